@@ -87,7 +87,7 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
   return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 

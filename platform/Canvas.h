@@ -124,7 +124,11 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-// A plain pixel buffer, row by row from the top. Pixels outside read as clBlack and ignore writes.
+// What reading a pixel outside a canvas or bitmap gives.
+inline constexpr TColor CLR_INVALID = 0xFFFFFFFF;
+
+// A plain pixel buffer, row by row from the top. Pixels outside read as CLR_INVALID and
+// ignore writes.
 class TBitmap {
  public:
   TBitmap() = default;
@@ -209,7 +213,7 @@ class TCanvas {
   // with DT_CALCRECT it only sets r to the needed size. Returns the height of the text drawn.
   virtual int DrawText(std::string_view text, TRect& r, unsigned flags);
 
-  // Pixels[x, y]: the colour at (x, y), or clBlack where the canvas has no pixels to read.
+  // Pixels[x, y]: the colour at (x, y); CLR_INVALID outside or where the canvas keeps no pixels.
   virtual TColor GetPixel(int x, int y) = 0;
   // Pixels[x, y] := c.
   virtual void SetPixel(int x, int y, TColor c) = 0;

@@ -197,7 +197,7 @@ int TRecordingCanvas::TextHeight(std::string_view) { return FixedTextHeight(Font
 
 TColor TRecordingCanvas::GetPixel(int x, int y) {
   if (TCanvas* t = Forward()) return t->GetPixel(x, y);
-  return clWhite;
+  return CLR_INVALID;
 }
 
 void TRecordingCanvas::SetPixel(int x, int y, TColor c) {
