@@ -163,6 +163,8 @@ inline constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCE
 
 // ---- the canvas --------------------------------------------------------------------------
 
+// Implementations add `using TCanvas::Rectangle; using TCanvas::Ellipse;` so that the TRect
+// forms stay callable on the derived type.
 class TCanvas {
  public:
   TPen Pen;

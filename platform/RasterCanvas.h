@@ -21,6 +21,9 @@ class TRasterCanvas : public TCanvas {
 
   TBitmap& Bitmap() { return bitmap_; }
 
+  using TCanvas::Ellipse;  // keep the TRect forms visible beside the overrides
+  using TCanvas::Rectangle;
+
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void FillRect(const TRect& r) override;

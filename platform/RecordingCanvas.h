@@ -37,6 +37,9 @@ class TRecordingCanvas : public TCanvas {
   std::string Text() const;  // the lines joined by "\n"
   void Clear() { lines_.clear(); }
 
+  using TCanvas::Ellipse;  // keep the TRect forms visible beside the overrides
+  using TCanvas::Rectangle;
+
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;

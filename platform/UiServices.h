@@ -1,5 +1,5 @@
 #pragma once
-// The one door through which the core reaches the user: message boxes and progress. The Qt
+// The one door through which the core reaches the user: message boxes, the beep and progress. The Qt
 // implementation lives in platform/ui; tests use TScriptedUiServices; unattended runs use
 // TUnattendedUiServices, which logs each box and takes its default button.
 #include <cstdint>
@@ -34,6 +34,8 @@ class TUiServices {
   virtual ~TUiServices() = default;
   // Shows a modal box with text, caption and flags; returns the id of the button chosen.
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+  // The default warning sound; returns at once.
+  virtual void Beep() = 0;
   // A long operation begins; it will report `total` steps (0 = unknown).
   virtual void ProgressStart(const std::string& text, int total) = 0;
   // `done` of the announced steps are finished.
@@ -56,11 +58,13 @@ class TScriptedUiServices : public TUiServices {
   void QueueAnswer(int id) { answers_.push_back(id); }
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  void Beep() override { ++beeps_; }
   void ProgressStart(const std::string& text, int total) override;
   void ProgressStep(int done) override;
   void ProgressEnd() override;
 
   const std::vector<Box>& Boxes() const { return boxes_; }
+  int Beeps() const { return beeps_; }
   // Progress calls as text: "start <text> <total>", "step <done>", "end".
   const std::vector<std::string>& ProgressLog() const { return progress_; }
   std::size_t PendingAnswers() const { return answers_.size(); }
@@ -69,15 +73,18 @@ class TScriptedUiServices : public TUiServices {
   std::deque<int> answers_;
   std::vector<Box> boxes_;
   std::vector<std::string> progress_;
+  int beeps_ = 0;
 };
 
 // Policy for runs without a user: each box is written to the stream as
-// "<caption>: <text> [-> <button>]" and answered with its default button; progress is silent.
+// "<caption>: <text> [-> <button>]" and answered with its default button; beeps and progress
+// are silent.
 class TUnattendedUiServices : public TUiServices {
  public:
   explicit TUnattendedUiServices(std::ostream& log) : log_(log) {}
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  void Beep() override {}
   void ProgressStart(const std::string&, int) override {}
   void ProgressStep(int) override {}
   void ProgressEnd() override {}

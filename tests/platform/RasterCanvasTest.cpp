@@ -25,7 +25,7 @@ TEST(RasterCanvasTest, ShapesExcludeTheirRightAndBottomEdge) {
   TBitmap bmp(8, 6);
   TRasterCanvas c(bmp);
   c.Brush.Color = clRed;
-  c.Rectangle(1, 1, 6, 5);
+  c.Rectangle(TRect{1, 1, 6, 5});
   c.MoveTo(0, 0);
   c.LineTo(7, 0);  // the end pixel (7, 0) stays white
   EXPECT_EQ(Picture(bmp),
@@ -51,7 +51,7 @@ TEST(RasterCanvasTest, EllipseFillsItsBoxSymmetrically) {
   TBitmap bmp(11, 8);
   TRasterCanvas c(bmp);
   c.Brush.Color = clRed;
-  c.Ellipse(0, 0, 10, 7);
+  c.Ellipse(TRect{0, 0, 10, 7});
   EXPECT_EQ(Picture(bmp),
             "..######...\n"
             ".#rrrrrr#..\n"

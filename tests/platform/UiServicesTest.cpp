@@ -35,7 +35,9 @@ TEST(UiServicesTest, ScriptedFakeRecordsBoxesAndAnswersFromItsQueue) {
   ui.ProgressStart("Lesen", 3);
   ui.ProgressStep(1);
   ui.ProgressEnd();
+  ui.Beep();
 
+  EXPECT_EQ(ui.Beeps(), 1);
   ASSERT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(ui.Boxes()[0].Text, "Simulation abbrechen?");
   EXPECT_EQ(ui.Boxes()[0].Caption, "RT-VELIX");
