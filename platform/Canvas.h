@@ -236,6 +236,10 @@ class TCanvas {
 
   // The area drawing can reach, in canvas coordinates.
   virtual TRect ClipRect() const = 0;
+  // True when the drawing goes onto a printer page (faces and plots draw differently there).
+  virtual bool IsPrinter() const { return false; }
+  // Device pixels per inch, X horizontally and Y vertically (LOGPIXELSX/Y).
+  virtual TPoint PixelsPerInch() const { return {96, 96}; }
 };
 
 // Number of characters of a UTF-8 text (code points; malformed bytes count one each).

@@ -33,6 +33,10 @@ class TRecordingCanvas : public TCanvas {
   // target may be null; when set it receives every call with the current tools.
   explicit TRecordingCanvas(TCanvas* target = nullptr, TRect bounds = {0, 0, 10000, 10000});
 
+  // What the canvas reports as its device; set them to stand in for a printer.
+  bool Printer = false;
+  TPoint Resolution{96, 96};
+
   const std::vector<std::string>& Lines() const { return lines_; }
   std::string Text() const;  // the lines joined by "\n"
   void Clear() { lines_.clear(); }
@@ -65,6 +69,8 @@ class TRecordingCanvas : public TCanvas {
   void InvertRect(const TRect& r) override;
   void PatInvert(const TRect& r) override;
   TRect ClipRect() const override;
+  bool IsPrinter() const override { return Printer; }
+  TPoint PixelsPerInch() const override { return Resolution; }
 
  private:
   void Log(std::string line);

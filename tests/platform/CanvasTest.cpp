@@ -68,6 +68,8 @@ TEST(CanvasTest, RecordsEveryCallWithTheToolsItUses) {
             "Polygon((1,1),(5,1),(3,4)) pen=#000000/1/dot/xor brush=#80FFFF/solid\n"
             "Pie(0,0,20,20,20,10,10,0) pen=#000000/1/dot/xor brush=#80FFFF/solid");
   EXPECT_EQ(c.PenPos, (TPoint{60, 12}));
+  c.Clear();
+  EXPECT_TRUE(c.Lines().empty());
 }
 
 TEST(CanvasTest, DrawTextPlacesLinesThroughTextRect) {
