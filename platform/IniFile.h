@@ -7,8 +7,8 @@
 //
 // Writes change the copy in memory; UpdateFile stores it (temporary file, then rename) and the
 // destructor stores unsaved changes too, so code that never calls UpdateFile loses nothing.
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velix {
