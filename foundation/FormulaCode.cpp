@@ -15,12 +15,14 @@ bool TFormulaCode::SetTokens(std::string_view tokens) {
   }
   std::copy(tokens.begin(), tokens.end(), Data.begin());
   Length = static_cast<uint8_t>(tokens.size());
+  Program = BuildFormulaProgram(tokens);
   Status = formula_error::Ok;
   return true;
 }
 
 void TFormulaCode::SetFailed(int32_t error) {
   Length = 0;
+  Program.clear();
   Status = error == formula_error::Ok ? formula_error::Syntax : error;
 }
 

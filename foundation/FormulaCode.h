@@ -10,9 +10,13 @@
 //   '(' ')' brackets (a function's opening bracket is implied by the function token)
 //   'A'..'R' built-in function, 'Z' + uint32 LE index into the function registry
 // Any other byte is skipped by the evaluator.
+#include "foundation/FormulaProgram.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace velix {
 
@@ -58,11 +62,14 @@ class TFormulaCode {
   }
   bool Empty() const { return Length == 0; }
 
+  // The tokens decoded for evaluation (see FormulaProgram.h); empty unless compiled.
+  std::span<const TFormulaStep> Steps() const { return Program; }
+
   // 0 after a successful compile, else the compile's error code (401 when never compiled).
   int32_t CompileError() const { return Status; }
   bool Compiled() const { return Status == formula_error::Ok; }
 
-  // Stores a successful translation; false (and the code marked failed with 404) when the
+  // Stores a successful translation and decodes it; false (and the code marked failed with 404) when the
   // bytes exceed the capacity or are empty (401).
   bool SetTokens(std::string_view tokens);
   // Empties the code and records why.
@@ -71,6 +78,7 @@ class TFormulaCode {
  private:
   std::array<unsigned char, Capacity> Data{};
   uint8_t Length = 0;
+  std::vector<TFormulaStep> Program;
   int32_t Status = formula_error::Syntax;
 };
 

@@ -117,6 +117,27 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
   }
 }
 
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept {
+  using namespace formula_error;
+  if (x == 0) {
+    if (y > 0) {
+      value = 0;
+      return Ok;
+    }
+    if (y == 0) {
+      value = 1;
+      return Ok;
+    }
+    return y < 0 ? DivisionByZero : InvalidArgument;
+  }
+  const bool integral = std::trunc(y) == y;
+  if (!integral && x < 0) return InvalidArgument;
+  // The size of the result's natural logarithm decides before anything overflows.
+  if (!(y * std::log(std::fabs(x)) <= kMaxExpArgument)) return InvalidArgument;
+  value = std::pow(x, y);
+  return Ok;
+}
+
 void RegisterFunction(std::string_view name, TFormulaFunction function) {
   std::string upper = RegistryName(name);
   auto& registry = Registry();

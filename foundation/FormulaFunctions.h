@@ -22,6 +22,11 @@ std::string_view BuiltinFunctionName(char code);
 // raises (205 argument too large, 207 outside the domain).
 int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexcept;
 
+// x ^ y, the power operator. Integral exponents allow negative bases; a result whose natural
+// logarithm would exceed 1400 fails with 207, as does a negative base with a fractional
+// exponent. 0^0 is 1 (as C's pow) and 0 to a negative power is a division by zero (200).
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept;
+
 // Registers a function under `name` (cut to 80 characters, upper-cased). A second
 // registration under the same name replaces the function but keeps its index, so code
 // compiled before stays valid.

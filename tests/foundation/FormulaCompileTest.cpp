@@ -1,12 +1,15 @@
 // The compiler: token layout, the errors it raises, its length limits and how it reports.
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaErrors.h"
+#include "foundation/FormulaEval.h"
 #include "foundation/FormulaFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,4 +187,33 @@ TEST(FormulaCompile, RegisteredNamesAreCutAndUpperCased) {
   EXPECT_EQ(TranslateFormula(cut + "(1)", code, kXY, 1), 0);
   EXPECT_EQ(code.Bytes()[0], 'Z');
   EXPECT_EQ(TranslateFormula(longName + "(1)", code, kXY, 1), 403);  // no such name
+}
+
+// Random texts from the formula alphabet and random token bytes: every outcome is one of the
+// known codes, and nothing reads outside its buffers (run under the sanitizers as well).
+TEST(FormulaCompile, RandomInputGivesKnownOutcomes) {
+  const std::set<int32_t> known{0, 200, 205, 207, 401, 402, 403, 404, 405, 406, 450};
+  const std::string alphabet = "0123456789.eE+-*/^()  xyXYsinqrtSINLOGPIpiStepRound#_\t";
+  std::mt19937 rng(7);
+  const std::vector<long double> values{0.5L, -2};
+  int compiled = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(rng() % 40, ' ');
+    for (char& c : text) c = alphabet[rng() % alphabet.size()];
+    TFormulaCode code;
+    const int32_t error = TranslateFormula(text, code, kXY, 1);
+    ASSERT_TRUE(known.count(error)) << text;
+    long double r = 0;
+    ASSERT_TRUE(known.count(EvaluateFormulaCode(code, values, r))) << text;
+    compiled += error == 0;
+  }
+  EXPECT_GT(compiled, 100);  // the alphabet does produce valid formulas
+  for (int i = 0; i < 20000; ++i) {
+    std::string tokens(1 + rng() % 60, ' ');
+    for (char& c : tokens) c = static_cast<char>(rng() % 256);
+    TFormulaCode code;
+    ASSERT_TRUE(code.SetTokens(tokens));
+    long double r = 0;
+    ASSERT_TRUE(known.count(EvaluateFormulaCode(code, values, r)));
+  }
 }

@@ -111,6 +111,8 @@ TEST(FormulaEval, FunctionsAndPowers) {
 TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
   struct Case { const char* formula; int32_t error; };
   const std::string deep = Nested(21);
+  const std::string divideFirst = "1/0+" + deep;  // the division is applied before the 21st wait
+  const std::string deepFirst = deep + "+1/0";
   const Case cases[] = {
       {"1/0", 200},              {"x/(x-3)", 200},
       {"0^(-1)", 200},           {"0^(-0.5)", 200},   // a hidden division by zero
@@ -123,6 +125,8 @@ TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
       {"TAN(1E19)", 207},        // its cosine is taken as 0
       {"(-8)^(1/3)", 207},       {"2^20000", 207},    {"0.5^(-3000)", 207},
       {deep.c_str(), 450},
+      {divideFirst.c_str(), 200},
+      {deepFirst.c_str(), 450},
   };
   for (const Case& c : cases) {
     const TOutcome r = Evaluate(c.formula);
