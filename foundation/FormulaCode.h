@@ -69,8 +69,8 @@ class TFormulaCode {
   int32_t CompileError() const { return Status; }
   bool Compiled() const { return Status == formula_error::Ok; }
 
-  // Stores a successful translation and decodes it; false (and the code marked failed with 404) when the
-  // bytes exceed the capacity or are empty (401).
+  // Stores a successful translation and decodes it for evaluation. False, and the code marked
+  // failed, when the bytes are empty (401) or exceed the capacity (404).
   bool SetTokens(std::string_view tokens);
   // Empties the code and records why.
   void SetFailed(int32_t error);

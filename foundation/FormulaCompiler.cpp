@@ -124,7 +124,7 @@ int32_t TTranslator::Run() {
   if (int32_t e = Start()) return e;
   while (Pos < Src.size()) {
     if (Src[Pos] == '+' && (Prev == TClass::Open || Prev == TClass::Function)) {
-      ++Pos;  // a plus right after "(" says nothing
+      ++Pos;  // a plus right after "(" or a function name says nothing
       continue;
     }
     TClass cls;

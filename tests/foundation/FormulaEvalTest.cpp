@@ -73,6 +73,7 @@ TEST(FormulaEval, PrecedenceAndItsQuirks) {
       {".5+7.", 7.5},
       {"1e1+2.5E-1", 10.25},
       {"2147483647", 2147483647.0L},
+      {"100000000000000000000000000000000000000000000", 1E44L},  // long literals read whole
   };
   for (const Case& c : cases) {
     const TOutcome r = Evaluate(c.formula);
