@@ -132,6 +132,7 @@ DecimalDigits ExactDigits(long double x) {
   std::memcpy(&mant, bytes, 8);
   const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
   long e = (biased == 0 ? 1 : biased) - 16383 - 63;
+  if (mant == 0) return d;  // an unnormal zero: not produced by arithmetic, but never loop on it
   while ((mant & 1) == 0) {
     mant >>= 1;
     ++e;

@@ -19,7 +19,8 @@ class FormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One argument of Format: an integer, a real or a (UTF-8) string.
+// One argument of Format: an integer, a real or a (UTF-8) string. A string argument is
+// referred to, not copied: it must live until Format returns (as temporaries in the call do).
 class FormatArg {
  public:
   enum class Kind { Integer, Real, Text };
