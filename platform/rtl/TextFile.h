@@ -106,6 +106,8 @@ class TTextWriter {
   TTextWriter& Write(long v) { return Write(static_cast<long long>(v)); }
   TTextWriter& Write(int v) { return Write(static_cast<long long>(v)); }
   TTextWriter& Write(unsigned v) { return Write(static_cast<long long>(v)); }
+  TTextWriter& Write(unsigned long v) { return Write(std::string_view(std::to_string(v))); }
+  TTextWriter& Write(unsigned long long v) { return Write(std::string_view(std::to_string(v))); }
   // Reals in the 23-character record form (RealToText23).
   TTextWriter& Write(long double v);
   TTextWriter& Write(double v) { return Write(static_cast<long double>(v)); }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +251,43 @@ TEST(RealParser, SyntaxAndErrorPositions) {
   // A very long mantissa is still rounded correctly (the value is just above 1/3's neighbour).
   ASSERT_TRUE(ParseReal("0." + std::string(5000, '3'), v));
   EXPECT_EQ(v, 1.0L / 3);
+}
+
+// Random texts over the parser's alphabet: accepted exactly when they match the syntax, and
+// then read as the standard library's correctly rounded conversion reads them.
+TEST(RealParser, AgreesWithTheSyntaxAndTheStandardConversion) {
+  const std::regex syntax(" *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+  const char alphabet[] = "0123456789999..eE+- x";
+  std::mt19937 rng(4711);
+  int accepted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const size_t len = 1 + rng() % 14;
+    for (size_t k = 0; k < len; ++k) text += alphabet[rng() % (sizeof alphabet - 1)];
+    long double v = 0;
+    size_t pos = 999;
+    const bool ok = ParseReal(text, v, &pos);
+    const bool valid = std::regex_match(text, syntax);
+    if (!valid) {
+      ASSERT_FALSE(ok) << "[" << text << "]";
+      ASSERT_LE(pos, text.size());
+      continue;
+    }
+    std::string body = text.substr(text.find_first_not_of(' '));
+    if (body[0] == '+') body.erase(0, 1);
+    long double expected = 0;
+    const auto res = std::from_chars(body.data(), body.data() + body.size(), expected);
+    if (!ok) {  // only a value beyond the range may fail
+      ASSERT_EQ(res.ec, std::errc::result_out_of_range) << "[" << text << "]";
+      ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(text[pos])) || text[pos] == '.') << text;
+      continue;
+    }
+    ++accepted;
+    if (res.ec == std::errc()) {
+      ASSERT_EQ(Bits(v), Bits(expected)) << text;
+    }
+  }
+  EXPECT_GT(accepted, 1000);
 }
 
 TEST(RealParser, SpecialItemsReadBack) {

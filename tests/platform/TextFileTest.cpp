@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/rtl/Cp1252.h"
@@ -162,6 +163,32 @@ TEST(TextReader, BadNumbersSetAStickyErrorWithItsLine) {
   EXPECT_TRUE(std::isnan(x));
   ASSERT_TRUE(t.Read(x));
   EXPECT_EQ(x, -HUGE_VALL);
+}
+
+// Whatever the text, reading items and skipping bad lines comes to its end.
+TEST(TextReader, ArbitraryTextIsReadToTheEnd) {
+  const char alphabet[] = "0123456789.eE+-$ \t\r\n\xE4" "a";
+  std::mt19937 rng(99);
+  for (int i = 0; i < 300; ++i) {
+    std::string text;
+    for (int k = 0; k < 200; ++k) text += alphabet[rng() % (sizeof alphabet - 1)];
+    TTextReader r;
+    r.SetBytes(text);
+    int steps = 0;
+    while (!r.SeekEof() && steps++ < 1000) {
+      long double x = 0;
+      int n = 0;
+      const bool ok = rng() % 2 ? r.Read(x) : r.Read(n);
+      if (!ok) {
+        EXPECT_EQ(r.LastError(), TTextReader::Error::BadNumber);
+        r.ClearError();
+        r.ReadLn();
+      } else if (!r.Eoln() && rng() % 4 == 0) {
+        r.ReadString();
+      }
+    }
+    EXPECT_TRUE(r.Eof());
+  }
 }
 
 class TextFileTest : public testing::Test {
