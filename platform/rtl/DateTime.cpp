@@ -56,7 +56,8 @@ const int64_t kUnixDay0 = DaysFromCivil(1899, 12, 30);
 
 // The value split into a day number and milliseconds of the day, rounded to milliseconds.
 void Split(TDateTime t, int64_t& day, int64_t& ms) {
-  if (!std::isfinite(t)) t = 0;
+  // Outside the years 1..9999 there is no date; such values (and NaN) count as day 0.
+  if (!(std::fabs(t) < 2958466.0)) t = 0;
   day = static_cast<int64_t>(std::trunc(t));
   ms = std::llround(std::fabs(t - std::trunc(t)) * kMsPerDay);
   if (ms >= kMsPerDay) {

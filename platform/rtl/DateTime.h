@@ -3,6 +3,7 @@
 // 30 December 1899 (day 0), the fraction being the time of day. Before day 0 the whole part
 // counts days backwards while the fraction still counts forwards from midnight
 // (-1.25 is 29 December 1899, 06:00). Texts use the German forms "dd.mm.yyyy" and "hh:nn:ss".
+// Values beyond 31 December 9999 (in either direction) and NaN decode as day 0.
 #include <ctime>
 #include <filesystem>
 #include <string>

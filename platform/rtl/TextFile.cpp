@@ -19,6 +19,9 @@ namespace velix::rtl {
 
 bool TTextReader::Open(const std::filesystem::path& path) {
   SetText({});
+  // Only regular files: a FIFO or device named in a file list would block or never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return SetError(Error::OpenFailed);
   std::ifstream in(path, std::ios::binary);
   if (!in) return SetError(Error::OpenFailed);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -199,6 +202,12 @@ mode_t ProcessUmask() {
 }  // namespace
 
 TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(std::move(target)) {
+  // Saving through a symbolic link replaces the file it points to, not the link.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const auto real = std::filesystem::canonical(target_, ec);
+    if (!ec) target_ = real;
+  }
   std::string pattern = target_.string() + ".~XXXXXX";
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {

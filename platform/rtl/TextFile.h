@@ -21,7 +21,7 @@ class TTextReader {
   TTextReader() = default;
 
   // Loads the file's bytes as Windows-1252 text (converted to UTF-8). False, with the error
-  // OpenFailed and an empty text, when the file cannot be read.
+  // OpenFailed and an empty text, when the file cannot be read or is not a regular file.
   bool Open(const std::filesystem::path& path);
   // Reads `cp1252` bytes, as from a file.
   void SetBytes(std::string_view cp1252);
@@ -87,7 +87,8 @@ class TTextWriter {
  public:
   // In-memory writer; Bytes() gives the text.
   TTextWriter() = default;
-  // Starts writing to a new temporary file beside `target`; IsOpen() tells whether it exists.
+  // Starts writing to a new temporary file beside `target` (beside the file it links to when
+  // `target` is a symbolic link); IsOpen() tells whether the temporary file exists.
   explicit TTextWriter(std::filesystem::path target);
   // Removes the temporary file unless Commit() succeeded.
   ~TTextWriter();

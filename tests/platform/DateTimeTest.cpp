@@ -53,6 +53,8 @@ TEST(DateTime, TimesAndTheirRounding) {
   // 23:59:59.9996 rounds to midnight of the next day.
   const TDateTime late = EncodeDate(2024, 2, 28) + (86400000.0 - 0.4) / 86400000.0;
   EXPECT_EQ(DateTimeToStr(late), "29.02.2024");
+  EXPECT_EQ(DateTimeToStr(1e300), "30.12.1899");  // no date: day 0, never undefined behaviour
+  EXPECT_EQ(DateTimeToStr(std::nan("")), "30.12.1899");
 }
 
 TEST(DateTime, FormatCodes) {

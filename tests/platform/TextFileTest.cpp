@@ -269,6 +269,17 @@ TEST_F(TextFileTest, NothingReachesTheTargetBeforeCommit) {
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the saved file keeps the old one's permissions";
 }
 
+TEST_F(TextFileTest, SavingThroughALinkKeepsTheLink) {
+  const fs::path real = dir_ / "real.bsy", link = dir_ / "link.bsy";
+  Put(real, "old");
+  fs::create_symlink(real, link);
+  TTextWriter w(link);
+  w.Write("new");
+  ASSERT_TRUE(w.Commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(real), "new");
+}
+
 TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {
   TTextWriter w(dir_ / "missing" / "x.bsy");
   EXPECT_FALSE(w.IsOpen());
@@ -277,6 +288,7 @@ TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 
   TTextReader r;
+  EXPECT_FALSE(r.Open(dir_));  // a folder is no text file
   EXPECT_FALSE(r.Open(dir_ / "nothing.bsy"));
   EXPECT_EQ(r.LastError(), TTextReader::Error::OpenFailed);
   long double x = 0;
