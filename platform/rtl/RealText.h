@@ -42,7 +42,8 @@ std::string FixedText(long double x, int decimals);
 // The result is the long double nearest to the decimal value (ties to even). On failure `out`
 // is unchanged and *errorPos (when given) receives the 0-based index of the first character
 // that does not fit (s.size() when the text ends too early). A value beyond the long double
-// range fails with the index of its first digit; a value too small for it reads as zero.
+// range fails with the index where the number starts behind its sign; a value too small for
+// it reads as zero (with its sign).
 bool ParseReal(std::string_view s, long double& out, size_t* errorPos = nullptr);
 
 // Integer parser: optional leading blanks, an optional sign, then decimal digits or "$"
