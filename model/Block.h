@@ -92,6 +92,9 @@ class TBlock : public TObject {
   virtual void GetParameter() { ParametersChanged(); }
   virtual void WriteToFile(rtl::TTextWriter& file);
   virtual void ReadFromFile(rtl::TTextReader& file);
+  // The block's row of the RTF documentation; the parameter cell comes from WriteParToDocFile.
+  virtual void WriteToDocFile(rtl::TTextWriter& file);
+  virtual void WriteParToDocFile(rtl::TTextWriter& file);
   virtual void StateToInitialValues() {}
   virtual void StateToFile(std::vector<std::string>& list, bool withOutputs);
   virtual bool FileToState(const TIniLookup& ini);

@@ -38,6 +38,14 @@ struct TWMFExportOptions {
   bool ColouredTexts = false;
 };
 
+// The documentation settings the block rows follow; zero at program start.
+struct TDocOptions {
+  bool WriteConnections = false;
+  int32_t FontSize = 0;
+  bool FontBold = false;
+  bool ExtendedRtf = false;
+};
+
 class TMainForm {
  public:
   TMainForm() = default;
@@ -94,6 +102,7 @@ class TMainForm {
   TPrintOptions PrintOptions;
   TBMPExportOptions BMPExportOptions;
   TWMFExportOptions WMFExportOptions;
+  TDocOptions DocOptions;
   const TCanvas* PrinterCanvas = nullptr;
   const TCanvas* OverviewCanvas = nullptr;  // the overview window's paint box
   bool MetafileExport = false;  // the overview window's metafile export is running

@@ -360,3 +360,33 @@ TEST(PlaceholderRecord, KeepsUnknownRecordsUnchanged) {
   EXPECT_EQ(p->xPos, 50);
   EXPECT_TRUE(p->Passive);
 }
+
+TEST(BlockDoc, RowWithConnectionsInPlainAndExtendedRtf) {
+  TMainForm form;
+  AddBlock(form, 0, 0);
+  AddBlock(form, 0, 0);
+  TBlock* src = AddBlock(form, 0, 0);
+  TBlock* b = AddBlock(form, 0, 0, 1, 1);
+  for (int i = 0; i < 5; ++i) AddBlock(form, 0, 0);
+  TBlock* dst = AddBlock(form, 0, 0, 2, 1);
+  Connect(form, src, 1, b, 1);
+  Connect(form, b, 1, dst, 2);
+  b->BlockName = "Größe {a}";
+  b->Exported = true;
+  form.DocOptions = {true, 10, true, false};
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToDocFile(w); }),
+            "\\par \r\n\\line \\fi0 \\li0 \\b \\fs20    3\\cell Gr\\'F6\\'DFe \\{a\\}\t\tPT1 (Ex)\\b0 \\par \r\n"
+            "\\fi-567 \\li1134 E:\t1:2(1)  \\par \r\nA:\t1:9(2)  \\par \r\n"
+            "\\fi-567 \\li1134 Par.:\t   ---\\cell ");
+  form.DocOptions.ExtendedRtf = true;
+  form.DocOptions.FontBold = false;
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToDocFile(w); }),
+            "\\row \r\n\\intbl  \\b0 \\fs20    3\\cell Gr\\'F6\\'DFe \\{a\\}\\cell PT1 (Ex)\\b0 \\cell "
+            "1:2(1)  \\cell 1:9(2)  \\cell    ---\\cell ");
+  // Without connections the plain row has neither label.
+  form.DocOptions.ExtendedRtf = false;
+  TBlock* lone = form.BlockList.Get(0);
+  const std::string row = Written([&](rtl::TTextWriter& w) { lone->WriteToDocFile(w); });
+  EXPECT_EQ(row.find("E:"), std::string::npos);
+  EXPECT_EQ(row.find("A:"), std::string::npos);
+}
