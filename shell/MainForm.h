@@ -66,6 +66,7 @@ class TMainForm {
   long double LogicThreshold = 2.5L;
 
   // Run state.
+  long double CurrentTime = 0;  // t of the current step
   bool Running = false;
   bool Paused = false;
   bool AbortRequested = false;
