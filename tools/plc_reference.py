@@ -510,7 +510,8 @@ def timer_trace(kind, pt, d, ins):
             else:
                 elapsed = min(pt, t - start)
                 q = elapsed < pt
-                et = roundup(min(pt, elapsed + d))
+                # [et_leads]: whole steps while the delay runs, then ET rests at PT itself
+                et = roundup(min(pt, elapsed + d)) if q else pt
         else:  # TP
             if i and not prev_in and not pulse:
                 pulse, start, fell_in_pulse = True, t, False
