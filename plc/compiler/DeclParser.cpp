@@ -9,7 +9,9 @@ namespace velix::plc {
 
 TParser::TParser() : TParserBase(ownScanner) {}
 
+// Expect passes a token kind: its message is 800 + kind.
 void TParser::SynErr(int number) {
+  if (number < 100) number += 800;
   if (!TakeErrorTurn()) return;
   const Token& t = scanner_.LookAhead();
   scanner_.Report(this, ErrorText(number), SourcePos{sourceId_, t.line, t.column});

@@ -23,7 +23,9 @@ const TAluMethod* MethodOf(const TSPS_Command& entry) {
 
 TAWLParser::TAWLParser() : TParserBase(ownScanner) {}
 
+// Expect passes a token kind: its message is 900 + kind.
 void TAWLParser::SynErr(int number) {
+  if (number < 100) number += 900;
   if (!TakeErrorTurn()) return;
   const Token& t = scanner_.LookAhead();
   scanner_.Report(this, ErrorText(number), SourcePos{sourceId_, t.line, t.column});
@@ -310,6 +312,7 @@ TSPSVarPtr TAWLParser::CreateOperandVar(int kind) {
   if (storage_ == 0) return nullptr;
   TSPS_Memory_Class& area = plc_->Memories().GetArea(storage_ - 1);
   const bool literal = storage_ == 4;
+  if (!literal && bitNumber_ > 7) return nullptr;  // refused with 1000
   TSPSVarPtr view = area.CreateVar(static_cast<uint8_t>(kind), literal ? literalOffset_ : byteAddress_,
                                    static_cast<uint8_t>(literal ? 0 : bitNumber_));
   if (!view) {
