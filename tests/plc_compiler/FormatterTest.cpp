@@ -5,6 +5,8 @@
 
 #include "plc/compiler/Formatter.h"
 #include "plc/compiler/SourceText.h"
+#include "plc/compiler/Compile.h"
+#include "tests/plc_compiler/ProgramDump.h"
 #include "tests/plc_compiler/Programs.h"
 
 namespace velix::plc {
@@ -121,6 +123,29 @@ TEST(Formatter, IsIdempotentOnEveryTestProgram) {
     const auto once = FormatEditorText(program.source);
     ASSERT_TRUE(once.has_value()) << program.name;
     EXPECT_EQ(FormatEditorText(*once).value_or("<failed>"), *once) << program.name;
+  }
+}
+
+// Layouts where the plain record rules would move a label to another instruction, add an
+// empty line at every run, or shift a comment at every run.
+TEST(Formatter, KeepsWhatTheProgramCompilesToAndIsIdempotentOnAwkwardLayouts) {
+  const std::vector<std::string> sources = {
+      "VAR a, b : BOOL; END_VAR\nL1:\n\n\nLD a\n(*x*)\n\n(*y*)\nST b\nJMP l1\n",
+      "L1: END_PROGRAM\nLD TRUE\nEND_PROGRAM\nST %MX0.0\nEND_PROGRAM\n",
+      "(*a*) PROGRAM p (*b*) ; (*c*)\nVAR CONSTANT (*d*) k : INT := 3; (*e*) END_VAR (*f*)\n(*g*) LD k (*h*)\n",
+      "VAR t : TON; END_VAR\nlabel1: ld TIME#1s\nst T.pt\ncal t (* (* not nested *)\n AND( true\n )\n",
+      "ld 1\nl2:\n(*between*)\nadd 2\n",
+  };
+  for (const std::string& source : sources) {
+    const auto once = FormatEditorText(source);
+    ASSERT_TRUE(once.has_value()) << source;
+    EXPECT_EQ(FormatEditorText(*once).value_or("<failed>"), *once) << source;
+    TRelvo_Class before(20, 20, 20), after(20, 20, 20);
+    const CompileResult a = CompileEditorText(before, source);
+    const CompileResult b = CompileEditorText(after, *once);
+    EXPECT_EQ(a.compiled, b.compiled) << source;
+    EXPECT_EQ(a.messages.size(), b.messages.size()) << source;
+    EXPECT_EQ(DumpProgram(before), DumpProgram(after)) << source << "\n" << *once;
   }
 }
 
