@@ -48,6 +48,10 @@ CompileResult CompileCompilerText(TRelvo_Class& plc, std::string_view text, int 
   }
   plc.BindSystemVariables();
   program.OnError = nullptr;
+  // Breakpoints beyond the text go; the others are valid where an instruction starts.
+  int lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  plc.RebindBreakpoints(lines);
   result.compiled = plc.IsCompiled();
   return result;
 }

@@ -53,6 +53,16 @@ void TParser::Parse(int sourceId, std::string_view text, TRelvo_Class& plc, cons
   Program();
 }
 
+bool TParser::ParseValueInto(std::string_view text, TSPSVar& value) {
+  ownScanner.Reset(text);
+  InitSets();
+  Get();
+  TLiteralValue literal;
+  LexConst(value.Type(), true, literal);
+  if (success_) AssignLiteral(value, literal);
+  return Successful();
+}
+
 void TParser::Program() {
   UnitKind = 1;
   if (la_ == decl::PROGRAM) {

@@ -18,6 +18,7 @@
 #include "plc/compiler/Literals.h"
 #include "plc/compiler/ParserBase.h"
 #include "plc/compiler/Scanner.h"
+#include "plc/engine/SPSVar.h"
 
 namespace velix::plc {
 
@@ -39,6 +40,10 @@ class TParser : private detail::ParserScanner<VARNiceS>, public TParserBase {
   // success := value and the previous result; returns the previous result.
   bool UpdateSuccess(bool value);
   const TBaseScanner& Scanner() const { return ownScanner; }
+  // The value dialog of the debugger: reads one literal of the value's type from the text and,
+  // when it is correct, writes it into the value. Text after the literal is not read; errors go
+  // to the error notification. ERangeError leaves when the value cannot hold the literal.
+  bool ParseValueInto(std::string_view text, TSPSVar& value);
 
   std::string ProgramName;
   int UnitKind = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plc/compiler/Compile.h"
+#include "plc/compiler/DeclParser.h"
 #include "plc/engine/RelvoClass.h"
 
 namespace velix::plc {
@@ -149,6 +150,44 @@ TEST(Compiler, RecompilingReplacesEverything) {
   EXPECT_EQ(plc.Log().Count(), 1);
   EXPECT_TRUE(CompileEditorText(plc, "").messages.empty());
   EXPECT_FALSE(plc.IsCompiled());
+}
+
+}  // namespace
+}  // namespace velix::plc
+
+namespace velix::plc {
+namespace {
+
+TEST(Compiler, ValueDialogReadsOneLiteralOfTheValuesType) {
+  struct Case {
+    uint8_t type;
+    const char* text;
+    bool ok;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {spsInt, "16#FFFF", true, "INT := -1"},   {spsReal, "5", true, "REAL := 5"},
+      {spsTime, "2s", true, "TIME := 2s"},      {spsBool, "TRUE rest", true, "BOOL := true"},
+      {spsInt, "1.5", false, "INT := 0"},       {spsByte, "x", false, "BYTE := 0"},
+  };
+  for (const Case& c : cases) {
+    TSPSVar value(c.type);
+    TParser parser;
+    std::vector<std::string> messages;
+    parser.SetOnError([&](const void*, const std::string& t, SourcePos) { messages.push_back(t); });
+    EXPECT_EQ(parser.ParseValueInto(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(messages.empty(), c.ok) << c.text;
+    EXPECT_EQ(value.TypeAndValueText(10), c.value) << c.text;
+  }
+}
+
+TEST(Compiler, BreakpointsAreRevalidatedAfterACompile) {
+  TRelvo_Class plc(20, 20, 20);
+  plc.AddBreakpoint(2);
+  plc.AddBreakpoint(9);
+  ASSERT_TRUE(CompileEditorText(plc, "LD 1\n\nST %MW0\n").compiled);
+  EXPECT_EQ(plc.Breakpoints().Count(), 1);
+  EXPECT_FALSE(plc.Breakpoints().GetItem(0).IsValid());
 }
 
 }  // namespace
