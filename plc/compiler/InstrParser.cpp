@@ -1,5 +1,7 @@
 #include "plc/compiler/InstrParser.h"
 
+#include <algorithm>
+
 #include "plc/compiler/Messages.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
@@ -100,8 +102,9 @@ void TAWLParser::Statement() {
   bool valid = true;
   if (la_ == instr::label) {
     Get();
-    labelText_ = PreviousText();
+    labelText_ = scanner_.GetString(scanner_.Previous().pos, scanner_.Previous().length, 1 << 20);
     labelText_.pop_back();  // the ":"
+    labelText_.resize(std::min<size_t>(labelText_.size(), 255));
     if (plc_->ProgramCode().HasLabel(labelText_)) {
       SemErr(1021, {labelText_});
       valid = false;

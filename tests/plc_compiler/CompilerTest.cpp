@@ -192,3 +192,47 @@ TEST(Compiler, BreakpointsAreRevalidatedAfterACompile) {
 
 }  // namespace
 }  // namespace velix::plc
+
+namespace velix::plc {
+namespace {
+
+TEST(Compiler, TheInstructionTableBindsEveryLineToAMachineOperation) {
+  std::vector<std::string> log;
+  TSPS_Command_List table(
+      [](std::string_view name) {
+        const TAluMethod* m = TSPS_ALU::FindMethod(name);
+        return m == nullptr ? -1 : static_cast<int>(m - TSPS_ALU::Methods().data());
+      },
+      [&](const std::string& text, SourcePos) { log.push_back(text); });
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(table.Count(), 125u);
+  EXPECT_EQ(PlcCommandList().Count(), 125u);
+  EXPECT_EQ(PlcCommandList().FindMnemonicOfMethod("badd_"), "ADD(");
+  EXPECT_EQ(PlcCommandList().FindMnemonicOfMethod("CALLFCT"), "");
+}
+
+TEST(Compiler, CompletionWindowLimitsTheBodyButNotTheDeclarations) {
+  std::string source = "VAR a : INT; a : INT; END_VAR\r\nBAR\r\n";  // lines 1 and 2
+  for (int line = 3; line <= 301; ++line) source += "LD a\r\n";
+  source += "  FOO\r\n";                                           // line 302
+  TRelvo_Class plc(20, 20, 20);
+  plc.BeginCompile();
+  TParser parser;
+  std::vector<std::string> got;
+  parser.SetOnError([&](const void*, const std::string& t, SourcePos p) {
+    got.push_back(std::to_string(p.line) + ":" + std::to_string(p.column) + " " + t);
+  });
+  parser.CompletionLine = 300;
+  parser.Parse(0, source, plc, PlcCommandList());
+  EXPECT_EQ(got, (std::vector<std::string>{"1:15 [Fehler: 1016] Der Bezeichner \"a\" ist bereits definiert!",
+                                           "302:4 [Fehler: 1002] Unbekannter Operator \"FOO\"!"}));
+}
+
+TEST(Compiler, InstructionNamesIgnoreCaseAndOperandKindsAreChecked) {
+  TRelvo_Class plc(20, 20, 20);
+  EXPECT_TRUE(CompileEditorText(plc, "VAR b : BYTE; END_VAR\nld b\nShL BYTE#2\nand 16#0F\nJmp anywhere\nanywhere: ret\n").compiled);
+  EXPECT_EQ(plc.ProgramCode().Count(), 5);
+}
+
+}  // namespace
+}  // namespace velix::plc

@@ -61,6 +61,7 @@ const std::vector<Golden> kSemantic = {
     {"VAR x : BYTE := 300; END_VAR\nLD x\n",
      "1:18 [Fehler: 1007] Konstante außerhalb des gültigen Bereichs!\n2:0 Fehler bei Bereichsprüfung"},
     {"LD\n", "1:2 [Fehler: 1008] Operand fehlt oder ist syntaktisch falsch!"},
+    {"LD ;\n", "1:5 [Fehler: 1008] Operand fehlt oder ist syntaktisch falsch!"},
     {"AND(\n", "1:5 [Fehler: 1008] Operand fehlt oder ist syntaktisch falsch!\n"
                 "2:1 [Fehler: 1010] Es fehlen noch 1 schließende Klammern \")\"!"},
     {")\n", "1:2 [Fehler: 1009] \")\" hat keine passende öffnende Klammer!"},
