@@ -24,14 +24,7 @@ namespace velix::plc {
 
 class TRelvo_Class;
 
-namespace detail {
-template <class S>
-struct ParserScanner {
-  S ownScanner;
-};
-}  // namespace detail
-
-class TParser : private detail::ParserScanner<VARNiceS>, public TParserBase {
+class TParser : private detail::ScannerHolder<VARNiceS>, public TParserBase {
  public:
   TParser();
 

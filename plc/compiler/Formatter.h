@@ -55,13 +55,6 @@ class TAWLSrcList {
   std::string GetText() const;
 };
 
-namespace detail {
-template <class S>
-struct ScannerHolder {
-  S ownScanner;
-};
-}  // namespace detail
-
 class TBeautifyAWL : private detail::ScannerHolder<AWLCmdsS>, public TParserBase {
  public:
   explicit TBeautifyAWL(const TAWLDeclList& decls);

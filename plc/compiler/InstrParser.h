@@ -25,14 +25,7 @@ namespace velix::plc {
 class TRelvo_Class;
 class TSPS_AWLCmd;
 
-namespace detail {
-template <class S>
-struct BodyScanner {
-  S ownScanner;
-};
-}  // namespace detail
-
-class TAWLParser : private detail::BodyScanner<AWLNiceS>, public TParserBase {
+class TAWLParser : private detail::ScannerHolder<AWLNiceS>, public TParserBase {
  public:
   TAWLParser();
 

@@ -6,6 +6,14 @@
 
 namespace velix::plc {
 
+namespace detail {
+// Lets a parser own its scanner and hand it to TParserBase, which is constructed first.
+template <class S>
+struct ScannerHolder {
+  S ownScanner;
+};
+}  // namespace detail
+
 class TParserBase {
  public:
   explicit TParserBase(TBaseScanner& scanner) : scanner_(scanner) {}

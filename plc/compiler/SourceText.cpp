@@ -5,17 +5,17 @@
 
 namespace velix::plc {
 
-std::string ToCompilerText(std::string_view editorText) {
-  const std::string bytes = rtl::Utf8ToCp1252(editorText);
+namespace {
+
+// Every line ended by CR LF, the last one too; a lone CR or LF counts as a line end.
+std::string WithCrLf(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 16 + 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    if (c == '\r') {
+    if (c == '\r' || c == '\n') {
       out += "\r\n";
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
       out += c;
     }
@@ -24,20 +24,30 @@ std::string ToCompilerText(std::string_view editorText) {
   return out;
 }
 
-std::string ToEditorText(std::string_view compilerText) {
+std::string WithLf(std::string_view text) {
   std::string out;
-  out.reserve(compilerText.size());
-  for (size_t i = 0; i < compilerText.size(); ++i) {
-    if (compilerText[i] == '\r' && i + 1 < compilerText.size() && compilerText[i + 1] == '\n') continue;
-    out += compilerText[i];
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
   }
-  return rtl::Cp1252ToUtf8(out);
+  return out;
 }
 
+}  // namespace
+
+std::string ToCompilerText(std::string_view editorText) { return WithCrLf(rtl::Utf8ToCp1252(editorText)); }
+
+std::string ToEditorText(std::string_view compilerText) { return rtl::Cp1252ToUtf8(WithLf(compilerText)); }
+
+// The formatter runs on the UTF-8 bytes themselves: outside comments the language knows only
+// ASCII (any other byte is a syntax error there), comments are copied byte for byte and are
+// never measured, so the layout equals that of the Windows-1252 text, and a comment character
+// that Windows-1252 lacks is kept instead of becoming "?".
 std::optional<std::string> FormatEditorText(std::string_view editorText) {
   std::string formatted;
-  if (!FormatSource(ToCompilerText(editorText), formatted)) return std::nullopt;
-  return ToEditorText(formatted);
+  if (!FormatSource(WithCrLf(editorText), formatted)) return std::nullopt;
+  return WithLf(formatted);
 }
 
 }  // namespace velix::plc

@@ -149,6 +149,11 @@ TEST(Formatter, KeepsWhatTheProgramCompilesToAndIsIdempotentOnAwkwardLayouts) {
   }
 }
 
+TEST(Formatter, KeepsCommentCharactersWindows1252Lacks) {
+  EXPECT_EQ(FormatEditorText("ld a (* a → b, Zähler *)\n").value_or("<failed>"),
+            "\n     LD  a  (* a → b, Zähler *)\n");
+}
+
 TEST(SourceText, EditorTextBecomesWindows1252WithCrLf) {
   EXPECT_EQ(ToCompilerText("a\nb"), "a\r\nb\r\n");
   EXPECT_EQ(ToCompilerText("a\r\nb\r\n"), "a\r\nb\r\n");
