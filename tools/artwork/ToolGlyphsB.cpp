@@ -198,9 +198,9 @@ void FuzzyRules(std::map<int, Motif>& m) {
 
 void Trace(std::map<int, Motif>& m) {
   const auto dots = [](Sketch& s, double dy) {
-    for (int i = 0; i < 6; ++i) s.Dot(2 + 2.5 * i, dy + 12 - 8 * std::sin(i * 0.5), Ink::Red);
+    for (int i = 0; i < 5; ++i) s.Rect(1 + 2.7 * i, dy + 11 - 8 * std::sin(i * 0.5), 2, 2, Ink::None, Ink::Red);
   };
-  m[1132] = [=](Sketch& s) { dots(s, 2); s.Arrow(14, 6, 17, 3, Ink::Red, 2.5); };
+  m[1132] = [=](Sketch& s) { dots(s, 2); s.Arrow(13, 7, 17, 2, Ink::Black, 3); };
   m[1133] = [=](Sketch& s) { fig::Window(s, 1, 1, 16, 16); dots(s, 3); };
   m[1134] = [=](Sketch& s) { dots(s, 2); s.Arc(12, 12, 4, 90, 270, Ink::Blue); s.Arrow(12, 8, 14, 8, Ink::Blue, 2); };
   m[1135] = [](Sketch& s) {
