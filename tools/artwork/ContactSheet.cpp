@@ -54,7 +54,7 @@ int Grid(QPainter& p, int top, const QString& title, const QList<int>& ids, cons
 // A block face as the program paints it: silver ground, the symbol centred, frame, header with
 // the name, pin boxes on both sides.
 void Face(QPainter& p, int x, int y, const QImage& symbol, const QString& name, const TResourceLibrary& screen) {
-  const int w = 72, h = 52;
+  const int w = symbol.isNull() ? 72 : symbol.width(), h = symbol.isNull() ? 52 : symbol.height();
   p.fillRect(x, y, w, h, QColor(192, 192, 192));
   if (!symbol.isNull()) p.drawImage(x + (w - symbol.width()) / 2, y + (h - symbol.height()) / 2, symbol);
   p.setPen(Qt::black);

@@ -120,8 +120,10 @@ void Sketch::UsePen(Ink ink) {
     painter_.setPen(Qt::NoPen);
     return;
   }
-  QPen pen{QColor(Rgb(ink))};
+  QPen pen{QColor(Rgb(Stroke(ink)))};
   pen.setWidth(penWidth_);
+  // Grey helper lines (axes, grids) print dotted, so the curves stand out in black and white.
+  if (mono_ && (ink == Ink::Grey || ink == Ink::Silver)) pen.setStyle(Qt::DotLine);
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter_.setPen(pen);
@@ -132,21 +134,21 @@ void Sketch::UseBrush(Ink ink) {
 }
 
 void Sketch::Line(double x1, double y1, double x2, double y2, Ink ink) {
-  UsePen(Stroke(ink));
+  UsePen(ink);
   painter_.drawLine(Map(x1, y1), Map(x2, y2));
 }
 
 void Sketch::Poly(const QVector<QPointF>& points, Ink ink) {
   QVector<QPointF> mapped;
   for (const auto& p : points) mapped.push_back(Map(p.x(), p.y()));
-  UsePen(Stroke(ink));
+  UsePen(ink);
   painter_.drawPolyline(mapped.data(), static_cast<int>(mapped.size()));
 }
 
 void Sketch::Polygon(const QVector<QPointF>& points, Ink stroke, Ink fill) {
   QVector<QPointF> mapped;
   for (const auto& p : points) mapped.push_back(Map(p.x(), p.y()));
-  UsePen(Stroke(stroke));
+  UsePen(stroke);
   UseBrush(Fill(fill));
   painter_.drawPolygon(mapped.data(), static_cast<int>(mapped.size()));
 }
@@ -158,14 +160,14 @@ void Sketch::Rect(double x, double y, double w, double h, Ink stroke, Ink fill) 
   const QRect r(left, top, std::lround(b.x()) - left, std::lround(b.y()) - top);
   if (fill != Ink::None) painter_.fillRect(r, QColor(Rgb(Fill(fill))));
   if (stroke != Ink::None) {
-    UsePen(Stroke(stroke));
+    UsePen(stroke);
     UseBrush(Ink::None);
     painter_.drawRect(r.adjusted(0, 0, -penWidth_, -penWidth_));
   }
 }
 
 void Sketch::Ellipse(double cx, double cy, double rx, double ry, Ink stroke, Ink fill) {
-  UsePen(Stroke(stroke));
+  UsePen(stroke);
   UseBrush(Fill(fill));
   painter_.drawEllipse(Map(cx, cy), rx * scale_, ry * scale_);
 }
@@ -184,7 +186,7 @@ void Sketch::Path(const QPainterPath& path, Ink stroke, Ink fill) {
   QTransform t;
   t.translate(origin_.x(), origin_.y());
   t.scale(scale_, scale_);
-  UsePen(Stroke(stroke));
+  UsePen(stroke);
   UseBrush(Fill(fill));
   painter_.drawPath(t.map(path));
 }
