@@ -48,7 +48,7 @@ QString TResourceLibrary::ProgramFolder() {
 
 bool TResourceLibrary::Load(const QString& name, const QString& folder) {
   Free();
-  const QString base = QFileInfo(name).completeSuffix().isEmpty() ? name : QFileInfo(name).baseName();
+  const QString base = QFileInfo(name).completeBaseName();
   const QString path = FindFile(folder.isEmpty() ? ProgramFolder() : folder, base + ".rcc");
   if (path.isEmpty()) return false;
   const QString root = QStringLiteral("/velixlib%1").arg(nextRoot++);

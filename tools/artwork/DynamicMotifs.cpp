@@ -49,12 +49,12 @@ void Pulses(Sketch& s, std::initializer_list<double> edges, double lo = 18, doub
 void ControllerResponse(Sketch& s, bool p, bool i, bool d, const char* text) {
   StepAxes(s);
   const double base = p ? 0.35 : 0.0;
-  QVector<QPointF> pts{{4, 20}, {6, 20}};
+  QVector<QPointF> pts{{4, 20}, {7, 20}};
   if (d) {
-    pts.push_back({6, 5});
-    pts.push_back({7.5, 20 - base * 16 - 1});
+    pts.push_back({7, 5});
+    pts.push_back({8.5, 20 - base * 16 - 1});
   } else {
-    pts.push_back({6, 20 - base * 16});
+    pts.push_back({7, 20 - base * 16});
   }
   pts.push_back({22, 20 - (base + (i ? 0.5 : 0)) * 16 - (d ? 1 : 0)});
   s.Poly(pts, Ink::Blue);
@@ -92,8 +92,6 @@ void Generators(MotifSet& m) {
   m.blocks[307] = [](Sketch& s) {  // driving curve: ramps and holds
     StepAxes(s);
     s.Poly({{4, 19}, {7, 19}, {10, 8}, {14, 8}, {16, 14}, {19, 14}, {21, 19}}, Ink::Blue);
-    for (const QPointF& p : {QPointF(7, 19), QPointF(10, 8), QPointF(14, 8), QPointF(16, 14), QPointF(19, 14)})
-      s.Dot(p.x() - 0.5, p.y() - 0.5, Ink::Red);
   };
   m.blocks[309] = [](Sketch& s) {
     StepAxes(s);
@@ -118,7 +116,7 @@ void Lags(MotifSet& m) {
     s.Poly({{4, 20}, {6, 20}, {14, 8}, {14, 20}, {21, 10}}, Ink::Blue);
     s.Arrow(14, 4, 14, 7.5, Ink::Red, 2);
   };
-  m.blocks[320] = [](Sketch& s) { StepAxes(s); s.Poly({{4, 20}, {6, 20}, {6, 5}, {7, 20}, {21, 20}}, Ink::Blue); };
+  m.blocks[320] = [](Sketch& s) { StepAxes(s); s.Poly({{4, 20}, {7, 20}, {7, 5}, {8.5, 19}, {21, 19}}, Ink::Blue); };
   m.blocks[326] = [](Sketch& s) { StepAxes(s); StepPlot(s, [](double t) { return std::exp(-6 * t); }); };
   m.blocks[325] = [](Sketch& s) {  // dead time: the step arrives late
     StepAxes(s);

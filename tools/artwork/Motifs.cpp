@@ -135,9 +135,9 @@ void Label(Sketch& s, const char* text, int magnify, double y) {
   s.Text(12, y, text, Ink::Black, magnify);
 }
 
-void InArrow(Sketch& s, double y) { s.Arrow(0.5, y, 6, y, Ink::Red, 3); }
+void InArrow(Sketch& s, double y) { s.Arrow(0.5, y, 6.5, y, Ink::Red, 4); }
 
-void OutArrow(Sketch& s, double y) { s.Arrow(18, y, 23.5, y, Ink::Red, 3); }
+void OutArrow(Sketch& s, double y) { s.Arrow(17.5, y, 23.5, y, Ink::Red, 4); }
 
 void Fuzzy(Sketch& s, double top, double bottom) {
   s.Line(1, bottom, 23, bottom);

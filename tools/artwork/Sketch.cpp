@@ -194,14 +194,20 @@ void Sketch::Path(const QPainterPath& path, Ink stroke, Ink fill) {
 void Sketch::Dot(double x, double y, Ink ink) { Rect(x, y, 1, 1, Ink::None, ink); }
 
 void Sketch::Arrow(double x1, double y1, double x2, double y2, Ink ink, double head) {
-  Line(x1, y1, x2, y2, ink);
   const double len = std::hypot(x2 - x1, y2 - y1);
   if (len <= 0) return;
   const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
-  const QPointF tip(x2, y2);
+  const QPointF tip(x2 + ux * 0.5 / scale_, y2 + uy * 0.5 / scale_);
   const QPointF back(x2 - ux * head, y2 - uy * head);
-  const QPointF side(-uy * head * 0.55, ux * head * 0.55);
-  Polygon({tip, back + side, back - side}, ink, ink);
+  const QPointF side(-uy * (head * 0.6 + 0.5 / scale_), ux * (head * 0.6 + 0.5 / scale_));
+  Line(x1, y1, back.x(), back.y(), ink);
+  // The head is filled without an outline (at a few pixels an outline turns it into a blob),
+  // centred on the pixels the shaft's pen covers.
+  QVector<QPointF> mapped;
+  for (const QPointF& p : {tip, back + side, back - side}) mapped.push_back(Map(p.x(), p.y()) + QPointF(0.5, 0.5));
+  UsePen(Ink::None);
+  UseBrush(mono_ ? Ink::Black : ink);
+  painter_.drawPolygon(mapped.data(), static_cast<int>(mapped.size()));
 }
 
 void Sketch::Plot(QRectF box, double lo, double hi, const std::function<double(double)>& f, Ink ink) {
