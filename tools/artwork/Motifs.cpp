@@ -158,16 +158,16 @@ void Switch(Sketch& s, bool closed) {
 }
 
 void Surface(Sketch& s, double k) {
+  // a hump over a 3 x 3 grid seen from the front left, on an 18-unit figure scaled by k
   const auto at = [k](double u, double v) {
-    const double z = 0.25 + 0.75 * std::sin(M_PI * u) * std::sin(M_PI * v * 0.8 + 0.3);
-    return QPointF(k * (2 + 13 * u + 7 * v), k * (21 - 5 * v - 3 * u - 10 * z));
+    const double z = 4.5 * std::sin(M_PI * u) * std::sin(M_PI * v);
+    return QPointF(k * (1 + 10 * u + 6 * v), k * (14 + 3 * u - 6 * v - z));
   };
-  const int lines = k < 1 ? 2 : 3;
-  for (int i = 0; i <= lines; ++i) {
+  for (int i = 0; i <= 2; ++i) {
     QVector<QPointF> a, b;
-    for (int j = 0; j <= 16; ++j) {
-      a.push_back(at(static_cast<double>(i) / lines, j / 16.0));
-      b.push_back(at(j / 16.0, static_cast<double>(i) / lines));
+    for (int j = 0; j <= 8; ++j) {
+      a.push_back(at(i / 2.0, j / 8.0));
+      b.push_back(at(j / 8.0, i / 2.0));
     }
     s.Poly(a, Ink::Navy);
     s.Poly(b, Ink::Blue);

@@ -50,8 +50,8 @@ void InArrow(Sketch& s, double y = 12);   // arrow entering from the left edge
 void OutArrow(Sketch& s, double y = 12);  // arrow leaving at the right edge
 void Fuzzy(Sketch& s, double top, double bottom);  // three triangular membership functions
 void Switch(Sketch& s, bool closed);
-// A curved surface over a grid in perspective, for maps; k scales the 24-unit figure.
-void Surface(Sketch& s, double k = 1);
+// A curved surface over a grid in perspective, for maps; k scales the 18-unit figure.
+void Surface(Sketch& s, double k);
 
 }  // namespace fig
 }  // namespace velix::artwork

@@ -170,8 +170,13 @@ void Files(MotifSet& m) {
   m.blocks[373] = [](Sketch& s) { File(s, 9, 2, 13, 18); InArrow(s, 14); };
   m.blocks[374] = [](Sketch& s) { File(s, 9, 2, 13, 18, true); InArrow(s, 14); };
   m.blocks[422] = [](Sketch& s) { File(s, 2, 2, 13, 18, true); OutArrow(s, 14); };
-  m.blocks[420] = [](Sketch& s) { File(s, 9, 2, 13, 18); s.Text(4, 6, "x"); InArrow(s, 14); };
-  m.blocks[421] = [](Sketch& s) { File(s, 2, 2, 13, 18); s.Text(20, 6, "x"); OutArrow(s, 14); };
+  // state files: the state vector x goes into or comes out of a file
+  const auto x = [](Sketch& s, double cx) {
+    s.Line(cx - 2, 4, cx + 2, 9, Ink::Navy);
+    s.Line(cx + 2, 4, cx - 2, 9, Ink::Navy);
+  };
+  m.blocks[420] = [=](Sketch& s) { File(s, 9, 2, 13, 18); x(s, 4); InArrow(s, 15); };
+  m.blocks[421] = [=](Sketch& s) { File(s, 2, 2, 13, 18); x(s, 20); OutArrow(s, 15); };
 }
 
 void Coupling(MotifSet& m) {
@@ -236,7 +241,7 @@ void Coupling(MotifSet& m) {
     s.Poly({{4, 19}, {8, 19}, {11, 8}, {15, 8}, {18, 14}, {21, 14}}, Ink::Blue);
     s.Arrow(8, 3, 8, 17, Ink::Red, 2);
   };
-  m.blocks[416] = [](Sketch& s) { Surface(s); };
+  m.blocks[416] = [](Sketch& s) { Surface(s, 24 / 18.0); };
   m.blocks[407] = [](Sketch& s) {  // multibody model: a two-link arm
     s.Rect(2, 19, 8, 3, Ink::Black, Ink::Grey);
     s.Line(6, 19, 11, 9, Ink::Navy);
@@ -250,8 +255,8 @@ void Models(MotifSet& m) {
   m.blocks[339] = [](Sketch& s) { Fuzzy(s, 3, 15); s.Text(12, 20, "FC", Ink::Black); };
   m.blocks[408] = [](Sketch& s) {  // fuzzy controller that learns while running: a cycle below
     Fuzzy(s, 3, 13);
-    s.Arc(12, 18.5, 3.5, 120, -300, Ink::Red);
-    s.Arrow(10.5, 15.5, 9, 16.8, Ink::Red, 2);
+    s.Arc(12, 18.5, 3.5, 150, -240, Ink::Red);
+    s.Arrow(13.5, 22, 10.5, 22, Ink::Red, 2.5);
   };
   m.blocks[394] = [](Sketch& s) { Fuzzy(s, 3, 15); s.Text(12, 20, "fT", Ink::Navy); };
   m.blocks[393] = [](Sketch& s) {  // neural net: two layers of nodes, fully connected

@@ -10,12 +10,12 @@ namespace {
 
 void Nyquist(Sketch& s) {
   s.Line(1, 6, 17, 6, Ink::Grey);
-  s.Line(5, 1, 5, 17, Ink::Grey);
+  s.Line(6, 1, 6, 17, Ink::Grey);
   QVector<QPointF> p;
-  for (int i = 0; i <= 60; ++i) {  // three equal lags: crosses the negative real axis
-    const double w = std::pow(10.0, -1.5 + 3.0 * i / 60);
+  for (int i = 0; i <= 80; ++i) {  // three equal lags: round below, across the negative axis, into 0
+    const double w = std::pow(10.0, -1.5 + 3.0 * i / 80);
     const std::complex<double> g = 1.0 / std::pow(1.0 + std::complex<double>(0, w), 3);
-    p.push_back({5 + 11 * g.real(), 6 - 11 * g.imag()});
+    p.push_back({6 + 11 * g.real(), 6 - 11 * g.imag()});
   }
   s.Poly(p, Ink::Blue);
 }
@@ -99,9 +99,22 @@ void Analysis(std::map<int, Motif>& m) {
   m[1102] = [](Sketch& s) { s.Line(1, 9, 17, 9, Ink::Grey); s.Line(9, 1, 9, 17, Ink::Grey); s.Poly({{1, 15}, {6, 13}, {12, 5}, {17, 3}}, Ink::Blue); };
   m[1103] = Mesh;
   m[1104] = [](Sketch& s) { for (double r : {2.0, 4.0, 6.0, 8.0}) s.Ellipse(9, 9, r, r * 0.75, r > 5 ? Ink::Blue : Ink::Red); };
-  m[1105] = [](Sketch& s) { Mesh(s); Turn(s, false); };
-  m[1106] = [](Sketch& s) { Mesh(s); Turn(s, true); };
-  m[1123] = [](Sketch& s) { s.Poly({{1, 8}, {4, 7}, {7, 3}, {9, 2}}, Ink::Blue); s.Line(1, 8, 9, 8, Ink::Grey); Mesh(s); };
+  // turn the map: an arc over it, pointing the way it turns
+  m[1105] = [](Sketch& s) {
+    Mesh(s);
+    s.Arc(9, 9, 8, 30, 130, Ink::Red);
+    s.Arrow(3.5, 3.5, 1.5, 7, Ink::Red, 3);
+  };
+  m[1106] = [](Sketch& s) {
+    Mesh(s);
+    s.Arc(9, 9, 8, 20, 130, Ink::Red);
+    s.Arrow(14.5, 3.5, 16.5, 7, Ink::Red, 3);
+  };
+  m[1123] = [](Sketch& s) {  // curve or map: a curve above, a map below
+    s.Line(1, 6, 8, 6, Ink::Grey);
+    s.Poly({{1, 6}, {4, 5}, {6, 2}, {8, 1}}, Ink::Red);
+    Mesh(s);
+  };
   m[1107] = [](Sketch& s) { Refresh(s, 9, 9, 6); };
   m[1140] = [](Sketch& s) { Refresh(s, 7, 7, 5); s.Polygon({{11, 10}, {16, 13.5}, {11, 17}}, Ink::Black, Ink::Green); };
   m[1108] = [](Sketch& s) { PlotBox(s); s.Poly({{3, 13}, {7, 9}, {11, 7}, {15, 6}}, Ink::Blue); s.Rect(10, 6, 3, 3, Ink::Black, Ink::Red); };

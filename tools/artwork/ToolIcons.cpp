@@ -110,7 +110,7 @@ void Turn(Sketch& s, bool clockwise) {
     s.Arrow(12, 14.5, 14.5, 12, Ink::Blue, 3);
 }
 
-void Mesh(Sketch& s) { fig::Surface(s, 0.75); }
+void Mesh(Sketch& s) { fig::Surface(s, 1); }
 
 void Letter(Sketch& s, const char* text, Ink ink) {
   const double w = Sketch::TextWidth(text) + 3;
