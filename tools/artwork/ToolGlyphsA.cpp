@@ -113,12 +113,16 @@ void WindowsAndView(std::map<int, Motif>& m) {
     s.Plot(QRectF(3, 4, 12, 9), -1, 1, [](double t) { return std::sin(7 * t); }, Ink::Blue);
     s.Plot(QRectF(3, 4, 12, 9), -1, 1, [](double t) { return std::cos(5 * t); }, Ink::Red);
   };
-  m[1044] = [](Sketch& s) {
-    PlotBox(s);
-    s.Plot(QRectF(3, 4, 12, 9), -1, 1, [](double t) { return std::sin(7 * t); }, Ink::Black);
-    s.Plot(QRectF(3, 4, 12, 9), -1, 1, [](double t) { return std::cos(5 * t); }, Ink::Black);
+  // channel colours: three traces in one colour, or alternating in two
+  const auto channels = [](Ink first, Ink second) {
+    return [=](Sketch& s) {
+      for (int i = 0; i < 3; ++i)
+        s.Plot(QRectF(1, 1 + 5.5 * i, 16, 4), -1, 1, [](double t) { return std::sin(9 * t); },
+               i % 2 ? second : first);
+    };
   };
-  m[1045] = m[1022];
+  m[1044] = channels(Ink::Black, Ink::Black);
+  m[1045] = channels(Ink::Red, Ink::Blue);
   m[1043] = [](Sketch& s) {  // freeze: an ice crystal
     for (int i = 0; i < 3; ++i) {
       const double a = i * M_PI / 3;
