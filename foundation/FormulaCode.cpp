@@ -1,0 +1,29 @@
+#include "foundation/FormulaCode.h"
+
+#include <algorithm>
+
+namespace velix {
+
+bool TFormulaCode::SetTokens(std::string_view tokens) {
+  if (tokens.empty()) {
+    SetFailed(formula_error::Syntax);
+    return false;
+  }
+  if (tokens.size() > Capacity) {
+    SetFailed(formula_error::TooLong);
+    return false;
+  }
+  std::copy(tokens.begin(), tokens.end(), Data.begin());
+  Length = static_cast<uint8_t>(tokens.size());
+  Program = BuildFormulaProgram(tokens);
+  Status = formula_error::Ok;
+  return true;
+}
+
+void TFormulaCode::SetFailed(int32_t error) {
+  Length = 0;
+  Program.clear();
+  Status = error == formula_error::Ok ? formula_error::Syntax : error;
+}
+
+}  // namespace velix

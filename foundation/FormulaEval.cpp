@@ -1,0 +1,76 @@
+#include "foundation/FormulaEval.h"
+
+#include "foundation/FormulaErrors.h"
+#include "foundation/FormulaFunctions.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velix {
+
+namespace {
+
+using namespace formula_error;
+
+constexpr long double kMaxExtended = std::numeric_limits<long double>::max();
+
+// Runs the decoded steps. The accumulator and the saved left operands stay local.
+int32_t Run(std::span<const TFormulaStep> steps, std::span<const long double> values,
+            long double& result) {
+  long double left[kMaxPendingOperators];
+  int saved = 0;
+  long double acc = 0;
+  for (const TFormulaStep& s : steps) {
+    int32_t error = Ok;
+    switch (s.Op) {
+      case TFormulaOp::Load: acc = s.Value; continue;
+      case TFormulaOp::LoadVariable:
+        if (s.Index >= values.size()) return UnknownName;
+        acc = values[s.Index];
+        continue;
+      case TFormulaOp::Save: left[saved++] = acc; continue;
+      case TFormulaOp::Add: acc = left[--saved] + acc; break;
+      case TFormulaOp::Subtract: acc = left[--saved] - acc; break;
+      case TFormulaOp::Multiply: acc = left[--saved] * acc; break;
+      case TFormulaOp::Divide:
+        if (acc == 0) return DivisionByZero;
+        acc = left[--saved] / acc;
+        break;
+      case TFormulaOp::Power: error = ApplyFormulaPower(left[--saved], acc, acc); break;
+      case TFormulaOp::Negate: acc = -acc; continue;
+      case TFormulaOp::Builtin: error = ApplyBuiltinFunction(s.Code, acc, acc); break;
+      case TFormulaOp::Registered: {
+        const TFormulaFunction f = RegisteredFunction(s.Index);
+        if (f == nullptr) return Syntax;
+        acc = f(acc);
+        break;
+      }
+      case TFormulaOp::Fail: return static_cast<int32_t>(s.Index);
+    }
+    if (error != Ok) return error;
+    // What the arithmetic cannot represent is reported instead of flowing on as inf or NaN.
+    if (!(std::fabs(acc) <= kMaxExtended)) return ArgumentTooLarge;
+  }
+  if (!(std::fabs(acc) <= kMaxExtended)) return ArgumentTooLarge;
+  result = acc;
+  return Ok;
+}
+
+}  // namespace
+
+int32_t EvaluateFormulaCode(const TFormulaCode& code, std::span<const long double> values,
+                            long double& result) noexcept {
+  result = 0;
+  if (!code.Compiled()) return code.CompileError();
+  return Run(code.Steps(), values, result);
+}
+
+bool EvaluateFormula(const TFormulaCode& code, std::span<const long double> values,
+                     long double& result, bool showError) {
+  const int32_t error = EvaluateFormulaCode(code, values, result);
+  SetFormulaErrorState(error);
+  if (error != Ok && showError) ShowFormulaError();
+  return error == Ok;
+}
+
+}  // namespace velix

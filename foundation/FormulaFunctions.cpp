@@ -1,0 +1,180 @@
+#include "foundation/FormulaFunctions.h"
+
+#include "foundation/FormulaCode.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace velix {
+
+namespace {
+
+constexpr long double kPi = kFormulaPi;
+constexpr long double kTwoPow63 = 9223372036854775808.0L;
+// Beyond these the functions would leave the extended range; the error is raised instead.
+constexpr long double kMaxExpArgument = 1400.0L;
+constexpr long double kMaxSqrArgument = 1E2466L;
+
+struct TBuiltin {
+  std::string_view Name;
+  char Code;
+};
+
+constexpr std::array<TBuiltin, 18> kBuiltins{{
+    {"LN", 'A'},   {"SQR", 'B'},  {"EXP", 'C'},  {"SIN", 'D'},  {"COS", 'E'},  {"TAN", 'F'},
+    {"LOG", 'G'},  {"ABS", 'H'},  {"INT", 'I'},  {"SQRT", 'J'}, {"ASIN", 'K'}, {"ACOS", 'L'},
+    {"ATAN", 'M'}, {"SINH", 'N'}, {"COSH", 'O'}, {"TANH", 'P'}, {"FRAC", 'Q'}, {"SIGN", 'R'},
+}};
+
+// The processor's sine and cosine give 0 for arguments it cannot reduce; formulas keep that.
+long double Sine(long double x) { return std::fabs(x) >= kTwoPow63 ? 0.0L : std::sin(x); }
+long double Cosine(long double x) { return std::fabs(x) >= kTwoPow63 ? 0.0L : std::cos(x); }
+
+struct TRegistryEntry {
+  std::string Name;
+  TFormulaFunction Function;
+};
+
+std::vector<TRegistryEntry>& Registry() {
+  static std::vector<TRegistryEntry> registry{
+      {"STEP", &FormulaStep}, {"DEG", &FormulaDeg}, {"RAD", &FormulaRad}, {"ROUND", &FormulaRound}};
+  return registry;
+}
+
+std::string RegistryName(std::string_view name) {
+  std::string upper(name.substr(0, 80));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace
+
+std::optional<char> BuiltinFunctionCode(std::string_view upperName) {
+  for (const TBuiltin& b : kBuiltins)
+    if (b.Name == upperName) return b.Code;
+  return std::nullopt;
+}
+
+std::string_view BuiltinFunctionName(char code) {
+  for (const TBuiltin& b : kBuiltins)
+    if (b.Code == code) return b.Name;
+  return {};
+}
+
+int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexcept {
+  using namespace formula_error;
+  // Conditions are written so that NaN fails them.
+  switch (code) {
+    case 'A':  // LN
+      if (!(x > 0)) return InvalidArgument;
+      value = std::log(x);
+      return Ok;
+    case 'B':  // SQR
+      if (!(std::fabs(x) <= kMaxSqrArgument)) return ArgumentTooLarge;
+      value = x * x;
+      return Ok;
+    case 'C':  // EXP
+      if (!(x <= kMaxExpArgument)) return ArgumentTooLarge;
+      value = std::exp(x);
+      return Ok;
+    case 'D': value = Sine(x); return Ok;
+    case 'E': value = Cosine(x); return Ok;
+    case 'F':  // TAN
+      if (Cosine(x) == 0) return InvalidArgument;
+      value = std::tan(x);
+      return Ok;
+    case 'G':  // LOG
+      if (!(x > 0)) return InvalidArgument;
+      value = std::log10(x);
+      return Ok;
+    case 'H': value = std::fabs(x); return Ok;
+    case 'I': value = std::trunc(x); return Ok;
+    case 'J':  // SQRT
+      if (!(x >= 0)) return InvalidArgument;
+      value = std::sqrt(x);
+      return Ok;
+    case 'K':  // ASIN
+      if (!(std::fabs(x) <= 1)) return InvalidArgument;
+      value = std::asin(x);
+      return Ok;
+    case 'L':  // ACOS: 1 and -1 are inside the domain (0 and pi)
+      if (!(std::fabs(x) <= 1)) return InvalidArgument;
+      value = std::acos(x);
+      return Ok;
+    case 'M': value = std::atan(x); return Ok;
+    case 'N':
+    case 'O':
+    case 'P':  // SINH COSH TANH
+      if (!(std::fabs(x) <= kMaxExpArgument)) return ArgumentTooLarge;
+      value = code == 'N' ? std::sinh(x) : code == 'O' ? std::cosh(x) : std::tanh(x);
+      return Ok;
+    case 'Q': value = x - std::trunc(x); return Ok;
+    case 'R': value = x > 0 ? 1.0L : x < 0 ? -1.0L : 0.0L; return Ok;
+    default: return Syntax;
+  }
+}
+
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept {
+  using namespace formula_error;
+  if (x == 0) {
+    if (y > 0) {
+      value = 0;
+      return Ok;
+    }
+    if (y == 0) {
+      value = 1;
+      return Ok;
+    }
+    return y < 0 ? DivisionByZero : InvalidArgument;
+  }
+  const bool integral = std::trunc(y) == y;
+  if (!integral && x < 0) return InvalidArgument;
+  // The size of the result's natural logarithm decides before anything overflows.
+  if (!(y * std::log(std::fabs(x)) <= kMaxExpArgument)) return InvalidArgument;
+  value = std::pow(x, y);
+  return Ok;
+}
+
+void RegisterFunction(std::string_view name, TFormulaFunction function) {
+  std::string upper = RegistryName(name);
+  auto& registry = Registry();
+  for (TRegistryEntry& e : registry) {
+    if (e.Name == upper) {
+      e.Function = function;
+      return;
+    }
+  }
+  registry.push_back({std::move(upper), function});
+}
+
+std::optional<uint32_t> FindRegisteredFunction(std::string_view upperName) {
+  const auto& registry = Registry();
+  for (std::size_t i = 0; i < registry.size(); ++i)
+    if (registry[i].Name == upperName) return static_cast<uint32_t>(i);
+  return std::nullopt;
+}
+
+TFormulaFunction RegisteredFunction(uint32_t index) noexcept {
+  const auto& registry = Registry();
+  return index < registry.size() ? registry[index].Function : nullptr;
+}
+
+std::string RegisteredFunctionName(uint32_t index) {
+  const auto& registry = Registry();
+  return index < registry.size() ? registry[index].Name : std::string();
+}
+
+long double FormulaStep(long double x) { return x >= 0 ? 1.0L : 0.0L; }
+long double FormulaDeg(long double x) { return x * (1.0L / kPi) * 180.0L; }
+long double FormulaRad(long double x) { return x * (1.0L / 180.0L) * kPi; }
+
+long double FormulaRound(long double x) {
+  const long double r = std::nearbyint(x);  // default rounding: halves to even
+  if (!(r >= -2147483648.0L && r <= 2147483647.0L)) return std::numeric_limits<long double>::quiet_NaN();
+  return r;
+}
+
+}  // namespace velix

@@ -1,0 +1,49 @@
+#pragma once
+// The functions a formula may call: the built-in set (one code letter each) and the registry of
+// one-argument functions added at start-up ("Step", "Deg", "Rad", "Round") or later.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velix {
+
+using TFormulaFunction = long double (*)(long double);
+
+// The constant PI of formulas, in extended precision.
+inline constexpr long double kFormulaPi = 3.141592653589793238462643383279502884L;
+
+// The code letter ('A'..'R') of a built-in function name given in upper case, if it is one.
+std::optional<char> BuiltinFunctionCode(std::string_view upperName);
+// The name of a built-in code letter ("LN" for 'A'); empty for any other byte.
+std::string_view BuiltinFunctionName(char code);
+
+// Applies built-in `code` to x. Returns 0 and sets `value`, or the error code the function
+// raises (205 argument too large, 207 outside the domain).
+int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexcept;
+
+// x ^ y, the power operator. Integral exponents allow negative bases; a result whose natural
+// logarithm would exceed 1400 fails with 207, as does a negative base with a fractional
+// exponent. 0^0 is 1 (as C's pow) and 0 to a negative power is a division by zero (200).
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept;
+
+// Registers a function under `name` (cut to 80 characters, upper-cased). A second
+// registration under the same name replaces the function but keeps its index, so code
+// compiled before stays valid.
+void RegisterFunction(std::string_view name, TFormulaFunction function);
+
+// The registry index of an upper-case name, if registered.
+std::optional<uint32_t> FindRegisteredFunction(std::string_view upperName);
+// The function at a registry index; nullptr for an index that was never handed out.
+TFormulaFunction RegisteredFunction(uint32_t index) noexcept;
+std::string RegisteredFunctionName(uint32_t index);
+
+// The functions registered at start-up.
+long double FormulaStep(long double x);
+long double FormulaDeg(long double x);
+long double FormulaRad(long double x);
+// Nearest 32-bit integer, halves to even; NaN outside the 32-bit range, which the evaluator
+// reports as an overflow.
+long double FormulaRound(long double x);
+
+}  // namespace velix

@@ -1,0 +1,161 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace velix {
+namespace {
+
+// a * b / c rounded half away from zero, as the classic MulDiv.
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  long long p = static_cast<long long>(a) * b;
+  long long q = (std::llabs(p) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
+  return static_cast<int>(((p < 0) != (c < 0)) ? -q : q);
+}
+
+// Prefix handling of DrawText: "&&" gives "&", a single "&" is dropped.
+std::string StripPrefixes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
+
+// Greedy word wrap; a word wider than the width stands alone on its line.
+std::vector<std::string> WrapLine(TCanvas& c, const std::string& line, int width) {
+  std::vector<std::string> out;
+  std::string current;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    std::size_t end = line.find(' ', i);
+    if (end == std::string::npos) end = line.size();
+    std::string word = line.substr(i, end - i);
+    std::string candidate = current.empty() ? word : current + " " + word;
+    if (!current.empty() && c.TextWidth(candidate) > width) {
+      out.push_back(current);
+      current = word;
+    } else {
+      current = candidate;
+    }
+    i = end + 1;
+  }
+  out.push_back(current);
+  return out;
+}
+
+}  // namespace
+
+TRect IntersectRect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.IsEmpty()) return {};
+  return r;
+}
+
+int TFont::Height() const { return -MulDiv(Size, PixelsPerInch, 72); }
+
+void TFont::SetHeight(int height) { Size = -MulDiv(height, 72, PixelsPerInch); }
+
+TBitmap::TBitmap(int width, int height, TColor fill) { SetSize(width, height, fill); }
+
+void TBitmap::SetSize(int width, int height, TColor fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+void TBitmap::SetPixel(int x, int y, TColor c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
+
+int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
+  std::string plain = (flags & DT_NOPREFIX) ? std::string(text) : StripPrefixes(text);
+  std::vector<std::string> lines;
+  if (flags & DT_SINGLELINE) {
+    lines.push_back(plain);
+  } else {
+    for (const std::string& line : SplitLines(plain)) {
+      if (flags & DT_WORDBREAK) {
+        for (std::string& part : WrapLine(*this, line, r.Width())) lines.push_back(std::move(part));
+      } else {
+        lines.push_back(line);
+      }
+    }
+  }
+  const int lineHeight = TextHeight("Wg");
+  const int total = lineHeight * static_cast<int>(lines.size());
+  if (flags & DT_CALCRECT) {
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, TextWidth(line));
+    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = r.Left + widest;
+    r.Bottom = r.Top + total;
+    return total;
+  }
+  int y = r.Top;
+  if (flags & DT_SINGLELINE) {
+    if (flags & DT_BOTTOM) {
+      y = r.Bottom - lineHeight;
+    } else if (flags & DT_VCENTER) {
+      y = (r.Top + r.Bottom - lineHeight) / 2;
+    }
+  }
+  for (const std::string& line : lines) {
+    const int w = TextWidth(line);
+    int x = r.Left;
+    if (flags & DT_CENTER) {
+      x = (r.Left + r.Right - w) / 2;
+    } else if (flags & DT_RIGHT) {
+      x = r.Right - w;
+    }
+    TRect cell{x, y, x + w, y + lineHeight};
+    if (!(flags & DT_NOCLIP)) cell = IntersectRect(cell, r);
+    if (!line.empty() && !cell.IsEmpty()) TextRect(cell, x, y, line);
+    y += lineHeight;
+  }
+  return total;
+}
+
+int Utf8Length(std::string_view text) {
+  int n = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    bool ok = i + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) >> 6) == 0x2;
+    i += ok ? len : 1;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace velix

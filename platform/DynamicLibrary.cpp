@@ -1,0 +1,104 @@
+#include "platform/DynamicLibrary.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "platform/IniFile.h"
+
+namespace velix {
+namespace {
+
+// "C:\Prog\ANX.DLL" -> "ANX.so"; "relvo" -> "relvo.so".
+std::string LinuxLibraryName(std::string_view stored) {
+  const std::size_t slash = stored.find_last_of("\\/:");
+  std::string name(slash == std::string_view::npos ? stored : stored.substr(slash + 1));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return name + ".so";
+  if (ProfileNamesEqual(std::string_view(name).substr(dot), ".dll")) return name.substr(0, dot) + ".so";
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveLibraryPath(std::string_view storedName,
+                                              const std::vector<std::string>& folders) {
+  const std::string name = LinuxLibraryName(storedName);
+  if (name.empty() || name == ".so") return std::nullopt;
+  namespace fs = std::filesystem;
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    const fs::path exact = fs::path(folder) / name;
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    std::optional<std::string> best;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+      const std::string candidate = entry.path().filename().string();
+      if (ProfileNamesEqual(candidate, name) && entry.is_regular_file(ec) &&
+          (!best || candidate < fs::path(*best).filename().string())) {
+        best = entry.path().string();
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
+TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)), error_(std::move(other.error_)) {}
+
+TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
+  if (this != &other) {
+    Free();
+    handle_ = std::exchange(other.handle_, nullptr);
+    path_ = std::move(other.path_);
+    error_ = std::move(other.error_);
+  }
+  return *this;
+}
+
+bool TDynamicLibrary::Load(std::string_view storedName, const std::vector<std::string>& folders) {
+  Free();
+  const std::optional<std::string> path = ResolveLibraryPath(storedName, folders);
+  if (!path) {
+    error_ = "library " + std::string(storedName) + " not found";
+    return false;
+  }
+  return LoadFile(*path);
+}
+
+bool TDynamicLibrary::LoadFile(const std::string& path) {
+  Free();
+  ::dlerror();
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* e = ::dlerror();
+    error_ = e ? e : "cannot load " + path;
+    return false;
+  }
+  path_ = path;
+  error_.clear();
+  return true;
+}
+
+void* TDynamicLibrary::GetProcAddress(const char* name) {
+  if (!handle_) {
+    error_ = "no library loaded";
+    return nullptr;
+  }
+  ::dlerror();
+  void* p = ::dlsym(handle_, name);
+  if (!p) {
+    const char* e = ::dlerror();
+    error_ = e ? e : std::string("export ") + name + " is null";
+  }
+  return p;
+}
+
+void TDynamicLibrary::Free() {
+  if (handle_) ::dlclose(handle_);
+  handle_ = nullptr;
+  path_.clear();
+}
+
+}  // namespace velix

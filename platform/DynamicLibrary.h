@@ -1,0 +1,52 @@
+#pragma once
+// Plug-in libraries loaded at run time and their exports bound by name. Files store library
+// names as they were on Windows ("KXSTRING6.DLL", "C:\Prog\ANX.dll"); such a name is looked up
+// by its file part, with ".DLL" in any case read as ".so" (and ".so" added when it has no
+// extension), in the given folders in order, the program's plug-in folder first. Only these
+// folders are searched, so a system file cannot make the program load a library from anywhere.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velix {
+
+// The file of a stored library name in the folders, exact name first, then a name equal
+// without regard to case; nullopt when no folder holds it.
+std::optional<std::string> ResolveLibraryPath(std::string_view storedName,
+                                              const std::vector<std::string>& folders);
+
+class TDynamicLibrary {
+ public:
+  TDynamicLibrary() = default;
+  ~TDynamicLibrary() { Free(); }
+  TDynamicLibrary(TDynamicLibrary&& other) noexcept;
+  TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
+  TDynamicLibrary(const TDynamicLibrary&) = delete;
+  TDynamicLibrary& operator=(const TDynamicLibrary&) = delete;
+
+  // Frees any library held, resolves the stored name in the folders and loads it.
+  // False with ErrorText set when the name resolves nowhere or the loader refuses the file.
+  bool Load(std::string_view storedName, const std::vector<std::string>& folders);
+  // Loads the file at this exact path.
+  bool LoadFile(const std::string& path);
+  // The address of the export, or null (ErrorText set) when the library lacks it or none is loaded.
+  void* GetProcAddress(const char* name);
+  template <typename F>
+  F GetProc(const char* name) {
+    return reinterpret_cast<F>(GetProcAddress(name));
+  }
+  // Unloads the library; harmless when none is loaded.
+  void Free();
+
+  bool Loaded() const { return handle_ != nullptr; }
+  const std::string& Path() const { return path_; }
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace velix

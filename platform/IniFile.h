@@ -1,0 +1,86 @@
+#pragma once
+// INI files with the rules of the Windows profile functions, so state files written by a
+// Windows peer read the same here: section and key names compare without regard to case
+// (Latin-1 letters included), blanks around names and values are dropped, a value wholly
+// enclosed in matching single or double quotes loses them, and of several equal sections or
+// keys the first one wins. The file is Windows-1252 with CR LF; LF alone reads as well.
+//
+// Writes change the copy in memory; UpdateFile stores it (temporary file, then rename) and the
+// destructor stores unsaved changes too, so code that never calls UpdateFile loses nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velix {
+
+class TIniFile {
+ public:
+  // Reads the file when it exists; a missing file is an empty profile.
+  explicit TIniFile(std::string fileName);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  // Decimal, or hexadecimal behind "$" or "0x"; a missing key or a text that is not a 32-bit
+  // integer gives def.
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  // ReadInteger(section, key, def ? 1 : 0) != 0.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // A real with "." as decimal point, whatever the locale; anything else gives def.
+  long double ReadFloat(std::string_view section, std::string_view key, long double def) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::vector<std::string> ReadSections() const;
+  // The key names of the section, in file order.
+  std::vector<std::string> ReadSection(std::string_view section) const;
+  // "key=value" for each key of the section, in file order.
+  std::vector<std::string> ReadSectionValues(std::string_view section) const;
+  // Removes every section of that name, so that no later duplicate shows through.
+  void EraseSection(std::string_view section);
+  // Removes every entry of that name in the section that ReadString consults.
+  void DeleteKey(std::string_view section, std::string_view key);
+
+  // Stores the profile when it was changed. Returns false (and sets LastError) on failure.
+  bool UpdateFile();
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  struct Line {
+    std::string Key;    // empty for comments, blank lines and other text kept as it is
+    std::string Value;  // UTF-8, as written (quotes kept)
+    std::string Raw;    // the line itself when Key is empty
+  };
+  struct Section {
+    std::string Name;
+    std::vector<Line> Lines;
+  };
+
+  void Load();
+  const Section* FindSection(std::string_view name) const;
+  Section* FindSection(std::string_view name);
+  const Line* FindKey(std::string_view section, std::string_view key) const;
+  std::string Serialize() const;
+
+  std::string fileName_;
+  std::vector<std::string> leading_;  // lines before the first section
+  std::vector<Section> sections_;
+  bool dirty_ = false;
+  std::string lastError_;
+};
+
+// Case-insensitive equality of two UTF-8 names as the profile functions compare them.
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
+
+// Writes data to path through a temporary file in the same folder and a rename, so a failure
+// leaves the old file intact. Returns an empty string or the error text.
+std::string WriteFileAtomically(const std::string& path, const std::string& data);
+
+}  // namespace velix

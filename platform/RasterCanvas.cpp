@@ -1,0 +1,415 @@
+#include "platform/RasterCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <numbers>
+
+#include "platform/RasterGeometry.h"
+#include "platform/RecordingCanvas.h"
+
+namespace velix {
+namespace {
+
+using Strokes = std::vector<std::vector<TPoint>>;
+constexpr TColor kAllBits = 0xFFFFFF;
+
+int Mod(int a, int m) { return ((a % m) + m) % m; }
+
+// On/off run lengths of the dash styles, in pixels.
+std::vector<int> DashPattern(TPenStyle style) {
+  switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+bool HatchAt(TBrushStyle style, int dx, int dy) {
+  switch (style) {
+    case bsHorizontal: return dy == 0;
+    case bsVertical: return dx == 0;
+    case bsFDiagonal: return dx == dy;
+    case bsBDiagonal: return dx + dy == 7;
+    case bsCross: return dx == 0 || dy == 0;
+    case bsDiagCross: return dx == dy || dx + dy == 7;
+    default: return false;
+  }
+}
+
+std::vector<TPoint> Subtract(std::vector<TPoint> a, std::vector<TPoint> b) {
+  raster::Normalize(a);
+  raster::Normalize(b);
+  std::vector<TPoint> out;
+  auto less = [](const TPoint& p, const TPoint& q) { return p.Y != q.Y ? p.Y < q.Y : p.X < q.X; };
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out), less);
+  return out;
+}
+
+std::vector<TPoint> RectPixels(const TRect& r) {
+  std::vector<TPoint> out;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    for (int x = r.Left; x < r.Right; ++x) out.push_back({x, y});
+  }
+  return out;
+}
+
+// The closed outline of an inclusive pixel box as four strokes (the rectangle path).
+Strokes BoxStrokes(int l, int t, int r, int b) {
+  return {raster::LinePixels(l, t, r, t, false), raster::LinePixels(r, t, r, b, false),
+          raster::LinePixels(r, b, l, b, false), raster::LinePixels(l, b, l, t, l == r && t == b)};
+}
+
+}  // namespace
+
+TColor TRasterCanvas::Combine(TColor dst, TColor src) const {
+  dst &= kAllBits;
+  src &= kAllBits;
+  switch (Pen.Mode) {
+    case pmBlack: return 0;
+    case pmWhite: return kAllBits;
+    case pmNop: return dst;
+    case pmNot: return ~dst & kAllBits;
+    case pmCopy: return src;
+    case pmNotCopy: return ~src & kAllBits;
+    case pmMergePenNot: return (src | ~dst) & kAllBits;
+    case pmMaskPenNot: return src & ~dst & kAllBits;
+    case pmMergeNotPen: return (~src | dst) & kAllBits;
+    case pmMaskNotPen: return ~src & dst & kAllBits;
+    case pmMerge: return src | dst;
+    case pmNotMerge: return ~(src | dst) & kAllBits;
+    case pmMask: return src & dst;
+    case pmNotMask: return ~(src & dst) & kAllBits;
+    case pmXor: return src ^ dst;
+    case pmNotXor: return ~(src ^ dst) & kAllBits;
+  }
+  return src;
+}
+
+bool TRasterCanvas::BrushAt(int x, int y, TColor& c) const {
+  if (Brush.Bitmap && !Brush.Bitmap->Empty()) {
+    c = Brush.Bitmap->Pixel(Mod(x - BrushOrigin.X, Brush.Bitmap->Width()),
+                            Mod(y - BrushOrigin.Y, Brush.Bitmap->Height()));
+    return true;
+  }
+  if (Brush.Style == bsClear) return false;
+  c = Brush.Color;
+  return Brush.Style == bsSolid || HatchAt(Brush.Style, Mod(x - BrushOrigin.X, 8), Mod(y - BrushOrigin.Y, 8));
+}
+
+void TRasterCanvas::PaintBrush(const std::vector<TPoint>& pixels, bool useRop) {
+  for (const TPoint& p : pixels) {
+    TColor c;
+    const TColor dst = bitmap_.Pixel(p.X, p.Y);
+    if (dst == CLR_INVALID || !BrushAt(p.X, p.Y, c)) continue;
+    bitmap_.SetPixel(p.X, p.Y, useRop ? Combine(dst, c) : c);
+  }
+}
+
+TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool styled) const {
+  PenCoverage cover;
+  if (Pen.Style == psClear) return cover;
+  const int w = std::max(1, Pen.Width);
+  const std::vector<int> dashes = (styled && w == 1) ? DashPattern(Pen.Style) : std::vector<int>{};
+  int period = 0;
+  for (int d : dashes) period += d;
+  int step = 0;
+  for (const std::vector<TPoint>& stroke : strokes) {
+    for (const TPoint& p : stroke) {
+      bool on = true;
+      if (period > 0) {
+        int pos = step++ % period, k = 0;
+        while (pos >= dashes[k]) pos -= dashes[k++];
+        on = k % 2 == 0;
+      }
+      std::vector<TPoint>& into = on ? cover.On : cover.Gap;
+      for (int dy = -(w - 1) / 2; dy <= w / 2; ++dy) {
+        for (int dx = -(w - 1) / 2; dx <= w / 2; ++dx) into.push_back({p.X + dx, p.Y + dy});
+      }
+    }
+  }
+  raster::Normalize(cover.On);
+  cover.Gap = Brush.Style == bsSolid && !Brush.Bitmap ? Subtract(cover.Gap, cover.On) : std::vector<TPoint>{};
+  return cover;
+}
+
+void TRasterCanvas::PaintPen(const PenCoverage& pen) {
+  for (const TPoint& p : pen.On) {
+    const TColor dst = bitmap_.Pixel(p.X, p.Y);
+    if (dst != CLR_INVALID) bitmap_.SetPixel(p.X, p.Y, Combine(dst, Pen.Color));
+  }
+  for (const TPoint& p : pen.Gap) {
+    const TColor dst = bitmap_.Pixel(p.X, p.Y);
+    if (dst != CLR_INVALID) bitmap_.SetPixel(p.X, p.Y, Combine(dst, Brush.Color));
+  }
+}
+
+void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, std::vector<TPoint> interior) {
+  const PenCoverage pen = CoverPen(strokes, styled);
+  if (Pen.Style == psClear) {
+    // Without a pen the brush covers the outline too.
+    for (const std::vector<TPoint>& s : strokes) interior.insert(interior.end(), s.begin(), s.end());
+    raster::Normalize(interior);
+  } else {
+    std::vector<TPoint> covered = pen.On;
+    covered.insert(covered.end(), pen.Gap.begin(), pen.Gap.end());
+    interior = Subtract(std::move(interior), std::move(covered));
+  }
+  PaintBrush(interior, true);
+  PaintPen(pen);
+}
+
+void TRasterCanvas::LineTo(int x, int y) {
+  PaintPen(CoverPen({raster::LinePixels(PenPos.X, PenPos.Y, x, y, false)}, true));
+  PenPos = {x, y};
+}
+
+void TRasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1) return;
+  PaintShape(BoxStrokes(x1, y1, x2 - 1, y2 - 1), true, RectPixels({x1 + 1, y1 + 1, x2 - 1, y2 - 1}));
+}
+
+void TRasterCanvas::FillRect(const TRect& r) { PaintBrush(RectPixels(IntersectRect(r, ClipRect())), false); }
+
+void TRasterCanvas::FrameRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  std::vector<TPoint> frame;
+  for (const std::vector<TPoint>& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1)) {
+    frame.insert(frame.end(), s.begin(), s.end());
+  }
+  raster::Normalize(frame);
+  PaintBrush(frame, false);
+}
+
+void TRasterCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h);
+  Strokes outline;
+  for (const TPoint& p : shape.Outline) outline.push_back({p});
+  PaintShape(outline, false, std::move(shape.Interior));
+}
+
+void TRasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2);
+  Strokes outline;
+  for (const TPoint& p : shape.Outline) outline.push_back({p});
+  PaintShape(outline, false, std::move(shape.Interior));
+}
+
+void TRasterCanvas::Polygon(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  Strokes strokes;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TPoint& a = points[i];
+    const TPoint& b = points[(i + 1) % points.size()];
+    strokes.push_back(raster::LinePixels(a.X, a.Y, b.X, b.Y, points.size() == 1));
+  }
+  PaintShape(strokes, true, raster::PolygonFillPixels(points));
+}
+
+void TRasterCanvas::Polyline(std::span<const TPoint> points) {
+  Strokes strokes;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    strokes.push_back(raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false));
+  }
+  PaintPen(CoverPen(strokes, true));
+}
+
+// kind 0: arc, 1: chord, 2: pie.
+void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const double start = raster::AngleInBox(x1, y1, x2, y2, x3, y3);
+  const double end = raster::AngleInBox(x1, y1, x2, y2, x4, y4);
+  auto inSweep = [&](const TPoint& p) {
+    return raster::AngleInSweep(raster::AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end);
+  };
+  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2);
+  Strokes strokes;
+  for (const TPoint& p : ellipse.Outline) {
+    if (inSweep(p)) strokes.push_back({p});
+  }
+  if (kind == 0) {
+    PaintPen(CoverPen(strokes, false));
+    return;
+  }
+  const TPoint s = raster::EllipsePoint(x1, y1, x2, y2, start);
+  const TPoint e = raster::EllipsePoint(x1, y1, x2, y2, end);
+  const TPoint c{(x1 + x2) / 2, (y1 + y2) / 2};
+  std::vector<TPoint> inside = ellipse.Interior;
+  inside.insert(inside.end(), ellipse.Outline.begin(), ellipse.Outline.end());
+  std::vector<TPoint> region;
+  if (kind == 1) {
+    strokes.push_back(raster::LinePixels(s.X, s.Y, e.X, e.Y, true));
+    // The chord cuts the ellipse; the part on the side of the arc's middle is filled.
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double sweep = std::fmod(end - start + 2 * kTurn, kTurn);
+    if (sweep < 1e-12) sweep = kTurn;
+    const double mid = start + sweep / 2;
+    const TPoint m = raster::EllipsePoint(x1, y1, x2, y2, mid);
+    auto side = [&](double px, double py) {
+      return (e.X - s.X) * (py - s.Y) - (e.Y - s.Y) * (px - s.X);
+    };
+    const bool arcSide = side(m.X + 0.5, m.Y + 0.5) >= 0;
+    for (const TPoint& p : inside) {
+      if ((side(p.X + 0.5, p.Y + 0.5) >= 0) == arcSide) region.push_back(p);
+    }
+  } else {
+    strokes.push_back(raster::LinePixels(c.X, c.Y, s.X, s.Y, true));
+    strokes.push_back(raster::LinePixels(c.X, c.Y, e.X, e.Y, true));
+    for (const TPoint& p : inside) {
+      if (inSweep(p)) region.push_back(p);
+    }
+  }
+  PaintShape(strokes, false, std::move(region));
+}
+
+void TRasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  PaintArcShape(x1, y1, x2, y2, x3, y3, x4, y4, 0);
+}
+
+void TRasterCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  PaintArcShape(x1, y1, x2, y2, x3, y3, x4, y4, 1);
+}
+
+void TRasterCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  PaintArcShape(x1, y1, x2, y2, x3, y3, x4, y4, 2);
+}
+
+void TRasterCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned) {
+  const int cw = FixedCharWidth(Font), h = FixedTextHeight(Font), w = FixedTextWidth(Font, text);
+  int u0 = 0, v0 = 0;
+  if (aligned) {
+    if ((TextAlign & TA_CENTER) == TA_CENTER) {
+      u0 = -w / 2;
+    } else if (TextAlign & TA_RIGHT) {
+      u0 = -w;
+    }
+    if ((TextAlign & TA_BASELINE) == TA_BASELINE) {
+      v0 = -(h - h / 5);  // the descent is a fifth of the cell
+    } else if (TextAlign & TA_BOTTOM) {
+      v0 = -h;
+    }
+  }
+  const int turn = Mod(Font.Orientation, 3600);
+  const int quarter = turn == 900 ? 1 : turn == 1800 ? 2 : turn == 2700 ? 3 : 0;
+  // Text space (u along the text, v downwards across it) to device rectangle.
+  auto toDevice = [&](int u1, int v1, int u2, int v2) -> TRect {
+    switch (quarter) {
+      case 1: return {x + v1, y - u2 + 1, x + v2, y - u1 + 1};
+      case 2: return {x - u2 + 1, y - v2 + 1, x - u1 + 1, y - v1 + 1};
+      case 3: return {x - v2 + 1, y + u1, x - v1 + 1, y + u2};
+      default: return {x + u1, y + v1, x + u2, y + v2};
+    }
+  };
+  const TRect limit = clip ? IntersectRect(*clip, ClipRect()) : ClipRect();
+  auto fill = [&](const TRect& r, TColor c) {
+    const TRect a = IntersectRect(r, limit);
+    for (int py = a.Top; py < a.Bottom; ++py) {
+      for (int px = a.Left; px < a.Right; ++px) bitmap_.SetPixel(px, py, c);
+    }
+  };
+  if (Brush.Style == bsSolid && !Brush.Bitmap) fill(toDevice(u0, v0, u0 + w, v0 + h), Brush.Color);
+  int i = 0;
+  for (std::size_t k = 0; k < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[k]);
+    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    const std::string_view ch = text.substr(k, len);
+    k += Utf8Length(ch) == 1 ? len : 1;
+    if (ch == " " || ch == "\t") continue;
+    const int u = u0 + i * cw;
+    fill(toDevice(u + 1, v0 + 2, u + cw - 1, v0 + h - 2), Font.Color);
+  }
+}
+
+void TRasterCanvas::TextOut(int x, int y, std::string_view text) { PaintText(nullptr, x, y, text, true); }
+
+void TRasterCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
+  if (Brush.Style != bsClear) PaintBrush(RectPixels(IntersectRect(r, ClipRect())), false);
+  PaintText(&r, x, y, text, false);
+}
+
+int TRasterCanvas::TextWidth(std::string_view text) { return FixedTextWidth(Font, text); }
+
+int TRasterCanvas::TextHeight(std::string_view) { return FixedTextHeight(Font); }
+
+TColor TRasterCanvas::GetPixel(int x, int y) { return bitmap_.Pixel(x, y); }
+
+void TRasterCanvas::SetPixel(int x, int y, TColor c) { bitmap_.SetPixel(x, y, c & kAllBits); }
+
+void TRasterCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
+  const TColor seed = bitmap_.Pixel(x, y);
+  if (seed == CLR_INVALID) return;
+  c &= kAllBits;
+  auto belongs = [&](TColor v) { return style == fsSurface ? v == c : v != c; };
+  if (!belongs(seed)) return;
+  const int w = bitmap_.Width(), h = bitmap_.Height();
+  std::vector<bool> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+  std::vector<TPoint> region;
+  std::deque<TPoint> todo{{x, y}};
+  seen[static_cast<std::size_t>(y) * w + x] = true;
+  while (!todo.empty()) {
+    const TPoint p = todo.front();
+    todo.pop_front();
+    region.push_back(p);
+    const std::array<TPoint, 4> next = {{{p.X + 1, p.Y}, {p.X - 1, p.Y}, {p.X, p.Y + 1}, {p.X, p.Y - 1}}};
+    for (const TPoint& q : next) {
+      if (q.X < 0 || q.Y < 0 || q.X >= w || q.Y >= h) continue;
+      const std::size_t i = static_cast<std::size_t>(q.Y) * w + q.X;
+      if (seen[i] || !belongs(bitmap_.Pixel(q.X, q.Y))) continue;
+      seen[i] = true;
+      todo.push_back(q);
+    }
+  }
+  PaintBrush(region, false);
+}
+
+void TRasterCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+}
+
+void TRasterCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
+  if (r.IsEmpty() || bitmap.Empty()) return;
+  const TRect a = IntersectRect(r, ClipRect());
+  for (int py = a.Top; py < a.Bottom; ++py) {
+    const int sy = static_cast<int>(static_cast<long long>(py - r.Top) * bitmap.Height() / r.Height());
+    for (int px = a.Left; px < a.Right; ++px) {
+      const int sx = static_cast<int>(static_cast<long long>(px - r.Left) * bitmap.Width() / r.Width());
+      const TColor c = bitmap.Pixel(sx, sy);
+      if (bitmap.Transparent && c == bitmap.TransparentColor) continue;
+      bitmap_.SetPixel(px, py, c);
+    }
+  }
+}
+
+void TRasterCanvas::DrawFocusRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  std::vector<TPoint> frame;
+  for (const std::vector<TPoint>& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1)) {
+    frame.insert(frame.end(), s.begin(), s.end());
+  }
+  raster::Normalize(frame);
+  for (const TPoint& p : frame) {
+    const TColor dst = bitmap_.Pixel(p.X, p.Y);
+    if (dst != CLR_INVALID && ((p.X + p.Y) & 1) == 0) bitmap_.SetPixel(p.X, p.Y, dst ^ kAllBits);
+  }
+}
+
+void TRasterCanvas::InvertRect(const TRect& r) {
+  for (const TPoint& p : RectPixels(IntersectRect(r, ClipRect()))) {
+    bitmap_.SetPixel(p.X, p.Y, bitmap_.Pixel(p.X, p.Y) ^ kAllBits);
+  }
+}
+
+void TRasterCanvas::PatInvert(const TRect& r) {
+  for (const TPoint& p : RectPixels(IntersectRect(r, ClipRect()))) {
+    TColor c;
+    if (BrushAt(p.X, p.Y, c)) bitmap_.SetPixel(p.X, p.Y, bitmap_.Pixel(p.X, p.Y) ^ (c & kAllBits));
+  }
+}
+
+}  // namespace velix

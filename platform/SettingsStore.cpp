@@ -1,0 +1,105 @@
+#include "platform/SettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/IniFile.h"
+
+namespace velix {
+namespace {
+
+bool CreateFolderFor(const std::string& file, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  if (ec) error = "cannot create the folder of " + file + ": " + ec.message();
+  return !ec;
+}
+
+}  // namespace
+
+std::string NormalizeRegistryKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '\\' || c == '/') {
+      if (!out.empty() && out.back() != '\\') out += '\\';
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() == '\\') out.pop_back();
+  return out;
+}
+
+std::string TSettingsStore::DefaultRoot() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.config";
+}
+
+TSettingsStore::TSettingsStore(std::string rootFolder, std::string fileName) {
+  if (rootFolder.empty()) rootFolder = DefaultRoot();
+  fileName_ = rootFolder + "/Tessor Engineering/" + fileName;
+}
+
+bool TSettingsStore::KeyExists(std::string_view key) const {
+  const std::string k = NormalizeRegistryKey(key);
+  const TIniFile ini(fileName_);
+  if (ini.SectionExists(k)) return true;
+  const std::string prefix = k + "\\";
+  for (const std::string& section : ini.ReadSections()) {
+    const std::string s = NormalizeRegistryKey(section);
+    if (s.size() > prefix.size() && ProfileNamesEqual(std::string_view(s).substr(0, prefix.size()), prefix)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TSettingsStore::OpenKey(std::string_view key, bool canCreate) {
+  if (KeyExists(key)) return true;
+  if (!canCreate) return false;
+  if (!CreateFolderFor(fileName_, lastError_)) return false;
+  TIniFile ini(fileName_);
+  // An empty section is the created key; writing and deleting a value leaves exactly that.
+  ini.WriteString(NormalizeRegistryKey(key), "x", "");
+  ini.DeleteKey(NormalizeRegistryKey(key), "x");
+  if (!ini.UpdateFile()) {
+    lastError_ = ini.LastError();
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> TSettingsStore::ReadString(std::string_view key, std::string_view name) const {
+  const TIniFile ini(fileName_);
+  const std::string k = NormalizeRegistryKey(key);
+  if (!ini.ValueExists(k, name)) return std::nullopt;
+  return ini.ReadString(k, name, "");
+}
+
+std::string TSettingsStore::ReadString(std::string_view key, std::string_view name, bool& exists) const {
+  std::optional<std::string> v = ReadString(key, name);
+  exists = v.has_value();
+  return v.value_or(std::string());
+}
+
+bool TSettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
+  if (!CreateFolderFor(fileName_, lastError_)) return false;
+  TIniFile ini(fileName_);
+  // The profile reader trims blanks and strips one pair of enclosing quotes; quoting such a
+  // value keeps it as written.
+  const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                              value.back() == ' ' || value.back() == '\t' ||
+                                              ((value.front() == '"' || value.front() == '\'') &&
+                                               value.size() >= 2 && value.back() == value.front()));
+  ini.WriteString(NormalizeRegistryKey(key), name, needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value));
+  if (!ini.UpdateFile()) {
+    lastError_ = ini.LastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velix

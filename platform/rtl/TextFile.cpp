@@ -1,0 +1,291 @@
+#include "platform/rtl/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
+
+namespace velix::rtl {
+
+// ---- TTextReader ---------------------------------------------------------------------------
+
+bool TTextReader::Open(const std::filesystem::path& path) {
+  SetText({});
+  // Only regular files: a FIFO or device named in a file list would block or never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return SetError(Error::OpenFailed);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return SetError(Error::OpenFailed);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return SetError(Error::OpenFailed);
+  SetBytes(bytes);
+  return true;
+}
+
+void TTextReader::SetBytes(std::string_view cp1252) { SetText(Cp1252ToUtf8(cp1252)); }
+
+void TTextReader::SetText(std::string utf8) {
+  text_ = std::move(utf8);
+  pos_ = 0;
+  line_ = 1;
+  ClearError();
+}
+
+void TTextReader::ClearError() {
+  error_ = Error::None;
+  errorLine_ = 0;
+}
+
+bool TTextReader::SetError(Error e) {
+  if (error_ == Error::None) {
+    error_ = e;
+    errorLine_ = line_;
+  }
+  return false;
+}
+
+bool TTextReader::AtLineEnd() const {
+  return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
+}
+
+void TTextReader::SkipLineEnd() {
+  if (pos_ >= text_.size()) return;
+  if (text_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  } else if (text_[pos_] == '\n') {
+    ++pos_;
+  } else {
+    return;
+  }
+  ++line_;
+}
+
+void TTextReader::SkipBlanks(bool lineEnds) {
+  while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') {
+    if (AtLineEnd()) {
+      if (!lineEnds) return;
+      SkipLineEnd();
+    } else {
+      ++pos_;
+    }
+  }
+}
+
+bool TTextReader::NextItem(std::string_view& item, size_t& start) {
+  if (Failed()) return false;
+  SkipBlanks(true);
+  if (pos_ >= text_.size()) return SetError(Error::EndOfFile);
+  start = pos_;
+  size_t end = pos_;
+  while (end < text_.size() && static_cast<unsigned char>(text_[end]) > ' ') ++end;
+  item = std::string_view(text_).substr(start, end - start);
+  pos_ = end;
+  return true;
+}
+
+bool TTextReader::Read(long double& value) {
+  std::string_view item;
+  size_t start = 0;
+  if (!NextItem(item, start)) return false;
+  long double v = 0;
+  if (!ParseRealItem(item, v)) {
+    pos_ = start;
+    return SetError(Error::BadNumber);
+  }
+  value = v;
+  return true;
+}
+
+bool TTextReader::Read(double& value) {
+  long double v = 0;
+  if (!Read(v)) return false;
+  value = static_cast<double>(v);
+  return true;
+}
+
+bool TTextReader::Read(long long& value) {
+  std::string_view item;
+  size_t start = 0;
+  if (!NextItem(item, start)) return false;
+  long long v = 0;
+  if (!ParseInteger(item, v)) {
+    pos_ = start;
+    return SetError(Error::BadNumber);
+  }
+  value = v;
+  return true;
+}
+
+bool TTextReader::Read(int& value) {
+  const size_t before = pos_;
+  long long v = 0;
+  if (!Read(v)) return false;
+  if (v < INT_MIN || v > INT_MAX) {
+    pos_ = before;
+    SkipBlanks(true);
+    return SetError(Error::BadNumber);
+  }
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool TTextReader::ReadLn(long double& value) {
+  const bool ok = Read(value);
+  ReadLn();
+  return ok;
+}
+
+bool TTextReader::ReadLn(long long& value) {
+  const bool ok = Read(value);
+  ReadLn();
+  return ok;
+}
+
+bool TTextReader::ReadLn(int& value) {
+  const bool ok = Read(value);
+  ReadLn();
+  return ok;
+}
+
+std::string TTextReader::ReadString() {
+  const size_t start = pos_;
+  while (pos_ < text_.size() && !AtLineEnd()) ++pos_;
+  return text_.substr(start, pos_ - start);
+}
+
+std::string TTextReader::ReadLn() {
+  std::string rest = ReadString();
+  SkipLineEnd();
+  return rest;
+}
+
+bool TTextReader::Eoln() const { return pos_ >= text_.size() || AtLineEnd(); }
+
+bool TTextReader::Eof() const { return pos_ >= text_.size(); }
+
+bool TTextReader::SeekEoln() {
+  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+  return Eoln();
+}
+
+bool TTextReader::SeekEof() {
+  SkipBlanks(true);
+  return Eof();
+}
+
+// ---- TTextWriter ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kFlushSize = 1 << 16;
+
+// The process's file-creation mask, read without changing it (umask() would have to set it,
+// which races with other threads creating files).
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
+}
+
+}  // namespace
+
+TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(std::move(target)) {
+  // Saving through a symbolic link replaces the file it points to, not the link.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const auto real = std::filesystem::canonical(target_, ec);
+    if (!ec) target_ = real;
+  }
+  std::string pattern = target_.string() + ".~XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ < 0) {
+    failed_ = true;
+    return;
+  }
+  temp_ = pattern;
+}
+
+TTextWriter::~TTextWriter() { Abort(); }
+
+TTextWriter& TTextWriter::Write(std::string_view utf8) {
+  buffer_ += Utf8ToCp1252(utf8);
+  if (toFile_ && buffer_.size() >= kFlushSize) Flush();
+  return *this;
+}
+
+TTextWriter& TTextWriter::Write(long long v) { return Write(std::string_view(std::to_string(v))); }
+
+TTextWriter& TTextWriter::Write(long double v) { return Write(std::string_view(RealToText23(v))); }
+
+void TTextWriter::Flush() {
+  if (fd_ < 0) {
+    failed_ = failed_ || toFile_;
+    buffer_.clear();
+    return;
+  }
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+}
+
+bool TTextWriter::Commit() {
+  if (!toFile_) return !failed_;
+  Flush();
+  if (fd_ < 0 || failed_) {
+    Abort();
+    return false;
+  }
+  // The new file takes the old one's permissions, or the usual ones for a new file.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(target_.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode = 0666 & ~ProcessUmask();
+  }
+  bool ok = ::fchmod(fd_, mode) == 0;
+  ok = ::fsync(fd_) == 0 && ok;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  failed_ = true;
+  Abort();
+  return false;
+}
+
+void TTextWriter::Abort() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  if (toFile_) buffer_.clear();
+}
+
+}  // namespace velix::rtl

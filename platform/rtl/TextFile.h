@@ -1,0 +1,148 @@
+#pragma once
+// Text files with the semantics of Pascal's Read/ReadLn/Write/WriteLn: the system files, block
+// records and data files are line-oriented Windows-1252 text with CR LF line ends.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velix::rtl {
+
+// Reads a whole text held in memory. Numbers are items separated by any run of blanks,
+// control characters and line ends; strings are the rest of a line. CR LF, LF and a lone CR
+// all end a line.
+//
+// A read that fails (no number where one is expected, or the end of the text) sets the error
+// state and returns false; the state sticks, so a record can be read item by item and checked
+// once: every later read fails too, until ClearError().
+class TTextReader {
+ public:
+  enum class Error { None, EndOfFile, BadNumber, OpenFailed };
+
+  TTextReader() = default;
+
+  // Loads the file's bytes as Windows-1252 text (converted to UTF-8). False, with the error
+  // OpenFailed and an empty text, when the file cannot be read or is not a regular file.
+  bool Open(const std::filesystem::path& path);
+  // Reads `cp1252` bytes, as from a file.
+  void SetBytes(std::string_view cp1252);
+  // Reads text that is already UTF-8.
+  void SetText(std::string utf8);
+
+  // Number items: skip blanks, control characters and line ends, then take the characters up
+  // to the next blank, control character or line end and convert them (reals by
+  // ParseRealItem, integers by ParseInteger; int also fails outside the 32-bit range). On
+  // failure `value` is unchanged and the position stays at the start of the offending item.
+  bool Read(long double& value);
+  bool Read(double& value);
+  bool Read(long long& value);
+  bool Read(int& value);
+  // The same followed by skipping the rest of the line (also after a failure).
+  bool ReadLn(long double& value);
+  bool ReadLn(long long& value);
+  bool ReadLn(int& value);
+
+  // String item: the rest of the current line; the position stays before the line end.
+  std::string ReadString();
+  // The rest of the current line, then the position moves to the start of the next line.
+  // Used without its result, it skips the rest of the line.
+  std::string ReadLn();
+
+  // True at a line end or at the end of the text.
+  bool Eoln() const;
+  // True when the whole text has been read.
+  bool Eof() const;
+  // Skips blanks and tabs (not line ends), then Eoln(): whether an optional item follows.
+  bool SeekEoln();
+  // Skips blanks, control characters and line ends, then Eof().
+  bool SeekEof();
+
+  // 1-based number of the line the position is on.
+  int Line() const { return line_; }
+
+  bool Failed() const { return error_ != Error::None; }
+  Error LastError() const { return error_; }
+  // Line of the failed read (for messages); 0 without error.
+  int ErrorLine() const { return errorLine_; }
+  void ClearError();
+
+ private:
+  bool AtLineEnd() const;
+  void SkipLineEnd();
+  void SkipBlanks(bool lineEnds);
+  // Cuts the next number item out of the text; false (error set) at the end of the text.
+  bool NextItem(std::string_view& item, size_t& start);
+  bool SetError(Error e);
+
+  std::string text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  Error error_ = Error::None;
+  int errorLine_ = 0;
+};
+
+// Writes Windows-1252 text with CR LF line ends, either into memory or into a file. A file is
+// written under a temporary name in the target's folder and only Commit() puts it in place of
+// the target, so a failed or abandoned save never harms the previous file.
+class TTextWriter {
+ public:
+  // In-memory writer; Bytes() gives the text.
+  TTextWriter() = default;
+  // Starts writing to a new temporary file beside `target` (beside the file it links to when
+  // `target` is a symbolic link); IsOpen() tells whether the temporary file exists.
+  explicit TTextWriter(std::filesystem::path target);
+  // Removes the temporary file unless Commit() succeeded.
+  ~TTextWriter();
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0 || !toFile_; }
+
+  // UTF-8 text, written as Windows-1252 ("?" for characters it lacks).
+  TTextWriter& Write(std::string_view utf8);
+  TTextWriter& Write(const char* utf8) { return Write(std::string_view(utf8)); }
+  TTextWriter& Write(const std::string& utf8) { return Write(std::string_view(utf8)); }
+  TTextWriter& Write(char c) { return Write(std::string_view(&c, 1)); }
+  // Integers in plain decimal.
+  TTextWriter& Write(long long v);
+  TTextWriter& Write(long v) { return Write(static_cast<long long>(v)); }
+  TTextWriter& Write(int v) { return Write(static_cast<long long>(v)); }
+  TTextWriter& Write(unsigned v) { return Write(static_cast<long long>(v)); }
+  TTextWriter& Write(unsigned long v) { return Write(std::string_view(std::to_string(v))); }
+  TTextWriter& Write(unsigned long long v) { return Write(std::string_view(std::to_string(v))); }
+  // Reals in the 23-character record form (RealToText23).
+  TTextWriter& Write(long double v);
+  TTextWriter& Write(double v) { return Write(static_cast<long double>(v)); }
+
+  // Writes the item, then CR LF.
+  template <class T>
+  TTextWriter& WriteLn(const T& item) {
+    Write(item);
+    return WriteLn();
+  }
+  TTextWriter& WriteLn() { return Write(std::string_view("\r\n")); }
+
+  // True once a write to the file failed.
+  bool Failed() const { return failed_; }
+
+  // Flushes and syncs the temporary file and renames it over the target (keeping the
+  // target's permissions). False when anything failed; the target is then unchanged and the
+  // temporary file removed. An in-memory writer just reports !Failed().
+  bool Commit();
+  // Drops the temporary file now; the target stays as it was.
+  void Abort();
+
+  // The Windows-1252 bytes written so far (in-memory writer; empty for a file writer).
+  const std::string& Bytes() const { return buffer_; }
+
+ private:
+  void Flush();
+
+  bool toFile_ = false;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace velix::rtl

@@ -1,0 +1,233 @@
+// The evaluator: precedence and its quirks, the functions, every evaluation error, the
+// per-formula compile state and the token forms only the evaluator reads.
+#include "foundation/FormulaCompiler.h"
+#include "foundation/FormulaErrors.h"
+#include "foundation/FormulaEval.h"
+#include "foundation/FormulaFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace velix;
+
+namespace {
+
+const std::vector<std::string> kXY{"x", "y"};
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+struct TOutcome {
+  int32_t Error;
+  long double Value;
+};
+
+TOutcome Evaluate(const std::string& formula, std::vector<long double> values = {3, 0.5}) {
+  TFormulaCode code;
+  const int32_t compiled = TranslateFormula(formula, code, kXY, 1);
+  EXPECT_EQ(compiled, 0) << formula;
+  long double value = -1;
+  const int32_t error = EvaluateFormulaCode(code, values, value);
+  return {error, value};
+}
+
+std::string Nested(int pending) {
+  std::string s;
+  for (int i = 0; i < pending; ++i) s += "1+(";
+  s += "1";
+  for (int i = 1; i < pending; ++i) s += ")";
+  return s + (pending > 0 ? ")" : "");
+}
+
+}  // namespace
+
+TEST(FormulaEval, PrecedenceAndItsQuirks) {
+  // x = 3, y = 0.5
+  struct Case { const char* formula; long double value; };
+  const Case cases[] = {
+      {"-2^2", 4},            // the minus belongs to the number
+      {"-X^2", -9},           // ... but not to a variable
+      {"-(2)^2", -4},         // nor to a bracket
+      {"2^3^2", 64},          // left-associative
+      {"2^(3^2)", 512},
+      {"2^(-1)", 0.5},
+      {"2*(-3)", -6},
+      {"(-2)^3", -8},
+      {"1-(-1)", 2},
+      {"2-3-4", -5},
+      {"8/2/2", 2},
+      {"1+2*3^2", 19},
+      {"-x*2+1", -5},
+      {"-(2+3)*2", -10},
+      {"x-2", 1},
+      {"-x+y", -2.5},
+      {"(1+x)*(y-1)", -2},
+      {"2*SIN(PI/2)^2", 2},   // a function binds tighter than ^
+      {"2^SIN(0)", 1},
+      {"-SIN(PI/2)^2", -1},
+      {"SQR(x)+SQRT(16)/Y", 17},
+      {"SIN(+X)-SIN(X)", 0},
+      {"x*X", 9},
+      {"((((x))))", 3},
+      {".5+7.", 7.5},
+      {"1e1+2.5E-1", 10.25},
+      {"2147483647", 2147483647.0L},
+      {"100000000000000000000000000000000000000000000", 1E44L},  // long literals read whole
+  };
+  for (const Case& c : cases) {
+    const TOutcome r = Evaluate(c.formula);
+    EXPECT_EQ(r.Error, 0) << c.formula;
+    EXPECT_EQ(r.Value, c.value) << c.formula;
+  }
+}
+
+TEST(FormulaEval, FunctionsAndPowers) {
+  struct Case { const char* formula; long double value; };
+  const Case cases[] = {
+      {"LN(EXP(2))", 2},        {"LOG(1000)", 3},          {"ABS(-3)", 3},
+      {"INT(-2.5)", -2},        {"FRAC(-2.5)", -0.5},      {"SIGN(-0.1)", -1},
+      {"SIGN(0)", 0},           {"SIGN(y)", 1},            {"SQR(-4)", 16},
+      {"ASIN(1)", kPi / 2},     {"ASIN(-1)", -kPi / 2},    {"ACOS(1)", 0},
+      {"ACOS(-1)", kPi},        {"ACOS(0)", kPi / 2},      {"ATAN(1)*4", kPi},
+      {"COSH(0)+SINH(0)+TANH(0)", 1},
+      {"SIN(1E19)", 0},         {"COS(-1E19)", 0},         // beyond reduction: 0
+      {"Step(0)", 1},           {"Step(-1E-30)", 0},       {"Round(2.5)", 2},
+      {"Round(3.5)", 4},        {"Round(-2.5)", -2},       {"Round(2147483647.4)", 2147483647},
+      {"Deg(PI)", 180},         {"Rad(180)", kPi},
+      {"2^10", 1024},           {"(-2)^3", -8},            {"(-2)^2", 4},
+      {"0.5^(-2)", 4},          {"0^3", 0},                {"0^0.5", 0},
+      {"0^0", 1},               // as the math helpers' power and C's pow
+      {"1/3", 1.0L / 3},        {"0.1", 0.1L},             // extended, not double
+      {"2^0.5", std::sqrt(2.0L)},
+  };
+  for (const Case& c : cases) {
+    const TOutcome r = Evaluate(c.formula);
+    EXPECT_EQ(r.Error, 0) << c.formula;
+    EXPECT_LE(std::fabs(r.Value - c.value), 2e-19L * std::fabs(c.value)) << c.formula;
+  }
+  EXPECT_LT(std::fabs(Evaluate("TAN(PI/4)").Value - 1), 1e-18L);
+}
+
+TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
+  struct Case { const char* formula; int32_t error; };
+  const std::string deep = Nested(21);
+  const std::string divideFirst = "1/0+" + deep;  // the division is applied before the 21st wait
+  const std::string deepFirst = deep + "+1/0";
+  const Case cases[] = {
+      {"1/0", 200},              {"x/(x-3)", 200},
+      {"0^(-1)", 200},           {"0^(-0.5)", 200},   // a hidden division by zero
+      {"SQR(1E2467)", 205},      {"EXP(1401)", 205},  {"SINH(1401)", 205},
+      {"COSH(-1401)", 205},      {"TANH(1401)", 205},
+      {"1E4000*1E4000", 205},    // overflow of the extended range
+      {"Round(2147483647.5)", 205},
+      {"LN(0)", 207},            {"LOG(-1)", 207},    {"SQRT(-1)", 207},
+      {"ASIN(1.0000001)", 207},  {"ACOS(-1.0000001)", 207},
+      {"TAN(1E19)", 207},        // its cosine is taken as 0
+      {"(-8)^(1/3)", 207},       {"2^20000", 207},    {"0.5^(-3000)", 207},
+      {deep.c_str(), 450},
+      {divideFirst.c_str(), 200},
+      {deepFirst.c_str(), 450},
+  };
+  for (const Case& c : cases) {
+    const TOutcome r = Evaluate(c.formula);
+    EXPECT_EQ(r.Error, c.error) << c.formula;
+    EXPECT_EQ(r.Value, 0) << c.formula;  // the result stays 0
+  }
+  const TOutcome twenty = Evaluate(Nested(20));
+  EXPECT_EQ(twenty.Error, 0);
+  EXPECT_EQ(twenty.Value, 21);
+  EXPECT_EQ(Evaluate("EXP(1400)").Error, 0);
+}
+
+TEST(FormulaEval, EveryFormulaKeepsItsOwnCompileState) {
+  TFormulaCode broken, good, neverCompiled;
+  EXPECT_FALSE(CompileFormula("((x)", broken, kXY, 1));
+  EXPECT_TRUE(CompileFormula("x+y", good, kXY, 1));
+  const std::vector<long double> values{1, 2};
+  long double r = -1;
+  EXPECT_TRUE(EvaluateFormula(good, values, r, false));
+  EXPECT_EQ(r, 3);
+  // Another formula's success does not make the broken one succeed with 0.
+  EXPECT_FALSE(EvaluateFormula(broken, values, r, false));
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(FormulaErrorState(), 405);
+  EXPECT_EQ(FormulaErrorStringId(), 1214);
+  EXPECT_FALSE(EvaluateFormula(neverCompiled, values, r, false));
+  EXPECT_EQ(FormulaErrorState(), 401);
+  // A later successful compile of the same code object repairs it.
+  EXPECT_TRUE(CompileFormula("x*y", broken, kXY, 1));
+  EXPECT_TRUE(EvaluateFormula(broken, values, r, false));
+  EXPECT_EQ(r, 2);
+}
+
+TEST(FormulaEval, ErrorStateAndMessageOfEvaluation) {
+  int shown = 0;
+  SetFormulaMessageSink([&](int32_t text, int32_t caption) {
+    EXPECT_EQ(text, 1207);
+    EXPECT_EQ(caption, 1206);
+    ++shown;
+  });
+  TFormulaCode code;
+  ASSERT_TRUE(CompileFormula("1/x", code, kXY, 1));
+  const std::vector<long double> zero{0, 0};
+  long double r = -1;
+  EXPECT_FALSE(EvaluateFormula(code, zero, r, false));
+  EXPECT_EQ(FormulaErrorState(), 200);
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(EvaluateFormula(code, zero, r, true));
+  EXPECT_EQ(shown, 1);
+  const std::vector<long double> two{2, 0};
+  EXPECT_TRUE(EvaluateFormula(code, two, r, true));
+  EXPECT_EQ(FormulaErrorState(), 0);
+  EXPECT_EQ(r, 0.5);
+  SetFormulaMessageSink(nullptr);
+}
+
+TEST(FormulaEval, VariablesReadTheCallersSlotsByPosition) {
+  const std::vector<std::string> names{"x1", "x2", "u1"};
+  TFormulaCode code;
+  ASSERT_EQ(TranslateFormula("x1*10+X2-u1/4", code, names, 3), 0);
+  std::vector<long double> slots{1, 2, 8};
+  long double r = 0;
+  EXPECT_EQ(EvaluateFormulaCode(code, slots, r), 0);
+  EXPECT_EQ(r, 10);
+  slots[0] = 5;  // the block writes new values into its slots between steps
+  EXPECT_EQ(EvaluateFormulaCode(code, slots, r), 0);
+  EXPECT_EQ(r, 50);
+  // Fewer slots than the compile's names: refused, nothing is read out of bounds.
+  EXPECT_EQ(EvaluateFormulaCode(code, std::span(slots).first(2), r), 403);
+}
+
+TEST(FormulaEval, TokensOnlyTheEvaluatorReads) {
+  struct Case { std::string tokens; int32_t error; long double value; };
+  const Case cases[] = {
+      {std::string("d\x34\x12", 3), 0, 0x1234},
+      {std::string("e\xFB\xFF\xFF\xFF", 5), 0, -5},
+      {std::string("b\x02\x01\xE0+b\x03", 7), 0, 5},  // unknown bytes are skipped
+      {std::string("f\x00\x00", 3), 401, 0},           // cut constant
+      {std::string("#\x03", 2), 403, 0},               // no third slot
+      {std::string("Z\xFF\xFF\x00\x00" "b\x01)", 8), 401, 0},  // no such registered function
+  };
+  for (const Case& c : cases) {
+    TFormulaCode code;
+    ASSERT_TRUE(code.SetTokens(c.tokens));
+    long double r = -1;
+    const std::vector<long double> values{1, 2};
+    EXPECT_EQ(EvaluateFormulaCode(code, values, r), c.error);
+    EXPECT_EQ(r, c.value);
+  }
+}
+
+TEST(FormulaEval, RegisteredFunctionsCanBeReplacedUnderTheirIndex) {
+  RegisterFunction("Twice", +[](long double x) { return 2 * x; });
+  TFormulaCode code;
+  ASSERT_EQ(TranslateFormula("twice(x)+1", code, kXY, 1), 0);
+  const std::vector<long double> values{4, 0};
+  long double r = 0;
+  EXPECT_EQ(EvaluateFormulaCode(code, values, r), 0);
+  EXPECT_EQ(r, 9);
+  RegisterFunction("TWICE", +[](long double x) { return 3 * x; });
+  EXPECT_EQ(EvaluateFormulaCode(code, values, r), 0);
+  EXPECT_EQ(r, 13);
+}

@@ -1,0 +1,66 @@
+#include "platform/PathResolver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/platform/PlatformTempDir.h"
+
+namespace velix {
+namespace {
+
+class PathResolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"Sim/Data/Sample.SIM", "Sim/data/other.sim", "Sim/Sub/B.sbl", "Sim/Work/X.BSY",
+                          "Lib/Shared.BSY", "Lib/Sample.SIM"}) {
+      dir.Write(f, "x");
+    }
+  }
+  std::optional<std::string> Rel(const std::optional<std::string>& p) const {
+    if (!p) return std::nullopt;
+    return std::filesystem::path(*p).lexically_relative(dir.Path()).string();
+  }
+  test::TempDir dir;
+};
+
+TEST_F(PathResolverTest, MapsStoredWindowsNamesToExistingFiles) {
+  const TPathResolver resolver(dir / "Sim/Work", {dir / "Lib"});
+  std::string windowsAbsolute = "Z:" + dir.Path() + "/SIM/sub/b.SBL";
+  for (char& c : windowsAbsolute) c = c == '/' ? '\\' : c;
+  struct Case {
+    std::string stored;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"..\\Data\\Sample.SIM", "Sim/Data/Sample.SIM"},  // exact, backslashes
+      {"../DATA/sample.sim", "Sim/Data/Sample.SIM"},    // no exact "DATA": first match, "Data" < "data"
+      {"..\\data\\OTHER.SIM", "Sim/data/other.sim"},    // the exact folder wins over a case variant
+      {".\\..\\Sub\\..\\Sub/b.sbl", "Sim/Sub/B.sbl"},   // mixed separators, dot components
+      {"x.bsy", "Sim/Work/X.BSY"},                      // base folder first
+      {"shared.bsy", "Lib/Shared.BSY"},                 // then the search folders
+      {"C:\\Sim\\x.bsy", "Sim/Work/X.BSY"},             // a Windows path that does not exist here: its name
+      {"C:\\Elsewhere\\Sample.sim", "Lib/Sample.SIM"},
+      {windowsAbsolute, "Sim/Sub/B.sbl"},               // drive dropped, the path exists here
+      {"..\\Data\\missing.sim", std::nullopt},
+      {"", std::nullopt},
+      {"C:\\", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rel(resolver.Resolve(c.stored)), c.expected) << c.stored;
+}
+
+TEST_F(PathResolverTest, NamesForWritingReuseExistingFoldersOfAnyCase) {
+  const TPathResolver resolver(dir / "Sim/Work");
+  EXPECT_EQ(Rel(resolver.ResolveForWrite("..\\SUB\\New.SBL")), "Sim/Sub/New.SBL");
+  EXPECT_EQ(Rel(resolver.ResolveForWrite("Neu\\Datei.sim")), "Sim/Work/Neu/Datei.sim");
+  EXPECT_EQ(Rel(resolver.ResolveForWrite("x.BSY")), "Sim/Work/X.BSY");  // an existing file is reused
+}
+
+TEST(ProgramFolderTest, IsTheFolderOfTheRunningExecutable) {
+  const std::string folder = ProgramFolder();
+  EXPECT_TRUE(std::filesystem::path(folder).is_absolute());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "test_platform")) << folder;
+}
+
+}  // namespace
+}  // namespace velix

@@ -1,0 +1,323 @@
+// Pascal text-file semantics of TTextReader and the safe saving of TTextWriter.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
+
+namespace velix::rtl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A block-like record: two reals and an integer on one line, an optional export flag behind
+// them, then the block name on a line of its own.
+struct Record {
+  long double a = 0, b = 0;
+  int n = 0;
+  int flag = -1;  // -1: absent
+  std::string name;
+};
+
+bool ReadRecord(TTextReader& r, Record& rec) {
+  r.Read(rec.a);
+  r.Read(rec.b);
+  r.Read(rec.n);
+  if (!r.Eoln()) r.Read(rec.flag);
+  r.ReadLn();
+  rec.name = r.ReadLn();
+  return !r.Failed();
+}
+
+TEST(TextReader, OptionalTrailingItemsAndStrings) {
+  struct Case {
+    const char* text;
+    int flag;
+    const char* name;
+  };
+  const Case cases[] = {
+      {" 1.50000000000000E+0000   -2.00000000000000E-0003   7   1\r\nMein Block  \r\n", 1, "Mein Block  "},
+      {" 1.50000000000000E+0000   -2.00000000000000E-0003   7\r\nMein Block\r\n", -1, "Mein Block"},
+      {"1.5 -0.002 7\nMein Block\n", -1, "Mein Block"},
+      {"1.5 -0.002 7 0\rMein Block\r", 0, "Mein Block"},
+      {"1.5\t-0.002  7   1\r\nMein Block", 1, "Mein Block"},   // no line end at the end
+      {"1.5\r\n-0.002\r\n7\r\n\r\n", -1, ""},                  // numbers skip line ends
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TTextReader r;
+    r.SetText(c.text);
+    Record rec;
+    ASSERT_TRUE(ReadRecord(r, rec));
+    EXPECT_EQ(rec.a, 1.5L);
+    EXPECT_EQ(rec.b, -0.002L);
+    EXPECT_EQ(rec.n, 7);
+    EXPECT_EQ(rec.flag, c.flag);
+    EXPECT_EQ(rec.name, c.name);
+    EXPECT_TRUE(r.SeekEof());
+  }
+}
+
+TEST(TextReader, OptionalItemAtTheEndOfTheText) {
+  TTextReader r;
+  r.SetText("1 2 3");
+  Record rec;
+  r.Read(rec.a);
+  r.Read(rec.b);
+  r.Read(rec.n);
+  EXPECT_TRUE(r.Eoln());
+  EXPECT_TRUE(r.Eof());
+  EXPECT_FALSE(r.Failed());
+  int more = 99;
+  EXPECT_FALSE(r.Read(more));
+  EXPECT_EQ(r.LastError(), TTextReader::Error::EndOfFile);
+  EXPECT_EQ(more, 99);
+}
+
+TEST(TextReader, TrailingBlanksHideTheLineEndFromEolnButNotFromSeekEoln) {
+  TTextReader r;
+  r.SetText("1 2   \r\n3\r\n");
+  int a = 0, b = 0;
+  ASSERT_TRUE(r.Read(a) && r.Read(b));
+  EXPECT_FALSE(r.Eoln());
+  EXPECT_TRUE(r.SeekEoln());
+  EXPECT_EQ(r.Line(), 1);
+  r.ReadLn();
+  EXPECT_EQ(r.Line(), 2);
+  ASSERT_TRUE(r.ReadLn(a));
+  EXPECT_EQ(a, 3);
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST(TextReader, LineEndsAndLineNumbers) {
+  for (const char* text : {"a\r\nb\r\n\r\nc", "a\nb\n\nc", "a\rb\r\rc"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    TTextReader r;
+    r.SetText(text);
+    EXPECT_EQ(r.ReadLn(), "a");
+    EXPECT_EQ(r.Line(), 2);
+    EXPECT_EQ(r.ReadString(), "b");
+    EXPECT_TRUE(r.Eoln());
+    EXPECT_EQ(r.ReadString(), "");  // a string read does not pass the line end
+    r.ReadLn();
+    EXPECT_EQ(r.ReadLn(), "");
+    EXPECT_EQ(r.Line(), 4);
+    EXPECT_FALSE(r.Eof());
+    EXPECT_EQ(r.ReadLn(), "c");
+    EXPECT_TRUE(r.Eof());
+    EXPECT_EQ(r.ReadLn(), "");  // reading past the end stays harmless
+  }
+}
+
+TEST(TextReader, BadNumbersSetAStickyErrorWithItsLine) {
+  TTextReader r;
+  r.SetText("1.5\r\n2.5 abc 3\r\n4\r\n");
+  long double x = 0;
+  ASSERT_TRUE(r.Read(x));
+  ASSERT_TRUE(r.Read(x));
+  long double before = x;
+  EXPECT_FALSE(r.Read(x));
+  EXPECT_EQ(x, before);
+  EXPECT_EQ(r.LastError(), TTextReader::Error::BadNumber);
+  EXPECT_EQ(r.ErrorLine(), 2);
+  EXPECT_FALSE(r.Read(x)) << "the error sticks";
+  EXPECT_EQ(r.ReadString(), "abc 3") << "the position stays at the offending item";
+  r.ClearError();
+  r.ReadLn();
+  ASSERT_TRUE(r.Read(x));
+  EXPECT_EQ(x, 4);
+
+  const struct {
+    const char* text;
+    TTextReader::Error error;
+  } bad[] = {{"1,5", TTextReader::Error::BadNumber},
+             {"2147483648", TTextReader::Error::BadNumber},  // beyond int
+             {"1.0", TTextReader::Error::BadNumber},         // not an integer
+             {"  \r\n ", TTextReader::Error::EndOfFile},
+             {"", TTextReader::Error::EndOfFile}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.text);
+    TTextReader t;
+    t.SetText(c.text);
+    int v = 5;
+    EXPECT_FALSE(t.Read(v));
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(t.LastError(), c.error);
+  }
+  TTextReader t;
+  t.SetText("$1F -2147483648 NAN -INF");
+  int v = 0;
+  ASSERT_TRUE(t.Read(v));
+  EXPECT_EQ(v, 31);
+  ASSERT_TRUE(t.Read(v));
+  EXPECT_EQ(v, INT32_MIN);
+  ASSERT_TRUE(t.Read(x));
+  EXPECT_TRUE(std::isnan(x));
+  ASSERT_TRUE(t.Read(x));
+  EXPECT_EQ(x, -HUGE_VALL);
+}
+
+// Whatever the text, reading items and skipping bad lines comes to its end.
+TEST(TextReader, ArbitraryTextIsReadToTheEnd) {
+  const char alphabet[] = "0123456789.eE+-$ \t\r\n\xE4" "a";
+  std::mt19937 rng(99);
+  for (int i = 0; i < 300; ++i) {
+    std::string text;
+    for (int k = 0; k < 200; ++k) text += alphabet[rng() % (sizeof alphabet - 1)];
+    TTextReader r;
+    r.SetBytes(text);
+    int steps = 0;
+    while (!r.SeekEof() && steps++ < 1000) {
+      long double x = 0;
+      int n = 0;
+      const bool ok = rng() % 2 ? r.Read(x) : r.Read(n);
+      if (!ok) {
+        EXPECT_EQ(r.LastError(), TTextReader::Error::BadNumber);
+        r.ClearError();
+        r.ReadLn();
+      } else if (!r.Eoln() && rng() % 4 == 0) {
+        r.ReadString();
+      }
+    }
+    EXPECT_TRUE(r.Eof());
+  }
+}
+
+class TextFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velix_textfile_" + std::to_string(::getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TextFileTest, WindowsBytesRoundTrip) {
+  std::string all;
+  for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
+  const std::string utf8 = Cp1252ToUtf8(all);
+  const fs::path file = dir_ / "chars.txt";
+  {
+    TTextWriter w(file);
+    ASSERT_TRUE(w.IsOpen());
+    w.WriteLn(utf8).Write("Größe: ").Write(3).Write("   ").WriteLn(1.0L);
+    ASSERT_TRUE(w.Commit());
+  }
+  EXPECT_EQ(Slurp(file), all + "\r\nGr\xF6\xDF" "e: 3    1.00000000000000E+0000\r\n");
+  TTextReader r;
+  ASSERT_TRUE(r.Open(file));
+  EXPECT_EQ(r.ReadLn(), utf8);
+  EXPECT_EQ(r.ReadLn(), "Größe: 3    1.00000000000000E+0000");
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(TextFileTest, NothingReachesTheTargetBeforeCommit) {
+  const fs::path file = dir_ / "system.bsy";
+  Put(file, "old\r\n");
+  ::chmod(file.c_str(), 0640);
+  {
+    TTextWriter w(file);
+    ASSERT_TRUE(w.IsOpen());
+    w.WriteLn("new");
+    EXPECT_EQ(EntryCount(), 2u) << "the text goes to a temporary file beside the target";
+    EXPECT_EQ(Slurp(file), "old\r\n");
+  }  // no Commit: abandoned
+  EXPECT_EQ(Slurp(file), "old\r\n");
+  EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
+
+  {
+    TTextWriter w(file);
+    w.WriteLn("new");
+    w.Abort();
+    EXPECT_FALSE(w.Commit());
+  }
+  EXPECT_EQ(Slurp(file), "old\r\n");
+  EXPECT_EQ(EntryCount(), 1u);
+
+  {
+    TTextWriter w(file);
+    w.Write("new").WriteLn();
+    ASSERT_TRUE(w.Commit());
+  }
+  EXPECT_EQ(Slurp(file), "new\r\n");
+  EXPECT_EQ(EntryCount(), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the saved file keeps the old one's permissions";
+}
+
+TEST_F(TextFileTest, SavingThroughALinkKeepsTheLink) {
+  const fs::path real = dir_ / "real.bsy", link = dir_ / "link.bsy";
+  Put(real, "old");
+  fs::create_symlink(real, link);
+  TTextWriter w(link);
+  w.Write("new");
+  ASSERT_TRUE(w.Commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(real), "new");
+}
+
+TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {
+  TTextWriter w(dir_ / "missing" / "x.bsy");
+  EXPECT_FALSE(w.IsOpen());
+  w.WriteLn("text");
+  EXPECT_FALSE(w.Commit());
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+
+  TTextReader r;
+  EXPECT_FALSE(r.Open(dir_));  // a folder is no text file
+  EXPECT_FALSE(r.Open(dir_ / "nothing.bsy"));
+  EXPECT_EQ(r.LastError(), TTextReader::Error::OpenFailed);
+  long double x = 0;
+  EXPECT_FALSE(r.Read(x));
+}
+
+TEST_F(TextFileTest, LargeFileIsWrittenCompletely) {
+  const fs::path file = dir_ / "big.sim";
+  TTextWriter w(file);
+  for (int i = 0; i < 20000; ++i) w.Write(static_cast<long double>(i) / 8).Write("   ").WriteLn(i);
+  ASSERT_TRUE(w.Commit());
+  TTextReader r;
+  ASSERT_TRUE(r.Open(file));
+  for (int i = 0; i < 20000; ++i) {
+    long double x = 0;
+    int n = 0;
+    ASSERT_TRUE(r.Read(x) && r.ReadLn(n)) << i;
+    ASSERT_EQ(x, static_cast<long double>(i) / 8);
+    ASSERT_EQ(n, i);
+  }
+  EXPECT_TRUE(r.Eof());
+}
+
+TEST(TextWriter, InMemoryForms) {
+  TTextWriter w;
+  w.Write(-2.5e-3L).Write("   ").Write(42).Write(' ').Write(-7LL).WriteLn().WriteLn("€");
+  EXPECT_EQ(w.Bytes(), "-2.50000000000000E-0003   42 -7\r\n\x80\r\n");
+  EXPECT_TRUE(w.Commit());
+}
+
+}  // namespace
+}  // namespace velix::rtl
