@@ -48,7 +48,7 @@ std::set<int> IdsAskedForBySource() {
     return ids;
 }
 
-std::set<int> IdsNamedBySpecification() {
+std::set<int> IdsInUseList() {
     std::set<int> ids;
     std::ifstream in(std::string(VELIX_TEST_DATA) + "/message_ids.txt");
     std::string line;
@@ -60,7 +60,7 @@ std::set<int> IdsNamedBySpecification() {
 TEST_F(MessageTextsTest, TableHasATextForEveryNumberInUse) {
     TStringTable table;
     ASSERT_TRUE(table.LoadFromFile(kTableFile));
-    const std::set<int> named = IdsNamedBySpecification();
+    const std::set<int> named = IdsInUseList();
     ASSERT_GT(named.size(), 150u);
     const std::set<int> asked = IdsAskedForBySource();
     EXPECT_TRUE(asked.count(1146) && asked.count(1190) && asked.count(1494)) << "the scan of the sources is broken";
