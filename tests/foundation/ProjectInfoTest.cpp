@@ -1,5 +1,8 @@
 #include "foundation/ProjectInfo.h"
 #include "platform/rtl/TextFile.h"
+#include "tests/platform/PlatformTempDir.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,22 @@ TEST_F(ProjectInfoTest, EditorRunsOnlyWhenAskedAndNotSuppressed) {
     reader.SetText("! a\r\n");
     ReadProjectInfo(reader, nullptr, false, editor);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ProjectInfoTest, PreviewOfRegularFilesOnly) {
+    test::TempDir dir;
+    const std::string file = dir.Write("a.sim", "! Kommentar\r\n! \r\n! \r\n! \r\n! \r\n! Titel\r\n! Eva\r\n! Technik\r\n1 2\r\n");
+    const auto preview = ReadProjectInfoPreview(file);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Info.Line(6), "Titel");
+    EXPECT_EQ(preview->Info.Line(7), "Eva");
+    ASSERT_EQ(preview->Date.size(), 8u);
+    EXPECT_EQ(preview->Date[2], '.');
+    EXPECT_EQ(preview->Date[5], '.');
+    EXPECT_FALSE(ReadProjectInfoPreview(dir.Path()));
+    EXPECT_FALSE(ReadProjectInfoPreview(dir / "missing.sim"));
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadProjectInfoPreview(dir / "pipe"));
 }
 
 TEST_F(ProjectInfoTest, HeadWritesEightLinesAndAssignCopies) {
