@@ -35,8 +35,10 @@ std::string InvertPassword(std::string_view utf8) {
 }
 
 bool IsStorablePassword(std::string_view utf8) {
-  for (char c : rtl::Utf8ToCp1252(utf8))
-    if (static_cast<unsigned char>(~static_cast<unsigned char>(c)) <= 0x20) return false;
+  for (char c : rtl::Utf8ToCp1252(utf8)) {
+    const auto complement = static_cast<unsigned char>(~static_cast<unsigned char>(c));
+    if (complement == '\r' || complement == '\n') return false;
+  }
   return true;
 }
 
