@@ -189,6 +189,7 @@ void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
   if (FileVersion > 201) ReadBatchSection(file);
   if (FileVersion > 207) {
     ReadSection(file, "[Message Options]");
+    if (file.Eof()) Broken(file, "Name der Meldungsdatei fehlt");
     MessageLogFileName = file.ReadLn();
   }
   if (PluginDataSkipped) MsgBox(1547, 1001, MB_ICONWARNING);
