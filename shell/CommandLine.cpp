@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/PathResolver.h"
 #include "shell/MainForm.h"
 
 namespace velix::shell {
@@ -42,8 +43,15 @@ namespace velix {
 void TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
   const shell::TCommandLine cmd = shell::ParseCommandLine(args);
   std::error_code ec;
-  if (!cmd.FileName.empty() && std::filesystem::exists(cmd.FileName, ec))
-    OpenSystemFile(cmd.FileName, true, false);
+  if (!cmd.FileName.empty()) {
+    // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
+    std::optional<std::string> file;
+    if (std::filesystem::exists(cmd.FileName, ec))
+      file = cmd.FileName;
+    else
+      file = MatchPathNoCase("", cmd.FileName);
+    if (file) OpenSystemFile(*file, true, false);
+  }
   for (char sw : cmd.Switches) {
     switch (sw) {
       case 'S': PostCommand("&Start"); break;
