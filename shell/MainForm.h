@@ -3,10 +3,10 @@
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
 // Only the fields the block model needs so far; the shell adds the rest.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
 #include "shell/ProjectInfo.h"
@@ -80,6 +80,7 @@ class TMainForm {
   long double LogicThreshold = 2.5L;
 
   // Run state.
+  long double CurrentTime = 0;  // t of the current step
   bool Running = false;
   bool Paused = false;
   bool AbortRequested = false;
@@ -124,8 +125,8 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
-  // Message text by number; empty until the message table is loaded.
-  std::function<std::string(int)> MessageText = [](int) { return std::string(); };
+  // Message text by number (the string table; tests put their own).
+  std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
 
   // ==== Shell: state of the loaded system, settings and files =================================
   // (Fields above belong to the block model; the ones below to the shell.)
@@ -152,7 +153,6 @@ class TMainForm {
   // Run state.
   int32_t StepCount = -1;
   int32_t StepTotal = 0;
-  long double CurrentTime = 0;
   bool StopRequested = false;
   bool RangeExceeded = false;
   std::string RangeFaultBlock;

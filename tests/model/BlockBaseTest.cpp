@@ -203,3 +203,18 @@ TEST(BlockBase, PinValueText) {
   dst->PinValueText(false, 1, text, false);
   EXPECT_EQ(text, "1.5");
 }
+
+TEST(BlockBase, NestingLevelFollowsTheParentChain) {
+  TMainForm form;
+  TBlock* top = AddBlock(form, 0, 0, 1, 1, "SUPER", 383);
+  auto* inner = new TBlock(&form, "SUPER", 383, 1, 1, 0, 0, 72, 52, false, 0);
+  form.BlockList.Add(inner);
+  auto* leaf = new TBlock(&form, "PT1", 314, 1, 1, 0, 0, 72, 52, false, 1);
+  form.BlockList.Add(leaf);
+  EXPECT_EQ(top->GetNestingLevel(), 0);
+  EXPECT_EQ(inner->GetNestingLevel(), 1);
+  EXPECT_EQ(leaf->GetNestingLevel(), 2);
+  EXPECT_FALSE(leaf->ShowsValueInHeader());  // inner blocks never show values
+  EXPECT_FALSE(top->ShowsValueInHeader());   // nor does a superblock
+  EXPECT_TRUE(AddBlock(form, 0, 0)->ShowsValueInHeader());
+}

@@ -252,3 +252,25 @@ TEST(Balancing, StateSpaceVectorsFollowTheScaling) {
   }
   EXPECT_NE(At(d, 1), At(d, 2));
 }
+
+TEST(Balancing, InputAndOutputMatricesTakePart) {
+  TMatrix a{}, b{}, c{};
+  At(a, 1, 2) = 1;
+  At(a, 2, 1) = -1024;
+  At(a, 2, 2) = -3;
+  At(b, 2, 1) = 64;
+  At(b, 2, 2) = 1;
+  At(c, 1, 1) = 512;
+  const TMatrix a0 = a, b0 = b, c0 = c;
+  TVector d{};
+  BalanceMatrix(a, 2, b, d, bmBoth, 1, c, 2);
+  EXPECT_NE(At(d, 1), At(d, 2));
+  for (int i = 1; i <= 2; ++i) {
+    for (int k = 1; k <= 2; ++k) EXPECT_EQ(At(b, i, k) * At(d, i), At(b0, i, k));
+    EXPECT_EQ(At(c, 1, i) / At(d, i), At(c0, 1, i));
+  }
+  UnbalanceMatrix(a, 2, b, d, bmBoth, 1, c, 2);
+  EXPECT_EQ(a, a0);
+  EXPECT_EQ(b, b0);
+  EXPECT_EQ(c, c0);
+}

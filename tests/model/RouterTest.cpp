@@ -85,12 +85,15 @@ TEST(Router, WiresOfOneOutputShareTheTrunkOthersKeepAway) {
                                  {other->RouteCache[3].xA, other->RouteCache[2].y, other->RouteCache[3].y}};
     const int mine[2][3] = {{w3->RouteCache[1].xA, w3->RouteCache[1].y, w3->RouteCache[2].y},
                             {w3->RouteCache[3].xA, w3->RouteCache[2].y, w3->RouteCache[3].y}};
-    for (auto& v : verticals)
+    for (auto& v : verticals) {
       for (auto& m : mine) {
         const bool overlap = std::max(std::min(v[1], v[2]), std::min(m[1], m[2])) <=
                              std::min(std::max(v[1], v[2]), std::max(m[1], m[2]));
-        if (overlap) EXPECT_GE(std::abs(v[0] - m[0]), 5);
+        if (overlap) {
+          EXPECT_GE(std::abs(v[0] - m[0]), 5);
+        }
       }
+    }
   }
 }
 
