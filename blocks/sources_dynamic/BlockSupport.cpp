@@ -13,12 +13,14 @@
 namespace velix::blocks {
 
 void ReadOptionalFlag(rtl::TTextReader& file, bool& flag) {
+  flag = false;
   if (file.SeekEoln()) return;
   int v = 0;
   if (file.Read(v)) flag = v != 0;
 }
 
 void ReadOptionalByte(rtl::TTextReader& file, uint8_t& value) {
+  value = 0;
   if (file.SeekEoln()) return;
   int v = 0;
   if (file.Read(v)) value = static_cast<uint8_t>(v & 0xFF);

@@ -20,9 +20,10 @@ class TTextWriter;
 
 namespace velix::blocks {
 
-// Reads a 0/1 flag when the line continues; older records end before it and keep `flag`.
+// Reads a 0/1 flag when the line continues; older records end before it, and the flag is
+// then false, as the records of those versions meant.
 void ReadOptionalFlag(rtl::TTextReader& file, bool& flag);
-// Reads a small integer when the line continues.
+// Reads a small integer when the line continues, else 0.
 void ReadOptionalByte(rtl::TTextReader& file, uint8_t& value);
 // Reads a 0/1 flag that is always present.
 void ReadFlag(rtl::TTextReader& file, bool& flag);
