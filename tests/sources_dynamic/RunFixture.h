@@ -100,3 +100,20 @@ inline void ReadRecord(model::TBlock& b, const std::string& bytes) {
 }
 
 }  // namespace velix::blocks::test
+
+namespace velix::blocks::test {
+
+// A hand loop over the run operations in list order (sources first), for tests that look at
+// a block's fields between steps. The run command itself is tested through RunSystem.
+inline void InitAll(TMainForm& form) {
+  form.Running = true;
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->InitSimulation();
+}
+
+inline void StepAll(TMainForm& form, int k) {
+  const long double t = k * form.StepSize;
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->BeginStep();
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Simulate(t, form.StepSize);
+}
+
+}  // namespace velix::blocks::test
