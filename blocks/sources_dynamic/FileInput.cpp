@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/ProjectInfo.h"
 #include "foundation/RtfPieces.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
@@ -26,18 +27,6 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Index of the first body line: past "[Version]" and its value, "[File Access]" and the two
-// lines after it, and the "!" lines of the project information.
-size_t FirstBodyLine(const std::vector<std::string>& lines) {
-  size_t i = 0;
-  if (!lines.empty() && Contains(lines[0], "[Version]")) {
-    i = 2;
-    if (lines.size() > 2 && Contains(lines[2], "[File Access]")) i = 5;
-  }
-  while (i < lines.size() && !lines[i].empty() && lines[i][0] == '!') ++i;
-  return std::min(i, lines.size());
-}
-
 }  // namespace
 
 bool ParseDataLine(std::string_view line, TDataSample& sample) {
@@ -58,15 +47,15 @@ bool ParseDataLine(std::string_view line, TDataSample& sample) {
 }
 
 TDataFileBody ReadDataFileBody(rtl::TTextReader& reader) {
-  std::vector<std::string> lines;
-  while (!reader.Eof()) lines.push_back(reader.ReadLn());
+  ReadProjectInfo(reader, nullptr, true);
   TDataFileBody body;
-  for (size_t i = FirstBodyLine(lines); i < lines.size(); ++i) {
+  while (!reader.Eof()) {
+    const int line = reader.Line();
     TDataSample s;
-    if (ParseDataLine(lines[i], s))
+    if (ParseDataLine(reader.ReadLn(), s))
       body.Samples.push_back(s);
     else
-      body.SkippedLines.push_back(static_cast<int>(i) + 1);
+      body.SkippedLines.push_back(line);
   }
   return body;
 }

@@ -22,9 +22,9 @@ struct TDataSample {
 // the line holds no such pair (an empty line, one number, a text that is no number).
 bool ParseDataLine(std::string_view line, TDataSample& sample);
 
-// The body of a data file: the lines after the optional "[Version]" and "[File Access]" parts
-// and the "!" lines of the head. Lines that hold no pair are left out and their 1-based line
-// numbers collected.
+// The body of a data file, read from its start: the head (the optional "[Version]" and
+// "[File Access]" parts and the "!" lines) is passed over, lines that hold no pair are left out
+// and their 1-based line numbers collected.
 struct TDataFileBody {
   std::vector<TDataSample> Samples;
   std::vector<int> SkippedLines;
