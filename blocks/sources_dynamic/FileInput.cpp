@@ -1,7 +1,5 @@
 #include "blocks/sources_dynamic/FileInput.h"
 
-#include <algorithm>
-
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/RtfPieces.h"
