@@ -3,7 +3,6 @@
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
 // Only the fields the block model needs so far; the shell adds the rest.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,8 +110,6 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
-  // Message text by number; empty until the message table is loaded.
-  std::function<std::string(int)> MessageText = [](int) { return std::string(); };
 };
 
 }  // namespace velix
