@@ -57,6 +57,7 @@ class TTestBlock : public model::TBlock {
   }
   bool FileToState(const model::TIniLookup&) override { return OnFileToState ? OnFileToState(*this) : true; }
   void BeginStep() override { Note("Begin"); }
+  void StateToInitialValues() override { Note("State"); }
   void Simulate(long double time, long double) override {
     Times.push_back(time);
     Note("Sim");
