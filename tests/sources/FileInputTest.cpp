@@ -196,8 +196,8 @@ TEST(FileInput, MissingFileOrWildcardIsRefusedWithMessage1224) {
     b->FileName = name;
     EXPECT_FALSE(b->CanSimulate()) << name;
     ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-    EXPECT_EQ(f.Ui.Boxes()[0].Text, "<1224>Messung");
-    EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+    EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1224) + "Messung");
+    EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONERROR);
   }
 }

@@ -76,8 +76,8 @@ TEST(NamedLinks, SourcesBindByNameIgnoringCaseAndByScope) {
       EXPECT_TRUE(f.Ui.Boxes().empty());
     } else {
       ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.what;
-      EXPECT_EQ(f.Ui.Boxes()[0].Text, "<1227>Speed: <1117>");
-      EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1227) + "Speed: " + Txt(1117));
+      EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
       EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONERROR);
     }
   }
@@ -112,8 +112,8 @@ TEST(NamedLinks, DrainNamesAreUniqueIgnoringCaseWithinTheirScope) {
     EXPECT_EQ(d2->CanSimulate(), c.accepted) << c.what;
     if (!c.accepted) {
       ASSERT_FALSE(f.Ui.Boxes().empty());
-      EXPECT_EQ(f.Ui.Boxes()[0].Text, std::string("<1591>: ") + c.name1) << c.what;
-      EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1591) + ": " + c.name1) << c.what;
+      EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     }
   }
 }
