@@ -1,8 +1,9 @@
 #include "foundation/StringLibrary.h"
 
+#include "platform/PathResolver.h"
+
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace velix {
 
@@ -80,15 +81,6 @@ std::string CutToCharacters(std::string_view text, size_t maxChars) {
             return std::string(text.substr(0, i));
     }
     return std::string(text);
-}
-
-std::string ProgramFolder() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    const std::string path(buffer, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool LoadStringLibrary(const std::string& fileName) {

@@ -35,9 +35,6 @@ void SetStringLibrary(const TStringTable& table);
 // Drops the table; every lookup then fails as with a missing library.
 void FreeStringLibrary();
 
-// The folder of the running program, without a trailing "/".
-std::string ProgramFolder();
-
 // The text with that number, or "" when it is missing.
 std::string LoadResString(int32_t id);
 // The same text for callers that hand it on as a zero-terminated string; the caller owns the copy.
