@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/ModelLists.h"
-#include "platform/IniFile.h"
 #include "platform/Canvas.h"
+#include "platform/IniFile.h"
 
 namespace velix {
 
@@ -113,6 +113,7 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
+
   // Run state of the step loop
   // (the pacing thread reads only the atomic flags; everything else is main-thread state)
   std::vector<int32_t> EvalOrder;       // 1-based block numbers in evaluation order

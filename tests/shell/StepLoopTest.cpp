@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "shell/CalculateSimulation.h"
@@ -150,6 +151,30 @@ TEST(Steps, UnattendedRunIsNotHeldByAPause) {
   bench.Add("A", 0, 1);
   bench.Run.RunToEnd();
   EXPECT_EQ(bench.Form.StepCount, 100);
+}
+
+// A pacing thread waits for the step event; ReleaseStep and Terminate wake it at once.
+TEST(Steps, StepEventWakesAWaitingPacingThread) {
+  TMainForm form;
+  TFakeClock clock;
+  TRunEnvironment env;
+  TCalculateSimulation steps(form, clock, env);
+  EXPECT_TRUE(steps.WaitForStepEvent(std::chrono::milliseconds(0)));  // created set
+  form.Paused = true;
+  form.Endless = true;
+  steps.FreeRound(true);  // a step in pause mode leaves the event reset
+  EXPECT_FALSE(steps.StepEventSet());
+  EXPECT_FALSE(steps.WaitForStepEvent(std::chrono::milliseconds(1)));
+
+  auto waited = std::async(std::launch::async, [&] { return steps.WaitForStepEvent(std::chrono::seconds(30)); });
+  steps.ReleaseStep();
+  EXPECT_TRUE(waited.get());
+  steps.FreeRound(true);
+  ASSERT_FALSE(steps.Terminated());
+  auto ended = std::async(std::launch::async, [&] { return steps.WaitForStepEvent(std::chrono::seconds(30)); });
+  steps.Terminate();
+  EXPECT_FALSE(ended.get());
+  EXPECT_FALSE(steps.KeepRunning());
 }
 
 // ---- progress display -------------------------------------------------------------------------------
