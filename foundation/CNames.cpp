@@ -123,9 +123,11 @@ std::string FormulaToCExpression(std::string_view formula) {
     std::string text(formula);
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    // The inner calls keep the capital P of "__Pow", whose letters still count as identifier
-    // characters, so a chain a^b^c nests from the right as it evaluates.
-    for (size_t caret = text.rfind('^'); caret != std::string::npos; caret = text.rfind('^')) {
+    // Each "^" is taken from the left, and a finished "__Pow(...)" (whose capital P still counts
+    // as an identifier character) is the left operand of the next one, so a chain a^b^c becomes
+    // __Pow(__Pow(a,b),c), grouped from the left as the formula evaluator computes it. For one
+    // "^", or powers nested in brackets, the order makes no difference.
+    for (size_t caret = text.find('^'); caret != std::string::npos; caret = text.find('^')) {
         const std::string_view left = std::string_view(text).substr(0, caret);
         const std::string_view right = std::string_view(text).substr(caret + 1);
         const size_t leftStart = LeftOperandStart(left);

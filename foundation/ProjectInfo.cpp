@@ -1,6 +1,9 @@
 #include "foundation/ProjectInfo.h"
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextFile.h"
+
+#include <filesystem>
 
 namespace velix {
 
@@ -51,6 +54,18 @@ void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDi
         if (index <= TProjectInfo::kLineCount) target.SetLine(index++, std::move(line));
     }
     if (GeneralSettings().AutoInfoOpen && !suppressDialog && editor) editor(target);
+}
+
+std::optional<TProjectInfoPreview> ReadProjectInfoPreview(const std::string& fileName) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
+    rtl::TTextReader reader;
+    rtl::TDateTime modified = 0;
+    if (!reader.Open(fileName) || !rtl::FileAge(fileName, modified)) return std::nullopt;
+    TProjectInfoPreview preview;
+    ReadProjectInfo(reader, &preview.Info, true);
+    preview.Date = rtl::FormatDateTime("dd.mm.yy", modified);
+    return preview;
 }
 
 void WriteProjectInfoHead(rtl::TTextWriter& file, const TProjectInfo& info) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velix {
@@ -44,6 +45,15 @@ using TProjectInfoEditor = std::function<bool(TProjectInfo&)>;
 // ask for it and suppressDialog is false, the editor is shown for the information read.
 void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDialog,
                      const TProjectInfoEditor& editor = {});
+
+// What the open dialog's panel shows for a selected file: its project information and its
+// modification date as "dd.mm.yy". Nothing for anything but a readable regular file (a folder or
+// a pipe shows nothing new and never blocks the dialog).
+struct TProjectInfoPreview {
+    TProjectInfo Info;
+    std::string Date;
+};
+std::optional<TProjectInfoPreview> ReadProjectInfoPreview(const std::string& fileName);
 
 // Writes the eight head lines "! " + line i.
 void WriteProjectInfoHead(rtl::TTextWriter& file, const TProjectInfo& info);

@@ -15,9 +15,9 @@ namespace {
 
 void Derivative(int n, const TCoeffs& a, const TVector& z, long double v, TVector& k) {
   for (int i = 1; i < n; ++i) At(k, i) = At(z, i + 1);
-  long double last = v;
-  for (int i = 1; i <= n; ++i) last = last - (a[i - 1] / a[n]) * At(z, i);
-  At(k, n) = last;
+  long double sum = 0;
+  for (int i = 1; i <= n; ++i) sum += (a[i - 1] / a[n]) * At(z, i);
+  At(k, n) = v - sum;
 }
 
 // z := x + f k

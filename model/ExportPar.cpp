@@ -1,5 +1,7 @@
 #include "model/ExportPar.h"
 
+#include "foundation/FloatText.h"
+#include "foundation/RtfPieces.h"
 #include "model/Block.h"
 #include "platform/rtl/TextFile.h"
 
@@ -71,6 +73,19 @@ void TExportPar::ReadFromFile(rtl::TTextReader& file) {
     default: return;
   }
   file.ReadLn();
+}
+
+void TExportPar::WriteToDocFile(rtl::TTextWriter& file) const {
+  file.Write(RtfText("Block: " + BlockName + "   "));
+  file.Write(RtfText("Parameter: " + ParamName + "   "));
+  std::string value;
+  switch (Kind) {
+    case 'B': value = std::to_string(SwitchValue); break;
+    case 'F': value = FloatToStrCfg(FloatValue); break;
+    case 'I': value = std::to_string(IntValue); break;
+    default: break;
+  }
+  file.Write(RtfText("Wert: " + value)).Write(RtfLineBreak());
 }
 
 }  // namespace velix::model

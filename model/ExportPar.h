@@ -32,6 +32,8 @@ class TExportPar : public TObject {
   void WriteToFile(rtl::TTextWriter& file) const;
   // The file stands on the record's first line ("[Export Parameter]").
   void ReadFromFile(rtl::TTextReader& file);
+  // One documentation line: block, parameter and value.
+  void WriteToDocFile(rtl::TTextWriter& file) const;
 };
 
 }  // namespace velix::model

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/StringLibrary.h"
 #include "foundation/TextUtils.h"
 #include "model/Rounding.h"
 #include "platform/rtl/Rounding.h"
@@ -39,7 +40,10 @@ TTextBlock::TTextBlock(TMainForm* owner, int32_t parentIndex, bool passive)
   if (parentIndex < 0 && owner->Canvas != nullptr) AutoSize(*owner->Canvas);
 }
 
-std::string TTextBlock::HintText() const { return Owner()->MessageText(kHintTextId); }
+std::string TTextBlock::HintText() const {
+  const TStringTable* table = StringLibrary();
+  return table != nullptr ? table->Find(kHintTextId).value_or(std::string()) : std::string();
+}
 
 std::string TTextBlock::ShownText() const { return DisplayMode != 0 ? HintText() : Text; }
 

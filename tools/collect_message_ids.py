@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Collects the numbers of the message, caption, label and filter texts that the specification
-names, with the sentences that name them, so that the German text table can be worded from what
-each text is for.
+"""Collects the numbers of the message, caption, label and filter texts named in a folder of
+Markdown documents, with the sentences that name them, so that the German text table can be
+worded from what each text is for.
 
-    collect_message_ids.py SPEC_DIR [--contexts FILE] > tests/data/message_ids.txt
+    collect_message_ids.py DOC_DIR [--contexts FILE] > tests/data/message_ids.txt
 
 A number counts as a text number when the nearest word before it (skipping over other numbers,
 commas, "to", "or", "and", "+") is one of message/text/caption/label/title/filter or a call of
@@ -44,9 +44,9 @@ def classify(line, start):
     return False
 
 
-def collect(spec_dir):
+def collect(doc_dir):
     found = {}
-    for path in sorted(Path(spec_dir).glob("*.md")):
+    for path in sorted(Path(doc_dir).glob("*.md")):
         for lineno, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             if any(marker in line for marker in TOOL_LIBRARY_LINES):
                 continue
@@ -66,8 +66,8 @@ def collect(spec_dir):
 
 
 def main():
-    spec_dir = sys.argv[1]
-    found = collect(spec_dir)
+    doc_dir = sys.argv[1]
+    found = collect(doc_dir)
     if "--contexts" in sys.argv:
         out = Path(sys.argv[sys.argv.index("--contexts") + 1])
         with out.open("w", encoding="utf-8") as f:
@@ -75,7 +75,7 @@ def main():
                 f.write(f"== {n}\n")
                 for c in found[n][:6]:
                     f.write(f"   {c}\n")
-    print("# Text numbers the specification names (made by tools/collect_message_ids.py)")
+    print("# Text numbers in use (made by tools/collect_message_ids.py)")
     for n in sorted(found):
         print(n)
 

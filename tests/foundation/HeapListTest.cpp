@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,33 @@ TEST(HeapList, PublishesContextForCompare) {
     Put(list, "A");
     list.Find("A", 1);
     EXPECT_EQ(seen, 42);
+}
+
+}  // namespace
+}  // namespace velix
+
+namespace velix {
+namespace {
+
+// Random puts, with lookups moving the cursor in between, against an ordered map.
+TEST(HeapList, RandomPutsMatchAnOrderedMap) {
+    THeapList list;
+    list.Init(CompareKeys);
+    std::map<std::string, std::string> expected;
+    std::mt19937 random(7);
+    for (int step = 0; step < 2000; ++step) {
+        const std::string key = std::to_string(random() % 300);
+        const std::string value = std::string(random() % 3 + 1, static_cast<char>('a' + step % 26));
+        ASSERT_TRUE(Put(list, key + "=" + value));
+        expected[key] = value;
+        if (step % 7 == 0) list.Find(std::to_string(random() % 400).c_str(), 3);
+        if (step % 11 == 0) list.Seek(static_cast<uint16_t>(random() % 400));
+    }
+    std::vector<std::string> walk = Walk(list);
+    ASSERT_EQ(walk.size(), expected.size());
+    EXPECT_EQ(list.Count, expected.size());
+    size_t i = 0;
+    for (const auto& [key, value] : expected) EXPECT_EQ(walk[i++], key + "=" + value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "foundation/StringLibrary.h"
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
 #include "model/Router.h"
@@ -237,4 +238,22 @@ TextRect(17,17,33,25,17,17,"Zwei") font=ARIAL/5/#000000/-/0 brush=#FFFFFF/clear
 TextRect(17,25,41,31,17,25,"Zeilen") font=ARIAL/5/#000000/-/0 brush=#FFFFFF/clear
 Rectangle(13,13,46,36) pen=#000000/2/solid/copy brush=#FFFFFF/clear
 )");
+}
+
+TEST(TextPaint, HintModeShowsTheHintText) {
+  TStringTable table;
+  table.Add(1579, "Kommentar");
+  SetStringLibrary(table);
+  TMainForm form;
+  TTextBlock t(&form, -1, false);
+  t.DisplayMode = 1;
+  TRecordingCanvas canvas;
+  t.AutoSize(canvas);
+  EXPECT_EQ(t.Width, 9 * 8 + 6);  // the hint's width plus 6
+  canvas.Clear();
+  t.Paint(canvas, false);
+  const std::string text = Calls(canvas);
+  EXPECT_NE(text.find("Rectangle(0,0,78,21) pen=#000080/1/solid/copy brush=#00FFFF/solid"), std::string::npos);
+  EXPECT_NE(text.find("\"Kommentar\""), std::string::npos);
+  EXPECT_EQ(text.find("\"Text\""), std::string::npos);
 }

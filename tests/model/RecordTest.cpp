@@ -257,6 +257,10 @@ TEST(ExportParRecord, AllKindsRoundTrip) {
     EXPECT_TRUE(back.SameParameter(*p));
     EXPECT_EQ(Written([&](rtl::TTextWriter& w) { back.WriteToFile(w); }), text);
   }
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { f.WriteToDocFile(w); }),
+            "Block: Strecke   Parameter: Zeitkonstante T   Wert: 0.25\\line ");
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { i.WriteToDocFile(w); }),
+            "Block: Strecke   Parameter: Zeitkonstante T   Wert: -2\\line ");
   TExportPar wide;
   rtl::TTextReader r = ReaderOf("[Export Parameter]\r\nX\r\n1\r\nS\r\n1\r\nB\r\n256\r\n");
   wide.ReadFromFile(r);
