@@ -104,6 +104,7 @@ void TSimulationRun::ShowMessageWindow() {
 bool TSimulationRun::PreparationPasses() {
   TMainForm& f = form_;
   auto& list = f.BlockList;
+  f.InitialStateFile.reset();  // only a state-input block of this run may open one
   auto active = [&](int32_t number) -> TBlock* {
     if (number < 1 || number > list.Count()) return nullptr;
     TBlock* b = list.Get(number - 1);

@@ -45,7 +45,9 @@ TEST(Steps, StepTotalRoundsHalvesToEvenAndRefusesWhatCannotRun) {
 TEST(Steps, HundredStepsEndAtTimeComputedFromTheStepNumber) {
   TRunBench bench;
   auto* a = bench.Add("A", 0, 1);
+  bench.Add("Inner", 0, 1)->ParentIndex = 0;  // expanded contents show no values of their own
   ASSERT_TRUE(bench.Run.RunToEnd());
+  EXPECT_EQ(bench.Env.Refreshed, std::vector<std::string>(100, "A"));
   EXPECT_EQ(bench.Form.StepTotal, 100);
   EXPECT_EQ(bench.Form.StepCount, 100);
   ASSERT_EQ(a->Times.size(), 101u);  // the initialisation at 0, then 100 steps
