@@ -9,6 +9,8 @@
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
+#include "platform/DynamicLibrary.h"
+#include "shell/HardwareLoader.h"
 #include "shell/ProjectInfo.h"
 #include "studies/BatchPar.h"
 #include "studies/OptControlPars.h"
@@ -63,6 +65,7 @@ struct TDocOptions {
 class TMainForm {
  public:
   TMainForm() = default;
+  ~TMainForm() { FreeHardwareLoader(); }
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
@@ -205,6 +208,9 @@ class TMainForm {
   // Program folder with trailing separator; hardware blocks in existence.
   std::string ProgramDir;
   int32_t HardwareBlockCount = 0;
+  // The hardware-driver loader; its entry points are null while it is not loaded.
+  TDynamicLibrary HWLoaderLib;
+  shell::THWLoaderFunctions HWLoaderFunctions;
 
   // General settings the shell reads (editor and department of new project information,
   // backups of saved system files).
@@ -254,6 +260,11 @@ class TMainForm {
   bool OpenHistoryEntry(int n);
   // Switches and the file to open, from the program's arguments (without the program name).
   void ApplyCommandLine(const std::vector<std::string>& args);
+
+  // Loads "HWLoader" from the program folder once and binds its entry points; at the end the
+  // loader closes its drivers and is freed.
+  void BindHardwareLoader();
+  void FreeHardwareLoader();
 
   // ---- block factory (BlockFactory.cpp) -------------------------------------------------------
   // Creates a block of the type, appends it to BlockList and returns it; nullptr (with a beep
