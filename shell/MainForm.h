@@ -1,8 +1,11 @@
 #pragma once
 // The core main-window state: the model lists, the simulation parameters and the display
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
-// Only the fields the block model needs so far; the shell adds the rest.
+// The block model's fields come first, then the run state of the step loop, then the shell's
+// state of the loaded system, its settings and file operations.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "studies/BatchPar.h"
 #include "studies/OptControlPars.h"
 #include "studies/OptPar.h"
+#include "platform/IniFile.h"
 
 namespace velix {
 
@@ -128,6 +132,31 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
+
+  // Run state of the step loop
+  // (the pacing thread reads only the atomic flags; everything else is main-thread state)
+  std::vector<int32_t> EvalOrder;       // 1-based block numbers in evaluation order
+  int64_t StepCount = -1;               // number of the current step; -1 until the first run
+  int32_t StepTotal = 0;                // Round(EndTime / StepSize) of the current run
+  std::atomic<bool> StopRequested{false};
+  std::atomic<bool> SingleStepRequested{true};
+  std::atomic<bool> RealTimeViolated{false};
+  bool Endless = false;                 // StepTotal is no limit
+  long double BreakpointTime = 0;       // 0 = none
+  bool RangeExceeded = false;
+  std::string RangeFaultBlock;          // block name + " (" + type name + ")"
+  long double LastRunStepTime = 0;      // mean seconds per step, or the lateness that ended the run
+  bool RealTime = false;
+  bool TolerateLateness = true;
+  bool RangeCheck = true;
+  bool BeepAtEnd = false;
+  bool RealTimeProcess = false;
+  uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
+  uint8_t ThreadPriority = 4;
+  bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
+  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
+  std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
+
   // Message text by number (the string table; tests put their own).
   std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
 
@@ -135,7 +164,6 @@ class TMainForm {
   // (Fields above belong to the block model; the ones below to the shell.)
 
   // Model and run lists.
-  std::vector<int32_t> EvalOrder;  // 1-based block numbers
   studies::TOptParList OptParList;
   studies::TBatchParList BatchParList;
   studies::TParOptControlPars OptControlPars;  // stored in the system file
@@ -144,30 +172,7 @@ class TMainForm {
   std::vector<std::string> SearchPaths;  // the program folder is the last entry
   std::vector<std::string> FavouriteBlocks;
 
-  // Simulation parameters (stored in the system file).
-  bool RealTime = false;
-  bool TolerateLateness = true;
-  bool RangeCheck = true;
-  uint8_t ProgressDisplay = 2;  // 0 none, 1 time in the status bar, 2 progress bar
-  bool BeepAtEnd = false;
-  uint8_t ThreadPriority = 4;  // 0..6, idle .. time-critical
-  bool RealTimeProcess = false;  // never saved
-
-  // Run state.
-  int32_t StepCount = -1;
-  int32_t StepTotal = 0;
-  bool StopRequested = false;
-  bool RangeExceeded = false;
-  std::string RangeFaultBlock;
-  bool RealTimeViolated = false;
-  long double LastRunStepTime = 0;
-  bool SingleStepRequested = true;
-  bool Endless = false;
-  long double BreakpointTime = 0;
-  bool StudyRunning = false;
-  bool StudyRunFailed = false;
-  bool AutoOptimise = false;
-  bool CloseAfterRun = false;
+  // Batch run (the file-output blocks number their files by it).
   bool BatchRunActive = false;
   int32_t BatchRunNumber = 0;
 
@@ -201,7 +206,6 @@ class TMainForm {
   int32_t ControlPanelLeft = 100, ControlPanelTop = 100;
   uint8_t StartDirMode = 0;
   std::string LastDir, DefStartDir;
-  bool MsgOnlineSave = true, MsgOnlinePrint = false, MsgAutoClear = true, MsgAutoShow = true;
   bool MsgBeep = true;
   uint8_t MsgTimeFormat = 0;  // 0 simulation time, 1 real time, 2 real time and date
 

@@ -28,13 +28,17 @@ TEST(ReadersRobustness, RandomTextIsRefusedOrReadWithinBounds) {
         const std::string text = RandomText(random);
         TTransFctData data;
         try {
-            if (ParseTransferFunctionClipboardText(text, data) == TClipboardParse::Ok) EXPECT_TRUE(data.DegreesValid());
+            if (ParseTransferFunctionClipboardText(text, data) == TClipboardParse::Ok) {
+                EXPECT_TRUE(data.DegreesValid());
+            }
         } catch (const EConvertError&) {
         }
         const std::string file = dir.Write("r.ufk", text);
         TProjectInfo info;
         try {
-            if (ReadTransferFunctionFile(file, data, info) == TTransferFunctionRead::Ok) EXPECT_TRUE(data.DegreesValid());
+            if (ReadTransferFunctionFile(file, data, info) == TTransferFunctionRead::Ok) {
+                EXPECT_TRUE(data.DegreesValid());
+            }
         } catch (const EInOutError&) {
         }
         TSingleList xs, ys;
