@@ -9,6 +9,7 @@
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
+#include "studies/Superblock.h"
 
 namespace velix::shell {
 
@@ -16,6 +17,10 @@ namespace {
 
 model::TBlock* CreateTextBlock(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new model::TTextBlock(owner, parentIndex, passive);
+}
+
+model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new studies::TSuperblock(owner, parentIndex, passive);
 }
 
 std::vector<TBlockClassInfo>& Table() {
@@ -99,7 +104,7 @@ std::vector<TBlockClassInfo>& Table() {
       {380, "TVeButton", "BUTTON", 1, 1, 72, 52, "BUTTON", nullptr},
       {381, "TSlider", "POTI", 1, 1, 72, 52, "POTI", nullptr},
       {382, "TInduPID", "INDUPID", 2, 2, 72, 52, "INDUPID", nullptr},
-      {383, "TSuperblock", "SUPERBLOCK", 0, 0, 72, 52, "SUPERBLOCK", nullptr},
+      {383, "TSuperblock", "SUPERBLOCK", 0, 0, 72, 52, "SUPERBLOCK", CreateSuperblock},
       {384, "TVeLabel", "LABEL", 1, 1, 72, 34, "LABEL", nullptr},
       {385, "TUser1", "USER1", 0, 0, 72, 52, "USER1", nullptr},
       {386, "TMux", "MUX", 2, 1, 72, 52, "MUX", nullptr},

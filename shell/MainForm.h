@@ -1,7 +1,8 @@
 #pragma once
 // The core main-window state: the model lists, the simulation parameters and the display
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
-// Only the fields the block model needs so far; the shell adds the rest.
+// The block model's fields come first, then the run state of the step loop, then the shell's
+// state of the loaded system, its settings and file operations.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -11,11 +12,13 @@
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
-#include "platform/IniFile.h"
+#include "platform/DynamicLibrary.h"
+#include "shell/HardwareLoader.h"
 #include "shell/ProjectInfo.h"
 #include "studies/BatchPar.h"
 #include "studies/OptControlPars.h"
 #include "studies/OptPar.h"
+#include "platform/IniFile.h"
 
 namespace velix {
 
@@ -66,6 +69,7 @@ struct TDocOptions {
 class TMainForm {
  public:
   TMainForm() = default;
+  ~TMainForm() { FreeHardwareLoader(); }
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
@@ -128,6 +132,31 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
+
+  // Run state of the step loop
+  // (the pacing thread reads only the atomic flags; everything else is main-thread state)
+  std::vector<int32_t> EvalOrder;       // 1-based block numbers in evaluation order
+  int64_t StepCount = -1;               // number of the current step; -1 until the first run
+  int32_t StepTotal = 0;                // Round(EndTime / StepSize) of the current run
+  std::atomic<bool> StopRequested{false};
+  std::atomic<bool> SingleStepRequested{true};
+  std::atomic<bool> RealTimeViolated{false};
+  bool Endless = false;                 // StepTotal is no limit
+  long double BreakpointTime = 0;       // 0 = none
+  bool RangeExceeded = false;
+  std::string RangeFaultBlock;          // block name + " (" + type name + ")"
+  long double LastRunStepTime = 0;      // mean seconds per step, or the lateness that ended the run
+  bool RealTime = false;
+  bool TolerateLateness = true;
+  bool RangeCheck = true;
+  bool BeepAtEnd = false;
+  bool RealTimeProcess = false;
+  uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
+  uint8_t ThreadPriority = 4;
+  bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
+  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
+  std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
+
   // Message text by number (the string table; tests put their own).
   std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
 
@@ -143,7 +172,7 @@ class TMainForm {
   std::vector<std::string> SearchPaths;  // the program folder is the last entry
   std::vector<std::string> FavouriteBlocks;
 
-  // Studies (batch run and optimisation).
+  // Batch run (the file-output blocks number their files by it).
   bool BatchRunActive = false;
   int32_t BatchRunNumber = 0;
 
@@ -183,6 +212,9 @@ class TMainForm {
   // Program folder with trailing separator; hardware blocks in existence.
   std::string ProgramDir;
   int32_t HardwareBlockCount = 0;
+  // The hardware-driver loader; its entry points are null while it is not loaded.
+  TDynamicLibrary HWLoaderLib;
+  shell::THWLoaderFunctions HWLoaderFunctions;
 
   // General settings the shell reads (editor and department of new project information,
   // backups of saved system files).
@@ -233,6 +265,11 @@ class TMainForm {
   // Switches and the file to open, from the program's arguments (without the program name).
   void ApplyCommandLine(const std::vector<std::string>& args);
 
+  // Loads "HWLoader" from the program folder once and binds its entry points; at the end the
+  // loader closes its drivers and is freed.
+  void BindHardwareLoader();
+  void FreeHardwareLoader();
+
   // ---- block factory (BlockFactory.cpp) -------------------------------------------------------
   // Creates a block of the type, appends it to BlockList and returns it; nullptr (with a beep
   // while running or read-only, with message 1580 for an unknown type) when nothing was made.
@@ -265,30 +302,6 @@ class TMainForm {
   void Neu1Click();
   void RebuildOptParList();
   void RebuildBatchParList();
-
-  // Run state of the step loop
-  // (the pacing thread reads only the atomic flags; everything else is main-thread state)
-  std::vector<int32_t> EvalOrder;       // 1-based block numbers in evaluation order
-  int64_t StepCount = -1;               // number of the current step; -1 until the first run
-  int32_t StepTotal = 0;                // Round(EndTime / StepSize) of the current run
-  std::atomic<bool> StopRequested{false};
-  std::atomic<bool> SingleStepRequested{true};
-  std::atomic<bool> RealTimeViolated{false};
-  bool Endless = false;                 // StepTotal is no limit
-  long double BreakpointTime = 0;       // 0 = none
-  bool RangeExceeded = false;
-  std::string RangeFaultBlock;          // block name + " (" + type name + ")"
-  long double LastRunStepTime = 0;      // mean seconds per step, or the lateness that ended the run
-  bool RealTime = false;
-  bool TolerateLateness = true;
-  bool RangeCheck = true;
-  bool BeepAtEnd = false;
-  bool RealTimeProcess = false;
-  uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
-  uint8_t ThreadPriority = 4;
-  bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
-  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
-  std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 
  private:
   struct TSavedSystem;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes tests/data/shell/golden.bsy straight from the system-file layout: header with file
 access and project information, block records (a text annotation, two gain blocks of the test
-class, a PT1 and a superblock record kept as they stand), connections with automatic and manual
+class, a PT1 record kept as it stands by the placeholder, a superblock with an export
+parameter), connections with automatic and manual
 routes, simulation parameters, logic levels, a frame, optimisation rows, control parameters,
 batch rows and message options. Reals use numpy's rendering of an 80-bit real in the
 23-character form, so the file is made without the program's own number writer.

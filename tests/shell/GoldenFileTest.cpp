@@ -5,6 +5,7 @@
 #include "model/Connection.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
+#include "studies/Superblock.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -41,10 +42,13 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(pt1->TypeId, 314);
   EXPECT_EQ(pt1->BlockName, "Strecke");
   EXPECT_EQ(pt1->ParamIdent, 7);
-  auto* super = dynamic_cast<model::TPlaceholderBlock*>(form.BlockList.Get(3));
+  auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));
   ASSERT_NE(super, nullptr);
-  EXPECT_EQ(super->TypeName, "SUPERBLOCK");
-  EXPECT_EQ(super->RawLines.at(5), "C:\\Sim\\TANK.SBL");
+  EXPECT_EQ(super->FileName, "C:\\Sim\\TANK.SBL");  // not found: kept as stored
+  ASSERT_EQ(super->ExportPars.Count(), 1);
+  EXPECT_EQ(super->ExportPars.Get(0)->BlockName, "Ventil");
+  EXPECT_EQ(super->ExportPars.Get(0)->FloatValue, 2.0L);
+  EXPECT_TRUE(super->Passive);
 
   ASSERT_EQ(form.ConnList.Count(), 3);
   const model::TConnection* manual = form.ConnList.Get(1);

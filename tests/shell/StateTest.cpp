@@ -171,3 +171,19 @@ TEST_F(StateTest, HistoryEntryAsksToSaveChanges) {
 
 }  // namespace
 }  // namespace velix::shell::test
+
+namespace velix::shell::test {
+namespace {
+
+TEST_F(StateTest, MissingHardwareLoaderLeavesEveryEntryPointNull) {
+  form.ProgramDir = dir.string() + "/";
+  form.BindHardwareLoader();
+  EXPECT_FALSE(form.HWLoaderLib.Loaded());
+  EXPECT_EQ(form.HWLoaderFunctions.LD_GetHWName, nullptr);
+  EXPECT_EQ(form.HWLoaderFunctions.LD_CloseDriver, nullptr);
+  form.FreeHardwareLoader();  // harmless without a library
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velix::shell::test
