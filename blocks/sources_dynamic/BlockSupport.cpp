@@ -1,5 +1,6 @@
 #include "blocks/sources_dynamic/BlockSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/RtfPieces.h"
@@ -85,6 +86,11 @@ bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
   const TMainForm* f = block.Owner();
   return SourceMessageBox(block, block.BlockName + ": " + LoadResString(1106), LoadResString(1001),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool SampleDue(long double tau, long double t, long double stepSize) {
+  const long double tolerance = std::max(1e-15L, 1e-6L * std::fabs(stepSize));
+  return tau > t || std::fabs(tau - t) < tolerance;
 }
 
 long double IniReal(const model::TIniLookup& ini, const model::TBlock& block,

@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/TransFct.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -114,5 +115,33 @@ TEST(UnitDelay, SampleTimeThatIsNoMultipleOfTheStepAsks) {
     EXPECT_EQ(ui.Boxes()[0].Text, "UNITDELAY: #1106");
     EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
     SetSourceUi(&form, nullptr);
+  }
+}
+
+TEST(UnitDelay, LongPeriodsSampleOnTheirStepDespiteRoundingOfTheElapsedTime) {
+  // The elapsed time of a period is a sum of many step sizes; its rounding error must not move
+  // a sample to the next step.
+  for (const auto& [T, h] : {std::pair{10.0L, 1e-4L}, std::pair{1000.0L, 0.1L}, std::pair{5000.0L, 0.05L}}) {
+    TMainForm form;
+    const int period = static_cast<int>(std::lround(T / h));
+    SetRun(form, h, 2 * period, 0);
+    auto* src = Add(form, new TSignal(&form, [](long double t) { return t; }));
+    auto* ud = Add(form, new TUnitDelay(&form));
+    auto* z = Add(form, new TZTransFct(&form));
+    ud->T = T;
+    z->T = T;
+    z->A = {0, 1, 0, 0, 0, 0, 0, 0, 0};  // 1/z
+    Wire(form, src, 1, ud, 1);
+    Wire(form, src, 1, z, 1);
+    InitAll(form);
+    std::vector<int> udSteps, zSteps;
+    long double udLast = ud->Outputs[1], zLast = z->Outputs[1];
+    for (int k = 1; k <= 2 * period; ++k) {
+      StepAll(form, k);
+      if (ud->Outputs[1] != udLast) udSteps.push_back(k), udLast = ud->Outputs[1];
+      if (z->Outputs[1] != zLast) zSteps.push_back(k), zLast = z->Outputs[1];
+    }
+    EXPECT_EQ(udSteps, (std::vector<int>{2 * period})) << T << " " << h;  // first sample holds u(0) = 0
+    EXPECT_EQ(zSteps, (std::vector<int>{2 * period})) << T << " " << h;
   }
 }
