@@ -15,19 +15,19 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::ui {
 
 // ---- TProjectInfoDialog -----------------------------------------------------------------------
 
-TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) : QDialog(owner), info_(info) {
+TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDialog(owner), info_(info) {
   setWindowTitle(QStringLiteral("Projekt-Information"));
   auto* data = new QGroupBox(QStringLiteral("Projektdaten"), this);
   auto* form = new QFormLayout(data);
-  Edit1 = new QLineEdit(QString::fromStdString(info[5]), data);
-  Edit2 = new QLineEdit(QString::fromStdString(info[6]), data);
-  Edit3 = new QLineEdit(QString::fromStdString(info[7]), data);
+  Edit1 = new QLineEdit(QString::fromStdString(info.Line(6)), data);
+  Edit2 = new QLineEdit(QString::fromStdString(info.Line(7)), data);
+  Edit3 = new QLineEdit(QString::fromStdString(info.Line(8)), data);
   auto addRow = [&](const char* caption, QLineEdit* edit) {
     auto* label = new QLabel(QString::fromUtf8(caption), data);
     label->setBuddy(edit);
@@ -40,7 +40,7 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) 
   auto* commentLayout = new QVBoxLayout(comment);
   Memo1 = new QPlainTextEdit(comment);
   QStringList lines;
-  for (int i = 0; i < 5; ++i) lines << QString::fromStdString(info[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= 5; ++i) lines << QString::fromStdString(info.Line(i));
   Memo1->setPlainText(lines.join('\n'));
   Memo1->moveCursor(QTextCursor::Start);
   commentLayout->addWidget(Memo1);
@@ -61,44 +61,34 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) 
 
 void TProjectInfoDialog::OKButtonClick() {
   const QStringList lines = Memo1->toPlainText().split('\n');
-  for (int i = 0; i < 5; ++i) info_[static_cast<std::size_t>(i)] = i < lines.size() ? lines[i].toStdString() : "";
-  info_[5] = Edit1->text().toStdString();
-  info_[6] = Edit2->text().toStdString();
-  info_[7] = Edit3->text().toStdString();
+  for (int i = 1; i <= 5; ++i) info_.SetLine(i, i <= lines.size() ? lines[i - 1].toStdString() : "");
+  info_.SetLine(6, Edit1->text().toStdString());
+  info_.SetLine(7, Edit2->text().toStdString());
+  info_.SetLine(8, Edit3->text().toStdString());
+}
+
+bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {
+  TProjectInfoDialog dlg(owner, info);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+TProjectInfoEditor ProjectInfoEditor(QWidget* owner) {
+  return [owner](TProjectInfo& info) { return EditProjectInfo(owner, info); };
 }
 
 // ---- head reader ------------------------------------------------------------------------------
 
-namespace {
-
-bool ReadHead(const QString& path, TProjectInfoLines& info) {
+bool ReadProjectInfoOfFile(const QString& path, TProjectInfo& info) {
+  // Only regular files: reading a device or a pipe picked in the dialog could block it.
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  QList<QByteArray> lines;
-  // The head is short; more than a few kilobytes are never needed.
-  for (int n = 0; n < 40 && !file.atEnd(); ++n) {
-    QByteArray line = file.readLine(4096);
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    lines << line;
-  }
-  int i = 0;
-  if (!lines.isEmpty() && lines[0].contains("[Version]")) {
-    i = (lines.size() > 2 && lines[2].contains("[File Access]")) ? 5 : 2;
-  }
-  info = {};
-  for (int k = 0; i < lines.size() && lines[i].startsWith('!'); ++i, ++k) {
-    QByteArray line = lines[i].mid(1);
-    if (line.startsWith(' ')) line.remove(0, 1);
-    if (k < 8) info[static_cast<std::size_t>(k)] = rtl::Cp1252ToUtf8(std::string(line.constData(), line.size()));
-  }
+  // The head is a few short lines; the start of the file is enough.
+  const QByteArray head = file.read(64 * 1024);
+  rtl::TTextReader reader;
+  reader.SetBytes(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  ReadProjectInfo(reader, &info, true);
   return true;
-}
-
-}  // namespace
-
-TProjectHeadReader& ProjectHeadReader() {
-  static TProjectHeadReader reader = ReadHead;
-  return reader;
 }
 
 // ---- TProjectInfoPanel ------------------------------------------------------------------------
@@ -148,14 +138,12 @@ void TProjectInfoPanel::Layout() {
 }
 
 void TProjectInfoPanel::ShowFile(const QString& path) {
-  const QFileInfo fi(path);
-  if (!fi.isFile()) return;
-  TProjectInfoLines info;
-  if (!ProjectHeadReader()(path, info)) return;
-  DateValue->setText(fi.lastModified().toString(QStringLiteral("dd.MM.yy")));
-  for (int i = 0; i < 5; ++i) Comments[static_cast<std::size_t>(i)]->setText(QString::fromStdString(info[static_cast<std::size_t>(i)]));
-  TitleValue->setText(QString::fromStdString(info[5]));
-  EditorValue->setText(QString::fromStdString(info[6]));
+  TProjectInfo info;
+  if (!ReadProjectInfoOfFile(path, info)) return;
+  DateValue->setText(QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yy")));
+  for (int i = 1; i <= 5; ++i) Comments[static_cast<std::size_t>(i - 1)]->setText(QString::fromStdString(info.Line(i)));
+  TitleValue->setText(QString::fromStdString(info.Line(6)));
+  EditorValue->setText(QString::fromStdString(info.Line(7)));
 }
 
 // ---- file dialogs -----------------------------------------------------------------------------

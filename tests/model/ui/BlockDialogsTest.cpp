@@ -242,7 +242,11 @@ TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   SetStringLibrary(table);
   BlockDialogServices().SystemFileName = [] { return std::string("/home/a/regler.bsy"); };
   BlockDialogServices().ProjectInfo = [] {
-    return TProjectInfoLines{"", "", "", "", "", "Heizung", "Meier", "Labor"};
+    TProjectInfo info;
+    info.SetLine(6, "Heizung");
+    info.SetLine(7, "Meier");
+    info.SetLine(8, "Labor");
+    return info;
   };
   dlg.Button7Click();
   // Labels padded by two blanks per character short of "Bearbeiter" (10 characters).
