@@ -149,18 +149,21 @@ void TProjectInfoPanel::ShowFile(const QString& path) {
 // ---- file dialogs -----------------------------------------------------------------------------
 
 QStringList QtNameFilters(const QString& filter) {
+  static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   QStringList out;
   const QStringList parts = filter.split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
     for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
       const QString t = p.trimmed();
-      patterns << t;
-      if (t.toLower() != t) patterns << t.toLower();
-      if (t.toUpper() != t) patterns << t.toUpper();
+      patterns << t << t.toUpper() << t.toLower();
     }
     patterns.removeDuplicates();
-    out << parts[i].trimmed() + " (" + patterns.join(' ') + ")";
+    // The description may name its patterns already ("Text (*.ufk)"); they are shown once.
+    QString text = parts[i];
+    text.remove(shownPatterns);
+    text = text.trimmed();
+    out << (text.isEmpty() ? QString() : text + " ") + "(" + patterns.join(' ') + ")";
   }
   return out;
 }

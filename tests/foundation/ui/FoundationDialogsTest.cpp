@@ -83,8 +83,9 @@ TEST(ProjectInfoPanel, ShowsTheHeadOfTheSelectedFile) {
 
 TEST(FileDialogs, FiltersOfferBothLetterCases) {
   EXPECT_EQ(QtNameFilters("Übertragungsfunktion (*.ufk)|*.UFK"),
-            QStringList{QString::fromUtf8("Übertragungsfunktion (*.ufk) (*.UFK *.ufk)")});
-  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*) (*.*)"});
+            QStringList{QString::fromUtf8("Übertragungsfunktion (*.UFK *.ufk)")});
+  EXPECT_EQ(QtNameFilters(" (*.ufk)|*.UFK"), QStringList{"(*.UFK *.ufk)"});
+  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*)"});
   EXPECT_EQ(QtNameFilters("A|*.a;*.B|C|*.c").size(), 2);
   test::TestApp();
   TKXOpenDialog open(nullptr, 0);
