@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/rtl/TextFile.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
@@ -221,6 +222,31 @@ bool TKXSaveDialog::Execute() {
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   return true;
+}
+
+bool TQtDataFileDialogs::ExecuteSave(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXSaveDialog dlg(owner_);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::ExecuteOpen(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXOpenDialog dlg(owner_, 1);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::EditProjectInfo(TProjectInfo& info) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  return ui::EditProjectInfo(owner_, info);
 }
 
 }  // namespace velix::ui

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/DataFileDialogs.h"
 #include "foundation/ProjectInfo.h"
 
 class QLabel;
@@ -95,6 +96,19 @@ class TKXSaveDialog : public QFileDialog {
   // A name typed without extension gets the extension of the selected filter; an existing file
   // is only overwritten after the question.
   bool Execute();
+};
+
+// The data-file operations' dialogs on Qt. Without a display (an unattended run) nothing can be
+// chosen: every dialog answers as cancelled at once instead of waiting.
+class TQtDataFileDialogs : public TDataFileDialogs {
+ public:
+  explicit TQtDataFileDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+  bool ExecuteSave(std::string& fileName, const std::string& filter) override;
+  bool ExecuteOpen(std::string& fileName, const std::string& filter) override;
+  bool EditProjectInfo(TProjectInfo& info) override;
+
+ private:
+  QWidget* owner_;
 };
 
 // Applies FileName and Filter to a file dialog before it runs.

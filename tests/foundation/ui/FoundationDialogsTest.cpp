@@ -93,6 +93,19 @@ TEST(FileDialogs, FiltersOfferBothLetterCases) {
   EXPECT_TRUE(open.isAncestorOf(open.Panel()));
 }
 
+TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {
+  test::TestApp();
+  TQtDataFileDialogs dialogs;
+  std::string name = "*.UFK";
+  EXPECT_FALSE(dialogs.ExecuteOpen(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_FALSE(dialogs.ExecuteSave(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_EQ(name, "*.UFK");
+  TProjectInfo info;
+  info.SetLine(6, "Kessel");
+  EXPECT_FALSE(dialogs.EditProjectInfo(info));
+  EXPECT_EQ(info.Line(6), "Kessel");
+}
+
 TEST(InfoDialog, NamesModuleAndVersion) {
   test::TestApp();
   TKXInfoDialog dlg(nullptr, kProductDescription, "6.0.3.112");
