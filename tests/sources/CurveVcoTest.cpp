@@ -103,8 +103,9 @@ TEST(Vco, ConstantInputMatchesTheClosedForm) {
       v->Simulate(n * f.Form.StepSize, f.Form.StepSize);
       EXPECT_GE(v->PhaseAngle, 0);
       EXPECT_LT(v->PhaseAngle, 2 * 3.14159265358979323846L);
-      if (expected.count(n))
+      if (expected.count(n)) {
         EXPECT_NEAR(v->Outputs[1], expected[n], 1e-10L) << key << " step " << n;
+      }
     }
   }
 }
