@@ -2,6 +2,9 @@
 // hand, the state of the diagram after the run, and the files that must be refused.
 #include "tests/superblocks/SuperblockFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "shell/SuperblockExpansion.h"
 
 namespace velix::superblocks::test {
@@ -170,5 +173,62 @@ TEST_F(SuperblockTest, RemovalClearsNamedLinkBindingsIntoExpandedBlocks) {
   EXPECT_EQ(link->Inputs[1].Source, nullptr);  // no binding to the freed drain
   EXPECT_EQ(shown->Inputs[1].Source, link);
 }
+
+}  // namespace velix::superblocks::test
+
+namespace velix::superblocks::test {
+
+namespace {
+
+struct TBrokenCase {
+  const char* Name;
+  const char* Find;     // a line of inner.sbl ...
+  const char* Replace;  // ... and what it becomes
+  const char* Reason;   // part of the message
+};
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class SuperblockBrokenFileTest : public SuperblockTest,
+                                 public ::testing::WithParamInterface<TBrokenCase> {};
+
+// Every number the file gives is checked against the blocks it holds before anything is wired.
+TEST_P(SuperblockBrokenFileTest, IsRefusedWithItsReasonAndNothingStaysBehind) {
+  const TBrokenCase& c = GetParam();
+  std::string text = ReadFileText(Data("inner.sbl"));
+  const size_t at = text.find(c.Find);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(c.Find).size(), c.Replace);
+  std::ofstream(Temp("kaputt.sbl"), std::ios::binary) << text;
+
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = Temp("kaputt.sbl");
+  s->NumInputs = s->NumOutputs = 1;
+  EXPECT_FALSE(shell::ExpandSuperblocks(form));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find(c.Reason), std::string::npos) << ui.Boxes()[0].Text;
+  shell::RemoveExpandedBlocks(form);
+  EXPECT_EQ(form.BlockList.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuperblockBrokenFileTest,
+    ::testing::Values(
+        TBrokenCase{"InputOfMissingBlock", "Glied\r\n0   1\r\n", "Glied\r\n7   1\r\n",
+                    "Schnittstellen-Eingang 1"},
+        TBrokenCase{"OutputPinZero", "Halbe\r\n1   1\r\n", "Halbe\r\n1   0\r\n",
+                    "Schnittstellen-Ausgang 1"},
+        TBrokenCase{"ConnectionToMissingBlock", "0   1   1   1   16711680", "0   1   5   1   16711680",
+                    "Block 5"},
+        TBrokenCase{"InterfaceInputWiredInside", "0   1   1   1   16711680", "1   1   0   1   16711680",
+                    "im Superblock verbunden"},
+        TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
+        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace velix::superblocks::test

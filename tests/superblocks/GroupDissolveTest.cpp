@@ -176,6 +176,29 @@ TEST_F(GroupDissolveTest, DissolveAppliesTheSuperblocksExportValues) {
   EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Strecke"))->T, 0.8L);
 }
 
+// A P block that counts how often it was told it has been loaded.
+class TLoadCountingP : public blocks::TP {
+ public:
+  using TP::TP;
+  int Loads = 0;
+  void AfterLoad() override { ++Loads; }
+};
+
+TEST_F(GroupDissolveTest, DissolvedBlocksAreLoadedAsFromAFile) {
+  Build();
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  shell::SetBlockCreator(313, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
+    return new TLoadCountingP(f, passive, parent);
+  });
+  Select({});
+  Superblock()->Selected = true;
+  ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  auto* regler = dynamic_cast<TLoadCountingP*>(Find("Regler"));
+  ASSERT_NE(regler, nullptr);
+  EXPECT_EQ(regler->Loads, 1);
+}
+
 TEST_F(GroupDissolveTest, DissolvedContentsStayInsideTheDiagram) {
   Build();
   Select({"Regler", "Strecke", "Messung"});
@@ -205,7 +228,14 @@ TEST_F(GroupDissolveTest, RefusalsChangeNothing) {
   std::filesystem::last_write_time(Temp("teil.sbl"),
                                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
   EXPECT_FALSE(shell::Superblockauflsen1Click(form));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"M1125", "M1125", "M1588"}));
+  // A file that is gone: the superblock's own check refuses.
+  std::filesystem::rename(Temp("teil.sbl"), Temp("weg.sbl"));
+  EXPECT_FALSE(shell::Superblockauflsen1Click(form));
+  const std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+            (std::vector<std::string>{"M1125", "M1125", "M1588"}));
+  EXPECT_EQ(shown[3].rfind("M1667", 0), 0u);
   EXPECT_EQ(form.BlockList.Count(), 5);
   EXPECT_NE(Superblock(), nullptr);
   EXPECT_EQ(form.ConnList.Count(), 4);
