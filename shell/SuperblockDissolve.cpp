@@ -122,15 +122,15 @@ bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileConte
     file.Open(s.FileName);
     ReadSuperblockHead(form, file, contents);
     bool first = true;
-    ReadSuperblockBody(form, file, -1, s.Passive,
-                       [&](model::TBlock& block) {
-                         block.AfterLoad();
-                         ApplyExportValues(s, block);
-                         bounds = first ? block.GetDiagramRect()
-                                        : Union(bounds, block.GetDiagramRect());
-                         first = false;
-                       },
-                       contents);
+    ReadSuperblockBody(
+        form, file, -1, s.Passive,
+        [&](model::TBlock& block) {
+          block.AfterLoad();
+          ApplyExportValues(s, block);
+          bounds = first ? block.GetDiagramRect() : Union(bounds, block.GetDiagramRect());
+          first = false;
+        },
+        contents);
     AddConnections(form, contents);
     return true;
   } catch (const EFileReadError& e) {

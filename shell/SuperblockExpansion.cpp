@@ -62,9 +62,9 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
   s->FirstExpandedIndex = form.BlockList.Count();
   form.FindFileInSearchPaths(s->FileName);
   if (ContainsItself(form, index, *s)) {
-    form.MsgBoxText("Superblock " + s->BlockName + ": Die Datei " + s->FileName +
-                        " enthält sich selbst!",
-                    0, MB_ICONERROR);
+    form.MsgBoxText(
+        "Superblock " + s->BlockName + ": Die Datei " + s->FileName + " enthält sich selbst!", 0,
+        MB_ICONERROR);
     return false;
   }
   rtl::TTextReader file;
@@ -87,13 +87,14 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
       }
       s->ReloadSuperblockHeader(false);
     }
-    ReadSuperblockBody(form, file, index, false,
-                       [&](model::TBlock& block) {
-                         block.AfterLoad();
-                         block.SetGenerateCode(s->GenerateCode());
-                         ApplyExportValues(*s, block);
-                       },
-                       contents);
+    ReadSuperblockBody(
+        form, file, index, false,
+        [&](model::TBlock& block) {
+          block.AfterLoad();
+          block.SetGenerateCode(s->GenerateCode());
+          ApplyExportValues(*s, block);
+        },
+        contents);
   } catch (const EFileReadError& e) {
     if (e.what()[0] != '\0') form.MsgBoxText(s->FileName + ":\n" + e.what(), 1002, MB_ICONERROR);
     return false;

@@ -141,8 +141,8 @@ void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFile
   }
 }
 
-void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentIndex,
-                        bool passive, const std::function<void(model::TBlock&)>& afterRecord,
+void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentIndex, bool passive,
+                        const std::function<void(model::TBlock&)>& afterRecord,
                         TSuperblockFileContents& out) {
   out.FirstIndex = form.BlockList.Count();
   out.BlockCount = 0;

@@ -50,8 +50,8 @@ void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFile
 // `afterRecord` called on it) and reads the connection records. The interface and connections
 // are checked against the blocks read. Throws EFileReadError or model::ERecordError; the blocks
 // appended so far stay in the list (from out.FirstIndex on) for the caller to remove.
-void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentIndex,
-                        bool passive, const std::function<void(model::TBlock&)>& afterRecord,
+void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentIndex, bool passive,
+                        const std::function<void(model::TBlock&)>& afterRecord,
                         TSuperblockFileContents& out);
 
 }  // namespace velix::shell

@@ -1,6 +1,8 @@
 // Grouping a selection into a new superblock file. Everything the file needs is taken from
 // the diagram first and the file is written and put in place; only then is the diagram rewired,
 // so a failed write leaves both the diagram and any previous file of that name untouched.
+#include "shell/SuperblockGroup.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -13,7 +15,6 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
-#include "shell/SuperblockGroup.h"
 #include "shell/SuperblockWiring.h"
 #include "shell/SystemFile.h"
 #include "studies/Superblock.h"
@@ -62,8 +63,8 @@ TGroupPlan PlanGroup(const TMainForm& form) {
       if (b->IsOuterOutput(k)) plan.Outputs.push_back({b, k});
   for (int32_t c = 0; c < form.ConnList.Count(); ++c) {
     model::TConnection* conn = form.ConnList.Get(c);
-    if (conn->SourceBlock != nullptr && conn->SourceBlock->Selected &&
-        conn->DestBlock != nullptr && conn->DestBlock->Selected)
+    if (conn->SourceBlock != nullptr && conn->SourceBlock->Selected && conn->DestBlock != nullptr &&
+        conn->DestBlock->Selected)
       plan.Inner.push_back(conn);
   }
   plan.Dx = form.GridPitchX - plan.Bounds.Left;
@@ -161,7 +162,8 @@ void RewireToSuperblock(TMainForm& form, const TGroupPlan& plan, studies::TSuper
     const int pin = static_cast<int>(e + 1);
     for (int32_t c = 0; c < form.ConnList.Count(); ++c) {
       model::TConnection* conn = form.ConnList.Get(c);
-      if (conn->DestBlock != plan.Inputs[e].Block || conn->DestInput != plan.Inputs[e].Pin) continue;
+      if (conn->DestBlock != plan.Inputs[e].Block || conn->DestInput != plan.Inputs[e].Pin)
+        continue;
       conn->DestBlock = &s;
       conn->DestInput = pin;
       s.Inputs[pin] = {conn->SourceBlock, conn->SourceOutput};
@@ -253,10 +255,12 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   s->OutputCount = s->NumOutputs;
   for (size_t e = 0; e < plan.Inputs.size(); ++e)
     s->InputPorts[e + 1] = {plan.Position.at(plan.Inputs[e].Block),
-                            CutToCharacters(plan.Inputs[e].Block->BlockName, 20), plan.Inputs[e].Pin};
+                            CutToCharacters(plan.Inputs[e].Block->BlockName, 20),
+                            plan.Inputs[e].Pin};
   for (size_t e = 0; e < plan.Outputs.size(); ++e)
     s->OutputPorts[e + 1] = {plan.Position.at(plan.Outputs[e].Block),
-                             CutToCharacters(plan.Outputs[e].Block->BlockName, 20), plan.Outputs[e].Pin};
+                             CutToCharacters(plan.Outputs[e].Block->BlockName, 20),
+                             plan.Outputs[e].Pin};
   while (written.Count() > 0) {
     s->ExportPars.Add(written.Get(0));
     written.Delete(0);

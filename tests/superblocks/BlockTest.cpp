@@ -23,7 +23,8 @@ TEST_F(SuperblockTest, DocumentationNamesTheFileAndTheExportValues) {
   rtl::TTextWriter withPars;
   s.WriteParToDocFile(withPars);
   const std::string& text = withPars.Bytes();
-  const std::string head = "Systemdatei: C:\\\\ANLAGEN\\\\K\\'DCHLUNG\\\\TANK.SBL\\line \\line Export-Parameter:\\line ";
+  const std::string head =
+      "Systemdatei: C:\\\\ANLAGEN\\\\K\\'DCHLUNG\\\\TANK.SBL\\line \\line Export-Parameter:\\line ";
   ASSERT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find("Block: Glied", head.size()), std::string::npos);
   EXPECT_NE(text.find("Parameter: T", head.size()), std::string::npos);

@@ -33,11 +33,12 @@ class SuperblockEditStartTest : public ::testing::Test {
     fs::create_directories(dir / "bin");
     // A stand-in for the program: it writes its folder and its arguments, one a line.
     program = (dir / "bin" / "RTVelix").string();
+    const std::string out = (dir / "args.txt").string();
     std::ofstream(program) << "#!/bin/sh\n"
-                              "out=\"" << (dir / "args.txt").string() << "\"\n"
-                              "pwd > \"$out.tmp\"\n"
-                              "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
-                              "mv \"$out.tmp\" \"$out\"\n";
+                           << "out=\"" << out << "\"\n"
+                           << "pwd > \"$out.tmp\"\n"
+                           << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                           << "mv \"$out.tmp\" \"$out\"\n";
     fs::permissions(program, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(dir); }

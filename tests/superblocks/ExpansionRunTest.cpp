@@ -1,11 +1,10 @@
 // Runs of diagrams with superblocks: the nested fixture against the same diagram flattened by
 // hand, the state of the diagram after the run, and the files that must be refused.
-#include "tests/superblocks/SuperblockFixture.h"
-
 #include <fstream>
 #include <iterator>
 
 #include "shell/SuperblockExpansion.h"
+#include "tests/superblocks/SuperblockFixture.h"
 
 namespace velix::superblocks::test {
 
@@ -95,8 +94,8 @@ TEST_F(SuperblockTest, ExpansionAppendsBothLevelsBehindTheTopLevelAndRemovalTake
 
 struct TRefusalCase {
   const char* Name;
-  const char* File;      // the file of a top-level superblock
-  const char* Message;   // the start of the one message shown
+  const char* File;     // the file of a top-level superblock
+  const char* Message;  // the start of the one message shown
 };
 
 class SuperblockRefusalTest : public SuperblockTest,
@@ -223,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Schnittstellen-Eingang 1"},
         TBrokenCase{"OutputPinZero", "Halbe\r\n1   1\r\n", "Halbe\r\n1   0\r\n",
                     "Schnittstellen-Ausgang 1"},
-        TBrokenCase{"ConnectionToMissingBlock", "0   1   1   1   16711680", "0   1   5   1   16711680",
-                    "Block 5"},
-        TBrokenCase{"InterfaceInputWiredInside", "0   1   1   1   16711680", "1   1   0   1   16711680",
-                    "im Superblock verbunden"},
+        TBrokenCase{"ConnectionToMissingBlock", "0   1   1   1   16711680",
+                    "0   1   5   1   16711680", "Block 5"},
+        TBrokenCase{"InterfaceInputWiredInside", "0   1   1   1   16711680",
+                    "1   1   0   1   16711680", "im Superblock verbunden"},
         TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
         TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
     [](const auto& info) { return std::string(info.param.Name); });

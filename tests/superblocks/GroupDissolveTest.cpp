@@ -18,7 +18,8 @@ std::set<TWire> Wires(const TMainForm& form) {
   std::set<TWire> wires;
   for (int32_t c = 0; c < form.ConnList.Count(); ++c) {
     const model::TConnection* k = form.ConnList.Get(c);
-    wires.insert({k->SourceBlock->BlockName, k->SourceOutput, k->DestBlock->BlockName, k->DestInput});
+    wires.insert(
+        {k->SourceBlock->BlockName, k->SourceOutput, k->DestBlock->BlockName, k->DestInput});
     // The value path agrees with the drawn wire.
     EXPECT_EQ(k->DestBlock->Inputs[k->DestInput].Source, k->SourceBlock);
     EXPECT_EQ(k->DestBlock->Inputs[k->DestInput].Output, k->SourceOutput);
@@ -28,7 +29,8 @@ std::set<TWire> Wires(const TMainForm& form) {
 
 std::set<std::string> Names(const TMainForm& form) {
   std::set<std::string> names;
-  for (int32_t i = 0; i < form.BlockList.Count(); ++i) names.insert(form.BlockList.Get(i)->BlockName);
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    names.insert(form.BlockList.Get(i)->BlockName);
   return names;
 }
 
@@ -48,9 +50,10 @@ class GroupDissolveTest : public SuperblockTest {
     messung->T = 0.2L;
     auto* anzeige = Add(new blocks::TP(&form, false, -1), "Anzeige", 650, 100);
     auto* ende = Add(new blocks::TP(&form, false, -1), "Ende", 650, 250);
-    for (model::TBlock* b : {static_cast<model::TBlock*>(c), static_cast<model::TBlock*>(regler),
-                             static_cast<model::TBlock*>(strecke), static_cast<model::TBlock*>(messung),
-                             static_cast<model::TBlock*>(anzeige), static_cast<model::TBlock*>(ende)})
+    for (model::TBlock* b :
+         {static_cast<model::TBlock*>(c), static_cast<model::TBlock*>(regler),
+          static_cast<model::TBlock*>(strecke), static_cast<model::TBlock*>(messung),
+          static_cast<model::TBlock*>(anzeige), static_cast<model::TBlock*>(ende)})
       b->SetSizePercent(100, false);
     Wire(c, 1, regler, 1);
     Wire(regler, 1, strecke, 1);
@@ -87,7 +90,8 @@ TEST_F(GroupDissolveTest, GroupThenDissolveGivesBackTheDiagram) {
   // Strecke feeds both a selected and an unselected block: its output becomes a superblock
   // output, the inner wire goes into the file.
   Select({"Regler", "Strecke", "Messung"});
-  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("gruppe.sbl"))) << ::testing::PrintToString(Messages());
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("gruppe.sbl")))
+      << ::testing::PrintToString(Messages());
   studies::TSuperblock* s = Superblock();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Names(form), (std::set<std::string>{"Sollwert", "Anzeige", "Ende", "SUPERBLOCK"}));
@@ -225,8 +229,8 @@ TEST_F(GroupDissolveTest, RefusalsChangeNothing) {
   EXPECT_FALSE(shell::GruppierenzuSuperblock1Click(form, [](std::string&) { return true; }));
   form.Running = false;
   // A mode-0 file whose date no longer matches its stored day is refused by its header.
-  std::filesystem::last_write_time(Temp("teil.sbl"),
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  std::filesystem::last_write_time(
+      Temp("teil.sbl"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
   EXPECT_FALSE(shell::Superblockauflsen1Click(form));
   // A file that is gone: the superblock's own check refuses.
   std::filesystem::rename(Temp("teil.sbl"), Temp("weg.sbl"));
@@ -242,9 +246,11 @@ TEST_F(GroupDissolveTest, RefusalsChangeNothing) {
 }
 
 TEST_F(GroupDissolveTest, MoreThanFiftyOuterInputsAreRefusedBeforeTheDialog) {
-  for (int i = 0; i < 51; ++i) Add(new blocks::TP(&form, false, -1), "P" + std::to_string(i), 0, 60 * i)->Selected = true;
+  for (int i = 0; i < 51; ++i)
+    Add(new blocks::TP(&form, false, -1), "P" + std::to_string(i), 0, 60 * i)->Selected = true;
   bool asked = false;
-  EXPECT_FALSE(shell::GruppierenzuSuperblock1Click(form, [&](std::string&) { return asked = true; }));
+  EXPECT_FALSE(
+      shell::GruppierenzuSuperblock1Click(form, [&](std::string&) { return asked = true; }));
   EXPECT_FALSE(asked);
   EXPECT_EQ(Messages(), std::vector<std::string>{"M1422"});
 }
