@@ -3,6 +3,13 @@
 #include <map>
 #include <string>
 
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/Junction.h"
+#include "blocks/sources_dynamic/NamedLinks.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
 #include "platform/UiServices.h"
@@ -19,6 +26,12 @@ model::TBlock* CreateTextBlock(TMainForm* owner, int32_t parentIndex, bool passi
   return new model::TTextBlock(owner, parentIndex, passive);
 }
 
+// Blocks placed at the insertion point of the grid.
+template <class T>
+model::TBlock* Create(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new T(owner, owner->GridPitchX, owner->GridPitchY, passive, parentIndex);
+}
+
 model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new studies::TSuperblock(owner, parentIndex, passive);
 }
@@ -26,15 +39,15 @@ model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool pass
 std::vector<TBlockClassInfo>& Table() {
   static std::vector<TBlockClassInfo> table = {
       {0, "TTextBlock", "Text", 0, 0, 40, 20, "TEXT", CreateTextBlock},
-      {301, "TGenerator", "GENERATOR", 0, 1, 72, 52, "GENERATOR", nullptr},
-      {305, "TFileInput", "FILEINPUT", 0, 1, 72, 52, "FILEINPUT", nullptr},
-      {306, "TConst", "CONST", 0, 1, 72, 52, "CONST", nullptr},
-      {307, "TDrivingCurve", "FAHRKURVE", 0, 1, 72, 52, "FAHRKURVE", nullptr},
-      {308, "TVCO", "VCO", 1, 1, 72, 52, "VCO", nullptr},
-      {309, "TSimTime", "SIMTIME", 0, 1, 72, 52, "SIMTIME", nullptr},
-      {310, "TQuelle", "QUELLE", 0, 1, 34, 34, "QUELLE", nullptr},
+      {301, "TGenerator", "GENERATOR", 0, 1, 72, 52, "GENERATOR", Create<blocks::TGenerator>},
+      {305, "TFileInput", "FILEINPUT", 0, 1, 72, 52, "FILEINPUT", Create<blocks::TFileInput>},
+      {306, "TConst", "CONST", 0, 1, 72, 52, "CONST", Create<blocks::TConst>},
+      {307, "TDrivingCurve", "FAHRKURVE", 0, 1, 72, 52, "FAHRKURVE", Create<blocks::TDrivingCurve>},
+      {308, "TVCO", "VCO", 1, 1, 72, 52, "VCO", Create<blocks::TVCO>},
+      {309, "TSimTime", "SIMTIME", 0, 1, 72, 52, "SIMTIME", Create<blocks::TSimTime>},
+      {310, "TQuelle", "QUELLE", 0, 1, 34, 34, "QUELLE", Create<blocks::TQuelle>},
       {311, "TDDEIn", "DDEIN", 0, 1, 72, 52, "DDEIN", nullptr},
-      {312, "TClock", "CLOCK", 0, 4, 72, 102, "CLOCK", nullptr},
+      {312, "TClock", "CLOCK", 0, 4, 72, 102, "CLOCK", Create<blocks::TClock>},
       {313, "TP", "P", 1, 1, 72, 52, "P", nullptr},
       {314, "TPT1", "PT1", 1, 1, 72, 52, "PT1", nullptr},
       {315, "TPT2", "PT2", 1, 1, 72, 52, "PT2", nullptr},
@@ -65,7 +78,7 @@ std::vector<TBlockClassInfo>& Table() {
       {340, "TUserCurve", "KENNLINIE", 1, 1, 72, 52, "KENNLINIE", nullptr},
       {341, "TActuator1", "STELLGLIED_1", 1, 1, 72, 52, "STELLGLIED_1", nullptr},
       {342, "TActuator2", "STELLGLIED_2", 1, 1, 72, 52, "STELLGLIED_2", nullptr},
-      {343, "TJunction", "VERKNUEPFER", 2, 1, 72, 52, "VERKNUEPFER", nullptr},
+      {343, "TJunction", "VERKNUEPFER", 2, 1, 72, 52, "VERKNUEPFER", Create<blocks::TJunction>},
       {344, "TFct1", "FKT1", 1, 1, 72, 52, "FKT1", nullptr},
       {345, "TFct2", "FKT2", 2, 1, 72, 52, "FKT2", nullptr},
       {346, "TFctn", "FKTN", 2, 1, 72, 52, "FKTN", nullptr},
@@ -97,7 +110,7 @@ std::vector<TBlockClassInfo>& Table() {
       {373, "TFileOutput", "FILEOUTPUT", 1, 0, 72, 52, "FILEOUTPUT", nullptr},
       {374, "TTabFileOutput", "TABFILEOUTPUT", 2, 0, 72, 52, "TABFILEOUTPUT", nullptr},
       {375, "TFFT", "FFT", 1, 0, 72, 52, "FFT", nullptr},
-      {376, "TSenke", "SENKE", 1, 0, 34, 34, "SENKE", nullptr},
+      {376, "TSenke", "SENKE", 1, 0, 34, 34, "SENKE", Create<blocks::TSenke>},
       {377, "TDDEOut", "DDEOUT", 2, 0, 72, 52, "DDEOUT", nullptr},
       {378, "TSimCancel", "SIMCANCEL", 1, 0, 72, 52, "SIMCANCEL", nullptr},
       {379, "TSimDelay", "SIMDELAY", 0, 0, 72, 52, "SIMDELAY", nullptr},

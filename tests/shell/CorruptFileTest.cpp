@@ -15,11 +15,11 @@ class CorruptFileTest : public ShellTest {
   }
   void ExpectUntouched() const {
     EXPECT_EQ(form.SystemFileName, GoldenPath());
-    ASSERT_EQ(form.BlockList.Count(), 5);
+    ASSERT_EQ(form.BlockList.Count(), 15);
     EXPECT_EQ(form.BlockList.Get(0), first);
-    EXPECT_EQ(form.ConnList.Count(), 3);
+    EXPECT_EQ(form.ConnList.Count(), 7);
     EXPECT_EQ(form.BlockList.Get(1)->Inputs[1].Source, form.BlockList.Get(4));
-    EXPECT_EQ(form.OptParList.Count(), 2);
+    EXPECT_EQ(form.OptParList.Count(), 3);
     EXPECT_EQ(form.EndTime, 20.0L);
     EXPECT_EQ(form.FileVersion, 268);
     EXPECT_TRUE(form.Modified);
@@ -68,8 +68,8 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
       {"unknown type id", "314   PT1", "999   PT1", "M1580"},
       {"type id without any class", "314   PT1", "302   PT1", "M1580"},
-      {"huge block count", "[Block Count]\r\n5", "[Block Count]\r\n2147483647", "Block 5 fehlt"},
-      {"negative block count", "[Block Count]\r\n5", "[Block Count]\r\n-3", "negative Anzahl"},
+      {"huge block count", "[Block Count]\r\n15", "[Block Count]\r\n2147483647", "Block 15 fehlt"},
+      {"negative block count", "[Block Count]\r\n15", "[Block Count]\r\n-3", "negative Anzahl"},
       {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},

@@ -87,7 +87,7 @@ TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
   EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_NE(ui.Boxes()[0].Text.find("314"), std::string::npos);
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_EQ(form.BlockList.Count(), 15);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(form.ProjectInfo.Lines[3], "");
   EXPECT_EQ(form.ProjectInfo.Lines[8], "Qualität");
 
-  ASSERT_EQ(form.BlockList.Count(), 5);
+  ASSERT_EQ(form.BlockList.Count(), 15);
   auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text, "Sollwert ändern\r\nZweite Zeile");
@@ -50,7 +50,19 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(super->ExportPars.Get(0)->FloatValue, 2.0L);
   EXPECT_TRUE(super->Passive);
 
-  ASSERT_EQ(form.ConnList.Count(), 3);
+  // Every block class built so far reads its own record.
+  const std::pair<int, const char*> classes[] = {
+      {5, "GENERATOR"}, {6, "FILEINPUT"}, {7, "CONST"},   {8, "FAHRKURVE"}, {9, "VCO"},
+      {10, "SIMTIME"},  {11, "QUELLE"},   {12, "CLOCK"}, {13, "VERKNUEPFER"}, {14, "SENKE"}};
+  for (const auto& [index, type] : classes) {
+    const model::TBlock* b = form.BlockList.Get(index);
+    EXPECT_EQ(b->TypeName, type);
+    EXPECT_EQ(dynamic_cast<const model::TPlaceholderBlock*>(b), nullptr) << type;
+  }
+  EXPECT_EQ(form.BlockList.Get(12)->Height, 102);
+  EXPECT_EQ(form.BlockList.Get(13)->Inputs[2].Source, form.BlockList.Get(7));
+
+  ASSERT_EQ(form.ConnList.Count(), 7);
   const model::TConnection* manual = form.ConnList.Get(1);
   EXPECT_EQ(manual->SourceBlock, pt1);
   EXPECT_EQ(manual->DestBlock, super);
@@ -74,7 +86,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   ASSERT_EQ(form.FrameList.Count(), 1);
   EXPECT_EQ(form.FrameList.Get(0)->Rect.Right, 600);
 
-  ASSERT_EQ(form.OptParList.Count(), 2);
+  ASSERT_EQ(form.OptParList.Count(), 3);
   EXPECT_EQ(form.OptParList.Get(0)->Active, 0);
   EXPECT_EQ(form.OptParList.Get(0)->StartStep, 0.25L);
   EXPECT_EQ(form.OptParList.Get(1)->StartValue, -20.0L);
@@ -83,7 +95,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(form.OptControlPars.InitMode, 2);
   EXPECT_EQ(form.OptControlPars.ProtFilename, "C:\\Sim\\OPT.DAT");
   EXPECT_EQ(form.OptControlPars.AutoAccept, 0);
-  ASSERT_EQ(form.BatchParList.Count(), 2);
+  ASSERT_EQ(form.BatchParList.Count(), 3);
   EXPECT_EQ(form.BatchParList.Get(0)->Step, 0.5L);
   EXPECT_EQ(form.BatchParList.Get(0)->Active, 1);
   EXPECT_EQ(form.MessageLogFileName, "Meldungen.LOG");

@@ -112,7 +112,7 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
       if (c.Mode != 0 && c.Mode != 100 && c.Mode >= 0) EXPECT_EQ(f.FilePassword, c.Password);
     } else {
       EXPECT_EQ(f.SystemFileName, GoldenPath());
-      EXPECT_EQ(f.BlockList.Count(), 5);
+      EXPECT_EQ(f.BlockList.Count(), 15);
       EXPECT_EQ(f.FileAccessMode, 100);
       EXPECT_FALSE(f.ReadOnly);
     }
@@ -154,9 +154,9 @@ struct GateCase {
 
 TEST_F(HeaderTest, SectionsAreReadFromTheirVersionsOn) {
   const std::string golden = ReadBytes(GoldenPath());
-  const GateCase cases[] = {{1, 0, 20, 0, ""},       {35, 0, 20, 0, ""},  {36, 2, 30, 0, ""},
-                            {150, 2, 30, 0, ""},     {201, 2, 30, 0, ""}, {202, 2, 30, 2, ""},
-                            {207, 2, 30, 2, ""},     {208, 2, 30, 2, "Meldungen.LOG"}};
+  const GateCase cases[] = {{1, 0, 20, 0, ""},       {35, 0, 20, 0, ""},  {36, 3, 30, 0, ""},
+                            {150, 3, 30, 0, ""},     {201, 3, 30, 0, ""}, {202, 3, 30, 3, ""},
+                            {207, 3, 30, 3, ""},     {208, 3, 30, 3, "Meldungen.LOG"}};
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.Version);
     WriteBytes(Path("gate.bsy"),
@@ -165,7 +165,7 @@ TEST_F(HeaderTest, SectionsAreReadFromTheirVersionsOn) {
     f.Ui = &ui;
     ASSERT_TRUE(f.OpenSystemFile(Path("gate.bsy"), false, true));
     EXPECT_EQ(f.FileVersion, c.Version);
-    EXPECT_EQ(f.BlockList.Count(), 5);
+    EXPECT_EQ(f.BlockList.Count(), 15);
     EXPECT_EQ(f.OptParList.Count(), c.OptRows);
     EXPECT_EQ(f.OptControlPars.nInd, c.nInd);
     EXPECT_EQ(f.BatchParList.Count(), c.BatchRows);

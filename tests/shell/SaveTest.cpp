@@ -114,7 +114,7 @@ TEST_F(SaveTest, NewAsksForUnsavedChanges) {
   form.EndTime = 99;
   ui.QueueAnswer(IDCANCEL);
   form.Neu1Click();
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_EQ(form.BlockList.Count(), 15);
   ui.QueueAnswer(IDNO);
   form.Neu1Click();
   EXPECT_EQ(form.BlockList.Count(), 0);

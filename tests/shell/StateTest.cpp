@@ -163,7 +163,7 @@ TEST_F(StateTest, HistoryEntryAsksToSaveChanges) {
   EXPECT_EQ(form.BlockList.Count(), 0);
   ui.QueueAnswer(IDNO);
   EXPECT_TRUE(form.OpenHistoryEntry(1));
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_EQ(form.BlockList.Count(), 15);
   ASSERT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(ui.Boxes()[0].Text, "M1126");
   EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
