@@ -233,8 +233,10 @@ class TMainForm {
   // locked (mode 2); true with the entered text on OK.
   std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
       AskFilePassword;
-  // The save dialog for a system without a file name; true with the chosen name on OK.
-  std::function<bool(std::string& name)> AskSaveFileName;
+  // The open and save dialogs of system files: they start on `name` with the filter
+  // `filterIndex` (1 *.BSY, 2 *.SBL) and give the chosen name and filter; false when cancelled.
+  std::function<bool(std::string& name, uint8_t& filterIndex)> AskOpenFileName;
+  std::function<bool(std::string& name, uint8_t& filterIndex)> AskSaveFileName;
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
 
@@ -298,8 +300,14 @@ class TMainForm {
   bool Save();
   // "Datei speichern unter..." after its dialog chose `name`.
   bool SaveAs(const std::string& name);
-  // "&Neu".
+  // "Datei &öffnen...", "Datei &speichern", "Datei speichern &unter...", "&Neu".
+  bool Dateiffnen1Click();
+  bool Dateispeichern1Click();
+  bool Dateispeichernunter1Click();
   void Neu1Click();
+  // The state part of the window's creation: defaults, settings of the "VELIX" subkey, the
+  // hardware-driver loader and the command line (its commands are posted).
+  void FormCreate(TSettingsStore& store, const std::vector<std::string>& args);
   void RebuildOptParList();
   void RebuildBatchParList();
 

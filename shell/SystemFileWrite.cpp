@@ -170,12 +170,29 @@ bool TMainForm::Save() {
     MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
-  if (SystemFileName.find('*') != std::string::npos) {
-    std::string name;
-    return AskSaveFileName && AskSaveFileName(name) && SaveAs(name);
-  }
+  return Dateispeichern1Click();
+}
+
+bool TMainForm::Dateispeichern1Click() {
+  if (SystemFileName.find('*') != std::string::npos) return Dateispeichernunter1Click();
   if (ContainsNoCase(SystemFileName, ".SBL")) return SaveSuperblockFile();
   return SaveSystemFile();
+}
+
+bool TMainForm::Dateispeichernunter1Click() {
+  std::string name = SystemFileName;
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
+  if (!AskSaveFileName || !AskSaveFileName(name, filter)) return false;
+  return SaveAs(name);
+}
+
+bool TMainForm::Dateiffnen1Click() {
+  std::string name = OpenFilterIndex == 2 ? "*.SBL" : "*.BSY";
+  uint8_t filter = OpenFilterIndex;
+  if (!AskOpenFileName || !AskOpenFileName(name, filter)) return false;
+  OpenFilterIndex = filter;
+  return OpenSystemFile(name, false, false);
 }
 
 bool TMainForm::SaveAs(const std::string& name) {

@@ -68,12 +68,29 @@ TEST_F(SaveTest, RefusedSaves) {
   // No name yet and no save dialog: nothing happens.
   form.SystemFileName = "*.BSY";
   EXPECT_FALSE(form.Save());
-  form.AskSaveFileName = [this](std::string& name) {
+  form.AskSaveFileName = [this](std::string& name, uint8_t& filter) {
+    EXPECT_EQ(name, "*.BSY");
+    EXPECT_EQ(filter, 1);
     name = Path("gewaehlt.bsy");
     return true;
   };
   EXPECT_TRUE(form.Save());
   EXPECT_TRUE(std::filesystem::exists(Path("gewaehlt.bsy")));
+  EXPECT_EQ(form.HistoryList[0], Path("gewaehlt.bsy"));
+
+  // The open dialog: the chosen filter is kept; a cancelled dialog changes nothing.
+  form.AskOpenFileName = [this](std::string& name, uint8_t& filter) {
+    EXPECT_EQ(name, "*.BSY");
+    name = GoldenPath();
+    filter = 2;
+    return true;
+  };
+  EXPECT_TRUE(form.Dateiffnen1Click());
+  EXPECT_EQ(form.OpenFilterIndex, 2);
+  EXPECT_EQ(form.SystemFileName, GoldenPath());
+  form.AskOpenFileName = [](std::string& name, uint8_t&) { return name == "*.SBL" && false; };
+  EXPECT_FALSE(form.Dateiffnen1Click());
+  EXPECT_EQ(form.SystemFileName, GoldenPath());
 }
 
 TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {

@@ -187,3 +187,27 @@ TEST_F(StateTest, MissingHardwareLoaderLeavesEveryEntryPointNull) {
 
 }  // namespace
 }  // namespace velix::shell::test
+
+namespace velix::shell::test {
+namespace {
+
+TEST_F(StateTest, FormCreateReadsSettingsThenRunsTheCommandLine) {
+  TSettingsStore store(dir.string());
+  store.WriteString("Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Search Paths", "Path 1", "/opt/a");
+  form.ProgramDir = Path("prog") + "/";
+  form.EndTime = 5;
+  int updates = 0;
+  form.OnUpdateControls = [&] { ++updates; };
+  WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
+  form.FormCreate(store, {Path("x.bsy"), "/S"});
+  EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
+  EXPECT_EQ(form.EndTime, 20.0L);  // from the file, after the defaults
+  EXPECT_EQ(form.SearchPaths, (std::vector<std::string>{"/opt/a", form.ProgramDir}));
+  EXPECT_EQ(posted, std::vector<std::string>{"&Start"});
+  EXPECT_EQ(form.HistoryList[0], Path("x.bsy"));
+  EXPECT_GE(updates, 1);
+  EXPECT_FALSE(form.HWLoaderLib.Loaded());
+}
+
+}  // namespace
+}  // namespace velix::shell::test
