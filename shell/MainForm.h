@@ -157,11 +157,8 @@ class TMainForm {
   bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 
-  // Message text by number (the string table; tests put their own).
-  std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
-
   // ==== Shell: state of the loaded system, settings and files =================================
-  // (Fields above belong to the block model; the ones below to the shell.)
+  // (Fields above belong to the block model and the step loop; the ones below to the shell.)
 
   // Model and run lists.
   studies::TOptParList OptParList;
@@ -223,6 +220,8 @@ class TMainForm {
 
   // ---- services the shell reaches the user and the window through ---------------------------
   TUiServices* Ui = nullptr;  // message boxes and the beep; none: boxes answer their default
+  // Message text by number (the string table; tests put their own).
+  std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
   // Posts the command of a main-menu item by its caption ("&Start", "&Beenden", ...).
   std::function<void(const std::string&)> OnPostCommand;
   // The history list changed (the control panel rebuilds its history menu).

@@ -144,7 +144,8 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     RestoreSystem(saved);
     if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
     return false;
-  } catch (const model::ERecordError& e) {
+  } catch (const std::exception& e) {
+    // A record a block refused, or any other fault while reading: the file is not taken.
     RestoreSystem(saved);
     MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
     return false;
