@@ -142,6 +142,14 @@ TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
   form.ApplyCommandLine({Path("alt.bsy"), "/S"});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1588"});
   EXPECT_EQ(posted, (std::vector<std::string>{"&Beenden", "&Start"}));
+
+  // A body that cannot be read ends the program the same way.
+  WriteBytes(Path("kaputt.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
+                                 "[Block Count]\r\n1\r\n");
+  posted.clear();
+  form.ApplyCommandLine({Path("kaputt.bsy"), "/C"});
+  EXPECT_EQ(posted, std::vector<std::string>{"&Beenden"});
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
 }
 
 struct GateCase {
