@@ -322,6 +322,7 @@ class TMainForm {
   void ReadOptimisationSections(rtl::TTextReader& file);
   void ReadBatchSection(rtl::TTextReader& file);
   bool CommitSystemFile(rtl::TTextWriter& file);
+  bool CheckStorablePassword();
   void WriteSimulationParameters(rtl::TTextWriter& file) const;
 };
 

@@ -141,11 +141,22 @@ bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
   return true;
 }
 
+// A password whose stored form would hold a line end could never be entered again.
+bool TMainForm::CheckStorablePassword() {
+  if (FileAccessMode == 0 || FileAccessMode == 100 || shell::IsStorablePassword(FilePassword))
+    return true;
+  MsgBoxText("Das Kennwort enthält Zeichen (ò, õ), die in der Datei nicht gespeichert werden "
+             "können. Die Datei wurde nicht gespeichert.",
+             1002, MB_ICONERROR);
+  return false;
+}
+
 bool TMainForm::SaveSystemFile() {
   if (PluginDataSkipped) {
     MsgBox(1547, 1002, MB_ICONERROR);
     return false;
   }
+  if (!CheckStorablePassword()) return false;
   rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
   WriteFileHeader(file, ProjectInfo);
   WriteSystemBody(file);
@@ -157,7 +168,7 @@ bool TMainForm::SaveSuperblockFile() {
     MsgBox(1547, 1002, MB_ICONERROR);
     return false;
   }
-  if (!CheckSuperblockInterface()) return false;
+  if (!CheckSuperblockInterface() || !CheckStorablePassword()) return false;
   rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
   WriteFileHeader(file, ProjectInfo);
   WriteSuperblockInterface(file);

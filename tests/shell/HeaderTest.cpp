@@ -134,6 +134,13 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   EXPECT_EQ(other.FilePassword, "Maß ß");
   EXPECT_FALSE(IsStorablePassword("ò"));  // its complement is a line end
   EXPECT_TRUE(IsStorablePassword("Maß"));
+
+  // Such a password would lock the file for good: it is not saved.
+  form.FilePassword = "Sõhne";
+  form.SystemFileName = Path("nie.bsy");
+  EXPECT_FALSE(form.Save());
+  EXPECT_FALSE(std::filesystem::exists(Path("nie.bsy")));
+  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
 }
 
 TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
