@@ -1,5 +1,6 @@
 // Broken files: every read fault gives a message and leaves the open system as it was.
 #include "foundation/TextUtils.h"
+#include "shell/SystemFile.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -91,6 +92,23 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
     ExpectUntouched();
     EXPECT_EQ(form.HistoryList[0], "");
   }
+}
+
+// The header of a protected file sets read-only, access mode and project information; a body
+// that then fails takes all of that back.
+TEST_F(CorruptFileTest, HeaderStateOfABrokenFileIsTakenBack) {
+  std::string bad = ReplaceAll(ReadBytes(GoldenPath()), "100   \r\n36686",
+                               "1   " + InvertPassword("geheim") + "\r\n1");
+  bad = ReplaceAll(bad, "! Golden-Datei", "! Anderes Projekt");
+  bad = ReplaceAll(bad, "4   1   1   1   0", "4   1   1   77   0");
+  WriteBytes(Path("geschuetzt.bsy"), bad);
+  form.AskFilePassword = [](const std::string&, int32_t, std::string&) { return false; };
+  EXPECT_FALSE(form.OpenSystemFile(Path("geschuetzt.bsy"), false, true));
+  EXPECT_FALSE(form.ReadOnly);
+  EXPECT_EQ(form.FileAccessMode, 100);
+  EXPECT_EQ(form.FilePassword, "");
+  EXPECT_EQ(form.ProjectInfo.Lines[6], "Golden-Datei");
+  ExpectUntouched();
 }
 
 TEST_F(CorruptFileTest, SuperblockInterfaceWithTooManyPinsIsRefused) {
