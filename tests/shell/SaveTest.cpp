@@ -8,6 +8,10 @@ namespace {
 
 class SaveTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseTestGainBlock();
+  }
   TTestGainBlock* Gain(const char* name, long double k) {
     auto* b = static_cast<TTestGainBlock*>(form.CreateBlock(313, false, false, false, -1, false));
     b->BlockName = name;
