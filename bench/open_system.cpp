@@ -1,7 +1,8 @@
 // Opening a generated system of 10,000 blocks wired in a chain (9,999 connections), the way a
 // large plant model is read: header, block records, connections, parameters, frames and rows.
-// Three mixes: a chain of VCO blocks (a class that reads its fields), a chain of PT1 records
-// (kept as raw lines by the placeholder while PT1 has no class) and text annotations.
+// Three mixes: a chain of VCO blocks (a class that reads its fields), a chain of limiter
+// records (kept as raw lines by the placeholder while the limiter has no class) and text
+// annotations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,13 +20,13 @@ namespace {
 
 constexpr int kBlocks = 10000;
 
-enum class TMix { Vco, Pt1, Text };
+enum class TMix { Vco, Placeholder, Text };
 
 std::string Record(int i, TMix mix) {
   const bool text = mix == TMix::Text;
   const int x = 30 + (i % 100) * 90, y = 30 + (i / 100) * 70;
   std::string r = "[Block #" + std::to_string(i) + "]\r\n";
-  r += text ? "0   Text\r\n" : mix == TMix::Vco ? "308   VCO\r\n" : "314   PT1\r\n";
+  r += text ? "0   Text\r\n" : mix == TMix::Vco ? "308   VCO\r\n" : "332   BEGRENZER\r\n";
   r += (text ? "Notiz " : "Strecke ") + std::to_string(i) + "\r\n";
   r += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 71) + " " +
        std::to_string(y + 51) + "  100\r\n";
@@ -80,8 +81,8 @@ void Open(benchmark::State& state, TMix mix) {
 void BM_OpenSystem_VcoChain(benchmark::State& state) { Open(state, TMix::Vco); }
 BENCHMARK(BM_OpenSystem_VcoChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenSystem_PT1Chain(benchmark::State& state) { Open(state, TMix::Pt1); }
-BENCHMARK(BM_OpenSystem_PT1Chain)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_OpenSystem_PlaceholderChain(benchmark::State& state) { Open(state, TMix::Placeholder); }
+BENCHMARK(BM_OpenSystem_PlaceholderChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenSystem_TextBlocks(benchmark::State& state) { Open(state, TMix::Text); }
 BENCHMARK(BM_OpenSystem_TextBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
