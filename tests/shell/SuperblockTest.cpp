@@ -9,6 +9,10 @@ namespace {
 
 class SuperblockTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseTestGainBlock();
+  }
   studies::TSuperblock* NewSuperblock(const std::string& file) {
     auto* sb = static_cast<studies::TSuperblock*>(form.CreateBlock(383, false, false, false, -1, false));
     sb->BlockName = "SB";
