@@ -231,3 +231,42 @@ TEST_F(PlotTest, LogarithmicXAxisWritesDecadesAsPowersOfTen) {
 
 }  // namespace
 }  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+TEST_F(PlotTest, LargeYAxisValuesGetTheFactorBesideTheUpperLabels) {
+  g.SetYAxis(false, 5, 0, 50000, 0.7f, 0);
+  EXPECT_EQ(g.DrawYAxis("P", 1, 0), 1);
+  const std::vector<TextCall> texts = TextCalls(canvas);
+  ASSERT_EQ(texts.size(), 6u + 3u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[i].Text, std::to_string(10 * i));
+  // "*10" left of the label column by the width of "*103" in the title font (36 pixels),
+  // midway between the second and third major ticks from the top (rows 174 and 258) less half
+  // a title height; the exponent in the small font after it, half a label height lower.
+  EXPECT_EQ(texts[7].Text, "*10");
+  EXPECT_EQ(texts[7].X, 61);
+  EXPECT_EQ(texts[7].Y, 225);
+  EXPECT_EQ(texts[8].Text, "3");
+  EXPECT_EQ(texts[8].Size, 8);
+  EXPECT_EQ(texts[8].X, 61 + 24);
+  EXPECT_NEAR(texts[8].Y, 225 - 7.5, 0.6);
+}
+
+TEST_F(PlotTest, RightYAxisWritesLabelsRightAlignedInTheWidestWidth) {
+  g.SetYAxis(false, 4, -10, 10, 0.7f, 0);
+  g.DrawYAxis("", 0, 0);
+  std::vector<TextCall> labels;
+  for (const TextCall& t : TextCalls(canvas))
+    if (t.Size == 10) labels.push_back(t);
+  ASSERT_EQ(labels.size(), 5u);
+  const char* expected[] = {"-10", " -5", "  0", "  5", " 10"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(labels[i].Text, expected[i]);
+    // 1.4 x 0.004 x 0.7 x 4 = 0.01568 right of the edge at 0.85: column 692.5.
+    EXPECT_NEAR(labels[i].X, 692.5, 0.6);
+  }
+}
+
+}  // namespace
+}  // namespace velix::plottest
