@@ -138,10 +138,11 @@ void TKXGraphic::RestoreState() {
 
 // ---- transforms --------------------------------------------------------------------------
 
-// The value transforms map logarithmically on the quotient test alone; a Min of 0 (which the
-// quotient cannot take) maps linearly, as automatic scaling treats such an axis.
+// Transforms, grid, axes and curves all take an axis as logarithmic by the same test as its
+// scaling, so that a range a hair below a decade (a ratio from 9.99 to 9.999) is not scaled
+// linearly and then mapped and gridded in decades; a Min of 0 maps linearly.
 bool TKXGraphic::LogMapped(bool logFlag, const TAxisScale& s) const {
-  return logFlag && s.Min != 0 && static_cast<long double>(s.Max) / s.Min >= 9.99L;
+  return logFlag && !IsLinearRange(s);
 }
 
 namespace {
@@ -369,11 +370,20 @@ void TKXGraphic::DrawMarker(int kind, TColor colour, float x, float y, float siz
   RestoreCanvasTools();
 }
 
-void TKXGraphic::DrawFrame() {
+void TKXGraphic::LineToWithPen(int width, TColor colour, float x, float y) {
+  SaveCanvasTools();
+  Canvas->Pen.Style = psSolid;
+  Canvas->Pen.Width = width;
+  Canvas->Pen.Color = colour;
+  LineTo(x, y);
+  RestoreCanvasTools();
+}
+
+void TKXGraphic::DrawFrame(int penWidth) {
   SaveCanvasTools();
   Canvas->Pen.Style = psSolid;
   Canvas->Pen.Color = clBlack;
-  Canvas->Pen.Width = 2;
+  Canvas->Pen.Width = penWidth;
   const float right = PlotLeft + PlotWidth + UnitsPerPixelX, top = PlotBottom + PlotHeight;
   MoveTo(PlotLeft, PlotBottom);
   LineTo(right, PlotBottom);

@@ -10,6 +10,8 @@
 // Single-precision fields mirror the stored layout of display windows; arithmetic runs in
 // extended precision and is stored back into them, so ticks and pixels come out the same on
 // every machine.
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,6 +28,34 @@ extern int MinFontSizeShared;
 
 // Which axis an internal scaling or tick operation works on.
 enum class TPlotAxis { X, Y };
+
+// A read-only view of a value series, read in place: contiguous singles, or any list with
+// Count() and GetValue(i) (the single lists that display blocks keep their samples in).
+struct TValueSeries {
+  const void* Source = nullptr;
+  size_t Count = 0;
+  float (*At)(const void*, size_t) = nullptr;
+  float operator[](size_t i) const { return At(Source, i); }
+};
+
+inline TValueSeries SeriesOf(std::span<const float> values) {
+  return {values.data(), values.size(),
+          [](const void* p, size_t i) { return static_cast<const float*>(p)[i]; }};
+}
+
+template <class TList>
+concept ValueList = requires(const TList& l) {
+  { l.Count() } -> std::convertible_to<int>;
+  { l.GetValue(0) } -> std::convertible_to<long double>;
+};
+
+template <ValueList TList>
+TValueSeries SeriesOf(const TList& list) {
+  const int count = list.Count();
+  return {&list, static_cast<size_t>(count > 0 ? count : 0), [](const void* p, size_t i) {
+            return static_cast<float>(static_cast<const TList*>(p)->GetValue(static_cast<int>(i)));
+          }};
+}
 
 class TKXGraphic {
  public:
@@ -69,16 +99,26 @@ class TKXGraphic {
   // ---- primitives ----------------------------------------------------------------------
   void MoveTo(float x, float y);
   void LineTo(float x, float y);
+  // LineTo with a solid pen of that width and colour; the canvas pen mode (XOR for rubber
+  // bands) stays, and the caller's tools are back afterwards.
+  void LineToWithPen(int width, TColor colour, float x, float y);
   void DrawMarker(int kind, TColor colour, float x, float y, float size, int penWidth);
-  void DrawFrame();
+  void DrawFrame(int penWidth = 2);
   void DrawZeroLines();
   void DrawPanel(const TRect& rect, const TBrush& brush, int style);
   void SetClipRect(float left, float bottom, float right, float top);
   void SetClipPixels(int32_t left, int32_t top, int32_t right, int32_t bottom, bool enabled);
 
   // ---- axis scaling --------------------------------------------------------------------
-  void AutoScaleX(std::span<const float> values);  // also the array form AutoScaleXArray
-  void AutoScaleY(std::span<const float> values);
+  // Over the minimum and maximum of the values (an empty series counts as 1E30 .. -1E30).
+  void AutoScaleX(TValueSeries values);
+  void AutoScaleY(TValueSeries values);
+  void AutoScaleX(std::span<const float> values) { AutoScaleX(SeriesOf(values)); }
+  void AutoScaleY(std::span<const float> values) { AutoScaleY(SeriesOf(values)); }
+  template <ValueList TList>
+  void AutoScaleX(const TList& list) { AutoScaleX(SeriesOf(list)); }
+  template <ValueList TList>
+  void AutoScaleY(const TList& list) { AutoScaleY(SeriesOf(list)); }
   void AutoScaleXArray(const float* values, int count) { AutoScaleX(Span(values, count)); }
   void AutoScaleYArray(const float* values, int count) { AutoScaleY(Span(values, count)); }
   void SetXRange(float min, float max, float length);
@@ -88,7 +128,7 @@ class TKXGraphic {
   static bool IsLinearRange(const TAxisScale& scale);
 
   void AutoScaleLinear(TPlotAxis axis, TAxisScale& s);
-  void AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s, std::span<const float> values);
+  void AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s, TValueSeries values);
   void AutoScaleLog(TPlotAxis axis, TAxisScale& s);
   TTickList LinearTicks(TPlotAxis axis, const TAxisScale& s) const;
   TTickList LogTicks(TPlotAxis axis, const TAxisScale& s) const;
@@ -97,8 +137,16 @@ class TKXGraphic {
   void DrawXAxis(std::string_view title, int position);
   int DrawYAxis(std::string_view title, int side, int titleMode);
   void DrawGrid();
-  // Points first..last of both lists; first = last = 0 draws all points of x.
-  void DrawCurve(std::span<const float> x, std::span<const float> y, int first, int last);
+  // Points first..last of both series; first = last = 0 draws all points of x. A range
+  // beyond either series is cut to it.
+  void DrawCurve(TValueSeries x, TValueSeries y, int first, int last);
+  void DrawCurve(std::span<const float> x, std::span<const float> y, int first, int last) {
+    DrawCurve(SeriesOf(x), SeriesOf(y), first, last);
+  }
+  template <ValueList TList>
+  void DrawCurve(const TList& x, const TList& y, int first, int last) {
+    DrawCurve(SeriesOf(x), SeriesOf(y), first, last);
+  }
   void DrawCurveArrays(const float* x, const float* y, int count);
 
   // ---- state ---------------------------------------------------------------------------
@@ -149,9 +197,8 @@ class TKXGraphic {
   void ScaleAxisOverRange(TPlotAxis axis, float min, float max, float length);
   void SetFixedAxis(TPlotAxis axis, bool autoTicks, int ticks, float min, float max, float length,
                     int minorTicks);
-  void ApplyCurve(std::span<const float> x, std::span<const float> y, size_t first, size_t last);
-  void DashedPolyline(std::span<const float> x, std::span<const float> y, size_t first, size_t last,
-                      bool xLog, bool yLog);
+  void ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t last);
+  void DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog);
   void DrawLinearXAxis(std::string_view title, int position);
   void DrawLogXAxis(std::string_view title, int position);
   int DrawLinearYAxis(std::string_view title, int side, int titleMode);

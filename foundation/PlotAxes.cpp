@@ -107,8 +107,9 @@ void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
 
   Canvas->Font.Color = XTitleColour;
   const long double right = static_cast<long double>(PlotLeft) + PlotWidth;
-  WriteText(title, static_cast<float>(right - (Utf8Length(title) + 5) * DigitWidth(TitleFontSize)),
-            static_cast<float>(rowM), TitleFontSize);
+  if (!title.empty())
+    WriteText(title, static_cast<float>(right - (Utf8Length(title) + 5) * DigitWidth(TitleFontSize)),
+              static_cast<float>(rowM), TitleFontSize);
   if (e != 0) {
     WriteText(" * 10", static_cast<float>(right - 4.5L * DigitWidth(LabelFontSize)),
               static_cast<float>(rowM), LabelFontSize);
@@ -153,8 +154,9 @@ void TKXGraphic::DrawLogXAxis(std::string_view title, int position) {
     }
   }
   const long double right = static_cast<long double>(PlotLeft) + PlotWidth;
-  WriteText(title, static_cast<float>(right - Utf8Length(title) * DigitWidth(TitleFontSize)),
-            static_cast<float>(rowTitle), TitleFontSize);
+  if (!title.empty())
+    WriteText(title, static_cast<float>(right - Utf8Length(title) * DigitWidth(TitleFontSize)),
+              static_cast<float>(rowTitle), TitleFontSize);
 }
 
 // ---- y axis ------------------------------------------------------------------------------
@@ -251,7 +253,8 @@ int TKXGraphic::DrawLinearYAxis(std::string_view title, int side, int titleMode)
   const long double midTop = (topTick + belowTop) / 2 - tt.Height / 2;
   const long double ty = turned ? PlotBottom + PlotHeight - tt.Length : midTop;
   Canvas->Font.Color = YTitleColour;
-  TextOut(title, turned ? 90 : 0, static_cast<float>(tx), static_cast<float>(ty), TitleFontSize);
+  if (!title.empty())
+    TextOut(title, turned ? 90 : 0, static_cast<float>(tx), static_cast<float>(ty), TitleFontSize);
 
   if (e != 0) {
     long double upper, lower;
@@ -344,7 +347,8 @@ int TKXGraphic::DrawLogYAxis(std::string_view title, int side, int titleMode) {
   TopTicks(ticks, tkDecade, tkDecade, topTick, belowTop);
   const long double ty = turned ? PlotBottom + PlotHeight - tt.Length : (topTick + belowTop) / 2 - tt.Height / 2;
   Canvas->Font.Color = YTitleColour;
-  TextOut(title, turned ? 90 : 0, static_cast<float>(tx), static_cast<float>(ty), TitleFontSize);
+  if (!title.empty())
+    TextOut(title, turned ? 90 : 0, static_cast<float>(tx), static_cast<float>(ty), TitleFontSize);
   return turned ? 2 : 1;
 }
 

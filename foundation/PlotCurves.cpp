@@ -34,10 +34,10 @@ long double Map(long double v, bool log, const TAxisScale& s, long double origin
 
 }  // namespace
 
-void TKXGraphic::DrawCurve(std::span<const float> x, std::span<const float> y, int first, int last) {
-  if (x.size() < 2 || y.size() < 2) return;
-  const size_t n = std::min(x.size(), y.size());
-  size_t from = 0, to = x.size() - 1;
+void TKXGraphic::DrawCurve(TValueSeries x, TValueSeries y, int first, int last) {
+  if (x.Count < 2 || y.Count < 2) return;
+  const size_t n = std::min(x.Count, y.Count);
+  size_t from = 0, to = x.Count - 1;
   if (first != 0 || last != 0) {
     from = static_cast<size_t>(std::max(first, 0));
     to = static_cast<size_t>(std::max(last, 0));
@@ -51,11 +51,10 @@ void TKXGraphic::DrawCurve(std::span<const float> x, std::span<const float> y, i
 void TKXGraphic::DrawCurveArrays(const float* x, const float* y, int count) {
   if (count < 2 || !x || !y) return;
   const auto n = static_cast<size_t>(count);
-  ApplyCurve({x, n}, {y, n}, 0, n - 1);
+  ApplyCurve(SeriesOf({x, n}), SeriesOf({y, n}), 0, n - 1);
 }
 
-void TKXGraphic::ApplyCurve(std::span<const float> x, std::span<const float> y, size_t first,
-                            size_t last) {
+void TKXGraphic::ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t last) {
   const bool savedXLog = XLog, savedYLog = YLog;
   if (XLog && IsLinearRange(XScale)) XLog = false;
   if (YLog && IsLinearRange(YScale)) YLog = false;
@@ -78,8 +77,8 @@ void TKXGraphic::ApplyCurve(std::span<const float> x, std::span<const float> y, 
 
 // Walks the polyline with dashes and gaps measured along it in logical units. A dash or gap
 // that a point interrupts continues into the next segment with what is left of it.
-void TKXGraphic::DashedPolyline(std::span<const float> x, std::span<const float> y, size_t first,
-                                size_t last, bool xLog, bool yLog) {
+void TKXGraphic::DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog,
+                                bool yLog) {
   const TDashPattern pattern = DashPatternFor(LineStyle);
   const long double u = UnitsPerPixelX;
   const long double phases[4] = {pattern.First * u, pattern.Gap * u, pattern.Second * u, pattern.Gap * u};

@@ -20,13 +20,13 @@ long double DecadeBelow(long double v) {
   return std::pow(10.0L, Int(Log10(v) + 1000) - 1000);
 }
 
-void DataRange(std::span<const float> values, float& min, float& max) {
+void DataRange(TValueSeries values, float& min, float& max) {
   // An empty list reports these extremes, as the list class does.
   min = 1E30f;
   max = -1E30f;
-  for (float v : values) {
-    min = std::min(min, v);
-    max = std::max(max, v);
+  for (size_t i = 0; i < values.Count; ++i) {
+    min = std::min(min, values[i]);
+    max = std::max(max, values[i]);
   }
 }
 
@@ -36,7 +36,7 @@ bool TKXGraphic::IsLinearRange(const TAxisScale& s) {
   return !(s.Max > 0 && s.Min > 0 && static_cast<long double>(s.Max) / s.Min >= 9.999L);
 }
 
-void TKXGraphic::AutoScaleX(std::span<const float> values) {
+void TKXGraphic::AutoScaleX(TValueSeries values) {
   if (XLog) {
     DataRange(values, XScale.Min, XScale.Max);
     AutoScaleLog(TPlotAxis::X, XScale);
@@ -45,7 +45,7 @@ void TKXGraphic::AutoScaleX(std::span<const float> values) {
   }
 }
 
-void TKXGraphic::AutoScaleY(std::span<const float> values) {
+void TKXGraphic::AutoScaleY(TValueSeries values) {
   if (YLog) {
     DataRange(values, YScale.Min, YScale.Max);
     AutoScaleLog(TPlotAxis::Y, YScale);
@@ -55,7 +55,7 @@ void TKXGraphic::AutoScaleY(std::span<const float> values) {
 }
 
 void TKXGraphic::AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s,
-                                         std::span<const float> values) {
+                                         TValueSeries values) {
   DataRange(values, s.Min, s.Max);
   if (std::fabs(static_cast<long double>(s.Max) - s.Min) < 1E-15L) {
     if (std::fabs(s.Min) < 1E-30f) {

@@ -224,3 +224,79 @@ TEST_F(PlotTest, FitTextShortensWithATrailingDot) {
 
 }  // namespace
 }  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+// A list of boxed singles as display blocks keep their samples: Count and GetValue only.
+class SampleList {
+ public:
+  explicit SampleList(std::vector<float> v) : values_(std::move(v)) {}
+  int Count() const { return static_cast<int>(values_.size()); }
+  long double GetValue(int i) const { return values_.at(static_cast<size_t>(i)); }
+
+ private:
+  std::vector<float> values_;
+};
+
+TEST_F(PlotTest, ListsAreScaledAndDrawnInPlaceLikeArrays) {
+  const SampleList x({0, 1, 2, 3}), y({1, 3, 2, 9});
+  g.AutoScaleX(x);
+  g.AutoScaleY(y);
+  EXPECT_FLOAT_EQ(g.YScale.Min, 1);
+  EXPECT_FLOAT_EQ(g.YScale.Max, 9);
+  g.DrawCurve(x, y, 0, 0);
+  const std::string fromList = canvas.Text();
+  canvas.Clear();
+  const std::vector<float> ax{0, 1, 2, 3}, ay{1, 3, 2, 9};
+  g.DrawCurveArrays(ax.data(), ay.data(), 4);
+  EXPECT_EQ(canvas.Text(), fromList);
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 3);
+  // A last index beyond the shorter list is cut to it.
+  canvas.Clear();
+  g.DrawCurve(x, SampleList({1, 3, 2}), 1, 3);
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 1);
+  // An empty list scales like the list class reports it: 1E30 .. -1E30, swapped.
+  g.AutoScaleY(SampleList({}));
+  EXPECT_LT(g.YScale.Start, g.YScale.End);
+}
+
+TEST_F(PlotTest, LineToWithPenKeepsThePenModeAndRestoresTheTools) {
+  canvas.Pen.Mode = pmXor;
+  canvas.Pen.Style = psDot;
+  g.MoveTo(0.25f, 0.5f);
+  g.LineToWithPen(3, clRed, 0.75f, 0.5f);
+  ASSERT_EQ(canvas.Lines().size(), 2u);
+  EXPECT_EQ(canvas.Lines()[1], "LineTo(600,300) pen=#FF0000/3/solid/xor");
+  EXPECT_EQ(canvas.Pen.Style, psDot);
+  EXPECT_EQ(canvas.Pen.Color, clBlack);
+  EXPECT_EQ(g.CurrentX, 600);
+}
+
+}  // namespace
+}  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+TEST_F(PlotTest, ARangeJustBelowADecadeIsLinearForScalingMappingAndGrid) {
+  g.XLog = true;
+  g.SetXRange(1, 9.995f, 0.7f);  // ratio 9.995: scaled linearly
+  ASSERT_TRUE(TKXGraphic::IsLinearRange(g.XScale));
+  const float linear = static_cast<float>(0.15 + (5 - g.XScale.Start) * g.XScale.Scale);
+  EXPECT_FLOAT_EQ(g.XToLogical(5), linear);
+  EXPECT_NEAR(g.LogicalToX(linear), 5, 1e-5);
+  // Grid lines stand on the linear major ticks.
+  g.SetYAxis(false, 1, 0, 1, 0.7f, 0);
+  g.GridMode = 0;
+  g.DrawGrid();
+  const TTickList ticks = g.LinearTicks(TPlotAxis::X, g.XScale);
+  for (const TTick& t : ticks.Ticks) {
+    if (t.Kind != tkMajor || t.Position <= 0.15f + 0.002f || t.Position >= 0.85f - 0.002f) continue;
+    const std::string move = "MoveTo(" + std::to_string(g.LogicalToPixelX(t.Position)) + ",509)";
+    EXPECT_NE(canvas.Text().find(move), std::string::npos) << move;
+  }
+}
+
+}  // namespace
+}  // namespace velix::plottest
