@@ -7,9 +7,8 @@
 // (constructor or SetDevice), sets the plot area, scales both axes, then draws grid, axes,
 // curves, markers and texts. The engine keeps no data series; curves come in as value arrays.
 //
-// Single-precision fields mirror the stored layout of display windows; arithmetic runs in
-// extended precision and is stored back into them, so ticks and pixels come out the same on
-// every machine.
+// Scales, plot area and unit sizes are 32-bit floats; the arithmetic on them runs in extended
+// precision and is stored back, so ticks and pixels come out the same on every machine.
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
