@@ -1,0 +1,18 @@
+#pragma once
+// Names and formulas of the diagram turned into C identifiers and C expressions for the code
+// generator.
+#include <string>
+#include <string_view>
+
+namespace velix {
+
+// Umlauts and sharp s transliterated, special characters replaced by word tokens, blanks by "_",
+// a leading digit prefixed with "_", every other non-ASCII character by "_".
+// "Größe 1/2" gives "Groesse_1_div_2".
+std::string MakeCIdentifier(std::string_view name);
+
+// The formula in lower case with every a^b written as "__Pow(a,b)" and log, ln, abs and int
+// renamed to their C library names: "X^2+1" gives "__Pow(x,2)+1".
+std::string FormulaToCExpression(std::string_view formula);
+
+}  // namespace velix

@@ -1,0 +1,63 @@
+#pragma once
+// The small data text files of the system: time series (*.sim), transfer functions (*.ufk),
+// characteristic curves (*.xy), frequency responses (*.bd) and loci (*.ok). Every file starts with
+// the eight project-information lines; reals are written in the 23-character form; lines end
+// with CR LF. A file is written under a temporary name and renamed over the old one at the end.
+#include "foundation/DataFileDialogs.h"
+#include "foundation/NumberLists.h"
+#include "foundation/TransferFunctionData.h"
+
+#include <string>
+
+namespace velix {
+
+class TUiServices;
+
+// Filter texts of the dialogs: the numbered file-kind name and the pattern.
+std::string SimFileFilter();
+std::string TransferFunctionFileFilter();
+std::string XYFileFilter();
+std::string BodeFileFilter();
+std::string NyquistFileFilter();
+
+// Writing without dialogs; a failure raises EInOutError and leaves an existing file unchanged.
+void WriteSimFile(const std::string& fileName, const TSingleList& times, const TSingleList& values,
+                  const TProjectInfo& info);
+void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info);
+void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info);
+// Three columns separated by one blank, one line per item of the first list.
+void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first, const TSingleList& second,
+                          const TSingleList& third, const TProjectInfo& info);
+
+// The outcome of reading a transfer-function file.
+enum class TTransferFunctionRead { Ok, DegreeRefused };
+
+// Reads a *.ufk file. Degrees outside 0 .. 20 are refused and leave data untouched; so does a
+// failure, which raises EInOutError. info takes the head only when the file is accepted.
+TTransferFunctionRead ReadTransferFunctionFile(const std::string& fileName, TTransFctData& data, TProjectInfo& info);
+// Reads a *.xy file into the cleared lists; trailing empty lines add no point. A failure raises
+// EInOutError and leaves the points read so far.
+void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, TProjectInfo& info);
+
+// The operations behind the blocks' buttons. With askName the save dialog asks for the name
+// (Cancel: false, nothing written) and, when the settings say so, the project information is
+// shown for editing before the file is written. I/O errors raise EInOutError.
+bool SaveSimFile(TDataFileDialogs& dialogs, const TSingleList& times, const TSingleList& values,
+                 std::string& fileName, TProjectInfo& info, bool askName);
+bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& data, std::string& fileName,
+                              TProjectInfo& info, bool askName);
+bool SaveXYFile(TDataFileDialogs& dialogs, const TSingleList& xs, const TSingleList& ys, std::string& fileName,
+                TProjectInfo& info, bool askName);
+bool SaveBodeFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, const TSingleList& gains,
+                  const TSingleList& phases, std::string& fileName, TProjectInfo& info, bool askName);
+bool SaveNyquistFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, const TSingleList& reals,
+                     const TSingleList& imaginaries, std::string& fileName, TProjectInfo& info, bool askName);
+
+// The open dialog always asks; Cancel returns false and touches nothing. A degree above 20 (or
+// below 0) shows message 1146 and returns false with data unchanged.
+bool LoadTransferFunctionFile(TDataFileDialogs& dialogs, TUiServices& ui, TTransFctData& data,
+                              std::string& fileName, TProjectInfo& info);
+bool LoadXYFile(TDataFileDialogs& dialogs, TSingleList& xs, TSingleList& ys, std::string& fileName,
+                TProjectInfo& info);
+
+}  // namespace velix

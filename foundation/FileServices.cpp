@@ -1,0 +1,72 @@
+#include "foundation/FileServices.h"
+
+#include "foundation/RunTimeErrors.h"
+#include "foundation/Settings.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace velix {
+
+std::string BackupFileName(const std::string& fileName) {
+    const fs::path path(fileName);
+    const std::string ext = path.extension().string();
+    if (ext.empty() || ext == ".") return {};
+    fs::path backup = path;
+    backup.replace_extension(".~" + ext);
+    return backup.string();
+}
+
+std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles) {
+    std::error_code error;
+    if (createBakFiles && fs::is_regular_file(fileName, error)) {
+        const std::string backup = BackupFileName(fileName);
+        if (!backup.empty()) {
+            fs::remove(backup, error);
+            fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error);
+            if (error) throw EInOutError("E/A-Fehler: Sicherungskopie \"" + backup + "\" kann nicht angelegt werden");
+        }
+    }
+    auto writer = std::make_unique<rtl::TTextWriter>(fs::path(fileName));
+    if (!writer->IsOpen()) throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden");
+    return writer;
+}
+
+std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName) {
+    return RewriteWithBackup(fileName, GeneralSettings().CreateBakFiles);
+}
+
+void CommitOrRaise(rtl::TTextWriter& writer, const std::string& fileName) {
+    if (!writer.Commit()) throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\"");
+}
+
+bool CanWriteFile(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    std::error_code error;
+    if (fs::exists(fileName, error)) {
+        if (!fs::is_regular_file(fileName, error)) return false;
+        const int fd = open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0) return false;
+        close(fd);
+        return true;
+    }
+    const int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(fileName.c_str());
+    return true;
+}
+
+std::string PadRight(std::string_view text, int length, char ch) {
+    std::string result(text);
+    int characters = 0;
+    for (const char c : result)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    for (; characters < length; ++characters) result += ch;
+    return result;
+}
+
+}  // namespace velix

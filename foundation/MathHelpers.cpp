@@ -1,0 +1,39 @@
+#include "foundation/MathHelpers.h"
+
+#include <cmath>
+
+namespace velix {
+
+long double RealPower(long double base, long double exponent) {
+    if (base > 0) return std::exp(exponent * std::log(base));
+    if (base == 0) return exponent == 0 ? 1.0L : 0.0L;
+    const long double magnitude = std::exp(exponent * std::log(-base));
+    const long double nearest = std::nearbyint(exponent);  // default rounding: halves to even
+    return std::fmod(nearest, 2.0L) != 0 ? -magnitude : magnitude;
+}
+
+long double Factorial(int32_t n) {
+    if (n > 20) {
+        long double product = 1;
+        for (int32_t i = 2; i <= n; ++i) product *= i;
+        return product;
+    }
+    int64_t product = 1;
+    for (int32_t i = 2; i <= n; ++i) product *= i;
+    return static_cast<long double>(product);
+}
+
+long double Binomial(int32_t n, int32_t k) {
+    if (n < k) return 0;
+    if (n > 20) return std::nearbyint(Factorial(n) / (Factorial(n - k) * Factorial(k)));
+    const auto kFact = static_cast<int64_t>(Factorial(k));
+    const long double quotient = Factorial(n) / (Factorial(n - k) * static_cast<long double>(kFact));
+    return static_cast<long double>(std::llrint(quotient));
+}
+
+long double MinExt(long double a, long double b) { return a > b ? b : a; }
+long double MaxExt(long double a, long double b) { return a >= b ? a : b; }
+int32_t MinInteger(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t MaxInteger(int32_t a, int32_t b) { return a > b ? a : b; }
+
+}  // namespace velix

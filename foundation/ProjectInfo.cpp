@@ -1,0 +1,75 @@
+#include "foundation/ProjectInfo.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextFile.h"
+
+#include <filesystem>
+
+namespace velix {
+
+TProjectInfo::TProjectInfo() { Clear(); }
+
+void TProjectInfo::Clear() { Clear(GeneralSettings()); }
+
+void TProjectInfo::Clear(const TKXOptions& settings) {
+    for (std::string& line : FLines) line.clear();
+    FLines[6] = settings.DefaultUser;
+    FLines[7] = settings.DefaultDepartment;
+}
+
+void TProjectInfo::Assign(const TProjectInfo& other) {
+    if (&other == this) return;
+    FLines = other.FLines;
+}
+
+namespace {
+
+bool IsInfoLine(const std::string& line) { return !line.empty() && line[0] == '!'; }
+
+// Number of lines before the project information: 0, 2 ("[Version]" and its value) or 5 (and the
+// "[File Access]" group).
+int HeadLineCount(rtl::TTextReader probe) {
+    if (probe.Eof() || probe.ReadLn().find("[Version]") == std::string::npos) return 0;
+    probe.ReadLn();
+    const bool fileAccess = !probe.Eof() && probe.ReadLn().find("[File Access]") != std::string::npos;
+    return fileAccess ? 5 : 2;
+}
+
+}  // namespace
+
+void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDialog,
+                     const TProjectInfoEditor& editor) {
+    TProjectInfo temporary;
+    TProjectInfo& target = info ? *info : temporary;
+    target.Clear();
+    const int head = HeadLineCount(file);
+    for (int i = 0; i < head && !file.Eof(); ++i) file.ReadLn();
+    int index = 1;
+    for (;;) {
+        rtl::TTextReader probe = file;  // look at the next line without passing it
+        if (probe.Eof() || !IsInfoLine(probe.ReadLn())) break;
+        std::string line = file.ReadLn();
+        line.erase(0, 1);
+        if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+        if (index <= TProjectInfo::kLineCount) target.SetLine(index++, std::move(line));
+    }
+    if (GeneralSettings().AutoInfoOpen && !suppressDialog && editor) editor(target);
+}
+
+std::optional<TProjectInfoPreview> ReadProjectInfoPreview(const std::string& fileName) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) return std::nullopt;
+    rtl::TTextReader reader;
+    rtl::TDateTime modified = 0;
+    if (!reader.Open(fileName) || !rtl::FileAge(fileName, modified)) return std::nullopt;
+    TProjectInfoPreview preview;
+    ReadProjectInfo(reader, &preview.Info, true);
+    preview.Date = rtl::FormatDateTime("dd.mm.yy", modified);
+    return preview;
+}
+
+void WriteProjectInfoHead(rtl::TTextWriter& file, const TProjectInfo& info) {
+    for (int i = 1; i <= TProjectInfo::kLineCount; ++i) file.Write("! ").WriteLn(info.Line(i));
+}
+
+}  // namespace velix

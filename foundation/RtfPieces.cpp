@@ -1,0 +1,100 @@
+#include "foundation/RtfPieces.h"
+
+#include "platform/rtl/Cp1252.h"
+
+#include <cmath>
+
+namespace velix {
+
+namespace {
+
+// Nearest integer, halves to the even neighbour.
+long Nearest(float v) { return std::lrint(v); }
+
+std::string Numbered(const char* word, long value) { return word + std::to_string(value) + " "; }
+
+void AppendHexEscape(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\'";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+}  // namespace
+
+std::string RtfFontTable(std::string_view fontName) {
+    return "{\\fonttbl{\\f0\\fnil " + std::string(fontName) + ";}}\\f0";
+}
+
+std::string RtfFontSize(int32_t points) { return Numbered("\\fs", 2L * points); }
+std::string RtfBold(bool on) { return on ? "\\b " : "\\b0 "; }
+std::string RtfItalic(bool on) { return on ? "\\i " : "\\i0 "; }
+std::string RtfLineBreak() { return "\\line "; }
+std::string RtfPar() { return "\\par \r\n"; }
+std::string RtfPard() { return "\\pard "; }
+std::string RtfCenter() { return "\\qc "; }
+std::string RtfSpaceBefore(float lines) { return Numbered("\\sb", Nearest(lines * 240.0f)); }
+std::string RtfTabStop(float cm) { return Numbered("\\tx", Nearest(cm * 567.0f)); }
+std::string RtfFirstIndent(float cm) { return Numbered("\\fi", Nearest(cm * 567.0f)); }
+std::string RtfLeftIndent(float cm) { return Numbered("\\li", Nearest(cm * 567.0f)); }
+std::string RtfBox() { return "\\box\\brdrsh\\brdrs\\brdrw15\\brsp20 "; }
+
+std::string RtfText(std::string_view text) {
+    std::string out;
+    for (const char c : rtl::Utf8ToCp1252(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 128) {
+            AppendHexEscape(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string RtfTableHead(const std::vector<float>& widthsCm, float gapCm) {
+    const long gap = Nearest(gapCm * 567.0f);
+    std::string out = "\r\n\\par \\trowd \\trgaph" + std::to_string(gap) + "\\trleft" + std::to_string(gap);
+    float sum = 0;
+    for (const float width : widthsCm) {
+        sum = sum + width * 567.0f;
+        out += "\\cellx" + std::to_string(Nearest(sum));
+    }
+    out += "\\intbl \r\n";
+    return out;
+}
+
+std::string RtfTableCells(std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = text.find('\t', start);
+        out += text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        out += "\\cell ";
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    return out;
+}
+
+std::string RtfCell() { return "\\cell "; }
+std::string RtfRow() { return "\\row \r\n\\intbl  "; }
+std::string RtfTableEnd() { return "\\row \\pard\\par \r\n"; }
+
+std::string RtfEscape(std::string_view text) {
+    std::string out;
+    for (const char c : rtl::Utf8ToCp1252(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 128) {
+            AppendHexEscape(out, byte);
+        } else if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace velix

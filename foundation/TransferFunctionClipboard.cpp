@@ -1,0 +1,89 @@
+#include "foundation/TransferFunctionClipboard.h"
+
+#include "foundation/MessageBoxes.h"
+#include "foundation/RunTimeErrors.h"
+#include "foundation/StringLibrary.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/RealText.h"
+
+#include <vector>
+
+namespace velix {
+
+namespace {
+
+constexpr const char* kLineEnd = "\n\r";
+// Only the first 499 characters of the clipboard are looked at.
+constexpr size_t kMaxClipboardChars = 499;
+
+// Lines as the reader takes them: everything before a line feed; the line feed and the one
+// character after it are passed over.
+std::vector<std::string> SplitClipboardLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t lf = text.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            lines.emplace_back(text.substr(pos));
+            break;
+        }
+        lines.emplace_back(text.substr(pos, lf - pos));
+        pos = lf + 2;
+    }
+    return lines;
+}
+
+int32_t ToInteger(const std::string& line) {
+    long long value = 0;
+    const std::string trimmed = TrimText(line);
+    if (!rtl::ParseInteger(trimmed, value) || value < INT32_MIN || value > INT32_MAX)
+        throw EConvertError("'" + line + "' ist kein gültiger Integerwert");
+    return static_cast<int32_t>(value);
+}
+
+long double ToReal(const std::string& line) {
+    long double value = 0;
+    if (!rtl::ParseReal(TrimText(line), value)) throw EConvertError("'" + line + "' ist kein gültiger Gleitkommawert");
+    return value;
+}
+
+}  // namespace
+
+std::string TransferFunctionToClipboardText(const TTransFctData& data) {
+    if (!data.DegreesValid()) return {};
+    std::string text = std::string(kTransferFunctionClipboardHeader) + kLineEnd;
+    text += std::to_string(data.m) + kLineEnd;
+    text += std::to_string(data.n) + kLineEnd;
+    for (int32_t i = 0; i <= data.m; ++i) text += rtl::GeneralRealText(data.b[static_cast<size_t>(i)]) + kLineEnd;
+    for (int32_t i = 0; i <= data.n; ++i) text += rtl::GeneralRealText(data.a[static_cast<size_t>(i)]) + kLineEnd;
+    text += rtl::GeneralRealText(data.Extra) + kLineEnd;
+    return text;
+}
+
+TClipboardParse ParseTransferFunctionClipboardText(std::string_view text, TTransFctData& data) {
+    const std::string head = CutToCharacters(text, kMaxClipboardChars);
+    if (head.find('\n') == std::string::npos) return TClipboardParse::Refused;
+    const std::vector<std::string> lines = SplitClipboardLines(head);
+    if (lines.empty() || lines[0] != kTransferFunctionClipboardHeader || lines.size() < 3) return TClipboardParse::Refused;
+    TTransFctData read;
+    read.m = ToInteger(lines[1]);
+    read.n = ToInteger(lines[2]);
+    if (!read.DegreesValid()) return TClipboardParse::Refused;
+    const size_t needed = 3 + static_cast<size_t>(read.m + 1) + static_cast<size_t>(read.n + 1) + 1;
+    if (lines.size() < needed) return TClipboardParse::Refused;
+    size_t line = 3;
+    for (int32_t i = 0; i <= read.m; ++i) read.b[static_cast<size_t>(i)] = ToReal(lines[line++]);
+    for (int32_t i = 0; i <= read.n; ++i) read.a[static_cast<size_t>(i)] = ToReal(lines[line++]);
+    read.Extra = ToReal(lines[line]);
+    data = read;
+    return TClipboardParse::Ok;
+}
+
+bool PasteTransferFunctionFromClipboard(TUiServices& ui, const std::optional<std::string>& clipboardText,
+                                        TTransFctData& data) {
+    if (clipboardText && ParseTransferFunctionClipboardText(*clipboardText, data) == TClipboardParse::Ok) return true;
+    MsgBoxIds(ui, 1190, 1007, MB_ICONERROR);
+    return false;
+}
+
+}  // namespace velix

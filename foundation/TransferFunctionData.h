@@ -1,0 +1,22 @@
+#pragma once
+// A transfer function as exchanged with files and the clipboard: numerator and denominator
+// coefficients in ascending powers (of s, or of z for a z-transfer function).
+#include <array>
+#include <cstdint>
+
+namespace velix {
+
+struct TTransFctData {
+    static constexpr int32_t kMaxDegree = 20;
+
+    int32_t m = 0;  // numerator degree
+    int32_t n = 0;  // denominator degree
+    std::array<long double, kMaxDegree + 1> b{};  // b[i] belongs to s^i; 0 .. m meaningful
+    std::array<long double, kMaxDegree + 1> a{};  // 0 .. n meaningful
+    long double Extra = 0;  // carried along, not interpreted
+
+    // Degrees within 0 .. 20, the only ones a reader accepts.
+    bool DegreesValid() const { return m >= 0 && m <= kMaxDegree && n >= 0 && n <= kMaxDegree; }
+};
+
+}  // namespace velix

@@ -1,0 +1,45 @@
+#include "foundation/Utilities.h"
+
+#include "foundation/RunTimeErrors.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+
+#include <chrono>
+
+namespace velix {
+
+namespace {
+
+// The version this program writes; system files carry its last number as their file version.
+constexpr const char* kProgramFileVersion = "6.0.3.268";
+
+}  // namespace
+
+int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
+
+void WaitMilliseconds(double ms) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::duration<double, std::milli>(ms);
+    while (clock::now() < end) {
+    }
+}
+
+std::string GetProgramFileVersion() { return kProgramFileVersion; }
+
+int32_t VersionToBuildNumber(std::string_view versionText) {
+    const size_t dot = versionText.rfind('.');
+    const std::string_view last = dot == std::string_view::npos ? versionText : versionText.substr(dot + 1);
+    long long value = 0;
+    if (!rtl::ParseInteger(last, value) || value < INT32_MIN || value > INT32_MAX)
+        throw EConvertError("'" + std::string(last) + "' ist kein gültiger Integerwert");
+    return static_cast<int32_t>(value);
+}
+
+bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker) {
+    while (!file.Eof())
+        if (file.ReadLn().find(marker) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace velix

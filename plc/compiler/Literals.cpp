@@ -1,0 +1,112 @@
+#include "plc/compiler/Literals.h"
+
+#include <charconv>
+#include <string>
+
+#include "plc/engine/PlcTexts.h"
+#include "plc/engine/PlcTypes.h"
+
+namespace velix::plc {
+
+int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value) {
+  int base = 10;
+  std::string digits(text);
+  if (const size_t hash = digits.find('#'); hash != std::string::npos) {
+    base = std::stoi(digits.substr(0, hash));
+    digits = digits.substr(hash + 1);
+  }
+  int sign = 1;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+    sign = digits[0] == '-' ? -1 : 1;
+    digits.erase(0, 1);
+  }
+  if (kind == spsReal) {  // the digits are read as a decimal real, whatever the base
+    const int error = ConvertRealLiteral(digits, value);
+    value.realValue *= static_cast<float>(sign);
+    return error;
+  }
+  try {
+    if (base != 10) {
+      // Underscores only separate digit groups, as the scanner lets them through.
+      std::string plain;
+      for (char c : digits)
+        if (c != '_') plain += c;
+      int32_t v = base == 2 ? BinToInt(plain) : base == 8 ? OctToInt(plain) : HexToInt(plain);
+      if (kind == spsInt) v = static_cast<int16_t>(static_cast<uint16_t>(v));
+      value.intValue = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(sign));
+      return 0;
+    }
+  } catch (const std::exception&) {
+    return 1001;
+  }
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec == std::errc::result_out_of_range) return 1007;
+  if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty()) return 1001;
+  v *= sign;
+  if (v < INT32_MIN || v > INT32_MAX) return 1007;
+  value.intValue = static_cast<int32_t>(v);
+  return 0;
+}
+
+int ConvertRealLiteral(std::string_view text, TLiteralValue& value) {
+  float f = 0.0f;
+  const char* first = text.data();
+  if (!text.empty() && text[0] == '+') ++first;
+  auto [p, ec] = std::from_chars(first, text.data() + text.size(), f);
+  if (ec == std::errc::result_out_of_range) return 1007;
+  if (ec != std::errc() || p != text.data() + text.size()) return 1001;
+  value.realValue = f;
+  return 0;
+}
+
+int ConvertTimeLiteral(std::string_view text, TLiteralValue& value) {
+  std::string_view body = text;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+  try {
+    const uint32_t ms = StringToSPSTime(body);
+    value.intValue = static_cast<int32_t>(text[0] == '-' ? 0u - ms : ms);
+    return 0;
+  } catch (const EConvertError& e) {
+    // The time text reader refuses a sum beyond the TIME range with its own message.
+    return std::string(e.what()).find("TIME-Bereich") != std::string::npos ? 1007 : 1001;
+  }
+}
+
+void AssignLiteral(TSPSVar& view, const TLiteralValue& value) {
+  const int32_t v = value.intValue;
+  switch (view.Type()) {
+    case spsBool: view.SetBool(v != 0); break;
+    case spsByte:
+      if (v < 0 || v > 255) throw ERangeError();
+      view.SetByte(static_cast<uint8_t>(v));
+      break;
+    case spsWord:
+      if (v < 0 || v > 65535) throw ERangeError();
+      view.SetWord(static_cast<uint16_t>(v));
+      break;
+    case spsInt:
+      if (v < -32768 || v > 32767) throw ERangeError();
+      view.SetInt(static_cast<int16_t>(v));
+      break;
+    case spsDWord: view.SetDWord(static_cast<uint32_t>(v)); break;
+    case spsDInt: view.SetDInt(v); break;
+    case spsTime: view.SetTime(static_cast<uint32_t>(v)); break;
+    case spsReal: view.SetReal(value.realValue); break;
+    default: break;
+  }
+}
+
+int RangeTest(int type, const TLiteralValue& value) {
+  try {
+    TSPSVar probe(static_cast<uint8_t>(type));
+    AssignLiteral(probe, value);
+    return 0;
+  } catch (const ERangeError&) {
+    return 1007;
+  } catch (const std::exception&) {
+    return 1001;
+  }
+}
+
+}  // namespace velix::plc

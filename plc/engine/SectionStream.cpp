@@ -1,0 +1,160 @@
+#include "plc/engine/SectionStream.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "plc/engine/PlcTexts.h"
+#include "plc/engine/PlcTypes.h"
+
+namespace velix::plc {
+
+namespace {
+bool In(std::string_view set, int c) {
+  return set.find(static_cast<char>(c)) != std::string_view::npos;
+}
+const std::string kBlankSet = [] {
+  std::string s;
+  for (int c = 0; c <= 32; ++c) s += static_cast<char>(c);
+  return s;
+}();
+}  // namespace
+
+std::string TExtStringStream::ReadToken(std::string_view startSet, std::string_view stopSet) {
+  std::string result;
+  bool started = startSet.empty();
+  while (!Eof()) {
+    int c = Get();
+    if (!started) {
+      while (!In(startSet, c) && !Eof()) c = Get();
+      if (!In(startSet, c)) break;
+      started = true;
+      while (In(startSet, c) && !Eof()) c = Get();
+      if (In(startSet, c)) break;  // the text ended inside the start characters
+    }
+    if (In(stopSet, c)) {
+      while (In(stopSet, c) && c != '\r' && c != '\n' && !Eof()) c = Get();
+      if (c == '\r') {
+        // One line end: CR LF as a pair, or a lone CR.
+        if (!Eof() && Data[static_cast<size_t>(Pos)] == '\n') ++Pos;
+        return result;
+      }
+      if (c == '\n' || In(stopSet, c)) return result;
+      --Pos;  // c belongs to the next token
+      return result;
+    }
+    result += static_cast<char>(c);
+  }
+  return result;
+}
+
+std::string TExtStringStream::ReadLine() { return ReadToken({}, "\n\r"); }
+
+std::string TExtStringStream::ReadWord() { return ReadToken({}, kBlankSet); }
+
+void TExtStringStream::SkipBlanks() {
+  while (!Eof()) {
+    if (Get() > 32) {
+      --Pos;
+      return;
+    }
+  }
+}
+
+int32_t TExtStringStream::ReadInteger() {
+  SkipBlanks();
+  const std::string word = ReadWord();
+  int32_t v = 0;
+  const char* b = word.data();
+  const char* e = b + word.size();
+  if (!word.empty() && *b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (word.empty() || ec != std::errc() || p != e)
+    throw EConvertError("'" + word + "' ist kein gültiger Integerwert");
+  return v;
+}
+
+bool TExtStringStream::ReadBoolean() { return ReadInteger() != 0; }
+
+bool TExtStringStream::FindSection(std::string_view name, bool fromStart) {
+  if (fromStart) Pos = Origin;
+  while (!Eof()) {
+    if (Trim(ReadLine()) == name) return true;
+  }
+  return false;
+}
+
+bool TExtStringStream::FindTag(std::string_view name, bool fromStart) {
+  if (fromStart) Pos = Origin;
+  bool found = false;
+  while (!found && Pos < Size() - 1) found = ReadToken("<", ">") == name;
+  SkipBlanks();
+  return found;
+}
+
+int64_t TExtStringStream::ExtractTaggedBlock(const std::string& tagList, std::string_view name,
+                                             TExtStringStream& destination) {
+  if (!FindTag(name, true)) return 0;
+  int64_t start = 0, finish = 0;
+  std::string token;
+  do {
+    start = Pos;
+    token = ReadToken("<", ">");
+    finish = Pos;
+  } while (tagList.find("<" + token + ">") == std::string::npos && Pos < Size() - 1);
+  if (start <= 0) return 0;
+  std::string block = Data.substr(static_cast<size_t>(start), static_cast<size_t>(finish - start));
+  if (!Trim(token).empty()) {
+    const size_t lt = block.rfind('<');
+    if (lt != std::string::npos) block.erase(lt);
+  }
+  destination.SetDataString(block);
+  return destination.Size();
+}
+
+void TExtStringStream::LoadFromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Datei " + path + " kann nicht geöffnet werden");
+  Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Pos = 0;
+  Origin = 0;
+}
+
+void TExtStringStream::SaveToFile(const std::string& path) {
+  Pos = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
+  out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+  if (!out) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
+}
+
+void TExtStringStream::Write(std::string_view bytes) {
+  // A write stores its bytes at the position; the content then ends after them.
+  Data.resize(static_cast<size_t>(Pos));
+  Data.append(bytes);
+  Pos = Size();
+}
+
+void TExtStringStream::WriteText(std::string_view text) {
+  if (LineMode) {
+    Write(text);
+    Write("\r\n");
+    Column = 0;
+    return;
+  }
+  if (WrapWidth < static_cast<int32_t>(text.size()) + Column) {
+    Write("\r\n");
+    Column = 0;
+  }
+  Write(text);
+  Write(" ");
+  Column += static_cast<int32_t>(text.size()) + 1;
+}
+
+void TExtStringStream::WriteLine(std::string_view text) {
+  LineMode = true;
+  WriteText(text);
+}
+
+}  // namespace velix::plc

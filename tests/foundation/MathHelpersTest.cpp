@@ -1,0 +1,40 @@
+#include "foundation/MathHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace velix {
+namespace {
+
+TEST(MathHelpers, RealPowerTable) {
+    struct Case { long double base, exponent, expected; };
+    const Case cases[] = {
+        {2, 10, 1024}, {10, -1, 0.1L}, {0, 0, 1}, {0, -2, 0}, {0, 3, 0},
+        {-2, 3, -8},   {-2, 2, 4},     {-8, 1.0L / 3, 2},     {-4, 0.5L, 2}, {-4, 1.5L, 8},
+        {-4, 2.5L, 32},  // 2.5 goes to the even 2: positive
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(static_cast<double>(RealPower(c.base, c.exponent)), static_cast<double>(c.expected),
+                    1e-15 * static_cast<double>(c.expected < 0 ? -c.expected : c.expected) + 1e-18)
+            << c.base << "^" << c.exponent;
+}
+
+TEST(MathHelpers, FactorialAndBinomial) {
+    EXPECT_EQ(Factorial(0), 1.0L);
+    EXPECT_EQ(Factorial(-3), 1.0L);
+    EXPECT_EQ(Factorial(20), 2432902008176640000.0L);
+    EXPECT_EQ(Binomial(8, 3), 56.0L);
+    EXPECT_EQ(Binomial(3, 8), 0.0L);
+    EXPECT_EQ(Binomial(20, 10), 184756.0L);
+}
+
+TEST(MathHelpers, MinMaxOnEquality) {
+    EXPECT_EQ(MinExt(2, 2), 2.0L);
+    EXPECT_EQ(MaxExt(2, 2), 2.0L);
+    EXPECT_EQ(MinExt(3, -1), -1.0L);
+    EXPECT_EQ(MaxExt(3, -1), 3.0L);
+    EXPECT_EQ(MinInteger(-5, 4), -5);
+    EXPECT_EQ(MaxInteger(-5, 4), 4);
+}
+
+}  // namespace
+}  // namespace velix

@@ -1,0 +1,145 @@
+#include "foundation/FloatText.h"
+#include "foundation/RunTimeErrors.h"
+#include "foundation/Settings.h"
+#include "foundation/WorkingDirectory.h"
+#include "platform/SettingsStore.h"
+#include "tests/platform/PlatformTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace velix {
+namespace {
+
+const std::string kSection = std::string(kSettingsKey) + "\\General Settings";
+
+TEST(Settings, EmptyStoreGivesDefaultsAndCreatesTheKey) {
+    test::TempDir dir;
+    TSettingsStore store(dir.Path());
+    TKXOptions options;
+    options.DefaultUser = "stale";
+    ReadGeneralSettings(store, options);
+    EXPECT_FALSE(options.AutoInfoOpen);
+    EXPECT_TRUE(options.AutoInfoSave);
+    EXPECT_EQ(options.DefaultUser, "");
+    EXPECT_EQ(options.TempPath, SystemTempFolder());
+    EXPECT_EQ(options.DefaultLineWidth, 2);
+    EXPECT_EQ(options.DefaultFloatWidth, 16);
+    EXPECT_EQ(options.DefaultFloatPrecision, 12);
+    EXPECT_EQ(options.DefaultFloatNotation, 0);
+    EXPECT_TRUE(options.TooltipHelp);
+    EXPECT_FALSE(options.CreateBakFiles);
+    EXPECT_EQ(options.DefaultColors[0], 0x000000u);
+    EXPECT_EQ(options.DefaultColors[1], 0xFF0000u);   // (0, 0, 255) as 0x00BBGGRR
+    EXPECT_EQ(options.DefaultColors[7], 0x008080u);   // (128, 128, 0)
+    EXPECT_EQ(options.DefaultColors[14], 0xC0C0C0u);
+    EXPECT_TRUE(store.KeyExists(kSettingsKey));
+}
+
+TEST(Settings, ValuesAreDecimalOrHexAndBytesKeepTheLowBits) {
+    test::TempDir dir;
+    TSettingsStore store(dir.Path());
+    const std::pair<const char*, const char*> values[] = {
+        {"Default Float Width", "0x10"},  {"Default Float Precision", "abc"}, {"Default Line Width", "300"},
+        {"Auto Info Open", "2"},          {"Auto Info Save", "0"},            {"Default User", "Müller"},
+        {"Default Color 3", "0X00FF00"},  {"Default Color 4", ""},            {"Create Bak Files", "0x1"},
+        {"Default Grid Mode", "-1"},      {"Temp Path", "/var/tmp"},
+    };
+    for (const auto& [name, value] : values) ASSERT_TRUE(store.WriteString(kSection, name, value));
+    TKXOptions options;
+    ReadGeneralSettings(store, options);
+    EXPECT_EQ(options.DefaultFloatWidth, 16);
+    EXPECT_EQ(options.DefaultFloatPrecision, 12);
+    EXPECT_EQ(options.DefaultLineWidth, 44);
+    EXPECT_TRUE(options.AutoInfoOpen);
+    EXPECT_FALSE(options.AutoInfoSave);
+    EXPECT_EQ(options.DefaultUser, "Müller");
+    EXPECT_EQ(options.DefaultColors[3], 0x00FF00u);
+    EXPECT_EQ(options.DefaultColors[4], 0x808000u);  // empty: the default (0, 128, 128)
+    EXPECT_TRUE(options.CreateBakFiles);
+    EXPECT_EQ(options.DefaultGridMode, 255);
+    EXPECT_EQ(options.TempPath, "/var/tmp");
+}
+
+TEST(Settings, AnimationPlugInReadsItsOwnKey) {
+    test::TempDir dir;
+    TSettingsStore store(dir.Path());
+    ASSERT_TRUE(store.WriteString(kSection, "Default Float Width", "20"));
+    TKXOptions options;
+    ReadGeneralSettingsAnimation(store, options);
+    EXPECT_EQ(options.DefaultFloatWidth, 16);
+    EXPECT_EQ(options.TempPath, "C:\\TEMP");
+    ASSERT_TRUE(store.WriteString(std::string(kAnimationSettingsKey) + "\\General Settings", "Default Float Width", "20"));
+    ReadGeneralSettingsAnimation(store, options);
+    EXPECT_EQ(options.DefaultFloatWidth, 20);
+}
+
+TEST(FloatText, SettingsRealForm) {
+    TKXOptions options = DefaultKXOptions("/tmp");
+    EXPECT_EQ(FloatToStrCfgEx(true, 0.1L, options), "0.1");
+    EXPECT_EQ(FloatToStrCfgEx(true, 1e-5L, options), "1E-5");
+    EXPECT_EQ(FloatToStrCfgEx(true, 1e11L, options), "100000000000");
+    EXPECT_EQ(FloatToStrCfgEx(true, 1e12L, options), "1E12");
+    EXPECT_EQ(FloatToStrCfgEx(false, 0.5L, options), "             0.5");
+    options.DefaultFloatNotation = 1;
+    options.DefaultFloatPrecision = 4;
+    EXPECT_EQ(FloatToStrCfgEx(true, 0.0L, options), "0.000E+000");
+    options.DefaultFloatNotation = 2;
+    options.DefaultFloatPrecision = 3;
+    EXPECT_EQ(FloatToStrCfgEx(true, 0.0L, options), "0.000");
+    EXPECT_EQ(FloatToStrCfgEx(true, 1e-5L, options), "0.000");
+}
+
+TEST(FloatText, UsesTheGlobalSettings) {
+    TKXOptions options = DefaultKXOptions("/tmp");
+    options.DefaultFloatNotation = 1;
+    options.DefaultFloatPrecision = 6;
+    SetGeneralSettings(options);
+    EXPECT_EQ(FloatToStrCfg(1.5L), "1.50000E+000");
+    SetGeneralSettings(DefaultKXOptions("/tmp"));
+    EXPECT_EQ(FloatToStrCfg(1.5L), "1.5");
+}
+
+class WorkingDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { FSaved = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(FSaved); }
+    std::filesystem::path FSaved;
+    test::TempDir FDir;
+};
+
+TEST(WorkingDirectory, ProgramFolderOfKeepsTheRootSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Prog\\Sim.exe", "C:\\Prog"}, {"C:\\Sim.exe", "C:\\"}, {"/opt/velix/RTVelix", "/opt/velix"},
+        {"/RTVelix", "/"},                 {"RTVelix", ""},
+    };
+    for (const auto& [file, folder] : cases) EXPECT_EQ(ProgramFolderOf(file), folder) << file;
+}
+
+TEST_F(WorkingDirectoryTest, EntersProgramFolderThenTheConfiguredOne) {
+    std::filesystem::create_directories(FDir / "prog");
+    std::filesystem::create_directories(FDir / "work");
+    EnterWorkingDirectoryOf(FDir / "prog/RTVelix");
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir / "prog"));
+    FDir.Write("prog/KX6INI.CFG", FDir / "work" + "\r\nsecond line\r\n");
+    EnterWorkingDirectoryOf(FDir / "prog/RTVelix");
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir / "work"));
+}
+
+TEST_F(WorkingDirectoryTest, MissingConfiguredFolderRaisesAfterEnteringTheProgramFolder) {
+    FDir.Write("prog/KX6INI.CFG", FDir / "missing" + "\r\n");
+    EXPECT_THROW(EnterWorkingDirectoryOf(FDir / "prog/RTVelix"), EInOutError);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir / "prog"));
+    EXPECT_THROW(EnterWorkingDirectoryOf(FDir / "nowhere/RTVelix"), EInOutError);
+}
+
+TEST_F(WorkingDirectoryTest, TempDirectoryFallsBackToTheSystemFolder) {
+    EnterTempDirectoryOf(FDir.Path());
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir.Path()));
+    EnterTempDirectoryOf(FDir / "missing");
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), SystemTempFolder()));
+}
+
+}  // namespace
+}  // namespace velix

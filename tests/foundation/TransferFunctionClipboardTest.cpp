@@ -1,0 +1,87 @@
+#include "foundation/RunTimeErrors.h"
+#include "foundation/StringLibrary.h"
+#include "foundation/TransferFunctionClipboard.h"
+#include "platform/UiServices.h"
+
+#include <gtest/gtest.h>
+
+namespace velix {
+namespace {
+
+TTransFctData FirstOrderLag() {
+    TTransFctData data;
+    data.m = 0;
+    data.n = 1;
+    data.b[0] = 1;
+    data.a[0] = 1;
+    data.a[1] = 2;
+    return data;
+}
+
+TEST(TransferFunctionClipboard, TextOfAFirstOrderLag) {
+    EXPECT_EQ(TransferFunctionToClipboardText(FirstOrderLag()), "KONTRIX-UFK\n\r0\n\r1\n\r1\n\r1\n\r2\n\r0\n\r");
+}
+
+TEST(TransferFunctionClipboard, CopyThenPasteGivesTheSameRecord) {
+    TTransFctData data;
+    data.m = 3;
+    data.n = 4;
+    data.b = {0.1L, -2.5e-12L, 3, 1.0L / 7};
+    data.a = {1, 2, 3, 4, 5e30L};
+    data.Extra = -0.125L;
+    TTransFctData read;
+    ASSERT_EQ(ParseTransferFunctionClipboardText(TransferFunctionToClipboardText(data), read), TClipboardParse::Ok);
+    EXPECT_EQ(read.m, 3);
+    EXPECT_EQ(read.n, 4);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_NEAR(static_cast<double>(read.b[i]), static_cast<double>(data.b[i]), 1e-14 * std::abs(static_cast<double>(data.b[i])));
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_NEAR(static_cast<double>(read.a[i]), static_cast<double>(data.a[i]), 1e-14 * static_cast<double>(data.a[i]));
+    EXPECT_EQ(read.Extra, -0.125L);
+}
+
+TEST(TransferFunctionClipboard, RefusalsShowMessage1190AndLeaveTheRecord) {
+    LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+    const std::string good = TransferFunctionToClipboardText(FirstOrderLag());
+    const std::optional<std::string> refused[] = {
+        std::nullopt,
+        std::string(),
+        std::string("KONTRIX-UFK"),
+        std::string("KONTRIX-UFK\r\n0\r\n1\r\n1\r\n1\r\n2\r\n0\r\n"),  // typed in an editor: CR LF
+        "\n\r" + good,
+        " " + good,
+        std::string("KONTRIX-UFK\n\r21\n\r0\n\r"),
+        std::string("KONTRIX-UFK\n\r-1\n\r0\n\r"),
+        std::string("KONTRIX-UFK\n\r1\n\r1\n\r1\n\r2\n\r"),  // ends before all values
+        "KONTRIX-UFK\n\r0\n\r1\n\r" + std::string(600, '1'),  // cut at 499 characters
+    };
+    for (const auto& text : refused) {
+        TTransFctData data;
+        data.m = 5;
+        TScriptedUiServices ui;
+        EXPECT_FALSE(PasteTransferFunctionFromClipboard(ui, text, data)) << (text ? *text : "<none>");
+        EXPECT_EQ(data.m, 5);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].Text, LoadResString(1190));
+        EXPECT_EQ(ui.Boxes()[0].Caption, LoadResString(1007));
+        EXPECT_EQ(ui.Boxes()[0].Flags, MB_ICONERROR);
+    }
+    TTransFctData data;
+    TScriptedUiServices ui;
+    EXPECT_TRUE(PasteTransferFunctionFromClipboard(ui, good, data));
+    EXPECT_EQ(data.n, 1);
+    EXPECT_EQ(data.a[1], 2.0L);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST(TransferFunctionClipboard, BadNumberRaisesConversionError) {
+    TTransFctData data;
+    data.m = 5;
+    EXPECT_THROW(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\r0\n\r1\n\r1\n\rx\n\r2\n\r0\n\r", data), EConvertError);
+    EXPECT_THROW(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\rone\n\r1\n\r", data), EConvertError);
+    EXPECT_EQ(data.m, 5);
+    EXPECT_TRUE(TransferFunctionToClipboardText(TTransFctData{.m = 21}).empty());
+}
+
+}  // namespace
+}  // namespace velix

@@ -1,0 +1,165 @@
+// The section text stream and the program file: line ends, section search, round trips.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "plc/engine/ProgramFile.h"
+#include "plc/engine/RelvoClass.h"
+
+namespace velix::plc {
+namespace {
+
+TEST(PlcSectionStream, EachLineEndCountsOnce) {
+  TExtStringStream s;
+  s.SetDataString("\r\n\r\nab\ncd\rx\r\n\nlast");
+  std::vector<std::string> lines;
+  while (!s.Eof()) lines.push_back(s.ReadLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "", "ab", "cd", "x", "", "last"}));
+}
+
+TEST(PlcSectionStream, IntegersAndBooleans) {
+  TExtStringStream s;
+  s.SetDataString("  12 \r\n-3\n1\r\nx");
+  EXPECT_EQ(s.ReadInteger(), 12);
+  EXPECT_EQ(s.ReadInteger(), -3);
+  EXPECT_TRUE(s.ReadBoolean());
+  EXPECT_THROW(s.ReadInteger(), EConvertError);
+}
+
+TEST(PlcSectionStream, WriteModes) {
+  TExtStringStream s;
+  s.SetLineMode(false);
+  s.WrapWidth = 10;
+  s.WriteText("abcd");
+  s.WriteText("efgh");
+  s.WriteText("ij");
+  EXPECT_EQ(s.DataString(), "abcd efgh \r\nij ");
+  s.WriteLine("Z");
+  s.WriteText("Y");
+  EXPECT_TRUE(s.IsLineMode());
+  EXPECT_EQ(s.DataString(), "abcd efgh \r\nij Z\r\nY\r\n");
+}
+
+TEST(PlcSectionStream, SectionsMatchWholeLines) {
+  TExtStringStream s;
+  s.SetDataString("x [WATCHDOG] y\r\n  [WATCHDOG]  \r\n\r\n  42\r\n");
+  ASSERT_TRUE(s.FindSection("[WATCHDOG]", true));
+  EXPECT_EQ(s.ReadInteger(), 42);
+  EXPECT_FALSE(s.FindSection("[BRK-LIST]", true));
+}
+
+TEST(PlcSectionStream, TaggedBlocks) {
+  TExtStringStream s, dest;
+  s.SetDataString("<A>\r\none\r\n<B>\r\ntwo\r\n<C>\r\n");
+  EXPECT_EQ(s.ExtractTaggedBlock("<A><B><C>", "B", dest), 5);
+  EXPECT_EQ(dest.DataString(), "two\r\n");
+  EXPECT_EQ(s.ExtractTaggedBlock("<A><B><C>", "Q", dest), 0);
+}
+
+const std::vector<std::string> kSource = {
+    "",
+    "   (* leading blank line and indentation are part of the program *)",
+    "PROGRAM Pumpe",
+    "(* [WATCHDOG] in a comment is no section *)",
+    "VAR x : INT; END_VAR",
+    "\tLD x  (* Kommentar mit Umlaut: Füllstand *)",
+    "END_PROGRAM",
+};
+
+void Configure(TRelvo_Class& plc) {
+  plc.SetTimerWarning(false);
+  plc.SetRuntimeErrorMode(2);
+  plc.SetErrorJumpLabel("FEHLER");
+  plc.Watchdog().SetCycleTime(250);
+  plc.Watchdog().SetEqualToStepWidth(false);
+  plc.Watchdog().SetEnabled(false);
+  plc.Alu().SetOverflowCheck(false);
+}
+
+void ExpectConfigured(TRelvo_Class& plc) {
+  EXPECT_FALSE(plc.TimerWarning());
+  EXPECT_EQ(plc.RuntimeErrorMode(), 2);
+  EXPECT_EQ(plc.ErrorJumpLabel(), "FEHLER");
+  EXPECT_EQ(plc.Watchdog().CycleTime(), 250);
+  EXPECT_FALSE(plc.Watchdog().EqualToStepWidth());
+  EXPECT_FALSE(plc.Watchdog().IsActive());
+  EXPECT_FALSE(plc.Alu().OverflowCheck());
+  EXPECT_FALSE(plc.IsModified());
+}
+
+TEST(PlcProgramFile, RoundTripWithCrLfAndLf) {
+  TRelvo_Class plc(20, 20, 20);
+  Configure(plc);
+  TSPSAWLSourceCode source;
+  source.Lines = kSource;
+  TExtStringStream out;
+  WriteProgramFile(out, source, plc);
+  EXPECT_FALSE(plc.IsModified());
+  const std::string crlf = out.DataString();
+  EXPECT_NE(crlf.find("F\xFCllstand"), std::string::npos) << "stored in Windows-1252";
+  EXPECT_EQ(crlf.substr(0, 7), "[AWL]\r\n");
+
+  std::string lf;
+  for (char c : crlf)
+    if (c != '\r') lf += c;
+  for (const std::string& text : {crlf, lf}) {
+    const std::string path = std::string(VELIX_BINARY_DIR) + "/plc_roundtrip.awl";
+    {
+      TExtStringStream f;
+      f.SetDataString(text);
+      f.SaveToFile(path);
+    }
+    TExtStringStream in;
+    in.LoadFromFile(path);
+    EXPECT_EQ(in.DataString(), text);
+    TRelvo_Class back(20, 20, 20);
+    TSPSAWLSourceCode read;
+    ReadProgramFile(in, read, back);
+    EXPECT_EQ(read.Lines, kSource) << (text == lf ? "LF" : "CR LF");
+    ExpectConfigured(back);
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(PlcProgramFile, SectionNameInSourceIsNotTheSection) {
+  TExtStringStream in;
+  in.SetDataString("[AWL]\r\n(*\r\n[WATCHDOG]\r\n7\r\n0\r\n0\r\n*)\r\n[<<<END-OF-AWL>>>]\r\n");
+  TRelvo_Class plc(20, 20, 20);
+  TSPSAWLSourceCode src;
+  ReadProgramFile(in, src, plc);
+  EXPECT_EQ(src.Lines.size(), 6u);
+  EXPECT_EQ(plc.Watchdog().CycleTime(), 1000) << "settings untouched without a real section";
+  EXPECT_TRUE(plc.Watchdog().IsActive());
+}
+
+TEST(PlcProgramFile, MissingPartsAndOldFiles) {
+  TRelvo_Class plc(20, 20, 20);
+  TSPSAWLSourceCode src;
+  TExtStringStream none;
+  none.SetDataString("LD x\r\n");
+  try {
+    ReadProgramFile(none, src, plc);
+    FAIL();
+  } catch (const ESPSReadSessionInfo& e) {
+    EXPECT_STREQ(e.what(), "Sitzungseintrag [AWL] nicht gefunden!");
+  }
+  plc.SetRuntimeErrorMode(1);
+  plc.SetErrorJumpLabel("ALT");
+  TExtStringStream old;
+  old.SetDataString("[AWL]\r\nLD x\r\nST y\r\n");  // no end marker: read to the end
+  ReadProgramFile(old, src, plc);
+  EXPECT_EQ(src.Lines, (std::vector<std::string>{"LD x", "ST y"}));
+  TExtStringStream onlyFlag;
+  onlyFlag.SetDataString("[AWL]\r\n[<<<END-OF-AWL>>>]\r\n[SPS CLASS]\r\n0\r\n[WATCHDOG]\r\n300\r\n1\r\n");
+  ReadProgramFile(onlyFlag, src, plc);
+  EXPECT_TRUE(src.Lines.empty());
+  EXPECT_FALSE(plc.TimerWarning());
+  EXPECT_EQ(plc.RuntimeErrorMode(), 1) << "an old file keeps the mode";
+  EXPECT_EQ(plc.ErrorJumpLabel(), "ALT");
+  EXPECT_EQ(plc.Watchdog().CycleTime(), 300);
+  EXPECT_TRUE(plc.Watchdog().IsActive()) << "a missing last value keeps the flag";
+}
+
+}  // namespace
+}  // namespace velix::plc

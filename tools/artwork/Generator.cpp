@@ -1,0 +1,98 @@
+// Draws every picture of the three resource libraries and writes, per library, a folder of
+// 16-colour PNG files and the .qrc list that rcc turns into the binary resource file:
+//   KXTOOL6: bitmap/<id>.png for the palette pictures and tool glyphs, strings.txt (names, hints)
+//   KXBBIT:  bitmap/<NAME>.png screen block symbols, pin boxes and the passive hatch
+//   KXPBIT:  bitmap/<NAME>.png print block symbols
+// Usage: velix_artwork <output folder> <strings table>
+#include "tools/artwork/Catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace {
+
+using namespace velix::artwork;
+
+class Library {
+ public:
+  Library(const QString& root, const QString& name) : dir_(root + "/" + name), name_(name) {
+    QDir(dir_ + "/bitmap").removeRecursively();
+    QDir().mkpath(dir_ + "/bitmap");
+  }
+
+  // Resource names are stored upper-case (the look-up ignores case); a name that is not plain
+  // ASCII gets a file name made of its code points, the resource keeps the real name as alias.
+  void Add(const QString& resourceName, const QImage& image) {
+    QString file;
+    for (const QChar c : resourceName)
+      file += (c.unicode() < 128 && (c.isLetterOrNumber() || c == '_')) ? QString(c)
+                                                                         : QString("_u%1").arg(c.unicode(), 4, 16, QChar('0'));
+    const QString path = "bitmap/" + file + ".png";
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, ColourTable(),
+                                                 Qt::ThresholdDither | Qt::AvoidDither);
+    if (!indexed.save(dir_ + "/" + path, "PNG")) throw std::runtime_error("cannot write " + path.toStdString());
+    entries_.append({"bitmap/" + resourceName + ".png", name_ + "/" + path});
+  }
+
+  void AddFile(const QString& alias, const QString& absolutePath) { entries_.append({alias, absolutePath}); }
+
+  void WriteQrc() const {
+    QFile f(dir_ + ".qrc");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write qrc");
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const auto& [alias, file] : entries_)
+      out << "  <file alias=\"" << alias.toHtmlEscaped() << "\">" << file.toHtmlEscaped() << "</file>\n";
+    out << "</qresource>\n</RCC>\n";
+  }
+
+ private:
+  QString dir_, name_;
+  QList<QPair<QString, QString>> entries_;
+};
+
+void Generate(const QString& out, const QString& strings) {
+  Library tool(out, "KXTOOL6");
+  for (int id : PaletteIds()) tool.Add(QString::number(id), PalettePicture(id));
+  for (int id : ToolIds()) tool.Add(QString::number(id), ToolGlyph(id));
+  tool.AddFile("strings.txt", QFileInfo(strings).absoluteFilePath());
+  tool.WriteQrc();
+
+  Library screen(out, "KXBBIT"), print(out, "KXPBIT");
+  for (const SymbolEntry& e : Symbols()) {
+    const QString name = QString::fromUtf8(e.name.c_str()).toUpper();
+    screen.Add(name, ScreenSymbol(e));
+    print.Add(name, PrintSymbol(e));
+  }
+  const struct { const char* suffix; int size; } boxes[] = {{"", 12}, {"2", 10}, {"3", 8}};
+  for (const auto& b : boxes) {
+    screen.Add(QString("BOX_UP") + b.suffix, PinBox(b.size, false));
+    screen.Add(QString("BOX_DOWN") + b.suffix, PinBox(b.size, true));
+  }
+  screen.Add("PASSIVEBLOCK_BITMAP", PassiveHatch());
+  screen.WriteQrc();
+  print.WriteQrc();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: velix_artwork <output folder> <strings table>\n");
+    return 2;
+  }
+  try {
+    Generate(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velix_artwork: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
