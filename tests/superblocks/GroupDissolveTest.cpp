@@ -192,12 +192,22 @@ TEST_F(GroupDissolveTest, DissolvedBlocksAreLoadedAsFromAFile) {
   Build();
   Select({"Regler", "Strecke"});
   ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
-  shell::SetBlockCreator(313, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-    return new TLoadCountingP(f, passive, parent);
-  });
+  // The factory makes counting P blocks while the superblock is dissolved.
+  struct TCreatorScope {
+    shell::TBlockCreator Real = shell::FindBlockClass(313)->Create;
+    TCreatorScope() {
+      shell::SetBlockCreator(313, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
+        return new TLoadCountingP(f, passive, parent);
+      });
+    }
+    ~TCreatorScope() { shell::SetBlockCreator(313, Real); }
+  };
   Select({});
   Superblock()->Selected = true;
-  ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  {
+    TCreatorScope counting;
+    ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  }
   auto* regler = dynamic_cast<TLoadCountingP*>(Find("Regler"));
   ASSERT_NE(regler, nullptr);
   EXPECT_EQ(regler->Loads, 1);

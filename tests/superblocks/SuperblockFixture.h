@@ -1,5 +1,5 @@
 #pragma once
-// A main form with the real constant, P, PT1 and named-link blocks in the factory, texts shown
+// A main form (the factory makes the real constant, P, PT1 and named-link blocks), texts shown
 // by number ("M1224"), a scripted user, the fixture folder as search folder and a private
 // temporary folder; runs go through the run command and record the outputs of the top-level
 // blocks after every step.
@@ -38,21 +38,6 @@ class TRecordingEnvironment : public shell::TRunEnvironment {
 class SuperblockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::SetBlockCreator(306, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-      return new blocks::TConst(f, 0, 0, passive, parent);
-    });
-    shell::SetBlockCreator(313, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-      return new blocks::TP(f, passive, parent);
-    });
-    shell::SetBlockCreator(314, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-      return new blocks::TPT1(f, passive, parent);
-    });
-    shell::SetBlockCreator(310, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-      return new blocks::TQuelle(f, 0, 0, passive, parent);
-    });
-    shell::SetBlockCreator(376, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
-      return new blocks::TSenke(f, 0, 0, passive, parent);
-    });
     form.Ui = &ui;
     form.MessageText = [](int id) { return "M" + std::to_string(id); };
     form.SearchPaths = {Data("")};
@@ -64,7 +49,6 @@ class SuperblockTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
-    for (int32_t id : {306, 313, 314, 310, 376}) shell::SetBlockCreator(id, nullptr);
     std::filesystem::remove_all(dir);
   }
 
