@@ -1,0 +1,205 @@
+#include <cmath>
+#include <stdexcept>
+
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "shell/MainForm.h"
+
+namespace velix::model {
+
+TBlock::TBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numInputs,
+               int numOutputs, int x, int y, int width, int height, bool passive,
+               int32_t parentIndex)
+    : TypeId(typeId),
+      ParentIndex(parentIndex),
+      TypeName(std::move(typeName)),
+      owner_(owner) {
+  BlockName = TypeName;
+  xPos = x;
+  yPos = y;
+  BaseWidth = width;
+  BaseHeight = height;
+  SetSizePercent(owner_->DefaultBlockSize, false);
+  Passive = passive;
+  NumInputs = static_cast<uint8_t>(numInputs);
+  NumOutputs = static_cast<uint8_t>(numOutputs);
+  owner_->Modified = owner_->Modified || parentIndex < 0;
+}
+
+void TBlock::SetGenerateCode(int32_t value) {
+  // The canvas repaints the header of a top-level block when it next draws.
+  if (value != generateCode_) generateCode_ = value;
+}
+
+void TBlock::PlaceOnDiagram(bool findFreePlace) {
+  // Free placement and showing belong to the interactive canvas; a model block is shown by
+  // being in the block list.
+  (void)findFreePlace;
+}
+
+void TBlock::InitSimulation() {
+  for (int k = 1; k <= kMaxPins; ++k) Outputs[k] = 0;
+  Simulate(0, owner_->StepSize);
+}
+
+std::unique_ptr<TExportPar> TBlock::GetExportPar(int i) {
+  throw std::logic_error("GetExportPar(" + std::to_string(i) + ") not provided by " + TypeName);
+}
+
+void TBlock::SetExportPar(int i, const TExportPar&) {
+  throw std::logic_error("SetExportPar(" + std::to_string(i) + ") not provided by " + TypeName);
+}
+
+int32_t TBlock::GetIndex() const { return owner_->BlockList.IndexOf(this); }
+
+int32_t TBlock::GetNestingLevel() const {
+  int32_t level = 0;
+  int32_t parent = ParentIndex;
+  const auto& list = owner_->BlockList;
+  // A malformed chain (an index outside the list, or a cycle) ends the count.
+  while (parent >= 0 && parent < list.Count() && level <= list.Count()) {
+    ++level;
+    parent = list.Get(parent)->ParentIndex;
+  }
+  return level;
+}
+
+long double TBlock::GetInputValue(int i, long double deflt) const {
+  if (i < 1 || i > kMaxPins) return deflt;
+  const TInputSlot& in = Inputs[i];
+  if (in.Source == nullptr || in.Source->Passive) return deflt;
+  if (in.Output < 1 || in.Output > kMaxPins) return deflt;
+  return in.Source->Outputs[in.Output];
+}
+
+std::string TBlock::GetInputSourceName(int i, const std::string& deflt) const {
+  if (i < 1 || i > kMaxPins || Inputs[i].Source == nullptr) return deflt;
+  return Inputs[i].Source->BlockName;
+}
+
+bool TBlock::OutputsInRange() const {
+  // Written so that NaN fails.
+  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
+    if (!(std::fabs(Outputs[k]) < 1e20L)) return false;
+  return true;
+}
+
+bool TBlock::ReadyForOrdering() const {
+  constexpr int32_t kNamedSignalSource = 310;
+  bool ready = true;
+  if (!(const_cast<TBlock*>(this)->HasDelay() || Passive)) {
+    for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
+      if (Inputs[i].Source != nullptr && !Inputs[i].Source->Placed) ready = false;
+  }
+  if (TypeId == kNamedSignalSource)
+    return Inputs[1].Source != nullptr && Inputs[1].Source->Placed;
+  return ready;
+}
+
+void TBlock::SetDiagramRect(const TRect& r) {
+  xPos = r.Left;
+  yPos = r.Top;
+  Width = r.Right - r.Left + 1;
+  Height = r.Bottom - r.Top + 1;
+}
+
+bool TBlock::IsOutputConnected(int k) const {
+  const auto& conns = owner_->ConnList;
+  for (int c = 0; c < conns.Count(); ++c) {
+    const TConnection* conn = conns.Get(c);
+    if (conn->SourceBlock == this && conn->SourceOutput == k) return true;
+  }
+  return false;
+}
+
+bool TBlock::IsInputFedBy(int i, int sourceIndex, int sourceOutput) const {
+  const auto& list = owner_->BlockList;
+  if (i < 1 || i > kMaxPins || sourceIndex < 0 || sourceIndex >= list.Count()) return false;
+  return Inputs[i].Source == list.Get(sourceIndex) && Inputs[i].Output == sourceOutput;
+}
+
+bool TBlock::HasConnectedInputs() const { return NumInputs > 0 && LastConnectedInput() > 0; }
+
+int32_t TBlock::LastConnectedInput() const {
+  for (int i = kMaxPins; i >= 1; --i)
+    if (Inputs[i].Source != nullptr) return i;
+  return 0;
+}
+
+int32_t TBlock::LastConnectedOutput() const {
+  for (int k = kMaxPins; k >= 1; --k)
+    if (IsOutputConnected(k)) return k;
+  return 0;
+}
+
+int32_t TBlock::ConnectedInputCount() const {
+  int32_t n = 0;
+  for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
+    if (Inputs[i].Source != nullptr) ++n;
+  return n;
+}
+
+int32_t TBlock::ConnectedOutputCount() const {
+  int32_t n = 0;
+  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
+    if (IsOutputConnected(k)) ++n;
+  return n;
+}
+
+bool TBlock::HasConnectedOutputs() const {
+  const auto& conns = owner_->ConnList;
+  for (int c = 0; c < conns.Count(); ++c)
+    if (conns.Get(c)->SourceBlock == this) return true;
+  return false;
+}
+
+bool TBlock::IsOuterInput(int i) const {
+  if (!Selected || i < 1 || i > kMaxPins) return false;
+  return Inputs[i].Source == nullptr || !Inputs[i].Source->Selected;
+}
+
+bool TBlock::IsOuterOutput(int k) const {
+  if (!Selected) return false;
+  bool feedsAny = false;
+  const auto& conns = owner_->ConnList;
+  for (int c = 0; c < conns.Count(); ++c) {
+    const TConnection* conn = conns.Get(c);
+    if (conn->SourceBlock != this || conn->SourceOutput != k) continue;
+    feedsAny = true;
+    if (conn->DestBlock != nullptr && !conn->DestBlock->Selected) return true;
+  }
+  return !feedsAny;
+}
+
+int32_t TBlock::CountOuterInputs() const {
+  int32_t n = 0;
+  for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
+    if (IsOuterInput(i)) ++n;
+  return n;
+}
+
+int32_t TBlock::CountOuterOutputs() const {
+  int32_t n = 0;
+  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
+    if (IsOuterOutput(k)) ++n;
+  return n;
+}
+
+void TBlock::ParametersChanged() {
+  auto& list = owner_->BlockList;
+  for (int b = 0; b < list.Count(); ++b) {
+    TBlock* other = list.Get(b);
+    for (int j = 1; j <= other->NumInputs && j <= kMaxPins; ++j)
+      for (int c = 1; c <= NumOutputs && c <= kMaxPins; ++c)
+        if (other->Inputs[j].Source == this && other->Inputs[j].Output == c)
+          other->SourceChanged();
+  }
+  owner_->Modified = true;
+}
+
+void TBlockList::GetBlocksWithParam(int32_t ident, std::vector<TBlock*>& target) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Get(i)->ParamIdent == ident) target.push_back(Get(i));
+}
+
+}  // namespace velix::model

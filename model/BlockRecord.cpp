@@ -1,0 +1,108 @@
+// The base block record of system files, the base state-file section and the pin value text.
+#include "foundation/TextUtils.h"
+#include "model/Block.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::model {
+
+void TBlock::WriteToFile(rtl::TTextWriter& file) {
+  file.Write("[Block #").Write(GetIndex()).WriteLn("]");
+  file.Write(TypeId).Write("   ").WriteLn(TypeName);
+  file.WriteLn(BlockName);
+  file.Write(xPos).Write(" ").Write(yPos).Write(" ").Write(Right()).Write(" ").Write(Bottom());
+  file.Write("  ").WriteLn(SizePercent);
+  file.WriteLn(static_cast<int>(NumInputs));
+  file.WriteLn(static_cast<int>(NumOutputs));
+  file.Write(static_cast<int>(Rotated)).Write(" ").Write(static_cast<int>(Passive)).Write(" ");
+  file.Write(generateCode_).Write("   ").WriteLn(ParamIdent);
+}
+
+namespace {
+
+int SizePercentOfClass(int value) {
+  switch (value) {
+    case 1: return 100;
+    case 2: return 80;
+    case 3: return 60;
+    case 4: return 50;
+    default: return value;
+  }
+}
+
+uint8_t CheckedPinCount(int count, const char* what, const std::string& name) {
+  if (count < 0 || count > kMaxPins)
+    throw ERecordError("Block \"" + name + "\": " + what + " " + std::to_string(count) +
+                       " außerhalb von 0.." + std::to_string(kMaxPins));
+  return static_cast<uint8_t>(count);
+}
+
+}  // namespace
+
+void TBlock::ReadFromFile(rtl::TTextReader& file) {
+  const bool version0 = Owner()->FileVersion == 0;
+  BlockName = file.ReadLn();
+  int l = 0, t = 0, r = 0, b = 0, size = SizePercent;
+  file.Read(l), file.Read(t), file.Read(r), file.Read(b);
+  xPos = l;
+  yPos = t;
+  Width = version0 ? r - l : r - l + 1;
+  Height = version0 ? b - t : b - t + 1;
+  file.ReadLn(size);
+  SizePercent = SizePercentOfClass(size);
+  ReadBaseRecordBody(file);
+}
+
+void TBlock::ReadBaseRecordBody(rtl::TTextReader& file) {
+  int inputs = NumInputs, outputs = NumOutputs;
+  file.ReadLn(inputs);
+  file.ReadLn(outputs);
+  NumInputs = CheckedPinCount(inputs, "Anzahl der Eingänge", BlockName);
+  NumOutputs = CheckedPinCount(outputs, "Anzahl der Ausgänge", BlockName);
+  int rotated = Rotated, passive = Passive;
+  file.Read(rotated), file.Read(passive);
+  Rotated = rotated != 0;
+  Passive = passive != 0;
+  if (Owner()->FileVersion != 0 && !file.SeekEoln()) {
+    int code = generateCode_;
+    file.Read(code);
+    SetGenerateCode(code);
+    int ident = 0;
+    if (!file.SeekEoln()) file.Read(ident);
+    ParamIdent = ident;
+  }
+  file.ReadLn();
+}
+
+void TBlock::StateToFile(std::vector<std::string>& list, bool withOutputs) {
+  list.push_back("[Block #" + std::to_string(GetIndex()) + "]");
+  list.push_back("Name= " + BlockName);
+  list.push_back("Type= " + TypeName);
+  if (!withOutputs) return;
+  // The general real text keeps 15 digits whatever the display settings are, so the state
+  // read back is the state written.
+  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
+    list.push_back("Out" + std::to_string(k) + "= " + rtl::GeneralRealText(Outputs[k]));
+}
+
+bool TBlock::FileToState(const TIniLookup& ini) {
+  return ini("Block #" + std::to_string(GetIndex()), "Type") == TypeName;
+}
+
+void TBlock::PinValueText(bool isOutput, int pin, std::string& text, bool fixed) {
+  text.clear();
+  if (pin < 1 || pin > kMaxPins) return;
+  long double value;
+  if (isOutput) {
+    value = Outputs[pin];
+  } else {
+    const TInputSlot& in = Inputs[pin];
+    if (in.Source == nullptr || in.Output < 1 || in.Output > kMaxPins) return;
+    value = in.Source->Outputs[in.Output];
+  }
+  text = fixed ? rtl::Format("%14.6f", {value}) : TrimText(rtl::Format("%14.6g", {value}));
+}
+
+}  // namespace velix::model

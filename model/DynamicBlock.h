@@ -1,0 +1,50 @@
+#pragma once
+// Base of every linear dynamic block with one input and one output. A subclass turns its
+// parameters into G(s) = (b0 + ... + bm s^m) / (a0 + ... + an s^n), n <= 8, m <= n, and sets
+// its initial states; this base integrates G in controllable canonical form once per step with
+// the run's integration method and forms the output.
+#include "model/Block.h"
+#include "model/Simul.h"
+
+namespace velix::model {
+
+class TDynamicBlock : public TBlock {
+ public:
+  TDynamicBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numInputs,
+                int numOutputs, int x, int y, int width, int height, bool passive,
+                int32_t parentIndex);
+
+  long double U = 0;
+  long double UPrev = 0;
+  int32_t Order = 0;
+  int32_t NumDegree = 0;
+  TCoeffs B{};
+  TCoeffs A{};
+  TVector X{};   // x1..x8 at At(X, i)
+  TVector X0{};  // initial states, stored in the record
+  TMatrix Phi{};
+  TVector H{};
+  TVector C{};
+  long double D = 0;
+
+  bool HasDelay() override { return true; }
+  void WriteToFile(rtl::TTextWriter& file) override;
+  void ReadFromFile(rtl::TTextReader& file) override;
+  void StateToInitialValues() override;
+  void BeginStep() override;
+  void InitSimulation() override;
+  void Simulate(long double time, long double stepSize) override;
+  // Sets Order, NumDegree, B and A from the parameters and, for the matrix exponential,
+  // rebuilds Phi and H (BuildDiscreteModel). Nothing in this class.
+  virtual void CalculateParameters() {}
+
+  // Phi and H of the exact zero-order hold for the run's step size.
+  void BuildDiscreteModel();
+
+ protected:
+  // The initial-state line alone; subclasses with their own layout may call them.
+  void WriteInitialStates(rtl::TTextWriter& file) const;
+  void ReadInitialStates(rtl::TTextReader& file);
+};
+
+}  // namespace velix::model

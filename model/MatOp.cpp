@@ -1,0 +1,160 @@
+#include "model/MatOp.h"
+
+#include <cmath>
+
+namespace velix::model {
+
+void MatScaleVector(TVector& v, int n, long double s) {
+  for (int i = 1; i <= n; ++i) At(v, i) = s * At(v, i);
+}
+
+int MatAdd(const TMatrix& p, const TMatrix& q, int rows, int cols, TMatrix& r) {
+  const TMatrix pc = p, qc = q;
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) At(r, i, j) = At(pc, i, j) + At(qc, i, j);
+  return rows * cols;
+}
+
+int MatMul(const TMatrix& p, int rows, int inner, const TMatrix& q, int cols, TMatrix& r) {
+  const TMatrix pc = p, qc = q;
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) {
+      long double sum = 0;
+      for (int k = 1; k <= inner; ++k) sum += At(pc, i, k) * At(qc, k, j);
+      At(r, i, j) = sum;
+    }
+  return rows * cols;
+}
+
+void MatScale(TMatrix& m, int rows, int cols, long double s) {
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) At(m, i, j) = s * At(m, i, j);
+}
+
+long double VecDot(const TVector& u, const TVector& v, int n) {
+  long double sum = 0;
+  for (int i = 1; i <= n; ++i) sum += At(u, i) * At(v, i);
+  return sum;
+}
+
+void VecAdd(const TVector& u, const TVector& v, int n, TVector& w) {
+  const TVector uc = u, vc = v;
+  for (int i = 1; i <= n; ++i) At(w, i) = At(uc, i) + At(vc, i);
+}
+
+void MatVecMul(const TMatrix& m, const TVector& v, int n, TVector& w) {
+  const TVector vc = v;
+  for (int i = 1; i <= n; ++i) {
+    long double sum = 0;
+    for (int j = 1; j <= n; ++j) sum += At(m, i, j) * At(vc, j);
+    At(w, i) = sum;
+  }
+}
+
+long double MatNorm1(const TMatrix& m, int rows, int cols) {
+  long double best = 0;
+  for (int j = 1; j <= cols; ++j) {
+    long double sum = 0;
+    for (int i = 1; i <= rows; ++i) sum += std::fabs(At(m, i, j));
+    if (!(best >= sum)) best = sum;
+  }
+  return best;
+}
+
+namespace {
+
+// The factor f (a power of two) that brings the column sum c near the row sum r, or 1.
+long double BalanceFactor(long double c, long double r) {
+  long double f = 1;
+  const long double s = c + r;
+  while (c < r * 0.5L && c != 0) {
+    f *= 2;
+    c *= 4;
+  }
+  while (!(c < r * 2) && r != 0) {
+    f *= 0.5L;
+    c /= 4;
+  }
+  return (c + r) / f < s * 0.95L ? f : 1;
+}
+
+void ScaleRowAndColumn(TMatrix& a, int n, int i, long double f) {
+  for (int j = 1; j <= n; ++j) At(a, i, j) *= 1 / f;
+  for (int j = 1; j <= n; ++j) At(a, j, i) *= f;
+}
+
+}  // namespace
+
+void BalanceMatrix(TMatrix& a, int n, TMatrix& b, TVector& d, int mode, int p, TMatrix& c, int q) {
+  for (int i = 1; i <= n; ++i) At(d, i) = 1;
+  if (n == 1) return;
+  const bool withB = mode == bmInput || mode == bmBoth;
+  const bool withC = mode == bmOutput || mode == bmBoth;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 1; i <= n; ++i) {
+      long double r = 0, col = 0;
+      for (int j = 1; j <= n; ++j)
+        if (j != i) {
+          r += std::fabs(At(a, i, j));
+          col += std::fabs(At(a, j, i));
+        }
+      if (withB)
+        for (int k = 1; k <= q; ++k) r += std::fabs(At(b, i, k));
+      if (withC)
+        for (int k = 1; k <= p; ++k) col += std::fabs(At(c, k, i));
+      const long double f = BalanceFactor(col, r);
+      if (f == 1) continue;
+      At(d, i) = f * At(d, i);
+      ScaleRowAndColumn(a, n, i, f);
+      if (withB)
+        for (int k = 1; k <= q; ++k) At(b, i, k) *= 1 / f;
+      if (withC)
+        for (int k = 1; k <= p; ++k) At(c, k, i) *= f;
+      changed = true;
+    }
+  }
+}
+
+void UnbalanceMatrix(TMatrix& a, int n, TMatrix& b, const TVector& d, int mode, int p, TMatrix& c,
+                     int q) {
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) At(a, i, j) = At(d, i) * At(a, i, j) / At(d, j);
+  if (mode == bmInput || mode == bmBoth)
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= q; ++k) At(b, i, k) = At(b, i, k) * At(d, i);
+  if (mode == bmOutput || mode == bmBoth)
+    for (int k = 1; k <= p; ++k)
+      for (int j = 1; j <= n; ++j) At(c, k, j) = At(c, k, j) / At(d, j);
+}
+
+void BalanceStateSpace(TMatrix& a, TVector& b, TVector& c, TVector& d, int mode, int n) {
+  for (int i = 1; i <= n; ++i) At(d, i) = 1;
+  if (n == 1) return;
+  const bool withB = mode == bmInput || mode == bmBoth;
+  const bool withC = mode == bmOutput || mode == bmBoth;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 1; i <= n; ++i) {
+      long double r = 0, col = 0;
+      for (int j = 1; j <= n; ++j)
+        if (j != i) {
+          r += std::fabs(At(a, i, j));
+          col += std::fabs(At(a, j, i));
+        }
+      if (withB) r += std::fabs(At(b, i));
+      if (withC) col += std::fabs(At(c, i));
+      const long double f = BalanceFactor(col, r);
+      if (f == 1) continue;
+      At(d, i) = f * At(d, i);
+      ScaleRowAndColumn(a, n, i, f);
+      if (withB) At(b, i) = At(b, i) / f;
+      if (withC) At(c, i) = At(c, i) * f;
+      changed = true;
+    }
+  }
+}
+
+}  // namespace velix::model

@@ -1,0 +1,53 @@
+#include "model/PlaceholderBlock.h"
+
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::model {
+
+namespace {
+
+bool EndsBlockRecord(const std::string& line) {
+  return line.rfind("[Block #", 0) == 0 || line.rfind("[Connection Count]", 0) == 0;
+}
+
+}  // namespace
+
+TPlaceholderBlock::TPlaceholderBlock(TMainForm* owner, int32_t typeId, std::string typeName,
+                                     int32_t parentIndex)
+    : TBlock(owner, std::move(typeName), typeId, 0, 0, owner->GridPitchX, owner->GridPitchY, 72,
+             52, true, parentIndex) {}
+
+void TPlaceholderBlock::WriteToFile(rtl::TTextWriter& file) {
+  file.Write("[Block #").Write(GetIndex()).WriteLn("]");
+  file.Write(TypeId).Write("   ").WriteLn(TypeName);
+  for (const std::string& line : RawLines) file.WriteLn(line);
+}
+
+void TPlaceholderBlock::ReadFromFile(rtl::TTextReader& file) {
+  if (Owner()->FileVersion == 0)
+    throw ERecordError("Unbekannter Blocktyp " + std::to_string(TypeId) + " (" + TypeName + ")");
+  // Look ahead on a copy for the line that ends the record, then consume up to it.
+  rtl::TTextReader probe = file;
+  RawLines.clear();
+  while (!probe.Eof()) {
+    std::string line = probe.ReadLn();
+    if (EndsBlockRecord(line)) break;
+    RawLines.push_back(std::move(line));
+  }
+  for (size_t k = 0; k < RawLines.size(); ++k) file.ReadLn();
+
+  // The base lines give the face its place, name and pins on the diagram.
+  std::string base;
+  for (const std::string& line : RawLines) base += line + "\n";
+  rtl::TTextReader baseReader;
+  baseReader.SetText(base);
+  try {
+    TBlock::ReadFromFile(baseReader);
+  } catch (const ERecordError&) {
+    NumInputs = NumOutputs = 0;
+  }
+  Passive = true;
+}
+
+}  // namespace velix::model

@@ -1,0 +1,25 @@
+#pragma once
+// Stands in for a block whose type id has no class yet: keeps the record's raw lines and
+// writes them back unchanged, so the file opens and saves losslessly. It takes no part in
+// runs: it counts as passive, so blocks it feeds read their input defaults.
+#include <string>
+#include <vector>
+
+#include "model/Block.h"
+
+namespace velix::model {
+
+class TPlaceholderBlock : public TBlock {
+ public:
+  TPlaceholderBlock(TMainForm* owner, int32_t typeId, std::string typeName, int32_t parentIndex);
+
+  // Every line after the type line, up to the next block header or the end of the block
+  // section, as read.
+  std::vector<std::string> RawLines;
+
+  void WriteToFile(rtl::TTextWriter& file) override;
+  // Needs a file with section headers (version > 0).
+  void ReadFromFile(rtl::TTextReader& file) override;
+};
+
+}  // namespace velix::model

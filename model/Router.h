@@ -1,0 +1,24 @@
+#pragma once
+// Ordering, grouping and hit tests of the connections of a diagram; the automatic route of one
+// connection is TConnection::AutoRoute.
+#include <cstdint>
+
+#include "platform/Canvas.h"
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::model {
+
+// Connections i and j (0-based) start at the same block and output.
+bool SameConnectionSource(const TMainForm& form, int i, int j);
+// Sorts the first count connections by pin distance and rebuilds ConnDrawOrder, grouped by
+// source output.
+void OrderConnections(TMainForm& form, int count);
+// When RoutesDirty: order, then route every connection in the new order.
+void RouteConnections(TMainForm& form);
+// 65536 x segment number + connection index of the manual route under p, 0 when none.
+int32_t FindManualConnectionAt(const TMainForm& form, TPoint p);
+
+}  // namespace velix::model

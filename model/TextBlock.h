@@ -1,0 +1,39 @@
+#pragma once
+// A free text on the diagram (type id 0, type name "Text"): stored, selected, moved and
+// deleted like a block, out of every run; it draws its text instead of a face and sizes
+// itself to it.
+#include "model/Block.h"
+
+namespace velix::model {
+
+constexpr int32_t kTextBlockTypeId = 0;
+
+class TTextBlock : public TBlock {
+ public:
+  TTextBlock(TMainForm* owner, int32_t parentIndex, bool passive);
+
+  std::string Text = "Text";  // lines separated by CR LF
+  int32_t FontSize = 10;      // points at scale 1; also the frame margin in pixels
+  int32_t Alignment = 0;      // 0 left, 1 right, 2 centred
+  TColor TextColour = clBlack;
+  TColor BackColour = clWhite;
+  std::string FontName = "ARIAL";
+  uint16_t DrawFlags = 0;
+  uint8_t DisplayMode = 0;  // 0 text, 1 only a hint that a text is there
+  bool Framed = false;
+
+  void PrepareCanvas(TCanvas& canvas);
+  void AutoSize(TCanvas& canvas);
+
+  void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
+  void WriteToFile(rtl::TTextWriter& file) override;
+  void ReadFromFile(rtl::TTextReader& file) override;
+
+ private:
+  std::string HintText() const;
+  std::string ShownText() const;
+};
+
+}  // namespace velix::model

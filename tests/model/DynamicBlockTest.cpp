@@ -1,0 +1,123 @@
+// The dynamic block base stepping a transfer function with each integration method.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "ModelFixture.h"
+#include "model/DynamicBlock.h"
+#include "model/DynamicIntegration.h"
+
+using namespace velix;
+using namespace velix::model;
+using namespace velix::model::test;
+
+namespace {
+
+// (b0 + b1 s) / (a0 + a1 s) with the contract of CalculateParameters.
+struct FirstOrder : TDynamicBlock {
+  FirstOrder(TMainForm* f, long double b0, long double b1, long double a0, long double a1)
+      : TDynamicBlock(f, "LEADLAG", 316, 1, 1, 0, 0, 72, 52, false, -1) {
+    B[0] = b0;
+    B[1] = b1;
+    A[0] = a0;
+    A[1] = a1;
+  }
+  void CalculateParameters() override {
+    Order = 1;
+    NumDegree = B[1] != 0 ? 1 : 0;
+    if (Owner()->IntegrationMethod == imMatrixExp) BuildDiscreteModel();
+  }
+  void InitSimulation() override {
+    TDynamicBlock::InitSimulation();
+    CalculateParameters();
+    Outputs[1] = 0;
+  }
+};
+
+struct Gain : TDynamicBlock {
+  explicit Gain(TMainForm* f) : TDynamicBlock(f, "P", 317, 1, 1, 0, 0, 72, 52, false, -1) {
+    A[0] = 4;
+    B[0] = 2;
+  }
+};
+
+}  // namespace
+
+TEST(DynamicBlock, FirstOrderLagFirstStepByMethod) {
+  const long double expected[3] = {0.1L, 0.0951625L, -std::expm1(-0.1L)};
+  for (int method = 0; method < 3; ++method) {
+    TMainForm form;
+    form.IntegrationMethod = static_cast<uint8_t>(method);
+    TBlock* src = AddBlock(form, 0, 0, 0, 1);
+    auto* lag = new FirstOrder(&form, 1, 0, 1, 1);
+    form.BlockList.Add(lag);
+    Connect(form, src, 1, lag, 1);
+    src->Outputs[1] = 1;
+    lag->InitSimulation();
+    lag->BeginStep();
+    src->Outputs[1] = 0;  // the state advances with the latched input
+    lag->Simulate(0, 0.1L);
+    EXPECT_NEAR(At(lag->X, 1), expected[method], 8 * LDBL_EPSILON) << method;
+    EXPECT_NEAR(lag->Outputs[1], expected[method], 8 * LDBL_EPSILON) << method;
+  }
+}
+
+TEST(DynamicBlock, FeedThroughUsesThePresentInput) {
+  TMainForm form;
+  TBlock* src = AddBlock(form, 0, 0, 0, 1);
+  auto* dt = new FirstOrder(&form, 0, 1, 1, 1);  // s / (1 + s)
+  form.BlockList.Add(dt);
+  Connect(form, src, 1, dt, 1);
+  dt->InitSimulation();
+  src->Outputs[1] = 1;
+  dt->BeginStep();
+  src->Outputs[1] = 3;
+  dt->Simulate(0, 0.1L);
+  // Euler: x* = 0.1 * 1; y = (b0 - b1 a0) x* + b1 v = -0.1 + 3.
+  EXPECT_NEAR(dt->Outputs[1], 2.9L, 4 * LDBL_EPSILON);
+  src->Passive = true;  // a passive source reads as 0
+  dt->Simulate(0, 0.1L);
+  EXPECT_LT(std::fabs(dt->Outputs[1]), 0.2L);
+}
+
+TEST(DynamicBlock, OrderZeroIsAGainOnThePresentInput) {
+  for (uint8_t method : {0, 1, 2}) {
+    TMainForm form;
+    form.IntegrationMethod = method;
+    TBlock* src = AddBlock(form, 0, 0, 0, 1);
+    auto* g = new Gain(&form);
+    form.BlockList.Add(g);
+    Connect(form, src, 1, g, 1);
+    g->InitSimulation();
+    src->Outputs[1] = 3;
+    g->BeginStep();
+    g->Simulate(0, 0.1L);
+    EXPECT_EQ(g->Outputs[1], 1.5L);
+  }
+}
+
+TEST(DynamicBlock, RungeKuttaExtrapolatesFromThePreviousInput) {
+  TMainForm form;
+  form.IntegrationMethod = imRungeKutta;
+  TBlock* src = AddBlock(form, 0, 0, 0, 1);
+  auto* lag = new FirstOrder(&form, 1, 0, 1, 1);
+  form.BlockList.Add(lag);
+  Connect(form, src, 1, lag, 1);
+  lag->InitSimulation();
+  EXPECT_EQ(lag->UPrev, kUPrevUnset);
+  src->Outputs[1] = 1;
+  lag->BeginStep();
+  lag->Simulate(0, 0.1L);
+  EXPECT_EQ(lag->UPrev, 1.0L);
+  const long double x1 = At(lag->X, 1);
+  src->Outputs[1] = 2;
+  lag->BeginStep();
+  lag->Simulate(0.1L, 0.1L);
+  TVector x{}, expect{};
+  At(x, 1) = x1;
+  RungeKuttaStep(1, lag->A, x, 2, 1, 0.1L, expect);
+  EXPECT_EQ(At(lag->X, 1), At(expect, 1));
+  lag->StateToInitialValues();
+  EXPECT_EQ(At(lag->X0, 1), At(expect, 1));
+}

@@ -1,0 +1,396 @@
+// Records of blocks, dynamic blocks, connections, export parameters, annotations, frames and
+// placeholders: byte-exact round trips and the reading rules of older file versions.
+#include <gtest/gtest.h>
+
+#include "ModelFixture.h"
+#include "model/DynamicBlock.h"
+#include "model/ExportPar.h"
+#include "model/Frame.h"
+#include "model/PlaceholderBlock.h"
+#include "model/TextBlock.h"
+
+using namespace velix;
+using namespace velix::model;
+using namespace velix::model::test;
+
+namespace {
+
+constexpr int kCurrentVersion = 268;
+
+// Writes a block, reads lines 3.. back into a fresh block of the same class, writes again.
+template <class B, class Make>
+void ExpectBlockRoundTrip(TMainForm& form, B& original, Make make) {
+  const std::string first = Written([&](rtl::TTextWriter& w) { original.WriteToFile(w); });
+  rtl::TTextReader r = ReaderOf(first);
+  r.ReadLn();
+  r.ReadLn();
+  B* copy = make();
+  form.BlockList.Add(copy);
+  copy->ReadFromFile(r);
+  EXPECT_FALSE(r.Failed());
+  EXPECT_TRUE(r.Eof());
+  // The copy is the next block; put it at the original's number for the comparison.
+  form.BlockList.Remove(copy);
+  form.BlockList.Insert(original.GetIndex(), copy);
+  const std::string second = Written([&](rtl::TTextWriter& w) { copy->WriteToFile(w); });
+  EXPECT_EQ(second, first);
+  form.BlockList.Remove(copy);
+  delete copy;
+}
+
+}  // namespace
+
+TEST(BlockRecord, WritesTheSevenLines) {
+  TMainForm form;
+  for (int i = 0; i < 3; ++i) AddBlock(form, 0, 0);
+  TBlock* b = AddBlock(form, 200, 100);
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToFile(w); }),
+            "[Block #3]\r\n314   PT1\r\nPT1\r\n200 100 271 151  100\r\n1\r\n1\r\n0 0 0   0\r\n");
+}
+
+TEST(BlockRecord, RoundTripKeepsEveryField) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  TBlock* b = AddBlock(form, 120, 340, 3, 2);
+  b->BlockName = "Regler Ölstand";
+  b->SetSizePercent(60, false);
+  b->Rotated = true;
+  b->Passive = true;
+  b->SetGenerateCode(5);
+  b->ParamIdent = 17;
+  ExpectBlockRoundTrip(form, *b, [&] { return new TBlock(&form, "PT1", 314, 0, 0, 0, 0, 72, 52, false, -1); });
+}
+
+TEST(BlockRecord, OldVersionsAndOptionalFields) {
+  struct Case {
+    int version;
+    const char* lines;
+    int width, height, percent, generateCode, paramIdent;
+  };
+  const Case cases[] = {
+      {1, "N\r\n10 20 81 71  2\r\n1\r\n1\r\n1 0\r\n", 72, 52, 80, 0, 0},
+      {0, "N\r\n10 20 81 71  2\r\n1\r\n1\r\n1 0\r\n", 71, 51, 80, 0, 0},
+      {1, "N\r\n10 20 81 71  4\r\n1\r\n1\r\n1 0 1\r\n", 72, 52, 50, 1, 0},
+      {1, "N\r\n10 20 81 71  75\r\n1\r\n1\r\n1 0 7   3  \r\n", 72, 52, 75, 7, 3},
+  };
+  for (const Case& c : cases) {
+    TMainForm form;
+    form.FileVersion = c.version;
+    TBlock* b = AddBlock(form, 0, 0);
+    rtl::TTextReader r = ReaderOf(c.lines);
+    b->ReadFromFile(r);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(b->xPos, 10);
+    EXPECT_EQ(b->Width, c.width);
+    EXPECT_EQ(b->Height, c.height);
+    EXPECT_EQ(b->SizePercent, c.percent);
+    EXPECT_TRUE(b->Rotated);
+    EXPECT_EQ(b->GenerateCode(), c.generateCode);
+    EXPECT_EQ(b->ParamIdent, c.paramIdent);
+  }
+}
+
+TEST(BlockRecord, PinCountsOutsideTheArraysRefuseTheFile) {
+  for (const char* lines : {"N\r\n0 0 71 51  100\r\n51\r\n1\r\n0 0\r\n",
+                            "N\r\n0 0 71 51  100\r\n1\r\n255\r\n0 0\r\n",
+                            "N\r\n0 0 71 51  100\r\n-1\r\n1\r\n0 0\r\n"}) {
+    TMainForm form;
+    form.FileVersion = kCurrentVersion;
+    TBlock* b = AddBlock(form, 0, 0);
+    rtl::TTextReader r = ReaderOf(lines);
+    EXPECT_THROW(b->ReadFromFile(r), ERecordError) << lines;
+  }
+}
+
+TEST(BlockRecord, StateSection) {
+  TMainForm form;
+  TBlock* b = AddBlock(form, 0, 0, 1, 2);
+  b->Outputs[1] = 1e-5L;
+  b->Outputs[2] = 0.1L;
+  std::vector<std::string> list;
+  b->StateToFile(list, false);
+  EXPECT_EQ(list, (std::vector<std::string>{"[Block #0]", "Name= PT1", "Type= PT1"}));
+  list.clear();
+  b->StateToFile(list, true);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[3], "Out1= 1E-5");  // never a display format that would write 0.000
+  EXPECT_EQ(list[4], "Out2= 0.1");
+  auto ini = [](std::string type) {
+    return [type](std::string_view section, std::string_view key) {
+      return section == "Block #0" && key == "Type" ? type : std::string();
+    };
+  };
+  EXPECT_TRUE(b->FileToState(ini("PT1")));
+  EXPECT_FALSE(b->FileToState(ini("pt1")));
+  EXPECT_FALSE(b->FileToState(ini("")));
+}
+
+namespace {
+struct TestDynamic : TDynamicBlock {
+  explicit TestDynamic(TMainForm* f)
+      : TDynamicBlock(f, "PT2", 315, 1, 1, 0, 0, 72, 52, false, -1) {}
+};
+}  // namespace
+
+TEST(DynamicRecord, InitialStateLineRoundTripAndOldVersions) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  auto* d = new TestDynamic(&form);
+  form.BlockList.Add(d);
+  for (int i = 1; i <= 8; ++i) At(d->X, i) = -1.0L / (3 * i) + i;
+  d->StateToInitialValues();
+  const std::string text = Written([&](rtl::TTextWriter& w) { d->WriteToFile(w); });
+  EXPECT_NE(text.find("\r\n 6.66666666666667E-0001   1.83333333333333E+0000  "), std::string::npos);
+  ExpectBlockRoundTrip(form, *d, [&] { return new TestDynamic(&form); });
+
+  // Version 31: the base record is followed directly by the next record.
+  form.FileVersion = 31;
+  auto* old = new TestDynamic(&form);
+  form.BlockList.Add(old);
+  rtl::TTextReader r = ReaderOf("N\r\n0 0 71 51  100\r\n1\r\n1\r\n0 0 0   0\r\n[Block #1]\r\n");
+  old->ReadFromFile(r);
+  EXPECT_EQ(r.ReadLn(), "[Block #1]");
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(At(old->X0, i), 0.0L);
+}
+
+TEST(ConnectionRecord, WritesAndReadsBack) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  TBlock* a = AddBlock(form, 0, 0);
+  AddBlock(form, 100, 0);
+  TBlock* c = AddBlock(form, 200, 0, 2, 1);
+  TConnection* conn = Connect(form, a, 1, c, 1, 16711680);
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { conn->WriteToFile(w); }),
+            "[Connection #0]\r\n0   1   2   1   16711680   -1   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n");
+
+  TConnection* manual = Connect(form, a, 1, c, 2, RGB(255, 0, 0));
+  manual->RoutingMode = 3;
+  for (int k = 1; k <= 8; ++k) manual->Points[k] = {10 * k, 7 * k + 1};
+  const std::string first = Written([&](rtl::TTextWriter& w) { manual->WriteToFile(w); });
+  c->Inputs[2] = {};
+  auto* back = new TConnection(&form, nullptr, 0, 0);
+  form.ConnList.Insert(1, back);
+  rtl::TTextReader r = ReaderOf(first);
+  back->ReadFromFile(r);
+  EXPECT_EQ(c->Inputs[2].Source, a);
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { back->WriteToFile(w); }), first);
+}
+
+TEST(ConnectionRecord, ShortLinesTakeDefaults) {
+  struct Case {
+    const char* line;
+    TColor colour;
+    int mode;
+  };
+  const Case cases[] = {{"0   1   1   1\r\n", RGB(0, 0, 255), -1},
+                        {"0   1   1   1   255\r\n", 255, -1},
+                        {"0   1   1   1   255   -1   1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 \r\n", 255, -1},
+                        {"0   1   1   1   255   2   1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 \r\n", 255, 2}};
+  for (const Case& c : cases) {
+    TMainForm form;
+    form.FileVersion = 0;  // numbers follow at once
+    TBlock* a = AddBlock(form, 0, 0);
+    TBlock* b = AddBlock(form, 200, 0);
+    auto* conn = new TConnection(&form, nullptr, 0, 0);
+    form.ConnList.Add(conn);
+    rtl::TTextReader r = ReaderOf(c.line);
+    conn->ReadFromFile(r);
+    EXPECT_EQ(conn->Colour, c.colour) << c.line;
+    EXPECT_EQ(conn->RoutingMode, c.mode) << c.line;
+    EXPECT_EQ(b->Inputs[1].Source, a);
+  }
+}
+
+TEST(ConnectionRecord, BreachesRefuseTheFile) {
+  for (const char* line : {"0   1   1   51   255\r\n", "0   0   1   1   255\r\n", "0   1   5   1\r\n",
+                           "0   1   1   1   255   9   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n",
+                           "0   1   1   1   255   127   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"}) {
+    TMainForm form;
+    AddBlock(form, 0, 0);
+    TBlock* b = AddBlock(form, 200, 0);
+    auto* conn = new TConnection(&form, nullptr, 0, 0);
+    form.ConnList.Add(conn);
+    rtl::TTextReader r = ReaderOf(line);
+    EXPECT_THROW(conn->ReadFromFile(r), ERecordError) << line;
+    for (int i = 1; i <= kMaxPins; ++i) EXPECT_EQ(b->Inputs[i].Source, nullptr);
+  }
+  // A second record for an input already fed.
+  TMainForm form;
+  AddBlock(form, 0, 0);
+  AddBlock(form, 200, 0);
+  for (int k = 0; k < 2; ++k) form.ConnList.Add(new TConnection(&form, nullptr, 0, 0));
+  rtl::TTextReader r = ReaderOf("0   1   1   1\r\n0   1   1   1\r\n");
+  form.ConnList.Get(0)->ReadFromFile(r);
+  EXPECT_THROW(form.ConnList.Get(1)->ReadFromFile(r), ERecordError);
+}
+
+TEST(ExportParRecord, AllKindsRoundTrip) {
+  TExportPar f, i, b;
+  f.BlockName = "Strecke";
+  f.TypeId = 314;
+  f.ParamName = "Zeitkonstante T";
+  f.ParamIndex = 2;
+  f.Kind = 'F';
+  f.FloatMin = 0;
+  f.FloatMax = 10;
+  f.FloatValue = 0.25L;
+  i = TExportPar();
+  i.Assign(f);
+  i.Kind = 'I';
+  i.ParamIndex = 3;
+  i.IntMin = -5;
+  i.IntMax = 5;
+  i.IntValue = -2;
+  b.Assign(f);
+  b.Kind = 'B';
+  b.ParamIndex = 4;
+  b.SwitchValue = 1;
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { f.WriteToFile(w); }),
+            "[Export Parameter]\r\nStrecke\r\n314\r\nZeitkonstante T\r\n2\r\nF\r\n"
+            " 0.00000000000000E+0000    1.00000000000000E+0001    2.50000000000000E-0001\r\n");
+  for (const TExportPar* p : {&f, &i, &b}) {
+    const std::string text = Written([&](rtl::TTextWriter& w) { p->WriteToFile(w); });
+    TExportPar back;
+    rtl::TTextReader r = ReaderOf(text);
+    back.ReadFromFile(r);
+    EXPECT_TRUE(r.Eof());
+    EXPECT_TRUE(back.SameParameter(*p));
+    EXPECT_EQ(Written([&](rtl::TTextWriter& w) { back.WriteToFile(w); }), text);
+  }
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { f.WriteToDocFile(w); }),
+            "Block: Strecke   Parameter: Zeitkonstante T   Wert: 0.25\\line ");
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { i.WriteToDocFile(w); }),
+            "Block: Strecke   Parameter: Zeitkonstante T   Wert: -2\\line ");
+  TExportPar wide;
+  rtl::TTextReader r = ReaderOf("[Export Parameter]\r\nX\r\n1\r\nS\r\n1\r\nB\r\n256\r\n");
+  wide.ReadFromFile(r);
+  EXPECT_EQ(wide.SwitchValue, 0);  // the low byte
+}
+
+TEST(TextBlockRecord, RoundTripAndVersions) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  auto* t = new TTextBlock(&form, -1, false);
+  form.BlockList.Add(t);
+  EXPECT_EQ(t->TypeName, "Text");
+  EXPECT_EQ(t->xPos, 25);
+  t->Text = "Erste Zeile\r\nzweite Zeile";
+  t->Framed = true;
+  t->TextColour = clNavy;
+  t->BackColour = clYellow;
+  t->Alignment = 2;
+  t->FontName = "Courier New";
+  const std::string text = Written([&](rtl::TTextWriter& w) { t->WriteToFile(w); });
+  EXPECT_NE(text.find("\r\nErste Zeile\azweite Zeile\r\n10   8388608   2   0   65535   1\r\nCourier New\r\n"),
+            std::string::npos);
+  ExpectBlockRoundTrip(form, *t, [&] { return new TTextBlock(&form, -1, false); });
+
+  struct Case {
+    int version;
+    const char* lines;
+    int fontSize;
+    TColor colour;
+    bool framed;
+    const char* font;
+  };
+  const char* base = "T\r\n0 0 39 19  100\r\n0\r\n0\r\n0 0\r\n";
+  const Case cases[] = {{0, "Hallo\r\n10   3\r\n", 6, clNavy, false, "ARIAL"},
+                        {143, "Hallo\r\n10   3   1   0\r\n", 10, clNavy, false, "ARIAL"},
+                        {144, "Hallo\r\n10   3   1   0\r\n", 10, 3, false, "ARIAL"},
+                        {201, "Hallo\r\n10   3   1   0   255   1\r\nTimes\r\n", 10, 3, true, "Times"}};
+  for (const Case& c : cases) {
+    TMainForm f;
+    f.FileVersion = c.version;
+    auto* tb = new TTextBlock(&f, -1, false);
+    f.BlockList.Add(tb);
+    rtl::TTextReader r = ReaderOf(std::string(base) + c.lines);
+    tb->ReadFromFile(r);
+    EXPECT_FALSE(r.Failed()) << c.version;
+    EXPECT_EQ(tb->Text, "Hallo");
+    EXPECT_EQ(tb->FontSize, c.fontSize) << c.version;
+    EXPECT_EQ(tb->TextColour, c.colour) << c.version;
+    EXPECT_EQ(tb->Framed, c.framed) << c.version;
+    EXPECT_EQ(tb->FontName, c.font) << c.version;
+  }
+}
+
+TEST(FrameRecord, RoundTripAndOldColourIndexes) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  auto* fr = new TFrame(&form);
+  form.FrameList.Add(fr);
+  fr->Rect = {100, 100, 300, 200};
+  fr->LineStyle = 2;
+  fr->NoFill = false;
+  fr->FillColour = clAqua;
+  const std::string text = Written([&](rtl::TTextWriter& w) { fr->WriteToFile(w); });
+  EXPECT_EQ(text, "[Frame #0]\r\n100   100   300   200\r\n2 0 16776960 10 2 0 0\r\n");
+  form.FrameList.DeleteAndFree(0);
+  auto* back = new TFrame(&form);
+  form.FrameList.Add(back);
+  rtl::TTextReader r = ReaderOf(text);
+  back->ReadFromFile(r);
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { back->WriteToFile(w); }), text);
+
+  form.FileVersion = 150;
+  TFrame old(&form);
+  rtl::TTextReader r2 = ReaderOf("[Frame #0]\r\n1   2   3   4\r\n3 4 0 12 1\r\n");
+  old.ReadFromFile(r2);
+  EXPECT_TRUE(old.NoBorder);
+  EXPECT_TRUE(old.NoFill);
+  EXPECT_EQ(old.BorderColour, clBlack);
+  EXPECT_EQ(old.FillColour, clWhite);
+  EXPECT_EQ(old.Distance, 12);
+  EXPECT_EQ(old.LineStyle, 1);
+  EXPECT_EQ(old.Rect, (TRect{1, 2, 3, 4}));
+}
+
+TEST(PlaceholderRecord, KeepsUnknownRecordsUnchanged) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  const std::string record =
+      "[Block #0]\r\n999   FUTURE\r\nZukunft\r\n50 60 121 111  100\r\n2\r\n1\r\n0 0 0   0\r\n"
+      "eigene Zeile   1.5\r\n\r\n  noch eine\r\n";
+  rtl::TTextReader r = ReaderOf(record + "[Block #1]\r\n");
+  r.ReadLn();
+  r.ReadLn();
+  auto* p = new TPlaceholderBlock(&form, 999, "FUTURE", -1);
+  form.BlockList.Add(p);
+  p->ReadFromFile(r);
+  EXPECT_EQ(r.ReadLn(), "[Block #1]");
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { p->WriteToFile(w); }), record);
+  EXPECT_EQ(p->BlockName, "Zukunft");
+  EXPECT_EQ(p->NumInputs, 2);
+  EXPECT_EQ(p->xPos, 50);
+  EXPECT_TRUE(p->Passive);
+}
+
+TEST(BlockDoc, RowWithConnectionsInPlainAndExtendedRtf) {
+  TMainForm form;
+  AddBlock(form, 0, 0);
+  AddBlock(form, 0, 0);
+  TBlock* src = AddBlock(form, 0, 0);
+  TBlock* b = AddBlock(form, 0, 0, 1, 1);
+  for (int i = 0; i < 5; ++i) AddBlock(form, 0, 0);
+  TBlock* dst = AddBlock(form, 0, 0, 2, 1);
+  Connect(form, src, 1, b, 1);
+  Connect(form, b, 1, dst, 2);
+  b->BlockName = "Größe {a}";
+  b->Exported = true;
+  form.DocOptions = {true, 10, true, false};
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToDocFile(w); }),
+            "\\par \r\n\\line \\fi0 \\li0 \\b \\fs20    3\\cell Gr\\'F6\\'DFe \\{a\\}\t\tPT1 (Ex)\\b0 \\par \r\n"
+            "\\fi-567 \\li1134 E:\t1:2(1)  \\par \r\nA:\t1:9(2)  \\par \r\n"
+            "\\fi-567 \\li1134 Par.:\t   ---\\cell ");
+  form.DocOptions.ExtendedRtf = true;
+  form.DocOptions.FontBold = false;
+  EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToDocFile(w); }),
+            "\\row \r\n\\intbl  \\b0 \\fs20    3\\cell Gr\\'F6\\'DFe \\{a\\}\\cell PT1 (Ex)\\b0 \\cell "
+            "1:2(1)  \\cell 1:9(2)  \\cell    ---\\cell ");
+  // Without connections the plain row has neither label.
+  form.DocOptions.ExtendedRtf = false;
+  TBlock* lone = form.BlockList.Get(0);
+  const std::string row = Written([&](rtl::TTextWriter& w) { lone->WriteToDocFile(w); });
+  EXPECT_EQ(row.find("E:"), std::string::npos);
+  EXPECT_EQ(row.find("A:"), std::string::npos);
+}
