@@ -2,11 +2,15 @@
 // The core main-window state: the model lists, the simulation parameters and the display
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
 // Only the fields the block model needs so far; the shell adds the rest.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/ModelLists.h"
+#include "platform/IniFile.h"
 #include "platform/Canvas.h"
 
 namespace velix {
@@ -110,6 +114,32 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
+  // Message text by number; empty until the message table is loaded.
+  std::function<std::string(int)> MessageText = [](int) { return std::string(); };
+
+  // Run state of the step loop
+  // (the pacing thread reads only the atomic flags; everything else is main-thread state)
+  std::vector<int32_t> EvalOrder;       // 1-based block numbers in evaluation order
+  int64_t StepCount = -1;               // number of the current step; -1 until the first run
+  int32_t StepTotal = 0;                // Round(EndTime / StepSize) of the current run
+  std::atomic<bool> StopRequested{false};
+  std::atomic<bool> SingleStepRequested{true};
+  std::atomic<bool> RealTimeViolated{false};
+  bool Endless = false;                 // StepTotal is no limit
+  long double BreakpointTime = 0;       // 0 = none
+  bool RangeExceeded = false;
+  std::string RangeFaultBlock;          // block name + " (" + type name + ")"
+  long double LastRunStepTime = 0;      // mean seconds per step, or the lateness that ended the run
+  bool RealTime = false;
+  bool TolerateLateness = true;
+  bool RangeCheck = true;
+  bool BeepAtEnd = false;
+  bool RealTimeProcess = false;
+  uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
+  uint8_t ThreadPriority = 4;
+  bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
+  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
+  std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 };
 
 }  // namespace velix

@@ -1,0 +1,192 @@
+#include "shell/CalculateSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/rtl/Rounding.h"
+
+namespace velix::shell {
+
+TPacing PacingFor(bool realTime, long double stepSize) {
+  if (!realTime) return TPacing::Free;
+  return stepSize < 0.1L ? TPacing::RealTimeFast : TPacing::RealTimeSlow;
+}
+
+ESimulationFault::ESimulationFault(const model::TBlock& block, const std::string& what)
+    : std::runtime_error(block.BlockName + " (" + block.TypeName + "): " + what) {}
+
+TStepTotalCheck ComputeStepTotal(long double endTime, long double stepSize, int32_t& total) {
+  // Written so that not-a-number fails as well.
+  if (!(stepSize > 0)) return TStepTotalCheck::StepSizeNotPositive;
+  int64_t steps = 0;
+  if (!rtl::TryRound(endTime / stepSize, steps) || steps < 0 ||
+      steps > std::numeric_limits<int32_t>::max())
+    return TStepTotalCheck::OutOfRange;
+  total = static_cast<int32_t>(steps);
+  return TStepTotalCheck::Ok;
+}
+
+TCalculateSimulation::TCalculateSimulation(TMainForm& form, TClock& clock, TRunEnvironment& env)
+    : form_(form), clock_(clock), env_(env), pacing_(PacingFor(form.RealTime, form.StepSize)) {}
+
+void TCalculateSimulation::Begin() {
+  Ticks = rtl::Round(form_.StepSize * static_cast<long double>(clock_.Frequency()));
+  FirstStep = true;
+  Deadline = 0;
+  if (pacing_ == TPacing::Free) StartCount = clock_.Now();
+}
+
+void TCalculateSimulation::End() {
+  EndCount = clock_.Now();
+  const auto frequency = static_cast<long double>(clock_.Frequency());
+  if (form_.RealTimeViolated)
+    form_.LastRunStepTime = static_cast<long double>(Deadline) / frequency;
+  else if (form_.StepCount > 0)
+    form_.LastRunStepTime =
+        static_cast<long double>(EndCount - StartCount) / (static_cast<long double>(form_.StepCount) * frequency);
+}
+
+void TCalculateSimulation::Terminate() {
+  terminated_ = true;
+  std::lock_guard lock(eventMutex_);
+  eventChanged_.notify_all();
+}
+
+bool TCalculateSimulation::KeepRunning() const {
+  if (terminated_ || form_.StopRequested) return false;
+  return pacing_ == TPacing::Free || !form_.RealTimeViolated;
+}
+
+// ---- free run ------------------------------------------------------------------------------
+
+bool TCalculateSimulation::WaitForStepEvent(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(eventMutex_);
+  return eventChanged_.wait_for(lock, timeout, [this] { return stepEvent_ || terminated_; }) && stepEvent_;
+}
+
+bool TCalculateSimulation::StepEventSet() const {
+  std::lock_guard lock(eventMutex_);
+  return stepEvent_;
+}
+
+void TCalculateSimulation::ReleaseStep() {
+  std::lock_guard lock(eventMutex_);
+  stepEvent_ = true;
+  eventChanged_.notify_all();
+}
+
+void TCalculateSimulation::FreeRound(bool eventWasSet) {
+  if (eventWasSet) {
+    DoStep();
+    std::lock_guard lock(eventMutex_);
+    stepEvent_ = false;
+    breakpointLatch_ = false;
+  }
+  // One breakpoint time pauses the run once: the latch holds until the next step.
+  if (form_.BreakpointTime > 0 && std::fabs(form_.CurrentTime - form_.BreakpointTime) < form_.StepSize / 2 &&
+      !breakpointLatch_) {
+    form_.Paused = true;
+    breakpointLatch_ = true;
+  }
+  if (!form_.Paused) ReleaseStep();
+}
+
+// ---- real time -----------------------------------------------------------------------------
+
+void TCalculateSimulation::NextDeadline() {
+  if (FirstStep) {
+    Now = clock_.Now();
+    StartCount = Now;
+    FirstStep = false;
+  }
+  // The last wake-up plus one step minus its lateness: the last deadline plus one step, so
+  // deadline k is StartCount + k * Ticks and the pacing does not drift.
+  Deadline = Now + Ticks - Deadline;
+}
+
+template <class Stop>
+bool TCalculateSimulation::WaitForDeadline(Stop stop, int64_t slice) {
+  Now = clock_.Now();
+  while (Now < Deadline) {
+    if (stop()) return false;
+    clock_.SleepUntil(slice > 0 ? std::min(Deadline, Now + slice) : Deadline);
+    Now = clock_.Now();
+  }
+  return true;
+}
+
+void TCalculateSimulation::CheckLateness() {
+  // The lateness of this step's start; the step's own duration shows in the next one.
+  Deadline = Now - Deadline;
+  if (!form_.TolerateLateness && Deadline > Ticks) {
+    form_.RealTimeViolated = true;
+    form_.AbortRequested = true;
+  }
+}
+
+void TCalculateSimulation::PaceFast() {
+  NextDeadline();
+  WaitForDeadline([] { return false; }, 0);
+  DoStep();
+  CheckLateness();
+}
+
+bool TCalculateSimulation::PaceSlowWait() {
+  NextDeadline();
+  // Sleeps in slices of 20 ms, so that a stop ends a long step's wait soon.
+  return WaitForDeadline([this] { return terminated_ || form_.StopRequested; }, clock_.TicksFromMilliseconds(20));
+}
+
+void TCalculateSimulation::PaceSlowStep() {
+  DoStep();
+  CheckLateness();
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+bool TCalculateSimulation::RunOver() const {
+  return (form_.StepCount == form_.StepTotal && !form_.Endless) || form_.StopRequested || form_.RangeExceeded ||
+         form_.AbortRequested;
+}
+
+void TCalculateSimulation::DoStep() {
+  if (RunOver()) {
+    terminated_ = true;
+    return;
+  }
+  TMainForm& f = form_;
+  ++f.StepCount;
+  // From the step number, so that no rounding error accumulates.
+  f.CurrentTime = static_cast<long double>(f.StepCount) * f.StepSize;
+
+  auto& list = f.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (!list.Get(i)->Passive) list.Get(i)->BeginStep();
+
+  for (int32_t number : f.EvalOrder) {
+    if (number < 1 || number > list.Count()) continue;
+    model::TBlock* b = list.Get(number - 1);
+    if (b->Passive) continue;
+    if (f.StopRequested) break;
+    CurrentBlock = b;
+    try {
+      b->Simulate(f.CurrentTime, f.StepSize);
+    } catch (const ESimulationFault&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw ESimulationFault(*b, e.what());
+    }
+    env_.RefreshAfterStep(*b);
+    if (f.AbortRequested) break;
+    if (f.RangeCheck) {
+      f.RangeExceeded = !b->OutputsInRange();
+      if (f.RangeExceeded) {
+        f.RangeFaultBlock = b->BlockName + " (" + b->TypeName + ")";
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace velix::shell

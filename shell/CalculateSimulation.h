@@ -1,0 +1,113 @@
+#pragma once
+// The stepping of a prepared run: one step (DoStep), the pacing of steps to wall-clock time
+// with absolute deadlines, and the pause / single-step / breakpoint state of a free run.
+//
+// Every operation marked "main" runs on the thread that owns the blocks. A pacing thread may
+// wait for the step event or for a deadline and then hand the step to the main thread; the
+// only state it reads is the atomic flags (Terminated, StopRequested, RealTimeViolated) and
+// the step event. Without a pacing thread, TSimulationRun drives the same operations itself.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "model/Block.h"
+#include "platform/Clock.h"
+#include "shell/MainForm.h"
+#include "shell/RunEnvironment.h"
+
+namespace velix::shell {
+
+// How the steps of a run are paced.
+enum class TPacing {
+  Free,          // as fast as possible, with pause, single step and breakpoint
+  RealTimeFast,  // real time, steps below 0.1 s: the main thread waits for each deadline
+  RealTimeSlow,  // real time, steps of 0.1 s and more: the pacing thread waits
+};
+TPacing PacingFor(bool realTime, long double stepSize);
+
+// A block's Simulate failed; the run ends and the fault names the block.
+class ESimulationFault : public std::runtime_error {
+ public:
+  ESimulationFault(const model::TBlock& block, const std::string& what);
+};
+
+// Number of steps of a run: EndTime / StepSize rounded to the nearest integer, halves to even.
+enum class TStepTotalCheck { Ok, StepSizeNotPositive, OutOfRange };
+TStepTotalCheck ComputeStepTotal(long double endTime, long double stepSize, int32_t& total);
+
+class TCalculateSimulation {
+ public:
+  TCalculateSimulation(TMainForm& form, TClock& clock, TRunEnvironment& env);
+  TCalculateSimulation(const TCalculateSimulation&) = delete;
+  TCalculateSimulation& operator=(const TCalculateSimulation&) = delete;
+
+  // Pacing state, in clock ticks.
+  model::TBlock* CurrentBlock = nullptr;  // the block whose Simulate runs
+  int64_t Deadline = 0;  // start of the next step; after a step, that step's lateness
+  int64_t Now = 0;       // last clock reading of the pacing wait
+  int64_t Ticks = 0;     // ticks per step
+  int64_t StartCount = 0;
+  int64_t EndCount = 0;
+  bool FirstStep = true;
+
+  TPacing Pacing() const { return pacing_; }
+
+  // Before the first step (either thread): ticks per step; a free run starts its timing now.
+  void Begin();
+  // After the last step: LastRunStepTime (the lateness after a real-time violation, else the
+  // mean wall-clock time per step; unchanged when no step ran).
+  void End();
+
+  bool Terminated() const { return terminated_.load(); }
+  // Ends the stepping; a waiting pacing thread wakes up.
+  void Terminate();
+  // Whether the pacing thread's loop goes on (either thread).
+  bool KeepRunning() const;
+
+  // ---- free run ----
+  // Pacing thread: waits for the step event at most `timeout`; true when it is set.
+  bool WaitForStepEvent(std::chrono::milliseconds timeout);
+  bool StepEventSet() const;
+  // Main: one round of the free run after the wait: the step when the event was set, then the
+  // breakpoint check; the event is left reset while paused, else set for the next step.
+  void FreeRound(bool eventWasSet);
+  // Main: lets one step run in pause mode.
+  void ReleaseStep();
+
+  // ---- real time ----
+  // Main: waits for the next deadline, steps, and measures the lateness.
+  void PaceFast();
+  // Pacing thread: waits for the next deadline; false when the run ends meanwhile (no step).
+  bool PaceSlowWait();
+  // Main: the step after PaceSlowWait, then the lateness check.
+  void PaceSlowStep();
+
+  // Main: one simulation step (nothing but marking the end once the run is over).
+  void DoStep();
+
+ private:
+  void NextDeadline();
+  // Waits until Now >= Deadline, reading the clock at least once; false when `stop` says so
+  // (asked before each sleep of at most `slice` ticks; 0 = sleep to the deadline at once).
+  template <class Stop>
+  bool WaitForDeadline(Stop stop, int64_t slice);
+  void CheckLateness();
+  bool RunOver() const;
+
+  TMainForm& form_;
+  TClock& clock_;
+  TRunEnvironment& env_;
+  TPacing pacing_;
+  std::atomic<bool> terminated_{false};
+  bool breakpointLatch_ = false;  // the breakpoint paused the run; cleared by the next step
+
+  mutable std::mutex eventMutex_;
+  std::condition_variable eventChanged_;
+  bool stepEvent_ = true;  // manual reset, created set: the first step runs at once
+};
+
+}  // namespace velix::shell

@@ -1,0 +1,55 @@
+#include "shell/RunChecks.h"
+
+#include "shell/EvalOrder.h"
+#include "shell/RunMessages.h"
+
+namespace velix::shell {
+
+bool CheckSuperblocks(TMainForm& form) {
+  const auto& list = form.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    model::TBlock* b = list.Get(i);
+    if (b->TypeId == kTypeSuperblock && !b->Passive && !b->CanSimulate()) return false;
+  }
+  return true;
+}
+
+bool CheckBlocks(TMainForm& form, TUiServices& ui) {
+  const auto& list = form.BlockList;
+  if (list.Count() == 0) {
+    RunMsgBoxIds(ui, kMsgNoBlocks, kMsgSimulationErrorCaption, MB_ICONERROR);
+    return false;
+  }
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    model::TBlock* b = list.Get(i);
+    if (!b->Passive && !b->CanSimulate()) return false;
+  }
+  return true;
+}
+
+bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env) {
+  if (OrderBlocks(form.BlockList, form.EvalOrder)) return true;
+  RunMsgBoxIdCaption(ui, kMsgAlgebraicLoop, kProgramCaption, MB_ICONERROR);
+  const auto loop = FindAlgebraicLoop(form.BlockList);
+  env.ShowAlgebraicLoop(SelectAlgebraicLoop(form.BlockList, loop));
+  return false;
+}
+
+int32_t CountBlocks(const TMainForm& form, bool allLevels, bool withText) {
+  int32_t count = 0;
+  const auto& list = form.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const model::TBlock* b = list.Get(i);
+    if ((allLevels || b->ParentIndex < 0) && (withText || b->TypeId != kTypeText)) ++count;
+  }
+  return count;
+}
+
+bool HasMessageBlock(const TMainForm& form) {
+  const auto& list = form.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.Get(i)->TypeId == kTypeMessage) return true;
+  return false;
+}
+
+}  // namespace velix::shell

@@ -1,0 +1,22 @@
+#pragma once
+// The checks before a run and the small queries on the block list that the run uses.
+#include <cstdint>
+
+#include "platform/UiServices.h"
+#include "shell/MainForm.h"
+#include "shell/RunEnvironment.h"
+
+namespace velix::shell {
+
+// CanSimulate of every active superblock in list order; the first refusal ends the checks.
+bool CheckSuperblocks(TMainForm& form);
+// Message 1134 for an empty list; else CanSimulate of every active block in list order, the
+// first refusal ending the checks (the block has shown its own message).
+bool CheckBlocks(TMainForm& form, TUiServices& ui);
+// Fills form.EvalOrder; an algebraic loop gives message 1124, selects the loop and shows it.
+bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env);
+// Blocks of all levels or of the top level only; text annotations only when asked.
+int32_t CountBlocks(const TMainForm& form, bool allLevels, bool withText);
+bool HasMessageBlock(const TMainForm& form);
+
+}  // namespace velix::shell

@@ -1,0 +1,73 @@
+#pragma once
+// What a run needs from the windows and services around it. The run itself lives in the core;
+// the main window, the message window, the status bar, the canvas and superblock expansion
+// plug in here. Every operation does nothing by default, which is what an unattended run
+// (batch, optimisation, command line, tests) wants.
+#include <string>
+#include <vector>
+
+#include "model/Block.h"
+#include "shell/EvalOrder.h"
+
+namespace velix::shell {
+
+class TRunEnvironment {
+ public:
+  virtual ~TRunEnvironment() = default;
+
+  // A user watches the run and may answer a pause. Without one, a pause (command or
+  // breakpoint) never holds the run: the run loop releases each step itself.
+  virtual bool HasUser() const { return false; }
+
+  // ---- superblocks: expansion into the flat block list and its removal after the run ----
+  // Appends the contents of every active superblock to the block list (false: a superblock
+  // could not be expanded; it has shown its message).
+  virtual bool ExpandSuperblocks() { return true; }
+  // Deletes the blocks with ParentIndex >= 0 and restores the wiring of the top level.
+  virtual void RemoveExpandedBlocks() {}
+
+  // ---- outside services ----
+  virtual void ClearDdeConversations() {}
+
+  // ---- main window ----
+  virtual void UpdateControls() {}
+  // Status bar panel (counted from 0).
+  virtual void SetStatusPanel(int panel, const std::string& text) { (void)panel, (void)text; }
+  // The run time as text in the status bar and the control panel's status line.
+  virtual void ShowRunTime(const std::string& text) { (void)text; }
+  // Progress bar position 0..100; the bar is created on first use.
+  virtual void ShowProgress(int percent) { (void)percent; }
+  virtual void FreeProgressBar() {}
+  // Single-step tool button, control-panel button and menu item.
+  virtual void EnableSingleStep(bool enabled) { (void)enabled; }
+  // Handles all waiting window messages and commands (stop, pause, single step ...).
+  virtual void ProcessMessages() {}
+  // Posts "&Beenden" (the command line asked to close after the run).
+  virtual void PostClose() {}
+
+  // ---- canvas ----
+  // Repaints the top-level blocks and centres the view on the loop (LoopScrollPosition).
+  virtual void ShowAlgebraicLoop(const TLoopDisplay& display) { (void)display; }
+  // The header value and value tip of a block after its step (top-level blocks only).
+  virtual void RefreshAfterStep(model::TBlock& block) { (void)block; }
+
+  // ---- message window and message log ----
+  virtual void ClearMessages() {}
+  virtual void LockFileOptions() {}
+  virtual void UnlockFileOptions() {}
+  // Restores and shows the message window.
+  virtual void ShowMessageWindow() {}
+  virtual void OpenMessageLog() {}
+  virtual void CloseMessageLog() {}
+
+  // ---- dialogs ----
+  // The modal list of blocks whose state the initial-state file lacks.
+  virtual void ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {
+    (void)stateFileName, (void)lines;
+  }
+
+  // A real in the settings' number form (used in the end messages).
+  virtual std::string FloatToStrCfg(long double x);
+};
+
+}  // namespace velix::shell

@@ -1,0 +1,92 @@
+#pragma once
+// The run command: checks, evaluation order, preparation passes, the run loop and the end of a
+// run, plus the small run commands of the main window.
+//
+// RunToEnd performs a whole run on the calling thread (unattended runs, tests, batch runs and
+// the optimisation). A runner with its own pacing thread uses the phases instead:
+//   if (!run.Prepare()) return;            // refused; nothing to undo
+//   try { run.PreparationPasses(); <thread + loop on run.Stepper()>; }
+//   catch (...) { <end the thread>; run.Finish(); throw; }
+//   <end the thread>; run.Finish();
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/CalculateSimulation.h"
+#include "shell/MainForm.h"
+#include "shell/RunEnvironment.h"
+
+namespace velix::shell {
+
+// The form in which the run loop shows the time: derived from the step size's "%g" text,
+// "%-20.<decimals>f", or "%-g" when that text has an exponent.
+struct TRunTimeFormat {
+  bool General = false;
+  int Decimals = 0;
+  static TRunTimeFormat For(long double stepSize);
+  std::string FormatText() const;
+  std::string Format(long double time) const;
+};
+
+// The upper limit of an output's magnitude under the range check.
+inline constexpr long double kOutputRangeLimit = 1e20L;
+
+class TSimulationRun {
+ public:
+  TSimulationRun(TMainForm& form, TUiServices& ui, TClock& clock, TRunEnvironment& env);
+  virtual ~TSimulationRun() = default;
+  TSimulationRun(const TSimulationRun&) = delete;
+  TSimulationRun& operator=(const TSimulationRun&) = delete;
+
+  // The whole run on this thread. False when the run was refused before its first step.
+  bool RunToEnd();
+
+  // ---- phases ----
+  // Checks, superblock expansion, order, run flags, message window. False: refused (the
+  // expanded blocks are already removed; the study is told).
+  bool Prepare();
+  // The three preparation passes, the init-error list and the step count; creates the stepper.
+  // False when the run ends before its first step (an abort in the passes, or a step count
+  // that cannot be run); the end sequence still follows.
+  bool PreparationPasses();
+  // The run loop of the main thread with the pacing on the same thread.
+  void RunLoop();
+  // The end of the run: beep, end passes, removal of the expanded blocks, end messages, log.
+  void Finish();
+  // The stepper of the current run; null before PreparationPasses.
+  TCalculateSimulation* Stepper() { return stepper_.get(); }
+
+  // ---- commands ----
+  // "&Start"; a runner with a pacing thread overrides it.
+  virtual bool Start1Click() { return RunToEnd(); }
+  void Stopp1Click();                       // "S&topp"
+  bool StartEndlossimulation1Click();       // "Start &Endlossimulation"
+  void PauseEinzelschrittmodus1Click();     // "P&ause/Einzelschrittmodus"
+  bool Einzelschrittausfhren1Click();       // "Ein&zelschritt ausführen"
+  void SystemzustandinAnfangswerte1Click(); // "S&ystemzustand in Anfangswerte"
+  void Breakpointlschen1Click();            // "B&reakpoint löschen"
+
+ private:
+  bool Refuse(bool removeExpanded);
+  void ShowMessageWindow();
+  void InitialisationPass();
+  bool CheckStepTotal();
+  void ShowProgress(const TRunTimeFormat& format, int64_t& lastShown);
+  void PacingRound();
+  bool LoopEnds() const;
+  void EndPasses();
+  void EndMessages();
+
+  TMainForm& form_;
+  TUiServices& ui_;
+  TClock& clock_;
+  TRunEnvironment& env_;
+  std::unique_ptr<TCalculateSimulation> stepper_;
+  // Entries of EvalOrder whose InitSimulation completed: only these blocks get the end passes,
+  // so blocks that an abort kept from initialising are never ended half-made.
+  size_t initialised_ = 0;
+};
+
+}  // namespace velix::shell
