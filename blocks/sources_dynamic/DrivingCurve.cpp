@@ -1,0 +1,59 @@
+#include "blocks/sources_dynamic/DrivingCurve.h"
+
+#include <cmath>
+
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+
+namespace velix::blocks {
+
+TDrivingCurve::TDrivingCurve(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
+    : TBlock(owner, "FAHRKURVE", kTypeId, 0, 1, x, y, 72, 52, passive, parentIndex) {}
+
+void TDrivingCurve::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  WriteRealLine(file, {Amplitude, TSmooth, TRunUp});
+}
+
+void TDrivingCurve::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  file.Read(Amplitude), file.Read(TSmooth), file.ReadLn(TRunUp);
+}
+
+void TDrivingCurve::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteDocReal(file, "Amplitude\\~=\\~", Amplitude);
+  WriteDocReal(file, "  Verschliffzeit\\~=\\~", TSmooth);
+  WriteDocReal(file, "  Hochlaufzeit\\~=\\~", TRunUp);
+}
+
+bool TDrivingCurve::ParametersUsable() const {
+  // Written so that NaN fails.
+  return TSmooth > 0 && TRunUp > 2 * TSmooth && std::isfinite(TRunUp);
+}
+
+bool TDrivingCurve::CanSimulate() {
+  if (ParametersUsable()) return true;
+  SourceMessageBox(*this, BlockName + ": " + SourceText(*this, 1115), SourceText(*this, 1116),
+                   MB_OK | MB_ICONERROR);
+  return false;
+}
+
+long double TDrivingCurve::ValueAt(long double t) const {
+  const long double a = Amplitude, tv = TSmooth, th = TRunUp;
+  // Unusable parameters are refused before a run; a step at TH keeps the output finite anyway.
+  if (!ParametersUsable()) return t >= th ? a : 0;
+  const long double d = th - tv;
+  const long double half = a * tv * 0.5L / d;
+  if (t < tv) return t * (t * a) * 0.5L / d / tv;
+  if (t < th - tv) return half + (t - tv) * a / d;
+  if (t < th) {
+    const long double r = t - th;
+    return (1 - r * r / (tv * tv)) * half + (half + (th - 2 * tv) * a / d);
+  }
+  return a;
+}
+
+void TDrivingCurve::Simulate(long double time, long double) { Outputs[1] = ValueAt(time); }
+
+}  // namespace velix::blocks

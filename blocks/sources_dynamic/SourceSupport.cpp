@@ -1,0 +1,91 @@
+#include "blocks/sources_dynamic/SourceSupport.h"
+
+#include <map>
+#include <mutex>
+
+#include "foundation/RtfPieces.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::blocks {
+
+void WriteRealLine(rtl::TTextWriter& file, std::initializer_list<long double> values) {
+  bool first = true;
+  for (long double v : values) {
+    if (!first) file.Write("   ");
+    file.Write(v);
+    first = false;
+  }
+  file.WriteLn();
+}
+
+bool ReadOptionalInt(rtl::TTextReader& file, int& value) {
+  if (file.SeekEoln()) return false;
+  return file.Read(value);
+}
+
+void WriteDocReal(rtl::TTextWriter& file, std::string_view label, long double value) {
+  file.Write(RtfText(std::string(label) + rtl::GeneralRealText(value)));
+}
+
+void WriteDocText(rtl::TTextWriter& file, std::string_view text) { file.Write(RtfText(text)); }
+
+namespace {
+
+std::mutex& UiMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<const TMainForm*, TUiServices*>& UiTable() {
+  static std::map<const TMainForm*, TUiServices*> table;
+  return table;
+}
+
+}  // namespace
+
+void SetSourceUi(const TMainForm* form, TUiServices* ui) {
+  std::lock_guard<std::mutex> lock(UiMutex());
+  if (ui == nullptr)
+    UiTable().erase(form);
+  else
+    UiTable()[form] = ui;
+}
+
+int SourceMessageBox(const model::TBlock& block, const std::string& text,
+                     const std::string& caption, unsigned flags) {
+  TUiServices* ui = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(UiMutex());
+    auto it = UiTable().find(block.Owner());
+    if (it != UiTable().end()) ui = it->second;
+  }
+  if (ui == nullptr) return DefaultMessageBoxButton(flags);
+  return ui->MessageBox(text, caption, flags);
+}
+
+void SourceBeep(const model::TBlock& block) {
+  TUiServices* ui = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(UiMutex());
+    auto it = UiTable().find(block.Owner());
+    if (it != UiTable().end()) ui = it->second;
+  }
+  if (ui != nullptr) ui->Beep();
+}
+
+std::string SourceText(const model::TBlock& block, int id) { return block.Owner()->MessageText(id); }
+
+TBitmap SymbolBitmap(const model::TBlock& block, bool print, std::string_view name) {
+  const TBitmapLibrary* lib = print ? block.Owner()->PrintBitmapLib : block.Owner()->ScreenBitmapLib;
+  return lib != nullptr ? lib->Find(name) : TBitmap();
+}
+
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+  return rtl::AnsiUpperCase(a) == rtl::AnsiUpperCase(b);
+}
+
+}  // namespace velix::blocks

@@ -1,0 +1,215 @@
+// The file input against numpy.interp and a held-value reference on a fixture with head lines,
+// German and record number forms and malformed lines (tools/make_fileinput_table.py), and the
+// edge cases of short or odd files.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "SourcesFixture.h"
+#include "blocks/sources_dynamic/FileInput.h"
+
+using namespace velix;
+using namespace velix::blocks;
+using namespace velix::blocks::test;
+
+namespace {
+
+const std::string kFixture = std::string(VELIX_TEST_DATA) + "/sources/fileinput_fixture.sim";
+
+// A data file in a folder of its own, removed with the object.
+class TTempFile {
+ public:
+  explicit TTempFile(const std::string& bytes) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velix_fileinput_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "data.sim").string();
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~TTempFile() { std::filesystem::remove_all(dir_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+// The outputs of a block reading `file` at the given times (the first after InitSimulation).
+std::vector<long double> Play(TSourceForm& f, TFileInput* b, const std::vector<long double>& times) {
+  std::vector<long double> out;
+  if (!b->CanSimulate()) return out;
+  b->InitSimulation();
+  for (long double t : times) {
+    b->Simulate(t, 0);
+    out.push_back(b->Outputs[1]);
+  }
+  b->AfterSimulation();
+  (void)f;
+  return out;
+}
+
+std::string Head() {
+  std::string h;
+  for (int i = 0; i < 8; ++i) h += "! \r\n";
+  return h;
+}
+
+}  // namespace
+
+TEST(FileInput, HoldAndLinearMatchTheReferenceOnFineAndCoarseSteps) {
+  const auto rows = ReadTable("fileinput_expected.csv");
+  ASSERT_FALSE(rows.empty());
+  for (uint8_t mode : {TFileInput::kHold, TFileInput::kLinear}) {
+    for (const char* grid : {"fine", "coarse"}) {
+      TSourceForm f;
+      auto* b = f.Add<TFileInput>();
+      b->FileName = kFixture;
+      b->Interpolation = mode;
+      std::vector<long double> times, expected;
+      for (const auto& r : rows) {
+        if (r[0] != grid) continue;
+        times.push_back(Num(r[1]));
+        expected.push_back(Num(r[mode == TFileInput::kHold ? 2 : 3]));
+      }
+      const auto out = Play(f, b, times);
+      ASSERT_EQ(out.size(), times.size()) << grid;
+      for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-13L) << grid << " mode " << int(mode) << " t = " << times[i];
+    }
+  }
+}
+
+TEST(FileInput, EmptyAndMalformedLinesAreSkippedAndReportedOnce) {
+  std::ifstream in(std::string(VELIX_TEST_DATA) + "/sources/fileinput_expected.csv");
+  std::string header;
+  std::getline(in, header);  // "# skipped 11 13 16 18"
+  std::vector<int> expected;
+  std::stringstream ss(header.substr(std::string("# skipped ").size()));
+  for (int n; ss >> n;) expected.push_back(n);
+  ASSERT_FALSE(expected.empty());
+
+  TSourceForm f;
+  auto* b = f.Add<TFileInput>();
+  b->FileName = kFixture;
+  ASSERT_TRUE(b->CanSimulate());
+  b->InitSimulation();
+  EXPECT_EQ(b->SkippedLines, expected);
+  ASSERT_EQ(f.Ui.Boxes().size(), 1u);
+  EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONWARNING);
+  EXPECT_NE(f.Ui.Boxes()[0].Text.find("(Zeile 11, 13, 16, 18)"), std::string::npos) << f.Ui.Boxes()[0].Text;
+}
+
+TEST(FileInput, LinesInEveryNumberFormReadAlike) {
+  struct Case {
+    const char* line;
+    bool ok;
+    long double t, y;
+  };
+  const Case cases[] = {
+      {"0.5 1.25", true, 0.5L, 1.25L},
+      {"0,5;1,25", true, 0.5L, 1.25L},
+      {"0.5\t1.25", true, 0.5L, 1.25L},
+      {"  0.5     1.25  ", true, 0.5L, 1.25L},
+      {" 5.00000000000000E-0001  1.25000000000000E+0000", true, 0.5L, 1.25L},
+      {"-1e3 -2", true, -1000, -2},
+      {"", false, 0, 0},
+      {"   ", false, 0, 0},
+      {"0.5", false, 0, 0},
+      {"0.5 x", false, 0, 0},
+      {"t 1", false, 0, 0},
+      {"1 2 3", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TDataSample s{7, 7};
+    EXPECT_EQ(ParseDataLine(c.line, s), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(s.Time, c.t) << c.line;
+      EXPECT_EQ(s.Value, c.y) << c.line;
+    } else {
+      EXPECT_EQ(s.Time, 7) << c.line;  // untouched
+    }
+  }
+}
+
+TEST(FileInput, SpecificationExamplesAndHeadForms) {
+  // 0 0 / 1 10 / 2 20: linear 5, 15, 30 at 0.5, 1.5, 3; hold 0, 10, 20; hold at t = 1 gives 10.
+  const std::string body = "0 0\r\n1 10\r\n2 20\r\n";
+  const std::string heads[] = {
+      Head(),
+      "[Version]\r\n268\r\n" + Head(),
+      "[Version]\r\n268\r\n[File Access]\r\n1\r\nabc\r\n" + Head(),
+      "",  // no head at all
+  };
+  for (const std::string& head : heads) {
+    TTempFile file(head + body);
+    for (uint8_t mode : {TFileInput::kLinear, TFileInput::kHold}) {
+      TSourceForm f;
+      auto* b = f.Add<TFileInput>();
+      b->FileName = file.Path();
+      b->Interpolation = mode;
+      const auto out = Play(f, b, {0.5L, 1, 1.5L, 3});
+      const std::vector<long double> expected =
+          mode == TFileInput::kLinear ? std::vector<long double>{5, 10, 15, 30}
+                                      : std::vector<long double>{0, 10, 10, 20};
+      EXPECT_EQ(out, expected) << head;
+      EXPECT_TRUE(f.Ui.Boxes().empty());
+    }
+  }
+}
+
+TEST(FileInput, ShortAndOddFilesGiveFiniteOutputs) {
+  struct Case {
+    const char* body;
+    std::vector<long double> hold, linear;  // at t = 0, 1, 2, 3
+  };
+  const Case cases[] = {
+      // One line: its value throughout (not a made-up (0, 0) line after it).
+      {"1 5\r\n", {5, 5, 5, 5}, {5, 5, 5, 5}},
+      // No data line at all.
+      {"", {0, 0, 0, 0}, {0, 0, 0, 0}},
+      // Equal times: the later line's value instead of a division by zero.
+      {"0 1\r\n1 2\r\n1 4\r\n2 6\r\n", {1, 4, 6, 6}, {1, 4, 6, 8}},
+      // A trailing empty line adds no (0, 0) line.
+      {"0 1\r\n2 3\r\n\r\n", {1, 1, 3, 3}, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    TTempFile file(Head() + c.body);
+    for (uint8_t mode : {TFileInput::kHold, TFileInput::kLinear}) {
+      TSourceForm f;
+      auto* b = f.Add<TFileInput>();
+      b->FileName = file.Path();
+      b->Interpolation = mode;
+      const auto out = Play(f, b, {0, 1, 2, 3});
+      EXPECT_EQ(out, mode == TFileInput::kHold ? c.hold : c.linear) << c.body << " mode " << int(mode);
+    }
+  }
+}
+
+TEST(FileInput, MissingFileOrWildcardIsRefusedWithMessage1224) {
+  for (const char* name : {"*.SIM", "/nonexistent/velix/none.sim"}) {
+    TSourceForm f;
+    auto* b = f.Add<TFileInput>();
+    b->BlockName = "Messung";
+    b->FileName = name;
+    EXPECT_FALSE(b->CanSimulate()) << name;
+    ASSERT_EQ(f.Ui.Boxes().size(), 1u);
+    EXPECT_EQ(f.Ui.Boxes()[0].Text, "<1224>Messung");
+    EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+    EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONERROR);
+  }
+}
+
+TEST(FileInput, StoredNamesResolveWithoutRegardToCaseAndStayAsWritten) {
+  TTempFile file(Head() + "0 3\r\n1 4\r\n");
+  std::string upper = file.Path();
+  upper.replace(upper.size() - 8, 8, "DATA.SIM");
+  TSourceForm f;
+  auto* b = f.Add<TFileInput>();
+  b->FileName = upper;
+  EXPECT_TRUE(b->CanSimulate());
+  EXPECT_EQ(b->FileName, upper);
+  EXPECT_EQ(b->ResolvedFileName(), file.Path());
+}
