@@ -78,7 +78,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileOutput::CanSimulate() {
-  if (CanWriteWithoutTruncating(ResolveBatchName(FileName))) return true;
+  if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
   blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }
@@ -97,7 +97,7 @@ void TFileOutput::WriteLine(long double time, long double value) {
 void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
-  const bool opened = file_.Rewrite(ResolveBatchName(FileName));
+  const bool opened = file_.Rewrite(HostFileName(ResolveBatchName(FileName)));
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();

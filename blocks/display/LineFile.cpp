@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix::display {
@@ -43,6 +44,11 @@ bool TLineFile::Close() {
   file_ = nullptr;
   if (!ok) failed_ = true;
   return ok;
+}
+
+std::string HostFileName(const std::string& stored) {
+  if (stored.empty()) return stored;
+  return TPathResolver().ResolveForWrite(stored);
 }
 
 bool FileExists(const std::string& name) {

@@ -40,4 +40,8 @@ bool CanWriteWithoutTruncating(const std::string& name);
 
 bool FileExists(const std::string& name);
 
+// Where a stored file name (Windows separators, drive letter, any case) is written on this
+// system: the existing folders matched without regard to case, the rest as written.
+std::string HostFileName(const std::string& stored);
+
 }  // namespace velix::display

@@ -150,7 +150,7 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TTabFileOutput::CanSimulate() {
-  if (CanWriteWithoutTruncating(ResolveFileName())) return true;
+  if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
   blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
   return false;
 }
@@ -188,7 +188,7 @@ void TTabFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   LastWriteDate = Today();
   TriggerWasHigh = TriggerWired() && TriggerHigh();
-  const std::string name = ResolveFileName();
+  const std::string name = HostFileName(ResolveFileName());
   TLineFile f;
   const bool append = AppendToFile && FileExists(name);
   if (!(append ? f.Append(name) : f.Rewrite(name)))
@@ -207,7 +207,7 @@ void TTabFileOutput::InitSimulation() {
 void TTabFileOutput::Simulate(long double time, long double stepSize) {
   const std::string upper = rtl::AnsiUpperCase(FileName);
   const bool dated = upper.find("{#DATE}") != std::string::npos || upper.find("{#HDATE}") != std::string::npos;
-  if ((Today() != LastWriteDate && dated) || !FileExists(ResolveFileName())) {
+  if ((Today() != LastWriteDate && dated) || !FileExists(HostFileName(ResolveFileName()))) {
     InitSimulation();
     return;
   }
@@ -219,7 +219,7 @@ void TTabFileOutput::Simulate(long double time, long double stepSize) {
                      (TriggerWired() && EdgeTrigger && !TriggerWasHigh && high);
   if (write) {
     TLineFile f;
-    if (f.Append(ResolveFileName())) {
+    if (f.Append(HostFileName(ResolveFileName()))) {
       WriteDataLine(f, time);
       f.Close();
     }
