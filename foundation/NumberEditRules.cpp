@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "foundation/FloatText.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/StringLibrary.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
@@ -178,8 +181,21 @@ TNumberEditBox ValueRangeBox(TNumberField field, const TNumberLimits& limits) {
   return box;
 }
 
+TNumberEditTextSource DefaultNumberEditTexts() {
+  TNumberEditTextSource source;
+  source.LoadText = [](int id, std::string& text) {
+    const TStringTable* table = StringLibrary();
+    if (table == nullptr) return false;
+    // A number missing from a loaded library reads as the library's missing-text message.
+    text = table->Find(id).value_or(std::string(id == 1002 ? kMissingTextCaption : kMissingTextMessage));
+    return true;
+  };
+  source.FloatToStrCfg = [](long double v) { return FloatToStrCfg(v); };
+  return source;
+}
+
 TNumberEditTextSource& NumberEditTexts() {
-  static TNumberEditTextSource source;
+  static TNumberEditTextSource source = DefaultNumberEditTexts();
   return source;
 }
 

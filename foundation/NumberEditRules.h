@@ -78,12 +78,14 @@ TNumberEditBox ValueRangeBox(TNumberField field, const TNumberLimits& limits);
 
 // Where the texts come from. LoadText answers a message text by number while the string
 // library is loaded (false when it is not); FloatToStrCfg is the settings' real form. The
-// defaults: no string library, and the general 15-digit real text.
+// defaults use the program's string library and settings; tests may replace them (an unset
+// LoadText means no string library, an unset FloatToStrCfg the general 15-digit real text).
 struct TNumberEditTextSource {
   std::function<bool(int id, std::string& text)> LoadText;
   std::function<std::string(long double)> FloatToStrCfg;
 };
 TNumberEditTextSource& NumberEditTexts();
+TNumberEditTextSource DefaultNumberEditTexts();
 std::string NumberEditRealText(long double v);
 
 // The unit-conversion table the real fields offer: entry k is the pair (name, factor). Filled by

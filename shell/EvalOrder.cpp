@@ -34,6 +34,7 @@ std::vector<std::vector<int32_t>> Readers(const TBlockList& list, const TIndexOf
   for (int32_t i = 0; i < list.Count(); ++i) {
     const TBlock* b = list.Get(i);
     for (int k = 1; k <= model::kMaxPins; ++k) {
+      if (b->Inputs[k].Source == nullptr) continue;
       auto it = indexOf.find(b->Inputs[k].Source);
       if (it != indexOf.end()) readers[static_cast<size_t>(it->second)].push_back(i);
     }

@@ -43,11 +43,11 @@ void TConst::AfterSimulation() {
   if (Exported) C = CRun;
 }
 
-std::unique_ptr<model::TExportPar> TConst::GetExportPar(int i) {
+std::unique_ptr<model::TExportPar> TConst::GetExportPar(int) {
   auto par = std::make_unique<model::TExportPar>();
   par->BlockName = BlockName;
   par->TypeId = TypeId;
-  par->ParamIndex = i;
+  par->ParamIndex = 1;
   par->Kind = 'F';
   par->ParamName = "c";
   par->FloatMin = -1e30L;

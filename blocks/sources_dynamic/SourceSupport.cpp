@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/RtfPieces.h"
+#include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
@@ -77,7 +78,7 @@ void SourceBeep(const model::TBlock& block) {
   if (ui != nullptr) ui->Beep();
 }
 
-std::string SourceText(const model::TBlock& block, int id) { return block.Owner()->MessageText(id); }
+std::string SourceText(const model::TBlock&, int id) { return LoadResString(id); }
 
 TBitmap SymbolBitmap(const model::TBlock& block, bool print, std::string_view name) {
   const TBitmapLibrary* lib = print ? block.Owner()->PrintBitmapLib : block.Owner()->ScreenBitmapLib;

@@ -38,7 +38,7 @@ int SourceMessageBox(const model::TBlock& block, const std::string& text,
                      const std::string& caption, unsigned flags);
 // The default warning sound through the registered services.
 void SourceBeep(const model::TBlock& block);
-// The message text with that number from the block's main form.
+// The message text with that number ("" when the table lacks it).
 std::string SourceText(const model::TBlock& block, int id);
 
 // A symbol by resource name from the screen or the print bitmap library of the block's main

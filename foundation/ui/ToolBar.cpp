@@ -15,7 +15,9 @@ namespace {
 
 const QRgb kSilver = qRgb(192, 192, 192);
 
-QPixmap Transparent(const QImage& img) {
+}  // namespace
+
+QPixmap SilverTransparent(const QImage& img) {
   if (img.isNull()) return {};
   QImage a = img.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < a.height(); ++y) {
@@ -26,8 +28,6 @@ QPixmap Transparent(const QImage& img) {
   }
   return QPixmap::fromImage(a);
 }
-
-}  // namespace
 
 QImage DisabledGlyph(const QImage& glyph) {
   if (glyph.isNull()) return {};
@@ -75,8 +75,8 @@ QIcon ToolIcon(int toolId) {
   const int i = toolId - kFirstToolId;
   QIcon icon;
   if (i < 0 || i >= static_cast<int>(r.ToolImages.size())) return icon;
-  icon.addPixmap(Transparent(r.ToolImages[static_cast<std::size_t>(i)]), QIcon::Normal);
-  icon.addPixmap(Transparent(r.ToolImagesDisabled[static_cast<std::size_t>(i)]), QIcon::Disabled);
+  icon.addPixmap(SilverTransparent(r.ToolImages[static_cast<std::size_t>(i)]), QIcon::Normal);
+  icon.addPixmap(SilverTransparent(r.ToolImagesDisabled[static_cast<std::size_t>(i)]), QIcon::Disabled);
   return icon;
 }
 

@@ -3,6 +3,7 @@
 // texts repaint only their own panel. Buttons are added by tool id alone: picture, disabled
 // picture and hint come from the tool resource library KXTOOL6, loaded once for all bars.
 #include <QImage>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QStringList>
 #include <QToolBar>
@@ -36,6 +37,9 @@ TToolResources& EnsureToolResources();
 // The disabled copy of a glyph: a pixel whose R + G + B is at least 390 becomes silver, any
 // darker one grey (128, 128, 128).
 QImage DisabledGlyph(const QImage& glyph);
+
+// The picture with silver (192, 192, 192) made transparent.
+QPixmap SilverTransparent(const QImage& img);
 
 // A button's icon: the glyph and its disabled copy with silver made transparent.
 QIcon ToolIcon(int toolId);

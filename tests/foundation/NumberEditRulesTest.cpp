@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "foundation/StringLibrary.h"
+
 namespace velix {
 namespace {
 
@@ -110,7 +112,7 @@ TEST(NumberEditRules, ShownText) {
   // "DEFAULT" in any case: the settings' real form.
   NumberEditTexts().FloatToStrCfg = [](long double v) { return "cfg:" + std::to_string(static_cast<int>(v)); };
   EXPECT_EQ(FieldValueText(F::RealEdit, "default", 7, true), "cfg:7");
-  NumberEditTexts().FloatToStrCfg = nullptr;
+  NumberEditTexts() = DefaultNumberEditTexts();
 }
 
 TEST(NumberEditRules, RealSpinSteps) {
@@ -132,6 +134,8 @@ TEST(NumberEditRules, RealSpinSteps) {
 }
 
 TEST(NumberEditRules, MessagesWithAndWithoutStringLibrary) {
+  NumberEditTexts().LoadText = nullptr;  // no string library
+  NumberEditTexts().FloatToStrCfg = nullptr;
   TNumberEditBox box;
   ASSERT_TRUE(NumberEditErrorBox(F::RealEdit, 1, box));
   EXPECT_EQ(box.Text, "Falsches Zahlenformat");
@@ -163,7 +167,23 @@ TEST(NumberEditRules, MessagesWithAndWithoutStringLibrary) {
   range = ValueRangeBox(F::RealEdit, {-1, 1, false});
   EXPECT_EQ(range.Caption, "#1011");
   EXPECT_EQ(range.Text, "#1011:\n\r#1316-1\n\r#13171\r\n#1552");
-  NumberEditTexts().LoadText = nullptr;
+  NumberEditTexts() = DefaultNumberEditTexts();
+}
+
+TEST(NumberEditRules, DefaultTextsComeFromTheProgramsStringLibrary) {
+  TStringTable table;
+  table.Add(1002, "Eingabefehler");
+  table.Add(1556, "Der Wert 0 ist hier nicht erlaubt.");
+  SetStringLibrary(table);
+  TNumberEditBox box;
+  ASSERT_TRUE(NumberEditErrorBox(F::RealEdit, NE_ZERO, box));
+  EXPECT_EQ(box.Text, "Der Wert 0 ist hier nicht erlaubt.");
+  EXPECT_EQ(box.Caption, "Eingabefehler");
+  ASSERT_TRUE(NumberEditErrorBox(F::RealEdit, NE_BAD_FORMAT, box));
+  EXPECT_EQ(box.Text, "String-Resource nicht gefunden!");  // 1553 is missing from this table
+  FreeStringLibrary();
+  ASSERT_TRUE(NumberEditErrorBox(F::RealEdit, NE_ZERO, box));
+  EXPECT_EQ(box.Text, "Zahlenwert 0 nicht erlaubt");
 }
 
 TEST(NumberEditRules, UnitConversion) {

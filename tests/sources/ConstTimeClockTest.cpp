@@ -101,7 +101,9 @@ TEST(Clock, AlarmIsHighForExactlyTheStepThatPassesIt) {
     for (tick = 1; tick < c.times.size(); ++tick) {
       b->Simulate(tick, 1);
       high.push_back(b->Outputs[4] == 5);
-      if (b->Outputs[4] != 5) EXPECT_EQ(b->Outputs[4], -1);
+      if (b->Outputs[4] != 5) {
+        EXPECT_EQ(b->Outputs[4], -1);
+      }
     }
     EXPECT_EQ(high, c.high) << c.alarm;
     EXPECT_EQ(f.Ui.Beeps() - beepsAtStart, std::count(c.high.begin(), c.high.end(), true));

@@ -68,7 +68,7 @@ TEST(DrivingCurve, UnusableRecordValuesAreRefusedAndStayFinite) {
     c->TRunUp = th;
     EXPECT_FALSE(c->CanSimulate()) << tv << " " << th;
     ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-    EXPECT_EQ(f.Ui.Boxes()[0].Text, "FAHRKURVE: <1115>");
+    EXPECT_EQ(f.Ui.Boxes()[0].Text, "FAHRKURVE: " + Txt(1115));
     for (long double t : {-1.0L, 0.0L, 0.5L, 1.0L, 1.75L, 2.0L, 30.0L})
       EXPECT_TRUE(std::isfinite(c->ValueAt(t))) << tv << " " << th << " t = " << t;
   }
@@ -103,8 +103,9 @@ TEST(Vco, ConstantInputMatchesTheClosedForm) {
       v->Simulate(n * f.Form.StepSize, f.Form.StepSize);
       EXPECT_GE(v->PhaseAngle, 0);
       EXPECT_LT(v->PhaseAngle, 2 * 3.14159265358979323846L);
-      if (expected.count(n))
+      if (expected.count(n)) {
         EXPECT_NEAR(v->Outputs[1], expected[n], 1e-10L) << key << " step " << n;
+      }
     }
   }
 }

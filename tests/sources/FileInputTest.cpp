@@ -134,7 +134,7 @@ TEST(FileInput, LinesInEveryNumberFormReadAlike) {
   }
 }
 
-TEST(FileInput, SpecificationExamplesAndHeadForms) {
+TEST(FileInput, ThreeLineFileWithEveryHeadForm) {
   // 0 0 / 1 10 / 2 20: linear 5, 15, 30 at 0.5, 1.5, 3; hold 0, 10, 20; hold at t = 1 gives 10.
   const std::string body = "0 0\r\n1 10\r\n2 20\r\n";
   const std::string heads[] = {
@@ -196,8 +196,8 @@ TEST(FileInput, MissingFileOrWildcardIsRefusedWithMessage1224) {
     b->FileName = name;
     EXPECT_FALSE(b->CanSimulate()) << name;
     ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-    EXPECT_EQ(f.Ui.Boxes()[0].Text, "<1224>Messung");
-    EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+    EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1224) + "Messung");
+    EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONERROR);
   }
 }

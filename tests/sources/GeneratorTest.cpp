@@ -79,7 +79,7 @@ TEST(Generator, NonPositivePulsePeriodIsRefusedAndNeverHangs) {
     g->Offset = 0.25L;
     EXPECT_FALSE(g->CanSimulate());
     ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-    EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+    EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     EXPECT_NE(f.Ui.Boxes()[0].Text.find("GENERATOR: "), std::string::npos);
     // Stepped anyway (e.g. by a caller that skipped the check), it returns the offset.
     EXPECT_EQ(OutputAt(*g, 5), 0.25L);
@@ -181,10 +181,10 @@ TEST(Generator, FailingFormulaAsksUntilTheUserStops) {
   // t = 0, 1 fine; t = 2 divides by zero: output 0, question answered No; t = 3, 4, 5 fine.
   ASSERT_EQ(f.Ui.Boxes().size(), 1u);
   const auto& box = f.Ui.Boxes()[0];
-  EXPECT_EQ(box.Caption, "<1206>");
+  EXPECT_EQ(box.Caption, Txt(1206));
   EXPECT_EQ(box.Flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(box.Text.substr(0, 11), "GENERATOR: ");
-  EXPECT_NE(box.Text.find("\n\r<1470>"), std::string::npos);
+  EXPECT_NE(box.Text.find("\n\r" + Txt(1470)), std::string::npos);
   EXPECT_FALSE(f.Form.AbortRequested);
   EXPECT_EQ(seen, (std::vector<long double>{-1, 0, 1, 0.5L, 1.0L / 3}));
   // Yes ends the run.

@@ -5,6 +5,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
+#include "shell/EvalOrder.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -26,23 +27,11 @@ TQuelle* Source(TSourceForm& f, const std::string& name, bool global, int32_t pa
   return s;
 }
 
-// The passes of the run's order computation over TBlock::ReadyForOrdering: 1-based block
-// numbers in order, or an empty list when a pass places nothing (an algebraic loop).
+// The run's evaluation order: 1-based block numbers, or an empty list for an algebraic loop.
 std::vector<int> EvalOrder(TMainForm& form) {
-  auto& list = form.BlockList;
-  for (int b = 0; b < list.Count(); ++b) list.Get(b)->Placed = false;
-  std::vector<int> order;
-  while (static_cast<int>(order.size()) < list.Count()) {
-    const size_t before = order.size();
-    for (int b = 0; b < list.Count(); ++b) {
-      model::TBlock* block = list.Get(b);
-      if (block->Placed || !block->ReadyForOrdering()) continue;
-      block->Placed = true;
-      order.push_back(b + 1);
-    }
-    if (order.size() == before) return {};
-  }
-  return order;
+  std::vector<int32_t> order;
+  if (!shell::OrderBlocks(form.BlockList, order)) return {};
+  return std::vector<int>(order.begin(), order.end());
 }
 
 }  // namespace
@@ -76,8 +65,8 @@ TEST(NamedLinks, SourcesBindByNameIgnoringCaseAndByScope) {
       EXPECT_TRUE(f.Ui.Boxes().empty());
     } else {
       ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.what;
-      EXPECT_EQ(f.Ui.Boxes()[0].Text, "<1227>Speed: <1117>");
-      EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1227) + "Speed: " + Txt(1117));
+      EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
       EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONERROR);
     }
   }
@@ -112,8 +101,8 @@ TEST(NamedLinks, DrainNamesAreUniqueIgnoringCaseWithinTheirScope) {
     EXPECT_EQ(d2->CanSimulate(), c.accepted) << c.what;
     if (!c.accepted) {
       ASSERT_FALSE(f.Ui.Boxes().empty());
-      EXPECT_EQ(f.Ui.Boxes()[0].Text, std::string("<1591>: ") + c.name1) << c.what;
-      EXPECT_EQ(f.Ui.Boxes()[0].Caption, "<1116>");
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1591) + ": " + c.name1) << c.what;
+      EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     }
   }
 }

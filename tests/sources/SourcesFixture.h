@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/StringLibrary.h"
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
@@ -18,11 +19,20 @@
 
 namespace velix::blocks::test {
 
-// A main form whose text n reads "<n>" and whose boxes go to a scripted interface.
+// The system's message text with that number, from the table in the source tree.
+inline std::string Txt(int id) {
+  static const bool loaded = LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  EXPECT_TRUE(loaded);
+  const std::string text = LoadResString(id);
+  EXPECT_FALSE(text.empty()) << id;
+  return text;
+}
+
+// A main form whose boxes go to a scripted interface.
 class TSourceForm {
  public:
   TSourceForm() {
-    Form.MessageText = [](int id) { return "<" + std::to_string(id) + ">"; };
+    Txt(1001);  // loads the message texts
     SetSourceUi(&Form, &Ui);
   }
   ~TSourceForm() { SetSourceUi(&Form, nullptr); }

@@ -1,0 +1,266 @@
+// Evaluation order and algebraic loops: random diagrams against networkx, and the cases the
+// order must get right by construction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "shell/EvalOrder.h"
+#include "platform/rtl/Rounding.h"
+#include "shell/RunChecks.h"
+#include "shell/RunMessages.h"
+#include "tests/shell/ReferenceOrder.h"
+#include "tests/shell/RunFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+struct TTableBlock {
+  int32_t Type = 0;
+  bool Delay = false, Passive = false;
+  std::string Name;
+  std::vector<int> Sources;
+};
+
+struct TTableGraph {
+  int Number = 0;
+  bool Cycle = false;
+  std::vector<TTableBlock> Blocks;
+  std::set<std::pair<int, int>> Edges;  // (source, reader)
+};
+
+std::vector<TTableGraph> ReadLoopTable() {
+  std::ifstream in(std::string(VELIX_TEST_DATA) + "/loop_table.txt");
+  std::vector<TTableGraph> graphs;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "graph") {
+      TTableGraph g;
+      std::string blocksWord, cycleWord;
+      int count = 0, cycle = 0;
+      s >> g.Number >> blocksWord >> count >> cycleWord >> cycle;
+      g.Cycle = cycle != 0;
+      graphs.push_back(g);
+    } else if (word == "block") {
+      TTableBlock b;
+      int index = 0, delay = 0, passive = 0, inputs = 0;
+      s >> index >> b.Type >> delay >> passive >> b.Name >> inputs;
+      b.Delay = delay != 0;
+      b.Passive = passive != 0;
+      b.Sources.resize(static_cast<size_t>(inputs));
+      for (int& source : b.Sources) s >> source;
+      graphs.back().Blocks.push_back(b);
+    } else if (word == "edge") {
+      int u = 0, v = 0;
+      s >> u >> v;
+      graphs.back().Edges.insert({u, v});
+    }
+  }
+  return graphs;
+}
+
+void Build(TRunBench& bench, const TTableGraph& g) {
+  std::vector<TTestBlock*> blocks;
+  for (const auto& b : g.Blocks) {
+    const int outputs = b.Type == kTypeNamedDrain ? 0 : 1;
+    blocks.push_back(bench.Add(b.Name, static_cast<int>(b.Sources.size()), outputs, b.Delay, b.Type, b.Passive));
+  }
+  for (size_t i = 0; i < g.Blocks.size(); ++i)
+    for (size_t k = 0; k < g.Blocks[i].Sources.size(); ++k)
+      if (int s = g.Blocks[i].Sources[k]; s >= 0) TRunBench::Wire(blocks[static_cast<size_t>(s)], blocks[i], static_cast<int>(k + 1));
+}
+
+// The order of an acyclic diagram: every block once, each dependency before its reader, the
+// parameter modifiers last.
+void ExpectTopological(const TTableGraph& g, const std::vector<int32_t>& order) {
+  const auto n = g.Blocks.size();
+  ASSERT_EQ(order.size(), n);
+  std::vector<int> position(n, -1);
+  for (size_t p = 0; p < n; ++p) {
+    const int32_t i = order[p] - 1;
+    ASSERT_TRUE(i >= 0 && static_cast<size_t>(i) < n);
+    ASSERT_EQ(position[static_cast<size_t>(i)], -1) << "block " << i << " twice";
+    position[static_cast<size_t>(i)] = static_cast<int>(p);
+  }
+  for (auto [u, v] : g.Edges) EXPECT_LT(position[static_cast<size_t>(u)], position[static_cast<size_t>(v)]) << u << " -> " << v;
+  size_t parMods = 0;
+  for (const auto& b : g.Blocks) parMods += b.Type == kTypeParameterModifier;
+  for (size_t p = n - parMods; p < n; ++p) EXPECT_EQ(g.Blocks[static_cast<size_t>(order[p] - 1)].Type, kTypeParameterModifier);
+}
+
+// The loop found is a cycle of the dependency graph: each block reads the next one.
+void ExpectRealLoop(const TTableGraph& g, const std::vector<int32_t>& loop) {
+  ASSERT_FALSE(loop.empty());
+  EXPECT_EQ(std::set<int32_t>(loop.begin(), loop.end()).size(), loop.size());
+  for (size_t j = 0; j < loop.size(); ++j) {
+    const int reader = loop[j], source = loop[(j + 1) % loop.size()];
+    EXPECT_TRUE(g.Edges.count({source, reader})) << "no edge " << source << " -> " << reader;
+  }
+}
+
+TEST(EvalOrder, RandomDiagramsAgreeWithNetworkx) {
+  const auto graphs = ReadLoopTable();
+  ASSERT_GE(graphs.size(), 300u);
+  int withLoop = 0;
+  for (const auto& g : graphs) {
+    SCOPED_TRACE("graph " + std::to_string(g.Number));
+    TRunBench bench;
+    Build(bench, g);
+    ASSERT_TRUE(CheckBlocks(bench.Form, bench.Ui));
+    std::vector<int32_t> reference;
+    const bool referenceOrdered = ReferenceOrder(bench.Form.BlockList, reference);
+    const bool ordered = ComputeEvalOrder(bench.Form, bench.Ui, bench.Env);
+    ASSERT_EQ(ordered, !g.Cycle);
+    EXPECT_EQ(referenceOrdered, ordered);
+    EXPECT_EQ(bench.Form.EvalOrder, reference) << "differs from whole passes";
+
+    if (ordered) {
+      ExpectTopological(g, bench.Form.EvalOrder);
+      EXPECT_TRUE(bench.Ui.Boxes().empty());
+      continue;
+    }
+    ++withLoop;
+    ASSERT_EQ(bench.Ui.Boxes().size(), 1u);
+    EXPECT_EQ(bench.Ui.Boxes()[0].Text, LoadResString(kMsgAlgebraicLoop));
+    // The loop search reads the Placed flags the order left.
+    const auto loop = FindAlgebraicLoop(bench.Form.BlockList);
+    ExpectRealLoop(g, loop);
+    std::set<int32_t> selected;
+    for (int32_t i = 0; i < bench.Form.BlockList.Count(); ++i)
+      if (bench.Form.BlockList.Get(i)->Selected) selected.insert(i);
+    EXPECT_EQ(selected, std::set<int32_t>(loop.begin(), loop.end()));
+  }
+  EXPECT_GT(withLoop, 80);
+  EXPECT_GT(static_cast<int>(graphs.size()) - withLoop, 150);
+}
+
+// Src -> Sum(input 1); the feedback block F reads Sum and feeds Sum's input 2; Scope reads F.
+struct TFeedback {
+  TRunBench Bench;
+  TTestBlock *Sum, *Feedback, *Src, *Scope;
+  explicit TFeedback(bool feedbackDelay) {
+    Scope = Bench.Add("Scope", 1, 0);
+    Sum = Bench.Add("Sum", 2, 1);
+    Feedback = Bench.Add(feedbackDelay ? "PT1" : "P", 1, 1, feedbackDelay);
+    Src = Bench.Add("Src", 0, 1);
+    TRunBench::Wire(Src, Sum, 1);
+    TRunBench::Wire(Feedback, Sum, 2);
+    TRunBench::Wire(Sum, Feedback, 1);
+    TRunBench::Wire(Feedback, Scope, 1);
+  }
+};
+
+TEST(EvalOrder, FeedbackThroughDelayIsOrdered) {
+  TFeedback d(true);
+  ASSERT_TRUE(ComputeEvalOrder(d.Bench.Form, d.Bench.Ui, d.Bench.Env));
+  // Pass 1: Scope waits for PT1 (later in the list), PT1 and Src are ready; pass 2: Scope, Sum.
+  EXPECT_EQ(d.Bench.Form.EvalOrder, (std::vector<int32_t>{3, 4, 1, 2}));
+  EXPECT_TRUE(d.Bench.Ui.Boxes().empty());
+}
+
+TEST(EvalOrder, FeedbackWithoutDelayIsRefusedAndShown) {
+  TFeedback d(false);
+  d.Sum->xPos = 100, d.Sum->yPos = 50;
+  d.Feedback->xPos = 400, d.Feedback->yPos = 300;
+  d.Scope->Selected = true;
+  EXPECT_FALSE(ComputeEvalOrder(d.Bench.Form, d.Bench.Ui, d.Bench.Env));
+  ASSERT_EQ(d.Bench.Ui.Boxes().size(), 1u);
+  EXPECT_EQ(d.Bench.Ui.Boxes()[0].Text, "Das System enthält eine algebraische Schleife!");
+  EXPECT_EQ(d.Bench.Ui.Boxes()[0].Caption, "RT-VELIX");
+  EXPECT_EQ(d.Bench.Ui.Boxes()[0].Flags, MB_ICONERROR);
+  // The loop's blocks are selected; the source before it and the scope behind it are not.
+  EXPECT_TRUE(d.Sum->Selected && d.Feedback->Selected);
+  EXPECT_FALSE(d.Src->Selected || d.Scope->Selected);
+  ASSERT_EQ(d.Bench.Env.Loops.size(), 1u);
+  const TLoopDisplay& shown = d.Bench.Env.Loops[0];
+  EXPECT_EQ(shown.Union, (TRect{100, 50, 471, 351}));
+  // Fits: centred on the union, halves to even: 285.5 - 400 -> -114, 200.5 - 300 -> -100.
+  EXPECT_EQ(LoopScrollPosition(shown, 800, 600), (TPoint{-114, -100}));
+  // Too large: centred on the last loop block's rectangle.
+  const TRect& last = shown.LastRect;
+  const TPoint p = LoopScrollPosition(shown, 200, 200);
+  EXPECT_EQ(p.X, static_cast<int>(rtl::Round((last.Left + last.Right) / 2.0L - 100)));
+  EXPECT_EQ(p.Y, static_cast<int>(rtl::Round((last.Top + last.Bottom) / 2.0L - 100)));
+}
+
+TEST(EvalOrder, NamedLinkWithoutDelayClosesALoop) {
+  TRunBench bench;
+  auto* source = bench.Add("Speed", 0, 1, false, kTypeNamedSource);
+  auto* gain = bench.Add("Gain");
+  auto* drain = bench.Add("SPEED", 1, 0, false, kTypeNamedDrain);
+  TRunBench::Wire(source, gain);
+  TRunBench::Wire(gain, drain);
+  ASSERT_TRUE(CheckBlocks(bench.Form, bench.Ui));
+  EXPECT_FALSE(ComputeEvalOrder(bench.Form, bench.Ui, bench.Env));
+  EXPECT_TRUE(source->Selected && gain->Selected && drain->Selected);
+}
+
+TEST(EvalOrder, SpecialBlocksComeLastAndPassiveOnesDoNotWait) {
+  TRunBench bench;
+  auto* parMod = bench.Add("ParMod", 1, 0, false, kTypeParameterModifier);
+  auto* super = bench.Add("Super", 1, 1, false, kTypeSuperblock);
+  auto* a = bench.Add("A");
+  auto* passive = bench.Add("Passive", 1, 1, false, 500, true);
+  TRunBench::Wire(a, parMod);
+  TRunBench::Wire(a, super);
+  TRunBench::Wire(super, a);  // read from a placeholder: no wait
+  TRunBench::Wire(passive, passive);
+  ASSERT_TRUE(ComputeEvalOrder(bench.Form, bench.Ui, bench.Env));
+  EXPECT_EQ(bench.Form.EvalOrder, (std::vector<int32_t>{3, 4, 2, 1}));
+
+  TRunBench only;
+  only.Add("ParMod", 0, 0, false, kTypeParameterModifier);
+  ASSERT_TRUE(ComputeEvalOrder(only.Form, only.Ui, only.Env));
+  EXPECT_EQ(only.Form.EvalOrder, (std::vector<int32_t>{1}));
+}
+
+TEST(EvalOrder, LoopThroughSuperblockContentsSelectsTheSuperblock) {
+  TRunBench bench;
+  auto* sum = bench.Add("Sum", 1, 1);
+  auto* super = bench.Add("Super", 1, 1, false, kTypeSuperblock);
+  super->xPos = 300;
+  TRunBench::Wire(super, sum);
+  TRunBench::Wire(sum, super);
+  // Expansion: the superblock's contents (one block without delay) join the flat list and
+  // take over its wiring; removal restores the top level.
+  bench.Env.OnExpand = [&] {
+    auto* inner = bench.Add("InnerP");
+    inner->ParentIndex = super->GetIndex();
+    inner->Inputs[1] = super->Inputs[1];
+    sum->Inputs[1] = {inner, 1};
+    return true;
+  };
+  bench.Env.OnRemoveExpanded = [&] {
+    bench.Form.BlockList.DeleteAndFree(bench.Form.BlockList.Count() - 1);
+    sum->Inputs[1] = {super, 1};
+  };
+  EXPECT_FALSE(bench.Run.RunToEnd());
+  EXPECT_TRUE(sum->Selected && super->Selected);
+  EXPECT_EQ(bench.Form.BlockList.Count(), 2);
+  EXPECT_FALSE(bench.Form.Running);
+  ASSERT_EQ(bench.Env.Loops.size(), 1u);
+  EXPECT_EQ(bench.Env.Loops[0].Selected, (std::vector<int32_t>{0, 1}));
+}
+
+TEST(EvalOrder, TopLevelAncestorSurvivesMalformedParents) {
+  TRunBench bench;
+  auto* a = bench.Add("A");
+  auto* b = bench.Add("B");
+  auto* c = bench.Add("C");
+  b->ParentIndex = 0;
+  c->ParentIndex = 1;
+  EXPECT_EQ(TopLevelAncestor(bench.Form.BlockList, 2), 0);
+  a->ParentIndex = 2;  // a cycle of parents
+  const int32_t top = TopLevelAncestor(bench.Form.BlockList, 2);
+  EXPECT_TRUE(top >= 0 && top < 3);
+  c->ParentIndex = 99;  // outside the list
+  EXPECT_EQ(TopLevelAncestor(bench.Form.BlockList, 2), 2);
+}
+
+}  // namespace
+}  // namespace velix::shell::test

@@ -1,0 +1,369 @@
+// The steps of a run: step count and time, stop and abort inside a step, pause, single step
+// and breakpoint, progress display, and real-time pacing on a fake clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <future>
+#include <thread>
+#include <limits>
+
+#include "shell/CalculateSimulation.h"
+#include "shell/RunMessages.h"
+#include "tests/shell/RunFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+TEST(Steps, StepTotalRoundsHalvesToEvenAndRefusesWhatCannotRun) {
+  struct TCase {
+    long double EndTime, StepSize;
+    TStepTotalCheck Check;
+    int32_t Total;
+  };
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const TCase cases[] = {
+      {10, 0.1L, TStepTotalCheck::Ok, 100},
+      {0.25L, 0.1L, TStepTotalCheck::Ok, 2},
+      {0.625L, 0.25L, TStepTotalCheck::Ok, 2},  // exactly 2.5
+      {0.875L, 0.25L, TStepTotalCheck::Ok, 4},  // exactly 3.5
+      {0, 0.1L, TStepTotalCheck::Ok, 0},
+      {2147483647.0L, 1, TStepTotalCheck::Ok, 2147483647},
+      {2147483648.0L, 1, TStepTotalCheck::OutOfRange, 0},
+      {1e300L, 1e-300L, TStepTotalCheck::OutOfRange, 0},
+      {-1, 0.1L, TStepTotalCheck::OutOfRange, 0},
+      {nan, 0.1L, TStepTotalCheck::OutOfRange, 0},
+      {10, 0, TStepTotalCheck::StepSizeNotPositive, 0},
+      {10, -0.1L, TStepTotalCheck::StepSizeNotPositive, 0},
+      {10, nan, TStepTotalCheck::StepSizeNotPositive, 0},
+  };
+  for (const TCase& c : cases) {
+    int32_t total = 0;
+    EXPECT_EQ(ComputeStepTotal(c.EndTime, c.StepSize, total), c.Check) << static_cast<double>(c.EndTime);
+    EXPECT_EQ(total, c.Total) << static_cast<double>(c.EndTime);
+  }
+}
+
+TEST(Steps, HundredStepsEndAtTimeComputedFromTheStepNumber) {
+  TRunBench bench;
+  auto* a = bench.Add("A", 0, 1);
+  bench.Add("Inner", 0, 1)->ParentIndex = 0;  // expanded contents show no values of their own
+  ASSERT_TRUE(bench.Run.RunToEnd());
+  EXPECT_EQ(bench.Env.Refreshed, std::vector<std::string>(100, "A"));
+  EXPECT_EQ(bench.Form.StepTotal, 100);
+  EXPECT_EQ(bench.Form.StepCount, 100);
+  ASSERT_EQ(a->Times.size(), 101u);  // the initialisation at 0, then 100 steps
+  for (size_t k = 0; k < a->Times.size(); ++k) ASSERT_EQ(a->Times[k], static_cast<long double>(k) * 0.1L) << k;
+  EXPECT_EQ(bench.Form.CurrentTime, 100 * 0.1L);
+}
+
+TEST(Steps, StopOrAbortInsideAStepSkipsTheBlocksAfterIt) {
+  for (bool abort : {false, true}) {
+    TRunBench bench;
+    auto* first = bench.Add("First", 0, 1);
+    bench.Add("Stopper", 0, 1)->OnSimulate = [&](TTestBlock&, long double) {
+      if (bench.Form.StepCount != 2) return;
+      if (abort)
+        bench.Form.AbortRequested = true;
+      else
+        bench.Form.StopRequested = true;
+    };
+    auto* last = bench.Add("Last", 0, 1);
+    bench.Run.RunToEnd();
+    EXPECT_EQ(bench.Form.StepCount, 2);
+    EXPECT_EQ(first->Times.size(), 3u);
+    EXPECT_EQ(last->Times.size(), 2u);  // initialisation and step 1 only
+    EXPECT_FALSE(bench.Form.Running);
+  }
+}
+
+TEST(Steps, EndlessRunGoesPastTheEndTimeUntilStopped) {
+  TRunBench bench;
+  bench.Form.EndTime = 1;
+  bench.Env.User = true;
+  bench.Env.OnMessages = [&] {
+    if (bench.Form.StepCount == 50) bench.Run.Stopp1Click();
+  };
+  bench.Add("A", 0, 1);
+  bench.Run.StartEndlossimulation1Click();
+  EXPECT_EQ(bench.Form.StepCount, 50);
+  EXPECT_FALSE(bench.Form.Endless);
+}
+
+// ---- pause, single step, breakpoint --------------------------------------------------------------
+
+TEST(Steps, BreakpointPausesOnceAtItsTime) {
+  TRunBench bench;
+  bench.Form.EndTime = 2;
+  bench.Form.BreakpointTime = 1.0L;
+  bench.Env.User = true;
+  std::vector<int64_t> pausedAt;
+  // The user switches pause off each time the run pauses.
+  bench.Env.OnMessages = [&] {
+    if (!bench.Form.Paused) return;
+    pausedAt.push_back(bench.Form.StepCount);
+    if (pausedAt.size() % 3 == 0) bench.Run.PauseEinzelschrittmodus1Click();
+  };
+  bench.Add("A", 0, 1);
+  bench.Run.RunToEnd();
+  EXPECT_EQ(pausedAt, (std::vector<int64_t>{10, 10, 10}));
+  EXPECT_EQ(bench.Form.StepCount, 20);
+}
+
+TEST(Steps, BreakpointAtZeroOrBelowNeverPauses) {
+  for (long double breakpoint : {0.0L, -1.0L}) {
+    TRunBench bench;
+    bench.Form.BreakpointTime = breakpoint;
+    bench.Env.User = true;
+    bool paused = false;
+    bench.Env.OnMessages = [&] { paused = paused || bench.Form.Paused; };
+    bench.Add("A", 0, 1);
+    bench.Run.RunToEnd();
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(bench.Form.StepCount, 100);
+  }
+}
+
+TEST(Steps, SingleStepStartRunsTheFirstStepAndWaitsForTheNext) {
+  TRunBench bench;
+  bench.Form.EndTime = 0.3L;
+  bench.Form.Paused = true;
+  bench.Env.User = true;
+  std::vector<int64_t> seen;
+  int64_t askedAt = -1;
+  // The user asks for the next step after watching the same step for three rounds; the step
+  // runs in the round after the request.
+  bench.Env.OnMessages = [&] {
+    seen.push_back(bench.Form.StepCount);
+    const size_t n = seen.size();
+    if (n >= 3 && seen[n - 1] == seen[n - 2] && seen[n - 2] == seen[n - 3] && askedAt != seen[n - 1]) {
+      askedAt = seen[n - 1];
+      bench.Run.Einzelschrittausfhren1Click();
+    }
+  };
+  bench.Add("A", 0, 1);
+  ASSERT_TRUE(bench.Run.Einzelschrittausfhren1Click());
+  EXPECT_EQ(seen, (std::vector<int64_t>{0, 1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(bench.Form.StepCount, 3);
+  EXPECT_TRUE(bench.Form.Paused);
+}
+
+TEST(Steps, UnattendedRunIsNotHeldByAPause) {
+  TRunBench bench;
+  bench.Form.Paused = true;
+  bench.Form.BreakpointTime = 0.5L;
+  bench.Add("A", 0, 1);
+  bench.Run.RunToEnd();
+  EXPECT_EQ(bench.Form.StepCount, 100);
+}
+
+// A pacing thread waits for the step event; ReleaseStep and Terminate wake it at once.
+TEST(Steps, StepEventWakesAWaitingPacingThread) {
+  TMainForm form;
+  TFakeClock clock;
+  TRunEnvironment env;
+  TCalculateSimulation steps(form, clock, env);
+  EXPECT_TRUE(steps.WaitForStepEvent(std::chrono::milliseconds(0)));  // created set
+  form.Paused = true;
+  form.Endless = true;
+  steps.FreeRound(true);  // a step in pause mode leaves the event reset
+  EXPECT_FALSE(steps.StepEventSet());
+  EXPECT_FALSE(steps.WaitForStepEvent(std::chrono::milliseconds(1)));
+
+  auto waited = std::async(std::launch::async, [&] { return steps.WaitForStepEvent(std::chrono::seconds(30)); });
+  steps.ReleaseStep();
+  EXPECT_TRUE(waited.get());
+  steps.FreeRound(true);
+  ASSERT_FALSE(steps.Terminated());
+  auto ended = std::async(std::launch::async, [&] { return steps.WaitForStepEvent(std::chrono::seconds(30)); });
+  steps.Terminate();
+  EXPECT_FALSE(ended.get());
+  EXPECT_FALSE(steps.KeepRunning());
+}
+
+// A pacing thread of its own: it waits for the step event or the deadline and hands every
+// step to the main thread, which runs the loop without pacing and handles the hand-overs as
+// its messages.
+class TMainThreadQueue {
+ public:
+  // Pacing thread: runs `call` on the main thread and waits for it.
+  void Synchronize(std::function<void()> call) {
+    std::packaged_task<void()> task(std::move(call));
+    auto done = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      calls_.push_back(std::move(task));
+    }
+    done.get();
+  }
+  // Main thread: runs the waiting calls.
+  void Process() {
+    std::deque<std::packaged_task<void()>> calls;
+    {
+      std::lock_guard lock(mutex_);
+      calls.swap(calls_);
+    }
+    for (auto& call : calls) call();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::packaged_task<void()>> calls_;
+};
+
+void PacingThread(TCalculateSimulation& steps, TMainThreadQueue& main) {
+  steps.Begin();
+  while (steps.KeepRunning()) {
+    switch (steps.Pacing()) {
+      case TPacing::Free: {
+        const bool set = steps.WaitForStepEvent(std::chrono::milliseconds(500));
+        main.Synchronize([&] { steps.FreeRound(set); });
+        break;
+      }
+      case TPacing::RealTimeFast:
+        main.Synchronize([&] { steps.PaceFast(); });
+        break;
+      case TPacing::RealTimeSlow:
+        if (steps.PaceSlowWait()) main.Synchronize([&] { steps.PaceSlowStep(); });
+        break;
+    }
+  }
+}
+
+TEST(Steps, PacingThreadHandsEveryStepToTheMainThread) {
+  for (long double stepSize : {0.0L, 0.05L, 0.5L}) {  // 0: free run
+    TRunBench bench;
+    bench.Form.RealTime = stepSize > 0;
+    bench.Form.StepSize = stepSize > 0 ? stepSize : 0.1L;
+    bench.Form.EndTime = 10 * bench.Form.StepSize;
+    bench.Env.User = true;
+    TMainThreadQueue main;
+    bench.Env.OnMessages = [&] { main.Process(); };
+    std::vector<std::thread::id> threads;
+    bench.Add("A", 0, 1)->OnSimulate = [&](TTestBlock&, long double) { threads.push_back(std::this_thread::get_id()); };
+
+    ASSERT_TRUE(bench.Run.Prepare());
+    ASSERT_TRUE(bench.Run.PreparationPasses());
+    TCalculateSimulation& steps = *bench.Run.Stepper();
+    std::thread pacer([&] { PacingThread(steps, main); });
+    bench.Run.RunLoop(false);
+    steps.Terminate();
+    // A hand-over the loop did not take any more must still run before the thread can end.
+    auto finished = std::async(std::launch::async, [&] { pacer.join(); });
+    while (finished.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) main.Process();
+    steps.End();
+    bench.Run.Finish();
+
+    EXPECT_EQ(bench.Form.StepCount, 10);
+    EXPECT_EQ(threads, std::vector<std::thread::id>(11, std::this_thread::get_id()));
+    EXPECT_FALSE(bench.Form.Running);
+  }
+}
+
+// ---- progress display -------------------------------------------------------------------------------
+
+TEST(Steps, TimeFormatFollowsTheStepSize) {
+  struct TCase {
+    long double StepSize;
+    const char* Format;
+  };
+  for (const TCase& c : {TCase{0.001L, "%-20.3f"}, TCase{1e-5L, "%-g"}, TCase{0.1L, "%-20.1f"}, TCase{1, "%-20.0f"},
+                         TCase{0.25L, "%-20.2f"}})
+    EXPECT_EQ(TRunTimeFormat::For(c.StepSize).FormatText(), c.Format) << static_cast<double>(c.StepSize);
+  EXPECT_EQ(TRunTimeFormat::For(0.001L).Format(1.5L), "1.500               ");
+  EXPECT_EQ(TRunTimeFormat::For(1e-5L).Format(2e-5L), "2E-5");
+}
+
+TEST(Steps, ProgressBarOrTimeTextForEndlessRuns) {
+  for (bool endless : {false, true}) {
+    TRunBench bench;
+    bench.Form.EndTime = 0.4L;
+    bench.Form.Endless = endless;
+    bench.Add("A", 0, 1)->OnSimulate = [&](TTestBlock&, long double) {
+      if (bench.Form.StepCount == 4) bench.Form.StopRequested = true;
+    };
+    bench.Run.RunToEnd();
+    std::vector<std::string> shown;
+    for (const auto& e : bench.Env.Events)
+      if (e.rfind("Progress", 0) == 0 || e.rfind("Time", 0) == 0) shown.push_back(e);
+    auto time = [](std::string text) { return "Time " + text + std::string(20 - text.size(), ' '); };
+    if (endless)
+      EXPECT_EQ(shown, (std::vector<std::string>{time("0.0"), time("0.1"), time("0.2"), time("0.3")}));
+    else
+      EXPECT_EQ(shown, (std::vector<std::string>{"Progress 0", "Progress 25", "Progress 50", "Progress 75"}));
+  }
+}
+
+// ---- real-time pacing ------------------------------------------------------------------------------
+
+struct TRealTimeRun {
+  TRunBench Bench;
+  std::vector<int64_t> Starts;  // clock at the start of each step's Simulate
+  TRealTimeRun(long double stepSize, long double endTime, bool tolerate) {
+    Bench.Form.RealTime = true;
+    Bench.Form.StepSize = stepSize;
+    Bench.Form.EndTime = endTime;
+    Bench.Form.TolerateLateness = tolerate;
+  }
+  int64_t Ticks() const { return static_cast<int64_t>(std::llround(Bench.Form.StepSize * 1e7L)); }
+  // Step `step` takes `duration` steps of wall-clock time.
+  void Load(int64_t step, long double duration) {
+    auto* load = Bench.Add("Load", 0, 1);
+    load->OnSimulate = [this, step, duration](TTestBlock&, long double) {
+      if (Bench.Form.StepCount >= 1) Starts.push_back(Bench.Clock.Now());
+      if (Bench.Form.StepCount == step) Bench.Clock.Advance(static_cast<int64_t>(std::llround(duration * Ticks())));
+    };
+  }
+};
+
+TEST(Steps, RealTimeDeadlinesStayOnTheGridAfterALateStep) {
+  TRealTimeRun run(0.05L, 0.3L, false);
+  run.Load(2, 1.5L);  // step 3 starts half a step late
+  run.Bench.Run.RunToEnd();
+  const int64_t t = run.Ticks();
+  EXPECT_EQ(run.Starts, (std::vector<int64_t>{t, 2 * t, 3 * t + t / 2, 4 * t, 5 * t, 6 * t}));
+  EXPECT_FALSE(run.Bench.Form.RealTimeViolated);
+}
+
+TEST(Steps, RealTimeLatenessAboveOneStepAbortsUnlessTolerated) {
+  struct TCase {
+    long double StepSize;  // below 0.1: paced on the main thread; else by the pacing thread
+    long double Duration;  // of step 3, in steps: the lateness of step 4 is one less
+    bool Tolerate;
+    const char* Lateness;  // in the message; nullptr: the run goes to its end
+  };
+  const TCase cases[] = {
+      {0.05L, 2.5L, false, "0.075"}, {0.05L, 2.5L, true, nullptr}, {0.05L, 2.0L, false, nullptr},
+      {0.5L, 2.5L, false, "0.75"},   {0.5L, 2.5L, true, nullptr},  {0.5L, 2.0L, false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<double>(c.StepSize)) + " " + std::to_string(static_cast<double>(c.Duration)));
+    TRealTimeRun run(c.StepSize, 10 * c.StepSize, c.Tolerate);
+    run.Load(3, c.Duration);
+    run.Bench.Run.RunToEnd();
+    const auto& boxes = run.Bench.Ui.Boxes();
+    if (!c.Lateness) {
+      EXPECT_EQ(run.Bench.Form.StepCount, 10);
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(run.Bench.Form.StepCount, 4);  // step 4 ran, then the lateness ended the run
+    EXPECT_TRUE(run.Bench.Form.RealTimeViolated && run.Bench.Form.AbortRequested);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, LoadResString(kMsgRealTimeViolation) + c.Lateness);
+    EXPECT_EQ(boxes[0].Caption, "RT-VELIX");
+    EXPECT_EQ(boxes[0].Flags, MB_ICONWARNING);
+  }
+}
+
+TEST(Steps, LastRunStepTimeIsTheMeanWallClockTimePerStep) {
+  TRunBench bench;
+  bench.Form.EndTime = 1;
+  bench.Add("A", 0, 1)->OnSimulate = [&](TTestBlock&, long double) { bench.Clock.Advance(20'000); };
+  bench.Run.RunToEnd();
+  // Ten steps of 2 ms each, plus the initialisation before the timing started.
+  EXPECT_NEAR(static_cast<double>(bench.Form.LastRunStepTime), 0.002, 1e-15);
+}
+
+}  // namespace
+}  // namespace velix::shell::test
