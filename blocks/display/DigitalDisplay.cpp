@@ -16,6 +16,14 @@ TDigitalDisplay::TDigitalDisplay(TMainForm* owner, bool passive, int32_t parentI
   CreateWindow("DIGITALANZEIGE", 400, 350, 150, 75, true);
 }
 
+void TDigitalDisplay::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
+}
+
 void TDigitalDisplay::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.Write(ScaleFactor).Write("   ");

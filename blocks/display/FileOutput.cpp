@@ -37,6 +37,11 @@ std::string TFileOutput::ResolveBatchName(const std::string& name) const {
   return result;
 }
 
+void TFileOutput::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
 void TFileOutput::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(FileName);

@@ -14,6 +14,11 @@ namespace velix::display {
 TVeMessage::TVeMessage(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "MESSAGE", kTypeId, 1, 0, 0, 0, 34, 34, passive, parentIndex) {}
 
+void TVeMessage::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
 void TVeMessage::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(OnMessage);

@@ -20,6 +20,7 @@ class TVeMessage : public model::TBlock {
   std::string OnWavFile, OffWavFile;
   bool InputHigh = false, WasHigh = false;
 
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;

@@ -7,6 +7,7 @@
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "foundation/FloatText.h"
+#include "model/Connection.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -90,6 +91,35 @@ std::string TTabFileOutput::ClockText() const {
   if (TimeColumn == 3) s = Two(d) + "." + Two(m) + "." + std::to_string(y) + " ";
   s += Two(hh) + ":" + Two(mm) + ":" + Two(ss);
   return PadTo(s, 24);
+}
+
+void TTabFileOutput::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
+bool TTabFileOutput::SetDataInputCount(int m) {
+  const int n = DataInputs();
+  if (m < 1 || m > 49) return false;
+  for (int i = m + 1; i <= n; ++i) {
+    if (Inputs[i].Source != nullptr) {
+      blocks::BlockMessageBox(*this, LoadResString(1105), LoadResString(1100), MB_ICONERROR);
+      return false;
+    }
+  }
+  if (m == n) return true;
+  if (Inputs[n + 1].Source != nullptr) {
+    model::TConnList& conns = Owner()->ConnList;
+    for (int32_t k = 0; k < conns.Count(); ++k) {
+      model::TConnection* c = model::ConnListItem(conns, k);
+      if (c->DestBlock == this && c->DestInput == n + 1) c->DestInput = m + 1;
+    }
+    Inputs[m + 1] = Inputs[n + 1];
+    Inputs[n + 1] = {};
+  }
+  NumInputs = static_cast<uint8_t>(m + 1);
+  UpdateSize();
+  return true;
 }
 
 void TTabFileOutput::WriteToFile(rtl::TTextWriter& file) {

@@ -68,6 +68,14 @@ model::TBlock* TZeitverlauf::SourceChanged() {
   return r;
 }
 
+void TZeitverlauf::GetParameter() {
+  ShowParameterDialog(*this);
+  Window.Caption = BlockName;
+  TBlock::GetParameter();
+  InvalidateView();
+  NotifyWindow();
+}
+
 void TZeitverlauf::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(static_cast<int>(Plot.ManualScaling));

@@ -4,6 +4,8 @@
 
 #include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "model/Connection.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -144,6 +146,26 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   EXPECT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.substr(0, 4), "Zeit");
+}
+
+TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
+  TTabDiagram d(3);
+  TScriptedUiServices ui;
+  blocks::SetBlockUi(&d.F.Form, &ui);
+  Wire(d.F.Form, d.A, 1, d.Out, 2);
+  Wire(d.F.Form, d.Trigger, 1, d.Out, 4);
+  EXPECT_FALSE(d.Out->SetDataInputCount(1));  // input 2 is wired
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(d.Out->NumInputs, 4);
+  ASSERT_TRUE(d.Out->SetDataInputCount(2));
+  EXPECT_EQ(d.Out->NumInputs, 3);
+  EXPECT_EQ(d.Out->Inputs[3].Source, d.Trigger);
+  EXPECT_EQ(d.Out->Inputs[4].Source, nullptr);
+  EXPECT_EQ(model::ConnListItem(d.F.Form.ConnList, 1)->DestInput, 3);
+  ASSERT_TRUE(d.Out->SetDataInputCount(12));
+  EXPECT_EQ(d.Out->Inputs[13].Source, d.Trigger);
+  EXPECT_EQ(d.Out->PinLabels(), "1234567891&01&11&2C");
+  blocks::SetBlockUi(&d.F.Form, nullptr);
 }
 
 }  // namespace
