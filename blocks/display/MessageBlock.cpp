@@ -11,6 +11,12 @@
 
 namespace velix::display {
 
+bool HasMessageBlock(const TMainForm& form) {
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    if (model::BlockListItem(form.BlockList, i)->TypeId == TVeMessage::kTypeId) return true;
+  return false;
+}
+
 TVeMessage::TVeMessage(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "MESSAGE", kTypeId, 1, 0, 0, 0, 34, 34, passive, parentIndex) {}
 

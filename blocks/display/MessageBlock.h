@@ -35,4 +35,8 @@ class TVeMessage : public model::TBlock {
   void AddEntry(const std::string& text, uint8_t priority, bool play, const std::string& wav);
 };
 
+// Whether the diagram holds a message block (the printout and the automatic showing of the
+// message window depend on it).
+bool HasMessageBlock(const TMainForm& form);
+
 }  // namespace velix::display
