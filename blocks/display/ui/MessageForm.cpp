@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringLibrary.h"
+#include "model/ui/DialogServices.h"
 
 namespace velix::display::ui {
 namespace {
@@ -120,6 +123,8 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
     if (!name.isEmpty()) SaveTo(name);
   });
   connect(del, &QPushButton::clicked, this, [this] { ClearMessages(); });
+  connect(help, &QPushButton::clicked, this, [] { velix::ui::ShowHelpTopic("AlarmeMeldungen"); });
+  messages_.PrintLines = [](const std::vector<std::string>& lines) { PrintMessageLines(lines, QString()); };
   messages_.OnEntriesChanged = [this] { Refill(); };
   messages_.OnFileOptionsLocked = [this] { EnableFileOptions(!messages_.FileOptionsLocked()); };
   Refill();
@@ -127,6 +132,7 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
 
 TMessageForm::~TMessageForm() {
   messages_.OnEntriesChanged = nullptr;
+  messages_.PrintLines = nullptr;
   messages_.OnFileOptionsLocked = nullptr;
 }
 
@@ -160,6 +166,32 @@ void TMessageForm::EnableFileOptions(bool enabled) {
   cb_[4]->setEnabled(enabled);
   fileButton_->setEnabled(enabled);
   fileEdit_->setEnabled(enabled);
+}
+
+bool TMessageForm::PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!pdfName.isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfName.isEmpty() ? QStringLiteral("Meldungen.pdf") : pdfName);
+  }
+  QPainter p;
+  if (!p.begin(&printer)) return false;
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSize(10);
+  p.setFont(font);
+  const int lineHeight = p.fontMetrics().lineSpacing();
+  const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+  int y = lineHeight;
+  for (const std::string& line : lines) {
+    if (y > pageHeight) {
+      printer.newPage();
+      y = lineHeight;
+    }
+    p.drawText(0, y, QString::fromStdString(line));
+    y += lineHeight;
+  }
+  return p.end();
 }
 
 bool TMessageForm::SaveTo(const QString& fileName) { return messages_.SaveToFile(fileName.toStdString()); }

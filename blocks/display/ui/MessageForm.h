@@ -2,6 +2,8 @@
 // "Meldungen / Alarme": the list of all message entries with its options and the message log
 // name; one window per program, bound to the message list of the core.
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "blocks/display/MessageList.h"
 
@@ -30,6 +32,9 @@ class TMessageForm : public QWidget {
   QPushButton* FileButton() const { return fileButton_; }
   // "Meldungen &speichern..." with the name given (the dialog's answer).
   bool SaveTo(const QString& fileName);
+  // The printout of a run: one message line per row in Courier New 10, on the default printer,
+  // or as PDF into pdfName (also when no printer is installed: "Meldungen.pdf").
+  static bool PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

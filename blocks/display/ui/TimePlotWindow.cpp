@@ -15,6 +15,7 @@
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
+#include "model/ui/DialogServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 
@@ -224,7 +225,8 @@ void TZeitverlaufWindow::BuildMenus() {
     saveMenu_->setEnabled(CanSaveCurve());
     if (isEnabled()) FillSaveMenu(*saveMenu_);
   });
-  menuBar()->addMenu("&?");
+  QAction* help = menuBar()->addAction("&?");
+  connect(help, &QAction::triggered, this, [] { velix::ui::ShowHelpTopic("SystemblockZeitverlauf"); });
 }
 
 bool TZeitverlaufWindow::CanSaveCurve() const {

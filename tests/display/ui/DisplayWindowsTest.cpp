@@ -78,6 +78,11 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   EXPECT_EQ(ReadBytes(f.File("a.msg")), MessageLine(list.Entries[0]) + "\r\n");
   form.ClearMessages();
   EXPECT_EQ(form.ListView()->topLevelItemCount(), 0);
+
+  // The printout of a run goes to the printer (here a PDF file).
+  const QString pdf = QString::fromStdString(f.File("meldungen.pdf"));
+  ASSERT_TRUE(ui::TMessageForm::PrintMessageLines({"ON   T = 0.3   Alarm", "OFF  T = 0.4   Alarm"}, pdf));
+  EXPECT_EQ(ReadBytes(pdf.toStdString()).substr(0, 5), "%PDF-");
 }
 
 }  // namespace
