@@ -18,7 +18,9 @@ class TDigitalDisplayWindow::TClient : public QWidget {
   }
 
  protected:
+  // The window's paint handler draws the whole picture anew (it is small), then shows it.
   void paintEvent(QPaintEvent*) override {
+    owner_.DrawPicture();
     QPainter p(this);
     p.drawImage(0, 0, owner_.bitmap_);
   }
@@ -71,6 +73,11 @@ void TDigitalDisplayWindow::DrawTrend(QPainter& p, int trend) const {
 }
 
 void TDigitalDisplayWindow::WindowPaint() {
+  DrawPicture();
+  client_->update();
+}
+
+void TDigitalDisplayWindow::DrawPicture() {
   QPainter p(&bitmap_);
   // The panel: silver with a black field framed by a two-pixel sunken border.
   p.fillRect(bitmap_.rect(), QColor(192, 192, 192));
@@ -85,8 +92,6 @@ void TDigitalDisplayWindow::WindowPaint() {
   p.setPen(Qt::black);
   p.drawText(QRect(QPoint(10, 50), QPoint(140, 70)), Qt::AlignCenter | Qt::TextSingleLine,
              QString::fromStdString(display_.FactorLine()));
-  p.end();
-  client_->update();
 }
 
 void TDigitalDisplayWindow::Invalidate() { WindowPaint(); }

@@ -17,8 +17,9 @@ class TDigitalDisplayWindow : public TOutputBlockWindow {
   void RepaintNow() override { WindowPaint(); }
   void StepDone() override;
 
-  // The whole picture into WindowBitmap.
+  // The whole picture into WindowBitmap, then shown.
   void WindowPaint();
+  void DrawPicture();
   const QImage& WindowBitmap() const { return bitmap_; }
   static constexpr QRect DigitRect{22, 10, 118, 35};  // (22, 10) - (140, 45)
 

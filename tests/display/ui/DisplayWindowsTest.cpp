@@ -29,7 +29,9 @@ TEST(DigitalDisplayWindow, DigitsInTheChosenColourAndFixedSize) {
   ASSERT_NE(w, nullptr);
   blocks::test::SetRun(f.Form, 0.1L, 10, 0);
   ASSERT_TRUE(RunSystem(f.Form));
+  w->grab();  // a paint of the window draws the whole picture, the unit line included
   const QImage& img = w->WindowBitmap();
+  img.save(QString(VELIX_BINARY_DIR) + "/digital_display.png");
   int aqua = 0, red = 0;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
@@ -39,6 +41,10 @@ TEST(DigitalDisplayWindow, DigitsInTheChosenColourAndFixedSize) {
     }
   EXPECT_GT(aqua, 20);
   EXPECT_GT(red, 5);  // the rising arrow
+  int unitInk = 0;
+  for (int y = 50; y < 70; ++y)
+    for (int x = 10; x < 140; ++x) unitInk += qGray(img.pixel(x, y)) < 100;
+  EXPECT_GT(unitInk, 10);  // "bar" in black on silver
   EXPECT_EQ(w->minimumWidth(), w->maximumWidth());
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
