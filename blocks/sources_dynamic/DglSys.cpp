@@ -5,6 +5,7 @@
 #include "foundation/FormulaErrors.h"
 #include "foundation/FormulaEval.h"
 #include "foundation/RtfPieces.h"
+#include "foundation/StringLibrary.h"
 #include "model/DynamicIntegration.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
@@ -25,6 +26,13 @@ TDglSys::TDglSys(TMainForm* owner, bool passive, int32_t parentIndex)
 void TDglSys::Paint(TCanvas& canvas, bool headerOnly) {
   TDynamicBlock::Paint(canvas, headerOnly);
   if (!headerOnly && StatesAsOutputs) DrawOutputPinLabels(canvas, "yx&1x&2x&3x&4x&5x&6x&7x&8", 0);
+}
+
+void TDglSys::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TDynamicBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  if (StatesAsOutputs)
+    PaintOutputPinLabelsTo(canvas, "yx&1x&2x&3x&4x&5x&6x&7x&8", offsetX, offsetY, scale);
 }
 
 void TDglSys::WriteToFile(rtl::TTextWriter& file) {
@@ -118,10 +126,10 @@ bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& 
   if (error == 0) return true;
   result = 0;
   TMainForm* f = Owner();
-  const std::string text = BlockName + ": " + f->MessageText(FormulaErrorStringId(error)) +
-                           "\n\r" + f->MessageText(1470);
+  const std::string text = BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +
+                           "\n\r" + LoadResString(1470);
   const int answer =
-      BlockMessageBox(*this, text, f->MessageText(1206), MB_YESNO | MB_ICONQUESTION);
+      SourceMessageBox(*this, text, LoadResString(1206), MB_YESNO | MB_ICONQUESTION);
   f->AbortRequested = answer == IDYES;
   return !f->AbortRequested;
 }

@@ -82,10 +82,10 @@ void TInt::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TInt::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "TI\\~=\\~", TI);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
-  WriteDocValue(file, "  ymin\\~=\\~", YMin);
-  WriteDocValue(file, "  ymax\\~=\\~", YMax);
+  WriteDocReal(file, "TI\\~=\\~", TI);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "  ymin\\~=\\~", YMin);
+  WriteDocReal(file, "  ymax\\~=\\~", YMax);
 }
 
 void TInt::StateToFile(std::vector<std::string>& list, bool withOutputs) {
@@ -175,6 +175,12 @@ void TResInt::Paint(TCanvas& canvas, bool headerOnly) {
   if (!headerOnly) DrawInputPinLabels(canvas, "ER", 0);
 }
 
+void TResInt::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TInt::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, "ER", offsetX, offsetY, scale);
+}
+
 void TResInt::InitSimulation() {
   TInt::InitSimulation();
   ResetWasHigh = false;
@@ -207,8 +213,8 @@ void TD::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TD::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "TV\\~=\\~", TV);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "TV\\~=\\~", TV);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
 void TD::StateToFile(std::vector<std::string>& list, bool withOutputs) {
