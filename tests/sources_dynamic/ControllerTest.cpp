@@ -171,8 +171,12 @@ TEST(PID, LimitsWithHaltAndResetAntiWindup) {
       StepAll(form, k);
       if (k >= 10 && k < 30) {
         EXPECT_EQ(pid->Outputs[1], 1) << int(mode) << " " << k;
-        if (mode == 1) EXPECT_NEAR(pid->YI, 0.5L, kEps) << "P + I held at the limit";
-        if (mode == 0 && k >= 20) EXPECT_EQ(pid->YI, 1) << "I held inside the limits";
+        if (mode == 1) {
+          EXPECT_NEAR(pid->YI, 0.5L, kEps) << "P + I held at the limit";
+        }
+        if (mode == 0 && k >= 20) {
+          EXPECT_EQ(pid->YI, 1) << "I held inside the limits";
+        }
       }
     }
     // Step 30 still integrates the +1 latched at its start; then the error's sign shows.

@@ -88,7 +88,9 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
     ASSERT_TRUE(RunSystem(form, ui));
     EXPECT_TRUE(ui.Boxes().empty());
     SetSourceUi(&form, nullptr);
-    if (c.SampleIsStep) EXPECT_EQ(ud->T, c.H);
+    if (c.SampleIsStep) {
+      EXPECT_EQ(ud->T, c.H);
+    }
     const int p = c.Period;
     for (int ch = 1; ch <= 5; ++ch) {
       const auto& y = (*probe)[ch];

@@ -113,8 +113,9 @@ TEST(StateFiles, StatesComeBackThroughTheirKeys) {
     for (int i = 1; i <= b->Order; ++i)
       EXPECT_NEAR(At(b->X, i), At(x, i), rel * (1 + std::fabs(At(x, i))))
           << b->TypeName << " x" << i;
-    if (b->TypeName != "LEADLAG")  // its own initial-output formula differs by design
+    if (b->TypeName != "LEADLAG") {  // its own initial-output formula differs by design
       EXPECT_NEAR(b->Outputs[1], y, 10 * rel * (1 + std::fabs(y))) << b->TypeName;
+    }
   }
   // A missing key takes the stored initial value.
   auto* pt1 = static_cast<TPT1*>(blocks[0]);
