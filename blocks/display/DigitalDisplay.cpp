@@ -1,7 +1,8 @@
 #include "blocks/display/DigitalDisplay.h"
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -60,12 +61,12 @@ void TDigitalDisplay::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TDigitalDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  blocks::WriteDocText(file, "Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
-  if (!UnitText.empty()) blocks::WriteDocText(file, "  Einheit: " + UnitText);
+  WriteRtfText(file, "Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
+  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
   if (AutoFormat == 1)
-    blocks::WriteDocText(file, "  Zahlen-Darstellung: autom.");
+    WriteRtfText(file, "  Zahlen-Darstellung: autom.");
   else
-    blocks::WriteDocText(file, "  Zahlen-Darstellung: " + std::to_string(TotalDigits) + "." +
+    WriteRtfText(file, "  Zahlen-Darstellung: " + std::to_string(TotalDigits) + "." +
                                    std::to_string(Decimals));
 }
 
@@ -73,7 +74,7 @@ bool ScaleFactorAcceptable(long double factor) { return factor >= 1e-10L && fact
 
 bool TDigitalDisplay::CanSimulate() {
   if (ScaleFactor != 0) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": Der Skalenfaktor darf nicht 0 sein.",
+  blocks::SourceMessageBox(*this, BlockName + ": Der Skalenfaktor darf nicht 0 sein.",
                           LoadResString(1116), MB_ICONERROR);
   return false;
 }

@@ -1,7 +1,8 @@
 #include "blocks/display/FileOutput.h"
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -77,14 +78,14 @@ void TFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  blocks::WriteDocText(file, "Ausgabedatei: " + DocFileName(FileName));
-  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
-  blocks::WriteDocText(file, Offline == 1 ? "  Datenspeicherung: offline" : "  Datenspeicherung: online");
+  WriteRtfText(file, "Ausgabedatei: " + DocFileName(FileName));
+  WriteRtfText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  WriteRtfText(file, Offline == 1 ? "  Datenspeicherung: offline" : "  Datenspeicherung: online");
 }
 
 bool TFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -111,7 +112,7 @@ void TFileOutput::InitSimulation() {
     BufferedValues.AddValue(v);
   }
   if (!opened || file_.Failed())
-    blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+    blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {

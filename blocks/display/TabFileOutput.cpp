@@ -5,7 +5,8 @@
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "model/Connection.h"
 #include "foundation/RunTimeErrors.h"
@@ -103,7 +104,7 @@ bool TTabFileOutput::SetDataInputCount(int m) {
   if (m < 1 || m > 49) return false;
   for (int i = m + 1; i <= n; ++i) {
     if (Inputs[i].Source != nullptr) {
-      blocks::BlockMessageBox(*this, LoadResString(1105), LoadResString(1100), MB_ICONERROR);
+      blocks::SourceMessageBox(*this, LoadResString(1105), LoadResString(1100), MB_ICONERROR);
       return false;
     }
   }
@@ -165,23 +166,23 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
   std::string name;
   for (char c : rtl::AnsiUpperCase(FileName)) name += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  blocks::WriteDocText(file, "Ausgabedatei: " + name);
-  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  WriteRtfText(file, "Ausgabedatei: " + name);
+  WriteRtfText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
   static const char* const kTime[] = {nullptr, "  Zeitwerte: Simulationszeit", "  Zeitwerte: Uhrzeit",
                                       "  Zeitwerte: Uhrzeit/Datum"};
-  if (TimeColumn >= 1 && TimeColumn <= 3) blocks::WriteDocText(file, kTime[TimeColumn]);
-  blocks::WriteDocText(file, SemicolonSeparator ? "  Spaltentrennzeichen: Semikolon" : "  Spaltentrennzeichen: Tabulator");
-  blocks::WriteDocText(file, FirstColumnComma ? "  Erste Spalte: Komma" : "  Erste Spalte: Punkt");
-  blocks::WriteDocText(file, OtherColumnsComma ? "  Weitere Spalten: Komma" : "  Weitere Spalten: Punkt");
-  blocks::WriteDocText(file, EdgeTrigger ? "  Triggerung: positive Flanke" : "  Triggerung: statischer High-Pegel");
-  blocks::WriteDocText(file, AutoFormat ? std::string("  Zahlen-Darstellung: autom.")
+  if (TimeColumn >= 1 && TimeColumn <= 3) WriteRtfText(file, kTime[TimeColumn]);
+  WriteRtfText(file, SemicolonSeparator ? "  Spaltentrennzeichen: Semikolon" : "  Spaltentrennzeichen: Tabulator");
+  WriteRtfText(file, FirstColumnComma ? "  Erste Spalte: Komma" : "  Erste Spalte: Punkt");
+  WriteRtfText(file, OtherColumnsComma ? "  Weitere Spalten: Komma" : "  Weitere Spalten: Punkt");
+  WriteRtfText(file, EdgeTrigger ? "  Triggerung: positive Flanke" : "  Triggerung: statischer High-Pegel");
+  WriteRtfText(file, AutoFormat ? std::string("  Zahlen-Darstellung: autom.")
                                         : "  Zahlen-Darstellung: " + std::to_string(FixedWidth) + "." +
                                               std::to_string(FixedDecimals));
 }
 
 bool TTabFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
+  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

@@ -1,6 +1,6 @@
 // The digital display's number texts, trend and second line, and the refused zero factor.
 #include "blocks/display/DigitalDisplay.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -57,7 +57,7 @@ TEST(DigitalDisplay, TrendAndFactorLine) {
 TEST(DigitalDisplay, ZeroScaleFactorRefusesTheRun) {
   TDisplayForm f;
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&f.Form, &ui);
+  blocks::SetSourceUi(&f.Form, &ui);
   auto* d = Add(f.Form, new TDigitalDisplay(&f.Form));
   d->BlockName = "Leistung";
   d->ScaleFactor = 0;
@@ -67,7 +67,7 @@ TEST(DigitalDisplay, ZeroScaleFactorRefusesTheRun) {
   EXPECT_FALSE(ScaleFactorAcceptable(0));
   EXPECT_TRUE(ScaleFactorAcceptable(1e-10L));
   EXPECT_FALSE(ScaleFactorAcceptable(2e10L));
-  blocks::SetBlockUi(&f.Form, nullptr);
+  blocks::SetSourceUi(&f.Form, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TimePlot.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "platform/rtl/RealText.h"
 #include "tests/display/DisplayFixture.h"
@@ -36,15 +37,16 @@ std::vector<TSimLine> ReadSim(const std::string& name) {
   return lines;
 }
 
-// A constant 2 (the constant block cannot be linked beside the lag blocks yet) -> PT1 (K 1.5, T 0.5, exact discretisation) -> file output and time plot.
+// Constant 2 -> PT1 (K 1.5, T 0.5, exact discretisation) -> file output and time plot.
 struct TPt1Diagram {
   TDisplayForm F;
-  TSignal* Const;
+  blocks::TConst* Const;
   blocks::TPT1* Lag;
   TFileOutput* Out;
   TZeitverlauf* Plot;
   TPt1Diagram() {
-    Const = Add(F.Form, new TSignal(&F.Form, [](long double) { return 2.0L; }));
+    Const = Add(F.Form, new blocks::TConst(&F.Form, 0, 0, false, -1));
+    Const->C = 2;
     Lag = Add(F.Form, new blocks::TPT1(&F.Form));
     Out = Add(F.Form, new TFileOutput(&F.Form));
     Plot = Add(F.Form, new TZeitverlauf(&F.Form));
@@ -127,7 +129,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   const std::string before = ReadBytes(d.Out->FileName);
   ASSERT_FALSE(before.empty());
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&d.F.Form, &ui);
+  blocks::SetSourceUi(&d.F.Form, &ui);
   auto* display = Add(d.F.Form, new TDigitalDisplay(&d.F.Form));
   display->ScaleFactor = 0;
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
@@ -139,7 +141,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_EQ(ui.Boxes().back().Text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
-  blocks::SetBlockUi(&d.F.Form, nullptr);
+  blocks::SetSourceUi(&d.F.Form, nullptr);
 }
 
 }  // namespace

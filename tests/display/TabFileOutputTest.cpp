@@ -4,7 +4,7 @@
 
 #include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "model/Connection.h"
 #include "tests/display/DisplayFixture.h"
 
@@ -151,7 +151,7 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
 TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
   TTabDiagram d(3);
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&d.F.Form, &ui);
+  blocks::SetSourceUi(&d.F.Form, &ui);
   Wire(d.F.Form, d.A, 1, d.Out, 2);
   Wire(d.F.Form, d.Trigger, 1, d.Out, 4);
   EXPECT_FALSE(d.Out->SetDataInputCount(1));  // input 2 is wired
@@ -165,7 +165,7 @@ TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
   ASSERT_TRUE(d.Out->SetDataInputCount(12));
   EXPECT_EQ(d.Out->Inputs[13].Source, d.Trigger);
   EXPECT_EQ(d.Out->PinLabels(), "1234567891&01&11&2C");
-  blocks::SetBlockUi(&d.F.Form, nullptr);
+  blocks::SetSourceUi(&d.F.Form, nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "blocks/display/ui/FileDialogs.h"
 #include "blocks/display/ui/PlotDialogs.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/ui/NumberEdits.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -23,9 +23,9 @@ struct DisplayDialogs : ::testing::Test {
   TScriptedUiServices Ui;
   void SetUp() override {
     velix::test::TestApp();
-    blocks::SetBlockUi(&F.Form, &Ui);
+    blocks::SetSourceUi(&F.Form, &Ui);
   }
-  void TearDown() override { blocks::SetBlockUi(&F.Form, nullptr); }
+  void TearDown() override { blocks::SetSourceUi(&F.Form, nullptr); }
 };
 
 TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {

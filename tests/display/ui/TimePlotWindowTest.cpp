@@ -10,6 +10,7 @@
 
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/TimePlotWindow.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -49,7 +50,7 @@ int CountColour(const QImage& img, QRgb c) {
 
 struct TPlotWindowRun : ::testing::Test {
   TDisplayForm F;
-  TSignal* Src = nullptr;
+  blocks::TConst* Src = nullptr;
   blocks::TPT1* Lag = nullptr;
   TZeitverlauf* Plot = nullptr;
   TZeitverlaufWindow* Window = nullptr;
@@ -58,7 +59,8 @@ struct TPlotWindowRun : ::testing::Test {
     velix::test::TestApp();
     if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
     ui::InstallDisplayViews(F.Env);
-    Src = Add(F.Form, new TSignal(&F.Form, [](long double) { return 2.0L; }));
+    Src = Add(F.Form, new blocks::TConst(&F.Form, 0, 0, false, -1));
+    Src->C = 2;
     Lag = Add(F.Form, new blocks::TPT1(&F.Form));
     Plot = Add(F.Form, new TZeitverlauf(&F.Form));
     Lag->K = 1.5L, Lag->T = 0.5L;
