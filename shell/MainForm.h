@@ -4,14 +4,13 @@
 // Only the fields the block model needs so far; the shell adds the rest.
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/ModelLists.h"
-#include "platform/IniFile.h"
 #include "platform/Canvas.h"
+#include "platform/IniFile.h"
 
 namespace velix {
 
@@ -114,8 +113,6 @@ class TMainForm {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
-  // Message text by number; empty until the message table is loaded.
-  std::function<std::string(int)> MessageText = [](int) { return std::string(); };
 
   // Run state of the step loop
   // (the pacing thread reads only the atomic flags; everything else is main-thread state)
