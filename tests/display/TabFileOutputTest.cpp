@@ -134,11 +134,10 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   TTabDiagram d(1);
   Wire(d.F.Form, d.A, 1, d.Out, 1);
   d.Out->FileName = d.F.File("tag{#DATE}.xls");
-  // Midnight passes after the third step.
-  int calls = 0;
-  d.F.Env.Now = [&calls] {
-    ++calls;
-    return rtl::EncodeDate(2026, 3, calls > 12 ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
+  // Midnight passes between the steps at t = 0.2 and t = 0.3.
+  const TMainForm& form = d.F.Form;
+  d.F.Env.Now = [&form] {
+    return rtl::EncodeDate(2026, 3, form.CurrentTime > 0.25L ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
   };
   ASSERT_TRUE(RunSystem(d.F.Form));
   const std::string first = ReadBytes(d.F.File("TAG070326.XLS"));
@@ -146,6 +145,10 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   EXPECT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.substr(0, 4), "Zeit");
+  // The old day's file holds the heading and the lines of t = 0 .. 0.2; the new one starts
+  // with its heading and the first line at the step of the day change.
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4);
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2 + 3);
 }
 
 TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
