@@ -24,6 +24,7 @@
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
+#include "studies/Quality.h"
 #include "studies/Superblock.h"
 
 namespace velix::shell {
@@ -44,6 +45,10 @@ model::TBlock* Create(TMainForm* owner, int32_t parentIndex, bool passive) {
 template <class T>
 model::TBlock* CreateUnplaced(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new T(owner, passive, parentIndex);
+}
+
+model::TBlock* CreateQuality(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new studies::TQuality(owner, parentIndex, passive);
 }
 
 model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool passive) {
@@ -169,7 +174,7 @@ std::vector<TBlockClassInfo>& Table() {
       {422, "TTabFileInput", "TABFILEINPUT", 0, 0, 72, 52, nullptr, nullptr},
       {423, "TPWM", "PWM", 1, 1, 72, 52, nullptr, nullptr},
       {424, "TBodePlot", "BODEPLOT", 2, 0, 72, 52, nullptr, nullptr},
-      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", nullptr},
+      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", CreateQuality},
   };
   return table;
 }
