@@ -24,6 +24,7 @@
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
+#include "studies/Quality.h"
 #include "studies/Superblock.h"
 
 namespace velix::shell {
@@ -44,6 +45,10 @@ model::TBlock* Create(TMainForm* owner, int32_t parentIndex, bool passive) {
 template <class T>
 model::TBlock* CreateUnplaced(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new T(owner, passive, parentIndex);
+}
+
+model::TBlock* CreateQuality(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new studies::TQuality(owner, parentIndex, passive);
 }
 
 model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool passive) {
@@ -169,7 +174,7 @@ std::vector<TBlockClassInfo>& Table() {
       {422, "TTabFileInput", "TABFILEINPUT", 0, 0, 72, 52, nullptr, nullptr},
       {423, "TPWM", "PWM", 1, 1, 72, 52, nullptr, nullptr},
       {424, "TBodePlot", "BODEPLOT", 2, 0, 72, 52, nullptr, nullptr},
-      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", nullptr},
+      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", CreateQuality},
   };
   return table;
 }
@@ -224,6 +229,11 @@ void SetBlockCreator(int32_t typeId, TBlockCreator create) {
 
 namespace velix {
 
+namespace {
+// A keyword line that names no block type.
+constexpr int32_t kNoTypeId = -2;
+}  // namespace
+
 model::TBlock* TMainForm::CreateBlock(int32_t typeId, bool findFreePlace,
                                       bool allowedWhileReadOnly, bool placeNow,
                                       int32_t parentIndex, bool passive) {
@@ -258,7 +268,7 @@ int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
   }
   if (file.Eof()) return -1;
   const int32_t id = shell::KeywordToTypeId(file.ReadLn());
-  return id < 0 ? -2 : id;
+  return id < 0 ? kNoTypeId : id;
 }
 
 }  // namespace velix

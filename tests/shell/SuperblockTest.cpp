@@ -121,5 +121,25 @@ TEST_F(SuperblockTest, SimulateCopiesTheBoundInnerOutputs) {
   EXPECT_EQ(sb->Outputs[2], 0.0L);
 }
 
+// The goal index of a run comes from the last QUALITY block; an unconnected one gives 0.
+TEST_F(SuperblockTest, GoalIndexBlocks) {
+  EXPECT_EQ(form.FindQualityBlock(), nullptr);
+  model::TBlock* first = form.CreateBlock(451, false, false, false, -1, false);
+  model::TBlock* source = form.CreateBlock(313, false, false, false, -1, false);
+  model::TBlock* last = form.CreateBlock(451, false, false, false, -1, false);
+  source->Outputs[1] = 0.25L;
+  last->Inputs[1] = {source, 1};
+  first->Outputs[1] = 9;
+  first->Simulate(0, 0.1L);
+  last->Simulate(0, 0.1L);
+  EXPECT_EQ(form.CountQualityBlocks(), 2);
+  EXPECT_EQ(form.FindQualityBlock(), last);
+  EXPECT_EQ(first->Outputs[1], 0.0L);
+  EXPECT_EQ(last->Outputs[1], 0.25L);
+  source->Passive = true;
+  last->Simulate(0, 0.1L);
+  EXPECT_EQ(last->Outputs[1], 0.0L);
+}
+
 }  // namespace
 }  // namespace velix::shell::test
