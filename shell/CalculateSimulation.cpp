@@ -177,7 +177,7 @@ void TCalculateSimulation::DoStep() {
     } catch (const std::exception& e) {
       throw ESimulationFault(*b, e.what());
     }
-    env_.RefreshAfterStep(*b);
+    if (b->ParentIndex < 0) env_.RefreshAfterStep(*b);
     if (f.AbortRequested) break;
     if (f.RangeCheck) {
       f.RangeExceeded = !b->OutputsInRange();

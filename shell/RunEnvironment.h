@@ -48,7 +48,7 @@ class TRunEnvironment {
   // ---- canvas ----
   // Repaints the top-level blocks and centres the view on the loop (LoopScrollPosition).
   virtual void ShowAlgebraicLoop(const TLoopDisplay& display) { (void)display; }
-  // The header value and value tip of a block after its step (top-level blocks only).
+  // The header value and value tip of a top-level block after its step.
   virtual void RefreshAfterStep(model::TBlock& block) { (void)block; }
 
   // ---- message window and message log ----

@@ -104,6 +104,7 @@ void TSimulationRun::ShowMessageWindow() {
 bool TSimulationRun::PreparationPasses() {
   TMainForm& f = form_;
   auto& list = f.BlockList;
+  f.InitialStateFile.reset();  // only a state-input block of this run may open one
   auto active = [&](int32_t number) -> TBlock* {
     if (number < 1 || number > list.Count()) return nullptr;
     TBlock* b = list.Get(number - 1);
@@ -197,12 +198,12 @@ bool TSimulationRun::LoopEnds() const {
   return (f.StepCount == f.StepTotal && !f.Endless) || f.StopRequested || f.RangeExceeded;
 }
 
-void TSimulationRun::RunLoop() {
+void TSimulationRun::RunLoop(bool pacedHere) {
   TMainForm& f = form_;
   const TRunTimeFormat format = TRunTimeFormat::For(f.StepSize);
   int64_t lastShown = -1;
   bool lastPaused = f.Paused;
-  stepper_->Begin();
+  if (pacedHere) stepper_->Begin();
   while (!f.AbortRequested) {
     f.SingleStepRequested = false;
     ShowProgress(format, lastShown);
@@ -211,7 +212,7 @@ void TSimulationRun::RunLoop() {
       lastPaused = f.Paused;
     }
     env_.ProcessMessages();
-    PacingRound();
+    if (pacedHere) PacingRound();
     if (f.Paused) {
       if (!env_.HasUser()) f.SingleStepRequested = true;
       env_.EnableSingleStep(f.Running && f.Paused && !f.SingleStepRequested);
@@ -219,6 +220,7 @@ void TSimulationRun::RunLoop() {
     }
     if (LoopEnds()) break;
   }
+  if (!pacedHere) return;
   stepper_->Terminate();
   stepper_->End();
 }

@@ -5,7 +5,7 @@
 // RunToEnd performs a whole run on the calling thread (unattended runs, tests, batch runs and
 // the optimisation). A runner with its own pacing thread uses the phases instead:
 //   if (!run.Prepare()) return;            // refused; nothing to undo
-//   try { run.PreparationPasses(); <thread + loop on run.Stepper()>; }
+//   try { run.PreparationPasses(); <start the thread on run.Stepper()>; run.RunLoop(false); }
 //   catch (...) { <end the thread>; run.Finish(); throw; }
 //   <end the thread>; run.Finish();
 #include <cstdint>
@@ -51,8 +51,11 @@ class TSimulationRun {
   // False when the run ends before its first step (an abort in the passes, or a step count
   // that cannot be run); the end sequence still follows.
   bool PreparationPasses();
-  // The run loop of the main thread with the pacing on the same thread.
-  void RunLoop();
+  // The run loop of the main thread: progress, pause controls, messages, until the run ends.
+  // pacedHere: the steps are paced in this loop too (Begin, each round, End). Otherwise a
+  // pacing thread runs the stepper and hands its steps in through ProcessMessages; it calls
+  // Begin and End itself.
+  void RunLoop(bool pacedHere = true);
   // The end of the run: beep, end passes, removal of the expanded blocks, end messages, log.
   void Finish();
   // The stepper of the current run; null before PreparationPasses.

@@ -119,6 +119,8 @@ class TTestEnvironment : public TRunEnvironment {
     if (OnMessages) OnMessages();
   }
   void ShowAlgebraicLoop(const TLoopDisplay& display) override { Loops.push_back(display); }
+  void RefreshAfterStep(model::TBlock& block) override { Refreshed.push_back(block.BlockName); }
+  std::vector<std::string> Refreshed;
   void ShowInitErrors(const std::string& file, const std::vector<std::string>& lines) override {
     InitErrorFile = file;
     InitErrorLines = lines;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <future>
+#include <thread>
 #include <limits>
 
 #include "shell/CalculateSimulation.h"
@@ -45,7 +47,9 @@ TEST(Steps, StepTotalRoundsHalvesToEvenAndRefusesWhatCannotRun) {
 TEST(Steps, HundredStepsEndAtTimeComputedFromTheStepNumber) {
   TRunBench bench;
   auto* a = bench.Add("A", 0, 1);
+  bench.Add("Inner", 0, 1)->ParentIndex = 0;  // expanded contents show no values of their own
   ASSERT_TRUE(bench.Run.RunToEnd());
+  EXPECT_EQ(bench.Env.Refreshed, std::vector<std::string>(100, "A"));
   EXPECT_EQ(bench.Form.StepTotal, 100);
   EXPECT_EQ(bench.Form.StepCount, 100);
   ASSERT_EQ(a->Times.size(), 101u);  // the initialisation at 0, then 100 steps
@@ -175,6 +179,85 @@ TEST(Steps, StepEventWakesAWaitingPacingThread) {
   steps.Terminate();
   EXPECT_FALSE(ended.get());
   EXPECT_FALSE(steps.KeepRunning());
+}
+
+// A pacing thread of its own: it waits for the step event or the deadline and hands every
+// step to the main thread, which runs the loop without pacing and handles the hand-overs as
+// its messages.
+class TMainThreadQueue {
+ public:
+  // Pacing thread: runs `call` on the main thread and waits for it.
+  void Synchronize(std::function<void()> call) {
+    std::packaged_task<void()> task(std::move(call));
+    auto done = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      calls_.push_back(std::move(task));
+    }
+    done.get();
+  }
+  // Main thread: runs the waiting calls.
+  void Process() {
+    std::deque<std::packaged_task<void()>> calls;
+    {
+      std::lock_guard lock(mutex_);
+      calls.swap(calls_);
+    }
+    for (auto& call : calls) call();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::packaged_task<void()>> calls_;
+};
+
+void PacingThread(TCalculateSimulation& steps, TMainThreadQueue& main) {
+  steps.Begin();
+  while (steps.KeepRunning()) {
+    switch (steps.Pacing()) {
+      case TPacing::Free: {
+        const bool set = steps.WaitForStepEvent(std::chrono::milliseconds(500));
+        main.Synchronize([&] { steps.FreeRound(set); });
+        break;
+      }
+      case TPacing::RealTimeFast:
+        main.Synchronize([&] { steps.PaceFast(); });
+        break;
+      case TPacing::RealTimeSlow:
+        if (steps.PaceSlowWait()) main.Synchronize([&] { steps.PaceSlowStep(); });
+        break;
+    }
+  }
+}
+
+TEST(Steps, PacingThreadHandsEveryStepToTheMainThread) {
+  for (long double stepSize : {0.0L, 0.05L, 0.5L}) {  // 0: free run
+    TRunBench bench;
+    bench.Form.RealTime = stepSize > 0;
+    bench.Form.StepSize = stepSize > 0 ? stepSize : 0.1L;
+    bench.Form.EndTime = 10 * bench.Form.StepSize;
+    bench.Env.User = true;
+    TMainThreadQueue main;
+    bench.Env.OnMessages = [&] { main.Process(); };
+    std::vector<std::thread::id> threads;
+    bench.Add("A", 0, 1)->OnSimulate = [&](TTestBlock&, long double) { threads.push_back(std::this_thread::get_id()); };
+
+    ASSERT_TRUE(bench.Run.Prepare());
+    ASSERT_TRUE(bench.Run.PreparationPasses());
+    TCalculateSimulation& steps = *bench.Run.Stepper();
+    std::thread pacer([&] { PacingThread(steps, main); });
+    bench.Run.RunLoop(false);
+    steps.Terminate();
+    // A hand-over the loop did not take any more must still run before the thread can end.
+    auto finished = std::async(std::launch::async, [&] { pacer.join(); });
+    while (finished.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) main.Process();
+    steps.End();
+    bench.Run.Finish();
+
+    EXPECT_EQ(bench.Form.StepCount, 10);
+    EXPECT_EQ(threads, std::vector<std::thread::id>(11, std::this_thread::get_id()));
+    EXPECT_FALSE(bench.Form.Running);
+  }
 }
 
 // ---- progress display -------------------------------------------------------------------------------
