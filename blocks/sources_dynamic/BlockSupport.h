@@ -1,17 +1,14 @@
 #pragma once
-// Small services the signal-source and dynamic blocks share: the optional trailing items of
-// record lines, documentation pairs, export descriptors, the refusal of unusable parameters
-// and the message boxes a block shows while a run is prepared or stepped.
+// Small services the dynamic blocks share, beside those of SourceSupport.h (documentation
+// pieces, message boxes): the optional trailing items of record lines, export descriptors,
+// the refusal of unusable parameters and the sample-time question of time-discrete blocks.
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "model/Block.h"
 #include "model/ExportPar.h"
-
-namespace velix {
-class TUiServices;
-}
 
 namespace velix::rtl {
 class TTextReader;
@@ -31,10 +28,6 @@ void ReadFlag(rtl::TTextReader& file, bool& flag);
 // " 1.00000000000000E+0000" items separated by three blanks, as the records of these blocks.
 void WriteRealItem(rtl::TTextWriter& file, long double v, bool last = false);
 
-// Documentation: the label, then the value in the general real text, as one RTF text.
-void WriteDocValue(rtl::TTextWriter& file, std::string_view label, long double value);
-void WriteDocText(rtl::TTextWriter& file, std::string_view text);
-
 // A new descriptor of a real parameter, owned by the caller.
 std::unique_ptr<model::TExportPar> RealExportPar(const model::TBlock& block, int index,
                                                  std::string name, long double min,
@@ -44,14 +37,6 @@ std::unique_ptr<model::TExportPar> IntExportPar(const model::TBlock& block, int 
                                                 int32_t value);
 // The value of a descriptor as a real, whatever its kind.
 long double ExportValue(const model::TExportPar& par);
-
-// Where the blocks of one main form show their message boxes. The main form does not carry
-// its user-interface services yet; until it does they are registered here, per main form, so
-// several systems in one process keep their own. Without a registration a box is answered
-// with its default button, as in an unattended run.
-void SetBlockUi(const TMainForm* form, TUiServices* ui);
-int BlockMessageBox(const model::TBlock& block, const std::string& text,
-                    const std::string& caption, unsigned flags);
 
 // Refuses a run because a parameter of the block cannot be used (a zero gain that the initial
 // states divide by, a zero leading coefficient, a buffer that would not fit in memory): an

@@ -49,9 +49,9 @@ void TUnitDelay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (SampleIsStep)
     WriteDocText(file, "Abtastzeit\\~=\\~Simulationsschrittweite");
   else
-    WriteDocValue(file, "Abtastzeit\\~=\\~", T);
+    WriteDocReal(file, "Abtastzeit\\~=\\~", T);
   WriteDocText(file, "  y(t=0)\\~=");
-  for (int i = 1; i <= Channels(); ++i) WriteDocValue(file, "\\~", Y0[i]);
+  for (int i = 1; i <= Channels(); ++i) WriteDocReal(file, "\\~", Y0[i]);
 }
 
 void TUnitDelay::StateToInitialValues() {
@@ -117,9 +117,9 @@ void TDeadTime::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TDeadTime::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  Tt\\~=\\~", Tt);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  Tt\\~=\\~", Tt);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
 bool TDeadTime::CanSimulate() {

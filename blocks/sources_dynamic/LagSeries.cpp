@@ -69,11 +69,11 @@ void TPT1T2::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPT1T2::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T1\\~=\\~", T1);
-  WriteDocValue(file, "  T2\\~=\\~", T2);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
-  WriteDocValue(file, "  yp(t=0)\\~=\\~", Yp0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T1\\~=\\~", T1);
+  WriteDocReal(file, "  T2\\~=\\~", T2);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "  yp(t=0)\\~=\\~", Yp0);
 }
 
 void TPT1T2::StateToInitialValues() {
@@ -184,9 +184,9 @@ void TPTN::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPTN::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T\\~=\\~", T);
-  WriteDocValue(file, "  n\\~=\\~", N);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T\\~=\\~", T);
+  WriteDocReal(file, "  n\\~=\\~", N);
 }
 
 void TPTN::StateToFile(std::vector<std::string>& list, bool withOutputs) {

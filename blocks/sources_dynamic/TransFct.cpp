@@ -142,7 +142,7 @@ void TZTransFct::ReadFromFile(rtl::TTextReader& file) {
 
 void TZTransFct::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteCoefficientDoc(file, true);
-  WriteDocValue(file, "  Abtastzeit\\~=\\~", T);
+  WriteDocReal(file, "  Abtastzeit\\~=\\~", T);
 }
 
 bool TZTransFct::CanSimulate() {

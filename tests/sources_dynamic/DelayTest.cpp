@@ -83,10 +83,10 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
       Wire(form, ud, ch, probe, ch);
     }
     TScriptedUiServices ui;
-    SetBlockUi(&form, &ui);
+    SetSourceUi(&form, &ui);
     ASSERT_TRUE(RunSystem(form, ui));
     EXPECT_TRUE(ui.Boxes().empty());
-    SetBlockUi(&form, nullptr);
+    SetSourceUi(&form, nullptr);
     if (c.SampleIsStep) EXPECT_EQ(ud->T, c.H);
     const int p = c.Period;
     for (int ch = 1; ch <= 5; ++ch) {
@@ -102,17 +102,17 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
 TEST(UnitDelay, SampleTimeThatIsNoMultipleOfTheStepAsks) {
   for (int answer : {IDYES, IDNO}) {
     TMainForm form;
-    form.MessageText = [](int id) { return "#" + std::to_string(id); };
+    UseNumberedTexts();
     SetRun(form, 0.1L, 10, 0);
     auto* ud = Add(form, new TUnitDelay(&form));
     ud->T = 0.25L;
     TScriptedUiServices ui;
     ui.QueueAnswer(answer);
-    SetBlockUi(&form, &ui);
+    SetSourceUi(&form, &ui);
     EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].Text, "UNITDELAY: #1106");
     EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
-    SetBlockUi(&form, nullptr);
+    SetSourceUi(&form, nullptr);
   }
 }

@@ -105,7 +105,7 @@ TEST(DglSys, VanDerPolConvergesAtTheOrderOfTheMethod) {
 TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
   for (int answer : {IDYES, IDNO}) {
     TMainForm form;
-    form.MessageText = [](int id) { return "#" + std::to_string(id); };
+    UseNumberedTexts();
     SetRun(form, 0.1L, 5, 0);
     auto* ode = Add(form, new TDglSys(&form));
     ode->Equations[1] = "1/x1";
@@ -113,9 +113,9 @@ TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
     Wire(form, ode, 1, probe, 1);
     TScriptedUiServices ui;
     for (int i = 0; i < 10; ++i) ui.QueueAnswer(answer);
-    SetBlockUi(&form, &ui);
+    SetSourceUi(&form, &ui);
     RunSystem(form, ui);
-    SetBlockUi(&form, nullptr);
+    SetSourceUi(&form, nullptr);
     ASSERT_GE(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].Caption, "#1206");
     EXPECT_EQ(ui.Boxes()[0].Text.rfind("DGLSYS: #", 0), 0u);

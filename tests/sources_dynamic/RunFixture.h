@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
+#include "foundation/StringLibrary.h"
 #include "shell/MainForm.h"
 #include "shell/RunEnvironment.h"
 #include "shell/SimulationRun.h"
@@ -73,6 +74,13 @@ inline bool RunSystem(TMainForm& form, TUiServices& ui) {
 inline bool RunSystem(TMainForm& form) {
   TScriptedUiServices ui;
   return RunSystem(form, ui);
+}
+
+// A text table in which text n reads "#n", so tests see which texts a box was built from.
+inline void UseNumberedTexts() {
+  TStringTable table;
+  for (int id = 1000; id < 1500; ++id) table.Add(id, "#" + std::to_string(id));
+  SetStringLibrary(table);
 }
 
 inline void SetRun(TMainForm& form, long double h, int steps, int method) {
