@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -37,8 +38,10 @@ void TInduPID::CalculateParameters() {
 }
 
 void TInduPID::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
+  if (RedrawFaceplate) RedrawFaceplate(true);
 }
 
 void TInduPID::CombineAndOutput(long double w) {
@@ -65,6 +68,7 @@ void TInduPID::InitSimulation() {
   YI = IOn ? Y0 : 0;
   YD = DOn ? CD * e : 0;
   CombineAndOutput(w);
+  if (RedrawFaceplate) RedrawFaceplate(false);
 }
 
 void TInduPID::Simulate(long double time, long double stepSize) {
@@ -78,6 +82,7 @@ void TInduPID::Simulate(long double time, long double stepSize) {
   YI = IOn ? YI + ePrev * CI : 0;
   YD = DOn ? YD * Alpha + (e - ePrev) * CD : 0;
   CombineAndOutput(w);
+  if (RedrawFaceplate) RedrawFaceplate(false);
 }
 
 void TInduPID::WriteToFile(rtl::TTextWriter& file) {

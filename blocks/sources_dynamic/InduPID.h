@@ -4,6 +4,8 @@
 // internal set point or a manual output; output 2 repeats the set point. Its faceplate window
 // is a view of these fields and lives with the user interface; the block keeps only where the
 // window stands and whether it is minimised.
+#include <functional>
+
 #include "model/DynamicBlock.h"
 
 namespace velix::blocks {
@@ -31,6 +33,9 @@ class TInduPID : public model::TDynamicBlock {
   // Faceplate placement, kept in the record.
   int32_t WindowLeft = 0, WindowTop = 0;
   bool WindowMinimised = true;
+  // Set by the faceplate while it is open: redraws its values after every step (full = false)
+  // and everything after the dialog (full = true).
+  std::function<void(bool full)> RedrawFaceplate;
 
   // The set point in effect: the internal one from the slider, or input 1.
   long double SetPoint() const;
