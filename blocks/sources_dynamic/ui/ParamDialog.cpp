@@ -38,8 +38,10 @@ void TParamDialog::FinishLayout() {
 }
 
 bool TParamDialog::FieldsValid() {
-  for (TNumberEdit* field : findChildren<TNumberEdit*>()) {
-    if (!field->isEnabled() || field->isReadOnly()) continue;
+  // The number fields carry no meta-object of their own, so they are told apart by their type.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    auto* field = dynamic_cast<TNumberEdit*>(edit);
+    if (!field || !field->isEnabled() || field->isReadOnly()) continue;
     const int code = field->CheckValueText();
     if (code == 0) continue;
     field->setFocus(Qt::OtherFocusReason);
