@@ -206,7 +206,7 @@ void TInduPIDWindow::mousePressEvent(QMouseEvent* event) {
     if (at.x() > kHitLeft[k] && at.x() < kHitRight[k] && at.y() > top && at.y() < top + 10) DragSlider = k;
   }
   if (DragSlider == 0) return;
-  grabMouse();
+  // The press already routes every move to this window until the button is released.
   QCursor::setPos(mapToGlobal(KnobCentre(DragSlider)));
   if (DragSlider <= 3) {
     Block.SavedShowParameters = Block.ShowParameters;
@@ -229,7 +229,6 @@ void TInduPIDWindow::mouseReleaseEvent(QMouseEvent* event) {
     update();
   }
   DragSlider = 0;
-  releaseMouse();
 }
 
 void TInduPIDWindow::mouseDoubleClickEvent(QMouseEvent*) {}
