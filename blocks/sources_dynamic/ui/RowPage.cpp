@@ -21,6 +21,7 @@ TRowPage::TRowPage(QWidget* parent, std::function<QString(int)> label, int minFi
     Fields[t]->SetNoBlanks(true);
     Fields[t]->SetIsZeroAllowed(true);
     Fields[t]->setMinimumWidth(110);
+    Fields[t]->setMaximumWidth(170);
     Labels[t]->setBuddy(Fields[t]);
     grid->addWidget(Labels[t], t, 0);
     grid->addWidget(Fields[t], t, 1);
@@ -30,6 +31,7 @@ TRowPage::TRowPage(QWidget* parent, std::function<QString(int)> label, int minFi
   ScrollBar->setPageStep(1);
   ScrollBar->setEnabled(false);
   grid->addWidget(ScrollBar, 0, 2, kRows, 1);
+  grid->setColumnStretch(3, 1);
   connect(ScrollBar, &QScrollBar::valueChanged, this, [this] {
     if (OnScroll) OnScroll();
   });
