@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <string>
 
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/FormulaErrors.h"
 #include "foundation/NumberEditRules.h"
 #include "foundation/StringLibrary.h"
@@ -27,6 +28,7 @@ class DialogTest : public ::testing::Test {
     static const bool loaded = LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     ASSERT_TRUE(loaded);
     SetAppUiServices(&ui_);
+    blocks::SetSourceUi(&form_, &ui_);
     BlockDialogServices() = {};
     SetFormulaMessageSink([this](int32_t text, int32_t caption) {
       ui_.MessageBox(LoadResString(text), LoadResString(caption), MB_ICONERROR);
@@ -34,6 +36,7 @@ class DialogTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFormulaMessageSink(nullptr);
+    blocks::SetSourceUi(&form_, nullptr);
     SetAppUiServices(nullptr);
   }
 

@@ -25,47 +25,12 @@
 #include "blocks/sources_dynamic/ui/ZTransFctDialog.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
-#include "tests/sources_dynamic/ui/DialogFixture.h"
+#include "tests/sources_dynamic/ui/DialogCases.h"
 
 namespace velix::ui::test {
 namespace {
 
 using blocks::test::RecordOf;
-
-struct DialogCase {
-  const char* Name;
-  std::function<model::TBlock*(TMainForm*)> Make;
-  std::function<TParamDialog*(model::TBlock&)> Open;
-  std::function<void(TParamDialog&)> Edit;
-  std::function<void(model::TBlock&)> Expect;
-  std::function<void(TParamDialog&)> Refuse;
-  // The text of the box the refusal shows.
-  std::function<std::string()> RefusalText;
-};
-
-template <class D>
-D& As(TParamDialog& d) {
-  return dynamic_cast<D&>(d);
-}
-template <class B>
-B& As(model::TBlock& b) {
-  return dynamic_cast<B&>(b);
-}
-template <class D, class B>
-std::function<TParamDialog*(model::TBlock&)> Opener() {
-  return [](model::TBlock& b) -> TParamDialog* { return new D(nullptr, As<B>(b)); };
-}
-std::function<std::string()> Text(int id) {
-  return [id] { return LoadResString(id); };
-}
-std::function<std::string()> FieldText(int code) {
-  return [code] {
-    TNumberEditBox box;
-    NumberEditErrorBox(TNumberField::RealEdit, code, box);
-    return box.Text;
-  };
-}
-void Put(TRealEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
 
 const DialogCase kCases[] = {
     {"PT1", [](TMainForm* f) -> model::TBlock* { return new blocks::TPT1(f); },
@@ -275,12 +240,10 @@ const DialogCase kCases[] = {
        p.RadioButton4->setChecked(true);
        p.FunctionNameEdit->setText(QStringLiteral("sin(x)"));
      },
-     [] { return LoadResString(FormulaErrorStringId()); }},
+     [](model::TBlock&) { return LoadResString(FormulaErrorStringId()); }},
 };
 
-void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
-
-class DialogTable : public DialogTest, public ::testing::WithParamInterface<DialogCase> {};
+}  // namespace
 
 TEST_P(DialogTable, OkTakesTheEditedValues) {
   const DialogCase& c = GetParam();
@@ -299,6 +262,7 @@ TEST_P(DialogTable, OkTakesTheEditedValues) {
 
 TEST_P(DialogTable, RefusedValueShowsItsMessageAndCancelKeepsTheBlock) {
   const DialogCase& c = GetParam();
+  if (!c.Refuse) GTEST_SKIP() << "the dialog has no check";
   std::unique_ptr<model::TBlock> block(c.Make(&form_));
   const std::string before = RecordOf(*block);
   std::unique_ptr<TParamDialog> dialog(c.Open(*block));
@@ -307,7 +271,7 @@ TEST_P(DialogTable, RefusedValueShowsItsMessageAndCancelKeepsTheBlock) {
   c.Refuse(*dialog);
   dialog->OKBtn->click();
   ASSERT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(ui_.Boxes()[0].Text, c.RefusalText());
+  EXPECT_EQ(ui_.Boxes()[0].Text, c.RefusalText(*block));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(RecordOf(*block), before);
   dialog->CancelBtn->click();
@@ -327,13 +291,6 @@ TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {
   EXPECT_EQ(RecordOf(*block), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) {
-                           std::string name = info.param.Name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(LagPidTransferGenerator, DialogTable, ::testing::ValuesIn(kCases), CaseName);
 
-}  // namespace
 }  // namespace velix::ui::test
