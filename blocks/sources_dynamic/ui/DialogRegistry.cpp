@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -52,8 +53,14 @@ namespace velix::ui {
 namespace {
 
 // Dialog class D edits blocks of class B, whose type id it is registered under.
+std::vector<int32_t>& Registered() {
+  static std::vector<int32_t> ids;
+  return ids;
+}
+
 template <class D, class B>
 void Register(QWidget* owner) {
+  Registered().push_back(B::kTypeId);
   QPointer<QWidget> guard(owner);
   blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
     auto* b = dynamic_cast<B*>(&block);
@@ -64,6 +71,11 @@ void Register(QWidget* owner) {
 }
 
 }  // namespace
+
+void UnregisterSourcesDynamicDialogs() {
+  for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
+  Registered().clear();
+}
 
 void RegisterSourcesDynamicDialogs(QWidget* owner) {
   Register<TPT1Dialog, blocks::TPT1>(owner);

@@ -7,5 +7,7 @@ class QWidget;
 namespace velix::ui {
 
 void RegisterSourcesDynamicDialogs(QWidget* owner = nullptr);
+// Removes them again (GetParameter then shows nothing).
+void UnregisterSourcesDynamicDialogs();
 
 }  // namespace velix::ui

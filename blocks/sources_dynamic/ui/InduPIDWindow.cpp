@@ -131,7 +131,9 @@ QPoint TInduPIDWindow::KnobPos(int k) const {
 QPoint TInduPIDWindow::KnobCentre(int k) const { return {kCentreX[k], KnobPos(k).y() + 4}; }
 
 void TInduPIDWindow::DrawValues(bool full) {
-  (void)full;  // Qt repaints the whole window from its back buffer, so there is no flicker to avoid.
+  // After the dialog the caption follows the block name. Qt repaints the whole window from its
+  // back buffer, so a partial redraw would save nothing.
+  if (full) setWindowTitle(QString::fromStdString(Block.BlockName));
   update();
 }
 

@@ -151,8 +151,9 @@ TEST_F(DialogTest, GetParameterOpensTheRegisteredDialog) {
   PressWhenOpen(false);
   pt1.GetParameter();
   EXPECT_EQ(pt1.K, 4.0L);
-  blocks::RegisterParameterDialog(blocks::TPT1::kTypeId, nullptr);
+  UnregisterSourcesDynamicDialogs();
   EXPECT_FALSE(blocks::HasParameterDialog(blocks::TPT1::kTypeId));
+  EXPECT_FALSE(blocks::HasParameterDialog(blocks::TGenerator::kTypeId));
 }
 
 }  // namespace
