@@ -1,5 +1,6 @@
 #include "blocks/sources_dynamic/BlockSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/RtfPieces.h"
@@ -82,9 +83,13 @@ bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
 bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
   const long double r = sampleTime / block.Owner()->StepSize;
   if (std::fabs(r - std::trunc(r + 0.5L)) <= 1e-15L) return true;
-  const TMainForm* f = block.Owner();
   return SourceMessageBox(block, block.BlockName + ": " + LoadResString(1106), LoadResString(1001),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool SampleDue(long double tau, long double t, long double stepSize) {
+  const long double tolerance = std::max(1e-15L, 1e-6L * std::fabs(stepSize));
+  return tau > t || std::fabs(tau - t) < tolerance;
 }
 
 long double IniReal(const model::TIniLookup& ini, const model::TBlock& block,

@@ -47,6 +47,11 @@ bool RefuseParameter(const model::TBlock& block, const std::string& reason);
 // of the step size: true when the run may start.
 bool SampleTimeFits(const model::TBlock& block, long double sampleTime);
 
+// Whether the sample of a time-discrete block is due after `tau` of its period `t` elapsed.
+// The elapsed time is a sum of step sizes; over long periods its rounding grows well past a
+// fixed 1e-15 and would move the sample one step late, so the bound scales with the step.
+bool SampleDue(long double tau, long double t, long double stepSize);
+
 // Value of a state-file key as a real, `deflt` when missing or not a number.
 long double IniReal(const model::TIniLookup& ini, const model::TBlock& block,
                     const std::string& key, long double deflt);

@@ -88,7 +88,7 @@ void TUnitDelay::Simulate(long double time, long double stepSize) {
   if (Tau == 0)
     for (int i = 1; i <= Channels(); ++i) UHeld[i] = ULatched[i];
   Tau = Tau + stepSize;
-  if (Tau > T || std::fabs(Tau - T) < 1e-15L) {
+  if (SampleDue(Tau, T, stepSize)) {
     for (int i = 1; i <= Channels(); ++i) Outputs[i] = UHeld[i];
     Tau = 0;
   }

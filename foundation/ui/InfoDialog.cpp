@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "foundation/Utilities.h"
+
 namespace velix::ui {
 namespace {
 
@@ -57,7 +59,7 @@ TKXInfoDialog::TKXInfoDialog(QWidget* owner, const QString& moduleCaption, const
   grid->addWidget(IconImage, 1, 0, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("RTVelix – Tessor Engineering"), panel), 1, 1, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Version:"), panel), 2, 1);
-  VersionLabel = new QLabel(version.isEmpty() ? QCoreApplication::applicationVersion() : version, panel);
+  VersionLabel = new QLabel(version.isEmpty() ? QString::fromStdString(GetProgramFileVersion()) : version, panel);
   grid->addWidget(VersionLabel, 2, 2);
   grid->addWidget(new QLabel(QStringLiteral("Tessor Engineering, Am Regelkreis 7"), panel), 3, 0, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("D-10115 Musterstadt"), panel), 4, 0, 1, 3);

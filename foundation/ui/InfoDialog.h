@@ -14,7 +14,7 @@ inline constexpr const char* kProductDescription = "Blockorientierte Simulation 
 
 class TKXInfoDialog : public QDialog {
  public:
-  // version: the program file's version text (the application's version when empty).
+  // version: the program file's version text (GetProgramFileVersion when empty).
   TKXInfoDialog(QWidget* owner, const QString& moduleCaption, const QString& version = QString());
 
   QLabel* ModuleLabel = nullptr;

@@ -15,19 +15,20 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
 // ---- TProjectInfoDialog -----------------------------------------------------------------------
 
-TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) : QDialog(owner), info_(info) {
+TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDialog(owner), info_(info) {
   setWindowTitle(QStringLiteral("Projekt-Information"));
   auto* data = new QGroupBox(QStringLiteral("Projektdaten"), this);
   auto* form = new QFormLayout(data);
-  Edit1 = new QLineEdit(QString::fromStdString(info[5]), data);
-  Edit2 = new QLineEdit(QString::fromStdString(info[6]), data);
-  Edit3 = new QLineEdit(QString::fromStdString(info[7]), data);
+  Edit1 = new QLineEdit(QString::fromStdString(info.Line(6)), data);
+  Edit2 = new QLineEdit(QString::fromStdString(info.Line(7)), data);
+  Edit3 = new QLineEdit(QString::fromStdString(info.Line(8)), data);
   auto addRow = [&](const char* caption, QLineEdit* edit) {
     auto* label = new QLabel(QString::fromUtf8(caption), data);
     label->setBuddy(edit);
@@ -40,7 +41,7 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) 
   auto* commentLayout = new QVBoxLayout(comment);
   Memo1 = new QPlainTextEdit(comment);
   QStringList lines;
-  for (int i = 0; i < 5; ++i) lines << QString::fromStdString(info[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= 5; ++i) lines << QString::fromStdString(info.Line(i));
   Memo1->setPlainText(lines.join('\n'));
   Memo1->moveCursor(QTextCursor::Start);
   commentLayout->addWidget(Memo1);
@@ -61,44 +62,34 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info) 
 
 void TProjectInfoDialog::OKButtonClick() {
   const QStringList lines = Memo1->toPlainText().split('\n');
-  for (int i = 0; i < 5; ++i) info_[static_cast<std::size_t>(i)] = i < lines.size() ? lines[i].toStdString() : "";
-  info_[5] = Edit1->text().toStdString();
-  info_[6] = Edit2->text().toStdString();
-  info_[7] = Edit3->text().toStdString();
+  for (int i = 1; i <= 5; ++i) info_.SetLine(i, i <= lines.size() ? lines[i - 1].toStdString() : "");
+  info_.SetLine(6, Edit1->text().toStdString());
+  info_.SetLine(7, Edit2->text().toStdString());
+  info_.SetLine(8, Edit3->text().toStdString());
+}
+
+bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {
+  TProjectInfoDialog dlg(owner, info);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+TProjectInfoEditor ProjectInfoEditor(QWidget* owner) {
+  return [owner](TProjectInfo& info) { return EditProjectInfo(owner, info); };
 }
 
 // ---- head reader ------------------------------------------------------------------------------
 
-namespace {
-
-bool ReadHead(const QString& path, TProjectInfoLines& info) {
+bool ReadProjectInfoOfFile(const QString& path, TProjectInfo& info) {
+  // Only regular files: reading a device or a pipe picked in the dialog could block it.
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  QList<QByteArray> lines;
-  // The head is short; more than a few kilobytes are never needed.
-  for (int n = 0; n < 40 && !file.atEnd(); ++n) {
-    QByteArray line = file.readLine(4096);
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    lines << line;
-  }
-  int i = 0;
-  if (!lines.isEmpty() && lines[0].contains("[Version]")) {
-    i = (lines.size() > 2 && lines[2].contains("[File Access]")) ? 5 : 2;
-  }
-  info = {};
-  for (int k = 0; i < lines.size() && lines[i].startsWith('!'); ++i, ++k) {
-    QByteArray line = lines[i].mid(1);
-    if (line.startsWith(' ')) line.remove(0, 1);
-    if (k < 8) info[static_cast<std::size_t>(k)] = rtl::Cp1252ToUtf8(std::string(line.constData(), line.size()));
-  }
+  // The head is a few short lines; the start of the file is enough.
+  const QByteArray head = file.read(64 * 1024);
+  rtl::TTextReader reader;
+  reader.SetBytes(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  ReadProjectInfo(reader, &info, true);
   return true;
-}
-
-}  // namespace
-
-TProjectHeadReader& ProjectHeadReader() {
-  static TProjectHeadReader reader = ReadHead;
-  return reader;
 }
 
 // ---- TProjectInfoPanel ------------------------------------------------------------------------
@@ -148,31 +139,32 @@ void TProjectInfoPanel::Layout() {
 }
 
 void TProjectInfoPanel::ShowFile(const QString& path) {
-  const QFileInfo fi(path);
-  if (!fi.isFile()) return;
-  TProjectInfoLines info;
-  if (!ProjectHeadReader()(path, info)) return;
-  DateValue->setText(fi.lastModified().toString(QStringLiteral("dd.MM.yy")));
-  for (int i = 0; i < 5; ++i) Comments[static_cast<std::size_t>(i)]->setText(QString::fromStdString(info[static_cast<std::size_t>(i)]));
-  TitleValue->setText(QString::fromStdString(info[5]));
-  EditorValue->setText(QString::fromStdString(info[6]));
+  TProjectInfo info;
+  if (!ReadProjectInfoOfFile(path, info)) return;
+  DateValue->setText(QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yy")));
+  for (int i = 1; i <= 5; ++i) Comments[static_cast<std::size_t>(i - 1)]->setText(QString::fromStdString(info.Line(i)));
+  TitleValue->setText(QString::fromStdString(info.Line(6)));
+  EditorValue->setText(QString::fromStdString(info.Line(7)));
 }
 
 // ---- file dialogs -----------------------------------------------------------------------------
 
 QStringList QtNameFilters(const QString& filter) {
+  static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   QStringList out;
   const QStringList parts = filter.split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
     for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
       const QString t = p.trimmed();
-      patterns << t;
-      if (t.toLower() != t) patterns << t.toLower();
-      if (t.toUpper() != t) patterns << t.toUpper();
+      patterns << t << t.toUpper() << t.toLower();
     }
     patterns.removeDuplicates();
-    out << parts[i].trimmed() + " (" + patterns.join(' ') + ")";
+    // The description may name its patterns already ("Text (*.ufk)"); they are shown once.
+    QString text = parts[i];
+    text.remove(shownPatterns);
+    text = text.trimmed();
+    out << (text.isEmpty() ? QString() : text + " ") + "(" + patterns.join(' ') + ")";
   }
   return out;
 }
@@ -197,10 +189,20 @@ QString FilterExtension(const QString& nameFilter) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
+void GermanLabels(QFileDialog& dialog, const char* accept) {
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(accept));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+}
+
 }  // namespace
 
 TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);  // the panel needs the dialog's own layout
+  setWindowTitle(QString::fromUtf8("Öffnen"));
+  GermanLabels(*this, "Ö&ffnen");
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
   panel_ = new TProjectInfoPanel(panelVariant, this);
@@ -220,6 +222,8 @@ bool TKXOpenDialog::Execute() {
 TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptSave);
+  setWindowTitle(QStringLiteral("Speichern unter"));
+  GermanLabels(*this, "&Speichern");
   setFileMode(QFileDialog::AnyFile);
   connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
 }
@@ -230,6 +234,31 @@ bool TKXSaveDialog::Execute() {
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   return true;
+}
+
+bool TQtDataFileDialogs::ExecuteSave(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXSaveDialog dlg(owner_);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::ExecuteOpen(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXOpenDialog dlg(owner_, 1);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::EditProjectInfo(TProjectInfo& info) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  return ui::EditProjectInfo(owner_, info);
 }
 
 }  // namespace velix::ui

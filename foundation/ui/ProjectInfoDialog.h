@@ -1,16 +1,15 @@
 #pragma once
 // The "Projekt-Information" dialog, the open dialog that shows the project information of the
 // selected file below the standard controls, and the save dialog.
-//
-// The dialogs work on the eight project-information lines as an array (1 to 5 comment, 6 project
-// name, 7 editor, 8 department); the information record and its head reader of the foundation
-// library hand their lines in and out through it.
 #include <QDialog>
 #include <QFileDialog>
 #include <QString>
 #include <array>
 #include <functional>
 #include <string>
+
+#include "foundation/DataFileDialogs.h"
+#include "foundation/ProjectInfo.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,12 +18,10 @@ class QGroupBox;
 
 namespace velix::ui {
 
-using TProjectInfoLines = std::array<std::string, 8>;  // index 0 = line 1
-
 class TProjectInfoDialog : public QDialog {
  public:
   // The dialog keeps `info` and writes it on OK only.
-  TProjectInfoDialog(QWidget* owner, TProjectInfoLines& info);
+  TProjectInfoDialog(QWidget* owner, TProjectInfo& info);
 
   QPlainTextEdit* Memo1 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -36,14 +33,17 @@ class TProjectInfoDialog : public QDialog {
   void OKButtonClick();
 
  private:
-  TProjectInfoLines& info_;
+  TProjectInfo& info_;
 };
 
-// Reads the project information of a file for the open dialog's panel; false when the file
-// cannot be read. The default reads the head directly (optional "[Version]" and "[File Access]"
-// groups, then the "!" lines).
-using TProjectHeadReader = std::function<bool(const QString& path, TProjectInfoLines& info)>;
-TProjectHeadReader& ProjectHeadReader();
+// Shows the dialog modally for info; true on OK. ProjectInfoEditor gives it in the form the
+// head reader (ReadProjectInfo) takes.
+bool EditProjectInfo(QWidget* owner, TProjectInfo& info);
+TProjectInfoEditor ProjectInfoEditor(QWidget* owner);
+
+// Reads the project information at the head of a file (never showing the dialog); false when
+// the file is no regular file or cannot be read.
+bool ReadProjectInfoOfFile(const QString& path, TProjectInfo& info);
 
 // The panel " Projekt-Info " below the open dialog's standard controls.
 class TProjectInfoPanel : public QWidget {
@@ -96,6 +96,19 @@ class TKXSaveDialog : public QFileDialog {
   // A name typed without extension gets the extension of the selected filter; an existing file
   // is only overwritten after the question.
   bool Execute();
+};
+
+// The data-file operations' dialogs on Qt. Without a display (an unattended run) nothing can be
+// chosen: every dialog answers as cancelled at once instead of waiting.
+class TQtDataFileDialogs : public TDataFileDialogs {
+ public:
+  explicit TQtDataFileDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+  bool ExecuteSave(std::string& fileName, const std::string& filter) override;
+  bool ExecuteOpen(std::string& fileName, const std::string& filter) override;
+  bool EditProjectInfo(TProjectInfo& info) override;
+
+ private:
+  QWidget* owner_;
 };
 
 // Applies FileName and Filter to a file dialog before it runs.

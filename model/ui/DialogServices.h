@@ -22,7 +22,7 @@ struct TBlockDialogServices {
   std::function<void(const std::string& oldName, int32_t typeId, const std::string& newName)> RenameOptPars;
   // The open system's file name and project information (empty when unset).
   std::function<std::string()> SystemFileName;
-  std::function<TProjectInfoLines()> ProjectInfo;
+  std::function<TProjectInfo()> ProjectInfo;
   // Folder of KXTOOL6 (the program folder when empty).
   QString ToolLibraryFolder;
 };

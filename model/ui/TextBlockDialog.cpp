@@ -163,8 +163,8 @@ void TTextBlockDialog::Button7Click() {
                                  LoadResString(1584)};
   const auto& name = BlockDialogServices().SystemFileName;
   const auto& info = BlockDialogServices().ProjectInfo;
-  const TProjectInfoLines lines = info ? info() : TProjectInfoLines{};
-  const std::string values[4] = {name ? name() : std::string(), lines[5], lines[6], lines[7]};
+  const TProjectInfo lines = info ? info() : TProjectInfo();
+  const std::string values[4] = {name ? name() : std::string(), lines.Line(6), lines.Line(7), lines.Line(8)};
   Memo1->setPlainText(ToMemo(ProjectInfoText(labels, values)));
 }
 

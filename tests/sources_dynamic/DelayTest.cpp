@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/TransFct.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -87,7 +88,9 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
     ASSERT_TRUE(RunSystem(form, ui));
     EXPECT_TRUE(ui.Boxes().empty());
     SetSourceUi(&form, nullptr);
-    if (c.SampleIsStep) EXPECT_EQ(ud->T, c.H);
+    if (c.SampleIsStep) {
+      EXPECT_EQ(ud->T, c.H);
+    }
     const int p = c.Period;
     for (int ch = 1; ch <= 5; ++ch) {
       const auto& y = (*probe)[ch];
@@ -100,19 +103,61 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
 }
 
 TEST(UnitDelay, SampleTimeThatIsNoMultipleOfTheStepAsks) {
-  for (int answer : {IDYES, IDNO}) {
+  // The unit delay and the z-transfer function ask the same question; 0.3 = 3 h passes.
+  for (bool z : {false, true}) {
+    for (int answer : {IDYES, IDNO}) {
+      TMainForm form;
+      UseNumberedTexts();
+      SetRun(form, 0.1L, 10, 0);
+      model::TBlock* b;
+      if (z) {
+        auto* ok = Add(form, new TZTransFct(&form));
+        ok->T = 0.3L;
+        auto* ztf = Add(form, new TZTransFct(&form));
+        ztf->T = 0.25L;
+        b = ztf;
+      } else {
+        auto* ud = Add(form, new TUnitDelay(&form));
+        ud->T = 0.25L;
+        b = ud;
+      }
+      TScriptedUiServices ui;
+      ui.QueueAnswer(answer);
+      SetSourceUi(&form, &ui);
+      EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].Text, b->BlockName + ": #1106");
+      EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
+      EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNO | MB_ICONQUESTION);
+      SetSourceUi(&form, nullptr);
+    }
+  }
+}
+
+TEST(UnitDelay, LongPeriodsSampleOnTheirStepDespiteRoundingOfTheElapsedTime) {
+  // The elapsed time of a period is a sum of many step sizes; its rounding error must not move
+  // a sample to the next step.
+  for (const auto& [T, h] : {std::pair{10.0L, 1e-4L}, std::pair{1000.0L, 0.1L}, std::pair{5000.0L, 0.05L}}) {
     TMainForm form;
-    UseNumberedTexts();
-    SetRun(form, 0.1L, 10, 0);
+    const int period = static_cast<int>(std::lround(T / h));
+    SetRun(form, h, 2 * period, 0);
+    auto* src = Add(form, new TSignal(&form, [](long double t) { return t; }));
     auto* ud = Add(form, new TUnitDelay(&form));
-    ud->T = 0.25L;
-    TScriptedUiServices ui;
-    ui.QueueAnswer(answer);
-    SetSourceUi(&form, &ui);
-    EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].Text, "UNITDELAY: #1106");
-    EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
-    SetSourceUi(&form, nullptr);
+    auto* z = Add(form, new TZTransFct(&form));
+    ud->T = T;
+    z->T = T;
+    z->A = {0, 1, 0, 0, 0, 0, 0, 0, 0};  // 1/z
+    Wire(form, src, 1, ud, 1);
+    Wire(form, src, 1, z, 1);
+    InitAll(form);
+    std::vector<int> udSteps, zSteps;
+    long double udLast = ud->Outputs[1], zLast = z->Outputs[1];
+    for (int k = 1; k <= 2 * period; ++k) {
+      StepAll(form, k);
+      if (ud->Outputs[1] != udLast) udSteps.push_back(k), udLast = ud->Outputs[1];
+      if (z->Outputs[1] != zLast) zSteps.push_back(k), zLast = z->Outputs[1];
+    }
+    EXPECT_EQ(udSteps, (std::vector<int>{2 * period})) << T << " " << h;  // first sample holds u(0) = 0
+    EXPECT_EQ(zSteps, (std::vector<int>{2 * period})) << T << " " << h;
   }
 }

@@ -271,3 +271,40 @@ TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
     EXPECT_THROW(ReadRecord(*target, rec), model::ERecordError) << c.Name;
   }
 }
+
+TEST(BlockRecords, TruncatedOrGarbledRecordsNeverCrashTheReader) {
+  // Every prefix of every record, and each record with one character spoiled: the reader
+  // either refuses the file or reads what it can, and the block stays usable.
+  for (const auto& c : Cases()) {
+    TMainForm form;
+    form.FileVersion = 300;
+    form.StepSize = 0.1L;
+    const std::string rec = RecordOf(*Add(form, c.MakeChanged(form)));
+    for (size_t cut = 0; cut <= rec.size(); cut += 3) {
+      for (int spoil = 0; spoil < 2; ++spoil) {
+        std::string bytes = rec.substr(0, cut);
+        if (spoil == 1) bytes = rec, bytes[cut % rec.size()] = '9';
+        auto* b = Add(form, c.MakeDefault(form));
+        rtl::TTextReader r;
+        r.SetBytes(bytes);
+        r.ReadLn();
+        r.ReadLn();
+        try {
+          b->ReadFromFile(r);
+        } catch (const model::ERecordError&) {
+          continue;
+        }
+        const std::string again = RecordOf(*b);  // still writable
+        EXPECT_FALSE(again.empty()) << c.Name;
+        // And it runs, or its run-start check refuses it.
+        if (!b->CanSimulate()) continue;
+        b->InitSimulation();
+        for (int k = 1; k <= 3; ++k) {
+          b->BeginStep();
+          b->Simulate(k * form.StepSize, form.StepSize);
+        }
+        b->AfterSimulation();
+      }
+    }
+  }
+}

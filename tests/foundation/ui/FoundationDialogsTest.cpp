@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "foundation/Utilities.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -19,7 +20,9 @@ namespace {
 
 TEST(ProjectInfoDialog, FillsFromTheLinesAndWritesBackOnOkOnly) {
   test::TestApp();
-  TProjectInfoLines info = {"c1", "c2", "", "", "", "Heizung", "Meier", "Labor"};
+  TProjectInfo info;
+  const char* start[] = {"c1", "c2", "", "", "", "Heizung", "Meier", "Labor"};
+  for (int i = 1; i <= 8; ++i) info.SetLine(i, start[i - 1]);
   TProjectInfoDialog dlg(nullptr, info);
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Projekt-Information"));
   EXPECT_EQ(dlg.Edit1->text(), "Heizung");
@@ -31,14 +34,15 @@ TEST(ProjectInfoDialog, FillsFromTheLinesAndWritesBackOnOkOnly) {
   dlg.Memo1->setPlainText("a\nb\nc\nd\ne\nf\ng");  // seven lines: five are kept
   dlg.Edit1->setText("Kessel");
   dlg.reject();
-  EXPECT_EQ(info[5], "Heizung");  // cancel changes nothing
+  EXPECT_EQ(info.Line(6), "Heizung");  // cancel changes nothing
   dlg.OKButtonClick();
-  EXPECT_EQ(info, (TProjectInfoLines{"a", "b", "c", "d", "e", "Kessel", "Meier", "Labor"}));
+  const char* after[] = {"a", "b", "c", "d", "e", "Kessel", "Meier", "Labor"};
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(info.Line(i), after[i - 1]) << i;
   dlg.Memo1->setPlainText("nur eine");
   dlg.OKButtonClick();
-  EXPECT_EQ(info[0], "nur eine");
-  EXPECT_EQ(info[1], "");
-  EXPECT_EQ(info[4], "");
+  EXPECT_EQ(info.Line(1), "nur eine");
+  EXPECT_EQ(info.Line(2), "");
+  EXPECT_EQ(info.Line(5), "");
 }
 
 TEST(ProjectInfoPanel, ShowsTheHeadOfTheSelectedFile) {
@@ -79,13 +83,27 @@ TEST(ProjectInfoPanel, ShowsTheHeadOfTheSelectedFile) {
 
 TEST(FileDialogs, FiltersOfferBothLetterCases) {
   EXPECT_EQ(QtNameFilters("Übertragungsfunktion (*.ufk)|*.UFK"),
-            QStringList{QString::fromUtf8("Übertragungsfunktion (*.ufk) (*.UFK *.ufk)")});
-  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*) (*.*)"});
+            QStringList{QString::fromUtf8("Übertragungsfunktion (*.UFK *.ufk)")});
+  EXPECT_EQ(QtNameFilters(" (*.ufk)|*.UFK"), QStringList{"(*.UFK *.ufk)"});
+  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*)"});
   EXPECT_EQ(QtNameFilters("A|*.a;*.B|C|*.c").size(), 2);
   test::TestApp();
   TKXOpenDialog open(nullptr, 0);
   ASSERT_NE(open.Panel(), nullptr);
   EXPECT_TRUE(open.isAncestorOf(open.Panel()));
+}
+
+TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {
+  test::TestApp();
+  TQtDataFileDialogs dialogs;
+  std::string name = "*.UFK";
+  EXPECT_FALSE(dialogs.ExecuteOpen(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_FALSE(dialogs.ExecuteSave(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_EQ(name, "*.UFK");
+  TProjectInfo info;
+  info.SetLine(6, "Kessel");
+  EXPECT_FALSE(dialogs.EditProjectInfo(info));
+  EXPECT_EQ(info.Line(6), "Kessel");
 }
 
 TEST(InfoDialog, NamesModuleAndVersion) {
@@ -96,6 +114,9 @@ TEST(InfoDialog, NamesModuleAndVersion) {
   EXPECT_TRUE(dlg.ModuleLabel->font().bold());
   EXPECT_TRUE(dlg.ModuleLabel->wordWrap());
   EXPECT_EQ(dlg.VersionLabel->text(), "6.0.3.112");
+  TKXInfoDialog own(nullptr, "x");
+  EXPECT_EQ(own.VersionLabel->text().toStdString(), GetProgramFileVersion());
+  EXPECT_FALSE(own.VersionLabel->text().isEmpty());
   EXPECT_EQ(dlg.IconImage->size(), QSize(32, 32));
   EXPECT_TRUE(dlg.OKButton->isDefault());
 }

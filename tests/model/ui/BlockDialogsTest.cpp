@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,6 +104,9 @@ class GainDialog : public TVeBlockDialog {
   TRealEdit* Time;
 };
 
+// Run under a display to keep the picture:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_model_ui --gtest_filter='*Screenshot*'
+// writes build/block-dialog.png.
 TEST_F(BlockDialogs, ScreenshotOfABlockDialogWithTwoNumberFields) {
   model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
   GainDialog dlg(nullptr, block);
@@ -110,9 +114,19 @@ TEST_F(BlockDialogs, ScreenshotOfABlockDialogWithTwoNumberFields) {
   dlg.show();
   QCoreApplication::processEvents();
   const QImage shot = dlg.grab().toImage();
-  EXPECT_TRUE(shot.save(QString(VELIX_BINARY_DIR) + "/block-dialog.png"));
+  ASSERT_EQ(shot.size() / shot.devicePixelRatio(), QSize(313, 214));
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    EXPECT_TRUE(shot.save(QString(VELIX_BINARY_DIR) + "/block-dialog.png"));
+  }
   EXPECT_EQ(dlg.Gain->text(), "2.5");
   EXPECT_EQ(dlg.Time->text(), "0.75");
+  // The symbol is drawn: its area is not all one colour.
+  const QImage glyph = shot.copy(QRect(12, 13, 26, 26));
+  bool varied = false;
+  for (int y = 0; y < glyph.height() && !varied; ++y) {
+    for (int x = 0; x < glyph.width() && !varied; ++x) varied = glyph.pixel(x, y) != glyph.pixel(0, 0);
+  }
+  EXPECT_TRUE(varied);
 }
 
 model::TExportPar* Par(const char* block, char kind, long double lo, long double hi, long double v) {
@@ -242,7 +256,11 @@ TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   SetStringLibrary(table);
   BlockDialogServices().SystemFileName = [] { return std::string("/home/a/regler.bsy"); };
   BlockDialogServices().ProjectInfo = [] {
-    return TProjectInfoLines{"", "", "", "", "", "Heizung", "Meier", "Labor"};
+    TProjectInfo info;
+    info.SetLine(6, "Heizung");
+    info.SetLine(7, "Meier");
+    info.SetLine(8, "Labor");
+    return info;
   };
   dlg.Button7Click();
   // Labels padded by two blanks per character short of "Bearbeiter" (10 characters).

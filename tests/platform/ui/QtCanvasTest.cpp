@@ -282,6 +282,39 @@ TEST(QtCanvas, RotatedTextRunsUpwards) {
   }
 }
 
+TEST(QtCanvas, TextRectStaysInsideItsRectangle) {
+  test::TestApp();
+  QImage img(120, 60, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    TQtCanvas c(img);
+    c.Brush.Color = clYellow;
+    c.Font.Size = 14;
+    c.TextRect({10, 10, 50, 30}, 12, 8, "Abschnitt mit langem Text");
+    c.Brush.Style = bsClear;
+    TRect r{60, 5, 118, 55};
+    c.DrawText("zwei Zeilen Text", r, DT_WORDBREAK | DT_CENTER);
+  }
+  bool yellowInside = false;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const bool inside = x >= 10 && x < 50 && y >= 10 && y < 30;
+      const QRgb p = img.pixel(x, y);
+      if (!inside) {
+        ASSERT_EQ(p, qRgb(255, 255, 255)) << x << "," << y;
+      } else {
+        yellowInside |= p == qRgb(255, 255, 0);
+      }
+    }
+  }
+  EXPECT_TRUE(yellowInside);
+  int dark = 0;
+  for (int y = 5; y < 55; ++y) {
+    for (int x = 60; x < 118; ++x) dark += img.pixel(x, y) == qRgb(0, 0, 0);
+  }
+  EXPECT_GT(dark, 20);  // the wrapped text was drawn in its rectangle
+}
+
 TEST(QtCanvas, ToolsAreConvertedOnlyWhenTheyChange) {
   test::TestApp();
   QImage img(kW, kH, QImage::Format_RGB32);
