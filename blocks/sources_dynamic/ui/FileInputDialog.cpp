@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 #include "blocks/sources_dynamic/FileInput.h"
-#include "blocks/sources_dynamic/ui/QtDataFileDialogs.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/sources_dynamic/ui/TransFctDialog.h"
+#include "foundation/DataFiles.h"
 #include "shell/MainForm.h"
 
 namespace velix::ui {
@@ -50,7 +51,7 @@ void TFileInputDialog::Button1Click() {
   static TQtDataFileDialogs qtDialogs;
   TDataFileDialogs& dialogs = TTransFctDialog::FileDialogs ? *TTransFctDialog::FileDialogs : qtDialogs;
   std::string name = Edit1->text().toStdString();
-  if (dialogs.ExecuteOpen(name, "*.SIM")) Edit1->setText(QString::fromStdString(name));
+  if (dialogs.ExecuteOpen(name, SimFileFilter())) Edit1->setText(QString::fromStdString(name));
 }
 
 bool TFileInputDialog::Check() {

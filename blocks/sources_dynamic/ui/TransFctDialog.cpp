@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "blocks/sources_dynamic/TransFct.h"
-#include "blocks/sources_dynamic/ui/QtDataFileDialogs.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/sources_dynamic/ui/RowPage.h"
 #include "foundation/DataFiles.h"
 #include "foundation/MessageBoxes.h"
