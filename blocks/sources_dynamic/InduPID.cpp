@@ -44,6 +44,27 @@ void TInduPID::CalculateParameters() {
   CD = KREff * TVEff / h * (1 - Alpha);
 }
 
+TInduPID::~TInduPID() { BlockWindowEvent(*this, TBlockWindowEvent::Destroyed); }
+
+void TInduPID::PlaceOnDiagram(bool findFreePlace) {
+  TDynamicBlock::PlaceOnDiagram(findFreePlace);
+  BlockWindowEvent(*this, TBlockWindowEvent::Placed);
+  WindowReady = true;
+}
+
+void TInduPID::AfterLoad() {
+  TDynamicBlock::AfterLoad();
+  BlockWindowEvent(*this, TBlockWindowEvent::Loaded);
+}
+
+void TInduPID::ShowDisplayWindow() {
+  if (WindowReady) BlockWindowEvent(*this, TBlockWindowEvent::Show);
+}
+
+void TInduPID::HideDisplayWindow() {
+  if (WindowReady) BlockWindowEvent(*this, TBlockWindowEvent::Hide);
+}
+
 void TInduPID::GetParameter() {
   ShowParameterDialog(*this);
   CalculateParameters();

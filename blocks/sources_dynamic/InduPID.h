@@ -14,6 +14,8 @@ class TInduPID : public model::TDynamicBlock {
  public:
   static constexpr int32_t kTypeId = 382;
   TInduPID(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The faceplate goes with the block.
+  ~TInduPID() override;
 
   long double KR = 1, TN = 1, TV = 1, TVz = 0.001L;
   long double Y0 = 0, YMin = -1.7e38L, YMax = 1.7e38L;
@@ -43,6 +45,11 @@ class TInduPID : public model::TDynamicBlock {
   void Paint(TCanvas& canvas, bool headerOnly) override;
   void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
                int offsetY, bool whiteFill) override;
+  // The faceplate follows these through the block-window hook (ParameterDialog.h).
+  void PlaceOnDiagram(bool findFreePlace) override;
+  void AfterLoad() override;
+  void ShowDisplayWindow() override;
+  void HideDisplayWindow() override;
   bool HasDelay() override { return !POn && !DOn; }
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

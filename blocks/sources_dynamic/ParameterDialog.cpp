@@ -12,6 +12,11 @@ std::map<int32_t, TParameterDialogFn>& Dialogs() {
   return dialogs;
 }
 
+std::map<int32_t, TBlockWindowFn>& Windows() {
+  static std::map<int32_t, TBlockWindowFn> windows;
+  return windows;
+}
+
 }  // namespace
 
 void RegisterParameterDialog(int32_t typeId, TParameterDialogFn dialog) {
@@ -30,6 +35,21 @@ bool ShowParameterDialog(model::TBlock& block) {
   // A copy, so a dialog that registers or removes dialogs cannot pull the function away.
   const TParameterDialogFn dialog = it->second;
   return dialog(block);
+}
+
+void RegisterBlockWindow(int32_t typeId, TBlockWindowFn window) {
+  if (window) {
+    Windows()[typeId] = std::move(window);
+  } else {
+    Windows().erase(typeId);
+  }
+}
+
+void BlockWindowEvent(model::TBlock& block, TBlockWindowEvent event) {
+  const auto it = Windows().find(block.TypeId);
+  if (it == Windows().end()) return;
+  const TBlockWindowFn window = it->second;
+  window(block, event);
 }
 
 }  // namespace velix::blocks

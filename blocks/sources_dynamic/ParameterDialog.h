@@ -21,4 +21,17 @@ bool HasParameterDialog(int32_t typeId);
 // False when no dialog is registered for the block's type or the user cancelled.
 bool ShowParameterDialog(model::TBlock& block);
 
+// Blocks with a window of their own (the industrial PID controller's faceplate) tell the user
+// interface what happens to them; without a registration nothing is shown.
+enum class TBlockWindowEvent {
+  Placed,     // the block stands on the diagram: the window takes the block name as caption
+  Loaded,     // read from a system file: the window goes to its stored place and state and shows
+  Show,       // the display windows are shown: the window becomes normal
+  Hide,       // the display windows are hidden: the window is minimised
+  Destroyed,  // the block goes away, and its window with it
+};
+using TBlockWindowFn = std::function<void(model::TBlock&, TBlockWindowEvent)>;
+void RegisterBlockWindow(int32_t typeId, TBlockWindowFn window);
+void BlockWindowEvent(model::TBlock& block, TBlockWindowEvent event);
+
 }  // namespace velix::blocks

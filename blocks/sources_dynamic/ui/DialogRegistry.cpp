@@ -33,6 +33,7 @@
 #include "blocks/sources_dynamic/ui/FileInputDialog.h"
 #include "blocks/sources_dynamic/ui/GeneratorDialog.h"
 #include "blocks/sources_dynamic/ui/InduPIDDialog.h"
+#include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/sources_dynamic/ui/IntDialog.h"
 #include "blocks/sources_dynamic/ui/JunctionDialog.h"
 #include "blocks/sources_dynamic/ui/LeadLagDialog.h"
@@ -75,6 +76,7 @@ void Register(QWidget* owner) {
 void UnregisterSourcesDynamicDialogs() {
   for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
   Registered().clear();
+  blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
 }
 
 void RegisterSourcesDynamicDialogs(QWidget* owner) {
@@ -108,6 +110,7 @@ void RegisterSourcesDynamicDialogs(QWidget* owner) {
   Register<TDDialog, blocks::TD>(owner);
   Register<TJunctionDialog, blocks::TJunction>(owner);
   Register<TDglSysDialog, blocks::TDglSys>(owner);
+  RegisterInduPIDFaceplates();
 }
 
 }  // namespace velix::ui

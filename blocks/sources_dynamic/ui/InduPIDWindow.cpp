@@ -1,12 +1,16 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <map>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 
 namespace velix::ui {
 namespace {
@@ -234,5 +238,92 @@ void TInduPIDWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TInduPIDWindow::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void TInduPIDWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepPlace();
+}
+
+void TInduPIDWindow::KeepPlace() {
+  // The outer corner, as move() takes it, so a stored place puts the window back there.
+  Block.WindowLeft = x();
+  Block.WindowTop = y();
+}
+
+void TInduPIDWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) Block.WindowMinimised = isMinimized();
+}
+
+namespace {
+
+std::map<const blocks::TInduPID*, TInduPIDWindow*>& Faceplates() {
+  static std::map<const blocks::TInduPID*, TInduPIDWindow*> windows;
+  return windows;
+}
+
+TInduPIDWindow& Faceplate(blocks::TInduPID& block) {
+  TInduPIDWindow*& window = Faceplates()[&block];
+  if (!window) window = new TInduPIDWindow(block, QString::fromStdString(block.TypeName));
+  return *window;
+}
+
+void OnBlockWindowEvent(model::TBlock& block, blocks::TBlockWindowEvent event) {
+  auto* pid = dynamic_cast<blocks::TInduPID*>(&block);
+  if (!pid) return;
+  using E = blocks::TBlockWindowEvent;
+  if (event == E::Destroyed) {
+    const auto it = Faceplates().find(pid);
+    if (it == Faceplates().end()) return;
+    delete it->second;
+    Faceplates().erase(it);
+    return;
+  }
+  TInduPIDWindow& window = Faceplate(*pid);
+  switch (event) {
+    case E::Placed:
+      window.setWindowTitle(QString::fromStdString(pid->BlockName));
+      break;
+    case E::Loaded: {
+      const bool minimised = pid->WindowMinimised;
+      const QScreen* screen = QGuiApplication::primaryScreen();
+      const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+      window.move(KeepOnScreen({pid->WindowLeft, pid->WindowTop}, size));
+      if (minimised) {
+        window.showMinimized();
+      } else {
+        window.showNormal();
+      }
+      // The frame is known only once the window is shown.
+      window.KeepPlace();
+      break;
+    }
+    case E::Show:
+      window.showNormal();
+      break;
+    case E::Hide:
+      window.showMinimized();
+      break;
+    case E::Destroyed:
+      break;
+  }
+}
+
+}  // namespace
+
+void RegisterInduPIDFaceplates() {
+  blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, OnBlockWindowEvent);
+}
+
+TInduPIDWindow* FaceplateOf(const blocks::TInduPID& block) {
+  const auto it = Faceplates().find(&block);
+  return it == Faceplates().end() ? nullptr : it->second;
+}
+
+QPoint KeepOnScreen(QPoint topLeft, QSize screen) {
+  while (screen.width() < topLeft.x() + 100) topLeft.rx() -= 10;
+  while (screen.height() < topLeft.y() + 100) topLeft.ry() -= 10;
+  return topLeft;
+}
 
 }  // namespace velix::ui

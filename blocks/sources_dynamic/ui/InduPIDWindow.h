@@ -33,10 +33,16 @@ class TInduPIDWindow : public QWidget {
   // The picture the window shows, as painted (for screenshots and tests).
   QImage Render();
 
+  // Writes the window's place into the block.
+  void KeepPlace();
+
   static QImage MakeBackground(bool parameters);
   static QImage MakeKnob();
 
  protected:
+  // Place and state go into the block, which keeps them in its record.
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -49,5 +55,14 @@ class TInduPIDWindow : public QWidget {
 
   QImage background1_, background2_, knob_;
 };
+
+// The faceplates of the industrial PID blocks: made for a block when it is placed or loaded,
+// shown, minimised and freed as the block says through the block-window hook.
+void RegisterInduPIDFaceplates();
+// The block's faceplate, null while it has none.
+TInduPIDWindow* FaceplateOf(const blocks::TInduPID& block);
+// A window at topLeft moves 10 pixels at a time to the left (and up) until at least 100 pixels
+// of it lie on a screen of that size.
+QPoint KeepOnScreen(QPoint topLeft, QSize screen);
 
 }  // namespace velix::ui

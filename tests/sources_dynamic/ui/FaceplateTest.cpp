@@ -1,11 +1,14 @@
 // The industrial PID faceplate during a run: an operator drags the KR, TN and TV sliders and
 // clicks the manual lamp between two steps, and the next step computes with the new values.
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "tests/sources_dynamic/ui/DialogFixture.h"
 
@@ -141,6 +144,50 @@ TEST_F(DialogTest, FaceplateLampsSwitchTheParts) {
   EXPECT_TRUE(static_cast<bool>(pid.RedrawFaceplate));
   owned.reset();
   EXPECT_FALSE(static_cast<bool>(pid.RedrawFaceplate));
+}
+
+}  // namespace
+}  // namespace velix::ui::test
+
+namespace velix::ui::test {
+namespace {
+
+TEST(FaceplatePlace, StoredPlaceOffTheScreenMovesBackInStepsOfTen) {
+  const QSize screen(1024, 768);
+  EXPECT_EQ(KeepOnScreen({100, 200}, screen), QPoint(100, 200));
+  EXPECT_EQ(KeepOnScreen({924, 668}, screen), QPoint(924, 668));  // exactly 100 pixels left
+  EXPECT_EQ(KeepOnScreen({925, 669}, screen), QPoint(915, 659));
+  EXPECT_EQ(KeepOnScreen({3000, 100}, screen), QPoint(920, 100));
+}
+
+TEST_F(DialogTest, FaceplateFollowsTheBlockFromLoadToDestruction) {
+  RegisterInduPIDFaceplates();
+  auto pid = std::make_unique<blocks::TInduPID>(&form_);
+  pid->BlockName = "Regler 1";
+  pid->WindowLeft = 5000;
+  pid->WindowTop = 40;
+  pid->WindowMinimised = false;
+  pid->AfterLoad();
+  TInduPIDWindow* window = FaceplateOf(*pid);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isMinimized());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_LE(window->x() + 100, screen.width());
+  EXPECT_GT(window->x() + 110, screen.width());
+  EXPECT_EQ(pid->WindowLeft, window->x());  // the record writes where the window stands
+
+  pid->WindowReady = true;
+  pid->HideDisplayWindow();
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_TRUE(pid->WindowMinimised);
+  pid->ShowDisplayWindow();
+  EXPECT_FALSE(window->isMinimized());
+
+  pid->GetParameter();  // no dialog registered: the caption still follows the name
+  EXPECT_EQ(window->windowTitle().toStdString(), "Regler 1");
+  pid.reset();
+  blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
 }
 
 }  // namespace
