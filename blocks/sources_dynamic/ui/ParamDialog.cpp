@@ -15,7 +15,7 @@ namespace velix::ui {
 
 namespace {
 constexpr int kBodyTop = 46;
-constexpr int kButtonBand = 44;
+constexpr int kButtonBand = 52;
 }  // namespace
 
 TParamDialog::TParamDialog(QWidget* owner, model::TBlock& block, const QString& caption)

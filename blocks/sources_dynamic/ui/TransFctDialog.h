@@ -68,7 +68,7 @@ class TTransFctDialog : public TParamDialog {
   TTransFctData data_;
   std::array<long double, 9> x0_{};  // x0_[j] = x_j(t=0), j = 1 .. 8
   TProjectInfo info_;
-  std::string fileName_;
+  std::string fileName_ = "*.UFK";
   int lastM_ = 0, lastN_ = 0;
 };
 
