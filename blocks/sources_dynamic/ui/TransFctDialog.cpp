@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "blocks/sources_dynamic/TransFct.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -46,6 +47,17 @@ QWidget* DegreeRow(QWidget* parent, const QString& label, TIntegerEdit* field, T
   layout->addWidget(arrows);
   layout->addStretch();
   return row;
+}
+
+// A file that cannot be read or written, or a clipboard line that is no number, ends the
+// operation with its message; the dialog's record is left as it was.
+template <class F>
+void Guarded(F operation) {
+  try {
+    operation();
+  } catch (const std::runtime_error& error) {
+    AppUiServices().MessageBox(error.what(), "RT-VELIX", MB_OK | MB_ICONERROR);
+  }
 }
 
 TDataFileDialogs& Dialogs() {
@@ -228,21 +240,25 @@ void TTransFctDialog::Apply() {
 }
 
 void TTransFctDialog::Button1Click() {
-  if (LoadTransferFunctionFile(Dialogs(), AppUiServices(), data_, fileName_, info_)) ShowAll();
+  Guarded([this] {
+    if (LoadTransferFunctionFile(Dialogs(), AppUiServices(), data_, fileName_, info_)) ShowAll();
+  });
 }
 
 void TTransFctDialog::Button2Click() {
   if (!DegreeCheck()) return;
   StoreVisibleValues();
   fileName_ = "*.UFK";
-  SaveTransferFunctionFile(Dialogs(), data_, fileName_, info_, true);
+  Guarded([this] { SaveTransferFunctionFile(Dialogs(), data_, fileName_, info_, true); });
 }
 
 void TTransFctDialog::Button3Click() {
   std::optional<std::string> text;
   const QString clip = QApplication::clipboard()->text();
   if (!clip.isEmpty()) text = clip.toStdString();
-  if (PasteTransferFunctionFromClipboard(AppUiServices(), text, data_)) ShowAll();
+  Guarded([&] {
+    if (PasteTransferFunctionFromClipboard(AppUiServices(), text, data_)) ShowAll();
+  });
 }
 
 void TTransFctDialog::Button4Click() {

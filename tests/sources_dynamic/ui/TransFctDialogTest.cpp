@@ -166,6 +166,22 @@ TEST_F(TransFctDialogTest, ClipboardCarriesTheFunctionToAnotherDialog) {
   EXPECT_EQ(refused.UpDown2->Position(), 1);
 }
 
+TEST_F(TransFctDialogTest, UnreadableClipboardOrFileShowsItsErrorAndKeepsTheRecord) {
+  TFixedDialogs files;
+  files.Name = "/nirgends/kessel.ufk";
+  TTransFctDialog::FileDialogs = &files;
+  TTransFctDialog d(nullptr, block_);
+  QApplication::clipboard()->setText(QStringLiteral("KONTRIX-UFK\n\r0\n\r1\n\reins\n\r1\n\r1\n\r0\n\r"));
+  d.Button3->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "RT-VELIX");
+  d.Button1->click();  // the file does not exist
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_NE(ui_.Boxes()[1].Text.find("/nirgends/kessel.ufk"), std::string::npos);
+  EXPECT_EQ(d.UpDown2->Position(), 1);
+  EXPECT_EQ(d.NumPage->Fields[0]->text().toStdString(), "1");
+}
+
 TEST_F(TransFctDialogTest, SavedFileOpensWithItsProjectInformation) {
   QTemporaryDir dir;
   TFixedDialogs files;
