@@ -38,10 +38,10 @@ int HeadLineCount(rtl::TTextReader probe) {
 }  // namespace
 
 void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDialog,
-                     const TProjectInfoEditor& editor) {
+                     const TProjectInfoEditor& editor, const TKXOptions& settings) {
     TProjectInfo temporary;
     TProjectInfo& target = info ? *info : temporary;
-    target.Clear();
+    target.Clear(settings);
     const int head = HeadLineCount(file);
     for (int i = 0; i < head && !file.Eof(); ++i) file.ReadLn();
     int index = 1;
@@ -53,7 +53,7 @@ void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDi
         if (!line.empty() && line[0] == ' ') line.erase(0, 1);
         if (index <= TProjectInfo::kLineCount) target.SetLine(index++, std::move(line));
     }
-    if (GeneralSettings().AutoInfoOpen && !suppressDialog && editor) editor(target);
+    if (settings.AutoInfoOpen && !suppressDialog && editor) editor(target);
 }
 
 std::optional<TProjectInfoPreview> ReadProjectInfoPreview(const std::string& fileName) {

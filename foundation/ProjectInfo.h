@@ -42,9 +42,11 @@ using TProjectInfoEditor = std::function<bool(TProjectInfo&)>;
 // value, then when present the "[File Access]" line and the two after it, then every line that
 // begins with "!" (the first eight, without the "!" and one following blank, into info when
 // given). Afterwards the reader stands on the first line after the "!" lines. When the settings
-// ask for it and suppressDialog is false, the editor is shown for the information read.
+// ask for it and suppressDialog is false, the editor is shown for the information read. The
+// settings give the defaults the information is cleared to first (a form may carry its own copy).
 void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDialog,
-                     const TProjectInfoEditor& editor = {});
+                     const TProjectInfoEditor& editor = {},
+                     const TKXOptions& settings = GeneralSettings());
 
 // What the open dialog's panel shows for a selected file: its project information and its
 // modification date as "dd.mm.yy". Nothing for anything but a readable regular file (a folder or

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ProjectInfo.h"
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
 #include "shell/HardwareLoader.h"
-#include "shell/ProjectInfo.h"
 #include "studies/BatchPar.h"
 #include "studies/OptControlPars.h"
 #include "studies/OptPar.h"
@@ -164,7 +164,7 @@ class TMainForm {
   studies::TOptParList OptParList;
   studies::TBatchParList BatchParList;
   studies::TParOptControlPars OptControlPars;  // stored in the system file
-  shell::TProjectInfo ProjectInfo;
+  TProjectInfo ProjectInfo;
   std::vector<std::string> HistoryList = std::vector<std::string>(5);  // most recent first
   std::vector<std::string> SearchPaths;  // the program folder is the last entry
   std::vector<std::string> FavouriteBlocks;
@@ -290,7 +290,9 @@ class TMainForm {
   // Replaces the model by the file's body; throws shell::EFileReadError on a broken file.
   void ReadSystemBody(rtl::TTextReader& file);
   void SkipSuperblockInterface(rtl::TTextReader& file);
-  void WriteFileHeader(rtl::TTextWriter& file, const shell::TProjectInfo& info);
+  void WriteFileHeader(rtl::TTextWriter& file, const TProjectInfo& info);
+  // The settings new project information is cleared to (editor and department).
+  TKXOptions ProjectInfoDefaults() const;
   // False (with message 1422) when more than 50 open inputs or outputs.
   bool CheckSuperblockInterface();
   void WriteSuperblockInterface(rtl::TTextWriter& file);

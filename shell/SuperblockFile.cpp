@@ -6,7 +6,6 @@
 #include "model/ExportPar.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
-#include "shell/ProjectInfo.h"
 #include "shell/SystemFile.h"
 
 namespace velix::shell {
@@ -114,8 +113,8 @@ void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFile
   form.FileVersion = 0;
   if (file.ReadLn().find("[Version]") != std::string::npos)
     form.FileVersion = VersionToBuildNumber(file.ReadLn());
-  TProjectInfo info;
-  ReadProjectInfo(start, file, info);
+  file = start;
+  ReadProjectInfo(file, nullptr, true);
 
   int nIn = 0, nOut = 0;
   file.Read(nIn);

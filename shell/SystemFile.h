@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ProjectInfo.h"
+#include "foundation/ProjectInfo.h"
 
 namespace velix::rtl {
 class TTextReader;

@@ -42,28 +42,6 @@ bool IsStorablePassword(std::string_view utf8) {
   return true;
 }
 
-void ReadProjectInfo(const rtl::TTextReader& start, rtl::TTextReader& file, TProjectInfo& info) {
-  rtl::TTextReader probe = start;
-  int headLines = 0;
-  if (probe.ReadLn().find("[Version]") != std::string::npos) {
-    probe.ReadLn();
-    headLines = probe.ReadLn().find("[File Access]") != std::string::npos ? 5 : 2;
-  }
-  file = start;
-  for (int k = 0; k < headLines; ++k) file.ReadLn();
-  for (int n = 1; !file.Eof(); ++n) {
-    rtl::TTextReader before = file;
-    std::string line = file.ReadLn();
-    if (line.empty() || line[0] != '!') {
-      file = before;
-      break;
-    }
-    line.erase(0, 1);
-    if (!line.empty() && line[0] == ' ') line.erase(0, 1);
-    if (n <= 8) info.Lines[n] = std::move(line);
-  }
-}
-
 }  // namespace velix::shell
 
 namespace velix {
@@ -72,7 +50,6 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
                               shell::THeaderResult& header) {
   const rtl::TTextReader start = file;
   shell::THeaderResult h;
-  h.Info.Clear(DefaultUser, DefaultDepartment);
   FileVersion = 0;
   if (file.ReadLn().find("[Version]") != std::string::npos)
     FileVersion = shell::VersionToBuildNumber(file.ReadLn());
@@ -106,7 +83,8 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
       result = known && static_cast<long long>(std::floor(age)) + mode == stored ? 0 : 2;
     }
   }
-  shell::ReadProjectInfo(start, file, h.Info);
+  file = start;
+  ReadProjectInfo(file, &h.Info, true, {}, ProjectInfoDefaults());
   if (result != 2) {
     ReadOnly = result == 1;
     header = std::move(h);
@@ -114,7 +92,7 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
   return result;
 }
 
-void TMainForm::WriteFileHeader(rtl::TTextWriter& file, const shell::TProjectInfo& info) {
+void TMainForm::WriteFileHeader(rtl::TTextWriter& file, const TProjectInfo& info) {
   file.WriteLn("[Version]");
   file.WriteLn(shell::kProgramFileVersion);
   file.WriteLn("[File Access]");
@@ -124,7 +102,7 @@ void TMainForm::WriteFileHeader(rtl::TTextWriter& file, const shell::TProjectInf
   const int32_t today =
       CurrentDayNumber ? CurrentDayNumber() : static_cast<int32_t>(std::floor(rtl::Date()));
   file.WriteLn(today + FileAccessMode);
-  for (int n = 1; n <= 8; ++n) file.Write("! ").WriteLn(info.Lines[n]);
+  WriteProjectInfoHead(file, info);
 }
 
 }  // namespace velix

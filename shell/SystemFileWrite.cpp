@@ -224,7 +224,7 @@ void TMainForm::Neu1Click() {
     if (answer == IDYES) Save();
   }
   ClearModel();
-  ProjectInfo.Clear(DefaultUser, DefaultDepartment);
+  ProjectInfo.Clear(ProjectInfoDefaults());
   RoutesDirty = true;
   Modified = false;
   SetDefaults();

@@ -73,8 +73,8 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
   if (fileName.find('*') != std::string::npos || !file.Open(fileName)) return unreadable();
   const rtl::TTextReader start = file;
   const bool versioned = file.ReadLn().find("[Version]") != std::string::npos;
-  shell::TProjectInfo info;
-  shell::ReadProjectInfo(start, file, info);
+  file = start;
+  ReadProjectInfo(file, nullptr, true);
 
   int nIn = 0, nOut = 0;
   file.Read(nIn);

@@ -107,7 +107,7 @@ TEST_F(CorruptFileTest, HeaderStateOfABrokenFileIsTakenBack) {
   EXPECT_FALSE(form.ReadOnly);
   EXPECT_EQ(form.FileAccessMode, 100);
   EXPECT_EQ(form.FilePassword, "");
-  EXPECT_EQ(form.ProjectInfo.Lines[6], "Golden-Datei");
+  EXPECT_EQ(form.ProjectInfo.Line(6), "Golden-Datei");
   ExpectUntouched();
 }
 

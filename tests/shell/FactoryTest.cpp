@@ -88,7 +88,7 @@ TEST_F(FactoryTest, Version0FileWithKeywordRecords) {
                                   kParams + "0\r\n");
   ASSERT_TRUE(form.OpenSystemFile(Path("alt.bsy"), false, true));
   EXPECT_EQ(form.FileVersion, 0);
-  EXPECT_EQ(form.ProjectInfo.Lines[1], "Alte Datei");
+  EXPECT_EQ(form.ProjectInfo.Line(1), "Alte Datei");
   ASSERT_EQ(form.BlockList.Count(), 1);
   auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));
   ASSERT_NE(text, nullptr);

@@ -23,9 +23,9 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_FALSE(form.Modified);
   EXPECT_EQ(form.SystemFileName, GoldenPath());
   EXPECT_EQ(form.HistoryList[0], GoldenPath());
-  EXPECT_EQ(form.ProjectInfo.Lines[1], "Regelkreis mit Störgröße");
-  EXPECT_EQ(form.ProjectInfo.Lines[3], "");
-  EXPECT_EQ(form.ProjectInfo.Lines[8], "Qualität");
+  EXPECT_EQ(form.ProjectInfo.Line(1), "Regelkreis mit Störgröße");
+  EXPECT_EQ(form.ProjectInfo.Line(3), "");
+  EXPECT_EQ(form.ProjectInfo.Line(8), "Qualität");
 
   ASSERT_EQ(form.BlockList.Count(), 15);
   auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));

@@ -107,7 +107,7 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
       EXPECT_EQ(f.ReadOnly, c.ReadOnly);
       EXPECT_EQ(f.SystemFileName, path);
       EXPECT_EQ(f.BlockList.Count(), 0);
-      EXPECT_EQ(f.ProjectInfo.Lines[6], "Titel");
+      EXPECT_EQ(f.ProjectInfo.Line(6), "Titel");
       EXPECT_EQ(f.FileAccessMode, c.Mode < 0 ? 0 : c.Mode);
       if (c.Mode != 0 && c.Mode != 100 && c.Mode >= 0) {
         EXPECT_EQ(f.FilePassword, c.Password);

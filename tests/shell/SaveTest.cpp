@@ -142,7 +142,7 @@ TEST_F(SaveTest, NewAsksForUnsavedChanges) {
   EXPECT_EQ(form.OptParList.Count(), 0);
   EXPECT_EQ(form.EndTime, 10.0L);
   EXPECT_EQ(form.SystemFileName, "*.BSY");
-  EXPECT_EQ(form.ProjectInfo.Lines[1], "");
+  EXPECT_EQ(form.ProjectInfo.Line(1), "");
   EXPECT_FALSE(form.Modified);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"M1126", "M1126"}));
   form.Neu1Click();  // unmodified: no question
