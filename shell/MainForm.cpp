@@ -45,13 +45,6 @@ int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags
   return Ui->MessageBox(text, caption, flags);
 }
 
-TKXOptions TMainForm::ProjectInfoDefaults() const {
-  TKXOptions options = GeneralSettings();
-  options.DefaultUser = DefaultUser;
-  options.DefaultDepartment = DefaultDepartment;
-  return options;
-}
-
 int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
   return MsgBoxText(MessageText(textId), captionId, flags);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/ProjectInfo.h"
+#include "foundation/Settings.h"
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
@@ -68,7 +69,10 @@ struct TDocOptions {
 
 class TMainForm {
  public:
-  TMainForm() = default;
+  // The general settings are copied once; tests and batch runs pass their own.
+  explicit TMainForm(const TKXOptions& general = GeneralSettings()) : General(general) {
+    ProjectInfo.Clear(General);
+  }
   ~TMainForm() { FreeHardwareLoader(); }
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -213,10 +217,9 @@ class TMainForm {
   TDynamicLibrary HWLoaderLib;
   shell::THWLoaderFunctions HWLoaderFunctions;
 
-  // General settings the shell reads (editor and department of new project information,
-  // backups of saved system files).
-  std::string DefaultUser, DefaultDepartment;
-  bool CreateBakFiles = false;
+  // The general settings (editor and department of new project information, backups of
+  // saved system files, ...), as they were when the form was made.
+  TKXOptions General;
 
   // ---- services the shell reaches the user and the window through ---------------------------
   TUiServices* Ui = nullptr;  // message boxes and the beep; none: boxes answer their default
@@ -291,8 +294,6 @@ class TMainForm {
   void ReadSystemBody(rtl::TTextReader& file);
   void SkipSuperblockInterface(rtl::TTextReader& file);
   void WriteFileHeader(rtl::TTextWriter& file, const TProjectInfo& info);
-  // The settings new project information is cleared to (editor and department).
-  TKXOptions ProjectInfoDefaults() const;
   // False (with message 1422) when more than 50 open inputs or outputs.
   bool CheckSuperblockInterface();
   void WriteSuperblockInterface(rtl::TTextWriter& file);

@@ -109,7 +109,7 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
 void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& plan,
                     studies::TExportParList& written) {
   TProjectInfo info;
-  info.Clear(form.ProjectInfoDefaults());
+  info.Clear(form.General);
   form.WriteFileHeader(file, info);
   file.Write(static_cast<int>(plan.Inputs.size())).Write("   ");
   file.WriteLn(static_cast<int>(plan.Outputs.size()));

@@ -129,7 +129,7 @@ void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
 }
 
 bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
-  if (!file.Failed() && CreateBakFiles) MakeBackup(SystemFileName);
+  if (!file.Failed() && General.CreateBakFiles) MakeBackup(SystemFileName);
   if (!file.Commit()) {
     MsgBoxText(SystemFileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
                MB_ICONERROR);
@@ -224,7 +224,7 @@ void TMainForm::Neu1Click() {
     if (answer == IDYES) Save();
   }
   ClearModel();
-  ProjectInfo.Clear(ProjectInfoDefaults());
+  ProjectInfo.Clear(General);
   RoutesDirty = true;
   Modified = false;
   SetDefaults();

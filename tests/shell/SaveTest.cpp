@@ -114,7 +114,7 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
 }
 
 TEST_F(SaveTest, BackupAndRenameOnly) {
-  form.CreateBakFiles = true;
+  form.General.CreateBakFiles = true;
   WriteBytes(Path("anlage.bsy"), "vorher");
   WriteBytes(Path("anlage.~.bsy"), "ganz alt");
   form.SystemFileName = Path("anlage.bsy");
@@ -127,6 +127,21 @@ TEST_F(SaveTest, BackupAndRenameOnly) {
   EXPECT_FALSE(std::filesystem::exists(Path("anlage.txt")));
   EXPECT_TRUE(form.Save());  // now written under that name
   EXPECT_TRUE(std::filesystem::exists(Path("anlage.txt")));
+}
+
+// The form works with the general settings it was given, not with the program's instance.
+TEST(FormGeneralSettings, NewProjectInformationTakesTheFormsDefaults) {
+  TKXOptions general;
+  general.DefaultUser = "Ute";
+  general.DefaultDepartment = "Labor";
+  TMainForm form(general);
+  EXPECT_EQ(form.ProjectInfo.Line(7), "Ute");
+  form.ProjectInfo.SetLine(7, "Andere");
+  form.ProjectInfo.SetLine(1, "Kommentar");
+  form.Neu1Click();
+  EXPECT_EQ(form.ProjectInfo.Line(1), "");
+  EXPECT_EQ(form.ProjectInfo.Line(7), "Ute");
+  EXPECT_EQ(form.ProjectInfo.Line(8), "Labor");
 }
 
 TEST_F(SaveTest, NewAsksForUnsavedChanges) {
