@@ -40,7 +40,10 @@ void TMainForm::SetDefaults() {
 }
 
 int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
-  const std::string caption = captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId);
+  return MessageBox(text, captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId), flags);
+}
+
+int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (Ui == nullptr) return DefaultMessageBoxButton(flags);
   return Ui->MessageBox(text, caption, flags);
 }

@@ -245,6 +245,8 @@ class TMainForm {
   // ---- state and defaults (MainForm.cpp) ------------------------------------------------------
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
   void SetDefaults();
+  // A box through Ui; without Ui it is answered with its default button, as in an unattended run.
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   // A box with text number textId and caption number captionId (0: "RT-VELIX").
   int MsgBox(int textId, int captionId, unsigned flags);
   int MsgBoxText(const std::string& text, int captionId, unsigned flags);

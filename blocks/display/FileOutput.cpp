@@ -85,7 +85,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
-  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -112,7 +112,7 @@ void TFileOutput::InitSimulation() {
     BufferedValues.AddValue(v);
   }
   if (!opened || file_.Failed())
-    blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {

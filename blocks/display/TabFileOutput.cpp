@@ -104,7 +104,7 @@ bool TTabFileOutput::SetDataInputCount(int m) {
   if (m < 1 || m > 49) return false;
   for (int i = m + 1; i <= n; ++i) {
     if (Inputs[i].Source != nullptr) {
-      blocks::SourceMessageBox(*this, LoadResString(1105), LoadResString(1100), MB_ICONERROR);
+      Owner()->MessageBox(LoadResString(1105), LoadResString(1100), MB_ICONERROR);
       return false;
     }
   }
@@ -182,7 +182,7 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TTabFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
-  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
+  Owner()->MessageBox(BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

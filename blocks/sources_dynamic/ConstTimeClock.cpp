@@ -162,7 +162,7 @@ void TClock::Simulate(long double, long double) {
   const int32_t last = 3600 * LastHour + 60 * LastMinute + LastSecond;
   if (last < alarm && now >= alarm) {
     Outputs[4] = Owner()->LogicHigh;
-    if (Acoustic) SourceBeep(*this);
+    if (Acoustic) Owner()->Beep();
   } else {
     Outputs[4] = Owner()->LogicLow;
   }

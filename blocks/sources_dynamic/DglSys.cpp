@@ -130,7 +130,7 @@ bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& 
   const std::string text = BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +
                            "\n\r" + LoadResString(1470);
   const int answer =
-      SourceMessageBox(*this, text, LoadResString(1206), MB_YESNO | MB_ICONQUESTION);
+      Owner()->MessageBox(text, LoadResString(1206), MB_YESNO | MB_ICONQUESTION);
   f->AbortRequested = answer == IDYES;
   return !f->AbortRequested;
 }

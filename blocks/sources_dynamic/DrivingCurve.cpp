@@ -6,6 +6,7 @@
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
 
 namespace velix::blocks {
 
@@ -35,7 +36,7 @@ bool TDrivingCurve::ParametersUsable() const {
 
 bool TDrivingCurve::CanSimulate() {
   if (ParametersUsable()) return true;
-  SourceMessageBox(*this, BlockName + ": " + SourceText(*this, 1115), SourceText(*this, 1116),
+  Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1115), SourceText(*this, 1116),
                    MB_OK | MB_ICONERROR);
   return false;
 }

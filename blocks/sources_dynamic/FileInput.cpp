@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
 
 namespace velix::blocks {
 
@@ -96,7 +97,7 @@ bool TFileInput::Resolve() {
 bool TFileInput::CanSimulate() {
   rtl::TTextReader probe;
   if (Resolve() && probe.Open(resolved_)) return true;
-  SourceMessageBox(*this, SourceText(*this, 1224) + BlockName, SourceText(*this, 1116),
+  Owner()->MessageBox(SourceText(*this, 1224) + BlockName, SourceText(*this, 1116),
                    MB_OK | MB_ICONERROR);
   return false;
 }
@@ -107,7 +108,7 @@ void TFileInput::ReportSkippedLines() {
   for (size_t i = 0; i < SkippedLines.size() && i < kListedLines; ++i)
     list += (i ? ", " : "") + std::to_string(SkippedLines[i]);
   if (SkippedLines.size() > kListedLines) list += ", ...";
-  SourceMessageBox(*this,
+  Owner()->MessageBox(
                    BlockName + ": " + std::to_string(SkippedLines.size()) +
                        " Zeilen ohne Zeit und Wert übergangen (Zeile " + list + ")",
                    SourceText(*this, 1001), MB_OK | MB_ICONWARNING);

@@ -116,7 +116,7 @@ void TGenerator::GetParameter() {
 bool TGenerator::CanSimulate() {
   // The dialog keeps the period at 0.0001 or more; a record is read without checks.
   if (SignalType != kPulse || TPeriod > 0) return true;
-  SourceMessageBox(*this, BlockName + ": Die Periodendauer muss größer als 0 sein.",
+  Owner()->MessageBox(BlockName + ": Die Periodendauer muss größer als 0 sein.",
                    SourceText(*this, 1116), MB_OK | MB_ICONERROR);
   return false;
 }
@@ -149,7 +149,7 @@ long double TGenerator::FormulaValue(long double t) {
   if (EvaluateFormula(FormulaCode, formulaArgs_, result, false)) return result;
   const std::string text = BlockName + ": " + SourceText(*this, FormulaErrorStringId()) + "\n\r" +
                            SourceText(*this, 1470);
-  const int answer = SourceMessageBox(*this, text, SourceText(*this, kFormulaErrorCaptionId),
+  const int answer = Owner()->MessageBox(text, SourceText(*this, kFormulaErrorCaptionId),
                                       MB_YESNO | MB_ICONQUESTION);
   Owner()->AbortRequested = answer == IDYES;
   return 0;

@@ -49,7 +49,7 @@ bool TSenke::CanSimulate() {
     if (other == nullptr || other == this || !SameTextNoCase(other->BlockName, BlockName)) continue;
     // Two local drains in different superblocks never meet the same source.
     if (!Global && !other->Global && other->ParentIndex != ParentIndex) continue;
-    SourceMessageBox(*this, SourceText(*this, 1591) + ": " + BlockName, SourceText(*this, 1116),
+    Owner()->MessageBox(SourceText(*this, 1591) + ": " + BlockName, SourceText(*this, 1116),
                      MB_OK | MB_ICONERROR);
     return false;
   }
@@ -86,7 +86,7 @@ bool TQuelle::CanSimulate() {
     found = true;
   }
   if (found) return true;
-  SourceMessageBox(*this, SourceText(*this, 1227) + BlockName + ": " + SourceText(*this, 1117),
+  Owner()->MessageBox(SourceText(*this, 1227) + BlockName + ": " + SourceText(*this, 1117),
                    SourceText(*this, 1116), MB_OK | MB_ICONERROR);
   return false;
 }

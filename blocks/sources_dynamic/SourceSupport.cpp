@@ -1,11 +1,7 @@
 #include "blocks/sources_dynamic/SourceSupport.h"
 
-#include <map>
-#include <mutex>
-
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
-#include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -33,50 +29,6 @@ void WriteDocReal(rtl::TTextWriter& file, std::string_view label, long double va
 }
 
 void WriteDocText(rtl::TTextWriter& file, std::string_view text) { file.Write(RtfText(text)); }
-
-namespace {
-
-std::mutex& UiMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<const TMainForm*, TUiServices*>& UiTable() {
-  static std::map<const TMainForm*, TUiServices*> table;
-  return table;
-}
-
-}  // namespace
-
-void SetSourceUi(const TMainForm* form, TUiServices* ui) {
-  std::lock_guard<std::mutex> lock(UiMutex());
-  if (ui == nullptr)
-    UiTable().erase(form);
-  else
-    UiTable()[form] = ui;
-}
-
-int SourceMessageBox(const model::TBlock& block, const std::string& text,
-                     const std::string& caption, unsigned flags) {
-  TUiServices* ui = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(UiMutex());
-    auto it = UiTable().find(block.Owner());
-    if (it != UiTable().end()) ui = it->second;
-  }
-  if (ui == nullptr) return DefaultMessageBoxButton(flags);
-  return ui->MessageBox(text, caption, flags);
-}
-
-void SourceBeep(const model::TBlock& block) {
-  TUiServices* ui = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(UiMutex());
-    auto it = UiTable().find(block.Owner());
-    if (it != UiTable().end()) ui = it->second;
-  }
-  if (ui != nullptr) ui->Beep();
-}
 
 std::string SourceText(const model::TBlock&, int id) { return LoadResString(id); }
 

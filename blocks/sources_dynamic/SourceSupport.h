@@ -1,16 +1,12 @@
 #pragma once
 // Small services the source blocks and the junction share: record items, documentation
-// pieces and the message boxes a block shows while a run is checked or stepped.
+// pieces, message texts and symbols. Boxes and the beep go through the block's main form.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "model/Block.h"
-
-namespace velix {
-class TUiServices;
-}
 
 namespace velix::rtl {
 class TTextReader;
@@ -29,15 +25,6 @@ void WriteDocReal(rtl::TTextWriter& file, std::string_view label, long double va
 // Documentation text that may carry RTF control words such as "\~".
 void WriteDocText(rtl::TTextWriter& file, std::string_view text);
 
-// Where the source blocks of one main form show their boxes. The main form does not carry its
-// user-interface services yet; until it does they are registered here per main form, so that
-// several systems in one process keep their own. Without a registration a box is answered with
-// its default button, as in an unattended run.
-void SetSourceUi(const TMainForm* form, TUiServices* ui);
-int SourceMessageBox(const model::TBlock& block, const std::string& text,
-                     const std::string& caption, unsigned flags);
-// The default warning sound through the registered services.
-void SourceBeep(const model::TBlock& block);
 // The message text with that number ("" when the table lacks it).
 std::string SourceText(const model::TBlock& block, int id);
 

@@ -129,7 +129,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   const std::string before = ReadBytes(d.Out->FileName);
   ASSERT_FALSE(before.empty());
   TScriptedUiServices ui;
-  blocks::SetSourceUi(&d.F.Form, &ui);
+  d.F.Form.Ui = &ui;
   auto* display = Add(d.F.Form, new TDigitalDisplay(&d.F.Form));
   display->ScaleFactor = 0;
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
@@ -141,7 +141,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_EQ(ui.Boxes().back().Text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
-  blocks::SetSourceUi(&d.F.Form, nullptr);
+  d.F.Form.Ui = nullptr;
 }
 
 }  // namespace

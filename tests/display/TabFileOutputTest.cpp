@@ -154,7 +154,7 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
 TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
   TTabDiagram d(3);
   TScriptedUiServices ui;
-  blocks::SetSourceUi(&d.F.Form, &ui);
+  d.F.Form.Ui = &ui;
   Wire(d.F.Form, d.A, 1, d.Out, 2);
   Wire(d.F.Form, d.Trigger, 1, d.Out, 4);
   EXPECT_FALSE(d.Out->SetDataInputCount(1));  // input 2 is wired
@@ -168,7 +168,7 @@ TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
   ASSERT_TRUE(d.Out->SetDataInputCount(12));
   EXPECT_EQ(d.Out->Inputs[13].Source, d.Trigger);
   EXPECT_EQ(d.Out->PinLabels(), "1234567891&01&11&2C");
-  blocks::SetSourceUi(&d.F.Form, nullptr);
+  d.F.Form.Ui = nullptr;
 }
 
 }  // namespace

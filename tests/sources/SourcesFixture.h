@@ -33,9 +33,9 @@ class TSourceForm {
  public:
   TSourceForm() {
     Txt(1001);  // loads the message texts
-    SetSourceUi(&Form, &Ui);
+    Form.Ui = &Ui;
   }
-  ~TSourceForm() { SetSourceUi(&Form, nullptr); }
+  ~TSourceForm() { Form.Ui = nullptr; }
   TSourceForm(const TSourceForm&) = delete;
   TSourceForm& operator=(const TSourceForm&) = delete;
 

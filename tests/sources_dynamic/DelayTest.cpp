@@ -84,10 +84,10 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
       Wire(form, ud, ch, probe, ch);
     }
     TScriptedUiServices ui;
-    SetSourceUi(&form, &ui);
+    form.Ui = &ui;
     ASSERT_TRUE(RunSystem(form, ui));
     EXPECT_TRUE(ui.Boxes().empty());
-    SetSourceUi(&form, nullptr);
+    form.Ui = nullptr;
     if (c.SampleIsStep) {
       EXPECT_EQ(ud->T, c.H);
     }
@@ -123,13 +123,13 @@ TEST(UnitDelay, SampleTimeThatIsNoMultipleOfTheStepAsks) {
       }
       TScriptedUiServices ui;
       ui.QueueAnswer(answer);
-      SetSourceUi(&form, &ui);
+      form.Ui = &ui;
       EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
       ASSERT_EQ(ui.Boxes().size(), 1u);
       EXPECT_EQ(ui.Boxes()[0].Text, b->BlockName + ": #1106");
       EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
       EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNO | MB_ICONQUESTION);
-      SetSourceUi(&form, nullptr);
+      form.Ui = nullptr;
     }
   }
 }

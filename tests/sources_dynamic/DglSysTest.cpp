@@ -113,9 +113,9 @@ TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
     Wire(form, ode, 1, probe, 1);
     TScriptedUiServices ui;
     for (int i = 0; i < 10; ++i) ui.QueueAnswer(answer);
-    SetSourceUi(&form, &ui);
+    form.Ui = &ui;
     RunSystem(form, ui);
-    SetSourceUi(&form, nullptr);
+    form.Ui = nullptr;
     ASSERT_GE(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].Caption, "#1206");
     EXPECT_EQ(ui.Boxes()[0].Text.rfind("DGLSYS: #", 0), 0u);

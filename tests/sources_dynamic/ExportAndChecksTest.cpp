@@ -188,12 +188,12 @@ TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
     model::TBlock* b = Add(form, c.Make(form));
     Wire(form, src, 1, b, 1);
     TScriptedUiServices ui;
-    SetSourceUi(&form, &ui);
+    form.Ui = &ui;
     EXPECT_FALSE(RunSystem(form, ui)) << c.Name;
     ASSERT_EQ(ui.Boxes().size(), 1u) << c.Name;
     EXPECT_EQ(ui.Boxes()[0].Text.rfind(b->BlockName + ": ", 0), 0u) << c.Name;
     EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONSTOP) << c.Name;
-    SetSourceUi(&form, nullptr);
+    form.Ui = nullptr;
   }
 }
 

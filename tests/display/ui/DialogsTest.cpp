@@ -23,9 +23,9 @@ struct DisplayDialogs : ::testing::Test {
   TScriptedUiServices Ui;
   void SetUp() override {
     velix::test::TestApp();
-    blocks::SetSourceUi(&F.Form, &Ui);
+    F.Form.Ui = &Ui;
   }
-  void TearDown() override { blocks::SetSourceUi(&F.Form, nullptr); }
+  void TearDown() override { F.Form.Ui = nullptr; }
 };
 
 TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {

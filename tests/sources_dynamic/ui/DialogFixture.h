@@ -28,7 +28,7 @@ class DialogTest : public ::testing::Test {
     static const bool loaded = LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     ASSERT_TRUE(loaded);
     SetAppUiServices(&ui_);
-    blocks::SetSourceUi(&form_, &ui_);
+    form_.Ui = &ui_;
     BlockDialogServices() = {};
     SetFormulaMessageSink([this](int32_t text, int32_t caption) {
       ui_.MessageBox(LoadResString(text), LoadResString(caption), MB_ICONERROR);
@@ -36,7 +36,7 @@ class DialogTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFormulaMessageSink(nullptr);
-    blocks::SetSourceUi(&form_, nullptr);
+    form_.Ui = nullptr;
     SetAppUiServices(nullptr);
   }
 
