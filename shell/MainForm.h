@@ -176,6 +176,7 @@ class TMainForm {
   // Batch run (the file-output blocks number their files by it).
   bool BatchRunActive = false;
   int32_t BatchRunNumber = 0;
+  std::string BatchRunText;  // the parameters of the current batch run
 
   // System-file state. A name holding "*" means the system has no file yet.
   std::string SystemFileName = "*.BSY";

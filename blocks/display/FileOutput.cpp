@@ -33,8 +33,7 @@ std::string TFileOutput::ResolveBatchName(const std::string& name) const {
   if (at == std::string::npos) return name;
   std::string result = name;
   result.erase(at, 4);
-  const TSinkEnvironment& env = SinkEnvironment(Owner());
-  if (env.BatchRunActive) result.insert(at, std::to_string(env.BatchRunNumber));
+  if (Owner()->BatchRunActive) result.insert(at, std::to_string(Owner()->BatchRunNumber));
   return result;
 }
 
@@ -90,10 +89,10 @@ bool TFileOutput::CanSimulate() {
 }
 
 void TFileOutput::WriteBatchLines() {
-  const TSinkEnvironment& env = SinkEnvironment(Owner());
-  if (!env.BatchRunActive) return;
-  file_.WriteLn(BatchCreatedLine(env.SystemFileName, env.Now()));
-  file_.WriteLn("! " + env.BatchRunText);
+  const TMainForm& form = *Owner();
+  if (!form.BatchRunActive) return;
+  file_.WriteLn(BatchCreatedLine(form.SystemFileName, SinkEnvironment(&form).Now()));
+  file_.WriteLn("! " + form.BatchRunText);
 }
 
 void TFileOutput::WriteLine(long double time, long double value) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the display and file-output blocks of one main form read besides the block model: the
-// batch-run description, the documentation option for sinks, the screen size the window
+// What the display and file-output blocks of one main form read besides the block model and
+// the main form's fields: the documentation option for sinks, the screen size the window
 // pull-back works against, the clock of file names and time texts, the message list, and the
 // factory that gives an output block its window. The main form does not carry these yet;
 // until it does they are registered here per main form, so several systems in one process keep
@@ -26,10 +26,6 @@ class TOutputBlock;
 class TMessageList;
 
 struct TSinkEnvironment {
-  bool BatchRunActive = false;
-  int32_t BatchRunNumber = 0;
-  std::string BatchRunText;       // the parameters of the current batch run
-  std::string SystemFileName = "*.BSY";
   bool DocSinks = false;          // documentation option "Sen&ken"
   int ScreenWidth = 1024, ScreenHeight = 768;
   // The wall clock of file names, time columns and message time texts.

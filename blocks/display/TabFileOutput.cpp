@@ -61,7 +61,7 @@ std::string TTabFileOutput::ResolveFileName() const {
   const size_t at = name.find("{#B}");
   if (at != std::string::npos) {
     name.erase(at, 4);
-    if (env.BatchRunActive) name.insert(at, std::to_string(env.BatchRunNumber));
+    if (Owner()->BatchRunActive) name.insert(at, std::to_string(Owner()->BatchRunNumber));
   }
   const rtl::TDateTime now = env.Now();
   int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0, ms = 0;
@@ -224,10 +224,10 @@ void TTabFileOutput::InitSimulation() {
   const bool append = AppendToFile && FileExists(name);
   if (!(append ? f.Append(name) : f.Rewrite(name)))
     throw EInOutError("Datei \"" + name + "\" kann nicht angelegt werden");
-  const TSinkEnvironment& env = SinkEnvironment(Owner());
-  if (!append && env.BatchRunActive) {
-    f.WriteLn(BatchCreatedLine(env.SystemFileName, env.Now()));
-    f.WriteLn("! " + env.BatchRunText);
+  const TMainForm& form = *Owner();
+  if (!append && form.BatchRunActive) {
+    f.WriteLn(BatchCreatedLine(form.SystemFileName, SinkEnvironment(&form).Now()));
+    f.WriteLn("! " + form.BatchRunText);
   }
   if (WriteNames) WriteCells(f, PadTo(LoadResString(1268), 24), true, 0);
   if (!TriggerWired() || (!EdgeTrigger && TriggerWasHigh)) WriteDataLine(f, 0);

@@ -106,10 +106,10 @@ TEST(FileOutput, BatchNameAndLines) {
   TPt1Diagram d;
   d.Out->FileName = d.F.File("lauf{#b}.sim");
   EXPECT_EQ(d.Out->ResolveBatchName(d.Out->FileName), d.F.File("lauf.sim"));
-  d.F.Env.BatchRunActive = true;
-  d.F.Env.BatchRunNumber = 12;
-  d.F.Env.BatchRunText = "K = 1.5";
-  d.F.Env.SystemFileName = "anlage.bsy";
+  d.F.Form.BatchRunActive = true;
+  d.F.Form.BatchRunNumber = 12;
+  d.F.Form.BatchRunText = "K = 1.5";
+  d.F.Form.SystemFileName = "anlage.bsy";
   EXPECT_EQ(d.Out->ResolveBatchName(d.Out->FileName), d.F.File("lauf12.sim"));
   blocks::test::SetRun(d.F.Form, 0.01L, 3, 2);
   ASSERT_TRUE(RunSystem(d.F.Form));

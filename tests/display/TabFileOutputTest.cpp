@@ -26,8 +26,8 @@ TEST(TabFileOutput, PlaceholdersExpand) {
       {"{#DATE}{#DATE}{#B}{#B}", true, "070326{#DATE}7{#B}"},
   };
   for (const Case& c : cases) {
-    f.Env.BatchRunActive = c.Batch;
-    f.Env.BatchRunNumber = 7;
+    f.Form.BatchRunActive = c.Batch;
+    f.Form.BatchRunNumber = 7;
     t.FileName = c.Name;
     EXPECT_EQ(t.ResolveFileName(), c.Want) << c.Name;
   }
@@ -123,7 +123,7 @@ TEST(TabFileOutput, AppendKeepsOldLinesAndAddsAHeading) {
   ASSERT_TRUE(RunSystem(d.F.Form));
   EXPECT_EQ(d.Lines().size(), 4u);  // heading, 0, 0.3, 0.6
   d.Out->AppendToFile = true;
-  d.F.Env.BatchRunActive = true;  // no "!" lines when appending
+  d.F.Form.BatchRunActive = true;  // no "!" lines when appending
   ASSERT_TRUE(RunSystem(d.F.Form));
   const auto lines = d.Lines();
   ASSERT_EQ(lines.size(), 8u);
