@@ -1,5 +1,6 @@
 #include "shell/RunChecks.h"
 
+#include "foundation/MessageBoxes.h"
 #include "shell/EvalOrder.h"
 #include "shell/RunMessages.h"
 
@@ -17,7 +18,7 @@ bool CheckSuperblocks(TMainForm& form) {
 bool CheckBlocks(TMainForm& form, TUiServices& ui) {
   const auto& list = form.BlockList;
   if (list.Count() == 0) {
-    RunMsgBoxIds(ui, kMsgNoBlocks, kMsgSimulationErrorCaption, MB_ICONERROR);
+    MsgBoxIds(ui, kMsgNoBlocks, kMsgSimulationErrorCaption, MB_ICONERROR);
     return false;
   }
   for (int32_t i = 0; i < list.Count(); ++i) {
@@ -29,7 +30,7 @@ bool CheckBlocks(TMainForm& form, TUiServices& ui) {
 
 bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env) {
   if (OrderBlocks(form.BlockList, form.EvalOrder)) return true;
-  RunMsgBoxIdCaption(ui, kMsgAlgebraicLoop, kProgramCaption, MB_ICONERROR);
+  MsgBoxIdCaption(ui, kMsgAlgebraicLoop, kProgramCaption, MB_ICONERROR);
   const auto loop = FindAlgebraicLoop(form.BlockList);
   env.ShowAlgebraicLoop(SelectAlgebraicLoop(form.BlockList, loop));
   return false;

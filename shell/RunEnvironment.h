@@ -66,9 +66,6 @@ class TRunEnvironment {
   virtual void ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {
     (void)stateFileName, (void)lines;
   }
-
-  // A real in the settings' number form (used in the end messages).
-  virtual std::string FloatToStrCfg(long double x);
 };
 
 }  // namespace velix::shell

@@ -1,10 +1,9 @@
 #pragma once
-// Message boxes of the run whose texts are numbered texts of the string table. A missing text
-// shows "String-Resource nicht gefunden!" under "Fehler" with the caller's flags.
+// Numbers and texts of the messages the run shows; boxes by number go through the
+// foundation's MsgBoxIds and MsgBoxIdCaption.
 #include <cstdint>
 #include <string>
 
-#include "platform/UiServices.h"
 
 namespace velix::shell {
 
@@ -24,8 +23,5 @@ inline constexpr int32_t kTextPause = 1453;                 // status bar while 
 inline constexpr const char* kStepSizeNotPositiveText = "Die Schrittweite muss größer als 0 sein.";
 inline constexpr const char* kStepTotalOutOfRangeText =
     "Endzeit und Schrittweite ergeben keine gültige Schrittzahl (0 bis 2147483647 Schritte).";
-
-int32_t RunMsgBoxIds(TUiServices& ui, int32_t textId, int32_t captionId, unsigned flags);
-int32_t RunMsgBoxIdCaption(TUiServices& ui, int32_t textId, const std::string& caption, unsigned flags);
 
 }  // namespace velix::shell

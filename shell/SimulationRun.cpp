@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
@@ -244,11 +245,12 @@ void TSimulationRun::EndPasses() {
 
 void TSimulationRun::EndMessages() {
   TMainForm& f = form_;
+  // Reals in the settings' number form.
+  auto real = [&f](long double x) { return FloatToStrCfgEx(true, x, f.General); };
   if (f.RealTimeViolated && !f.TolerateLateness)
-    ui_.MessageBox(LoadResString(kMsgRealTimeViolation) + env_.FloatToStrCfg(f.LastRunStepTime), kProgramCaption,
-                   MB_ICONWARNING);
+    ui_.MessageBox(LoadResString(kMsgRealTimeViolation) + real(f.LastRunStepTime), kProgramCaption, MB_ICONWARNING);
   if (f.RangeExceeded && !f.StudyRunning)
-    ui_.MessageBox(f.RangeFaultBlock + ": " + LoadResString(kMsgOutputOutOfRange) + env_.FloatToStrCfg(kOutputRangeLimit),
+    ui_.MessageBox(f.RangeFaultBlock + ": " + LoadResString(kMsgOutputOutOfRange) + real(kOutputRangeLimit),
                    LoadResString(kMsgRangeCaption), MB_ICONWARNING);
 }
 

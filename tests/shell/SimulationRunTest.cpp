@@ -157,6 +157,10 @@ TEST(Run, OutputOutOfRangeEndsTheStepAndTheRun) {
   for (bool study : {false, true}) {
     TRunBench bench;
     bench.Form.StudyRunning = study;
+    // The limit is written in the real form of the form's settings.
+    bench.Form.General = DefaultKXOptions("/tmp");
+    bench.Form.General.DefaultFloatNotation = 1;
+    bench.Form.General.DefaultFloatPrecision = 6;
     bench.Add("Big", 0, 1)->OnSimulate = [](TTestBlock& b, long double t) { b.Outputs[1] = t > 0.25L ? 1e20L : 9.99e19L; };
     auto* after = bench.Add("After", 0, 1);
     ASSERT_TRUE(bench.Run.RunToEnd());
@@ -168,7 +172,7 @@ TEST(Run, OutputOutOfRangeEndsTheStepAndTheRun) {
       continue;
     }
     ASSERT_EQ(bench.Ui.Boxes().size(), 1u);
-    EXPECT_EQ(bench.Ui.Boxes()[0].Text, "Big (T500): " + LoadResString(kMsgOutputOutOfRange) + "1E20");
+    EXPECT_EQ(bench.Ui.Boxes()[0].Text, "Big (T500): " + LoadResString(kMsgOutputOutOfRange) + "1.00000E+020");
     EXPECT_EQ(bench.Ui.Boxes()[0].Caption, "Bereichsüberschreitung");
     EXPECT_EQ(bench.Ui.Boxes()[0].Flags, MB_ICONWARNING);
   }
