@@ -39,7 +39,11 @@ int32_t FormulaErrorStringId(int32_t code) {
 
 int32_t FormulaErrorStringId() { return FormulaErrorStringId(gErrorState); }
 
-void SetFormulaMessageSink(TFormulaMessageSink sink) { Sink() = std::move(sink); }
+TFormulaMessageSink SetFormulaMessageSink(TFormulaMessageSink sink) {
+  TFormulaMessageSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
 
 void ShowFormulaError() {
   if (Sink()) Sink()(FormulaErrorStringId(), kFormulaErrorCaptionId);

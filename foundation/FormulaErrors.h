@@ -20,8 +20,9 @@ inline constexpr int32_t kFormulaErrorCaptionId = 1206;
 
 // Where formula error messages go: the user interface installs a sink that shows a message box
 // (stop icon, OK button) with the text and caption ids. Without a sink nothing is shown.
+// Returns the sink installed before, so that a caller can put it back.
 using TFormulaMessageSink = std::function<void(int32_t textId, int32_t captionId)>;
-void SetFormulaMessageSink(TFormulaMessageSink sink);
+TFormulaMessageSink SetFormulaMessageSink(TFormulaMessageSink sink);
 
 // Shows the message of the current error state through the sink.
 void ShowFormulaError();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/FloatText.h"
+#include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
@@ -60,7 +61,22 @@ bool TSimulationRun::RunToEnd() {
   return started;
 }
 
+void TSimulationRun::InstallFormulaMessages() {
+  if (outerFormulaSink_) return;
+  TMainForm& form = form_;
+  outerFormulaSink_ = SetFormulaMessageSink([&form](int32_t textId, int32_t captionId) {
+    if (form.Ui != nullptr) MsgBoxIds(*form.Ui, textId, captionId, MB_ICONSTOP | MB_OK);
+  });
+}
+
+void TSimulationRun::RestoreFormulaMessages() {
+  if (!outerFormulaSink_) return;
+  SetFormulaMessageSink(std::move(*outerFormulaSink_));
+  outerFormulaSink_.reset();
+}
+
 bool TSimulationRun::Refuse(bool removeExpanded) {
+  RestoreFormulaMessages();
   if (removeExpanded) env_.RemoveExpandedBlocks(form_);
   if (form_.StudyRunning) form_.StudyRunFailed = true;
   return false;
@@ -70,6 +86,7 @@ bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
   f.AbortRequested = false;
   stepper_.reset();
+  InstallFormulaMessages();
   initialised_ = 0;
   env_.ClearDdeConversations();
   if (!CheckSuperblocks(f)) return Refuse(false);
@@ -278,6 +295,7 @@ void TSimulationRun::Finish() {
   initialised_ = 0;
   if (!f.StudyRunning) env_.UpdateControls();
   if (f.CloseAfterRun && !f.AutoOptimise) env_.PostClose();
+  RestoreFormulaMessages();
   if (fault) std::rethrow_exception(fault);
 }
 

@@ -10,8 +10,10 @@
 //   <end the thread>; run.Finish();
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "foundation/FormulaErrors.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/CalculateSimulation.h"
@@ -36,7 +38,7 @@ inline constexpr long double kOutputRangeLimit = 1e20L;
 class TSimulationRun {
  public:
   TSimulationRun(TMainForm& form, TUiServices& ui, TClock& clock, TRunEnvironment& env);
-  virtual ~TSimulationRun() = default;
+  virtual ~TSimulationRun() { RestoreFormulaMessages(); }
   TSimulationRun(const TSimulationRun&) = delete;
   TSimulationRun& operator=(const TSimulationRun&) = delete;
 
@@ -73,6 +75,10 @@ class TSimulationRun {
 
  private:
   bool Refuse(bool removeExpanded);
+  // While a run is prepared and stepped, formula errors show as boxes through the form's Ui;
+  // afterwards the sink installed before comes back.
+  void InstallFormulaMessages();
+  void RestoreFormulaMessages();
   void ShowMessageWindow();
   void InitialisationPass();
   bool CheckStepTotal();
@@ -90,6 +96,7 @@ class TSimulationRun {
   // Entries of EvalOrder whose InitSimulation completed: only these blocks get the end passes,
   // so blocks that an abort kept from initialising are never ended half-made.
   size_t initialised_ = 0;
+  std::optional<TFormulaMessageSink> outerFormulaSink_;
 };
 
 }  // namespace velix::shell

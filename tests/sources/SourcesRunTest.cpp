@@ -11,6 +11,7 @@
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "foundation/FormulaErrors.h"
 #include "platform/Clock.h"
 #include "shell/EvalOrder.h"
 #include "shell/RunEnvironment.h"
@@ -123,4 +124,30 @@ TEST(SourcesRun, VcoStepControlSetsTheNextRunsStepSize) {
   EXPECT_EQ(f.Form.StepSize, 0.1L);  // the user's step size again after the run
   // Over 500 steps of 0.002 the phase went round 10 rad: the closed form at t = 1.
   EXPECT_NEAR(v->Outputs[1], std::sin(10.0L), 1e-12L);
+}
+
+// A formula that does not compile is reported by the compiler through the form's interface
+// while the run prepares; after the run the sink installed before is back.
+TEST(SourcesRun, BadFormulaShowsTheCompilerBoxThroughTheFormsUi) {
+  std::vector<int32_t> outer;
+  SetFormulaMessageSink([&outer](int32_t text, int32_t) { outer.push_back(text); });
+  TSourceForm f;
+  f.Form.StepSize = 0.5L;
+  f.Form.EndTime = 2;
+  auto* g = f.Add<TGenerator>();
+  g->SignalType = TGenerator::kFormula;
+  g->Formula = "x+1";
+  RunCommand(f);
+  ASSERT_FALSE(f.Ui.Boxes().empty());
+  const auto& box = f.Ui.Boxes()[0];
+  EXPECT_EQ(box.Text, Txt(1212));  // unknown name
+  EXPECT_EQ(box.Caption, Txt(1206));
+  EXPECT_EQ(box.Flags, MB_ICONSTOP | MB_OK);
+  EXPECT_TRUE(outer.empty());
+
+  const size_t shown = f.Ui.Boxes().size();
+  EXPECT_FALSE(g->CompileSignalFormula());
+  EXPECT_EQ(f.Ui.Boxes().size(), shown);
+  EXPECT_EQ(outer, std::vector<int32_t>{1212});
+  SetFormulaMessageSink(nullptr);
 }
