@@ -1,0 +1,69 @@
+#include "shell/CommandLine.h"
+
+#include <filesystem>
+
+#include "platform/PathResolver.h"
+#include "shell/MainForm.h"
+
+namespace velix::shell {
+
+namespace {
+
+char SwitchOf(const std::string& arg) {
+  if (arg.size() != 2 || (arg[0] != '/' && arg[0] != '-')) return 0;
+  const char c = static_cast<char>(arg[1] >= 'a' && arg[1] <= 'z' ? arg[1] - 'a' + 'A' : arg[1]);
+  return c == 'S' || c == 'E' || c == 'O' || c == 'C' ? c : 0;
+}
+
+bool HasExtension(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return name.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  TCommandLine result;
+  const bool several = args.size() > 1;
+  for (const std::string& arg : args) {
+    const char sw = SwitchOf(arg);
+    if (sw == 0)
+      result.FileName = arg;
+    else if (several)
+      result.Switches.push_back(sw);
+  }
+  if (!result.FileName.empty() && !HasExtension(result.FileName)) result.FileName += ".BSY";
+  return result;
+}
+
+}  // namespace velix::shell
+
+namespace velix {
+
+void TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
+  const shell::TCommandLine cmd = shell::ParseCommandLine(args);
+  std::error_code ec;
+  if (!cmd.FileName.empty()) {
+    // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
+    std::optional<std::string> file;
+    if (std::filesystem::exists(cmd.FileName, ec))
+      file = cmd.FileName;
+    else
+      file = MatchPathNoCase("", cmd.FileName);
+    if (file) OpenSystemFile(*file, true, false);
+  }
+  for (char sw : cmd.Switches) {
+    switch (sw) {
+      case 'S': PostCommand("&Start"); break;
+      case 'E': PostCommand("Start &Endlossimulation"); break;
+      case 'O':
+        AutoOptimise = true;
+        PostCommand("O&ptimierung starten...");
+        break;
+      case 'C': CloseAfterRun = true; break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace velix

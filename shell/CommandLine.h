@@ -1,0 +1,20 @@
+#pragma once
+// The program's arguments: a system file to open and the switches /S (start), /E (endless
+// start), /O (optimise, then run) and /C (end after the run). A switch is a whole argument,
+// with "/" or "-" and in either case, so a path such as /home/u/Sim/x.bsy is never one.
+#include <string>
+#include <vector>
+
+namespace velix::shell {
+
+struct TCommandLine {
+  std::string FileName;  // empty: nothing to open
+  // Switches in the order given: 'S', 'E', 'O' or 'C'.
+  std::vector<char> Switches;
+};
+
+// Switches count only when there is more than one argument; the file is the last argument
+// that is not a switch, with ".BSY" appended when its file part has no extension.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace velix::shell

@@ -1,0 +1,86 @@
+// The list of the last five system files and the search for files in the search folders.
+#include <filesystem>
+
+#include "platform/PathResolver.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextCase.h"
+#include "shell/MainForm.h"
+
+namespace velix {
+
+namespace {
+
+bool SameFileName(const std::string& a, const std::string& b) {
+  return rtl::AnsiUpperCase(a) == rtl::AnsiUpperCase(b);
+}
+
+std::string FilePart(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The existing file a name stands for: as written, else with "\" read as "/" and every path
+// component matched without regard to case.
+std::optional<std::string> ExistingFile(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::exists(name, ec)) return name;
+  return MatchPathNoCase("", PosixFromStored(name));
+}
+
+}  // namespace
+
+bool TMainForm::FindFileInSearchPaths(std::string& name) const {
+  if (name.find('*') != std::string::npos) return false;
+  if (const auto found = ExistingFile(name)) {
+    name = *found;
+    return true;
+  }
+  for (const std::string& folder : SearchPaths) {
+    std::string candidate = folder + "/" + FilePart(name);
+    // A folder stored with a trailing separator must not give a doubled one.
+    for (const char* doubled : {"//", "\\/"}) {
+      const size_t at = candidate.find(doubled);
+      if (at != std::string::npos) {
+        candidate.erase(at, 1);
+        break;
+      }
+    }
+    if (const auto found = ExistingFile(candidate)) {
+      name = *found;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMainForm::AddToHistory(const std::string& name) {
+  std::vector<std::string>& h = HistoryList;
+  h.resize(5);
+  if (SameFileName(name, h[0])) return;
+  const std::string remembered = h[4];
+  for (int i = 4; i >= 1; --i) h[i] = h[i - 1];
+  h[0] = name;
+  for (int i = 1; i <= 4; ++i) {
+    if (!SameFileName(h[i], h[0])) continue;
+    for (int j = i; j < 4; ++j) h[j] = h[j + 1];
+    h[4] = remembered;
+  }
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
+bool TMainForm::OpenHistoryEntry(int n) {
+  if (n < 1 || n > static_cast<int>(HistoryList.size()) || HistoryList[n - 1].empty()) return false;
+  if (Running) {
+    MsgBox(1125, 0, MB_ICONERROR);
+    return false;
+  }
+  if (Modified) {
+    const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) Save();
+  }
+  const std::string name = HistoryList[n - 1];
+  return OpenSystemFile(name, false, false);
+}
+
+}  // namespace velix

@@ -1,0 +1,108 @@
+// Defaults of the main-window state, message boxes and small queries on the model.
+#include "shell/MainForm.h"
+
+#include "platform/UiServices.h"
+
+namespace velix {
+
+namespace {
+constexpr int32_t kQualityTypeId = 451;
+}
+
+void TMainForm::SetDefaults() {
+  IntegrationMethod = 0;
+  EndTime = 10.0L;
+  StepSize = 0.1L;
+  RealTime = false;
+  ProgressDisplay = 2;
+  TolerateLateness = true;
+  ThreadPriority = 4;
+  RangeCheck = true;
+  BeepAtEnd = false;
+  LogicLow = 0;
+  LogicHigh = 5.0L;
+  LogicThreshold = 2.5L;
+  SystemFileName = "*.BSY";
+  AbortRequested = false;
+  Paused = false;
+  BreakpointTime = 0;
+  Running = false;
+  StudyRunning = false;
+  StepCount = -1;
+  LastRunStepTime = 0;
+  SingleStepRequested = true;
+  Endless = false;
+  LockPassword.clear();
+  FilePassword.clear();
+  Locked = false;
+  ReadOnly = false;
+  FileAccessMode = 0;
+}
+
+int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
+  const std::string caption = captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId);
+  if (Ui == nullptr) return DefaultMessageBoxButton(flags);
+  return Ui->MessageBox(text, caption, flags);
+}
+
+int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
+  return MsgBoxText(MessageText(textId), captionId, flags);
+}
+
+void TMainForm::PostCommand(const std::string& menuItem) {
+  if (OnPostCommand) OnPostCommand(menuItem);
+}
+
+void TMainForm::UpdateControls() {
+  if (OnUpdateControls) OnUpdateControls();
+}
+
+void TMainForm::Beep() {
+  if (Ui != nullptr) Ui->Beep();
+}
+
+int32_t TMainForm::CountQualityBlocks() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < BlockList.Count(); ++i)
+    if (BlockList.Get(i)->TypeId == kQualityTypeId) ++n;
+  return n;
+}
+
+model::TBlock* TMainForm::FindQualityBlock() const {
+  model::TBlock* found = nullptr;
+  for (int32_t i = 0; i < BlockList.Count(); ++i)
+    if (BlockList.Get(i)->TypeId == kQualityTypeId) found = BlockList.Get(i);
+  return found;
+}
+
+int32_t TMainForm::SelectedBlockCount() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < BlockList.Count(); ++i)
+    if (BlockList.Get(i)->Selected) ++n;
+  return n;
+}
+
+int32_t TMainForm::FirstSelectedIndex() const {
+  for (int32_t i = 0; i < BlockList.Count(); ++i)
+    if (BlockList.Get(i)->Selected) return i;
+  return -1;
+}
+
+void TMainForm::ConnectionsChanged() {
+  RoutesDirty = true;
+  Modified = true;
+  UpdateControls();
+}
+
+void TMainForm::ClearModel() {
+  // Connections point at blocks, so they go first.
+  ConnList.Clear();
+  BlockList.Clear();
+  FrameList.Clear();
+  OptParList.Clear();
+  BatchParList.Clear();
+  ConnDrawOrder.clear();
+  EvalOrder.clear();
+}
+
+}  // namespace velix

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces of the system-file format shared by the reader, the writer and the superblock code.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "shell/ProjectInfo.h"
+
+namespace velix::rtl {
+class TTextReader;
+}
+
+namespace velix::shell {
+
+// The version text this program writes; its last number is the file version.
+inline constexpr const char* kProgramFileVersion = "6.1.1.268";
+inline constexpr int32_t kProgramFileBuild = 268;
+
+// Open interface pins a superblock file may have on each side.
+inline constexpr int kMaxSuperblockPins = 50;
+
+// A system file that cannot be read to its end: the reason (with the line) for the message.
+class EFileReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a header check found; the caller takes it over when the body was read.
+struct THeaderResult {
+  int32_t Mode = 0;
+  std::string Password;
+  TProjectInfo Info;
+};
+
+// Reads lines until one containing marker (case-sensitive) has been read; false at the end of
+// the file without it.
+bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker);
+// The number after the last "." (the whole text without one); throws EFileReadError when it is
+// no integer.
+int32_t VersionToBuildNumber(std::string_view versionText);
+// Each character's Windows-1252 byte complemented; the same operation restores it.
+std::string InvertPassword(std::string_view utf8);
+// Whether a password survives being stored: no character whose complement ends a line
+// (ò and õ). Blanks and other control characters are kept by the reader.
+bool IsStorablePassword(std::string_view utf8);
+
+}  // namespace velix::shell

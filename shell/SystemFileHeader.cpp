@@ -1,0 +1,130 @@
+// The head of system and superblock files: version, file access, project information.
+#include <cmath>
+
+#include "foundation/TextUtils.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+#include "shell/SystemFile.h"
+
+namespace velix::shell {
+
+bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker) {
+  while (!file.Eof())
+    if (file.ReadLn().find(marker) != std::string::npos) return true;
+  return false;
+}
+
+int32_t VersionToBuildNumber(std::string_view versionText) {
+  const std::string text = TrimText(versionText);
+  const size_t dot = text.rfind('.');
+  const std::string last = dot == std::string::npos ? text : text.substr(dot + 1);
+  long long n = 0;
+  if (!rtl::ParseInteger(last, n) || n < INT32_MIN || n > INT32_MAX)
+    throw EFileReadError("'" + last + "' ist kein gültiger Integerwert");
+  return static_cast<int32_t>(n);
+}
+
+std::string InvertPassword(std::string_view utf8) {
+  std::string bytes = rtl::Utf8ToCp1252(utf8);
+  for (char& c : bytes) c = static_cast<char>(~static_cast<unsigned char>(c));
+  return rtl::Cp1252ToUtf8(bytes);
+}
+
+bool IsStorablePassword(std::string_view utf8) {
+  for (char c : rtl::Utf8ToCp1252(utf8)) {
+    const auto complement = static_cast<unsigned char>(~static_cast<unsigned char>(c));
+    if (complement == '\r' || complement == '\n') return false;
+  }
+  return true;
+}
+
+void ReadProjectInfo(const rtl::TTextReader& start, rtl::TTextReader& file, TProjectInfo& info) {
+  rtl::TTextReader probe = start;
+  int headLines = 0;
+  if (probe.ReadLn().find("[Version]") != std::string::npos) {
+    probe.ReadLn();
+    headLines = probe.ReadLn().find("[File Access]") != std::string::npos ? 5 : 2;
+  }
+  file = start;
+  for (int k = 0; k < headLines; ++k) file.ReadLn();
+  for (int n = 1; !file.Eof(); ++n) {
+    rtl::TTextReader before = file;
+    std::string line = file.ReadLn();
+    if (line.empty() || line[0] != '!') {
+      file = before;
+      break;
+    }
+    line.erase(0, 1);
+    if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+    if (n <= 8) info.Lines[n] = std::move(line);
+  }
+}
+
+}  // namespace velix::shell
+
+namespace velix {
+
+int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileName,
+                              shell::THeaderResult& header) {
+  const rtl::TTextReader start = file;
+  shell::THeaderResult h;
+  h.Info.Clear(DefaultUser, DefaultDepartment);
+  FileVersion = 0;
+  if (file.ReadLn().find("[Version]") != std::string::npos)
+    FileVersion = shell::VersionToBuildNumber(file.ReadLn());
+
+  int result = 0;
+  if (FileVersion > 48) {
+    file.ReadLn();  // "[File Access]"
+    int mode = 0;
+    if (!file.Read(mode)) throw shell::EFileReadError("Zugriffsart fehlt");
+    std::string rest = file.ReadLn();
+    if (mode != 0 && mode != 100) {
+      // Only the separator goes: a complemented character may itself be a blank.
+      size_t blanks = 0;
+      while (blanks < 3 && blanks < rest.size() && rest[blanks] == ' ') ++blanks;
+      h.Password = shell::InvertPassword(std::string_view(rest).substr(blanks));
+    }
+    int stored = 0;
+    if (!file.ReadLn(stored)) throw shell::EFileReadError("Datumskennung fehlt");
+    if (mode >= 100) stored = -1;
+    h.Mode = mode;
+    if (stored == -1) {
+      result = 0;
+    } else if (mode == 1 || mode == 2) {
+      std::string entered;
+      const bool ok = AskFilePassword && AskFilePassword(fileName, mode, entered) &&
+                      entered == h.Password;
+      result = ok ? 0 : mode;
+    } else {
+      rtl::TDateTime age = 0;
+      const bool known = rtl::FileAge(fileName, age);
+      result = known && static_cast<long long>(std::floor(age)) + mode == stored ? 0 : 2;
+    }
+  }
+  shell::ReadProjectInfo(start, file, h.Info);
+  if (result != 2) {
+    ReadOnly = result == 1;
+    header = std::move(h);
+  }
+  return result;
+}
+
+void TMainForm::WriteFileHeader(rtl::TTextWriter& file, const shell::TProjectInfo& info) {
+  file.WriteLn("[Version]");
+  file.WriteLn(shell::kProgramFileVersion);
+  file.WriteLn("[File Access]");
+  file.Write(FileAccessMode).Write("   ");
+  if (FileAccessMode != 0 && FileAccessMode != 100) file.Write(shell::InvertPassword(FilePassword));
+  file.WriteLn();
+  const int32_t today =
+      CurrentDayNumber ? CurrentDayNumber() : static_cast<int32_t>(std::floor(rtl::Date()));
+  file.WriteLn(today + FileAccessMode);
+  for (int n = 1; n <= 8; ++n) file.Write("! ").WriteLn(info.Lines[n]);
+}
+
+}  // namespace velix

@@ -1,0 +1,255 @@
+// Saving system and superblock files, "&Neu", and the rebuild of the optimisation and batch
+// rows from the blocks' export parameters. Files are written under a temporary name and put in
+// place only when everything was written.
+#include <cmath>
+#include <filesystem>
+
+#include "model/Connection.h"
+#include "model/ExportPar.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+#include "shell/SystemFile.h"
+
+namespace velix {
+
+namespace {
+
+bool ContainsNoCase(const std::string& text, const char* part) {
+  return rtl::UpperCase(text).find(part) != std::string::npos;
+}
+
+struct TOpenPins {
+  int32_t Inputs = 0, Outputs = 0;
+};
+
+TOpenPins CountOpenPins(const model::TBlockList& blocks) {
+  TOpenPins n;
+  for (int32_t b = 0; b < blocks.Count(); ++b) {
+    const model::TBlock& block = *blocks.Get(b);
+    for (int i = 1; i <= block.NumInputs; ++i)
+      if (block.Inputs[i].Source == nullptr) ++n.Inputs;
+    for (int k = 1; k <= block.NumOutputs; ++k)
+      if (!block.IsOutputConnected(k)) ++n.Outputs;
+  }
+  return n;
+}
+
+// Keeps the previous file as name.~.ext (curve.sim -> curve.~.sim) when backups are wanted.
+void MakeBackup(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path path(name);
+  std::error_code ec;
+  if (!path.has_extension() || !fs::exists(path, ec)) return;
+  fs::path backup = path;
+  backup.replace_extension(".~" + path.extension().string());
+  fs::remove(backup, ec);
+  fs::rename(path, backup, ec);
+}
+
+}  // namespace
+
+void TMainForm::WriteSimulationParameters(rtl::TTextWriter& file) const {
+  file.Write(EndTime).Write("   ").Write(StepSize).Write("   ");
+  file.Write(static_cast<int>(RealTime)).Write("   ").Write(static_cast<int>(ProgressDisplay));
+  file.Write("   ").Write(static_cast<int>(TolerateLateness)).Write("  ").Write(1).Write("   ");
+  file.Write(static_cast<int>(IntegrationMethod)).Write("   ");
+  file.Write(static_cast<int>(RangeCheck)).Write("   ");
+  file.Write(static_cast<int>(ShowValueInTitle) + 2 * static_cast<int>(ToolTipOutput));
+  file.Write("   ").Write(static_cast<int>(BeepAtEnd)).Write("   ");
+  file.WriteLn(static_cast<int>(ThreadPriority));
+}
+
+void TMainForm::WriteSystemBody(rtl::TTextWriter& file) {
+  file.WriteLn("[Block Count]");
+  file.WriteLn(BlockList.Count());
+  for (int32_t i = 0; i < BlockList.Count(); ++i) BlockList.Get(i)->WriteToFile(file);
+  file.WriteLn("[Connection Count]");
+  file.WriteLn(ConnList.Count());
+  for (int32_t i = 0; i < ConnList.Count(); ++i) ConnList.Get(i)->WriteToFile(file);
+  file.WriteLn("[Simulation Parameters]");
+  WriteSimulationParameters(file);
+  file.WriteLn("[Logical Levels]");
+  file.Write(LogicLow).Write("   ").Write(LogicHigh).Write("   ").WriteLn(LogicThreshold);
+  file.WriteLn("[Frame Count]");
+  file.WriteLn(FrameList.Count());
+  for (int32_t i = 0; i < FrameList.Count(); ++i) FrameList.Get(i)->WriteToFile(file);
+  RebuildOptParList();
+  file.WriteLn("[Optimization Parameters Count]");
+  file.WriteLn(OptParList.Count());
+  for (int32_t i = 0; i < OptParList.Count(); ++i)
+    studies::WriteOptParameter(*OptParList.Get(i), file);
+  file.WriteLn("[Optimization Control Parameters]");
+  studies::WriteOptControlPars(OptControlPars, file);
+  RebuildBatchParList();
+  file.WriteLn("[Batch Parameters Count]");
+  file.WriteLn(BatchParList.Count());
+  for (int32_t i = 0; i < BatchParList.Count(); ++i)
+    studies::WriteBatchParameter(*BatchParList.Get(i), file);
+  file.WriteLn("[Message Options]");
+  file.WriteLn(MessageLogFileName);
+}
+
+bool TMainForm::CheckSuperblockInterface() {
+  const TOpenPins open = CountOpenPins(BlockList);
+  if (open.Inputs <= shell::kMaxSuperblockPins && open.Outputs <= shell::kMaxSuperblockPins)
+    return true;
+  MsgBox(1422, 1002, MB_ICONERROR);
+  return false;
+}
+
+void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
+  const TOpenPins open = CountOpenPins(BlockList);
+  file.Write(open.Inputs).Write("   ").WriteLn(open.Outputs);
+  for (int32_t b = 0; b < BlockList.Count(); ++b) {
+    const model::TBlock& block = *BlockList.Get(b);
+    for (int i = 1; i <= block.NumInputs; ++i) {
+      if (block.Inputs[i].Source != nullptr) continue;
+      file.WriteLn(block.BlockName);
+      file.Write(b).Write("   ").WriteLn(i);
+    }
+  }
+  for (int32_t b = 0; b < BlockList.Count(); ++b) {
+    const model::TBlock& block = *BlockList.Get(b);
+    for (int k = 1; k <= block.NumOutputs; ++k) {
+      if (block.IsOutputConnected(k)) continue;
+      file.WriteLn(block.BlockName);
+      file.Write(b).Write("   ").WriteLn(k);
+    }
+  }
+  file.WriteLn("[Export Parameter Count]");
+  int32_t total = 0;
+  for (int32_t b = 0; b < BlockList.Count(); ++b) total += BlockList.Get(b)->GetExportParCount();
+  file.WriteLn(total);
+  for (int32_t b = 0; b < BlockList.Count(); ++b) {
+    model::TBlock* block = BlockList.Get(b);
+    for (int32_t i = 1; i <= block->GetExportParCount(); ++i) block->GetExportPar(i)->WriteToFile(file);
+  }
+}
+
+bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
+  if (!file.Failed() && CreateBakFiles) MakeBackup(SystemFileName);
+  if (!file.Commit()) {
+    MsgBoxText(SystemFileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
+               MB_ICONERROR);
+    return false;
+  }
+  Modified = false;
+  UpdateControls();
+  AddToHistory(SystemFileName);
+  return true;
+}
+
+bool TMainForm::SaveSystemFile() {
+  if (PluginDataSkipped) {
+    MsgBox(1547, 1002, MB_ICONERROR);
+    return false;
+  }
+  rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
+  WriteFileHeader(file, ProjectInfo);
+  WriteSystemBody(file);
+  return CommitSystemFile(file);
+}
+
+bool TMainForm::SaveSuperblockFile() {
+  if (PluginDataSkipped) {
+    MsgBox(1547, 1002, MB_ICONERROR);
+    return false;
+  }
+  if (!CheckSuperblockInterface()) return false;
+  rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
+  WriteFileHeader(file, ProjectInfo);
+  WriteSuperblockInterface(file);
+  WriteSystemBody(file);
+  return CommitSystemFile(file);
+}
+
+bool TMainForm::Save() {
+  if (Running) {
+    MsgBox(1125, 0, MB_ICONERROR);
+    return false;
+  }
+  if (SystemFileName.find('*') != std::string::npos) {
+    std::string name;
+    return AskSaveFileName && AskSaveFileName(name) && SaveAs(name);
+  }
+  if (ContainsNoCase(SystemFileName, ".SBL")) return SaveSuperblockFile();
+  return SaveSystemFile();
+}
+
+bool TMainForm::SaveAs(const std::string& name) {
+  SystemFileName = name;
+  if (ContainsNoCase(name, ".BSY")) return Save();
+  if (ContainsNoCase(name, ".SBL")) return CheckSuperblockInterface() && SaveSuperblockFile();
+  return false;
+}
+
+void TMainForm::Neu1Click() {
+  if (Running) {
+    MsgBox(1125, 0, MB_ICONERROR);
+    return;
+  }
+  if (Modified) {
+    const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) Save();
+  }
+  ClearModel();
+  ProjectInfo.Clear(DefaultUser, DefaultDepartment);
+  RoutesDirty = true;
+  Modified = false;
+  SetDefaults();
+  UpdateControls();
+}
+
+namespace {
+
+// Replaces the rows of `list` by one new row per real-valued export parameter of every block;
+// a new row that denotes the parameter of an old row takes over all of its values.
+template <class TRow, class TList, class TFill, class TSame, class TCopy>
+void RebuildRows(const model::TBlockList& blocks, TList& list, TFill fill, TSame same,
+                 TCopy copy) {
+  std::vector<TRow*> rows;
+  for (int32_t b = 0; b < blocks.Count(); ++b) {
+    model::TBlock* block = blocks.Get(b);
+    for (int32_t i = 1; i <= block->GetExportParCount(); ++i) {
+      const std::unique_ptr<model::TExportPar> par = block->GetExportPar(i);
+      if (par == nullptr || par->Kind != 'F') continue;
+      auto* row = new TRow;
+      fill(*row, *par);
+      for (int32_t k = 0; k < list.Count(); ++k)
+        if (same(*row, *list.Get(k))) {
+          copy(*row, *list.Get(k));
+          break;
+        }
+      rows.push_back(row);
+    }
+  }
+  list.Clear();
+  for (TRow* row : rows) list.Add(row);
+}
+
+}  // namespace
+
+void TMainForm::RebuildOptParList() {
+  RebuildRows<studies::TOptPar>(
+      BlockList, OptParList,
+      [](studies::TOptPar& row, const model::TExportPar& par) {
+        row.AssignExportPar(par);
+        row.StartStep = par.FloatValue != 0 ? 0.1L * std::fabs(par.FloatValue) : 0.1L;
+      },
+      studies::SameOptParameter, studies::AssignOptPar);
+}
+
+void TMainForm::RebuildBatchParList() {
+  RebuildRows<studies::TBatchPar>(
+      BlockList, BatchParList,
+      [](studies::TBatchPar& row, const model::TExportPar& par) {
+        row.AssignExportPar(par);
+        row.Step = 0.1L;
+      },
+      studies::SameBatchParameter, studies::AssignBatchPar);
+}
+
+}  // namespace velix

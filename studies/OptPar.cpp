@@ -1,0 +1,67 @@
+#include "studies/OptPar.h"
+
+#include "model/ExportPar.h"
+#include "platform/rtl/TextFile.h"
+
+namespace velix::studies {
+
+void TOptPar::AssignExportPar(const model::TExportPar& par) {
+  BlockName = par.BlockName;
+  BlockTypeId = par.TypeId;
+  ParName = par.ParamName;
+  ParIndex = par.ParamIndex;
+  StartValue = par.FloatValue;
+  LowerBound = AllowedMin = par.FloatMin;
+  UpperBound = AllowedMax = par.FloatMax;
+}
+
+bool TOptPar::SameAsExportPar(const model::TExportPar& par) const {
+  return BlockName == par.BlockName && ParIndex == par.ParamIndex && BlockTypeId == par.TypeId;
+}
+
+bool SameOptParameter(const TOptPar& a, const TOptPar& b) {
+  return a.BlockName == b.BlockName && a.ParIndex == b.ParIndex && a.BlockTypeId == b.BlockTypeId;
+}
+
+void AssignOptPar(TOptPar& dest, const TOptPar& source) {
+  dest.BlockName = source.BlockName;
+  dest.BlockTypeId = source.BlockTypeId;
+  dest.ParName = source.ParName;
+  dest.ParIndex = source.ParIndex;
+  dest.StartValue = source.StartValue;
+  dest.StartStep = source.StartStep;
+  dest.LowerBound = source.LowerBound;
+  dest.UpperBound = source.UpperBound;
+  dest.AllowedMin = source.AllowedMin;
+  dest.AllowedMax = source.AllowedMax;
+  dest.Active = source.Active;
+}
+
+void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file) {
+  file.WriteLn("[Optimization Parameter]");
+  file.WriteLn(row.BlockName);
+  file.WriteLn(row.BlockTypeId);
+  file.WriteLn(row.ParName);
+  file.WriteLn(row.ParIndex);
+  file.Write(row.AllowedMin).Write("   ").WriteLn(row.AllowedMax);
+  file.Write(row.StartValue).Write("   ").Write(row.LowerBound).Write("    ");
+  file.Write(row.UpperBound).Write("   ").WriteLn(row.StartStep);
+  file.WriteLn(row.Active != 0 ? 1 : 0);
+}
+
+void ReadOptParameter(TOptPar& row, rtl::TTextReader& file) {
+  file.ReadLn();
+  row.BlockName = file.ReadLn();
+  file.ReadLn(row.BlockTypeId);
+  row.ParName = file.ReadLn();
+  file.ReadLn(row.ParIndex);
+  file.Read(row.AllowedMin);
+  file.ReadLn(row.AllowedMax);
+  file.Read(row.StartValue), file.Read(row.LowerBound), file.Read(row.UpperBound);
+  file.ReadLn(row.StartStep);
+  int active = row.Active;
+  file.ReadLn(active);
+  row.Active = static_cast<uint8_t>(active & 0xFF);
+}
+
+}  // namespace velix::studies

@@ -1,0 +1,48 @@
+#pragma once
+// One row of the optimisation table: which block parameter the optimisation varies, the range
+// the block allows, the search range, start value and start step, and whether it takes part.
+// Rows are derived from the blocks' real-valued export parameters and stored in the system file.
+#include <cstdint>
+#include <string>
+
+#include "foundation/ObjectList.h"
+
+namespace velix::rtl {
+class TTextReader;
+class TTextWriter;
+}  // namespace velix::rtl
+
+namespace velix::model {
+class TExportPar;
+}
+
+namespace velix::studies {
+
+class TOptPar : public TObject {
+ public:
+  std::string BlockName;
+  int32_t BlockTypeId = 0;
+  std::string ParName;
+  int32_t ParIndex = 0;  // 1-based export-parameter index at the block
+  long double StartValue = 0;
+  long double StartStep = 0;
+  long double LowerBound = 0, UpperBound = 0;
+  long double AllowedMin = 0, AllowedMax = 0;
+  uint8_t Active = 1;
+
+  // Names, type id and index from the descriptor; start value, search range and allowed range
+  // from its value and limits. StartStep and Active stay.
+  void AssignExportPar(const model::TExportPar& par);
+  bool SameAsExportPar(const model::TExportPar& par) const;
+};
+
+bool SameOptParameter(const TOptPar& a, const TOptPar& b);
+void AssignOptPar(TOptPar& dest, const TOptPar& source);
+
+// The "[Optimization Parameter]" record. The reader stands on the header line.
+void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file);
+void ReadOptParameter(TOptPar& row, rtl::TTextReader& file);
+
+class TOptParList : public TTypedObjectList<TOptPar> {};
+
+}  // namespace velix::studies

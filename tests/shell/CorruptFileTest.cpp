@@ -1,0 +1,119 @@
+// Broken files: every read fault gives a message and leaves the open system as it was.
+#include "foundation/TextUtils.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+class CorruptFileTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+    first = form.BlockList.Get(0);
+    form.Modified = true;
+  }
+  void ExpectUntouched() const {
+    EXPECT_EQ(form.SystemFileName, GoldenPath());
+    ASSERT_EQ(form.BlockList.Count(), 5);
+    EXPECT_EQ(form.BlockList.Get(0), first);
+    EXPECT_EQ(form.ConnList.Count(), 3);
+    EXPECT_EQ(form.BlockList.Get(1)->Inputs[1].Source, form.BlockList.Get(4));
+    EXPECT_EQ(form.OptParList.Count(), 2);
+    EXPECT_EQ(form.EndTime, 20.0L);
+    EXPECT_EQ(form.FileVersion, 268);
+    EXPECT_TRUE(form.Modified);
+  }
+  model::TBlock* first = nullptr;
+};
+
+// Cut before, inside and after every line: a file is read only when its last section survived.
+TEST_F(CorruptFileTest, EveryTruncationIsRefusedWithAMessage) {
+  const std::string golden = ReadBytes(GoldenPath());
+  const size_t lastSection = golden.find("[Message Options]\r\n") + 19;
+  std::vector<size_t> cuts;
+  for (size_t start = 0; start < golden.size();) {
+    const size_t end = golden.find("\r\n", start);
+    cuts.insert(cuts.end(), {start, (start + end) / 2, end, end + 1});
+    start = end + 2;
+  }
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    WriteBytes(Path("cut.bsy"), golden.substr(0, cut));
+    const size_t boxes = ui.Boxes().size();
+    const bool opened = form.OpenSystemFile(Path("cut.bsy"), false, true);
+    if (cut < lastSection) {
+      ASSERT_FALSE(opened);
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      ExpectUntouched();
+    } else if (opened) {
+      ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+      first = form.BlockList.Get(0);
+      form.Modified = true;
+    }
+  }
+}
+
+struct Corruption {
+  const char* Name;
+  const char* Find;
+  const char* Replace;
+  const char* Box;  // part of the box text
+};
+
+TEST_F(CorruptFileTest, BadValuesAreRefused) {
+  const Corruption cases[] = {
+      {"input pin 99", "1   1   2   1   16711680", "1   1   2   99   16711680", "Eingang 99"},
+      {"output pin 0", "1   1   2   1   16711680", "1   0   2   1   16711680", "Ausgang 0"},
+      {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
+      {"unknown type id", "314   PT1", "999   PT1", "M1580"},
+      {"type id without any class", "314   PT1", "302   PT1", "M1580"},
+      {"huge block count", "[Block Count]\r\n5", "[Block Count]\r\n2147483647", "Block 5 fehlt"},
+      {"negative block count", "[Block Count]\r\n5", "[Block Count]\r\n-3", "negative Anzahl"},
+      {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
+       "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
+      {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
+      {"not a number", " 2.50000000000000E+0000\r\n[Block #2]", " 2.5x\r\n[Block #2]", "Lesefehler"},
+      {"integration method 7", "   1   0   3   1   5", "   7   0   3   1   5", "Integrationsverfahren"},
+      {"thread priority 9", "   1   0   3   1   5", "   1   0   3   1   9", "Priorität"},
+      {"population size 0", "30   8   200", "0   8   200", "nInd"},
+      {"doubly wired input", "4   1   1   1   0", "4   1   2   1   0", "mehrfach"},
+  };
+  const std::string golden = ReadBytes(GoldenPath());
+  for (const Corruption& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(golden.find(c.Find), std::string::npos);
+    WriteBytes(Path("bad.bsy"), ReplaceAll(golden, c.Find, c.Replace));
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(form.OpenSystemFile(Path("bad.bsy"), false, false));
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find(c.Box), std::string::npos) << ui.Boxes().back().Text;
+    ExpectUntouched();
+    EXPECT_EQ(form.HistoryList[0], "");
+  }
+}
+
+TEST_F(CorruptFileTest, SuperblockInterfaceWithTooManyPinsIsRefused) {
+  const std::string golden = ReadBytes(GoldenPath());
+  const size_t body = golden.find("[Block Count]");
+  WriteBytes(Path("gross.sbl"), golden.substr(0, body) + "51   0\r\n" + golden.substr(body));
+  EXPECT_FALSE(form.OpenSystemFile(Path("gross.sbl"), false, true));
+  EXPECT_NE(ui.Boxes().back().Text.find("mehr als 50"), std::string::npos);
+  ExpectUntouched();
+}
+
+TEST_F(CorruptFileTest, MissingFileAndOpenDuringARun) {
+  EXPECT_FALSE(form.OpenSystemFile(Path("fehlt.bsy"), false, true));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, "M1141");
+  EXPECT_EQ(ui.Boxes()[0].Caption, "M1008");
+  form.Running = true;
+  EXPECT_FALSE(form.OpenSystemFile(GoldenPath(), false, true));
+  EXPECT_EQ(ui.Boxes().back().Text, "M1125");
+  EXPECT_EQ(ui.Boxes().back().Caption, "RT-VELIX");
+  form.Running = false;
+  ExpectUntouched();
+}
+
+}  // namespace
+}  // namespace velix::shell::test

@@ -1,0 +1,94 @@
+// The block factory: type table, version-0 keywords, refusals, placeholders.
+#include "model/PlaceholderBlock.h"
+#include "model/TextBlock.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+class FactoryTest : public ShellTest {};
+
+TEST_F(FactoryTest, KeywordsOfVersion0Files) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"PT1", 314},   {"pt1", 314},         {"Text", 0},           {"ÜFKT", 328},
+      {"zÜfkt", 331}, {"ufkt", -1},          {"üfkt", -1},          {"ccodeinput", 402},
+      {"CCODEOUTPUT", 402}, {"NeuroModel", 393}, {"TCPINCLIENT", -1}, {"PT1 ", -1},
+      {"verknuepfer", 343}, {"", -1}};
+  for (const auto& [keyword, id] : cases) EXPECT_EQ(KeywordToTypeId(keyword), id) << keyword;
+  int keywords = 2;  // CCODEINPUT and CCODEOUTPUT share the CCODE row
+  for (const TBlockClassInfo& info : BlockClassTable()) keywords += info.Keyword != nullptr;
+  EXPECT_EQ(keywords, 102);
+  EXPECT_EQ(BlockClassTable().size(), 118u);
+}
+
+TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
+  model::TBlock* ccode = form.CreateBlock(392, false, false, true, -1, false);
+  ASSERT_NE(ccode, nullptr);
+  EXPECT_EQ(ccode->TypeId, 402);
+  EXPECT_EQ(ccode->TypeName, "CCODE");
+  model::TBlock* adapid = form.CreateBlock(322, false, false, false, -1, false);
+  ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(adapid), nullptr);
+  EXPECT_EQ(adapid->NumInputs, 5);
+  EXPECT_EQ(adapid->NumOutputs, 1);
+  EXPECT_EQ(adapid->Height, 86);
+  model::TBlock* quelle = form.CreateBlock(310, false, false, false, -1, false);
+  EXPECT_EQ(quelle->Width, 34);
+  EXPECT_NE(dynamic_cast<model::TTextBlock*>(form.CreateBlock(0, false, false, false, -1, false)),
+            nullptr);
+  EXPECT_EQ(form.BlockList.Count(), 4);
+  EXPECT_EQ(form.BlockList.Get(3)->GetIndex(), 3);
+}
+
+TEST_F(FactoryTest, RefusalsWhileRunningReadOnlyAndForUnknownTypes) {
+  EXPECT_EQ(form.CreateBlock(302, false, false, false, -1, false), nullptr);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, "M1580");
+  EXPECT_EQ(ui.Boxes()[0].Caption, "M1001");
+  EXPECT_EQ(ui.Boxes()[0].Flags, MB_ICONWARNING);
+
+  form.ReadOnly = true;
+  EXPECT_EQ(form.CreateBlock(314, false, false, true, -1, false), nullptr);
+  EXPECT_EQ(ui.Beeps(), 1);
+  EXPECT_NE(form.CreateBlock(314, false, true, false, -1, false), nullptr);  // the file reader
+  form.ReadOnly = false;
+  form.Running = true;
+  EXPECT_EQ(form.CreateBlock(314, false, true, false, -1, false), nullptr);
+  EXPECT_EQ(ui.Beeps(), 2);
+  EXPECT_EQ(form.BlockList.Count(), 1);
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+}
+
+const char* const kParams =
+    " 1.00000000000000E+0001    1.00000000000000E-0001   0   2   1  1   0   1\r\n"
+    " 0.00000000000000E+0000    5.00000000000000E+0000    2.50000000000000E+0000\r\n";
+
+TEST_F(FactoryTest, Version0FileWithKeywordRecords) {
+  WriteBytes(Path("alt.bsy"), std::string("! Alte Datei\r\n1\r\ntext\r\nNotiz\r\n10 10 50 30 1\r\n"
+                                          "0\r\n0\r\n0 0\r\nHallo\r\n20 0\r\n0\r\n") +
+                                  kParams + "0\r\n");
+  ASSERT_TRUE(form.OpenSystemFile(Path("alt.bsy"), false, true));
+  EXPECT_EQ(form.FileVersion, 0);
+  EXPECT_EQ(form.ProjectInfo.Lines[1], "Alte Datei");
+  ASSERT_EQ(form.BlockList.Count(), 1);
+  auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->BlockName, "Notiz");
+  EXPECT_EQ(text->Text, "Hallo");
+  EXPECT_EQ(text->FontSize, 12);
+  EXPECT_EQ(text->Width, 40);
+  EXPECT_EQ(form.ThreadPriority, 4);
+}
+
+TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+  WriteBytes(Path("alt.bsy"), std::string("1\r\npt1\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
+                                          "0 0\r\n 1.0\r\n0\r\n") +
+                                  kParams + "0\r\n");
+  EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("314"), std::string::npos);
+  EXPECT_EQ(form.BlockList.Count(), 5);
+}
+
+}  // namespace
+}  // namespace velix::shell::test

@@ -1,0 +1,123 @@
+// The golden system file, made outside the program from the file layout, reads into the model
+// it describes and is written back byte for byte.
+#include <unistd.h>
+
+#include "model/Connection.h"
+#include "model/PlaceholderBlock.h"
+#include "model/TextBlock.h"
+#include "studies/Superblock.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+class GoldenFileTest : public ShellTest {};
+
+TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, false));
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(form.FileVersion, 268);
+  EXPECT_EQ(form.FileAccessMode, 100);
+  EXPECT_FALSE(form.ReadOnly);
+  EXPECT_FALSE(form.Modified);
+  EXPECT_EQ(form.SystemFileName, GoldenPath());
+  EXPECT_EQ(form.HistoryList[0], GoldenPath());
+  EXPECT_EQ(form.ProjectInfo.Lines[1], "Regelkreis mit Störgröße");
+  EXPECT_EQ(form.ProjectInfo.Lines[3], "");
+  EXPECT_EQ(form.ProjectInfo.Lines[8], "Qualität");
+
+  ASSERT_EQ(form.BlockList.Count(), 5);
+  auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text, "Sollwert ändern\r\nZweite Zeile");
+  EXPECT_EQ(text->Alignment, 2);
+  EXPECT_TRUE(text->Framed);
+  auto* gain = dynamic_cast<TTestGainBlock*>(form.BlockList.Get(1));
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->BlockName, "Regler P");
+  EXPECT_EQ(gain->K, 2.5L);
+  EXPECT_EQ(gain->Width, 72);
+  auto* pt1 = dynamic_cast<model::TPlaceholderBlock*>(form.BlockList.Get(2));
+  ASSERT_NE(pt1, nullptr);
+  EXPECT_EQ(pt1->TypeId, 314);
+  EXPECT_EQ(pt1->BlockName, "Strecke");
+  EXPECT_EQ(pt1->ParamIdent, 7);
+  auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));
+  ASSERT_NE(super, nullptr);
+  EXPECT_EQ(super->FileName, "C:\\Sim\\TANK.SBL");  // not found: kept as stored
+  ASSERT_EQ(super->ExportPars.Count(), 1);
+  EXPECT_EQ(super->ExportPars.Get(0)->BlockName, "Ventil");
+  EXPECT_EQ(super->ExportPars.Get(0)->FloatValue, 2.0L);
+  EXPECT_TRUE(super->Passive);
+
+  ASSERT_EQ(form.ConnList.Count(), 3);
+  const model::TConnection* manual = form.ConnList.Get(1);
+  EXPECT_EQ(manual->SourceBlock, pt1);
+  EXPECT_EQ(manual->DestBlock, super);
+  EXPECT_EQ(manual->RoutingMode, 2);
+  EXPECT_EQ(manual->Points[2].Y, 180);
+  EXPECT_EQ(form.BlockList.Get(1)->Inputs[1].Source, form.BlockList.Get(4));
+
+  EXPECT_EQ(form.EndTime, 20.0L);
+  EXPECT_EQ(form.StepSize, 0.05L);
+  EXPECT_TRUE(form.RealTime);
+  EXPECT_EQ(form.ProgressDisplay, 1);
+  EXPECT_FALSE(form.TolerateLateness);
+  EXPECT_EQ(form.IntegrationMethod, 1);
+  EXPECT_FALSE(form.RangeCheck);
+  EXPECT_TRUE(form.ShowValueInTitle);
+  EXPECT_TRUE(form.ToolTipOutput);
+  EXPECT_TRUE(form.BeepAtEnd);
+  EXPECT_EQ(form.ThreadPriority, 5);
+  EXPECT_EQ(form.LogicHigh, 24.0L);
+  EXPECT_EQ(form.LogicThreshold, 12.0L);
+  ASSERT_EQ(form.FrameList.Count(), 1);
+  EXPECT_EQ(form.FrameList.Get(0)->Rect.Right, 600);
+
+  ASSERT_EQ(form.OptParList.Count(), 2);
+  EXPECT_EQ(form.OptParList.Get(0)->Active, 0);
+  EXPECT_EQ(form.OptParList.Get(0)->StartStep, 0.25L);
+  EXPECT_EQ(form.OptParList.Get(1)->StartValue, -20.0L);
+  EXPECT_EQ(form.OptControlPars.nInd, 30);
+  EXPECT_EQ(form.OptControlPars.Seed, 4711);
+  EXPECT_EQ(form.OptControlPars.InitMode, 2);
+  EXPECT_EQ(form.OptControlPars.ProtFilename, "C:\\Sim\\OPT.DAT");
+  EXPECT_EQ(form.OptControlPars.AutoAccept, 0);
+  ASSERT_EQ(form.BatchParList.Count(), 2);
+  EXPECT_EQ(form.BatchParList.Get(0)->Step, 0.5L);
+  EXPECT_EQ(form.BatchParList.Get(0)->Active, 1);
+  EXPECT_EQ(form.MessageLogFileName, "Meldungen.LOG");
+}
+
+TEST_F(GoldenFileTest, WritesBackByteIdentical) {
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, false));
+  form.CurrentDayNumber = [] { return 36586; };  // the day the golden file was "saved"
+  form.SystemFileName = Path("copy.bsy");
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(ReadBytes(Path("copy.bsy")), ReadBytes(GoldenPath()));
+  EXPECT_EQ(form.HistoryList[0], Path("copy.bsy"));
+  EXPECT_EQ(form.HistoryList[1], GoldenPath());
+}
+
+// A file saved by this program with default parameters and no protection begins exactly as the
+// format describes for 1 March 2000, and its parameter line has the documented text.
+TEST_F(GoldenFileTest, NewSystemWritesTheDocumentedHeaderAndParameterLine) {
+  form.CurrentDayNumber = [] { return 36586; };
+  form.SystemFileName = Path("neu.bsy");
+  ASSERT_TRUE(form.Save());
+  const std::string bytes = ReadBytes(Path("neu.bsy"));
+  EXPECT_EQ(bytes.substr(0, 50), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n0   \r\n36586\r\n");
+  EXPECT_NE(bytes.find("[Simulation Parameters]\r\n"
+                       " 1.00000000000000E+0001    1.00000000000000E-0001   0   2   1  1   0   "
+                       "1   0   0   4\r\n"),
+            std::string::npos);
+  for (const char* section :
+       {"[Block Count]", "[Connection Count]", "[Simulation Parameters]", "[Logical Levels]",
+        "[Frame Count]", "[Optimization Parameters Count]", "[Optimization Control Parameters]",
+        "[Batch Parameters Count]", "[Message Options]"})
+    EXPECT_NE(bytes.find(section), std::string::npos) << section;
+  EXPECT_NE(bytes.find("20   5   100   3   10   1   10   1   12345\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velix::shell::test

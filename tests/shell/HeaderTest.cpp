@@ -1,0 +1,191 @@
+// The header check: version lines, file access modes with their passwords and date check, and
+// the version gates of the body's sections.
+#include <cmath>
+
+#include "foundation/TextUtils.h"
+#include "platform/rtl/DateTime.h"
+#include "shell/SystemFile.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+// An empty body: with section headers, or in the headerless layout of version 0.
+std::string EmptyBody(bool version0) {
+  const std::string params =
+      " 1.00000000000000E+0001    1.00000000000000E-0001   0   2   1  1   0   1   0   0   4\r\n";
+  const std::string levels =
+      " 0.00000000000000E+0000    5.00000000000000E+0000    2.50000000000000E+0000\r\n";
+  if (version0) return "0\r\n0\r\n" + params + levels + "0\r\n";
+  TMainForm empty;
+  rtl::TTextWriter w;
+  empty.WriteSystemBody(w);
+  return w.Bytes();
+}
+
+int FileDay(const std::string& path) {
+  rtl::TDateTime age = 0;
+  EXPECT_TRUE(rtl::FileAge(path, age));
+  return static_cast<int>(std::floor(age));
+}
+
+struct HeaderCase {
+  const char* Name;
+  const char* Version;   // nullptr: no "[Version]" line
+  int Mode;              // -1: no file-access part
+  const char* Password;  // as the user knows it
+  int DayOffset;         // added to the file's true day number + mode
+  bool AnswerOk;         // the password dialog's answer
+  const char* Entered;
+  bool Opens;
+  bool ReadOnly;
+  bool Asked;
+  const char* Box;  // text of the one box expected, or nullptr
+};
+
+class HeaderTest : public ShellTest {};
+
+TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
+  const HeaderCase cases[] = {
+      {"version 0", nullptr, -1, "", 0, true, "", true, false, false, nullptr},
+      {"version 48 has no access part", "6.0.0.48", -1, "", 0, true, "", true, false, false, nullptr},
+      {"mode 0, stored day matches", "6.0.0.49", 0, "", 0, true, "", true, false, false, nullptr},
+      {"mode 0, edited on another day", "6.0.0.49", 0, "", 1, true, "", false, false, false, "M1588"},
+      {"mode 100 opens whatever the day", "6.1.1.268", 100, "", 5, true, "", true, false, false, nullptr},
+      {"mode 1, right password", "6.1.1.268", 1, "geheim", 0, true, "geheim", true, false, true, nullptr},
+      {"mode 1, wrong password: read-only", "6.1.1.268", 1, "geheim", 0, true, "Geheim", true, true, true, nullptr},
+      {"mode 1, cancelled: read-only", "6.1.1.268", 1, "geheim", 0, false, "geheim", true, true, true, nullptr},
+      {"mode 2, wrong password: refused", "6.1.1.268", 2, "geheim", 0, true, "geheim ", false, false, true, "M1588"},
+      {"mode 2, right password", "6.1.1.268", 2, "geheim", 0, true, "geheim", true, false, true, nullptr},
+      {"mode 102 opens without question", "6.1.1.268", 102, "geheim", 3, false, "", true, false, false, nullptr},
+      // Complements of ß and ü are a blank and a control character: none may be trimmed away.
+      {"mode 2, password of blanks when stored", "6.1.1.268", 2, "ßüß", 0, true, "ßüß", true, false, true, nullptr},
+      {"version text without a number", "6.1.1.x", 0, "", 0, true, "", false, false, false, "'x' ist kein gültiger Integerwert"},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedUiServices caseUi;
+    TMainForm f;
+    f.Ui = &caseUi;
+    f.MessageText = [](int id) { return "M" + std::to_string(id); };
+    ASSERT_TRUE(f.OpenSystemFile(GoldenPath(), false, true));
+    int asked = 0;
+    f.AskFilePassword = [&](const std::string&, int32_t mode, std::string& entered) {
+      ++asked;
+      EXPECT_EQ(mode, c.Mode);
+      entered = c.Entered;
+      return c.AnswerOk;
+    };
+
+    const std::string path = Path("case.bsy");
+    auto write = [&](int day) {
+      std::string head;
+      if (c.Version != nullptr) head += std::string("[Version]\r\n") + c.Version + "\r\n";
+      if (c.Mode >= 0) {
+        head += "[File Access]\r\n" + std::to_string(c.Mode) + "   ";
+        if (c.Mode != 0 && c.Mode != 100) head += InvertPassword(c.Password);
+        head += "\r\n" + std::to_string(day + c.Mode + c.DayOffset) + "\r\n";
+      }
+      head += "! Kommentar\r\n! \r\n! \r\n! \r\n! \r\n! Titel\r\n! Ich\r\n! Abt\r\n";
+      rtl::TTextWriter w;
+      w.Write(head);
+      WriteBytes(path, w.Bytes() + EmptyBody(c.Version == nullptr));
+    };
+    write(0);
+    write(FileDay(path));
+
+    const bool opened = f.OpenSystemFile(path, false, true);
+    EXPECT_EQ(opened, c.Opens);
+    EXPECT_EQ(asked, c.Asked ? 1 : 0);
+    ASSERT_EQ(caseUi.Boxes().size(), c.Box == nullptr ? 0u : 1u);
+    if (c.Box != nullptr) {
+      EXPECT_NE(caseUi.Boxes()[0].Text.find(c.Box), std::string::npos);
+      EXPECT_EQ(caseUi.Boxes()[0].Caption, "M1002");
+      EXPECT_EQ(caseUi.Boxes()[0].Flags, MB_ICONERROR);
+    }
+    if (opened) {
+      EXPECT_EQ(f.ReadOnly, c.ReadOnly);
+      EXPECT_EQ(f.SystemFileName, path);
+      EXPECT_EQ(f.BlockList.Count(), 0);
+      EXPECT_EQ(f.ProjectInfo.Lines[6], "Titel");
+      EXPECT_EQ(f.FileAccessMode, c.Mode < 0 ? 0 : c.Mode);
+      if (c.Mode != 0 && c.Mode != 100 && c.Mode >= 0) EXPECT_EQ(f.FilePassword, c.Password);
+    } else {
+      EXPECT_EQ(f.SystemFileName, GoldenPath());
+      EXPECT_EQ(f.BlockList.Count(), 5);
+      EXPECT_EQ(f.FileAccessMode, 100);
+      EXPECT_FALSE(f.ReadOnly);
+    }
+  }
+}
+
+TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
+  form.FileAccessMode = 2;
+  form.FilePassword = "Maß ß";
+  form.SystemFileName = Path("geschuetzt.bsy");
+  ASSERT_TRUE(form.Save());
+  TMainForm other;
+  other.Ui = &ui;
+  other.AskFilePassword = [](const std::string&, int32_t, std::string& entered) {
+    entered = "Maß ß";
+    return true;
+  };
+  EXPECT_TRUE(other.OpenSystemFile(Path("geschuetzt.bsy"), false, true));
+  EXPECT_EQ(other.FilePassword, "Maß ß");
+  EXPECT_FALSE(IsStorablePassword("ò"));  // its complement is a line end
+  EXPECT_TRUE(IsStorablePassword("Maß"));
+}
+
+TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
+  WriteBytes(Path("alt.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n0   \r\n1\r\n" +
+                                  EmptyBody(false));
+  form.ApplyCommandLine({Path("alt.bsy"), "/S"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1588"});
+  EXPECT_EQ(posted, (std::vector<std::string>{"&Beenden", "&Start"}));
+}
+
+struct GateCase {
+  int Version;
+  int OptRows;
+  int nInd;
+  int BatchRows;
+  const char* LogFile;
+};
+
+TEST_F(HeaderTest, SectionsAreReadFromTheirVersionsOn) {
+  const std::string golden = ReadBytes(GoldenPath());
+  const GateCase cases[] = {{1, 0, 20, 0, ""},       {35, 0, 20, 0, ""},  {36, 2, 30, 0, ""},
+                            {150, 2, 30, 0, ""},     {201, 2, 30, 0, ""}, {202, 2, 30, 2, ""},
+                            {207, 2, 30, 2, ""},     {208, 2, 30, 2, "Meldungen.LOG"}};
+  for (const GateCase& c : cases) {
+    SCOPED_TRACE(c.Version);
+    WriteBytes(Path("gate.bsy"),
+               ReplaceAll(golden, "6.1.1.268", "6.1.1." + std::to_string(c.Version)));
+    TMainForm f;
+    f.Ui = &ui;
+    ASSERT_TRUE(f.OpenSystemFile(Path("gate.bsy"), false, true));
+    EXPECT_EQ(f.FileVersion, c.Version);
+    EXPECT_EQ(f.BlockList.Count(), 5);
+    EXPECT_EQ(f.OptParList.Count(), c.OptRows);
+    EXPECT_EQ(f.OptControlPars.nInd, c.nInd);
+    EXPECT_EQ(f.BatchParList.Count(), c.BatchRows);
+    EXPECT_EQ(f.MessageLogFileName, c.LogFile);
+  }
+}
+
+TEST_F(HeaderTest, ShortParameterLineKeepsDisplayOptionsAndResetsPriority) {
+  form.ShowValueInTitle = form.ToolTipOutput = form.BeepAtEnd = true;
+  form.ThreadPriority = 2;
+  std::string body = EmptyBody(false);
+  body = ReplaceAll(body, "   1   0   0   4\r\n", "   1\r\n");
+  WriteBytes(Path("kurz.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n" + body);
+  ASSERT_TRUE(form.OpenSystemFile(Path("kurz.bsy"), false, true));
+  EXPECT_TRUE(form.ShowValueInTitle);
+  EXPECT_TRUE(form.ToolTipOutput);
+  EXPECT_TRUE(form.BeepAtEnd);
+  EXPECT_EQ(form.ThreadPriority, 4);
+  EXPECT_EQ(form.RangeCheck, true);
+}
+
+}  // namespace
+}  // namespace velix::shell::test

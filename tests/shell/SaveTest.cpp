@@ -1,0 +1,160 @@
+// Saving: superblock files with their interface, refusals, backups, failed writes, "&Neu" and
+// the rebuild of the optimisation and batch rows.
+#include "model/Connection.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+class SaveTest : public ShellTest {
+ protected:
+  TTestGainBlock* Gain(const char* name, long double k) {
+    auto* b = static_cast<TTestGainBlock*>(form.CreateBlock(313, false, false, false, -1, false));
+    b->BlockName = name;
+    b->K = k;
+    return b;
+  }
+  void Wire(model::TBlock* src, model::TBlock* dst) {
+    auto* c = new model::TConnection(&form, src, 1, 0);
+    c->DestBlock = dst;
+    c->DestInput = 1;
+    dst->Inputs[1] = {src, 1};
+    form.ConnList.Add(c);
+  }
+};
+
+TEST_F(SaveTest, SuperblockFileCarriesItsInterfaceAndReopens) {
+  TTestGainBlock* a = Gain("Eingang", 2);
+  TTestGainBlock* b = Gain("Ausgang", 0);
+  Wire(a, b);
+  ASSERT_TRUE(form.SaveAs(Path("teil.sbl")));
+  const std::string bytes = ReadBytes(Path("teil.sbl"));
+  const size_t body = bytes.find("[Block Count]");
+  ASSERT_NE(body, std::string::npos);
+  const std::string interface = bytes.substr(bytes.rfind("!", body), body - bytes.rfind("!", body));
+  EXPECT_NE(interface.find("\r\n1   1\r\nEingang\r\n0   1\r\nAusgang\r\n1   1\r\n"
+                           "[Export Parameter Count]\r\n4\r\n[Export Parameter]\r\nEingang\r\n"),
+            std::string::npos)
+      << interface;
+
+  TMainForm other;
+  other.Ui = &ui;
+  ASSERT_TRUE(other.OpenSystemFile(Path("teil.sbl"), false, true));
+  EXPECT_EQ(other.BlockList.Count(), 2);
+  EXPECT_EQ(other.ConnList.Count(), 1);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(SaveTest, RefusedSaves) {
+  for (int i = 0; i < 51; ++i) Gain("G", 1);  // 51 open inputs
+  form.SystemFileName = Path("zuviel.sbl");
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1422"});
+  EXPECT_FALSE(std::filesystem::exists(Path("zuviel.sbl")));
+
+  form.PluginDataSkipped = true;
+  form.SystemFileName = Path("teil.bsy");
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(ui.Boxes().back().Text, "M1547");
+  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
+  EXPECT_FALSE(std::filesystem::exists(Path("teil.bsy")));
+  form.PluginDataSkipped = false;
+
+  form.Running = true;
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(ui.Boxes().back().Text, "M1125");
+  form.Running = false;
+
+  // No name yet and no save dialog: nothing happens.
+  form.SystemFileName = "*.BSY";
+  EXPECT_FALSE(form.Save());
+  form.AskSaveFileName = [this](std::string& name) {
+    name = Path("gewaehlt.bsy");
+    return true;
+  };
+  EXPECT_TRUE(form.Save());
+  EXPECT_TRUE(std::filesystem::exists(Path("gewaehlt.bsy")));
+}
+
+TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
+  Gain("G", 1);
+  // A folder stands where the file should go: the finished temporary file cannot replace it.
+  std::filesystem::create_directories(dir / "alt.bsy");
+  WriteBytes(Path("alt.bsy/inhalt"), "bisher");
+  form.SystemFileName = Path("alt.bsy");
+  EXPECT_FALSE(form.Save());
+  EXPECT_TRUE(form.Modified);
+  EXPECT_EQ(ReadBytes(Path("alt.bsy/inhalt")), "bisher");
+  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
+  EXPECT_EQ(form.HistoryList[0], "");
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path());
+  EXPECT_EQ(left.size(), 1u);  // no temporary file stays behind
+}
+
+TEST_F(SaveTest, BackupAndRenameOnly) {
+  form.CreateBakFiles = true;
+  WriteBytes(Path("anlage.bsy"), "vorher");
+  WriteBytes(Path("anlage.~.bsy"), "ganz alt");
+  form.SystemFileName = Path("anlage.bsy");
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(ReadBytes(Path("anlage.~.bsy")), "vorher");
+  EXPECT_FALSE(form.Modified);
+
+  EXPECT_FALSE(form.SaveAs(Path("anlage.txt")));  // neither extension: only renamed
+  EXPECT_EQ(form.SystemFileName, Path("anlage.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Path("anlage.txt")));
+  EXPECT_TRUE(form.Save());  // now written under that name
+  EXPECT_TRUE(std::filesystem::exists(Path("anlage.txt")));
+}
+
+TEST_F(SaveTest, NewAsksForUnsavedChanges) {
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+  form.Modified = true;
+  form.EndTime = 99;
+  ui.QueueAnswer(IDCANCEL);
+  form.Neu1Click();
+  EXPECT_EQ(form.BlockList.Count(), 5);
+  ui.QueueAnswer(IDNO);
+  form.Neu1Click();
+  EXPECT_EQ(form.BlockList.Count(), 0);
+  EXPECT_EQ(form.OptParList.Count(), 0);
+  EXPECT_EQ(form.EndTime, 10.0L);
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
+  EXPECT_EQ(form.ProjectInfo.Lines[1], "");
+  EXPECT_FALSE(form.Modified);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"M1126", "M1126"}));
+  form.Neu1Click();  // unmodified: no question
+  EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+TEST_F(SaveTest, RebuiltRowsKeepTheUsersValues) {
+  Gain("Null", 0);
+  TTestGainBlock* neg = Gain("Negativ", -20);
+  form.RebuildOptParList();
+  form.RebuildBatchParList();
+  ASSERT_EQ(form.OptParList.Count(), 2);  // the integer parameter gets no row
+  EXPECT_EQ(form.OptParList.Get(0)->StartStep, 0.1L);
+  EXPECT_EQ(form.OptParList.Get(1)->StartStep, 2.0L);
+  EXPECT_EQ(form.OptParList.Get(1)->Active, 1);
+  EXPECT_EQ(form.OptParList.Get(1)->LowerBound, -1e6L);
+  ASSERT_EQ(form.BatchParList.Count(), 2);
+  EXPECT_EQ(form.BatchParList.Get(0)->Step, 0.1L);
+  EXPECT_EQ(form.BatchParList.Get(0)->Active, 0);
+
+  form.OptParList.Get(1)->Active = 0;
+  form.OptParList.Get(1)->UpperBound = 5;
+  form.BatchParList.Get(1)->Step = 0.5L;
+  neg->K = -30;  // the value changed, the row is the user's
+  form.BlockList.Get(0)->BlockName = "Umbenannt";
+  form.RebuildOptParList();
+  form.RebuildBatchParList();
+  EXPECT_EQ(form.OptParList.Get(0)->BlockName, "Umbenannt");
+  EXPECT_EQ(form.OptParList.Get(1)->Active, 0);
+  EXPECT_EQ(form.OptParList.Get(1)->UpperBound, 5.0L);
+  EXPECT_EQ(form.OptParList.Get(1)->StartValue, -20.0L);
+  EXPECT_EQ(form.BatchParList.Get(1)->Step, 0.5L);
+}
+
+}  // namespace
+}  // namespace velix::shell::test

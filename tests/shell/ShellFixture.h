@@ -1,0 +1,102 @@
+#pragma once
+// A main form wired to a scripted user, texts shown by number ("M1588"), a private temporary
+// folder, and a gain block class with one real export parameter, standing in for the real
+// "P" block so that optimisation and batch rows have something to attach to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Block.h"
+#include "model/ExportPar.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/BlockFactory.h"
+#include "shell/MainForm.h"
+
+namespace velix::shell::test {
+
+class TTestGainBlock : public model::TBlock {
+ public:
+  TTestGainBlock(TMainForm* owner, int32_t parent, bool passive)
+      : TBlock(owner, "P", 313, 1, 1, owner->GridPitchX, owner->GridPitchY, 72, 52, passive,
+               parent) {}
+  long double K = 1;
+  void WriteToFile(rtl::TTextWriter& file) override {
+    TBlock::WriteToFile(file);
+    file.WriteLn(K);
+  }
+  void ReadFromFile(rtl::TTextReader& file) override {
+    TBlock::ReadFromFile(file);
+    file.ReadLn(K);
+  }
+  int32_t GetExportParCount() override { return 2; }
+  std::unique_ptr<model::TExportPar> GetExportPar(int i) override {
+    auto par = std::make_unique<model::TExportPar>();
+    par->BlockName = BlockName;
+    par->TypeId = TypeId;
+    par->ParamIndex = i;
+    if (i == 1) {
+      par->ParamName = "K";
+      par->Kind = 'F';
+      par->FloatMin = -1e6L, par->FloatMax = 1e6L, par->FloatValue = K;
+    } else {  // an integer parameter never gets an optimisation or batch row
+      par->ParamName = "N";
+      par->Kind = 'I';
+      par->IntMin = 0, par->IntMax = 9, par->IntValue = 3;
+    }
+    return par;
+  }
+  static model::TBlock* Create(TMainForm* owner, int32_t parent, bool passive) {
+    return new TTestGainBlock(owner, parent, passive);
+  }
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBlockCreator(313, &TTestGainBlock::Create);
+    form.Ui = &ui;
+    form.MessageText = [](int id) { return "M" + std::to_string(id); };
+    form.OnPostCommand = [this](const std::string& c) { posted.push_back(c); };
+    dir = std::filesystem::temp_directory_path() /
+          ("velix_shell_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    SetBlockCreator(313, nullptr);
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+  void WriteBytes(const std::string& path, const std::string& bytes) const {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+  }
+  // Text numbers of the boxes shown so far ("M1588" -> 1588 is left as text).
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : ui.Boxes()) texts.push_back(b.Text);
+    return texts;
+  }
+
+  TScriptedUiServices ui;
+  TMainForm form;
+  std::vector<std::string> posted;
+  std::filesystem::path dir;
+};
+
+inline std::string GoldenPath() { return VELIX_TEST_DATA "/shell/golden.bsy"; }
+
+}  // namespace velix::shell::test

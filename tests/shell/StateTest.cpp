@@ -1,0 +1,189 @@
+// Main-form state: defaults, settings of the "VELIX" subkey, history, search folders and the
+// command line.
+#include <unistd.h>
+
+#include "platform/SettingsStore.h"
+#include "shell/CommandLine.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+class StateTest : public ShellTest {};
+
+TEST_F(StateTest, SetDefaultsRestoresTheStartValues) {
+  form.EndTime = 3, form.StepSize = 1, form.RealTime = true, form.ProgressDisplay = 0;
+  form.TolerateLateness = false, form.ThreadPriority = 6, form.RangeCheck = false;
+  form.LogicHigh = 1, form.SystemFileName = "x.bsy", form.StepCount = 7, form.Paused = true;
+  form.FilePassword = "a", form.LockPassword = "b", form.Locked = true, form.ReadOnly = true;
+  form.FileAccessMode = 2, form.SingleStepRequested = false, form.IntegrationMethod = 2;
+  form.SetDefaults();
+  TMainForm fresh;
+  EXPECT_EQ(form.EndTime, 10.0L);
+  EXPECT_EQ(form.StepSize, 0.1L);
+  EXPECT_EQ(form.RealTime, fresh.RealTime);
+  EXPECT_EQ(form.ProgressDisplay, 2);
+  EXPECT_TRUE(form.TolerateLateness);
+  EXPECT_EQ(form.ThreadPriority, 4);
+  EXPECT_TRUE(form.RangeCheck);
+  EXPECT_EQ(form.LogicHigh, 5.0L);
+  EXPECT_EQ(form.LogicThreshold, 2.5L);
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
+  EXPECT_EQ(form.StepCount, -1);
+  EXPECT_FALSE(form.Paused || form.Locked || form.ReadOnly);
+  EXPECT_TRUE(form.FilePassword.empty() && form.LockPassword.empty());
+  EXPECT_EQ(form.FileAccessMode, 0);
+  EXPECT_TRUE(form.SingleStepRequested);
+  EXPECT_EQ(form.IntegrationMethod, 0);
+  EXPECT_EQ(fresh.OptControlPars, studies::TParOptControlPars{});
+  EXPECT_EQ(fresh.HistoryList.size(), 5u);
+  EXPECT_EQ(fresh.NewConnectionColour, RGB(0, 0, 255));
+  EXPECT_EQ(fresh.ConnectionStyle, 6);
+}
+
+TEST_F(StateTest, HistoryKeepsFiveDistinctEntriesMostRecentFirst) {
+  struct Case {
+    std::vector<std::string> Before;
+    const char* Opened;
+    std::vector<std::string> After;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C", "D", "E"}, "C", {"C", "A", "B", "D", "E"}},
+      {{"A", "B", "C", "D", "E"}, "F", {"F", "A", "B", "C", "D"}},
+      {{"A", "B", "C", "D", "E"}, "a", {"A", "B", "C", "D", "E"}},
+      {{"A", "B", "C", "D", "E"}, "e", {"e", "A", "B", "C", "D"}},
+      {{"A", "", "", "", ""}, "B", {"B", "A", "", "", ""}},
+      {{"", "", "", "", ""}, "Ä.BSY", {"Ä.BSY", "", "", "", ""}},
+      {{"ä.bsy", "B", "", "", ""}, "Ä.BSY", {"ä.bsy", "B", "", "", ""}},
+  };
+  int rebuilt = 0;
+  form.OnHistoryChanged = [&] { ++rebuilt; };
+  for (const Case& c : cases) {
+    form.HistoryList = c.Before;
+    form.AddToHistory(c.Opened);
+    EXPECT_EQ(form.HistoryList, c.After) << c.Opened;
+  }
+  EXPECT_EQ(rebuilt, 5);
+}
+
+TEST_F(StateTest, CommandLine) {
+  struct Case {
+    std::vector<std::string> Args;
+    const char* File;
+    std::vector<char> Switches;
+  };
+  const Case cases[] = {
+      {{"x.bsy", "/s"}, "x.bsy", {'S'}},
+      {{"/s"}, "", {}},
+      {{"a", "b", "/C"}, "b.BSY", {'C'}},
+      {{"/home/u/Sim/x.bsy", "-e"}, "/home/u/Sim/x.bsy", {'E'}},
+      {{"/home/u/Sim/anlage"}, "/home/u/Sim/anlage.BSY", {}},
+      {{"/home/u.v/Sim/anlage", "/O", "/S"}, "/home/u.v/Sim/anlage.BSY", {'O', 'S'}},
+      {{"/Start", "y.sbl"}, "y.sbl", {}},
+      {{}, "", {}},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine cmd = ParseCommandLine(c.Args);
+    EXPECT_EQ(cmd.FileName, c.File);
+    EXPECT_EQ(cmd.Switches, c.Switches);
+  }
+}
+
+TEST_F(StateTest, CommandLineOpensThenPostsCommands) {
+  WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
+  form.ApplyCommandLine({Path("fehlt"), "/O", "/c", "/E"});
+  EXPECT_EQ(form.SystemFileName, "*.BSY");  // a missing file is ignored, switches still count
+  form.ApplyCommandLine({Path("x"), "/O", "/c", "/E"});  // x.BSY finds x.bsy
+  EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_TRUE(form.AutoOptimise);
+  EXPECT_TRUE(form.CloseAfterRun);
+  EXPECT_EQ(posted, (std::vector<std::string>{"O&ptimierung starten...", "Start &Endlossimulation",
+                                              "O&ptimierung starten...", "Start &Endlossimulation"}));
+}
+
+TEST_F(StateTest, SearchFolders) {
+  std::filesystem::create_directories(dir / "lib");
+  WriteBytes(Path("lib/Tank.SBL"), "x");
+  form.SearchPaths = {Path("leer"), Path("lib") + "/"};
+  std::string name = "C:\\Sim\\Tank.SBL";
+  EXPECT_TRUE(form.FindFileInSearchPaths(name));
+  EXPECT_EQ(name, Path("lib/Tank.SBL"));
+  name = "tank.sbl";  // case differs
+  EXPECT_TRUE(form.FindFileInSearchPaths(name));
+  EXPECT_EQ(name, Path("lib/Tank.SBL"));
+  name = "*.SBL";
+  EXPECT_FALSE(form.FindFileInSearchPaths(name));
+  name = "fehlt.sbl";
+  EXPECT_FALSE(form.FindFileInSearchPaths(name));
+  EXPECT_EQ(name, "fehlt.sbl");
+}
+
+TEST_F(StateTest, RuntimeSettingsAndTheirDefaults) {
+  const std::string cwd = std::filesystem::current_path().string();
+  TSettingsStore store(dir.string());
+  form.ProgramDir = Path("prog") + "/";
+  form.ReadRuntimeSettings(store);
+  EXPECT_TRUE(form.ShowBackground && form.ShowControlPanel);
+  EXPECT_EQ(form.ControlPanelLeft, 100);
+  EXPECT_EQ(form.DefStartDir, form.ProgramDir);
+  EXPECT_EQ(form.LastDir, cwd);  // the program folder does not exist: the current one
+  EXPECT_TRUE(form.MsgOnlineSave && form.MsgAutoClear && form.MsgAutoShow && form.MsgBeep);
+  EXPECT_FALSE(form.MsgOnlinePrint);
+  EXPECT_EQ(form.SearchPaths, std::vector<std::string>{form.ProgramDir});
+
+  const std::string key = "Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+  store.WriteString(key + "Runtime Settings", "Background", "0");
+  store.WriteString(key + "Runtime Settings", "Left", "250");
+  store.WriteString(key + "Runtime Settings", "Top", "kein");
+  store.WriteString(key + "Start Directory", "Mode", "1");
+  store.WriteString(key + "Start Directory", "DefStartDir", dir.string());
+  store.WriteString(key + "History List", "File 2", "b.bsy");
+  store.WriteString(key + "Message Settings", "MsgTimeFormat", "2");
+  store.WriteString(key + "Search Paths", "Path 1", "/opt/a");
+  store.WriteString(key + "Search Paths", "Path 3", "/opt/c");  // two values: Path 1 and 2 read
+  TMainForm f;
+  f.ProgramDir = "/prog/";
+  f.ReadRuntimeSettings(store);
+  EXPECT_EQ(std::filesystem::current_path(), dir);
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(f.ShowBackground);
+  EXPECT_EQ(f.ControlPanelLeft, 250);
+  EXPECT_EQ(f.ControlPanelTop, 100);
+  EXPECT_EQ(f.HistoryList, (std::vector<std::string>{"", "b.bsy", "", "", ""}));
+  EXPECT_EQ(f.MsgTimeFormat, 2);
+  EXPECT_EQ(f.SearchPaths, (std::vector<std::string>{"/opt/a", "/prog/"}));
+}
+
+TEST_F(StateTest, HistoryEntryAsksToSaveChanges) {
+  form.HistoryList = {GoldenPath(), "", "", "", ""};
+  form.Modified = true;
+  ui.QueueAnswer(IDCANCEL);
+  EXPECT_FALSE(form.OpenHistoryEntry(1));
+  EXPECT_EQ(form.BlockList.Count(), 0);
+  ui.QueueAnswer(IDNO);
+  EXPECT_TRUE(form.OpenHistoryEntry(1));
+  EXPECT_EQ(form.BlockList.Count(), 5);
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[0].Text, "M1126");
+  EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+}
+
+}  // namespace
+}  // namespace velix::shell::test
+
+namespace velix::shell::test {
+namespace {
+
+TEST_F(StateTest, MissingHardwareLoaderLeavesEveryEntryPointNull) {
+  form.ProgramDir = dir.string() + "/";
+  form.BindHardwareLoader();
+  EXPECT_FALSE(form.HWLoaderLib.Loaded());
+  EXPECT_EQ(form.HWLoaderFunctions.LD_GetHWName, nullptr);
+  EXPECT_EQ(form.HWLoaderFunctions.LD_CloseDriver, nullptr);
+  form.FreeHardwareLoader();  // harmless without a library
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velix::shell::test
