@@ -1,0 +1,252 @@
+#include "foundation/ui/ProjectInfoDialog.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/rtl/TextFile.h"
+#include "platform/ui/QtUiServices.h"
+
+namespace velix::ui {
+
+// ---- TProjectInfoDialog -----------------------------------------------------------------------
+
+TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDialog(owner), info_(info) {
+  setWindowTitle(QStringLiteral("Projekt-Information"));
+  auto* data = new QGroupBox(QStringLiteral("Projektdaten"), this);
+  auto* form = new QFormLayout(data);
+  Edit1 = new QLineEdit(QString::fromStdString(info.Line(6)), data);
+  Edit2 = new QLineEdit(QString::fromStdString(info.Line(7)), data);
+  Edit3 = new QLineEdit(QString::fromStdString(info.Line(8)), data);
+  auto addRow = [&](const char* caption, QLineEdit* edit) {
+    auto* label = new QLabel(QString::fromUtf8(caption), data);
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+  };
+  addRow("&Projektbezeichnung:", Edit1);
+  addRow("&Bearbeiter:", Edit2);
+  addRow("&Abteilung:", Edit3);
+  auto* comment = new QGroupBox(QStringLiteral(" Kommentar (max. 5 Zeilen) "), this);
+  auto* commentLayout = new QVBoxLayout(comment);
+  Memo1 = new QPlainTextEdit(comment);
+  QStringList lines;
+  for (int i = 1; i <= 5; ++i) lines << QString::fromStdString(info.Line(i));
+  Memo1->setPlainText(lines.join('\n'));
+  Memo1->moveCursor(QTextCursor::Start);
+  commentLayout->addWidget(Memo1);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    OKButtonClick();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(data);
+  layout->addWidget(comment);
+  layout->addWidget(buttons);
+}
+
+void TProjectInfoDialog::OKButtonClick() {
+  const QStringList lines = Memo1->toPlainText().split('\n');
+  for (int i = 1; i <= 5; ++i) info_.SetLine(i, i <= lines.size() ? lines[i - 1].toStdString() : "");
+  info_.SetLine(6, Edit1->text().toStdString());
+  info_.SetLine(7, Edit2->text().toStdString());
+  info_.SetLine(8, Edit3->text().toStdString());
+}
+
+bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {
+  TProjectInfoDialog dlg(owner, info);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+TProjectInfoEditor ProjectInfoEditor(QWidget* owner) {
+  return [owner](TProjectInfo& info) { return EditProjectInfo(owner, info); };
+}
+
+// ---- head reader ------------------------------------------------------------------------------
+
+bool ReadProjectInfoOfFile(const QString& path, TProjectInfo& info) {
+  // Only regular files: reading a device or a pipe picked in the dialog could block it.
+  if (!QFileInfo(path).isFile()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // The head is a few short lines; the start of the file is enough.
+  const QByteArray head = file.read(64 * 1024);
+  rtl::TTextReader reader;
+  reader.SetBytes(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  ReadProjectInfo(reader, &info, true);
+  return true;
+}
+
+// ---- TProjectInfoPanel ------------------------------------------------------------------------
+
+TProjectInfoPanel::TProjectInfoPanel(int variant, QWidget* parent) : QWidget(parent) {
+  setFixedHeight(variant == 1 ? 130 : 46);
+  Infobox = new QGroupBox(QStringLiteral(" Projekt-Info "), this);
+  auto navy = [](QLabel* l) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(pal);
+    return l;
+  };
+  titleCaption_ = new QLabel(QStringLiteral("Titel: "), Infobox);
+  editorCaption_ = new QLabel(QStringLiteral("Bearbeiter: "), Infobox);
+  dateCaption_ = new QLabel(QStringLiteral("Datum: "), Infobox);
+  TitleValue = navy(new QLabel(Infobox));
+  EditorValue = navy(new QLabel(Infobox));
+  DateValue = navy(new QLabel(Infobox));
+  for (QLabel*& c : Comments) c = navy(new QLabel(Infobox));
+  Layout();
+}
+
+void TProjectInfoPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void TProjectInfoPanel::Layout() {
+  const int W = width(), H = height();
+  Infobox->setGeometry(0, 0, W, H);
+  const int lh = fontMetrics().height();
+  auto place = [&](QLabel* l, int left, int right) { l->setGeometry(left, 17, std::max(0, right - left), lh); };
+  const int editorLeft = static_cast<int>(std::lround(W * 0.45)), dateLeft = static_cast<int>(std::lround(W * 0.79));
+  titleCaption_->adjustSize();
+  editorCaption_->adjustSize();
+  dateCaption_->adjustSize();
+  titleCaption_->move(5, 17);
+  editorCaption_->move(editorLeft, 17);
+  dateCaption_->move(dateLeft, 17);
+  place(TitleValue, titleCaption_->width() + 5, editorLeft - 5);
+  place(EditorValue, editorLeft + editorCaption_->width() + 2, dateLeft - 5);
+  place(DateValue, dateLeft + dateCaption_->width() + 2, W - 5);
+  for (int i = 1; i <= 5; ++i) {
+    Comments[static_cast<std::size_t>(i - 1)]->setGeometry(5, (i + 1) * (H - 8) / 7 + 6, W - 10, lh);
+  }
+}
+
+void TProjectInfoPanel::ShowFile(const QString& path) {
+  TProjectInfo info;
+  if (!ReadProjectInfoOfFile(path, info)) return;
+  DateValue->setText(QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yy")));
+  for (int i = 1; i <= 5; ++i) Comments[static_cast<std::size_t>(i - 1)]->setText(QString::fromStdString(info.Line(i)));
+  TitleValue->setText(QString::fromStdString(info.Line(6)));
+  EditorValue->setText(QString::fromStdString(info.Line(7)));
+}
+
+// ---- file dialogs -----------------------------------------------------------------------------
+
+QStringList QtNameFilters(const QString& filter) {
+  static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  QStringList out;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      patterns << t << t.toUpper() << t.toLower();
+    }
+    patterns.removeDuplicates();
+    // The description may name its patterns already ("Text (*.ufk)"); they are shown once.
+    QString text = parts[i];
+    text.remove(shownPatterns);
+    text = text.trimmed();
+    out << (text.isEmpty() ? QString() : text + " ") + "(" + patterns.join(' ') + ")";
+  }
+  return out;
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter) {
+  const QStringList filters = QtNameFilters(filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  const QFileInfo fi(fileName);
+  if (!fileName.isEmpty() && !fileName.contains('*') && !fileName.contains('?')) {
+    dialog.selectFile(fileName);
+  } else if (fi.path() != ".") {
+    dialog.setDirectory(fi.path());
+  }
+}
+
+namespace {
+
+// The extension of a filter's first pattern ("*.UFK" gives "UFK"); empty for "*.*" and "*".
+QString FilterExtension(const QString& nameFilter) {
+  static const QRegularExpression re(QStringLiteral("\\(\\*\\.([^ *?)]+)"));
+  const QRegularExpressionMatch m = re.match(nameFilter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
+  setOption(QFileDialog::DontUseNativeDialog, true);  // the panel needs the dialog's own layout
+  setFileMode(QFileDialog::ExistingFile);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  panel_ = new TProjectInfoPanel(panelVariant, this);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->addWidget(panel_, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  connect(this, &QFileDialog::currentChanged, panel_, &TProjectInfoPanel::ShowFile);
+}
+
+bool TKXOpenDialog::Execute() {
+  PrepareFileDialog(*this, FileName, Filter);
+  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  FileName = selectedFiles().front();
+  return true;
+}
+
+TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setAcceptMode(QFileDialog::AcceptSave);
+  setFileMode(QFileDialog::AnyFile);
+  connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
+}
+
+bool TKXSaveDialog::Execute() {
+  PrepareFileDialog(*this, FileName, Filter);
+  setDefaultSuffix(FilterExtension(selectedNameFilter()));
+  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  FileName = selectedFiles().front();
+  return true;
+}
+
+bool TQtDataFileDialogs::ExecuteSave(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXSaveDialog dlg(owner_);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::ExecuteOpen(std::string& fileName, const std::string& filter) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  TKXOpenDialog dlg(owner_, 1);
+  dlg.FileName = QString::fromStdString(fileName);
+  dlg.Filter = QString::fromStdString(filter);
+  if (!dlg.Execute()) return false;
+  fileName = dlg.FileName.toStdString();
+  return true;
+}
+
+bool TQtDataFileDialogs::EditProjectInfo(TProjectInfo& info) {
+  if (!TQtUiServices::HasDisplay()) return false;
+  return ui::EditProjectInfo(owner_, info);
+}
+
+}  // namespace velix::ui

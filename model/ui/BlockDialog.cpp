@@ -1,0 +1,68 @@
+#include "model/ui/BlockDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/ui/ToolBar.h"
+#include "model/Block.h"
+#include "model/ui/DialogServices.h"
+#include "platform/ui/ResourceLibrary.h"
+
+namespace velix::ui {
+
+TVeBlockDialog::TVeBlockDialog(QWidget* owner, model::TBlock& block) : QDialog(owner), Block(block) {
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {"Liberation Sans", "Arial", "DejaVu Sans"});
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  setFont(font);
+  Image1 = new QLabel(this);
+  Image1->setGeometry(12, 13, 26, 26);
+  Image1->setAttribute(Qt::WA_TranslucentBackground);
+  BlocknameEdit = new QLineEdit(this);
+  BlocknameEdit->setGeometry(108, 16, 177, 21);
+  Label1 = new QLabel(QStringLiteral("Blo&ckname:"), this);
+  Label1->setGeometry(48, 20, 58, 14);
+  Label1->setBuddy(BlocknameEdit);
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+  HelpBtn = new QPushButton(QStringLiteral("&Hilfe"), this);
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    OKBtnClick();
+    accept();
+  });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+  SetClientSize(313, 214);
+  BlocknameEdit->setFocus();
+  FormCreate();
+}
+
+void TVeBlockDialog::SetClientSize(int width, int height) {
+  setFixedSize(width, height);
+  OKBtn->setGeometry(70, height - 34, 75, 23);
+  CancelBtn->setGeometry(150, height - 34, 75, 23);
+  HelpBtn->setGeometry(230, height - 32, 75, 23);
+}
+
+void TVeBlockDialog::FormCreate() {
+  BlocknameEdit->setText(QString::fromStdString(Block.BlockName));
+  // The symbol by type id from the tool library; a missing library or picture leaves it empty.
+  TResourceLibrary lib;
+  if (lib.Load(QStringLiteral("KXTOOL6.DLL"), BlockDialogServices().ToolLibraryFolder)) {
+    const QImage glyph = lib.Bitmap(Block.TypeId);
+    if (!glyph.isNull()) Image1->setPixmap(SilverTransparent(glyph));
+  }
+}
+
+void TVeBlockDialog::OKBtnClick() {
+  const std::string name = BlocknameEdit->text().toStdString();
+  if (name == Block.BlockName) return;
+  if (BlockDialogServices().RenameOptPars) BlockDialogServices().RenameOptPars(Block.BlockName, Block.TypeId, name);
+  Block.BlockName = name;
+}
+
+void TVeBlockDialog::HelpBtnClick() { ShowHelpContext(Block.TypeId); }
+
+}  // namespace velix::ui

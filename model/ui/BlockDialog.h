@@ -1,0 +1,43 @@
+#pragma once
+// The base of every block parameter dialog: the block's symbol, an edit for its name, OK,
+// Cancel and Help. Subclasses put their parameter controls below the name line, call
+// SetClientHeight for the room they need, and extend FormCreate and OKBtnClick.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velix::model {
+class TBlock;
+}
+
+namespace velix::ui {
+
+class TVeBlockDialog : public QDialog {
+ public:
+  // The block is set before the form is built, as the form's creation reads it.
+  TVeBlockDialog(QWidget* owner, model::TBlock& block);
+
+  model::TBlock& Block;
+
+  QLabel* Image1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* BlocknameEdit = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QPushButton* HelpBtn = nullptr;
+
+  // Renames the block (and the optimisation parameters that name it) when the name changed.
+  virtual void OKBtnClick();
+  void HelpBtnClick();
+
+ protected:
+  // Client area height; the buttons keep their distance to the bottom edge.
+  void SetClientSize(int width, int height);
+
+ private:
+  void FormCreate();
+};
+
+}  // namespace velix::ui

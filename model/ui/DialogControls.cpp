@@ -1,0 +1,55 @@
+#include "model/ui/DialogControls.h"
+
+#include <QColorDialog>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "foundation/ui/NumberEdits.h"
+
+namespace velix::ui {
+
+TUpDown::TUpDown(TIntegerEdit* associate, int min, int max, QWidget* parent)
+    : QWidget(parent), associate_(associate), min_(min), max_(max) {
+  auto* up = new QToolButton(this);
+  auto* down = new QToolButton(this);
+  up->setArrowType(Qt::UpArrow);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) b->setFixedSize(16, 10);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(up);
+  layout->addWidget(down);
+  connect(up, &QToolButton::clicked, this, [this] { Step(1); });
+  connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+  associate_->SetMinValue(min);
+  associate_->SetMaxValue(max);
+}
+
+int TUpDown::Position() const { return associate_->Value(); }
+
+void TUpDown::SetPosition(int v) { associate_->SetValue(std::clamp(v, min_, max_)); }
+
+void TUpDown::Step(int delta) { SetPosition(Position() + delta); }
+
+TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent) {
+  setFrameShape(QFrame::Panel);
+  setFrameShadow(QFrame::Sunken);
+  setAutoFillBackground(true);
+  SetColor(clBlack);
+}
+
+void TColorPanel::SetColor(TColor c) {
+  color_ = c & 0xFFFFFF;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+  setPalette(pal);
+}
+
+void TColorPanel::Choose() {
+  const QColor chosen = QColorDialog::getColor(QColor(GetRValue(color_), GetGValue(color_), GetBValue(color_)), this);
+  if (chosen.isValid()) SetColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+}  // namespace velix::ui

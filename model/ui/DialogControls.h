@@ -1,0 +1,39 @@
+#pragma once
+// Small controls the diagram dialogs share: an up-down pair bound to an integer field, and a
+// colour panel.
+#include <QFrame>
+#include <QWidget>
+
+#include "platform/Canvas.h"
+
+namespace velix::ui {
+
+class TIntegerEdit;
+
+// Two arrow buttons that step the associated integer field by one within Min .. Max.
+class TUpDown : public QWidget {
+ public:
+  TUpDown(TIntegerEdit* associate, int min, int max, QWidget* parent);
+  int Position() const;
+  void SetPosition(int v);
+  void Step(int delta);
+
+ private:
+  TIntegerEdit* associate_;
+  int min_, max_;
+};
+
+// A sunken panel showing a colour.
+class TColorPanel : public QFrame {
+ public:
+  explicit TColorPanel(QWidget* parent);
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);
+  // Opens the colour dialog started with the panel's colour; on OK the panel takes the choice.
+  void Choose();
+
+ private:
+  TColor color_ = clBlack;
+};
+
+}  // namespace velix::ui

@@ -1,0 +1,216 @@
+#include "model/ui/ExportParDialog.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "foundation/FloatText.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/StringLibrary.h"
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/DialogServices.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
+#include "platform/ui/QtUiServices.h"
+#include "shell/MainForm.h"
+
+namespace velix::ui {
+namespace {
+
+constexpr int kValueColumn = 4;
+
+QString Cfg(long double v) { return QString::fromStdString(FloatToStrCfg(v)); }
+
+bool ParseInt32(const std::string& text, int32_t& out) {
+  long long v = 0;
+  if (!rtl::ParseInteger(text, v)) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool StoreExportParValue(model::TExportPar& par, const std::string& text) {
+  switch (par.Kind) {
+    case 'B': {
+      int32_t v = 0;
+      if (!ParseInt32(text, v) || (v != 0 && v != 1)) return false;
+      par.SwitchValue = static_cast<uint8_t>(v);
+      return true;
+    }
+    case 'F': {
+      long double v = 0;
+      if (!rtl::ParseReal(text, v) || !(v >= par.FloatMin && v <= par.FloatMax)) return false;
+      par.FloatValue = v;
+      return true;
+    }
+    case 'I': {
+      int32_t v = 0;
+      if (!ParseInt32(text, v) || v < par.IntMin || v > par.IntMax) return false;
+      par.IntValue = v;
+      return true;
+    }
+    default: return true;  // other kinds carry no value
+  }
+}
+
+TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainForm* mainForm)
+    : QDialog(owner), target_(list), mainForm_(mainForm), work_(std::make_unique<TExportParList>()) {
+  setWindowTitle(QStringLiteral("Export-Parameter bearbeiten"));
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    auto* copy = new model::TExportPar;
+    copy->Assign(*list.Get(i));
+    work_->Add(copy);
+  }
+  ParStringGrid = new QTableWidget(14, 5, this);  // 15 rows with the header
+  ParStringGrid->setHorizontalHeaderLabels(
+      {"Blockname", "Parameter", "Typ", QString::fromUtf8("Zulässiger Wertebereich"), "Aktueller Wert"});
+  ParStringGrid->verticalHeader()->hide();
+  ParStringGrid->verticalHeader()->setDefaultSectionSize(18);
+  const int widths[] = {100, 75, 25, 150, 100};
+  for (int c = 0; c < 5; ++c) ParStringGrid->setColumnWidth(c, widths[c]);
+  ParStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  ParStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+  Button4 = new QPushButton(QStringLiteral("&Laden..."), this);
+  Button5 = new QPushButton(QStringLiteral("&Speichern..."), this);
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button2 = new QPushButton(QStringLiteral("Abbrechen"), this);
+  Button3 = new QPushButton(QStringLiteral("&Hilfe"), this);
+  Button1->setDefault(true);
+  auto* panel = new QWidget(this);
+  panel->setFixedHeight(41);
+  auto* row = new QHBoxLayout(panel);
+  for (QPushButton* b : {Button4, Button5, Button1, Button2, Button3}) row->addWidget(b);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(ParStringGrid);
+  layout->addWidget(panel);
+  resize(475, 269);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button4, &QPushButton::clicked, this, [this] {
+    TKXOpenDialog dlg(this, 0);
+    dlg.FileName = "*.*";
+    dlg.Filter = QString::fromStdString(LoadResString(1526)) + " (*.*)|*.*|";
+    if (dlg.Execute()) LoadValues(dlg.FileName);
+  });
+  connect(Button5, &QPushButton::clicked, this, [this] {
+    TKXSaveDialog dlg(this);
+    dlg.FileName = "*.*";
+    dlg.Filter = QString::fromStdString(LoadResString(1526)) + " (*.*)|*.*|";
+    if (dlg.Execute()) SaveValues(dlg.FileName);
+  });
+  Fill();
+}
+
+TExportParDialog::~TExportParDialog() = default;
+
+void TExportParDialog::Fill() {
+  for (int32_t k = 1; k <= work_->Count(); ++k) {
+    const model::TExportPar& p = *work_->Get(k - 1);
+    if (ParStringGrid->rowCount() < k) ParStringGrid->setRowCount(k);
+    QString range, value;
+    switch (p.Kind) {
+      case 'B':
+        range = "[0, 1]";
+        value = QString::number(p.SwitchValue);
+        break;
+      case 'F':
+        range = "[" + Cfg(p.FloatMin) + " ... " + Cfg(p.FloatMax) + "]";
+        value = Cfg(p.FloatValue);
+        break;
+      case 'I':
+        range = "[" + QString::number(p.IntMin) + " ... " + QString::number(p.IntMax) + "]";
+        value = QString::number(p.IntValue);
+        break;
+      default: break;
+    }
+    const QString cells[] = {QString::fromStdString(p.BlockName), QString::fromStdString(p.ParamName),
+                             QString(QChar(p.Kind)), range, value};
+    for (int c = 0; c < 5; ++c) ParStringGrid->setItem(k - 1, c, new QTableWidgetItem(cells[c]));
+  }
+  // Only the value cells of filled rows can be selected and edited; they show maroon on white.
+  for (int r = 0; r < ParStringGrid->rowCount(); ++r) {
+    const bool filled = r < work_->Count();
+    for (int c = 0; c < 5; ++c) {
+      QTableWidgetItem* it = ParStringGrid->item(r, c);
+      if (!it) ParStringGrid->setItem(r, c, it = new QTableWidgetItem);
+      const bool editable = filled && c == kValueColumn;
+      it->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
+      if (c == kValueColumn) {
+        it->setBackground(Qt::white);
+        it->setForeground(QColor(128, 0, 0));
+      }
+    }
+  }
+  ParStringGrid->setCurrentCell(1, kValueColumn);  // the grid's row 2 below its header row
+}
+
+QString TExportParDialog::ValueCell(int k) const {
+  const QTableWidgetItem* it = ParStringGrid->item(k - 1, kValueColumn);
+  return it ? it->text() : QString();
+}
+
+void TExportParDialog::SetValueCell(int k, const QString& text) {
+  if (QTableWidgetItem* it = ParStringGrid->item(k - 1, kValueColumn)) it->setText(text);
+}
+
+bool TExportParDialog::Button1Click() {
+  for (int32_t k = 1; k <= work_->Count(); ++k) {
+    if (!StoreExportParValue(*work_->Get(k - 1), ValueCell(k).toStdString())) {
+      MsgBoxIds(AppUiServices(), 1100, 1002, MB_ICONSTOP);
+      ParStringGrid->setCurrentCell(k - 1, kValueColumn);
+      ParStringGrid->setFocus();
+      return false;
+    }
+  }
+  if (mainForm_) mainForm_->Modified = true;
+  target_.Clear();
+  for (int32_t i = 0; i < work_->Count(); ++i) {
+    auto* copy = new model::TExportPar;
+    copy->Assign(*work_->Get(i));
+    target_.Add(copy);
+  }
+  accept();
+  return true;
+}
+
+void TExportParDialog::Button3Click() { ShowHelpTopic("Exportparameter"); }
+
+bool TExportParDialog::LoadValues(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QList<QByteArray> lines = file.readAll().split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the last line end ends no line
+  if (lines.size() != work_->Count()) {
+    AppUiServices().MessageBox("Anzahl der Parameter in Datei stimmt nicht mit tatsächlicher Anzahl überein!",
+                               "Fehler", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  for (int k = 0; k < lines.size(); ++k) {
+    QByteArray line = lines[k];
+    if (line.endsWith('\r')) line.chop(1);
+    SetValueCell(k + 1, QString::fromStdString(rtl::Cp1252ToUtf8(line.toStdString())));
+  }
+  return true;
+}
+
+bool TExportParDialog::SaveValues(const QString& path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  for (int32_t k = 1; k <= work_->Count(); ++k) {
+    file.write(QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString())));
+    file.write("\r\n");
+  }
+  return true;
+}
+
+}  // namespace velix::ui

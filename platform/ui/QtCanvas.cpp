@@ -1,0 +1,529 @@
+#include "platform/ui/QtCanvas.h"
+
+#include "platform/RasterGeometry.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPolygon>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <numbers>
+
+namespace velix::ui {
+namespace {
+
+bool HatchAt(TBrushStyle style, int dx, int dy) {
+  switch (style) {
+    case bsHorizontal: return dy == 0;
+    case bsVertical: return dx == 0;
+    case bsFDiagonal: return dx == dy;
+    case bsBDiagonal: return dx + dy == 7;
+    case bsCross: return dx == 0 || dy == 0;
+    case bsDiagCross: return dx == dy || dx + dy == 7;
+    default: return false;
+  }
+}
+
+QImage ToQImage(const TBitmap& b) {
+  QImage img(b.Width(), b.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < b.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < b.Width(); ++x) {
+      const TColor c = b.Pixel(x, y);
+      const bool clear = b.Transparent && c == b.TransparentColor;
+      line[x] = clear ? qRgba(0, 0, 0, 0) : qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  return img;
+}
+
+QPainter::CompositionMode RasterOp(TPenMode mode) {
+  switch (mode) {
+    case pmBlack: return QPainter::RasterOp_ClearDestination;
+    case pmWhite: return QPainter::RasterOp_SetDestination;
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// Angle in degrees, counter-clockwise from 3 o'clock, of the ellipse parameter where the radial
+// from the centre of the box through (px, py) meets the ellipse (QPainter's arc angles).
+double ArcAngle(const QRectF& box, int px, int py) {
+  const double a = std::max(box.width() / 2, 0.5), b = std::max(box.height() / 2, 0.5);
+  const double dx = px - box.center().x(), dy = box.center().y() - py;
+  return std::atan2(dy / b, dx / a) * 180 / std::numbers::pi;
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter) : p_(&painter) {
+  p_->save();
+  Init();
+}
+
+TQtCanvas::TQtCanvas(QImage& image) : own_(std::make_unique<QPainter>(&image)), p_(own_.get()), image_(&image) {
+  Init();
+}
+
+TQtCanvas::~TQtCanvas() {
+  if (own_) {
+    own_->end();
+  } else {
+    p_->restore();
+  }
+}
+
+void TQtCanvas::Init() {
+  p_->setRenderHint(QPainter::Antialiasing, false);
+  p_->setRenderHint(QPainter::TextAntialiasing, false);
+  p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  QPaintDevice* dev = p_->device();
+  if (!image_ && dev && dev->devType() == QInternal::Image) image_ = static_cast<QImage*>(dev);
+  printer_ = dev && dev->devType() == QInternal::Printer;
+  // Vector engines (PDF, SVG) claim raster operations but cannot honour them.
+  rasterOps_ = p_->paintEngine() && p_->paintEngine()->type() == QPaintEngine::Raster;
+  if (dev) Font.PixelsPerInch = dev->logicalDpiY();
+}
+
+QColor TQtCanvas::ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TColor TQtCanvas::FromQRgb(unsigned rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+// ---- tools --------------------------------------------------------------------------------
+
+const QPen& TQtCanvas::QtPen() {
+  if (penValid_ && lastPen_ == Pen) return qpen_;
+  ++conversions_;
+  lastPen_ = Pen;
+  penValid_ = true;
+  if (Pen.Style == psClear) {
+    qpen_ = QPen(Qt::NoPen);
+    return qpen_;
+  }
+  const int w = std::max(1, Pen.Width);
+  qpen_ = QPen(QBrush(ToQColor(Pen.Color)), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  if (w == 1) {
+    // The classic dash lengths in pixels; wider pens draw solid.
+    switch (Pen.Style) {
+      case psDash: qpen_.setDashPattern({18, 6}); break;
+      case psDot: qpen_.setDashPattern({3, 3}); break;
+      case psDashDot: qpen_.setDashPattern({9, 6, 3, 6}); break;
+      case psDashDotDot: qpen_.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+      default: break;
+    }
+  }
+  return qpen_;
+}
+
+const QBrush& TQtCanvas::QtBrush() {
+  if (brushValid_ && lastBrush_ == Brush) return qbrush_;
+  ++conversions_;
+  lastBrush_ = Brush;
+  brushValid_ = true;
+  if (Brush.Bitmap && !Brush.Bitmap->Empty()) {
+    qbrush_ = QBrush(ToQImage(*Brush.Bitmap));
+  } else if (Brush.Style == bsClear) {
+    qbrush_ = QBrush(Qt::NoBrush);
+  } else if (Brush.Style == bsSolid) {
+    qbrush_ = QBrush(ToQColor(Brush.Color));
+  } else {
+    // Hatches are 8 x 8 tiles with a transparent ground (the background mode of hatched brushes).
+    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    const QRgb c = ToQColor(Brush.Color).rgb();
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        if (HatchAt(Brush.Style, x, y)) tile.setPixel(x, y, c);
+      }
+    }
+    qbrush_ = QBrush(tile);
+  }
+  return qbrush_;
+}
+
+const QFont& TQtCanvas::QtFont() {
+  if (fontValid_ && lastFont_ == Font) return qfont_;
+  ++conversions_;
+  lastFont_ = Font;
+  fontValid_ = true;
+  qfont_ = QFont(QString::fromStdString(Font.Name));
+  qfont_.setPixelSize(std::max(1, std::abs(Font.Height())));
+  qfont_.setBold(Font.Style & fsBold);
+  qfont_.setItalic(Font.Style & fsItalic);
+  qfont_.setUnderline(Font.Style & fsUnderline);
+  qfont_.setStrikeOut(Font.Style & fsStrikeOut);
+  qfont_.setStyleStrategy(QFont::NoAntialias);
+  return qfont_;
+}
+
+bool TQtCanvas::DashedWithGaps() const {
+  return Pen.Style != psSolid && Pen.Style != psClear && Pen.Style != psInsideFrame && Pen.Width <= 1 &&
+         Brush.Style == bsSolid && !Brush.Bitmap;
+}
+
+bool TQtCanvas::ApplyMode() {
+  if (Pen.Mode == pmNop) return false;
+  p_->setCompositionMode(rasterOps_ ? RasterOp(Pen.Mode) : QPainter::CompositionMode_SourceOver);
+  return true;
+}
+
+bool TQtCanvas::UsePen(bool withBrush) {
+  if (!ApplyMode()) return false;
+  p_->setPen(QtPen());
+  p_->setBrush(withBrush ? QtBrush() : QBrush(Qt::NoBrush));
+  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  if (DashedWithGaps()) {
+    p_->setBackgroundMode(Qt::OpaqueMode);
+    p_->setBackground(QBrush(ToQColor(Brush.Color)));
+  } else {
+    p_->setBackgroundMode(Qt::TransparentMode);
+  }
+  return true;
+}
+
+void TQtCanvas::UseBrushOnly() {
+  p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+}
+
+// ---- lines and shapes ---------------------------------------------------------------------
+
+static std::vector<int> DashRuns(TPenStyle style) {
+  switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+void TQtCanvas::PixelLines(std::span<const TPoint> points) {
+  // On pixel devices a 1-pixel pen sets exactly the classic line pixels (each piece without its
+  // end pixel), with the dash pattern running on across the pieces.
+  const std::vector<int> runs = DashRuns(Pen.Style);
+  int period = 0;
+  for (int r : runs) period += r;
+  std::vector<QPoint> on, gap;
+  int step = 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false)) {
+      bool isOn = true;
+      if (period > 0) {
+        int pos = step++ % period, k = 0;
+        while (pos >= runs[static_cast<std::size_t>(k)]) pos -= runs[static_cast<std::size_t>(k++)];
+        isOn = k % 2 == 0;
+      }
+      (isOn ? on : gap).emplace_back(q.X, q.Y);
+    }
+  }
+  p_->setPen(QPen(ToQColor(Pen.Color), 1));
+  if (!on.empty()) p_->drawPoints(on.data(), static_cast<int>(on.size()));
+  if (DashedWithGaps() && !gap.empty()) {
+    p_->setPen(QPen(ToQColor(Brush.Color), 1));
+    p_->drawPoints(gap.data(), static_cast<int>(gap.size()));
+  }
+}
+
+void TQtCanvas::StrokeLines(std::span<const TPoint> points) {
+  if (points.size() < 2 || Pen.Style == psClear || !UsePen(false)) return;
+  if (rasterOps_ && Pen.Width <= 1) {
+    PixelLines(points);
+    return;
+  }
+  QPolygon poly;
+  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
+  p_->drawPolyline(poly);
+}
+
+void TQtCanvas::LineTo(int x, int y) {
+  const TPoint pts[] = {PenPos, {x, y}};
+  PenPos = {x, y};
+  if (pts[0] == pts[1]) return;
+  StrokeLines(pts);
+}
+
+void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1 || !ApplyMode()) return;
+  const QBrush& brush = QtBrush();
+  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  if (Pen.Style == psClear) {
+    // Without a pen the brush covers the whole rectangle.
+    p_->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brush);
+    return;
+  }
+  const int w = std::max(1, Pen.Width);
+  // The interior and the outline are drawn apart, so a combining mode touches each pixel once.
+  const QRect inside(QPoint(x1 + w / 2 + 1, y1 + w / 2 + 1), QPoint(x2 - (w - 1) / 2 - 2, y2 - (w - 1) / 2 - 2));
+  if (brush.style() != Qt::NoBrush && inside.isValid()) p_->fillRect(inside, brush);
+  UsePen(false);
+  if (x2 - x1 <= 2 || y2 - y1 <= 2) {
+    // No inside: the pen covers the whole rectangle (grown by the pen width).
+    const QRect all(QPoint(x1 - (w - 1) / 2, y1 - (w - 1) / 2), QPoint(x2 - 1 + w / 2, y2 - 1 + w / 2));
+    p_->fillRect(all, ToQColor(Pen.Color));
+    return;
+  }
+  // A 1-pixel path through the outermost pixels; wider pens grow around it.
+  const double shift = (w % 2 == 0) ? 0.5 : 0.0;
+  p_->drawRect(QRectF(x1 + shift, y1 + shift, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQtCanvas::FillRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  UseBrushOnly();
+  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtBrush());
+}
+
+void TQtCanvas::FrameRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  UseBrushOnly();
+  const QBrush& b = QtBrush();
+  const int w = r.Width(), h = r.Height();
+  p_->fillRect(QRect(r.Left, r.Top, w, 1), b);
+  if (h > 1) p_->fillRect(QRect(r.Left, r.Bottom - 1, w, 1), b);
+  if (h > 2) {
+    p_->fillRect(QRect(r.Left, r.Top + 1, 1, h - 2), b);
+    if (w > 1) p_->fillRect(QRect(r.Right - 1, r.Top + 1, 1, h - 2), b);
+  }
+}
+
+void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(true)) return;
+  p_->drawRoundedRect(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1), w / 2.0, h / 2.0);
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(true)) return;
+  p_->drawEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> points) {
+  if (points.empty() || !UsePen(true)) return;
+  QPolygon poly;
+  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
+  p_->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
+
+// kind 0: arc, 1: chord, 2: pie.
+void TQtCanvas::StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(kind != 0)) return;
+  const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+  const double start = ArcAngle(box, x3, y3);
+  double span = ArcAngle(box, x4, y4) - start;
+  while (span <= 1e-9) span += 360;  // counter-clockwise; equal radials give the full turn
+  const int a = static_cast<int>(std::lround(start * 16)), s = static_cast<int>(std::lround(span * 16));
+  if (kind == 0) {
+    p_->drawArc(box, a, s);
+  } else if (kind == 1) {
+    p_->drawChord(box, a, s);
+  } else {
+    p_->drawPie(box, a, s);
+  }
+}
+
+void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  StrokeArc(0, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TQtCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  StrokeArc(1, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  StrokeArc(2, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+// ---- text ---------------------------------------------------------------------------------
+
+void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned) {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont& font = QtFont();
+  const QFontMetrics fm(font, p_->device());
+  const int w = fm.horizontalAdvance(s), h = fm.height();
+  int u0 = 0, v0 = 0;
+  if (aligned) {
+    if ((TextAlign & TA_CENTER) == TA_CENTER) {
+      u0 = -w / 2;
+    } else if (TextAlign & TA_RIGHT) {
+      u0 = -w;
+    }
+    if ((TextAlign & TA_BASELINE) == TA_BASELINE) {
+      v0 = -fm.ascent();
+    } else if (TextAlign & TA_BOTTOM) {
+      v0 = -h;
+    }
+  }
+  p_->save();
+  p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (clip) p_->setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
+  p_->translate(x, y);
+  if (Font.Orientation % 3600 != 0) p_->rotate(-Font.Orientation / 10.0);
+  if (Brush.Style == bsSolid && !Brush.Bitmap) p_->fillRect(QRect(u0, v0, w, h), ToQColor(Brush.Color));
+  p_->setFont(font);
+  p_->setPen(ToQColor(Font.Color));
+  p_->setBackgroundMode(Qt::TransparentMode);
+  p_->drawText(QPoint(u0, v0 + fm.ascent()), s);
+  p_->restore();
+}
+
+void TQtCanvas::TextOut(int x, int y, std::string_view text) { PaintText(nullptr, x, y, text, true); }
+
+void TQtCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
+  if (Brush.Style != bsClear && !r.IsEmpty()) FillRect(r);
+  PaintText(&r, x, y, text, false);
+}
+
+int TQtCanvas::TextWidth(std::string_view text) {
+  const QFontMetrics fm(QtFont(), p_->device());
+  return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int TQtCanvas::TextHeight(std::string_view) { return QFontMetrics(QtFont(), p_->device()).height(); }
+
+// ---- pixels -------------------------------------------------------------------------------
+
+TColor TQtCanvas::GetPixel(int x, int y) {
+  if (!image_ || !image_->rect().contains(x, y)) return CLR_INVALID;
+  return FromQRgb(image_->pixel(x, y));
+}
+
+void TQtCanvas::SetPixel(int x, int y, TColor c) {
+  p_->save();
+  p_->setCompositionMode(QPainter::CompositionMode_Source);
+  p_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+  p_->restore();
+}
+
+void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
+  if (!image_ || !image_->rect().contains(x, y)) return;
+  c &= 0xFFFFFF;
+  auto belongs = [&](int px, int py) {
+    const TColor v = FromQRgb(image_->pixel(px, py));
+    return style == fsSurface ? v == c : v != c;
+  };
+  if (!belongs(x, y)) return;
+  const int w = image_->width(), h = image_->height();
+  std::vector<bool> in(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+  std::deque<QPoint> todo{QPoint(x, y)};
+  in[static_cast<std::size_t>(y) * w + x] = true;
+  while (!todo.empty()) {  // 4-connected region
+    const QPoint q = todo.front();
+    todo.pop_front();
+    const std::array<QPoint, 4> next = {{{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}}};
+    for (const QPoint& n : next) {
+      if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
+      const std::size_t i = static_cast<std::size_t>(n.y()) * w + n.x();
+      if (in[i] || !belongs(n.x(), n.y())) continue;
+      in[i] = true;
+      todo.push_back(n);
+    }
+  }
+  UseBrushOnly();
+  const QBrush& b = QtBrush();
+  for (int row = 0; row < h; ++row) {  // fill the region row by row in runs
+    for (int col = 0; col < w;) {
+      if (!in[static_cast<std::size_t>(row) * w + col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < w && in[static_cast<std::size_t>(row) * w + end]) ++end;
+      p_->fillRect(QRect(col, row, end - col, 1), b);
+      col = end;
+    }
+  }
+}
+
+void TQtCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+}
+
+void TQtCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
+  if (r.IsEmpty() || bitmap.Empty()) return;
+  p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p_->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQImage(bitmap));
+}
+
+void TQtCanvas::XorPixels(const std::vector<QPoint>& pixels) {
+  p_->save();
+  p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p_->setPen(QPen(Qt::white, 1));
+  p_->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+  p_->restore();
+}
+
+void TQtCanvas::DrawFocusRect(const TRect& r) {
+  if (r.IsEmpty() || !rasterOps_) return;
+  std::vector<QPoint> dots;
+  auto add = [&](int x, int y) {
+    if (((x + y) & 1) == 0) dots.emplace_back(x, y);
+  };
+  const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
+  for (int x = l; x <= rr; ++x) add(x, t);
+  if (b > t) {
+    for (int x = l; x <= rr; ++x) add(x, b);
+  }
+  for (int y = t + 1; y < b; ++y) {
+    add(l, y);
+    if (rr > l) add(rr, y);
+  }
+  XorPixels(dots);
+}
+
+void TQtCanvas::InvertRect(const TRect& r) {
+  if (r.IsEmpty() || !rasterOps_) return;
+  p_->save();
+  p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+  p_->restore();
+}
+
+void TQtCanvas::PatInvert(const TRect& r) {
+  if (r.IsEmpty() || !rasterOps_) return;
+  const QBrush& b = QtBrush();
+  if (b.style() == Qt::NoBrush) return;
+  p_->save();
+  p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), b);
+  p_->restore();
+}
+
+TRect TQtCanvas::ClipRect() const {
+  QPaintDevice* dev = p_->device();
+  TRect area{0, 0, dev ? dev->width() : 0, dev ? dev->height() : 0};
+  if (p_->hasClipping()) {
+    const QRect c = p_->clipBoundingRect().toAlignedRect();
+    area = IntersectRect(area, {c.left(), c.top(), c.left() + c.width(), c.top() + c.height()});
+  }
+  return area;
+}
+
+TPoint TQtCanvas::PixelsPerInch() const {
+  QPaintDevice* dev = p_->device();
+  return dev ? TPoint{dev->logicalDpiX(), dev->logicalDpiY()} : TPoint{96, 96};
+}
+
+}  // namespace velix::ui

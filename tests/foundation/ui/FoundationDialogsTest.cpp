@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "foundation/Utilities.h"
+#include "foundation/ui/InfoDialog.h"
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+TEST(ProjectInfoDialog, FillsFromTheLinesAndWritesBackOnOkOnly) {
+  test::TestApp();
+  TProjectInfo info;
+  const char* start[] = {"c1", "c2", "", "", "", "Heizung", "Meier", "Labor"};
+  for (int i = 1; i <= 8; ++i) info.SetLine(i, start[i - 1]);
+  TProjectInfoDialog dlg(nullptr, info);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Projekt-Information"));
+  EXPECT_EQ(dlg.Edit1->text(), "Heizung");
+  EXPECT_EQ(dlg.Edit2->text(), "Meier");
+  EXPECT_EQ(dlg.Edit3->text(), "Labor");
+  EXPECT_EQ(dlg.Memo1->toPlainText(), "c1\nc2\n\n\n");
+  EXPECT_EQ(dlg.Memo1->textCursor().position(), 0);
+
+  dlg.Memo1->setPlainText("a\nb\nc\nd\ne\nf\ng");  // seven lines: five are kept
+  dlg.Edit1->setText("Kessel");
+  dlg.reject();
+  EXPECT_EQ(info.Line(6), "Heizung");  // cancel changes nothing
+  dlg.OKButtonClick();
+  const char* after[] = {"a", "b", "c", "d", "e", "Kessel", "Meier", "Labor"};
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(info.Line(i), after[i - 1]) << i;
+  dlg.Memo1->setPlainText("nur eine");
+  dlg.OKButtonClick();
+  EXPECT_EQ(info.Line(1), "nur eine");
+  EXPECT_EQ(info.Line(2), "");
+  EXPECT_EQ(info.Line(5), "");
+}
+
+TEST(ProjectInfoPanel, ShowsTheHeadOfTheSelectedFile) {
+  test::TestApp();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("regler.sim");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Version and file-access groups, then the "!" lines (cp1252: 0xE4 is "ä").
+    f.write("[Version]\r\n7\r\n[File Access]\r\nx\r\ny\r\n!Zeile 1\r\n! Zeile 2\r\n!  Zeile 3\r\n!\r\n!\r\n"
+            "! Kessel \xE4\r\n! Meier\r\n! Labor\r\n! neunte\r\n1 2 3\r\n");
+  }
+  TProjectInfoPanel panel(1, nullptr);
+  panel.resize(400, 130);
+  panel.show();  // lays the labels out for this size
+  panel.ShowFile(path);
+  EXPECT_EQ(panel.Comments[0]->text(), "Zeile 1");
+  EXPECT_EQ(panel.Comments[1]->text(), "Zeile 2");
+  EXPECT_EQ(panel.Comments[2]->text(), " Zeile 3");
+  EXPECT_EQ(panel.TitleValue->text(), QString::fromUtf8("Kessel ä"));
+  EXPECT_EQ(panel.EditorValue->text(), "Meier");
+  EXPECT_EQ(panel.DateValue->text().size(), 8);  // dd.mm.yy
+  EXPECT_EQ(panel.Infobox->title(), QStringLiteral(" Projekt-Info "));
+
+  panel.ShowFile(dir.path());  // a folder: the texts stay
+  panel.ShowFile(dir.filePath("fehlt.sim"));
+  EXPECT_EQ(panel.TitleValue->text(), QString::fromUtf8("Kessel ä"));
+
+  // Layout: captions at top 17, the editor caption at 45 % and the date at 79 % of the width;
+  // comment line i at (i + 1) * (H - 8) / 7 + 6.
+  EXPECT_EQ(panel.EditorValue->y(), 17);
+  EXPECT_GT(panel.EditorValue->x(), static_cast<int>(std::lround(400 * 0.45)));
+  EXPECT_LE(panel.TitleValue->x() + panel.TitleValue->width(), static_cast<int>(std::lround(400 * 0.45)) - 5);
+  EXPECT_EQ(panel.DateValue->x() + panel.DateValue->width(), 395);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(panel.Comments[static_cast<std::size_t>(i - 1)]->y(), (i + 1) * 122 / 7 + 6);
+}
+
+TEST(FileDialogs, FiltersOfferBothLetterCases) {
+  EXPECT_EQ(QtNameFilters("Übertragungsfunktion (*.ufk)|*.UFK"),
+            QStringList{QString::fromUtf8("Übertragungsfunktion (*.UFK *.ufk)")});
+  EXPECT_EQ(QtNameFilters(" (*.ufk)|*.UFK"), QStringList{"(*.UFK *.ufk)"});
+  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*)"});
+  EXPECT_EQ(QtNameFilters("A|*.a;*.B|C|*.c").size(), 2);
+  test::TestApp();
+  TKXOpenDialog open(nullptr, 0);
+  ASSERT_NE(open.Panel(), nullptr);
+  EXPECT_TRUE(open.isAncestorOf(open.Panel()));
+}
+
+TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {
+  test::TestApp();
+  TQtDataFileDialogs dialogs;
+  std::string name = "*.UFK";
+  EXPECT_FALSE(dialogs.ExecuteOpen(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_FALSE(dialogs.ExecuteSave(name, "UFK (*.ufk)|*.UFK"));
+  EXPECT_EQ(name, "*.UFK");
+  TProjectInfo info;
+  info.SetLine(6, "Kessel");
+  EXPECT_FALSE(dialogs.EditProjectInfo(info));
+  EXPECT_EQ(info.Line(6), "Kessel");
+}
+
+TEST(InfoDialog, NamesModuleAndVersion) {
+  test::TestApp();
+  TKXInfoDialog dlg(nullptr, kProductDescription, "6.0.3.112");
+  EXPECT_EQ(dlg.windowTitle(), "Info");
+  EXPECT_EQ(dlg.ModuleLabel->text(), QString::fromUtf8(kProductDescription));
+  EXPECT_TRUE(dlg.ModuleLabel->font().bold());
+  EXPECT_TRUE(dlg.ModuleLabel->wordWrap());
+  EXPECT_EQ(dlg.VersionLabel->text(), "6.0.3.112");
+  TKXInfoDialog own(nullptr, "x");
+  EXPECT_EQ(own.VersionLabel->text().toStdString(), GetProgramFileVersion());
+  EXPECT_FALSE(own.VersionLabel->text().isEmpty());
+  EXPECT_EQ(dlg.IconImage->size(), QSize(32, 32));
+  EXPECT_TRUE(dlg.OKButton->isDefault());
+}
+
+}  // namespace
+}  // namespace velix::ui

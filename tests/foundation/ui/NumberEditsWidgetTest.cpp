@@ -1,0 +1,244 @@
+// The number fields as widgets (offscreen): typed keys, leaving the field, the posted error box,
+// the range box, the unit menu and the spin buttons. The boxes go to a scripted UI service.
+#include "foundation/ui/NumberEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "foundation/ui/Led.h"
+#include "platform/ui/QtUiServices.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+class NumberEditsWidget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApp();
+    SetAppUiServices(&ui_);
+  }
+  void TearDown() override { SetAppUiServices(nullptr); }
+
+  static void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(w, &press);
+    }
+  }
+  // Leaves the field by Tab and lets the posted handlers run.
+  static void Leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+    QCoreApplication::processEvents();
+  }
+  static void RightClick(QWidget* w) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+  }
+
+  TScriptedUiServices ui_;
+};
+
+// Typed (or pasted) texts against limits and the zero rule: the box shown on leaving, the text
+// afterwards and the value a dialog reads.
+TEST_F(NumberEditsWidget, LeavingTheFieldChecksTheText) {
+  struct Case {
+    bool real;
+    double lo, hi;
+    bool zero;
+    const char* text;
+    const char* box;  // nullptr: accepted
+    const char* after;
+    double value;
+  };
+  const Case cases[] = {
+      {false, 1, 9, true, "7", nullptr, "7", 7},
+      {false, 1, 9, true, "12", "Zahlenwert zu groß", "5", 5},
+      {false, 1, 9, true, "0", "Zahlenwert zu klein", "5", 5},
+      {false, 0, 0, false, "0", "Zahlenwert 0 nicht erlaubt", "5", 5},
+      {false, 0, 0, true, "2.5", "Falsches Zahlenformat", "5", 5},  // pasted: an integer field refuses it
+      {false, 0, 0, true, "1e3", "Falsches Zahlenformat", "5", 5},
+      {false, 0, 0, true, "-", "Falsches Zahlenformat", "5", 5},
+      {true, 0, 10, true, "10", nullptr, "10", 10},
+      {true, 0, 10, true, "10.0001", "Zahlenwert zu groß", "5", 5},
+      {true, 0, 10, true, "-0.1", "Zahlenwert zu klein", "5", 5},
+      {true, 5, 0, true, "3", "Zahlenwert zu klein", "5", 5},
+      {true, 0, 0, false, "0.0", "Zahlenwert 0 nicht erlaubt", "5", 5},
+      {true, 0, 0, true, "1.5E3", nullptr, "1.5E3", 1500},
+  };
+  for (const Case& c : cases) {
+    ui_ = TScriptedUiServices();
+    std::unique_ptr<TNumberEdit> edit;
+    if (c.real) {
+      auto* e = new TRealEdit;
+      e->SetMinValue(c.lo);
+      e->SetMaxValue(c.hi);
+      edit.reset(e);
+    } else {
+      auto* e = new TIntegerEdit;
+      e->SetMinValue(static_cast<int>(c.lo));
+      e->SetMaxValue(static_cast<int>(c.hi));
+      edit.reset(e);
+    }
+    edit->SetIsZeroAllowed(c.zero);
+    if (c.real) {
+      static_cast<TRealEdit*>(edit.get())->SetValue(5);
+    } else {
+      static_cast<TIntegerEdit*>(edit.get())->SetValue(5);
+    }
+    bool exited = false;
+    edit->OnExit = [&] { exited = true; };
+    edit->setText(c.text);
+    Leave(edit.get());
+    EXPECT_TRUE(exited) << c.text;
+    if (c.box) {
+      ASSERT_EQ(ui_.Boxes().size(), 1u) << c.text;
+      EXPECT_EQ(ui_.Boxes()[0].Text, c.box) << c.text;
+      EXPECT_EQ(ui_.Boxes()[0].Caption, "Fehler");
+      EXPECT_EQ(ui_.Boxes()[0].Flags, MB_OK | MB_ICONWARNING);
+    } else {
+      EXPECT_TRUE(ui_.Boxes().empty()) << c.text;
+    }
+    EXPECT_EQ(edit->text().toStdString(), c.after) << c.text;
+    const double v = c.real ? static_cast<double>(static_cast<TRealEdit*>(edit.get())->Value())
+                            : static_cast<TIntegerEdit*>(edit.get())->Value();
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST_F(NumberEditsWidget, KeyFilterDropsOtherKeysWithABeep) {
+  TIntegerEdit i;
+  i.setText("");
+  Type(&i, "1.5e-2x");
+  EXPECT_EQ(i.text(), "15-2");
+  EXPECT_EQ(ui_.Beeps(), 3);
+  TRealEdit r;
+  r.setText("");
+  Type(&r, "1.5e-2x");
+  EXPECT_EQ(r.text(), "1.5e-2");
+  EXPECT_EQ(ui_.Beeps(), 4);
+}
+
+TEST_F(NumberEditsWidget, ReadOnlyFieldIsAlwaysAccepted) {
+  TRealEdit r;
+  r.SetIsZeroAllowed(false);
+  r.setReadOnly(true);
+  r.setText("0");
+  Leave(&r);
+  EXPECT_TRUE(ui_.Boxes().empty());
+  EXPECT_EQ(r.text(), "0");
+}
+
+TEST_F(NumberEditsWidget, RightButtonShowsRangeOrMenu) {
+  TIntegerEdit i;
+  i.SetMinValue(1);
+  i.SetMaxValue(9);
+  i.SetIsZeroAllowed(false);
+  RightClick(&i);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "Zulässiger Wertebereich");
+  EXPECT_EQ(ui_.Boxes()[0].Text, "Zulässiger Wertebereich:\n\rvon: 1\n\rbis: 9\r\n(Wert 0 nicht erlaubt)");
+  i.SetTag(-1);
+  RightClick(&i);
+  EXPECT_EQ(ui_.Boxes().size(), 1u);  // a negative Tag: no right-click functions
+
+  ConversionTable().Clear();
+  ConversionTable().Add("mm", 1000);
+  TRealEdit r;
+  r.SetValue(1.5L);
+  r.Loaded();
+  ASSERT_NE(r.PopupMenu(), nullptr);
+  RightClick(&r);
+  QStringList items;
+  QAction* toMm = nullptr;
+  QAction* fromMm = nullptr;
+  for (QAction* a : r.PopupMenu()->actions()) {
+    items << (a->isSeparator() ? "-" : a->text());
+    if (a->text() == QString::fromUtf8("« mm")) toMm = a;
+    if (a->text() == QString::fromUtf8("» mm")) fromMm = a;
+  }
+  r.PopupMenu()->hide();
+  EXPECT_EQ(items, (QStringList{"Wertebereich...", "Kopieren", "Einfügen", "-", "« mm", "-", "» mm"}));
+  ASSERT_TRUE(toMm && fromMm);
+  toMm->trigger();
+  EXPECT_EQ(r.text(), "1500");
+  fromMm->trigger();
+  EXPECT_EQ(r.text(), "1.5");
+  r.setText("x");
+  fromMm->trigger();  // an invalid text is not converted
+  EXPECT_EQ(r.text(), "x");
+  ConversionTable().Clear();
+
+  TRealEdit readOnly;
+  readOnly.setReadOnly(true);
+  readOnly.Loaded();
+  EXPECT_EQ(readOnly.PopupMenu(), nullptr);
+}
+
+TEST_F(NumberEditsWidget, SpinFieldsStepAndReport) {
+  TRealSpinEdit s;
+  s.SetFormat("%16.10g");
+  int ups = 0, spins = 0;
+  s.OnUpClick = [&](QObject*) { ++ups; };
+  s.OnSpinClick = [&](QObject*) { ++spins; };
+  s.SetValue(0.25L);
+  s.SpinUp();
+  EXPECT_EQ(s.text(), "0.3");
+  s.SetValue(-0.25L);
+  s.SpinDown();
+  EXPECT_EQ(s.text(), "-0.4");
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(spins, 2);
+  s.SetMinValue(-1);
+  s.SetMaxValue(1);
+  s.SetValue(5);  // outside the limits: ignored
+  EXPECT_EQ(s.text(), "-0.4");
+  s.SetIsZeroAllowed(false);
+  s.SetText("0");
+  Leave(&s);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, "Zahlenwert 0 nicht erlaubt");
+  EXPECT_EQ(s.text(), "-0.4");
+
+  TIntegerSpinEdit n;
+  EXPECT_EQ(n.text(), "0");
+  n.SetValue(3);
+  EXPECT_EQ(n.text(), "L6");  // the format text has no conversion until a form sets one
+  n.SetFormat("%d");
+  n.SetMinValue(0);
+  n.SetMaxValue(4);
+  n.SetIncrement(2);
+  n.SetValue(3);
+  n.SpinUp();
+  EXPECT_EQ(n.text(), "4");
+  n.setReadOnly(true);
+  n.SpinUp();
+  EXPECT_EQ(ui_.Beeps(), 1);
+}
+
+TEST_F(NumberEditsWidget, LedBlinksOnlyWhileOn) {
+  TLED led;
+  led.SetBlink(true);
+  led.Tick();
+  EXPECT_FALSE(led.Lit());  // blinking but off: stays dark
+  led.SetLEDOn(true);
+  EXPECT_TRUE(led.Lit());  // starts lit
+  led.Tick();
+  EXPECT_FALSE(led.Lit());
+  EXPECT_EQ(led.BlinkInterval(), 500);
+  EXPECT_NE(LedBitmap(LightGreen), LedBitmap(Green));
+  TColorListbox list;
+  EXPECT_EQ(list.AddColor("rot", clRed), 0);
+  EXPECT_EQ(list.AddColor("blau", clBlue), 1);
+  EXPECT_EQ(list.ItemColor(1), clBlue);
+}
+
+}  // namespace
+}  // namespace velix::ui

@@ -1,0 +1,108 @@
+#include "foundation/ui/ToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/ui/QtUiServices.h"
+#include "platform/ui/ResourceLibrary.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+class ToolBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApp();
+    SetAppUiServices(&ui_);
+  }
+  void TearDown() override { SetAppUiServices(nullptr); }
+  TScriptedUiServices ui_;
+};
+
+TEST_F(ToolBarTest, DisabledCopyTurnsLightPixelsSilverAndDarkOnesGrey) {
+  QImage glyph(4, 1, QImage::Format_RGB32);
+  glyph.setPixel(0, 0, qRgb(130, 130, 130));  // sum 390: silver
+  glyph.setPixel(1, 0, qRgb(129, 130, 130));  // sum 389: grey
+  glyph.setPixel(2, 0, qRgb(255, 255, 255));
+  glyph.setPixel(3, 0, qRgb(0, 0, 255));
+  const QImage d = DisabledGlyph(glyph);
+  EXPECT_EQ(d.pixel(0, 0), qRgb(192, 192, 192));
+  EXPECT_EQ(d.pixel(1, 0), qRgb(128, 128, 128));
+  EXPECT_EQ(d.pixel(2, 0), qRgb(192, 192, 192));
+  EXPECT_EQ(d.pixel(3, 0), qRgb(128, 128, 128));
+}
+
+TEST_F(ToolBarTest, MissingLibraryReportsEveryGlyph) {
+  QTemporaryDir empty;
+  TToolResources r;
+  r.Load(empty.path());
+  ASSERT_EQ(ui_.Boxes().size(), 141u);
+  EXPECT_EQ(ui_.Boxes().front().Text, "Fehler bei Laden von Bitmap-Ressource, Index = 1001");
+  EXPECT_EQ(ui_.Boxes().back().Text, "Fehler bei Laden von Bitmap-Ressource, Index = 1141");
+  EXPECT_EQ(r.ToolImages.size(), 141u);
+  EXPECT_TRUE(r.ToolImages[0].isNull());
+  EXPECT_EQ(r.ToolHints.size(), 141);
+  EXPECT_TRUE(r.ToolHints[140].isEmpty());
+}
+
+class RecordingBar : public TKXHToolBar {
+ public:
+  using TKXHToolBar::TKXHToolBar;
+  std::vector<int> clicked;
+
+ protected:
+  void ButtonClick(QToolButton* sender) override { clicked.push_back(Tag(sender)); }
+};
+
+TEST_F(ToolBarTest, ButtonsByToolIdFromTheLibrary) {
+  ToolResources().Load(VELIX_BINARY_DIR);
+  ASSERT_TRUE(ui_.Boxes().empty()) << ui_.Boxes().front().Text;  // every glyph is there
+  TResourceLibrary lib;
+  ASSERT_TRUE(lib.Load("KXTOOL6.DLL", VELIX_BINARY_DIR));
+  const TToolResources& r = ToolResources();
+  EXPECT_EQ(r.ToolImages[140], lib.Bitmap(1141));
+  EXPECT_EQ(r.ToolImages[140].size(), QSize(18, 18));
+  EXPECT_EQ(r.ToolHints[140], lib.String(1141));
+
+  QWidget form;
+  RecordingBar bar(&form);
+  QToolButton* last = bar.AddButton(1141);
+  EXPECT_EQ(last->toolTip(), lib.String(1141));
+  EXPECT_FALSE(last->icon().isNull());
+  bar.AddSeparator();
+  QToolButton* a = bar.AddButton(1005);
+  QToolButton* b = bar.AddDropDownButton(1005);
+  EXPECT_EQ(b->popupMode(), QToolButton::MenuButtonPopup);
+  EXPECT_EQ(bar.FindByTag(1005), b);  // the later one
+  EXPECT_EQ(bar.FindByTag(4711), nullptr);
+  ASSERT_NE(bar.FindByTag(0), nullptr);
+  bar.EnableByTag(1005, false);
+  EXPECT_FALSE(a->isEnabled());
+  EXPECT_FALSE(b->isEnabled());
+  bar.SetDownByTag(1141, true);
+  EXPECT_TRUE(last->isChecked());
+  last->click();  // a checkable button toggles; the bar still hears the click
+  a->setEnabled(true);
+  a->click();
+  EXPECT_EQ(bar.clicked, (std::vector<int>{1141, 1005}));
+}
+
+TEST_F(ToolBarTest, StatusPanelRectangles) {
+  TKXStatusBar bar;
+  bar.resize(400, 20);
+  bar.SetPanels({100, 80, 50});
+  EXPECT_EQ(bar.PanelRect(0), QRect(QPoint(3, 3), QPoint(98, 17)));
+  EXPECT_EQ(bar.PanelRect(1), QRect(QPoint(103, 3), QPoint(178, 17)));
+  // The last panel reaches to 4 pixels before the bar's right edge.
+  EXPECT_EQ(bar.PanelRect(2), QRect(QPoint(183, 3), QPoint(395, 17)));
+  bar.SetPanelText(2, "Simulation läuft");
+  EXPECT_EQ(bar.PanelText(2), QString::fromUtf8("Simulation läuft"));
+  bar.SetPanelText(7, "x");  // no such panel: nothing happens
+  EXPECT_EQ(bar.PanelText(7), QString());
+}
+
+}  // namespace
+}  // namespace velix::ui

@@ -1,0 +1,311 @@
+// The block dialog base, the export-parameter table, the annotation and frame dialogs (offscreen).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "foundation/StringLibrary.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/Frame.h"
+#include "model/TextBlock.h"
+#include "model/ui/BlockDialog.h"
+#include "model/ui/DialogControls.h"
+#include "model/ui/DialogServices.h"
+#include "model/ui/ExportParDialog.h"
+#include "model/ui/FrameDialog.h"
+#include "model/ui/TextBlockDialog.h"
+#include "platform/ui/QtUiServices.h"
+#include "shell/MainForm.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+class BlockDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApp();
+    SetAppUiServices(&ui_);
+    BlockDialogServices() = {};
+    BlockDialogServices().ToolLibraryFolder = VELIX_BINARY_DIR;
+    BlockDialogServices().ShowHelpContext = [this](int32_t c) { help_.push_back(std::to_string(c)); };
+    BlockDialogServices().ShowHelpTopic = [this](const std::string& t) { help_.push_back(t); };
+  }
+  void TearDown() override {
+    SetAppUiServices(nullptr);
+    BlockDialogServices() = {};
+  }
+  TScriptedUiServices ui_;
+  TMainForm main_;
+  std::vector<std::string> help_;
+};
+
+TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {
+  model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
+  struct Rename {
+    std::string from;
+    int32_t type;
+    std::string to;
+  };
+  std::vector<Rename> renames;
+  BlockDialogServices().RenameOptPars = [&](const std::string& a, int32_t t, const std::string& b) {
+    renames.push_back({a, t, b});
+  };
+  TVeBlockDialog dlg(nullptr, block);
+  EXPECT_EQ(dlg.BlocknameEdit->text(), "PT1");
+  EXPECT_FALSE(dlg.Image1->pixmap().isNull());  // tool bitmap 314
+  EXPECT_EQ(dlg.size(), QSize(313, 214));
+  dlg.OKBtnClick();  // unchanged name: nothing renamed
+  EXPECT_TRUE(renames.empty());
+  dlg.BlocknameEdit->setText("Strecke");
+  dlg.OKBtnClick();
+  ASSERT_EQ(renames.size(), 1u);
+  EXPECT_EQ(renames[0].from, "PT1");
+  EXPECT_EQ(renames[0].type, 314);
+  EXPECT_EQ(renames[0].to, "Strecke");
+  EXPECT_EQ(block.BlockName, "Strecke");
+  dlg.HelpBtn->click();
+  EXPECT_EQ(help_, std::vector<std::string>{"314"});
+
+  BlockDialogServices().ToolLibraryFolder = "/nonexistent";
+  TVeBlockDialog without(nullptr, block);
+  EXPECT_TRUE(without.Image1->pixmap().isNull());  // no library: no picture
+}
+
+// A parameter dialog as block classes build them, with two number fields below the name.
+class GainDialog : public TVeBlockDialog {
+ public:
+  GainDialog(QWidget* owner, model::TBlock& block) : TVeBlockDialog(owner, block) {
+    auto* gainLabel = new QLabel(QString::fromUtf8("&Verstärkung K:"), this);
+    gainLabel->setGeometry(48, 64, 100, 14);
+    Gain = new TRealEdit(this);
+    Gain->setGeometry(160, 60, 125, 21);
+    Gain->SetValue(2.5L);
+    gainLabel->setBuddy(Gain);
+    auto* timeLabel = new QLabel(QStringLiteral("&Zeitkonstante T:"), this);
+    timeLabel->setGeometry(48, 100, 100, 14);
+    Time = new TRealEdit(this);
+    Time->setGeometry(160, 96, 125, 21);
+    Time->SetMinValue(0);
+    Time->SetMaxValue(1e6L);
+    Time->SetIsZeroAllowed(false);
+    Time->SetValue(0.75L);
+    timeLabel->setBuddy(Time);
+  }
+  TRealEdit* Gain;
+  TRealEdit* Time;
+};
+
+// Run under a display to keep the picture:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_model_ui --gtest_filter='*Screenshot*'
+// writes build/block-dialog.png.
+TEST_F(BlockDialogs, ScreenshotOfABlockDialogWithTwoNumberFields) {
+  model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
+  GainDialog dlg(nullptr, block);
+  dlg.setWindowTitle(QStringLiteral("PT1-Glied"));
+  dlg.show();
+  QCoreApplication::processEvents();
+  const QImage shot = dlg.grab().toImage();
+  ASSERT_EQ(shot.size() / shot.devicePixelRatio(), QSize(313, 214));
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    EXPECT_TRUE(shot.save(QString(VELIX_BINARY_DIR) + "/block-dialog.png"));
+  }
+  EXPECT_EQ(dlg.Gain->text(), "2.5");
+  EXPECT_EQ(dlg.Time->text(), "0.75");
+  // The symbol is drawn: its area is not all one colour.
+  const QImage glyph = shot.copy(QRect(12, 13, 26, 26));
+  bool varied = false;
+  for (int y = 0; y < glyph.height() && !varied; ++y) {
+    for (int x = 0; x < glyph.width() && !varied; ++x) varied = glyph.pixel(x, y) != glyph.pixel(0, 0);
+  }
+  EXPECT_TRUE(varied);
+}
+
+model::TExportPar* Par(const char* block, char kind, long double lo, long double hi, long double v) {
+  auto* p = new model::TExportPar;
+  p->BlockName = block;
+  p->TypeId = 314;
+  p->ParamName = "K";
+  p->ParamIndex = 1;
+  p->Kind = kind;
+  if (kind == 'F') {
+    p->FloatMin = lo, p->FloatMax = hi, p->FloatValue = v;
+  } else if (kind == 'I') {
+    p->IntMin = static_cast<int32_t>(lo), p->IntMax = static_cast<int32_t>(hi), p->IntValue = static_cast<int32_t>(v);
+  } else {
+    p->SwitchValue = static_cast<uint8_t>(v);
+  }
+  return p;
+}
+
+TEST_F(BlockDialogs, ExportValuesAreCheckedAgainstTheirBounds) {
+  struct Case {
+    char kind;
+    long double lo, hi;
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {'F', 0, 10, "10", true},       {'F', 0, 10, "10.0001", false}, {'F', 0, 10, "-0.1", false},
+      {'F', 0, 10, "1,5", false},     {'F', 0, 10, "2.5E-1", true},   {'I', 1, 5, "0", false},
+      {'I', 1, 5, "6", false},        {'I', 1, 5, "5", true},         {'I', 1, 5, "2.5", false},
+      {'B', 0, 1, "1", true},         {'B', 0, 1, "0", true},         {'B', 0, 1, "2", false},
+      {'B', 0, 1, "256", false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<model::TExportPar> p(Par("B", c.kind, c.lo, c.hi, c.lo));
+    EXPECT_EQ(StoreExportParValue(*p, c.text), c.ok) << c.kind << " " << c.text;
+  }
+}
+
+TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  list.Add(Par("Zähler", 'I', 1, 5, 3));
+  list.Add(Par("Schalter", 'B', 0, 1, 1));
+  TExportParDialog dlg(nullptr, list, &main_);
+  EXPECT_EQ(dlg.windowTitle(), "Export-Parameter bearbeiten");
+  QTableWidget* g = dlg.ParStringGrid;
+  EXPECT_EQ(g->item(0, 0)->text(), "PT1");
+  EXPECT_EQ(g->item(0, 2)->text(), "F");
+  EXPECT_EQ(g->item(0, 3)->text(), "[0 ... 10]");
+  EXPECT_EQ(g->item(1, 3)->text(), "[1 ... 5]");
+  EXPECT_EQ(g->item(2, 3)->text(), "[0, 1]");
+  EXPECT_EQ(dlg.ValueCell(1), "2.5");
+  EXPECT_EQ(dlg.ValueCell(2), "3");
+  EXPECT_TRUE(g->item(0, 4)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g->item(0, 3)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g->item(5, 4)->flags() & Qt::ItemIsEditable);  // empty row
+  EXPECT_EQ(g->currentRow(), 1);
+  EXPECT_EQ(g->currentColumn(), 4);
+
+  dlg.SetValueCell(1, "7");
+  dlg.SetValueCell(2, "9");  // above 5
+  EXPECT_FALSE(dlg.Button1Click());
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Flags & MB_ICONMASK, MB_ICONSTOP);
+  EXPECT_EQ(g->currentRow(), 1);
+  EXPECT_EQ(list.Get(0)->FloatValue, 2.5L);  // nothing changed yet
+  EXPECT_FALSE(main_.Modified);
+
+  // A value file with one line too many changes nothing.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("werte.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\r\n2\r\n0\r\n4\r\n");
+  }
+  EXPECT_FALSE(dlg.LoadValues(path));
+  EXPECT_EQ(ui_.Boxes().back().Text, "Anzahl der Parameter in Datei stimmt nicht mit tatsächlicher Anzahl überein!");
+  EXPECT_EQ(ui_.Boxes().back().Caption, "Fehler");
+  EXPECT_EQ(dlg.ValueCell(1), "7");
+  dlg.SetValueCell(2, "4");
+  const QString saved = dir.filePath("gespeichert.txt");
+  ASSERT_TRUE(dlg.SaveValues(saved));
+  dlg.SetValueCell(1, "x");
+  ASSERT_TRUE(dlg.LoadValues(saved));
+  EXPECT_EQ(dlg.ValueCell(1), "7");
+  EXPECT_EQ(dlg.ValueCell(3), "1");
+
+  EXPECT_TRUE(dlg.Button1Click());
+  EXPECT_TRUE(main_.Modified);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Get(0)->FloatValue, 7);
+  EXPECT_EQ(list.Get(1)->IntValue, 4);
+  EXPECT_EQ(list.Get(1)->BlockName, "Zähler");
+  dlg.Button3->click();
+  EXPECT_EQ(help_, std::vector<std::string>{"Exportparameter"});
+
+  TExportParDialog cancelled(nullptr, list, nullptr);
+  cancelled.SetValueCell(1, "1");
+  cancelled.Button2->click();
+  EXPECT_EQ(list.Get(0)->FloatValue, 7);
+}
+
+TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
+  model::TTextBlock text(&main_, -1, false);
+  text.Text = "Zeile 1\r\nZeile 2";
+  text.FontSize = 12;
+  text.Alignment = 2;
+  text.TextColour = clNavy;
+  text.Framed = true;
+  TTextBlockDialog dlg(nullptr, text);
+  EXPECT_EQ(dlg.windowTitle(), "Kommentartext");
+  EXPECT_EQ(dlg.Memo1->toPlainText(), "Zeile 1\nZeile 2");
+  EXPECT_EQ(dlg.IntegerEdit1->Value(), 12);
+  EXPECT_TRUE(dlg.RadioButton3->isChecked());
+  EXPECT_TRUE(dlg.RBDisp1->isChecked());
+  EXPECT_TRUE(dlg.FrameCB->isChecked());
+  EXPECT_EQ(dlg.FontPanel->text(), "ARIAL");
+  EXPECT_EQ(dlg.ColorPanel->Color(), clNavy);
+
+  TStringTable table;
+  table.Add(1581, "Datei");
+  table.Add(1582, "Projekt");
+  table.Add(1583, "Bearbeiter");
+  table.Add(1584, "Abteilung");
+  SetStringLibrary(table);
+  BlockDialogServices().SystemFileName = [] { return std::string("/home/a/regler.bsy"); };
+  BlockDialogServices().ProjectInfo = [] {
+    TProjectInfo info;
+    info.SetLine(6, "Heizung");
+    info.SetLine(7, "Meier");
+    info.SetLine(8, "Labor");
+    return info;
+  };
+  dlg.Button7Click();
+  // Labels padded by two blanks per character short of "Bearbeiter" (10 characters).
+  EXPECT_EQ(dlg.Memo1->toPlainText(),
+            "Datei:          \t/home/a/regler.bsy\nProjekt:      \tHeizung\nBearbeiter:\tMeier\nAbteilung:  \tLabor");
+  FreeStringLibrary();
+  dlg.Button4Click();
+  EXPECT_EQ(dlg.Memo1->toPlainText(), "/home/a/regler.bsy");
+  dlg.Memo1->setPlainText("a\nb");
+  dlg.UpDown1->Step(1);
+  dlg.RadioButton2->setChecked(true);
+  dlg.RBDisp2->setChecked(true);
+  dlg.FrameCB->setChecked(false);
+  dlg.Button1Click();
+  EXPECT_EQ(text.Text, "a\r\nb");
+  EXPECT_EQ(text.FontSize, 13);
+  EXPECT_EQ(text.Alignment, 1);
+  EXPECT_EQ(text.DisplayMode, 1);
+  EXPECT_FALSE(text.Framed);
+}
+
+TEST_F(BlockDialogs, FrameDialogRoundTrip) {
+  model::TFrame frame(&main_);
+  TFrameDlg dlg(nullptr, frame);
+  EXPECT_EQ(dlg.windowTitle(), "Gruppenrahmen");
+  EXPECT_EQ(dlg.IntegerEdit1->Value(), 2);
+  EXPECT_EQ(dlg.IntegerEdit2->Value(), 10);
+  EXPECT_TRUE(dlg.RadioButton1->isChecked());
+  EXPECT_TRUE(dlg.NoFrameCB->isChecked());
+  EXPECT_FALSE(dlg.NoBorderCB->isChecked());
+  dlg.UpDown1->SetPosition(12);  // limited to 9
+  EXPECT_EQ(dlg.IntegerEdit1->Value(), 9);
+  dlg.IntegerEdit2->setText("150");  // out of 0..99: the last valid value counts
+  dlg.RadioButton3->setChecked(true);
+  dlg.NoBorderCB->setChecked(true);
+  dlg.RectColorPanel->SetColor(clYellow);
+  dlg.Button1Click();
+  EXPECT_EQ(frame.LineWidth, 9);
+  EXPECT_EQ(frame.Distance, 10);
+  EXPECT_EQ(frame.LineStyle, 2);
+  EXPECT_TRUE(frame.NoBorder);
+  EXPECT_EQ(frame.FillColour, clYellow);
+  dlg.Button3->click();
+  EXPECT_EQ(help_, std::vector<std::string>{"Gruppenrahmen"});
+}
+
+}  // namespace
+}  // namespace velix::ui

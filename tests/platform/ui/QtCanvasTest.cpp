@@ -1,0 +1,367 @@
+// TQtCanvas against the headless TRasterCanvas: the same scene drawn on both must leave the
+// same pixels wherever the classic rules fix them (edges, lines, pen modes, hatches, fills).
+#include "platform/ui/QtCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <functional>
+#include <sstream>
+
+#include "platform/RasterCanvas.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+constexpr int kW = 48, kH = 40;
+using Scene = std::function<void(TCanvas&)>;
+
+struct Result {
+  TBitmap raster;
+  QImage qt;
+  int changed = 0;  // pixels the scene changed on the raster canvas
+};
+
+Result DrawBoth(const Scene& scene, TColor ground = clWhite) {
+  test::TestApp();
+  Result r{TBitmap(kW, kH, ground), QImage(kW, kH, QImage::Format_RGB32)};
+  r.qt.fill(TQtCanvas::ToQColor(ground));
+  {
+    TRasterCanvas rc(r.raster);
+    scene(rc);
+  }
+  {
+    TQtCanvas qc(r.qt);
+    scene(qc);
+  }
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) r.changed += r.raster.Pixel(x, y) != ground;
+  }
+  return r;
+}
+
+// Lists the pixels where the two canvases differ (empty when they agree everywhere).
+std::string Differences(const Result& r) {
+  std::ostringstream out;
+  int n = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const TColor a = r.raster.Pixel(x, y), b = TQtCanvas::FromQRgb(r.qt.pixel(x, y));
+      if (a != b && n++ < 12) out << "(" << x << "," << y << ") raster " << std::hex << a << " qt " << b << std::dec << "; ";
+    }
+  }
+  if (n) out << n << " pixels differ";
+  return out.str();
+}
+
+struct Case {
+  const char* name;
+  Scene scene;
+};
+
+TEST(QtCanvas, AgreesWithRasterCanvasPixelForPixel) {
+  const Case cases[] = {
+      {"rectangle excludes right and bottom",
+       [](TCanvas& c) {
+         c.Brush.Color = clRed;
+         c.Rectangle(0, 0, 10, 10);
+         c.Rectangle(20, 5, 21, 6);  // one pixel
+       }},
+      {"pen widths 2 and 3",
+       [](TCanvas& c) {
+         c.Pen.Width = 3;
+         c.Brush.Color = clYellow;
+         c.Rectangle(5, 5, 20, 18);
+         c.Pen.Width = 2;
+         c.Rectangle(25, 5, 40, 18);
+       }},
+      {"clear pen fills the whole rectangle",
+       [](TCanvas& c) {
+         c.Pen.Style = psClear;
+         c.Brush.Color = clBlue;
+         c.Rectangle(3, 3, 9, 7);
+       }},
+      {"lines leave out their end pixel",
+       [](TCanvas& c) {
+         c.Pen.Color = clNavy;
+         c.MoveTo(2, 2);
+         c.LineTo(30, 2);
+         c.LineTo(30, 25);
+         c.LineTo(10, 5);   // 45 degrees
+         c.LineTo(10, 30);
+         c.MoveTo(40, 30);
+         c.LineTo(33, 37);
+       }},
+      {"fill and frame",
+       [](TCanvas& c) {
+         c.Brush.Color = clGreen;
+         c.FillRect({1, 1, 15, 9});
+         c.Brush.Color = clMaroon;
+         c.FrameRect({20, 10, 30, 20});
+         c.FrameRect({35, 10, 36, 20});
+       }},
+      {"hatches start at the brush origin",
+       [](TCanvas& c) {
+         c.BrushOrigin = {3, 5};
+         c.Brush.Color = clPurple;
+         c.Brush.Style = bsCross;
+         c.FillRect({0, 0, 20, 20});
+         c.Brush.Style = bsFDiagonal;
+         c.FillRect({22, 0, 46, 20});
+         c.Brush.Style = bsDiagCross;
+         c.Pen.Style = psClear;
+         c.Rectangle(0, 22, 30, 38);
+       }},
+      {"dashed pen fills its gaps with a solid brush",
+       [](TCanvas& c) {
+         c.Pen.Style = psDash;
+         c.Brush.Color = clAqua;
+         c.MoveTo(0, 3);
+         c.LineTo(47, 3);
+         c.Pen.Style = psDot;
+         c.Brush.Style = bsClear;
+         c.MoveTo(0, 8);
+         c.LineTo(47, 8);
+       }},
+      {"xor rectangle and xor lines",
+       [](TCanvas& c) {
+         c.Brush.Color = clRed;
+         c.FillRect({0, 0, 24, 40});
+         c.Pen.Mode = pmXor;
+         c.Pen.Color = clWhite;
+         c.Brush.Color = clYellow;
+         c.Rectangle(10, 10, 40, 30);
+         c.MoveTo(0, 35);
+         c.LineTo(47, 35);
+       }},
+      {"not, merge and mask pen modes",
+       [](TCanvas& c) {
+         c.Brush.Color = RGB(0x30, 0x60, 0x90);
+         c.FillRect({0, 0, 48, 40});
+         c.Pen.Color = RGB(0x0F, 0xF0, 0x55);
+         const TPenMode modes[] = {pmNot, pmMerge, pmMask, pmNotXor, pmMergePenNot, pmBlack, pmWhite, pmNotCopy};
+         int y = 2;
+         for (TPenMode m : modes) {
+           c.Pen.Mode = m;
+           c.MoveTo(2, y);
+           c.LineTo(45, y);
+           y += 4;
+         }
+       }},
+      {"focus rectangle, inverting and pattern xor",
+       [](TCanvas& c) {
+         c.Brush.Color = clTeal;
+         c.FillRect({0, 0, 20, 20});
+         c.DrawFocusRect({2, 2, 30, 25});
+         c.InvertRect({10, 10, 40, 15});
+         c.Brush.Color = clFuchsia;
+         c.Brush.Style = bsBDiagonal;
+         c.BrushOrigin = {1, 2};
+         c.PatInvert({5, 20, 45, 38});
+       }},
+      {"flood fill of a surface and up to a border",
+       [](TCanvas& c) {
+         c.Brush.Color = clWhite;
+         c.Rectangle(5, 5, 25, 25);
+         c.Rectangle(30, 5, 45, 20);
+         c.Brush.Color = clLime;
+         c.FloodFill(10, 10, clWhite, fsSurface);
+         c.Brush.Color = clOlive;
+         c.FloodFill(35, 10, clBlack, fsBorder);
+       }},
+      {"pixels and bitmaps",
+       [](TCanvas& c) {
+         c.SetPixel(3, 4, clRed);
+         c.SetPixel(47, 39, clBlue);
+         TBitmap b(4, 3, clGreen);
+         b.SetPixel(1, 1, clSilver);
+         b.Transparent = true;
+         c.Draw(10, 10, b);
+         c.StretchDraw({20, 20, 28, 26}, b);
+       }},
+  };
+  for (const Case& k : cases) {
+    const Result r = DrawBoth(k.scene);
+    EXPECT_GT(r.changed, 0) << k.name;
+    EXPECT_EQ(Differences(r), "") << k.name;
+  }
+}
+
+TEST(QtCanvas, XorTwiceRestoresTheImage) {
+  test::TestApp();
+  QImage img(kW, kH, QImage::Format_RGB32);
+  img.fill(QColor(10, 200, 77));
+  for (int x = 0; x < kW; ++x) img.setPixel(x, x % kH, qRgb(x * 5, 255 - x, 30));
+  const QImage before = img.copy();
+  {
+    TQtCanvas c(img);
+    ASSERT_TRUE(c.HasRasterOps());
+    c.Pen.Mode = pmXor;
+    c.Pen.Color = RGB(0x55, 0xAA, 0xFF);
+    c.Brush.Color = RGB(1, 2, 3);
+    c.Brush.Style = bsCross;
+    for (int pass = 0; pass < 2; ++pass) {
+      c.Rectangle(3, 4, 40, 33);
+      c.MoveTo(0, 0);
+      c.LineTo(47, 39);
+      c.Polyline(std::vector<TPoint>{{1, 30}, {20, 2}, {46, 30}});
+      c.DrawFocusRect({5, 5, 44, 36});
+      c.InvertRect({0, 10, 48, 20});
+      c.PatInvert({2, 2, 30, 30});
+    }
+    // Pixels read through the canvas see the drawing.
+    EXPECT_EQ(c.GetPixel(0, 0), TQtCanvas::FromQRgb(before.pixel(0, 0)));
+    EXPECT_EQ(c.GetPixel(kW, 0), CLR_INVALID);
+  }
+  EXPECT_EQ(img, before);
+}
+
+TEST(QtCanvas, ShapesStayInsideTheirBoxAndTouchItsEdges) {
+  const struct {
+    const char* name;
+    Scene scene;
+  } shapes[] = {
+      {"ellipse", [](TCanvas& c) { c.Ellipse(4, 6, 30, 26); }},
+      {"round rect", [](TCanvas& c) { c.RoundRect(4, 6, 30, 26, 8, 8); }},
+      {"pie", [](TCanvas& c) { c.Pie(4, 6, 30, 26, 30, 16, 4, 16); }},  // upper half
+  };
+  for (const auto& s : shapes) {
+    const Result r = DrawBoth(s.scene);
+    int minX = kW, maxX = -1, minY = kH, maxY = -1;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (r.qt.pixel(x, y) == qRgb(255, 255, 255)) continue;
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+    const bool pie = std::string(s.name) == "pie";
+    EXPECT_EQ(minX, 4) << s.name;
+    EXPECT_EQ(minY, 6) << s.name;
+    // The radials of the pie end on the ellipse within a pixel of the box's middle line.
+    EXPECT_GE(maxX, pie ? 28 : 29) << s.name;
+    EXPECT_LE(maxX, 29) << s.name;
+    EXPECT_GE(maxY, pie ? 15 : 25) << s.name;
+    EXPECT_LE(maxY, pie ? 16 : 25) << s.name;
+  }
+}
+
+TEST(QtCanvas, RotatedTextRunsUpwards) {
+  test::TestApp();
+  QImage img(120, 120, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  TQtCanvas c(img);
+  c.Brush.Style = bsClear;
+  c.Font.Size = 12;
+  const int w = c.TextWidth("Signal");
+  ASSERT_GT(w, 20);
+  EXPECT_GT(c.TextHeight("Signal"), 10);
+  c.Font.Orientation = 900;
+  c.TextOut(50, 110, "Signal");
+  int minY = 120, maxX = 0, minX = 120;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+        minY = std::min(minY, y), minX = std::min(minX, x), maxX = std::max(maxX, x);
+      }
+    }
+  }
+  // The text runs from the reference point upwards and extends to the right of it (its top).
+  EXPECT_LE(minY, 110 - w + 4);
+  EXPECT_GE(minX, 50);
+  EXPECT_LE(maxX - minX, c.TextHeight("Signal"));
+  // Antialiasing is off: every pixel is the font colour or the ground.
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const QRgb p = img.pixel(x, y);
+      ASSERT_TRUE(p == qRgb(255, 255, 255) || p == qRgb(0, 0, 0)) << x << "," << y;
+    }
+  }
+}
+
+TEST(QtCanvas, TextRectStaysInsideItsRectangle) {
+  test::TestApp();
+  QImage img(120, 60, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    TQtCanvas c(img);
+    c.Brush.Color = clYellow;
+    c.Font.Size = 14;
+    c.TextRect({10, 10, 50, 30}, 12, 8, "Abschnitt mit langem Text");
+    c.Brush.Style = bsClear;
+    TRect r{60, 5, 118, 55};
+    c.DrawText("zwei Zeilen Text", r, DT_WORDBREAK | DT_CENTER);
+  }
+  bool yellowInside = false;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const bool inside = x >= 10 && x < 50 && y >= 10 && y < 30;
+      const QRgb p = img.pixel(x, y);
+      if (!inside) {
+        ASSERT_EQ(p, qRgb(255, 255, 255)) << x << "," << y;
+      } else {
+        yellowInside |= p == qRgb(255, 255, 0);
+      }
+    }
+  }
+  EXPECT_TRUE(yellowInside);
+  int dark = 0;
+  for (int y = 5; y < 55; ++y) {
+    for (int x = 60; x < 118; ++x) dark += img.pixel(x, y) == qRgb(0, 0, 0);
+  }
+  EXPECT_GT(dark, 20);  // the wrapped text was drawn in its rectangle
+}
+
+TEST(QtCanvas, ToolsAreConvertedOnlyWhenTheyChange) {
+  test::TestApp();
+  QImage img(kW, kH, QImage::Format_RGB32);
+  TQtCanvas c(img);
+  for (int i = 0; i < 100; ++i) {
+    c.MoveTo(0, i % kH);
+    c.LineTo(40, i % kH);
+    c.Rectangle(1, 1, 9, 9);
+  }
+  EXPECT_EQ(c.ToolConversions(), 2);  // one pen, one brush
+  c.Pen.Color = clRed;
+  c.LineTo(3, 3);
+  EXPECT_EQ(c.ToolConversions(), 3);
+}
+
+TEST(QtCanvas, PrinterAndSvgHaveNoRasterOps) {
+  test::TestApp();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString(VELIX_BINARY_DIR) + "/qtcanvas-test.pdf");
+  {
+    QPainter painter(&printer);
+    TQtCanvas c(painter);
+    EXPECT_TRUE(c.IsPrinter());
+    EXPECT_FALSE(c.HasRasterOps());
+    EXPECT_GT(c.PixelsPerInch().X, 96);
+    EXPECT_EQ(c.GetPixel(1, 1), CLR_INVALID);
+    c.Pen.Mode = pmXor;
+    c.Rectangle(100, 100, 1000, 800);  // drawn as copy
+    c.DrawFocusRect({0, 0, 50, 50});   // screen feedback: nothing
+    c.FloodFill(5, 5, clWhite, fsSurface);
+    c.TextOut(200, 200, "Drucker");
+  }
+  QBuffer svgData;
+  QSvgGenerator svg;
+  svg.setOutputDevice(&svgData);
+  svg.setSize(QSize(100, 100));
+  {
+    QPainter painter(&svg);
+    TQtCanvas c(painter);
+    EXPECT_FALSE(c.IsPrinter());
+    EXPECT_FALSE(c.HasRasterOps());
+    c.Brush.Color = clRed;
+    c.Rectangle(10, 10, 50, 40);
+  }
+  EXPECT_TRUE(svgData.data().contains("<svg"));
+}
+
+}  // namespace
+}  // namespace velix::ui
