@@ -1,0 +1,143 @@
+#include "blocks/display/FileOutput.h"
+
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "foundation/FloatText.h"
+#include "foundation/StringLibrary.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::display {
+
+TFileOutput::TFileOutput(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "FILEOUTPUT", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {}
+
+std::string BatchCreatedLine(const std::string& systemFileName, double now) {
+  return "! Created by Batch run from " + systemFileName + "  generated " + rtl::DateToStr(now) +
+         " " + rtl::TimeToStr(now);
+}
+
+std::string TFileOutput::WithDefaultExtension(const std::string& name) {
+  return name.find('.') == std::string::npos ? name + ".SIM" : name;
+}
+
+std::string TFileOutput::ResolveBatchName(const std::string& name) const {
+  std::string upper = name;
+  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  const size_t at = upper.find("{#B}");
+  if (at == std::string::npos) return name;
+  std::string result = name;
+  result.erase(at, 4);
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  if (env.BatchRunActive) result.insert(at, std::to_string(env.BatchRunNumber));
+  return result;
+}
+
+void TFileOutput::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(FileName);
+  file.Write(OutputInterval).Write("   ").WriteLn(static_cast<int>(Offline));
+}
+
+void TFileOutput::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FileName = file.ReadLn();
+  long double interval = 0;
+  int offline = 0;
+  if (!file.Read(interval) || !file.Read(offline))
+    throw model::ERecordError("Block \"" + BlockName + "\": Ausgabeintervall oder Modus fehlt");
+  file.ReadLn();
+  OutputInterval = interval;
+  Offline = offline != 0 ? 1 : 0;
+}
+
+namespace {
+std::string DocFileName(const std::string& name) {
+  std::string s;
+  for (char c : rtl::AnsiUpperCase(name)) {
+    s += c;
+    if (c == '\\') s += '\\';
+  }
+  return s;
+}
+}  // namespace
+
+void TFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
+  if (SinkEnvironment(Owner()).DocSinks) TBlock::WriteToDocFile(file);
+}
+
+void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
+  if (!SinkEnvironment(Owner()).DocSinks) return;
+  blocks::WriteDocText(file, "Ausgabedatei: " + DocFileName(FileName));
+  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  blocks::WriteDocText(file, Offline == 1 ? "  Datenspeicherung: offline" : "  Datenspeicherung: online");
+}
+
+bool TFileOutput::CanSimulate() {
+  if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
+  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  return false;
+}
+
+void TFileOutput::WriteBatchLines() {
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  if (!env.BatchRunActive) return;
+  file_.WriteLn(BatchCreatedLine(env.SystemFileName, env.Now()));
+  file_.WriteLn("! " + env.BatchRunText);
+}
+
+void TFileOutput::WriteLine(long double time, long double value) {
+  file_.WriteLn(rtl::RealToText23(time) + "   " + rtl::RealToText23(value));
+}
+
+void TFileOutput::InitSimulation() {
+  ElapsedSinceOutput = 0;
+  BufferedValues.Clear();
+  const bool opened = file_.Rewrite(HostFileName(ResolveBatchName(FileName)));
+  const long double v = GetInputValue(1, 0);
+  if (Offline == 0) {
+    WriteBatchLines();
+    WriteLine(0, v);
+  } else {
+    BufferedValues.AddValue(v);
+  }
+  if (!opened || file_.Failed())
+    blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+}
+
+void TFileOutput::Simulate(long double time, long double stepSize) {
+  const long double v = GetInputValue(1, 0);
+  ElapsedSinceOutput += stepSize;
+  if (ElapsedSinceOutput - OutputInterval > -1e-15L) {
+    if (Offline == 0)
+      WriteLine(time, v);
+    else
+      BufferedValues.AddValue(v);
+    ElapsedSinceOutput = 0;
+  }
+}
+
+void TFileOutput::AfterSimulation() {
+  if (Offline == 1 && file_.IsOpen() && BufferedValues.Count() > 0) {
+    WriteBatchLines();
+    WriteLine(0, BufferedValues.GetValue(0));
+    const long double h = Owner()->StepSize;
+    long double s = 0;
+    int32_t next = 1;
+    // Guarded against a step size that never reaches the interval.
+    for (int64_t n = 1; next < BufferedValues.Count() && h > 0; ++n) {
+      s += h;
+      if (s - OutputInterval > -1e-15L) {
+        WriteLine(static_cast<long double>(n) * h, BufferedValues.GetValue(next++));
+        s = 0;
+      }
+    }
+  }
+  file_.Close();
+}
+
+}  // namespace velix::display

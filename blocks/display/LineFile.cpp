@@ -1,0 +1,71 @@
+#include "blocks/display/LineFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/PathResolver.h"
+#include "platform/rtl/Cp1252.h"
+
+namespace velix::display {
+
+bool TLineFile::Open(const std::string& name, const char* mode) {
+  Close();
+  failed_ = false;
+  if (name.empty()) return false;
+  file_ = std::fopen(name.c_str(), mode);
+  if (file_ == nullptr) failed_ = true;
+  return file_ != nullptr;
+}
+
+bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
+bool TLineFile::Append(const std::string& name) { return Open(name, "ab"); }
+
+bool TLineFile::Write(std::string_view utf8) {
+  if (file_ == nullptr) {
+    failed_ = true;
+    return false;
+  }
+  const std::string bytes = rtl::Utf8ToCp1252(utf8);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+                  std::fflush(file_) == 0;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+bool TLineFile::WriteLn(std::string_view utf8) {
+  const bool a = Write(utf8);
+  const bool b = Write("\r\n");
+  return a && b;
+}
+
+bool TLineFile::Close() {
+  if (file_ == nullptr) return !failed_;
+  const bool ok = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+std::string HostFileName(const std::string& stored) {
+  if (stored.empty()) return stored;
+  return TPathResolver().ResolveForWrite(stored);
+}
+
+bool FileExists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+bool CanWriteWithoutTruncating(const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(name, ec);
+  if (existed && !std::filesystem::is_regular_file(name, ec)) return false;
+  std::FILE* f = std::fopen(name.c_str(), "ab");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  if (!existed) std::filesystem::remove(name, ec);
+  return true;
+}
+
+}  // namespace velix::display

@@ -1,0 +1,47 @@
+#pragma once
+// A text file the file outputs and the message log write into while a run goes on: opened
+// anew or for appending, written in Windows-1252 with CR LF line ends, every write passed to
+// the file at once so that other programs can read it during the run. Failures are kept as a
+// flag (the blocks decide whether a failure ends the run or is ignored).
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace velix::display {
+
+class TLineFile {
+ public:
+  TLineFile() = default;
+  ~TLineFile() { Close(); }
+  TLineFile(const TLineFile&) = delete;
+  TLineFile& operator=(const TLineFile&) = delete;
+
+  // Creates the file anew (an existing one is emptied); false when it cannot be opened.
+  bool Rewrite(const std::string& name);
+  // Opens for appending (created when missing); false when it cannot be opened.
+  bool Append(const std::string& name);
+  bool IsOpen() const { return file_ != nullptr; }
+  // UTF-8 text, converted; false (and Failed) when the write did not reach the file.
+  bool Write(std::string_view utf8);
+  bool WriteLn(std::string_view utf8 = {});
+  // Closes; false when flushing the last bytes failed.
+  bool Close();
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Open(const std::string& name, const char* mode);
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+// Whether a file of that name can be written, without changing it: an existing file is opened
+// for appending and closed again; a missing one is created and removed again.
+bool CanWriteWithoutTruncating(const std::string& name);
+
+bool FileExists(const std::string& name);
+
+// Where a stored file name (Windows separators, drive letter, any case) is written on this
+// system: the existing folders matched without regard to case, the rest as written.
+std::string HostFileName(const std::string& stored);
+
+}  // namespace velix::display

@@ -1,0 +1,90 @@
+#include "blocks/display/MessageBlock.h"
+
+#include "blocks/display/MessageList.h"
+#include "blocks/display/OutputBlock.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::display {
+
+TVeMessage::TVeMessage(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "MESSAGE", kTypeId, 1, 0, 0, 0, 34, 34, passive, parentIndex) {}
+
+void TVeMessage::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(OnMessage);
+  file.WriteLn(OffMessage);
+  file.Write(OnActive ? 1 : 0).Write("   ").WriteLn(OffActive ? 1 : 0);
+  file.Write(static_cast<int>(OnPriority)).Write("   ").WriteLn(static_cast<int>(OffPriority));
+  file.Write(OnPlay ? 1 : 0).Write("   ").WriteLn(OffPlay ? 1 : 0);
+  file.WriteLn(OnWavFile);
+  file.WriteLn(OffWavFile);
+}
+
+namespace {
+uint8_t Priority(rtl::TTextReader& file, const model::TBlock& b) {
+  const int32_t v = ReadRecordInt(file, b, "Priorität");
+  if (v < 0 || v > 2) throw model::ERecordError("Block \"" + b.BlockName + "\": Priorität außerhalb von 0..2");
+  return static_cast<uint8_t>(v);
+}
+}  // namespace
+
+void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  OnMessage = file.ReadLn();
+  OffMessage = file.ReadLn();
+  OnActive = ReadRecordInt(file, *this, "Aktivierung") != 0;
+  OffActive = ReadRecordInt(file, *this, "Aktivierung") != 0;
+  file.ReadLn();
+  if (Owner()->FileVersion == 0) return;
+  OnPriority = Priority(file, *this);
+  OffPriority = Priority(file, *this);
+  file.ReadLn();
+  OnPlay = ReadRecordInt(file, *this, "Abspielen") != 0;
+  OffPlay = ReadRecordInt(file, *this, "Abspielen") != 0;
+  file.ReadLn();
+  OnWavFile = file.ReadLn();
+  OffWavFile = file.ReadLn();
+}
+
+void TVeMessage::WriteParToDocFile(rtl::TTextWriter& file) {
+  if (OnActive) {
+    blocks::WriteDocText(file, "Meldung Low->High: " + OnMessage);
+    blocks::WriteDocText(file, "  Priorität: " + std::to_string(OnPriority) + "   ");
+  }
+  if (OffActive) {
+    blocks::WriteDocText(file, "Meldung High->Low: " + OffMessage);
+    blocks::WriteDocText(file, "  Priorität: " + std::to_string(OffPriority));
+  }
+}
+
+bool TVeMessage::InputState() const { return GetInputValue(1, 0) > Owner()->LogicThreshold; }
+
+void TVeMessage::InitSimulation() { WasHigh = InputState(); }
+
+void TVeMessage::Simulate(long double, long double) {
+  InputHigh = InputState();
+  if (!WasHigh && InputHigh && OnActive) AddEntry(OnMessage, OnPriority, OnPlay, OnWavFile);
+  if (WasHigh && !InputHigh && OffActive) AddEntry(OffMessage, OffPriority, OffPlay, OffWavFile);
+  WasHigh = InputHigh;
+}
+
+std::string TVeMessage::TimeStampText() const {
+  const TMessageList& list = MessagesOf(Owner());
+  const rtl::TDateTime now = SinkEnvironment(Owner()).Now();
+  switch (list.Options.TimeFormat) {
+    case 0: return "T = " + rtl::GeneralRealText(Owner()->CurrentTime);
+    case 1: return rtl::TimeToStr(now);
+    default: return rtl::DateToStr(now) + " " + rtl::TimeToStr(now);
+  }
+}
+
+void TVeMessage::AddEntry(const std::string& text, uint8_t priority, bool play, const std::string& wav) {
+  MessagesOf(Owner()).Add({text, priority, TimeStampText(), BlockName}, play, wav);
+}
+
+}  // namespace velix::display

@@ -1,0 +1,37 @@
+#pragma once
+// The message block: on a LOW->HIGH or HIGH->LOW edge of its input it adds an entry (text,
+// priority, time text, block name) to the program's message list.
+#include <cstdint>
+#include <string>
+
+#include "model/Block.h"
+
+namespace velix::display {
+
+class TVeMessage : public model::TBlock {
+ public:
+  static constexpr int32_t kTypeId = 388;
+  TVeMessage(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+
+  std::string OnMessage = "ON", OffMessage = "OFF";
+  bool OnActive = true, OffActive = true;
+  uint8_t OnPriority = 0, OffPriority = 0;
+  bool OnPlay = false, OffPlay = false;
+  std::string OnWavFile, OffWavFile;
+  bool InputHigh = false, WasHigh = false;
+
+  void WriteToFile(rtl::TTextWriter& file) override;
+  void ReadFromFile(rtl::TTextReader& file) override;
+  void WriteParToDocFile(rtl::TTextWriter& file) override;
+  void InitSimulation() override;
+  void Simulate(long double time, long double stepSize) override;
+
+  // The time text of a new entry by the message list's time format.
+  std::string TimeStampText() const;
+
+ private:
+  bool InputState() const;
+  void AddEntry(const std::string& text, uint8_t priority, bool play, const std::string& wav);
+};
+
+}  // namespace velix::display

@@ -1,0 +1,69 @@
+#include "blocks/display/MessageList.h"
+
+#include "foundation/RunTimeErrors.h"
+#include "platform/UiServices.h"
+
+namespace velix::display {
+
+namespace {
+std::string PadRight(std::string s, size_t n) {
+  // Widths count characters, not bytes of the UTF-8 text.
+  size_t chars = 0;
+  for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+  if (chars < n) s.append(n - chars, ' ');
+  return s;
+}
+}  // namespace
+
+std::string MessageLine(const TMessageEntry& e) {
+  return PadRight(e.Text, 30) + PadRight(e.Time, 25) + e.Block;
+}
+
+void TMessageList::Clear() {
+  Entries.clear();
+  if (OnEntriesChanged) OnEntriesChanged();
+}
+
+void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wavFile) {
+  if (play && PlaySound) PlaySound(wavFile);
+  Entries.push_back(e);
+  if (OnEntriesChanged) OnEntriesChanged();
+  const std::string line = MessageLine(e);
+  if (Options.OnlineSave && !log_.WriteLn(line))
+    throw EInOutError("Meldungsdatei \"" + Options.FileName + "\" kann nicht geschrieben werden");
+  if (Options.OnlinePrint && printing_) printout_.push_back(line);
+  if (Options.Beep && Ui) Ui->Beep();
+}
+
+bool TMessageList::OpenOutputs(bool hasMessageBlock) {
+  printout_.clear();
+  printing_ = Options.OnlinePrint && hasMessageBlock;
+  if (Options.OnlineSave) return log_.Rewrite(Options.FileName);
+  return true;
+}
+
+void TMessageList::CloseOutputs() {
+  log_.Close();
+  if (printing_ && PrintLines) PrintLines(printout_);
+  printing_ = false;
+  printout_.clear();
+}
+
+bool TMessageList::SaveToFile(const std::string& name) const {
+  TLineFile f;
+  if (!f.Rewrite(name)) return false;
+  for (const TMessageEntry& e : Entries) f.WriteLn(MessageLine(e));
+  return f.Close() && !f.Failed();
+}
+
+void TMessageList::LockFileOptions() {
+  locked_ = true;
+  if (OnFileOptionsLocked) OnFileOptionsLocked();
+}
+
+void TMessageList::UnlockFileOptions() {
+  locked_ = false;
+  if (OnFileOptionsLocked) OnFileOptionsLocked();
+}
+
+}  // namespace velix::display

@@ -1,0 +1,80 @@
+#pragma once
+// The one message list of a program: the entries of every message block, the options the
+// message window edits, the message log written during a run, the printout of a run and the
+// *.msg file. The message window (ui) shows it and edits its options; the shell opens and
+// closes its outputs around each run.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "blocks/display/LineFile.h"
+
+namespace velix {
+class TUiServices;
+}
+
+namespace velix::display {
+
+struct TMessageEntry {
+  std::string Text;
+  int32_t Priority = 0;  // icon index: 0 low, 1 medium, 2 high
+  std::string Time;
+  std::string Block;
+};
+
+// The message options (registry section "Message Settings"); the log file name is stored in
+// the system file.
+struct TMessageOptions {
+  bool OnlineSave = true;   // MsgOnlineSave
+  bool AutoClear = true;    // MsgAutoClear
+  bool AutoShow = true;     // MsgAutoShow
+  bool Beep = true;         // MsgBeep
+  bool OnlinePrint = false; // MsgOnlinePrint
+  uint8_t TimeFormat = 0;   // MsgTimeFormat: 0 simulation time, 1 wall clock, 2 date and clock
+  std::string FileName;     // MessageFileName
+};
+
+// "text" padded to 30, "time" padded to 25, then the block name; nothing is cut.
+std::string MessageLine(const TMessageEntry& e);
+
+class TMessageList {
+ public:
+  TMessageOptions Options;
+  std::vector<TMessageEntry> Entries;
+  TUiServices* Ui = nullptr;  // the beep
+  // Plays a wave file without waiting; a file that cannot be played is skipped.
+  std::function<void(const std::string& file)> PlaySound;
+  // Prints the lines of a run's printout (Courier New 10) when the run ends.
+  std::function<void(const std::vector<std::string>& lines)> PrintLines;
+  // The window redraws its list / its option controls.
+  std::function<void()> OnEntriesChanged;
+  std::function<void()> OnFileOptionsLocked;
+
+  void Clear();
+  // Appends an entry, writes it to the open log and printout, beeps. A failed log write raises
+  // EInOutError (the run ends like at any block fault).
+  void Add(const TMessageEntry& e, bool play, const std::string& wavFile);
+
+  // Run start: the log is created anew when OnlineSave; a printout is started when
+  // OnlinePrint and the diagram has a message block. False when the log cannot be created.
+  bool OpenOutputs(bool hasMessageBlock);
+  // Run end: closes the log, hands the printout over.
+  void CloseOutputs();
+  bool LogOpen() const { return log_.IsOpen(); }
+
+  // The *.msg file: every entry as a message line; false when the file cannot be written.
+  bool SaveToFile(const std::string& name) const;
+
+  void LockFileOptions();
+  void UnlockFileOptions();
+  bool FileOptionsLocked() const { return locked_; }
+
+ private:
+  TLineFile log_;
+  bool printing_ = false;
+  std::vector<std::string> printout_;
+  bool locked_ = false;
+};
+
+}  // namespace velix::display

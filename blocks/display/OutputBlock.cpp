@@ -1,0 +1,105 @@
+#include "blocks/display/OutputBlock.h"
+
+#include "blocks/display/SinkEnvironment.h"
+#include "platform/rtl/TextFile.h"
+
+namespace velix::display {
+
+TOutputBlock::TOutputBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numInputs,
+                           int numOutputs, int x, int y, int width, int height, bool passive,
+                           int32_t parentIndex)
+    : TBlock(owner, std::move(typeName), typeId, numInputs, numOutputs, x, y, width, height,
+             passive, parentIndex) {}
+
+void TOutputBlock::SetView(std::unique_ptr<TOutputView> view) {
+  view_ = std::move(view);
+  NotifyWindow();
+}
+
+void TOutputBlock::CreateWindow(const std::string& caption, int left, int top, int width,
+                                int height, bool fixedSize) {
+  Window.Caption = caption;
+  Window.Left = left;
+  Window.Top = top;
+  Window.Width = width;
+  Window.Height = height;
+  Window.Minimized = true;
+  Window.FixedSize = fixedSize;
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  if (env.CreateView) env.CreateView(*this);
+}
+
+void TOutputBlock::PlaceOnDiagram(bool findFreePlace) {
+  TBlock::PlaceOnDiagram(findFreePlace);
+  Window.Caption = BlockName;
+  WindowReady = true;
+  NotifyWindow();
+}
+
+void PullBackOntoScreen(TWindowData& w, int screenWidth, int screenHeight) {
+  while (screenWidth < w.Left + 100) w.Left -= 10;
+  while (screenHeight < w.Top + 100) w.Top -= 10;
+}
+
+void TOutputBlock::AfterLoad() {
+  TBlock::AfterLoad();
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  PullBackOntoScreen(Window, env.ScreenWidth, env.ScreenHeight);
+  Window.Minimized = WindowMinimized != 0;
+  NotifyWindow();
+}
+
+void TOutputBlock::ShowDisplayWindow() {
+  if (!WindowReady) return;
+  Window.Minimized = false;
+  NotifyWindow();
+}
+
+void TOutputBlock::HideDisplayWindow() {
+  if (!WindowReady) return;
+  Window.Minimized = true;
+  NotifyWindow();
+}
+
+void TOutputBlock::WriteWindowGroup(rtl::TTextWriter& file, bool withSize) const {
+  file.Write(Window.Minimized ? 1 : 0).Write(' ').Write(Window.Left).Write(' ').Write(Window.Top);
+  if (withSize) file.Write(' ').Write(Window.Width).Write(' ').Write(Window.Height);
+}
+
+void TOutputBlock::ReadWindowGroup(rtl::TTextReader& file, bool withSize) {
+  const int32_t minimized = ReadRecordInt(file, *this, "Fensterzustand");
+  Window.Left = ReadRecordInt(file, *this, "Fensterposition");
+  Window.Top = ReadRecordInt(file, *this, "Fensterposition");
+  if (withSize) {
+    Window.Width = ReadRecordInt(file, *this, "Fenstergröße");
+    Window.Height = ReadRecordInt(file, *this, "Fenstergröße");
+  }
+  WindowMinimized = minimized != 0 ? 1 : 0;
+  NotifyWindow();
+}
+
+void TOutputBlock::NotifyWindow() {
+  if (view_) view_->WindowDataChanged();
+}
+void TOutputBlock::InvalidateView() {
+  if (view_) view_->Invalidate();
+}
+void TOutputBlock::RepaintView() {
+  if (view_) view_->RepaintNow();
+}
+
+int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  int v = 0;
+  if (!file.Read(v))
+    throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " fehlt oder ist keine Zahl");
+  return v;
+}
+
+long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  long double v = 0;
+  if (!file.Read(v))
+    throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " fehlt oder ist keine Zahl");
+  return v;
+}
+
+}  // namespace velix::display

@@ -1,0 +1,83 @@
+#pragma once
+// The base of every block that owns a window: the window's placement, state and caption as
+// core data, the window group of the records, the pull-back onto the screen after loading and
+// the show/hide commands of the main menu. The window itself is a view the user interface
+// attaches (TOutputView); the core draws nothing on a screen and only tells the view what
+// changed. Without a view (unattended runs, tests) the block keeps its window data alone.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/Block.h"
+
+namespace velix::display {
+
+// Placement and state of a display window, in screen pixels.
+struct TWindowData {
+  std::string Caption;
+  int32_t Left = 624, Top = 398, Width = 311, Height = 111;
+  bool Minimized = true;   // the window state at this moment
+  bool FixedSize = false;  // single border, no minimise/maximise button, at least 100 wide
+};
+
+// The window of an output block, as the core sees it. Every call comes on the main thread.
+class TOutputView {
+ public:
+  virtual ~TOutputView() = default;
+  // Placement, state or caption in the block's TWindowData changed: the window follows.
+  virtual void WindowDataChanged() = 0;
+  // The content is to be drawn again at the window's next chance.
+  virtual void Invalidate() = 0;
+  // The content is to be drawn again now (the classic immediate repaint).
+  virtual void RepaintNow() = 0;
+  // A step of a run changed the block's data (new samples, a new value).
+  virtual void StepDone() {}
+};
+
+class TOutputBlock : public model::TBlock {
+ public:
+  TOutputBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numInputs,
+               int numOutputs, int x, int y, int width, int height, bool passive,
+               int32_t parentIndex);
+
+  TWindowData Window;
+  uint8_t WindowMinimized = 1;  // the state to restore after loading
+
+  TOutputView* View() const { return view_.get(); }
+  // Attaches the window (the user interface does this through the environment's factory).
+  void SetView(std::unique_ptr<TOutputView> view);
+
+  void PlaceOnDiagram(bool findFreePlace) override;
+  void AfterLoad() override;
+  void ShowDisplayWindow() override;
+  void HideDisplayWindow() override;
+
+  // The user moved, resized, minimised or restored the window.
+  void WindowChangedByUser(const TWindowData& data) { Window = data; }
+
+ protected:
+  // Sets the window's initial data and asks the environment for a view; every subclass
+  // constructor calls it once, last.
+  void CreateWindow(const std::string& caption, int left, int top, int width, int height,
+                    bool fixedSize);
+  // "m L T[ W H]" with one blank between items.
+  void WriteWindowGroup(rtl::TTextWriter& file, bool withSize) const;
+  // Assigns the placement at once and keeps the state flag for AfterLoad.
+  void ReadWindowGroup(rtl::TTextReader& file, bool withSize);
+  void NotifyWindow();
+  void InvalidateView();
+  void RepaintView();
+
+ private:
+  std::unique_ptr<TOutputView> view_;
+};
+
+// Moves a window left and up in steps of 10 until at least 100 pixels of its left and top
+// edge lie on a screen of that size; negative positions stay.
+void PullBackOntoScreen(TWindowData& w, int screenWidth, int screenHeight);
+
+// Reads one integer item of a record; a missing or malformed one is a record error.
+int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+
+}  // namespace velix::display

@@ -1,0 +1,47 @@
+#include "blocks/display/SinkEnvironment.h"
+
+#include <map>
+#include <memory>
+
+#include "blocks/display/MessageList.h"
+
+namespace velix::display {
+namespace {
+
+struct TFormState {
+  TSinkEnvironment* Registered = nullptr;
+  std::unique_ptr<TSinkEnvironment> Own;
+  std::unique_ptr<TMessageList> OwnMessages;
+};
+
+std::map<const TMainForm*, TFormState>& States() {
+  static std::map<const TMainForm*, TFormState> states;
+  return states;
+}
+
+}  // namespace
+
+TSinkEnvironment& SinkEnvironment(const TMainForm* form) {
+  TFormState& s = States()[form];
+  if (s.Registered) return *s.Registered;
+  if (!s.Own) s.Own = std::make_unique<TSinkEnvironment>();
+  return *s.Own;
+}
+
+void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env) {
+  if (env == nullptr) {
+    States().erase(form);
+    return;
+  }
+  States()[form].Registered = env;
+}
+
+TMessageList& MessagesOf(const TMainForm* form) {
+  TSinkEnvironment& env = SinkEnvironment(form);
+  if (env.Messages) return *env.Messages;
+  TFormState& s = States()[form];
+  if (!s.OwnMessages) s.OwnMessages = std::make_unique<TMessageList>();
+  return *s.OwnMessages;
+}
+
+}  // namespace velix::display

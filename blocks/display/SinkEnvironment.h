@@ -1,0 +1,45 @@
+#pragma once
+// What the display and file-output blocks of one main form read besides the block model: the
+// batch-run description, the documentation option for sinks, the screen size the window
+// pull-back works against, the clock of file names and time texts, the message list, and the
+// factory that gives an output block its window. The main form does not carry these yet;
+// until it does they are registered here per main form, so several systems in one process keep
+// their own. Without a registration a form gets defaults: no batch run, no windows, today's
+// clock, a message list of its own.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::display {
+
+class TOutputBlock;
+class TMessageList;
+
+struct TSinkEnvironment {
+  bool BatchRunActive = false;
+  int32_t BatchRunNumber = 0;
+  std::string BatchRunText;       // the parameters of the current batch run
+  std::string SystemFileName = "*.BSY";
+  bool DocSinks = false;          // documentation option "Sen&ken"
+  int ScreenWidth = 1024, ScreenHeight = 768;
+  // The wall clock of file names, time columns and message time texts.
+  std::function<rtl::TDateTime()> Now = [] { return rtl::Now(); };
+  // Gives an output block its window; unset in headless runs (the block then keeps only
+  // its window data).
+  std::function<void(TOutputBlock&)> CreateView;
+  TMessageList* Messages = nullptr;  // null: the form's own list
+};
+
+// The environment of a form; a default one (kept per form) when none was registered.
+TSinkEnvironment& SinkEnvironment(const TMainForm* form);
+void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env);
+// The message list of a form (the registered one, else one kept per form).
+TMessageList& MessagesOf(const TMainForm* form);
+
+}  // namespace velix::display

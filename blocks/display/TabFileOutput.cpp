@@ -1,0 +1,231 @@
+#include "blocks/display/TabFileOutput.h"
+
+#include <cmath>
+
+#include "blocks/display/FileOutput.h"
+#include "blocks/display/OutputBlock.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "foundation/FloatText.h"
+#include "foundation/RunTimeErrors.h"
+#include "foundation/StringLibrary.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::display {
+
+TTabFileOutput::TTabFileOutput(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "TABFILEOUTPUT", kTypeId, 2, 0, 0, 0, 72, 52, passive, parentIndex) {}
+
+std::string TTabFileOutput::PinLabels() const {
+  std::string labels;
+  for (int i = 1; i <= DataInputs(); ++i)
+    labels += i < 10 ? std::to_string(i) : std::to_string(i / 10) + "&" + std::to_string(i % 10);
+  return labels + "C";
+}
+
+void TTabFileOutput::Paint(TCanvas& canvas, bool headerOnly) {
+  TBlock::Paint(canvas, headerOnly);
+  if (!headerOnly) DrawInputPinLabels(canvas, PinLabels(), 0);
+}
+
+void TTabFileOutput::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth,
+                             int offsetX, int offsetY, bool whiteFill) {
+  TBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, PinLabels(), offsetX, offsetY, scale);
+}
+
+namespace {
+std::string Two(int v) { return rtl::Format("%.2d", {v}); }
+
+void ReplaceFirst(std::string& s, const std::string& what, const std::string& by) {
+  const size_t at = s.find(what);
+  if (at != std::string::npos) s.replace(at, what.size(), by);
+}
+
+std::string PadTo(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+}  // namespace
+
+std::string TTabFileOutput::ResolveFileName() const {
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  std::string name = rtl::AnsiUpperCase(FileName);
+  const size_t at = name.find("{#B}");
+  if (at != std::string::npos) {
+    name.erase(at, 4);
+    if (env.BatchRunActive) name.insert(at, std::to_string(env.BatchRunNumber));
+  }
+  const rtl::TDateTime now = env.Now();
+  int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0, ms = 0;
+  rtl::DecodeDate(now, y, m, d);
+  rtl::DecodeTime(now, hh, mm, ss, ms);
+  ReplaceFirst(name, "{#DATE}", Two(d) + Two(m) + Two(y % 100));
+  ReplaceFirst(name, "{#HDATE}", Two(y % 100) + Two(m) + Two(d) + Two(hh));
+  return name;
+}
+
+std::string TTabFileOutput::NumberText(long double value, size_t width, bool comma) const {
+  std::string s = AutoFormat ? rtl::Format("%16.8g", {value})
+                             : rtl::Format("%*.*f", {FixedWidth, FixedDecimals, value});
+  s = PadTo(s, width);
+  if (comma) {
+    const size_t dot = s.find('.');
+    if (dot != std::string::npos) s[dot] = ',';
+  }
+  return s;
+}
+
+std::string TTabFileOutput::ClockText() const {
+  const rtl::TDateTime now = SinkEnvironment(Owner()).Now();
+  int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0, ms = 0;
+  rtl::DecodeDate(now, y, m, d);
+  rtl::DecodeTime(now, hh, mm, ss, ms);
+  std::string s;
+  if (TimeColumn == 3) s = Two(d) + "." + Two(m) + "." + std::to_string(y) + " ";
+  s += Two(hh) + ":" + Two(mm) + ":" + Two(ss);
+  return PadTo(s, 24);
+}
+
+void TTabFileOutput::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(FileName);
+  file.Write(OutputInterval);
+  for (int v : {int(WriteNames), int(TimeColumn), int(SemicolonSeparator), int(FirstColumnComma),
+                int(OtherColumnsComma), int(EdgeTrigger)})
+    file.Write("   ").Write(v);
+  for (int v : {int(AutoFormat), FixedWidth, FixedDecimals, int(AppendToFile)}) file.Write(' ').Write(v);
+  file.WriteLn();
+}
+
+void TTabFileOutput::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FileName = file.ReadLn();
+  OutputInterval = ReadRecordReal(file, *this, "Ausgabeintervall");
+  auto flag = [&](const char* what) { return ReadRecordInt(file, *this, what) != 0; };
+  WriteNames = flag("Blocknamen");
+  const int32_t timeColumn = ReadRecordInt(file, *this, "Zeitausgabe");
+  SemicolonSeparator = flag("Spaltentrennzeichen");
+  FirstColumnComma = flag("Dezimalseparator");
+  OtherColumnsComma = flag("Dezimalseparator");
+  EdgeTrigger = flag("Triggerung");
+  AutoFormat = flag("Zahlenformat");
+  const int32_t width = ReadRecordInt(file, *this, "Vorkommastellen");
+  const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
+  if (timeColumn < 0 || timeColumn > 3 || width < 1 || width > 10 || decimals < 0 || decimals > 10)
+    throw model::ERecordError("Block \"" + BlockName + "\": Tabellenformat außerhalb der Grenzen");
+  TimeColumn = static_cast<uint8_t>(timeColumn);
+  FixedWidth = width;
+  FixedDecimals = decimals;
+  AppendToFile = false;
+  if (!file.SeekEoln()) AppendToFile = flag("Anhängen");
+  file.ReadLn();
+}
+
+void TTabFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
+  if (SinkEnvironment(Owner()).DocSinks) TBlock::WriteToDocFile(file);
+}
+
+void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
+  if (!SinkEnvironment(Owner()).DocSinks) return;
+  std::string name;
+  for (char c : rtl::AnsiUpperCase(FileName)) name += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  blocks::WriteDocText(file, "Ausgabedatei: " + name);
+  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  static const char* const kTime[] = {nullptr, "  Zeitwerte: Simulationszeit", "  Zeitwerte: Uhrzeit",
+                                      "  Zeitwerte: Uhrzeit/Datum"};
+  if (TimeColumn >= 1 && TimeColumn <= 3) blocks::WriteDocText(file, kTime[TimeColumn]);
+  blocks::WriteDocText(file, SemicolonSeparator ? "  Spaltentrennzeichen: Semikolon" : "  Spaltentrennzeichen: Tabulator");
+  blocks::WriteDocText(file, FirstColumnComma ? "  Erste Spalte: Komma" : "  Erste Spalte: Punkt");
+  blocks::WriteDocText(file, OtherColumnsComma ? "  Weitere Spalten: Komma" : "  Weitere Spalten: Punkt");
+  blocks::WriteDocText(file, EdgeTrigger ? "  Triggerung: positive Flanke" : "  Triggerung: statischer High-Pegel");
+  blocks::WriteDocText(file, AutoFormat ? std::string("  Zahlen-Darstellung: autom.")
+                                        : "  Zahlen-Darstellung: " + std::to_string(FixedWidth) + "." +
+                                              std::to_string(FixedDecimals));
+}
+
+bool TTabFileOutput::CanSimulate() {
+  if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
+  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
+  return false;
+}
+
+int32_t TTabFileOutput::Today() const {
+  return static_cast<int32_t>(std::floor(SinkEnvironment(Owner()).Now()));
+}
+
+bool TTabFileOutput::TriggerHigh() const {
+  return GetInputValue(TriggerInput(), 0) > Owner()->LogicThreshold;
+}
+
+void TTabFileOutput::WriteCells(TLineFile& f, const std::string& timeCell, bool heading, long double) {
+  const std::string sep = Separator();
+  if (TimeColumn != 0) {
+    f.Write(timeCell);
+    f.Write(sep);
+  }
+  const int last = DataInputs();
+  for (int i = 1; i <= last; ++i) {
+    if (Inputs[i].Source == nullptr) continue;
+    f.Write(heading ? PadTo(Inputs[i].Source->BlockName, 16)
+                    : NumberText(GetInputValue(i, 0), 16, OtherColumnsComma));
+    if (i != last) f.Write(sep);
+  }
+  f.WriteLn();
+}
+
+void TTabFileOutput::WriteDataLine(TLineFile& f, long double time) {
+  const std::string cell = TimeColumn == 1 ? NumberText(time, 24, FirstColumnComma) : ClockText();
+  WriteCells(f, cell, false, time);
+}
+
+void TTabFileOutput::InitSimulation() {
+  ElapsedSinceOutput = 0;
+  LastWriteDate = Today();
+  TriggerWasHigh = TriggerWired() && TriggerHigh();
+  const std::string name = HostFileName(ResolveFileName());
+  TLineFile f;
+  const bool append = AppendToFile && FileExists(name);
+  if (!(append ? f.Append(name) : f.Rewrite(name)))
+    throw EInOutError("Datei \"" + name + "\" kann nicht angelegt werden");
+  const TSinkEnvironment& env = SinkEnvironment(Owner());
+  if (!append && env.BatchRunActive) {
+    f.WriteLn(BatchCreatedLine(env.SystemFileName, env.Now()));
+    f.WriteLn("! " + env.BatchRunText);
+  }
+  if (WriteNames) WriteCells(f, PadTo(LoadResString(1268), 24), true, 0);
+  if (!TriggerWired() || (!EdgeTrigger && TriggerWasHigh)) WriteDataLine(f, 0);
+  f.Close();
+  if (f.Failed()) throw EInOutError("Datei \"" + name + "\" kann nicht geschrieben werden");
+}
+
+void TTabFileOutput::Simulate(long double time, long double stepSize) {
+  const std::string upper = rtl::AnsiUpperCase(FileName);
+  const bool dated = upper.find("{#DATE}") != std::string::npos || upper.find("{#HDATE}") != std::string::npos;
+  if ((Today() != LastWriteDate && dated) || !FileExists(HostFileName(ResolveFileName()))) {
+    InitSimulation();
+    return;
+  }
+  LastWriteDate = Today();
+  ElapsedSinceOutput += stepSize;
+  const bool high = TriggerHigh();
+  const bool write = (!TriggerWired() && ElapsedSinceOutput - OutputInterval > -1e-15L) ||
+                     (TriggerWired() && !EdgeTrigger && high) ||
+                     (TriggerWired() && EdgeTrigger && !TriggerWasHigh && high);
+  if (write) {
+    TLineFile f;
+    if (f.Append(HostFileName(ResolveFileName()))) {
+      WriteDataLine(f, time);
+      f.Close();
+    }
+    ElapsedSinceOutput = 0;
+  }
+  TriggerWasHigh = TriggerWired() && high;
+}
+
+}  // namespace velix::display

@@ -1,0 +1,50 @@
+#pragma once
+// How a time plot is drawn: the whole picture (axes, one or several diagrams, curves, frozen
+// curves, legends, the thinning mark) on any canvas through the plot engine, and the new
+// segments of a running recording drawn onto the last full picture. The window keeps one
+// painter; printing and the metafile export use one of their own.
+#include <array>
+
+#include "blocks/display/TimePlot.h"
+#include "foundation/KXGraphic.h"
+
+namespace velix::display {
+
+enum class TPlotTarget { Screen, Printer, Metafile };
+
+class TTimePlotPainter {
+ public:
+  explicit TTimePlotPainter(TZeitverlauf& block) : block_(block) {}
+
+  // The whole picture into rect (logical size 1 x 1). fullRepaint: the whole window is drawn
+  // (automatic scaling recomputes the ranges only then, or once after RescaleOnce).
+  void PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);
+  // Draws the curve pieces between samples `from` and `to` (indices into TimeValues) with the
+  // scales of the last full picture, clipped to the plot areas.
+  void DrawSegments(TCanvas& canvas, const TRect& rect, int from, int to);
+
+  // Layout fractions and scales as the last PrintPaint left them.
+  float AreaLeft = 0.12f, AreaBottom = 0.11f, AreaWidth = 0.8f, AreaHeight = 0.64f;
+  TAxisScale XScale;
+  std::array<TAxisScale, 4> YScale{};
+  std::array<TRect, 4> DiagramRect{};
+  uint8_t NamesDirty = 1;
+  bool Painted = false;  // a full picture exists (segments continue it)
+
+ private:
+  void AutoScale(bool running);
+  void DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c, int n, TPlotTarget target);
+  void DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, TPlotTarget target);
+  void DrawThinningMark(TKXGraphic& g, TCanvas& canvas);
+  float DiagramBottom(int c, int n) const;
+
+  TZeitverlauf& block_;
+};
+
+}  // namespace velix::display
+
+namespace velix::display {
+// The metafile export: the picture drawn on a 1200 x 900 metafile without panels and legend
+// fills, saved under fileName. False when the file cannot be written.
+bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName);
+}  // namespace velix::display

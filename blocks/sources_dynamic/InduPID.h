@@ -1,0 +1,54 @@
+#pragma once
+// The industrial PID controller: set point w and actual value x in, error formed inside; the
+// PID law, limits and anti-windup of the PID block; sliders that scale KR, TN and TV or set an
+// internal set point or a manual output; output 2 repeats the set point. Its faceplate window
+// is a view of these fields and lives with the user interface; the block keeps only where the
+// window stands and whether it is minimised.
+#include "model/DynamicBlock.h"
+
+namespace velix::blocks {
+
+class TInduPID : public model::TDynamicBlock {
+ public:
+  static constexpr int32_t kTypeId = 382;
+  TInduPID(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+
+  long double KR = 1, TN = 1, TV = 1, TVz = 0.001L;
+  long double Y0 = 0, YMin = -1.7e38L, YMax = 1.7e38L;
+  long double KREff = 1, TNEff = 1, TVEff = 1;
+  long double Alpha = 0, CI = 0, CD = 0;
+  long double YP = 0, YI = 0, YD = 0;
+  long double SliderKR = 1, SliderTN = 1, SliderTV = 1, SliderW = 1;
+  long double WMax = 1;
+  long double YManMax = 10;
+  bool POn = true, IOn = true, DOn = true, Limit = false;
+  bool WInternal = false;
+  bool ShowParameters = true;
+  bool SavedShowParameters = true;
+  uint8_t AWMode = 0;
+  bool Manual = false;
+  long double WLatched = 0, XLatched = 0;
+  // Faceplate placement, kept in the record.
+  int32_t WindowLeft = 0, WindowTop = 0;
+  bool WindowMinimised = true;
+
+  // The set point in effect: the internal one from the slider, or input 1.
+  long double SetPoint() const;
+
+  void Paint(TCanvas& canvas, bool headerOnly) override;
+  bool HasDelay() override { return !POn && !DOn; }
+  void GetParameter() override;
+  void WriteToFile(rtl::TTextWriter& file) override;
+  void ReadFromFile(rtl::TTextReader& file) override;
+  void WriteParToDocFile(rtl::TTextWriter& file) override;
+  void StateToInitialValues() override;
+  void BeginStep() override;
+  void InitSimulation() override;
+  void Simulate(long double time, long double stepSize) override;
+  void CalculateParameters() override;
+
+ private:
+  void CombineAndOutput(long double w);
+};
+
+}  // namespace velix::blocks

@@ -1,0 +1,115 @@
+// Curves of the plot engine: value pairs mapped onto the axes and drawn solid or dashed, clipped
+// to the plot area.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/KXGraphic.h"
+
+namespace velix {
+
+namespace {
+
+struct TDashPattern {
+  long double First, Second, Gap;  // in pixels along the line
+};
+
+TDashPattern DashPatternFor(int lineStyle) {
+  switch (lineStyle) {
+    case 1: return {10, 10, 10};
+    case 2: return {25, 1, 10};
+    case 3: return {10, 25, 10};
+    case 4: return {10, 1, 10};
+    case 5: return {1, 1, 10};
+    case 6: return {25, 25, 10};
+    default: return {10, 10, 5};
+  }
+}
+
+// A value on one axis in logical units; non-positive values of a logarithmic axis lie 100
+// decades down, far outside, where clipping removes them.
+long double Map(long double v, bool log, const TAxisScale& s, long double origin) {
+  if (log) v = v > 0 ? std::log10(v) : -100;
+  return (v - s.Start) * static_cast<long double>(s.Scale) + origin;
+}
+
+}  // namespace
+
+void TKXGraphic::DrawCurve(TValueSeries x, TValueSeries y, int first, int last) {
+  if (x.Count < 2 || y.Count < 2) return;
+  const size_t n = std::min(x.Count, y.Count);
+  size_t from = 0, to = x.Count - 1;
+  if (first != 0 || last != 0) {
+    from = static_cast<size_t>(std::max(first, 0));
+    to = static_cast<size_t>(std::max(last, 0));
+  }
+  // The range must lie in both lists: a caller's stale index never reads past them.
+  to = std::min(to, n - 1);
+  if (from > to) return;
+  ApplyCurve(x, y, from, to);
+}
+
+void TKXGraphic::DrawCurveArrays(const float* x, const float* y, int count) {
+  if (count < 2 || !x || !y) return;
+  const auto n = static_cast<size_t>(count);
+  ApplyCurve(SeriesOf({x, n}), SeriesOf({y, n}), 0, n - 1);
+}
+
+void TKXGraphic::ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t last) {
+  const bool savedXLog = XLog, savedYLog = YLog;
+  if (XLog && IsLinearRange(XScale)) XLog = false;
+  if (YLog && IsLinearRange(YScale)) YLog = false;
+  if (ClipCurves) SetClipRect(PlotLeft, PlotBottom, PlotLeft + PlotWidth, PlotBottom + PlotHeight);
+
+  if (LineStyle == 0) {
+    MoveTo(static_cast<float>(Map(x[first], XLog, XScale, PlotLeft)),
+           static_cast<float>(Map(y[first], YLog, YScale, PlotBottom)));
+    for (size_t i = first + 1; i <= last; ++i)
+      LineTo(static_cast<float>(Map(x[i], XLog, XScale, PlotLeft)),
+             static_cast<float>(Map(y[i], YLog, YScale, PlotBottom)));
+  } else {
+    DashedPolyline(x, y, first, last, XLog, YLog);
+  }
+
+  if (ClipCurves) SetClipRect(0, 0, LogicalWidth, LogicalHeight);
+  XLog = savedXLog;
+  YLog = savedYLog;
+}
+
+// Walks the polyline with dashes and gaps measured along it in logical units. A dash or gap
+// that a point interrupts continues into the next segment with what is left of it.
+void TKXGraphic::DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog,
+                                bool yLog) {
+  const TDashPattern pattern = DashPatternFor(LineStyle);
+  const long double u = UnitsPerPixelX;
+  const long double phases[4] = {pattern.First * u, pattern.Gap * u, pattern.Second * u, pattern.Gap * u};
+  int phase = 0;  // even phases are dashes
+  long double remaining = phases[0];
+  long double px = Map(x[first], xLog, XScale, PlotLeft), py = Map(y[first], yLog, YScale, PlotBottom);
+  MoveTo(static_cast<float>(px), static_cast<float>(py));
+  auto step = [&](long double tx, long double ty) {
+    if (phase % 2 == 0)
+      LineTo(static_cast<float>(tx), static_cast<float>(ty));
+    else
+      MoveTo(static_cast<float>(tx), static_cast<float>(ty));
+  };
+  for (size_t i = first + 1; i <= last; ++i) {
+    const long double qx = Map(x[i], xLog, XScale, PlotLeft), qy = Map(y[i], yLog, YScale, PlotBottom);
+    long double dist = std::hypot(qx - px, qy - py);
+    if (!std::isfinite(dist)) dist = 0;  // a point at an infinity: jump there undashed
+    while (dist > remaining) {
+      const long double t = remaining / dist;
+      px += (qx - px) * t;
+      py += (qy - py) * t;
+      step(px, py);
+      dist -= remaining;
+      phase = (phase + 1) % 4;
+      remaining = phases[phase];
+    }
+    remaining -= dist;
+    step(qx, qy);
+    px = qx;
+    py = qy;
+  }
+}
+
+}  // namespace velix

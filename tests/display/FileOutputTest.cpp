@@ -1,0 +1,146 @@
+// The signal file output in whole runs: a constant through a PT1 lag written as a *.SIM file
+// and compared with the closed-form step response; intervals, offline writing, batch names,
+// and the probe that must not harm an existing file when the run is refused.
+#include <cmath>
+
+#include "blocks/display/DigitalDisplay.h"
+#include "blocks/display/FileOutput.h"
+#include "blocks/display/TimePlot.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "platform/rtl/RealText.h"
+#include "tests/display/DisplayFixture.h"
+
+namespace velix::display::test {
+namespace {
+
+struct TSimLine {
+  long double T, Y;
+};
+
+// Parses "time   value" lines; "!" lines are skipped.
+std::vector<TSimLine> ReadSim(const std::string& name) {
+  std::vector<TSimLine> lines;
+  std::istringstream in(ReadBytes(name));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '!') continue;
+    EXPECT_EQ(line.size(), 49u) << line;
+    TSimLine l{};
+    EXPECT_TRUE(rtl::ParseRealItem(std::string_view(line).substr(0, 23), l.T)) << line;
+    EXPECT_TRUE(rtl::ParseRealItem(std::string_view(line).substr(26), l.Y)) << line;
+    EXPECT_EQ(line.substr(23, 3), "   ");
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+// A constant 2 (the constant block cannot be linked beside the lag blocks yet) -> PT1 (K 1.5, T 0.5, exact discretisation) -> file output and time plot.
+struct TPt1Diagram {
+  TDisplayForm F;
+  TSignal* Const;
+  blocks::TPT1* Lag;
+  TFileOutput* Out;
+  TZeitverlauf* Plot;
+  TPt1Diagram() {
+    Const = Add(F.Form, new TSignal(&F.Form, [](long double) { return 2.0L; }));
+    Lag = Add(F.Form, new blocks::TPT1(&F.Form));
+    Out = Add(F.Form, new TFileOutput(&F.Form));
+    Plot = Add(F.Form, new TZeitverlauf(&F.Form));
+    Lag->K = 1.5L, Lag->T = 0.5L;
+    Wire(F.Form, Const, 1, Lag, 1);
+    Wire(F.Form, Lag, 1, Out, 1);
+    Wire(F.Form, Lag, 1, Plot, 1);
+    Out->FileName = F.File("pt1.sim");
+    blocks::test::SetRun(F.Form, 0.01L, 300, 2);
+  }
+};
+
+TEST(FileOutput, Pt1StepResponseEqualsClosedForm) {
+  TPt1Diagram d;
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const auto lines = ReadSim(d.Out->FileName);
+  ASSERT_EQ(lines.size(), 301u);
+  long double worst = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const long double t = k * 0.01L;
+    EXPECT_EQ(rtl::RealToText23(lines[k].T), rtl::RealToText23(t)) << k;
+    const long double y = 3.0L * (1 - std::exp(-t / 0.5L));
+    worst = std::max(worst, std::fabs(lines[k].Y - y) / 3.0L);
+  }
+  // The 15 digits of the text form: the last may differ by rounding.
+  EXPECT_LT(worst, 5e-15L);
+  // The time plot saw the same run.
+  EXPECT_EQ(d.Plot->Plot.TimeValues.Count(), 301);
+  EXPECT_NEAR(d.Plot->Plot.SignalValues[1].GetValue(300), 3 * (1 - std::exp(-6.0)), 1e-6);
+}
+
+TEST(FileOutput, IntervalsAndOfflineWriting) {
+  struct Case {
+    long double Interval;
+    size_t Lines;
+    long double SecondTime;
+  } cases[] = {{0, 301, 0.01L}, {0.004L, 301, 0.01L}, {0.03L, 101, 0.03L}, {0.25L, 13, 0.25L}};
+  for (const Case& c : cases) {
+    std::string online;
+    for (uint8_t offline : {0, 1}) {
+      TPt1Diagram d;
+      d.Out->OutputInterval = c.Interval;
+      d.Out->Offline = offline;
+      ASSERT_TRUE(RunSystem(d.F.Form));
+      const auto lines = ReadSim(d.Out->FileName);
+      ASSERT_EQ(lines.size(), c.Lines) << static_cast<double>(c.Interval);
+      EXPECT_EQ(rtl::RealToText23(lines[1].T), rtl::RealToText23(c.SecondTime));
+      if (offline == 0)
+        online = ReadBytes(d.Out->FileName);
+      else
+        EXPECT_EQ(ReadBytes(d.Out->FileName), online) << static_cast<double>(c.Interval);
+    }
+  }
+}
+
+TEST(FileOutput, BatchNameAndLines) {
+  TPt1Diagram d;
+  d.Out->FileName = d.F.File("lauf{#b}.sim");
+  EXPECT_EQ(d.Out->ResolveBatchName(d.Out->FileName), d.F.File("lauf.sim"));
+  d.F.Env.BatchRunActive = true;
+  d.F.Env.BatchRunNumber = 12;
+  d.F.Env.BatchRunText = "K = 1.5";
+  d.F.Env.SystemFileName = "anlage.bsy";
+  EXPECT_EQ(d.Out->ResolveBatchName(d.Out->FileName), d.F.File("lauf12.sim"));
+  blocks::test::SetRun(d.F.Form, 0.01L, 3, 2);
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const std::string text = ReadBytes(d.F.File("lauf12.sim"));
+  const std::string first = "! Created by Batch run from anlage.bsy  generated ";
+  EXPECT_EQ(text.substr(0, first.size()), first);
+  EXPECT_NE(text.find("\r\n! K = 1.5\r\n"), std::string::npos);
+  EXPECT_EQ(ReadSim(d.F.File("lauf12.sim")).size(), 4u);
+  EXPECT_EQ(TFileOutput::WithDefaultExtension("ergebnis"), "ergebnis.SIM");
+  EXPECT_EQ(TFileOutput::WithDefaultExtension("a.b"), "a.b");
+}
+
+// A run refused by another block's check must leave the previous results in place.
+TEST(FileOutput, RefusedRunKeepsTheOldFile) {
+  TPt1Diagram d;
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const std::string before = ReadBytes(d.Out->FileName);
+  ASSERT_FALSE(before.empty());
+  TScriptedUiServices ui;
+  blocks::SetBlockUi(&d.F.Form, &ui);
+  auto* display = Add(d.F.Form, new TDigitalDisplay(&d.F.Form));
+  display->ScaleFactor = 0;
+  EXPECT_FALSE(RunSystem(d.F.Form, ui));
+  EXPECT_EQ(ReadBytes(d.Out->FileName), before);
+
+  // A file that cannot be created refuses the run with 1116 / 1118.
+  display->ScaleFactor = 1;
+  d.Out->FileName = d.F.File("fehlt/pt1.sim");
+  EXPECT_FALSE(RunSystem(d.F.Form, ui));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().Text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
+  blocks::SetBlockUi(&d.F.Form, nullptr);
+}
+
+}  // namespace
+}  // namespace velix::display::test

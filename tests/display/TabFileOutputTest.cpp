@@ -1,0 +1,150 @@
+// The table-file output: name placeholders, cell texts, heading and line layout, triggers,
+// appending, and the day change of a dated name.
+#include <cmath>
+
+#include "blocks/display/LineFile.h"
+#include "blocks/display/TabFileOutput.h"
+#include "tests/display/DisplayFixture.h"
+
+namespace velix::display::test {
+namespace {
+
+TEST(TabFileOutput, PlaceholdersExpand) {
+  TDisplayForm f;  // the clock stands at 07.03.2026 09:05:04
+  TTabFileOutput t(&f.Form);
+  struct Case {
+    std::string Name;
+    bool Batch;
+    std::string Want;
+  } cases[] = {
+      {"c:\\daten\\mess{#date}.xls", false, "C:\\DATEN\\MESS070326.XLS"},
+      {"lauf{#B}_{#HDATE}.xls", true, "LAUF7_26030709.XLS"},
+      {"lauf{#B}.xls", false, "LAUF.XLS"},
+      // Only the first of each placeholder is replaced.
+      {"{#DATE}{#DATE}{#B}{#B}", true, "070326{#DATE}7{#B}"},
+  };
+  for (const Case& c : cases) {
+    f.Env.BatchRunActive = c.Batch;
+    f.Env.BatchRunNumber = 7;
+    t.FileName = c.Name;
+    EXPECT_EQ(t.ResolveFileName(), c.Want) << c.Name;
+  }
+}
+
+TEST(TabFileOutput, CellTexts) {
+  TDisplayForm f;
+  TTabFileOutput t(&f.Form);
+  EXPECT_EQ(t.NumberText(0.5L, 24, true), std::string(13, ' ') + "0,5" + std::string(8, ' '));
+  EXPECT_EQ(t.NumberText(1234.5L, 16, false), std::string(10, ' ') + "1234.5");
+  EXPECT_EQ(t.NumberText(1e-20L, 16, true), std::string(11, ' ') + "1E-20");
+  t.AutoFormat = false, t.FixedWidth = 4, t.FixedDecimals = 2;
+  EXPECT_EQ(t.NumberText(3.14159L, 16, true), "3,14" + std::string(12, ' '));
+  EXPECT_EQ(t.NumberText(-123456.789L, 16, false), "-123456.79" + std::string(6, ' '));
+  t.TimeColumn = 2;
+  EXPECT_EQ(t.ClockText(), "09:05:04" + std::string(16, ' '));
+  t.TimeColumn = 3;
+  EXPECT_EQ(t.ClockText(), "07.03.2026 09:05:04" + std::string(5, ' '));
+}
+
+struct TTabDiagram {
+  TDisplayForm F;
+  TSignal* A;
+  TSignal* B;
+  TSignal* Trigger;
+  TTabFileOutput* Out;
+  explicit TTabDiagram(int dataInputs) {
+    A = Add(F.Form, new TSignal(&F.Form, [](long double t) { return 10 * t; }));
+    B = Add(F.Form, new TSignal(&F.Form, [](long double t) { return -t; }));
+    // HIGH at steps 2, 3 and 5 (t = 0.2, 0.3, 0.5).
+    Trigger = Add(F.Form, new TSignal(&F.Form, [](long double t) {
+      const int k = static_cast<int>(std::lround(t * 10));
+      return (k == 2 || k == 3 || k == 5) ? 5.0L : 0.0L;
+    }));
+    A->BlockName = "Weg", B->BlockName = "Kraft", Trigger->BlockName = "Takt";
+    Out = Add(F.Form, new TTabFileOutput(&F.Form));
+    Out->NumInputs = static_cast<uint8_t>(dataInputs + 1);
+    Out->FileName = F.File("tab.xls");
+    blocks::test::SetRun(F.Form, 0.1L, 6, 0);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadBytes(HostFileName(Out->ResolveFileName())));
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l.substr(0, l.size() - 1));
+    return lines;
+  }
+};
+
+TEST(TabFileOutput, LayoutWithUnwiredInputBetween) {
+  TTabDiagram d(3);
+  Wire(d.F.Form, d.A, 1, d.Out, 1);
+  Wire(d.F.Form, d.B, 1, d.Out, 3);  // input 2 stays unwired: no cell, no separator
+  d.Out->OtherColumnsComma = false;
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const auto lines = d.Lines();
+  ASSERT_EQ(lines.size(), 8u);  // heading, time 0 and six steps
+  EXPECT_EQ(lines[0], "Zeit" + std::string(20, ' ') + "\tWeg" + std::string(13, ' ') + "\tKraft" + std::string(11, ' '));
+  EXPECT_EQ(lines[2], std::string(13, ' ') + "0,1" + std::string(8, ' ') + "\t" + std::string(15, ' ') + "1\t" +
+                          std::string(12, ' ') + "-0.1");
+  EXPECT_EQ(d.Out->PinLabels(), "123C");
+}
+
+TEST(TabFileOutput, TriggerModes) {
+  struct Case {
+    bool Edge;
+    std::vector<std::string> Times;  // the time cells written, trimmed
+  } cases[] = {{false, {"0.2", "0.3", "0.5"}}, {true, {"0.2", "0.5"}}};
+  for (const Case& c : cases) {
+    TTabDiagram d(1);
+    Wire(d.F.Form, d.A, 1, d.Out, 1);
+    Wire(d.F.Form, d.Trigger, 1, d.Out, 2);
+    d.Out->EdgeTrigger = c.Edge;
+    d.Out->WriteNames = false;
+    d.Out->FirstColumnComma = false;
+    d.Out->SemicolonSeparator = true;
+    ASSERT_TRUE(RunSystem(d.F.Form));
+    const auto lines = d.Lines();
+    ASSERT_EQ(lines.size(), c.Times.size()) << c.Edge;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const std::string cell = lines[k].substr(0, 24);
+      EXPECT_EQ(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1),
+                c.Times[k]);
+      EXPECT_EQ(lines[k][24], ';');
+    }
+  }
+}
+
+TEST(TabFileOutput, AppendKeepsOldLinesAndAddsAHeading) {
+  TTabDiagram d(1);
+  Wire(d.F.Form, d.A, 1, d.Out, 1);
+  d.Out->OutputInterval = 0.3L;
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  EXPECT_EQ(d.Lines().size(), 4u);  // heading, 0, 0.3, 0.6
+  d.Out->AppendToFile = true;
+  d.F.Env.BatchRunActive = true;  // no "!" lines when appending
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const auto lines = d.Lines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[4].substr(0, 4), "Zeit");
+}
+
+TEST(TabFileOutput, NewDayStartsANewDatedFile) {
+  TTabDiagram d(1);
+  Wire(d.F.Form, d.A, 1, d.Out, 1);
+  d.Out->FileName = d.F.File("tag{#DATE}.xls");
+  // Midnight passes after the third step.
+  int calls = 0;
+  d.F.Env.Now = [&calls] {
+    ++calls;
+    return rtl::EncodeDate(2026, 3, calls > 12 ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
+  };
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const std::string first = ReadBytes(d.F.File("TAG070326.XLS"));
+  const std::string second = ReadBytes(d.F.File("TAG080326.XLS"));
+  EXPECT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.substr(0, 4), "Zeit");
+}
+
+}  // namespace
+}  // namespace velix::display::test

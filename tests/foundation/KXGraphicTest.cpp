@@ -1,0 +1,302 @@
+// Device mapping, transforms, clipping, markers and the tool bracketing of the plot engine.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/foundation/PlotFixture.h"
+
+namespace velix::plottest {
+namespace {
+
+TEST(KXGraphicDeviceTest, EmptyScreenRectangleCountsAsOnePixel) {
+  TRecordingCanvas canvas;
+  TKXGraphic g(canvas, TRect{0, 0, 0, 0});
+  EXPECT_EQ(g.DeviceWidth, 1);
+  EXPECT_EQ(g.DeviceHeight, 1);
+  EXPECT_EQ(canvas.Font.Name, "Arial");
+}
+
+TEST(KXGraphicDeviceTest, PortraitPrinterPageIsMappedLikeTheLandscapePageAfterConstruction) {
+  TRecordingCanvas printer(nullptr, TRect{0, 0, 4800, 6600});
+  printer.Printer = true;
+  printer.Resolution = {600, 600};
+  TKXGraphic g(printer, TRect{0, 0, 10, 10});  // the rectangle is not used on a printer
+  EXPECT_TRUE(g.IsPrinter);
+  EXPECT_EQ(g.DeviceWidth, 4800);
+  EXPECT_EQ(g.DeviceHeight, 6600);  // the constructor's own binding maps the page as it is
+  g.SetDevice(printer, TRect{0, 0, 10, 10}, 1, 1);
+  EXPECT_EQ(g.DeviceWidth, 4800);
+  EXPECT_EQ(g.DeviceHeight, 3491);  // Round(4800 x 4800 / 6600)
+  // Non-square printer pixels scale the height by their aspect.
+  printer.Resolution = {600, 300};
+  g.SetDevice(printer, TRect{}, 1, 1);
+  EXPECT_EQ(g.DeviceHeight, 1745);  // Round(300/600 x 4800 x 4800 / 6600)
+}
+
+TEST(KXGraphicDeviceTest, MinimumFontSizeIsSharedByAllEngines) {
+  MinFontSizeShared = 0;
+  TRecordingCanvas a, b;
+  TKXGraphic first(a, TRect{0, 0, 800, 600});
+  TKXGraphic second(b, TRect{0, 0, 800, 600});
+  // A narrow plot area asks for tiny fonts; without a minimum it gets them.
+  second.SetPlotArea(true, 0.1f, 0.1f, 0.05f, 0.5f);
+  EXPECT_LT(second.LabelFontSize, 8);
+  first.SetMinFontSize(8);
+  first.SetPlotArea(false, 0.1f, 0.1f, 0.8f, 0.8f);
+  second.SetPlotArea(true, 0.1f, 0.1f, 0.05f, 0.5f);
+  EXPECT_EQ(second.LabelFontSize, 8);
+  EXPECT_EQ(second.SmallFontSize, 8);
+  EXPECT_EQ(second.TitleFontSize, 8);
+  MinFontSizeShared = 0;
+}
+
+TEST(KXGraphicDeviceTest, AutomaticFontSizesSpanAFractionOfThePlotWidth) {
+  MinFontSizeShared = 0;
+  TRecordingCanvas canvas;
+  TKXGraphic g(canvas, TRect{0, 0, 800, 600});
+  g.SetPlotArea(true, 0.15f, 0.15f, 0.7f, 0.7f);
+  // Ten digits at size 20 are 150 pixels (0.1875): 0.7 x 20/7 / 0.1875 = 10.67 -> 11.
+  EXPECT_EQ(g.LabelFontSize, 11);
+  EXPECT_EQ(g.SmallFontSize, 9);   // 0.7 x 20/8.5 / 0.1875 = 8.78
+  EXPECT_EQ(g.TitleFontSize, 11);  // 0.7 x 20/6.5 / 0.1875 = 11.49
+}
+
+TEST_F(PlotTest, TransformsMapValuesThroughLogicalUnitsToPixels) {
+  g.SetXAxis(false, 10, 0, 10, 0.7f, 0);
+  g.SetYAxis(false, 10, -5, 5, 0.7f, 0);
+  EXPECT_FLOAT_EQ(g.XToLogical(5), 0.5f);
+  EXPECT_EQ(g.XToPixel(5), 400);
+  EXPECT_EQ(g.YToPixel(0), 300);
+  EXPECT_EQ(g.YToPixel(5), 90);
+  EXPECT_EQ(g.LogicalToPixelY(0), 600);
+  EXPECT_NEAR(g.PixelToX(400), 5, 1e-5);
+  EXPECT_NEAR(g.PixelToY(90), 5, 1e-5);
+  // Pixels saturate at the 32-bit limits instead of overflowing.
+  EXPECT_EQ(g.XToPixel(1e30L), 2147483647);
+  EXPECT_EQ(g.XToPixel(-1e30L), -2147483647);
+  EXPECT_EQ(g.YToPixel(-1e30L), 2147483647);
+  // A logarithmic axis maps decades.
+  g.XLog = true;
+  g.SetXRange(1, 100, 0.7f);
+  EXPECT_FLOAT_EQ(g.XToLogical(10), 0.5f);
+  EXPECT_NEAR(g.LogicalToX(0.5f), 10, 1e-4);
+}
+
+TEST_F(PlotTest, LineFarOutsideIsHeldAtTwentyDrawingsAndClipped) {
+  g.MoveTo(0.5f, 0.5f);
+  g.LineTo(1E10f, 0.5f);
+  ASSERT_EQ(canvas.Lines().size(), 2u);
+  EXPECT_EQ(canvas.Lines()[0], "MoveTo(400,300)");
+  EXPECT_EQ(canvas.Lines()[1].rfind("LineTo(800,300)", 0), 0u);
+  EXPECT_EQ(g.CurrentX, 20 * 800);  // the current point is the held, unclipped point
+}
+
+TEST_F(PlotTest, SegmentsAreClippedWithTruncatedIntersections) {
+  g.SetClipPixels(100, 100, 700, 500, true);
+  g.MoveTo(0, 0);  // pixel (0, 600)
+  g.LineTo(1, 1);  // pixel (800, 0)
+  ASSERT_EQ(canvas.Lines().size(), 2u);
+  // The start moves to x = 100 (y 525), then to y = 500 (x 133.3 -> 133); the end to x = 700
+  // (y 74.96 -> 74), then to y = 100 (x 665.4 -> 665).
+  EXPECT_EQ(canvas.Lines()[0], "MoveTo(133,500)");
+  EXPECT_EQ(canvas.Lines()[1].rfind("LineTo(665,100)", 0), 0u);
+
+  canvas.Clear();
+  g.LineTo(0, 0.1f);  // from (800, 0) to (0, 540): crosses the box
+  EXPECT_EQ(canvas.Lines().size(), 2u);
+  canvas.Clear();
+  g.LineTo(0.05f, 0.95f);  // outside on the left, both ends: rejected
+  EXPECT_TRUE(canvas.Lines().empty());
+
+  // Skipping outside segments: both ends outside draws nothing even when the segment crosses.
+  g.SkipOutsideSegments = true;
+  g.MoveTo(0, 0.5f);
+  g.LineTo(1, 0.5f);
+  EXPECT_TRUE(canvas.Lines().empty());
+  EXPECT_EQ(g.CurrentX, 800);
+}
+
+TEST_F(PlotTest, MarkersOfEachKind) {
+  canvas.Brush.Color = clYellow;
+  struct Case {
+    int Kind;
+    int LineTos;
+    const char* First;
+  };
+  // size 0.02: 16 pixels across, d' = 0.01 x 800/600 up and down = 8 pixels each way.
+  const Case cases[] = {{0, 4, "MoveTo(392,308)"}, {1, 0, "Ellipse(392,308,408,292)"},
+                        {2, 2, "MoveTo(392,308)"}, {3, 3, "MoveTo(392,308)"},
+                        {4, 3, "MoveTo(392,292)"}, {5, 0, nullptr}};
+  for (const Case& c : cases) {
+    canvas.Clear();
+    g.DrawMarker(c.Kind, clRed, 0.5f, 0.5f, 0.02f, 2);
+    EXPECT_EQ(CountPrefix(canvas, "LineTo"), c.LineTos) << c.Kind;
+    if (!c.First) {
+      EXPECT_TRUE(canvas.Lines().empty());
+      continue;
+    }
+    ASSERT_FALSE(canvas.Lines().empty()) << c.Kind;
+    EXPECT_EQ(canvas.Lines()[0].rfind(c.First, 0), 0u) << c.Kind << " " << canvas.Lines()[0];
+  }
+  canvas.Clear();
+  g.DrawMarker(1, clRed, 0.5f, 0.5f, 0.02f, 2);
+  EXPECT_NE(canvas.Lines()[0].find("pen=#FF0000/2/solid/copy brush=#FFFF00/solid"), std::string::npos);
+  canvas.Clear();
+  g.DrawMarker(3, clRed, 0.5f, 0.5f, 0.02f, 1);
+  EXPECT_EQ(canvas.Lines()[1].rfind("LineTo(400,292)", 0), 0u);  // apex over the middle
+  EXPECT_EQ(canvas.Pen.Color, clBlack);                           // the caller's pen is back
+}
+
+TEST_F(PlotTest, ZeroLinesOnlyWhereZeroLiesInsideALinearAxis) {
+  g.SetXAxis(false, 10, -1, 1, 0.7f, 0);
+  g.SetYAxis(false, 9, 1, 10, 0.7f, 0);
+  g.DrawZeroLines();
+  ASSERT_EQ(CountPrefix(canvas, "LineTo"), 1);  // the vertical one only
+  EXPECT_EQ(canvas.Lines()[0], "MoveTo(400,510)");
+  canvas.Clear();
+  g.SetYAxis(false, 10, -1, 1, 0.7f, 0);
+  g.YLog = true;
+  g.XLog = true;
+  g.DrawZeroLines();
+  EXPECT_TRUE(canvas.Lines().empty());
+}
+
+TEST_F(PlotTest, FrameAndPanelOutlines) {
+  g.DrawFrame();
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 4);
+  EXPECT_EQ(canvas.Lines()[0], "MoveTo(120,510)");
+  EXPECT_EQ(canvas.Lines()[1].rfind("LineTo(681,510) pen=#000000/2/solid", 0), 0u);
+  canvas.Clear();
+  TBrush face;
+  face.Color = clBtnFace;
+  g.DrawPanel(TRect{10, 10, 50, 30}, face, 0);
+  EXPECT_EQ(canvas.Lines()[0].rfind("FillRect(10,10,50,30) brush=#C0C0C0/solid", 0), 0u);
+  EXPECT_EQ(canvas.Lines()[1], "MoveTo(9,31)");
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 8);
+  EXPECT_EQ(canvas.Brush.Color, clWhite);  // restored
+}
+
+TEST_F(PlotTest, BackupIsOneSlotSoABracketedDrawingOverwritesASavedState) {
+  g.SetXAxis(false, 10, 0, 10, 0.7f, 0);
+  g.SetYAxis(false, 10, 0, 10, 0.7f, 0);
+  canvas.Pen.Color = clRed;
+  g.LineStyle = 3;
+  g.SaveState();
+  canvas.Pen.Color = clBlue;
+  g.LineStyle = 4;
+  g.GridMode = 0;
+  g.DrawGrid();  // saves the blue pen into the same slot
+  EXPECT_EQ(canvas.Pen.Color, clBlue);
+  EXPECT_EQ(g.LineStyle, 4);
+  canvas.Pen.Color = clGreen;
+  g.RestoreState();
+  EXPECT_EQ(canvas.Pen.Color, clBlue);
+  EXPECT_EQ(g.LineStyle, 3);
+}
+
+TEST_F(PlotTest, TextsAreWrittenTransparentlyAndTurnedOnRequest) {
+  canvas.Font.Size = 9;
+  canvas.TextAlign = TA_LEFT | TA_TOP;
+  g.TextOut("abc", 0, 0.5f, 0.5f, 14);
+  g.TextOut("abc", 90, 0.25f, 0.5f, 14);
+  ASSERT_EQ(canvas.Lines().size(), 2u);
+  EXPECT_EQ(canvas.Lines()[0],
+            "TextOut(400,300,\"abc\") font=Arial/14/#000000/-/0 brush=#FFFFFF/clear align=left/bottom");
+  EXPECT_EQ(canvas.Lines()[1],
+            "TextOut(200,300,\"abc\") font=Arial/14/#000000/-/900 brush=#FFFFFF/clear align=left/top");
+  EXPECT_EQ(canvas.Font.Size, 9);
+  EXPECT_EQ(canvas.TextAlign, TA_LEFT | TA_TOP);
+  EXPECT_EQ(canvas.Brush.Style, bsSolid);
+  // Text measures in logical units at a given font size, leaving the canvas font alone.
+  EXPECT_FLOAT_EQ(g.TextWidth(10, "abcd"), 32.0f / 800);
+  EXPECT_FLOAT_EQ(g.TextHeight(10), 15.0f / 600);
+  EXPECT_FLOAT_EQ(g.TextExtentY(10, "abcd", 90), 32.0f / 600);
+  EXPECT_EQ(canvas.Font.Size, 9);
+}
+
+TEST_F(PlotTest, FitTextShortensWithATrailingDot) {
+  canvas.Font.Size = 8;  // 6 pixels a character
+  EXPECT_EQ(g.FitText("Signal", 36), "Signal");
+  EXPECT_EQ(g.FitText("Signal", 30), "Sign.");
+  EXPECT_EQ(g.FitText("Signal", 3), "S.");
+  EXPECT_EQ(g.FitText("Größe", 24), "Grö.");
+}
+
+}  // namespace
+}  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+// A list of boxed singles as display blocks keep their samples: Count and GetValue only.
+class SampleList {
+ public:
+  explicit SampleList(std::vector<float> v) : values_(std::move(v)) {}
+  int Count() const { return static_cast<int>(values_.size()); }
+  long double GetValue(int i) const { return values_.at(static_cast<size_t>(i)); }
+
+ private:
+  std::vector<float> values_;
+};
+
+TEST_F(PlotTest, ListsAreScaledAndDrawnInPlaceLikeArrays) {
+  const SampleList x({0, 1, 2, 3}), y({1, 3, 2, 9});
+  g.AutoScaleX(x);
+  g.AutoScaleY(y);
+  EXPECT_FLOAT_EQ(g.YScale.Min, 1);
+  EXPECT_FLOAT_EQ(g.YScale.Max, 9);
+  g.DrawCurve(x, y, 0, 0);
+  const std::string fromList = canvas.Text();
+  canvas.Clear();
+  const std::vector<float> ax{0, 1, 2, 3}, ay{1, 3, 2, 9};
+  g.DrawCurveArrays(ax.data(), ay.data(), 4);
+  EXPECT_EQ(canvas.Text(), fromList);
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 3);
+  // A last index beyond the shorter list is cut to it.
+  canvas.Clear();
+  g.DrawCurve(x, SampleList({1, 3, 2}), 1, 3);
+  EXPECT_EQ(CountPrefix(canvas, "LineTo"), 1);
+  // An empty list scales like the list class reports it: 1E30 .. -1E30, swapped.
+  g.AutoScaleY(SampleList({}));
+  EXPECT_LT(g.YScale.Start, g.YScale.End);
+}
+
+TEST_F(PlotTest, LineToWithPenKeepsThePenModeAndRestoresTheTools) {
+  canvas.Pen.Mode = pmXor;
+  canvas.Pen.Style = psDot;
+  g.MoveTo(0.25f, 0.5f);
+  g.LineToWithPen(3, clRed, 0.75f, 0.5f);
+  ASSERT_EQ(canvas.Lines().size(), 2u);
+  EXPECT_EQ(canvas.Lines()[1], "LineTo(600,300) pen=#FF0000/3/solid/xor");
+  EXPECT_EQ(canvas.Pen.Style, psDot);
+  EXPECT_EQ(canvas.Pen.Color, clBlack);
+  EXPECT_EQ(g.CurrentX, 600);
+}
+
+}  // namespace
+}  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+TEST_F(PlotTest, ARangeJustBelowADecadeIsLinearForScalingMappingAndGrid) {
+  g.XLog = true;
+  g.SetXRange(1, 9.995f, 0.7f);  // ratio 9.995: scaled linearly
+  ASSERT_TRUE(TKXGraphic::IsLinearRange(g.XScale));
+  const float linear = static_cast<float>(0.15 + (5 - g.XScale.Start) * g.XScale.Scale);
+  EXPECT_FLOAT_EQ(g.XToLogical(5), linear);
+  EXPECT_NEAR(g.LogicalToX(linear), 5, 1e-5);
+  // Grid lines stand on the linear major ticks.
+  g.SetYAxis(false, 1, 0, 1, 0.7f, 0);
+  g.GridMode = 0;
+  g.DrawGrid();
+  const TTickList ticks = g.LinearTicks(TPlotAxis::X, g.XScale);
+  for (const TTick& t : ticks.Ticks) {
+    if (t.Kind != tkMajor || t.Position <= 0.15f + 0.002f || t.Position >= 0.85f - 0.002f) continue;
+    const std::string move = "MoveTo(" + std::to_string(g.LogicalToPixelX(t.Position)) + ",509)";
+    EXPECT_NE(canvas.Text().find(move), std::string::npos) << move;
+  }
+}
+
+}  // namespace
+}  // namespace velix::plottest
