@@ -1,10 +1,10 @@
 #include "blocks/sources_dynamic/BlockSupport.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "foundation/RtfPieces.h"
+#include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -13,12 +13,14 @@
 namespace velix::blocks {
 
 void ReadOptionalFlag(rtl::TTextReader& file, bool& flag) {
+  flag = false;
   if (file.SeekEoln()) return;
   int v = 0;
   if (file.Read(v)) flag = v != 0;
 }
 
 void ReadOptionalByte(rtl::TTextReader& file, uint8_t& value) {
+  value = 0;
   if (file.SeekEoln()) return;
   int v = 0;
   if (file.Read(v)) value = static_cast<uint8_t>(v & 0xFF);
@@ -33,12 +35,6 @@ void WriteRealItem(rtl::TTextWriter& file, long double v, bool last) {
   file.Write(v);
   if (!last) file.Write("   ");
 }
-
-void WriteDocValue(rtl::TTextWriter& file, std::string_view label, long double value) {
-  file.Write(RtfText(std::string(label) + rtl::GeneralRealText(value)));
-}
-
-void WriteDocText(rtl::TTextWriter& file, std::string_view text) { file.Write(RtfText(text)); }
 
 std::unique_ptr<model::TExportPar> RealExportPar(const model::TBlock& block, int index,
                                                  std::string name, long double min,
@@ -78,42 +74,8 @@ long double ExportValue(const model::TExportPar& par) {
   }
 }
 
-namespace {
-
-std::mutex& UiMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<const TMainForm*, TUiServices*>& UiTable() {
-  static std::map<const TMainForm*, TUiServices*> table;
-  return table;
-}
-
-}  // namespace
-
-void SetBlockUi(const TMainForm* form, TUiServices* ui) {
-  std::lock_guard<std::mutex> lock(UiMutex());
-  if (ui == nullptr)
-    UiTable().erase(form);
-  else
-    UiTable()[form] = ui;
-}
-
-int BlockMessageBox(const model::TBlock& block, const std::string& text,
-                    const std::string& caption, unsigned flags) {
-  TUiServices* ui = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(UiMutex());
-    auto it = UiTable().find(block.Owner());
-    if (it != UiTable().end()) ui = it->second;
-  }
-  if (ui == nullptr) return DefaultMessageBoxButton(flags);
-  return ui->MessageBox(text, caption, flags);
-}
-
 bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
-  BlockMessageBox(block, block.BlockName + ": " + reason, block.Owner()->MessageText(1100),
+  SourceMessageBox(block, block.BlockName + ": " + reason, LoadResString(1100),
                   MB_OK | MB_ICONSTOP);
   return false;
 }
@@ -122,8 +84,13 @@ bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
   const long double r = sampleTime / block.Owner()->StepSize;
   if (std::fabs(r - std::trunc(r + 0.5L)) <= 1e-15L) return true;
   const TMainForm* f = block.Owner();
-  return BlockMessageBox(block, block.BlockName + ": " + f->MessageText(1106), f->MessageText(1001),
+  return SourceMessageBox(block, block.BlockName + ": " + LoadResString(1106), LoadResString(1001),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool SampleDue(long double tau, long double t, long double stepSize) {
+  const long double tolerance = std::max(1e-15L, 1e-6L * std::fabs(stepSize));
+  return tau > t || std::fabs(tau - t) < tolerance;
 }
 
 long double IniReal(const model::TIniLookup& ini, const model::TBlock& block,

@@ -49,9 +49,9 @@ void TUnitDelay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (SampleIsStep)
     WriteDocText(file, "Abtastzeit\\~=\\~Simulationsschrittweite");
   else
-    WriteDocValue(file, "Abtastzeit\\~=\\~", T);
+    WriteDocReal(file, "Abtastzeit\\~=\\~", T);
   WriteDocText(file, "  y(t=0)\\~=");
-  for (int i = 1; i <= Channels(); ++i) WriteDocValue(file, "\\~", Y0[i]);
+  for (int i = 1; i <= Channels(); ++i) WriteDocReal(file, "\\~", Y0[i]);
 }
 
 void TUnitDelay::StateToInitialValues() {
@@ -88,7 +88,7 @@ void TUnitDelay::Simulate(long double time, long double stepSize) {
   if (Tau == 0)
     for (int i = 1; i <= Channels(); ++i) UHeld[i] = ULatched[i];
   Tau = Tau + stepSize;
-  if (Tau > T || std::fabs(Tau - T) < 1e-15L) {
+  if (SampleDue(Tau, T, stepSize)) {
     for (int i = 1; i <= Channels(); ++i) Outputs[i] = UHeld[i];
     Tau = 0;
   }
@@ -117,9 +117,9 @@ void TDeadTime::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TDeadTime::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  Tt\\~=\\~", Tt);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  Tt\\~=\\~", Tt);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
 bool TDeadTime::CanSimulate() {

@@ -5,6 +5,7 @@
 #include "foundation/FormulaErrors.h"
 #include "foundation/FormulaEval.h"
 #include "foundation/RtfPieces.h"
+#include "foundation/StringLibrary.h"
 #include "model/DynamicIntegration.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
@@ -118,10 +119,10 @@ bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& 
   if (error == 0) return true;
   result = 0;
   TMainForm* f = Owner();
-  const std::string text = BlockName + ": " + f->MessageText(FormulaErrorStringId(error)) +
-                           "\n\r" + f->MessageText(1470);
+  const std::string text = BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +
+                           "\n\r" + LoadResString(1470);
   const int answer =
-      BlockMessageBox(*this, text, f->MessageText(1206), MB_YESNO | MB_ICONQUESTION);
+      SourceMessageBox(*this, text, LoadResString(1206), MB_YESNO | MB_ICONQUESTION);
   f->AbortRequested = answer == IDYES;
   return !f->AbortRequested;
 }

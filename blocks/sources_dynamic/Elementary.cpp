@@ -82,10 +82,10 @@ void TInt::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TInt::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "TI\\~=\\~", TI);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
-  WriteDocValue(file, "  ymin\\~=\\~", YMin);
-  WriteDocValue(file, "  ymax\\~=\\~", YMax);
+  WriteDocReal(file, "TI\\~=\\~", TI);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "  ymin\\~=\\~", YMin);
+  WriteDocReal(file, "  ymax\\~=\\~", YMax);
 }
 
 void TInt::StateToFile(std::vector<std::string>& list, bool withOutputs) {
@@ -207,8 +207,8 @@ void TD::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TD::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "TV\\~=\\~", TV);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "TV\\~=\\~", TV);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
 void TD::StateToFile(std::vector<std::string>& list, bool withOutputs) {

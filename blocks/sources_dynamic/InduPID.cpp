@@ -122,13 +122,13 @@ void TInduPID::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TInduPID::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "KR\\~=\\~", KR);
-  WriteDocValue(file, "  TN\\~=\\~", TN);
-  WriteDocValue(file, "  TV\\~=\\~", TV);
-  WriteDocValue(file, "  TVz\\~=\\~", TVz);
-  WriteDocValue(file, "  Anfangswert\\~=\\~", Y0);
-  WriteDocValue(file, "  ymin\\~=\\~", YMin);
-  WriteDocValue(file, "  ymax\\~=\\~", YMax);
+  WriteDocReal(file, "KR\\~=\\~", KR);
+  WriteDocReal(file, "  TN\\~=\\~", TN);
+  WriteDocReal(file, "  TV\\~=\\~", TV);
+  WriteDocReal(file, "  TVz\\~=\\~", TVz);
+  WriteDocReal(file, "  Anfangswert\\~=\\~", Y0);
+  WriteDocReal(file, "  ymin\\~=\\~", YMin);
+  WriteDocReal(file, "  ymax\\~=\\~", YMax);
   auto onOff = [](bool on) { return on ? "EIN" : "AUS"; };
   WriteDocText(file, std::string("  P-Anteil\\~:\\~") + onOff(POn));
   WriteDocText(file, std::string("  I-Anteil\\~:\\~") + onOff(IOn));
@@ -136,12 +136,12 @@ void TInduPID::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteDocText(file, std::string(AWMode == 1 ? "  Begrenzung (AWR)\\~:\\~"
                                              : "  Begrenzung (AWH)\\~:\\~") +
                          onOff(Limit));
-  WriteDocValue(file, "  Kr-Schieber:\\~", SliderKR);
-  WriteDocValue(file, "  Tn-Schieber:\\~", SliderTN);
-  WriteDocValue(file, "  Tv-Schieber:\\~", SliderTV);
-  WriteDocValue(file, "  w-Schieber:\\~", SliderW);
-  if (WInternal) WriteDocValue(file, "  Sollwert intern:", WMax);
-  if (Manual) WriteDocValue(file, "  Stellgröße Handbetrieb:", YManMax);
+  WriteDocReal(file, "  Kr-Schieber:\\~", SliderKR);
+  WriteDocReal(file, "  Tn-Schieber:\\~", SliderTN);
+  WriteDocReal(file, "  Tv-Schieber:\\~", SliderTV);
+  WriteDocReal(file, "  w-Schieber:\\~", SliderW);
+  if (WInternal) WriteDocReal(file, "  Sollwert intern:", WMax);
+  if (Manual) WriteDocReal(file, "  Stellgröße Handbetrieb:", YManMax);
   WriteDocText(file, ShowParameters ? "  Anzeige: Reglerparameter" : "  Anzeige: Stellgröße");
 }
 

@@ -51,9 +51,9 @@ void TPT1::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPT1::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T\\~=\\~", T);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T\\~=\\~", T);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
 void TPT1::StateToInitialValues() { Y0 = At(X, 1) * K / T; }
@@ -145,11 +145,11 @@ void TPT2::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPT2::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  Zeta\\~=\\~", Zeta);
-  WriteDocValue(file, "  w\\~=\\~", Omega);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
-  WriteDocValue(file, "  yp(t=0)\\~=\\~", Yp0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  Zeta\\~=\\~", Zeta);
+  WriteDocReal(file, "  w\\~=\\~", Omega);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "  yp(t=0)\\~=\\~", Yp0);
 }
 
 void TPT2::StateToInitialValues() {

@@ -69,11 +69,11 @@ void TPT1T2::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPT1T2::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T1\\~=\\~", T1);
-  WriteDocValue(file, "  T2\\~=\\~", T2);
-  WriteDocValue(file, "  y(t=0)\\~=\\~", Y0);
-  WriteDocValue(file, "  yp(t=0)\\~=\\~", Yp0);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T1\\~=\\~", T1);
+  WriteDocReal(file, "  T2\\~=\\~", T2);
+  WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
+  WriteDocReal(file, "  yp(t=0)\\~=\\~", Yp0);
 }
 
 void TPT1T2::StateToInitialValues() {
@@ -151,6 +151,8 @@ TPTN::TPTN(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "PTN", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
 void TPTN::CalculateParameters() {
+  // An order outside the eight states is refused before a run; never index past them.
+  if (N < kMinN || N > kMaxN) return;
   Order = N;
   NumDegree = 0;
   B[0] = K / PowerOf(T, N);
@@ -184,24 +186,24 @@ void TPTN::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPTN::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T\\~=\\~", T);
-  WriteDocValue(file, "  n\\~=\\~", N);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T\\~=\\~", T);
+  WriteDocReal(file, "  n\\~=\\~", N);
 }
 
 void TPTN::StateToFile(std::vector<std::string>& list, bool withOutputs) {
   TDynamicBlock::StateToFile(list, withOutputs);
-  for (int i = 1; i <= N; ++i)
+  for (int i = 1; i <= std::min(N, kMaxN); ++i)
     list.push_back("x[" + std::to_string(i) + "]= " + rtl::GeneralRealText(At(X, i)));
 }
 
 void TPTN::OutputFromStates() {
-  Outputs[1] = model::CanonicalOutput(N, A, B, X, 0);
+  Outputs[1] = model::CanonicalOutput(Order, A, B, X, 0);
 }
 
 bool TPTN::FileToState(const model::TIniLookup& ini) {
   if (!TDynamicBlock::FileToState(ini)) return false;
-  for (int i = 1; i <= N; ++i)
+  for (int i = 1; i <= std::min(N, kMaxN); ++i)
     At(X, i) = IniReal(ini, *this, "x[" + std::to_string(i) + "]", At(X, i));
   OutputFromStates();
   return true;
@@ -219,7 +221,7 @@ void TPTN::InitSimulation() {
   TRun = T;
   TDynamicBlock::InitSimulation();
   CalculateParameters();
-  for (int i = 1; i <= N; ++i) At(X, i) = At(X0, i);
+  for (int i = 1; i <= Order; ++i) At(X, i) = At(X0, i);
   OutputFromStates();
 }
 
@@ -251,7 +253,7 @@ void TPTN::SetExportPar(int i, const TExportPar& par) {
   if (!ParModActive) return;
   CalculateParameters();
   if (K == 0) return;
-  for (int k = 1; k <= N; ++k)
+  for (int k = 1; k <= Order; ++k)
     At(X, k) = PowerOf(T, N) * (kOld * At(X, k) / K) / PowerOf(tOld, N);
 }
 

@@ -60,8 +60,8 @@ void TDT1::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TDT1::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "TD\\~=\\~", TD);
-  WriteDocValue(file, "  T1\\~=\\~", T1);
+  WriteDocReal(file, "TD\\~=\\~", TD);
+  WriteDocReal(file, "  T1\\~=\\~", T1);
 }
 
 bool TDT1::CanSimulate() {
@@ -107,10 +107,10 @@ void TLeadLag::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TLeadLag::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T1\\~=\\~", T1);
-  WriteDocValue(file, "  T2\\~=\\~", T2);
-  WriteDocValue(file, "  x1(t=0)\\~=\\~", X10);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T1\\~=\\~", T1);
+  WriteDocReal(file, "  T2\\~=\\~", T2);
+  WriteDocReal(file, "  x1(t=0)\\~=\\~", X10);
 }
 
 void TLeadLag::StateToFile(std::vector<std::string>& list, bool withOutputs) {
@@ -199,9 +199,9 @@ void TAllpass1::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TAllpass1::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T\\~=\\~", T);
-  WriteDocValue(file, "  Ka\\~=\\~", Ka);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T\\~=\\~", T);
+  WriteDocReal(file, "  Ka\\~=\\~", Ka);
 }
 
 bool TAllpass1::CanSimulate() {
@@ -235,10 +235,10 @@ void TAllpass2::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TAllpass2::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocValue(file, "K\\~=\\~", K);
-  WriteDocValue(file, "  T\\~=\\~", T);
-  WriteDocValue(file, "  Zeta\\~=\\~", Zeta);
-  WriteDocValue(file, "  w\\~=\\~", Omega);
+  WriteDocReal(file, "K\\~=\\~", K);
+  WriteDocReal(file, "  T\\~=\\~", T);
+  WriteDocReal(file, "  Zeta\\~=\\~", Zeta);
+  WriteDocReal(file, "  w\\~=\\~", Omega);
 }
 
 }  // namespace velix::blocks

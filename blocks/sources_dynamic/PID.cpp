@@ -93,13 +93,13 @@ void TPID::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TPID::WritePidDoc(rtl::TTextWriter& file) {
-  WriteDocValue(file, "KR\\~=\\~", KR);
-  WriteDocValue(file, "  TN\\~=\\~", TN);
-  WriteDocValue(file, "  TV\\~=\\~", TV);
-  WriteDocValue(file, "  TVz\\~=\\~", TVz);
-  WriteDocValue(file, "  Anfangswert\\~=\\~", Y0);
-  WriteDocValue(file, "  ymin\\~=\\~", YMin);
-  WriteDocValue(file, "  ymax\\~=\\~", YMax);
+  WriteDocReal(file, "KR\\~=\\~", KR);
+  WriteDocReal(file, "  TN\\~=\\~", TN);
+  WriteDocReal(file, "  TV\\~=\\~", TV);
+  WriteDocReal(file, "  TVz\\~=\\~", TVz);
+  WriteDocReal(file, "  Anfangswert\\~=\\~", Y0);
+  WriteDocReal(file, "  ymin\\~=\\~", YMin);
+  WriteDocReal(file, "  ymax\\~=\\~", YMax);
   auto onOff = [](bool on) { return on ? "EIN" : "AUS"; };
   WriteDocText(file, std::string("  P-Anteil\\~:\\~") + onOff(POn));
   WriteDocText(file, std::string("  I-Anteil\\~:\\~") + onOff(IOn));

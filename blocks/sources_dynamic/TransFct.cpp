@@ -142,7 +142,7 @@ void TZTransFct::ReadFromFile(rtl::TTextReader& file) {
 
 void TZTransFct::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteCoefficientDoc(file, true);
-  WriteDocValue(file, "  Abtastzeit\\~=\\~", T);
+  WriteDocReal(file, "  Abtastzeit\\~=\\~", T);
 }
 
 bool TZTransFct::CanSimulate() {
@@ -159,7 +159,7 @@ void TZTransFct::Simulate(long double time, long double stepSize) {
   (void)time;
   if (Tau == 0) UHeld = U;
   Tau = Tau + stepSize;
-  if (!(Tau > T || std::fabs(Tau - T) < 1e-15L)) return;
+  if (!SampleDue(Tau, T, stepSize)) return;
   const int n = Order, m = NumDegree;
   for (int i = m + 1; i <= kMaxOrder; ++i) B[i] = 0;
   for (int i = n + 1; i <= kMaxOrder; ++i) A[i] = 0;

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
+#include "foundation/StringLibrary.h"
 #include "shell/MainForm.h"
 #include "shell/RunEnvironment.h"
 #include "shell/SimulationRun.h"
@@ -75,6 +76,13 @@ inline bool RunSystem(TMainForm& form) {
   return RunSystem(form, ui);
 }
 
+// A text table in which text n reads "#n", so tests see which texts a box was built from.
+inline void UseNumberedTexts() {
+  TStringTable table;
+  for (int id = 1000; id < 1500; ++id) table.Add(id, "#" + std::to_string(id));
+  SetStringLibrary(table);
+}
+
 inline void SetRun(TMainForm& form, long double h, int steps, int method) {
   form.StepSize = h;
   form.EndTime = h * steps;
@@ -97,6 +105,23 @@ inline void ReadRecord(model::TBlock& b, const std::string& bytes) {
   r.ReadLn();
   b.ReadFromFile(r);
   if (r.Failed()) throw std::runtime_error("record read failed at line " + std::to_string(r.ErrorLine()));
+}
+
+}  // namespace velix::blocks::test
+
+namespace velix::blocks::test {
+
+// A hand loop over the run operations in list order (sources first), for tests that look at
+// a block's fields between steps. The run command itself is tested through RunSystem.
+inline void InitAll(TMainForm& form) {
+  form.Running = true;
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->InitSimulation();
+}
+
+inline void StepAll(TMainForm& form, int k) {
+  const long double t = k * form.StepSize;
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->BeginStep();
+  for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Simulate(t, form.StepSize);
 }
 
 }  // namespace velix::blocks::test

@@ -1,0 +1,212 @@
+// Export parameters changed during a run come back at its end; bumpless rescaling of the lag
+// states; parameters that would divide by zero or exhaust memory refuse the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "RunFixture.h"
+#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/LeadLag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "blocks/sources_dynamic/TransFct.h"
+
+using namespace velix;
+using namespace velix::blocks;
+using namespace velix::blocks::test;
+
+namespace {
+
+// Writes every export parameter of its target at one step, as a parameter-modification block
+// does: each real value doubled, with ParModActive set around the call. (An order cannot
+// change during a run; that is checked on its own.)
+class TParameterWriter : public model::TBlock {
+ public:
+  TParameterWriter(TMainForm* f, model::TBlock* target, int atStep)
+      : TBlock(f, "WRITER", 9003, 0, 0, 0, 0, 72, 52, false, -1), target_(target), at_(atStep) {}
+  void InitSimulation() override { step_ = 0; }
+  void Simulate(long double, long double) override {
+    if (++step_ != at_) return;
+    for (int i = 1; i <= target_->GetExportParCount(); ++i) {
+      auto par = target_->GetExportPar(i);
+      if (par->Kind != 'F') continue;
+      par->FloatValue = par->FloatValue * 2 + 1;
+      target_->ParModActive = true;
+      target_->SetExportPar(i, *par);
+      target_->ParModActive = false;
+      Applied.push_back(ExportValue(*target_->GetExportPar(i)) == ExportValue(*par));
+    }
+  }
+  std::vector<bool> Applied;
+
+ private:
+  model::TBlock* target_;
+  int at_;
+  int step_ = 0;
+};
+
+std::vector<long double> ExportValues(model::TBlock& b) {
+  std::vector<long double> v;
+  for (int i = 1; i <= b.GetExportParCount(); ++i) v.push_back(ExportValue(*b.GetExportPar(i)));
+  return v;
+}
+
+}  // namespace
+
+TEST(ExportParameters, ValuesSetDuringARunAreRestoredAfterIt) {
+  const std::vector<std::pair<const char*, std::function<model::TBlock*(TMainForm&)>>> makers = {
+      {"PT1", [](TMainForm& f) { return new TPT1(&f); }},
+      {"PT2", [](TMainForm& f) { return new TPT2(&f); }},
+      {"PT1T2", [](TMainForm& f) { return new TPT1T2(&f); }},
+      {"PTN", [](TMainForm& f) { return new TPTN(&f); }},
+      {"P", [](TMainForm& f) { return new TP(&f); }},
+      {"I", [](TMainForm& f) { return new TInt(&f); }},
+      {"RESI", [](TMainForm& f) { return new TResInt(&f); }},
+      {"PID", [](TMainForm& f) { return new TPID(&f); }},
+      {"ADAPID", [](TMainForm& f) { return new TAdaPID(&f); }},
+  };
+  for (const auto& [name, make] : makers) {
+    TMainForm form;
+    SetRun(form, 0.1L, 20, 1);
+    auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+    model::TBlock* b = Add(form, make(form));
+    b->Exported = true;
+    const auto before = ExportValues(*b);
+    ASSERT_FALSE(before.empty()) << name;
+    auto* writer = Add(form, new TParameterWriter(&form, b, 5));
+    Wire(form, src, 1, b, 1);
+    ASSERT_TRUE(RunSystem(form)) << name;
+    ASSERT_FALSE(writer->Applied.empty()) << name;
+    for (bool applied : writer->Applied) EXPECT_TRUE(applied) << name;
+    EXPECT_EQ(ExportValues(*b), before) << name;
+  }
+}
+
+TEST(ExportParameters, LagOutputAndItsDerivativesGoOnWithoutAJump) {
+  // A run of a few steps, then every real parameter changed by a parameter-modification
+  // block: the output formula over the rescaled states gives the output and the derivatives
+  // (y, y', ... = b0 x1, b0 x2, ...) the old states gave.
+  const std::vector<std::pair<const char*, std::function<model::TDynamicBlock*(TMainForm&)>>>
+      makers = {
+          {"PT1", [](TMainForm& f) { return new TPT1(&f); }},
+          {"PT2", [](TMainForm& f) { auto* b = new TPT2(&f); b->Zeta = 0.3L; return b; }},
+          {"PT1T2", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->T2 = 0.4L; return b; }},
+          {"PTN", [](TMainForm& f) { auto* b = new TPTN(&f); b->N = 5; return b; }},
+      };
+  for (int method = 0; method < 3; ++method) {
+    for (const auto& [name, make] : makers) {
+      TMainForm form;
+      SetRun(form, 0.1L, 8, method);
+      auto* src = Add(form, new TSignal(&form, [](long double t) { return std::sin(t); }));
+      auto* b = Add(form, make(form));
+      b->Exported = true;
+      Wire(form, src, 1, b, 1);
+      b->InitSimulation();
+      for (int k = 1; k <= 8; ++k) {
+        b->BeginStep();
+        src->Simulate(k * 0.1L, 0.1L);
+        b->Simulate(k * 0.1L, 0.1L);
+      }
+      std::vector<long double> before;
+      for (int i = 1; i <= b->Order; ++i) before.push_back(b->B[0] * model::At(b->X, i));
+      b->ParModActive = true;
+      for (int i = 1; i <= b->GetExportParCount(); ++i) {
+        auto par = b->GetExportPar(i);
+        if (par->Kind != 'F') continue;
+        par->FloatValue = par->FloatValue * 1.75L + 0.5L;
+        b->SetExportPar(i, *par);
+      }
+      for (int i = 1; i <= b->Order; ++i)
+        EXPECT_NEAR(b->B[0] * model::At(b->X, i), before[i - 1],
+                    1e-15L * (1 + std::fabs(before[i - 1])))
+            << name << " method " << method << " derivative " << i - 1;
+    }
+  }
+}
+
+TEST(ExportParameters, TimeLikeParametersStayPositive) {
+  TMainForm form;
+  auto* pt1 = Add(form, new TPT1(&form));
+  auto* ptn = Add(form, new TPTN(&form));
+  auto* integ = Add(form, new TInt(&form));
+  auto* pid = Add(form, new TPID(&form));
+  model::TExportPar zero;
+  zero.Kind = 'F';
+  zero.FloatValue = 0;
+  pt1->SetExportPar(2, zero);
+  ptn->SetExportPar(2, zero);
+  integ->SetExportPar(1, zero);
+  pid->SetExportPar(2, zero);
+  EXPECT_EQ(pt1->T, 1e-30L);
+  EXPECT_EQ(ptn->T, 1e-30L);
+  EXPECT_EQ(integ->TI, 1e-30L);
+  EXPECT_EQ(pid->TN, 1e-30L);
+  // A parameter-modification block cannot change the order during a run.
+  model::TExportPar order;
+  order.Kind = 'I';
+  order.IntValue = 5;
+  ptn->ParModActive = true;
+  ptn->SetExportPar(3, order);
+  EXPECT_EQ(ptn->N, 2);
+  ptn->ParModActive = false;
+  ptn->SetExportPar(3, order);
+  EXPECT_EQ(ptn->N, 5);
+  order.IntValue = 40;  // beyond the eight states
+  ptn->SetExportPar(3, order);
+  EXPECT_EQ(ptn->N, 8);
+}
+
+TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
+  struct TBad {
+    const char* Name;
+    std::function<model::TBlock*(TMainForm&)> Make;
+  };
+  const std::vector<TBad> bad = {
+      {"PT1 K=0", [](TMainForm& f) { auto* b = new TPT1(&f); b->K = 0; return b; }},
+      {"PT1 T=0", [](TMainForm& f) { auto* b = new TPT1(&f); b->T = 0; return b; }},
+      {"PT2 K=0", [](TMainForm& f) { auto* b = new TPT2(&f); b->K = 0; return b; }},
+      {"PT2 w=0", [](TMainForm& f) { auto* b = new TPT2(&f); b->Omega = 0; return b; }},
+      {"PT1T2 T2=0", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->T2 = 0; return b; }},
+      {"PTN T<0", [](TMainForm& f) { auto* b = new TPTN(&f); b->T = -1; return b; }},
+      {"PTN N=12", [](TMainForm& f) { auto* b = new TPTN(&f); b->N = 12; return b; }},
+      {"DT1 T1=0", [](TMainForm& f) { auto* b = new TDT1(&f); b->T1 = 0; return b; }},
+      {"LEADLAG T2=0", [](TMainForm& f) { auto* b = new TLeadLag(&f); b->T2 = 0; return b; }},
+      {"ALLPASS_1 Ka=0", [](TMainForm& f) { auto* b = new TAllpass1(&f); b->Ka = 0; return b; }},
+      {"TF a_n=0", [](TMainForm& f) { auto* b = new TTransFct(&f); b->A[1] = 0; return b; }},
+      {"I TI=0", [](TMainForm& f) { auto* b = new TInt(&f); b->TI = 0; return b; }},
+      {"TOTZEIT Tt<0", [](TMainForm& f) { auto* b = new TDeadTime(&f); b->Tt = -1; return b; }},
+      {"TOTZEIT Tt huge", [](TMainForm& f) { auto* b = new TDeadTime(&f); b->Tt = 1e30L; return b; }},
+      {"TOTZEIT Tt NaN", [](TMainForm& f) { auto* b = new TDeadTime(&f); b->Tt = NAN; return b; }},
+  };
+  for (const auto& c : bad) {
+    TMainForm form;
+    SetRun(form, 0.1L, 10, 0);
+    auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+    model::TBlock* b = Add(form, c.Make(form));
+    Wire(form, src, 1, b, 1);
+    TScriptedUiServices ui;
+    SetSourceUi(&form, &ui);
+    EXPECT_FALSE(RunSystem(form, ui)) << c.Name;
+    ASSERT_EQ(ui.Boxes().size(), 1u) << c.Name;
+    EXPECT_EQ(ui.Boxes()[0].Text.rfind(b->BlockName + ": ", 0), 0u) << c.Name;
+    EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONSTOP) << c.Name;
+    SetSourceUi(&form, nullptr);
+  }
+}
+
+TEST(RunChecks, ZeroGainOfAPtnIsNoDivision) {
+  // PTn starts from its initial states, not from an output divided by K.
+  TMainForm form;
+  SetRun(form, 0.1L, 10, 1);
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+  auto* b = Add(form, new TPTN(&form));
+  b->K = 0;
+  auto* probe = Add(form, new TProbe(&form));
+  Wire(form, src, 1, b, 1);
+  Wire(form, b, 1, probe, 1);
+  ASSERT_TRUE(RunSystem(form));
+  for (long double y : (*probe)[1]) EXPECT_EQ(y, 0);
+}
