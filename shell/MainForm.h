@@ -161,6 +161,162 @@ class TMainForm {
   // Message text by number (the string table; tests put their own).
   std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
 
-  // ==== Shell: state of the loaded system, settings and files ==========================};
+  // ==== Shell: state of the loaded system, settings and files =================================
+  // (Fields above belong to the block model; the ones below to the shell.)
+
+  // Model and run lists.
+  studies::TOptParList OptParList;
+  studies::TBatchParList BatchParList;
+  studies::TParOptControlPars OptControlPars;  // stored in the system file
+  shell::TProjectInfo ProjectInfo;
+  std::vector<std::string> HistoryList = std::vector<std::string>(5);  // most recent first
+  std::vector<std::string> SearchPaths;  // the program folder is the last entry
+  std::vector<std::string> FavouriteBlocks;
+
+  // Batch run (the file-output blocks number their files by it).
+  bool BatchRunActive = false;
+  int32_t BatchRunNumber = 0;
+
+  // System-file state. A name holding "*" means the system has no file yet.
+  std::string SystemFileName = "*.BSY";
+  int32_t FileAccessMode = 0;  // 0 none, 1 read-only, 2 locked without password; +100: no question
+  std::string FilePassword;
+  bool PluginDataSkipped = false;
+  uint8_t OpenFilterIndex = 1;  // 1 *.BSY, 2 *.SBL
+  std::string RevisionFileName = "*.BRF";
+  bool Locked = false;
+  std::string LockPassword;
+  std::string MessageLogFileName;
+
+  // Display and editing options.
+  bool ShowGrid = true;
+  bool SnapToGrid = true;
+  TColor BackgroundColour = clWhite;
+  int32_t ScrollSpeed = 0;
+  uint8_t MiddleButtonFunction = 1;  // 1..5
+  uint8_t NewBlockMode = 0;  // 0 click on a palette button, 1 drag and drop, 2 both
+  int32_t PopupInputPin = 0, PopupOutputPin = 0;
+  uint8_t ColorMouseButton = 0;
+  bool ColorLeftClickPending = false;
+  bool FavouritesOption = false;
+  uint8_t ExportFilterIndex = 1;
+
+  // Settings of the "VELIX" registry subkey.
+  bool ShowBackground = true;
+  bool ShowControlPanel = true;
+  int32_t ControlPanelLeft = 100, ControlPanelTop = 100;
+  uint8_t StartDirMode = 0;
+  std::string LastDir, DefStartDir;
+  bool MsgBeep = true;
+  uint8_t MsgTimeFormat = 0;  // 0 simulation time, 1 real time, 2 real time and date
+
+  // Program folder with trailing separator; hardware blocks in existence.
+  std::string ProgramDir;
+  int32_t HardwareBlockCount = 0;
+  // The hardware-driver loader; its entry points are null while it is not loaded.
+  TDynamicLibrary HWLoaderLib;
+  shell::THWLoaderFunctions HWLoaderFunctions;
+
+  // General settings the shell reads (editor and department of new project information,
+  // backups of saved system files).
+  std::string DefaultUser, DefaultDepartment;
+  bool CreateBakFiles = false;
+
+  // ---- services the shell reaches the user and the window through ---------------------------
+  TUiServices* Ui = nullptr;  // message boxes and the beep; none: boxes answer their default
+  // Posts the command of a main-menu item by its caption ("&Start", "&Beenden", ...).
+  std::function<void(const std::string&)> OnPostCommand;
+  // The history list changed (the control panel rebuilds its history menu).
+  std::function<void()> OnHistoryChanged;
+  // Recomputes which commands are enabled.
+  std::function<void()> OnUpdateControls;
+  // The file password dialog: shows the file and whether the file is read-only (mode 1) or
+  // locked (mode 2); true with the entered text on OK.
+  std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
+      AskFilePassword;
+  // The save dialog for a system without a file name; true with the chosen name on OK.
+  std::function<bool(std::string& name)> AskSaveFileName;
+  // Today's day number (days since 30 December 1899).
+  std::function<int32_t()> CurrentDayNumber;
+
+  // ---- state and defaults (MainForm.cpp) ------------------------------------------------------
+  // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
+  void SetDefaults();
+  // A box with text number textId and caption number captionId (0: "RT-VELIX").
+  int MsgBox(int textId, int captionId, unsigned flags);
+  int MsgBoxText(const std::string& text, int captionId, unsigned flags);
+  void PostCommand(const std::string& menuItem);
+  void UpdateControls();
+  void Beep();
+  int32_t CountQualityBlocks() const;
+  model::TBlock* FindQualityBlock() const;
+  int32_t SelectedBlockCount() const;
+  int32_t FirstSelectedIndex() const;
+  void ConnectionsChanged();
+  // Frees blocks, connections, frames and the optimisation and batch rows.
+  void ClearModel();
+
+  // ---- settings, search folders, history, command line (Settings.cpp, History.cpp) ----------
+  // Reads the "VELIX" subkey; ProgramDir must be set. Appends ProgramDir to SearchPaths.
+  void ReadRuntimeSettings(TSettingsStore& store);
+  bool FindFileInSearchPaths(std::string& name) const;
+  void AddToHistory(const std::string& name);
+  // Opens history entry n (1..5) after the running and save-changes checks.
+  bool OpenHistoryEntry(int n);
+  // Switches and the file to open, from the program's arguments (without the program name).
+  void ApplyCommandLine(const std::vector<std::string>& args);
+
+  // Loads "HWLoader" from the program folder once and binds its entry points; at the end the
+  // loader closes its drivers and is freed.
+  void BindHardwareLoader();
+  void FreeHardwareLoader();
+
+  // ---- block factory (BlockFactory.cpp) -------------------------------------------------------
+  // Creates a block of the type, appends it to BlockList and returns it; nullptr (with a beep
+  // while running or read-only, with message 1580 for an unknown type) when nothing was made.
+  model::TBlock* CreateBlock(int32_t typeId, bool findFreePlace, bool allowedWhileReadOnly,
+                             bool placeNow, int32_t parentIndex, bool passive);
+  // The type id of the next block record; -1 when none can be read.
+  int32_t ReadBlockHeader(rtl::TTextReader& file);
+
+  // ---- system files (SystemFile*.cpp) ---------------------------------------------------------
+  // Opens a system or superblock file; on any refusal or read error the open system stays.
+  bool OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory);
+  // 0 editable, 1 read-only, 2 refused; sets FileVersion. `header` receives the mode,
+  // password and project information (committed by the caller).
+  int ReadFileHeader(rtl::TTextReader& file, const std::string& fileName,
+                     shell::THeaderResult& header);
+  // Replaces the model by the file's body; throws shell::EFileReadError on a broken file.
+  void ReadSystemBody(rtl::TTextReader& file);
+  void SkipSuperblockInterface(rtl::TTextReader& file);
+  void WriteFileHeader(rtl::TTextWriter& file, const shell::TProjectInfo& info);
+  // False (with message 1422) when more than 50 open inputs or outputs.
+  bool CheckSuperblockInterface();
+  void WriteSuperblockInterface(rtl::TTextWriter& file);
+  void WriteSystemBody(rtl::TTextWriter& file);
+  bool SaveSystemFile();
+  bool SaveSuperblockFile();
+  bool Save();
+  // "Datei speichern unter..." after its dialog chose `name`.
+  bool SaveAs(const std::string& name);
+  // "&Neu".
+  void Neu1Click();
+  void RebuildOptParList();
+  void RebuildBatchParList();
+
+ private:
+  struct TSavedSystem;
+  void PutSystemAside(TSavedSystem& saved);
+  void RestoreSystem(TSavedSystem& saved);
+  void ReadSection(rtl::TTextReader& file, const char* header);
+  void ReadBlockSection(rtl::TTextReader& file);
+  void ReadConnectionSection(rtl::TTextReader& file);
+  void ReadParameterSections(rtl::TTextReader& file);
+  void ReadFrameSection(rtl::TTextReader& file);
+  void ReadOptimisationSections(rtl::TTextReader& file);
+  void ReadBatchSection(rtl::TTextReader& file);
+  bool CommitSystemFile(rtl::TTextWriter& file);
+  void WriteSimulationParameters(rtl::TTextWriter& file) const;
+};
 
 }  // namespace velix
