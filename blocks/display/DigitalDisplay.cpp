@@ -65,7 +65,7 @@ bool ScaleFactorAcceptable(long double factor) { return factor >= 1e-10L && fact
 
 bool TDigitalDisplay::CanSimulate() {
   if (ScaleFactor != 0) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": Der Skalenfaktor darf nicht 0 sein.",
+  blocks::SourceMessageBox(*this, BlockName + ": Der Skalenfaktor darf nicht 0 sein.",
                           LoadResString(1116), MB_ICONERROR);
   return false;
 }

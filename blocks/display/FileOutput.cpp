@@ -79,7 +79,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -106,7 +106,7 @@ void TFileOutput::InitSimulation() {
     BufferedValues.AddValue(v);
   }
   if (!opened || file_.Failed())
-    blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+    blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {

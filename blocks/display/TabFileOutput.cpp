@@ -151,7 +151,7 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TTabFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
-  blocks::BlockMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
+  blocks::SourceMessageBox(*this, BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

@@ -57,7 +57,7 @@ TEST(DigitalDisplay, TrendAndFactorLine) {
 TEST(DigitalDisplay, ZeroScaleFactorRefusesTheRun) {
   TDisplayForm f;
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&f.Form, &ui);
+  blocks::SetSourceUi(&f.Form, &ui);
   auto* d = Add(f.Form, new TDigitalDisplay(&f.Form));
   d->BlockName = "Leistung";
   d->ScaleFactor = 0;
@@ -67,7 +67,7 @@ TEST(DigitalDisplay, ZeroScaleFactorRefusesTheRun) {
   EXPECT_FALSE(ScaleFactorAcceptable(0));
   EXPECT_TRUE(ScaleFactorAcceptable(1e-10L));
   EXPECT_FALSE(ScaleFactorAcceptable(2e10L));
-  blocks::SetBlockUi(&f.Form, nullptr);
+  blocks::SetSourceUi(&f.Form, nullptr);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   const std::string before = ReadBytes(d.Out->FileName);
   ASSERT_FALSE(before.empty());
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&d.F.Form, &ui);
+  blocks::SetSourceUi(&d.F.Form, &ui);
   auto* display = Add(d.F.Form, new TDigitalDisplay(&d.F.Form));
   display->ScaleFactor = 0;
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
@@ -139,7 +139,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_EQ(ui.Boxes().back().Text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
-  blocks::SetBlockUi(&d.F.Form, nullptr);
+  blocks::SetSourceUi(&d.F.Form, nullptr);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(TimePlot, FrozenCurvesKeepThePreviousRun) {
 TEST(TimePlot, LogAxisNeedsPositiveBounds) {
   TDisplayForm f;
   TScriptedUiServices ui;
-  blocks::SetBlockUi(&f.Form, &ui);
+  blocks::SetSourceUi(&f.Form, &ui);
   auto* plot = Add(f.Form, new TZeitverlauf(&f.Form));
   EXPECT_TRUE(plot->CheckLogBounds());
   plot->Plot.LogScale[2] = 1;
@@ -122,7 +122,7 @@ TEST(TimePlot, LogAxisNeedsPositiveBounds) {
   EXPECT_FALSE(plot->CheckLogBounds());
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
-  blocks::SetBlockUi(&f.Form, nullptr);
+  blocks::SetSourceUi(&f.Form, nullptr);
 }
 
 }  // namespace
