@@ -1,29 +1,34 @@
 // RTVelix: the runtime edition of the simulator.
 #include <QApplication>
-#include <QLabel>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
-namespace {
-
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform) return true;  // the caller chose a platform, offscreen included
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-}  // namespace
+#include "platform/ui/QtUiServices.h"
+#include "shell/ui/RuntimeProgram.h"
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "RTVelix: no display found (DISPLAY is not set); nothing to show.\n");
-    return 1;
-  }
+  // Without a display the program runs on the offscreen platform: unattended, as a batch job.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!(platform && *platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string startFolder = std::filesystem::current_path().string();
+
   QApplication app(argc, argv);
-  QLabel window(QStringLiteral("VELIX"));
-  window.setWindowTitle(QStringLiteral("VELIX"));
-  window.resize(400, 200);
-  window.show();
-  return app.exec();
+  app.setQuitOnLastWindowClosed(false);
+  const bool unattended = !velix::ui::TQtUiServices::HasDisplay();
+  // Boxes nobody can answer are written to stderr and take their default button.
+  velix::ui::TQtUiServices services(nullptr, &std::cerr);
+  services.SetUnattended(unattended);
+  velix::ui::SetAppUiServices(&services);
+
+  velix::ui::TMainWindow::TOptions options;
+  options.Unattended = unattended;
+  options.ShowSplash = !unattended;
+  velix::ui::TRuntimeProgram program;
+  program.Start(options, velix::ui::AbsoluteArguments(argc, argv, startFolder));
+  const int status = app.exec();
+  velix::ui::SetAppUiServices(nullptr);
+  return status;
 }
