@@ -1,0 +1,198 @@
+// The runtime program in the test's own process: pause, single step, breakpoint and stop through
+// the command table; a real-time run against the wall clock; start and stop from an outside
+// program through the socket.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/ui/ToolBar.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/RemoteControl.h"
+#include "shell/ui/RuntimeProgram.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shell;
+
+const std::string kPT2 = std::string(VELIX_SOURCE_DIR) + "/examples/PT2.BSY";
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    velix::test::TestApp();
+    // The tool pictures sit beside the program, not beside the test.
+    if (!ToolResources().Loaded()) ToolResources().Load(QString(VELIX_BINARY_DIR));
+    dir = fs::temp_directory_path() / ("velix_runtime_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    previous = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    program.reset();
+    fs::current_path(previous);
+    fs::remove_all(dir);
+  }
+  TMainWindow& Start(TClock* clock, const std::string& socket = "-") {
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Clock = clock;
+    options.Ui = &ui;
+    options.ReadSettings = false;
+    options.ProgramDir = dir.string() + "/";
+    program = std::make_unique<TRuntimeProgram>();
+    program->Start(options, {kPT2}, socket);
+    return *program->Main;
+  }
+  // Handles events until `done` holds; false after the time limit.
+  static bool SpinUntil(const std::function<bool()>& done, int limitMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > limitMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+
+  fs::path dir, previous;
+  TScriptedUiServices ui;
+  std::unique_ptr<TRuntimeProgram> program;
+};
+
+// A script of stages that runs from a timer, so it also runs inside the run command's loop:
+// each stage waits for its condition, then acts.
+class TScript {
+ public:
+  struct TStage {
+    std::function<bool()> Ready;
+    std::function<void()> Act;
+  };
+  explicit TScript(std::vector<TStage> stages) : stages_(std::move(stages)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (next_ < stages_.size() && stages_[next_].Ready()) stages_[next_++].Act();
+    });
+    timer_.start(1);
+  }
+  bool Done() const { return next_ == stages_.size(); }
+  size_t Stage() const { return next_; }
+
+ private:
+  std::vector<TStage> stages_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
+
+TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  ASSERT_EQ(f.BlockList.Count(), 4);
+  ASSERT_TRUE(w.RunCommand(kCmdPause));  // pause mode before the start: the first step runs, then it waits
+  ASSERT_TRUE(f.Paused);
+  QElapsedTimer since;
+  auto after = [&](int ms) { return [&since, ms] { return since.elapsed() >= ms; }; };
+  TScript script({
+      {[&] { return f.Running && f.StepCount == 1; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 1) << "pause mode holds after the first step";
+         // While running: no second run, no other file, from any sender.
+         EXPECT_FALSE(w.RunCommand(kCmdStart));
+         EXPECT_FALSE(w.HandleWindowMessage(WM_SIM_START));
+         w.HandleSystemCommand(SC_OPEN_FILE);
+         EXPECT_TRUE(w.Action(kCmdSingleStep)->isEnabled());
+         EXPECT_TRUE(w.RunCommand(kCmdSingleStep));
+       }},
+      {[&] { return f.StepCount == 2; }, [&] { EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_SINGLE_STEP)); }},
+      {[&] { return f.StepCount == 3; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 3);
+         f.BreakpointTime = 0.5L;
+         EXPECT_TRUE(w.RunCommand(kCmdPause));  // pause off: free run up to the breakpoint
+       }},
+      {[&] { return f.Paused && f.StepCount >= 50; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 50) << "the breakpoint at t = 0.5 holds the run after that step";
+         EXPECT_TRUE(w.Action(kCmdPause)->isChecked());
+         EXPECT_TRUE(w.RunCommand(kCmdStop));
+       }},
+  });
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }))
+      << "stage " << script.Stage() << ", step " << f.StepCount;
+  EXPECT_EQ(f.StepCount, 50);
+  EXPECT_EQ(f.StepTotal, 2000);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR) << ui.Boxes()[0].Text;
+  // After the run: start is open again, stop is not; a posted stop does nothing.
+  EXPECT_TRUE(w.Action(kCmdStart)->isEnabled());
+  EXPECT_FALSE(w.HandleWindowMessage(WM_SIM_STOP));
+}
+
+TEST_F(RuntimeTest, RealTimeRunKeepsTheWallClock) {
+  TMainWindow& w = Start(nullptr);
+  TMainForm& f = w.Form();
+  f.EndTime = 2;
+  f.StepSize = 0.01L;
+  f.RealTime = true;
+  f.TolerateLateness = false;  // any step more than one step late would end the run
+  w.UpdateControls();
+  QElapsedTimer wall;
+  wall.start();
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+  const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  EXPECT_NEAR(seconds, 2.0, 0.1);
+  EXPECT_EQ(f.StepCount, 200);
+  EXPECT_FALSE(f.RealTimeViolated);
+  EXPECT_NEAR(static_cast<double>(f.LastRunStepTime), 0.01, 0.0005);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
+  TFakeClock clock;
+  const std::string socket = (dir / "control.sock").string();
+  TMainWindow& w = Start(&clock, socket);
+  ASSERT_EQ(w.RemoteServer().Path(), socket);
+  TMainForm& f = w.Form();
+  std::atomic<bool> running{false};
+  QObject::connect(&w, &TMainWindow::RunStarted, [&] { running = true; });
+  std::vector<std::string> answers;
+  std::atomic<bool> clientDone{false};
+  std::thread client([&] {
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop: nothing runs
+    answers.push_back(SendRemoteCommand(socket, "SC 96"));      // endless start
+    for (int i = 0; i < 500 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0A"));  // start while running: refused
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop
+    answers.push_back(SendRemoteCommand(socket, "HELLO"));
+    clientDone = true;
+  });
+  const bool ended = SpinUntil([&] { return clientDone && w.CompletedRuns() == 1 && !f.Running; });
+  client.join();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(answers, (std::vector<std::string>{"ERR disabled", "OK", "ERR disabled", "OK", "ERR unknown command"}));
+  EXPECT_TRUE(running);
+  EXPECT_GT(f.StepCount, 0);
+  EXPECT_FALSE(f.Endless);
+}
+
+}  // namespace
+}  // namespace velix::ui
