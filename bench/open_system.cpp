@@ -1,7 +1,8 @@
 // Opening a generated system of 10,000 blocks wired in a chain (9,999 connections), the way a
 // large plant model is read: header, block records, connections, parameters, frames and rows.
-// Two mixes: records of a type whose class keeps its raw lines (PT1 as built now) and text
-// annotations, whose class reads its fields.
+// Three mixes: a chain of VCO blocks (a class that reads its fields), a chain of limiter
+// records (kept as raw lines by the placeholder while the limiter has no class) and text
+// annotations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,26 +20,33 @@ namespace {
 
 constexpr int kBlocks = 10000;
 
-std::string Record(int i, bool text) {
+enum class TMix { Vco, Placeholder, Text };
+
+std::string Record(int i, TMix mix) {
+  const bool text = mix == TMix::Text;
   const int x = 30 + (i % 100) * 90, y = 30 + (i / 100) * 70;
   std::string r = "[Block #" + std::to_string(i) + "]\r\n";
-  r += text ? "0   Text\r\n" : "314   PT1\r\n";
+  r += text ? "0   Text\r\n" : mix == TMix::Vco ? "308   VCO\r\n" : "332   BEGRENZER\r\n";
   r += (text ? "Notiz " : "Strecke ") + std::to_string(i) + "\r\n";
   r += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 71) + " " +
        std::to_string(y + 51) + "  100\r\n";
   r += text ? "0\r\n0\r\n0 0 0   0\r\n" : "1\r\n1\r\n0 0 0   0\r\n";
   if (text)
     r += "Zeile eins\aZeile zwei\r\n10   0   0   0   16777215   0\r\nARIAL\r\n";
+  else if (mix == TMix::Vco)
+    r += " 1.00000000000000E+0001    1.00000000000000E+0000    0.00000000000000E+0000   0   0 "
+         "   2.00000000000000E-0002\r\n";
   else
     r += " 1.00000000000000E+0000    2.50000000000000E-0001\r\n 0.00000000000000E+0000\r\n";
   return r;
 }
 
-std::string MakeSystem(bool text) {
+std::string MakeSystem(TMix mix) {
+  const bool text = mix == TMix::Text;
   std::string f = "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n";
   for (int n = 1; n <= 8; ++n) f += "! \r\n";
   f += "[Block Count]\r\n" + std::to_string(kBlocks) + "\r\n";
-  for (int i = 0; i < kBlocks; ++i) f += Record(i, text);
+  for (int i = 0; i < kBlocks; ++i) f += Record(i, mix);
   const int conns = text ? 0 : kBlocks - 1;
   f += "[Connection Count]\r\n" + std::to_string(conns) + "\r\n";
   for (int i = 0; i < conns; ++i)
@@ -54,11 +62,11 @@ std::string MakeSystem(bool text) {
   return f;
 }
 
-void Open(benchmark::State& state, bool text) {
+void Open(benchmark::State& state, TMix mix) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("velix_bench_" + std::to_string(::getpid()) + ".bsy"))
                                .string();
-  std::ofstream(path, std::ios::binary) << MakeSystem(text);
+  std::ofstream(path, std::ios::binary) << MakeSystem(mix);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   TUnattendedUiServices ui(std::cerr);
   for (auto _ : state) {
@@ -70,10 +78,13 @@ void Open(benchmark::State& state, bool text) {
   std::filesystem::remove(path);
 }
 
-void BM_OpenSystem_PT1Chain(benchmark::State& state) { Open(state, false); }
-BENCHMARK(BM_OpenSystem_PT1Chain)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_OpenSystem_VcoChain(benchmark::State& state) { Open(state, TMix::Vco); }
+BENCHMARK(BM_OpenSystem_VcoChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OpenSystem_TextBlocks(benchmark::State& state) { Open(state, true); }
+void BM_OpenSystem_PlaceholderChain(benchmark::State& state) { Open(state, TMix::Placeholder); }
+BENCHMARK(BM_OpenSystem_PlaceholderChain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenSystem_TextBlocks(benchmark::State& state) { Open(state, TMix::Text); }
 BENCHMARK(BM_OpenSystem_TextBlocks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

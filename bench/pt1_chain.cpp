@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -92,10 +94,12 @@ double HandRun(int n, int steps, long double& last) {
 
 }  // namespace
 
-int main() {
+// An optional argument divides the step counts (for instruction counting under valgrind).
+int main(int argc, char** argv) {
+  const int divisor = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   double ratio1000 = 0;
   for (int n : {1, 10, 100, 1000}) {
-    const int steps = n >= 1000 ? 20000 : 100000;
+    const int steps = (n >= 1000 ? 20000 : 100000) / divisor;
     long double engineLast = 0, handLast = 0;
     const double te = EngineRun(n, steps, engineLast);
     const double th = HandRun(n, steps, handLast);

@@ -1,5 +1,6 @@
 // Device mapping, coordinate transforms, texts and the drawing primitives of the plot engine.
 #include "foundation/KXGraphic.h"
+#include "foundation/TextUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,22 +17,6 @@ namespace {
 int32_t RoundToInt32(long double v) {
   constexpr long double kLimit = 2147483647.0L;
   return static_cast<int32_t>(rtl::Round(std::clamp(v, -kLimit, kLimit)));
-}
-
-// The text cut to fit maxWidth pixels on the canvas's current font, marked by a trailing ".".
-std::string FitTextToWidth(std::string_view text, TCanvas& canvas, int maxWidth) {
-  std::string s(text);
-  if (canvas.TextWidth(s) <= maxWidth) return s;
-  s += '.';
-  while (canvas.TextWidth(s) > maxWidth && Utf8Length(s) > 2) {
-    // Remove the character (a whole UTF-8 sequence) in front of the final ".".
-    size_t pos = s.size() - 1;
-    do {
-      --pos;
-    } while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80);
-    s.erase(pos, s.size() - 1 - pos);
-  }
-  return s;
 }
 
 }  // namespace
@@ -230,7 +215,8 @@ float TKXGraphic::TextHeight(int fontSize) {
 }
 
 std::string TKXGraphic::FitText(std::string_view text, int pixelWidth) {
-  return FitTextToWidth(text, *Canvas, pixelWidth);
+  TCanvas& canvas = *Canvas;
+  return FitTextToWidth(text, [&canvas](const std::string& t) { return canvas.TextWidth(t); }, pixelWidth);
 }
 
 int TKXGraphic::DrawTextInRect(std::string_view text, TRect& rect, unsigned format) {

@@ -23,6 +23,13 @@ void EulerStep(int n, const TCoeffs& a, const TVector& x, long double u, long do
 void RungeKuttaStep(int n, const TCoeffs& a, const TVector& x, long double u, long double uPrev,
                     long double h, TVector& xNew);
 
+// ratio[i - 1] = a_(i-1)/a_n for i = 1..n: the quotients every Runge-Kutta stage uses.
+void CanonicalRatios(int n, const TCoeffs& a, TCoeffs& ratio);
+
+// RungeKuttaStep with the quotients formed beforehand; the same result bit for bit.
+void RungeKuttaStepWithRatios(int n, const TCoeffs& ratio, const TVector& x, long double u,
+                              long double uPrev, long double h, TVector& xNew);
+
 // x* = Phi x + H u.
 void MatrixExpStep(int n, const TMatrix& phi, const TVector& hv, const TVector& x, long double u,
                    TVector& xNew);
@@ -30,5 +37,11 @@ void MatrixExpStep(int n, const TMatrix& phi, const TVector& hv, const TVector& 
 // Output of the canonical form for state x and the input v present now.
 long double CanonicalOutput(int n, const TCoeffs& a, const TCoeffs& b, const TVector& x,
                             long double v);
+
+// The output's weights: c[i - 1] for x_i (i = 1..n) and c[n] for the feed-through.
+void CanonicalOutputWeights(int n, const TCoeffs& a, const TCoeffs& b, TCoeffs& c);
+
+// CanonicalOutput with the weights formed beforehand; the same result bit for bit.
+long double CanonicalOutputWithWeights(int n, const TCoeffs& c, const TVector& x, long double v);
 
 }  // namespace velix::model

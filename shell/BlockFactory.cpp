@@ -3,12 +3,28 @@
 #include <map>
 #include <string>
 
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/DglSys.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/LeadLag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/Junction.h"
+#include "blocks/sources_dynamic/NamedLinks.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
+#include "studies/Quality.h"
 #include "studies/Superblock.h"
 
 namespace velix::shell {
@@ -19,6 +35,22 @@ model::TBlock* CreateTextBlock(TMainForm* owner, int32_t parentIndex, bool passi
   return new model::TTextBlock(owner, parentIndex, passive);
 }
 
+// Blocks placed at the insertion point of the grid.
+template <class T>
+model::TBlock* Create(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new T(owner, owner->GridPitchX, owner->GridPitchY, passive, parentIndex);
+}
+
+// Blocks that take no insertion point.
+template <class T>
+model::TBlock* CreateUnplaced(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new T(owner, passive, parentIndex);
+}
+
+model::TBlock* CreateQuality(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new studies::TQuality(owner, parentIndex, passive);
+}
+
 model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new studies::TSuperblock(owner, parentIndex, passive);
 }
@@ -26,34 +58,34 @@ model::TBlock* CreateSuperblock(TMainForm* owner, int32_t parentIndex, bool pass
 std::vector<TBlockClassInfo>& Table() {
   static std::vector<TBlockClassInfo> table = {
       {0, "TTextBlock", "Text", 0, 0, 40, 20, "TEXT", CreateTextBlock},
-      {301, "TGenerator", "GENERATOR", 0, 1, 72, 52, "GENERATOR", nullptr},
-      {305, "TFileInput", "FILEINPUT", 0, 1, 72, 52, "FILEINPUT", nullptr},
-      {306, "TConst", "CONST", 0, 1, 72, 52, "CONST", nullptr},
-      {307, "TDrivingCurve", "FAHRKURVE", 0, 1, 72, 52, "FAHRKURVE", nullptr},
-      {308, "TVCO", "VCO", 1, 1, 72, 52, "VCO", nullptr},
-      {309, "TSimTime", "SIMTIME", 0, 1, 72, 52, "SIMTIME", nullptr},
-      {310, "TQuelle", "QUELLE", 0, 1, 34, 34, "QUELLE", nullptr},
+      {301, "TGenerator", "GENERATOR", 0, 1, 72, 52, "GENERATOR", Create<blocks::TGenerator>},
+      {305, "TFileInput", "FILEINPUT", 0, 1, 72, 52, "FILEINPUT", Create<blocks::TFileInput>},
+      {306, "TConst", "CONST", 0, 1, 72, 52, "CONST", Create<blocks::TConst>},
+      {307, "TDrivingCurve", "FAHRKURVE", 0, 1, 72, 52, "FAHRKURVE", Create<blocks::TDrivingCurve>},
+      {308, "TVCO", "VCO", 1, 1, 72, 52, "VCO", Create<blocks::TVCO>},
+      {309, "TSimTime", "SIMTIME", 0, 1, 72, 52, "SIMTIME", Create<blocks::TSimTime>},
+      {310, "TQuelle", "QUELLE", 0, 1, 34, 34, "QUELLE", Create<blocks::TQuelle>},
       {311, "TDDEIn", "DDEIN", 0, 1, 72, 52, "DDEIN", nullptr},
-      {312, "TClock", "CLOCK", 0, 4, 72, 102, "CLOCK", nullptr},
-      {313, "TP", "P", 1, 1, 72, 52, "P", nullptr},
-      {314, "TPT1", "PT1", 1, 1, 72, 52, "PT1", nullptr},
-      {315, "TPT2", "PT2", 1, 1, 72, 52, "PT2", nullptr},
-      {316, "TPT1T2", "PT1T2", 1, 1, 72, 52, "PT1T2", nullptr},
-      {317, "TPTN", "PTN", 1, 1, 72, 52, "PTN", nullptr},
-      {318, "TInt", "I", 1, 1, 72, 52, "I", nullptr},
-      {319, "TResInt", "RESI", 2, 1, 72, 52, "RESI", nullptr},
-      {320, "TD", "D", 1, 1, 72, 52, "D", nullptr},
-      {321, "TPID", "PID", 1, 1, 72, 52, "PID", nullptr},
-      {322, "TAdaPID", "ADAPID", 5, 1, 72, 86, "ADAPID", nullptr},
-      {323, "TAllpass1", "ALLPASS_1", 1, 1, 72, 52, "ALLPASS_1", nullptr},
-      {324, "TAllpass2", "ALLPASS_2", 1, 1, 72, 52, "ALLPASS_2", nullptr},
-      {325, "TDeadTime", "TOTZEIT", 1, 1, 72, 52, "TOTZEIT", nullptr},
-      {326, "TDT1", "DT1", 1, 1, 72, 52, "DT1", nullptr},
-      {327, "TLeadLag", "LEADLAG", 1, 1, 72, 52, "LEADLAG", nullptr},
-      {328, "TTransFct", "ÜFKT", 1, 1, 72, 52, "ÜFKT", nullptr},
-      {329, "TDglSys", "DGLSYS", 1, 1, 72, 52, "DGLSYS", nullptr},
-      {330, "TUnitDelay", "UNITDELAY", 1, 1, 72, 52, "UNITDELAY", nullptr},
-      {331, "TZTransFct", "ZÜFKT", 1, 1, 72, 52, "ZÜFKT", nullptr},
+      {312, "TClock", "CLOCK", 0, 4, 72, 102, "CLOCK", Create<blocks::TClock>},
+      {313, "TP", "P", 1, 1, 72, 52, "P", CreateUnplaced<blocks::TP>},
+      {314, "TPT1", "PT1", 1, 1, 72, 52, "PT1", CreateUnplaced<blocks::TPT1>},
+      {315, "TPT2", "PT2", 1, 1, 72, 52, "PT2", CreateUnplaced<blocks::TPT2>},
+      {316, "TPT1T2", "PT1T2", 1, 1, 72, 52, "PT1T2", CreateUnplaced<blocks::TPT1T2>},
+      {317, "TPTN", "PTN", 1, 1, 72, 52, "PTN", CreateUnplaced<blocks::TPTN>},
+      {318, "TInt", "I", 1, 1, 72, 52, "I", CreateUnplaced<blocks::TInt>},
+      {319, "TResInt", "RESI", 2, 1, 72, 52, "RESI", CreateUnplaced<blocks::TResInt>},
+      {320, "TD", "D", 1, 1, 72, 52, "D", CreateUnplaced<blocks::TD>},
+      {321, "TPID", "PID", 1, 1, 72, 52, "PID", CreateUnplaced<blocks::TPID>},
+      {322, "TAdaPID", "ADAPID", 5, 1, 72, 86, "ADAPID", CreateUnplaced<blocks::TAdaPID>},
+      {323, "TAllpass1", "ALLPASS_1", 1, 1, 72, 52, "ALLPASS_1", CreateUnplaced<blocks::TAllpass1>},
+      {324, "TAllpass2", "ALLPASS_2", 1, 1, 72, 52, "ALLPASS_2", CreateUnplaced<blocks::TAllpass2>},
+      {325, "TDeadTime", "TOTZEIT", 1, 1, 72, 52, "TOTZEIT", CreateUnplaced<blocks::TDeadTime>},
+      {326, "TDT1", "DT1", 1, 1, 72, 52, "DT1", CreateUnplaced<blocks::TDT1>},
+      {327, "TLeadLag", "LEADLAG", 1, 1, 72, 52, "LEADLAG", CreateUnplaced<blocks::TLeadLag>},
+      {328, "TTransFct", "ÜFKT", 1, 1, 72, 52, "ÜFKT", CreateUnplaced<blocks::TTransFct>},
+      {329, "TDglSys", "DGLSYS", 1, 1, 72, 52, "DGLSYS", CreateUnplaced<blocks::TDglSys>},
+      {330, "TUnitDelay", "UNITDELAY", 1, 1, 72, 52, "UNITDELAY", CreateUnplaced<blocks::TUnitDelay>},
+      {331, "TZTransFct", "ZÜFKT", 1, 1, 72, 52, "ZÜFKT", CreateUnplaced<blocks::TZTransFct>},
       {332, "TLimiter", "BEGRENZER", 1, 1, 72, 52, "BEGRENZER", nullptr},
       {333, "TPreLoad", "VORLAST", 1, 1, 72, 52, "VORLAST", nullptr},
       {334, "TDeadZone", "UNEMPFINDLICH", 1, 1, 72, 52, "UNEMPFINDLICH", nullptr},
@@ -65,7 +97,7 @@ std::vector<TBlockClassInfo>& Table() {
       {340, "TUserCurve", "KENNLINIE", 1, 1, 72, 52, "KENNLINIE", nullptr},
       {341, "TActuator1", "STELLGLIED_1", 1, 1, 72, 52, "STELLGLIED_1", nullptr},
       {342, "TActuator2", "STELLGLIED_2", 1, 1, 72, 52, "STELLGLIED_2", nullptr},
-      {343, "TJunction", "VERKNUEPFER", 2, 1, 72, 52, "VERKNUEPFER", nullptr},
+      {343, "TJunction", "VERKNUEPFER", 2, 1, 72, 52, "VERKNUEPFER", Create<blocks::TJunction>},
       {344, "TFct1", "FKT1", 1, 1, 72, 52, "FKT1", nullptr},
       {345, "TFct2", "FKT2", 2, 1, 72, 52, "FKT2", nullptr},
       {346, "TFctn", "FKTN", 2, 1, 72, 52, "FKTN", nullptr},
@@ -97,13 +129,13 @@ std::vector<TBlockClassInfo>& Table() {
       {373, "TFileOutput", "FILEOUTPUT", 1, 0, 72, 52, "FILEOUTPUT", nullptr},
       {374, "TTabFileOutput", "TABFILEOUTPUT", 2, 0, 72, 52, "TABFILEOUTPUT", nullptr},
       {375, "TFFT", "FFT", 1, 0, 72, 52, "FFT", nullptr},
-      {376, "TSenke", "SENKE", 1, 0, 34, 34, "SENKE", nullptr},
+      {376, "TSenke", "SENKE", 1, 0, 34, 34, "SENKE", Create<blocks::TSenke>},
       {377, "TDDEOut", "DDEOUT", 2, 0, 72, 52, "DDEOUT", nullptr},
       {378, "TSimCancel", "SIMCANCEL", 1, 0, 72, 52, "SIMCANCEL", nullptr},
       {379, "TSimDelay", "SIMDELAY", 0, 0, 72, 52, "SIMDELAY", nullptr},
       {380, "TVeButton", "BUTTON", 1, 1, 72, 52, "BUTTON", nullptr},
       {381, "TSlider", "POTI", 1, 1, 72, 52, "POTI", nullptr},
-      {382, "TInduPID", "INDUPID", 2, 2, 72, 52, "INDUPID", nullptr},
+      {382, "TInduPID", "INDUPID", 2, 2, 72, 52, "INDUPID", CreateUnplaced<blocks::TInduPID>},
       {383, "TSuperblock", "SUPERBLOCK", 0, 0, 72, 52, "SUPERBLOCK", CreateSuperblock},
       {384, "TVeLabel", "LABEL", 1, 1, 72, 34, "LABEL", nullptr},
       {385, "TUser1", "USER1", 0, 0, 72, 52, "USER1", nullptr},
@@ -142,7 +174,7 @@ std::vector<TBlockClassInfo>& Table() {
       {422, "TTabFileInput", "TABFILEINPUT", 0, 0, 72, 52, nullptr, nullptr},
       {423, "TPWM", "PWM", 1, 1, 72, 52, nullptr, nullptr},
       {424, "TBodePlot", "BODEPLOT", 2, 0, 72, 52, nullptr, nullptr},
-      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", nullptr},
+      {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", CreateQuality},
   };
   return table;
 }

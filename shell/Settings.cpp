@@ -84,3 +84,30 @@ void TMainForm::ReadRuntimeSettings(TSettingsStore& store) {
 }
 
 }  // namespace velix
+
+namespace velix {
+
+void TMainForm::FormCreate(TSettingsStore& store, const std::vector<std::string>& args) {
+  SetDefaults();
+  Running = StudyRunning = false;
+  RoutesDirty = GreyPassiveConnections = ShowKnots = true;
+  RealTimeProcess = false;
+  ConnectionStyle = 6;
+  NewConnectionColour = RGB(0, 0, 255);
+  Modified = false;
+  HistoryList.assign(5, std::string());
+  SearchPaths.clear();
+  FavouriteBlocks.clear();
+  ReadRuntimeSettings(store);
+  OpenFilterIndex = 1;
+  ColorLeftClickPending = false;
+  RevisionFileName = "*.BRF";
+  BindHardwareLoader();
+  BatchRunActive = false;
+  AutoOptimise = CloseAfterRun = false;
+  ApplyCommandLine(args);
+  UpdateControls();
+  HardwareBlockCount = 0;
+}
+
+}  // namespace velix

@@ -143,10 +143,13 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
   } catch (const shell::EFileReadError& e) {
     RestoreSystem(saved);
     if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    if (quitOnRefusal) PostCommand("&Beenden");
     return false;
-  } catch (const model::ERecordError& e) {
+  } catch (const std::exception& e) {
+    // A record a block refused, or any other fault while reading: the file is not taken.
     RestoreSystem(saved);
     MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   }
   if (!noHistory) AddToHistory(name);

@@ -141,11 +141,22 @@ bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
   return true;
 }
 
+// A password whose stored form would hold a line end could never be entered again.
+bool TMainForm::CheckStorablePassword() {
+  if (FileAccessMode == 0 || FileAccessMode == 100 || shell::IsStorablePassword(FilePassword))
+    return true;
+  MsgBoxText("Das Kennwort enthält Zeichen (ò, õ), die in der Datei nicht gespeichert werden "
+             "können. Die Datei wurde nicht gespeichert.",
+             1002, MB_ICONERROR);
+  return false;
+}
+
 bool TMainForm::SaveSystemFile() {
   if (PluginDataSkipped) {
     MsgBox(1547, 1002, MB_ICONERROR);
     return false;
   }
+  if (!CheckStorablePassword()) return false;
   rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
   WriteFileHeader(file, ProjectInfo);
   WriteSystemBody(file);
@@ -157,7 +168,7 @@ bool TMainForm::SaveSuperblockFile() {
     MsgBox(1547, 1002, MB_ICONERROR);
     return false;
   }
-  if (!CheckSuperblockInterface()) return false;
+  if (!CheckSuperblockInterface() || !CheckStorablePassword()) return false;
   rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
   WriteFileHeader(file, ProjectInfo);
   WriteSuperblockInterface(file);
@@ -170,12 +181,29 @@ bool TMainForm::Save() {
     MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
-  if (SystemFileName.find('*') != std::string::npos) {
-    std::string name;
-    return AskSaveFileName && AskSaveFileName(name) && SaveAs(name);
-  }
+  return Dateispeichern1Click();
+}
+
+bool TMainForm::Dateispeichern1Click() {
+  if (SystemFileName.find('*') != std::string::npos) return Dateispeichernunter1Click();
   if (ContainsNoCase(SystemFileName, ".SBL")) return SaveSuperblockFile();
   return SaveSystemFile();
+}
+
+bool TMainForm::Dateispeichernunter1Click() {
+  std::string name = SystemFileName;
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
+  if (!AskSaveFileName || !AskSaveFileName(name, filter)) return false;
+  return SaveAs(name);
+}
+
+bool TMainForm::Dateiffnen1Click() {
+  std::string name = OpenFilterIndex == 2 ? "*.SBL" : "*.BSY";
+  uint8_t filter = OpenFilterIndex;
+  if (!AskOpenFileName || !AskOpenFileName(name, filter)) return false;
+  OpenFilterIndex = filter;
+  return OpenSystemFile(name, false, false);
 }
 
 bool TMainForm::SaveAs(const std::string& name) {

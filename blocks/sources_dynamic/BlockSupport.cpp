@@ -83,7 +83,6 @@ bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
 bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
   const long double r = sampleTime / block.Owner()->StepSize;
   if (std::fabs(r - std::trunc(r + 0.5L)) <= 1e-15L) return true;
-  const TMainForm* f = block.Owner();
   return SourceMessageBox(block, block.BlockName + ": " + LoadResString(1106), LoadResString(1001),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -28,6 +28,13 @@ void TDglSys::Paint(TCanvas& canvas, bool headerOnly) {
   if (!headerOnly && StatesAsOutputs) DrawOutputPinLabels(canvas, "yx&1x&2x&3x&4x&5x&6x&7x&8", 0);
 }
 
+void TDglSys::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TDynamicBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  if (StatesAsOutputs)
+    PaintOutputPinLabelsTo(canvas, "yx&1x&2x&3x&4x&5x&6x&7x&8", offsetX, offsetY, scale);
+}
+
 void TDglSys::WriteToFile(rtl::TTextWriter& file) {
   TDynamicBlock::WriteToFile(file);
   file.WriteLn(Order);

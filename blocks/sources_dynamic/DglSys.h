@@ -27,6 +27,8 @@ class TDglSys : public model::TDynamicBlock {
   bool StatesAsOutputs = false;
 
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
   void WriteToFile(rtl::TTextWriter& file) override;
   // An order outside 1..8 refuses the file (ERecordError).
   void ReadFromFile(rtl::TTextReader& file) override;

@@ -175,6 +175,12 @@ void TResInt::Paint(TCanvas& canvas, bool headerOnly) {
   if (!headerOnly) DrawInputPinLabels(canvas, "ER", 0);
 }
 
+void TResInt::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TInt::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, "ER", offsetX, offsetY, scale);
+}
+
 void TResInt::InitSimulation() {
   TInt::InitSimulation();
   ResetWasHigh = false;

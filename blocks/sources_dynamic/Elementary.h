@@ -62,6 +62,8 @@ class TResInt : public TInt {
   bool ResetWasHigh = false;
 
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
 };

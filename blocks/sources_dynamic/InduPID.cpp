@@ -26,6 +26,13 @@ void TInduPID::Paint(TCanvas& canvas, bool headerOnly) {
   DrawOutputPinLabels(canvas, "yw", 0);
 }
 
+void TInduPID::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TDynamicBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, "wx", offsetX, offsetY, scale);
+  PaintOutputPinLabelsTo(canvas, "yw", offsetX, offsetY, scale);
+}
+
 void TInduPID::CalculateParameters() {
   const long double h = Owner()->StepSize;
   KREff = KR * SliderKR;

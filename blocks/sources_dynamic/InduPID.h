@@ -36,6 +36,8 @@ class TInduPID : public model::TDynamicBlock {
   long double SetPoint() const;
 
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
   bool HasDelay() override { return !POn && !DOn; }
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

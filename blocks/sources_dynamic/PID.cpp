@@ -190,6 +190,12 @@ void TAdaPID::Paint(TCanvas& canvas, bool headerOnly) {
   if (!headerOnly) DrawInputPinLabels(canvas, "EPIDS", 0);
 }
 
+void TAdaPID::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+              int offsetY, bool whiteFill) {
+  TPID::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, "EPIDS", offsetX, offsetY, scale);
+}
+
 void TAdaPID::CalculateParameters() {
   const long double h = Owner()->StepSize;
   Alpha = DerivativeLagFactor(h, TVz);

@@ -70,6 +70,8 @@ class TAdaPID : public TPID {
   long double KREff = 1, TNEff = 1, TVEff = 1;
 
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;

@@ -189,10 +189,20 @@ QString FilterExtension(const QString& nameFilter) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
+void GermanLabels(QFileDialog& dialog, const char* accept) {
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(accept));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+}
+
 }  // namespace
 
 TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);  // the panel needs the dialog's own layout
+  setWindowTitle(QString::fromUtf8("Öffnen"));
+  GermanLabels(*this, "Ö&ffnen");
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
   panel_ = new TProjectInfoPanel(panelVariant, this);
@@ -212,6 +222,8 @@ bool TKXOpenDialog::Execute() {
 TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptSave);
+  setWindowTitle(QStringLiteral("Speichern unter"));
+  GermanLabels(*this, "&Speichern");
   setFileMode(QFileDialog::AnyFile);
   connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
 }

@@ -1,5 +1,6 @@
 // Broken files: every read fault gives a message and leaves the open system as it was.
 #include "foundation/TextUtils.h"
+#include "shell/SystemFile.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -15,11 +16,11 @@ class CorruptFileTest : public ShellTest {
   }
   void ExpectUntouched() const {
     EXPECT_EQ(form.SystemFileName, GoldenPath());
-    ASSERT_EQ(form.BlockList.Count(), 5);
+    ASSERT_EQ(form.BlockList.Count(), 15);
     EXPECT_EQ(form.BlockList.Get(0), first);
-    EXPECT_EQ(form.ConnList.Count(), 3);
+    EXPECT_EQ(form.ConnList.Count(), 7);
     EXPECT_EQ(form.BlockList.Get(1)->Inputs[1].Source, form.BlockList.Get(4));
-    EXPECT_EQ(form.OptParList.Count(), 2);
+    EXPECT_EQ(form.OptParList.Count(), 3);
     EXPECT_EQ(form.EndTime, 20.0L);
     EXPECT_EQ(form.FileVersion, 268);
     EXPECT_TRUE(form.Modified);
@@ -66,14 +67,14 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"input pin 99", "1   1   2   1   16711680", "1   1   2   99   16711680", "Eingang 99"},
       {"output pin 0", "1   1   2   1   16711680", "1   0   2   1   16711680", "Ausgang 0"},
       {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
-      {"unknown type id", "314   PT1", "999   PT1", "M1580"},
-      {"type id without any class", "314   PT1", "302   PT1", "M1580"},
-      {"huge block count", "[Block Count]\r\n5", "[Block Count]\r\n2147483647", "Block 5 fehlt"},
-      {"negative block count", "[Block Count]\r\n5", "[Block Count]\r\n-3", "negative Anzahl"},
+      {"unknown type id", "332   BEGRENZER", "999   BEGRENZER", "M1580"},
+      {"type id without any class", "332   BEGRENZER", "302   BEGRENZER", "M1580"},
+      {"huge block count", "[Block Count]\r\n15", "[Block Count]\r\n2147483647", "Block 15 fehlt"},
+      {"negative block count", "[Block Count]\r\n15", "[Block Count]\r\n-3", "negative Anzahl"},
       {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
-      {"not a number", " 2.50000000000000E+0000\r\n[Block #2]", " 2.5x\r\n[Block #2]", "Lesefehler"},
+      {"not a number", " 2.50000000000000E+0000  1\r\n", " 2.5x  1\r\n", "Lesefehler"},
       {"integration method 7", "   1   0   3   1   5", "   7   0   3   1   5", "Integrationsverfahren"},
       {"thread priority 9", "   1   0   3   1   5", "   1   0   3   1   9", "Priorität"},
       {"population size 0", "30   8   200", "0   8   200", "nInd"},
@@ -91,6 +92,23 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
     ExpectUntouched();
     EXPECT_EQ(form.HistoryList[0], "");
   }
+}
+
+// The header of a protected file sets read-only, access mode and project information; a body
+// that then fails takes all of that back.
+TEST_F(CorruptFileTest, HeaderStateOfABrokenFileIsTakenBack) {
+  std::string bad = ReplaceAll(ReadBytes(GoldenPath()), "100   \r\n36686",
+                               "1   " + InvertPassword("geheim") + "\r\n1");
+  bad = ReplaceAll(bad, "! Golden-Datei", "! Anderes Projekt");
+  bad = ReplaceAll(bad, "4   1   1   1   0", "4   1   1   77   0");
+  WriteBytes(Path("geschuetzt.bsy"), bad);
+  form.AskFilePassword = [](const std::string&, int32_t, std::string&) { return false; };
+  EXPECT_FALSE(form.OpenSystemFile(Path("geschuetzt.bsy"), false, true));
+  EXPECT_FALSE(form.ReadOnly);
+  EXPECT_EQ(form.FileAccessMode, 100);
+  EXPECT_EQ(form.FilePassword, "");
+  EXPECT_EQ(form.ProjectInfo.Lines[6], "Golden-Datei");
+  ExpectUntouched();
 }
 
 TEST_F(CorruptFileTest, SuperblockInterfaceWithTooManyPinsIsRefused) {

@@ -26,17 +26,37 @@ TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
   ASSERT_NE(ccode, nullptr);
   EXPECT_EQ(ccode->TypeId, 402);
   EXPECT_EQ(ccode->TypeName, "CCODE");
-  model::TBlock* adapid = form.CreateBlock(322, false, false, false, -1, false);
-  ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(adapid), nullptr);
-  EXPECT_EQ(adapid->NumInputs, 5);
-  EXPECT_EQ(adapid->NumOutputs, 1);
-  EXPECT_EQ(adapid->Height, 86);
+  model::TBlock* anaswitch2 = form.CreateBlock(353, false, false, false, -1, false);
+  ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(anaswitch2), nullptr);
+  EXPECT_EQ(anaswitch2->NumInputs, 3);
+  EXPECT_EQ(anaswitch2->NumOutputs, 1);
+  EXPECT_EQ(anaswitch2->Height, 77);
   model::TBlock* quelle = form.CreateBlock(310, false, false, false, -1, false);
   EXPECT_EQ(quelle->Width, 34);
   EXPECT_NE(dynamic_cast<model::TTextBlock*>(form.CreateBlock(0, false, false, false, -1, false)),
             nullptr);
   EXPECT_EQ(form.BlockList.Count(), 4);
   EXPECT_EQ(form.BlockList.Get(3)->GetIndex(), 3);
+}
+
+// Every class the factory knows gives the type id, type name, pins and face of its table row.
+TEST_F(FactoryTest, ClassesAgreeWithTheTable) {
+  int classes = 0;
+  for (const TBlockClassInfo& info : BlockClassTable()) {
+    if (info.Create == nullptr) continue;
+    ++classes;
+    SCOPED_TRACE(info.ClassName);
+    model::TBlock* b = form.CreateBlock(info.TypeId, false, false, false, -1, false);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->TypeId, info.TypeId);
+    EXPECT_EQ(b->TypeName, info.TypeName);
+    EXPECT_EQ(b->NumInputs, info.Inputs);
+    EXPECT_EQ(b->NumOutputs, info.Outputs);
+    EXPECT_EQ(b->BaseWidth, info.Width);
+    EXPECT_EQ(b->BaseHeight, info.Height);
+  }
+  EXPECT_GE(classes, 32);
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(FactoryTest, RefusalsWhileRunningReadOnlyAndForUnknownTypes) {
@@ -81,13 +101,13 @@ TEST_F(FactoryTest, Version0FileWithKeywordRecords) {
 
 TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
   ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
-  WriteBytes(Path("alt.bsy"), std::string("1\r\npt1\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
+  WriteBytes(Path("alt.bsy"), std::string("1\r\nbegrenzer\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
                                           "0 0\r\n 1.0\r\n0\r\n") +
                                   kParams + "0\r\n");
   EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_NE(ui.Boxes()[0].Text.find("314"), std::string::npos);
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_NE(ui.Boxes()[0].Text.find("332"), std::string::npos);
+  EXPECT_EQ(form.BlockList.Count(), 15);
 }
 
 }  // namespace

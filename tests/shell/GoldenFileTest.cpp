@@ -2,6 +2,7 @@
 // it describes and is written back byte for byte.
 #include <unistd.h>
 
+#include "blocks/sources_dynamic/Elementary.h"
 #include "model/Connection.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
@@ -26,20 +27,21 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(form.ProjectInfo.Lines[3], "");
   EXPECT_EQ(form.ProjectInfo.Lines[8], "Qualität");
 
-  ASSERT_EQ(form.BlockList.Count(), 5);
+  ASSERT_EQ(form.BlockList.Count(), 15);
   auto* text = dynamic_cast<model::TTextBlock*>(form.BlockList.Get(0));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text, "Sollwert ändern\r\nZweite Zeile");
   EXPECT_EQ(text->Alignment, 2);
   EXPECT_TRUE(text->Framed);
-  auto* gain = dynamic_cast<TTestGainBlock*>(form.BlockList.Get(1));
+  auto* gain = dynamic_cast<blocks::TP*>(form.BlockList.Get(1));
   ASSERT_NE(gain, nullptr);
   EXPECT_EQ(gain->BlockName, "Regler P");
-  EXPECT_EQ(gain->K, 2.5L);
+  EXPECT_EQ(gain->KR, 2.5L);
+  EXPECT_TRUE(gain->Exported);
   EXPECT_EQ(gain->Width, 72);
   auto* pt1 = dynamic_cast<model::TPlaceholderBlock*>(form.BlockList.Get(2));
   ASSERT_NE(pt1, nullptr);
-  EXPECT_EQ(pt1->TypeId, 314);
+  EXPECT_EQ(pt1->TypeId, 332);
   EXPECT_EQ(pt1->BlockName, "Strecke");
   EXPECT_EQ(pt1->ParamIdent, 7);
   auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));
@@ -50,7 +52,19 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(super->ExportPars.Get(0)->FloatValue, 2.0L);
   EXPECT_TRUE(super->Passive);
 
-  ASSERT_EQ(form.ConnList.Count(), 3);
+  // Every block class built so far reads its own record.
+  const std::pair<int, const char*> classes[] = {
+      {5, "GENERATOR"}, {6, "FILEINPUT"}, {7, "CONST"},   {8, "FAHRKURVE"}, {9, "VCO"},
+      {10, "SIMTIME"},  {11, "QUELLE"},   {12, "CLOCK"}, {13, "VERKNUEPFER"}, {14, "SENKE"}};
+  for (const auto& [index, type] : classes) {
+    const model::TBlock* b = form.BlockList.Get(index);
+    EXPECT_EQ(b->TypeName, type);
+    EXPECT_EQ(dynamic_cast<const model::TPlaceholderBlock*>(b), nullptr) << type;
+  }
+  EXPECT_EQ(form.BlockList.Get(12)->Height, 102);
+  EXPECT_EQ(form.BlockList.Get(13)->Inputs[2].Source, form.BlockList.Get(7));
+
+  ASSERT_EQ(form.ConnList.Count(), 7);
   const model::TConnection* manual = form.ConnList.Get(1);
   EXPECT_EQ(manual->SourceBlock, pt1);
   EXPECT_EQ(manual->DestBlock, super);
@@ -74,7 +88,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   ASSERT_EQ(form.FrameList.Count(), 1);
   EXPECT_EQ(form.FrameList.Get(0)->Rect.Right, 600);
 
-  ASSERT_EQ(form.OptParList.Count(), 2);
+  ASSERT_EQ(form.OptParList.Count(), 3);
   EXPECT_EQ(form.OptParList.Get(0)->Active, 0);
   EXPECT_EQ(form.OptParList.Get(0)->StartStep, 0.25L);
   EXPECT_EQ(form.OptParList.Get(1)->StartValue, -20.0L);
@@ -83,7 +97,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(form.OptControlPars.InitMode, 2);
   EXPECT_EQ(form.OptControlPars.ProtFilename, "C:\\Sim\\OPT.DAT");
   EXPECT_EQ(form.OptControlPars.AutoAccept, 0);
-  ASSERT_EQ(form.BatchParList.Count(), 2);
+  ASSERT_EQ(form.BatchParList.Count(), 3);
   EXPECT_EQ(form.BatchParList.Get(0)->Step, 0.5L);
   EXPECT_EQ(form.BatchParList.Get(0)->Active, 1);
   EXPECT_EQ(form.MessageLogFileName, "Meldungen.LOG");
@@ -97,6 +111,36 @@ TEST_F(GoldenFileTest, WritesBackByteIdentical) {
   EXPECT_EQ(ReadBytes(Path("copy.bsy")), ReadBytes(GoldenPath()));
   EXPECT_EQ(form.HistoryList[0], Path("copy.bsy"));
   EXPECT_EQ(form.HistoryList[1], GoldenPath());
+}
+
+// One block of every class the factory knows, written, read and written again: the second file
+// equals the first, and every record comes back in its own class.
+TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
+  form.CurrentDayNumber = [] { return 40000; };
+  std::vector<int32_t> types;
+  for (const TBlockClassInfo& info : BlockClassTable())
+    if (info.Create != nullptr) {
+      types.push_back(info.TypeId);
+      model::TBlock* b = form.CreateBlock(info.TypeId, false, false, false, -1, false);
+      b->BlockName = std::string(info.ClassName) + " Nr. " + std::to_string(types.size());
+      b->xPos = 30 * static_cast<int>(types.size());
+    }
+  form.FileAccessMode = 100;
+  ASSERT_TRUE(form.SaveAs(Path("alle.bsy")));
+  TMainForm other;
+  other.Ui = &ui;
+  other.CurrentDayNumber = [] { return 40000; };
+  ASSERT_TRUE(other.OpenSystemFile(Path("alle.bsy"), false, true));
+  ASSERT_EQ(other.BlockList.Count(), static_cast<int32_t>(types.size()));
+  for (size_t i = 0; i < types.size(); ++i) {
+    const model::TBlock* b = other.BlockList.Get(static_cast<int32_t>(i));
+    EXPECT_EQ(b->TypeId, types[i]);
+    EXPECT_EQ(b->BlockName, form.BlockList.Get(static_cast<int32_t>(i))->BlockName);
+    EXPECT_EQ(dynamic_cast<const model::TPlaceholderBlock*>(b), nullptr) << b->TypeName;
+  }
+  ASSERT_TRUE(other.SaveAs(Path("wieder.bsy")));
+  EXPECT_EQ(ReadBytes(Path("wieder.bsy")), ReadBytes(Path("alle.bsy")));
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 // A file saved by this program with default parameters and no protection begins exactly as the

@@ -109,10 +109,12 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
       EXPECT_EQ(f.BlockList.Count(), 0);
       EXPECT_EQ(f.ProjectInfo.Lines[6], "Titel");
       EXPECT_EQ(f.FileAccessMode, c.Mode < 0 ? 0 : c.Mode);
-      if (c.Mode != 0 && c.Mode != 100 && c.Mode >= 0) EXPECT_EQ(f.FilePassword, c.Password);
+      if (c.Mode != 0 && c.Mode != 100 && c.Mode >= 0) {
+        EXPECT_EQ(f.FilePassword, c.Password);
+      }
     } else {
       EXPECT_EQ(f.SystemFileName, GoldenPath());
-      EXPECT_EQ(f.BlockList.Count(), 5);
+      EXPECT_EQ(f.BlockList.Count(), 15);
       EXPECT_EQ(f.FileAccessMode, 100);
       EXPECT_FALSE(f.ReadOnly);
     }
@@ -134,6 +136,13 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   EXPECT_EQ(other.FilePassword, "Maß ß");
   EXPECT_FALSE(IsStorablePassword("ò"));  // its complement is a line end
   EXPECT_TRUE(IsStorablePassword("Maß"));
+
+  // Such a password would lock the file for good: it is not saved.
+  form.FilePassword = "Sõhne";
+  form.SystemFileName = Path("nie.bsy");
+  EXPECT_FALSE(form.Save());
+  EXPECT_FALSE(std::filesystem::exists(Path("nie.bsy")));
+  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
 }
 
 TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
@@ -142,6 +151,14 @@ TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
   form.ApplyCommandLine({Path("alt.bsy"), "/S"});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1588"});
   EXPECT_EQ(posted, (std::vector<std::string>{"&Beenden", "&Start"}));
+
+  // A body that cannot be read ends the program the same way.
+  WriteBytes(Path("kaputt.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
+                                 "[Block Count]\r\n1\r\n");
+  posted.clear();
+  form.ApplyCommandLine({Path("kaputt.bsy"), "/C"});
+  EXPECT_EQ(posted, std::vector<std::string>{"&Beenden"});
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
 }
 
 struct GateCase {
@@ -154,9 +171,9 @@ struct GateCase {
 
 TEST_F(HeaderTest, SectionsAreReadFromTheirVersionsOn) {
   const std::string golden = ReadBytes(GoldenPath());
-  const GateCase cases[] = {{1, 0, 20, 0, ""},       {35, 0, 20, 0, ""},  {36, 2, 30, 0, ""},
-                            {150, 2, 30, 0, ""},     {201, 2, 30, 0, ""}, {202, 2, 30, 2, ""},
-                            {207, 2, 30, 2, ""},     {208, 2, 30, 2, "Meldungen.LOG"}};
+  const GateCase cases[] = {{1, 0, 20, 0, ""},       {35, 0, 20, 0, ""},  {36, 3, 30, 0, ""},
+                            {150, 3, 30, 0, ""},     {201, 3, 30, 0, ""}, {202, 3, 30, 3, ""},
+                            {207, 3, 30, 3, ""},     {208, 3, 30, 3, "Meldungen.LOG"}};
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.Version);
     WriteBytes(Path("gate.bsy"),
@@ -165,7 +182,7 @@ TEST_F(HeaderTest, SectionsAreReadFromTheirVersionsOn) {
     f.Ui = &ui;
     ASSERT_TRUE(f.OpenSystemFile(Path("gate.bsy"), false, true));
     EXPECT_EQ(f.FileVersion, c.Version);
-    EXPECT_EQ(f.BlockList.Count(), 5);
+    EXPECT_EQ(f.BlockList.Count(), 15);
     EXPECT_EQ(f.OptParList.Count(), c.OptRows);
     EXPECT_EQ(f.OptControlPars.nInd, c.nInd);
     EXPECT_EQ(f.BatchParList.Count(), c.BatchRows);

@@ -8,6 +8,10 @@ namespace {
 
 class SaveTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseTestGainBlock();
+  }
   TTestGainBlock* Gain(const char* name, long double k) {
     auto* b = static_cast<TTestGainBlock*>(form.CreateBlock(313, false, false, false, -1, false));
     b->BlockName = name;
@@ -68,12 +72,29 @@ TEST_F(SaveTest, RefusedSaves) {
   // No name yet and no save dialog: nothing happens.
   form.SystemFileName = "*.BSY";
   EXPECT_FALSE(form.Save());
-  form.AskSaveFileName = [this](std::string& name) {
+  form.AskSaveFileName = [this](std::string& name, uint8_t& filter) {
+    EXPECT_EQ(name, "*.BSY");
+    EXPECT_EQ(filter, 1);
     name = Path("gewaehlt.bsy");
     return true;
   };
   EXPECT_TRUE(form.Save());
   EXPECT_TRUE(std::filesystem::exists(Path("gewaehlt.bsy")));
+  EXPECT_EQ(form.HistoryList[0], Path("gewaehlt.bsy"));
+
+  // The open dialog: the chosen filter is kept; a cancelled dialog changes nothing.
+  form.AskOpenFileName = [this](std::string& name, uint8_t& filter) {
+    EXPECT_EQ(name, "*.BSY");
+    name = GoldenPath();
+    filter = 2;
+    return true;
+  };
+  EXPECT_TRUE(form.Dateiffnen1Click());
+  EXPECT_EQ(form.OpenFilterIndex, 2);
+  EXPECT_EQ(form.SystemFileName, GoldenPath());
+  form.AskOpenFileName = [](std::string& name, uint8_t&) { return name == "*.SBL" && false; };
+  EXPECT_FALSE(form.Dateiffnen1Click());
+  EXPECT_EQ(form.SystemFileName, GoldenPath());
 }
 
 TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
@@ -114,7 +135,7 @@ TEST_F(SaveTest, NewAsksForUnsavedChanges) {
   form.EndTime = 99;
   ui.QueueAnswer(IDCANCEL);
   form.Neu1Click();
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_EQ(form.BlockList.Count(), 15);
   ui.QueueAnswer(IDNO);
   form.Neu1Click();
   EXPECT_EQ(form.BlockList.Count(), 0);

@@ -1,7 +1,7 @@
 #pragma once
 // A main form wired to a scripted user, texts shown by number ("M1588"), a private temporary
-// folder, and a gain block class with one real export parameter, standing in for the real
-// "P" block so that optimisation and batch rows have something to attach to.
+// folder, and a gain block class with a real and an integer export parameter that tests may
+// put in place of the "P" block.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +59,6 @@ class TTestGainBlock : public model::TBlock {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetBlockCreator(313, &TTestGainBlock::Create);
     form.Ui = &ui;
     form.MessageText = [](int id) { return "M" + std::to_string(id); };
     form.OnPostCommand = [this](const std::string& c) { posted.push_back(c); };
@@ -70,8 +69,15 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
-    SetBlockCreator(313, nullptr);
+    if (gainReplaced) SetBlockCreator(313, previousCreator);
     std::filesystem::remove_all(dir);
+  }
+
+  // Type 313 creates the test gain block until the test ends.
+  void UseTestGainBlock() {
+    previousCreator = FindBlockClass(313)->Create;
+    SetBlockCreator(313, &TTestGainBlock::Create);
+    gainReplaced = true;
   }
 
   std::string Path(const std::string& name) const { return (dir / name).string(); }
@@ -91,6 +97,8 @@ class ShellTest : public ::testing::Test {
     return texts;
   }
 
+  TBlockCreator previousCreator = nullptr;
+  bool gainReplaced = false;
   TScriptedUiServices ui;
   TMainForm form;
   std::vector<std::string> posted;

@@ -163,7 +163,7 @@ TEST_F(StateTest, HistoryEntryAsksToSaveChanges) {
   EXPECT_EQ(form.BlockList.Count(), 0);
   ui.QueueAnswer(IDNO);
   EXPECT_TRUE(form.OpenHistoryEntry(1));
-  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_EQ(form.BlockList.Count(), 15);
   ASSERT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(ui.Boxes()[0].Text, "M1126");
   EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -183,6 +183,30 @@ TEST_F(StateTest, MissingHardwareLoaderLeavesEveryEntryPointNull) {
   EXPECT_EQ(form.HWLoaderFunctions.LD_CloseDriver, nullptr);
   form.FreeHardwareLoader();  // harmless without a library
   EXPECT_TRUE(ui.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velix::shell::test
+
+namespace velix::shell::test {
+namespace {
+
+TEST_F(StateTest, FormCreateReadsSettingsThenRunsTheCommandLine) {
+  TSettingsStore store(dir.string());
+  store.WriteString("Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Search Paths", "Path 1", "/opt/a");
+  form.ProgramDir = Path("prog") + "/";
+  form.EndTime = 5;
+  int updates = 0;
+  form.OnUpdateControls = [&] { ++updates; };
+  WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
+  form.FormCreate(store, {Path("x.bsy"), "/S"});
+  EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
+  EXPECT_EQ(form.EndTime, 20.0L);  // from the file, after the defaults
+  EXPECT_EQ(form.SearchPaths, (std::vector<std::string>{"/opt/a", form.ProgramDir}));
+  EXPECT_EQ(posted, std::vector<std::string>{"&Start"});
+  EXPECT_EQ(form.HistoryList[0], Path("x.bsy"));
+  EXPECT_GE(updates, 1);
+  EXPECT_FALSE(form.HWLoaderLib.Loaded());
 }
 
 }  // namespace

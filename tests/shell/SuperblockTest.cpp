@@ -9,6 +9,10 @@ namespace {
 
 class SuperblockTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    UseTestGainBlock();
+  }
   studies::TSuperblock* NewSuperblock(const std::string& file) {
     auto* sb = static_cast<studies::TSuperblock*>(form.CreateBlock(383, false, false, false, -1, false));
     sb->BlockName = "SB";
@@ -115,6 +119,26 @@ TEST_F(SuperblockTest, SimulateCopiesTheBoundInnerOutputs) {
   sb->Simulate(0, 0.1L);
   EXPECT_EQ(sb->Outputs[1], 4.5L);
   EXPECT_EQ(sb->Outputs[2], 0.0L);
+}
+
+// The goal index of a run comes from the last QUALITY block; an unconnected one gives 0.
+TEST_F(SuperblockTest, GoalIndexBlocks) {
+  EXPECT_EQ(form.FindQualityBlock(), nullptr);
+  model::TBlock* first = form.CreateBlock(451, false, false, false, -1, false);
+  model::TBlock* source = form.CreateBlock(313, false, false, false, -1, false);
+  model::TBlock* last = form.CreateBlock(451, false, false, false, -1, false);
+  source->Outputs[1] = 0.25L;
+  last->Inputs[1] = {source, 1};
+  first->Outputs[1] = 9;
+  first->Simulate(0, 0.1L);
+  last->Simulate(0, 0.1L);
+  EXPECT_EQ(form.CountQualityBlocks(), 2);
+  EXPECT_EQ(form.FindQualityBlock(), last);
+  EXPECT_EQ(first->Outputs[1], 0.0L);
+  EXPECT_EQ(last->Outputs[1], 0.25L);
+  source->Passive = true;
+  last->Simulate(0, 0.1L);
+  EXPECT_EQ(last->Outputs[1], 0.0L);
 }
 
 }  // namespace

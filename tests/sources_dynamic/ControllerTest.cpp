@@ -171,8 +171,12 @@ TEST(PID, LimitsWithHaltAndResetAntiWindup) {
       StepAll(form, k);
       if (k >= 10 && k < 30) {
         EXPECT_EQ(pid->Outputs[1], 1) << int(mode) << " " << k;
-        if (mode == 1) EXPECT_NEAR(pid->YI, 0.5L, kEps) << "P + I held at the limit";
-        if (mode == 0 && k >= 20) EXPECT_EQ(pid->YI, 1) << "I held inside the limits";
+        if (mode == 1) {
+          EXPECT_NEAR(pid->YI, 0.5L, kEps) << "P + I held at the limit";
+        }
+        if (mode == 0 && k >= 20) {
+          EXPECT_EQ(pid->YI, 1) << "I held inside the limits";
+        }
       }
     }
     // Step 30 still integrates the +1 latched at its start; then the error's sign shows.
@@ -204,7 +208,12 @@ TEST(AdaptivePID, FollowsItsSchedulingInputs) {
     }
     Wire(form, pid, 1, probe, 1);
     EXPECT_TRUE(RunSystem(form));
-    return std::make_pair((*probe)[1], pid);
+    // The form owns the block: hand back copies of what the checks need.
+    struct TResult {
+      std::vector<long double> Y;
+      long double KREff, TNEff, CI;
+    };
+    return TResult{(*probe)[1], pid->KREff, pid->TNEff, pid->CI};
   };
   TMainForm plainForm;
   SetRun(plainForm, 0.1L, 10, 0);
@@ -216,24 +225,22 @@ TEST(AdaptivePID, FollowsItsSchedulingInputs) {
   Wire(plainForm, e, 1, plain, 1);
   Wire(plainForm, plain, 1, probe, 1);
   ASSERT_TRUE(RunSystem(plainForm));
-  EXPECT_EQ(run(0, 0, 0, 0, false).first, (*probe)[1]);
-  EXPECT_EQ(run(0, 1, 1, 1, true).first, (*probe)[1]);
+  EXPECT_EQ(run(0, 0, 0, 0, false).Y, (*probe)[1]);
+  EXPECT_EQ(run(0, 1, 1, 1, true).Y, (*probe)[1]);
 
   // Additive with input 2 at -KR: no P part and no integration, only the derivative part.
-  auto [y, pid] = run(1, -2, 0, 1, true);
-  EXPECT_EQ(pid->KREff, 0);
-  EXPECT_EQ(pid->CI, 0);
-  EXPECT_EQ(y.back(), 0);
+  const auto additive = run(1, -2, 0, 1, true);
+  EXPECT_EQ(additive.KREff, 0);
+  EXPECT_EQ(additive.CI, 0);
+  EXPECT_EQ(additive.Y.back(), 0);
   // Input 3 at 0, multiplicative: TN is kept at 1e-20, the coefficient large but finite.
-  auto [y3, pid3] = run(0, 1, 0, 1, true);
-  EXPECT_EQ(pid3->TNEff, 1e-20L);
-  EXPECT_TRUE(std::isfinite(pid3->CI));
+  const auto tnZero = run(0, 1, 0, 1, true);
+  EXPECT_EQ(tnZero.TNEff, 1e-20L);
+  EXPECT_TRUE(std::isfinite(tnZero.CI));
   // Input 5 at 0.5 halves both limits: held at 5.
-  auto [y5, pid5] = run(0, 1, 1, 0.5L, true);
-  EXPECT_EQ(y5.back(), 5);
+  EXPECT_EQ(run(0, 1, 1, 0.5L, true).Y.back(), 5);
   // Input 2 at 3, multiplicative: three times the gain.
-  auto [y2, pid2] = run(0, 3, 1, 1, true);
-  EXPECT_EQ(pid2->KREff, 6);
+  EXPECT_EQ(run(0, 3, 1, 1, true).KREff, 6);
 }
 
 TEST(IndustrialPID, EqualsThePidOnTheErrorAndFollowsSlidersAndManualMode) {

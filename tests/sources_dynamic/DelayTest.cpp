@@ -88,7 +88,9 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
     ASSERT_TRUE(RunSystem(form, ui));
     EXPECT_TRUE(ui.Boxes().empty());
     SetSourceUi(&form, nullptr);
-    if (c.SampleIsStep) EXPECT_EQ(ud->T, c.H);
+    if (c.SampleIsStep) {
+      EXPECT_EQ(ud->T, c.H);
+    }
     const int p = c.Period;
     for (int ch = 1; ch <= 5; ++ch) {
       const auto& y = (*probe)[ch];
@@ -101,20 +103,34 @@ TEST(UnitDelay, SamplesAndHoldsEachChannel) {
 }
 
 TEST(UnitDelay, SampleTimeThatIsNoMultipleOfTheStepAsks) {
-  for (int answer : {IDYES, IDNO}) {
-    TMainForm form;
-    UseNumberedTexts();
-    SetRun(form, 0.1L, 10, 0);
-    auto* ud = Add(form, new TUnitDelay(&form));
-    ud->T = 0.25L;
-    TScriptedUiServices ui;
-    ui.QueueAnswer(answer);
-    SetSourceUi(&form, &ui);
-    EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].Text, "UNITDELAY: #1106");
-    EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
-    SetSourceUi(&form, nullptr);
+  // The unit delay and the z-transfer function ask the same question; 0.3 = 3 h passes.
+  for (bool z : {false, true}) {
+    for (int answer : {IDYES, IDNO}) {
+      TMainForm form;
+      UseNumberedTexts();
+      SetRun(form, 0.1L, 10, 0);
+      model::TBlock* b;
+      if (z) {
+        auto* ok = Add(form, new TZTransFct(&form));
+        ok->T = 0.3L;
+        auto* ztf = Add(form, new TZTransFct(&form));
+        ztf->T = 0.25L;
+        b = ztf;
+      } else {
+        auto* ud = Add(form, new TUnitDelay(&form));
+        ud->T = 0.25L;
+        b = ud;
+      }
+      TScriptedUiServices ui;
+      ui.QueueAnswer(answer);
+      SetSourceUi(&form, &ui);
+      EXPECT_EQ(RunSystem(form, ui), answer == IDYES);
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].Text, b->BlockName + ": #1106");
+      EXPECT_EQ(ui.Boxes()[0].Caption, "#1001");
+      EXPECT_EQ(ui.Boxes()[0].Flags, MB_YESNO | MB_ICONQUESTION);
+      SetSourceUi(&form, nullptr);
+    }
   }
 }
 

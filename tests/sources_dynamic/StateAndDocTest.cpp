@@ -3,8 +3,13 @@
 
 #include <map>
 
+#include "platform/RecordingCanvas.h"
+
 #include "RunFixture.h"
 #include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/DglSys.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/PID.h"
@@ -108,8 +113,9 @@ TEST(StateFiles, StatesComeBackThroughTheirKeys) {
     for (int i = 1; i <= b->Order; ++i)
       EXPECT_NEAR(At(b->X, i), At(x, i), rel * (1 + std::fabs(At(x, i))))
           << b->TypeName << " x" << i;
-    if (b->TypeName != "LEADLAG")  // its own initial-output formula differs by design
+    if (b->TypeName != "LEADLAG") {  // its own initial-output formula differs by design
       EXPECT_NEAR(b->Outputs[1], y, 10 * rel * (1 + std::fabs(y))) << b->TypeName;
+    }
   }
   // A missing key takes the stored initial value.
   auto* pt1 = static_cast<TPT1*>(blocks[0]);
@@ -147,4 +153,28 @@ TEST(Documentation, ParameterTextsInOrder) {
   ztf->T = 0.25L;
   EXPECT_EQ(DocOf(*ztf), "Z\\'E4hlergrad\\~=\\~0  Nennergrad\\~=\\~1  b(0)\\~=\\~1  a(0)\\~=\\~1"
                          "  a(1)\\~=\\~1  Abtastzeit\\~=\\~0.25");
+}
+
+TEST(PinLabels, FacesLabelTheirPinsOnScreenAndOnOtherCanvases) {
+  TMainForm form;
+  auto* resi = Add(form, new TResInt(&form));
+  auto* ada = Add(form, new TAdaPID(&form));
+  auto* indu = Add(form, new TInduPID(&form));
+  auto* ode = Add(form, new TDglSys(&form));
+  ode->Order = 2, ode->StatesAsOutputs = true, ode->NumOutputs = 3;
+  const std::vector<std::pair<model::TBlock*, std::vector<std::string>>> cases = {
+      {resi, {"\"E\"", "\"R\""}},
+      {ada, {"\"E\"", "\"P\"", "\"I\"", "\"D\"", "\"S\""}},
+      {indu, {"\"w\"", "\"x\"", "\"y\""}},
+      {ode, {"\"y\"", "\"x1\"", "\"x2\""}},
+  };
+  for (const auto& [block, labels] : cases) {
+    TRecordingCanvas screen, other;
+    block->Paint(screen, false);
+    block->PaintTo(other, 1, 1.0L, 1, 0, 0, true);
+    for (const auto& label : labels) {
+      EXPECT_NE(screen.Text().find(label), std::string::npos) << block->TypeName << " " << label;
+      EXPECT_NE(other.Text().find(label), std::string::npos) << block->TypeName << " " << label;
+    }
+  }
 }
