@@ -1,7 +1,8 @@
 #include "blocks/display/DigitalDisplay.h"
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -14,6 +15,14 @@ namespace velix::display {
 TDigitalDisplay::TDigitalDisplay(TMainForm* owner, bool passive, int32_t parentIndex)
     : TOutputBlock(owner, "DIGITALANZEIGE", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
   CreateWindow("DIGITALANZEIGE", 400, 350, 150, 75, true);
+}
+
+void TDigitalDisplay::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
 }
 
 void TDigitalDisplay::WriteToFile(rtl::TTextWriter& file) {
@@ -52,12 +61,12 @@ void TDigitalDisplay::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TDigitalDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  blocks::WriteDocText(file, "Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
-  if (!UnitText.empty()) blocks::WriteDocText(file, "  Einheit: " + UnitText);
+  WriteRtfText(file, "Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
+  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
   if (AutoFormat == 1)
-    blocks::WriteDocText(file, "  Zahlen-Darstellung: autom.");
+    WriteRtfText(file, "  Zahlen-Darstellung: autom.");
   else
-    blocks::WriteDocText(file, "  Zahlen-Darstellung: " + std::to_string(TotalDigits) + "." +
+    WriteRtfText(file, "  Zahlen-Darstellung: " + std::to_string(TotalDigits) + "." +
                                    std::to_string(Decimals));
 }
 

@@ -35,6 +35,7 @@ class TDigitalDisplay : public TOutputBlock {
   // Set by the step when the digits must be drawn again (the value changed).
   bool DigitsChanged = true;
 
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;

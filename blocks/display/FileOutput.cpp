@@ -1,7 +1,8 @@
 #include "blocks/display/FileOutput.h"
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -35,6 +36,11 @@ std::string TFileOutput::ResolveBatchName(const std::string& name) const {
   const TSinkEnvironment& env = SinkEnvironment(Owner());
   if (env.BatchRunActive) result.insert(at, std::to_string(env.BatchRunNumber));
   return result;
+}
+
+void TFileOutput::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
 }
 
 void TFileOutput::WriteToFile(rtl::TTextWriter& file) {
@@ -72,9 +78,9 @@ void TFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  blocks::WriteDocText(file, "Ausgabedatei: " + DocFileName(FileName));
-  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
-  blocks::WriteDocText(file, Offline == 1 ? "  Datenspeicherung: offline" : "  Datenspeicherung: online");
+  WriteRtfText(file, "Ausgabedatei: " + DocFileName(FileName));
+  WriteRtfText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  WriteRtfText(file, Offline == 1 ? "  Datenspeicherung: offline" : "  Datenspeicherung: online");
 }
 
 bool TFileOutput::CanSimulate() {

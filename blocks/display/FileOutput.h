@@ -22,6 +22,7 @@ class TFileOutput : public model::TBlock {
   long double ElapsedSinceOutput = 0;
   TExtendedList BufferedValues;
 
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;

@@ -3,7 +3,8 @@
 #include "blocks/display/MessageList.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -11,8 +12,19 @@
 
 namespace velix::display {
 
+bool HasMessageBlock(const TMainForm& form) {
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    if (model::BlockListItem(form.BlockList, i)->TypeId == TVeMessage::kTypeId) return true;
+  return false;
+}
+
 TVeMessage::TVeMessage(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "MESSAGE", kTypeId, 1, 0, 0, 0, 34, 34, passive, parentIndex) {}
+
+void TVeMessage::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
 
 void TVeMessage::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
@@ -53,12 +65,12 @@ void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
 
 void TVeMessage::WriteParToDocFile(rtl::TTextWriter& file) {
   if (OnActive) {
-    blocks::WriteDocText(file, "Meldung Low->High: " + OnMessage);
-    blocks::WriteDocText(file, "  Priorität: " + std::to_string(OnPriority) + "   ");
+    WriteRtfText(file, "Meldung Low->High: " + OnMessage);
+    WriteRtfText(file, "  Priorität: " + std::to_string(OnPriority) + "   ");
   }
   if (OffActive) {
-    blocks::WriteDocText(file, "Meldung High->Low: " + OffMessage);
-    blocks::WriteDocText(file, "  Priorität: " + std::to_string(OffPriority));
+    WriteRtfText(file, "Meldung High->Low: " + OffMessage);
+    WriteRtfText(file, "  Priorität: " + std::to_string(OffPriority));
   }
 }
 

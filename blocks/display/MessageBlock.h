@@ -20,6 +20,7 @@ class TVeMessage : public model::TBlock {
   std::string OnWavFile, OffWavFile;
   bool InputHigh = false, WasHigh = false;
 
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
@@ -33,5 +34,9 @@ class TVeMessage : public model::TBlock {
   bool InputState() const;
   void AddEntry(const std::string& text, uint8_t priority, bool play, const std::string& wav);
 };
+
+// Whether the diagram holds a message block (the printout and the automatic showing of the
+// message window depend on it).
+bool HasMessageBlock(const TMainForm& form);
 
 }  // namespace velix::display

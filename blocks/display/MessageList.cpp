@@ -35,11 +35,13 @@ void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wav
   if (Options.Beep && Ui) Ui->Beep();
 }
 
-bool TMessageList::OpenOutputs(bool hasMessageBlock) {
+bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) {
   printout_.clear();
   printing_ = Options.OnlinePrint && hasMessageBlock;
-  if (Options.OnlineSave) return log_.Rewrite(Options.FileName);
-  return true;
+  if (!Options.OnlineSave) return true;
+  std::string name = HostFileName(Options.FileName);
+  if (!folder.empty() && !name.empty() && name.front() != '/') name = folder + "/" + name;
+  return log_.Rewrite(name);
 }
 
 void TMessageList::CloseOutputs() {

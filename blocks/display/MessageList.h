@@ -56,9 +56,10 @@ class TMessageList {
   // EInOutError (the run ends like at any block fault).
   void Add(const TMessageEntry& e, bool play, const std::string& wavFile);
 
-  // Run start: the log is created anew when OnlineSave; a printout is started when
-  // OnlinePrint and the diagram has a message block. False when the log cannot be created.
-  bool OpenOutputs(bool hasMessageBlock);
+  // Run start: the log is created anew when OnlineSave (a relative name in `folder`, the
+  // working directory); a printout is started when OnlinePrint and the diagram has a message
+  // block. False when the log cannot be created.
+  bool OpenOutputs(bool hasMessageBlock, const std::string& folder = {});
   // Run end: closes the log, hands the printout over.
   void CloseOutputs();
   bool LogOpen() const { return log_.IsOpen(); }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "blocks/display/MessageList.h"
+#include "model/Block.h"
 
 namespace velix::display {
 namespace {
@@ -34,6 +35,11 @@ void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env) {
     return;
   }
   States()[form].Registered = env;
+}
+
+void ShowParameterDialog(model::TBlock& block) {
+  const TSinkEnvironment& env = SinkEnvironment(block.Owner());
+  if (env.ShowDialog) env.ShowDialog(block);
 }
 
 TMessageList& MessagesOf(const TMainForm* form) {

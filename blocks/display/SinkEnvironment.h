@@ -12,6 +12,10 @@
 
 #include "platform/rtl/DateTime.h"
 
+namespace velix::model {
+class TBlock;
+}
+
 namespace velix {
 class TMainForm;
 }
@@ -33,6 +37,8 @@ struct TSinkEnvironment {
   // Gives an output block its window; unset in headless runs (the block then keeps only
   // its window data).
   std::function<void(TOutputBlock&)> CreateView;
+  // Shows the block's parameter dialog modally; unset without a user interface.
+  std::function<void(model::TBlock&)> ShowDialog;
   TMessageList* Messages = nullptr;  // null: the form's own list
 };
 
@@ -41,5 +47,7 @@ TSinkEnvironment& SinkEnvironment(const TMainForm* form);
 void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env);
 // The message list of a form (the registered one, else one kept per form).
 TMessageList& MessagesOf(const TMainForm* form);
+// The block's parameter dialog through the environment (nothing without a user interface).
+void ShowParameterDialog(model::TBlock& block);
 
 }  // namespace velix::display

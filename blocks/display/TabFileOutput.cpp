@@ -5,8 +5,10 @@
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
+#include "model/Connection.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -92,6 +94,35 @@ std::string TTabFileOutput::ClockText() const {
   return PadTo(s, 24);
 }
 
+void TTabFileOutput::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
+bool TTabFileOutput::SetDataInputCount(int m) {
+  const int n = DataInputs();
+  if (m < 1 || m > 49) return false;
+  for (int i = m + 1; i <= n; ++i) {
+    if (Inputs[i].Source != nullptr) {
+      blocks::SourceMessageBox(*this, LoadResString(1105), LoadResString(1100), MB_ICONERROR);
+      return false;
+    }
+  }
+  if (m == n) return true;
+  if (Inputs[n + 1].Source != nullptr) {
+    model::TConnList& conns = Owner()->ConnList;
+    for (int32_t k = 0; k < conns.Count(); ++k) {
+      model::TConnection* c = model::ConnListItem(conns, k);
+      if (c->DestBlock == this && c->DestInput == n + 1) c->DestInput = m + 1;
+    }
+    Inputs[m + 1] = Inputs[n + 1];
+    Inputs[n + 1] = {};
+  }
+  NumInputs = static_cast<uint8_t>(m + 1);
+  UpdateSize();
+  return true;
+}
+
 void TTabFileOutput::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(FileName);
@@ -135,16 +166,16 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
   std::string name;
   for (char c : rtl::AnsiUpperCase(FileName)) name += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  blocks::WriteDocText(file, "Ausgabedatei: " + name);
-  blocks::WriteDocText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
+  WriteRtfText(file, "Ausgabedatei: " + name);
+  WriteRtfText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
   static const char* const kTime[] = {nullptr, "  Zeitwerte: Simulationszeit", "  Zeitwerte: Uhrzeit",
                                       "  Zeitwerte: Uhrzeit/Datum"};
-  if (TimeColumn >= 1 && TimeColumn <= 3) blocks::WriteDocText(file, kTime[TimeColumn]);
-  blocks::WriteDocText(file, SemicolonSeparator ? "  Spaltentrennzeichen: Semikolon" : "  Spaltentrennzeichen: Tabulator");
-  blocks::WriteDocText(file, FirstColumnComma ? "  Erste Spalte: Komma" : "  Erste Spalte: Punkt");
-  blocks::WriteDocText(file, OtherColumnsComma ? "  Weitere Spalten: Komma" : "  Weitere Spalten: Punkt");
-  blocks::WriteDocText(file, EdgeTrigger ? "  Triggerung: positive Flanke" : "  Triggerung: statischer High-Pegel");
-  blocks::WriteDocText(file, AutoFormat ? std::string("  Zahlen-Darstellung: autom.")
+  if (TimeColumn >= 1 && TimeColumn <= 3) WriteRtfText(file, kTime[TimeColumn]);
+  WriteRtfText(file, SemicolonSeparator ? "  Spaltentrennzeichen: Semikolon" : "  Spaltentrennzeichen: Tabulator");
+  WriteRtfText(file, FirstColumnComma ? "  Erste Spalte: Komma" : "  Erste Spalte: Punkt");
+  WriteRtfText(file, OtherColumnsComma ? "  Weitere Spalten: Komma" : "  Weitere Spalten: Punkt");
+  WriteRtfText(file, EdgeTrigger ? "  Triggerung: positive Flanke" : "  Triggerung: statischer High-Pegel");
+  WriteRtfText(file, AutoFormat ? std::string("  Zahlen-Darstellung: autom.")
                                         : "  Zahlen-Darstellung: " + std::to_string(FixedWidth) + "." +
                                               std::to_string(FixedDecimals));
 }

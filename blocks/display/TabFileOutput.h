@@ -38,6 +38,7 @@ class TTabFileOutput : public model::TBlock {
   void Paint(TCanvas& canvas, bool headerOnly) override;
   void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
                int offsetY, bool whiteFill) override;
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;
@@ -51,6 +52,9 @@ class TTabFileOutput : public model::TBlock {
   std::string ResolveFileName() const;
   std::string NumberText(long double value, size_t width, bool comma) const;
   std::string ClockText() const;
+  // The dialog's new number of data inputs (1..49). Refused with message 1105 when a data input
+  // that would go is wired; otherwise a wired trigger's connection moves to the new last input.
+  bool SetDataInputCount(int m);
   // Pin labels: "1".."9", two digits joined by "&" from 10 on, "C" for the trigger.
   std::string PinLabels() const;
 

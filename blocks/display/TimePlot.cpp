@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
@@ -68,6 +69,14 @@ model::TBlock* TZeitverlauf::SourceChanged() {
   return r;
 }
 
+void TZeitverlauf::GetParameter() {
+  ShowParameterDialog(*this);
+  Window.Caption = BlockName;
+  TBlock::GetParameter();
+  InvalidateView();
+  NotifyWindow();
+}
+
 void TZeitverlauf::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(static_cast<int>(Plot.ManualScaling));
@@ -124,15 +133,15 @@ void TZeitverlauf::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TZeitverlauf::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  blocks::WriteDocText(file, std::string("Skalierung: ") + (Plot.ManualScaling == 1 ? "manuell" : "auto"));
-  blocks::WriteDocText(file, "  tmin\\~=\\~" + rtl::GeneralRealText(Plot.TMin));
-  blocks::WriteDocText(file, "  tmax\\~=\\~" + rtl::GeneralRealText(Plot.TMax));
+  WriteRtfText(file, std::string("Skalierung: ") + (Plot.ManualScaling == 1 ? "manuell" : "auto"));
+  WriteRtfText(file, "  tmin\\~=\\~" + rtl::GeneralRealText(Plot.TMin));
+  WriteRtfText(file, "  tmax\\~=\\~" + rtl::GeneralRealText(Plot.TMax));
   if (Plot.ManualScaling != 1) return;
   for (int i = 1; i <= 3; ++i) {
-    blocks::WriteDocText(file, "  Eingang:\\~" + std::to_string(i));
-    blocks::WriteDocText(file, "  ymin\\~=\\~" + rtl::GeneralRealText(Plot.YMin[i]));
-    blocks::WriteDocText(file, "  ymax\\~=\\~" + rtl::GeneralRealText(Plot.YMax[i]));
-    blocks::WriteDocText(file, std::string("  Skalierung:\\~") + (Plot.LogScale[i] == 1 ? "logarithmisch" : "linear"));
+    WriteRtfText(file, "  Eingang:\\~" + std::to_string(i));
+    WriteRtfText(file, "  ymin\\~=\\~" + rtl::GeneralRealText(Plot.YMin[i]));
+    WriteRtfText(file, "  ymax\\~=\\~" + rtl::GeneralRealText(Plot.YMax[i]));
+    WriteRtfText(file, std::string("  Skalierung:\\~") + (Plot.LogScale[i] == 1 ? "logarithmisch" : "linear"));
   }
 }
 

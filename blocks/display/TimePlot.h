@@ -57,6 +57,7 @@ class TZeitverlauf : public TOutputBlock {
                int offsetY, bool whiteFill) override;
   void ConnectionChanged() override;
   model::TBlock* SourceChanged() override;
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/MessageForm.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/BuiltBlockClasses.h"
@@ -52,13 +55,23 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   f.OnHistoryChanged = [this] {
     if (panel_) panel_->RebuildHistoryMenu();
   };
-  if (!options_.Unattended)
-    f.AskSaveFileName = [this](std::string& name) {
-      const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QString(), "Systemdateien (*.BSY *.bsy)");
-      if (chosen.isEmpty()) return false;
-      name = chosen.toStdString();
-      return true;
+  if (!options_.Unattended) {
+    auto ask = [](bool save) {
+      return [save](std::string& name, uint8_t& filter) {
+        static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
+        QString selected = filters[filter == 2 ? 1 : 0];
+        const QString all = filters[0] + ";;" + filters[1];
+        const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), all, &selected)
+                                    : QFileDialog::getOpenFileName(nullptr, QString(), QString(), all, &selected);
+        if (chosen.isEmpty()) return false;
+        name = chosen.toStdString();
+        filter = selected == filters[1] ? 2 : 1;
+        return true;
+      };
     };
+    f.AskOpenFileName = ask(false);
+    f.AskSaveFileName = ask(true);
+  }
 
   if (options_.ShowSplash) {
     TLogoForm splash;
@@ -78,15 +91,20 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   BuildMenu();
   BindHandlers();
 
-  f.SetDefaults();
   f.ProgramDir = options_.ProgramDir.empty() ? ProgramFolder().toStdString() : options_.ProgramDir;
   if (options_.ReadSettings) {
     TSettingsStore store;
-    f.ReadRuntimeSettings(store);
+    f.FormCreate(store, {});  // the command line follows once the other windows exist
   } else {
+    f.SetDefaults();
     f.SearchPaths.push_back(f.ProgramDir);
   }
-  f.BindHardwareLoader();
+
+  // The display blocks get their windows; a batch job keeps only their data.
+  display::SetSinkEnvironment(form_.get(), &sinkEnv_);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
+  if (!options_.Unattended) display::ui::InstallDisplayViews(sinkEnv_, this);
 
   env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
   run_ = std::make_unique<TQtSimulationRun>(*this, f, *ui_, *clock_, *env_);
@@ -94,6 +112,9 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
 }
 
 TMainWindow::~TMainWindow() {
+  // The blocks' windows go with the blocks, before the environment they were made through.
+  form_->ClearModel();
+  display::SetSinkEnvironment(form_.get(), nullptr);
   for (QObject* child : findChildren<QSocketNotifier*>()) delete child;
 }
 
@@ -149,6 +170,7 @@ void TMainWindow::BindHandlers() {
   Bind(kCmdPause, [this] { run_->PauseEinzelschrittmodus1Click(); });
   Bind(kCmdSingleStep, [this] { run_->Einzelschrittausfhren1Click(); });
   Bind("S&ystemzustand in Anfangswerte", [this] { run_->SystemzustandinAnfangswerte1Click(); });
+  Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
 }
 
@@ -202,6 +224,7 @@ shell::TControlContext TMainWindow::Context() const {
 
 void TMainWindow::UpdateControls() {
   states_ = shell::ComputeControlStates(*form_, Context());
+  sinkEnv_.SystemFileName = form_->SystemFileName;
   if (states_.TitleChanged) QGuiApplication::setApplicationDisplayName(QString::fromStdString(states_.ApplicationTitle));
   setWindowTitle("VELIX");
   ApplyStates();
@@ -347,6 +370,12 @@ void TMainWindow::Beenden1Click() {
   Quit(options_.Unattended || form_->CloseAfterRun ? exitStatus_ : 0);
 }
 
+void TMainWindow::MeldungenAlarme1Click() {
+  if (!messages_) return;
+  messages_->showNormal();
+  messages_->raise();
+}
+
 void TMainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   Beenden1Click();
@@ -356,16 +385,13 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 
 void TMainWindow::Dateiffnen1Click() {
   TMainForm& f = *form_;
-  // The open system is what the running steps work on: no other file while it runs.
+  // The open system is what the running steps work on: no other file while it runs, whoever
+  // asks (menu, panel, system command).
   if (f.Running) {
     f.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
     return;
   }
-  if (options_.Unattended) return;
-  const QString name = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                                    "Systemdateien (*.BSY *.bsy);;Superblockdateien (*.SBL *.sbl)");
-  if (name.isEmpty()) return;
-  f.OpenSystemFile(name.toStdString(), false, false);
+  f.Dateiffnen1Click();
   UpdateControls();
 }
 
@@ -380,13 +406,12 @@ void TMainWindow::Neu1Click() {
 }
 
 void TMainWindow::Dateispeichern1Click() {
-  form_->Save();
+  form_->Dateispeichern1Click();
   UpdateControls();
 }
 
 void TMainWindow::Dateispeichernunter1Click() {
-  std::string name;
-  if (form_->AskSaveFileName && form_->AskSaveFileName(name)) form_->SaveAs(name);
+  form_->Dateispeichernunter1Click();
   UpdateControls();
 }
 

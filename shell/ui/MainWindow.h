@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "blocks/display/SinkEnvironment.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/CommandTable.h"
@@ -21,6 +22,10 @@
 class QAction;
 class QProgressBar;
 class QSocketNotifier;
+
+namespace velix::display::ui {
+class TMessageForm;
+}
 
 namespace velix::ui {
 
@@ -73,6 +78,8 @@ class TMainWindow : public QMainWindow {
   void ApplyCommandLine(const std::vector<std::string>& args);
   void SetControlPanel(TRTControlForm* panel) { panel_ = panel; }
   void SetBackForm(TBackForm* back) { back_ = back; }
+  void SetMessageForm(display::ui::TMessageForm* messages) { messages_ = messages; }
+  display::ui::TMessageForm* MessageForm() const { return messages_; }
   TRTControlForm* ControlPanel() const { return panel_; }
   TBackForm* BackForm() const { return back_; }
 
@@ -95,6 +102,7 @@ class TMainWindow : public QMainWindow {
   void Dateispeichern1Click();
   void Dateispeichernunter1Click();
   void Beenden1Click();
+  void MeldungenAlarme1Click();
   void OpenHistoryEntry(int n);
   bool RunSimulation();  // the run command with its pacing thread
 
@@ -133,6 +141,8 @@ class TMainWindow : public QMainWindow {
   shell::TControlStates states_;
   TRTControlForm* panel_ = nullptr;
   TBackForm* back_ = nullptr;
+  display::ui::TMessageForm* messages_ = nullptr;
+  display::TSinkEnvironment sinkEnv_;
   TKXStatusBar* statusBar_ = nullptr;
   QProgressBar* progress_ = nullptr;
   shell::TRemoteControlServer remote_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QProgressBar>
 
+#include "blocks/display/ui/MessageForm.h"
 #include "foundation/ui/ToolBar.h"
 #include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
@@ -35,6 +36,22 @@ void TQtRunEnvironment::EnableSingleStep(bool enabled) {
 void TQtRunEnvironment::ProcessMessages() { window_.ProcessRunEvents(); }
 
 void TQtRunEnvironment::PostClose() { window_.PostCommand(shell::kCmdQuit); }
+
+void TQtRunEnvironment::ClearMessages() {
+  if (auto* m = window_.MessageForm()) m->ClearMessages();
+}
+
+void TQtRunEnvironment::LockFileOptions() {
+  if (auto* m = window_.MessageForm()) m->LockFileOptions();
+}
+
+void TQtRunEnvironment::UnlockFileOptions() {
+  if (auto* m = window_.MessageForm()) m->UnlockFileOptions();
+}
+
+void TQtRunEnvironment::ShowMessageWindow() {
+  if (hasUser_) window_.MeldungenAlarme1Click();
+}
 
 bool TQtSimulationRun::Start1Click() { return window_.RunSimulation(); }
 

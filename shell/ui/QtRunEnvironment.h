@@ -21,6 +21,10 @@ class TQtRunEnvironment : public shell::TRunEnvironment {
   void EnableSingleStep(bool enabled) override;
   void ProcessMessages() override;
   void PostClose() override;
+  void ClearMessages() override;
+  void LockFileOptions() override;
+  void UnlockFileOptions() override;
+  void ShowMessageWindow() override;
 
  private:
   TMainWindow& window_;

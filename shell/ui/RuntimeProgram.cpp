@@ -8,6 +8,8 @@ namespace velix::ui {
 void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
                             const std::string& socketPath) {
   Main = std::make_unique<TMainWindow>(options);
+  Messages = std::make_unique<display::ui::TMessageForm>(display::MessagesOf(&Main->Form()));
+  Main->SetMessageForm(Messages.get());
   Back = std::make_unique<TBackForm>(*Main);
   Main->SetBackForm(Back.get());
   Panel = std::make_unique<TRTControlForm>(*Main);
@@ -24,8 +26,10 @@ TRuntimeProgram::~TRuntimeProgram() {
   if (Main) {
     Main->SetControlPanel(nullptr);
     Main->SetBackForm(nullptr);
+    Main->SetMessageForm(nullptr);
   }
   Panel.reset();
+  Messages.reset();
   Back.reset();
   Main.reset();
 }

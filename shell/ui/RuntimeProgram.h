@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/display/ui/MessageForm.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
 
@@ -15,6 +16,7 @@ namespace velix::ui {
 struct TRuntimeProgram {
   std::unique_ptr<TMainWindow> Main;
   std::unique_ptr<TBackForm> Back;
+  std::unique_ptr<display::ui::TMessageForm> Messages;
   std::unique_ptr<TRTControlForm> Panel;
 
   // `socketPath` empty: the user's default path; "-": no socket.

@@ -1,6 +1,6 @@
 // The digital display's number texts, trend and second line, and the refused zero factor.
 #include "blocks/display/DigitalDisplay.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {

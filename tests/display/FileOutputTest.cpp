@@ -6,7 +6,8 @@
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TimePlot.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "platform/rtl/RealText.h"
 #include "tests/display/DisplayFixture.h"
@@ -36,15 +37,16 @@ std::vector<TSimLine> ReadSim(const std::string& name) {
   return lines;
 }
 
-// A constant 2 (the constant block cannot be linked beside the lag blocks yet) -> PT1 (K 1.5, T 0.5, exact discretisation) -> file output and time plot.
+// Constant 2 -> PT1 (K 1.5, T 0.5, exact discretisation) -> file output and time plot.
 struct TPt1Diagram {
   TDisplayForm F;
-  TSignal* Const;
+  blocks::TConst* Const;
   blocks::TPT1* Lag;
   TFileOutput* Out;
   TZeitverlauf* Plot;
   TPt1Diagram() {
-    Const = Add(F.Form, new TSignal(&F.Form, [](long double) { return 2.0L; }));
+    Const = Add(F.Form, new blocks::TConst(&F.Form, 0, 0, false, -1));
+    Const->C = 2;
     Lag = Add(F.Form, new blocks::TPT1(&F.Form));
     Out = Add(F.Form, new TFileOutput(&F.Form));
     Plot = Add(F.Form, new TZeitverlauf(&F.Form));

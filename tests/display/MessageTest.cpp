@@ -70,5 +70,40 @@ TEST(MessageList, LinesLogAndFile) {
   list.CloseOutputs();
 }
 
+// The run environment of the program hands the message steps of a run to the message list.
+struct TMessageEnvironment : shell::TRunEnvironment {
+  TMainForm& Form;
+  std::vector<std::string> Calls;
+  explicit TMessageEnvironment(TMainForm& f) : Form(f) {}
+  void ClearMessages() override { Calls.push_back("clear"), MessagesOf(&Form).Clear(); }
+  void LockFileOptions() override { Calls.push_back("lock"), MessagesOf(&Form).LockFileOptions(); }
+  void UnlockFileOptions() override { Calls.push_back("unlock"), MessagesOf(&Form).UnlockFileOptions(); }
+  void OpenMessageLog() override { Calls.push_back("open"), MessagesOf(&Form).OpenOutputs(HasMessageBlock(Form)); }
+  void CloseMessageLog() override { Calls.push_back("close"), MessagesOf(&Form).CloseOutputs(); }
+};
+
+TEST(MessageList, EachRunWritesItsOwnLog) {
+  TDisplayForm f;
+  TMessageList list;
+  f.Env.Messages = &list;
+  list.Options.FileName = f.File("meldungen.log");
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t > 0.15L ? 5.0L : 0.0L; }));
+  auto* m = Add(f.Form, new TVeMessage(&f.Form));
+  Wire(f.Form, src, 1, m, 1);
+  blocks::test::SetRun(f.Form, 0.1L, 3, 0);
+  f.Form.MsgAutoClear = false;
+  for (int run = 0; run < 2; ++run) {
+    TMessageEnvironment env(f.Form);
+    TScriptedUiServices ui;
+    TFakeClock clock;
+    shell::TSimulationRun r(f.Form, ui, clock, env);
+    ASSERT_TRUE(r.RunToEnd());
+    EXPECT_EQ(env.Calls, (std::vector<std::string>{"lock", "open", "close", "unlock"}));
+  }
+  EXPECT_EQ(list.Entries.size(), 2u);  // kept: no automatic clearing
+  EXPECT_EQ(ReadBytes(list.Options.FileName), MessageLine(list.Entries[1]) + "\r\n");  // created anew per run
+  EXPECT_FALSE(list.FileOptionsLocked());
+}
+
 }  // namespace
 }  // namespace velix::display::test

@@ -123,5 +123,37 @@ TEST(DisplayRecords, FileOutputsRoundTrip) {
   EXPECT_EQ(v->FixedDecimals, 3);
 }
 
+std::string DocOf(model::TBlock& b) {
+  rtl::TTextWriter w;
+  b.WriteParToDocFile(w);
+  return w.Bytes();
+}
+
+// Sinks document themselves only with the documentation option for sinks; the message block
+// always does.
+TEST(DisplayRecords, DocumentationTexts) {
+  TDisplayForm f;
+  auto* out = Add(f.Form, new TFileOutput(&f.Form));
+  auto* tab = Add(f.Form, new TTabFileOutput(&f.Form));
+  auto* disp = Add(f.Form, new TDigitalDisplay(&f.Form));
+  auto* plot = Add(f.Form, new TZeitverlauf(&f.Form));
+  auto* msg = Add(f.Form, new TVeMessage(&f.Form));
+  out->FileName = "c:\\tmp\\a.sim", out->Offline = 1;
+  tab->TimeColumn = 3, tab->EdgeTrigger = true;
+  disp->AutoFormat = 0;
+  msg->OnPriority = 2, msg->OffActive = false;
+  for (model::TBlock* b : std::initializer_list<model::TBlock*>{out, tab, disp, plot}) EXPECT_EQ(DocOf(*b), "") << b->TypeName;
+  EXPECT_EQ(DocOf(*msg), "Meldung Low->High: ON  Priorit\\'E4t: 2   ");
+  f.Env.DocSinks = true;
+  const std::string o = DocOf(*out), t = DocOf(*tab), d = DocOf(*disp), p = DocOf(*plot);
+  EXPECT_NE(o.find("Ausgabedatei: C:\\\\TMP\\\\A.SIM"), std::string::npos) << o;
+  EXPECT_NE(o.find("  Datenspeicherung: offline"), std::string::npos) << o;
+  EXPECT_NE(t.find("  Zeitwerte: Uhrzeit/Datum  Spaltentrennzeichen: Tabulator  Erste Spalte: Komma"), std::string::npos) << t;
+  EXPECT_NE(t.find("  Triggerung: positive Flanke  Zahlen-Darstellung: autom."), std::string::npos) << t;
+  EXPECT_NE(d.find("  Zahlen-Darstellung: 7.2"), std::string::npos) << d;
+  EXPECT_EQ(p.substr(0, 46), "Skalierung: manuell  tmin\\~=\\~0  tmax\\~=\\~10  ");
+  EXPECT_NE(p.find("  Eingang:\\~3  ymin\\~=\\~-1  ymax\\~=\\~1  Skalierung:\\~linear"), std::string::npos) << p;
+}
+
 }  // namespace
 }  // namespace velix::display::test

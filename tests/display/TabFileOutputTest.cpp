@@ -4,6 +4,8 @@
 
 #include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "model/Connection.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -132,11 +134,10 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   TTabDiagram d(1);
   Wire(d.F.Form, d.A, 1, d.Out, 1);
   d.Out->FileName = d.F.File("tag{#DATE}.xls");
-  // Midnight passes after the third step.
-  int calls = 0;
-  d.F.Env.Now = [&calls] {
-    ++calls;
-    return rtl::EncodeDate(2026, 3, calls > 12 ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
+  // Midnight passes between the steps at t = 0.2 and t = 0.3.
+  const TMainForm& form = d.F.Form;
+  d.F.Env.Now = [&form] {
+    return rtl::EncodeDate(2026, 3, form.CurrentTime > 0.25L ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
   };
   ASSERT_TRUE(RunSystem(d.F.Form));
   const std::string first = ReadBytes(d.F.File("TAG070326.XLS"));
@@ -144,6 +145,30 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   EXPECT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.substr(0, 4), "Zeit");
+  // The old day's file holds the heading and the lines of t = 0 .. 0.2; the new one starts
+  // with its heading and the first line at the step of the day change.
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4);
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2 + 3);
+}
+
+TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
+  TTabDiagram d(3);
+  TScriptedUiServices ui;
+  blocks::SetSourceUi(&d.F.Form, &ui);
+  Wire(d.F.Form, d.A, 1, d.Out, 2);
+  Wire(d.F.Form, d.Trigger, 1, d.Out, 4);
+  EXPECT_FALSE(d.Out->SetDataInputCount(1));  // input 2 is wired
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(d.Out->NumInputs, 4);
+  ASSERT_TRUE(d.Out->SetDataInputCount(2));
+  EXPECT_EQ(d.Out->NumInputs, 3);
+  EXPECT_EQ(d.Out->Inputs[3].Source, d.Trigger);
+  EXPECT_EQ(d.Out->Inputs[4].Source, nullptr);
+  EXPECT_EQ(model::ConnListItem(d.F.Form.ConnList, 1)->DestInput, 3);
+  ASSERT_TRUE(d.Out->SetDataInputCount(12));
+  EXPECT_EQ(d.Out->Inputs[13].Source, d.Trigger);
+  EXPECT_EQ(d.Out->PinLabels(), "1234567891&01&11&2C");
+  blocks::SetSourceUi(&d.F.Form, nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "blocks/display/TimePlot.h"
-#include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "blocks/display/TimePlotPaint.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "platform/WmfWriter.h"
 #include "tests/display/DisplayFixture.h"
@@ -33,7 +34,8 @@ std::vector<std::vector<std::pair<double, double>>> Polylines(const std::string&
 TEST(WmfExport, TimePlotConvertsAndHoldsTheCurve) {
   if (!HaveWmf2Svg()) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
   TDisplayForm f;
-  auto* c = Add(f.Form, new TSignal(&f.Form, [](long double) { return 1.0L; }));
+  auto* c = Add(f.Form, new blocks::TConst(&f.Form, 0, 0, false, -1));
+  c->C = 1;
   auto* lag = Add(f.Form, new blocks::TPT1(&f.Form));
   auto* plot = Add(f.Form, new TZeitverlauf(&f.Form));
   lag->T = 1;

@@ -1,0 +1,47 @@
+#include "blocks/display/ui/DialogHelpers.h"
+
+#include <QPushButton>
+
+namespace velix::display::ui {
+
+velix::ui::TRealEdit* RealField(QWidget* parent, long double lo, long double hi, bool zeroAllowed,
+                                const std::string& format, long double value) {
+  auto* e = new velix::ui::TRealEdit(parent);
+  e->SetMinValue(lo);
+  e->SetMaxValue(hi);
+  e->SetIsZeroAllowed(zeroAllowed);
+  e->SetFormat(format);
+  e->SetValue(value);
+  return e;
+}
+
+velix::ui::TIntegerEdit* IntegerField(QWidget* parent, int lo, int hi, const std::string& format, int value) {
+  auto* e = new velix::ui::TIntegerEdit(parent);
+  e->SetMinValue(lo);
+  e->SetMaxValue(hi);
+  e->SetFormat(format);
+  e->SetValue(value);
+  return e;
+}
+
+void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok) {
+  QObject::disconnect(dialog.OKBtn, &QPushButton::clicked, nullptr, nullptr);
+  QObject::connect(dialog.OKBtn, &QPushButton::clicked, &dialog, [&dialog, ok = std::move(ok)] {
+    if (ok()) dialog.accept();
+  });
+}
+
+bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields) {
+  for (velix::ui::TNumberEdit* f : fields) {
+    if (!f->isEnabled()) continue;
+    const int code = f->CheckValueText();
+    if (code > 0) {
+      f->ShowNumberError(code);
+      f->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace velix::display::ui

@@ -1,0 +1,22 @@
+#pragma once
+// Small builders the display dialogs share: number fields with their limits and format, a
+// labelled row, and the OK button of a dialog with checks (it closes only when they pass).
+#include <QFormLayout>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/BlockDialog.h"
+
+namespace velix::display::ui {
+
+velix::ui::TRealEdit* RealField(QWidget* parent, long double lo, long double hi, bool zeroAllowed,
+                                const std::string& format, long double value);
+velix::ui::TIntegerEdit* IntegerField(QWidget* parent, int lo, int hi, const std::string& format, int value);
+// The OK button runs `ok`; the dialog closes with OK only when it returns true.
+void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok);
+// True when every field's text is valid; otherwise the first bad field shows its message.
+bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields);
+
+}  // namespace velix::display::ui

@@ -1,0 +1,55 @@
+#pragma once
+// "Meldungen / Alarme": the list of all message entries with its options and the message log
+// name; one window per program, bound to the message list of the core.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "blocks/display/MessageList.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace velix::display::ui {
+
+class TMessageForm : public QWidget {
+ public:
+  TMessageForm(TMessageList& list, QWidget* parent = nullptr);
+  ~TMessageForm() override;
+
+  // The operations the shell calls around loading and runs.
+  void ShowMessageFileName();
+  void ClearMessages();
+  void LockFileOptions();
+  void UnlockFileOptions();
+
+  QTreeWidget* ListView() const { return list_; }
+  QCheckBox* CB(int i) const { return cb_[i - 1]; }
+  QLineEdit* MsgFileNameEdit() const { return fileEdit_; }
+  QPushButton* FileButton() const { return fileButton_; }
+  // "Meldungen &speichern..." with the name given (the dialog's answer).
+  bool SaveTo(const QString& fileName);
+  // The printout of a run: one message line per row in Courier New 10, on the default printer,
+  // or as PDF into pdfName (also when no printer is installed: "Meldungen.pdf").
+  static bool PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Change();
+  void Refill();
+  void EnableFileOptions(bool enabled);
+  TMessageList& messages_;
+  QTreeWidget* list_;
+  QCheckBox* cb_[5];
+  QRadioButton* rb_[3];
+  QLineEdit* fileEdit_;
+  QPushButton* fileButton_;
+  bool guard_ = false;
+};
+
+}  // namespace velix::display::ui

@@ -1,0 +1,42 @@
+#pragma once
+// The window of an output block: stays on top, starts minimised, closing only minimises it,
+// a double click opens the block's parameter dialog; placement, size and state follow the
+// block's window data both ways. TFixedSize... windows have a single border, only the close
+// button, and are at least 100 pixels wide.
+#include <QFrame>
+#include <QMainWindow>
+
+#include "blocks/display/OutputBlock.h"
+
+namespace velix::display::ui {
+
+class TOutputBlockWindow : public QMainWindow, public TOutputView {
+ public:
+  TOutputBlockWindow(TOutputBlock& block);
+  TOutputBlock& Block() const { return block_; }
+
+  void WindowDataChanged() override;
+  void Invalidate() override {}
+  void RepaintNow() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The block's data from the window (the user moved, resized, minimised it).
+  void StoreWindowData();
+
+ private:
+  TOutputBlock& block_;
+  bool applying_ = false;
+};
+
+// The panel under the tool bar that holds a plot's paint box.
+class TOutputBlockPanel : public QFrame {
+ public:
+  explicit TOutputBlockPanel(QWidget* owner);
+};
+
+}  // namespace velix::display::ui

@@ -1,0 +1,274 @@
+#include "blocks/display/ui/TimePlotWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "blocks/display/ui/QtDataFileDialogs.h"
+#include "foundation/DataFiles.h"
+#include "foundation/StringLibrary.h"
+#include "model/ui/DialogServices.h"
+#include "platform/ui/QtCanvas.h"
+#include "shell/MainForm.h"
+
+namespace velix::display::ui {
+
+using velix::ui::TQtCanvas;
+
+// ---- paint box -------------------------------------------------------------------------------
+
+TZeitverlaufPaintWindow::TZeitverlaufPaintWindow(QWidget* panel, TZeitverlauf& block)
+    : QWidget(panel), block_(block), painter_(block) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(40, 40);
+}
+
+void TZeitverlaufPaintWindow::MarkDirty() {
+  dirty_ = true;
+  update();
+}
+
+void TZeitverlaufPaintWindow::RebuildImage() {
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+  image_.fill(TQtCanvas::ToQColor(clBtnFace));
+  {
+    TQtCanvas canvas(image_);
+    painter_.PrintPaint(canvas, {0, 0, size.width(), size.height()}, TPlotTarget::Screen, true);
+  }
+  drawn_ = block_.Plot.TimeValues.Count();
+  dirty_ = false;
+  update();
+}
+
+void TZeitverlaufPaintWindow::DrawNewSamples() {
+  const int count = block_.Plot.TimeValues.Count();
+  if (dirty_ || image_.size() != size() || !painter_.Painted || drawn_ < 1 || count < drawn_) {
+    RebuildImage();
+    return;
+  }
+  if (count > drawn_) {
+    TQtCanvas canvas(image_);
+    painter_.DrawSegments(canvas, {0, 0, image_.width(), image_.height()}, drawn_ - 1, count - 1);
+    drawn_ = count;
+  }
+  update();
+}
+
+void TZeitverlaufPaintWindow::paintEvent(QPaintEvent*) {
+  if (dirty_ || image_.size() != size()) RebuildImage();
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
+void TZeitverlaufPaintWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  dirty_ = true;
+}
+
+void TZeitverlaufPaintWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) block_.GetParameter();
+}
+
+bool TZeitverlaufPaintWindow::PrintToPdf(const QString& fileName) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!fileName.isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName.isEmpty() ? QString::fromStdString(block_.BlockName) + ".pdf" : fileName);
+  }
+  QPainter p;
+  if (!p.begin(&printer)) return false;
+  {
+    TQtCanvas canvas(p);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    TTimePlotPainter painter(block_);
+    painter.PrintPaint(canvas, {0, 0, page.width(), page.height()}, TPlotTarget::Printer, true);
+  }
+  return p.end();
+}
+
+bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName) {
+  return ExportTimePlotMetafile(block_, fileName);
+}
+
+QImage TZeitverlaufPaintWindow::ClipboardImage(bool whiten) const {
+  QImage copy = image_.convertToFormat(QImage::Format_RGB32);
+  if (!whiten) return copy;
+  const QRgb silver = qRgb(192, 192, 192);
+  const QRgb face = TQtCanvas::ToQColor(clBtnFace).rgb();
+  for (int y = 0; y < copy.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    for (int x = 0; x < copy.width(); ++x)
+      if ((row[x] | 0xFF000000u) == (silver | 0xFF000000u) || (row[x] | 0xFF000000u) == (face | 0xFF000000u))
+        row[x] = qRgb(255, 255, 255);
+  }
+  return copy;
+}
+
+void TZeitverlaufPaintWindow::ToClipboard() {
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  QApplication::clipboard()->setImage(ClipboardImage(shift));
+}
+
+// ---- tool bar --------------------------------------------------------------------------------
+
+TZeitverlaufToolbar::TZeitverlaufToolbar(TZeitverlaufWindow& window)
+    : TKXHToolBar(&window), window_(window) {
+  setFixedHeight(29);
+  AddButton(1010);
+  AddSeparator();
+  AddButton(1016);
+  AddSeparator();
+  AddButton(1019);
+  AddButton(1020);
+  AddSeparator();
+  AddButton(1021);
+  AddButton(1022);
+  AddSeparator();
+  AddButton(1036);
+  AddSeparator();
+  AddDropDownButton(1002);
+  AddSeparator();
+  AddButton(1004);
+  AddSeparator();
+  AddButton(1138);
+  AddButton(1037);
+  AddSeparator();
+  AddButton(1043);
+  EnableByTag(1036, false);  // measuring mode belongs to the measuring dialogs, not built yet
+}
+
+void TZeitverlaufToolbar::UpdateButtons() {
+  const TTimePlotData& p = window_.Plot().Plot;
+  SetDownByTag(1016, p.Grid == 1);
+  SetDownByTag(1019, p.LineWidth == 1);
+  SetDownByTag(1020, p.LineWidth == 2);
+  SetDownByTag(1021, p.OneDiagram == 0);
+  SetDownByTag(1022, p.OneDiagram == 1);
+  SetDownByTag(1043, p.FreezeCurves == 1);
+}
+
+void TZeitverlaufToolbar::SaveCurveMenu() {
+  if (!window_.CanSaveCurve()) return;
+  popup_ = std::make_unique<QMenu>();
+  window_.FillSaveMenu(*popup_);
+  if (QToolButton* b = FindByTag(1002)) popup_->popup(b->mapToGlobal(QPoint(0, b->height())));
+}
+
+void TZeitverlaufToolbar::ButtonClick(QToolButton* sender) {
+  TTimePlotData& p = window_.Plot().Plot;
+  switch (Tag(sender)) {
+    case 1010: window_.AutoScaleNow(); return;
+    case 1016: p.Grid = 1 - p.Grid; break;
+    case 1019: p.LineWidth = 1; break;
+    case 1020: p.LineWidth = 2; break;
+    case 1021: p.OneDiagram = 0; break;
+    case 1022: p.OneDiagram = 1; break;
+    case 1002: SaveCurveMenu(); return;
+    case 1004: window_.Print(); return;
+    case 1138: window_.ExportWMF(); return;
+    case 1037: window_.PaintBox().ToClipboard(); return;
+    case 1043:
+      p.FreezeCurves = 1 - p.FreezeCurves;
+      UpdateButtons();
+      window_.PaintBox().RebuildImage();
+      return;
+    default: return;
+  }
+  UpdateButtons();
+  window_.PaintBox().MarkDirty();
+}
+
+// ---- window ----------------------------------------------------------------------------------
+
+TZeitverlaufWindow::TZeitverlaufWindow(TZeitverlauf& block) : TOutputBlockWindow(block), plot_(block) {
+  BuildMenus();
+  toolbar_ = new TZeitverlaufToolbar(*this);
+  addToolBar(toolbar_);
+  auto* panel = new TOutputBlockPanel(this);
+  paint_ = new TZeitverlaufPaintWindow(panel, block);
+  panel->layout()->addWidget(paint_);
+  setCentralWidget(panel);
+  toolbar_->UpdateButtons();
+  ownDialogs_ = std::make_unique<TQtDataFileDialogs>(this);
+  dialogs_ = ownDialogs_.get();
+}
+
+TZeitverlaufWindow::~TZeitverlaufWindow() = default;
+
+void TZeitverlaufWindow::BuildMenus() {
+  QMenu* settings = menuBar()->addMenu("&Einstellungen");
+  settings->addAction("&Einstellungen...", [this] { Settings(); });
+  QMenu* measure = menuBar()->addMenu("&Messung");
+  measure->addAction("&Aktivieren")->setEnabled(false);
+  measure->addAction("&Beenden")->setEnabled(false);
+  measure->addSeparator();
+  measure->addAction("&Tangente einzeichnen")->setEnabled(false);
+  measure->addSeparator();
+  measure->addAction("T&oleranzband...")->setEnabled(false);
+  menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...")->setEnabled(false);
+  QMenu* output = menuBar()->addMenu("&Ausgabe");
+  output->addAction("&Drucken", [this] { Print(); });
+  saveMenu_ = output->addMenu("&Speichern...");
+  output->addAction("&WMF-Export...", [this] { ExportWMF(); });
+  output->addAction("&Zwischenablage", [this] { paint_->ToClipboard(); });
+  connect(output, &QMenu::aboutToShow, this, [this] {
+    saveMenu_->clear();
+    saveMenu_->setEnabled(CanSaveCurve());
+    if (isEnabled()) FillSaveMenu(*saveMenu_);
+  });
+  QAction* help = menuBar()->addAction("&?");
+  connect(help, &QAction::triggered, this, [] { velix::ui::ShowHelpTopic("SystemblockZeitverlauf"); });
+}
+
+bool TZeitverlaufWindow::CanSaveCurve() const {
+  return plot_.ConnectedCount() > 0 && plot_.Plot.TimeValues.Count() > 1;
+}
+
+void TZeitverlaufWindow::FillSaveMenu(QMenu& menu) {
+  for (int i = 1; i <= 3; ++i) {
+    QAction* a = menu.addAction(QString("&%1").arg(i), [this, i] { SaveCurve(i); });
+    a->setEnabled(plot_.InputConnected(i));
+  }
+}
+
+bool TZeitverlaufWindow::SaveCurve(int i) {
+  std::string name = "*.SIM";
+  TProjectInfo info;
+  return SaveSimFile(*dialogs_, plot_.Plot.TimeValues, plot_.Plot.SignalValues[i], name, info, true);
+}
+
+void TZeitverlaufWindow::Settings() { plot_.GetParameter(); }
+
+void TZeitverlaufWindow::Print() { paint_->PrintToPdf(QString()); }
+
+void TZeitverlaufWindow::ExportWMF() {
+  const QString name = QFileDialog::getSaveFileName(this, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
+  if (!name.isEmpty()) paint_->ExportMetafile(name.toStdString());
+}
+
+void TZeitverlaufWindow::AutoScaleNow() {
+  plot_.Plot.ManualScaling = 0;
+  plot_.Plot.RescaleOnce = 1;
+  paint_->RebuildImage();
+  plot_.Plot.RescaleOnce = 0;
+}
+
+void TZeitverlaufWindow::WindowDataChanged() {
+  TOutputBlockWindow::WindowDataChanged();
+  toolbar_->UpdateButtons();
+}
+
+void TZeitverlaufWindow::Invalidate() { paint_->MarkDirty(); }
+void TZeitverlaufWindow::RepaintNow() { paint_->RebuildImage(); }
+void TZeitverlaufWindow::StepDone() { paint_->DrawNewSamples(); }
+
+}  // namespace velix::display::ui

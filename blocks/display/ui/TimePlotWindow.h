@@ -1,0 +1,106 @@
+#pragma once
+// The time-plot window: menu, tool bar, and a paint box that draws the plot into a backing
+// image. Runs update the image from the block's steps (new segments onto the last full
+// picture); the window shows it when Qt paints, so a paint event only copies the image.
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "blocks/display/TimePlotPaint.h"
+#include "blocks/display/ui/OutputBlockWindow.h"
+#include "foundation/DataFileDialogs.h"
+#include "foundation/ui/ToolBar.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace velix::display::ui {
+
+class TZeitverlaufWindow;
+
+class TZeitverlaufPaintWindow : public QWidget {
+ public:
+  TZeitverlaufPaintWindow(QWidget* panel, TZeitverlauf& block);
+  TZeitverlauf& Block() const { return block_; }
+  TTimePlotPainter& Painter() { return painter_; }
+
+  // The whole picture into the backing image now.
+  void RebuildImage();
+  // New samples of the running recording onto the backing image.
+  void DrawNewSamples();
+  void MarkDirty();
+  const QImage& Image() const { return image_; }
+
+  // One page on the printer (PDF when a file name is given or no printer is installed).
+  bool PrintToPdf(const QString& fileName);
+  bool ExportMetafile(const std::string& fileName);
+  // The picture as shown; with whiten, silver and button-face pixels become white.
+  QImage ClipboardImage(bool whiten) const;
+  void ToClipboard();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  TZeitverlauf& block_;
+  TTimePlotPainter painter_;
+  QImage image_;
+  bool dirty_ = true;
+  int drawn_ = 0;  // samples in the image
+};
+
+class TZeitverlaufToolbar : public velix::ui::TKXHToolBar {
+ public:
+  TZeitverlaufToolbar(TZeitverlaufWindow& window);
+  void UpdateButtons();
+  void SaveCurveMenu();
+
+ protected:
+  void ButtonClick(QToolButton* sender) override;
+
+ private:
+  TZeitverlaufWindow& window_;
+  std::unique_ptr<QMenu> popup_;
+};
+
+class TZeitverlaufWindow : public TOutputBlockWindow {
+ public:
+  explicit TZeitverlaufWindow(TZeitverlauf& block);
+  ~TZeitverlaufWindow() override;
+
+  TZeitverlauf& Plot() const { return plot_; }
+  TZeitverlaufPaintWindow& PaintBox() const { return *paint_; }
+  TZeitverlaufToolbar& Toolbar() const { return *toolbar_; }
+  // The dialogs of "Speichern"; a Qt one unless a test sets its own.
+  void SetDataFileDialogs(TDataFileDialogs* dialogs) { dialogs_ = dialogs; }
+
+  void WindowDataChanged() override;
+  void Invalidate() override;
+  void RepaintNow() override;
+  void StepDone() override;
+
+  // Menu and tool commands.
+  void Settings();
+  void Print();
+  void ExportWMF();
+  void AutoScaleNow();
+  bool CanSaveCurve() const;
+  // Writes TimeValues and SignalValues[i] as a *.SIM data file (asking for the name).
+  bool SaveCurve(int i);
+  void FillSaveMenu(QMenu& menu);
+
+ private:
+  void BuildMenus();
+  TZeitverlauf& plot_;
+  TZeitverlaufToolbar* toolbar_;
+  TZeitverlaufPaintWindow* paint_;
+  QMenu* saveMenu_ = nullptr;
+  std::unique_ptr<TDataFileDialogs> ownDialogs_;
+  TDataFileDialogs* dialogs_ = nullptr;
+};
+
+}  // namespace velix::display::ui

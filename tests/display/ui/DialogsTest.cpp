@@ -1,0 +1,132 @@
+// The display blocks' parameter dialogs: controls filled from the block, enabling, the checks
+// that keep a dialog open (log axis bounds, a zero scale factor, a wired input that would go),
+// and the values copied on OK.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "blocks/display/ui/FileDialogs.h"
+#include "blocks/display/ui/PlotDialogs.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/ui/NumberEdits.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+struct DisplayDialogs : ::testing::Test {
+  TDisplayForm F;
+  TScriptedUiServices Ui;
+  void SetUp() override {
+    velix::test::TestApp();
+    blocks::SetSourceUi(&F.Form, &Ui);
+  }
+  void TearDown() override { blocks::SetSourceUi(&F.Form, nullptr); }
+};
+
+TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {
+  auto* src = Add(F.Form, new TSignal(&F.Form, [](long double) { return 1.0L; }));
+  auto* plot = Add(F.Form, new TZeitverlauf(&F.Form));
+  Wire(F.Form, src, 1, plot, 2);
+  Wire(F.Form, src, 1, plot, 3);
+  plot->Plot.ManualScaling = 0;
+  ui::TZeitverlaufDialog d(nullptr, *plot);
+  EXPECT_EQ(d.windowTitle(), "Zeitverlauf");
+  // Automatic scaling, one diagram: only input 2 (the lowest connected) has its log buttons.
+  EXPECT_FALSE(d.yMinEdit[2]->isEnabled());
+  EXPECT_TRUE(d.BLog[2]->isEnabled());
+  EXPECT_FALSE(d.BLog[1]->isEnabled());
+  EXPECT_FALSE(d.BLog[3]->isEnabled());
+  EXPECT_FALSE(d.tMinEdit->isEnabled());
+  d.BManu->click();
+  EXPECT_TRUE(d.yMinEdit[2]->isEnabled());
+  EXPECT_FALSE(d.yMinEdit[3]->isEnabled());
+  EXPECT_TRUE(d.tMaxEdit->isEnabled());
+  d.BOneDiagram->click();  // no re-evaluation on this box
+  EXPECT_FALSE(d.yMinEdit[3]->isEnabled());
+
+  // Log axis for input 2 with ymin 0: refused, the dialog stays, the copied values remain.
+  d.BLog[2]->setChecked(true);
+  d.yMinEdit[2]->SetValue(0);
+  d.tMaxEdit->SetValue(25);
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_FLOAT_EQ(plot->Plot.TMax, 25.0f);
+  EXPECT_EQ(plot->Plot.ManualScaling, 1);
+  d.yMinEdit[2]->SetValue(0.1L);
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(plot->Plot.LogScale[2], 1);
+  EXPECT_EQ(plot->Plot.OneDiagram, 0);
+}
+
+TEST_F(DisplayDialogs, DigitalDisplayRefusesAZeroFactor) {
+  auto* disp = Add(F.Form, new TDigitalDisplay(&F.Form));
+  ui::TDigitalDisplayDialog d(nullptr, *disp);
+  EXPECT_FALSE(d.Nr1Edit->isEnabled());
+  d.FixedButton->click();
+  EXPECT_TRUE(d.Nr1Edit->isEnabled());
+  d.FactorEdit->setText("0");
+  d.UnitEdit->setText("kW");
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(disp->ScaleFactor, 1);
+  EXPECT_EQ(disp->UnitText, "");
+  d.FactorEdit->setText("1000");
+  d.ColorComboBox->setCurrentIndex(2);
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(disp->ScaleFactor, 1000);
+  EXPECT_EQ(disp->ColorIndex, 2);
+  EXPECT_EQ(disp->AutoFormat, 0);
+  EXPECT_EQ(disp->UnitText, "kW");
+}
+
+TEST_F(DisplayDialogs, FileOutputsAndMessage) {
+  auto* out = Add(F.Form, new TFileOutput(&F.Form));
+  {
+    ui::TFileOutputDialog d(nullptr, *out);
+    d.FilenameEdit->setText("ergebnis");
+    d.RB2->setChecked(true);
+    d.OKBtnClick();
+    EXPECT_EQ(out->FileName, "ergebnis.SIM");
+    EXPECT_EQ(out->Offline, 1);
+  }
+  auto* src = Add(F.Form, new TSignal(&F.Form, [](long double) { return 1.0L; }));
+  auto* tab = Add(F.Form, new TTabFileOutput(&F.Form));
+  ASSERT_TRUE(tab->SetDataInputCount(3));
+  Wire(F.Form, src, 1, tab, 3);
+  {
+    ui::TTabFileOutputDialog d(nullptr, *tab);
+    EXPECT_EQ(d.InputsEdit->Value(), 3);
+    EXPECT_FALSE(d.Nr1Edit->isEnabled());
+    d.InputsEdit->SetValue(2);  // input 3 is wired: 1105, the dialog stays
+    d.FilenameEdit->setText(QString::fromStdString(F.File("tab")));
+    EXPECT_FALSE(d.OKBtnClickChecked());
+    EXPECT_EQ(tab->DataInputs(), 3);
+    d.InputsEdit->SetValue(5);
+    EXPECT_TRUE(d.OKBtnClickChecked());
+    EXPECT_EQ(tab->DataInputs(), 5);
+    EXPECT_EQ(tab->FileName, F.File("tab") + ".XLS");
+  }
+  auto* msg = Add(F.Form, new TVeMessage(&F.Form));
+  {
+    ui::TMessageDialog d(nullptr, *msg);
+    EXPECT_FALSE(d.OnWAVEdit->isEnabled());
+    d.CBOnPlay->click();
+    EXPECT_TRUE(d.OnWAVEdit->isEnabled());
+    d.CBOff->click();
+    EXPECT_FALSE(d.OffMessageEdit->isEnabled());
+    d.OnMessageEdit->setText(QString(40, 'x'));  // at most 25 characters
+    d.OnCombobox->setCurrentIndex(1);
+    d.OKBtnClick();
+    EXPECT_EQ(msg->OnMessage, std::string(25, 'x'));
+    EXPECT_EQ(msg->OnPriority, 1);
+    EXPECT_TRUE(msg->OnPlay);
+    EXPECT_FALSE(msg->OffActive);
+  }
+}
+
+}  // namespace
+}  // namespace velix::display::test

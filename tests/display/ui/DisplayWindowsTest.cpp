@@ -1,0 +1,95 @@
+// The digital display's window after a run and the message window bound to the message list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "blocks/display/MessageBlock.h"
+#include "blocks/display/ui/DigitalDisplayWindow.h"
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/MessageForm.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+TEST(DigitalDisplayWindow, DigitsInTheChosenColourAndFixedSize) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return 100 * t; }));
+  auto* d = Add(f.Form, new TDigitalDisplay(&f.Form));
+  Wire(f.Form, src, 1, d, 1);
+  d->ColorIndex = 3;
+  d->UnitText = "bar";
+  auto* w = dynamic_cast<ui::TDigitalDisplayWindow*>(d->View());
+  ASSERT_NE(w, nullptr);
+  blocks::test::SetRun(f.Form, 0.1L, 10, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  w->grab();  // a paint of the window draws the whole picture, the unit line included
+  const QImage& img = w->WindowBitmap();
+  img.save(QString(VELIX_BINARY_DIR) + "/digital_display.png");
+  int aqua = 0, red = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = img.pixel(x, y) | 0xFF000000u;
+      aqua += c == qRgb(0, 255, 255) && ui::TDigitalDisplayWindow::DigitRect.contains(x, y);
+      red += c == qRgb(255, 0, 0) && QRect(11, 14, 11, 25).contains(x, y);
+    }
+  EXPECT_GT(aqua, 20);
+  EXPECT_GT(red, 5);  // the rising arrow
+  int unitInk = 0;
+  for (int y = 50; y < 70; ++y)
+    for (int x = 10; x < 140; ++x) unitInk += qGray(img.pixel(x, y)) < 100;
+  EXPECT_GT(unitInk, 10);  // "bar" in black on silver
+  EXPECT_EQ(w->minimumWidth(), w->maximumWidth());
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  TMessageList list;
+  list.Options.OnlineSave = false;
+  f.Env.Messages = &list;
+  ui::TMessageForm form(list);
+  EXPECT_EQ(form.windowTitle(), "Meldungen / Alarme");
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t > 0.25L ? 5.0L : 0.0L; }));
+  auto* m = Add(f.Form, new TVeMessage(&f.Form));
+  m->BlockName = "Alarm";
+  Wire(f.Form, src, 1, m, 1);
+  blocks::test::SetRun(f.Form, 0.1L, 5, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  ASSERT_EQ(form.ListView()->topLevelItemCount(), 1);
+  EXPECT_EQ(form.ListView()->topLevelItem(0)->text(0), "ON");
+  EXPECT_EQ(form.ListView()->topLevelItem(0)->text(1), "T = 0.3");
+  EXPECT_EQ(form.ListView()->topLevelItem(0)->text(2), "Alarm");
+
+  form.LockFileOptions();
+  EXPECT_FALSE(form.CB(1)->isEnabled());
+  EXPECT_FALSE(form.CB(5)->isEnabled());
+  EXPECT_FALSE(form.MsgFileNameEdit()->isEnabled());
+  EXPECT_TRUE(form.CB(2)->isEnabled());
+  form.UnlockFileOptions();
+  EXPECT_TRUE(form.FileButton()->isEnabled());
+
+  form.CB(4)->click();  // beep off
+  EXPECT_FALSE(list.Options.Beep);
+  form.MsgFileNameEdit()->setText("ablauf.msg");
+  EXPECT_EQ(list.Options.FileName, "ablauf.msg");
+  ASSERT_TRUE(form.SaveTo(QString::fromStdString(f.File("a.msg"))));
+  EXPECT_EQ(ReadBytes(f.File("a.msg")), MessageLine(list.Entries[0]) + "\r\n");
+  form.ClearMessages();
+  EXPECT_EQ(form.ListView()->topLevelItemCount(), 0);
+
+  // The printout of a run goes to the printer (here a PDF file).
+  const QString pdf = QString::fromStdString(f.File("meldungen.pdf"));
+  ASSERT_TRUE(ui::TMessageForm::PrintMessageLines({"ON   T = 0.3   Alarm", "OFF  T = 0.4   Alarm"}, pdf));
+  EXPECT_EQ(ReadBytes(pdf.toStdString()).substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace velix::display::test

@@ -1,0 +1,172 @@
+// The time-plot window during and after a run of constant -> PT1 -> time plot: the curve is
+// in the window's picture, the window repaints while the run goes on and survives resizing;
+// printing to PDF, the clipboard picture, closing, and the screenshot kept in the build folder.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/TimePlotWindow.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+using ui::TZeitverlaufWindow;
+
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+// Lets Qt run between steps, as the interactive run loop does; resizes the window once.
+class TEventLoopEnvironment : public shell::TRunEnvironment {
+ public:
+  std::function<void(int)> OnRound;
+  int Rounds = 0;
+  void ProcessMessages() override {
+    if (OnRound) OnRound(++Rounds);
+    QCoreApplication::processEvents();
+  }
+};
+
+int CountColour(const QImage& img, QRgb c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) | 0xFF000000u) == (c | 0xFF000000u);
+  return n;
+}
+
+struct TPlotWindowRun : ::testing::Test {
+  TDisplayForm F;
+  blocks::TConst* Src = nullptr;
+  blocks::TPT1* Lag = nullptr;
+  TZeitverlauf* Plot = nullptr;
+  TZeitverlaufWindow* Window = nullptr;
+
+  void SetUp() override {
+    velix::test::TestApp();
+    if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
+    ui::InstallDisplayViews(F.Env);
+    Src = Add(F.Form, new blocks::TConst(&F.Form, 0, 0, false, -1));
+    Src->C = 2;
+    Lag = Add(F.Form, new blocks::TPT1(&F.Form));
+    Plot = Add(F.Form, new TZeitverlauf(&F.Form));
+    Lag->K = 1.5L, Lag->T = 0.5L;
+    Src->BlockName = "Sollwert", Lag->BlockName = "PT1", Plot->BlockName = "Verlauf";
+    Wire(F.Form, Src, 1, Lag, 1);
+    Wire(F.Form, Lag, 1, Plot, 1);
+    Plot->Plot.ManualScaling = 0;  // automatic: time axis over the run, values over the curve
+    Plot->PlaceOnDiagram(false);
+    Plot->Window.Left = 40, Plot->Window.Top = 40;
+    Plot->ShowDisplayWindow();
+    Window = dynamic_cast<TZeitverlaufWindow*>(Plot->View());
+    ASSERT_NE(Window, nullptr);
+    blocks::test::SetRun(F.Form, 0.01L, 300, 2);
+  }
+};
+
+TEST_F(TPlotWindowRun, CurveShownRepaintedDuringRunAndAfterResize) {
+  EXPECT_EQ(Window->windowTitle(), "Verlauf");
+  EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
+  TPaintCounter counter;
+  Window->PaintBox().installEventFilter(&counter);
+  TEventLoopEnvironment env;
+  int paintsAtHalf = -1;
+  env.OnRound = [&](int round) {
+    if (round == 150) {
+      paintsAtHalf = counter.Paints;
+      Window->resize(520, 380);
+    }
+  };
+  TScriptedUiServices uiServices;
+  TFakeClock clock;
+  shell::TSimulationRun run(F.Form, uiServices, clock, env);
+  ASSERT_TRUE(run.RunToEnd());
+  QCoreApplication::processEvents();
+  EXPECT_GT(paintsAtHalf, 1) << "no repaint while the run went on";
+  EXPECT_GT(counter.Paints, paintsAtHalf);
+
+  const QImage shot = Window->grab().toImage();
+  EXPECT_TRUE(shot.save(QString(VELIX_BINARY_DIR) + "/timeplot_window.png"));
+  const QImage& img = Window->PaintBox().Image();
+  EXPECT_EQ(img.size(), Window->PaintBox().size());
+  const QRgb curve = qRgb(128, 0, 0);
+  EXPECT_GT(CountColour(img, curve), 150);  // the curve crosses the plot area (and the legend)
+  // The curve rises: its pixels in the right third lie higher than those in the left third.
+  auto meanRow = [&](int x0, int x1) {
+    long sum = 0, n = 0;
+    for (int y = img.height() / 5; y < img.height(); ++y)  // below the legend strip
+      for (int x = x0; x < x1; ++x)
+        if ((img.pixel(x, y) | 0xFF000000u) == (curve | 0xFF000000u)) sum += y, ++n;
+    return n ? static_cast<double>(sum) / n : -1;
+  };
+  const int w = img.width();
+  const double left = meanRow(w * 15 / 100, w * 30 / 100), right = meanRow(w * 70 / 100, w * 90 / 100);
+  ASSERT_GT(left, 0);
+  ASSERT_GT(right, 0);
+  EXPECT_LT(right, left);
+
+  EXPECT_GT(CountColour(shot, curve), 150);
+}
+
+TEST_F(TPlotWindowRun, PrintClipboardAndClose) {
+  ASSERT_TRUE(RunSystem(F.Form));
+  const QString pdf = QString::fromStdString(F.File("plot.pdf"));
+  ASSERT_TRUE(Window->PaintBox().PrintToPdf(pdf));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(5), QByteArray("%PDF-"));
+  EXPECT_GT(f.size(), 2000);
+
+  Window->PaintBox().RebuildImage();
+  const QImage plain = Window->PaintBox().ClipboardImage(false);
+  const QImage white = Window->PaintBox().ClipboardImage(true);
+  EXPECT_GT(CountColour(plain, qRgb(192, 192, 192)), 100);
+  EXPECT_EQ(CountColour(white, qRgb(192, 192, 192)), 0);
+  EXPECT_EQ(CountColour(white, qRgb(128, 0, 0)), CountColour(plain, qRgb(128, 0, 0)));
+
+  QCloseEvent close;
+  QCoreApplication::sendEvent(Window, &close);
+  EXPECT_FALSE(close.isAccepted());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Plot->Window.Minimized);
+}
+
+// A data file dialog that answers with a fixed name.
+struct TFixedDialogs : TDataFileDialogs {
+  std::string Name;
+  bool ExecuteSave(std::string& fileName, const std::string&) override {
+    fileName = Name;
+    return true;
+  }
+  bool ExecuteOpen(std::string&, const std::string&) override { return false; }
+  bool EditProjectInfo(TProjectInfo&) override { return true; }
+};
+
+TEST_F(TPlotWindowRun, SaveCurveWritesADataFile) {
+  EXPECT_FALSE(Window->CanSaveCurve() && Plot->Plot.TimeValues.Count() <= 1);
+  ASSERT_TRUE(RunSystem(F.Form));
+  ASSERT_TRUE(Window->CanSaveCurve());
+  TFixedDialogs dialogs;
+  dialogs.Name = F.File("kurve.sim");
+  Window->SetDataFileDialogs(&dialogs);
+  ASSERT_TRUE(Window->SaveCurve(1));
+  const std::string text = ReadBytes(dialogs.Name);
+  // Eight lines of project information, then one line per sample.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8 + 301);
+}
+
+}  // namespace
+}  // namespace velix::display::test
