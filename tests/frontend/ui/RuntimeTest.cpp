@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 
 #include <atomic>
@@ -192,6 +194,45 @@ TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   EXPECT_TRUE(running);
   EXPECT_GT(f.StepCount, 0);
   EXPECT_FALSE(f.Endless);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb): the screen while the default example
+// runs, written to build/RTVelix_run.png. The time plot window is up and shows the run so far.
+TEST_F(RuntimeTest, ScreenWhileTheExampleRuns) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real display";
+  TSteadyClock clock;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Clock = &clock;
+  options.ReadSettings = false;
+  options.ProgramDir = dir.string() + "/";
+  program = std::make_unique<TRuntimeProgram>();
+  program->Start(options, {kPT2, "/S"}, "-");
+  TMainWindow& w = *program->Main;
+  TMainForm& f = w.Form();
+  program->Panel->Restore();  // as after system command 94
+  f.RealTime = true;  // paced at 10 ms per step, so the picture shows the plot half filled
+  bool taken = false;
+  QWidget* plot = nullptr;
+  TScript script({{[&] { return f.Running && f.StepCount >= 1000; },
+                   [&] {
+                     for (QWidget* top : QApplication::topLevelWidgets())
+                       if (top->isVisible() && top->inherits("QMainWindow") && top != &w) plot = top;
+                     QScreen* screen = QGuiApplication::primaryScreen();
+                     const QPixmap shot = screen->grabWindow(0);
+                     taken = shot.save(QString(VELIX_BINARY_DIR) + "/RTVelix_run.png");
+                     w.RunCommand(kCmdStop);
+                   }}});
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
+  EXPECT_TRUE(taken);
+  ASSERT_NE(plot, nullptr) << "no time plot window on the screen";
+  EXPECT_GE(f.StepCount, 1000);
 }
 
 }  // namespace
