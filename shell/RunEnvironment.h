@@ -21,10 +21,11 @@ class TRunEnvironment {
 
   // ---- superblocks: expansion into the flat block list and its removal after the run ----
   // Appends the contents of every active superblock to the block list (false: a superblock
-  // could not be expanded; it has shown its message).
-  virtual bool ExpandSuperblocks() { return true; }
+  // could not be expanded; it has shown its message). The default is the shell's expansion;
+  // a window wraps it in its hourglass cursor.
+  virtual bool ExpandSuperblocks(TMainForm& form);
   // Deletes the blocks with ParentIndex >= 0 and restores the wiring of the top level.
-  virtual void RemoveExpandedBlocks() {}
+  virtual void RemoveExpandedBlocks(TMainForm& form);
 
   // ---- outside services ----
   virtual void ClearDdeConversations() {}

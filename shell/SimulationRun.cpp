@@ -60,7 +60,7 @@ bool TSimulationRun::RunToEnd() {
 }
 
 bool TSimulationRun::Refuse(bool removeExpanded) {
-  if (removeExpanded) env_.RemoveExpandedBlocks();
+  if (removeExpanded) env_.RemoveExpandedBlocks(form_);
   if (form_.StudyRunning) form_.StudyRunFailed = true;
   return false;
 }
@@ -72,7 +72,7 @@ bool TSimulationRun::Prepare() {
   initialised_ = 0;
   env_.ClearDdeConversations();
   if (!CheckSuperblocks(f)) return Refuse(false);
-  if (!env_.ExpandSuperblocks()) return Refuse(true);
+  if (!env_.ExpandSuperblocks(f)) return Refuse(true);
   if (!CheckBlocks(f, ui_)) return Refuse(true);
   if (!ComputeEvalOrder(f, ui_, env_)) return Refuse(true);
   // The blocks' preparation divides by the step size: refuse one that is not positive here.
@@ -267,7 +267,7 @@ void TSimulationRun::Finish() {
     }
   };
   guarded([&] { EndPasses(); });
-  guarded([&] { env_.RemoveExpandedBlocks(); });
+  guarded([&] { env_.RemoveExpandedBlocks(form_); });
   guarded([&] { EndMessages(); });
   if (f.MsgOnlineSave || f.MsgOnlinePrint) guarded([&] { env_.CloseMessageLog(); });
   env_.UnlockFileOptions();

@@ -44,6 +44,10 @@ class TSuperblock : public model::TBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   bool CanSimulate() override;
   void Simulate(long double time, long double stepSize) override;
+  // While a run is in progress the parameters cannot change: only a beep (SuperblockDoc.cpp).
+  void GetParameter() override;
+  // "Systemdatei: " and the file name, then the export values (SuperblockDoc.cpp).
+  void WriteParToDocFile(rtl::TTextWriter& file) override;
 
   // Reads the interface part of the named file (resolved in place through the search
   // folders): 0 read, 1 the file cannot be opened or read, 2 more than 50 inputs or outputs.

@@ -109,8 +109,8 @@ class TTestEnvironment : public TRunEnvironment {
   int MessageRounds = 0;
 
   bool HasUser() const override { return User; }
-  bool ExpandSuperblocks() override { return OnExpand ? OnExpand() : true; }
-  void RemoveExpandedBlocks() override {
+  bool ExpandSuperblocks(TMainForm&) override { return OnExpand ? OnExpand() : true; }
+  void RemoveExpandedBlocks(TMainForm&) override {
     Events.push_back("RemoveExpanded");
     if (OnRemoveExpanded) OnRemoveExpanded();
   }

@@ -164,13 +164,15 @@ TDigitalDisplayDialog::TDigitalDisplayDialog(QWidget* owner, TDigitalDisplay& bl
   FactorEdit = RealField(format, 1e-10L, 1e10L, false, "%12.4g", block.ScaleFactor);
   fl->addWidget(AutoButton, 0, 0);
   fl->addWidget(FixedButton, 0, 1, 1, 2);
-  fl->addWidget(new QLabel("&Gesamtstellenzahl:", format), 1, 0);
-  fl->addWidget(Nr1Edit, 1, 1);
-  fl->addWidget(new TUpDown(Nr1Edit, 1, 10, format), 1, 2);
-  fl->addWidget(new QLabel("&Nachkommastellen:", format), 2, 0);
-  fl->addWidget(Nr2Edit, 2, 1);
-  fl->addWidget(new TUpDown(Nr2Edit, 0, 10, format), 2, 2);
-  fl->addWidget(new QLabel("&Skalenfaktor:", format), 3, 0);
+  auto label = [format](const char* text, QWidget* buddy) {
+    auto* l = new QLabel(QString::fromUtf8(text), format);
+    l->setBuddy(buddy);
+    return l;
+  };
+  digitControls_ = {label("&Gesamtstellenzahl:", Nr1Edit), Nr1Edit, new TUpDown(Nr1Edit, 1, 10, format),
+                    label("&Nachkommastellen:", Nr2Edit), Nr2Edit, new TUpDown(Nr2Edit, 0, 10, format)};
+  for (int k = 0; k < 6; ++k) fl->addWidget(digitControls_[k], 1 + k / 3, k % 3);
+  fl->addWidget(label("&Skalenfaktor:", FactorEdit), 3, 0);
   fl->addWidget(FactorEdit, 3, 1);
   layout->addWidget(format);
 
@@ -182,7 +184,7 @@ TDigitalDisplayDialog::TDigitalDisplayDialog(QWidget* owner, TDigitalDisplay& bl
 
 void TDigitalDisplayDialog::UpdateEnabling() {
   const bool fixed = FixedButton->isChecked();
-  for (QWidget* w : {static_cast<QWidget*>(Nr1Edit), static_cast<QWidget*>(Nr2Edit)}) w->setEnabled(fixed);
+  for (QWidget* w : digitControls_) w->setEnabled(fixed);
 }
 
 bool TDigitalDisplayDialog::OKBtnClickChecked() {

@@ -55,6 +55,7 @@ class TDigitalDisplayDialog : public velix::ui::TVeBlockDialog {
 
  private:
   TDigitalDisplay& display_;
+  std::array<QWidget*, 6> digitControls_{};  // labels, edits and up-downs of the fixed format
 };
 
 }  // namespace velix::display::ui

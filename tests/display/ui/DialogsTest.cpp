@@ -36,6 +36,7 @@ TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {
   plot->Plot.ManualScaling = 0;
   ui::TZeitverlaufDialog d(nullptr, *plot);
   EXPECT_EQ(d.windowTitle(), "Zeitverlauf");
+  d.grab().save(QString(VELIX_BINARY_DIR) + "/zeitverlauf_dialog.png");
   // Automatic scaling, one diagram: only input 2 (the lowest connected) has its log buttons.
   EXPECT_FALSE(d.yMinEdit[2]->isEnabled());
   EXPECT_TRUE(d.BLog[2]->isEnabled());
@@ -66,6 +67,7 @@ TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {
 TEST_F(DisplayDialogs, DigitalDisplayRefusesAZeroFactor) {
   auto* disp = Add(F.Form, new TDigitalDisplay(&F.Form));
   ui::TDigitalDisplayDialog d(nullptr, *disp);
+  d.grab().save(QString(VELIX_BINARY_DIR) + "/digitalanzeige_dialog.png");
   EXPECT_FALSE(d.Nr1Edit->isEnabled());
   d.FixedButton->click();
   EXPECT_TRUE(d.Nr1Edit->isEnabled());

@@ -1,0 +1,17 @@
+#pragma once
+// Starting another program without a shell: the arguments go to the program exactly as given,
+// so blanks and characters a shell would interpret in file names do nothing.
+#include <string>
+#include <vector>
+
+namespace velix {
+
+// Starts args[0] (a path to an executable) with args[1..] as its arguments, in `workDir` (the
+// current folder when empty), detached: the program outlives the caller and is not waited
+// for. False when it could not be started (no such program, not executable, no such folder).
+bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir);
+
+// The path of the running program's executable; empty when it cannot be found.
+std::string OwnProgramPath();
+
+}  // namespace velix

@@ -1,0 +1,178 @@
+// Dissolving a superblock: its file's blocks and connections join the diagram in its place.
+// The new blocks are loaded as any loaded block is (AfterLoad) and take the superblock's export
+// values, so the diagram computes what the superblock computed; the change marks the system
+// modified.
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+#include "shell/SuperblockExpansion.h"
+#include "shell/SuperblockGroup.h"
+#include "shell/SuperblockWiring.h"
+#include "shell/SystemFile.h"
+
+namespace velix::shell {
+
+namespace {
+
+constexpr int kDiagramLimit = 10000;
+
+TRect Union(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+// Takes back what a failed read appended.
+void DropAppended(TMainForm& form, int32_t firstBlock, int32_t firstConnection) {
+  while (form.ConnList.Count() > firstConnection)
+    form.ConnList.DeleteAndFree(form.ConnList.Count() - 1);
+  std::unordered_set<const model::TBlock*> appended;
+  for (int32_t i = firstBlock; i < form.BlockList.Count(); ++i)
+    appended.insert(form.BlockList.Get(i));
+  for (int32_t i = 0; i < firstBlock; ++i) ClearLinksInto(*form.BlockList.Get(i), appended);
+  while (form.BlockList.Count() > firstBlock)
+    form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
+}
+
+void AddConnections(TMainForm& form, const TSuperblockFileContents& c) {
+  for (const TInnerConnection& k : c.Connections) {
+    model::TBlock* src = form.BlockList.Get(c.FirstIndex + k.Source);
+    model::TBlock* dst = form.BlockList.Get(c.FirstIndex + k.Dest);
+    auto* conn = new model::TConnection(&form, src, k.SourceOutput, k.Colour);
+    conn->DestBlock = dst;
+    conn->DestInput = k.DestInput;
+    conn->RoutingMode = k.RoutingMode;
+    conn->Points = k.Points;
+    dst->Inputs[k.DestInput] = {src, k.SourceOutput};
+    form.ConnList.Add(conn);
+  }
+}
+
+// The wires that ended at or started from the superblock now end at or start from the blocks
+// behind its pins.
+void MoveOuterConnections(TMainForm& form, const model::TBlock& s, const TSuperblockFileContents& c,
+                          int32_t firstConnection) {
+  for (int32_t n = 0; n < firstConnection; ++n) {
+    model::TConnection* conn = form.ConnList.Get(n);
+    if (conn->DestBlock == &s && conn->DestInput >= 1 && conn->DestInput <= c.InputCount) {
+      const studies::TSuperblockPort& p = c.InputMap[conn->DestInput];
+      conn->DestBlock = form.BlockList.Get(c.FirstIndex + p.BlockIndex);
+      conn->DestInput = p.PortNumber;
+    }
+    if (conn->SourceBlock == &s && conn->SourceOutput >= 1 && conn->SourceOutput <= c.OutputCount) {
+      const studies::TSuperblockPort& p = c.OutputMap[conn->SourceOutput];
+      conn->SourceBlock = form.BlockList.Get(c.FirstIndex + p.BlockIndex);
+      conn->SourceOutput = p.PortNumber;
+    }
+  }
+}
+
+// Centres the new blocks on the superblock's place, kept inside the diagram.
+void PlaceContents(TMainForm& form, const TRect& superblockRect, const TRect& b,
+                   const TSuperblockFileContents& c, int32_t firstConnection) {
+  TRect q = superblockRect;
+  auto shift = [](int& lo, int& hi, int by) { lo += by, hi += by; };
+  const int left = (q.Left + q.Right + b.Left - b.Right) / 2;
+  if (left < 0) shift(q.Left, q.Right, -left);
+  const int right = (q.Left + q.Right + b.Right - b.Left) / 2;
+  if (right > kDiagramLimit) shift(q.Left, q.Right, kDiagramLimit - right);
+  const int top = (q.Top + q.Bottom + b.Top - b.Bottom) / 2;
+  if (top < 0) shift(q.Top, q.Bottom, -top);
+  const int bottom = (q.Top + q.Bottom + b.Bottom - b.Top) / 2;
+  if (bottom > kDiagramLimit) shift(q.Top, q.Bottom, kDiagramLimit - bottom);
+  const int dx = (q.Left + q.Right - b.Left - b.Right) / 2;
+  const int dy = (q.Top + q.Bottom - b.Top - b.Bottom) / 2;
+  for (int32_t i = c.FirstIndex; i < c.FirstIndex + c.BlockCount; ++i) {
+    model::TBlock* block = form.BlockList.Get(i);
+    block->xPos += dx;
+    block->yPos += dy;
+    block->Selected = true;
+  }
+  for (int32_t n = firstConnection; n < form.ConnList.Count(); ++n) {
+    model::TConnection* conn = form.ConnList.Get(n);
+    for (int k = 1; k <= conn->ManualPointCount(); ++k) {
+      conn->Points[k].X += dx;
+      conn->Points[k].Y += dy;
+    }
+  }
+}
+
+// Reads the file's blocks and connections behind the diagram's; false (with a message, the
+// diagram unchanged) when the file is refused or broken.
+bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileContents& contents,
+                  TRect& bounds) {
+  const int32_t n0 = form.BlockList.Count(), c0 = form.ConnList.Count();
+  const bool wasReadOnly = form.ReadOnly;
+  rtl::TTextReader file;
+  if (!file.Open(s.FileName)) {
+    form.MsgBoxText(form.MessageText(1224) + s.BlockName + "!", 0, MB_ICONERROR);
+    return false;
+  }
+  try {
+    THeaderResult header;
+    const int verdict = form.ReadFileHeader(file, s.FileName, header);
+    if (verdict == 2) {
+      form.ReadOnly = wasReadOnly;
+      form.MsgBox(1588, 1002, MB_ICONERROR);
+      return false;
+    }
+    form.ReadOnly = wasReadOnly || verdict == 1;
+    file.Open(s.FileName);
+    ReadSuperblockHead(form, file, contents);
+    bool first = true;
+    ReadSuperblockBody(
+        form, file, -1, s.Passive,
+        [&](model::TBlock& block) {
+          block.AfterLoad();
+          ApplyExportValues(s, block);
+          bounds = first ? block.GetDiagramRect() : Union(bounds, block.GetDiagramRect());
+          first = false;
+        },
+        contents);
+    AddConnections(form, contents);
+    return true;
+  } catch (const EFileReadError& e) {
+    if (e.what()[0] != '\0') form.MsgBoxText(s.FileName + ":\n" + e.what(), 1002, MB_ICONERROR);
+  } catch (const model::ERecordError& e) {
+    form.MsgBoxText(s.FileName + ":\n" + e.what(), 1002, MB_ICONERROR);
+  }
+  DropAppended(form, n0, c0);
+  form.ReadOnly = wasReadOnly;
+  return false;
+}
+
+}  // namespace
+
+bool Superblockauflsen1Click(TMainForm& form) {
+  if (form.Running) {
+    form.MsgBox(1125, 0, MB_ICONERROR);
+    return false;
+  }
+  studies::TSuperblock* s = SelectedSuperblock(form);
+  if (s == nullptr || !s->CanSimulate()) return false;
+  const int32_t c0 = form.ConnList.Count();
+  TSuperblockFileContents contents;
+  TRect bounds{};
+  if (!ReadContents(form, *s, contents, bounds)) return false;
+  s->InputCount = contents.InputCount;
+  s->OutputCount = contents.OutputCount;
+  s->InputPorts = contents.InputMap;
+  s->OutputPorts = contents.OutputMap;
+  WireInterface(form, *s, contents);
+  MoveOuterConnections(form, *s, contents, c0);
+  if (contents.BlockCount > 0) PlaceContents(form, s->GetDiagramRect(), bounds, contents, c0);
+
+  const std::unordered_set<const model::TBlock*> gone{s};
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    if (form.BlockList.Get(i) != s) ClearLinksInto(*form.BlockList.Get(i), gone);
+  form.BlockList.RemoveAndFree(s);
+  form.ConnDrawOrder.clear();
+  form.RoutesDirty = true;
+  form.Modified = true;
+  form.UpdateControls();
+  return true;
+}
+
+}  // namespace velix::shell

@@ -1,0 +1,233 @@
+// Runs of diagrams with superblocks: the nested fixture against the same diagram flattened by
+// hand, the state of the diagram after the run, and the files that must be refused.
+#include <fstream>
+#include <iterator>
+
+#include "shell/SuperblockExpansion.h"
+#include "tests/superblocks/SuperblockFixture.h"
+
+namespace velix::superblocks::test {
+
+namespace {
+
+struct TTopLevel {
+  std::string Name;
+  int32_t TypeId;
+  std::string Source;  // block name feeding input 1, empty when none
+};
+
+std::vector<TTopLevel> TopLevel(const TMainForm& form) {
+  std::vector<TTopLevel> rows;
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
+    const model::TBlock* b = form.BlockList.Get(i);
+    const model::TBlock* src = b->Inputs[1].Source;
+    rows.push_back({b->BlockName, b->TypeId, src != nullptr ? src->BlockName : ""});
+  }
+  return rows;
+}
+
+bool operator==(const TTopLevel& a, const TTopLevel& b) {
+  return a.Name == b.Name && a.TypeId == b.TypeId && a.Source == b.Source;
+}
+
+}  // namespace
+
+TEST_F(SuperblockTest, NestedSuperblocksRunStepForStepLikeTheHandFlattenedDiagram) {
+  ASSERT_TRUE(Open(Data("flat.bsy"))) << ::testing::PrintToString(Messages());
+  TRecordingEnvironment flat;
+  ASSERT_TRUE(Run(flat)) << ::testing::PrintToString(Messages());
+
+  ASSERT_TRUE(Open(Data("nested.bsy"))) << ::testing::PrintToString(Messages());
+  const std::vector<TTopLevel> before = TopLevel(form);
+  ASSERT_EQ(before.size(), 3u);
+  TRecordingEnvironment nested;
+  ASSERT_TRUE(Run(nested)) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(ui.Boxes().empty());
+
+  const auto& expected = flat.Series["Messglied"];
+  const auto& got = nested.Series["Messglied"];
+  ASSERT_EQ(expected.size(), 200u);  // 2 s in steps of 0.01 s
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(got[k], expected[k]) << "step " << k + 1;
+  // The superblock shows the output of the block behind its pin (the outer export value T = 0.3
+  // and the inner one K = 3 have reached their blocks, or these would differ).
+  const auto& filter = flat.Series["Filter"];
+  const auto& shown = nested.Series["Regelstrecke"];
+  ASSERT_EQ(shown.size(), filter.size());
+  for (size_t k = 0; k < filter.size(); ++k) ASSERT_EQ(shown[k], filter[k]) << "step " << k + 1;
+  EXPECT_GT(got.back(), 0.5L);  // the chain's gain is 2 * 3 * 0.5 = 3; the output is rising
+
+  // Only the top level remains, wired as before, and a second run gives the same outputs.
+  EXPECT_EQ(TopLevel(form), before);
+  auto* outer = dynamic_cast<studies::TSuperblock*>(Find("Regelstrecke"));
+  ASSERT_NE(outer, nullptr);
+  for (const auto& source : outer->OutputSources) EXPECT_EQ(source.Block, nullptr);
+  TRecordingEnvironment again;
+  ASSERT_TRUE(Run(again));
+  EXPECT_EQ(again.Series["Messglied"], got);
+}
+
+TEST_F(SuperblockTest, ExpansionAppendsBothLevelsBehindTheTopLevelAndRemovalTakesThemBack) {
+  ASSERT_TRUE(Open(Data("nested.bsy")));
+  ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+  // Top level 0..2, the outer file's blocks 3..5 (parent 1), the inner file's 6..7 (parent 4).
+  ASSERT_EQ(form.BlockList.Count(), 8);
+  const int32_t parents[] = {-1, -1, -1, 1, 1, 1, 4, 4};
+  for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(form.BlockList.Get(i)->ParentIndex, parents[i]) << i;
+  auto* outer = static_cast<studies::TSuperblock*>(Find("Regelstrecke"));
+  auto* inner = static_cast<studies::TSuperblock*>(Find("Kern"));
+  EXPECT_EQ(outer->FirstExpandedIndex, 3);
+  EXPECT_EQ(inner->FirstExpandedIndex, 6);
+  // Consumers are wired straight to the blocks behind the superblock pins, on both levels.
+  EXPECT_EQ(Find("Messglied")->Inputs[1].Source, Find("Filter"));
+  EXPECT_EQ(Find("Filter")->Inputs[1].Source, Find("Halbe"));
+  EXPECT_EQ(Find("Glied")->Inputs[1].Source, Find("Verstärkung"));
+  EXPECT_EQ(Find("Verstärkung")->Inputs[1].Source, Find("Sollwert"));
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Filter"))->T, 0.3L);
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Glied"))->K, 3.0L);
+
+  shell::RemoveExpandedBlocks(form);
+  ASSERT_EQ(form.BlockList.Count(), 3);
+  EXPECT_EQ(Find("Messglied")->Inputs[1].Source, outer);
+  EXPECT_EQ(outer->Inputs[1].Source, Find("Sollwert"));
+}
+
+struct TRefusalCase {
+  const char* Name;
+  const char* File;     // the file of a top-level superblock
+  const char* Message;  // the start of the one message shown
+};
+
+class SuperblockRefusalTest : public SuperblockTest,
+                              public ::testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(SuperblockRefusalTest, RunIsRefusedWithOneMessageAndLeavesTheTopLevel) {
+  const TRefusalCase& c = GetParam();
+  auto* source = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 25, 25);
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = c.File;
+  s->NumInputs = s->NumOutputs = 1;
+  Wire(source, 1, s, 1);
+  TRecordingEnvironment env;
+  EXPECT_FALSE(Run(env));
+  ASSERT_EQ(ui.Boxes().size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(ui.Boxes()[0].Text.rfind(c.Message, 0), 0u) << ui.Boxes()[0].Text;
+  EXPECT_FALSE(form.Running);
+  ASSERT_EQ(form.BlockList.Count(), 2);
+  EXPECT_EQ(s->Inputs[1].Source, source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuperblockRefusalTest,
+    ::testing::Values(
+        // The run check finds the file missing before anything is expanded.
+        TRefusalCase{"MissingFile", "fehlt.sbl", "M1667"},
+        // A file inside a file is missing: the expansion's own message.
+        TRefusalCase{"MissingInnerFile", "missing_inner.sbl", "M1224Fehlt!"},
+        TRefusalCase{"FileContainsItself", "self.sbl", "Superblock Selbst: Die Datei "},
+        TRefusalCase{"FilesContainEachOther", "loop_a.sbl", "Superblock Weiter: Die Datei "}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SuperblockTest, SelfContainingFileIsNamedInTheRefusal) {
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = "self.sbl";
+  s->NumInputs = s->NumOutputs = 1;
+  EXPECT_FALSE(shell::ExpandSuperblocks(form));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("self.sbl enthält sich selbst!"), std::string::npos);
+  // One level was read before the repetition was seen; removal takes it back.
+  EXPECT_EQ(form.BlockList.Count(), 3);
+  shell::RemoveExpandedBlocks(form);
+  EXPECT_EQ(form.BlockList.Count(), 1);
+}
+
+TEST_F(SuperblockTest, RemovalClearsNamedLinkBindingsIntoExpandedBlocks) {
+  // A drain inside the superblock feeds a source at the top level through a global named link.
+  const std::string file = Temp("senke.sbl");
+  {
+    auto* drain = Add(new blocks::TSenke(&form, 0, 0, false, -1), "Messwert", 25, 25);
+    auto* gain = Add(new blocks::TP(&form, false, -1), "Eingang", 25, 100);
+    Wire(gain, 1, drain, 1);
+    form.SystemFileName = file;
+    ASSERT_TRUE(form.SaveSuperblockFile());
+    form.ClearModel();
+    form.SystemFileName = "*.BSY";
+  }
+  auto* c = Add(new blocks::TConst(&form, 0, 0, false, -1), "Wert", 25, 25);
+  static_cast<blocks::TConst*>(c)->C = 4;
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = file;
+  s->NumInputs = 1;
+  Wire(c, 1, s, 1);
+  auto* link = Add(new blocks::TQuelle(&form, 0, 0, false, -1), "Messwert", 300, 25);
+  auto* shown = Add(new blocks::TP(&form, false, -1), "Anzeige", 400, 25);
+  Wire(link, 1, shown, 1);
+
+  TRecordingEnvironment env;
+  form.EndTime = 0.3L;
+  ASSERT_TRUE(Run(env)) << ::testing::PrintToString(Messages());
+  ASSERT_FALSE(env.Series["Anzeige"].empty());
+  EXPECT_EQ(env.Series["Anzeige"].back(), 4.0L);  // the value crossed the link
+  EXPECT_EQ(form.BlockList.Count(), 4);
+  EXPECT_EQ(link->Inputs[1].Source, nullptr);  // no binding to the freed drain
+  EXPECT_EQ(shown->Inputs[1].Source, link);
+}
+
+}  // namespace velix::superblocks::test
+
+namespace velix::superblocks::test {
+
+namespace {
+
+struct TBrokenCase {
+  const char* Name;
+  const char* Find;     // a line of inner.sbl ...
+  const char* Replace;  // ... and what it becomes
+  const char* Reason;   // part of the message
+};
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class SuperblockBrokenFileTest : public SuperblockTest,
+                                 public ::testing::WithParamInterface<TBrokenCase> {};
+
+// Every number the file gives is checked against the blocks it holds before anything is wired.
+TEST_P(SuperblockBrokenFileTest, IsRefusedWithItsReasonAndNothingStaysBehind) {
+  const TBrokenCase& c = GetParam();
+  std::string text = ReadFileText(Data("inner.sbl"));
+  const size_t at = text.find(c.Find);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(c.Find).size(), c.Replace);
+  std::ofstream(Temp("kaputt.sbl"), std::ios::binary) << text;
+
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = Temp("kaputt.sbl");
+  s->NumInputs = s->NumOutputs = 1;
+  EXPECT_FALSE(shell::ExpandSuperblocks(form));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find(c.Reason), std::string::npos) << ui.Boxes()[0].Text;
+  shell::RemoveExpandedBlocks(form);
+  EXPECT_EQ(form.BlockList.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SuperblockBrokenFileTest,
+    ::testing::Values(
+        TBrokenCase{"InputOfMissingBlock", "Glied\r\n0   1\r\n", "Glied\r\n7   1\r\n",
+                    "Schnittstellen-Eingang 1"},
+        TBrokenCase{"OutputPinZero", "Halbe\r\n1   1\r\n", "Halbe\r\n1   0\r\n",
+                    "Schnittstellen-Ausgang 1"},
+        TBrokenCase{"ConnectionToMissingBlock", "0   1   1   1   16711680",
+                    "0   1   5   1   16711680", "Block 5"},
+        TBrokenCase{"InterfaceInputWiredInside", "0   1   1   1   16711680",
+                    "1   1   0   1   16711680", "im Superblock verbunden"},
+        TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
+        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace velix::superblocks::test

@@ -1,0 +1,268 @@
+// Grouping a selection into a superblock file and dissolving a superblock again.
+#include <fstream>
+#include <set>
+#include <tuple>
+
+#include "model/ExportPar.h"
+#include "shell/SuperblockExpansion.h"
+#include "shell/SuperblockGroup.h"
+#include "tests/superblocks/SuperblockFixture.h"
+
+namespace velix::superblocks::test {
+
+namespace {
+
+using TWire = std::tuple<std::string, int, std::string, int>;  // source, output, dest, input
+
+std::set<TWire> Wires(const TMainForm& form) {
+  std::set<TWire> wires;
+  for (int32_t c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* k = form.ConnList.Get(c);
+    wires.insert(
+        {k->SourceBlock->BlockName, k->SourceOutput, k->DestBlock->BlockName, k->DestInput});
+    // The value path agrees with the drawn wire.
+    EXPECT_EQ(k->DestBlock->Inputs[k->DestInput].Source, k->SourceBlock);
+    EXPECT_EQ(k->DestBlock->Inputs[k->DestInput].Output, k->SourceOutput);
+  }
+  return wires;
+}
+
+std::set<std::string> Names(const TMainForm& form) {
+  std::set<std::string> names;
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    names.insert(form.BlockList.Get(i)->BlockName);
+  return names;
+}
+
+}  // namespace
+
+class GroupDissolveTest : public SuperblockTest {
+ protected:
+  // Sollwert -> Regler -> Strecke -> Messung -> Ende, and Strecke -> Anzeige as well.
+  void Build() {
+    auto* c = Add(new blocks::TConst(&form, 0, 0, false, -1), "Sollwert", 50, 200);
+    auto* regler = Add(new blocks::TP(&form, false, -1), "Regler", 200, 200);
+    regler->KR = 2;
+    auto* strecke = Add(new blocks::TPT1(&form, false, -1), "Strecke", 350, 175);
+    strecke->T = 0.4L;
+    strecke->Exported = true;
+    auto* messung = Add(new blocks::TPT1(&form, false, -1), "Messung", 500, 250);
+    messung->T = 0.2L;
+    auto* anzeige = Add(new blocks::TP(&form, false, -1), "Anzeige", 650, 100);
+    auto* ende = Add(new blocks::TP(&form, false, -1), "Ende", 650, 250);
+    for (model::TBlock* b :
+         {static_cast<model::TBlock*>(c), static_cast<model::TBlock*>(regler),
+          static_cast<model::TBlock*>(strecke), static_cast<model::TBlock*>(messung),
+          static_cast<model::TBlock*>(anzeige), static_cast<model::TBlock*>(ende)})
+      b->SetSizePercent(100, false);
+    Wire(c, 1, regler, 1);
+    Wire(regler, 1, strecke, 1);
+    Wire(strecke, 1, messung, 1);
+    Wire(strecke, 1, anzeige, 1);
+    Wire(messung, 1, ende, 1);
+    form.EndTime = 1.0L;
+    form.StepSize = 0.01L;
+  }
+  void Select(std::initializer_list<const char*> names) {
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Selected = false;
+    for (const char* n : names) Find(n)->Selected = true;
+  }
+  std::map<std::string, std::vector<long double>> Outputs() {
+    TRecordingEnvironment env;
+    EXPECT_TRUE(Run(env)) << ::testing::PrintToString(Messages());
+    return {{"Anzeige", env.Series["Anzeige"]}, {"Ende", env.Series["Ende"]}};
+  }
+  studies::TSuperblock* Superblock() {
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (auto* s = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(i))) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(GroupDissolveTest, GroupThenDissolveGivesBackTheDiagram) {
+  Build();
+  const auto names = Names(form);
+  const auto wires = Wires(form);
+  const auto outputs = Outputs();
+  const TPoint offset{Find("Messung")->xPos - Find("Regler")->xPos,
+                      Find("Messung")->yPos - Find("Regler")->yPos};
+
+  // Strecke feeds both a selected and an unselected block: its output becomes a superblock
+  // output, the inner wire goes into the file.
+  Select({"Regler", "Strecke", "Messung"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("gruppe.sbl")))
+      << ::testing::PrintToString(Messages());
+  studies::TSuperblock* s = Superblock();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Names(form), (std::set<std::string>{"Sollwert", "Anzeige", "Ende", "SUPERBLOCK"}));
+  EXPECT_EQ(s->NumInputs, 1);
+  EXPECT_EQ(s->NumOutputs, 2);
+  EXPECT_EQ(s->FileName, Temp("gruppe.sbl"));
+  EXPECT_TRUE(form.Modified);
+  s->BlockName = "Gruppe";
+  EXPECT_EQ(Wires(form), (std::set<TWire>{{"Sollwert", 1, "Gruppe", 1},
+                                          {"Gruppe", 1, "Anzeige", 1},
+                                          {"Gruppe", 2, "Ende", 1}}));
+  // The superblock sits where the group was.
+  EXPECT_GT(s->xPos, 200);
+  EXPECT_LT(s->xPos, 500);
+  EXPECT_EQ(Outputs(), outputs);  // through the expansion of the new file
+  EXPECT_EQ(form.BlockList.Count(), 4);
+
+  Select({"Gruppe"});
+  form.Modified = false;
+  ASSERT_TRUE(shell::Superblockauflsen1Click(form)) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(Names(form), names);
+  EXPECT_EQ(Wires(form), wires);
+  EXPECT_TRUE(form.Modified);
+  EXPECT_EQ(static_cast<blocks::TP*>(Find("Regler"))->KR, 2.0L);
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Strecke"))->T, 0.4L);
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Messung"))->T, 0.2L);
+  EXPECT_TRUE(Find("Messung")->Selected);
+  EXPECT_EQ(Find("Messung")->xPos - Find("Regler")->xPos, offset.X);
+  EXPECT_EQ(Find("Messung")->yPos - Find("Regler")->yPos, offset.Y);
+  EXPECT_EQ(Outputs(), outputs);
+}
+
+TEST_F(GroupDissolveTest, GroupFileCarriesInterfaceAndAccessModeAndRunsAsItsOwnSystem) {
+  Build();
+  form.FileAccessMode = 101;
+  form.FilePassword = "geheim";
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  std::ifstream in(Temp("teil.sbl"), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[3].rfind("101   ", 0), 0u);
+  EXPECT_EQ(lines[3].size(), std::string("101   geheim\r").size());
+  // Interface: Regler's input; Strecke's output (it feeds unselected blocks).
+  EXPECT_EQ(lines[13], "1   1\r");
+  EXPECT_EQ(lines[14], "Regler\r");
+  EXPECT_EQ(lines[15], "0   1\r");
+  EXPECT_EQ(lines[16], "Strecke\r");
+  EXPECT_EQ(lines[17], "1   1\r");
+  EXPECT_EQ(lines[18], "[Export Parameter Count]\r");
+  EXPECT_EQ(lines[19], "2\r");  // K and T of the exported Strecke
+  // The group starts at the grid pitch in its file.
+  TMainForm other;
+  other.MessageText = form.MessageText;
+  ASSERT_TRUE(other.OpenSystemFile(Temp("teil.sbl"), false, true));
+  ASSERT_EQ(other.BlockList.Count(), 2);
+  EXPECT_EQ(other.BlockList.Get(0)->xPos, form.GridPitchX);
+  EXPECT_EQ(other.BlockList.Get(1)->yPos, form.GridPitchY);
+  ASSERT_EQ(other.ConnList.Count(), 1);
+}
+
+TEST_F(GroupDissolveTest, FailedWriteLeavesTheDiagramAsItWas) {
+  Build();
+  const auto wires = Wires(form);
+  Select({"Regler", "Strecke"});
+  EXPECT_FALSE(shell::GroupToSuperblock(form, Temp("kein/Ordner/teil.sbl")));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(form.BlockList.Count(), 6);
+  EXPECT_EQ(Superblock(), nullptr);
+  EXPECT_EQ(Wires(form), wires);
+  EXPECT_EQ(Find("Regler")->xPos, 200);
+  EXPECT_FALSE(std::filesystem::exists(Temp("kein")));
+}
+
+TEST_F(GroupDissolveTest, DissolveAppliesTheSuperblocksExportValues) {
+  Build();
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  studies::TSuperblock* s = Superblock();
+  ASSERT_EQ(s->ExportPars.Count(), 2);
+  s->ExportPars.Get(1)->FloatValue = 0.8L;  // T of Strecke, set on the superblock
+  Select({});
+  s->Selected = true;
+  ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Strecke"))->T, 0.8L);
+}
+
+// A P block that counts how often it was told it has been loaded.
+class TLoadCountingP : public blocks::TP {
+ public:
+  using TP::TP;
+  int Loads = 0;
+  void AfterLoad() override { ++Loads; }
+};
+
+TEST_F(GroupDissolveTest, DissolvedBlocksAreLoadedAsFromAFile) {
+  Build();
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  // The factory makes counting P blocks while the superblock is dissolved.
+  struct TCreatorScope {
+    shell::TBlockCreator Real = shell::FindBlockClass(313)->Create;
+    TCreatorScope() {
+      shell::SetBlockCreator(313, [](TMainForm* f, int32_t parent, bool passive) -> model::TBlock* {
+        return new TLoadCountingP(f, passive, parent);
+      });
+    }
+    ~TCreatorScope() { shell::SetBlockCreator(313, Real); }
+  };
+  Select({});
+  Superblock()->Selected = true;
+  {
+    TCreatorScope counting;
+    ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  }
+  auto* regler = dynamic_cast<TLoadCountingP*>(Find("Regler"));
+  ASSERT_NE(regler, nullptr);
+  EXPECT_EQ(regler->Loads, 1);
+}
+
+TEST_F(GroupDissolveTest, DissolvedContentsStayInsideTheDiagram) {
+  Build();
+  Select({"Regler", "Strecke", "Messung"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  studies::TSuperblock* s = Superblock();
+  s->xPos = 0;
+  s->yPos = 9990;
+  ASSERT_TRUE(shell::Superblockauflsen1Click(form));
+  for (const char* name : {"Regler", "Strecke", "Messung"}) {
+    EXPECT_GE(Find(name)->xPos, 0) << name;
+    EXPECT_LE(Find(name)->Bottom(), 10000) << name;
+  }
+}
+
+TEST_F(GroupDissolveTest, RefusalsChangeNothing) {
+  Build();
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  Select({});
+  Superblock()->Selected = true;
+  // Commands while running.
+  form.Running = true;
+  EXPECT_FALSE(shell::Superblockauflsen1Click(form));
+  EXPECT_FALSE(shell::GruppierenzuSuperblock1Click(form, [](std::string&) { return true; }));
+  form.Running = false;
+  // A mode-0 file whose date no longer matches its stored day is refused by its header.
+  std::filesystem::last_write_time(
+      Temp("teil.sbl"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
+  EXPECT_FALSE(shell::Superblockauflsen1Click(form));
+  // A file that is gone: the superblock's own check refuses.
+  std::filesystem::rename(Temp("teil.sbl"), Temp("weg.sbl"));
+  EXPECT_FALSE(shell::Superblockauflsen1Click(form));
+  const std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+            (std::vector<std::string>{"M1125", "M1125", "M1588"}));
+  EXPECT_EQ(shown[3].rfind("M1667", 0), 0u);
+  EXPECT_EQ(form.BlockList.Count(), 5);
+  EXPECT_NE(Superblock(), nullptr);
+  EXPECT_EQ(form.ConnList.Count(), 4);
+}
+
+TEST_F(GroupDissolveTest, MoreThanFiftyOuterInputsAreRefusedBeforeTheDialog) {
+  for (int i = 0; i < 51; ++i)
+    Add(new blocks::TP(&form, false, -1), "P" + std::to_string(i), 0, 60 * i)->Selected = true;
+  bool asked = false;
+  EXPECT_FALSE(
+      shell::GruppierenzuSuperblock1Click(form, [&](std::string&) { return asked = true; }));
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"M1422"});
+}
+
+}  // namespace velix::superblocks::test
