@@ -95,6 +95,7 @@ class TMainWindow : public QMainWindow {
   // The run loop's event handling: events, and the faults of steps handed over meanwhile.
   void ProcessRunEvents();
   bool InStep() const { return handOver_.InCall(); }
+  TStepHandOver& HandOver() { return handOver_; }
 
   // ---- handlers of the menu items that this program carries out ----
   void Dateiffnen1Click();

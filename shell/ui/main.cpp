@@ -8,6 +8,19 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/RuntimeProgram.h"
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The offscreen platform reports every window operation it does not carry out; a batch job's
+// stderr keeps only what matters.
+void BatchMessageFilter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith("This plugin does not support")) return;
+  if (qtDefaultHandler) qtDefaultHandler(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   // Without a display the program runs on the offscreen platform: unattended, as a batch job.
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -18,6 +31,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   const bool unattended = !velix::ui::TQtUiServices::HasDisplay();
+  if (unattended) qtDefaultHandler = qInstallMessageHandler(BatchMessageFilter);
   // Boxes nobody can answer are written to stderr and take their default button.
   velix::ui::TQtUiServices services(nullptr, &std::cerr);
   services.SetUnattended(unattended);

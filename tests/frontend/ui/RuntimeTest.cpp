@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/RemoteControl.h"
+#include "shell/ui/PacingThread.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -233,6 +234,63 @@ TEST_F(RuntimeTest, ScreenWhileTheExampleRuns) {
   EXPECT_TRUE(taken);
   ASSERT_NE(plot, nullptr) << "no time plot window on the screen";
   EXPECT_GE(f.StepCount, 1000);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// A step that handles events inside (as a block's modal box does) never lets another step or a
+// posted command run in the middle of it.
+TEST_F(RuntimeTest, NothingRunsInsideAStep) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TStepHandOver& handOver = w.HandOver();
+  int depth = 0, deepest = 0, calls = 0;
+  bool pausedInside = false;
+  auto step = [&] {
+    ++depth, ++calls;
+    deepest = std::max(deepest, depth);
+    if (calls == 1) {
+      w.PostCommand(kCmdPause);
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      pausedInside = w.Form().Paused;
+    }
+    --depth;
+  };
+  std::thread a([&] { handOver.Synchronize(step); });
+  std::thread b([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    handOver.Synchronize(step);
+  });
+  ASSERT_TRUE(SpinUntil([&] { return calls == 2 && w.Form().Paused; }));
+  a.join();
+  b.join();
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(pausedInside) << "the posted command ran inside the step";
+}
+
+// A locked program starts no run and shows no panel, whoever asks.
+TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  w.Form().Locked = true;
+  EXPECT_TRUE(w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL));
+  EXPECT_FALSE(program->Panel->isVisible());
+  program->Panel->Restore();
+  EXPECT_FALSE(program->Panel->isVisible());
+  EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_START));  // enabled, posted ...
+  w.HandleSystemCommand(SC_START);
+  SpinUntil([] { return false; }, 100);
+  EXPECT_EQ(w.CompletedRuns(), 0);  // ... but refused when it runs
+  EXPECT_EQ(w.Form().StepCount, -1);
+  w.Form().Locked = false;
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  EXPECT_TRUE(program->Panel->isVisible());
 }
 
 }  // namespace
