@@ -24,6 +24,7 @@
 #include "shell/BuiltBlockClasses.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
+#include "shell/ui/SystemToolbar.h"
 
 namespace velix::ui {
 
@@ -90,6 +91,9 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   setStatusBar(statusBar_);
   BuildMenu();
   BindHandlers();
+  toolBar_ = new TVeHToolbar(*this);
+  toolBar_->Configure();
+  addToolBar(toolBar_);
 
   f.ProgramDir = options_.ProgramDir.empty() ? ProgramFolder().toStdString() : options_.ProgramDir;
   if (options_.ReadSettings) {
@@ -234,6 +238,12 @@ void TMainWindow::UpdateControls() {
 
 void TMainWindow::ApplyStates() {
   for (const auto& [key, state] : states_.Items) {
+    if (key.rfind("tool:", 0) == 0) {
+      const int id = std::stoi(key.substr(5));
+      toolBar_->EnableByTag(id, state.Enabled);
+      if (id == 1047) toolBar_->SetDownByTag(id, state.Checked);  // pause mode shows pressed
+      continue;
+    }
     QAction* a = Action(key);
     if (!a) continue;
     a->setEnabled(state.Enabled);

@@ -34,6 +34,7 @@ class TBackForm;
 class TQtRunEnvironment;
 class TQtSimulationRun;
 class TKXStatusBar;
+class TVeHToolbar;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -60,6 +61,8 @@ class TMainWindow : public QMainWindow {
   // Runs the item's handler now when the item is enabled; false when it is not.
   bool RunCommand(const std::string& caption);
   void UpdateControls();
+  bool HasHandler(const std::string& caption) const { return handlers_.count(caption) > 0; }
+  TVeHToolbar* SystemToolbar() const { return toolBar_; }
   const shell::TControlStates& States() const { return states_; }
 
   // ---- outside messages, system commands, plug-ins ----
@@ -145,6 +148,7 @@ class TMainWindow : public QMainWindow {
   display::ui::TMessageForm* messages_ = nullptr;
   display::TSinkEnvironment sinkEnv_;
   TKXStatusBar* statusBar_ = nullptr;
+  TVeHToolbar* toolBar_ = nullptr;
   QProgressBar* progress_ = nullptr;
   shell::TRemoteControlServer remote_;
   std::unique_ptr<QSocketNotifier> remoteNotifier_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "shell/RemoteControl.h"
 #include "shell/ui/PacingThread.h"
 #include "shell/ui/RuntimeProgram.h"
+#include "shell/ui/SystemToolbar.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -133,7 +135,10 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
        [&] {
          EXPECT_EQ(f.StepCount, 50) << "the breakpoint at t = 0.5 holds the run after that step";
          EXPECT_TRUE(w.Action(kCmdPause)->isChecked());
-         EXPECT_TRUE(w.RunCommand(kCmdStop));
+         // The system tool bar follows the same rules; its stop button ends the run.
+         EXPECT_FALSE(w.SystemToolbar()->FindByTag(1057)->isEnabled());
+         EXPECT_TRUE(w.SystemToolbar()->FindByTag(1046)->isEnabled());
+         w.SystemToolbar()->FindByTag(1058)->click();
        }},
   });
   w.PostCommand(kCmdStart);
