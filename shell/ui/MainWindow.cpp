@@ -119,7 +119,6 @@ TMainWindow::~TMainWindow() {
   // The blocks' windows go with the blocks, before the environment they were made through.
   form_->ClearModel();
   display::SetSinkEnvironment(form_.get(), nullptr);
-  for (QObject* child : findChildren<QSocketNotifier*>()) delete child;
 }
 
 // ---- command table ---------------------------------------------------------------------------

@@ -163,7 +163,8 @@ void TRTControlForm::UpdateControls() {
                           shell::kPanelStep, shell::kPanelStop})
     EnableButton(key, s.Enabled(key));
   buttons_[shell::kPanelPause]->setChecked(s.Checked(shell::kPanelPause));
-  if (!main_.Form().Running) SetStatusText(main_.Form().Running ? QString() : QStringLiteral("Bereit"));
+  // The fixed status line; during a run the run time may stand there instead.
+  if (!main_.Form().Running) SetStatusText(QStringLiteral("Bereit"));
   const QString tip = TipText(QGuiApplication::applicationDisplayName());
   if (tray_) tray_->setToolTip(tip);
   if (standIn_) standIn_->setToolTip(tip);
