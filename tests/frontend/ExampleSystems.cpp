@@ -59,12 +59,14 @@ blocks::TGenerator* Step(TMainForm& f, const std::string& name, long double at, 
   return g;
 }
 
+// Paced to real time, so that the plot fills while one watches: five seconds.
 void PT2System(TMainForm& f) {
-  f.EndTime = 20;
+  f.EndTime = 5;
   f.StepSize = 0.01L;
-  auto* w = Step(f, "Sprung", 1, 1, 50, 100);
+  f.RealTime = true;
+  auto* w = Step(f, "Sprung", 0.5L, 1, 50, 100);
   auto* pt2 = Add<blocks::TPT2>(f, 315, "PT2", 200, 100);
-  pt2->K = 1, pt2->Zeta = 0.3L, pt2->Omega = 2;
+  pt2->K = 1, pt2->Zeta = 0.3L, pt2->Omega = 4;
   auto* plot = Plot(f, 350, 60, -0.2L, 1.8L);
   auto* out = FileOut(f, "PT2.SIM", 350, 220);
   Wire(f, w, 1, pt2, 1);

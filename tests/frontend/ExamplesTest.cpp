@@ -80,11 +80,11 @@ TEST_F(ExamplesTest, EachExampleRunsAndWritesItsSignalFile) {
     EXPECT_TRUE(OpenAndRun(Committed(e, true), ui)) << e.FileName;
     for (const auto& box : ui.Boxes()) ADD_FAILURE() << e.FileName << ": " << box.Text;
     const std::string sim = Bytes(dir / e.OutputFile);
-    // A header and one line per step (0 .. end time) at least.
+    // A header and one line per step (0 .. end time, 500 steps and more).
     std::istringstream lines(sim);
     int count = 0;
     for (std::string line; std::getline(lines, line);) ++count;
-    EXPECT_GT(count, 2000) << e.OutputFile;
+    EXPECT_GT(count, 500) << e.OutputFile;
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
     EXPECT_EQ(Run("'" + file + "'" + (dashes ? " -S -C" : " /S /C"), err), 0) << e.FileName << ": " << err;
     dashes = !dashes;
     EXPECT_TRUE(fs::exists(dir / "work" / e.OutputFile)) << e.OutputFile;
-    EXPECT_GT(fs::file_size(dir / "work" / e.OutputFile), 2000u * 50u) << e.OutputFile;
+    EXPECT_GT(fs::file_size(dir / "work" / e.OutputFile), 500u * 50u) << e.OutputFile;
   }
 }
 

@@ -60,6 +60,9 @@ class RuntimeTest : public ::testing::Test {
     options.ProgramDir = dir.string() + "/";
     program = std::make_unique<TRuntimeProgram>();
     program->Start(options, {kPT2}, socket);
+    // The example is paced to real time; these tests run it free unless they say otherwise.
+    program->Main->Form().RealTime = false;
+    program->Main->UpdateControls();
     return *program->Main;
   }
   // Handles events until `done` holds; false after the time limit.
@@ -145,7 +148,7 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }))
       << "stage " << script.Stage() << ", step " << f.StepCount;
   EXPECT_EQ(f.StepCount, 50);
-  EXPECT_EQ(f.StepTotal, 2000);
+  EXPECT_EQ(f.StepTotal, 500);
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR) << ui.Boxes()[0].Text;
   // After the run: start is open again, stop is not; a posted stop does nothing.
@@ -223,10 +226,10 @@ TEST_F(RuntimeTest, ScreenWhileTheExampleRuns) {
   TMainWindow& w = *program->Main;
   TMainForm& f = w.Form();
   program->Panel->Restore();  // as after system command 94
-  f.RealTime = true;  // paced at 10 ms per step, so the picture shows the plot half filled
+  // The example is paced at 10 ms per step, so the picture shows the plot half filled.
   bool taken = false;
   QWidget* plot = nullptr;
-  TScript script({{[&] { return f.Running && f.StepCount >= 1000; },
+  TScript script({{[&] { return f.Running && f.StepCount >= 250; },
                    [&] {
                      for (QWidget* top : QApplication::topLevelWidgets())
                        if (top->isVisible() && top->inherits("QMainWindow") && top != &w) plot = top;
@@ -238,7 +241,7 @@ TEST_F(RuntimeTest, ScreenWhileTheExampleRuns) {
   ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
   EXPECT_TRUE(taken);
   ASSERT_NE(plot, nullptr) << "no time plot window on the screen";
-  EXPECT_GE(f.StepCount, 1000);
+  EXPECT_GE(f.StepCount, 250);
 }
 
 }  // namespace
