@@ -133,6 +133,13 @@ void LoopSystem(TMainForm& f) {
   Wire(f, a, 1, out, 1);
 }
 
+void RangeSystem(TMainForm& f) {
+  auto* src = Step(f, "Riesensprung", 0, 1e21L, 50, 100);
+  src->JumpAtZero = true;
+  auto* out = FileOut(f, "RANGE.SIM", 200, 100);
+  Wire(f, src, 1, out, 1);
+}
+
 }  // namespace
 
 std::vector<TExampleSystem> ExampleSystems() {
@@ -140,6 +147,7 @@ std::vector<TExampleSystem> ExampleSystems() {
 }
 
 TExampleSystem AlgebraicLoopSystem() { return {"LOOP.BSY", "LOOP.SIM", LoopSystem}; }
+TExampleSystem OutOfRangeSystem() { return {"RANGE.BSY", "RANGE.SIM", RangeSystem}; }
 
 bool WriteExample(const TExampleSystem& example, const std::string& path) {
   shell::RegisterBuiltBlockClasses();

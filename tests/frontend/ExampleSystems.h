@@ -20,6 +20,8 @@ struct TExampleSystem {
 std::vector<TExampleSystem> ExampleSystems();
 // Two gains fed back on each other without delay: a run is refused for the algebraic loop.
 TExampleSystem AlgebraicLoopSystem();
+// A step of 1e21: the range check ends the run at its first step.
+TExampleSystem OutOfRangeSystem();
 
 // Builds the system into a fresh form and writes it to `path`; false when writing failed.
 bool WriteExample(const TExampleSystem& example, const std::string& path);

@@ -63,6 +63,7 @@ TEST_F(ExamplesTest, CommittedFilesAreTheWritersOutput) {
   std::vector<std::pair<TExampleSystem, bool>> all;
   for (const auto& e : ExampleSystems()) all.emplace_back(e, true);
   all.emplace_back(AlgebraicLoopSystem(), false);
+  all.emplace_back(OutOfRangeSystem(), false);
   for (const auto& [e, example] : all) {
     const fs::path written = dir / e.FileName;
     ASSERT_TRUE(WriteExample(e, written.string())) << e.FileName;

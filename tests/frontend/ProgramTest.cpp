@@ -66,6 +66,9 @@ TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   EXPECT_NE(Run("'" + std::string(VELIX_TEST_DATA) + "/frontend/" + loop.FileName + "' /S /C", err), 0);
   EXPECT_NE(err.find("RT-VELIX"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "work" / loop.OutputFile));
+  // A run that the range check ends: status 2, the message names the block.
+  EXPECT_EQ(Run("'" + std::string(VELIX_TEST_DATA) + "/frontend/RANGE.BSY' /S /C", err), 2);
+  EXPECT_NE(err.find("Riesensprung"), std::string::npos) << err;
   // A file that is not there: nothing to run, which an unattended program also reports.
   EXPECT_NE(Run("'" + (dir / "missing.bsy").string() + "' /S /C", err), 0);
   EXPECT_FALSE(err.empty());
