@@ -229,6 +229,11 @@ void SetBlockCreator(int32_t typeId, TBlockCreator create) {
 
 namespace velix {
 
+namespace {
+// A keyword line that names no block type.
+constexpr int32_t kNoTypeId = -2;
+}  // namespace
+
 model::TBlock* TMainForm::CreateBlock(int32_t typeId, bool findFreePlace,
                                       bool allowedWhileReadOnly, bool placeNow,
                                       int32_t parentIndex, bool passive) {
@@ -263,7 +268,7 @@ int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
   }
   if (file.Eof()) return -1;
   const int32_t id = shell::KeywordToTypeId(file.ReadLn());
-  return id < 0 ? -2 : id;
+  return id < 0 ? kNoTypeId : id;
 }
 
 }  // namespace velix

@@ -277,7 +277,8 @@ class TMainForm {
   // while running or read-only, with message 1580 for an unknown type) when nothing was made.
   model::TBlock* CreateBlock(int32_t typeId, bool findFreePlace, bool allowedWhileReadOnly,
                              bool placeNow, int32_t parentIndex, bool passive);
-  // The type id of the next block record; -1 when none can be read.
+  // The type id of the next block record; -1 when none can be read, -2 for a version-0
+  // keyword that names no type.
   int32_t ReadBlockHeader(rtl::TTextReader& file);
 
   // ---- system files (SystemFile*.cpp) ---------------------------------------------------------

@@ -208,7 +208,8 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
     const int32_t typeId = ReadBlockHeader(file);
     CheckRead(file, "einem Blockkopf");
     if (typeId == -1) Broken(file, "Block " + std::to_string(i) + " fehlt");
-    model::TBlock* block = typeId < 0 ? nullptr : CreateBlock(typeId, false, true, false, -1, false);
+    // A keyword of no type gives no id; the factory reports it like an unknown id.
+    model::TBlock* block = CreateBlock(typeId, false, true, false, -1, false);
     // An unknown type has been reported by the factory; the rest of the file cannot be placed.
     if (block == nullptr) throw shell::EFileReadError("");
     block->ReadFromFile(file);

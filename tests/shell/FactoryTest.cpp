@@ -99,6 +99,15 @@ TEST_F(FactoryTest, Version0FileWithKeywordRecords) {
   EXPECT_EQ(form.ThreadPriority, 4);
 }
 
+TEST_F(FactoryTest, Version0KeywordOfNoTypeIsReported) {
+  WriteBytes(Path("alt.bsy"), std::string("1\r\nufkt\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
+                                          "0 0\r\n0\r\n") +
+                                  kParams + "0\r\n");
+  EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1580"});
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
+}
+
 TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
   ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
   WriteBytes(Path("alt.bsy"), std::string("1\r\nbegrenzer\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
