@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/TextUtils.h"
 #include "model/ExportPar.h"
@@ -166,6 +167,21 @@ void TClock::Simulate(long double, long double) {
     Outputs[4] = Owner()->LogicLow;
   }
   RememberTime(now);
+}
+
+void TConst::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TSimTime::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TClock::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
 }
 
 }  // namespace velix::blocks

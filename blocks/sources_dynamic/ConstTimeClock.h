@@ -13,6 +13,8 @@ class TConst : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 306;
   TConst(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double C = 1;
   long double CRun = 0;  // C as it was at run start
@@ -34,6 +36,8 @@ class TSimTime : public model::TBlock {
   static constexpr int32_t kTypeId = 309;
   enum : int32_t { kTime = 0, kStepSize = 1, kEndTime = 2 };
   TSimTime(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   int32_t Mode = kTime;
 
@@ -50,6 +54,8 @@ class TClock : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 312;
   TClock(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   int16_t AlarmHour = 12, AlarmMinute = 0, AlarmSecond = 0;
   int16_t LastHour = 0, LastMinute = 0, LastSecond = 0;

@@ -5,6 +5,7 @@
 // integrates.
 #include <vector>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "model/DynamicBlock.h"
 
 namespace velix::blocks {
@@ -25,7 +26,10 @@ class TUnitDelay : public model::TDynamicBlock {
 
   int Channels() const { return NumInputs; }
 
-  void GetParameter() override { ParametersChanged(); }
+  void GetParameter() override {
+    ShowParameterDialog(*this);
+    ParametersChanged();
+  }
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
@@ -53,7 +57,10 @@ class TDeadTime : public model::TDynamicBlock {
   int32_t BufferPos = 1;
 
   bool HasDelay() override;
-  void GetParameter() override { ParametersChanged(); }
+  void GetParameter() override {
+    ShowParameterDialog(*this);
+    ParametersChanged();
+  }
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;

@@ -1,6 +1,7 @@
 #include "blocks/sources_dynamic/DglSys.h"
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaErrors.h"
 #include "foundation/FormulaEval.h"
@@ -187,6 +188,11 @@ void TDglSys::Simulate(long double time, long double stepSize) {
   for (int i = 1; i <= n; ++i) At(X, i) = xs[i - 1];
   if (StatesAsOutputs)
     for (int i = 1; i <= n; ++i) Outputs[1 + i] = At(X, i);
+}
+
+void TDglSys::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TDynamicBlock::GetParameter();
 }
 
 }  // namespace velix::blocks

@@ -17,6 +17,8 @@ class TDglSys : public model::TDynamicBlock {
   static constexpr int kMaxEquations = 8;
   static constexpr int kMaxInputs = 50;
   TDglSys(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   std::array<std::string, kMaxEquations + 1> Equations;  // [1..8]
   std::string OutputFormula = "x1";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
@@ -55,5 +56,10 @@ long double TDrivingCurve::ValueAt(long double t) const {
 }
 
 void TDrivingCurve::Simulate(long double time, long double) { Outputs[1] = ValueAt(time); }
+
+void TDrivingCurve::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
 
 }  // namespace velix::blocks

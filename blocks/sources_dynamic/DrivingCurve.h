@@ -13,6 +13,8 @@ class TDrivingCurve : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 307;
   TDrivingCurve(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double Amplitude = 1;
   long double TSmooth = 1;   // TV, "Verschliffzeit"

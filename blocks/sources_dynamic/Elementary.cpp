@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfPieces.h"
 #include "model/DynamicIntegration.h"
@@ -235,6 +236,21 @@ void TD::Simulate(long double time, long double stepSize) {
     return;
   }
   Outputs[1] = (GetInputValue(1, U) - U) * TV / stepSize;
+}
+
+void TP::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TInt::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TDynamicBlock::GetParameter();
+}
+
+void TD::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TDynamicBlock::GetParameter();
 }
 
 }  // namespace velix::blocks

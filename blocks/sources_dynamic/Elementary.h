@@ -10,6 +10,8 @@ class TP : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 313;
   TP(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double KR = 1;
   long double KRRun = 0;
@@ -29,6 +31,8 @@ class TInt : public model::TDynamicBlock {
  public:
   static constexpr int32_t kTypeId = 318;
   TInt(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double TI = 1, Y0 = 0, YMin = -100000, YMax = 100000;
   long double TIRun = 0, Y0Run = 0, YMinRun = 0, YMaxRun = 0;
@@ -72,6 +76,8 @@ class TD : public model::TDynamicBlock {
  public:
   static constexpr int32_t kTypeId = 320;
   TD(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double TV = 1, Y0 = 0;
 

@@ -1,5 +1,6 @@
 #include "blocks/sources_dynamic/FileInput.h"
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/RtfPieces.h"
@@ -166,6 +167,11 @@ void TFileInput::AfterSimulation() {
   samples_.clear();
   samples_.shrink_to_fit();
   next_ = 0;
+}
+
+void TFileInput::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
 }
 
 }  // namespace velix::blocks

@@ -37,6 +37,8 @@ class TFileInput : public model::TBlock {
   enum : uint8_t { kHold = 0, kLinear = 1 };
 
   TFileInput(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   std::string FileName = "*.SIM";
   uint8_t Interpolation = kLinear;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaErrors.h"
@@ -105,6 +106,11 @@ void TGenerator::WriteParToDocFile(rtl::TTextWriter& file) {
   } else if (SignalType == kFormula) {
     file.Write(RtfText("f(T)\\~=\\~")).Write(RtfEscape(Formula));
   }
+}
+
+void TGenerator::GetParameter() {
+  ShowParameterDialog(*this);
+  TBlock::GetParameter();
 }
 
 bool TGenerator::CanSimulate() {

@@ -44,6 +44,8 @@ class TGenerator : public model::TBlock {
 
   TBitmap GetSymbolBitmap() override;
   TBitmap GetPrintSymbolBitmap() override;
+  // The dialog, then the base (system changed); the symbol follows the signal type.
+  void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -43,9 +44,32 @@ void TInduPID::CalculateParameters() {
   CD = KREff * TVEff / h * (1 - Alpha);
 }
 
+TInduPID::~TInduPID() { BlockWindowEvent(*this, TBlockWindowEvent::Destroyed); }
+
+void TInduPID::PlaceOnDiagram(bool findFreePlace) {
+  TDynamicBlock::PlaceOnDiagram(findFreePlace);
+  BlockWindowEvent(*this, TBlockWindowEvent::Placed);
+  WindowReady = true;
+}
+
+void TInduPID::AfterLoad() {
+  TDynamicBlock::AfterLoad();
+  BlockWindowEvent(*this, TBlockWindowEvent::Loaded);
+}
+
+void TInduPID::ShowDisplayWindow() {
+  if (WindowReady) BlockWindowEvent(*this, TBlockWindowEvent::Show);
+}
+
+void TInduPID::HideDisplayWindow() {
+  if (WindowReady) BlockWindowEvent(*this, TBlockWindowEvent::Hide);
+}
+
 void TInduPID::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
+  if (RedrawFaceplate) RedrawFaceplate(true);
 }
 
 void TInduPID::CombineAndOutput(long double w) {
@@ -72,6 +96,7 @@ void TInduPID::InitSimulation() {
   YI = IOn ? Y0 : 0;
   YD = DOn ? CD * e : 0;
   CombineAndOutput(w);
+  if (RedrawFaceplate) RedrawFaceplate(false);
 }
 
 void TInduPID::Simulate(long double time, long double stepSize) {
@@ -85,6 +110,7 @@ void TInduPID::Simulate(long double time, long double stepSize) {
   YI = IOn ? YI + ePrev * CI : 0;
   YD = DOn ? YD * Alpha + (e - ePrev) * CD : 0;
   CombineAndOutput(w);
+  if (RedrawFaceplate) RedrawFaceplate(false);
 }
 
 void TInduPID::WriteToFile(rtl::TTextWriter& file) {

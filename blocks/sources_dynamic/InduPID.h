@@ -4,6 +4,8 @@
 // internal set point or a manual output; output 2 repeats the set point. Its faceplate window
 // is a view of these fields and lives with the user interface; the block keeps only where the
 // window stands and whether it is minimised.
+#include <functional>
+
 #include "model/DynamicBlock.h"
 
 namespace velix::blocks {
@@ -12,6 +14,8 @@ class TInduPID : public model::TDynamicBlock {
  public:
   static constexpr int32_t kTypeId = 382;
   TInduPID(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The faceplate goes with the block.
+  ~TInduPID() override;
 
   long double KR = 1, TN = 1, TV = 1, TVz = 0.001L;
   long double Y0 = 0, YMin = -1.7e38L, YMax = 1.7e38L;
@@ -31,6 +35,9 @@ class TInduPID : public model::TDynamicBlock {
   // Faceplate placement, kept in the record.
   int32_t WindowLeft = 0, WindowTop = 0;
   bool WindowMinimised = true;
+  // Set by the faceplate while it is open: redraws its values after every step (full = false)
+  // and everything after the dialog (full = true).
+  std::function<void(bool full)> RedrawFaceplate;
 
   // The set point in effect: the internal one from the slider, or input 1.
   long double SetPoint() const;
@@ -38,6 +45,11 @@ class TInduPID : public model::TDynamicBlock {
   void Paint(TCanvas& canvas, bool headerOnly) override;
   void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
                int offsetY, bool whiteFill) override;
+  // The faceplate follows these through the block-window hook (ParameterDialog.h).
+  void PlaceOnDiagram(bool findFreePlace) override;
+  void AfterLoad() override;
+  void ShowDisplayWindow() override;
+  void HideDisplayWindow() override;
   bool HasDelay() override { return !POn && !DOn; }
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

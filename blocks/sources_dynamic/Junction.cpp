@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/rtl/TextFile.h"
 
@@ -103,6 +104,11 @@ void TJunction::Simulate(long double, long double) {
     }
   }
   Outputs[1] = y;
+}
+
+void TJunction::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
 }
 
 }  // namespace velix::blocks

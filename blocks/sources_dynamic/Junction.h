@@ -15,6 +15,8 @@ class TJunction : public model::TBlock {
   enum : uint8_t { kSum = 0, kProduct = 1, kQuotient = 2 };
 
   TJunction(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   uint8_t Operation = kSum;
   std::array<uint8_t, model::kMaxPins + 1> Negate{};  // [1..50]; 1 = minus sign

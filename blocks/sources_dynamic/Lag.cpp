@@ -2,6 +2,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -31,6 +32,7 @@ void TPT1::CalculateParameters() {
 }
 
 void TPT1::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }
@@ -127,6 +129,7 @@ void TPT2::CalculateParameters() {
 }
 
 void TPT2::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }

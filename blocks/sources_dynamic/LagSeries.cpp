@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/RealText.h"
@@ -51,6 +52,7 @@ void TPT1T2::CalculateParameters() {
 }
 
 void TPT1T2::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }
@@ -162,6 +164,7 @@ void TPTN::CalculateParameters() {
 }
 
 void TPTN::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }

@@ -1,6 +1,7 @@
 #include "blocks/sources_dynamic/LeadLag.h"
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -45,6 +46,7 @@ void TDT1::CalculateParameters() {
 }
 
 void TDT1::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }
@@ -92,6 +94,7 @@ void TLeadLag::CalculateParameters() {
 }
 
 void TLeadLag::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }
@@ -149,6 +152,7 @@ void TLeadLag::InitSimulation() {
 // ---- all-pass elements -------------------------------------------------------------------
 
 void TAllpassBase::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }

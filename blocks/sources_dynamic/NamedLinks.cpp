@@ -1,5 +1,6 @@
 #include "blocks/sources_dynamic/NamedLinks.h"
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
@@ -91,5 +92,15 @@ bool TQuelle::CanSimulate() {
 }
 
 void TQuelle::Simulate(long double, long double) { Outputs[1] = GetInputValue(1, 0); }
+
+void TSenke::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TQuelle::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
 
 }  // namespace velix::blocks

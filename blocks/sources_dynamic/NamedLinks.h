@@ -17,6 +17,8 @@ class TSenke : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 376;
   TSenke(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   bool Global = true;
 
@@ -32,6 +34,8 @@ class TQuelle : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 310;
   TQuelle(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   bool Global = true;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -65,6 +66,7 @@ void TPID::CombineParts() {
 }
 
 void TPID::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }

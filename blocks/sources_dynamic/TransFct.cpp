@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfPieces.h"
 #include "model/DynamicIntegration.h"
@@ -36,6 +37,7 @@ void TTransFct::CalculateParameters() {
 }
 
 void TTransFct::GetParameter() {
+  ShowParameterDialog(*this);
   CalculateParameters();
   TDynamicBlock::GetParameter();
 }
@@ -126,7 +128,10 @@ void TTransFct::InitSimulation() {
 TZTransFct::TZTransFct(TMainForm* owner, bool passive, int32_t parentIndex)
     : TTransFct(owner, "ZÜFKT", kTypeId, passive, parentIndex) {}
 
-void TZTransFct::GetParameter() { ParametersChanged(); }
+void TZTransFct::GetParameter() {
+  ShowParameterDialog(*this);
+  ParametersChanged();
+}
 
 void TZTransFct::WriteToFile(rtl::TTextWriter& file) {
   TTransFct::WriteToFile(file);

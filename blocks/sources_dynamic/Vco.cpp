@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -69,5 +70,10 @@ void TVCO::Simulate(long double, long double stepSize) {
 }
 
 void TVCO::AfterSimulation() { Owner()->StepSize = SavedStepSize; }
+
+void TVCO::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
 
 }  // namespace velix::blocks

@@ -13,6 +13,8 @@ class TVCO : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 308;
   TVCO(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex);
+  // The parameter dialog, then the base (system changed).
+  void GetParameter() override;
 
   long double BaseOmega = 1;  // rad per time unit
   long double Amplitude = 1;

@@ -1,0 +1,150 @@
+#include "blocks/sources_dynamic/ui/DglSysDialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "blocks/sources_dynamic/DglSys.h"
+#include "foundation/FormulaCompiler.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/MatOp.h"
+#include "model/ui/DialogControls.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
+
+namespace velix::ui {
+namespace {
+
+QWidget* CountRow(QWidget* parent, TIntegerEdit* edit, TUpDown* arrows) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(edit);
+  layout->addWidget(arrows);
+  layout->addStretch();
+  return row;
+}
+
+}  // namespace
+
+TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
+    : TParamDialog(owner, block, QStringLiteral("Dgl.-System")), block_(block) {
+  QFormLayout* counts;
+  BodyLayout->addWidget(Group(QStringLiteral("Eingänge und Ordnung"), counts));
+  IntegerEdit1 = IntegerField(0, blocks::TDglSys::kMaxInputs);
+  IntegerEdit1->SetFormat("%3d");
+  UpDown1 = new TUpDown(IntegerEdit1, 0, blocks::TDglSys::kMaxInputs, this);
+  IntegerEdit2 = IntegerField(1, kRows);
+  IntegerEdit2->SetFormat("%3d");
+  UpDown2 = new TUpDown(IntegerEdit2, 1, kRows, this);
+  Row(counts, QString::fromUtf8("&Eingänge:"), CountRow(this, IntegerEdit1, UpDown1));
+  Row(counts, QStringLiteral("&Ordnung:"), CountRow(this, IntegerEdit2, UpDown2));
+  static_cast<QLabel*>(counts->itemAt(0, QFormLayout::LabelRole)->widget())->setBuddy(IntegerEdit1);
+  static_cast<QLabel*>(counts->itemAt(1, QFormLayout::LabelRole)->widget())->setBuddy(IntegerEdit2);
+
+  auto* table = new QWidget(this);
+  auto* grid = new QGridLayout(table);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Differentialgleichungen"), table), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Anfangswerte"), table), 0, 2, 1, 2);
+  for (int i = 0; i < kRows; ++i) {
+    EquationLabels[i] = new QLabel(QStringLiteral("dx%1/dt =").arg(i + 1), table);
+    Equations[i] = new QLineEdit(table);
+    Equations[i]->setMinimumWidth(260);
+    Equations[i]->setMaxLength(255);
+    ValueLabels[i] = new QLabel(QStringLiteral("x%1(0) =").arg(i + 1), table);
+    Values[i] = RealField();
+    EquationLabels[i]->setBuddy(Equations[i]);
+    ValueLabels[i]->setBuddy(Values[i]);
+    grid->addWidget(EquationLabels[i], i + 1, 0);
+    grid->addWidget(Equations[i], i + 1, 1);
+    grid->addWidget(ValueLabels[i], i + 1, 2);
+    grid->addWidget(Values[i], i + 1, 3);
+  }
+  BodyLayout->addWidget(table);
+  QFormLayout* output;
+  BodyLayout->addWidget(Group(QString::fromUtf8("Ausgangsgröße"), output));
+  Row(output, QStringLiteral("y ="), yEdit = new QLineEdit(this));
+  yEdit->setMaxLength(255);
+  BodyLayout->addWidget(CheckBox1 = new QCheckBox(QString::fromUtf8("&Zustandsgrößen als Ausgänge herausführen"), this));
+  connect(IntegerEdit2, &QLineEdit::textChanged, this, [this] { Change(); });
+  FinishLayout();
+
+  UpDown1->SetPosition(block.NumInputs);
+  UpDown2->SetPosition(block.Order);
+  for (int i = 0; i < kRows; ++i) {
+    Equations[i]->setText(QString::fromStdString(block.Equations[i + 1]));
+    Values[i]->SetValue(model::At(block.X0, i + 1));
+  }
+  yEdit->setText(QString::fromStdString(block.OutputFormula));
+  CheckBox1->setChecked(block.StatesAsOutputs);
+  Change();
+}
+
+void TDglSysDialog::Change() {
+  const int n = UpDown2->Position();
+  for (int i = 0; i < kRows; ++i) {
+    const bool on = i + 1 <= n;
+    for (QWidget* w : std::initializer_list<QWidget*>{EquationLabels[i], Equations[i], ValueLabels[i], Values[i]})
+      w->setEnabled(on);
+  }
+}
+
+bool TDglSysDialog::Check() {
+  const int m = UpDown1->Position(), n = UpDown2->Position();
+  if (m < block_.LastConnectedInput()) {
+    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
+    return false;
+  }
+  if ((CheckBox1->isChecked() ? n : 0) + 1 < block_.LastConnectedOutput()) {
+    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
+    return false;
+  }
+  // The formulas are compiled against the names the run will give them: x1..xn, then u1..um.
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) names.push_back("x" + std::to_string(i));
+  for (int j = 1; j <= m; ++j) names.push_back("u" + std::to_string(j));
+  TFormulaCode code;
+  for (int i = 0; i < n; ++i) {
+    if (!CompileFormula(Equations[i]->text().toStdString(), code, names, 3)) {
+      Equations[i]->setFocus();
+      return false;
+    }
+  }
+  if (CompileFormula(yEdit->text().toStdString(), code, names, 3)) return true;
+  yEdit->setFocus();
+  return false;
+}
+
+void TDglSysDialog::Apply() {
+  block_.Order = UpDown2->Position();
+  for (int i = 0; i < kRows; ++i) {
+    block_.Equations[i + 1] = Equations[i]->text().toStdString();
+    model::At(block_.X0, i + 1) = Values[i]->Value();
+  }
+  block_.OutputFormula = yEdit->text().toStdString();
+  block_.StatesAsOutputs = CheckBox1->isChecked();
+  const int inputs = UpDown1->Position();
+  const int outputs = (block_.StatesAsOutputs ? block_.Order : 0) + 1;
+  if (inputs != block_.NumInputs || outputs != block_.NumOutputs) {
+    block_.NumInputs = static_cast<uint8_t>(inputs);
+    block_.NumOutputs = static_cast<uint8_t>(outputs);
+    block_.UpdateSize();
+  }
+  // The compiled codes go with the names of the new counts, as the run start builds them.
+  block_.BuildVariableNames();
+  for (int i = 1; i <= block_.Order; ++i)
+    CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3);
+  CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3);
+}
+
+}  // namespace velix::ui

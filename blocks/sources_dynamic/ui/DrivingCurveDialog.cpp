@@ -1,0 +1,40 @@
+#include "blocks/sources_dynamic/ui/DrivingCurveDialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "blocks/sources_dynamic/DrivingCurve.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ui/NumberEdits.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
+
+namespace velix::ui {
+
+TDrivingCurveDialog::TDrivingCurveDialog(QWidget* owner, blocks::TDrivingCurve& block)
+    : TParamDialog(owner, block, QStringLiteral("Fahrkurve")), block_(block) {
+  QFormLayout* params;
+  BodyLayout->addWidget(Group(QStringLiteral("Parameter"), params));
+  Row(params, QStringLiteral("&Amplitude:"), AmpEdit = RealField());
+  Row(params, QStringLiteral("&Verschliffzeit TV:"), TVEdit = RealField(1e-20L, 1e20L));
+  Row(params, QStringLiteral("&Hochlaufzeit TH:"), THEdit = RealField(1e-20L, 1e20L));
+  FinishLayout();
+  AmpEdit->SetValue(block.Amplitude);
+  TVEdit->SetValue(block.TSmooth);
+  THEdit->SetValue(block.TRunUp);
+}
+
+bool TDrivingCurveDialog::Check() {
+  if (THEdit->Value() > 2 * TVEdit->Value()) return true;
+  MsgBoxIds(AppUiServices(), 1115, 1100, MB_ICONSTOP);
+  return false;
+}
+
+void TDrivingCurveDialog::Apply() {
+  block_.Amplitude = AmpEdit->Value();
+  block_.TSmooth = TVEdit->Value();
+  block_.TRunUp = THEdit->Value();
+}
+
+}  // namespace velix::ui

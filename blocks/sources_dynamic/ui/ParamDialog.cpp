@@ -1,0 +1,97 @@
+#include "blocks/sources_dynamic/ui/ParamDialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/ui/NumberEdits.h"
+
+namespace velix::ui {
+
+namespace {
+constexpr int kBodyTop = 46;
+constexpr int kButtonBand = 52;
+}  // namespace
+
+TParamDialog::TParamDialog(QWidget* owner, model::TBlock& block, const QString& caption)
+    : TVeBlockDialog(owner, block) {
+  setWindowTitle(caption);
+  // OK closes only when the checks pass, so the base's closing connection is replaced.
+  disconnect(OKBtn, &QPushButton::clicked, this, nullptr);
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  Body = new QWidget(this);
+  BodyLayout = new QVBoxLayout(Body);
+  BodyLayout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TParamDialog::FinishLayout() {
+  Body->adjustSize();
+  const QSize size = Body->sizeHint();
+  const int width = std::max(313, size.width() + 16);
+  Body->setGeometry(8, kBodyTop, width - 16, size.height());
+  SetClientSize(width, kBodyTop + size.height() + kButtonBand);
+}
+
+bool TParamDialog::FieldsValid() {
+  // The number fields carry no meta-object of their own, so they are told apart by their type.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    auto* field = dynamic_cast<TNumberEdit*>(edit);
+    if (!field || !field->isEnabled() || field->isReadOnly()) continue;
+    const int code = field->CheckValueText();
+    if (code == 0) continue;
+    field->setFocus(Qt::OtherFocusReason);
+    field->ShowNumberError(code);
+    return false;
+  }
+  return true;
+}
+
+void TParamDialog::OKBtnClick() {
+  if (!FieldsValid() || !Check()) return;
+  TVeBlockDialog::OKBtnClick();
+  Apply();
+  accept();
+}
+
+TRealEdit* TParamDialog::RealField(long double min, long double max) {
+  auto* field = new TRealEdit(this);
+  field->SetFormat("%16.10g");
+  field->SetNoBlanks(true);
+  field->SetIsZeroAllowed(true);
+  field->SetMinValue(min);
+  field->SetMaxValue(max);
+  field->setMinimumWidth(110);
+  return field;
+}
+
+TIntegerEdit* TParamDialog::IntegerField(int min, int max) {
+  auto* field = new TIntegerEdit(this);
+  field->SetNoBlanks(true);
+  field->SetIsZeroAllowed(true);
+  field->SetMinValue(min);
+  field->SetMaxValue(max);
+  field->setMaximumWidth(50);
+  return field;
+}
+
+QGroupBox* TParamDialog::Group(const QString& title, QFormLayout*& form) {
+  auto* group = new QGroupBox(title, this);
+  form = new QFormLayout(group);
+  form->setLabelAlignment(Qt::AlignLeft);
+  return group;
+}
+
+void TParamDialog::Row(QFormLayout* form, const QString& label, QWidget* field) {
+  auto* text = new QLabel(label, form->parentWidget());
+  text->setBuddy(field);
+  form->addRow(text, field);
+}
+
+QCheckBox* TParamDialog::ExportBox(const QString& caption) { return new QCheckBox(caption, this); }
+
+}  // namespace velix::ui

@@ -1,0 +1,89 @@
+#include "blocks/sources_dynamic/ui/UnitDelayDialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "blocks/sources_dynamic/Delay.h"
+#include "foundation/MessageBoxes.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
+#include "shell/MainForm.h"
+
+namespace velix::ui {
+
+TUnitDelayDialog::TUnitDelayDialog(QWidget* owner, blocks::TUnitDelay& block)
+    : TParamDialog(owner, block, QString::fromUtf8("Einheitsverzögerung")), block_(block) {
+  auto* sample = new QGroupBox(QStringLiteral("Abtastzeit"), this);
+  auto* sampleLayout = new QVBoxLayout(sample);
+  auto* own = new QHBoxLayout;
+  own->addWidget(RB1 = new QRadioButton(QStringLiteral("&Abtastzeit ="), sample));
+  own->addWidget(TEdit = RealField(1e-20L, 1e20L));
+  sampleLayout->addLayout(own);
+  sampleLayout->addWidget(RB2 = new QRadioButton(QStringLiteral("A&btastzeit = Simulationsschrittweite"), sample));
+  sampleLayout->addWidget(
+      ToAllCB = new QCheckBox(QString::fromUtf8("Abtastzeit in alle zeitdiskreten Blöcke &übernehmen"), sample));
+  BodyLayout->addWidget(sample);
+  QFormLayout* start;
+  BodyLayout->addWidget(Group(QStringLiteral("Anfangswert"), start));
+  Row(start, QStringLiteral("A&nfangswert:"), y0Edit = RealField());
+  auto* count = new QWidget(this);
+  auto* countLayout = new QHBoxLayout(count);
+  countLayout->setContentsMargins(0, 0, 0, 0);
+  countLayout->setSpacing(0);
+  InOutEdit = IntegerField(1, blocks::TUnitDelay::kMaxChannels);
+  UpDown1 = new TUpDown(InOutEdit, 1, blocks::TUnitDelay::kMaxChannels, count);
+  countLayout->addWidget(InOutEdit);
+  countLayout->addWidget(UpDown1);
+  countLayout->addStretch();
+  auto* countForm = new QFormLayout;
+  Row(countForm, QString::fromUtf8("Anzahl &Ein-/Ausgänge:"), count);
+  BodyLayout->addLayout(countForm);
+  for (QRadioButton* b : {RB1, RB2}) connect(b, &QRadioButton::toggled, this, [this] { Change(); });
+  FinishLayout();
+
+  TEdit->SetValue(block.T);
+  y0Edit->SetValue(block.Y0[1]);
+  (block.SampleIsStep ? RB2 : RB1)->setChecked(true);
+  ToAllCB->setChecked(block.ToAll);
+  UpDown1->SetPosition(block.NumInputs);
+  Change();
+}
+
+void TUnitDelayDialog::Change() { TEdit->setEnabled(RB1->isChecked()); }
+
+bool TUnitDelayDialog::Check() {
+  const int count = UpDown1->Position();
+  if (count < block_.LastConnectedInput()) {
+    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONERROR);
+    return false;
+  }
+  if (count < block_.LastConnectedOutput()) {
+    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+void TUnitDelayDialog::Apply() {
+  block_.T = TEdit->Value();
+  const long double y0 = y0Edit->Value();
+  for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) block_.Y0[i] = y0;
+  block_.SampleIsStep = RB2->isChecked();
+  block_.ToAll = ToAllCB->isChecked();
+  const int count = UpDown1->Position();
+  if (count != block_.NumInputs) {
+    block_.NumInputs = block_.NumOutputs = static_cast<uint8_t>(count);
+    block_.UpdateSize();
+  }
+  if (!block_.ToAll || !block_.Owner()) return;
+  const model::TBlockList& blocks = block_.Owner()->BlockList;
+  for (int32_t i = 0; i < blocks.Count(); ++i) blocks.Get(i)->SetSampleTime(block_.T);
+}
+
+}  // namespace velix::ui

@@ -1,0 +1,194 @@
+// The industrial PID faceplate during a run: an operator drags the KR, TN and TV sliders and
+// clicks the manual lamp between two steps, and the next step computes with the new values.
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/sources_dynamic/ui/InduPIDWindow.h"
+#include "tests/sources_dynamic/ui/DialogFixture.h"
+
+namespace velix::ui::test {
+namespace {
+
+using blocks::test::Add;
+using blocks::test::TSignal;
+using blocks::test::Wire;
+
+void Mouse(QWidget& w, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &e);
+}
+
+// Presses on the knob of slider k, drags it to client row y and lets go.
+void Drag(TInduPIDWindow& w, int k, int y) {
+  const QPoint knob = w.KnobCentre(k);
+  Mouse(w, QEvent::MouseButtonPress, knob);
+  EXPECT_EQ(w.DragSlider, k);
+  Mouse(w, QEvent::MouseMove, {knob.x(), y});
+  Mouse(w, QEvent::MouseButtonRelease, {knob.x(), y});
+  EXPECT_EQ(w.DragSlider, 0);
+}
+
+// Acts on the faceplate at the start of chosen steps (step 1 is the first after run start), as
+// an operator between two steps; records the controller after every step.
+class TOperator : public model::TBlock {
+ public:
+  TOperator(TMainForm* f, blocks::TInduPID& pid)
+      : TBlock(f, "OPERATOR", 9003, 1, 0, 0, 0, 72, 52, false, -1), pid_(pid) {}
+  std::map<int, std::function<void()>> Actions;
+  struct Row {
+    long double y, kr, tn, tv;
+  };
+  std::vector<Row> Rows;
+
+  void InitSimulation() override {
+    step_ = 0;
+    Rows.clear();
+    Record();
+  }
+  void BeginStep() override {
+    if (auto it = Actions.find(++step_); it != Actions.end()) it->second();
+  }
+  void Simulate(long double, long double) override { Record(); }
+
+ private:
+  void Record() { Rows.push_back({GetInputValue(1, 0), pid_.KREff, pid_.TNEff, pid_.TVEff}); }
+  blocks::TInduPID& pid_;
+  int step_ = 0;
+};
+
+TEST_F(DialogTest, FaceplateSlidersAndManualLampActAtTheNextStep) {
+  blocks::test::SetRun(form_, 0.1L, 20, 0);
+  auto* w = Add(form_, new TSignal(&form_, [](long double) { return 1.0L; }));
+  auto* x = Add(form_, new TSignal(&form_, [](long double) { return 0.0L; }));
+  auto* pid = Add(form_, new blocks::TInduPID(&form_));
+  pid->KR = 2;
+  pid->TN = 4;
+  pid->TV = 0.5;
+  pid->IOn = false;
+  pid->DOn = false;
+  pid->ShowParameters = false;
+  pid->YManMax = 10;
+  auto* op = Add(form_, new TOperator(&form_, *pid));
+  Wire(form_, w, 1, pid, 1);
+  Wire(form_, x, 1, pid, 2);
+  Wire(form_, pid, 1, op, 1);
+
+  TInduPIDWindow window(*pid, QStringLiteral("INDUPID"));
+  window.show();
+  op->Actions[5] = [&] {
+    Drag(window, 1, 81 + 50);   // KR factor 0.5
+    Drag(window, 2, 81 + 75);   // TN factor 0.25
+    Drag(window, 3, 81 + 200);  // below the track: TV factor 0
+    // While y is displayed, a drag shows the parameters and y comes back afterwards.
+    EXPECT_FALSE(pid->ShowParameters);
+  };
+  op->Actions[10] = [&] { Drag(window, 2, 0); };  // above the track: TN factor 1
+  op->Actions[15] = [&] {
+    Drag(window, 4, 81 + 70);                            // output slider 0.3
+    Mouse(window, QEvent::MouseButtonPress, {108, 208});  // manual lamp
+    Mouse(window, QEvent::MouseButtonRelease, {108, 208});
+  };
+  ASSERT_TRUE(blocks::test::RunSystem(form_, ui_)) << LastBox();
+  ASSERT_EQ(op->Rows.size(), 21u);
+  for (int k = 0; k <= 20; ++k) {
+    const auto& r = op->Rows[k];
+    const long double kr = k < 5 ? 2 : 1, tn = k < 5 ? 4 : k < 10 ? 1 : 4, tv = k < 5 ? 0.5L : 0;
+    EXPECT_EQ(r.kr, kr) << "step " << k;
+    EXPECT_EQ(r.tn, tn) << "step " << k;
+    EXPECT_EQ(r.tv, tv) << "step " << k;
+    EXPECT_NEAR(r.y, k < 15 ? kr * 1 : 3.0L, 1e-15) << "step " << k;  // P part: KREff * (w - x)
+  }
+  EXPECT_TRUE(pid->Manual);
+  EXPECT_NEAR(pid->SliderW, 0.3L, 1e-18);
+  EXPECT_EQ(pid->SliderTN, 1.0L);
+  EXPECT_FALSE(pid->ShowParameters);
+}
+
+TEST_F(DialogTest, FaceplateLampsSwitchTheParts) {
+  blocks::TInduPID pid(&form_);
+  auto owned = std::make_unique<TInduPIDWindow>(pid, QStringLiteral("INDUPID"));
+  TInduPIDWindow& window = *owned;
+  struct Click {
+    QPoint at;
+    std::function<bool()> state;
+  };
+  const Click clicks[] = {
+      {{15, 195}, [&] { return pid.POn; }},
+      {{41, 195}, [&] { return pid.IOn; }},
+      {{67, 195}, [&] { return pid.DOn; }},
+      {{109, 195}, [&] { return pid.WInternal; }},
+      {{109, 209}, [&] { return pid.Manual; }},
+  };
+  for (const Click& c : clicks) {
+    const bool before = c.state();
+    Mouse(window, QEvent::MouseButtonPress, c.at);
+    EXPECT_NE(c.state(), before) << c.at.x() << "," << c.at.y();
+  }
+  // The display lamps: the y lamp switches to y, the parameter lamp back; the lamp of the mode
+  // already shown does nothing.
+  ASSERT_TRUE(pid.ShowParameters);
+  Mouse(window, QEvent::MouseButtonPress, {60, 229});
+  EXPECT_TRUE(pid.ShowParameters);
+  Mouse(window, QEvent::MouseButtonPress, {93, 229});
+  EXPECT_FALSE(pid.ShowParameters);
+  Mouse(window, QEvent::MouseButtonPress, {60, 229});
+  EXPECT_TRUE(pid.ShowParameters);
+  // The block reaches the window only while it exists.
+  EXPECT_TRUE(static_cast<bool>(pid.RedrawFaceplate));
+  owned.reset();
+  EXPECT_FALSE(static_cast<bool>(pid.RedrawFaceplate));
+}
+
+}  // namespace
+}  // namespace velix::ui::test
+
+namespace velix::ui::test {
+namespace {
+
+TEST(FaceplatePlace, StoredPlaceOffTheScreenMovesBackInStepsOfTen) {
+  const QSize screen(1024, 768);
+  EXPECT_EQ(KeepOnScreen({100, 200}, screen), QPoint(100, 200));
+  EXPECT_EQ(KeepOnScreen({924, 668}, screen), QPoint(924, 668));  // exactly 100 pixels left
+  EXPECT_EQ(KeepOnScreen({925, 669}, screen), QPoint(915, 659));
+  EXPECT_EQ(KeepOnScreen({3000, 100}, screen), QPoint(920, 100));
+}
+
+TEST_F(DialogTest, FaceplateFollowsTheBlockFromLoadToDestruction) {
+  RegisterInduPIDFaceplates();
+  auto pid = std::make_unique<blocks::TInduPID>(&form_);
+  pid->BlockName = "Regler 1";
+  pid->WindowLeft = 5000;
+  pid->WindowTop = 40;
+  pid->WindowMinimised = false;
+  pid->AfterLoad();
+  TInduPIDWindow* window = FaceplateOf(*pid);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isMinimized());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_LE(window->x() + 100, screen.width());
+  EXPECT_GT(window->x() + 110, screen.width());
+  EXPECT_EQ(pid->WindowLeft, window->x());  // the record writes where the window stands
+
+  pid->WindowReady = true;
+  pid->HideDisplayWindow();
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_TRUE(pid->WindowMinimised);
+  pid->ShowDisplayWindow();
+  EXPECT_FALSE(window->isMinimized());
+
+  pid->GetParameter();  // no dialog registered: the caption still follows the name
+  EXPECT_EQ(window->windowTitle().toStdString(), "Regler 1");
+  pid.reset();
+  blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
+}
+
+}  // namespace
+}  // namespace velix::ui::test

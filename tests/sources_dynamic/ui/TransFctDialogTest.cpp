@@ -1,0 +1,220 @@
+// The paged transfer-function dialog: degree lowering and its second check, the pages when the
+// degrees change or the rows scroll, the clipboard and file exchange, and the sample time of
+// the z-transfer function.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/ui/RowPage.h"
+#include "blocks/sources_dynamic/ui/TransFctDialog.h"
+#include "blocks/sources_dynamic/ui/ZTransFctDialog.h"
+#include "foundation/DataFileDialogs.h"
+#include "model/MatOp.h"
+#include "model/ui/DialogControls.h"
+#include "tests/sources_dynamic/ui/DialogFixture.h"
+
+namespace velix::ui::test {
+namespace {
+
+void Put(TRealEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
+
+std::vector<std::string> Texts(const TRowPage& page) {
+  std::vector<std::string> out;
+  for (TRealEdit* f : page.Fields) out.push_back(f->text().toStdString());
+  return out;
+}
+
+// File dialogs that answer with a fixed name and count the project-information edits.
+class TFixedDialogs : public TDataFileDialogs {
+ public:
+  std::string Name;
+  bool ExecuteSave(std::string& fileName, const std::string&) override {
+    fileName = Name;
+    return true;
+  }
+  bool ExecuteOpen(std::string& fileName, const std::string&) override {
+    fileName = Name;
+    return true;
+  }
+  bool EditProjectInfo(TProjectInfo& info) override {
+    info.SetLine(6, "Projekt Kessel");
+    return true;
+  }
+};
+
+class TransFctDialogTest : public DialogTest {
+ protected:
+  void TearDown() override {
+    TTransFctDialog::FileDialogs = nullptr;
+    DialogTest::TearDown();
+  }
+  blocks::TTransFct block_{&form_};
+};
+
+TEST_F(TransFctDialogTest, TrailingZeroCoefficientsLowerTheDegrees) {
+  TTransFctDialog d(nullptr, block_);
+  d.UpDown1->SetPosition(2);
+  d.UpDown2->SetPosition(3);
+  Put(d.NumPage->Fields[0], "1");
+  Put(d.DenomPage->Fields[2], "4");
+  d.OKBtn->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted) << LastBox();
+  EXPECT_EQ(block_.NumDegree, 0);
+  EXPECT_EQ(block_.Order, 2);
+  EXPECT_EQ(block_.A[2], 4.0L);
+  EXPECT_EQ(block_.A[3], 0.0L);
+}
+
+TEST_F(TransFctDialogTest, DegreeCheckRunsAgainAfterLowering) {
+  // m = n = 2 passes the first check; a2 = 0 lowers n to 1 below m = 2.
+  TTransFctDialog d(nullptr, block_);
+  d.show();
+  d.UpDown1->SetPosition(2);
+  d.UpDown2->SetPosition(2);
+  Put(d.NumPage->Fields[2], "5");
+  Put(d.DenomPage->Fields[2], "0");
+  const std::string before = blocks::test::RecordOf(block_);
+  d.OKBtn->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, LoadResString(1102));
+  EXPECT_EQ(ui_.Boxes()[0].Caption, LoadResString(1006));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.UpDown2->Position(), 1);  // the lowered degree is shown
+  EXPECT_EQ(blocks::test::RecordOf(block_), before);
+  EXPECT_EQ(block_.NumDegree, 0);
+  EXPECT_EQ(block_.Order, 1);
+}
+
+TEST_F(TransFctDialogTest, RaisedDegreeStoresTheZeroItShows) {
+  block_.NumDegree = 2;
+  block_.Order = 2;
+  block_.B[2] = 7;
+  block_.A[2] = 1;
+  TTransFctDialog d(nullptr, block_);
+  d.UpDown1->SetPosition(1);
+  EXPECT_FALSE(d.NumPage->Fields[2]->isEnabled());
+  d.UpDown1->SetPosition(2);
+  EXPECT_TRUE(d.NumPage->Fields[2]->isEnabled());
+  EXPECT_EQ(d.NumPage->Fields[2]->text().toStdString(), "0");
+  Put(d.NumPage->Fields[1], "3");
+  d.UpDown2->SetPosition(3);
+  Put(d.DenomPage->Fields[3], "1");
+  d.OKBtn->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted) << LastBox();
+  EXPECT_EQ(block_.NumDegree, 1);  // b2 = 0 lowered it
+  EXPECT_EQ(block_.B[1], 3.0L);
+}
+
+TEST_F(TransFctDialogTest, ScrolledInitialValuesComeBackAfterADegreeChange) {
+  block_.Order = 8;
+  for (int i = 0; i <= 8; ++i) block_.A[i] = 1;
+  for (int j = 1; j <= 8; ++j) model::At(block_.X0, j) = j * 1.5L;
+  TTransFctDialog d(nullptr, block_);
+  EXPECT_TRUE(d.x0Page->ScrollBar->isEnabled());
+  d.x0Page->ScrollBar->setValue(4);  // rows x4 .. x8
+  EXPECT_EQ(Texts(*d.x0Page), (std::vector<std::string>{"6", "7.5", "9", "10.5", "12"}));
+  Put(d.x0Page->Fields[4], "99");  // x8
+  d.UpDown2->SetPosition(7);
+  EXPECT_EQ(d.x0Page->First, 1);
+  EXPECT_EQ(Texts(*d.x0Page), (std::vector<std::string>{"1.5", "3", "4.5", "6", "7.5"}));
+  d.UpDown2->SetPosition(8);
+  d.OKBtn->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted) << LastBox();
+  EXPECT_EQ(model::At(block_.X0, 7), 10.5L);
+  // The rows are stored under the new degree 7, so x8 typed before lowering it is not taken.
+  EXPECT_EQ(model::At(block_.X0, 8), 12.0L);
+}
+
+TEST_F(TransFctDialogTest, StoredRowsKeepTenSignificantDigits) {
+  TTransFctDialog d(nullptr, block_);
+  d.NumPage->Fields[0]->SetValue(1.0L / 3.0L);
+  d.OKBtn->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(block_.B[0], 0.3333333333L);
+}
+
+TEST_F(TransFctDialogTest, ClipboardCarriesTheFunctionToAnotherDialog) {
+  TTransFctDialog from(nullptr, block_);
+  from.UpDown1->SetPosition(1);
+  Put(from.NumPage->Fields[1], "2.5");
+  from.UpDown2->SetPosition(2);
+  Put(from.DenomPage->Fields[2], "0.125");
+  from.Button4->click();
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("KONTRIX-UFK")));
+
+  blocks::TTransFct other(&form_);
+  TTransFctDialog to(nullptr, other);
+  to.Button3->click();
+  EXPECT_EQ(to.UpDown1->Position(), 1);
+  EXPECT_EQ(to.UpDown2->Position(), 2);
+  EXPECT_EQ(to.NumPage->Fields[1]->text().toStdString(), "2.5");
+  to.OKBtn->click();
+  EXPECT_EQ(other.B[1], 2.5L);
+  EXPECT_EQ(other.A[2], 0.125L);
+
+  QApplication::clipboard()->setText(QStringLiteral("kein Text einer Funktion"));
+  blocks::TTransFct third(&form_);
+  TTransFctDialog refused(nullptr, third);
+  refused.Button3->click();
+  ASSERT_FALSE(ui_.Boxes().empty());
+  EXPECT_EQ(LastBox(), LoadResString(1190));
+  EXPECT_EQ(refused.UpDown2->Position(), 1);
+}
+
+TEST_F(TransFctDialogTest, UnreadableClipboardOrFileShowsItsErrorAndKeepsTheRecord) {
+  TFixedDialogs files;
+  files.Name = "/nirgends/kessel.ufk";
+  TTransFctDialog::FileDialogs = &files;
+  TTransFctDialog d(nullptr, block_);
+  QApplication::clipboard()->setText(QStringLiteral("KONTRIX-UFK\n\r0\n\r1\n\reins\n\r1\n\r1\n\r0\n\r"));
+  d.Button3->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "RT-VELIX");
+  d.Button1->click();  // the file does not exist
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_NE(ui_.Boxes()[1].Text.find("/nirgends/kessel.ufk"), std::string::npos);
+  EXPECT_EQ(d.UpDown2->Position(), 1);
+  EXPECT_EQ(d.NumPage->Fields[0]->text().toStdString(), "1");
+}
+
+TEST_F(TransFctDialogTest, SavedFileOpensWithItsProjectInformation) {
+  QTemporaryDir dir;
+  TFixedDialogs files;
+  files.Name = dir.filePath(QStringLiteral("kessel.ufk")).toStdString();
+  TTransFctDialog::FileDialogs = &files;
+  TTransFctDialog save(nullptr, block_);
+  save.Button5->click();  // project information
+  save.UpDown2->SetPosition(2);
+  Put(save.DenomPage->Fields[2], "3");
+  save.Button2->click();
+
+  blocks::TTransFct other(&form_);
+  TTransFctDialog open(nullptr, other);
+  open.Button1->click();
+  EXPECT_EQ(open.UpDown2->Position(), 2);
+  EXPECT_EQ(open.DenomPage->Fields[2]->text().toStdString(), "3");
+  EXPECT_EQ(open.ProjectInfo().Line(6), "Projekt Kessel");
+}
+
+TEST_F(TransFctDialogTest, SampleTimeGoesToEveryTimeDiscreteBlock) {
+  auto* z1 = blocks::test::Add(form_, new blocks::TZTransFct(&form_));
+  auto* z2 = blocks::test::Add(form_, new blocks::TZTransFct(&form_));
+  auto* delay = blocks::test::Add(form_, new blocks::TUnitDelay(&form_));
+  TZTransFctDialog d(nullptr, *z1);
+  Put(d.TEdit, "0.2");
+  d.ToAllCB->setChecked(true);
+  d.OKBtn->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(z1->T, 0.2L);
+  EXPECT_TRUE(z1->ToAll);
+  EXPECT_EQ(z2->T, 0.2L);
+  EXPECT_EQ(delay->T, 0.2L);
+}
+
+}  // namespace
+}  // namespace velix::ui::test
