@@ -19,6 +19,8 @@
 #include "foundation/ui/ToolBar.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/MessageForm.h"
+#include "blocks/sources_dynamic/ui/DialogRegistry.h"
+#include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/BuiltBlockClasses.h"
@@ -108,7 +110,11 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   display::SetSinkEnvironment(form_.get(), &sinkEnv_);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
-  if (!options_.Unattended) display::ui::InstallDisplayViews(sinkEnv_, this);
+  if (!options_.Unattended) {
+    display::ui::InstallDisplayViews(sinkEnv_, this);
+    RegisterSourcesDynamicDialogs(this);
+    RegisterInduPIDFaceplates();
+  }
 
   env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
   run_ = std::make_unique<TQtSimulationRun>(*this, f, *ui_, *clock_, *env_);
