@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
@@ -299,6 +300,45 @@ TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   w.Form().Locked = false;
   w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
   EXPECT_TRUE(program->Panel->isVisible());
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The control panel after start-up: hidden, its caption counts the blocks, the open button's
+// menu lists the file just opened, and its buttons and the icon's menu follow the rules.
+TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_FALSE(w.isVisible()) << "the main window is never shown";
+  EXPECT_EQ(panel.windowTitle(), QString::fromUtf8("RT-VELIX Control Panel  (4 Blöcke geladen)"));
+  QStringList entries;
+  for (QAction* a : panel.OpenMenu()->actions()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{QString::fromUtf8("Systemdatei öffnen..."), QString(),
+                                  "&1 " + QString::fromStdString(kPT2)}));
+  EXPECT_TRUE(panel.Button(kPanelStart)->isEnabled());
+  EXPECT_FALSE(panel.Button(kPanelStop)->isEnabled());
+  EXPECT_FALSE(panel.Button(kPanelStep)->isEnabled());
+  for (QAction* a : panel.TrayMenu()->actions())
+    if (a->data().toInt() == SC_STOP) {
+      EXPECT_FALSE(a->isEnabled());
+    } else if (a->data().toInt() == SC_START) {
+      EXPECT_TRUE(a->isEnabled());
+    }
+  // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  EXPECT_TRUE(panel.isVisible());
+  panel.MoveToTray();
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_TRUE(panel.TrayIconAvailable() || (panel.TrayStandIn() && panel.TrayStandIn()->isVisible()));
+  panel.Restore();
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.InTray());
 }
 
 }  // namespace
