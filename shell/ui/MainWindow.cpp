@@ -51,43 +51,8 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
     ownClock_ = std::make_unique<TSteadyClock>();
     clock_ = ownClock_.get();
   }
-  TMainForm& f = *form_;
-  f.Ui = ui_;
-  f.OnPostCommand = [this](const std::string& caption) { PostCommand(caption); };
-  f.OnUpdateControls = [this] { UpdateControls(); };
-  f.OnHistoryChanged = [this] {
-    if (panel_) panel_->RebuildHistoryMenu();
-  };
-  if (!options_.Unattended) {
-    auto ask = [](bool save) {
-      return [save](std::string& name, uint8_t& filter) {
-        static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
-        QString selected = filters[filter == 2 ? 1 : 0];
-        const QString all = filters[0] + ";;" + filters[1];
-        const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), all, &selected)
-                                    : QFileDialog::getOpenFileName(nullptr, QString(), QString(), all, &selected);
-        if (chosen.isEmpty()) return false;
-        name = chosen.toStdString();
-        filter = selected == filters[1] ? 2 : 1;
-        return true;
-      };
-    };
-    f.AskOpenFileName = ask(false);
-    f.AskSaveFileName = ask(true);
-  }
-
-  if (options_.ShowSplash) {
-    TLogoForm splash;
-    splash.show();
-    QElapsedTimer shown;
-    shown.start();
-    // Painted, but nobody's input is taken while it stands.
-    while (shown.elapsed() < 2000) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      QThread::msleep(10);
-    }
-  }
-
+  ConnectForm();
+  if (options_.ShowSplash) ShowSplash();
   statusBar_ = new TKXStatusBar(this);
   statusBar_->SetPanels({88, 120, 160, 100, 0});
   setStatusBar(statusBar_);
@@ -96,7 +61,53 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   toolBar_ = new TVeHToolbar(*this);
   toolBar_->Configure();
   addToolBar(toolBar_);
+  CreateState();
+  InstallBlockWindows();
+  env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
+  run_ = std::make_unique<TQtSimulationRun>(*this, *form_, *ui_, *clock_, *env_);
+  UpdateControls();
+}
 
+void TMainWindow::ConnectForm() {
+  TMainForm& f = *form_;
+  f.Ui = ui_;
+  f.OnPostCommand = [this](const std::string& caption) { PostCommand(caption); };
+  f.OnUpdateControls = [this] { UpdateControls(); };
+  f.OnHistoryChanged = [this] {
+    if (panel_) panel_->RebuildHistoryMenu();
+  };
+  if (options_.Unattended) return;  // nobody to choose a file
+  auto ask = [](bool save) {
+    return [save](std::string& name, uint8_t& filter) {
+      static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
+      QString selected = filters[filter == 2 ? 1 : 0];
+      const QString all = filters[0] + ";;" + filters[1];
+      const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), all, &selected)
+                                  : QFileDialog::getOpenFileName(nullptr, QString(), QString(), all, &selected);
+      if (chosen.isEmpty()) return false;
+      name = chosen.toStdString();
+      filter = selected == filters[1] ? 2 : 1;
+      return true;
+    };
+  };
+  f.AskOpenFileName = ask(false);
+  f.AskSaveFileName = ask(true);
+}
+
+void TMainWindow::ShowSplash() {
+  TLogoForm splash;
+  splash.show();
+  QElapsedTimer shown;
+  shown.start();
+  // Painted, but nobody's input is taken while it stands.
+  while (shown.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(10);
+  }
+}
+
+void TMainWindow::CreateState() {
+  TMainForm& f = *form_;
   f.ProgramDir = options_.ProgramDir.empty() ? ProgramFolder().toStdString() : options_.ProgramDir;
   if (options_.ReadSettings) {
     TSettingsStore store;
@@ -105,20 +116,17 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
     f.SetDefaults();
     f.SearchPaths.push_back(f.ProgramDir);
   }
+}
 
+void TMainWindow::InstallBlockWindows() {
   // The display blocks get their windows; a batch job keeps only their data.
   display::SetSinkEnvironment(form_.get(), &sinkEnv_);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
-  if (!options_.Unattended) {
-    display::ui::InstallDisplayViews(sinkEnv_, this);
-    RegisterSourcesDynamicDialogs(this);
-    RegisterInduPIDFaceplates();
-  }
-
-  env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
-  run_ = std::make_unique<TQtSimulationRun>(*this, f, *ui_, *clock_, *env_);
-  UpdateControls();
+  if (options_.Unattended) return;
+  display::ui::InstallDisplayViews(sinkEnv_, this);
+  RegisterSourcesDynamicDialogs(this);
+  RegisterInduPIDFaceplates();
 }
 
 TMainWindow::~TMainWindow() {

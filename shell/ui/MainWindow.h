@@ -120,6 +120,10 @@ class TMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void ConnectForm();
+  void ShowSplash();
+  void CreateState();
+  void InstallBlockWindows();
   void BuildMenu();
   void BindHandlers();
   void Bind(const std::string& caption, std::function<void()> handler);
