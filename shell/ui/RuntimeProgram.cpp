@@ -16,7 +16,7 @@ void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vec
   Main->SetControlPanel(Panel.get());
   Panel->hide();
   if (socketPath != "-" && !Main->ListenForOutsidePrograms(socketPath))
-    std::cerr << "RTVelix: no socket for outside programs at "
+    std::cerr << "RTVelix: kein Socket für andere Programme unter "
               << (socketPath.empty() ? shell::RemoteControlSocketPath() : socketPath) << "\n";
   Main->ApplyCommandLine(args);
 }
