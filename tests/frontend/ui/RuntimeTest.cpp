@@ -126,7 +126,9 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
          EXPECT_TRUE(w.Action(kCmdSingleStep)->isEnabled());
          EXPECT_TRUE(w.RunCommand(kCmdSingleStep));
        }},
-      {[&] { return f.StepCount == 2; }, [&] { EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_SINGLE_STEP)); }},
+      // The single step is offered again once its step is over and the controls are updated.
+      {[&] { return f.StepCount == 2 && !w.InStep() && w.Action(kCmdSingleStep)->isEnabled(); },
+       [&] { EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_SINGLE_STEP)); }},
       {[&] { return f.StepCount == 3; }, [&] { since.start(); }},
       {after(40),
        [&] {
