@@ -52,10 +52,10 @@ void ReadProjectInfo(const rtl::TTextReader& start, rtl::TTextReader& file, TPro
   file = start;
   for (int k = 0; k < headLines; ++k) file.ReadLn();
   for (int n = 1; !file.Eof(); ++n) {
-    rtl::TTextReader before = file;
+    const rtl::TTextReader::TPosition before = file.Mark();
     std::string line = file.ReadLn();
     if (line.empty() || line[0] != '!') {
-      file = before;
+      file.Restore(before);
       break;
     }
     line.erase(0, 1);
