@@ -38,11 +38,6 @@ int32_t TList::IndexOf(const TObject* obj) const {
     return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
 }
 
-TObject* TList::Items(int32_t index) const {
-    CheckIndex(index);
-    return FItems[static_cast<size_t>(index)];
-}
-
 void TList::SetItem(int32_t index, TObject* obj) {
     CheckIndex(index);
     FItems[static_cast<size_t>(index)] = obj;

@@ -35,7 +35,11 @@ public:
     // Unlinks the first occurrence without destroying; the index it had, or -1.
     int32_t Remove(TObject* obj);
     int32_t IndexOf(const TObject* obj) const;
-    TObject* Items(int32_t index) const;
+    // Inline: the run loop reads the block list in every step.
+    TObject* Items(int32_t index) const {
+        if (index < 0 || index >= Count()) throw EListError(index);
+        return FItems[static_cast<size_t>(index)];
+    }
     void SetItem(int32_t index, TObject* obj);
     void Exchange(int32_t a, int32_t b);
     void Move(int32_t from, int32_t to);

@@ -28,11 +28,16 @@ bool IsInfoLine(const std::string& line) { return !line.empty() && line[0] == '!
 
 // Number of lines before the project information: 0, 2 ("[Version]" and its value) or 5 (and the
 // "[File Access]" group).
-int HeadLineCount(rtl::TTextReader probe) {
-    if (probe.Eof() || probe.ReadLn().find("[Version]") == std::string::npos) return 0;
-    probe.ReadLn();
-    const bool fileAccess = !probe.Eof() && probe.ReadLn().find("[File Access]") != std::string::npos;
-    return fileAccess ? 5 : 2;
+// The reader is back where it was afterwards.
+int HeadLineCount(rtl::TTextReader& file) {
+    const rtl::TTextReader::TPosition start = file.Mark();
+    int count = 0;
+    if (!file.Eof() && file.ReadLn().find("[Version]") != std::string::npos) {
+        file.ReadLn();
+        count = !file.Eof() && file.ReadLn().find("[File Access]") != std::string::npos ? 5 : 2;
+    }
+    file.Restore(start);
+    return count;
 }
 
 }  // namespace
@@ -46,9 +51,13 @@ void ReadProjectInfo(rtl::TTextReader& file, TProjectInfo* info, bool suppressDi
     for (int i = 0; i < head && !file.Eof(); ++i) file.ReadLn();
     int index = 1;
     for (;;) {
-        rtl::TTextReader probe = file;  // look at the next line without passing it
-        if (probe.Eof() || !IsInfoLine(probe.ReadLn())) break;
+        if (file.Eof()) break;
+        const rtl::TTextReader::TPosition lineStart = file.Mark();
         std::string line = file.ReadLn();
+        if (!IsInfoLine(line)) {
+            file.Restore(lineStart);  // the line after the head is the caller's
+            break;
+        }
         line.erase(0, 1);
         if (!line.empty() && line[0] == ' ') line.erase(0, 1);
         if (index <= TProjectInfo::kLineCount) target.SetLine(index++, std::move(line));

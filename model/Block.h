@@ -5,6 +5,7 @@
 // editor, the run, the file reader and writer reach blocks only through them and the public
 // fields. The block reaches the main-window state through Owner().
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,8 +122,11 @@ class TBlock : public TObject {
   // ---- model operations ----------------------------------------------------------------------
   int32_t GetIndex() const;
   int32_t GetNestingLevel() const;
+  // Read by every block in every step, hence inline.
   long double GetInputValue(int i, long double deflt) const;
   std::string GetInputSourceName(int i, const std::string& deflt) const;
+  // Whether every output is below 1e20 in magnitude (NaN is not); checked after every block in
+  // every step of a run with range checking, hence inline.
   bool OutputsInRange() const;
   bool ReadyForOrdering() const;
   TRect GetDiagramRect() const { return {xPos, yPos, Right(), Bottom()}; }
@@ -176,6 +180,20 @@ class TBlock : public TObject {
   TMainForm* owner_;
   int32_t generateCode_ = 0;
 };
+
+inline long double TBlock::GetInputValue(int i, long double deflt) const {
+  if (i < 1 || i > kMaxPins) return deflt;
+  const TInputSlot& in = Inputs[i];
+  if (in.Source == nullptr || in.Source->Passive) return deflt;
+  if (in.Output < 1 || in.Output > kMaxPins) return deflt;
+  return in.Source->Outputs[in.Output];
+}
+
+inline bool TBlock::OutputsInRange() const {
+  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
+    if (!(std::fabs(Outputs[k]) < 1e20L)) return false;  // written so that NaN fails
+  return true;
+}
 
 // Draws a focus rectangle with left/right and top/bottom put in order first.
 void DrawNormalizedFocusRect(TCanvas& canvas, TRect r);

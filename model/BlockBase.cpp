@@ -64,24 +64,9 @@ int32_t TBlock::GetNestingLevel() const {
   return level;
 }
 
-long double TBlock::GetInputValue(int i, long double deflt) const {
-  if (i < 1 || i > kMaxPins) return deflt;
-  const TInputSlot& in = Inputs[i];
-  if (in.Source == nullptr || in.Source->Passive) return deflt;
-  if (in.Output < 1 || in.Output > kMaxPins) return deflt;
-  return in.Source->Outputs[in.Output];
-}
-
 std::string TBlock::GetInputSourceName(int i, const std::string& deflt) const {
   if (i < 1 || i > kMaxPins || Inputs[i].Source == nullptr) return deflt;
   return Inputs[i].Source->BlockName;
-}
-
-bool TBlock::OutputsInRange() const {
-  // Written so that NaN fails.
-  for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
-    if (!(std::fabs(Outputs[k]) < 1e20L)) return false;
-  return true;
 }
 
 bool TBlock::ReadyForOrdering() const {

@@ -1,5 +1,8 @@
 #include "model/DynamicBlock.h"
 
+#include <cassert>
+#include <cstring>
+
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -40,27 +43,74 @@ void TDynamicBlock::BeginStep() { U = GetInputValue(1, 0); }
 void TDynamicBlock::InitSimulation() {
   X.fill(0);
   UPrev = kUPrevUnset;
+  RefreshCanonicalForm();
+}
+
+void TDynamicBlock::CalculateParameters() {
+  ComputeTransferFunction();
+  RefreshCanonicalForm();
+}
+
+namespace {
+
+// The denominator with its degree in range: the coefficients above the degrees count as 0, as
+// the stepping has always taken them.
+bool CanonicalInputs(int n, int m, const TCoeffs& bIn, TCoeffs& b) {
+  if (n < 0 || n > kMaxOrder) return false;
+  b.fill(0);
+  for (int i = 0; i <= m && i <= kMaxOrder; ++i) b[i] = bIn[i];
+  return true;
+}
+
+// Bit for bit, so that NaN coefficients compare equal to themselves; the padding of the
+// extended format is left out.
+constexpr size_t kSignificantBytes = sizeof(long double) < 10 ? sizeof(long double) : 10;
+
+bool SameBits(const TCoeffs& x, const TCoeffs& y, int count) {
+  for (int i = 0; i < count; ++i)
+    if (std::memcmp(&x[i], &y[i], kSignificantBytes) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void TDynamicBlock::RefreshCanonicalForm() {
+  ratio_.fill(0);
+  weight_.fill(0);
+  TCoeffs b;
+  if (!CanonicalInputs(Order, NumDegree, B, b)) return;
+  CanonicalRatios(Order, A, ratio_);
+  CanonicalOutputWeights(Order, A, b, weight_);
+}
+
+bool TDynamicBlock::CanonicalFormCurrent() const {
+  TCoeffs b, ratio{}, weight{};
+  if (!CanonicalInputs(Order, NumDegree, B, b)) return true;
+  CanonicalRatios(Order, A, ratio);
+  CanonicalOutputWeights(Order, A, b, weight);
+  return SameBits(ratio, ratio_, Order) && SameBits(weight, weight_, Order + 1);
 }
 
 void TDynamicBlock::Simulate(long double time, long double stepSize) {
   TBlock::Simulate(time, stepSize);
-  const int n = Order, m = NumDegree;
-  for (int i = m + 1; i <= kMaxOrder; ++i) B[i] = 0;
-  for (int i = n + 1; i <= kMaxOrder; ++i) A[i] = 0;
-  TVector xNew = X;
-  switch (Owner()->IntegrationMethod) {
-    case imEuler: EulerStep(n, A, X, U, stepSize, xNew); break;
-    case imRungeKutta:
-      if (UPrev == kUPrevUnset) UPrev = U;
-      RungeKuttaStep(n, A, X, U, UPrev, stepSize, xNew);
-      UPrev = U;
-      break;
-    default: MatrixExpStep(n, Phi, H, X, U, xNew); break;
+  assert(CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
+  const int n = Order;
+  const int method = Owner()->IntegrationMethod;
+  if (method == imRungeKutta) {
+    if (UPrev == kUPrevUnset) UPrev = U;
+    RungeKuttaStepWithRatios(n, ratio_, X, U, UPrev, stepSize, X);  // in place, see there
+    UPrev = U;
+  } else {
+    TVector xNew;  // both methods write elements 1..n, the only ones read
+    if (method == imEuler)
+      EulerStep(n, A, X, U, stepSize, xNew);
+    else
+      MatrixExpStep(n, Phi, H, X, U, xNew);
+    for (int i = 1; i <= n; ++i) At(X, i) = At(xNew, i);
   }
   // The feed-through uses the input present now, not the value latched at the step start.
   const long double v = GetInputValue(1, 0);
-  Outputs[1] = CanonicalOutput(n, A, B, xNew, v);
-  for (int i = 1; i <= n; ++i) At(X, i) = At(xNew, i);
+  Outputs[1] = CanonicalOutputWithWeights(n, weight_, X, v);
 }
 
 void TDynamicBlock::BuildDiscreteModel() {

@@ -34,9 +34,10 @@ class TDynamicBlock : public TBlock {
   void BeginStep() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
-  // Sets Order, NumDegree, B and A from the parameters and, for the matrix exponential,
-  // rebuilds Phi and H (BuildDiscreteModel). Nothing in this class.
-  virtual void CalculateParameters() {}
+  // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction) and renews
+  // the quotients the steps take from them. Coefficients written any other way (a file, a
+  // dialog) take effect at the next InitSimulation or CalculateParameters.
+  void CalculateParameters();
 
   // Phi and H of the exact zero-order hold for the run's step size.
   void BuildDiscreteModel();
@@ -45,6 +46,20 @@ class TDynamicBlock : public TBlock {
   // The initial-state line alone; subclasses with their own layout may call them.
   void WriteInitialStates(rtl::TTextWriter& file) const;
   void ReadInitialStates(rtl::TTextReader& file);
+
+  // The class's part of CalculateParameters: Order, NumDegree, B and A from the parameters
+  // and, for the matrix exponential, Phi and H (BuildDiscreteModel). Nothing in this class.
+  virtual void ComputeTransferFunction() {}
+
+ private:
+  // Forms the Runge-Kutta quotients and the output weights from Order, NumDegree, A and B.
+  // They change only with the coefficients, so a step need not divide.
+  void RefreshCanonicalForm();
+  // Whether the quotients are those of the present coefficients (checked in debug builds).
+  bool CanonicalFormCurrent() const;
+
+  TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
+  TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
 };
 
 }  // namespace velix::model

@@ -27,15 +27,17 @@ void TPlaceholderBlock::WriteToFile(rtl::TTextWriter& file) {
 void TPlaceholderBlock::ReadFromFile(rtl::TTextReader& file) {
   if (Owner()->FileVersion == 0)
     throw ERecordError("Unbekannter Blocktyp " + std::to_string(TypeId) + " (" + TypeName + ")");
-  // Look ahead on a copy for the line that ends the record, then consume up to it.
-  rtl::TTextReader probe = file;
+  // Take lines up to the one that ends the record, and leave the reader before that one.
   RawLines.clear();
-  while (!probe.Eof()) {
-    std::string line = probe.ReadLn();
-    if (EndsBlockRecord(line)) break;
+  while (!file.Eof()) {
+    const rtl::TTextReader::TPosition lineStart = file.Mark();
+    std::string line = file.ReadLn();
+    if (EndsBlockRecord(line)) {
+      file.Restore(lineStart);
+      break;
+    }
     RawLines.push_back(std::move(line));
   }
-  for (size_t k = 0; k < RawLines.size(); ++k) file.ReadLn();
 
   // The base lines give the face its place, name and pins on the diagram.
   std::string base;

@@ -3,6 +3,11 @@
 #include <map>
 #include <string>
 
+#include "blocks/display/DigitalDisplay.h"
+#include "blocks/display/FileOutput.h"
+#include "blocks/display/MessageBlock.h"
+#include "blocks/display/TabFileOutput.h"
+#include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/DglSys.h"
@@ -118,16 +123,20 @@ std::vector<TBlockClassInfo>& Table() {
       {361, "TDiscriminator", "KOMPARATOR", 1, 1, 72, 52, "KOMPARATOR", nullptr},
       {362, "TComparator", "VERGLEICHER", 2, 1, 72, 52, "VERGLEICHER", nullptr},
       {363, "TZeroDetect", "NULLDURCHGANG", 1, 1, 72, 52, "NULLDURCHGANG", nullptr},
-      {364, "TZeitverlauf", "ZEITVERLAUF", 4, 0, 72, 102, "ZEITVERLAUF", nullptr},
+      {364, "TZeitverlauf", "ZEITVERLAUF", 4, 0, 72, 102, "ZEITVERLAUF",
+       CreateUnplaced<display::TZeitverlauf>},
       {365, "TRecorder", "RECORDER", 3, 0, 72, 77, "RECORDER", nullptr},
       {366, "TScope", "OSZILLOGRAPH", 2, 0, 72, 52, "OSZILLOGRAPH", nullptr},
       {367, "TAnalogDisplay", "ANALOGANZEIGE", 1, 0, 72, 52, "ANALOGANZEIGE", nullptr},
-      {368, "TDigitalDisplay", "DIGITALANZEIGE", 1, 0, 72, 52, "DIGITALANZEIGE", nullptr},
+      {368, "TDigitalDisplay", "DIGITALANZEIGE", 1, 0, 72, 52, "DIGITALANZEIGE",
+       CreateUnplaced<display::TDigitalDisplay>},
       {369, "TBargraph", "BARGRAPH", 1, 0, 72, 52, "BARGRAPH", nullptr},
       {370, "TXYPlot", "TRAJANZEIGE", 2, 0, 72, 52, "TRAJANZEIGE", nullptr},
       {371, "TStatusDisplay", "STATUSANZEIGE", 1, 0, 72, 52, "STATUSANZEIGE", nullptr},
-      {373, "TFileOutput", "FILEOUTPUT", 1, 0, 72, 52, "FILEOUTPUT", nullptr},
-      {374, "TTabFileOutput", "TABFILEOUTPUT", 2, 0, 72, 52, "TABFILEOUTPUT", nullptr},
+      {373, "TFileOutput", "FILEOUTPUT", 1, 0, 72, 52, "FILEOUTPUT",
+       CreateUnplaced<display::TFileOutput>},
+      {374, "TTabFileOutput", "TABFILEOUTPUT", 2, 0, 72, 52, "TABFILEOUTPUT",
+       CreateUnplaced<display::TTabFileOutput>},
       {375, "TFFT", "FFT", 1, 0, 72, 52, "FFT", nullptr},
       {376, "TSenke", "SENKE", 1, 0, 34, 34, "SENKE", Create<blocks::TSenke>},
       {377, "TDDEOut", "DDEOUT", 2, 0, 72, 52, "DDEOUT", nullptr},
@@ -141,7 +150,7 @@ std::vector<TBlockClassInfo>& Table() {
       {385, "TUser1", "USER1", 0, 0, 72, 52, "USER1", nullptr},
       {386, "TMux", "MUX", 2, 1, 72, 52, "MUX", nullptr},
       {387, "TDemux", "DEMUX", 1, 2, 72, 52, "DEMUX", nullptr},
-      {388, "TVeMessage", "MESSAGE", 1, 0, 34, 34, "MESSAGE", nullptr},
+      {388, "TVeMessage", "MESSAGE", 1, 0, 34, 34, "MESSAGE", CreateUnplaced<display::TVeMessage>},
       {393, "TNeuroModel", "NeuroModel", 0, 0, 72, 52, "NEUROMODEL", nullptr},
       {394, "TFuzzyTECH", "FTRUN", 0, 0, 72, 52, "FTRUN", nullptr},
       {395, "TRotKnob", "DREHREGLER", 0, 1, 72, 52, "DREHREGLER", nullptr},

@@ -161,8 +161,10 @@ void TCalculateSimulation::DoStep() {
   f.CurrentTime = static_cast<long double>(f.StepCount) * f.StepSize;
 
   auto& list = f.BlockList;
-  for (int32_t i = 0; i < list.Count(); ++i)
-    if (!list.Get(i)->Passive) list.Get(i)->BeginStep();
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    model::TBlock* b = list.Get(i);
+    if (!b->Passive) b->BeginStep();
+  }
 
   for (int32_t number : f.EvalOrder) {
     if (number < 1 || number > list.Count()) continue;

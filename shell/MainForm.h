@@ -5,6 +5,7 @@
 // state of the loaded system, its settings and file operations.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

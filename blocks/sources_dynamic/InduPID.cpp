@@ -34,7 +34,7 @@ void TInduPID::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int l
   PaintOutputPinLabelsTo(canvas, "yw", offsetX, offsetY, scale);
 }
 
-void TInduPID::CalculateParameters() {
+void TInduPID::ComputeTransferFunction() {
   const long double h = Owner()->StepSize;
   KREff = KR * SliderKR;
   TNEff = std::max(0.001L, TN * SliderTN);

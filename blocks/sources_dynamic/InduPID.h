@@ -59,7 +59,7 @@ class TInduPID : public model::TDynamicBlock {
   void BeginStep() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 
  private:
   void CombineAndOutput(long double w);

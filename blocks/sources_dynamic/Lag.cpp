@@ -22,7 +22,7 @@ constexpr long double kMinTime = 1e-30L;
 TPT1::TPT1(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "PT1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TPT1::CalculateParameters() {
+void TPT1::ComputeTransferFunction() {
   Order = 1;
   NumDegree = 0;
   B[0] = K / T;
@@ -118,7 +118,7 @@ void TPT1::SetExportPar(int i, const TExportPar& par) {
 TPT2::TPT2(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "PT2", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TPT2::CalculateParameters() {
+void TPT2::ComputeTransferFunction() {
   Order = 2;
   NumDegree = 0;
   B[0] = K * Omega * Omega;

@@ -30,7 +30,7 @@ class TPT1 : public model::TDynamicBlock {
   int32_t GetExportParCount() override { return Exported ? 2 : 0; }
   std::unique_ptr<model::TExportPar> GetExportPar(int i) override;
   void SetExportPar(int i, const model::TExportPar& par) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 class TPT2 : public model::TDynamicBlock {
@@ -54,7 +54,7 @@ class TPT2 : public model::TDynamicBlock {
   int32_t GetExportParCount() override { return Exported ? 3 : 0; }
   std::unique_ptr<model::TExportPar> GetExportPar(int i) override;
   void SetExportPar(int i, const model::TExportPar& par) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 class TPT1T2 : public model::TDynamicBlock {
@@ -78,7 +78,7 @@ class TPT1T2 : public model::TDynamicBlock {
   int32_t GetExportParCount() override { return Exported ? 3 : 0; }
   std::unique_ptr<model::TExportPar> GetExportPar(int i) override;
   void SetExportPar(int i, const model::TExportPar& par) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 class TPTN : public model::TDynamicBlock {
@@ -104,7 +104,7 @@ class TPTN : public model::TDynamicBlock {
   int32_t GetExportParCount() override { return Exported ? 3 : 0; }
   std::unique_ptr<model::TExportPar> GetExportPar(int i) override;
   void SetExportPar(int i, const model::TExportPar& par) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 
  private:
   void OutputFromStates();

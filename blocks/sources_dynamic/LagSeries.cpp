@@ -41,7 +41,7 @@ long double Binomial(int n, int d) {
 TPT1T2::TPT1T2(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "PT1T2", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TPT1T2::CalculateParameters() {
+void TPT1T2::ComputeTransferFunction() {
   Order = 2;
   NumDegree = 0;
   B[0] = K / T1 / T2;
@@ -152,7 +152,7 @@ void TPT1T2::SetExportPar(int i, const TExportPar& par) {
 TPTN::TPTN(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "PTN", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TPTN::CalculateParameters() {
+void TPTN::ComputeTransferFunction() {
   // An order outside the eight states is refused before a run; never index past them.
   if (N < kMinN || N > kMaxN) return;
   Order = N;

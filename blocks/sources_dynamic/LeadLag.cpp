@@ -35,7 +35,7 @@ void WriteReals(rtl::TTextWriter& file, std::initializer_list<long double> value
 TDT1::TDT1(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "DT1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TDT1::CalculateParameters() {
+void TDT1::ComputeTransferFunction() {
   Order = 1;
   NumDegree = 1;
   B[0] = 0;
@@ -83,7 +83,7 @@ void TDT1::InitSimulation() {
 TLeadLag::TLeadLag(TMainForm* owner, bool passive, int32_t parentIndex)
     : TDynamicBlock(owner, "LEADLAG", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TLeadLag::CalculateParameters() {
+void TLeadLag::ComputeTransferFunction() {
   Order = 1;
   NumDegree = T1 != 0 ? 1 : 0;
   B[0] = K / T2;
@@ -181,7 +181,7 @@ void TAllpassBase::InitSimulation() {
 TAllpass1::TAllpass1(TMainForm* owner, bool passive, int32_t parentIndex)
     : TAllpassBase(owner, "ALLPASS_1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TAllpass1::CalculateParameters() {
+void TAllpass1::ComputeTransferFunction() {
   Order = 2;
   NumDegree = 1;
   B[0] = K / Ka / T / T;
@@ -217,7 +217,7 @@ bool TAllpass1::CanSimulate() {
 TAllpass2::TAllpass2(TMainForm* owner, bool passive, int32_t parentIndex)
     : TAllpassBase(owner, "ALLPASS_2", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
 
-void TAllpass2::CalculateParameters() {
+void TAllpass2::ComputeTransferFunction() {
   Order = 2;
   NumDegree = 1;
   B[0] = K * Omega * Omega;

@@ -20,7 +20,7 @@ class TDT1 : public model::TDynamicBlock {
   void WriteParToDocFile(rtl::TTextWriter& file) override;
   bool CanSimulate() override;
   void InitSimulation() override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 class TLeadLag : public model::TDynamicBlock {
@@ -41,7 +41,7 @@ class TLeadLag : public model::TDynamicBlock {
   bool FileToState(const model::TIniLookup& ini) override;
   bool CanSimulate() override;
   void InitSimulation() override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 
  private:
   // The block's own initial output from X1 and, with a numerator, the input now.
@@ -70,7 +70,7 @@ class TAllpass1 : public TAllpassBase {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
   bool CanSimulate() override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 class TAllpass2 : public TAllpassBase {
@@ -83,7 +83,7 @@ class TAllpass2 : public TAllpassBase {
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 };
 
 }  // namespace velix::blocks

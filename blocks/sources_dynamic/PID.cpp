@@ -54,7 +54,7 @@ TBitmap TPID::GetPrintSymbolBitmap() {
   return lib != nullptr ? lib->Find(SymbolName()) : TBitmap();
 }
 
-void TPID::CalculateParameters() {
+void TPID::ComputeTransferFunction() {
   const long double h = Owner()->StepSize;
   Alpha = DerivativeLagFactor(h, TVz);
   CI = std::fabs(TN) > 1e-20L ? KR * h / TN : KR * h * 1e20L;
@@ -198,7 +198,7 @@ void TAdaPID::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int li
   PaintInputPinLabelsTo(canvas, "EPIDS", offsetX, offsetY, scale);
 }
 
-void TAdaPID::CalculateParameters() {
+void TAdaPID::ComputeTransferFunction() {
   const long double h = Owner()->StepSize;
   Alpha = DerivativeLagFactor(h, TVz);
   if (Owner()->Running) {

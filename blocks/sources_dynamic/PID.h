@@ -48,7 +48,7 @@ class TPID : public model::TDynamicBlock {
   int32_t GetExportParCount() override { return Exported ? 3 : 0; }
   std::unique_ptr<model::TExportPar> GetExportPar(int i) override;
   void SetExportPar(int i, const model::TExportPar& par) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 
   // Output 1 from the parts with the block's limits.
   virtual void CombineParts();
@@ -77,7 +77,7 @@ class TAdaPID : public TPID {
   void WriteParToDocFile(rtl::TTextWriter& file) override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
   // The limits scaled by input 5.
   void CombineParts() override;
 };

@@ -32,7 +32,7 @@ TTransFct::TTransFct(TMainForm* owner, std::string typeName, int32_t typeId, boo
   A[1] = 1;
 }
 
-void TTransFct::CalculateParameters() {
+void TTransFct::ComputeTransferFunction() {
   if (Owner()->IntegrationMethod == model::imMatrixExp) BuildDiscreteModel();
 }
 

@@ -23,7 +23,7 @@ class TTransFct : public model::TDynamicBlock {
   // A leading denominator coefficient of 0 would divide the output by zero.
   bool CanSimulate() override;
   void InitSimulation() override;
-  void CalculateParameters() override;
+  void ComputeTransferFunction() override;
 
  protected:
   TTransFct(TMainForm* owner, std::string typeName, int32_t typeId, bool passive,

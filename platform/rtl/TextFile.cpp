@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -42,6 +43,14 @@ void TTextReader::SetText(std::string utf8) {
 void TTextReader::ClearError() {
   error_ = Error::None;
   errorLine_ = 0;
+}
+
+void TTextReader::Restore(const TPosition& mark) {
+  // A mark from a longer text must not put the position past the end of this one.
+  pos_ = std::min(mark.Pos, text_.size());
+  line_ = mark.Line;
+  error_ = mark.LastError;
+  errorLine_ = mark.ErrorLine;
 }
 
 bool TTextReader::SetError(Error e) {

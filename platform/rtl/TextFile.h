@@ -59,6 +59,18 @@ class TTextReader {
   // 1-based number of the line the position is on.
   int Line() const { return line_; }
 
+  // A place in the text with the error state there, for looking ahead without copying the
+  // text: Restore(Mark()) puts the reader back exactly as it was. Only valid for the text the
+  // reader held at Mark().
+  struct TPosition {
+    size_t Pos = 0;
+    int Line = 1;
+    Error LastError = Error::None;
+    int ErrorLine = 0;
+  };
+  TPosition Mark() const { return {pos_, line_, error_, errorLine_}; }
+  void Restore(const TPosition& mark);
+
   bool Failed() const { return error_ != Error::None; }
   Error LastError() const { return error_; }
   // Line of the failed read (for messages); 0 without error.

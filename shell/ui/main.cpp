@@ -1,29 +1,48 @@
 // RTVelix: the runtime edition of the simulator.
 #include <QApplication>
-#include <QLabel>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/ui/QtUiServices.h"
+#include "shell/ui/RuntimeProgram.h"
 
 namespace {
 
-bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform) return true;  // the caller chose a platform, offscreen included
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The offscreen platform reports every window operation it does not carry out; a batch job's
+// stderr keeps only what matters.
+void BatchMessageFilter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith("This plugin does not support")) return;
+  if (qtDefaultHandler) qtDefaultHandler(type, context, text);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "RTVelix: no display found (DISPLAY is not set); nothing to show.\n");
-    return 1;
-  }
+  // Without a display the program runs on the offscreen platform: unattended, as a batch job.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!(platform && *platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string startFolder = std::filesystem::current_path().string();
+
   QApplication app(argc, argv);
-  QLabel window(QStringLiteral("VELIX"));
-  window.setWindowTitle(QStringLiteral("VELIX"));
-  window.resize(400, 200);
-  window.show();
-  return app.exec();
+  app.setQuitOnLastWindowClosed(false);
+  const bool unattended = !velix::ui::TQtUiServices::HasDisplay();
+  if (unattended) qtDefaultHandler = qInstallMessageHandler(BatchMessageFilter);
+  // Boxes nobody can answer are written to stderr and take their default button.
+  velix::ui::TQtUiServices services(nullptr, &std::cerr);
+  services.SetUnattended(unattended);
+  velix::ui::SetAppUiServices(&services);
+
+  velix::ui::TMainWindow::TOptions options;
+  options.Unattended = unattended;
+  options.ShowSplash = !unattended;
+  velix::ui::TRuntimeProgram program;
+  program.Start(options, velix::ui::AbsoluteArguments(argc, argv, startFolder));
+  const int status = app.exec();
+  velix::ui::SetAppUiServices(nullptr);
+  return status;
 }

@@ -23,7 +23,7 @@ struct FirstOrder : TDynamicBlock {
     A[0] = a0;
     A[1] = a1;
   }
-  void CalculateParameters() override {
+  void ComputeTransferFunction() override {
     Order = 1;
     NumDegree = B[1] != 0 ? 1 : 0;
     if (Owner()->IntegrationMethod == imMatrixExp) BuildDiscreteModel();

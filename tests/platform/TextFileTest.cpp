@@ -166,6 +166,42 @@ TEST(TextReader, BadNumbersSetAStickyErrorWithItsLine) {
 }
 
 // Whatever the text, reading items and skipping bad lines comes to its end.
+// Looking ahead and going back restores position, line number and error state exactly, also
+// across a failed read, a lone CR and the end of the text.
+TEST(TextReader, MarkAndRestoreGoBackExactly) {
+  TTextReader r;
+  r.SetText("1 2\r\nabc\rx y\n7");
+  int n = 0;
+  ASSERT_TRUE(r.Read(n));
+  const TTextReader::TPosition mark = r.Mark();
+  r.ReadLn();
+  EXPECT_EQ(r.ReadLn(), "abc");
+  EXPECT_FALSE(r.Read(n));  // "x" is no number
+  EXPECT_TRUE(r.Failed());
+  const TTextReader::TPosition failed = r.Mark();
+  r.Restore(mark);
+  EXPECT_FALSE(r.Failed());
+  EXPECT_EQ(r.Line(), 1);
+  ASSERT_TRUE(r.Read(n));
+  EXPECT_EQ(n, 2);
+  r.Restore(failed);
+  EXPECT_EQ(r.LastError(), TTextReader::Error::BadNumber);
+  EXPECT_EQ(r.ErrorLine(), 3);
+  EXPECT_EQ(r.Line(), 3);
+  r.ClearError();
+  EXPECT_EQ(r.ReadLn(), "x y");
+  const TTextReader::TPosition last = r.Mark();
+  EXPECT_EQ(r.ReadLn(), "7");
+  EXPECT_TRUE(r.Eof());
+  r.Restore(last);
+  EXPECT_FALSE(r.Eof());
+  EXPECT_EQ(r.ReadLn(), "7");
+  // A mark from a longer text stops at the end of a shorter one.
+  r.SetText("kurz");
+  r.Restore(last);
+  EXPECT_TRUE(r.Eof());
+}
+
 TEST(TextReader, ArbitraryTextIsReadToTheEnd) {
   const char alphabet[] = "0123456789.eE+-$ \t\r\n\xE4" "a";
   std::mt19937 rng(99);

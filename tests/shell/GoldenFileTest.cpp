@@ -2,6 +2,8 @@
 // it describes and is written back byte for byte.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "blocks/sources_dynamic/Elementary.h"
 #include "model/Connection.h"
 #include "model/PlaceholderBlock.h"
@@ -125,6 +127,10 @@ TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
       b->BlockName = std::string(info.ClassName) + " Nr. " + std::to_string(types.size());
       b->xPos = 30 * static_cast<int>(types.size());
     }
+  // The display blocks are among them: time plot, digital display, file and table-file output,
+  // message.
+  for (int32_t id : {364, 368, 373, 374, 388})
+    EXPECT_NE(std::find(types.begin(), types.end(), id), types.end()) << id;
   form.FileAccessMode = 100;
   ASSERT_TRUE(form.SaveAs(Path("alle.bsy")));
   TMainForm other;

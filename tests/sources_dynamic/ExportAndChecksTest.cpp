@@ -13,6 +13,7 @@
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
+#include "model/DynamicIntegration.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -123,6 +124,61 @@ TEST(ExportParameters, LagOutputAndItsDerivativesGoOnWithoutAJump) {
         EXPECT_NEAR(b->B[0] * model::At(b->X, i), before[i - 1],
                     1e-15L * (1 + std::fabs(before[i - 1])))
             << name << " method " << method << " derivative " << i - 1;
+    }
+  }
+}
+
+// The steps keep the quotients of the coefficients instead of dividing every step; a write of
+// an export parameter during a run must renew them at once. The step after the write equals,
+// bit for bit, the step formed from the new coefficients by dividing afresh.
+TEST(ExportParameters, TheStepAfterAWriteUsesTheNewCoefficients) {
+  const std::vector<std::pair<const char*, std::function<model::TDynamicBlock*(TMainForm&)>>>
+      makers = {
+          {"PT1", [](TMainForm& f) { return new TPT1(&f); }},
+          {"PT2", [](TMainForm& f) { auto* b = new TPT2(&f); b->Zeta = 0.3L; return b; }},
+          {"PT1T2", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->T2 = 0.4L; return b; }},
+          {"PTN", [](TMainForm& f) { auto* b = new TPTN(&f); b->N = 4; return b; }},
+      };
+  const long double h = 0.1L;
+  for (int method = 0; method < 3; ++method) {
+    for (const auto& [name, make] : makers) {
+      TMainForm form;
+      SetRun(form, h, 8, method);
+      auto* src = Add(form, new TSignal(&form, [](long double t) { return std::sin(3 * t); }));
+      auto* b = Add(form, make(form));
+      b->Exported = true;
+      Wire(form, src, 1, b, 1);
+      b->InitSimulation();
+      const auto step = [&](int k) {
+        b->BeginStep();
+        src->Simulate(k * h, h);
+        b->Simulate(k * h, h);
+      };
+      for (int k = 1; k <= 3; ++k) step(k);
+      const model::TCoeffs oldA = b->A;
+      b->ParModActive = true;
+      for (int i = 1; i <= b->GetExportParCount(); ++i) {
+        auto par = b->GetExportPar(i);
+        if (par->Kind != 'F') continue;
+        par->FloatValue = par->FloatValue * 1.75L + 0.5L;
+        b->SetExportPar(i, *par);
+      }
+      ASSERT_NE(b->A, oldA) << name;
+
+      b->BeginStep();
+      src->Simulate(4 * h, h);
+      model::TVector x = b->X;
+      if (method == model::imEuler) model::EulerStep(b->Order, b->A, b->X, b->U, h, x);
+      if (method == model::imRungeKutta)
+        model::RungeKuttaStep(b->Order, b->A, b->X, b->U, b->UPrev, h, x);
+      if (method == model::imMatrixExp)
+        model::MatrixExpStep(b->Order, b->Phi, b->H, b->X, b->U, x);
+      const long double y =
+          model::CanonicalOutput(b->Order, b->A, b->B, x, b->GetInputValue(1, 0));
+      b->Simulate(4 * h, h);
+      EXPECT_EQ(b->Outputs[1], y) << name << " method " << method;
+      for (int i = 1; i <= b->Order; ++i)
+        EXPECT_EQ(model::At(b->X, i), model::At(x, i)) << name << " method " << method << " " << i;
     }
   }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The PCM content of a wave file (RIFF "WAVE", format 1), as message blocks play them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velix::display {
+
+struct TWaveData {
+  int Channels = 0;
+  int SampleRate = 0;
+  int BitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little endian)
+  std::string Samples;    // the data chunk, whole frames only
+};
+
+// The samples of an uncompressed 8- or 16-bit wave; nothing for anything else or a damaged file.
+std::optional<TWaveData> ParseWave(std::string_view bytes);
+
+}  // namespace velix::display

@@ -1,0 +1,190 @@
+#include "shell/RemoteControl.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace velix::shell {
+
+namespace {
+
+constexpr size_t kMaxLine = 4096;
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool ParseNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 10) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, text.rfind("0X", 0) == 0 ? 16 : 10);
+  if (*end != '\0') return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// A folder we own, not a link, that nobody else may enter.
+bool PrivateFolder(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size());
+  return true;
+}
+
+int Connect(const std::string& path) {
+  sockaddr_un addr;
+  if (!FillAddress(path, addr)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
+  std::string line = rawLine;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  line = Upper(line);
+  const size_t blank = line.find(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  const std::string word = line.substr(0, blank);
+  int value = 0;
+  const size_t start = line.find_first_not_of(' ', blank);
+  if (start == std::string::npos || !ParseNumber(line.substr(start), value))
+    return std::nullopt;
+  if (word == "WM" && value >= WM_SIM_START && value <= WM_SIM_SINGLE_STEP)
+    return TRemoteCommand{TRemoteCommand::WindowMessage, value};
+  if (word == "SC" && value >= SC_TOGGLE_CONTROL_PANEL && value <= SC_STOP)
+    return TRemoteCommand{TRemoteCommand::SystemCommand, value};
+  return std::nullopt;
+}
+
+std::string RemoteControlFolder() {
+  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg && PrivateFolder(xdg)) return xdg;
+  const std::string folder = "/tmp/velix-" + std::to_string(getuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return PrivateFolder(folder) ? folder : std::string();
+}
+
+std::string RemoteControlSocketPath() {
+  if (const char* path = std::getenv("VELIX_CONTROL_SOCKET"); path && *path) return path;
+  const std::string folder = RemoteControlFolder();
+  return folder.empty() ? std::string() : folder + "/RTVelix.sock";
+}
+
+TRemoteControlServer::~TRemoteControlServer() { Close(); }
+
+bool TRemoteControlServer::Listen(const std::string& path) {
+  Close();
+  sockaddr_un addr;
+  if (!FillAddress(path, addr)) return false;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) {
+    if (!S_ISSOCK(st.st_mode)) return false;  // never remove anything but a socket
+    const int other = Connect(path);
+    if (other >= 0) {  // another program listens there
+      close(other);
+      return false;
+    }
+    unlink(path.c_str());
+  }
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  // Created with no rights for others from the start, then set to exactly 0600.
+  const mode_t old = umask(0177);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  umask(old);
+  if (!bound || chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
+    close(fd);
+    if (bound) unlink(path.c_str());
+    return false;
+  }
+  fd_ = fd;
+  path_ = path;
+  return true;
+}
+
+void TRemoteControlServer::Close() {
+  if (fd_ < 0) return;
+  close(fd_);
+  unlink(path_.c_str());
+  fd_ = -1;
+  path_.clear();
+}
+
+uid_t TRemoteControlServer::PeerUid(int fd) {
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred)
+    return static_cast<uid_t>(-1);
+  return cred.uid;
+}
+
+int TRemoteControlServer::Accept() {
+  if (fd_ < 0) return -1;
+  const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return -1;
+  if (PeerUid(fd) != getuid()) {
+    ++refused_;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool TLineReader::ReadAvailable(int fd) {
+  char chunk[512];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<size_t>(n));
+      if (buffer_.size() > kMaxLine && buffer_.find('\n') == std::string::npos) return false;
+      continue;
+    }
+    if (n == 0) return false;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+  }
+}
+
+bool TLineReader::NextLine(std::string& line) {
+  const size_t end = buffer_.find('\n');
+  if (end == std::string::npos) return false;
+  line = buffer_.substr(0, end);
+  buffer_.erase(0, end + 1);
+  return true;
+}
+
+std::string SendRemoteCommand(const std::string& path, const std::string& line) {
+  const int fd = Connect(path);
+  if (fd < 0) return {};
+  const std::string text = line + "\n";
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    close(fd);
+    return {};
+  }
+  std::string answer;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') answer += c;
+  close(fd);
+  return answer;
+}
+
+}  // namespace velix::shell

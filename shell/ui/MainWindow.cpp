@@ -1,0 +1,495 @@
+#include "shell/ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <iostream>
+#include <unistd.h>
+
+#include "foundation/ui/ToolBar.h"
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/MessageForm.h"
+#include "blocks/sources_dynamic/ui/DialogRegistry.h"
+#include "blocks/sources_dynamic/ui/InduPIDWindow.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/QtUiServices.h"
+#include "shell/BuiltBlockClasses.h"
+#include "shell/ui/QtRunEnvironment.h"
+#include "shell/ui/RTControlForm.h"
+#include "shell/ui/SystemToolbar.h"
+
+namespace velix::ui {
+
+namespace {
+
+constexpr int kTextRefusedWhileRunning = 1125;
+
+QString ProgramFolder() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  return dir.endsWith('/') ? dir : dir + '/';
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
+  setWindowTitle("VELIX");
+  shell::RegisterBuiltBlockClasses();
+  ui_ = options_.Ui ? options_.Ui : &AppUiServices();
+  if (options_.Clock) {
+    clock_ = options_.Clock;
+  } else {
+    ownClock_ = std::make_unique<TSteadyClock>();
+    clock_ = ownClock_.get();
+  }
+  ConnectForm();
+  if (options_.ShowSplash) ShowSplash();
+  statusBar_ = new TKXStatusBar(this);
+  statusBar_->SetPanels({88, 120, 160, 100, 0});
+  setStatusBar(statusBar_);
+  BuildMenu();
+  BindHandlers();
+  toolBar_ = new TVeHToolbar(*this);
+  toolBar_->Configure();
+  addToolBar(toolBar_);
+  CreateState();
+  InstallBlockWindows();
+  env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
+  run_ = std::make_unique<TQtSimulationRun>(*this, *form_, *ui_, *clock_, *env_);
+  UpdateControls();
+}
+
+void TMainWindow::ConnectForm() {
+  TMainForm& f = *form_;
+  f.Ui = ui_;
+  f.OnPostCommand = [this](const std::string& caption) { PostCommand(caption); };
+  f.OnUpdateControls = [this] { UpdateControls(); };
+  f.OnHistoryChanged = [this] {
+    if (panel_) panel_->RebuildHistoryMenu();
+  };
+  if (options_.Unattended) return;  // nobody to choose a file
+  auto ask = [](bool save) {
+    return [save](std::string& name, uint8_t& filter) {
+      static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
+      QString selected = filters[filter == 2 ? 1 : 0];
+      const QString all = filters[0] + ";;" + filters[1];
+      const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), all, &selected)
+                                  : QFileDialog::getOpenFileName(nullptr, QString(), QString(), all, &selected);
+      if (chosen.isEmpty()) return false;
+      name = chosen.toStdString();
+      filter = selected == filters[1] ? 2 : 1;
+      return true;
+    };
+  };
+  f.AskOpenFileName = ask(false);
+  f.AskSaveFileName = ask(true);
+}
+
+void TMainWindow::ShowSplash() {
+  TLogoForm splash;
+  splash.show();
+  QElapsedTimer shown;
+  shown.start();
+  // Painted, but nobody's input is taken while it stands.
+  while (shown.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(10);
+  }
+}
+
+void TMainWindow::CreateState() {
+  TMainForm& f = *form_;
+  f.ProgramDir = options_.ProgramDir.empty() ? ProgramFolder().toStdString() : options_.ProgramDir;
+  if (options_.ReadSettings) {
+    TSettingsStore store;
+    f.FormCreate(store, {});  // the command line follows once the other windows exist
+  } else {
+    f.SetDefaults();
+    f.SearchPaths.push_back(f.ProgramDir);
+  }
+}
+
+void TMainWindow::InstallBlockWindows() {
+  // The display blocks get their windows; a batch job keeps only their data.
+  display::SetSinkEnvironment(form_.get(), &sinkEnv_);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
+  if (options_.Unattended) return;
+  display::ui::InstallDisplayViews(sinkEnv_, this);
+  RegisterSourcesDynamicDialogs(this);
+  RegisterInduPIDFaceplates();
+}
+
+TMainWindow::~TMainWindow() {
+  // The blocks' windows go with the blocks, before the environment they were made through.
+  form_->ClearModel();
+  display::SetSinkEnvironment(form_.get(), nullptr);
+}
+
+// ---- command table ---------------------------------------------------------------------------
+
+void TMainWindow::BuildMenu() {
+  QMenu* top = nullptr;
+  QMenu* sub = nullptr;  // the last level-1 entry, as a submenu when level-2 entries follow
+  QAction* last1 = nullptr;
+  const auto entries = shell::MainMenuEntries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const shell::TMenuEntry& e = entries[i];
+    const QString caption = QString::fromUtf8(e.Caption);
+    if (e.Level == 0) {
+      top = menuBar()->addMenu(caption);
+      continue;
+    }
+    QMenu* parent = e.Level == 1 ? top : sub;
+    if (!parent) continue;
+    if (caption == "-") {
+      parent->addSeparator();
+      continue;
+    }
+    const bool opensSubmenu = e.Level == 1 && i + 1 < entries.size() && entries[i + 1].Level == 2;
+    if (opensSubmenu) {
+      sub = parent->addMenu(caption);
+      last1 = sub->menuAction();
+    } else {
+      last1 = parent->addAction(caption);
+      if (*e.Shortcut) last1->setShortcut(QKeySequence(QString::fromUtf8(e.Shortcut)));
+      if (e.Tag) last1->setData(e.Tag);
+    }
+    // Block entries of the palette menus carry their type id and command nothing.
+    if (!e.Tag) actions_.emplace(e.Caption, last1);
+  }
+}
+
+void TMainWindow::Bind(const std::string& caption, std::function<void()> handler) {
+  handlers_[caption] = handler;
+  if (QAction* a = Action(caption)) connect(a, &QAction::triggered, this, [this, caption] { RunCommand(caption); });
+}
+
+void TMainWindow::BindHandlers() {
+  using namespace shell;
+  Bind("&Neu", [this] { Neu1Click(); });
+  Bind(kCmdOpen, [this] { Dateiffnen1Click(); });
+  Bind("Datei &speichern", [this] { Dateispeichern1Click(); });
+  Bind("Datei speichern &unter...", [this] { Dateispeichernunter1Click(); });
+  Bind(kCmdQuit, [this] { Beenden1Click(); });
+  Bind(kCmdStart, [this] { run_->Start1Click(); });
+  Bind(kCmdEndless, [this] { run_->StartEndlossimulation1Click(); });
+  Bind(kCmdStop, [this] { run_->Stopp1Click(); });
+  Bind(kCmdPause, [this] { run_->PauseEinzelschrittmodus1Click(); });
+  Bind(kCmdSingleStep, [this] { run_->Einzelschrittausfhren1Click(); });
+  Bind("S&ystemzustand in Anfangswerte", [this] { run_->SystemzustandinAnfangswerte1Click(); });
+  Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
+  Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
+}
+
+QAction* TMainWindow::Action(const std::string& caption) const {
+  const auto it = actions_.find(caption);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TMainWindow::PostCommand(const std::string& caption) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, caption] {
+        // Never inside a step (a block's box handles events there): the command waits.
+        if (InStep()) {
+          QTimer::singleShot(5, this, [this, caption] { PostCommand(caption); });
+          return;
+        }
+        const bool ran = RunCommand(caption);
+        const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
+        if (!ran && isRun && options_.Unattended && form_->CloseAfterRun && !form_->Running) {
+          std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";
+          Quit(1);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+bool TMainWindow::RunCommand(const std::string& caption) {
+  QAction* a = Action(caption);
+  const auto handler = handlers_.find(caption);
+  if (!a || !a->isEnabled() || handler == handlers_.end()) return false;
+  try {
+    handler->second();
+  } catch (const std::exception& e) {
+    ReportFault(e);
+  }
+  return true;
+}
+
+void TMainWindow::ReportFault(const std::exception& e) {
+  ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
+  if (options_.Unattended) Quit(2);
+}
+
+shell::TControlContext TMainWindow::Context() const {
+  shell::TControlContext c;
+  c.ControlPanelVisible = panel_ && panel_->isVisible();
+  c.BackgroundVisible = back_ && back_->isVisible();
+  return c;
+}
+
+void TMainWindow::UpdateControls() {
+  states_ = shell::ComputeControlStates(*form_, Context());
+  sinkEnv_.SystemFileName = form_->SystemFileName;
+  if (states_.TitleChanged) QGuiApplication::setApplicationDisplayName(QString::fromStdString(states_.ApplicationTitle));
+  setWindowTitle("VELIX");
+  ApplyStates();
+  if (panel_) panel_->UpdateControls();
+  emit ControlsUpdated();
+}
+
+void TMainWindow::ApplyStates() {
+  for (const auto& [key, state] : states_.Items) {
+    if (key.rfind("tool:", 0) == 0) {
+      const int id = std::stoi(key.substr(5));
+      toolBar_->EnableByTag(id, state.Enabled);
+      if (id == 1047) toolBar_->SetDownByTag(id, state.Checked);  // pause mode shows pressed
+      continue;
+    }
+    QAction* a = Action(key);
+    if (!a) continue;
+    a->setEnabled(state.Enabled);
+    if (state.Checked) a->setCheckable(true);
+    if (a->isCheckable()) a->setChecked(state.Checked);
+  }
+}
+
+// ---- outside messages and system commands ---------------------------------------------------
+
+bool TMainWindow::HandleWindowMessage(int message) {
+  using namespace shell;
+  const char* caption = nullptr;
+  switch (message) {
+    case WM_SIM_START: caption = kCmdStart; break;
+    case WM_SIM_START_ENDLESS: caption = kCmdEndless; break;
+    case WM_SIM_STOP: caption = kCmdStop; break;
+    case WM_SIM_PAUSE: caption = kCmdPause; break;
+    case WM_SIM_SINGLE_STEP: caption = kCmdSingleStep; break;
+    default: return false;
+  }
+  QAction* a = Action(caption);
+  if (!a || !a->isEnabled()) return false;
+  PostCommand(caption);
+  return true;
+}
+
+bool TMainWindow::HandleSystemCommand(int command) {
+  using namespace shell;
+  switch (command) {
+    case SC_TOGGLE_CONTROL_PANEL: ToggleControlPanel(); return true;
+    case SC_TOGGLE_BACKGROUND: ToggleBackground(); return true;
+    case SC_START_ENDLESS: PostCommand(kCmdEndless); return true;
+    case SC_OPEN_FILE: Dateiffnen1Click(); return true;
+    case SC_START: PostCommand(kCmdStart); return true;
+    case SC_STOP: PostCommand(kCmdStop); return true;
+    default: return false;
+  }
+}
+
+bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
+  return command.Kind == shell::TRemoteCommand::WindowMessage ? HandleWindowMessage(command.Value)
+                                                                : HandleSystemCommand(command.Value);
+}
+
+void TMainWindow::ToggleControlPanel() {
+  if (!panel_) return;
+  if (panel_->isVisible()) {
+    panel_->hide();
+  } else {
+    panel_->Restore();  // refused while the program is locked
+  }
+  UpdateControls();
+}
+
+void TMainWindow::ToggleBackground() {
+  if (!back_) return;
+  back_->setVisible(!back_->isVisible());
+  UpdateControls();
+}
+
+// ---- outside programs --------------------------------------------------------------------------
+
+namespace {
+
+// One connection of an outside program: lines in, one answer line per command out.
+class TRemoteConnection : public QObject {
+ public:
+  TRemoteConnection(TMainWindow& window, int fd) : QObject(&window), window_(window), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { Serve(); });
+  }
+  ~TRemoteConnection() override { ::close(fd_); }
+
+ private:
+  void Serve() {
+    const bool open = reader_.ReadAvailable(fd_);
+    std::string line;
+    while (reader_.NextLine(line)) {
+      const auto command = shell::ParseRemoteCommand(line);
+      std::string answer;
+      if (!command)
+        answer = "ERR unknown command\n";
+      else
+        answer = window_.HostCommand(*command) ? "OK\n" : "ERR disabled\n";
+      if (::write(fd_, answer.data(), answer.size()) < 0) break;
+    }
+    if (!open) {
+      notifier_.setEnabled(false);
+      deleteLater();
+    }
+  }
+
+  TMainWindow& window_;
+  int fd_;
+  QSocketNotifier notifier_;
+  shell::TLineReader reader_;
+};
+
+}  // namespace
+
+bool TMainWindow::ListenForOutsidePrograms(const std::string& path) {
+  const std::string where = path.empty() ? shell::RemoteControlSocketPath() : path;
+  if (where.empty() || !remote_.Listen(where)) return false;
+  remoteNotifier_ = std::make_unique<QSocketNotifier>(remote_.Fd(), QSocketNotifier::Read);
+  connect(remoteNotifier_.get(), &QSocketNotifier::activated, this, [this] { AcceptOutsideProgram(); });
+  return true;
+}
+
+void TMainWindow::AcceptOutsideProgram() {
+  for (int fd = remote_.Accept(); fd >= 0; fd = remote_.Accept()) new TRemoteConnection(*this, fd);
+}
+
+// ---- start-up and end -------------------------------------------------------------------------------
+
+void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
+  form_->AutoOptimise = false;
+  form_->CloseAfterRun = false;
+  if (!args.empty()) form_->ApplyCommandLine(args);
+  UpdateControls();
+}
+
+void TMainWindow::Quit(int status) {
+  exitStatus_ = status;
+  if (form_->Running) {
+    form_->StopRequested = true;
+    quitAfterRun_ = true;
+    return;
+  }
+  emit QuitRequested(status);
+  QMetaObject::invokeMethod(qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+}
+
+void TMainWindow::Beenden1Click() {
+  Quit(options_.Unattended || form_->CloseAfterRun ? exitStatus_ : 0);
+}
+
+void TMainWindow::MeldungenAlarme1Click() {
+  if (!messages_) return;
+  messages_->showNormal();
+  messages_->raise();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Beenden1Click();
+}
+
+// ---- files ------------------------------------------------------------------------------------------
+
+void TMainWindow::Dateiffnen1Click() {
+  TMainForm& f = *form_;
+  // The open system is what the running steps work on: no other file while it runs, whoever
+  // asks (menu, panel, system command).
+  if (f.Running) {
+    f.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
+    return;
+  }
+  f.Dateiffnen1Click();
+  UpdateControls();
+}
+
+void TMainWindow::OpenHistoryEntry(int n) {
+  form_->OpenHistoryEntry(n);
+  UpdateControls();
+}
+
+void TMainWindow::Neu1Click() {
+  form_->Neu1Click();
+  UpdateControls();
+}
+
+void TMainWindow::Dateispeichern1Click() {
+  form_->Dateispeichern1Click();
+  UpdateControls();
+}
+
+void TMainWindow::Dateispeichernunter1Click() {
+  form_->Dateispeichernunter1Click();
+  UpdateControls();
+}
+
+// ---- the run ----------------------------------------------------------------------------------------
+
+bool TMainWindow::RunSimulation() {
+  TMainForm& f = *form_;
+  if (f.Running) return false;
+  if (f.Locked) {  // a locked program starts nothing, whoever asks
+    f.Beep();
+    return false;
+  }
+  emit RunStarted();
+  bool started = false, failed = false;
+  try {
+    started = RunWithPacingThread(*run_, handOver_, f.ThreadPriority);
+  } catch (const std::exception& e) {
+    failed = true;
+    ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
+  }
+  if (started) ++completedRuns_;
+  const bool faulty = failed || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
+  exitStatus_ = !started ? 1 : faulty ? 2 : 0;
+  emit RunEnded();
+  UpdateControls();
+  if (quitAfterRun_ || (options_.Unattended && (!started || faulty))) {
+    quitAfterRun_ = false;
+    Quit(exitStatus_);
+  }
+  return started;
+}
+
+void TMainWindow::ProcessRunEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (std::exception_ptr fault = handOver_.TakeFault()) std::rethrow_exception(fault);
+}
+
+QProgressBar* TMainWindow::ProgressBar() {
+  if (!progress_) {
+    progress_ = new QProgressBar(statusBar_);
+    progress_->setRange(0, 100);
+    progress_->setGeometry(statusBar_->rect());
+    progress_->show();
+  }
+  return progress_;
+}
+
+void TMainWindow::FreeProgressBar() {
+  delete progress_;
+  progress_ = nullptr;
+}
+
+void TMainWindow::ShowRunTime(const QString& text) {
+  if (statusBar_->PanelCount() > 2) statusBar_->SetPanelText(2, text);
+  if (panel_) panel_->SetStatusText(text);
+}
+
+}  // namespace velix::ui

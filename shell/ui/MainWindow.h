@@ -1,0 +1,164 @@
+#pragma once
+// The main window of the runtime program. It owns the core main form (the state of the loaded
+// system and its commands) and is never shown: its menu is the command table that the control
+// panel, the tray icon, outside programs, plug-ins and the command line all end in. A posted
+// command runs later from the event loop and only when its item is enabled at that moment.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "blocks/display/SinkEnvironment.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/CommandTable.h"
+#include "shell/MainForm.h"
+#include "shell/RemoteControl.h"
+#include "shell/ui/PacingThread.h"
+
+class QAction;
+class QProgressBar;
+class QSocketNotifier;
+
+namespace velix::display::ui {
+class TMessageForm;
+}
+
+namespace velix::ui {
+
+class TRTControlForm;
+class TBackForm;
+class TQtRunEnvironment;
+class TQtSimulationRun;
+class TKXStatusBar;
+class TVeHToolbar;
+
+class TMainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  struct TOptions {
+    bool Unattended = false;   // nobody answers boxes: they go to stderr, a refused run ends the program
+    bool ShowSplash = true;
+    TClock* Clock = nullptr;   // the pacing clock; the steady clock when null
+    TUiServices* Ui = nullptr; // the boxes; the program's services when null
+    std::string ProgramDir;    // with a trailing "/"; the program's folder when empty
+    bool ReadSettings = true;
+  };
+  explicit TMainWindow(const TOptions& options);
+  ~TMainWindow() override;
+
+  TMainForm& Form() { return *form_; }
+  TUiServices& Ui() { return *ui_; }
+
+  // ---- command table ----
+  QAction* Action(const std::string& caption) const;
+  // Runs the item's handler later, when it is still enabled then.
+  void PostCommand(const std::string& caption);
+  // Runs the item's handler now when the item is enabled; false when it is not.
+  bool RunCommand(const std::string& caption);
+  void UpdateControls();
+  bool HasHandler(const std::string& caption) const { return handlers_.count(caption) > 0; }
+  TVeHToolbar* SystemToolbar() const { return toolBar_; }
+  const shell::TControlStates& States() const { return states_; }
+
+  // ---- outside messages, system commands, plug-ins ----
+  // A window message 0x7F0A..0x7F0E: posts its item's command when the item is enabled.
+  bool HandleWindowMessage(int message);
+  // A system command 94..99.
+  bool HandleSystemCommand(int command);
+  // Both, as outside programs and plug-ins send them; false for an unknown command.
+  bool HostCommand(const shell::TRemoteCommand& command);
+  // Listens for outside programs at `path` (the user's default path when empty).
+  bool ListenForOutsidePrograms(const std::string& path = {});
+  const shell::TRemoteControlServer& RemoteServer() const { return remote_; }
+
+  // ---- start-up ----
+  // The program's arguments without the program name: opens the file and posts the switches.
+  void ApplyCommandLine(const std::vector<std::string>& args);
+  void SetControlPanel(TRTControlForm* panel) { panel_ = panel; }
+  void SetBackForm(TBackForm* back) { back_ = back; }
+  void SetMessageForm(display::ui::TMessageForm* messages) { messages_ = messages; }
+  display::ui::TMessageForm* MessageForm() const { return messages_; }
+  TRTControlForm* ControlPanel() const { return panel_; }
+  TBackForm* BackForm() const { return back_; }
+
+  // ---- run state for the senders and the program's end ----
+  // Exit status of an unattended program: 0 after a run that ended normally, 1 when a run was
+  // refused or nothing could be run, 2 when a run ended on an error.
+  int ExitStatus() const { return exitStatus_; }
+  int CompletedRuns() const { return completedRuns_; }
+  TKXStatusBar* StatusBar() const { return statusBar_; }
+  QProgressBar* ProgressBar();
+  void FreeProgressBar();
+  void ShowRunTime(const QString& text);
+  // The run loop's event handling: events, and the faults of steps handed over meanwhile.
+  void ProcessRunEvents();
+  bool InStep() const { return handOver_.InCall(); }
+  TStepHandOver& HandOver() { return handOver_; }
+
+  // ---- handlers of the menu items that this program carries out ----
+  void Dateiffnen1Click();
+  void Neu1Click();
+  void Dateispeichern1Click();
+  void Dateispeichernunter1Click();
+  void Beenden1Click();
+  void MeldungenAlarme1Click();
+  void OpenHistoryEntry(int n);
+  bool RunSimulation();  // the run command with its pacing thread
+
+ signals:
+  void RunStarted();
+  void RunEnded();
+  void ControlsUpdated();
+  void QuitRequested(int status);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ConnectForm();
+  void ShowSplash();
+  void CreateState();
+  void InstallBlockWindows();
+  void BuildMenu();
+  void BindHandlers();
+  void Bind(const std::string& caption, std::function<void()> handler);
+  void ApplyStates();
+  void ToggleControlPanel();
+  void ToggleBackground();
+  void AcceptOutsideProgram();
+  void ServeConnection(int fd);
+  void Quit(int status);
+  void ReportFault(const std::exception& e);
+  shell::TControlContext Context() const;
+
+  TOptions options_;
+  std::unique_ptr<TMainForm> form_;
+  TUiServices* ui_ = nullptr;
+  std::unique_ptr<TClock> ownClock_;
+  TClock* clock_ = nullptr;
+  std::unique_ptr<TQtRunEnvironment> env_;
+  std::unique_ptr<TQtSimulationRun> run_;
+  TStepHandOver handOver_;
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, std::function<void()>> handlers_;
+  shell::TControlStates states_;
+  TRTControlForm* panel_ = nullptr;
+  TBackForm* back_ = nullptr;
+  display::ui::TMessageForm* messages_ = nullptr;
+  display::TSinkEnvironment sinkEnv_;
+  TKXStatusBar* statusBar_ = nullptr;
+  TVeHToolbar* toolBar_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  shell::TRemoteControlServer remote_;
+  std::unique_ptr<QSocketNotifier> remoteNotifier_;
+  bool quitAfterRun_ = false;
+  int exitStatus_ = 1;
+  int completedRuns_ = 0;
+};
+
+}  // namespace velix::ui

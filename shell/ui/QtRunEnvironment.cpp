@@ -1,0 +1,58 @@
+#include "shell/ui/QtRunEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+
+#include "blocks/display/ui/MessageForm.h"
+#include "foundation/ui/ToolBar.h"
+#include "shell/CommandTable.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/RTControlForm.h"
+
+namespace velix::ui {
+
+void TQtRunEnvironment::UpdateControls() { window_.UpdateControls(); }
+
+void TQtRunEnvironment::SetStatusPanel(int panel, const std::string& text) {
+  if (TKXStatusBar* bar = window_.StatusBar(); bar && panel < bar->PanelCount())
+    bar->SetPanelText(panel, QString::fromStdString(text));
+}
+
+void TQtRunEnvironment::ShowRunTime(const std::string& text) { window_.ShowRunTime(QString::fromStdString(text)); }
+
+void TQtRunEnvironment::ShowProgress(int percent) {
+  if (QProgressBar* bar = window_.ProgressBar()) bar->setValue(percent);
+}
+
+void TQtRunEnvironment::FreeProgressBar() { window_.FreeProgressBar(); }
+
+void TQtRunEnvironment::EnableSingleStep(bool enabled) {
+  if (QAction* a = window_.Action(shell::kCmdSingleStep)) a->setEnabled(enabled);
+  if (TRTControlForm* panel = window_.ControlPanel())
+    panel->EnableButton(shell::kPanelStep, enabled && window_.Form().BlockList.Count() >= 1);
+}
+
+void TQtRunEnvironment::ProcessMessages() { window_.ProcessRunEvents(); }
+
+void TQtRunEnvironment::PostClose() { window_.PostCommand(shell::kCmdQuit); }
+
+void TQtRunEnvironment::ClearMessages() {
+  if (auto* m = window_.MessageForm()) m->ClearMessages();
+}
+
+void TQtRunEnvironment::LockFileOptions() {
+  if (auto* m = window_.MessageForm()) m->LockFileOptions();
+}
+
+void TQtRunEnvironment::UnlockFileOptions() {
+  if (auto* m = window_.MessageForm()) m->UnlockFileOptions();
+}
+
+void TQtRunEnvironment::ShowMessageWindow() {
+  if (hasUser_) window_.MeldungenAlarme1Click();
+}
+
+bool TQtSimulationRun::Start1Click() { return window_.RunSimulation(); }
+
+}  // namespace velix::ui

@@ -1,0 +1,285 @@
+#include "shell/ui/RTControlForm.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/ui/ToolBar.h"
+#include "shell/CommandTable.h"
+#include "shell/RemoteControl.h"
+#include "shell/ui/MainWindow.h"
+
+namespace velix::ui {
+
+namespace {
+
+// The program's icon: a white "V" on the dark blue of the background window.
+QIcon ProgramIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(0, 0, 64));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::white, 4));
+  p.drawLine(7, 7, 16, 26);
+  p.drawLine(16, 26, 25, 7);
+  return QIcon(pixmap);
+}
+
+// An icon's tip holds 63 characters; a longer title is cut and marked.
+QString TipText(const QString& title) { return title.size() <= 63 ? title : title.left(60) + "..."; }
+
+// Stands in for the notification-area icon where the desktop has none: a small window with
+// the program's icon; a double click restores the panel, the right button opens the menu.
+class TTrayStandIn : public QWidget {
+ public:
+  TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
+    setWindowTitle("RT-VELIX");
+    auto* layout = new QHBoxLayout(this);
+    auto* icon = new QLabel;
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel("RT-VELIX"));
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      const QRect area = s->availableGeometry();
+      move(area.right() - 160, area.bottom() - 80);
+    }
+  }
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
+  void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
+
+ private:
+  TRTControlForm& panel_;
+};
+
+}  // namespace
+
+TRTControlForm::TRTControlForm(TMainWindow& main)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      main_(main) {
+  setWindowIcon(ProgramIcon());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolBar_ = new QToolBar(this);
+  toolBar_->setIconSize(QSize(24, 24));
+  layout->addWidget(toolBar_);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setSizeGripEnabled(false);
+  layout->addWidget(statusBar_);
+  if (main_.Form().ShowControlPanel) show();
+  CreateButtons();
+  move(main_.Form().ControlPanelLeft, main_.Form().ControlPanelTop);
+  CreateTrayIcon();
+  UpdateControls();
+}
+
+TRTControlForm::~TRTControlForm() {
+  if (standIn_) delete standIn_.data();
+}
+
+void TRTControlForm::AddButton(const std::string& key, const QString& hint, int toolId, std::function<void()> click) {
+  auto* b = new QToolButton(toolBar_);
+  b->setToolTip(hint);
+  b->setFixedSize(31, 30);
+  b->setIconSize(QSize(24, 24));
+  b->setIcon(toolId > 0 ? ToolIcon(toolId) : QIcon());
+  if (click) connect(b, &QToolButton::clicked, this, std::move(click));
+  toolBar_->addWidget(b);
+  buttons_[key] = b;
+}
+
+void TRTControlForm::Post(const char* caption) { main_.PostCommand(caption); }
+
+void TRTControlForm::CreateButtons() {
+  using namespace shell;
+  openMenu_ = new QMenu(this);
+  AddButton(kPanelOpen, "Systemdatei öffnen", 1003, nullptr);
+  buttons_[kPanelOpen]->setMenu(openMenu_);
+  buttons_[kPanelOpen]->setPopupMode(QToolButton::InstantPopup);
+  AddButton(kPanelStart, "Simulation starten", 1057, [this] { Post(kCmdStart); });
+  AddButton(kPanelEndless, "Endlos-Simulation starten", 1050, [this] { Post(kCmdEndless); });
+  AddButton(kPanelPause, "Pause/Einzelschrittmode", 1047, [this] { Post(kCmdPause); });
+  buttons_[kPanelPause]->setCheckable(true);
+  AddButton(kPanelStep, "Einzelschritt ausführen", 1046, [this] { Post(kCmdSingleStep); });
+  AddButton(kPanelStop, "Stopp", 1058, [this] { Post(kCmdStop); });
+  AddButton("panel:messages", "Meldungsfenster anzeigen", 0, [this] {
+    try {
+      if (QAction* a = main_.Action("&Meldungen/Alarme")) a->trigger();
+    } catch (...) {  // the message window's failure must not reach the panel
+    }
+  });
+  buttons_["panel:messages"]->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  AddButton("panel:settings", "Such- und Startverzeichnisse einstellen", 0, [this] { Post(kCmdSettings); });
+  buttons_["panel:settings"]->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+  AddButton("panel:tray", "Programm in System Tray ablegen", 0, [this] { MoveToTray(); });
+  buttons_["panel:tray"]->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+  AddButton("panel:quit", "Programm beenden", 1006, [this] { Post(kCmdQuit); });
+  setFixedWidth(347);
+  RebuildHistoryMenu();
+}
+
+void TRTControlForm::RebuildHistoryMenu() {
+  openMenu_->clear();
+  openMenu_->addAction("Systemdatei öffnen...", this, [this] { main_.Dateiffnen1Click(); });
+  openMenu_->addSeparator();
+  const auto& history = main_.Form().HistoryList;
+  for (size_t n = 1; n <= history.size() && n <= 5; ++n) {
+    if (history[n - 1].empty()) continue;
+    QAction* a = openMenu_->addAction(QString("&%1 %2").arg(n).arg(QString::fromStdString(history[n - 1])));
+    a->setData(static_cast<int>(1000 + n));
+    connect(a, &QAction::triggered, this, [this, n] { main_.OpenHistoryEntry(static_cast<int>(n)); });
+  }
+}
+
+QToolButton* TRTControlForm::Button(const std::string& key) const {
+  const auto it = buttons_.find(key);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TRTControlForm::EnableButton(const std::string& key, bool enabled) {
+  if (QToolButton* b = Button(key)) b->setEnabled(enabled);
+}
+
+QString TRTControlForm::StatusText() const { return statusBar_->currentMessage(); }
+void TRTControlForm::SetStatusText(const QString& text) { statusBar_->showMessage(text); }
+
+void TRTControlForm::UpdateControls() {
+  const shell::TControlStates& s = main_.States();
+  setWindowTitle(QString::fromStdString(shell::ControlPanelCaption(main_.Form().BlockList.Count())));
+  for (const char* key : {shell::kPanelOpen, shell::kPanelStart, shell::kPanelEndless, shell::kPanelPause,
+                          shell::kPanelStep, shell::kPanelStop})
+    EnableButton(key, s.Enabled(key));
+  buttons_[shell::kPanelPause]->setChecked(s.Checked(shell::kPanelPause));
+  // The fixed status line; during a run the run time may stand there instead.
+  if (!main_.Form().Running) SetStatusText(QStringLiteral("Bereit"));
+  const QString tip = TipText(QGuiApplication::applicationDisplayName());
+  if (tray_) tray_->setToolTip(tip);
+  if (standIn_) standIn_->setToolTip(tip);
+  // The system commands on the icon's menu follow the same rules.
+  for (QAction* a : trayMenu_->actions()) {
+    const int sc = a->data().toInt();
+    if (sc < shell::SC_TOGGLE_CONTROL_PANEL) continue;
+    const shell::TControlState st = s.State(shell::SystemCommandKey(sc));
+    a->setEnabled(st.Enabled);
+    if (a->isCheckable()) a->setChecked(st.Checked);
+  }
+}
+
+bool TRTControlForm::TrayIconAvailable() const { return tray_ != nullptr; }
+
+void TRTControlForm::CreateTrayIcon() {
+  using namespace shell;
+  trayMenu_ = new QMenu(this);
+  trayMenu_->addAction("Wiederherstellen", this, [this] { Restore(); });
+  trayMenu_->addSeparator();
+  struct TEntry {
+    const char* Caption;
+    int Command;
+    bool Checkable;
+  };
+  for (const TEntry& e : {TEntry{"Control Panel", SC_TOGGLE_CONTROL_PANEL, true},
+                          TEntry{"Hintergrund", SC_TOGGLE_BACKGROUND, true}, TEntry{"Start", SC_START, false},
+                          TEntry{"Start Endlos", SC_START_ENDLESS, false}, TEntry{"Stopp", SC_STOP, false},
+                          TEntry{"Datei öffnen...", SC_OPEN_FILE, false}}) {
+    QAction* a = trayMenu_->addAction(e.Caption);
+    a->setData(e.Command);
+    a->setCheckable(e.Checkable);
+    const int command = e.Command;
+    connect(a, &QAction::triggered, this, [this, command] { main_.HandleSystemCommand(command); });
+  }
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    tray_ = new QSystemTrayIcon(ProgramIcon(), this);
+    tray_->setContextMenu(trayMenu_);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+      if (r == QSystemTrayIcon::DoubleClick) Restore();
+    });
+    tray_->show();
+  } else {
+    standIn_ = new TTrayStandIn(*this);
+    standIn_->show();
+  }
+}
+
+void TRTControlForm::MoveToTray() {
+  inTray_ = true;
+  hide();
+  main_.UpdateControls();
+}
+
+void TRTControlForm::Restore() {
+  // A locked program shows nothing until it is unlocked.
+  if (main_.Form().Locked) {
+    main_.Form().Beep();
+    return;
+  }
+  inTray_ = false;
+  show();
+  raise();
+  main_.UpdateControls();
+}
+
+TBackForm::TBackForm(TMainWindow& main)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput) {
+  setWindowTitle("VELIX");
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0, 0, 64));
+  setPalette(pal);
+  setEnabled(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel("Dudazarudiruzizerure Dezoziraradive");
+  QFont font("Arial");
+  font.setBold(true);
+  font.setItalic(true);
+  font.setPixelSize(37);
+  label->setFont(font);
+  label->setStyleSheet("color: white");
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+  FitToWorkArea();
+  if (main.Form().ShowBackground) show();
+  main.UpdateControls();
+}
+
+void TBackForm::FitToWorkArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect full = screen->geometry(), avail = screen->availableGeometry();
+  // The task bar is the strip the work area leaves out (none: an empty strip).
+  shell::TScreenRect bar;
+  if (avail.height() < full.height())
+    bar = avail.top() > full.top() ? shell::TScreenRect{0, 0, full.width(), avail.top()}
+                                   : shell::TScreenRect{0, avail.bottom() + 1, full.width(), full.height()};
+  else if (avail.width() < full.width())
+    bar = avail.left() > full.left() ? shell::TScreenRect{0, 0, avail.left(), full.height()}
+                                     : shell::TScreenRect{avail.right() + 1, 0, full.width(), full.height()};
+  const shell::TScreenRect r = shell::FitToWorkArea(bar, full.width(), full.height());
+  setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TLogoForm::TLogoForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  auto* layout = new QHBoxLayout(this);
+  auto* image = new QLabel;
+  image->setPixmap(ProgramIcon().pixmap(32, 32));
+  layout->addWidget(image);
+  layout->addWidget(new QLabel("Lade Runtime-Modul..."));
+  setStyleSheet("background: #c0c0c0");
+  resize(260, 70);
+  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+}  // namespace velix::ui

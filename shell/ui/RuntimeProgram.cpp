@@ -1,0 +1,48 @@
+#include "shell/ui/RuntimeProgram.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace velix::ui {
+
+void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
+                            const std::string& socketPath) {
+  Main = std::make_unique<TMainWindow>(options);
+  Messages = std::make_unique<display::ui::TMessageForm>(display::MessagesOf(&Main->Form()));
+  Main->SetMessageForm(Messages.get());
+  Back = std::make_unique<TBackForm>(*Main);
+  Main->SetBackForm(Back.get());
+  Panel = std::make_unique<TRTControlForm>(*Main);
+  Main->SetControlPanel(Panel.get());
+  Panel->hide();
+  if (socketPath != "-" && !Main->ListenForOutsidePrograms(socketPath))
+    std::cerr << "RTVelix: kein Socket für andere Programme unter "
+              << (socketPath.empty() ? shell::RemoteControlSocketPath() : socketPath) << "\n";
+  Main->ApplyCommandLine(args);
+}
+
+TRuntimeProgram::~TRuntimeProgram() {
+  // The windows point at the main window: they go first.
+  if (Main) {
+    Main->SetControlPanel(nullptr);
+    Main->SetBackForm(nullptr);
+    Main->SetMessageForm(nullptr);
+  }
+  Panel.reset();
+  Messages.reset();
+  Back.reset();
+  Main.reset();
+}
+
+std::vector<std::string> AbsoluteArguments(int argc, char** argv, const std::string& folder) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const bool isSwitch = a.size() == 2 && (a[0] == '/' || a[0] == '-');
+    if (!isSwitch && !a.empty() && a[0] != '/') a = (std::filesystem::path(folder) / a).lexically_normal().string();
+    args.push_back(a);
+  }
+  return args;
+}
+
+}  // namespace velix::ui

@@ -1,0 +1,28 @@
+#pragma once
+// The system tool bar of the main window: buttons by tool id for the main commands. A button
+// runs its menu item's command; its enabled and pressed state follow the command table.
+#include <map>
+#include <string>
+
+#include "foundation/ui/ToolBar.h"
+
+namespace velix::ui {
+
+class TMainWindow;
+
+class TVeHToolbar : public TKXHToolBar {
+ public:
+  explicit TVeHToolbar(TMainWindow& main);
+  // Appends the buttons, in groups separated by dividers.
+  void Configure();
+  // The menu caption a tool id stands for; empty when the id has none.
+  static std::string CommandOf(int toolId);
+
+ protected:
+  void ButtonClick(QToolButton* sender) override;
+
+ private:
+  TMainWindow& main_;
+};
+
+}  // namespace velix::ui

@@ -1,0 +1,31 @@
+#include "blocks/display/ui/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "blocks/display/MessageList.h"
+#include "tests/display/WaveBytes.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+using namespace velix::display;
+
+TEST(SoundPlayer, PlaysExistingWaveFilesAndSkipsMissingOnes) {
+  velix::test::TestApp();
+  const auto dir = std::filesystem::temp_directory_path() / "velix_sound_test";
+  std::filesystem::create_directories(dir);
+  const auto wave = dir / "alarm.wav";
+  std::ofstream(wave, std::ios::binary) << velix::test::WaveBytes();
+
+  TMessageList list;
+  list.Options.OnlineSave = false;
+  ui::InstallSoundPlayer(list);
+  list.Add({"Übertemperatur", 2, "1.5", "T1"}, true, wave.string());
+  EXPECT_EQ(ui::CurrentSoundFile(), std::filesystem::absolute(wave).string());
+
+  list.Add({"fehlt", 0, "2", "T1"}, true, (dir / "missing.wav").string());
+  EXPECT_EQ(ui::CurrentSoundFile(), std::filesystem::absolute(wave).string()) << "a missing file plays nothing";
+  ASSERT_EQ(list.Entries.size(), 2u) << "entries are added whether or not a sound plays";
+  std::filesystem::remove_all(dir);
+}

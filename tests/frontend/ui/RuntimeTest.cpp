@@ -1,0 +1,347 @@
+// The runtime program in the test's own process: pause, single step, breakpoint and stop through
+// the command table; a real-time run against the wall clock; start and stop from an outside
+// program through the socket.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QToolButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/ui/ToolBar.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/RemoteControl.h"
+#include "shell/ui/PacingThread.h"
+#include "shell/ui/RuntimeProgram.h"
+#include "shell/ui/SystemToolbar.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace shell;
+
+const std::string kPT2 = std::string(VELIX_SOURCE_DIR) + "/examples/PT2.BSY";
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    velix::test::TestApp();
+    // The tool pictures sit beside the program, not beside the test.
+    if (!ToolResources().Loaded()) ToolResources().Load(QString(VELIX_BINARY_DIR));
+    dir = fs::temp_directory_path() / ("velix_runtime_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    previous = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    program.reset();
+    fs::current_path(previous);
+    fs::remove_all(dir);
+  }
+  TMainWindow& Start(TClock* clock, const std::string& socket = "-") {
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Clock = clock;
+    options.Ui = &ui;
+    options.ReadSettings = false;
+    options.ProgramDir = dir.string() + "/";
+    program = std::make_unique<TRuntimeProgram>();
+    program->Start(options, {kPT2}, socket);
+    // The example is paced to real time; these tests run it free unless they say otherwise.
+    program->Main->Form().RealTime = false;
+    program->Main->UpdateControls();
+    return *program->Main;
+  }
+  // Handles events until `done` holds; false after the time limit.
+  static bool SpinUntil(const std::function<bool()>& done, int limitMs = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > limitMs) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+
+  fs::path dir, previous;
+  TScriptedUiServices ui;
+  std::unique_ptr<TRuntimeProgram> program;
+};
+
+// A script of stages that runs from a timer, so it also runs inside the run command's loop:
+// each stage waits for its condition, then acts.
+class TScript {
+ public:
+  struct TStage {
+    std::function<bool()> Ready;
+    std::function<void()> Act;
+  };
+  explicit TScript(std::vector<TStage> stages) : stages_(std::move(stages)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (next_ < stages_.size() && stages_[next_].Ready()) stages_[next_++].Act();
+    });
+    timer_.start(1);
+  }
+  bool Done() const { return next_ == stages_.size(); }
+  size_t Stage() const { return next_; }
+
+ private:
+  std::vector<TStage> stages_;
+  size_t next_ = 0;
+  QTimer timer_;
+};
+
+TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  ASSERT_EQ(f.BlockList.Count(), 4);
+  ASSERT_TRUE(w.RunCommand(kCmdPause));  // pause mode before the start: the first step runs, then it waits
+  ASSERT_TRUE(f.Paused);
+  QElapsedTimer since;
+  auto after = [&](int ms) { return [&since, ms] { return since.elapsed() >= ms; }; };
+  TScript script({
+      {[&] { return f.Running && f.StepCount == 1; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 1) << "pause mode holds after the first step";
+         // While running: no second run, no other file, from any sender.
+         EXPECT_FALSE(w.RunCommand(kCmdStart));
+         EXPECT_FALSE(w.HandleWindowMessage(WM_SIM_START));
+         w.HandleSystemCommand(SC_OPEN_FILE);
+         EXPECT_TRUE(w.Action(kCmdSingleStep)->isEnabled());
+         EXPECT_TRUE(w.RunCommand(kCmdSingleStep));
+       }},
+      // The single step is offered again once its step is over and the controls are updated.
+      {[&] { return f.StepCount == 2 && !w.InStep() && w.Action(kCmdSingleStep)->isEnabled(); },
+       [&] { EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_SINGLE_STEP)); }},
+      {[&] { return f.StepCount == 3; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 3);
+         f.BreakpointTime = 0.5L;
+         EXPECT_TRUE(w.RunCommand(kCmdPause));  // pause off: free run up to the breakpoint
+       }},
+      {[&] { return f.Paused && f.StepCount >= 50; }, [&] { since.start(); }},
+      {after(40),
+       [&] {
+         EXPECT_EQ(f.StepCount, 50) << "the breakpoint at t = 0.5 holds the run after that step";
+         EXPECT_TRUE(w.Action(kCmdPause)->isChecked());
+         // The system tool bar follows the same rules; its stop button ends the run.
+         EXPECT_FALSE(w.SystemToolbar()->FindByTag(1057)->isEnabled());
+         EXPECT_TRUE(w.SystemToolbar()->FindByTag(1046)->isEnabled());
+         w.SystemToolbar()->FindByTag(1058)->click();
+       }},
+  });
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }))
+      << "stage " << script.Stage() << ", step " << f.StepCount;
+  EXPECT_EQ(f.StepCount, 50);
+  EXPECT_EQ(f.StepTotal, 500);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR) << ui.Boxes()[0].Text;
+  // After the run: start is open again, stop is not; a posted stop does nothing.
+  EXPECT_TRUE(w.Action(kCmdStart)->isEnabled());
+  EXPECT_FALSE(w.HandleWindowMessage(WM_SIM_STOP));
+}
+
+TEST_F(RuntimeTest, RealTimeRunKeepsTheWallClock) {
+  TMainWindow& w = Start(nullptr);
+  TMainForm& f = w.Form();
+  f.EndTime = 2;
+  f.StepSize = 0.01L;
+  f.RealTime = true;
+  f.TolerateLateness = false;  // any step more than one step late would end the run
+  w.UpdateControls();
+  QElapsedTimer wall;
+  wall.start();
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+  const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  EXPECT_NEAR(seconds, 2.0, 0.1);
+  EXPECT_EQ(f.StepCount, 200);
+  EXPECT_FALSE(f.RealTimeViolated);
+  EXPECT_NEAR(static_cast<double>(f.LastRunStepTime), 0.01, 0.0005);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
+  TFakeClock clock;
+  const std::string socket = (dir / "control.sock").string();
+  TMainWindow& w = Start(&clock, socket);
+  ASSERT_EQ(w.RemoteServer().Path(), socket);
+  TMainForm& f = w.Form();
+  std::atomic<bool> running{false};
+  QObject::connect(&w, &TMainWindow::RunStarted, [&] { running = true; });
+  std::vector<std::string> answers;
+  std::atomic<bool> clientDone{false};
+  std::thread client([&] {
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop: nothing runs
+    answers.push_back(SendRemoteCommand(socket, "SC 96"));      // endless start
+    for (int i = 0; i < 500 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0A"));  // start while running: refused
+    answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop
+    answers.push_back(SendRemoteCommand(socket, "HELLO"));
+    clientDone = true;
+  });
+  const bool ended = SpinUntil([&] { return clientDone && w.CompletedRuns() == 1 && !f.Running; });
+  client.join();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(answers, (std::vector<std::string>{"ERR disabled", "OK", "ERR disabled", "OK", "ERR unknown command"}));
+  EXPECT_TRUE(running);
+  EXPECT_GT(f.StepCount, 0);
+  EXPECT_FALSE(f.Endless);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// Under a real display (xvfb-run with QT_QPA_PLATFORM=xcb): the screen while the default example
+// runs, written to build/RTVelix_run.png. The time plot window is up and shows the run so far.
+TEST_F(RuntimeTest, ScreenWhileTheExampleRuns) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real display";
+  TSteadyClock clock;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Clock = &clock;
+  options.ReadSettings = false;
+  options.ProgramDir = dir.string() + "/";
+  program = std::make_unique<TRuntimeProgram>();
+  program->Start(options, {kPT2, "/S"}, "-");
+  TMainWindow& w = *program->Main;
+  TMainForm& f = w.Form();
+  program->Panel->Restore();  // as after system command 94
+  // The example is paced at 10 ms per step, so the picture shows the plot half filled.
+  bool taken = false;
+  QWidget* plot = nullptr;
+  TScript script({{[&] { return f.Running && f.StepCount >= 250; },
+                   [&] {
+                     for (QWidget* top : QApplication::topLevelWidgets())
+                       if (top->isVisible() && top->inherits("QMainWindow") && top != &w) plot = top;
+                     QScreen* screen = QGuiApplication::primaryScreen();
+                     const QPixmap shot = screen->grabWindow(0);
+                     taken = shot.save(QString(VELIX_BINARY_DIR) + "/RTVelix_run.png");
+                     w.RunCommand(kCmdStop);
+                   }}});
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
+  EXPECT_TRUE(taken);
+  ASSERT_NE(plot, nullptr) << "no time plot window on the screen";
+  EXPECT_GE(f.StepCount, 250);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// A step that handles events inside (as a block's modal box does) never lets another step or a
+// posted command run in the middle of it.
+TEST_F(RuntimeTest, NothingRunsInsideAStep) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TStepHandOver& handOver = w.HandOver();
+  int depth = 0, deepest = 0, calls = 0;
+  bool pausedInside = false;
+  auto step = [&] {
+    ++depth, ++calls;
+    deepest = std::max(deepest, depth);
+    if (calls == 1) {
+      w.PostCommand(kCmdPause);
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      pausedInside = w.Form().Paused;
+    }
+    --depth;
+  };
+  std::thread a([&] { handOver.Synchronize(step); });
+  std::thread b([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    handOver.Synchronize(step);
+  });
+  ASSERT_TRUE(SpinUntil([&] { return calls == 2 && w.Form().Paused; }));
+  a.join();
+  b.join();
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(pausedInside) << "the posted command ran inside the step";
+}
+
+// A locked program starts no run and shows no panel, whoever asks.
+TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  w.Form().Locked = true;
+  EXPECT_TRUE(w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL));
+  EXPECT_FALSE(program->Panel->isVisible());
+  program->Panel->Restore();
+  EXPECT_FALSE(program->Panel->isVisible());
+  EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_START));  // enabled, posted ...
+  w.HandleSystemCommand(SC_START);
+  SpinUntil([] { return false; }, 100);
+  EXPECT_EQ(w.CompletedRuns(), 0);  // ... but refused when it runs
+  EXPECT_EQ(w.Form().StepCount, -1);
+  w.Form().Locked = false;
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  EXPECT_TRUE(program->Panel->isVisible());
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The control panel after start-up: hidden, its caption counts the blocks, the open button's
+// menu lists the file just opened, and its buttons and the icon's menu follow the rules.
+TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_FALSE(w.isVisible()) << "the main window is never shown";
+  EXPECT_EQ(panel.windowTitle(), QString::fromUtf8("RT-VELIX Control Panel  (4 Blöcke geladen)"));
+  QStringList entries;
+  for (QAction* a : panel.OpenMenu()->actions()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{QString::fromUtf8("Systemdatei öffnen..."), QString(),
+                                  "&1 " + QString::fromStdString(kPT2)}));
+  EXPECT_TRUE(panel.Button(kPanelStart)->isEnabled());
+  EXPECT_FALSE(panel.Button(kPanelStop)->isEnabled());
+  EXPECT_FALSE(panel.Button(kPanelStep)->isEnabled());
+  for (QAction* a : panel.TrayMenu()->actions())
+    if (a->data().toInt() == SC_STOP) {
+      EXPECT_FALSE(a->isEnabled());
+    } else if (a->data().toInt() == SC_START) {
+      EXPECT_TRUE(a->isEnabled());
+    }
+  // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  EXPECT_TRUE(panel.isVisible());
+  panel.MoveToTray();
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_TRUE(panel.TrayIconAvailable() || (panel.TrayStandIn() && panel.TrayStandIn()->isVisible()));
+  panel.Restore();
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(panel.InTray());
+}
+
+}  // namespace
+}  // namespace velix::ui
