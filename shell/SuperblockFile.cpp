@@ -109,11 +109,11 @@ void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
 }  // namespace
 
 void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFileContents& out) {
-  const rtl::TTextReader start = file;
+  const rtl::TTextReader::TPosition start = file.Mark();
   form.FileVersion = 0;
   if (file.ReadLn().find("[Version]") != std::string::npos)
     form.FileVersion = VersionToBuildNumber(file.ReadLn());
-  file = start;
+  file.Restore(start);
   ReadProjectInfo(file, nullptr, true);
 
   int nIn = 0, nOut = 0;

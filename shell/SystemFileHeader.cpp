@@ -48,7 +48,7 @@ namespace velix {
 
 int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileName,
                               shell::THeaderResult& header) {
-  const rtl::TTextReader start = file;
+  const rtl::TTextReader::TPosition start = file.Mark();
   shell::THeaderResult h;
   FileVersion = 0;
   if (file.ReadLn().find("[Version]") != std::string::npos)
@@ -83,7 +83,7 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
       result = known && static_cast<long long>(std::floor(age)) + mode == stored ? 0 : 2;
     }
   }
-  file = start;
+  file.Restore(start);
   ReadProjectInfo(file, &h.Info, true, {}, General);
   if (result != 2) {
     ReadOnly = result == 1;

@@ -71,9 +71,9 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
     return 1;
   };
   if (fileName.find('*') != std::string::npos || !file.Open(fileName)) return unreadable();
-  const rtl::TTextReader start = file;
+  const rtl::TTextReader::TPosition start = file.Mark();
   const bool versioned = file.ReadLn().find("[Version]") != std::string::npos;
-  file = start;
+  file.Restore(start);
   ReadProjectInfo(file, nullptr, true);
 
   int nIn = 0, nOut = 0;
