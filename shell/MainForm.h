@@ -241,6 +241,9 @@ class TMainForm {
   // `filterIndex` (1 *.BSY, 2 *.SBL) and give the chosen name and filter; false when cancelled.
   std::function<bool(std::string& name, uint8_t& filterIndex)> AskOpenFileName;
   std::function<bool(std::string& name, uint8_t& filterIndex)> AskSaveFileName;
+  // The "Projekt-Information" dialog, shown for an opened file's head when the general settings
+  // ask for it (Auto Info Open); unset: not shown.
+  TProjectInfoEditor EditProjectInfo;
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
 

@@ -84,7 +84,7 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
     }
   }
   file.Restore(start);
-  ReadProjectInfo(file, &h.Info, true, {}, General);
+  ReadProjectInfo(file, &h.Info, false, EditProjectInfo, General);
   if (result != 2) {
     ReadOnly = result == 1;
     header = std::move(h);

@@ -121,6 +121,23 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
   }
 }
 
+// The project-information dialog follows the form's "Auto Info Open"; its edits are taken.
+TEST_F(HeaderTest, ProjectInformationDialogOnlyWhenTheSettingsAskForIt) {
+  std::vector<std::string> shown;
+  form.EditProjectInfo = [&shown](TProjectInfo& info) {
+    shown.push_back(info.Line(8));
+    info.SetLine(1, "bearbeitet");
+    return true;
+  };
+  for (const bool autoOpen : {false, true}) {
+    form.General.AutoInfoOpen = autoOpen;
+    ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+    EXPECT_EQ(shown.size(), autoOpen ? 1u : 0u);
+    EXPECT_EQ(form.ProjectInfo.Line(1), autoOpen ? "bearbeitet" : "Regelkreis mit Störgröße");
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"Qualität"});
+}
+
 TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   form.FileAccessMode = 2;
   form.FilePassword = "Maß ß";
