@@ -23,7 +23,6 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
-#include "shell/BuiltBlockClasses.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
@@ -43,7 +42,6 @@ QString ProgramFolder() {
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
   setWindowTitle("VELIX");
-  shell::RegisterBuiltBlockClasses();
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {
     clock_ = options_.Clock;
