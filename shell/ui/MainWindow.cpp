@@ -18,6 +18,7 @@
 
 #include "foundation/ui/ToolBar.h"
 #include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/SoundPlayer.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
@@ -123,6 +124,7 @@ void TMainWindow::InstallBlockWindows() {
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
   if (options_.Unattended) return;
   display::ui::InstallDisplayViews(sinkEnv_, this);
+  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
   RegisterInduPIDFaceplates();
 }
