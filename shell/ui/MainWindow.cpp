@@ -18,12 +18,12 @@
 
 #include "foundation/ui/ToolBar.h"
 #include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/SoundPlayer.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
-#include "shell/BuiltBlockClasses.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
@@ -43,7 +43,6 @@ QString ProgramFolder() {
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
   setWindowTitle("VELIX");
-  shell::RegisterBuiltBlockClasses();
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {
     clock_ = options_.Clock;
@@ -125,6 +124,7 @@ void TMainWindow::InstallBlockWindows() {
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
   if (options_.Unattended) return;
   display::ui::InstallDisplayViews(sinkEnv_, this);
+  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
   RegisterInduPIDFaceplates();
 }

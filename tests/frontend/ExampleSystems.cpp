@@ -9,7 +9,6 @@
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "model/Connection.h"
-#include "shell/BuiltBlockClasses.h"
 
 namespace velix::frontend::test {
 
@@ -150,7 +149,6 @@ TExampleSystem AlgebraicLoopSystem() { return {"LOOP.BSY", "LOOP.SIM", LoopSyste
 TExampleSystem OutOfRangeSystem() { return {"RANGE.BSY", "RANGE.SIM", RangeSystem}; }
 
 bool WriteExample(const TExampleSystem& example, const std::string& path) {
-  shell::RegisterBuiltBlockClasses();
   TMainForm form;
   form.SetDefaults();
   // Fixed day and no access check, so the files stay byte for byte the same and open anywhere.

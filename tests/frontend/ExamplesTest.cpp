@@ -11,7 +11,6 @@
 
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
-#include "shell/BuiltBlockClasses.h"
 #include "shell/SimulationRun.h"
 #include "tests/frontend/ExampleSystems.h"
 
@@ -28,7 +27,6 @@ std::string Bytes(const fs::path& p) {
 class ExamplesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::RegisterBuiltBlockClasses();
     dir = fs::temp_directory_path() / ("velix_examples_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
