@@ -26,9 +26,6 @@ class TOutputBlock;
 class TMessageList;
 
 struct TSinkEnvironment {
-  // Not read by the blocks any more (they take the main form's SystemFileName); kept only
-  // while the main window still copies the name here.
-  std::string SystemFileName = "*.BSY";
   bool DocSinks = false;          // documentation option "Sen&ken"
   int ScreenWidth = 1024, ScreenHeight = 768;
   // The wall clock of file names, time columns and message time texts.

@@ -19,6 +19,7 @@
 #include "foundation/ui/ToolBar.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
@@ -70,12 +71,15 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
 void TMainWindow::ConnectForm() {
   TMainForm& f = *form_;
   f.Ui = ui_;
+  // Message blocks beep through the same services as every other box of the program.
+  display::MessagesOf(&f).Ui = ui_;
   f.OnPostCommand = [this](const std::string& caption) { PostCommand(caption); };
   f.OnUpdateControls = [this] { UpdateControls(); };
   f.OnHistoryChanged = [this] {
     if (panel_) panel_->RebuildHistoryMenu();
   };
   if (options_.Unattended) return;  // nobody to choose a file
+  f.EditProjectInfo = [this](TProjectInfo& info) { return ::velix::ui::EditProjectInfo(this, info); };
   auto ask = [](bool save) {
     return [save](std::string& name, uint8_t& filter) {
       static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
@@ -241,7 +245,6 @@ shell::TControlContext TMainWindow::Context() const {
 
 void TMainWindow::UpdateControls() {
   states_ = shell::ComputeControlStates(*form_, Context());
-  sinkEnv_.SystemFileName = form_->SystemFileName;
   if (states_.TitleChanged) QGuiApplication::setApplicationDisplayName(QString::fromStdString(states_.ApplicationTitle));
   setWindowTitle("VELIX");
   ApplyStates();
