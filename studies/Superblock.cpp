@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/StringLibrary.h"
+#include "platform/BmpFile.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
@@ -15,6 +16,50 @@ namespace velix::studies {
 TSuperblock::TSuperblock(TMainForm* owner, int32_t parentIndex, bool passive)
     : TBlock(owner, "SUPERBLOCK", kSuperblockTypeId, 0, 0, owner->GridPitchX, owner->GridPitchY,
              72, 52, passive, parentIndex) {}
+
+namespace {
+
+// The name with the extension of its last component replaced (appended when it has none).
+std::string ChangeFileExt(const std::string& name, const std::string& ext) {
+  const size_t separator = name.find_last_of("/\\:");
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+    return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+void CopyPicture(TBitmap& target, int left, int top, const TBitmap& picture) {
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) target.SetPixel(left + x, top + y, picture.Pixel(x, y));
+}
+
+// Where the picture sits on the full-size face.
+constexpr int kSymbolX = 12, kSymbolY = 10;
+
+}  // namespace
+
+bool TSuperblock::LoadPicture(const std::string& suffix, TBitmap& picture) {
+  std::string name = ChangeFileExt(FileName, suffix);
+  // A damaged picture counts as none: the face keeps the type's symbol.
+  return Owner()->FindFileInSearchPaths(name) && ReadBmp(name, picture);
+}
+
+TBitmap TSuperblock::GetSymbolBitmap() {
+  TBitmap picture;
+  if (!LoadPicture(".BMP", picture)) return TBlock::GetSymbolBitmap();
+  TBitmap face(72, 52, clSilver);
+  CopyPicture(face, kSymbolX, kSymbolY, picture);
+  return face;
+}
+
+TBitmap TSuperblock::GetPrintSymbolBitmap() {
+  TBitmap picture;
+  if (!LoadPicture("_P.BMP", picture)) return TBlock::GetPrintSymbolBitmap();
+  const int height = 52 - kSymbolY;
+  TBitmap face = picture.Height() < height ? TBitmap(70, 37, clWhite) : TBitmap(72, height, clWhite);
+  CopyPicture(face, kSymbolX, 0, picture);
+  return face;
+}
 
 void TSuperblock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);

@@ -40,6 +40,10 @@ class TSuperblock : public model::TBlock {
   };
   std::array<TOutputSource, kMaxSuperblockPorts + 1> OutputSources{};  // [1..50], set by expansion
 
+  // The pictures "<file>.BMP" (screen) and "<file>_P.BMP" (printer) beside the superblock file
+  // replace the type's symbol when they exist and can be read.
+  TBitmap GetSymbolBitmap() override;
+  TBitmap GetPrintSymbolBitmap() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   bool CanSimulate() override;
@@ -57,6 +61,11 @@ class TSuperblock : public model::TBlock {
                     TSuperblockPorts& inputs, TSuperblockPorts& outputs, TExportParList& pars,
                     bool showMessages, bool keepValues);
   bool ReloadSuperblockHeader(bool showMessages);
+
+ private:
+  // The file name with its extension replaced by `suffix`, found through the search folders and
+  // read as a picture; false when there is none or it cannot be read.
+  bool LoadPicture(const std::string& suffix, TBitmap& picture);
 };
 
 }  // namespace velix::studies
