@@ -22,18 +22,7 @@ bool SameBatchParameter(const TBatchPar& a, const TBatchPar& b) {
   return a.BlockName == b.BlockName && a.ParIndex == b.ParIndex && a.BlockTypeId == b.BlockTypeId;
 }
 
-void AssignBatchPar(TBatchPar& dest, const TBatchPar& source) {
-  dest.BlockName = source.BlockName;
-  dest.BlockTypeId = source.BlockTypeId;
-  dest.ParName = source.ParName;
-  dest.ParIndex = source.ParIndex;
-  dest.Step = source.Step;
-  dest.LowerBound = source.LowerBound;
-  dest.UpperBound = source.UpperBound;
-  dest.AllowedMin = source.AllowedMin;
-  dest.AllowedMax = source.AllowedMax;
-  dest.Active = source.Active;
-}
+void AssignBatchPar(TBatchPar& dest, const TBatchPar& source) { dest = source; }
 
 void WriteBatchParameter(const TBatchPar& row, rtl::TTextWriter& file) {
   file.WriteLn("[Batch Parameter]");

@@ -23,19 +23,7 @@ bool SameOptParameter(const TOptPar& a, const TOptPar& b) {
   return a.BlockName == b.BlockName && a.ParIndex == b.ParIndex && a.BlockTypeId == b.BlockTypeId;
 }
 
-void AssignOptPar(TOptPar& dest, const TOptPar& source) {
-  dest.BlockName = source.BlockName;
-  dest.BlockTypeId = source.BlockTypeId;
-  dest.ParName = source.ParName;
-  dest.ParIndex = source.ParIndex;
-  dest.StartValue = source.StartValue;
-  dest.StartStep = source.StartStep;
-  dest.LowerBound = source.LowerBound;
-  dest.UpperBound = source.UpperBound;
-  dest.AllowedMin = source.AllowedMin;
-  dest.AllowedMax = source.AllowedMax;
-  dest.Active = source.Active;
-}
+void AssignOptPar(TOptPar& dest, const TOptPar& source) { dest = source; }
 
 void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file) {
   file.WriteLn("[Optimization Parameter]");
