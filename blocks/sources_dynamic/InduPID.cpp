@@ -155,20 +155,7 @@ void TInduPID::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TInduPID::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocReal(file, "KR\\~=\\~", KR);
-  WriteDocReal(file, "  TN\\~=\\~", TN);
-  WriteDocReal(file, "  TV\\~=\\~", TV);
-  WriteDocReal(file, "  TVz\\~=\\~", TVz);
-  WriteDocReal(file, "  Anfangswert\\~=\\~", Y0);
-  WriteDocReal(file, "  ymin\\~=\\~", YMin);
-  WriteDocReal(file, "  ymax\\~=\\~", YMax);
-  auto onOff = [](bool on) { return on ? "EIN" : "AUS"; };
-  WriteDocText(file, std::string("  P-Anteil\\~:\\~") + onOff(POn));
-  WriteDocText(file, std::string("  I-Anteil\\~:\\~") + onOff(IOn));
-  WriteDocText(file, std::string("  D-Anteil\\~:\\~") + onOff(DOn));
-  WriteDocText(file, std::string(AWMode == 1 ? "  Begrenzung (AWR)\\~:\\~"
-                                             : "  Begrenzung (AWH)\\~:\\~") +
-                         onOff(Limit));
+  WritePidDocRows(file, {KR, TN, TV, TVz, Y0, YMin, YMax, POn, IOn, DOn, Limit, AWMode});
   WriteDocReal(file, "  Kr-Schieber:\\~", SliderKR);
   WriteDocReal(file, "  Tn-Schieber:\\~", SliderTN);
   WriteDocReal(file, "  Tv-Schieber:\\~", SliderTV);

@@ -94,21 +94,25 @@ void TPID::ReadFromFile(rtl::TTextReader& file) {
   file.ReadLn();
 }
 
-void TPID::WritePidDoc(rtl::TTextWriter& file) {
-  WriteDocReal(file, "KR\\~=\\~", KR);
-  WriteDocReal(file, "  TN\\~=\\~", TN);
-  WriteDocReal(file, "  TV\\~=\\~", TV);
-  WriteDocReal(file, "  TVz\\~=\\~", TVz);
-  WriteDocReal(file, "  Anfangswert\\~=\\~", Y0);
-  WriteDocReal(file, "  ymin\\~=\\~", YMin);
-  WriteDocReal(file, "  ymax\\~=\\~", YMax);
+void WritePidDocRows(rtl::TTextWriter& file, const TPidDocValues& v) {
+  WriteDocReal(file, "KR\\~=\\~", v.KR);
+  WriteDocReal(file, "  TN\\~=\\~", v.TN);
+  WriteDocReal(file, "  TV\\~=\\~", v.TV);
+  WriteDocReal(file, "  TVz\\~=\\~", v.TVz);
+  WriteDocReal(file, "  Anfangswert\\~=\\~", v.Y0);
+  WriteDocReal(file, "  ymin\\~=\\~", v.YMin);
+  WriteDocReal(file, "  ymax\\~=\\~", v.YMax);
   auto onOff = [](bool on) { return on ? "EIN" : "AUS"; };
-  WriteDocText(file, std::string("  P-Anteil\\~:\\~") + onOff(POn));
-  WriteDocText(file, std::string("  I-Anteil\\~:\\~") + onOff(IOn));
-  WriteDocText(file, std::string("  D-Anteil\\~:\\~") + onOff(DOn));
-  WriteDocText(file, std::string(AWMode == 1 ? "  Begrenzung (AWR)\\~:\\~"
+  WriteDocText(file, std::string("  P-Anteil\\~:\\~") + onOff(v.POn));
+  WriteDocText(file, std::string("  I-Anteil\\~:\\~") + onOff(v.IOn));
+  WriteDocText(file, std::string("  D-Anteil\\~:\\~") + onOff(v.DOn));
+  WriteDocText(file, std::string(v.AWMode == 1 ? "  Begrenzung (AWR)\\~:\\~"
                                              : "  Begrenzung (AWH)\\~:\\~") +
-                         onOff(Limit));
+                         onOff(v.Limit));
+}
+
+void TPID::WritePidDoc(rtl::TTextWriter& file) {
+  WritePidDocRows(file, {KR, TN, TV, TVz, Y0, YMin, YMax, POn, IOn, DOn, Limit, AWMode});
 }
 
 void TPID::WriteParToDocFile(rtl::TTextWriter& file) { WritePidDoc(file); }

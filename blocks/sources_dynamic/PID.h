@@ -17,6 +17,15 @@ long double CombinePidParts(long double yp, long double& yi, long double yd, boo
 // e^(-h/TVz), or 0 when the lag is so short that the exponential underflows.
 long double DerivativeLagFactor(long double h, long double tvz);
 
+// The documentation rows every PID controller writes: gains, start value, limits, the parts
+// switched on and the anti-windup mode.
+struct TPidDocValues {
+  long double KR, TN, TV, TVz, Y0, YMin, YMax;
+  bool POn, IOn, DOn, Limit;
+  uint8_t AWMode;
+};
+void WritePidDocRows(rtl::TTextWriter& file, const TPidDocValues& v);
+
 class TPID : public model::TDynamicBlock {
  public:
   static constexpr int32_t kTypeId = 321;
