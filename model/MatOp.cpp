@@ -130,31 +130,12 @@ void UnbalanceMatrix(TMatrix& a, int n, TMatrix& b, const TVector& d, int mode, 
 }
 
 void BalanceStateSpace(TMatrix& a, TVector& b, TVector& c, TVector& d, int mode, int n) {
-  for (int i = 1; i <= n; ++i) At(d, i) = 1;
-  if (n == 1) return;
-  const bool withB = mode == bmInput || mode == bmBoth;
-  const bool withC = mode == bmOutput || mode == bmBoth;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int i = 1; i <= n; ++i) {
-      long double r = 0, col = 0;
-      for (int j = 1; j <= n; ++j)
-        if (j != i) {
-          r += std::fabs(At(a, i, j));
-          col += std::fabs(At(a, j, i));
-        }
-      if (withB) r += std::fabs(At(b, i));
-      if (withC) col += std::fabs(At(c, i));
-      const long double f = BalanceFactor(col, r);
-      if (f == 1) continue;
-      At(d, i) = f * At(d, i);
-      ScaleRowAndColumn(a, n, i, f);
-      if (withB) At(b, i) = At(b, i) / f;
-      if (withC) At(c, i) = At(c, i) * f;
-      changed = true;
-    }
-  }
+  // The single input and output as an n x 1 and a 1 x n matrix; the factors are powers of two,
+  // so the scaled vectors are the same as scaling them directly.
+  TMatrix bm{}, cm{};
+  for (int i = 1; i <= n; ++i) At(bm, i, 1) = At(b, i), At(cm, 1, i) = At(c, i);
+  BalanceMatrix(a, n, bm, d, mode, 1, cm, 1);
+  for (int i = 1; i <= n; ++i) At(b, i) = At(bm, i, 1), At(c, i) = At(cm, 1, i);
 }
 
 }  // namespace velix::model
