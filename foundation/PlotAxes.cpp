@@ -64,17 +64,24 @@ void TKXGraphic::DrawXAxis(std::string_view title, int position) {
   RestoreCanvasTools();
 }
 
-void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
-  const TTickList ticks = LinearTicks(TPlotAxis::X, XScale);
-  const bool top = position == 2;
+// The tick marks and the axis line of an x axis at the bottom or top of the plot area; the
+// axis line's y position.
+long double TKXGraphic::DrawXTicks(const TTickList& ticks, bool top, bool logarithmic) {
   const long double edge = top ? PlotBottom + PlotHeight : PlotBottom;
   const long double unit = kTickUnit * PlotHeight * (top ? 1 : -1);
   for (const TTick& t : ticks.Ticks) {
     MoveTo(t.Position, edge);
-    LineTo(t.Position, edge + unit * TickFactor(t.Kind, false, 2, 4, 6));
+    LineTo(t.Position, edge + unit * TickFactor(t.Kind, logarithmic, 2, 4, 6));
   }
   MoveTo(PlotLeft + PlotWidth, edge);
   LineTo(PlotLeft, edge);
+  return edge;
+}
+
+void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
+  const TTickList ticks = LinearTicks(TPlotAxis::X, XScale);
+  const bool top = position == 2;
+  const long double edge = DrawXTicks(ticks, top, false);
 
   const int e = EngineeringExponent(XScale.End, XScale.Start);
   const long double factor = Pow10(-e);
@@ -120,14 +127,7 @@ void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
 void TKXGraphic::DrawLogXAxis(std::string_view title, int position) {
   const TTickList ticks = LogTicks(TPlotAxis::X, XScale);
   const bool top = position == 2;
-  const long double edge = top ? PlotBottom + PlotHeight : PlotBottom;
-  const long double unit = kTickUnit * PlotHeight * (top ? 1 : -1);
-  for (const TTick& t : ticks.Ticks) {
-    MoveTo(t.Position, edge);
-    LineTo(t.Position, edge + unit * TickFactor(t.Kind, true, 2, 4, 6));
-  }
-  MoveTo(PlotLeft + PlotWidth, edge);
-  LineTo(PlotLeft, edge);
+  const long double edge = DrawXTicks(ticks, top, true);
 
   Canvas->Font.Color = XTitleColour;
   const long double th = TextHeight(LabelFontSize);
