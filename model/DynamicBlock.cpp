@@ -78,14 +78,16 @@ void TDynamicBlock::RefreshCanonicalForm() {
   ratio_.fill(0);
   weight_.fill(0);
   TCoeffs b;
-  if (!CanonicalInputs(Order, NumDegree, B, b)) return;
+  // Before a block has formed its transfer function (and for a leading coefficient 0, which
+  // the run refuses) there is nothing to divide by: the quotients stay 0.
+  if (!CanonicalInputs(Order, NumDegree, B, b) || A[Order] == 0) return;
   CanonicalRatios(Order, A, ratio_);
   CanonicalOutputWeights(Order, A, b, weight_);
 }
 
 bool TDynamicBlock::CanonicalFormCurrent() const {
   TCoeffs b, ratio{}, weight{};
-  if (!CanonicalInputs(Order, NumDegree, B, b)) return true;
+  if (!CanonicalInputs(Order, NumDegree, B, b) || A[Order] == 0) return true;
   CanonicalRatios(Order, A, ratio);
   CanonicalOutputWeights(Order, A, b, weight);
   return SameBits(ratio, ratio_, Order) && SameBits(weight, weight_, Order + 1);
