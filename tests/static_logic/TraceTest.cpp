@@ -100,6 +100,7 @@ TEST_P(LogicTrace, RunMatchesTheModel) {
   auto* probe = Add(form, new TProbe(&form));
   Wire(form, block, 1, probe, 1);
   TScriptedUiServices ui;
+  form.Ui = &ui;
   ui.QueueAnswer(IDYES);  // an uneven sample time is accepted
   ASSERT_TRUE(RunSystem(form, ui));
   const auto& y = (*probe)[1];
