@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/static_logic/Comparators.h"
@@ -269,6 +270,30 @@ TEST(Counter, ResetAndCountEdgesInOneStepGiveTheInitialValue) {
   Wire(form, counter, 1, probe, 1);
   ASSERT_TRUE(RunSystem(form));
   EXPECT_EQ((*probe)[1], (std::vector<long double>{5, 6, 6, 7, 7, 5, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+// A selector that is NaN or beyond the 32-bit range picks data input 1 (checked before any
+// conversion), in a hand loop without the run's range check.
+TEST(MultiSwitch, SelectorsThatAreNoIntegerPickTheFirstDataInput) {
+  for (long double s : {std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::infinity(),
+                        -std::numeric_limits<long double>::infinity(), 3e9L, -3e9L, 2147483647.0L}) {
+    TMainForm form;
+    form.StepSize = 0.1L;
+    auto* selector = Add(form, new TSignal(&form, [s](long double) { return s; }));
+    auto* one = Add(form, new TSignal(&form, [](long double) { return 11.0L; }));
+    auto* two = Add(form, new TSignal(&form, [](long double) { return 22.0L; }));
+    auto* ms = Add(form, new TMultiSwitch(&form));
+    Wire(form, selector, 1, ms, 1);
+    Wire(form, one, 1, ms, 2);
+    Wire(form, two, 1, ms, 3);
+    InitAll(form);
+    StepAll(form, 1);
+    EXPECT_EQ(ms->Outputs[1], 11.0L) << static_cast<double>(s);
+  }
 }
 
 }  // namespace
