@@ -15,6 +15,7 @@
 #include "blocks/static_logic/Switches.h"
 #include "blocks/static_logic/Timers.h"
 #include "model/ExportPar.h"
+#include "platform/RecordingCanvas.h"
 #include "tests/sources_dynamic/RunFixture.h"
 
 using namespace velix;
@@ -293,6 +294,35 @@ TEST(MultiSwitch, SelectorsThatAreNoIntegerPickTheFirstDataInput) {
     InitAll(form);
     StepAll(form, 1);
     EXPECT_EQ(ms->Outputs[1], 11.0L) << static_cast<double>(s);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PinLabels, LogicFacesLabelTheirPinsOnScreenAndOnOtherCanvases) {
+  TMainForm form;
+  auto* ms = Add(form, new TMultiSwitch(&form));
+  ms->NumInputs = 12;
+  const std::vector<std::pair<model::TBlock*, std::vector<std::string>>> cases = {
+      {Add(form, new TRSFlipFlop(&form)), {"\"S\"", "\"R\""}},
+      {Add(form, new TDFlipFlop(&form)), {"\"D\"", "\"C\""}},
+      {Add(form, new TJKFlipFlop(&form)), {"\"J\"", "\"C\"", "\"K\""}},
+      {Add(form, new TCounter(&form)), {"\"C\"", "\"R\"", "\"D\""}},
+      {Add(form, new TAnaSwitch(&form)), {"\"E\"", "\"S\""}},
+      {Add(form, new TAnaSwitch2(&form)), {"\"1\"", "\"S\"", "\"2\""}},
+      {Add(form, new TTrigSampleHold(&form)), {"\"D\"", "\"C\""}},
+      {ms, {"\"S\"", "\"1\"", "\"9\"", "\"10\"", "\"11\""}},
+  };
+  for (const auto& [block, labels] : cases) {
+    TRecordingCanvas screen, other;
+    block->Paint(screen, false);
+    block->PaintTo(other, 1, 1.0L, 1, 0, 0, true);
+    for (const auto& label : labels) {
+      EXPECT_NE(screen.Text().find(label), std::string::npos) << block->TypeName << " " << label;
+      EXPECT_NE(other.Text().find(label), std::string::npos) << block->TypeName << " " << label;
+    }
   }
 }
 
