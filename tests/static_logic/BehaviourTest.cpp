@@ -327,3 +327,51 @@ TEST(PinLabels, LogicFacesLabelTheirPinsOnScreenAndOnOtherCanvases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode pictures by resource name, from the screen and from the print library.
+TEST(Symbols, BlocksThatShowTheirModeAskForItsPicture) {
+  struct TNames : TBitmapLibrary {
+    mutable std::string Last;
+    TBitmap Find(std::string_view name) const override {
+      Last = name;
+      return TBitmap(4, 4);
+    }
+  } screen, print;
+  TMainForm form;
+  form.ScreenBitmapLib = &screen;
+  form.PrintBitmapLib = &print;
+  TLogic1 one(&form);
+  TLogic2 two(&form);
+  TLogic many(&form);
+  TLogChange change(&form);
+  TAnaSwitch relay(&form);
+  TAnaSwitch2 changeover(&form);
+  struct TCase {
+    model::TBlock* Block;
+    std::function<void()> Set;
+    const char* Name;
+  };
+  const TCase cases[] = {
+      {&one, [&] { one.Mode = 0; }, "INVERTER_BITMAP"},
+      {&one, [&] { one.Mode = 1; }, "HIGH_BITMAP"},
+      {&one, [&] { one.Mode = 2; }, "LOW_BITMAP"},
+      {&two, [&] { two.Mode = 4; }, "EQUIVALENCE_BITMAP"},
+      {&two, [&] { two.Mode = 5; }, "ANTIVALENCE_BITMAP"},
+      {&many, [&] { many.Mode = 3; }, "NOR_BITMAP"},
+      {&change, [&] { change.Mode = 1; }, "LOGCHANGELH_BITMAP"},
+      {&change, [&] { change.Mode = 2; }, "LOGCHANGEHL_BITMAP"},
+      {&relay, [&] { relay.SwitchOnHigh = false; }, "ANASWITCHLOW_BITMAP"},
+      {&changeover, [&] { changeover.SwitchOnHigh = true; }, "ANASWITCH2HIGH_BITMAP"},
+  };
+  for (const TCase& c : cases) {
+    c.Set();
+    EXPECT_EQ(c.Block->GetSymbolBitmap().Width(), 4);
+    EXPECT_EQ(screen.Last, c.Name);
+    c.Block->GetPrintSymbolBitmap();
+    EXPECT_EQ(print.Last, c.Name);
+  }
+}
+
+}  // namespace
