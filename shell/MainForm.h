@@ -248,6 +248,9 @@ class TMainForm {
   // new superblock file's head (Auto Info Save) when the general settings ask for it; unset: not
   // shown.
   TProjectInfoEditor EditProjectInfo;
+  // The head of a file about to be written under a new name: shown for editing when the
+  // general settings ask for it (Auto Info Save).
+  void EditNewFileInfo(TProjectInfo& info);
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
 

@@ -233,7 +233,7 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   // The new file's head: empty, or as the user fills it in when the settings ask for that.
   TProjectInfo info;
   info.Clear(form.General);
-  if (form.General.AutoInfoSave && form.EditProjectInfo) form.EditProjectInfo(info);
+  form.EditNewFileInfo(info);
   studies::TExportParList written;
   {
     rtl::TTextWriter file{std::filesystem::path(fileName)};
