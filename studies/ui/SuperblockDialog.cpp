@@ -9,11 +9,9 @@
 #include "foundation/DataFileDialogs.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/ToolBar.h"
-#include "model/ui/DialogServices.h"
 #include "model/ui/ExportParDialog.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
-#include "platform/ui/ResourceLibrary.h"
 #include "shell/MainForm.h"
 #include "studies/SuperblockEdit.h"
 
@@ -98,12 +96,7 @@ void TSuperblockDialog::ShowPicture() {
     Image1->setPixmap(SilverTransparent(ToImage(picture)));
     return;
   }
-  Image1->clear();
-  TResourceLibrary lib;
-  if (lib.Load(QStringLiteral("KXTOOL6.DLL"), BlockDialogServices().ToolLibraryFolder)) {
-    const QImage glyph = lib.Bitmap(block_.TypeId);
-    if (!glyph.isNull()) Image1->setPixmap(SilverTransparent(glyph));
-  }
+  ShowToolBitmap(block_.TypeId);
 }
 
 void TSuperblockDialog::SearchButtonClick() {
