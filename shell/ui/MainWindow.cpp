@@ -30,6 +30,7 @@
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
+#include "studies/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -133,6 +134,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
   RegisterLogicDialogs(this);
+  RegisterStudiesDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
