@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/display/MessageOptions.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/Settings.h"
 #include "foundation/StringLibrary.h"
@@ -68,7 +69,9 @@ struct TDocOptions {
   bool ExtendedRtf = false;
 };
 
-class TMainForm {
+// The message options (MsgOnlineSave ... MessageLogFileName) are fields of the form; they come
+// from a base of their own so that the message list and its window can refer to them.
+class TMainForm : public display::TMessageOptions {
  public:
   // The general settings are copied once; tests and batch runs pass their own.
   explicit TMainForm(const TKXOptions& general = GeneralSettings()) : General(general) {
@@ -159,7 +162,6 @@ class TMainForm {
   uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
   uint8_t ThreadPriority = 4;
   bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
-  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 
   // ==== Shell: state of the loaded system, settings and files =================================
@@ -188,7 +190,6 @@ class TMainForm {
   std::string RevisionFileName = "*.BRF";
   bool Locked = false;
   std::string LockPassword;
-  std::string MessageLogFileName;
 
   // Display and editing options.
   bool ShowGrid = true;
@@ -209,8 +210,6 @@ class TMainForm {
   int32_t ControlPanelLeft = 100, ControlPanelTop = 100;
   uint8_t StartDirMode = 0;
   std::string LastDir, DefStartDir;
-  bool MsgBeep = true;
-  uint8_t MsgTimeFormat = 0;  // 0 simulation time, 1 real time, 2 real time and date
 
   // Program folder with trailing separator; hardware blocks in existence.
   std::string ProgramDir;
@@ -233,6 +232,9 @@ class TMainForm {
   std::function<void()> OnHistoryChanged;
   // Recomputes which commands are enabled.
   std::function<void()> OnUpdateControls;
+  // MessageLogFileName was replaced by a loaded system (or restored after a failed load): the
+  // message window shows it.
+  std::function<void()> OnMessageLogFileNameRead;
   // The file password dialog: shows the file and whether the file is read-only (mode 1) or
   // locked (mode 2); true with the entered text on OK.
   std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
