@@ -239,10 +239,12 @@ class TMainForm : public display::TMessageOptions {
   // locked (mode 2); true with the entered text on OK.
   std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
       AskFilePassword;
-  // The open and save dialogs of system files: they start on `name` with the filter
-  // `filterIndex` (1 *.BSY, 2 *.SBL) and give the chosen name and filter; false when cancelled.
-  std::function<bool(std::string& name, uint8_t& filterIndex)> AskOpenFileName;
-  std::function<bool(std::string& name, uint8_t& filterIndex)> AskSaveFileName;
+  // The open and save dialogs of system files: they start on `name` with the filters of
+  // `filter` ("text|pattern|text|pattern") and the filter `filterIndex` selected (1 *.BSY,
+  // 2 *.SBL), and give the chosen name and filter; false when cancelled.
+  using TFileNameDialog = std::function<bool(std::string& name, const std::string& filter, uint8_t& filterIndex)>;
+  TFileNameDialog AskOpenFileName;
+  TFileNameDialog AskSaveFileName;
   // The "Projekt-Information" dialog, shown for an opened file's head when the general settings
   // ask for it (Auto Info Open); unset: not shown.
   TProjectInfoEditor EditProjectInfo;
@@ -310,8 +312,11 @@ class TMainForm : public display::TMessageOptions {
   bool SaveSystemFile();
   bool SaveSuperblockFile();
   bool Save();
-  // "Datei speichern unter..." after its dialog chose `name`.
+  // "Datei speichern unter..." after its dialog chose `name` (and the project information was
+  // shown).
   bool SaveAs(const std::string& name);
+  // The filters of the open and the save dialog of system files.
+  std::string SystemFileFilter(bool forSave) const;
   // "Datei &öffnen...", "Datei &speichern", "Datei speichern &unter...", "&Neu".
   bool Dateiffnen1Click();
   bool Dateispeichern1Click();
@@ -334,7 +339,7 @@ class TMainForm : public display::TMessageOptions {
   void ReadFrameSection(rtl::TTextReader& file);
   void ReadOptimisationSections(rtl::TTextReader& file);
   void ReadBatchSection(rtl::TTextReader& file);
-  bool CommitSystemFile(rtl::TTextWriter& file);
+  bool CommitSystemFile(rtl::TTextWriter& file, bool withBackup);
   bool CheckStorablePassword();
   void WriteSimulationParameters(rtl::TTextWriter& file) const;
 };
