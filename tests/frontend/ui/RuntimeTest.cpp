@@ -358,6 +358,13 @@ TEST_F(RuntimeTest, MessageLogOfTheLoadedSystemFollowsTheMessageWindow) {
   EXPECT_EQ(messages.ListView()->topLevelItemCount(), 6);  // cleared at the start, six new
   EXPECT_FALSE(fs::exists(dir / "MELDUNG.LOG"));
   EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].Text;
+
+  // A name typed into the window is the system's: it is saved with it.
+  messages.MsgFileNameEdit()->setText("NEU.LOG");
+  ASSERT_TRUE(f.SaveAs((dir / "meldung.bsy").string()));
+  std::ifstream saved(dir / "meldung.bsy", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_EQ(text.substr(text.rfind("[Message Options]")), "[Message Options]\r\nNEU.LOG\r\n");
 }
 
 // A locked program starts no run and shows no panel, whoever asks.
