@@ -201,8 +201,12 @@ bool TMainForm::Dateispeichernunter1Click() {
   uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
   if (!AskSaveFileName || !AskSaveFileName(name, SystemFileFilter(true), filter)) return false;
   SystemFileName = name;
-  if (General.AutoInfoSave && EditProjectInfo) EditProjectInfo(ProjectInfo);
+  EditNewFileInfo(ProjectInfo);
   return SaveAs(name);
+}
+
+void TMainForm::EditNewFileInfo(TProjectInfo& info) {
+  if (General.AutoInfoSave && EditProjectInfo) EditProjectInfo(info);
 }
 
 bool TMainForm::Dateiffnen1Click() {

@@ -28,6 +28,7 @@
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
+#include "studies/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -139,6 +140,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
+  RegisterStudiesDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
