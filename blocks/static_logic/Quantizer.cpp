@@ -7,10 +7,10 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/static_logic/DataSupport.h"
-#include "foundation/MathHelpers.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/CalculateSimulation.h"
 
 namespace velix::blocks {
 
@@ -62,7 +62,9 @@ long double TQuantizer::Quantize(long double x) const {
     if (!(Res != 0)) throw std::domain_error("Auflösung Res = 0: Division durch Null");
     return WholePart(x / Res, QuantMode) * Res;
   }
-  const long double levels = RealPower(2, Bits);
+  // 2^Bits exactly: the converter's levels are an integer power of two, which exp/log would
+  // miss in the last bits.
+  const long double levels = std::ldexp(1.0L, Bits);
   const long double s = (Max - Min) / (levels - 1);
   if (!(s != 0) || !std::isfinite(s))
     throw std::domain_error("Wertebereich oder Bitzahl ergibt keine Stufe: Division durch Null");
@@ -74,7 +76,11 @@ long double TQuantizer::Quantize(long double x) const {
 
 void TQuantizer::Simulate(long double, long double) {
   if (Mode != kFixedResolution && Mode != kConverter) return;
-  Outputs[1] = Quantize(GetInputValue(1, 0));
+  try {
+    Outputs[1] = Quantize(GetInputValue(1, 0));
+  } catch (const std::domain_error& e) {
+    throw shell::ESimulationFault(*this, e.what());
+  }
 }
 
 // ---- linear scaling ----------------------------------------------------------------------------

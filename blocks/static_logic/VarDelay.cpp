@@ -7,6 +7,7 @@
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/CalculateSimulation.h"
 
 namespace velix::blocks {
 
@@ -71,9 +72,9 @@ int32_t TVarDelay::DelayStepsFor(long double h) {
   if (LatchedDelay < h) LatchedDelay = h;
   const long double ratio = LatchedDelay / h;
   if (std::isnan(ratio))
-    throw std::domain_error("Die Totzeit am Eingang Tt ist keine Zahl.");
+    throw shell::ESimulationFault(*this, "Die Totzeit am Eingang Tt ist keine Zahl.");
   if (!(ratio <= kMaxDelaySteps + 0.5L))
-    throw std::length_error("Die Totzeit am Eingang Tt braucht mehr als 10^7 Schritte.");
+    throw shell::ESimulationFault(*this, "Die Totzeit am Eingang Tt braucht mehr als 10^7 Schritte.");
   const int32_t c = static_cast<int32_t>(rtl::Round(ratio));
   return c < 1 ? 1 : c;
 }
