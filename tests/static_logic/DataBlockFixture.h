@@ -37,6 +37,13 @@ inline long double Real(const std::string& text) {
   return v;
 }
 
+// Text n reads "#n" for every text these blocks show.
+inline void UseNumberedDataTexts() {
+  TStringTable table;
+  for (int id = 1000; id < 1700; ++id) table.Add(id, "#" + std::to_string(id));
+  SetStringLibrary(table);
+}
+
 // Keeps what the run start lists as blocks without state.
 class TInitErrorEnvironment : public shell::TRunEnvironment {
  public:

@@ -196,7 +196,7 @@ TEST(CtrlDrivingCurve, StraightRampWithoutRoundingAndBrakingRightAfterIt) {
 }
 
 TEST(CtrlDrivingCurve, RecordsThatBreakTheRampsAreRefused) {
-  UseNumberedTexts();
+  UseNumberedDataTexts();
   for (auto times : {std::array<long double, 5>{1, 2, 1, 1, 5}, std::array<long double, 5>{1, 10, 1, 2.5L, 5},
                      std::array<long double, 5>{std::nanl(""), 10, 1, 1, 5}}) {
     TMainForm form;

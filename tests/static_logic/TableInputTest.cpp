@@ -34,7 +34,7 @@ const TableCase kTables[] = {
 class TableFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseNumberedTexts();
+    UseNumberedDataTexts();
     form.Ui = &ui;
     form.CurrentDayNumber = [] { return 46021; };  // 30 December 2025, as the fixtures assume
   }
