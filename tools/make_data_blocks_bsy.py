@@ -29,6 +29,25 @@ def connection(index, src, out, dst, inp):
     return [f'[Connection #{index}]', f'{src}   {out}   {dst}   {inp}   16711680   -1   {tail}']
 
 
+def reals(*xs, seps=None):
+    seps = seps or ['   '] * (len(xs) - 1)
+    out = real(xs[0])
+    for sep, x in zip(seps, xs[1:]):
+        out += sep + real(x)
+    return out
+
+
+def opt_row(block, type_id, par, index, amin, amax, start, lower, upper, step, active):
+    return ['[Optimization Parameter]', block, str(type_id), par, str(index),
+            reals(amin, amax), reals(start, lower, upper, step, seps=['   ', '    ', '   ']),
+            str(active)]
+
+
+def batch_row(block, type_id, par, index, amin, amax, lower, upper, step, active):
+    return ['[Batch Parameter]', block, str(type_id), par, str(index), reals(amin, amax),
+            reals(lower, upper, step, seps=['    ', '   ']), str(active)]
+
+
 DAY = 36586
 lines = ['[Version]', '6.1.1.268', '[File Access]', '100   ', str(DAY + 100)]
 lines += ['! ' + s for s in ['Datenblöcke', '', '', '', '', 'Golden-Datei', 'Prüfer', 'Qualität']]
@@ -68,10 +87,15 @@ lines += ['[Simulation Parameters]',
           real(20.0) + '   ' + real(0.05) + '   1   1   0  1   1   0   3   1   5']
 lines += ['[Logical Levels]', '   '.join(real(v) for v in (0.0, 24.0, 12.0))]
 lines += ['[Frame Count]', '0']
-lines += ['[Optimization Parameters Count]', '0']
+# The exported parameters of the linear scaling stand in the optimisation and batch rows.
+lines += ['[Optimization Parameters Count]', '2']
+lines += opt_row('Skalierer', 403, 'a', 1, -1e30, 1e30, 1.5, -1e30, 1e30, 0.15, 1)
+lines += opt_row('Skalierer', 403, 'b', 2, -1e30, 1e30, -0.5, -1e30, 1e30, 0.05, 1)
 lines += ['[Optimization Control Parameters]', '30   8   200   2   5   2   20   2   4711',
           '   '.join(real(v) for v in (0.5, 0.1, 0.001)), 'C:\\Sim\\OPT.DAT', '1', '0']
-lines += ['[Batch Parameters Count]', '0']
+lines += ['[Batch Parameters Count]', '2']
+lines += batch_row('Skalierer', 403, 'a', 1, -1e30, 1e30, -1e30, 1e30, 0.1, 0)
+lines += batch_row('Skalierer', 403, 'b', 2, -1e30, 1e30, -1e30, 1e30, 0.1, 0)
 lines += ['[Message Options]', 'Meldungen.LOG']
 
 here = os.path.dirname(os.path.abspath(__file__))
