@@ -23,6 +23,7 @@
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
+#include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
@@ -130,6 +131,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
+  RegisterDataDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
