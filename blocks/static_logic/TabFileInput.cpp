@@ -59,15 +59,15 @@ bool TTabFileInput::CanSimulate() {
 bool TTabFileInput::ReadTable() {
   const TMainForm& form = *Owner();
   resolved_ = ResolveDataFile(*this, FileName);
-  std::vector<std::string> lines;
+  TTableText text;
   Columns.Clear();
-  if (resolved_.empty() || !LoadTableLines(resolved_, lines)) return false;
+  if (resolved_.empty() || !LoadTableText(resolved_, text)) return false;
   TTableLayout layout;
   layout.Separator = Separator();
   layout.FirstLine = FirstLine;
   layout.TimeColumn = TimeColumn;
   layout.Today = form.CurrentDayNumber ? form.CurrentDayNumber() : static_cast<int32_t>(std::floor(rtl::Date()));
-  if (!blocks::ReadTable(lines, layout, Columns)) {
+  if (!blocks::ReadTable(text.Lines, layout, Columns)) {
     Owner()->MsgBox(1007, 1100, MB_ICONERROR);
     return false;
   }

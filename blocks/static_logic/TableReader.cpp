@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/Split.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
-#include "platform/rtl/TextFile.h"
+#include "platform/rtl/Cp1252.h"
+#include <fstream>
+#include <iterator>
 
 namespace velix::blocks {
 
@@ -75,30 +76,83 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string WithPoint(std::string_view field) {
+// The fields of a line split at the separator, each trimmed, empty ones dropped (runs of
+// separators count as one), as SplitStringNoEmpty splits at one character; without copies.
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields) {
+  fields.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t at = line.find(sep, start);
+    const std::string_view field =
+        Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (!field.empty()) fields.push_back(field);
+    if (at == std::string_view::npos) return;
+    start = at + 1;
+  }
+}
+
+// The number syntax of the system's parser: an optional sign, digits with an optional "." and
+// fraction (one digit at least), an optional exponent; nothing else.
+bool NumberSyntax(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t exponent = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == s.size();
+}
+
+// The table keeps 64-bit reals: the decimal text goes straight to the nearest double.
+bool ParseDouble(std::string_view text, double& value) {
+  if (!NumberSyntax(text)) return false;
+  if (text.front() == '+') text.remove_prefix(1);
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small: zero with its sign; too large is no number of the table.
+    long double wide = 0;
+    if (!rtl::ParseReal(text, wide) || std::isinf(static_cast<double>(wide))) return false;
+    v = static_cast<double>(wide);
+  } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+// "," read as ".", and "#13" and "#10" removed (left by programs that write line ends as text);
+// copies only when there is something to change.
+bool ParseField(std::string_view field, double& value) {
+  if (field.find_first_of(",#") == std::string_view::npos) return ParseDouble(field, value);
+  std::string s;
+  s.reserve(field.size());
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '#' && (field.compare(i + 1, 2, "13") == 0 || field.compare(i + 1, 2, "10") == 0)) {
+      i += 2;
+      continue;
+    }
+    s += field[i] == ',' ? '.' : field[i];
+  }
+  return ParseDouble(s, value);
+}
+
+// The time field: only "," read as ".".
+bool ParseTimeNumber(std::string_view field, double& value) {
+  if (field.find(',') == std::string_view::npos) return ParseDouble(field, value);
   std::string s(field);
   std::replace(s.begin(), s.end(), ',', '.');
-  return s;
-}
-
-// Removes "#13" and "#10" in any case, as left by programs that write line ends as text.
-std::string WithoutLineEndTexts(std::string_view field) {
-  std::string s(field);
-  for (size_t at = 0; (at = s.find('#', at)) != std::string::npos;) {
-    if (s.compare(at + 1, 2, "13") == 0 || s.compare(at + 1, 2, "10") == 0)
-      s.erase(at, 3);
-    else
-      ++at;
-  }
-  return s;
-}
-
-// The parser reads long doubles; the table keeps the nearest double.
-bool ParseDouble(std::string_view text, double& value) {
-  long double v = 0;
-  if (!rtl::ParseReal(text, v)) return false;
-  value = static_cast<double>(v);
-  return true;
+  return ParseDouble(s, value);
 }
 
 }  // namespace
@@ -123,9 +177,7 @@ int32_t TDoubleList::FindRow(double x) const {
   return GetValue(mid) > x ? mid - 1 : mid;
 }
 
-bool ParseTableNumber(std::string_view field, double& value) {
-  return ParseDouble(WithPoint(WithoutLineEndTexts(field)), value);
-}
+bool ParseTableNumber(std::string_view field, double& value) { return ParseField(field, value); }
 
 bool ParseTableMoment(std::string_view text, int32_t today, int64_t& milliseconds) {
   const std::string_view s = Trim(text);
@@ -142,26 +194,29 @@ bool ParseTableMoment(std::string_view text, int32_t today, int64_t& millisecond
   return true;
 }
 
-bool ReadTable(const std::vector<std::string>& lines, const TTableLayout& layout, TListDoubleList& columns) {
+bool ReadTable(const std::vector<std::string_view>& lines, const TTableLayout& layout, TListDoubleList& columns) {
   columns.Clear();
-  const std::string sep(1, layout.Separator);
   if (layout.FirstLine < 1 || static_cast<size_t>(layout.FirstLine) > lines.size()) return false;
-  TStringList head;
-  const int32_t columnCount = SplitStringNoEmpty(lines[layout.FirstLine - 1], head, sep);
+  std::vector<std::string_view> fields;
+  SplitFields(lines[layout.FirstLine - 1], layout.Separator, fields);
+  const size_t columnCount = fields.size();
   const int32_t tc = layout.TimeColumn - 1;
-  if (tc < 0 || tc >= columnCount) return false;
+  if (tc < 0 || static_cast<size_t>(tc) >= columnCount) return false;
+  for (size_t k = 0; k < columnCount; ++k) {
+    columns.Add();
+    columns.GetColumn(static_cast<int32_t>(k)).Reserve(lines.size() - static_cast<size_t>(layout.FirstLine) + 1);
+  }
 
-  bool haveTime = false;
   double previous = 0;
   int64_t reference = 0;
   int32_t row = 0;
   for (size_t l = static_cast<size_t>(layout.FirstLine) - 1; l < lines.size(); ++l, ++row) {
-    TStringList fields;
-    const int32_t count = SplitStringNoEmpty(lines[l], fields, sep);
-    // A row whose field count differs ends the table; so does one too short for its time.
-    if (count != columnCount) break;
+    SplitFields(lines[l], layout.Separator, fields);
+    // A row whose field count differs ends the table.
+    if (fields.size() != columnCount) break;
     double t = 0;
-    if (!ParseDouble(WithPoint(fields[tc]), t)) {
+    const bool numeric = ParseTimeNumber(fields[tc], t);
+    if (!numeric) {
       int64_t moment = 0;
       if (!ParseTableMoment(fields[tc], layout.Today, moment)) {
         if (row > 0) break;
@@ -169,27 +224,45 @@ bool ReadTable(const std::vector<std::string>& lines, const TTableLayout& layout
       }
       if (row == 0) reference = moment;
       t = static_cast<double>(moment - reference) / 1000.0;
-      fields[tc] = rtl::GeneralText(t, 17);
     }
-    if (haveTime && t < previous) break;
-    haveTime = true;
+    // Rows read as moments are ordered by their seconds like numeric ones.
+    if (row > 0 && t < previous) break;
     previous = t;
-    if (row == 0)
-      for (int32_t k = 0; k < columnCount; ++k) columns.Add();
-    for (int32_t k = 0; k < columnCount; ++k) {
+    for (size_t k = 0; k < columnCount; ++k) {
       double v = 0;
-      if (!ParseTableNumber(fields[k], v)) v = 0;
-      columns.GetColumn(k).SetValue(row, v);
+      if (static_cast<int32_t>(k) == tc)
+        v = t;
+      else if (!ParseField(fields[k], v))
+        v = 0;
+      columns.GetColumn(static_cast<int32_t>(k)).SetValue(row, v);
     }
   }
   return true;
 }
 
-bool LoadTableLines(const std::string& path, std::vector<std::string>& lines) {
-  rtl::TTextReader reader;
-  if (!reader.Open(path)) return false;
-  lines.clear();
-  while (!reader.Eof()) lines.push_back(reader.ReadLn());
+bool LoadTableText(const std::string& path, TTableText& table) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return false;
+  unsigned char high = 0;
+  for (const char c : bytes) high |= static_cast<unsigned char>(c);
+  table.Text = high < 0x80 ? std::move(bytes) : rtl::Cp1252ToUtf8(bytes);
+  const std::string_view text = table.Text;
+  table.Lines.clear();
+  table.Lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    table.Lines.push_back(text.substr(start, end - start));
+    start = end;
+    if (start < text.size() && text[start] == '\r') ++start;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
   return true;
 }
 

@@ -26,6 +26,7 @@ class TDoubleList {
   // whose value is at or below x.
   int32_t FindRow(double x) const;
   const std::vector<double>& Values() const { return values_; }
+  void Reserve(size_t rows) { values_.reserve(rows); }
 
  private:
   std::vector<double> values_;
@@ -56,7 +57,7 @@ struct TTableLayout {
 // a time before the previous row's, a time field that is neither number nor moment); the rows
 // before it form the table. False when the head cannot be read: fewer lines than FirstLine, or a
 // time column outside the first data row's fields.
-bool ReadTable(const std::vector<std::string>& lines, const TTableLayout& layout, TListDoubleList& columns);
+bool ReadTable(const std::vector<std::string_view>& lines, const TTableLayout& layout, TListDoubleList& columns);
 
 // A number field of a table: "#13" and "#10" (any case) removed, "," read as "."; false when
 // it is no number then.
@@ -66,8 +67,13 @@ bool ParseTableNumber(std::string_view field, double& value);
 // when the text has none of the forms.
 bool ParseTableMoment(std::string_view text, int32_t today, int64_t& milliseconds);
 
-// The file's lines (CR LF, LF or CR ends; Windows-1252 read as UTF-8); false when it cannot be
-// opened.
-bool LoadTableLines(const std::string& path, std::vector<std::string>& lines);
+// A file's text (Windows-1252 read as UTF-8) and its lines (CR LF, LF or CR ends) as views into
+// it.
+struct TTableText {
+  std::string Text;
+  std::vector<std::string_view> Lines;
+};
+// False when the file cannot be read.
+bool LoadTableText(const std::string& path, TTableText& table);
 
 }  // namespace velix::blocks

@@ -185,7 +185,7 @@ TEST_F(TableFixture, RandomBytesNeverBreakTheReader) {
     layout.FirstLine = 1 + static_cast<int32_t>(random() % 3);
     layout.TimeColumn = 1 + static_cast<int32_t>(random() % 3);
     TListDoubleList columns;
-    if (!ReadTable(lines, layout, columns)) continue;
+    if (!ReadTable(std::vector<std::string_view>(lines.begin(), lines.end()), layout, columns)) continue;
     const TDoubleList& t = columns.GetColumn(layout.TimeColumn - 1);
     for (int32_t r = 1; r < t.Count(); ++r) EXPECT_GE(t.GetValue(r), t.GetValue(r - 1));
   }

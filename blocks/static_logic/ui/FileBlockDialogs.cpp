@@ -122,11 +122,11 @@ void TTabFileInputDialog::ShowFileLines() {
   const std::string path = blocks::ResolveDataFile(block_, FilenameEdit->text().toStdString());
   if (path.empty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::vector<std::string> lines;
+  blocks::TTableText table;
   QString text;
-  if (blocks::LoadTableLines(path, lines))
-    for (size_t i = 0; i < lines.size(); ++i)
-      text += QStringLiteral("Z%1: ").arg(i + 1) + QString::fromStdString(lines[i]) + QLatin1Char('\n');
+  if (blocks::LoadTableText(path, table))
+    for (size_t i = 0; i < table.Lines.size(); ++i)
+      text += QStringLiteral("Z%1: ").arg(i + 1) + QString::fromUtf8(table.Lines[i].data(), static_cast<qsizetype>(table.Lines[i].size())) + QLatin1Char('\n');
   Memo1->setPlainText(text);
   QApplication::restoreOverrideCursor();
 }
