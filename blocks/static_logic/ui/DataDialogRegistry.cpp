@@ -1,10 +1,8 @@
 #include "blocks/static_logic/ui/DataDialogRegistry.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <vector>
 
-#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/sources_dynamic/ui/DialogRegistration.h"
 #include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "blocks/static_logic/ParameterBlocks.h"
 #include "blocks/static_logic/Quantizer.h"
@@ -26,14 +24,7 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  Registered().push_back(B::kTypeId);
-  QPointer<QWidget> guard(owner);
-  blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
-    auto* b = dynamic_cast<B*>(&block);
-    if (!b) return false;
-    D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
-  });
+  RegisterModalDialog<D, B>(owner, Registered());
 }
 
 }  // namespace
@@ -53,9 +44,6 @@ void RegisterDataDialogs(QWidget* owner) {
   Register<TLinSkalDialog, blocks::TLinSkal>(owner);
 }
 
-void UnregisterDataDialogs() {
-  for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
-  Registered().clear();
-}
+void UnregisterDataDialogs() { UnregisterDialogs(Registered()); }
 
 }  // namespace velix::ui

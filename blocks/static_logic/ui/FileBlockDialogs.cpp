@@ -16,6 +16,7 @@
 #include "blocks/static_logic/DataSupport.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
+#include "blocks/static_logic/ui/DialogRows.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -29,18 +30,6 @@ namespace velix::ui {
 namespace {
 
 TDataFileDialogs* scriptedDialogs = nullptr;
-
-QWidget* SpinRow(QWidget* parent, TIntegerEdit* edit, TUpDown*& upDown, int min, int max) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  upDown = new TUpDown(edit, min, max, row);
-  layout->addWidget(edit);
-  layout->addWidget(upDown);
-  layout->addStretch();
-  return row;
-}
 
 // A file-name row: label, edit and chooser button.
 QHBoxLayout* FileRow(QWidget* parent, const QString& label, const QString& button, QLineEdit*& edit,

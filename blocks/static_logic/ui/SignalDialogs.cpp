@@ -12,6 +12,7 @@
 #include "blocks/static_logic/Quantizer.h"
 #include "blocks/static_logic/Routing.h"
 #include "blocks/static_logic/VarDelay.h"
+#include "blocks/static_logic/ui/DialogRows.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
@@ -19,23 +20,6 @@
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
-
-namespace {
-
-// An integer field with its spin buttons in one row.
-QWidget* SpinRow(QWidget* parent, TIntegerEdit* edit, TUpDown*& upDown, int min, int max) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  upDown = new TUpDown(edit, min, max, row);
-  layout->addWidget(edit);
-  layout->addWidget(upDown);
-  layout->addStretch();
-  return row;
-}
-
-}  // namespace
 
 // ---- label, multiplexer, demultiplexer ---------------------------------------------------------
 
