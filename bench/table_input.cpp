@@ -44,7 +44,7 @@ int main() {
   blocks::LoadTableText(path, text);
   const double loading = Seconds(t0);
   blocks::TTableLayout layout;
-  layout.Separator = ';';
+  layout.Separator = ";";
   blocks::TListDoubleList columns;
   blocks::ReadTable(text.Lines, layout, columns);
   const double reader = Seconds(t0);

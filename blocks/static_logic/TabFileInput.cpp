@@ -7,6 +7,7 @@
 #include "blocks/static_logic/DataSupport.h"
 #include "foundation/RtfPieces.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -25,7 +26,7 @@ void TTabFileInput::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(FileName);
   file.Write(SepMode).Write("   ").Write(FirstLine).Write("   ").WriteLn(TimeColumn);
-  file.WriteLn(std::string(1, SepChar));
+  file.WriteLn(rtl::Cp1252ToUtf8(std::string(1, SepChar)));
 }
 
 void TTabFileInput::ReadFromFile(rtl::TTextReader& file) {
@@ -35,7 +36,7 @@ void TTabFileInput::ReadFromFile(rtl::TTextReader& file) {
   file.Read(mode), file.Read(first), file.ReadLn(column);
   SepMode = mode, FirstLine = first, TimeColumn = column;
   // One character; an empty line keeps the default.
-  const std::string sep = file.ReadLn();
+  const std::string sep = rtl::Utf8ToCp1252(file.ReadLn());
   if (!sep.empty()) SepChar = sep[0];
 }
 
@@ -43,10 +44,10 @@ void TTabFileInput::WriteParToDocFile(rtl::TTextWriter& file) {
   file.Write(RtfText("Dateiname: ")).Write(RtfEscape(FileName));
 }
 
-char TTabFileInput::Separator() const {
-  if (SepMode == kSemicolon) return ';';
-  if (SepMode == kOwnChar) return SepChar;
-  return '\t';
+std::string TTabFileInput::Separator() const {
+  if (SepMode == kSemicolon) return ";";
+  if (SepMode == kOwnChar) return rtl::Cp1252ToUtf8(std::string(1, SepChar));
+  return "\t";
 }
 
 bool TTabFileInput::CanSimulate() {

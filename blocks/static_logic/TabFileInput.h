@@ -20,7 +20,7 @@ class TTabFileInput : public model::TBlock {
   int32_t SepMode = kTab;
   int32_t FirstLine = 1;
   int32_t TimeColumn = 1;
-  char SepChar = ':';
+  char SepChar = ':';  // a Windows-1252 byte
   std::string FileName = "*.txt";  // kept as written; a name with "*" means none was chosen
   TListDoubleList Columns;
 
@@ -38,8 +38,8 @@ class TTabFileInput : public model::TBlock {
   // than are wired, 1007 when the head or time column cannot be read. False on any failure
   // (also a file that cannot be opened, without a message: the caller reports it).
   bool ReadTable();
-  // The separator the mode stands for.
-  char Separator() const;
+  // The separator the mode stands for (UTF-8, as the lines are read).
+  std::string Separator() const;
   // The path the latest search found for FileName.
   const std::string& ResolvedFileName() const { return resolved_; }
 

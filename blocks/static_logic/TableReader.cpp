@@ -78,16 +78,17 @@ std::string_view Trim(std::string_view s) {
 
 // The fields of a line split at the separator, each trimmed, empty ones dropped (runs of
 // separators count as one), as SplitStringNoEmpty splits at one character; without copies.
-void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields) {
+void SplitFields(std::string_view line, std::string_view sep, std::vector<std::string_view>& fields) {
   fields.clear();
+  if (sep.empty()) sep = "\t";
   size_t start = 0;
   for (;;) {
-    const size_t at = line.find(sep, start);
+    const size_t at = sep.size() == 1 ? line.find(sep[0], start) : line.find(sep, start);
     const std::string_view field =
         Trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (!field.empty()) fields.push_back(field);
     if (at == std::string_view::npos) return;
-    start = at + 1;
+    start = at + sep.size();
   }
 }
 

@@ -46,7 +46,7 @@ class TListDoubleList {
 };
 
 struct TTableLayout {
-  char Separator = '\t';
+  std::string Separator = "\t";  // one character, UTF-8
   int32_t FirstLine = 1;   // 1-based; lines above are headers
   int32_t TimeColumn = 1;  // 1-based
   int32_t Today = 0;       // day number put before a time without date

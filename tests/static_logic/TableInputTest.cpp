@@ -181,7 +181,7 @@ TEST_F(TableFixture, RandomBytesNeverBreakTheReader) {
       for (size_t k = random() % 40; k > 0; --k)
         line += (random() % 8 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % (sizeof alphabet - 1)];
     TTableLayout layout;
-    layout.Separator = ";\t:"[n % 3];
+    layout.Separator = std::string(1, ";\t:"[n % 3]);
     layout.FirstLine = 1 + static_cast<int32_t>(random() % 3);
     layout.TimeColumn = 1 + static_cast<int32_t>(random() % 3);
     TListDoubleList columns;
@@ -211,10 +211,28 @@ TEST(TableMoments, FormsOfDatesAndTimes) {
   for (const auto& c : cases) {
     int64_t ms = -1;
     EXPECT_EQ(ParseTableMoment(c.Text, 46021, ms), c.Ok) << c.Text;
-    if (c.Ok) EXPECT_EQ(ms, c.Ms) << c.Text;
+    if (c.Ok) {
+      EXPECT_EQ(ms, c.Ms) << c.Text;
+    }
   }
   double v = 0;
   EXPECT_TRUE(ParseTableNumber("1,5#13#10", v));
   EXPECT_EQ(v, 1.5);
   EXPECT_FALSE(ParseTableNumber("x", v));
+}
+
+TEST_F(TableFixture, OwnSeparatorOutsideAsciiReadsAndStaysOneByteInTheRecord) {
+  velix::test::TempDir dir;
+  const std::string file = dir.Write("paragraf.txt", "0\xA7" "1\r\n2\xA7" "5\r\n");  // "§" in Windows-1252
+  TTabFileInput* b = Block(file, TTabFileInput::kOwnChar, '\xA7', 1, 1);
+  ASSERT_TRUE(b->ReadTable());
+  b->Simulate(1, 0.1L);
+  EXPECT_EQ(b->Outputs[1], 3);
+  const std::string record = RecordOf(*b);
+  EXPECT_NE(record.find("\r\n\xA7\r\n"), std::string::npos);
+  TTabFileInput copy(&form);
+  ReadRecord(copy, record);
+  EXPECT_EQ(copy.SepChar, '\xA7');
+  const std::string own = RecordOf(copy);
+  EXPECT_EQ(own.substr(own.find(file)), record.substr(record.find(file))) << "the block's own lines";
 }

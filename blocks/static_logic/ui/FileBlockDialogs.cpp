@@ -22,6 +22,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 
@@ -96,7 +97,7 @@ TTabFileInputDialog::TTabFileInputDialog(QWidget* owner, blocks::TTabFileInput& 
    : block.SepMode == blocks::TTabFileInput::kOwnChar ? RB3
                                                       : RB1)
       ->setChecked(true);
-  SepEdit->setText(QString::fromLatin1(&block.SepChar, 1));
+  SepEdit->setText(QString::fromStdString(rtl::Cp1252ToUtf8(std::string(1, block.SepChar))));
   FilenameEdit->setText(QString::fromStdString(block.FileName));
   UpDown1->SetPosition(block.FirstLine);
   UpDown2->SetPosition(block.TimeColumn);
@@ -132,7 +133,7 @@ void TTabFileInputDialog::Apply() {
                    : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
                                       : blocks::TTabFileInput::kTab;
   // An empty field keeps the separator there was.
-  const std::string sep = SepEdit->text().toStdString();
+  const std::string sep = rtl::Utf8ToCp1252(SepEdit->text().toStdString());
   if (!sep.empty()) block_.SepChar = sep[0];
   block_.FileName = FilenameEdit->text().toStdString();
   block_.FirstLine = UpDown1->Position();
