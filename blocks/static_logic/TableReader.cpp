@@ -255,10 +255,15 @@ bool LoadTableText(const std::string& path, TTableText& table) {
   const std::string_view text = table.Text;
   table.Lines.clear();
   table.Lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  size_t start = 0;
+  // Lines end at LF, CR LF or a lone CR.
+  size_t start = 0, lf = 0;
   while (start < text.size()) {
-    size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    // The next LF is searched again only once it lies behind: lone CRs before it cost nothing.
+    if (lf < start) lf = start;
+    if (lf < text.size() && text[lf] != '\n') lf = std::min(text.find('\n', lf), text.size());
+    size_t end = lf;
+    const size_t cr = text.substr(start, end - start).find('\r');
+    if (cr != std::string_view::npos) end = start + cr;
     table.Lines.push_back(text.substr(start, end - start));
     start = end;
     if (start < text.size() && text[start] == '\r') ++start;

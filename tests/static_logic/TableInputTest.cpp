@@ -236,3 +236,13 @@ TEST_F(TableFixture, OwnSeparatorOutsideAsciiReadsAndStaysOneByteInTheRecord) {
   const std::string own = RecordOf(copy);
   EXPECT_EQ(own.substr(own.find(file)), record.substr(record.find(file))) << "the block's own lines";
 }
+
+TEST(TableText, LineEndsOfEveryKind) {
+  velix::test::TempDir dir;
+  TTableText table;
+  ASSERT_TRUE(LoadTableText(dir.Write("enden.txt", "a\r\nb\rc\nd\r\r\ne\xE4"), table));
+  EXPECT_EQ(table.Lines, (std::vector<std::string_view>{"a", "b", "c", "d", "", "e\xC3\xA4"}));
+  ASSERT_TRUE(LoadTableText(dir.Write("cr.txt", std::string(3000, '\r')), table));
+  EXPECT_EQ(table.Lines.size(), 3000u);
+  EXPECT_FALSE(LoadTableText(dir / "fehlt.txt", table));
+}
