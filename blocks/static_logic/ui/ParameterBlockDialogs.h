@@ -21,7 +21,7 @@ namespace velix::ui {
 class TParameterBlockDialog : public TParamDialog {
  public:
   QLineEdit *NameEdit, *TypeEdit, *ParEdit;
-  QLabel* ModParTypeLabel;  // hidden: the kind letter
+  QLabel* ModParTypeLabel;  // hidden: the kind letter (the value dialog's form spells it ModParTypelabel)
   QLabel* BlockIdLabel;     // hidden: the type id
   QCheckBox* CB1;
   QTableWidget* ParStringGrid;
