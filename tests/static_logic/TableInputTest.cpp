@@ -246,3 +246,14 @@ TEST(TableText, LineEndsOfEveryKind) {
   EXPECT_EQ(table.Lines.size(), 3000u);
   EXPECT_FALSE(LoadTableText(dir / "fehlt.txt", table));
 }
+
+TEST_F(TableFixture, TableOfTimesAloneHasNoOutputs) {
+  velix::test::TempDir dir;
+  TTabFileInput* b = Block(dir.Write("zeiten.txt", "0\r\n1\r\n2\r\n"), TTabFileInput::kTab, ':', 1, 1);
+  b->NumOutputs = 2;
+  ASSERT_TRUE(b->ReadTable());
+  EXPECT_EQ(b->NumOutputs, 0);
+  EXPECT_EQ(b->Columns.GetColumn(0).Count(), 3);
+  b->Simulate(1.5L, 0.1L);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
