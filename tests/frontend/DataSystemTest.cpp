@@ -87,5 +87,17 @@ TEST_F(DataSystemTest, SignalFilesMatchTheModelAndTheStateCarriesIntoTheNextRun)
     ExpectMatches(std::string("A_") + name + ".sim", std::string("A_") + name + ".ref");
 }
 
+// Unattended, the blocks the state file lacks go to the log, and the run goes on.
+TEST_F(DataSystemTest, BlocksWithoutStateAreLoggedAndTheRunGoesOn) {
+  std::ofstream(dir / "work" / "A.bsf", std::ios::binary)
+      << "[System File]\r\nanders.BSY\r\n[Block #12]\r\nName= Strecke\r\nType= PT2\r\ny0= 7\r\n";
+  std::string err;
+  ASSERT_EQ(Run("B.BSY", err), 0) << err;
+  EXPECT_NE(err.find("Warnung-Initialisierungsfehler"), std::string::npos) << err;
+  EXPECT_NE(err.find("  12: PT1 (Strecke)"), std::string::npos) << err;
+  EXPECT_NE(err.find("   0: TABFILEINPUT (Tabelle)"), std::string::npos) << err;
+  ExpectMatches("A_pt1.sim", "A_pt1.ref");  // the PT1 kept its own start
+}
+
 }  // namespace
 }  // namespace velix::frontend::test
