@@ -25,6 +25,7 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/static_logic/ui/LogicDialogRegistry.h"
+#include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
@@ -143,6 +144,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
   RegisterLogicDialogs(this);
+  RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterInduPIDFaceplates();
 }
