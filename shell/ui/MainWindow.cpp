@@ -32,6 +32,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "studies/ui/StudyCommands.h"
 
 namespace velix::ui {
 
@@ -210,6 +211,7 @@ void TMainWindow::BindHandlers() {
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
+  BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

@@ -1,0 +1,54 @@
+#include "studies/ui/StudyCommands.h"
+
+#include "shell/CommandTable.h"
+#include "shell/MainForm.h"
+#include "shell/ui/MainWindow.h"
+#include "studies/Optimisation.h"
+#include "studies/ui/BatchRunDialog.h"
+#include "studies/ui/OptProgressDialog.h"
+
+namespace velix::ui {
+
+namespace {
+
+void StartOptimisation(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  form.RebuildOptParList();
+  if (!studies::TOptimisation::CanStart(form)) {
+    // Unattended, nothing else would end the program.
+    if (form.AutoOptimise && form.CloseAfterRun) form.PostCommand(shell::kCmdQuit);
+    form.AutoOptimise = false;
+    return;
+  }
+  TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
+  dialog.exec();
+}
+
+void StartBatch(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  form.RebuildBatchParList();
+  if (form.BatchParList.Count() == 0) {
+    form.MessageBox("System enthält keine Exportparameter!", "Fehler", MB_OK | MB_ICONERROR);
+    return;
+  }
+  struct TBatchMode {
+    TMainForm& Form;
+    explicit TBatchMode(TMainForm& f) : Form(f) { Form.BatchRunActive = true; }
+    ~TBatchMode() { Form.BatchRunActive = false; }
+  } mode(form);
+  TBatchRunDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
+  dialog.exec();
+}
+
+}  // namespace
+
+void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
+  bind(shell::kCmdOptimise, [&window] { StartOptimisation(window); });
+  bind("&Batch-Lauf starten...", [&window] { StartBatch(window); });
+  bind("&Güteindex-Block einfügen", [&window] {
+    window.Form().CreateBlock(451, true, false, true, -1, false);
+    window.UpdateControls();
+  });
+}
+
+}  // namespace velix::ui
