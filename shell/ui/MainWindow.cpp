@@ -229,6 +229,7 @@ void TMainWindow::PostCommand(const std::string& caption) {
           return;
         }
         const bool ran = RunCommand(caption);
+        if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
         if (!ran && isRun && options_.Unattended && form_->CloseAfterRun && !form_->Running) {
           std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";

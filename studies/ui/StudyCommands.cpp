@@ -16,7 +16,7 @@ void StartOptimisation(TMainWindow& window) {
   form.RebuildOptParList();
   if (!studies::TOptimisation::CanStart(form)) {
     // Unattended, nothing else would end the program.
-    if (form.AutoOptimise && form.CloseAfterRun) form.PostCommand(shell::kCmdQuit);
+    if (form.AutoOptimise && form.CloseAfterRun) window.PostCommand(shell::kCmdQuit);
     form.AutoOptimise = false;
     return;
   }
@@ -49,6 +49,15 @@ void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
     window.Form().CreateBlock(451, true, false, true, -1, false);
     window.UpdateControls();
   });
+}
+
+void RefuseAutoOptimisation(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  if (!form.AutoOptimise) return;
+  form.AutoOptimise = false;
+  form.MessageBox(form.CountQualityBlocks() == 0 ? studies::kNoQualityBlockText : "Optimierung nicht möglich.", "Fehler",
+                  MB_OK | MB_ICONERROR);
+  if (form.CloseAfterRun) window.PostCommand(shell::kCmdQuit);
 }
 
 }  // namespace velix::ui

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "blocks/display/FileOutput.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
@@ -65,6 +66,9 @@ void BuildPt1Fit(TMainForm& f) {
   Wire(f, diff, 1, square, 2);
   Wire(f, square, 1, integral, 1);
   Wire(f, integral, 1, quality, 1);
+  auto* out = Add<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Antwort", 280, 220);
+  out->FileName = "PT1FIT.SIM";
+  Wire(f, fit, 1, out, 1);
   f.RebuildOptParList();
   for (int32_t i = 0; i < f.OptParList.Count(); ++i) {
     TOptPar& row = *f.OptParList.Get(i);

@@ -55,6 +55,9 @@ class StudySystem : public ::testing::Test {
   void Open() {
     fs::copy_file(kCommitted, dir / "pt1_fit.bsy");
     ASSERT_TRUE(form.OpenSystemFile((dir / "pt1_fit.bsy").string(), false, true));
+    // Thousands of runs in process: the response file is left to the program test.
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (form.BlockList.Get(i)->BlockName == "Antwort") form.BlockList.Get(i)->Passive = true;
   }
   std::function<bool()> Start() {
     return [this] { return run.RunToEnd(); };
