@@ -5,7 +5,9 @@
 #include "shell/ui/MainWindow.h"
 #include "studies/Optimisation.h"
 #include "studies/ui/BatchRunDialog.h"
+#include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
+#include "studies/ui/ParTableDialogs.h"
 
 namespace velix::ui {
 
@@ -42,7 +44,38 @@ void StartBatch(TMainWindow& window) {
 
 }  // namespace
 
+void EditOptTable(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  form.RebuildOptParList();
+  if (form.OptParList.Count() == 0) {
+    form.MessageBox(studies::kNoOptParametersText, "Fehler", MB_OK | MB_ICONERROR);
+    return;
+  }
+  TOptParDialog dialog(&window, form);
+  dialog.exec();
+}
+
+void EditBatchTable(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  form.RebuildBatchParList();
+  if (form.BatchParList.Count() == 0) {
+    form.MessageBox("System enthält keine Exportparameter!", "Fehler", MB_OK | MB_ICONERROR);
+    return;
+  }
+  TBatchParDialog dialog(&window, form);
+  dialog.exec();
+}
+
+void EditControlPars(QWidget* owner, TMainForm& form) {
+  TParOptCtrlParDialog dialog(owner, form.OptControlPars);
+  dialog.exec();
+}
+
 void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
+  TParOptProcDialog::OpenControlDialog = EditControlPars;
+  bind("&Optimierungsparameter...", [&window] { EditOptTable(window); });
+  bind("&Steuerparameter...", [&window] { EditControlPars(&window, window.Form()); });
+  bind("&Parameter-Tabelle...", [&window] { EditBatchTable(window); });
   bind(shell::kCmdOptimise, [&window] { StartOptimisation(window); });
   bind("&Batch-Lauf starten...", [&window] { StartBatch(window); });
   bind("&Güteindex-Block einfügen", [&window] {
