@@ -71,6 +71,7 @@ TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::funct
   StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   int rows = 0;
   for (int32_t i = 0; i < form.OptParList.Count(); ++i) {
     const studies::TOptPar& row = *form.OptParList.Get(i);
@@ -224,12 +225,12 @@ void TParOptProcDialog::PaintGraph(QImage& image) const {
   g.AutoScaleY(std::span<const float>(QList));
   g.YTitleColour = navy;
   canvas.Pen.Color = navy;
-  g.DrawYAxis("Q", 0, 0);
+  g.DrawYAxis("Q", 1, 0);  // side 1: left
   g.DrawCurve(std::span<const float>(GenList), std::span<const float>(QList), 0, 0);
   g.AutoScaleY(std::span<const float>(StepList));
   g.YTitleColour = teal;
   canvas.Pen.Color = teal;
-  g.DrawYAxis("Schrittweite", 1, 0);
+  g.DrawYAxis("Schrittweite", 0, 0);  // side 0: right
   g.DrawCurve(std::span<const float>(GenList), std::span<const float>(StepList), 0, 0);
 }
 
