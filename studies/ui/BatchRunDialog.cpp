@@ -13,6 +13,7 @@
 
 #include "foundation/FloatText.h"
 #include "model/ui/DialogServices.h"
+#include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "studies/BatchPar.h"
 
@@ -62,8 +63,10 @@ TBatchRunDialog::TBatchRunDialog(QWidget* owner, TMainForm& form, std::function<
   all->addWidget(Memo, 1);
   all->addLayout(buttons);
   resize(640, 420);
-  const bool any = !plan.Rows.empty();
-  for (QPushButton* b : {StartButton, StopButton, SingleStepButton}) b->setEnabled(any);
+  // A grid beyond a 32-bit count of runs is refused before any run.
+  const bool runnable = !plan.Rows.empty() && plan.TotalFits();
+  for (QPushButton* b : {StartButton, StopButton, SingleStepButton}) b->setEnabled(runnable);
+  if (!plan.TotalFits()) form.MessageBox(studies::kBatchTooLargeText, "Fehler", MB_OK | MB_ICONERROR);
   connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
   connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
   connect(SingleStepButton, &QPushButton::clicked, this, [this] { SingleStepButtonClick(); });

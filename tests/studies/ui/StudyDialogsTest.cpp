@@ -194,5 +194,21 @@ TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
   EXPECT_EQ(Fit()->K, before);
 }
 
+TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
+  form.RebuildBatchParList();
+  for (int32_t i = 0; i < 2; ++i) {
+    studies::TBatchPar& row = *form.BatchParList.Get(i);
+    row.Active = 1, row.LowerBound = 0, row.UpperBound = 1, row.Step = 1e-5L;
+  }
+  int runs = 0;
+  TBatchRunDialog dialog(nullptr, form, [&runs] { return ++runs > 0; });
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, studies::kBatchTooLargeText);
+  EXPECT_FALSE(dialog.StartButton->isEnabled());
+  EXPECT_FALSE(dialog.SingleStepButton->isEnabled());
+  dialog.StartButtonClick();
+  EXPECT_EQ(runs, 0);
+}
+
 }  // namespace
 }  // namespace velix::ui
