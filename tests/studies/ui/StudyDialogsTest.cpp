@@ -3,7 +3,9 @@
 // the batch window's log and restoration.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include "studies/BatchPar.h"
 #include "studies/OptPar.h"
 #include "studies/ui/BatchRunDialog.h"
+#include "studies/ui/DialogRegistry.h"
 #include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "studies/ui/ParTableDialogs.h"
@@ -208,6 +211,22 @@ TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
   EXPECT_FALSE(dialog.SingleStepButton->isEnabled());
   dialog.StartButtonClick();
   EXPECT_EQ(runs, 0);
+}
+
+TEST_F(StudyDialogs, GoalIndexBlockShowsItsNameDialog) {
+  RegisterStudiesDialogs();
+  model::TBlock* quality = form.FindQualityBlock();
+  ASSERT_NE(quality, nullptr);
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr) return;
+    title = w->windowTitle();
+    static_cast<QDialog*>(w)->reject();
+  });
+  quality->GetParameter();
+  UnregisterStudiesDialogs();
+  EXPECT_EQ(title, "Güteindex");
 }
 
 }  // namespace
