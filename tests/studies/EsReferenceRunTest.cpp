@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,46 @@ TEST(EsReferenceRun, MatchesTheModelGenerationForGeneration) {
     ++cases;
   }
   EXPECT_EQ(cases, 4);
+}
+
+// Final best Q and the evaluations up to the first best Q <= 1e-4, for the first seeds of each
+// goal of the model's table. The table holds 40 seeds per goal; each run is 500 generations, so
+// the suite takes the even seeds below 1010 (an odd seed 2k + 1 starts both streams exactly as
+// 2k does, since the state minus 0.5 rounds half to even). VELIX_ES_ALL_SEEDS=1 checks all.
+TEST(EsReferenceRun, FinalResultsMatchTheModelTable) {
+  std::ifstream in(VELIX_TEST_DATA "/studies/es_stats.txt");
+  ASSERT_TRUE(in);
+  int checked = 0;
+  for (std::string goal; in >> goal;) {
+    int n = 0, seed = 0, reached = 0, total = 0;
+    std::string bits;
+    in >> n >> seed >> bits >> reached >> total;
+    if (std::getenv("VELIX_ES_ALL_SEEDS") == nullptr && (seed >= 1010 || seed % 2 != 0)) continue;
+    const bool sphere = goal == "sphere";
+    TEsSettings s;
+    s.Seed = seed;
+    s.nGen = 500;
+    TOptState state;
+    state.Init(s, sphere ? std::vector<float>(n, 3.0f) : std::vector<float>{-1.2f, 1.0f},
+               sphere ? std::vector<float>(n, 0.3f) : std::vector<float>{0.12f, 0.1f}, std::vector<float>(n, -10.0f),
+               std::vector<float>(n, 10.0f));
+    class TReach : public TOptObserver {
+     public:
+      int Evaluations = -1;
+      void GenerationEnd(const TOptState& st) override {
+        if (Evaluations < 0 && st.BestQ <= 1e-4f) Evaluations = st.nEvalAtBest;
+      }
+    } reach;
+    TEvolutionStrategy es(state, [&](const TParArray<float>& x) { return Goal(goal, x, n); }, reach);
+    ASSERT_TRUE(es.Run());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", std::bit_cast<uint32_t>(state.BestQ));
+    EXPECT_EQ(hex, bits) << goal << " n " << n << " seed " << seed;
+    EXPECT_EQ(reach.Evaluations < 0 ? state.nEval : reach.Evaluations, reached) << goal << " n " << n << " seed " << seed;
+    EXPECT_EQ(state.nEval, total) << goal << " n " << n << " seed " << seed;
+    ++checked;
+  }
+  EXPECT_EQ(checked, std::getenv("VELIX_ES_ALL_SEEDS") == nullptr ? 20 : 160);
 }
 
 }  // namespace
