@@ -14,6 +14,7 @@
 
 #include "blocks/display/FileOutput.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "model/Connection.h"
 #include "shell/BlockFactory.h"
@@ -169,6 +170,39 @@ TEST_F(ProgramTest, ActiveBlockWithoutClassRefusesTheRunPassiveOneDoesNot) {
       EXPECT_EQ(status, 1);
       EXPECT_NE(err.find(named), std::string::npos) << err;
       EXPECT_FALSE(fs::exists(dir / "work" / "FREMD.SIM"));
+    }
+  }
+}
+
+// An equation with a typing mistake ends an unattended run before its first step, naming the
+// block and the error; mended, the same system runs.
+TEST_F(ProgramTest, OdeEquationThatDoesNotCompileRefusesTheRun) {
+  fs::create_directories(dir / "systems");
+  for (const char* equation : {"-x1+u1)", "-x1+u1"}) {
+    const TExampleSystem system{"DGL.BSY", "DGL.SIM", [equation](TMainForm& f) {
+                                  f.EndTime = 1;
+                                  f.StepSize = 0.1L;
+                                  auto* c = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Eins", 50);
+                                  auto* ode = AddBlock<blocks::TDglSys>(f, blocks::TDglSys::kTypeId, "Strecke", 150);
+                                  ode->Equations[1] = equation;
+                                  auto* conn = new model::TConnection(&f, c, 1, RGB(0, 0, 255));
+                                  conn->DestBlock = ode;
+                                  conn->DestInput = 1;
+                                  ode->Inputs[1] = {c, 1};
+                                  f.ConnList.Add(conn);
+                                  AddFileOutput(f, ode, "DGL.SIM");
+                                }};
+    ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
+    std::string err;
+    const int status = Run("systems/DGL.BSY /S /C", err);
+    if (std::string_view(equation).ends_with(")")) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.find("Strecke: "), std::string::npos) << err;
+      EXPECT_NE(err.find("dx1/dt = -x1+u1)"), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(dir / "work" / "DGL.SIM"));
+    } else {
+      EXPECT_EQ(status, 0) << err;
+      EXPECT_TRUE(fs::exists(dir / "work" / "DGL.SIM"));
     }
   }
 }
