@@ -55,8 +55,11 @@ void TBlock::ReadFromFile(rtl::TTextReader& file) {
   int l = 0, t = 0, r = 0, b = 0, size = SizePercent;
   file.Read(l), file.Read(t), file.Read(r), file.Read(b);
   file.ReadLn(size);
-  // A read that failed is reported by the reader's caller with its line; nothing of it is used.
-  if (file.Failed()) return;
+  // A read that failed is reported by the reader's caller with its line; no number of it is used.
+  if (file.Failed()) {
+    BlockName = std::move(name);
+    return;
+  }
   for (int c : {l, t, r, b}) CheckedRecordValue(c, kMinDiagramCoordinate, kMaxDiagramCoordinate, "Koordinate", name);
   // Right and bottom are inclusive (version 0: exclusive), so an empty face has right = left - 1.
   const int extra = version0 ? 0 : 1;

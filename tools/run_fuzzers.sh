@@ -14,7 +14,8 @@ JOBS=${2:-2}
 TARGETS=${*:-"SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz"}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
-tools/install-fuzz-deps.sh
+# clang with its libFuzzer and sanitizer run-time
+scripts/install-deps.sh clang libclang-rt-14-dev
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DVELIX_FUZZ=ON >/dev/null
 cmake --build "$BUILD" --target velix_fuzzers -j"${BUILD_JOBS:-4}"
