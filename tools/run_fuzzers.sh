@@ -60,9 +60,9 @@ PY
 
 # ---- the runs --------------------------------------------------------------------------------
 for t in $TARGETS; do echo "$t"; done | xargs -P "$JOBS" -I{} sh -c '
-  cd "$0" && "./fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="findings/$1-" "corpus/$1" > "logs/$1.log" 2>&1 || echo "$1: FINDING, see logs/$1.log"
-' "$BUILD" {} "$SECS"
+  "$0/fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$0/findings/$1-" "$0/corpus/$1" > "$0/logs/$1.log" 2>&1 || echo "$1: FINDING, see $0/logs/$1.log"
+' "$(cd "$BUILD" && pwd)" {} "$SECS"
 
 # ---- summary: executions and coverage per target ---------------------------------------------
 for t in $TARGETS; do

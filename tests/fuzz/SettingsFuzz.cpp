@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadGeneralSettings(store, options);
   fuzz::TQuietForm quiet;
   quiet.Form.ProgramDir = fuzz::FuzzFolder().string();
+  // Reading enters the start folder the settings name; the fuzzer's own folder is entered again.
+  const std::filesystem::path here = std::filesystem::current_path();
   quiet.Form.ReadRuntimeSettings(store);
+  std::filesystem::current_path(here, ec);
 
   TIniFile file(ini);
   for (const std::string& section : file.ReadSections()) {
