@@ -141,7 +141,7 @@ void TMainWindow::InstallBlockWindows() {
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
   if (options_.Unattended) return;
   display::ui::InstallDisplayViews(sinkEnv_, this);
-  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
+  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()), form_.get());
   RegisterSourcesDynamicDialogs(this);
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
