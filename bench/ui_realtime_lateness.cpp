@@ -4,7 +4,8 @@
 // first block starts minus the step's deadline (start + k steps). Late steps are tolerated, so
 // every run goes to its end and all its steps count.
 //
-// Prints p50 / p99 / max in milliseconds for each step size, the number of steps more than one
+// The two take turns in rounds of half a second, so that both meet the same load. Prints
+// p50 / p99 / max in milliseconds for each step size, the number of steps more than one
 // step late (those would end a run that does not tolerate lateness), and as its last line
 //   lateness p99 ratio: <program p99 / bare loop p99>
 // taken at the step size where the program does worse.
@@ -129,12 +130,21 @@ void Print(const char* what, const TPercentiles& p) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
+  // The two take turns in rounds of half a second, so both meet the same load of the machine.
+  const int rounds = std::max(1, static_cast<int>(seconds / 0.5 + 0.5));
   double worstRatio = 0;
   for (double stepMs : {1.0, 10.0}) {
-    const int steps = static_cast<int>(seconds * 1000.0 / stepMs + 0.5);
-    const TPercentiles bare = Summary(BareLoop(stepMs / 1000.0, steps), stepMs);
-    const TPercentiles program = Summary(ProgramRun(stepMs / 1000.0, steps), stepMs);
-    std::printf("h = %g ms, %d steps\n", stepMs, steps);
+    const int steps = std::max(1, static_cast<int>(seconds * 1000.0 / stepMs / rounds + 0.5));
+    std::vector<double> bareLate, programLate;
+    for (int r = 0; r < rounds; ++r) {
+      const std::vector<double> b = BareLoop(stepMs / 1000.0, steps);
+      const std::vector<double> p = ProgramRun(stepMs / 1000.0, steps);
+      bareLate.insert(bareLate.end(), b.begin(), b.end());
+      programLate.insert(programLate.end(), p.begin(), p.end());
+    }
+    const TPercentiles bare = Summary(bareLate, stepMs);
+    const TPercentiles program = Summary(programLate, stepMs);
+    std::printf("h = %g ms, %d rounds of %d steps each\n", stepMs, rounds, steps);
     Print("bare loop", bare);
     Print("program", program);
     const double ratio = bare.P99 > 0 ? program.P99 / bare.P99 : 0;
