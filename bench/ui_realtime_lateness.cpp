@@ -22,6 +22,7 @@
 
 #include "model/Block.h"
 #include "platform/Clock.h"
+#include "platform/Priorities.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "shell/RunEnvironment.h"
@@ -108,7 +109,7 @@ std::vector<double> ProgramRun(double stepSeconds, int steps) {
   form.MsgOnlineSave = false;
   shell::TSimulationRun run(form, boxes, clock, env);
   stamp->Stamps.reserve(static_cast<size_t>(steps));
-  ui::RunWithPacingThread(run, handOver, form.ThreadPriority);
+  ui::RunWithPacingThread(run, handOver, SystemPriorities());
 
   std::vector<double> late;
   const shell::TCalculateSimulation* steps_ = run.Stepper();
