@@ -206,6 +206,8 @@ void TCalculateSimulation::DoStep() {
       }
     }
   }
+  // Marked now, so that the pacing ends without waiting for a step that will not come.
+  if (RunOver()) terminated_ = true;
 }
 
 }  // namespace velix::shell

@@ -98,7 +98,8 @@ class TCalculateSimulation {
   // Main: the step after PaceSlowWait, then the lateness check.
   void PaceSlowStep();
 
-  // Main: one simulation step (nothing but marking the end once the run is over).
+  // Main: one simulation step (nothing but marking the end once the run is over); the step
+  // that ends the run marks the end itself.
   void DoStep();
 
  private:
