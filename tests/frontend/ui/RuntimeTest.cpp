@@ -391,9 +391,10 @@ TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   EXPECT_FALSE(program->Panel->isVisible());
   program->Panel->Restore();
   EXPECT_FALSE(program->Panel->isVisible());
+  const int beeps = ui.Beeps();
   EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_START));  // enabled, posted ...
   w.HandleSystemCommand(SC_START);
-  SpinUntil([] { return false; }, 100);
+  EXPECT_TRUE(SpinUntil([&] { return ui.Beeps() == beeps + 2; })) << "both starts are refused with a beep";
   EXPECT_EQ(w.CompletedRuns(), 0);  // ... but refused when it runs
   EXPECT_EQ(w.Form().StepCount, -1);
   w.Form().Locked = false;
