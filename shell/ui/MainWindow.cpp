@@ -23,11 +23,14 @@
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
+#include "blocks/static_logic/ui/LevelDialog.h"
+#include "blocks/static_logic/ui/LogicDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
+#include "studies/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -130,6 +133,8 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
+  RegisterLogicDialogs(this);
+  RegisterStudiesDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
@@ -193,6 +198,7 @@ void TMainWindow::BindHandlers() {
   Bind("S&ystemzustand in Anfangswerte", [this] { run_->SystemzustandinAnfangswerte1Click(); });
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
+  Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QPushButton>
+#include "blocks/static_logic/ui/LevelDialog.h"
+#include "foundation/ui/NumberEdits.h"
 
 #include <atomic>
 #include <cmath>
@@ -439,6 +442,38 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   panel.Restore();
   EXPECT_TRUE(panel.isVisible());
   EXPECT_FALSE(panel.InTray());
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The level command opens the logic-level dialog; its OK takes the levels into the system.
+TEST_F(RuntimeTest, LevelCommandOpensTheLevelDialog) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  f.ReadOnly = false;
+  f.Modified = false;
+  w.UpdateControls();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<TVeLevelDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    d->LowEdit->setText("1");
+    d->HighEdit->setText("24");
+    d->SwitchEdit->setText("12");
+    d->Button1->click();
+  });
+  ASSERT_TRUE(w.RunCommand("&Pegel..."));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(f.LogicLow, 1);
+  EXPECT_EQ(f.LogicHigh, 24);
+  EXPECT_EQ(f.LogicThreshold, 12);
+  EXPECT_TRUE(f.Modified);
 }
 
 }  // namespace
