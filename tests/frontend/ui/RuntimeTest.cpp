@@ -245,8 +245,8 @@ TEST_F(RuntimeTest, RealTimeRunKeepsItsDeadlines) {
   }
 }
 
-// Free runs and long real-time steps: the pacing thread takes the run's thread priority (normal
-// while paused) or stays time-critical; the priority class is never touched.
+// Free runs and long real-time steps: the pacing thread takes the run's thread priority or stays
+// time-critical; the priority class is never touched.
 TEST_F(RuntimeTest, PacingThreadPriorities) {
   struct TCase {
     bool RealTime;
