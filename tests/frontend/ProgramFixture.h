@@ -22,12 +22,22 @@ class ProgramTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "config" / "Tessor Engineering");
     fs::create_directories(dir / "work");
-    // Start-up enters the default start folder of these settings; relative output files land there.
-    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
-        << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\n"
-        << "Mode=1\nDefStartDir=" << (dir / "work").string() << "\n";
+    MessageSettings("");
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // The settings store: start-up enters its default start folder, so relative output files land
+  // there; `messages` are the values of the "Message Settings" key.
+  void MessageSettings(const std::string& messages) {
+    const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
+        << key << "Start Directory]\nMode=1\nDefStartDir=" << (dir / "work").string() << "\n"
+        << key << "Message Settings]\n" << messages;
+  }
+
+  static std::string Fixture(const std::string& name) {
+    return std::string(VELIX_TEST_DATA) + "/frontend/" + name;
+  }
 
   // Runs the program without a display; its exit status, stderr in `err`.
   int Run(const std::string& args, std::string& err) {
