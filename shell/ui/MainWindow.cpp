@@ -470,7 +470,7 @@ bool TMainWindow::RunSimulation() {
   emit RunStarted();
   bool started = false, failed = false;
   try {
-    started = RunWithPacingThread(*run_, handOver_, f.ThreadPriority);
+    started = RunWithPacingThread(*run_, handOver_, options_.Priorities ? *options_.Priorities : SystemPriorities());
   } catch (const std::exception& e) {
     failed = true;
     ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
