@@ -58,6 +58,8 @@ const CharCase kCases[] = {
      -4, 1},
 };
 
+inline void PrintTo(const CharCase& c, std::ostream* os) { *os << c.Name; }
+
 class Characteristic : public StaticTest, public ::testing::WithParamInterface<CharCase> {};
 
 TEST_P(Characteristic, OutputAtTimeZeroAndInEveryStep) {
