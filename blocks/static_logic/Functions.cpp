@@ -37,8 +37,9 @@ TFormulaBlock::TFormulaBlock(TMainForm* owner, const char* typeName, int32_t typ
                              int x, int y, bool passive, int32_t parentIndex)
     : TBlock(owner, typeName, typeId, inputs, 1, x, y, 72, 52, passive, parentIndex) {}
 
-bool TFormulaBlock::CompileWithMessage(const std::string& text, TFormulaCode& code) const {
-  return CompileFormula(text, code, std::span(VarNames.data(), VariableCount()), NameLength());
+bool TFormulaBlock::CompileWithMessage(const std::string& text, TFormulaCode& code, int count) const {
+  const int n = count < 0 ? VariableCount() : count;
+  return CompileFormula(text, code, std::span(VarNames.data(), n), NameLength());
 }
 
 void TFormulaBlock::GetParameter() {

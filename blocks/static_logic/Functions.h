@@ -28,8 +28,9 @@ class TFormulaBlock : public model::TBlock {
   // Variables handed to the compiler and their longest name.
   virtual int VariableCount() const { return NumInputs; }
   virtual uint8_t NameLength() const { return 1; }
-  // Compiles `text` with this block's variables; the parser shows its own message on failure.
-  bool CompileWithMessage(const std::string& text, TFormulaCode& code) const;
+  // Compiles `text` with the first `count` variables (the block's own count when negative);
+  // the parser shows its own message on failure.
+  bool CompileWithMessage(const std::string& text, TFormulaCode& code, int count = -1) const;
 
   void GetParameter() override;
   bool CanSimulate() override;

@@ -22,6 +22,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
+#include "blocks/static_logic/ui/CharacteristicDialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
@@ -130,6 +131,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
+  RegisterCharacteristicDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
