@@ -141,15 +141,27 @@ void PaintKennfeldPreview(TCanvas& canvas, int w, int h, const TKennfeldSurface&
   canvas.Pen.Style = psSolid;
   canvas.Font.Size = 8;
   canvas.Font.Color = clBlack;
-  auto label = [&](int k, const std::string& text) {
-    const TPoint p = Pixel(corner[k]);
-    canvas.TextOut(p.X + 3, p.Y + 2, text);
+  // Labels sit beside the lower x and y edges and the vertical edge on the left, pushed away
+  // from the middle of the box so they do not cover it.
+  const TProjected middle = ProjectNormalised(0, 0, 0, w, h);
+  auto label = [&](double xn, double yn, double zn, const std::string& text) {
+    const TProjected p = ProjectNormalised(xn, yn, zn, w, h);
+    double dx = p.X - middle.X, dy = p.Y - middle.Y;
+    const double len = std::hypot(dx, dy);
+    if (len > 0) dx /= len, dy /= len;
+    const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
+    canvas.TextOut(static_cast<int>(std::lround(p.X + dx * (8 + tw / 2.0) - tw / 2.0)),
+                   static_cast<int>(std::lround(p.Y + dy * (6 + th / 2.0) - th / 2.0)), text);
   };
-  label(0, RangeText(s.xMin) + " / " + RangeText(s.yMin));
-  label(1, "x " + RangeText(s.xMax));
-  label(2, "y " + RangeText(s.yMax));
-  label(4, "z " + RangeText(zMin == 1e30L ? 0 : zMin));
-  label(6, RangeText(zMax));
+  label(0, -0.5, -0.5, "x");
+  label(-0.4, -0.5, -0.5, RangeText(s.xMin));
+  label(0.4, -0.5, -0.5, RangeText(s.xMax));
+  label(-0.5, 0, -0.5, "y");
+  label(-0.5, -0.4, -0.5, RangeText(s.yMin));
+  label(-0.5, 0.5, -0.5, RangeText(s.yMax));
+  label(0.5, -0.5, 0, "z");
+  label(0.5, -0.5, -0.4, RangeText(zMin));
+  label(0.5, -0.5, 0.5, RangeText(zMax));
   canvas.Brush.Style = bsSolid;
 }
 
