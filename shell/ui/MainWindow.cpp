@@ -461,7 +461,9 @@ bool TMainWindow::RunSimulation() {
     ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
   }
   if (started) ++completedRuns_;
-  const bool faulty = failed || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
+  // A block that ended the run through its abort request (a failing formula answered Yes)
+  // ended it as a fault, which an unattended job reports like the range check.
+  const bool faulty = failed || f.AbortRequested || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
   exitStatus_ = !started ? 1 : faulty ? 2 : 0;
   emit RunEnded();
   UpdateControls();
