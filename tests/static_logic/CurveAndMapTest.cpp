@@ -217,5 +217,31 @@ TEST_F(MapFileTest, RangeLinesAreOptionalAndBadFilesAreRefused) {
   }
 }
 
+TEST_F(MapFileTest, CutAndCorruptedFilesAreRefusedOrReadWithinTheirBounds) {
+  TProjectInfo info;
+  std::string error;
+  const std::string path = Path("whole.fwm");
+  ASSERT_TRUE(WriteKennfeldFile(path, info, 3, 4, [](int i, int j) { return std::to_string(i - j); }, -1, 1, -2, 2,
+                                error));
+  const std::string bytes = Bytes(path);
+  auto check = [&](const std::string& text) {
+    TKennfeldFileContents c;
+    std::string why;
+    if (!ReadKennfeldBytes(text, c, why)) {
+      EXPECT_FALSE(why.empty());
+      return;
+    }
+    ASSERT_TRUE(c.nx >= 2 && c.nx <= 100 && c.ny >= 2 && c.ny <= 100);
+    ASSERT_EQ(c.Values.size(), static_cast<size_t>(c.nx * c.ny));
+  };
+  for (size_t n = 0; n <= bytes.size(); ++n) check(bytes.substr(0, n));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    for (char ch : {'9', '-', 'x', '\n', ' ', '!'}) {
+      std::string s = bytes;
+      s[i] = ch;
+      check(s);
+    }
+}
+
 }  // namespace
 }  // namespace velix::blocks::test

@@ -1,7 +1,11 @@
 // Records of every block: written and read back unchanged, cut short or corrupted without harm,
 // and the documentation texts.
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
+
+#include "foundation/RtfWriter.h"
 
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
@@ -258,6 +262,36 @@ TEST_F(StaticTest, LimiterRecordWithoutFlagReadsAsNotExported) {
   EXPECT_FALSE(c.Exported);
   EXPECT_EQ(c.GetExportParCount(), 0);
   EXPECT_EQ(c.yMax, 1.0L);
+}
+
+// The documentation rows of every block in one RTF document, read by an independent reader.
+TEST_F(StaticTest, UnrtfReadsTheDocumentationRows) {
+  const auto path = std::filesystem::temp_directory_path() / ("velix_static_doc_" + std::to_string(::getpid()) + ".rtf");
+  {
+    rtl::TTextWriter f{path};
+    f.Write("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    WriteRtfFontTable(f, "Arial");
+    for (const RecordCase& c : kCases) {
+      std::unique_ptr<model::TBlock> b(c.Make(&form_, true));
+      b->BlockName = c.Name;
+      b->WriteToDocFile(f);
+    }
+    f.Write("}");
+    ASSERT_TRUE(f.Commit());
+  }
+  if (!std::filesystem::exists("/usr/bin/unrtf")) GTEST_SKIP() << "unrtf is not installed";
+  FILE* pipe = popen(("/usr/bin/unrtf --text '" + path.string() + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  ASSERT_EQ(pclose(pipe), 0);
+  std::filesystem::remove(path);
+  // unrtf writes the text in the document's code page.
+  for (const char* part : {"BEGRENZER", "ymin", "Offset f\xFCr neg. Werte", "Hysteresebreite",
+                           "Funktionstyp: SIN(x)*{2}", "Gleitender Effektivwert", "halbe Breite der toten Zone",
+                           "(2.5, -1)", "z[3, 4]= 34", "Interpolation: ohne", "KENNFELD"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
 }  // namespace
