@@ -23,6 +23,12 @@ long double TActuatorBase::Limit(long double y) const {
   return y;
 }
 
+void TActuatorBase::MoveTo(long double y) {
+  y = Limit(y);
+  Outputs[1] = y;
+  yPrev = y;
+}
+
 long double TActuatorBase::StartValue() const { return y0FromInput ? GetInputValue(1, 0) : y0; }
 
 void TActuatorBase::InitSimulation() {
@@ -86,9 +92,7 @@ void TActuator1::Simulate(long double, long double h) {
     y = yPrev + vNeg * h;
   else
     y = x;
-  y = Limit(y);
-  Outputs[1] = y;
-  yPrev = y;
+  MoveTo(y);
 }
 
 TActuator2::TActuator2(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
@@ -127,9 +131,7 @@ void TActuator2::Simulate(long double, long double h) {
     y = yPrev + vNeg * h;
   else if (x > DeadZone)
     y = yPrev + vPos * h;
-  y = Limit(y);
-  Outputs[1] = y;
-  yPrev = y;
+  MoveTo(y);
 }
 
 }  // namespace velix::blocks

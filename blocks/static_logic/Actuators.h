@@ -22,6 +22,8 @@ class TActuatorBase : public model::TBlock {
 
  protected:
   long double Limit(long double y) const;
+  // The new position, limited, to output 1 and yPrev.
+  void MoveTo(long double y);
   // The start position before limiting.
   virtual long double StartValue() const;
   void WriteTail(rtl::TTextWriter& file);

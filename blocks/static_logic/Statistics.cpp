@@ -22,10 +22,27 @@ int ReadMode(rtl::TTextReader& file) {
 
 }  // namespace
 
+// ---- signal and reset inputs -----------------------------------------------------------------------
+
+TSignalResetBlock::TSignalResetBlock(TMainForm* owner, const char* typeName, int32_t typeId, int x, int y,
+                                     bool passive, int32_t parentIndex)
+    : TBlock(owner, typeName, typeId, 2, 1, x, y, 72, 52, passive, parentIndex) {}
+
+void TSignalResetBlock::Paint(TCanvas& canvas, bool headerOnly) {
+  TBlock::Paint(canvas, headerOnly);
+  if (!headerOnly) DrawInputPinLabels(canvas, "ER", 0);
+}
+
+void TSignalResetBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth,
+                                int offsetX, int offsetY, bool whiteFill) {
+  TBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  PaintInputPinLabelsTo(canvas, "ER", offsetX, offsetY, scale);
+}
+
 // ---- statistics ----------------------------------------------------------------------------------
 
 TStatistics::TStatistics(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
-    : TBlock(owner, "STATISTIK", kTypeId, 2, 1, x, y, 72, 52, passive, parentIndex) {}
+    : TSignalResetBlock(owner, "STATISTIK", kTypeId, x, y, passive, parentIndex) {}
 
 bool TStatistics::IsWindowMode(uint8_t mode) {
   return mode == kMovingMean || mode == kMovingStdDev || mode == kMovingSum ||
@@ -45,17 +62,6 @@ void TStatistics::GetParameter() {
   }
   ShowParameterDialog(*this);
   TBlock::GetParameter();
-}
-
-void TStatistics::Paint(TCanvas& canvas, bool headerOnly) {
-  TBlock::Paint(canvas, headerOnly);
-  if (!headerOnly) DrawInputPinLabels(canvas, "ER", 0);
-}
-
-void TStatistics::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth,
-                          int offsetX, int offsetY, bool whiteFill) {
-  TBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
-  PaintInputPinLabelsTo(canvas, "ER", offsetX, offsetY, scale);
 }
 
 void TStatistics::WriteToFile(rtl::TTextWriter& file) {
@@ -168,7 +174,7 @@ void TStatistics::Simulate(long double, long double) {
 // ---- extreme value -------------------------------------------------------------------------------
 
 TExtrValue::TExtrValue(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
-    : TBlock(owner, "EXTREMWERT", kTypeId, 2, 1, x, y, 72, 52, passive, parentIndex) {}
+    : TSignalResetBlock(owner, "EXTREMWERT", kTypeId, x, y, passive, parentIndex) {}
 
 long double TExtrValue::StartValue() const {
   switch (Mode) {
@@ -182,17 +188,6 @@ long double TExtrValue::StartValue() const {
 void TExtrValue::GetParameter() {
   ShowParameterDialog(*this);
   TBlock::GetParameter();
-}
-
-void TExtrValue::Paint(TCanvas& canvas, bool headerOnly) {
-  TBlock::Paint(canvas, headerOnly);
-  if (!headerOnly) DrawInputPinLabels(canvas, "ER", 0);
-}
-
-void TExtrValue::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth,
-                         int offsetX, int offsetY, bool whiteFill) {
-  TBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
-  PaintInputPinLabelsTo(canvas, "ER", offsetX, offsetY, scale);
 }
 
 void TExtrValue::WriteToFile(rtl::TTextWriter& file) {

@@ -9,7 +9,17 @@
 
 namespace velix::blocks {
 
-class TStatistics : public model::TBlock {
+// A block with a signal input "E" and a reset input "R", whose letters it writes on its face.
+class TSignalResetBlock : public model::TBlock {
+ public:
+  TSignalResetBlock(TMainForm* owner, const char* typeName, int32_t typeId, int x, int y, bool passive,
+                    int32_t parentIndex);
+  void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+               int offsetY, bool whiteFill) override;
+};
+
+class TStatistics : public TSignalResetBlock {
  public:
   static constexpr int32_t kTypeId = 349;
   enum : uint8_t {
@@ -32,9 +42,6 @@ class TStatistics : public model::TBlock {
   int64_t WindowLength() const;
 
   void GetParameter() override;
-  void Paint(TCanvas& canvas, bool headerOnly) override;
-  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
-               int offsetY, bool whiteFill) override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
@@ -49,7 +56,7 @@ class TStatistics : public model::TBlock {
   int64_t window_ = 0;
 };
 
-class TExtrValue : public model::TBlock {
+class TExtrValue : public TSignalResetBlock {
  public:
   static constexpr int32_t kTypeId = 347;
   enum : uint8_t { kMin, kMax, kMinAbs, kMaxAbs };
@@ -61,9 +68,6 @@ class TExtrValue : public model::TBlock {
 
   long double StartValue() const;
   void GetParameter() override;
-  void Paint(TCanvas& canvas, bool headerOnly) override;
-  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
-               int offsetY, bool whiteFill) override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;

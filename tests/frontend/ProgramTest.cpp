@@ -12,40 +12,14 @@
 #include <unistd.h>
 
 #include "tests/frontend/ExampleSystems.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velix_program_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "config" / "Tessor Engineering");
-    fs::create_directories(dir / "work");
-    // Start-up enters the default start folder of these settings; relative output files land there.
-    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
-        << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\n"
-        << "Mode=1\nDefStartDir=" << (dir / "work").string() << "\n";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the program without a display; its exit status, stderr in `err`.
-  int Run(const std::string& args, std::string& err) {
-    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
-                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
-                                args + " 2>err.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream f(dir / "err.txt");
-    err.assign(std::istreambuf_iterator<char>(f), {});
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path dir;
-};
+class ProgramTest : public ProgramFixture {};
 
 TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
   bool dashes = false;

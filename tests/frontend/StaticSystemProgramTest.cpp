@@ -15,34 +15,17 @@
 #include <vector>
 
 #include "platform/rtl/RealText.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StaticSystemProgramTest : public ::testing::Test {
+class StaticSystemProgramTest : public ProgramFixture {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velix_static_program_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "config" / "Tessor Engineering");
-    fs::create_directories(dir / "work");
-    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
-        << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\n"
-        << "Mode=1\nDefStartDir=" << (dir / "work").string() << "\n";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  int Run(const std::string& system, std::string& err) {
-    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
-                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
-                                VELIX_TEST_DATA "/static_logic/" + system + "' /S /C 2>err.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream f(dir / "err.txt");
-    err.assign(std::istreambuf_iterator<char>(f), {});
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int RunSystem(const std::string& system, std::string& err) {
+    return Run("'" VELIX_TEST_DATA "/static_logic/" + system + "' /S /C", err);
   }
 
   // (time, value) rows of a signal file; "!" lines are its head.
@@ -60,12 +43,11 @@ class StaticSystemProgramTest : public ::testing::Test {
     return rows;
   }
 
-  fs::path dir;
 };
 
 TEST_F(StaticSystemProgramTest, EverySignalFileMatchesTheModel) {
   std::string err;
-  ASSERT_EQ(Run("STATIC.BSY", err), 0) << err;
+  ASSERT_EQ(RunSystem("STATIC.BSY", err), 0) << err;
   std::ifstream expected(VELIX_TEST_DATA "/static_logic/static_expected.txt");
   std::string name;
   int count = 0, files = 0;
@@ -86,7 +68,7 @@ TEST_F(StaticSystemProgramTest, EverySignalFileMatchesTheModel) {
 
 TEST_F(StaticSystemProgramTest, DivisionByZeroEndsTheRunAtThatStep) {
   std::string err;
-  EXPECT_NE(Run("DIVZERO.BSY", err), 0);
+  EXPECT_NE(RunSystem("DIVZERO.BSY", err), 0);
   EXPECT_NE(err.find("Quotient"), std::string::npos) << err;
   EXPECT_NE(err.find("[-> Ja]"), std::string::npos) << err;
   const auto rows = Sim("DIV.SIM");

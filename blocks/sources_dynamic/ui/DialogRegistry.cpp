@@ -1,6 +1,5 @@
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/sources_dynamic/ui/RegisterDialog.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/sources_dynamic/ui/AdaPIDDialog.h"
@@ -61,14 +61,7 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  Registered().push_back(B::kTypeId);
-  QPointer<QWidget> guard(owner);
-  blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
-    auto* b = dynamic_cast<B*>(&block);
-    if (!b) return false;
-    D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
-  });
+  RegisterDialog<D, B>(owner, Registered());
 }
 
 }  // namespace

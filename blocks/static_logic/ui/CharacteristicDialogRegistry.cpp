@@ -1,10 +1,10 @@
 #include "blocks/static_logic/ui/CharacteristicDialogRegistry.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <vector>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/sources_dynamic/ui/RegisterDialog.h"
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
 #include "blocks/static_logic/Functions.h"
@@ -28,14 +28,7 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  Registered().push_back(B::kTypeId);
-  QPointer<QWidget> guard(owner);
-  blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
-    auto* b = dynamic_cast<B*>(&block);
-    if (!b) return false;
-    D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
-  });
+  RegisterDialog<D, B>(owner, Registered());
 }
 
 }  // namespace
