@@ -68,6 +68,9 @@ struct TDocOptions {
   bool ExtendedRtf = false;
 };
 
+// "TANK.SBL" -> "TANK_T.BMP": the file's name up to its first dot, then "_T.BMP".
+std::string FileToolBitmapName(const std::string& fileName);
+
 class TMainForm {
  public:
   // The general settings are copied once; tests and batch runs pass their own.
@@ -241,9 +244,13 @@ class TMainForm {
   // `filterIndex` (1 *.BSY, 2 *.SBL) and give the chosen name and filter; false when cancelled.
   std::function<bool(std::string& name, uint8_t& filterIndex)> AskOpenFileName;
   std::function<bool(std::string& name, uint8_t& filterIndex)> AskSaveFileName;
-  // The "Projekt-Information" dialog, shown for an opened file's head when the general settings
-  // ask for it (Auto Info Open); unset: not shown.
+  // The "Projekt-Information" dialog, shown for an opened file's head (Auto Info Open) and for a
+  // new superblock file's head (Auto Info Save) when the general settings ask for it; unset: not
+  // shown.
   TProjectInfoEditor EditProjectInfo;
+  // The head of a file about to be written under a new name: shown for editing when the
+  // general settings ask for it (Auto Info Save).
+  void EditNewFileInfo(TProjectInfo& info);
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
 
@@ -270,6 +277,10 @@ class TMainForm {
   // Reads the "VELIX" subkey; ProgramDir must be set. Appends ProgramDir to SearchPaths.
   void ReadRuntimeSettings(TSettingsStore& store);
   bool FindFileInSearchPaths(std::string& name) const;
+  // The 24 x 24 tool picture of a superblock or user-library file: "<name up to its first
+  // dot>_T.BMP" found through the search folders (FileToolBitmap.cpp); false when there is none
+  // or it cannot be read.
+  bool LoadFileToolBitmap(const std::string& fileName, TBitmap& bitmap) const;
   void AddToHistory(const std::string& name);
   // Opens history entry n (1..5) after the running and save-changes checks.
   bool OpenHistoryEntry(int n);

@@ -21,8 +21,8 @@ class TRunEnvironment {
 
   // ---- superblocks: expansion into the flat block list and its removal after the run ----
   // Appends the contents of every active superblock to the block list (false: a superblock
-  // could not be expanded; it has shown its message). The default is the shell's expansion;
-  // a window wraps it in its hourglass cursor.
+  // could not be expanded; it has shown its message). The default is the shell's expansion,
+  // which keeps the form's user interface busy meanwhile.
   virtual bool ExpandSuperblocks(TMainForm& form);
   // Deletes the blocks with ParentIndex >= 0 and restores the wiring of the top level.
   virtual void RemoveExpandedBlocks(TMainForm& form);

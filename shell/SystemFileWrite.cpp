@@ -195,7 +195,12 @@ bool TMainForm::Dateispeichernunter1Click() {
   if (!name.empty() && name.back() == '*') name.pop_back();
   uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
   if (!AskSaveFileName || !AskSaveFileName(name, filter)) return false;
+  EditNewFileInfo(ProjectInfo);
   return SaveAs(name);
+}
+
+void TMainForm::EditNewFileInfo(TProjectInfo& info) {
+  if (General.AutoInfoSave && EditProjectInfo) EditProjectInfo(info);
 }
 
 bool TMainForm::Dateiffnen1Click() {

@@ -97,6 +97,32 @@ TEST_F(SaveTest, RefusedSaves) {
   EXPECT_EQ(form.SystemFileName, GoldenPath());
 }
 
+TEST_F(SaveTest, SaveUnderShowsTheProjectInformationWhenAutoInfoSaveIsOn) {
+  Gain("Eingang", 2);
+  for (const bool autoInfoSave : {true, false}) {
+    SCOPED_TRACE(autoInfoSave ? "on" : "off");
+    form.General.AutoInfoSave = autoInfoSave;
+    form.ProjectInfo.SetLine(1, "Alt");
+    int shown = 0;
+    form.EditProjectInfo = [&](TProjectInfo& info) {
+      ++shown;
+      EXPECT_EQ(info.Line(1), "Alt");  // the system's own information
+      info.SetLine(1, "Neu");
+      return true;
+    };
+    const std::string name = Path(autoInfoSave ? "mit.bsy" : "ohne.bsy");
+    form.AskSaveFileName = [&](std::string& chosen, uint8_t&) {
+      chosen = name;
+      return true;
+    };
+    ASSERT_TRUE(form.Dateispeichernunter1Click());
+    EXPECT_EQ(shown, autoInfoSave ? 1 : 0);
+    const auto head = ReadProjectInfoPreview(name);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(head->Info.Line(1), autoInfoSave ? "Neu" : "Alt");
+  }
+}
+
 TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
   Gain("G", 1);
   // A folder stands where the file should go: the finished temporary file cannot replace it.
