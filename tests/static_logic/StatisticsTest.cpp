@@ -62,6 +62,14 @@ TEST_F(StaticTest, WindowShorterThanTwoStepsRefusesTheRun) {
   EXPECT_TRUE(b.CanSimulate());
 }
 
+TEST_F(StaticTest, StatisticsDialogIsNotShownDuringARunOnlyABeep) {
+  TStatistics b(&form_);
+  form_.Running = true;
+  b.GetParameter();
+  EXPECT_EQ(ui_.Beeps(), 1);
+  form_.Running = false;
+}
+
 TEST_F(StaticTest, ResetEdgesOfStatisticsAndExtremeValue) {
   auto* st = new TStatistics(&form_);
   st->Mode = TStatistics::kCounter;

@@ -51,5 +51,22 @@ TEST_F(StaticFileTest, ActuatorsOfVersion96KeepTheirStartDefaults) {
   EXPECT_EQ(a2->y0FromInput, 1);
 }
 
+TEST_F(StaticFileTest, CountsBeyondTheTablesRefuseTheFileNamingTheBlock) {
+  struct { const char* from; const char* to; const char* block; } cases[] = {
+      {"\r\n3 4\r\n", "\r\n3 101\r\n", "\"Block 17\""},
+      {"\r\n0 0 0   0\r\n3\r\n", "\r\n0 0 0   0\r\n1001\r\n", "\"Block 8\""}};
+  for (auto c : cases) {
+    std::string bytes = ReadBytes(Data("STATICS.BSY"));
+    const size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    bytes.replace(at, std::string(c.from).size(), c.to);
+    WriteBytes(Path("bad.bsy"), bytes);
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(form.OpenSystemFile(Path("bad.bsy"), false, false)) << c.to;
+    ASSERT_GT(ui.Boxes().size(), boxes);
+    EXPECT_NE(ui.Boxes().back().Text.find(c.block), std::string::npos) << ui.Boxes().back().Text;
+  }
+}
+
 }  // namespace
 }  // namespace velix::shell::test

@@ -233,7 +233,7 @@ void TKennfeldDialog::Button2Click() {
   std::string error;
   const bool ok = blocks::WriteKennfeldFile(
       fileName, info, UpDown1->Position(), UpDown2->Position(),
-      [this](int i, int j) { return StringGrid->item(i, j)->text().trimmed().toStdString(); },
+      [this](int i, int j) { return StringGrid->item(i, j)->text().toStdString(); },
       xMinEdit->Value(), xMaxEdit->Value(), yMinEdit->Value(), yMaxEdit->Value(), error);
   if (!ok) AppUiServices().MessageBox(error, "RT-VELIX", MB_ICONSTOP);
 }
