@@ -162,11 +162,16 @@ TEST_F(StaticTest, MapWithAnEmptyRangeRefusesTheRun) {
 
 class MapFileTest : public StaticTest {
  protected:
+  void TearDown() override {
+    std::filesystem::remove_all(Dir());
+    StaticTest::TearDown();
+  }
+  static std::filesystem::path Dir() {
+    return std::filesystem::temp_directory_path() / ("velix_fwm_" + std::to_string(::getpid()));
+  }
   std::string Path(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("velix_fwm_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    std::filesystem::create_directories(Dir());
+    return (Dir() / name).string();
   }
   static std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

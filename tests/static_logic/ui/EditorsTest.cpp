@@ -40,11 +40,19 @@ class TFixedDialogs : public TDataFileDialogs {
   }
 };
 
-std::string TempPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("velix_editors_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+std::filesystem::path TempDir() {
+  return std::filesystem::temp_directory_path() / ("velix_editors_" + std::to_string(::getpid()));
 }
+
+std::string TempPath(const std::string& name) {
+  std::filesystem::create_directories(TempDir());
+  return (TempDir() / name).string();
+}
+
+// Removes the files the editors wrote when the program ends.
+const struct TTempCleanup {
+  ~TTempCleanup() { std::filesystem::remove_all(TempDir()); }
+} kTempCleanup;
 
 std::string Text(QLineEdit* e) { return e->text().trimmed().toStdString(); }
 
