@@ -125,66 +125,51 @@ const char* Fct2Name(uint8_t type) {
   return type < 11 ? kNames[type] : "";
 }
 
-// ---- FKT1 ----------------------------------------------------------------------------------------
+// ---- FKT1 and FKT2 --------------------------------------------------------------------------------
+
+void TFunctionChoiceBlock::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(static_cast<int>(FunctionType));
+  file.WriteLn(Formula);
+}
+
+void TFunctionChoiceBlock::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FunctionType = static_cast<uint8_t>(ReadType(file) & 0xFF);
+  Formula = ReadFormulaLine(file);
+}
+
+void TFunctionChoiceBlock::WriteParToDocFile(rtl::TTextWriter& file) {
+  file.Write(RtfText("Funktionstyp: ") +
+             RtfEscape(FunctionType == kFormulaType ? Formula : std::string(FunctionName(FunctionType))));
+}
+
+void TFunctionChoiceBlock::Simulate(long double, long double) {
+  if (FunctionType == kFormulaType) return EvaluateFormulaStep();
+  long double y = 0;
+  if (StandardValue(FunctionType, y)) Outputs[1] = y;
+}
 
 TFct1::TFct1(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
-    : TFormulaBlock(owner, "FKT1", kTypeId, 1, x, y, passive, parentIndex) {
+    : TFunctionChoiceBlock(owner, "FKT1", kTypeId, 1, x, y, passive, parentIndex) {
   Formula = "1";
   VarNames = {"x"};
 }
 
-void TFct1::WriteToFile(rtl::TTextWriter& file) {
-  TBlock::WriteToFile(file);
-  file.WriteLn(static_cast<int>(FunctionType));
-  file.WriteLn(Formula);
-}
+const char* TFct1::FunctionName(uint8_t type) const { return Fct1Name(type); }
 
-void TFct1::ReadFromFile(rtl::TTextReader& file) {
-  TBlock::ReadFromFile(file);
-  FunctionType = static_cast<uint8_t>(ReadType(file) & 0xFF);
-  Formula = ReadFormulaLine(file);
-}
-
-void TFct1::WriteParToDocFile(rtl::TTextWriter& file) {
-  file.Write(RtfText("Funktionstyp: ") +
-             RtfEscape(FunctionType == kFormulaType ? Formula : std::string(Fct1Name(FunctionType))));
-}
-
-void TFct1::Simulate(long double, long double) {
-  if (FunctionType == kFormulaType) return EvaluateFormulaStep();
-  long double y = 0;
-  if (Fct1Value(FunctionType, GetInputValue(1, 0), y)) Outputs[1] = y;
-}
-
-// ---- FKT2 ----------------------------------------------------------------------------------------
+bool TFct1::StandardValue(uint8_t type, long double& y) const { return Fct1Value(type, GetInputValue(1, 0), y); }
 
 TFct2::TFct2(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
-    : TFormulaBlock(owner, "FKT2", kTypeId, 2, x, y, passive, parentIndex) {
+    : TFunctionChoiceBlock(owner, "FKT2", kTypeId, 2, x, y, passive, parentIndex) {
   Formula = "x+y";
   VarNames = {"x", "y"};
 }
 
-void TFct2::WriteToFile(rtl::TTextWriter& file) {
-  TBlock::WriteToFile(file);
-  file.WriteLn(static_cast<int>(FunctionType));
-  file.WriteLn(Formula);
-}
+const char* TFct2::FunctionName(uint8_t type) const { return Fct2Name(type); }
 
-void TFct2::ReadFromFile(rtl::TTextReader& file) {
-  TBlock::ReadFromFile(file);
-  FunctionType = static_cast<uint8_t>(ReadType(file) & 0xFF);
-  Formula = ReadFormulaLine(file);
-}
-
-void TFct2::WriteParToDocFile(rtl::TTextWriter& file) {
-  file.Write(RtfText("Funktionstyp: ") +
-             RtfEscape(FunctionType == kFormulaType ? Formula : std::string(Fct2Name(FunctionType))));
-}
-
-void TFct2::Simulate(long double, long double) {
-  if (FunctionType == kFormulaType) return EvaluateFormulaStep();
-  long double y = 0;
-  if (Fct2Value(FunctionType, GetInputValue(1, 0), GetInputValue(2, 0), y)) Outputs[1] = y;
+bool TFct2::StandardValue(uint8_t type, long double& y) const {
+  return Fct2Value(type, GetInputValue(1, 0), GetInputValue(2, 0), y);
 }
 
 // ---- FKTN ----------------------------------------------------------------------------------------

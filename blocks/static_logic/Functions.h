@@ -42,13 +42,11 @@ class TFormulaBlock : public model::TBlock {
   std::array<long double, kMaxVariables> Values{};
 };
 
-// Standard function or formula of x.
-class TFct1 : public TFormulaBlock {
+// A standard function chosen by FunctionType, or the formula when it is kFormulaType.
+class TFunctionChoiceBlock : public TFormulaBlock {
  public:
-  static constexpr int32_t kTypeId = 344;
   static constexpr uint8_t kFormulaType = 8;
-  explicit TFct1(TMainForm* owner, int x = 0, int y = 0, bool passive = false,
-                 int32_t parentIndex = -1);
+  using TFormulaBlock::TFormulaBlock;
   uint8_t FunctionType = 0;
   bool UsesFormula() const override { return FunctionType == kFormulaType; }
 
@@ -56,22 +54,36 @@ class TFct1 : public TFormulaBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
   void Simulate(long double time, long double stepSize) override;
+
+ protected:
+  // The documentation name of a standard function.
+  virtual const char* FunctionName(uint8_t type) const = 0;
+  // The standard function of the present inputs; false for a type outside the table.
+  virtual bool StandardValue(uint8_t type, long double& y) const = 0;
+};
+
+// Standard function or formula of x.
+class TFct1 : public TFunctionChoiceBlock {
+ public:
+  static constexpr int32_t kTypeId = 344;
+  explicit TFct1(TMainForm* owner, int x = 0, int y = 0, bool passive = false,
+                 int32_t parentIndex = -1);
+
+ protected:
+  const char* FunctionName(uint8_t type) const override;
+  bool StandardValue(uint8_t type, long double& y) const override;
 };
 
 // Standard operation or formula of x and y.
-class TFct2 : public TFormulaBlock {
+class TFct2 : public TFunctionChoiceBlock {
  public:
   static constexpr int32_t kTypeId = 345;
-  static constexpr uint8_t kFormulaType = 8;
   explicit TFct2(TMainForm* owner, int x = 0, int y = 0, bool passive = false,
                  int32_t parentIndex = -1);
-  uint8_t FunctionType = 0;
-  bool UsesFormula() const override { return FunctionType == kFormulaType; }
 
-  void WriteToFile(rtl::TTextWriter& file) override;
-  void ReadFromFile(rtl::TTextReader& file) override;
-  void WriteParToDocFile(rtl::TTextWriter& file) override;
-  void Simulate(long double time, long double stepSize) override;
+ protected:
+  const char* FunctionName(uint8_t type) const override;
+  bool StandardValue(uint8_t type, long double& y) const override;
 };
 
 // Formula of x1..xn, n = the input count (1..50).

@@ -13,18 +13,10 @@
 #include "blocks/static_logic/ui/KennfeldDialog.h"
 #include "blocks/static_logic/ui/UserCurveDialog.h"
 #include "tests/sources_dynamic/ui/DialogFixture.h"
+#include "tests/sources_dynamic/ui/Screenshot.h"
 
 namespace velix::ui::test {
 namespace {
-
-QImage Shot(QWidget& w, const char* name) {
-  w.show();
-  QApplication::processEvents();
-  const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  img.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
-  return img;
-}
 
 int Count(const QImage& img, const std::function<bool(QRgb)>& match) {
   int n = 0;
