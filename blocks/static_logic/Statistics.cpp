@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/static_logic/StaticSupport.h"
@@ -93,10 +94,17 @@ void TStatistics::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TStatistics::CanSimulate() {
-  if (!IsWindowMode(Mode) || TimeWindow >= 2 * Owner()->StepSize) return true;
-  Owner()->MessageBox(BlockName + ": " + LoadResString(1538), LoadResString(1116),
-                      MB_OK | MB_ICONERROR);
-  return false;
+  if (!IsWindowMode(Mode)) return true;
+  if (!(TimeWindow >= 2 * Owner()->StepSize)) {
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1538), LoadResString(1116),
+                        MB_OK | MB_ICONERROR);
+    return false;
+  }
+  // The window's samples are kept in memory.
+  if (WindowLength() > kMaxWindowSamples)
+    return RefuseParameter(*this, "Das Zeitfenster umfasst mehr als " + std::to_string(kMaxWindowSamples) +
+                                      " Schritte.");
+  return true;
 }
 
 void TStatistics::Reset() {
@@ -114,7 +122,7 @@ void TStatistics::InitSimulation() {
   if (IsWindowMode(Mode)) {
     // The window never holds more samples than the run has steps.
     const long double steps = Owner()->EndTime / Owner()->StepSize + 2;
-    const long double cap = steps < 1e8L ? steps : 1e8L;
+    const long double cap = steps < (1 << 20) ? steps : (1 << 20);
     Samples.reserve(static_cast<size_t>(window_ < cap ? window_ : cap));
   }
   Simulate(0, 0);

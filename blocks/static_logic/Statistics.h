@@ -29,6 +29,9 @@ class TStatistics : public TSignalResetBlock {
   explicit TStatistics(TMainForm* owner, int x = 0, int y = 0, bool passive = false,
                        int32_t parentIndex = -1);
 
+  // The most samples a moving window may keep.
+  static constexpr int64_t kMaxWindowSamples = int64_t{1} << 25;
+
   uint8_t Mode = kMean;
   long double TimeWindow = 1;
   // Run state.

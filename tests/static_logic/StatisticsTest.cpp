@@ -57,6 +57,9 @@ TEST_F(StaticTest, WindowShorterThanTwoStepsRefusesTheRun) {
   EXPECT_EQ(ui_.Boxes()[0].Caption, "#1116");
   b.TimeWindow = 0.2L;
   EXPECT_TRUE(b.CanSimulate());
+  b.TimeWindow = 1e20L;  // more samples than memory holds
+  EXPECT_FALSE(b.CanSimulate());
+  EXPECT_EQ(ui_.Boxes().back().Text.rfind("Stat: ", 0), 0u);
   b.Mode = TStatistics::kRms;
   b.TimeWindow = 0;
   EXPECT_TRUE(b.CanSimulate());
