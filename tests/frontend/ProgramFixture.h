@@ -1,7 +1,6 @@
 #pragma once
-// The program as a batch job in a folder of its own: settings that make start-up enter
-// work/ (where relative output files land), and a run without a display that returns the
-// exit status and what the program wrote on stderr.
+// Runs the program as a batch job in a private folder: without a display, with its own settings
+// whose start folder is work/, so relative input and output files live there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,21 +13,31 @@
 
 namespace velix::frontend::test {
 
-class ProgramFixture : public ::testing::Test {
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("velix_program_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "config" / "Tessor Engineering");
-    std::filesystem::create_directories(dir / "work");
-    // Start-up enters the default start folder of these settings.
-    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
-        << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\n"
-        << "Mode=1\nDefStartDir=" << (dir / "work").string() << "\n";
+    dir = fs::temp_directory_path() / ("velix_program_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config" / "Tessor Engineering");
+    fs::create_directories(dir / "work");
+    MessageSettings("");
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The settings store: start-up enters its default start folder, so relative output files land
+  // there; `messages` are the values of the "Message Settings" key.
+  void MessageSettings(const std::string& messages) {
+    const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
+        << key << "Start Directory]\nMode=1\nDefStartDir=" << (dir / "work").string() << "\n"
+        << key << "Message Settings]\n" << messages;
+  }
+
+  static std::string Fixture(const std::string& name) {
+    return std::string(VELIX_TEST_DATA) + "/frontend/" + name;
+  }
 
   // Runs the program without a display; its exit status, stderr in `err`.
   int Run(const std::string& args, std::string& err) {
@@ -42,7 +51,7 @@ class ProgramFixture : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path dir;
+  fs::path dir;
 };
 
 }  // namespace velix::frontend::test

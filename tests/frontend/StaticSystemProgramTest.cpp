@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StaticSystemProgramTest : public ProgramFixture {
+class StaticSystemProgramTest : public ProgramTest {
  protected:
   int RunSystem(const std::string& system, std::string& err) {
     return Run("'" VELIX_TEST_DATA "/static_logic/" + system + "' /S /C", err);

@@ -1,5 +1,8 @@
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 
+#include "blocks/sources_dynamic/ui/DialogRegistration.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -17,7 +20,6 @@
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
-#include "blocks/sources_dynamic/ui/RegisterDialog.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/sources_dynamic/ui/AdaPIDDialog.h"
@@ -61,14 +63,13 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  RegisterDialog<D, B>(owner, Registered());
+  RegisterModalDialog<D, B>(owner, Registered());
 }
 
 }  // namespace
 
 void UnregisterSourcesDynamicDialogs() {
-  for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
-  Registered().clear();
+  UnregisterDialogs(Registered());
   blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
 }
 

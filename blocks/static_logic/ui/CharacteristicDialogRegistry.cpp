@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
-#include "blocks/sources_dynamic/ui/RegisterDialog.h"
+#include "blocks/sources_dynamic/ui/DialogRegistration.h"
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
 #include "blocks/static_logic/Functions.h"
@@ -28,7 +28,7 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  RegisterDialog<D, B>(owner, Registered());
+  RegisterModalDialog<D, B>(owner, Registered());
 }
 
 }  // namespace
@@ -53,9 +53,6 @@ void RegisterCharacteristicDialogs(QWidget* owner) {
   Register<TKennfeldDialog, blocks::TKennfeld>(owner);
 }
 
-void UnregisterCharacteristicDialogs() {
-  for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
-  Registered().clear();
-}
+void UnregisterCharacteristicDialogs() { UnregisterDialogs(Registered()); }
 
 }  // namespace velix::ui

@@ -1,7 +1,13 @@
 #pragma once
-// The tests every table of dialog cases runs: OK takes the edited values; a refused value shows
-// exactly its message, keeps the dialog open and leaves the block as it was, and so does Cancel
-// afterwards. Included once per test program, beside its tables' instantiations.
+// The tests every dialog case runs: OK takes the edited values; a refused value shows exactly
+// its message, keeps the dialog open and the block as it was, and so does Cancel afterwards;
+// Cancel after editing changes nothing. Include this header in one source file of each test
+// executable that instantiates DialogTable.
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
 #include "tests/sources_dynamic/ui/DialogCases.h"
 
 namespace velix::ui::test {

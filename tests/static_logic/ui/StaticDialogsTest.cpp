@@ -23,7 +23,6 @@
 #include "foundation/FormulaCode.h"
 #include "model/ui/DialogControls.h"
 #include "tests/sources_dynamic/ui/DialogCases.h"
-#include "tests/sources_dynamic/ui/DialogTableTests.h"
 
 namespace velix::ui::test {
 namespace {

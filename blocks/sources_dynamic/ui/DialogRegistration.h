@@ -1,6 +1,6 @@
 #pragma once
-// Registers dialog class D for the blocks of class B (under B's type id) with the dialog hook of
-// the core; the id is noted in `registered` so that the group can be removed again.
+// Registers a modal dialog class D as the parameter dialog of block class B (under B's type id)
+// and notes the id in `registered`, so that a family of dialogs can be removed again together.
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +12,7 @@
 namespace velix::ui {
 
 template <class D, class B>
-void RegisterDialog(QWidget* owner, std::vector<int32_t>& registered) {
+void RegisterModalDialog(QWidget* owner, std::vector<int32_t>& registered) {
   registered.push_back(B::kTypeId);
   QPointer<QWidget> guard(owner);
   blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
@@ -21,6 +21,12 @@ void RegisterDialog(QWidget* owner, std::vector<int32_t>& registered) {
     D dialog(guard.data(), *b);
     return dialog.exec() == QDialog::Accepted;
   });
+}
+
+// Removes every registration noted in `registered`.
+inline void UnregisterDialogs(std::vector<int32_t>& registered) {
+  for (int32_t id : registered) blocks::RegisterParameterDialog(id, nullptr);
+  registered.clear();
 }
 
 }  // namespace velix::ui
