@@ -5,6 +5,7 @@
 
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "blocks/static_logic/DataSupport.h"
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaErrors.h"
 #include "foundation/FormulaEval.h"
@@ -57,12 +58,7 @@ void TBandBlock::AfterSimulation() {
 std::unique_ptr<model::TExportPar> TBandBlock::GetExportPar(int i) {
   if (i == 1) return RealExportPar(*this, 1, "yMin", -1e30L, 1e30L, yMin);
   if (i == 2) return RealExportPar(*this, 2, "yMax", -1e30L, 1e30L, yMax);
-  auto par = std::make_unique<model::TExportPar>();
-  par->BlockName = BlockName;
-  par->TypeId = TypeId;
-  par->ParamIndex = i;
-  par->Kind = 'F';
-  return par;
+  return BareExportPar(*this, i);
 }
 
 void TBandBlock::SetExportPar(int i, const model::TExportPar& par) {

@@ -11,6 +11,7 @@
 
 #include "blocks/static_logic/Functions.h"
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
+#include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/FormulaCode.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
@@ -79,17 +80,10 @@ TFct2Dialog::TFct2Dialog(QWidget* owner, blocks::TFct2& block)
 TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
     : TParamDialog(owner, block, QString::fromUtf8("Funktion mehrerer Veränderlicher")),
       block_(block) {
-  auto* count = new QHBoxLayout;
-  auto* label = new QLabel(QString::fromUtf8("Anzahl &Eingänge:"), this);
   nEdit = IntegerField(blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs);
-  nEdit->SetFormat("%3d");
-  label->setBuddy(nEdit);
   UpDown1 = new TUpDown(nEdit, blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs, this);
-  count->addWidget(label);
-  count->addWidget(nEdit);
-  count->addWidget(UpDown1);
-  count->addStretch();
-  BodyLayout->addLayout(count);
+  BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Anzahl &Eingänge:"), nEdit, UpDown1));
+  nEdit->SetFormat("%3d");
   auto* group = new QGroupBox(QStringLiteral("Funktion f(x1, x2, ...)"), this);
   auto* layout = new QVBoxLayout(group);
   FctEdit = new QLineEdit(group);

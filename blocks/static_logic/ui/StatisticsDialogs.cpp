@@ -12,6 +12,7 @@
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Statistics.h"
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
+#include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 
@@ -87,17 +88,10 @@ void TExtrValueDialog::Apply() {
 
 TMaxMinDialog::TMaxMinDialog(QWidget* owner, blocks::TMaxMin& block)
     : TParamDialog(owner, block, QStringLiteral("Maximum/Minimum mehrerer Signale")), block_(block) {
-  auto* count = new QHBoxLayout;
-  auto* label = new QLabel(QString::fromUtf8("Anzahl &Eingänge:"), this);
   nEdit = IntegerField(blocks::TMaxMin::kMinInputs, blocks::TMaxMin::kMaxInputs);
-  nEdit->SetFormat("%3d");
-  label->setBuddy(nEdit);
   UpDown1 = new TUpDown(nEdit, blocks::TMaxMin::kMinInputs, blocks::TMaxMin::kMaxInputs, this);
-  count->addWidget(label);
-  count->addWidget(nEdit);
-  count->addWidget(UpDown1);
-  count->addStretch();
-  BodyLayout->addLayout(count);
+  BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Anzahl &Eingänge:"), nEdit, UpDown1));
+  nEdit->SetFormat("%3d");
   auto* group = new QGroupBox(QStringLiteral("Betriebsart"), this);
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(RB1 = new QRadioButton(QStringLiteral("&Maximum"), group));

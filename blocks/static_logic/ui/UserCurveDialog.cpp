@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
+#include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/DataFiles.h"
 #include "foundation/NumberLists.h"
 #include "foundation/ui/NumberEdits.h"
@@ -34,17 +35,10 @@ TUserCurveDialog::TUserCurveDialog(QWidget* owner, blocks::TUserCurve& block, TD
   }
   auto* curve = new QGroupBox(QStringLiteral("Kennlinie"), this);
   auto* cl = new QVBoxLayout(curve);
-  auto* count = new QHBoxLayout;
-  auto* label = new QLabel(QString::fromUtf8("&Anzahl Stützpunkte:"), curve);
   nEdit = IntegerField(blocks::TUserCurve::kMinPoints, blocks::TUserCurve::kMaxPoints);
-  nEdit->SetFormat("%3d");
-  label->setBuddy(nEdit);
   UpDown1 = new TUpDown(nEdit, blocks::TUserCurve::kMinPoints, blocks::TUserCurve::kMaxPoints, curve);
-  count->addWidget(label);
-  count->addWidget(nEdit);
-  count->addWidget(UpDown1);
-  count->addStretch();
-  cl->addLayout(count);
+  cl->addLayout(CountRow(curve, QString::fromUtf8("&Anzahl Stützpunkte:"), nEdit, UpDown1));
+  nEdit->SetFormat("%3d");
   auto* rows = new QGridLayout;
   rows->addWidget(new QLabel(QStringLiteral("x-Koordinate"), curve), 0, 1);
   rows->addWidget(new QLabel(QStringLiteral("y-Koordinate"), curve), 0, 2);
