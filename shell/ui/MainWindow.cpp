@@ -22,6 +22,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
+#include "blocks/static_logic/ui/CharacteristicDialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/static_logic/ui/LogicDialogRegistry.h"
@@ -143,6 +144,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()), form_.get());
   RegisterSourcesDynamicDialogs(this);
+  RegisterCharacteristicDialogs(this);
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
@@ -476,7 +478,9 @@ bool TMainWindow::RunSimulation() {
     ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
   }
   if (started) ++completedRuns_;
-  const bool faulty = failed || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
+  // A block that ended the run through its abort request (a failing formula answered Yes)
+  // ended it as a fault, which an unattended job reports like the range check.
+  const bool faulty = failed || f.AbortRequested || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
   exitStatus_ = !started ? 1 : faulty ? 2 : 0;
   emit RunEnded();
   UpdateControls();
