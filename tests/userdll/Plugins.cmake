@@ -1,0 +1,20 @@
+# ---- test_userdll: the plug-ins the host tests load, built by the C compiler --------------
+if(TARGET test_userdll)
+  set(velix_userdll_plugin_dir ${CMAKE_CURRENT_BINARY_DIR}/userdll-plugins)
+  function(velix_userdll_plugin target output source)
+    add_library(${target} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/userdll/plugins/${source})
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output}
+      C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF C_VISIBILITY_PRESET hidden
+      LIBRARY_OUTPUT_DIRECTORY ${velix_userdll_plugin_dir})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include)
+    target_compile_options(${target} PRIVATE -pedantic -Werror)
+    add_dependencies(test_userdll ${target})
+  endfunction()
+  velix_userdll_plugin(velix_userdll_recorder RECORDER recorder.c)
+  velix_userdll_plugin(velix_userdll_recorder_dev RECDEV recorder.c)
+  target_compile_definitions(velix_userdll_recorder_dev PRIVATE RECORDER_DEVELOPMENT)
+  velix_userdll_plugin(velix_userdll_noabi NOMARK noabi.c)
+  velix_userdll_plugin(velix_userdll_otherabi OTHERABI otherabi.c)
+  add_dependencies(test_userdll velix_sample_pt1lim)
+  target_compile_definitions(test_userdll PRIVATE VELIX_USERDLL_PLUGINS="${velix_userdll_plugin_dir}")
+endif()
