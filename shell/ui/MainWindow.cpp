@@ -29,6 +29,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "blocks/coupling/userdll/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -132,6 +133,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
   RegisterStudiesDialogs(this);
+  RegisterUserDLLDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
