@@ -119,7 +119,11 @@ TEST_F(DialogTest, ThePlugInDecidesWhatMayBeEdited) {
     EXPECT_EQ(d.FilenameEdit->isEnabled(), c.File);
     EXPECT_EQ(d.SearchButton->isEnabled(), c.File);
     EXPECT_EQ(d.FloatLabel(1)->text(), QString::fromUtf8("Verstärkung K"));
-    if (c.Limiter && c.WithAnswer) Shoot(d, "UserDLLParDialog");
+    if (c.Limiter && c.WithAnswer) {
+      Shoot(d, "UserDLLParDialog");
+      d.PageControl1->setCurrentIndex(2);
+      Shoot(d, "UserDLLParDialogFloats");
+    }
   }
 }
 

@@ -25,7 +25,7 @@ QString FromRecord(const char* text, size_t size) {
 
 QScrollBar* RowScrollBar(QWidget* parent) {
   auto* bar = new QScrollBar(Qt::Vertical, parent);
-  bar->setGeometry(300, 20, 17, 150);
+  bar->setGeometry(410, 20, 17, 150);
   bar->setRange(1, 1);
   bar->setValue(1);
   return bar;
@@ -35,7 +35,7 @@ QGroupBox* Page(QTabWidget* tabs, const QString& tab, const QString& group) {
   auto* page = new QWidget(tabs);
   tabs->addTab(page, tab);
   auto* box = new QGroupBox(group, page);
-  box->setGeometry(8, 8, 330, 185);
+  box->setGeometry(8, 8, 436, 185);
   return box;
 }
 
@@ -49,29 +49,30 @@ std::function<bool(std::string&, const std::string&)>& TUserDLLParDialog::OpenDi
 TUserDLLParDialog::TUserDLLParDialog(QWidget* owner, coupling::TUser1& block)
     : QDialog(owner), block_(block), work_(block.Params) {
   setWindowTitle(QStringLiteral("User-DLL-Block"));
-  setFixedSize(362, 270);
+  setFixedSize(470, 270);
   PageControl1 = new QTabWidget(this);
-  PageControl1->setGeometry(8, 8, 346, 222);
+  PageControl1->setGeometry(8, 8, 454, 222);
+  PageControl1->setUsesScrollButtons(false);
   BoolGroupBox = Page(PageControl1, QStringLiteral("Boolsche Par."), QStringLiteral("Boolsche Parameter"));
   IntGroupBox = Page(PageControl1, QStringLiteral("Ganzzahlpar."), QStringLiteral("Ganzzahlparameter"));
   FloatGroupBox = Page(PageControl1, QString::fromUtf8("Fließkommapar."), QString::fromUtf8("Fließkommaparameter"));
   for (int r = 0; r < kRows; ++r) {
     const int y = 24 + 30 * r;
     switches_[r] = new QCheckBox(QStringLiteral("(unused)"), BoolGroupBox);
-    switches_[r]->setGeometry(12, y, 280, 20);
+    switches_[r]->setGeometry(12, y, 340, 20);
     intLabels_[r] = new QLabel(QStringLiteral("(unused)"), IntGroupBox);
-    intLabels_[r]->setGeometry(12, y + 2, 170, 16);
+    intLabels_[r]->setGeometry(12, y + 2, 210, 16);
     intEdits_[r] = new TIntegerEdit(IntGroupBox);
-    intEdits_[r]->setGeometry(186, y, 100, 21);
+    intEdits_[r]->setGeometry(236, y, 160, 21);
     intEdits_[r]->SetTag(r + 1);
     intEdits_[r]->SetIsZeroAllowed(true);
     intEdits_[r]->SetFormat("%3d");
     intEdits_[r]->SetMinValue(0);
     intEdits_[r]->SetMaxValue(0);
     floatLabels_[r] = new QLabel(QStringLiteral("(unused)"), FloatGroupBox);
-    floatLabels_[r]->setGeometry(12, y + 2, 150, 16);
+    floatLabels_[r]->setGeometry(12, y + 2, 210, 16);
     floatEdits_[r] = new TRealEdit(FloatGroupBox);
-    floatEdits_[r]->setGeometry(166, y, 120, 21);
+    floatEdits_[r]->setGeometry(236, y, 160, 21);
     floatEdits_[r]->SetTag(r + 1);
     floatEdits_[r]->SetIsZeroAllowed(true);
     floatEdits_[r]->SetFormat("%16.10g");
@@ -84,16 +85,16 @@ TUserDLLParDialog::TUserDLLParDialog(QWidget* owner, coupling::TUser1& block)
   auto* label = new QLabel(QStringLiteral("&Dateiname:"), filePage);
   label->setGeometry(12, 20, 80, 16);
   FilenameEdit = new QLineEdit(filePage);
-  FilenameEdit->setGeometry(12, 40, 230, 21);
+  FilenameEdit->setGeometry(12, 40, 290, 21);
   FilenameEdit->setMaxLength(VELIX_PARFILE_SIZE - 1);
   label->setBuddy(FilenameEdit);
   SearchButton = new QPushButton(QStringLiteral("S&uchen..."), filePage);
-  SearchButton->setGeometry(250, 39, 80, 23);
+  SearchButton->setGeometry(310, 39, 80, 23);
   Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setGeometry(190, 238, 75, 25);
+  Button1->setGeometry(298, 238, 75, 25);
   Button1->setDefault(true);
   Button2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Button2->setGeometry(275, 238, 75, 25);
+  Button2->setGeometry(383, 238, 75, 25);
   PageControl1->setCurrentIndex(0);
   for (QScrollBar* bar : {BScrollBar, IScrollBar, EScrollBar})
     connect(bar, &QScrollBar::valueChanged, this, [this] { Scroll(); });
