@@ -12,7 +12,8 @@
  *   doc <n>              number of documentation texts
  *   stop <t>             SimulateDLL3 asks to stop once the time reaches t
  * Outputs: Out[k] = In[0] + k at every step. Built with and without the marker export
- * Entwicklungsphase (RECORDER_DEVELOPMENT).
+ * Entwicklungsphase (RECORDER_DEVELOPMENT); a second version (RECORDER_VERSION 2) marks its
+ * instances in the log, as a rebuilt library would.
  */
 #include <stdarg.h>
 #include <stdio.h>
@@ -27,6 +28,10 @@ typedef struct {
   int floats, ints, switches, inputs, outputs, cansim, cansim2, delay, skip, data, doc;
   double stop;
 } Config;
+
+#ifndef RECORDER_VERSION
+#define RECORDER_VERSION 1
+#endif
 
 static Config cfg = {"", 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, -1.0};
 static char inLabels[64], outLabels[64];
@@ -105,7 +110,10 @@ VELIX_EXPORT void GetParameterStruct(TPlugInParams* P) {
 }
 
 VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
-  Log("InitUserDLL %s", Name(P));
+  if (RECORDER_VERSION == 1)
+    Log("InitUserDLL %s", Name(P));
+  else
+    Log("InitUserDLL %s v%d", Name(P), RECORDER_VERSION);
   P->UserData = malloc(16);
 }
 VELIX_EXPORT void DisposeUserDLL(TPlugInParams* P) {
