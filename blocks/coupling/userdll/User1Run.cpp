@@ -1,4 +1,5 @@
 // The host block in a run, and its parameter operation.
+#include <algorithm>
 #include <cstring>
 
 #include "blocks/coupling/userdll/User1.h"
@@ -9,7 +10,9 @@
 namespace velix::coupling {
 
 void TUser1::BeginStep() {
-  for (int k = 0; k < kMaxPins; ++k) LatchedInputs[k] = GetInputValue(k + 1, 0);
+  // Only the first InputCount values are ever passed on; the rest would cost every step.
+  const int n = std::max<int>(NumInputs, Port.InputCount);
+  for (int k = 0; k < n && k < kMaxPins; ++k) LatchedInputs[k] = GetInputValue(k + 1, 0);
 }
 
 bool TUser1::CanSimulate() {
