@@ -1,5 +1,6 @@
 // Binding a plug-in library: what each kind of library leaves in the block, the messages,
 // and the export names the header promises.
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -149,6 +150,31 @@ TEST_F(UserDllTest, AParameterFileChosenEarlierSurvivesThePlugInsPattern) {
   w.DllFileName = "PT1LIM.DLL";
   w.BindPlugInExports();
   EXPECT_STREQ(w.Params.ParameterFile, "*.*");
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+#include "blocks/coupling/userdll/InsertUserDLL.h"
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(UserDllTest, AMenuEntryInsertsABoundBlockWithThePlugInsPins) {
+  // A new block has no parameter file: the recorder declares one input and one output.
+  TUser1* u = InsertUserDLL(b.Form, "Rekorder|RECORDER.DLL");
+  ASSERT_NE(u, nullptr);
+  EXPECT_TRUE(u->Bound());
+  // Placed before binding: the instance is made at binding.
+  EXPECT_NE(u->Params.UserData, nullptr);
+  EXPECT_NE(u->Params.HostAppHandle, nullptr);
+  EXPECT_EQ(u->NumInputs, 1);
+  EXPECT_EQ(u->NumOutputs, 1);
+  EXPECT_EQ(b.Form.BlockList.Count(), 1);
+  b.Form.Running = true;
+  EXPECT_EQ(InsertUserDLL(b.Form, "RECORDER.DLL"), nullptr);
+  b.Form.Running = false;
+  EXPECT_EQ(b.Form.BlockList.Count(), 1);
 }
 
 }  // namespace
