@@ -11,6 +11,7 @@
  *   data <n>             own data lines written to the system file (then an end marker)
  *   doc <n>              number of documentation texts
  *   stop <t>             SimulateDLL3 asks to stop once the time reaches t
+ *   label <n>            the input labels are n characters long ("ab" and then "x"s)
  * Outputs: Out[k] = In[0] + k at every step. Built with and without the marker export
  * Entwicklungsphase (RECORDER_DEVELOPMENT); a second version (RECORDER_VERSION 2) marks its
  * instances in the log, as a rebuilt library would.
@@ -25,7 +26,7 @@
 
 typedef struct {
   char log[512];
-  int floats, ints, switches, inputs, outputs, cansim, cansim2, delay, skip, data, doc;
+  int floats, ints, switches, inputs, outputs, cansim, cansim2, delay, skip, data, doc, label;
   double stop;
 } Config;
 
@@ -33,8 +34,8 @@ typedef struct {
 #define RECORDER_VERSION 1
 #endif
 
-static Config cfg = {"", 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, -1.0};
-static char inLabels[64], outLabels[64];
+static Config cfg = {"", 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, -1.0};
+static char inLabels[400], outLabels[64];
 
 static void LoadConfig(const char* file) {
   if (file == NULL || strchr(file, '*') != NULL) return;
@@ -55,6 +56,7 @@ static void LoadConfig(const char* file) {
     else if (!strcmp(key, "skip")) cfg.skip = n;
     else if (!strcmp(key, "data")) cfg.data = n;
     else if (!strcmp(key, "doc")) cfg.doc = n;
+    else if (!strcmp(key, "label")) cfg.label = n;
     else if (!strcmp(key, "stop")) cfg.stop = atof(value);
   }
   fclose(f);
@@ -215,6 +217,8 @@ VELIX_EXPORT void DisposeUserData(TPlugInParams* P) { Log("DisposeUserData %s", 
 VELIX_EXPORT const char* SetInputChar2(TPlugInParams* P) {
   Log("SetInputChar2 %s", Name(P));
   snprintf(inLabels, sizeof inLabels, "ab");
+  for (int k = 2; k < cfg.label && k < (int)sizeof inLabels - 1; ++k) inLabels[k] = 'x';
+  if (cfg.label > 2 && cfg.label < (int)sizeof inLabels) inLabels[cfg.label] = '\0';
   return inLabels;
 }
 VELIX_EXPORT const char* SetInputChar(void) {
