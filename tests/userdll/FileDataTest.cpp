@@ -111,6 +111,22 @@ TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   EXPECT_FALSE(fs::exists(dir / "two.bsy"));
 }
 
+TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
+  Configure("inputs 1\noutputs 1\nfloats 2\nints 1\nswitches 1\n");
+  TUser1* u = Add("A");
+  u->Params.FloatValue[1] = 7.75L;
+  u->Params.IntValue[0] = -4;
+  u->DllFileName = "C:\\Prog\\WEG.DLL";  // not bound any more, as after a failed binding
+  u->ReleaseLibrary();
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "one.bsy").string(), false, true));
+  EXPECT_FALSE(b.Form.PluginDataSkipped);
+  ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+  EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
+  EXPECT_NE(saved.find("1 1 2\r\n0\r\n-4\r\n0.5\r\n7.75\r\n"), std::string::npos) << saved;
+}
+
 TEST_F(FileDataTest, MoreThan32ValuesOfAKindAreReadAndDropped) {
   Configure("inputs 0\noutputs 0\nswitches 2\n");
   Add("A");

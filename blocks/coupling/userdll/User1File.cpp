@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "blocks/coupling/userdll/User1.h"
@@ -139,6 +140,13 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
   });
   ReadValueLines(file, floats, form,
                  [&](int k, const std::string& line) { Params.FloatValue[k] = RealOf(line); });
+  if (!Bound()) {
+    // Without the plug-in nobody declares the counts: the file's values are kept, so that
+    // saving writes them back instead of dropping them.
+    Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
+    Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
+    Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));
+  }
   ResetUnusedParameters();
   if (!Bound() && lineCount > 0) {
     for (int k = 0; k < lineCount && !file.Eof(); ++k) file.ReadLn();
