@@ -1,6 +1,7 @@
 // The order of the calls into a plug-in in each phase of a block's life, as the recording
 // plug-in logs them.
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "model/Connection.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/userdll/UserDllFixture.h"
@@ -167,6 +168,39 @@ TEST_F(UserDllTest, ADelayingPlugInSeesTheValuesLatchedAtTheStartOfEachStep) {
                               "SimulateDLL t=0.2 R in=7", "SimulateDLL t=0.3 R in=8"}));
     b.Form.ClearModel();
   }
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(UserDllTest, AParameterFileWhosePortsDoNotFitIsTakenBack) {
+  Configure("inputs 1\noutputs 2\nfloats 1\nskip 1\n");
+  TUser1* u = Add("R");
+  u->Exports().CallParameterDialogDLL = nullptr;
+  auto* c = new model::TConnection(&b.Form, u, 2, RGB(0, 0, 255));
+  c->DestBlock = u;
+  c->DestInput = 1;
+  b.Form.ConnList.Add(c);
+  // The dialog chooses a parameter file that declares a single output.
+  const std::string smaller = (dir / "small.cfg").string();
+  WriteAll(smaller, "log " + (dir / "log.txt").string() + "\ninputs 1\noutputs 1\nfloats 1\nskip 1\n");
+  TUser1::StandardDialog() = [&](TUser1& block) {
+    std::strcpy(block.Params.ParameterFile, smaller.c_str());
+    return true;
+  };
+  Calls();
+  u->GetParameter();
+  TUser1::StandardDialog() = nullptr;
+  EXPECT_STREQ(u->Params.ParameterFile, ConfigFile().c_str());
+  EXPECT_EQ(u->Port.OutputCount, 2);
+  EXPECT_EQ(u->NumOutputs, 2);
+  ASSERT_FALSE(b.Ui.Boxes().empty());
+  EXPECT_NE(b.Ui.Boxes().back().Text.find("Ausgänge"), std::string::npos);
+  EXPECT_EQ(Calls(), (TCalls{"SkipStandardDialog R", "GetNumberOfInputsOutputs2 instance=1",
+                             "GetNumberOfInputsOutputs2 instance=1", "DialogOK R"}));
 }
 
 }  // namespace
