@@ -77,3 +77,36 @@ TEST_F(UserDllTest, ThePlugInCanEndTheRun) {
 
 }  // namespace
 }  // namespace velix::coupling::test
+
+#include "platform/BmpFile.h"
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(UserDllTest, TheLibrarysPicturesAreTheBlocksSymbols) {
+  fs::copy_file(std::string(VELIX_USERDLL_PLUGINS) + "/RECORDER.so", dir / "PIC.so");
+  b.Form.SearchPaths = {dir.string()};
+  TUser1* u = Add("P", "PIC.DLL");
+  ASSERT_TRUE(u->Bound());
+  // Without pictures: the base symbols (none here, no symbol library).
+  EXPECT_EQ(u->GetSymbolBitmap().Width(), 0);
+  TBitmap face(20, 30, clRed), print(10, 20, clBlue);
+  ASSERT_TRUE(WriteBmp((dir / "PIC.BMP").string(), face));
+  ASSERT_TRUE(WriteBmp((dir / "PIC_P.BMP").string(), print));
+  const TBitmap symbol = u->GetSymbolBitmap();
+  ASSERT_EQ(symbol.Width(), 72);
+  ASSERT_EQ(symbol.Height(), 52);
+  EXPECT_EQ(symbol.Pixel(11, 10), clSilver);
+  EXPECT_EQ(symbol.Pixel(12, 10), clRed);
+  EXPECT_EQ(symbol.Pixel(31, 39), clRed);
+  EXPECT_EQ(symbol.Pixel(32, 39), clSilver);
+  // A print picture less high than 42: the smaller 70 x 37 face.
+  const TBitmap printed = u->GetPrintSymbolBitmap();
+  EXPECT_EQ(printed.Width(), 70);
+  EXPECT_EQ(printed.Height(), 37);
+  EXPECT_EQ(printed.Pixel(12, 0), clBlue);
+  EXPECT_EQ(printed.Pixel(11, 0), clWhite);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
