@@ -1,8 +1,9 @@
 #pragma once
 // What a run needs from the windows and services around it. The run itself lives in the core;
 // the main window, the message window, the status bar, the canvas and superblock expansion
-// plug in here. Every operation does nothing by default, which is what an unattended run
-// (batch, optimisation, command line, tests) wants.
+// plug in here. Every window operation does nothing by default, which is what an unattended
+// run (batch, optimisation, command line, tests) wants; superblock expansion and the message
+// log are the shell's own by default.
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ class TRunEnvironment {
   virtual void UnlockFileOptions() {}
   // Restores and shows the message window.
   virtual void ShowMessageWindow() {}
-  virtual void OpenMessageLog() {}
-  virtual void CloseMessageLog() {}
+  // The message log and printout of the run (MsgOnlineSave / MsgOnlinePrint): the shell's own,
+  // in every environment. False when the named log cannot be created.
+  virtual bool OpenMessageLog(TMainForm& form);
+  virtual void CloseMessageLog(TMainForm& form);
 
   // ---- dialogs ----
   // The modal list of blocks whose state the initial-state file lacks.

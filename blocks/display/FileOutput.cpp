@@ -83,7 +83,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileOutput::CanSimulate() {
-  if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
+  if (!HasWildcard(FileName) && CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
   Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }

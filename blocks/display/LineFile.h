@@ -38,6 +38,10 @@ class TLineFile {
 // for appending and closed again; a missing one is created and removed again.
 bool CanWriteWithoutTruncating(const std::string& name);
 
+// A name holding "*" or "?" is a pattern left from a dialog, never a chosen file: output
+// blocks refuse the run rather than write a file literally named "*.SIM".
+bool HasWildcard(std::string_view name);
+
 bool FileExists(const std::string& name);
 
 // Where a stored file name (Windows separators, drive letter, any case) is written on this
