@@ -77,12 +77,13 @@ TEST_F(FileDataTest, EachBlockReadsItsOwnDataAndASecondSaveIsTheSame) {
 }
 
 TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
-  Configure("inputs 1\noutputs 1\ndata 11\n");
+  Configure("inputs 1\noutputs 1\nswitches 2\nfloats 1\ndata 11\n");
   TUser1* first = Add("A");
   Add("B");
   ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
   const std::string saved = ReadAll(dir / "one.bsy");
-  ASSERT_NE(saved.find("0 0 0   12\r\n"), std::string::npos);
+  // Two switch lines, no integer line, one float line, then 12 lines of the plug-in's own.
+  ASSERT_NE(saved.find("2 0 1   12\r\n0\r\n1\r\n0.5\r\ndata A 1\r\n"), std::string::npos);
   // The first block's library is gone; the second's is still there.
   const std::string path = first->DllFileName;
   fs::copy_file(path, dir / "GONE.so");
@@ -106,6 +107,9 @@ TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   ASSERT_EQ(b.Form.BlockList.Count(), 2);
   EXPECT_FALSE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Bound());
   EXPECT_EQ(b.Form.BlockList.Get(0)->NumInputs, 1);  // the pins as the file had them
+  const TPlugInParams& kept = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
+  EXPECT_EQ(kept.SwitchValue[1], 1);
+  EXPECT_EQ(kept.FloatValue[0], 0.5L);
   // Saving is refused: the skipped data would be lost.
   EXPECT_FALSE(b.Form.SaveAs((dir / "two.bsy").string()));
   EXPECT_FALSE(fs::exists(dir / "two.bsy"));
