@@ -60,6 +60,8 @@ class TRecorder : public TOutputBlock {
   // A channel whose sensitivity is not a positive finite number draws no trace.
   bool ChannelDrawable(int k) const;
   bool TimeBaseUsable() const;
+  // Pen colours of the channels: maroon, green, blue.
+  static TColor ChannelColour(int k) { return k == 1 ? RGB(128, 0, 0) : k == 2 ? RGB(0, 128, 0) : RGB(0, 0, 255); }
 };
 
 }  // namespace velix::display

@@ -42,6 +42,10 @@ class TScope : public TOutputBlock {
   bool ChannelWired(int k) const { return Inputs[k].Source != nullptr; }
   // A channel whose sensitivity is not a positive finite number draws no trace.
   bool ChannelDrawable(int k) const;
+  // Yellow traces, or red and blue with coloured channels.
+  static TColor ChannelColour(int k, bool coloured) {
+    return !coloured ? RGB(255, 255, 0) : k == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255);
+  }
 };
 
 }  // namespace velix::display

@@ -22,7 +22,7 @@ long double StepDown(long double v) {
   int e = 0;
   long double m = v;
   while (m > 10.0000000001L) m /= 10, ++e;
-  while (m <= 1) m *= 10, --e;
+  while (m <= 1.0000000001L) m *= 10, --e;  // 1e-20 scaled up is not exactly 10
   const long double next = m <= 2.0000000001L ? 1 : m <= 5.0000000001L ? 2 : 5;
   return next * std::pow(10.0L, e);
 }

@@ -5,6 +5,7 @@
 
 #include "blocks/display/ui/DigitalDisplayWindow.h"
 #include "blocks/display/ui/FileDialogs.h"
+#include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 
@@ -36,6 +37,7 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
     env.ScreenHeight = s->geometry().height();
   }
   env.CreateView = [](TOutputBlock& block) {
+    if (CreatePlotBlockView(block)) return;
     if (auto* plot = dynamic_cast<TZeitverlauf*>(&block))
       block.SetView(std::make_unique<TZeitverlaufWindow>(*plot));
     else if (auto* display = dynamic_cast<TDigitalDisplay*>(&block))

@@ -1,0 +1,325 @@
+#include "blocks/display/ui/PlotBlockWindows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "blocks/display/ui/QtDataFileDialogs.h"
+#include "foundation/DataFiles.h"
+#include "platform/UiServices.h"
+#include "shell/MainForm.h"
+
+namespace velix::display::ui {
+
+TPlotWindow::TPlotWindow(TOutputBlock& block) : TOutputBlockWindow(block) {
+  tools_ = new TActionToolBar(this);
+  addToolBar(tools_);
+}
+
+TPlotImageBox* TPlotWindow::AddBox(QWidget* parent, TPlotImageBox::TDraw draw, TColor background) {
+  auto* box = new TPlotImageBox(parent, std::move(draw), background);
+  box->OnDoubleClick = [this] { Block().GetParameter(); };
+  Boxes.push_back(box);
+  return box;
+}
+
+void TPlotWindow::Refresh() {
+  if (UpdateControls) UpdateControls();
+  for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
+void TPlotWindow::Invalidate() { Refresh(); }
+
+void TPlotWindow::RepaintNow() {
+  if (UpdateControls) UpdateControls();
+  for (TPlotImageBox* b : Boxes) b->Rebuild();
+}
+
+void TPlotWindow::StepDone() {
+  if (OnStep)
+    OnStep();
+  else
+    for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
+namespace {
+
+// One image box filling a panel under the tool bar.
+TPlotImageBox* SingleBox(TPlotWindow& w, TPlotImageBox::TDraw draw, TColor background = clWhite) {
+  auto* panel = new TOutputBlockPanel(&w);
+  TPlotImageBox* box = w.AddBox(panel, std::move(draw), background);
+  panel->layout()->addWidget(box);
+  w.setCentralWidget(panel);
+  return box;
+}
+
+std::unique_ptr<TSingleList> ListOf(const std::vector<float>& v) {
+  auto l = std::make_unique<TSingleList>();
+  for (float x : v) l->AddValue(x);
+  return l;
+}
+
+void Toggle(uint8_t& flag) { flag = flag == 1 ? 0 : 1; }
+
+}  // namespace
+
+std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto painter = std::make_shared<TBodePainter>();
+  auto* split = new QSplitter(Qt::Vertical, win);
+  split->addWidget(win->AddBox(split, [&b, painter](TCanvas& c, const TRect& r) { painter->DrawSignals(b, c, r, false); }));
+  split->addWidget(win->AddBox(split, [&b, painter](TCanvas& c, const TRect& r) { painter->DrawResponse(b, c, r, false); }));
+  split->setHandleWidth(3);
+  win->setCentralWidget(split);
+  auto* status = new QStatusBar(win);
+  QLabel* panels[3];
+  for (int i = 0; i < 3; ++i) {
+    panels[i] = new QLabel(status);
+    panels[i]->setStyleSheet("color: red");
+    panels[i]->setFixedWidth(i < 2 ? 120 : 90);
+    status->addWidget(panels[i]);
+  }
+  win->setStatusBar(status);
+  TActionToolBar& t = win->Tools();
+  t.Add(1137, [&b] { b.Reset(); });
+  t.Add(1072, [&b, win] { Toggle(b.NyquistDown), win->Refresh(); });
+  t.Add(1004, [&b] {
+    PrintPages({[&b](TCanvas& c, const TRect& r) { TBodePainter().DrawSignals(b, c, r, true); },
+                [&b](TCanvas& c, const TRect& r) { TBodePainter().DrawResponse(b, c, r, true); }},
+               {QString::fromStdString(b.BlockName) + "_1.pdf", QString::fromStdString(b.BlockName) + "_2.pdf"});
+  });
+  t.Add(1002, [&b, win] {
+    if (b.Owner()->Running || b.OmegaList.empty()) {
+      if (TUiServices* ui = b.Owner()->Ui) ui->Beep();
+      return;
+    }
+    TQtDataFileDialogs dialogs(win);
+    TProjectInfo info;
+    const auto w0 = ListOf(b.OmegaList);
+    if (b.NyquistDown == 1) {
+      std::vector<float> re, im;
+      b.NyquistPoints(re, im);
+      std::string name = "*.OK";
+      SaveNyquistFile(dialogs, *w0, *ListOf(re), *ListOf(im), name, info, true);
+    } else {
+      std::string name = "*.BD";
+      SaveBodeFile(dialogs, *w0, *ListOf(b.GainList), *ListOf(b.PhaseList), name, info, true);
+    }
+  });
+  t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
+  t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
+  t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
+  win->UpdateControls = [&b, win, panels, split] {
+    TActionToolBar& tb = win->Tools();
+    tb.SetDownByTag(1072, b.NyquistDown == 1);
+    tb.SetDownByTag(1016, b.GridDown == 1);
+    tb.SetDownByTag(1139, b.PenWidthDown == 1);
+    tb.SetDownByTag(1036, b.MeasureDown == 1);
+    tb.EnableByTag(1137, b.ResetEnabled);
+    const auto texts = b.StatusTexts(b.LastError);
+    for (int i = 0; i < 3; ++i) panels[i]->setText(QString::fromStdString(texts[i]));
+    if (split->sizes().value(0) != b.SignalPlotHeight && b.SignalPlotHeight > 0)
+      split->setSizes({b.SignalPlotHeight, std::max(40, split->height() - b.SignalPlotHeight)});
+  };
+  QObject::connect(split, &QSplitter::splitterMoved, [&b, split](int, int) { b.SignalPlotHeight = split->sizes().value(0); });
+  // During a run only the signal plot changes.
+  win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  TPlotImageBox* box = SingleBox(*win, [&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); });
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1002, [&b, win] {
+    if (b.ShownPointCount == 0) return;
+    std::vector<float> x(b.Frequencies.begin(), b.Frequencies.begin() + b.ShownLines());
+    std::vector<float> y(b.Amplitudes.begin(), b.Amplitudes.begin() + b.ShownLines());
+    TQtDataFileDialogs dialogs(win);
+    TProjectInfo info;
+    std::string name = "*.XY";
+    SaveXYFile(dialogs, *ListOf(x), *ListOf(y), name, info, true);
+  });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); }}, {}); });
+  t.Add(1037, [box] { box->ToClipboard(); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto full = std::make_shared<bool>(true);
+  TPlotImageBox* box = SingleBox(*win, [&b, full](TCanvas& c, const TRect& r) {
+    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full);
+  });
+  TActionToolBar& t = win->Tools();
+  t.Add(1010, [&b, win] { b.ManualScale = 0, b.AutoScale(), win->Refresh(); });
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1002, [&b, win] {
+    if (b.YList.empty()) return;
+    TQtDataFileDialogs dialogs(win);
+    TProjectInfo info;
+    std::string name = "*.XY";
+    SaveXYFile(dialogs, *ListOf(b.XList), *ListOf(b.YList), name, info, true);
+  });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawTrajectory(b, c, r, TPlotTarget::Printer, true); }}, {}); });
+  t.Add(1037, [box] { box->ToClipboard(); });
+  t.AddSeparator();
+  t.Add(1043, [&b, win] { Toggle(b.Freeze), win->Refresh(); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+    win->Tools().SetDownByTag(1043, b.Freeze == 1);
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto* split = new QSplitter(Qt::Horizontal, win);
+  auto* list = new QListWidget(split);
+  TPlotImageBox* box = win->AddBox(split, [&b, list](TCanvas& c, const TRect& r) {
+    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow());
+  });
+  split->addWidget(box);
+  split->addWidget(list);
+  split->setSizes({330, 110});
+  win->setCentralWidget(split);
+  auto* status = new QStatusBar(win);
+  auto* count = new QLabel(status);
+  status->addWidget(count);
+  status->addPermanentWidget(new QLabel("Kurve bearbeiten durch Rechtsklick in Liste!     ", status));
+  win->setStatusBar(status);
+  QObject::connect(list, &QListWidget::currentRowChanged, [win](int) { win->Refresh(); });
+  TActionToolBar& t = win->Tools();
+  t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
+  t.Add(1037, [win] { QApplication::clipboard()->setImage(win->grab().toImage()); });
+  t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
+  t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
+  t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
+  t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
+  t.Add(1141, [&b, win] { Toggle(b.ColorDown), win->Refresh(); });
+  win->UpdateControls = [&b, win, list, count] {
+    TActionToolBar& tb = win->Tools();
+    tb.SetDownByTag(1016, b.GridDown == 1);
+    tb.SetDownByTag(1139, b.PenWidthDown == 1);
+    tb.SetDownByTag(1140, b.AutoRefreshDown == 1);
+    tb.SetDownByTag(1036, b.MeasureDown == 1);
+    tb.SetDownByTag(1141, b.ColorDown == 1);
+    tb.EnableByTag(1137, b.ResetEnabled);
+    if (list->count() != static_cast<int>(b.Curves.size())) {
+      const QSignalBlocker block(list);
+      list->clear();
+      for (size_t i = 0; i < b.Curves.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(b.Curves[i].Title), list);
+        const TColor c = b.CurveColor(static_cast<int>(i) + 1);
+        item->setForeground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    }
+    count->setText(QString::fromStdString(b.StatusText()));
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeBargraphWindow(TBargraph& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->Tools().hide();
+  TPlotImageBox* box = win->AddBox(win, [&b](TCanvas& c, const TRect&) { DrawBargraph(b, c, nullptr); }, clSilver);
+  box->setFixedSize(100, 200);
+  win->setCentralWidget(box);
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto painter = std::make_shared<TRecorderPainter>();
+  TPlotImageBox* box = SingleBox(*win, [&b, painter](TCanvas& c, const TRect& r) { painter->Draw(b, c, r, false); });
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { TRecorderPainter().Draw(b, c, r, true); }}, {}); });
+  t.Add(1037, [box] { QApplication::clipboard()->setImage(box->ClipboardImage(false)); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto scaleTexts = std::make_shared<bool>(false);
+  TPlotImageBox* box = SingleBox(*win, [&b, scaleTexts](TCanvas& c, const TRect& r) { DrawScope(b, c, r, *scaleTexts); },
+                                 RGB(0, 128, 0));
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1037, [box, scaleTexts] {
+    *scaleTexts = true;
+    box->Rebuild();
+    const QImage copy = box->ClipboardImage(false);
+    *scaleTexts = false;
+    box->Rebuild();
+    QApplication::clipboard()->setImage(copy);
+  });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  win->Refresh();
+  return w;
+}
+
+bool CreatePlotBlockView(TOutputBlock& block) {
+  std::unique_ptr<TPlotWindow> w;
+  if (auto* b = dynamic_cast<TBodePlot*>(&block)) w = MakeBodePlotWindow(*b);
+  else if (auto* f = dynamic_cast<TFFT*>(&block)) w = MakeSpectrumWindow(*f);
+  else if (auto* x = dynamic_cast<TXYPlot*>(&block)) w = MakeTrajectoryWindow(*x);
+  else if (auto* m = dynamic_cast<TMultiPlot*>(&block)) w = MakeMultiPlotWindow(*m);
+  else if (auto* g = dynamic_cast<TBargraph*>(&block)) w = MakeBargraphWindow(*g);
+  else if (auto* r = dynamic_cast<TRecorder*>(&block)) w = MakeRecorderWindow(*r);
+  else if (auto* s = dynamic_cast<TScope*>(&block)) w = MakeScopeWindow(*s);
+  if (!w) return false;
+  block.SetView(std::move(w));
+  return true;
+}
+
+}  // namespace velix::display::ui
