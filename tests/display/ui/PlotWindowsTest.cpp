@@ -60,7 +60,7 @@ TEST(PlotWindows, PicturesAfterRuns) {
   Wire(f.Form, sine, 1, scope, 1);
   Wire(f.Form, pt1, 1, scope, 2);
   for (TOutputBlock* b : std::initializer_list<TOutputBlock*>{bode, fft, xy, mp, bar, rec, scope}) ASSERT_NE(WindowOf(b), nullptr);
-  fft->Period = 10, fft->PointCount = 256;
+  fft->Period = 4, fft->PointCount = 256;
   bar->YMin = 0, bar->YMax = 10, bar->Mark1 = 5, bar->Mark2 = 8, bar->Mark1On = 1, bar->Mark2On = 1;
   bar->MaxMarkerOn = 1;
   mp->ColorDown = 1;
@@ -76,7 +76,7 @@ TEST(PlotWindows, PicturesAfterRuns) {
   EXPECT_EQ(CountColour(bar1, qRgb(0, 0, 255), QRect(49, 44, 20, 42)), 20 * 42);
   EXPECT_EQ(CountColour(bar1, qRgb(255, 0, 0), QRect(49, 30, 20, 14)), 20 * 14);
   EXPECT_EQ(CountColour(bar1, qRgb(128, 128, 128), QRect(49, 16, 20, 14)), 20 * 14);
-  EXPECT_GT(CountColour(bar1, qRgb(0, 0, 0), QRect(83, 9, 13, 15)), 40);  // maximum marker at 16
+  EXPECT_GT(CountColour(bar1, qRgb(0, 0, 0), QRect(83, 23, 13, 15)), 40);  // maximum marker at 9 (row 30)
 
   EXPECT_GT(CountColour(Picture(bode, 1, "plot_bode"), qRgb(128, 0, 0)), 50);
   EXPECT_GT(CountColour(Picture(bode, 0, "plot_bode_signals"), qRgb(0, 0, 128)), 50);
@@ -84,9 +84,10 @@ TEST(PlotWindows, PicturesAfterRuns) {
   EXPECT_GT(CountColour(Picture(bode, 1, "plot_nyquist"), qRgb(0, 0, 255)), 30);
   EXPECT_GT(CountColour(Picture(fft, 0, "plot_fft"), qRgb(0, 0, 255)), 50);
   EXPECT_GT(CountColour(Picture(xy, 0, "plot_xy"), qRgb(0, 0, 255)), 50);
-  const QImage multi = Picture(mp, 0, "plot_multi");
-  EXPECT_GT(CountColour(multi, qRgb(0, 0, 128)), 30);  // curve 1
-  EXPECT_GT(CountColour(multi, qRgb(128, 0, 0)), 30);  // curve 2
+  // Two equal runs: curve 2 (maroon) covers curve 1 (navy) until it is deleted.
+  EXPECT_GT(CountColour(Picture(mp, 0, "plot_multi"), qRgb(128, 0, 0)), 30);
+  mp->DeleteCurve(1);
+  EXPECT_GT(CountColour(Picture(mp, 0, "plot_multi_one"), qRgb(0, 0, 128)), 30);
   const QImage recorder = Picture(rec, 0, "plot_recorder");
   EXPECT_GT(CountColour(recorder, qRgb(128, 0, 0)), 50);
   EXPECT_GT(CountColour(recorder, qRgb(0, 128, 0)), 50);
