@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "blocks/display/PlotPaint.h"
+#include "platform/rtl/Format.h"
 #include "shell/MainForm.h"
 
 namespace velix::display {
@@ -114,6 +115,35 @@ void TBodePainter::DrawResponse(TBodePlot& b, TCanvas& canvas, const TRect& rect
     g.DrawCurve(std::span<const float>(b.OmegaList), std::span<const float>(b.PhaseList), 0, 0);
   }
   g.DrawFrame();
+}
+
+bool TBodePainter::ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rect, int plot, int x, int y,
+                           std::string& text) const {
+  const std::array<float, 4>& a = plot == 0 ? SignalArea : ResponseArea;
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, a[0], a[1], a[2], a[3]);
+  const float u = g.PixelToLogicalX(x), v = g.PixelToLogicalY(y);
+  if (u < a[0] || u > a[0] + a[2] || v < a[1] || v > a[1] + a[3]) return false;
+  g.XScale = plot == 0 ? SignalX : ResponseX;
+  g.XLog = plot == 1 && b.NyquistDown != 1;
+  auto valueAt = [&](int k) {
+    g.YScale = SavedScales[k];
+    return static_cast<long double>(g.PixelToY(y));
+  };
+  auto num = [](const char* format, long double value) {
+    return rtl::Format(format, {static_cast<long double>(static_cast<float>(value))});
+  };
+  const long double px = g.PixelToX(x);
+  if (plot == 0) {
+    const long double in = valueAt(1), out = b.Ranges.SameScale == 1 ? in : valueAt(2);
+    text = " " + num(" t = %8.4g", px) + ", " + num("In = %8.4g", in) + ", " + num("Out = %8.4g", out) + " ";
+  } else if (b.NyquistDown == 1) {
+    text = " " + num("Re = %8.4g", px) + ", " + num("Im = %8.4g", valueAt(3)) + " ";
+  } else {
+    text = " " + num("w = %8.4g", px) + ", " + num("G = %8.4g dB", valueAt(3)) + ", " + num("P = %8.4g", valueAt(4)) + " ";
+  }
+  return true;
 }
 
 }  // namespace velix::display

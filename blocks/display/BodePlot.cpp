@@ -6,6 +6,7 @@
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "foundation/DataFiles.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -196,6 +197,26 @@ void TBodePlot::NyquistPoints(std::vector<float>& re, std::vector<float>& im) co
     re.push_back(static_cast<float>(r * std::cos(p)));
     im.push_back(static_cast<float>(r * std::sin(p)));
   }
+}
+
+namespace {
+std::unique_ptr<TSingleList> ListOf(const std::vector<float>& v) {
+  auto l = std::make_unique<TSingleList>();
+  for (float x : v) l->AddValue(x);
+  return l;
+}
+}  // namespace
+
+bool TBodePlot::SavePoints(TDataFileDialogs& dialogs, std::string& fileName, bool askName) const {
+  if (OmegaList.empty()) return false;
+  TProjectInfo info;
+  const auto w = ListOf(OmegaList);
+  if (NyquistDown == 1) {
+    std::vector<float> re, im;
+    NyquistPoints(re, im);
+    return SaveNyquistFile(dialogs, *w, *ListOf(re), *ListOf(im), fileName, info, askName);
+  }
+  return SaveBodeFile(dialogs, *w, *ListOf(GainList), *ListOf(PhaseList), fileName, info, askName);
 }
 
 }  // namespace velix::display

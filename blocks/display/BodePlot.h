@@ -8,6 +8,7 @@
 
 #include "blocks/display/BodeAnalysis.h"
 #include "blocks/display/OutputBlock.h"
+#include "foundation/DataFileDialogs.h"
 
 namespace velix::display {
 
@@ -60,6 +61,9 @@ class TBodePlot : public TOutputBlock {
   void Reset();
   // Nyquist coordinates of the points: 10^(G/20) cos P, 10^(G/20) sin P.
   void NyquistPoints(std::vector<float>& re, std::vector<float>& im) const;
+  // Saves the points as the view shows them: "*.BD" (w, gain, phase) in the Bode view, "*.OK"
+  // (w, Re, Im) in the Nyquist view. False when nothing was written (no points, cancelled).
+  bool SavePoints(TDataFileDialogs& dialogs, std::string& fileName, bool askName) const;
 
  private:
   void WatchSettling(long double time);

@@ -131,16 +131,26 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   for (int k = 1; k <= 3; ++k) {
     if (!b.ChannelWired(k)) continue;
     const float c = 0.3f * (k - 1);
+    auto box = [&g](float l, float t, float r, float bottom) {
+      return TRect{g.LogicalToPixelX(l), g.LogicalToPixelY(t), g.LogicalToPixelX(r), g.LogicalToPixelY(bottom)};
+    };
     canvas.Font.Color = clBlack;
-    g.TextOut("Channel " + std::to_string(k), 0, c + 0.15f, 0.975f, g.SmallFontSize - 1);
-    const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
-    const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
-    g.TextOut(a + "/Div  Off: " + o + " Div", 0, c + 0.06f, 0.84f, g.SmallFontSize - 1);
+    canvas.Brush.Style = bsClear;
+    TRect title = box(c + 0.06f, 0.975f, c + 0.34f, 0.92f);
+    canvas.DrawText("Channel " + std::to_string(k), title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas.Brush.Style = bsSolid;
+    g.DrawPanel(box(c + 0.06f, 0.91f, c + 0.34f, 0.85f), Solid(clWhite), 0);
     canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = 2;
     canvas.MoveTo(g.LogicalToPixelX(c + 0.07f), g.LogicalToPixelY(0.88f));
     canvas.LineTo(g.LogicalToPixelX(c + 0.13f), g.LogicalToPixelY(0.88f));
-    canvas.Font.Color = clBlack;
-    g.TextOut(b.GetInputSourceName(k, ""), 0, c + 0.14f, 0.905f, g.SmallFontSize - 1);
+    canvas.Brush.Style = bsClear;
+    TRect source = box(c + 0.14f, 0.905f, c + 0.34f, 0.85f);
+    canvas.DrawText(g.FitText(b.GetInputSourceName(k, ""), source.Width() - 4), source, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
+    const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
+    TRect sens = box(c + 0.06f, 0.85f, c + 0.34f, 0.78f);
+    canvas.DrawText(a + "/Div  Off: " + o + " Div", sens, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    canvas.Brush.Style = bsSolid;
     if (!b.ChannelDrawable(k) || n == 0) continue;
     const long double lo = (-5 - b.OffsetDiv[k]) * b.AmplPerDiv[k], hi = (5 - b.OffsetDiv[k]) * b.AmplPerDiv[k];
     g.SetYRange(static_cast<float>(lo), static_cast<float>(hi), 0.6f);

@@ -25,6 +25,9 @@ struct TBodePainter {
   std::array<float, 4> SignalArea{}, ResponseArea{};  // left, bottom, width, height
   void DrawSignals(TBodePlot& b, TCanvas& canvas, const TRect& rect, bool printing);
   void DrawResponse(TBodePlot& b, TCanvas& canvas, const TRect& rect, bool printing);
+  // The measuring read-out at pixel (x, y) of the signal plot (plot 0) or the response plot
+  // (plot 1), with the scales of the last pictures; false outside the plot area.
+  bool ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rect, int plot, int x, int y, std::string& text) const;
 };
 
 void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);

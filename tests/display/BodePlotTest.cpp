@@ -1,13 +1,16 @@
 // The frequency-response plotter: points of real runs against scipy.signal's frequency
 // response, the analysis's cases and failures, the automatic stop and the record.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <numbers>
 
 #include "blocks/display/BodePlot.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "foundation/DataFileDialogs.h"
 #include "model/DynamicIntegration.h"
 #include "tests/display/DisplayFixture.h"
 
@@ -214,6 +217,59 @@ TEST(BodePlot, RecordRoundTripAndLayout) {
   EXPECT_NE(first.find("0 440 287 448 359\r\n1 0 0 1  200\r\n1 12\r\n"), std::string::npos) << first;
   EXPECT_EQ(b->SettlePeriods, 12);
   EXPECT_EQ(b->SignalPlotHeight, 200);
+}
+
+// A save dialog that answers with a fixed path.
+struct TAnswerDialogs : TDataFileDialogs {
+  std::string Path;
+  bool ExecuteSave(std::string& fileName, const std::string&) override {
+    fileName = Path;
+    return true;
+  }
+  bool ExecuteOpen(std::string&, const std::string&) override { return false; }
+  bool EditProjectInfo(TProjectInfo&) override { return true; }
+};
+
+// The rows the independent numpy reader finds in a data file.
+std::vector<std::vector<double>> ReadWithNumpy(const std::string& file) {
+  const std::string command = "/usr/bin/python3 " + std::string(VELIX_SOURCE_DIR) + "/tools/read_datafile.py '" + file + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  if (pipe) pclose(pipe);
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream values(line);
+    std::vector<double> row;
+    for (double v; values >> v;) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(BodePlot, SavedPointsReadBackByNumpy) {
+  TDisplayForm f;
+  TBodePlot b(&f.Form);
+  TAnswerDialogs dialogs;
+  std::string name = "*.BD";
+  EXPECT_FALSE(b.SavePoints(dialogs, name, true));  // no points: nothing written
+  b.OmegaList = {0.5f, 2, 8}, b.GainList = {-0.5f, -6, -30}, b.PhaseList = {-20, -90, -190};
+  for (const uint8_t nyquist : {0, 1}) {
+    b.NyquistDown = nyquist;
+    dialogs.Path = f.File(nyquist ? "p.ok" : "p.bd");
+    ASSERT_TRUE(b.SavePoints(dialogs, name, true));
+    const auto rows = ReadWithNumpy(dialogs.Path);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(rows[i].size(), 3u);
+      EXPECT_NEAR(rows[i][0], b.OmegaList[i], 1e-6);
+      const double r = std::pow(10.0, b.GainList[i] / 20.0), p = b.PhaseList[i] * std::numbers::pi / 180;
+      EXPECT_NEAR(rows[i][1], nyquist ? r * std::cos(p) : b.GainList[i], 1e-5);
+      EXPECT_NEAR(rows[i][2], nyquist ? r * std::sin(p) : b.PhaseList[i], 1e-5);
+    }
+  }
 }
 
 }  // namespace

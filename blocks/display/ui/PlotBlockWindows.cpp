@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
 #include "platform/UiServices.h"
+#include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 
 namespace velix::display::ui {
@@ -97,17 +100,8 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
       return;
     }
     TQtDataFileDialogs dialogs(win);
-    TProjectInfo info;
-    const auto w0 = ListOf(b.OmegaList);
-    if (b.NyquistDown == 1) {
-      std::vector<float> re, im;
-      b.NyquistPoints(re, im);
-      std::string name = "*.OK";
-      SaveNyquistFile(dialogs, *w0, *ListOf(re), *ListOf(im), name, info, true);
-    } else {
-      std::string name = "*.BD";
-      SaveBodeFile(dialogs, *w0, *ListOf(b.GainList), *ListOf(b.PhaseList), name, info, true);
-    }
+    std::string name = b.NyquistDown == 1 ? "*.OK" : "*.BD";
+    b.SavePoints(dialogs, name, true);
   });
   t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
   t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
@@ -125,6 +119,42 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
       split->setSizes({b.SignalPlotHeight, std::max(40, split->height() - b.SignalPlotHeight)});
   };
   QObject::connect(split, &QSplitter::splitterMoved, [&b, split](int, int) { b.SignalPlotHeight = split->sizes().value(0); });
+  // The measuring read-out: one frameless tip window, hidden half a second after the pointer
+  // has left the plot it was shown over.
+  auto* tip = new QLabel(win, Qt::ToolTip | Qt::FramelessWindowHint);
+  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
+  auto* timer = new QTimer(win);
+  timer->setInterval(500);
+  QObject::connect(timer, &QTimer::timeout, [tip, timer, win] {
+    for (TPlotImageBox* box : win->Boxes)
+      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
+    tip->hide();
+    timer->stop();
+  });
+  for (int plot = 0; plot < 2; ++plot) {
+    TPlotImageBox* box = win->Boxes[plot];
+    box->OnMouseMove = [&b, painter, box, plot, tip, timer](QMouseEvent* e) {
+      if (b.MeasureDown != 1) {
+        box->unsetCursor();
+        return;
+      }
+      box->setCursor(Qt::CrossCursor);
+      QImage scratch(box->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+      velix::ui::TQtCanvas canvas(scratch);
+      std::string text;
+      const QPoint p = e->position().toPoint();
+      if (!painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text)) {
+        tip->hide();
+        return;
+      }
+      tip->setText(QString::fromStdString(text));
+      tip->adjustSize();
+      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
+      tip->setProperty("box", QVariant::fromValue<void*>(box));
+      tip->show();
+      timer->start();
+    };
+  }
   // During a run only the signal plot changes.
   win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
   win->Refresh();

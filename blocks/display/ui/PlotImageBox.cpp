@@ -82,9 +82,10 @@ bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vecto
   bool ok = true;
   for (size_t i = 0; i < pages.size(); ++i) {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull() || (i < fileNames.size() && !fileNames[i].isEmpty())) {
+    if (QPrinterInfo::defaultPrinter().isNull()) {
       printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(i < fileNames.size() ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
+      const bool named = i < fileNames.size() && !fileNames[i].isEmpty();
+      printer.setOutputFileName(named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
     }
     QPainter p;
     if (!p.begin(&printer)) {

@@ -42,8 +42,8 @@ class TPlotImageBox : public QWidget {
 // Whitens the silver and button-face pixels of a picture (the clipboard copy with Shift held).
 QImage WhitenedCopy(const QImage& image);
 
-// Prints pictures on the default printer, one page each, or into PDF files when no printer
-// exists (fileNames give them; empty: "<name>.pdf"). False when a job fails.
+// Prints pictures on the default printer, one job each, or into PDF files when no printer
+// exists (named by fileNames, else "plot<n>.pdf"). False when a job fails.
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames);
 
 }  // namespace velix::display::ui

@@ -8,6 +8,7 @@
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
+#include "platform/ui/QtCanvas.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -94,6 +95,38 @@ TEST(PlotWindows, PicturesAfterRuns) {
   const QImage screen = Picture(scope, 0, "plot_scope");
   EXPECT_GT(CountColour(screen, qRgb(255, 0, 0)), 50);
   EXPECT_GT(CountColour(screen, qRgb(0, 0, 255)), 50);
+}
+
+TEST(PlotWindows, BodeReadOutOnThePlotArea) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  TBodePlot b(&f.Form);
+  b.OmegaList = {0.1f, 1, 10}, b.GainList = {0, -3, -20}, b.PhaseList = {-6, -45, -84};
+  b.UpdateRanges();
+  QImage img(400, 300, QImage::Format_RGB32);
+  velix::ui::TQtCanvas canvas(img);
+  const TRect rect{0, 0, 400, 300};
+  TBodePainter p;
+  p.DrawResponse(b, canvas, rect, false);
+  // The bottom left corner of the plot area: the lowest frequency, gain and phase.
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  const int x = g.LogicalToPixelX(0.12f), y = g.LogicalToPixelY(0.18f);
+  std::string text;
+  ASSERT_TRUE(p.ReadOut(b, canvas, rect, 1, x, y, text));
+  float w, gain, phase;
+  ASSERT_EQ(std::sscanf(text.c_str(), " w = %f, G = %f dB, P = %f", &w, &gain, &phase), 3) << text;
+  EXPECT_NEAR(w, 0.1, 0.01);
+  EXPECT_NEAR(gain, -20, 0.5);
+  // The phase axis starts at a round value at or below the lowest phase.
+  EXPECT_LE(phase, -84);
+  EXPECT_GE(phase, -100.5);
+  // One pixel outside the area: no read-out.
+  EXPECT_FALSE(p.ReadOut(b, canvas, rect, 1, x - 2, y, text));
+  b.NyquistDown = 1;
+  p.DrawResponse(b, canvas, rect, false);
+  ASSERT_TRUE(p.ReadOut(b, canvas, rect, 1, x + 5, y - 5, text));
+  EXPECT_EQ(text.rfind(" Re = ", 0), 0u) << text;
 }
 
 }  // namespace
