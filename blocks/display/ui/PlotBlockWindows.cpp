@@ -2,13 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QInputDialog>
 #include <QSplitter>
 #include <QTimer>
 #include <QStatusBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "blocks/display/StepSequence.h"
+#include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
+#include "foundation/FloatText.h"
 #include "foundation/DataFiles.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
@@ -65,6 +72,81 @@ std::unique_ptr<TSingleList> ListOf(const std::vector<float>& v) {
 }
 
 void Toggle(uint8_t& flag) { flag = flag == 1 ? 0 : 1; }
+
+// One value of the right-hand column: a title, the value and an up-down pair.
+struct TUpDownRow {
+  QString Title;
+  std::function<std::string()> Text;
+  std::function<void(bool up)> Step;
+};
+
+// The plot box beside a column of up-downs (time base, sensitivities, offsets); a click
+// changes the value, updates the labels and runs `changed`.
+void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std::vector<TUpDownRow>& rows,
+                   std::function<void()> changed) {
+  auto* central = new QWidget(&w);
+  auto* h = new QHBoxLayout(central);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(panel, 1);
+  auto* column = new QWidget(central);
+  column->setFixedWidth(71);
+  auto* v = new QVBoxLayout(column);
+  v->setContentsMargins(2, 2, 2, 2);
+  v->setSpacing(1);
+  std::vector<std::pair<QLabel*, std::function<std::string()>>> labels;
+  for (const TUpDownRow& r : rows) {
+    auto* title = new QLabel(r.Title, column);
+    title->setStyleSheet("background: black; color: white");
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    auto* line = new QHBoxLayout();
+    auto* value = new QLabel(column);
+    value->setStyleSheet("background: white");
+    line->addWidget(value, 1);
+    auto* arrows = new QVBoxLayout();
+    arrows->setSpacing(0);
+    for (const bool up : {true, false}) {
+      auto* b = new QPushButton(up ? "\u25B2" : "\u25BC", column);
+      b->setFixedSize(16, 11);
+      b->setStyleSheet("font-size: 6px; padding: 0");
+      QObject::connect(b, &QPushButton::clicked, [step = r.Step, up, changed] {
+        step(up);
+        changed();
+      });
+      arrows->addWidget(b);
+    }
+    line->addLayout(arrows);
+    v->addLayout(line);
+    labels.emplace_back(value, r.Text);
+  }
+  v->addStretch(1);
+  h->addWidget(column);
+  w.setCentralWidget(central);
+  auto previous = w.UpdateControls;
+  w.UpdateControls = [previous, labels] {
+    if (previous) previous();
+    for (const auto& [label, text] : labels) label->setText(QString::fromStdString(text()));
+  };
+  (void)box;
+}
+
+std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels) {
+  std::vector<TUpDownRow> rows;
+  auto scale = [](long double& v) {
+    return TUpDownRow{"", [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }};
+  };
+  TUpDownRow t = scale(timePerDiv);
+  t.Title = "Timebase";
+  rows.push_back(t);
+  for (int k = 1; k <= channels; ++k) {
+    TUpDownRow a = scale(ampl[k]);
+    a.Title = QString("Ch. %1 /Div").arg(k);
+    rows.push_back(a);
+    long double& o = offs[k];
+    rows.push_back({QString("Ch. %1 Offs.").arg(k), [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }});
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -244,6 +326,40 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   status->addPermanentWidget(new QLabel("Kurve bearbeiten durch Rechtsklick in Liste!     ", status));
   win->setStatusBar(status);
   QObject::connect(list, &QListWidget::currentRowChanged, [win](int) { win->Refresh(); });
+  // The list's popup: rename, delete and save curves (not during a run).
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list, &QListWidget::customContextMenuRequested, [&b, win, list](const QPoint& at) {
+    if (QListWidgetItem* item = list->itemAt(at)) list->setCurrentItem(item);
+    const int row = list->currentRow();
+    const bool idle = !b.Owner()->Running, selected = row >= 0 && row < static_cast<int>(b.Curves.size());
+    QMenu menu(list);
+    QAction* rename = menu.addAction("Kurve umbenennen...");
+    QAction* remove = menu.addAction("Kurve löschen");
+    QAction* save = menu.addAction("Kurve speichern...");
+    QAction* saveAll = menu.addAction("Alle Kurven speichern...");
+    for (QAction* a : {rename, remove, save}) a->setEnabled(idle && selected);
+    saveAll->setEnabled(idle);
+    auto saveCurve = [&b, win](int i) {
+      TQtDataFileDialogs dialogs(win);
+      TProjectInfo info;
+      std::string name = b.Curves[i].Title + ".SIM";
+      SaveSimFile(dialogs, *ListOf(b.Curves[i].Times), *ListOf(b.Curves[i].Values), name, info, true);
+    };
+    QAction* chosen = menu.exec(list->mapToGlobal(at));
+    if (chosen == rename) {
+      TCurveTitleDlg d(win, b.Curves[row].Title);
+      if (d.exec() == QDialog::Accepted) b.Curves[row].Title = d.Edit1->text().toStdString();
+      list->clear();  // rebuilt with the new title
+    } else if (chosen == remove) {
+      b.DeleteCurve(row);
+      list->clear();
+    } else if (chosen == save) {
+      saveCurve(row);
+    } else if (chosen == saveAll) {
+      for (size_t i = 0; i < b.Curves.size(); ++i) saveCurve(static_cast<int>(i));
+    }
+    win->Refresh();
+  });
   TActionToolBar& t = win->Tools();
   t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
@@ -261,7 +377,8 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     tb.SetDownByTag(1036, b.MeasureDown == 1);
     tb.SetDownByTag(1141, b.ColorDown == 1);
     tb.EnableByTag(1137, b.ResetEnabled);
-    if (list->count() != static_cast<int>(b.Curves.size())) {
+    if (list->count() != static_cast<int>(b.Curves.size()) || b.ColorDown != list->property("colours").toInt()) {
+      list->setProperty("colours", static_cast<int>(b.ColorDown));
       const QSignalBlocker block(list);
       list->clear();
       for (size_t i = 0; i < b.Curves.size(); ++i) {
@@ -294,6 +411,8 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
   TPlotImageBox* box = SingleBox(*win, [&b, painter](TCanvas& c, const TRect& r) { painter->Draw(b, c, r, false); });
   TActionToolBar& t = win->Tools();
   t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  win->takeCentralWidget();  // moved beside the up-down column below
+  auto* recorderPanel = box->parentWidget();
   t.AddSeparator();
   t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
   t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
@@ -305,6 +424,8 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
+  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3),
+                [win] { win->Refresh(); });
   win->Refresh();
   return w;
 }
@@ -315,6 +436,8 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
   auto scaleTexts = std::make_shared<bool>(false);
   TPlotImageBox* box = SingleBox(*win, [&b, scaleTexts](TCanvas& c, const TRect& r) { DrawScope(b, c, r, *scaleTexts); },
                                  RGB(0, 128, 0));
+  auto* scopePanel = box->parentWidget();
+  win->takeCentralWidget();  // moved beside the up-down column below
   TActionToolBar& t = win->Tools();
   t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
   t.AddSeparator();
@@ -334,6 +457,9 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
+  // A change during a run starts a new sweep at once.
+  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2),
+                [&b, win] { b.Freshup(), win->Refresh(); });
   win->Refresh();
   return w;
 }
