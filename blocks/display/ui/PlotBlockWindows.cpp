@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "blocks/display/StepSequence.h"
+#include "blocks/display/ui/DisplayPictures.h"
 #include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/FloatText.h"
@@ -246,6 +247,7 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
 std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_FFT"));
   TPlotImageBox* box = SingleBox(*win, [&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); });
   TActionToolBar& t = win->Tools();
   t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
@@ -276,6 +278,7 @@ std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
 std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_TRAJANZEIGE"));
   auto full = std::make_shared<bool>(true);
   TPlotImageBox* box = SingleBox(*win, [&b, full](TCanvas& c, const TRect& r) {
     DrawTrajectory(b, c, r, TPlotTarget::Screen, *full);
@@ -397,7 +400,11 @@ std::unique_ptr<TPlotWindow> MakeBargraphWindow(TBargraph& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
   win->Tools().hide();
-  TPlotImageBox* box = win->AddBox(win, [&b](TCanvas& c, const TRect&) { DrawBargraph(b, c, nullptr); }, clSilver);
+  auto background = std::make_shared<TBitmap>(DisplayBitmap("BARGRAPHWINDOW"));
+  win->setWindowIcon(DisplayIcon("Z_BARGRAPH"));
+  TPlotImageBox* box = win->AddBox(win, [&b, background](TCanvas& c, const TRect&) {
+    DrawBargraph(b, c, background->Width() > 0 ? background.get() : nullptr);
+  }, clSilver);
   box->setFixedSize(100, 200);
   win->setCentralWidget(box);
   win->Refresh();
@@ -407,6 +414,7 @@ std::unique_ptr<TPlotWindow> MakeBargraphWindow(TBargraph& b) {
 std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_RECORDER"));
   auto painter = std::make_shared<TRecorderPainter>();
   TPlotImageBox* box = SingleBox(*win, [&b, painter](TCanvas& c, const TRect& r) { painter->Draw(b, c, r, false); });
   TActionToolBar& t = win->Tools();
@@ -433,6 +441,7 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
 std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_OSZILLOGRAPH"));
   auto scaleTexts = std::make_shared<bool>(false);
   TPlotImageBox* box = SingleBox(*win, [&b, scaleTexts](TCanvas& c, const TRect& r) { DrawScope(b, c, r, *scaleTexts); },
                                  RGB(0, 128, 0));

@@ -9,6 +9,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/ResourceLibrary.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -95,6 +96,15 @@ TEST(PlotWindows, PicturesAfterRuns) {
   const QImage screen = Picture(scope, 0, "plot_scope");
   EXPECT_GT(CountColour(screen, qRgb(255, 0, 0)), 50);
   EXPECT_GT(CountColour(screen, qRgb(0, 0, 255)), 50);
+}
+
+TEST(PlotWindows, PictureLibraryHoldsWindowPicturesAndIcons) {
+  velix::test::TestApp();
+  velix::ui::TResourceLibrary lib;
+  ASSERT_TRUE(lib.Load("KXPICT", VELIX_BINARY_DIR));
+  EXPECT_EQ(lib.Bitmap("BARGRAPHWINDOW").size(), QSize(100, 200));
+  for (const char* icon : {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH"})
+    EXPECT_EQ(lib.Bitmap(icon).size(), QSize(32, 32)) << icon;
 }
 
 TEST(PlotWindows, BodeReadOutOnThePlotArea) {
