@@ -37,14 +37,6 @@ void TBargraph::WriteToFile(rtl::TTextWriter& file) {
   file.Write(' ').WriteLn(UnitText);
 }
 
-namespace {
-uint8_t ByteOf(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TBargraph::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
@@ -54,11 +46,11 @@ void TBargraph::ReadFromFile(rtl::TTextReader& file) {
   Mark1 = ReadRecordReal(file, *this, "Marker 1");
   Mark2 = ReadRecordReal(file, *this, "Marker 2");
   file.ReadLn();
-  Mark1On = ByteOf(file, *this, "Marker 1");
-  Mark2On = ByteOf(file, *this, "Marker 2");
-  ShowDigital = ByteOf(file, *this, "Digitalanzeige");
-  MinMarkerOn = ByteOf(file, *this, "Minimalwert");
-  MaxMarkerOn = ByteOf(file, *this, "Maximalwert");
+  Mark1On = ReadRecordByte(file, *this, "Marker 1");
+  Mark2On = ReadRecordByte(file, *this, "Marker 2");
+  ShowDigital = ReadRecordByte(file, *this, "Digitalanzeige");
+  MinMarkerOn = ReadRecordByte(file, *this, "Minimalwert");
+  MaxMarkerOn = ReadRecordByte(file, *this, "Maximalwert");
   ReadWindowGroup(file, false);
   UnitText = file.ReadLn();
   if (!UnitText.empty() && UnitText.front() == ' ') UnitText.erase(0, 1);

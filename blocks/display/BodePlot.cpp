@@ -36,26 +36,18 @@ void TBodePlot::WriteToFile(rtl::TTextWriter& file) {
   file.Write(static_cast<int>(AutoStop)).Write(' ').Write(SettlePeriods).WriteLn();
 }
 
-namespace {
-uint8_t Flag(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TBodePlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, true);
   file.ReadLn();
-  NyquistDown = Flag(file, *this, "Nyquist");
-  GridDown = Flag(file, *this, "Raster");
-  MeasureDown = Flag(file, *this, "Messmodus");
-  PenWidthDown = Flag(file, *this, "Kurvenbreite");
+  NyquistDown = ReadRecordByte(file, *this, "Nyquist");
+  GridDown = ReadRecordByte(file, *this, "Raster");
+  MeasureDown = ReadRecordByte(file, *this, "Messmodus");
+  PenWidthDown = ReadRecordByte(file, *this, "Kurvenbreite");
   SignalPlotHeight = ReadRecordInt(file, *this, "Höhe");
   file.ReadLn();
-  AutoStop = Flag(file, *this, "Auto-Abbruch");
+  AutoStop = ReadRecordByte(file, *this, "Auto-Abbruch");
   SettlePeriods = ReadRecordInt(file, *this, "Perioden");
   file.ReadLn();
   NotifyWindow();

@@ -48,14 +48,6 @@ void TFFT::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
 }
 
-namespace {
-uint8_t ByteOf(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TFFT::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
@@ -67,11 +59,11 @@ void TFFT::ReadFromFile(rtl::TTextReader& file) {
                               " ist keine Zweierpotenz von 32 bis 1024");
   PointCount = n;
   file.ReadLn();
-  AutoFreq = ByteOf(file, *this, "Frequenzachse");
+  AutoFreq = ReadRecordByte(file, *this, "Frequenzachse");
   FreqMax = static_cast<float>(ReadRecordReal(file, *this, "Frequenzachse"));
   file.ReadLn();
-  LineWidth = ByteOf(file, *this, "Liniendicke");
-  Grid = ByteOf(file, *this, "Raster");
+  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
+  Grid = ReadRecordByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }

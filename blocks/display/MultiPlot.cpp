@@ -31,24 +31,16 @@ void TMultiPlot::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn(YTitle);
 }
 
-namespace {
-uint8_t Flag(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TMultiPlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, true);
   file.ReadLn();
-  GridDown = Flag(file, *this, "Raster");
-  MeasureDown = Flag(file, *this, "Messmodus");
-  PenWidthDown = Flag(file, *this, "Kurvenbreite");
-  AutoRefreshDown = Flag(file, *this, "Auto-Refresh");
-  ColorDown = Flag(file, *this, "Farbe");
+  GridDown = ReadRecordByte(file, *this, "Raster");
+  MeasureDown = ReadRecordByte(file, *this, "Messmodus");
+  PenWidthDown = ReadRecordByte(file, *this, "Kurvenbreite");
+  AutoRefreshDown = ReadRecordByte(file, *this, "Auto-Refresh");
+  ColorDown = ReadRecordByte(file, *this, "Farbe");
   file.ReadLn();
   // The titles are whole lines; a record that ends before them is cut short.
   for (std::string* title : {&XTitle, &YTitle}) {

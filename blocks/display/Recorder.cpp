@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/display/SinkEnvironment.h"
+#include "blocks/display/StepSequence.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/Rounding.h"
@@ -10,10 +11,6 @@
 #include "shell/MainForm.h"
 
 namespace velix::display {
-
-namespace {
-bool PositiveFinite(long double v) { return std::isfinite(v) && v > 0; }
-}  // namespace
 
 TRecorderSampling ComputeRecorderSampling(long double timePerDiv, long double stepSize) {
   TRecorderSampling s;
@@ -57,14 +54,6 @@ void TRecorder::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
 }
 
-namespace {
-uint8_t ByteOf(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TRecorder::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
@@ -75,8 +64,8 @@ void TRecorder::ReadFromFile(rtl::TTextReader& file) {
     OffsetDiv[k] = ReadRecordReal(file, *this, "Offset");
     file.ReadLn();
   }
-  LineWidth = ByteOf(file, *this, "Liniendicke");
-  Grid = ByteOf(file, *this, "Raster");
+  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
+  Grid = ReadRecordByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }

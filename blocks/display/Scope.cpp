@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/display/SinkEnvironment.h"
+#include "blocks/display/StepSequence.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/Rounding.h"
@@ -38,16 +39,6 @@ void TScope::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
 }
 
-namespace {
-uint8_t ByteOf(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-bool PositiveFinite(long double v) { return std::isfinite(v) && v > 0; }
-}  // namespace
-
 void TScope::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   TimePerDiv = ReadRecordReal(file, *this, "Zeitablenkung");
@@ -57,9 +48,9 @@ void TScope::ReadFromFile(rtl::TTextReader& file) {
     OffsetDiv[k] = ReadRecordReal(file, *this, "Offset");
     file.ReadLn();
   }
-  LineWidth = ByteOf(file, *this, "Liniendicke");
-  Grid = ByteOf(file, *this, "Raster");
-  Colored = ByteOf(file, *this, "Farbe");
+  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
+  Grid = ReadRecordByte(file, *this, "Raster");
+  Colored = ReadRecordByte(file, *this, "Farbe");
   ReadWindowGroup(file, true);
   file.ReadLn();
   SweepEnd = SweepStart + SweepLength();

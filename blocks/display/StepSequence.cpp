@@ -3,12 +3,10 @@
 #include <cmath>
 
 namespace velix::display {
-namespace {
-bool Usable(long double v) { return std::isfinite(v) && v > 0; }
-}  // namespace
+bool PositiveFinite(long double v) { return std::isfinite(v) && v > 0; }
 
 long double StepUp(long double v) {
-  if (!Usable(v)) return 1;
+  if (!PositiveFinite(v)) return 1;
   int e = 0;
   long double m = v;
   while (m >= 10) m /= 10, ++e;
@@ -18,7 +16,7 @@ long double StepUp(long double v) {
 }
 
 long double StepDown(long double v) {
-  if (!Usable(v)) return 1;
+  if (!PositiveFinite(v)) return 1;
   int e = 0;
   long double m = v;
   while (m > 10.0000000001L) m /= 10, ++e;

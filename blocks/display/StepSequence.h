@@ -3,6 +3,9 @@
 
 namespace velix::display {
 
+// Whether a time base or sensitivity can scale an axis: positive and finite.
+bool PositiveFinite(long double v);
+
 // The next value of the sequence above v (1 -> 2 -> 5 -> 10, 3 -> 5, 7 -> 10). A value that is
 // not a positive finite number gives 1.
 long double StepUp(long double v);

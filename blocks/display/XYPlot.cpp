@@ -61,18 +61,10 @@ void TXYPlot::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
 }
 
-namespace {
-uint8_t ByteOf(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
 
 void TXYPlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  ManualScale = ByteOf(file, *this, "Skalierung");
+  ManualScale = ReadRecordByte(file, *this, "Skalierung");
   file.ReadLn();
   XMin = ReadRecordReal(file, *this, "xMin");
   XMax = ReadRecordReal(file, *this, "xMax");
@@ -80,8 +72,8 @@ void TXYPlot::ReadFromFile(rtl::TTextReader& file) {
   YMin = ReadRecordReal(file, *this, "yMin");
   YMax = ReadRecordReal(file, *this, "yMax");
   file.ReadLn();
-  LineWidth = ByteOf(file, *this, "Liniendicke");
-  Grid = ByteOf(file, *this, "Raster");
+  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
+  Grid = ReadRecordByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }
