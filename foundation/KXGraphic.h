@@ -198,6 +198,7 @@ class TKXGraphic {
                     int minorTicks);
   void ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t last);
   void DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog);
+  void SolidRuns(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog);
   long double DrawXTicks(const TTickList& ticks, bool top, bool logarithmic);
   void DrawLinearXAxis(std::string_view title, int position);
   void DrawLogXAxis(std::string_view title, int position);

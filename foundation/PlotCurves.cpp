@@ -2,6 +2,7 @@
 // to the plot area.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/KXGraphic.h"
 
@@ -60,7 +61,9 @@ void TKXGraphic::ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t
   if (YLog && IsLinearRange(YScale)) YLog = false;
   if (ClipCurves) SetClipRect(PlotLeft, PlotBottom, PlotLeft + PlotWidth, PlotBottom + PlotHeight);
 
-  if (LineStyle == 0) {
+  if (LineStyle == 0 && Canvas->JoinsSolidRuns() && Canvas->Pen.Style == psSolid && Canvas->Pen.Width <= 1) {
+    SolidRuns(x, y, first, last, XLog, YLog);
+  } else if (LineStyle == 0) {
     MoveTo(static_cast<float>(Map(x[first], XLog, XScale, PlotLeft)),
            static_cast<float>(Map(y[first], YLog, YScale, PlotBottom)));
     for (size_t i = first + 1; i <= last; ++i)
@@ -73,6 +76,37 @@ void TKXGraphic::ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t
   if (ClipCurves) SetClipRect(0, 0, LogicalWidth, LogicalHeight);
   XLog = savedXLog;
   YLog = savedYLog;
+}
+
+// The solid curve as LineTo draws it segment by segment (clipped alike), but handed to the
+// canvas as polylines of joined segments in one call.
+void TKXGraphic::SolidRuns(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog) {
+  std::vector<TPoint> points;
+  std::vector<int> counts;
+  auto add = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    if (ax == bx && ay == by) return;  // a segment of no length draws nothing
+    if (counts.empty() || counts.back() == 0 || points.back().X != ax || points.back().Y != ay) {
+      points.push_back({ax, ay});
+      counts.push_back(1);
+    }
+    points.push_back({bx, by});
+    ++counts.back();
+  };
+  MoveTo(static_cast<float>(Map(x[first], xLog, XScale, PlotLeft)), static_cast<float>(Map(y[first], yLog, YScale, PlotBottom)));
+  for (size_t i = first + 1; i <= last; ++i) {
+    float fx = static_cast<float>(Map(x[i], xLog, XScale, PlotLeft));
+    float fy = static_cast<float>(Map(y[i], yLog, YScale, PlotBottom));
+    ClampToMoveLimits(fx, fy);
+    const int32_t x2 = LogicalToPixelX(fx), y2 = LogicalToPixelY(fy);
+    const bool skip = SkipOutsideSegments && OutCode(x2, y2) != 0 && OutCode(CurrentX, CurrentY) != 0;
+    int32_t ax = CurrentX, ay = CurrentY, bx = x2, by = y2;
+    if (!skip && (!ClipEnabled || ClipSegment(ax, ay, bx, by))) add(ax, ay, bx, by);
+    CurrentX = x2;
+    CurrentY = y2;
+  }
+  if (points.empty()) return;
+  Canvas->PolyPolyline(points, counts);
+  Canvas->MoveTo(points.back().X, points.back().Y);
 }
 
 // Walks the polyline with dashes and gaps measured along it in logical units. A dash or gap

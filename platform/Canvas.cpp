@@ -98,6 +98,15 @@ void TBitmap::SetPixel(int x, int y, TColor c) {
 
 void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
 
+void TCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) {
+  size_t at = 0;
+  for (const int n : counts) {
+    if (n < 0 || at + static_cast<size_t>(n) > points.size()) return;
+    Polyline(points.subspan(at, static_cast<size_t>(n)));
+    at += static_cast<size_t>(n);
+  }
+}
+
 int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
   std::string plain = (flags & DT_NOPREFIX) ? std::string(text) : StripPrefixes(text);
   std::vector<std::string> lines;

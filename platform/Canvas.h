@@ -196,6 +196,8 @@ class TCanvas {
   virtual void Polygon(std::span<const TPoint> points) = 0;
   // Open line through the points with Pen; PenPos is not used nor changed.
   virtual void Polyline(std::span<const TPoint> points) = 0;
+  // Several polylines in one call: counts[i] points each, taken from `points` in turn.
+  virtual void PolyPolyline(std::span<const TPoint> points, std::span<const int> counts);
   // Counter-clockwise elliptic arc in the bounding box from the radial through (x3, y3) to the
   // radial through (x4, y4); Arc outlines, Chord closes with a chord, Pie with two radii.
   virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
@@ -238,6 +240,9 @@ class TCanvas {
   virtual TRect ClipRect() const = 0;
   // True when the drawing goes onto a printer page (faces and plots draw differently there).
   virtual bool IsPrinter() const { return false; }
+  // Whether runs of solid 1-pixel segments may come as polylines (PolyPolyline) instead of one
+  // MoveTo and LineTo each: the same pixels, far fewer calls on canvases with a cost per call.
+  virtual bool JoinsSolidRuns() const { return false; }
   // Device pixels per inch, X horizontally and Y vertically (LOGPIXELSX/Y).
   virtual TPoint PixelsPerInch() const { return {96, 96}; }
 };

@@ -7,6 +7,7 @@
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageBlock.h"
+#include "blocks/display/PlotBlockTable.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
@@ -192,6 +193,7 @@ std::vector<TBlockClassInfo>& Table() {
   [[maybe_unused]] static const bool characteristics = (blocks::AddCharacteristicCreators(table), true);
   [[maybe_unused]] static const bool logicBlocks = (blocks::InstallLogicBlockCreators(table), true);
   [[maybe_unused]] static const bool dataBlocks = blocks::RegisterDataBlocks(table);
+  [[maybe_unused]] static const bool plotBlocks = (display::InstallPlotBlockCreators(table), true);
   return table;
 }
 

@@ -111,4 +111,11 @@ long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, c
   return v;
 }
 
+uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  const int32_t v = ReadRecordInt(file, block, what);
+  if (v < 0 || v > 255)
+    throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " außerhalb von 0..255");
+  return static_cast<uint8_t>(v);
+}
+
 }  // namespace velix::display

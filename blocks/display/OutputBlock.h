@@ -79,5 +79,7 @@ void PullBackOntoScreen(TWindowData& w, int screenWidth, int screenHeight);
 // Reads one integer item of a record; a missing or malformed one is a record error.
 int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+// A byte item (flags, widths): an integer 0..255, else a record error.
+uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 
 }  // namespace velix::display

@@ -324,6 +324,46 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
 
+void TQtCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) {
+  if (!rasterOps_ || Pen.Width > 1 || Pen.Style != psSolid) {
+    TCanvas::PolyPolyline(points, counts);
+    return;
+  }
+  if (!UsePen(false)) return;
+  // Straight into an unshared image when nothing (clip, transform, pen mode) stands between.
+  const bool direct = image_ && image_->isDetached() && Pen.Mode == pmCopy && !p_->hasClipping() &&
+                      p_->transform().isIdentity() && p_->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                      (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
+                       image_->format() == QImage::Format_ARGB32_Premultiplied);
+  if (direct) {
+    const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
+    const int w = image_->width(), h = image_->height();
+    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    size_t at = 0;
+    for (const int n : counts) {
+      if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
+      for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
+        for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false))
+          if (q.X >= 0 && q.Y >= 0 && q.X < w && q.Y < h) bits[q.Y * stride + q.X] = colour;
+      at += static_cast<size_t>(n);
+    }
+    return;
+  }
+  std::vector<QPoint> on;
+  on.reserve(points.size() * 2);
+  size_t at = 0;
+  for (const int n : counts) {
+    if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
+    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
+      for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false))
+        on.emplace_back(q.X, q.Y);
+    at += static_cast<size_t>(n);
+  }
+  p_->setPen(QPen(ToQColor(Pen.Color), 1));
+  if (!on.empty()) p_->drawPoints(on.data(), static_cast<int>(on.size()));
+}
+
 // kind 0: arc, 1: chord, 2: pie.
 void TQtCanvas::StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (x2 < x1) std::swap(x1, x2);

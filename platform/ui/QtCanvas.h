@@ -51,6 +51,8 @@ class TQtCanvas : public TCanvas {
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Polygon(std::span<const TPoint> points) override;
   void Polyline(std::span<const TPoint> points) override;
+  // Solid 1-pixel pens on pixel devices: all pieces' pixels in one drawing call.
+  void PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) override;
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
   void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
   void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
@@ -68,6 +70,7 @@ class TQtCanvas : public TCanvas {
   void PatInvert(const TRect& r) override;
   TRect ClipRect() const override;
   bool IsPrinter() const override { return printer_; }
+  bool JoinsSolidRuns() const override { return true; }
   TPoint PixelsPerInch() const override;
 
   // True when the device combines pixels by raster operations (XOR and the other pen modes).

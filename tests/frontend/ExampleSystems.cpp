@@ -1,6 +1,13 @@
 #include "tests/frontend/ExampleSystems.h"
 
+#include "blocks/display/Bargraph.h"
+#include "blocks/display/BodePlot.h"
+#include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/Recorder.h"
+#include "blocks/display/Scope.h"
+#include "blocks/display/XYPlot.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Generator.h"
@@ -139,10 +146,63 @@ void RangeSystem(TMainForm& f) {
   Wire(f, src, 1, out, 1);
 }
 
+// A sine through a PT2 into every plot window: frequency response, spectrum, trajectory,
+// curves per run, bar graph, recorder and oscilloscope, their windows open.
+void PlotsSystem(TMainForm& f) {
+  f.EndTime = 20;
+  f.StepSize = 0.01L;
+  f.RealTime = true;
+  auto* g = Add<blocks::TGenerator>(f, 301, "Sinus", 30, 120);
+  g->SignalType = blocks::TGenerator::kSine;
+  g->Omega = 2;
+  auto* pt2 = Add<blocks::TPT2>(f, 315, "PT2", 170, 120);
+  pt2->K = 1, pt2->Zeta = 0.3L, pt2->Omega = 4;
+  auto* out = FileOut(f, "PLOTS.SIM", 170, 260);
+  auto place = [](display::TOutputBlock* b, int left, int top, int width, int height) {
+    b->Window = {b->BlockName, left, top, width, height, false, b->Window.FixedSize};
+    b->WindowMinimized = 0;
+  };
+  auto* bode = Add<display::TBodePlot>(f, 424, "Frequenzgang", 330, 20);
+  place(bode, 0, 0, 448, 359);
+  auto* fft = Add<display::TFFT>(f, 375, "Spektrum", 330, 90);
+  fft->Period = 10;
+  place(fft, 450, 0, 350, 280);
+  auto* xy = Add<display::TXYPlot>(f, 370, "Trajektorie", 330, 160);
+  xy->ManualScale = 0;
+  place(xy, 800, 0, 350, 280);
+  auto* multi = Add<display::TMultiPlot>(f, 411, "Mehrfach", 330, 230);
+  multi->ColorDown = 1;
+  place(multi, 0, 380, 448, 300);
+  auto* bar = Add<display::TBargraph>(f, 369, "Balken", 330, 300);
+  bar->YMin = -2, bar->YMax = 2, bar->Mark1 = 0.5L, bar->Mark2 = 1, bar->Mark1On = 1, bar->Mark2On = 1;
+  bar->MinMarkerOn = 1, bar->MaxMarkerOn = 1;
+  place(bar, 1160, 0, 100, 200);
+  auto* rec = Add<display::TRecorder>(f, 365, "Schreiber", 480, 20);
+  place(rec, 450, 300, 580, 300);
+  auto* scope = Add<display::TScope>(f, 366, "Oszi", 480, 120);
+  scope->TimePerDiv = 0.5L;
+  scope->Colored = 1;
+  place(scope, 1040, 300, 347, 291);
+  Wire(f, g, 1, pt2, 1);
+  Wire(f, pt2, 1, out, 1);
+  Wire(f, g, 1, bode, 1);
+  Wire(f, pt2, 1, bode, 2);
+  Wire(f, pt2, 1, fft, 1);
+  Wire(f, g, 1, xy, 1);
+  Wire(f, pt2, 1, xy, 2);
+  Wire(f, pt2, 1, multi, 1);
+  Wire(f, pt2, 1, bar, 1);
+  Wire(f, g, 1, rec, 1);
+  Wire(f, pt2, 1, rec, 2);
+  Wire(f, g, 1, scope, 1);
+  Wire(f, pt2, 1, scope, 2);
+}
+
 }  // namespace
 
 std::vector<TExampleSystem> ExampleSystems() {
-  return {{"PT2.BSY", "PT2.SIM", PT2System}, {"PID.BSY", "PID.SIM", PIDSystem}, {"TF.BSY", "TF.SIM", TFSystem}};
+  return {{"PT2.BSY", "PT2.SIM", PT2System}, {"PID.BSY", "PID.SIM", PIDSystem}, {"TF.BSY", "TF.SIM", TFSystem},
+          {"PLOTS.BSY", "PLOTS.SIM", PlotsSystem}};
 }
 
 TExampleSystem AlgebraicLoopSystem() { return {"LOOP.BSY", "LOOP.SIM", LoopSystem}; }

@@ -3,8 +3,10 @@
 //   KXTOOL6: bitmap/<id>.png for the palette pictures and tool glyphs, strings.txt (names, hints)
 //   KXBBIT:  bitmap/<NAME>.png screen block symbols, pin boxes and the passive hatch
 //   KXPBIT:  bitmap/<NAME>.png print block symbols
+//   KXPICT:  bitmap/<NAME>.png the program's own pictures: display window backgrounds and icons
 // Usage: velix_artwork <output folder> <strings table>
 #include "tools/artwork/Catalogue.h"
+#include "tools/artwork/DisplayPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,11 @@ void Generate(const QString& out, const QString& strings) {
   screen.Add("PASSIVEBLOCK_BITMAP", PassiveHatch());
   screen.WriteQrc();
   print.WriteQrc();
+
+  Library pictures(out, "KXPICT");
+  pictures.Add("BARGRAPHWINDOW", BargraphWindowPicture());
+  for (const QString& name : WindowIconNames()) pictures.Add(name, WindowIcon(name));
+  pictures.WriteQrc();
 }
 
 }  // namespace

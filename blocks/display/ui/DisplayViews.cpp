@@ -5,6 +5,8 @@
 
 #include "blocks/display/ui/DigitalDisplayWindow.h"
 #include "blocks/display/ui/FileDialogs.h"
+#include "blocks/display/ui/PlotBlockDialogs.h"
+#include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 
@@ -25,7 +27,7 @@ bool ShowModal(model::TBlock& block, QWidget* owner) {
 
 void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
   env.ShowDialog = [dialogOwner](model::TBlock& block) {
-    ShowModal<TZeitverlaufDialog, TZeitverlauf>(block, dialogOwner) ||
+    ShowPlotBlockDialog(block, dialogOwner) || ShowModal<TZeitverlaufDialog, TZeitverlauf>(block, dialogOwner) ||
         ShowModal<TDigitalDisplayDialog, TDigitalDisplay>(block, dialogOwner) ||
         ShowModal<TFileOutputDialog, TFileOutput>(block, dialogOwner) ||
         ShowModal<TTabFileOutputDialog, TTabFileOutput>(block, dialogOwner) ||
@@ -36,6 +38,7 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
     env.ScreenHeight = s->geometry().height();
   }
   env.CreateView = [](TOutputBlock& block) {
+    if (CreatePlotBlockView(block)) return;
     if (auto* plot = dynamic_cast<TZeitverlauf*>(&block))
       block.SetView(std::make_unique<TZeitverlaufWindow>(*plot));
     else if (auto* display = dynamic_cast<TDigitalDisplay*>(&block))

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "blocks/display/ui/PlotImageBox.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
@@ -100,17 +101,7 @@ bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName) {
 }
 
 QImage TZeitverlaufPaintWindow::ClipboardImage(bool whiten) const {
-  QImage copy = image_.convertToFormat(QImage::Format_RGB32);
-  if (!whiten) return copy;
-  const QRgb silver = qRgb(192, 192, 192);
-  const QRgb face = TQtCanvas::ToQColor(clBtnFace).rgb();
-  for (int y = 0; y < copy.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
-    for (int x = 0; x < copy.width(); ++x)
-      if ((row[x] | 0xFF000000u) == (silver | 0xFF000000u) || (row[x] | 0xFF000000u) == (face | 0xFF000000u))
-        row[x] = qRgb(255, 255, 255);
-  }
-  return copy;
+  return whiten ? WhitenedCopy(image_) : image_.convertToFormat(QImage::Format_RGB32);
 }
 
 void TZeitverlaufPaintWindow::ToClipboard() {

@@ -1,0 +1,219 @@
+// Pictures of the bar graph, the recorder and the oscilloscope.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "blocks/display/PlotPaint.h"
+#include "foundation/FloatText.h"
+#include "platform/rtl/Format.h"
+
+namespace velix::display {
+namespace {
+
+TBrush Solid(TColor c) {
+  TBrush b;
+  b.Color = c;
+  return b;
+}
+
+void Fill(TCanvas& canvas, const TRect& r, TColor c) {
+  canvas.Brush = Solid(c);
+  canvas.FillRect(r);
+}
+
+void CentredText(TCanvas& canvas, TRect r, const std::string& text, TColor colour) {
+  canvas.Font.Color = colour;
+  canvas.Brush.Style = bsClear;
+  canvas.DrawText(text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  canvas.Brush.Style = bsSolid;
+}
+
+void Triangle(TCanvas& canvas, TColor c, TPoint a, TPoint b, TPoint d) {
+  canvas.Brush = Solid(c);
+  canvas.Pen.Style = psClear;
+  const TPoint pts[3] = {a, b, d};
+  canvas.Polygon(pts);
+  canvas.Pen.Style = psSolid;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+void BarMarker(TBargraph& b, TCanvas& canvas, bool maximum) {
+  int y;
+  if (!b.MarkerRow(maximum, y)) return;
+  Triangle(canvas, clBlack, {83, y}, {95, y - 7}, {95, y + 7});
+  canvas.Font.Size = 7;
+  CentredText(canvas, {88, y - 7, 95, y + 7}, maximum ? "+" : "-", clWhite);
+}
+
+}  // namespace
+
+void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background) {
+  if (background) canvas.Draw(0, 0, *background);
+  else Fill(canvas, {0, 0, 100, 200}, clSilver);
+  canvas.Font.Name = "Arial";
+  canvas.Font.Size = 7;
+  for (int i = 1; i <= 6; ++i) {
+    TRect r{3, 28 * i - 22, 39, 28 * i - 2};
+    canvas.Font.Color = clBlack;
+    canvas.Brush.Style = bsClear;
+    canvas.DrawText(b.ScaleLabel(i), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    canvas.Brush.Style = bsSolid;
+  }
+  int row;
+  if (b.LimitRow(1, row)) Triangle(canvas, RGB(0, 0, 255), {70, row}, {80, row - 5}, {80, row + 5});
+  if (b.LimitRow(2, row)) Triangle(canvas, RGB(255, 0, 0), {70, row}, {80, row - 5}, {80, row + 5});
+  const std::string unit = b.UnitBoxText();
+  if (unit.empty()) Fill(canvas, {3, 181, 57, 197}, clSilver);
+  else CentredText(canvas, {3, 181, 57, 197}, unit, clBlack);
+  Fill(canvas, {49, kBarTop, 69, kBarBottom}, clGray);
+  const TBarLayout l = b.BarLayout();
+  if (l.Green.Shown) Fill(canvas, {49, l.Green.Top, 69, l.Green.Bottom}, RGB(0, 255, 0));
+  if (l.Blue.Shown) Fill(canvas, {49, l.Blue.Top, 69, l.Blue.Bottom}, RGB(0, 0, 255));
+  if (l.Red.Shown) Fill(canvas, {49, l.Red.Top, 69, l.Red.Bottom}, RGB(255, 0, 0));
+  const TRect box{8, 163, 92, 179};
+  if (b.ShowDigital == 1) {
+    Fill(canvas, box, clWhite);
+    canvas.Brush = Solid(clBlack);
+    canvas.FrameRect(box);
+    canvas.Font.Size = 9;
+    CentredText(canvas, {box.Left + 1, box.Top, box.Right, box.Bottom - 1}, b.ReadOutText(), l.ReadOutColour);
+  } else {
+    Fill(canvas, box, clSilver);
+  }
+  if (b.MinMarkerOn == 1) BarMarker(b, canvas, false);
+  if (b.MaxMarkerOn == 1) BarMarker(b, canvas, true);
+}
+
+void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bool printing) {
+  b.PendingScroll = 0;
+  b.ComputeSampling();
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetMinFontSize(8);
+  g.SetPlotArea(true, 0.05f, g.PixelToLogicalY(g.LogicalToPixelY(0.12f) + 1), 0.9f, 0.6f);
+  TRect frame{g.LogicalToPixelX(g.PlotLeft) - 2, g.LogicalToPixelY(g.PlotBottom + g.PlotHeight) - 2,
+              g.LogicalToPixelX(g.PlotLeft + g.PlotWidth) + 2, g.LogicalToPixelY(g.PlotBottom) + 4};
+  if (!printing) Fill(canvas, rect, clBtnFace);
+  g.DrawPanel(frame, Solid(clWhite), 1);
+  const long double span = b.TimeBaseUsable() ? 10 * b.TimePerDiv : 10;
+  g.SetXRange(0, static_cast<float>(span), 0.9f);
+  g.SetYRange(-5, 5, 0.6f);
+  PlotRect = {frame.Left + 2, frame.Top + 2, frame.Right - 2, frame.Bottom - 2};
+  Fill(canvas, PlotRect, clWhite);
+  PixelsPerSecond = span > 0 ? (rect.Width() * 0.9 / static_cast<double>(span)) : 0;
+  canvas.Pen.Color = clBlack, canvas.Pen.Width = 1;
+  const int tick = std::max(1, static_cast<int>(std::lround(0.02 * 0.6 * rect.Height())));
+  for (int i = 0; i <= 10; ++i) {
+    const int x = g.XToPixel(static_cast<long double>(i) * span / 10);
+    canvas.MoveTo(x, PlotRect.Top - 4), canvas.LineTo(x, PlotRect.Top - 4 - tick);
+    canvas.MoveTo(x, PlotRect.Bottom + 4), canvas.LineTo(x, PlotRect.Bottom + 4 + tick);
+  }
+  for (int j = -5; j <= 5; ++j) {
+    const int y = g.YToPixel(j);
+    if (b.Grid == 1) {
+      canvas.Pen.Color = j == 0 ? clBlack : clSilver;
+      canvas.MoveTo(PlotRect.Left, y), canvas.LineTo(PlotRect.Right, y);
+    } else {
+      canvas.MoveTo(PlotRect.Left - 4, y), canvas.LineTo(PlotRect.Left - 4 - tick, y);
+      canvas.MoveTo(PlotRect.Right + 4, y), canvas.LineTo(PlotRect.Right + 4 + tick, y);
+    }
+  }
+  canvas.Font.Name = "Arial";
+  canvas.Font.Size = std::max(1, g.SmallFontSize - 1);
+  g.DrawPanel({g.LogicalToPixelX(0.05f), g.LogicalToPixelY(0.98f), g.LogicalToPixelX(0.95f), g.LogicalToPixelY(0.78f)}, Solid(clBtnFace), 0);
+  const int n = b.SampleCount();
+  std::vector<float> ages(n);
+  for (int i = 0; i < n; ++i) ages[i] = b.SampleAge(i);
+  for (int k = 1; k <= 3; ++k) {
+    if (!b.ChannelWired(k)) continue;
+    const float c = 0.3f * (k - 1);
+    auto box = [&g](float l, float t, float r, float bottom) {
+      return TRect{g.LogicalToPixelX(l), g.LogicalToPixelY(t), g.LogicalToPixelX(r), g.LogicalToPixelY(bottom)};
+    };
+    canvas.Font.Color = clBlack;
+    canvas.Brush.Style = bsClear;
+    TRect title = box(c + 0.06f, 0.975f, c + 0.34f, 0.92f);
+    canvas.DrawText("Channel " + std::to_string(k), title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas.Brush.Style = bsSolid;
+    g.DrawPanel(box(c + 0.06f, 0.91f, c + 0.34f, 0.85f), Solid(clWhite), 0);
+    canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = 2;
+    canvas.MoveTo(g.LogicalToPixelX(c + 0.07f), g.LogicalToPixelY(0.88f));
+    canvas.LineTo(g.LogicalToPixelX(c + 0.13f), g.LogicalToPixelY(0.88f));
+    canvas.Brush.Style = bsClear;
+    TRect source = box(c + 0.14f, 0.905f, c + 0.34f, 0.85f);
+    canvas.DrawText(g.FitText(b.GetInputSourceName(k, ""), source.Width() - 4), source, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
+    const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
+    TRect sens = box(c + 0.06f, 0.85f, c + 0.34f, 0.78f);
+    canvas.DrawText(a + "/Div  Off: " + o + " Div", sens, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    canvas.Brush.Style = bsSolid;
+    if (!b.ChannelDrawable(k) || n == 0) continue;
+    const long double lo = (-5 - b.OffsetDiv[k]) * b.AmplPerDiv[k], hi = (5 - b.OffsetDiv[k]) * b.AmplPerDiv[k];
+    g.SetYRange(static_cast<float>(lo), static_cast<float>(hi), 0.6f);
+    canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = b.LineWidth;
+    std::vector<float> values(b.Channels[k].begin(), b.Channels[k].end());
+    g.DrawCurve(std::span<const float>(ages), std::span<const float>(values), 0, 0);
+  }
+  const TRect tb{g.LogicalToPixelX(0.4f), g.LogicalToPixelY(0.065f), g.LogicalToPixelX(0.6f), g.LogicalToPixelY(0.01f)};
+  g.DrawPanel(tb, Solid(clBtnFace), 0);
+  CentredText(canvas, tb, Trim(rtl::Format("%16.8g", {b.TimePerDiv})) + " s/Div", clBlack);
+}
+
+void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
+  Fill(canvas, rect, RGB(0, 128, 0));
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetMinFontSize(12);
+  g.SetPlotArea(true, 0, 0, 1, 1);
+  g.SetXRange(0, 1, 1);
+  g.SetYRange(0, 1, 1);
+  const int n = b.DivCount;
+  if (b.Grid == 1) {
+    canvas.Pen.Color = clGray, canvas.Pen.Width = 1;
+    for (int i = 1; i < n; ++i) {
+      const float p = static_cast<float>(i) / n;
+      g.MoveTo(0, p), g.LineTo(1, p);
+      g.MoveTo(p, 0), g.LineTo(p, 1);
+    }
+    for (int i = 1; i <= n; ++i)
+      for (int q = 1; q <= 4; ++q) {
+        const float p = static_cast<float>(i) / n - 0.2f * q / n;
+        g.MoveTo(p, 0.495f), g.LineTo(p, 0.505f + g.PixelToX(1));
+        g.MoveTo(0.495f, p), g.LineTo(0.505f + g.PixelToY(rect.Bottom - 1), p);
+      }
+  }
+  const bool any = b.ChannelWired(1) || b.ChannelWired(2);
+  if (any && b.SweepEnd > b.SweepStart) {
+    g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
+    for (int k = 1; k <= 2; ++k) {
+      if (!b.ChannelDrawable(k)) continue;
+      g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
+                  static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
+      canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
+      g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), 0, 0);
+    }
+  }
+  if (scaleTexts) {
+    canvas.Font.Name = "Arial";
+    canvas.Font.Size = std::max(1, rect.Height() / 28 * 72 / 96);
+    const int rowH = rect.Height() / 18, x = rect.Width() * 4 / 5;
+    const std::string rows[3] = {"1:  " + FloatToStrCfg(b.AmplPerDiv[1]) + " V/Div", "2:  " + FloatToStrCfg(b.AmplPerDiv[2]) + " V/Div",
+                                 "t:  " + FloatToStrCfg(b.TimePerDiv) + " s/Div"};
+    const TColor colours[3] = {TScope::ChannelColour(1, b.Colored == 1), TScope::ChannelColour(2, b.Colored == 1), RGB(255, 255, 0)};
+    canvas.Brush.Style = bsClear;
+    for (int i = 0; i < 3; ++i) canvas.Font.Color = colours[i], canvas.TextOut(x, i * rowH, rows[i]);
+    canvas.Brush.Style = bsSolid;
+  }
+  if (b.Compressed == 1) {
+    const TRect r{g.LogicalToPixelX(0.84f), g.LogicalToPixelY(0.08f), g.LogicalToPixelX(0.99f), g.LogicalToPixelY(0.01f)};
+    g.DrawPanel(r, Solid(RGB(255, 255, 0)), 0);
+    canvas.Font.Size = 8;
+    CentredText(canvas, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, "COMP!", RGB(255, 0, 0));
+  }
+}
+
+}  // namespace velix::display

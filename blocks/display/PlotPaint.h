@@ -1,0 +1,51 @@
+#pragma once
+// How the plot blocks' windows are drawn: the whole picture of each block on any canvas through
+// the plot engine (screen image, printer page, test canvas). The windows keep the scales the
+// last picture used for their read-outs and segment drawing.
+#include <array>
+
+#include "blocks/display/Bargraph.h"
+#include "blocks/display/BodePlot.h"
+#include "blocks/display/FFTBlock.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/Recorder.h"
+#include "blocks/display/Scope.h"
+#include "blocks/display/XYPlot.h"
+#include "blocks/display/TimePlotPaint.h"
+#include "foundation/KXGraphic.h"
+
+namespace velix::display {
+
+// The frequency-response plotter: the signals of the last run (upper plot) and the points as a
+// Bode or Nyquist plot (lower plot). SavedScales as the read-out needs them: [1] input or common
+// axis, [2] response axis, [3] gain or imaginary axis, [4] phase axis.
+struct TBodePainter {
+  std::array<TAxisScale, 5> SavedScales{};
+  TAxisScale SignalX, ResponseX;
+  std::array<float, 4> SignalArea{}, ResponseArea{};  // left, bottom, width, height
+  void DrawSignals(TBodePlot& b, TCanvas& canvas, const TRect& rect, bool printing);
+  void DrawResponse(TBodePlot& b, TCanvas& canvas, const TRect& rect, bool printing);
+  // The measuring read-out at pixel (x, y) of the signal plot (plot 0) or the response plot
+  // (plot 1), with the scales of the last pictures; false outside the plot area.
+  bool ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rect, int plot, int x, int y, std::string& text) const;
+};
+
+void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);
+// fullRepaint: automatic scaling recomputes the ranges (only on a whole repaint).
+void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);
+// selected: the curve drawn red and wide on the screen with colours off (-1: none).
+void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected);
+// The bar graph's 100 x 200 client area; background: the window picture, drawn first when set.
+void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
+
+// The recorder's picture; PlotRect is left as the white interior the steps scroll.
+struct TRecorderPainter {
+  TRect PlotRect;
+  double PixelsPerSecond = 0;
+  void Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bool printing);
+};
+
+// The oscilloscope's screen; with scaleTexts the three scale rows (for the clipboard picture).
+void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts);
+
+}  // namespace velix::display

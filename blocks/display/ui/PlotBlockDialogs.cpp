@@ -1,0 +1,348 @@
+#include "blocks/display/ui/PlotBlockDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "blocks/display/ui/DialogHelpers.h"
+#include "foundation/StringLibrary.h"
+#include "platform/UiServices.h"
+#include "shell/MainForm.h"
+
+namespace velix::display::ui {
+namespace {
+
+constexpr long double kNoBound = 1e4000L;
+const char* kReal = "%16.10g";
+
+// The dialog's body under the block-name row: a column of groups.
+QVBoxLayout* Body(velix::ui::TVeBlockDialog& d, int width, int height) {
+  auto* body = new QWidget(&d);
+  body->setGeometry(8, 48, width - 16, height - 90);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
+QFormLayout* Group(QVBoxLayout* body, const char* title) {
+  auto* g = new QGroupBox(QString::fromUtf8(title));
+  body->addWidget(g);
+  return new QFormLayout(g);
+}
+
+QWidget* Parent(QFormLayout* f) { return f->parentWidget(); }
+
+void Row(QFormLayout* f, const char* label, QWidget* field) {
+  auto* l = new QLabel(QString::fromUtf8(label), Parent(f));
+  l->setBuddy(field);
+  f->addRow(l, field);
+}
+
+void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
+
+}  // namespace
+
+// ---- frequency-response plotter -----------------------------------------------------------------
+
+TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDialog(owner, block), b_(block) {
+  setWindowTitle("Frequenzgang-Plotter");
+  QFormLayout* g = Group((SetClientSize(300, 170), Body(*this, 300, 170)), "Automatischer Simulationsabbruch");
+  AutoCB = new QCheckBox("&Auto-Simulationsabbruch nach", Parent(g));
+  AutoCB->setChecked(block.AutoStop == 1);
+  nPerEdit = IntegerField(Parent(g), 2, 100, "%3d", std::clamp(block.SettlePeriods, 2, 100));
+  g->addRow(AutoCB);
+  Row(g, "Perioden", nPerEdit);
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TBodePlotDialog::OKBtnClickChecked() {
+  if (!FieldsValid({nPerEdit})) return false;
+  TVeBlockDialog::OKBtnClick();
+  b_.AutoStop = AutoCB->isChecked() ? 1 : 0;
+  b_.SettlePeriods = nPerEdit->Value();
+  return true;
+}
+
+// ---- spectrum -------------------------------------------------------------------------------------
+
+TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, block), b_(block) {
+  setWindowTitle("FFT");
+  QVBoxLayout* body = (SetClientSize(320, 330), Body(*this, 320, 330));
+  QFormLayout* t = Group(body, "Zeitbereich");
+  // A window of length 0 has no frequency scale: zero is refused.
+  TEdit = RealField(Parent(t), 0, 10000, false, kReal, block.Period);
+  Row(t, "&Zeitfenster T:", TEdit);
+  nComboBox = new QComboBox(Parent(t));
+  for (const char* n : {"64", "128", "256", "512", "1024"}) nComboBox->addItem(n);
+  nComboBox->setCurrentIndex(static_cast<int>(std::lround(std::log2(static_cast<double>(block.PointCount)))) - 6);
+  Row(t, "&Stützpunkte:", nComboBox);
+  QFormLayout* f = Group(body, "Frequenzbereich");
+  RBSkal1 = new QRadioButton("&automatisch", Parent(f));
+  RBSkal2 = new QRadioButton("bis", Parent(f));
+  (block.AutoFreq == 1 ? RBSkal1 : RBSkal2)->setChecked(true);
+  wMaxEdit = RealField(Parent(f), 0, 1e20L, true, kReal, block.FreqMax);
+  f->addRow(RBSkal1);
+  f->addRow(RBSkal2);
+  Row(f, "&w =", wMaxEdit);
+  QFormLayout* d = Group(body, "Darstellung");
+  LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
+  Row(d, "&Liniendicke:", LineThicknessEdit);
+  CBGrid = new QCheckBox("&Raster", Parent(d));
+  CBGrid->setChecked(block.Grid == 1);
+  d->addRow(CBGrid);
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TFFTDialog::OKBtnClickChecked() {
+  if (!FieldsValid({TEdit, wMaxEdit, LineThicknessEdit})) return false;
+  TVeBlockDialog::OKBtnClick();
+  b_.Period = TEdit->Value();
+  const int item = nComboBox->currentIndex();
+  b_.PointCount = item < 0 ? 32 : 1 << (item + 6);
+  b_.AutoFreq = RBSkal1->isChecked() ? 1 : 0;
+  b_.FreqMax = static_cast<float>(wMaxEdit->Value());
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  return true;
+}
+
+// ---- bar graph ------------------------------------------------------------------------------------
+
+TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDialog(owner, block), b_(block) {
+  setWindowTitle("Bargraph");
+  QVBoxLayout* body = (SetClientSize(320, 420), Body(*this, 320, 420));
+  QFormLayout* s = Group(body, "Skalierung");
+  yMinEdit = RealField(Parent(s), -kNoBound, kNoBound, true, kReal, block.YMin);
+  yMaxEdit = RealField(Parent(s), -kNoBound, kNoBound, true, kReal, block.YMax);
+  FactorEdit = RealField(Parent(s), 0, 1e20L, true, kReal, block.ScaleFactor);
+  UnitNameEdit = new QLineEdit(QString::fromStdString(block.UnitText), Parent(s));
+  UnitNameEdit->setMaxLength(12);
+  CBDigital = new QCheckBox("zusätzliche &Digitalanzeige", Parent(s));
+  CBDigital->setChecked(block.ShowDigital == 1);
+  Row(s, "&Minimalwert:", yMinEdit);
+  Row(s, "M&aximalwert:", yMaxEdit);
+  Row(s, "&Skalenfaktor:", FactorEdit);
+  Row(s, "&Einheit:", UnitNameEdit);
+  s->addRow(CBDigital);
+  QFormLayout* m = Group(body, "Marker");
+  Mark1Edit = RealField(Parent(m), -kNoBound, kNoBound, true, kReal, block.Mark1);
+  Mark2Edit = RealField(Parent(m), -kNoBound, kNoBound, true, kReal, block.Mark2);
+  CBMark1 = new QCheckBox("&ein", Parent(m));
+  CBMark2 = new QCheckBox("e&in", Parent(m));
+  CBMark1->setChecked(block.Mark1On == 1);
+  CBMark2->setChecked(block.Mark2On == 1);
+  CBStoreMin = new QCheckBox("&Marker für Minimalwert", Parent(m));
+  CBStoreMax = new QCheckBox("M&arker für Maximalwert", Parent(m));
+  CBStoreMin->setChecked(block.MinMarkerOn == 1);
+  CBStoreMax->setChecked(block.MaxMarkerOn == 1);
+  Row(m, "Marker &1 bei:", Mark1Edit);
+  m->addRow(CBMark1);
+  Row(m, "Marker &2 bei:", Mark2Edit);
+  m->addRow(CBMark2);
+  m->addRow(CBStoreMin);
+  m->addRow(CBStoreMax);
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TBargraphDialog::OKBtnClickChecked() {
+  if (!FieldsValid({yMinEdit, yMaxEdit, FactorEdit, Mark1Edit, Mark2Edit})) return false;
+  TVeBlockDialog::OKBtnClick();
+  const int check = BargraphDialogCheck(yMinEdit->Value(), yMaxEdit->Value(), CBMark1->isChecked(), Mark1Edit->Value(),
+                                        CBMark2->isChecked(), Mark2Edit->Value(), FactorEdit->Value());
+  if (check == kZeroFactorRefused) {
+    b_.Owner()->MessageBox(b_.BlockName + ": Der Skalenfaktor darf nicht 0 sein.", LoadResString(1100), MB_ICONERROR);
+    return false;
+  }
+  if (check != 0) {
+    Error(b_, check);
+    return false;
+  }
+  b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value(), b_.ScaleFactor = FactorEdit->Value();
+  b_.UnitText = UnitNameEdit->text().toStdString();
+  b_.ShowDigital = CBDigital->isChecked() ? 1 : 0;
+  b_.Mark1 = Mark1Edit->Value(), b_.Mark2 = Mark2Edit->Value();
+  b_.Mark1On = CBMark1->isChecked() ? 1 : 0, b_.Mark2On = CBMark2->isChecked() ? 1 : 0;
+  b_.MinMarkerOn = CBStoreMin->isChecked() ? 1 : 0, b_.MaxMarkerOn = CBStoreMax->isChecked() ? 1 : 0;
+  return true;
+}
+
+// ---- x-y plot -------------------------------------------------------------------------------------
+
+TXYPlotDialog::TXYPlotDialog(QWidget* owner, TXYPlot& block) : TVeBlockDialog(owner, block), b_(block) {
+  setWindowTitle("Trajektorienanzeige (x-y-Plot)");
+  QVBoxLayout* body = (SetClientSize(320, 390), Body(*this, 320, 390));
+  QFormLayout* s = Group(body, "Skalierung");
+  RBAuto = new QRadioButton("&automatisch", Parent(s));
+  RBManu = new QRadioButton("&manuell", Parent(s));
+  (block.ManualScale == 1 ? RBManu : RBAuto)->setChecked(true);
+  s->addRow(RBAuto);
+  s->addRow(RBManu);
+  QFormLayout* x = Group(body, "x-Achse");
+  xMinEdit = RealField(Parent(x), -kNoBound, kNoBound, true, kReal, block.XMin);
+  xMaxEdit = RealField(Parent(x), -kNoBound, kNoBound, true, kReal, block.XMax);
+  Row(x, "xM&in:", xMinEdit);
+  Row(x, "&xMax:", xMaxEdit);
+  QFormLayout* y = Group(body, "y-Achse");
+  yMinEdit = RealField(Parent(y), -kNoBound, kNoBound, true, kReal, block.YMin);
+  yMaxEdit = RealField(Parent(y), -kNoBound, kNoBound, true, kReal, block.YMax);
+  Row(y, "yMi&n:", yMinEdit);
+  Row(y, "&yMax:", yMaxEdit);
+  QFormLayout* d = Group(body, "Darstellung");
+  LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
+  Row(d, "&Liniendicke:", LineThicknessEdit);
+  CBGrid = new QCheckBox("&Raster", Parent(d));
+  CBGrid->setChecked(block.Grid == 1);
+  d->addRow(CBGrid);
+  QObject::connect(RBAuto, &QRadioButton::toggled, this, [this] { Change(); });
+  Change();
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+void TXYPlotDialog::Change() {
+  for (TRealEdit* e : {xMinEdit, xMaxEdit, yMinEdit, yMaxEdit}) e->setEnabled(RBManu->isChecked());
+}
+
+bool TXYPlotDialog::OKBtnClickChecked() {
+  for (TRealEdit* e : {xMinEdit, xMaxEdit, yMinEdit, yMaxEdit}) e->setEnabled(true);
+  const bool valid = FieldsValid({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit, LineThicknessEdit});
+  Change();
+  if (!valid) return false;
+  TVeBlockDialog::OKBtnClick();
+  if (!XYRangesValid(xMinEdit->Value(), xMaxEdit->Value(), yMinEdit->Value(), yMaxEdit->Value())) {
+    Error(b_, 1120);
+    return false;
+  }
+  b_.ManualScale = RBAuto->isChecked() ? 0 : 1;
+  b_.XMin = xMinEdit->Value(), b_.XMax = xMaxEdit->Value(), b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value();
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  return true;
+}
+
+// ---- recorder and oscilloscope --------------------------------------------------------------------
+
+TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels,
+                                 long double timePerDiv, const long double* ampl, const long double* offs, int lineWidth,
+                                 bool grid, long double minDiv)
+    : TVeBlockDialog(owner, block) {
+  setWindowTitle(QString::fromUtf8(caption));
+  QVBoxLayout* body = (SetClientSize(330, 150 + 90 * channels), Body(*this, 330, 150 + 90 * channels));
+  QFormLayout* t = Group(body, "Zeitablenkung");
+  tDivEdit = RealField(Parent(t), minDiv, 1e20L, minDiv <= 0, kReal, timePerDiv);
+  Row(t, "&Zeitablenkung:", tDivEdit);
+  for (int k = 1; k <= channels; ++k) {
+    QFormLayout* c = Group(body, ("Kanal " + std::to_string(k)).c_str());
+    DivEdit[k] = RealField(Parent(c), minDiv, 1e20L, minDiv <= 0, kReal, ampl[k]);
+    OffEdit[k] = RealField(Parent(c), -kNoBound, kNoBound, true, kReal, offs[k]);
+    Row(c, "&Empfindlichkeit:", DivEdit[k]);
+    Row(c, "&Offset:", OffEdit[k]);
+  }
+  QFormLayout* d = Group(body, "Darstellung");
+  LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", std::clamp(lineWidth, 1, 2));
+  Row(d, "&Liniendicke:", LineThicknessEdit);
+  CBGrid = new QCheckBox("&Raster", Parent(d));
+  CBGrid->setChecked(grid);
+  d->addRow(CBGrid);
+}
+
+bool TChannelsDialog::FieldsOk() {
+  for (int k = 1; k < 4; ++k)
+    if (DivEdit[k] && !FieldsValid({DivEdit[k], OffEdit[k]})) return false;
+  return FieldsValid({tDivEdit, LineThicknessEdit});
+}
+
+TRecorderDialog::TRecorderDialog(QWidget* owner, TRecorder& block)
+    : TChannelsDialog(owner, block, "y-t-Schreiber (Recorder)", 3, block.TimePerDiv, block.AmplPerDiv.data(),
+                      block.OffsetDiv.data(), block.LineWidth, block.Grid == 1, 1e-20L),
+      b_(block) {
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TRecorderDialog::OKBtnClickChecked() {
+  if (!FieldsOk()) return false;
+  TVeBlockDialog::OKBtnClick();
+  b_.TimePerDiv = tDivEdit->Value();
+  for (int k = 1; k <= 3; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  return true;
+}
+
+TScopeDialog::TScopeDialog(QWidget* owner, TScope& block)
+    : TChannelsDialog(owner, block, "Oszillograph", 2, block.TimePerDiv, block.AmplPerDiv.data(), block.OffsetDiv.data(),
+                      block.LineWidth, block.Grid == 1, 0),
+      b_(block) {
+  CBColored = new QCheckBox("&Kanäle farbig", CBGrid->parentWidget());
+  CBColored->setChecked(block.Colored == 1);
+  static_cast<QFormLayout*>(CBGrid->parentWidget()->layout())->addRow(CBColored);
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TScopeDialog::OKBtnClickChecked() {
+  if (!FieldsOk()) return false;
+  TVeBlockDialog::OKBtnClick();
+  b_.TimePerDiv = tDivEdit->Value();
+  for (int k = 1; k <= 2; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  b_.Colored = CBColored->isChecked() ? 1 : 0;
+  return true;
+}
+
+// ---- multi-plot -----------------------------------------------------------------------------------
+
+TMultiPlotDialog::TMultiPlotDialog(QWidget* owner, TMultiPlot& block) : TVeBlockDialog(owner, block) {
+  setWindowTitle("Mehrfach-Plotter");
+  SetClientSize(300, 100);
+  CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+}
+
+bool TMultiPlotDialog::OKBtnClickChecked() {
+  TVeBlockDialog::OKBtnClick();
+  return true;
+}
+
+TCurveTitleDlg::TCurveTitleDlg(QWidget* owner, const std::string& title) : QDialog(owner) {
+  setWindowTitle("Kurventitel");
+  auto* layout = new QFormLayout(this);
+  Edit1 = new QLineEdit(QString::fromStdString(title), this);
+  auto* label = new QLabel("&Kurventitel:", this);
+  label->setBuddy(Edit1);
+  layout->addRow(label, Edit1);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addRow(buttons);
+}
+
+// ---- registration ---------------------------------------------------------------------------------
+
+namespace {
+template <class TDialog, class TBlockClass>
+bool Show(model::TBlock& block, QWidget* owner) {
+  auto* b = dynamic_cast<TBlockClass*>(&block);
+  if (b == nullptr) return false;
+  TDialog dialog(owner, *b);
+  dialog.exec();
+  return true;
+}
+}  // namespace
+
+bool ShowPlotBlockDialog(model::TBlock& block, QWidget* owner) {
+  return Show<TBodePlotDialog, TBodePlot>(block, owner) || Show<TFFTDialog, TFFT>(block, owner) ||
+         Show<TBargraphDialog, TBargraph>(block, owner) || Show<TXYPlotDialog, TXYPlot>(block, owner) ||
+         Show<TRecorderDialog, TRecorder>(block, owner) || Show<TScopeDialog, TScope>(block, owner) ||
+         Show<TMultiPlotDialog, TMultiPlot>(block, owner);
+}
+
+}  // namespace velix::display::ui

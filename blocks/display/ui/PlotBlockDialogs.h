@@ -1,0 +1,130 @@
+#pragma once
+// Parameter dialogs of the plot display blocks and the curve-title dialog of the multi-plot.
+#include <QDialog>
+#include <array>
+
+#include "blocks/display/Bargraph.h"
+#include "blocks/display/BodePlot.h"
+#include "blocks/display/FFTBlock.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/Recorder.h"
+#include "blocks/display/Scope.h"
+#include "blocks/display/XYPlot.h"
+#include "model/ui/BlockDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace velix::ui {
+class TIntegerEdit;
+class TRealEdit;
+}  // namespace velix::ui
+
+namespace velix::display::ui {
+
+using velix::ui::TIntegerEdit;
+using velix::ui::TRealEdit;
+
+class TBodePlotDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TBodePlotDialog(QWidget* owner, TBodePlot& block);
+  QCheckBox* AutoCB;
+  TIntegerEdit* nPerEdit;
+  bool OKBtnClickChecked();
+
+ private:
+  TBodePlot& b_;
+};
+
+class TFFTDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TFFTDialog(QWidget* owner, TFFT& block);
+  TRealEdit *TEdit, *wMaxEdit;
+  QComboBox* nComboBox;
+  QRadioButton *RBSkal1, *RBSkal2;
+  TIntegerEdit* LineThicknessEdit;
+  QCheckBox* CBGrid;
+  bool OKBtnClickChecked();
+
+ private:
+  TFFT& b_;
+};
+
+class TBargraphDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TBargraphDialog(QWidget* owner, TBargraph& block);
+  TRealEdit *yMinEdit, *yMaxEdit, *FactorEdit, *Mark1Edit, *Mark2Edit;
+  QLineEdit* UnitNameEdit;
+  QCheckBox *CBDigital, *CBMark1, *CBMark2, *CBStoreMin, *CBStoreMax;
+  // Checks before anything is copied: a failed check leaves the block as it was.
+  bool OKBtnClickChecked();
+
+ private:
+  TBargraph& b_;
+};
+
+class TXYPlotDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TXYPlotDialog(QWidget* owner, TXYPlot& block);
+  QRadioButton *RBAuto, *RBManu;
+  TRealEdit *xMinEdit, *xMaxEdit, *yMinEdit, *yMaxEdit;
+  TIntegerEdit* LineThicknessEdit;
+  QCheckBox* CBGrid;
+  void Change();
+  // The ranges are checked before they are copied, so Cancel after message 1120 leaves the
+  // window as it was.
+  bool OKBtnClickChecked();
+
+ private:
+  TXYPlot& b_;
+};
+
+// The recorder's (three channels) and the oscilloscope's (two) time base and channels.
+class TChannelsDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels, long double timePerDiv,
+                  const long double* ampl, const long double* offs, int lineWidth, bool grid, long double minDiv);
+  TRealEdit* tDivEdit;
+  std::array<TRealEdit*, 4> DivEdit{}, OffEdit{};
+  TIntegerEdit* LineThicknessEdit;
+  QCheckBox* CBGrid;
+  QCheckBox* CBColored = nullptr;
+  bool FieldsOk();
+};
+
+class TRecorderDialog : public TChannelsDialog {
+ public:
+  TRecorderDialog(QWidget* owner, TRecorder& block);
+  bool OKBtnClickChecked();
+
+ private:
+  TRecorder& b_;
+};
+
+class TScopeDialog : public TChannelsDialog {
+ public:
+  TScopeDialog(QWidget* owner, TScope& block);
+  bool OKBtnClickChecked();
+
+ private:
+  TScope& b_;
+};
+
+class TMultiPlotDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TMultiPlotDialog(QWidget* owner, TMultiPlot& block);
+  bool OKBtnClickChecked();
+};
+
+class TCurveTitleDlg : public QDialog {
+ public:
+  TCurveTitleDlg(QWidget* owner, const std::string& title);
+  QLineEdit* Edit1;
+};
+
+// Shows the dialog of a plot block modally; false when the block is none of them.
+bool ShowPlotBlockDialog(model::TBlock& block, QWidget* owner);
+
+}  // namespace velix::display::ui

@@ -1,0 +1,490 @@
+#include "blocks/display/ui/PlotBlockWindows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QInputDialog>
+#include <QSplitter>
+#include <QTimer>
+#include <QStatusBar>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "blocks/display/StepSequence.h"
+#include "blocks/display/ui/DisplayPictures.h"
+#include "blocks/display/ui/PlotBlockDialogs.h"
+#include "blocks/display/ui/QtDataFileDialogs.h"
+#include "foundation/FloatText.h"
+#include "foundation/DataFiles.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtCanvas.h"
+#include "shell/MainForm.h"
+
+namespace velix::display::ui {
+
+TPlotWindow::TPlotWindow(TOutputBlock& block) : TOutputBlockWindow(block) {
+  tools_ = new TActionToolBar(this);
+  addToolBar(tools_);
+}
+
+TPlotImageBox* TPlotWindow::AddBox(QWidget* parent, TPlotImageBox::TDraw draw, TColor background) {
+  auto* box = new TPlotImageBox(parent, std::move(draw), background);
+  box->OnDoubleClick = [this] { Block().GetParameter(); };
+  Boxes.push_back(box);
+  return box;
+}
+
+void TPlotWindow::Refresh() {
+  if (UpdateControls) UpdateControls();
+  for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
+void TPlotWindow::Invalidate() { Refresh(); }
+
+void TPlotWindow::RepaintNow() {
+  if (UpdateControls) UpdateControls();
+  for (TPlotImageBox* b : Boxes) b->Rebuild();
+}
+
+void TPlotWindow::StepDone() {
+  if (OnStep)
+    OnStep();
+  else
+    for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
+namespace {
+
+// One image box filling a panel under the tool bar.
+TPlotImageBox* SingleBox(TPlotWindow& w, TPlotImageBox::TDraw draw, TColor background = clWhite) {
+  auto* panel = new TOutputBlockPanel(&w);
+  TPlotImageBox* box = w.AddBox(panel, std::move(draw), background);
+  panel->layout()->addWidget(box);
+  w.setCentralWidget(panel);
+  return box;
+}
+
+std::unique_ptr<TSingleList> ListOf(const std::vector<float>& v) {
+  auto l = std::make_unique<TSingleList>();
+  for (float x : v) l->AddValue(x);
+  return l;
+}
+
+void Toggle(uint8_t& flag) { flag = flag == 1 ? 0 : 1; }
+
+// One value of the right-hand column: a title, the value and an up-down pair.
+struct TUpDownRow {
+  QString Title;
+  std::function<std::string()> Text;
+  std::function<void(bool up)> Step;
+};
+
+// The plot box beside a column of up-downs (time base, sensitivities, offsets); a click
+// changes the value, updates the labels and runs `changed`.
+void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std::vector<TUpDownRow>& rows,
+                   std::function<void()> changed) {
+  auto* central = new QWidget(&w);
+  auto* h = new QHBoxLayout(central);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(panel, 1);
+  auto* column = new QWidget(central);
+  column->setFixedWidth(71);
+  auto* v = new QVBoxLayout(column);
+  v->setContentsMargins(2, 2, 2, 2);
+  v->setSpacing(1);
+  std::vector<std::pair<QLabel*, std::function<std::string()>>> labels;
+  for (const TUpDownRow& r : rows) {
+    auto* title = new QLabel(r.Title, column);
+    title->setStyleSheet("background: black; color: white");
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    auto* line = new QHBoxLayout();
+    auto* value = new QLabel(column);
+    value->setStyleSheet("background: white");
+    line->addWidget(value, 1);
+    auto* arrows = new QVBoxLayout();
+    arrows->setSpacing(0);
+    for (const bool up : {true, false}) {
+      auto* b = new QPushButton(up ? "\u25B2" : "\u25BC", column);
+      b->setFixedSize(16, 11);
+      b->setStyleSheet("font-size: 6px; padding: 0");
+      QObject::connect(b, &QPushButton::clicked, [step = r.Step, up, changed] {
+        step(up);
+        changed();
+      });
+      arrows->addWidget(b);
+    }
+    line->addLayout(arrows);
+    v->addLayout(line);
+    labels.emplace_back(value, r.Text);
+  }
+  v->addStretch(1);
+  h->addWidget(column);
+  w.setCentralWidget(central);
+  auto previous = w.UpdateControls;
+  w.UpdateControls = [previous, labels] {
+    if (previous) previous();
+    for (const auto& [label, text] : labels) label->setText(QString::fromStdString(text()));
+  };
+  (void)box;
+}
+
+std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels) {
+  std::vector<TUpDownRow> rows;
+  auto scale = [](long double& v) {
+    return TUpDownRow{"", [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }};
+  };
+  TUpDownRow t = scale(timePerDiv);
+  t.Title = "Timebase";
+  rows.push_back(t);
+  for (int k = 1; k <= channels; ++k) {
+    TUpDownRow a = scale(ampl[k]);
+    a.Title = QString("Ch. %1 /Div").arg(k);
+    rows.push_back(a);
+    long double& o = offs[k];
+    rows.push_back({QString("Ch. %1 Offs.").arg(k), [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }});
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto painter = std::make_shared<TBodePainter>();
+  auto* split = new QSplitter(Qt::Vertical, win);
+  split->addWidget(win->AddBox(split, [&b, painter](TCanvas& c, const TRect& r) { painter->DrawSignals(b, c, r, false); }));
+  split->addWidget(win->AddBox(split, [&b, painter](TCanvas& c, const TRect& r) { painter->DrawResponse(b, c, r, false); }));
+  split->setHandleWidth(3);
+  win->setCentralWidget(split);
+  auto* status = new QStatusBar(win);
+  QLabel* panels[3];
+  for (int i = 0; i < 3; ++i) {
+    panels[i] = new QLabel(status);
+    panels[i]->setStyleSheet("color: red");
+    panels[i]->setFixedWidth(i < 2 ? 120 : 90);
+    status->addWidget(panels[i]);
+  }
+  win->setStatusBar(status);
+  TActionToolBar& t = win->Tools();
+  t.Add(1137, [&b] { b.Reset(); });
+  t.Add(1072, [&b, win] { Toggle(b.NyquistDown), win->Refresh(); });
+  t.Add(1004, [&b] {
+    PrintPages({[&b](TCanvas& c, const TRect& r) { TBodePainter().DrawSignals(b, c, r, true); },
+                [&b](TCanvas& c, const TRect& r) { TBodePainter().DrawResponse(b, c, r, true); }},
+               {QString::fromStdString(b.BlockName) + "_1.pdf", QString::fromStdString(b.BlockName) + "_2.pdf"});
+  });
+  t.Add(1002, [&b, win] {
+    if (b.Owner()->Running || b.OmegaList.empty()) {
+      if (TUiServices* ui = b.Owner()->Ui) ui->Beep();
+      return;
+    }
+    TQtDataFileDialogs dialogs(win);
+    std::string name = b.NyquistDown == 1 ? "*.OK" : "*.BD";
+    b.SavePoints(dialogs, name, true);
+  });
+  t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
+  t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
+  t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
+  win->UpdateControls = [&b, win, panels, split] {
+    TActionToolBar& tb = win->Tools();
+    tb.SetDownByTag(1072, b.NyquistDown == 1);
+    tb.SetDownByTag(1016, b.GridDown == 1);
+    tb.SetDownByTag(1139, b.PenWidthDown == 1);
+    tb.SetDownByTag(1036, b.MeasureDown == 1);
+    tb.EnableByTag(1137, b.ResetEnabled);
+    const auto texts = b.StatusTexts(b.LastError);
+    for (int i = 0; i < 3; ++i) panels[i]->setText(QString::fromStdString(texts[i]));
+    if (split->sizes().value(0) != b.SignalPlotHeight && b.SignalPlotHeight > 0)
+      split->setSizes({b.SignalPlotHeight, std::max(40, split->height() - b.SignalPlotHeight)});
+  };
+  QObject::connect(split, &QSplitter::splitterMoved, [&b, split](int, int) { b.SignalPlotHeight = split->sizes().value(0); });
+  // The measuring read-out: one frameless tip window, hidden half a second after the pointer
+  // has left the plot it was shown over.
+  auto* tip = new QLabel(win, Qt::ToolTip | Qt::FramelessWindowHint);
+  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
+  auto* timer = new QTimer(win);
+  timer->setInterval(500);
+  QObject::connect(timer, &QTimer::timeout, [tip, timer, win] {
+    for (TPlotImageBox* box : win->Boxes)
+      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
+    tip->hide();
+    timer->stop();
+  });
+  for (int plot = 0; plot < 2; ++plot) {
+    TPlotImageBox* box = win->Boxes[plot];
+    box->OnMouseMove = [&b, painter, box, plot, tip, timer](QMouseEvent* e) {
+      if (b.MeasureDown != 1) {
+        box->unsetCursor();
+        return;
+      }
+      box->setCursor(Qt::CrossCursor);
+      QImage scratch(box->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+      velix::ui::TQtCanvas canvas(scratch);
+      std::string text;
+      const QPoint p = e->position().toPoint();
+      if (!painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text)) {
+        tip->hide();
+        return;
+      }
+      tip->setText(QString::fromStdString(text));
+      tip->adjustSize();
+      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
+      tip->setProperty("box", QVariant::fromValue<void*>(box));
+      tip->show();
+      timer->start();
+    };
+  }
+  // During a run only the signal plot changes.
+  win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_FFT"));
+  TPlotImageBox* box = SingleBox(*win, [&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); });
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1002, [&b, win] {
+    if (b.ShownPointCount == 0) return;
+    std::vector<float> x(b.Frequencies.begin(), b.Frequencies.begin() + b.ShownLines());
+    std::vector<float> y(b.Amplitudes.begin(), b.Amplitudes.begin() + b.ShownLines());
+    TQtDataFileDialogs dialogs(win);
+    TProjectInfo info;
+    std::string name = "*.XY";
+    SaveXYFile(dialogs, *ListOf(x), *ListOf(y), name, info, true);
+  });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); }}, {}); });
+  t.Add(1037, [box] { box->ToClipboard(); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_TRAJANZEIGE"));
+  auto full = std::make_shared<bool>(true);
+  TPlotImageBox* box = SingleBox(*win, [&b, full](TCanvas& c, const TRect& r) {
+    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full);
+  });
+  TActionToolBar& t = win->Tools();
+  t.Add(1010, [&b, win] { b.ManualScale = 0, b.AutoScale(), win->Refresh(); });
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1002, [&b, win] {
+    if (b.YList.empty()) return;
+    TQtDataFileDialogs dialogs(win);
+    TProjectInfo info;
+    std::string name = "*.XY";
+    SaveXYFile(dialogs, *ListOf(b.XList), *ListOf(b.YList), name, info, true);
+  });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawTrajectory(b, c, r, TPlotTarget::Printer, true); }}, {}); });
+  t.Add(1037, [box] { box->ToClipboard(); });
+  t.AddSeparator();
+  t.Add(1043, [&b, win] { Toggle(b.Freeze), win->Refresh(); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+    win->Tools().SetDownByTag(1043, b.Freeze == 1);
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  auto* split = new QSplitter(Qt::Horizontal, win);
+  auto* list = new QListWidget(split);
+  TPlotImageBox* box = win->AddBox(split, [&b, list](TCanvas& c, const TRect& r) {
+    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow());
+  });
+  split->addWidget(box);
+  split->addWidget(list);
+  split->setSizes({330, 110});
+  win->setCentralWidget(split);
+  auto* status = new QStatusBar(win);
+  auto* count = new QLabel(status);
+  status->addWidget(count);
+  status->addPermanentWidget(new QLabel("Kurve bearbeiten durch Rechtsklick in Liste!     ", status));
+  win->setStatusBar(status);
+  QObject::connect(list, &QListWidget::currentRowChanged, [win](int) { win->Refresh(); });
+  // The list's popup: rename, delete and save curves (not during a run).
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list, &QListWidget::customContextMenuRequested, [&b, win, list](const QPoint& at) {
+    if (QListWidgetItem* item = list->itemAt(at)) list->setCurrentItem(item);
+    const int row = list->currentRow();
+    const bool idle = !b.Owner()->Running, selected = row >= 0 && row < static_cast<int>(b.Curves.size());
+    QMenu menu(list);
+    QAction* rename = menu.addAction("Kurve umbenennen...");
+    QAction* remove = menu.addAction("Kurve löschen");
+    QAction* save = menu.addAction("Kurve speichern...");
+    QAction* saveAll = menu.addAction("Alle Kurven speichern...");
+    for (QAction* a : {rename, remove, save}) a->setEnabled(idle && selected);
+    saveAll->setEnabled(idle);
+    auto saveCurve = [&b, win](int i) {
+      TQtDataFileDialogs dialogs(win);
+      TProjectInfo info;
+      std::string name = b.Curves[i].Title + ".SIM";
+      SaveSimFile(dialogs, *ListOf(b.Curves[i].Times), *ListOf(b.Curves[i].Values), name, info, true);
+    };
+    QAction* chosen = menu.exec(list->mapToGlobal(at));
+    if (chosen == rename) {
+      TCurveTitleDlg d(win, b.Curves[row].Title);
+      if (d.exec() == QDialog::Accepted) b.Curves[row].Title = d.Edit1->text().toStdString();
+      list->clear();  // rebuilt with the new title
+    } else if (chosen == remove) {
+      b.DeleteCurve(row);
+      list->clear();
+    } else if (chosen == save) {
+      saveCurve(row);
+    } else if (chosen == saveAll) {
+      for (size_t i = 0; i < b.Curves.size(); ++i) saveCurve(static_cast<int>(i));
+    }
+    win->Refresh();
+  });
+  TActionToolBar& t = win->Tools();
+  t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
+  t.Add(1037, [win] { QApplication::clipboard()->setImage(win->grab().toImage()); });
+  t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
+  t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
+  t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
+  t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
+  t.Add(1141, [&b, win] { Toggle(b.ColorDown), win->Refresh(); });
+  win->UpdateControls = [&b, win, list, count] {
+    TActionToolBar& tb = win->Tools();
+    tb.SetDownByTag(1016, b.GridDown == 1);
+    tb.SetDownByTag(1139, b.PenWidthDown == 1);
+    tb.SetDownByTag(1140, b.AutoRefreshDown == 1);
+    tb.SetDownByTag(1036, b.MeasureDown == 1);
+    tb.SetDownByTag(1141, b.ColorDown == 1);
+    tb.EnableByTag(1137, b.ResetEnabled);
+    if (list->count() != static_cast<int>(b.Curves.size()) || b.ColorDown != list->property("colours").toInt()) {
+      list->setProperty("colours", static_cast<int>(b.ColorDown));
+      const QSignalBlocker block(list);
+      list->clear();
+      for (size_t i = 0; i < b.Curves.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(b.Curves[i].Title), list);
+        const TColor c = b.CurveColor(static_cast<int>(i) + 1);
+        item->setForeground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    }
+    count->setText(QString::fromStdString(b.StatusText()));
+  };
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeBargraphWindow(TBargraph& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->Tools().hide();
+  auto background = std::make_shared<TBitmap>(DisplayBitmap("BARGRAPHWINDOW"));
+  win->setWindowIcon(DisplayIcon("Z_BARGRAPH"));
+  TPlotImageBox* box = win->AddBox(win, [&b, background](TCanvas& c, const TRect&) {
+    DrawBargraph(b, c, background->Width() > 0 ? background.get() : nullptr);
+  }, clSilver);
+  box->setFixedSize(100, 200);
+  win->setCentralWidget(box);
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_RECORDER"));
+  auto painter = std::make_shared<TRecorderPainter>();
+  TPlotImageBox* box = SingleBox(*win, [&b, painter](TCanvas& c, const TRect& r) { painter->Draw(b, c, r, false); });
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  win->takeCentralWidget();  // moved beside the up-down column below
+  auto* recorderPanel = box->parentWidget();
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { TRecorderPainter().Draw(b, c, r, true); }}, {}); });
+  t.Add(1037, [box] { QApplication::clipboard()->setImage(box->ClipboardImage(false)); });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3),
+                [win] { win->Refresh(); });
+  win->Refresh();
+  return w;
+}
+
+std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
+  auto w = std::make_unique<TPlotWindow>(b);
+  TPlotWindow* win = w.get();
+  win->setWindowIcon(DisplayIcon("Z_OSZILLOGRAPH"));
+  auto scaleTexts = std::make_shared<bool>(false);
+  TPlotImageBox* box = SingleBox(*win, [&b, scaleTexts](TCanvas& c, const TRect& r) { DrawScope(b, c, r, *scaleTexts); },
+                                 RGB(0, 128, 0));
+  auto* scopePanel = box->parentWidget();
+  win->takeCentralWidget();  // moved beside the up-down column below
+  TActionToolBar& t = win->Tools();
+  t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
+  t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
+  t.AddSeparator();
+  t.Add(1037, [box, scaleTexts] {
+    *scaleTexts = true;
+    box->Rebuild();
+    const QImage copy = box->ClipboardImage(false);
+    *scaleTexts = false;
+    box->Rebuild();
+    QApplication::clipboard()->setImage(copy);
+  });
+  win->UpdateControls = [&b, win] {
+    win->Tools().SetDownByTag(1016, b.Grid == 1);
+    win->Tools().SetDownByTag(1019, b.LineWidth == 1);
+    win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  // A change during a run starts a new sweep at once.
+  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2),
+                [&b, win] { b.Freshup(), win->Refresh(); });
+  win->Refresh();
+  return w;
+}
+
+bool CreatePlotBlockView(TOutputBlock& block) {
+  std::unique_ptr<TPlotWindow> w;
+  if (auto* b = dynamic_cast<TBodePlot*>(&block)) w = MakeBodePlotWindow(*b);
+  else if (auto* f = dynamic_cast<TFFT*>(&block)) w = MakeSpectrumWindow(*f);
+  else if (auto* x = dynamic_cast<TXYPlot*>(&block)) w = MakeTrajectoryWindow(*x);
+  else if (auto* m = dynamic_cast<TMultiPlot*>(&block)) w = MakeMultiPlotWindow(*m);
+  else if (auto* g = dynamic_cast<TBargraph*>(&block)) w = MakeBargraphWindow(*g);
+  else if (auto* r = dynamic_cast<TRecorder*>(&block)) w = MakeRecorderWindow(*r);
+  else if (auto* s = dynamic_cast<TScope*>(&block)) w = MakeScopeWindow(*s);
+  if (!w) return false;
+  block.SetView(std::move(w));
+  return true;
+}
+
+}  // namespace velix::display::ui

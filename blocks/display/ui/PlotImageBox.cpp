@@ -1,0 +1,105 @@
+#include "blocks/display/ui/PlotImageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/ui/QtCanvas.h"
+
+namespace velix::display::ui {
+
+using velix::ui::TQtCanvas;
+
+TPlotImageBox::TPlotImageBox(QWidget* parent, TDraw draw, TColor background)
+    : QWidget(parent), draw_(std::move(draw)), background_(background) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setMinimumSize(40, 40);
+}
+
+void TPlotImageBox::MarkDirty() {
+  dirty_ = true;
+  update();
+}
+
+void TPlotImageBox::Rebuild() {
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
+  image_.fill(TQtCanvas::ToQColor(background_));
+  {
+    TQtCanvas canvas(image_);
+    draw_(canvas, {0, 0, size.width(), size.height()});
+  }
+  dirty_ = false;
+  update();
+}
+
+void TPlotImageBox::paintEvent(QPaintEvent*) {
+  if (dirty_ || image_.size() != size()) Rebuild();
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
+void TPlotImageBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  dirty_ = true;
+}
+
+void TPlotImageBox::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(event);
+}
+
+void TPlotImageBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnDoubleClick) OnDoubleClick();
+}
+
+QImage WhitenedCopy(const QImage& image) {
+  QImage copy = image.convertToFormat(QImage::Format_RGB32);
+  const QRgb silver = qRgb(192, 192, 192) | 0xFF000000u;
+  const QRgb face = TQtCanvas::ToQColor(clBtnFace).rgb() | 0xFF000000u;
+  for (int y = 0; y < copy.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    for (int x = 0; x < copy.width(); ++x)
+      if ((row[x] | 0xFF000000u) == silver || (row[x] | 0xFF000000u) == face) row[x] = qRgb(255, 255, 255);
+  }
+  return copy;
+}
+
+QImage TPlotImageBox::ClipboardImage(bool whiten) const {
+  return whiten ? WhitenedCopy(image_) : image_.convertToFormat(QImage::Format_RGB32);
+}
+
+void TPlotImageBox::ToClipboard() {
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  QApplication::clipboard()->setImage(ClipboardImage(shift));
+}
+
+bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames) {
+  bool ok = true;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      const bool named = i < fileNames.size() && !fileNames[i].isEmpty();
+      printer.setOutputFileName(named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
+    }
+    QPainter p;
+    if (!p.begin(&printer)) {
+      ok = false;
+      continue;
+    }
+    {
+      TQtCanvas canvas(p);
+      const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+      pages[i](canvas, {0, 0, page.width(), page.height()});
+    }
+    ok = p.end() && ok;
+  }
+  return ok;
+}
+
+}  // namespace velix::display::ui

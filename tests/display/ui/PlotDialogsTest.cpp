@@ -1,0 +1,122 @@
+// Dialogs of the plot blocks: values copied on OK, and the checks that keep a dialog open
+// (with the block unchanged where the check comes before the copy).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "blocks/display/ui/PlotBlockDialogs.h"
+#include "foundation/ui/NumberEdits.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+struct PlotDialogs : ::testing::Test {
+  TDisplayForm F;
+  TScriptedUiServices Ui;
+  void SetUp() override {
+    velix::test::TestApp();
+    F.Form.Ui = &Ui;
+  }
+  void TearDown() override { F.Form.Ui = nullptr; }
+  void Keep(QWidget& d, const char* name) { d.grab().save(QString(VELIX_BINARY_DIR) + "/" + name + ".png"); }
+};
+
+TEST_F(PlotDialogs, BargraphChecksBeforeCopying) {
+  TBargraph b(&F.Form);
+  ui::TBargraphDialog d(nullptr, b);
+  Keep(d, "bargraph_dialog");
+  struct Case {
+    const char *YMin, *YMax, *Factor;
+    bool M1, M2;
+    const char *Mark1, *Mark2;
+    size_t Boxes;  // messages shown so far
+    bool Ok;
+  } cases[] = {
+      {"5", "5", "1", false, false, "0", "0", 1, false},    // 1121
+      {"0", "10", "1", true, true, "8", "5", 2, false},     // 1122
+      {"0", "10", "0", false, false, "0", "0", 3, false},   // zero factor
+      {"0", "10", "1000", true, true, "5", "8", 3, true},
+  };
+  for (const Case& c : cases) {
+    d.yMinEdit->setText(c.YMin), d.yMaxEdit->setText(c.YMax), d.FactorEdit->setText(c.Factor);
+    d.CBMark1->setChecked(c.M1), d.CBMark2->setChecked(c.M2);
+    d.Mark1Edit->setText(c.Mark1), d.Mark2Edit->setText(c.Mark2);
+    d.UnitNameEdit->setText("kW");
+    EXPECT_EQ(d.OKBtnClickChecked(), c.Ok) << c.YMin << " " << c.Factor;
+    EXPECT_EQ(Ui.Boxes().size(), c.Boxes);
+    if (!c.Ok) EXPECT_EQ(b.UnitText, "") << "nothing copied before the checks pass";
+  }
+  EXPECT_EQ(b.ScaleFactor, 1000);
+  EXPECT_EQ(b.Mark2, 8);
+  EXPECT_EQ(b.UnitText, "kW");
+}
+
+TEST_F(PlotDialogs, XYRangesCheckedBeforeCopying) {
+  TXYPlot b(&F.Form);
+  ui::TXYPlotDialog d(nullptr, b);
+  Keep(d, "xy_dialog");
+  EXPECT_TRUE(d.xMinEdit->isEnabled());  // manual scaling at creation
+  d.RBAuto->setChecked(true);
+  EXPECT_FALSE(d.xMinEdit->isEnabled());
+  d.xMinEdit->setText("3"), d.xMaxEdit->setText("2");
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(b.XMin, -1);
+  EXPECT_EQ(b.ManualScale, 1);
+  d.xMaxEdit->setText("4");
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(b.XMax, 4);
+  EXPECT_EQ(b.ManualScale, 0);
+}
+
+TEST_F(PlotDialogs, SpectrumBodeAndChannels) {
+  TFFT fft(&F.Form);
+  ui::TFFTDialog d(nullptr, fft);
+  Keep(d, "fft_dialog");
+  EXPECT_EQ(d.nComboBox->currentText(), "256");
+  d.TEdit->setText("0");
+  EXPECT_FALSE(d.OKBtnClickChecked());  // a window of length 0 is refused
+  d.TEdit->setText("2");
+  d.nComboBox->setCurrentIndex(4);
+  d.RBSkal2->setChecked(true);
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(fft.PointCount, 1024);
+  EXPECT_EQ(fft.Period, 2);
+  EXPECT_EQ(fft.AutoFreq, 0);
+
+  TBodePlot bode(&F.Form);
+  ui::TBodePlotDialog bd(nullptr, bode);
+  Keep(bd, "bode_dialog");
+  bd.AutoCB->setChecked(true);
+  bd.nPerEdit->setText("12");
+  EXPECT_TRUE(bd.OKBtnClickChecked());
+  EXPECT_EQ(bode.AutoStop, 1);
+  EXPECT_EQ(bode.SettlePeriods, 12);
+
+  TScope scope(&F.Form);
+  ui::TScopeDialog sd(nullptr, scope);
+  Keep(sd, "scope_dialog");
+  sd.DivEdit[2]->setText("0.2");
+  sd.CBColored->setChecked(true);
+  EXPECT_TRUE(sd.OKBtnClickChecked());
+  EXPECT_EQ(scope.AmplPerDiv[2], 0.2L);
+  EXPECT_EQ(scope.Colored, 1);
+
+  TRecorder rec(&F.Form);
+  ui::TRecorderDialog rd(nullptr, rec);
+  Keep(rd, "recorder_dialog");
+  rd.tDivEdit->setText("0");  // below the recorder's lower bound
+  EXPECT_FALSE(rd.OKBtnClickChecked());
+  rd.tDivEdit->setText("5");
+  rd.OffEdit[3]->setText("-1.5");
+  EXPECT_TRUE(rd.OKBtnClickChecked());
+  EXPECT_EQ(rec.TimePerDiv, 5);
+  EXPECT_EQ(rec.OffsetDiv[3], -1.5L);
+}
+
+}  // namespace
+}  // namespace velix::display::test

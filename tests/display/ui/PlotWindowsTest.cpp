@@ -1,0 +1,143 @@
+// The plot blocks' windows after runs: each draws its picture through the plot engine into
+// its image; colours are checked on pixels and the pictures kept for a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/PlotBlockWindows.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "tests/display/DisplayFixture.h"
+#include "platform/ui/QtCanvas.h"
+#include "platform/ui/ResourceLibrary.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+int CountColour(const QImage& img, QRgb colour, QRect area = {}) {
+  if (area.isNull()) area = img.rect();
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += (img.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u);
+  return n;
+}
+
+ui::TPlotWindow* WindowOf(TOutputBlock* b) { return dynamic_cast<ui::TPlotWindow*>(b->View()); }
+
+QImage Picture(TOutputBlock* b, int box, const char* name) {
+  ui::TPlotWindow* w = WindowOf(b);
+  w->resize(500, 400);
+  w->Boxes[box]->resize(w->Boxes[box]->size().expandedTo(QSize(300, 200)));
+  w->Boxes[box]->Rebuild();
+  const QImage img = w->Boxes[box]->Image();
+  img.save(QString(VELIX_BINARY_DIR) + "/" + name + ".png");
+  return img;
+}
+
+TEST(PlotWindows, PicturesAfterRuns) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* sine = Add(f.Form, new TSignal(&f.Form, [](long double t) { return std::sin(2 * t); }));
+  auto* pt1 = Add(f.Form, new blocks::TPT1(&f.Form));
+  auto* ramp = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t; }));
+  auto* bode = Add(f.Form, new TBodePlot(&f.Form));
+  auto* fft = Add(f.Form, new TFFT(&f.Form));
+  auto* xy = Add(f.Form, new TXYPlot(&f.Form));
+  auto* mp = Add(f.Form, new TMultiPlot(&f.Form));
+  auto* bar = Add(f.Form, new TBargraph(&f.Form));
+  auto* rec = Add(f.Form, new TRecorder(&f.Form));
+  auto* scope = Add(f.Form, new TScope(&f.Form));
+  Wire(f.Form, sine, 1, pt1, 1);
+  Wire(f.Form, sine, 1, bode, 1);
+  Wire(f.Form, pt1, 1, bode, 2);
+  Wire(f.Form, sine, 1, fft, 1);
+  Wire(f.Form, sine, 1, xy, 1);
+  Wire(f.Form, pt1, 1, xy, 2);
+  Wire(f.Form, pt1, 1, mp, 1);
+  Wire(f.Form, ramp, 1, bar, 1);
+  Wire(f.Form, sine, 1, rec, 1);
+  Wire(f.Form, pt1, 1, rec, 2);
+  Wire(f.Form, sine, 1, scope, 1);
+  Wire(f.Form, pt1, 1, scope, 2);
+  for (TOutputBlock* b : std::initializer_list<TOutputBlock*>{bode, fft, xy, mp, bar, rec, scope}) ASSERT_NE(WindowOf(b), nullptr);
+  fft->Period = 4, fft->PointCount = 256;
+  bar->YMin = 0, bar->YMax = 10, bar->Mark1 = 5, bar->Mark2 = 8, bar->Mark1On = 1, bar->Mark2On = 1;
+  bar->MaxMarkerOn = 1;
+  mp->ColorDown = 1;
+  scope->Colored = 1;
+  blocks::test::SetRun(f.Form, 0.01L, 900, 0);
+  for (int run = 0; run < 2; ++run) ASSERT_TRUE(RunSystem(f.Form));
+  bode->OmegaList = {0.5f, 1, 2, 4}, bode->GainList = {-1, -3, -7, -12}, bode->PhaseList = {-27, -45, -63, -76};
+  bode->UpdateRanges();
+
+  const QImage bar1 = Picture(bar, 0, "plot_bargraph");
+  // Value 9: green rows 86..155, blue 44..85, red 30..43 in the column x 49..68.
+  EXPECT_EQ(CountColour(bar1, qRgb(0, 255, 0), QRect(49, 86, 20, 70)), 20 * 70);
+  EXPECT_EQ(CountColour(bar1, qRgb(0, 0, 255), QRect(49, 44, 20, 42)), 20 * 42);
+  EXPECT_EQ(CountColour(bar1, qRgb(255, 0, 0), QRect(49, 30, 20, 14)), 20 * 14);
+  EXPECT_EQ(CountColour(bar1, qRgb(128, 128, 128), QRect(49, 16, 20, 14)), 20 * 14);
+  EXPECT_GT(CountColour(bar1, qRgb(0, 0, 0), QRect(83, 23, 13, 15)), 40);  // maximum marker at 9 (row 30)
+
+  EXPECT_GT(CountColour(Picture(bode, 1, "plot_bode"), qRgb(128, 0, 0)), 50);
+  EXPECT_GT(CountColour(Picture(bode, 0, "plot_bode_signals"), qRgb(0, 0, 128)), 50);
+  bode->NyquistDown = 1;
+  EXPECT_GT(CountColour(Picture(bode, 1, "plot_nyquist"), qRgb(0, 0, 255)), 30);
+  EXPECT_GT(CountColour(Picture(fft, 0, "plot_fft"), qRgb(0, 0, 255)), 50);
+  EXPECT_GT(CountColour(Picture(xy, 0, "plot_xy"), qRgb(0, 0, 255)), 50);
+  // Two equal runs: curve 2 (maroon) covers curve 1 (navy) until it is deleted.
+  EXPECT_GT(CountColour(Picture(mp, 0, "plot_multi"), qRgb(128, 0, 0)), 30);
+  mp->DeleteCurve(1);
+  EXPECT_GT(CountColour(Picture(mp, 0, "plot_multi_one"), qRgb(0, 0, 128)), 30);
+  const QImage recorder = Picture(rec, 0, "plot_recorder");
+  EXPECT_GT(CountColour(recorder, qRgb(128, 0, 0)), 50);
+  EXPECT_GT(CountColour(recorder, qRgb(0, 128, 0)), 50);
+  const QImage screen = Picture(scope, 0, "plot_scope");
+  EXPECT_GT(CountColour(screen, qRgb(255, 0, 0)), 50);
+  EXPECT_GT(CountColour(screen, qRgb(0, 0, 255)), 50);
+}
+
+TEST(PlotWindows, PictureLibraryHoldsWindowPicturesAndIcons) {
+  velix::test::TestApp();
+  velix::ui::TResourceLibrary lib;
+  ASSERT_TRUE(lib.Load("KXPICT", VELIX_BINARY_DIR));
+  EXPECT_EQ(lib.Bitmap("BARGRAPHWINDOW").size(), QSize(100, 200));
+  for (const char* icon : {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH"})
+    EXPECT_EQ(lib.Bitmap(icon).size(), QSize(32, 32)) << icon;
+}
+
+TEST(PlotWindows, BodeReadOutOnThePlotArea) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  TBodePlot b(&f.Form);
+  b.OmegaList = {0.1f, 1, 10}, b.GainList = {0, -3, -20}, b.PhaseList = {-6, -45, -84};
+  b.UpdateRanges();
+  QImage img(400, 300, QImage::Format_RGB32);
+  velix::ui::TQtCanvas canvas(img);
+  const TRect rect{0, 0, 400, 300};
+  TBodePainter p;
+  p.DrawResponse(b, canvas, rect, false);
+  // The bottom left corner of the plot area: the lowest frequency, gain and phase.
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  const int x = g.LogicalToPixelX(0.12f), y = g.LogicalToPixelY(0.18f);
+  std::string text;
+  ASSERT_TRUE(p.ReadOut(b, canvas, rect, 1, x, y, text));
+  float w, gain, phase;
+  ASSERT_EQ(std::sscanf(text.c_str(), " w = %f, G = %f dB, P = %f", &w, &gain, &phase), 3) << text;
+  EXPECT_NEAR(w, 0.1, 0.01);
+  EXPECT_NEAR(gain, -20, 0.5);
+  // The phase axis starts at a round value at or below the lowest phase.
+  EXPECT_LE(phase, -84);
+  EXPECT_GE(phase, -100.5);
+  // One pixel outside the area: no read-out.
+  EXPECT_FALSE(p.ReadOut(b, canvas, rect, 1, x - 2, y, text));
+  b.NyquistDown = 1;
+  p.DrawResponse(b, canvas, rect, false);
+  ASSERT_TRUE(p.ReadOut(b, canvas, rect, 1, x + 5, y - 5, text));
+  EXPECT_EQ(text.rfind(" Re = ", 0), 0u) << text;
+}
+
+}  // namespace
+}  // namespace velix::display::test
