@@ -62,7 +62,7 @@ class TCodeGenerator {
   TMainForm& Form;
   const TCCodeConfigObject& Config;
   TCCodeParameterstruct Settings;
-  const std::vector<int32_t>& EvaluationOrder;
+  std::vector<int32_t> EvaluationOrder;
   int32_t ErrorCode = 0;
   std::string ErrorDetail;
   model::TBlock* CurrentBlock = nullptr;

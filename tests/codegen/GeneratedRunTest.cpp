@@ -1,0 +1,113 @@
+// Generated controllers compiled with gcc and run: they must reproduce the engine's run of the
+// same diagram.
+#include <cmath>
+
+#include "platform/rtl/Cp1252.h"
+
+#include "tests/codegen/CodegenFixture.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The values of one output in the stdio frame's lines "t=...  output: <name> = <value>".
+std::vector<long double> OutputSeries(const std::string& text, const std::string& name) {
+  std::vector<long double> v;
+  std::istringstream in(text);
+  std::string line;
+  const std::string key = "output: " + name + " = ";
+  while (std::getline(in, line)) {
+    const auto at = line.find(key);
+    if (at != std::string::npos) v.push_back(std::strtold(line.c_str() + at + key.size(), nullptr));
+  }
+  return v;
+}
+
+struct TFloatCase {
+  int FloatType;
+  long double Tolerance;  // relative; the frame prints 6 digits
+};
+
+class StdioFrame : public ::testing::TestWithParam<TFloatCase> {};
+
+TEST_P(StdioFrame, ReproducesTheEngineRun) {
+  TChain chain(3.5L);
+  chain.Config.Params.FloatType = GetParam().FloatType;
+  ASSERT_EQ(chain.Generate(), 0);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "3.5\n5\n", out, chain.Dir.Path.string()), 0) << out;
+
+  const std::string pName = rtl::Utf8ToCp1252("Verstärker 1");
+  const auto p = OutputSeries(out, pName), d = OutputSeries(out, "Speicher");
+  const auto& engineP = chain.ProbeP->Values[0];
+  const auto& engineD = chain.ProbeDelay->Values[0];
+  ASSERT_EQ(p.size(), engineP.size()) << out;
+  ASSERT_EQ(d.size(), engineD.size()) << out;
+  for (size_t k = 0; k < p.size(); ++k) {
+    EXPECT_NEAR(p[k], engineP[k], 1e-5L * std::fabs(engineP[k]) + 1e-12L) << "P step " << k;
+    EXPECT_NEAR(d[k], engineD[k], 1e-5L * std::fabs(engineD[k]) + 1e-12L) << "delay step " << k;
+  }
+  // The delay starts at its initial value and then follows the gain one step late.
+  EXPECT_NEAR(d[0], 0.25L, 1e-6L);
+  EXPECT_NEAR(d[1], 8.75L, 1e-6L);
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatTypes, StdioFrame,
+                         ::testing::Values(TFloatCase{0, 1e-5L}, TFloatCase{1, 1e-5L}, TFloatCase{2, 1e-5L}));
+
+TEST(SimFrame, WritesOneSimFilePerExternalOutputMatchingTheEngine) {
+  TChain chain(-1.25L, 0.5L, 2.0L);
+  chain.Config.Params.AsExample = 2;
+  ASSERT_EQ(chain.Generate(), 0);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "-1.25\n5\n", out, chain.Dir.Path.string()), 0) << out;
+
+  const std::vector<std::pair<std::string, const std::vector<long double>*>> files = {
+      {"ctrl0.SIM", &chain.ProbeP->Values[0]}, {"ctrl1.SIM", &chain.ProbeDelay->Values[0]}};
+  for (const auto& [name, engine] : files) {
+    std::istringstream in(ReadAll(chain.Dir / name));
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head.substr(0, 2), "! ") << name;
+    std::vector<std::pair<long double, long double>> rows;
+    long double t = 0, v = 0;
+    while (in >> t >> v) rows.emplace_back(t, v);
+    ASSERT_EQ(rows.size(), engine->size()) << name;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_NEAR(rows[k].first, 0.1L * k, 1e-6L) << name << " time " << k;
+      EXPECT_NEAR(rows[k].second, (*engine)[k], 1e-5L) << name << " step " << k;
+    }
+  }
+}
+
+TEST(GeneratedCode, NamesWithQuotesPercentAndBackslashesCompileAndPrintAsEntered) {
+  TChain chain(1.0L);
+  chain.P->BlockName = "Regler 50% \"a\\b\"";
+  ASSERT_EQ(chain.Generate(), 0);
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "1\n2\n", out, chain.Dir.Path.string()), 0) << out;
+  EXPECT_EQ(OutputSeries(out, "Regler 50% \"a\\b\"").size(), 3u) << out;
+}
+
+TEST(GeneratedCode, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
+  TChain chain(2.0L);
+  chain.Config.Params.AsExample = 2;
+  ASSERT_EQ(chain.Generate(), 0);
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string(),
+                      {"-fsanitize=address,undefined", "-fno-sanitize-recover=all"}))
+      << log;
+  EXPECT_EQ(RunProgram({exe}, "2\n4\n", out, chain.Dir.Path.string()), 0) << out;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
