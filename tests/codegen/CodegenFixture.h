@@ -92,6 +92,7 @@ struct TTempDir {
     Path = ::mkdtemp(tmpl.data());
   }
   ~TTempDir() {
+    if (std::getenv("VELIX_KEEP_CODEGEN") != nullptr) return;  // to look at what was generated
     std::error_code ec;
     fs::remove_all(Path, ec);
   }
