@@ -22,7 +22,8 @@ struct TNumberFormat {
   int32_t FractionPart = 6;
 };
 
-// 0 nearest with halves to even, 1 up to the next integer (away from zero), 2 truncated.
+// 0 nearest with halves to even; 1 truncated towards zero plus one unless already whole (so a
+// negative value also moves up by one); 2 truncated towards zero.
 // NaN and infinities count as out of range.
 struct TFixedResult {
   bool InRange = true;
