@@ -67,7 +67,7 @@ TEST(GeneratorRun, HeaderGuardIsAnIdentifierOfTheWholeBaseName) {
   const std::string h = ReadAll(chain.Dir / "pid-ctrl.h");
   const std::string guard = MakeCIdentifier("pid-ctrl") + "_H";
   EXPECT_NE(guard.find("ctrl_H"), std::string::npos);
-  EXPECT_NE(h.find("#ifndef " + guard + "\r\n#define " + guard + " " + guard), std::string::npos);
+  EXPECT_NE(h.find("#ifndef " + guard + "\r\n \r\n#define " + guard + " " + guard), std::string::npos);
 }
 
 // ---- library blocks ----------------------------------------------------------------------------
