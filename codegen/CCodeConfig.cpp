@@ -163,13 +163,6 @@ int TCCodeConfigObject::FindIOFunction(const std::string& sectionName) const {
   return static_cast<int>(IODescription.size()) - 1;
 }
 
-bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
-  if (fileName.empty()) return false;
-  ParamIdents.clear();
-  ParameterIdentifierFileName = fileName;
-  return false;
-}
-
 bool CodeGenerationNamesValid(const TCCodeParameterstruct& p) {
   const std::string c = TrimText(p.CFileName), h = TrimText(p.ConstFileName);
   return !c.empty() && !h.empty() && c.find('*') == std::string::npos && h.find('*') == std::string::npos &&

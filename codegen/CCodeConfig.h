@@ -41,10 +41,10 @@ struct TCCodeIOObject {
   bool operator==(const TCCodeIOObject&) const = default;
 };
 
-// One entry of the parameter-identifier list.
+// One entry of the parameter-identifier list: its number and the columns of its file line.
 struct TParamIdent {
   int32_t Number = 0;
-  std::string Identifier;
+  std::vector<std::string> Attributes;
   bool operator==(const TParamIdent&) const = default;
 };
 
@@ -81,7 +81,10 @@ class TCCodeConfigObject {
   // was read. `message` receives the text of a refusal or missing file.
   bool LoadIODescription(const std::string& fileName, std::string* message = nullptr);
   int FindIOFunction(const std::string& sectionName) const;
-  bool LoadParamIdentFile(const std::string& fileName);
+  // The parameter-identifier list; `message` receives the text for a missing file.
+  bool LoadParamIdentFile(const std::string& fileName, std::string* message = nullptr);
+  // Available of every entry from the addresses of the entries in use.
+  void MarkAvailableIOFunctions();
 
   const std::string& NoneText() const { return noneText_; }
 

@@ -120,6 +120,11 @@ int TCodeGenerator::Generate() {
     }
   }
   Status("Erzeugung der Parameteridentifierinformation...");
+  {
+    std::vector<std::string> par;
+    CheckParamIdentAssignment(false, par);
+    for (const std::string& l : par) Section("ParamFile").AddLine(l);
+  }
   Status("Datei wird geschrieben...");
   const int passError = ErrorCode;
   const bool written = WriteFiles();

@@ -117,6 +117,12 @@ class TCodeGenerator {
   void DefineSineVectorSize();
   void WriteSineVector();
 
+  // ---- parameter identifiers ----------------------------------------------------------------
+  // The parameter-file lines (report false) or the user's report (true) into `out`.
+  void CheckParamIdentAssignment(bool report, std::vector<std::string>& out);
+  // Whether the block's emitter declares a parameter structure (pass 2 into an emptied body).
+  bool HasParameterStruct(model::TBlock& block);
+
   // ---- files ---------------------------------------------------------------------------------
   // Writes the three files; false (ErrorCode 9, the file in ErrorDetail) when one cannot be.
   bool WriteFiles();
