@@ -52,6 +52,7 @@ class TCodeGenerator {
   TCodeGenerator(TMainForm& form, const TCCodeConfigObject& config, const std::vector<int32_t>& evalOrder,
                  const TEmitterTable& emitters, TGeneratorStamp stamp, TGeneratorCallbacks callbacks = {});
 
+  void SetCallbacks(TGeneratorCallbacks callbacks) { callbacks_ = std::move(callbacks); }
   // The whole run; the result is ErrorCode.
   int Generate();
   // Pressed "Abbrechen": the run stops at its next check.

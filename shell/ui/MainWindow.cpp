@@ -25,6 +25,8 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/static_logic/ui/LogicDialogRegistry.h"
+#include "codegen/CCodeConfig.h"
+#include "codegen/ui/CodeGenCommands.h"
 #include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
@@ -210,6 +212,8 @@ void TMainWindow::BindHandlers() {
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
+  codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
+                                          [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
@@ -257,6 +261,7 @@ shell::TControlContext TMainWindow::Context() const {
   shell::TControlContext c;
   c.ControlPanelVisible = panel_ && panel_->isVisible();
   c.BackgroundVisible = back_ && back_->isVisible();
+  c.CodeGenerationNamesValid = form_->CCodeConfig && codegen::CodeGenerationNamesValid(form_->CCodeConfig->Params);
   return c;
 }
 
