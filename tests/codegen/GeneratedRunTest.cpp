@@ -111,3 +111,54 @@ TEST(GeneratedCode, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(IOFileFrame, MainFunctionFromTheDescriptionDrivesTheController) {
+  TChain chain(3.5L);
+  chain.Config.Params.AsExample = 0;
+  chain.Config.Params.MainFctName = "MYMAIN";
+  ASSERT_TRUE(chain.Config.LoadIODescription(FixtureDir() + "/io_main.c"));
+  ASSERT_TRUE(chain.Config.IODescription[0].IsMain);
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  EXPECT_NE(c.find("  INVDELTAT=10;\r\n  ctrlinitcontrol(Verstaerker_1_1I1,\r\n"), std::string::npos) << c;
+  EXPECT_NE(c.find("    ctrlcontrol(Verstaerker_1_1I1,"), std::string::npos);
+  EXPECT_NE(c.find("  ctrlfreecontrol();"), std::string::npos);
+  EXPECT_EQ(c.find("#MAINFUNCTION"), std::string::npos);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "", out, chain.Dir.Path.string()), 0) << out;
+  std::istringstream in(out);
+  const auto& eg = chain.ProbeP->Values[0];
+  const auto& ed = chain.ProbeDelay->Values[0];
+  for (size_t k = 0; k < eg.size(); ++k) {
+    long double g = 0, d = 0;
+    ASSERT_TRUE(in >> g >> d) << out;
+    EXPECT_NEAR(g, eg[k], 1e-9L);
+    EXPECT_NEAR(d, ed[k], 1e-9L);
+  }
+  std::string word;
+  long double step = 0;
+  in >> word >> step;
+  EXPECT_EQ(word, "step");
+  EXPECT_NEAR(step, 0.1L, 1e-12L);
+}
+
+TEST(IOFileFrame, NoneEntryWritesNoFrame) {
+  TChain chain(1.0L);
+  chain.Config.Params.AsExample = 0;
+  chain.Config.Params.MainFctName = chain.Config.NoneText();
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  const std::string tail = "void ctrlfreecontrol(void)\r\n{\r\n}\r\n\r\n\r\n";
+  ASSERT_GE(c.size(), tail.size());
+  EXPECT_EQ(c.substr(c.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
