@@ -15,6 +15,7 @@
 #include "model/Block.h"
 #include "model/ModelLists.h"
 #include "platform/rtl/DateTime.h"
+#include "shell/FileReferences.h"
 #include "shell/MainForm.h"
 
 namespace velix::codegen {
@@ -43,6 +44,19 @@ void Banner(TFileStringList& s, int stars, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+std::string FileDateText(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  char buf[64];
+  tm local{};
+  std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", ::localtime_r(&st.st_mtime, &local));
+  return buf;
+}
+
+}  // namespace
+
 TGeneratorStamp TGeneratorStamp::FromSystem(const TMainForm& form) {
   TGeneratorStamp s;
   if (const passwd* pw = ::getpwuid(::getuid())) s.UserName = std::string(pw->pw_name).substr(0, 1000);
@@ -50,12 +64,10 @@ TGeneratorStamp TGeneratorStamp::FromSystem(const TMainForm& form) {
   if (::gethostname(host, sizeof host - 1) == 0) s.HostName = host;
   s.Version = GetProgramFileVersion();
   s.Timestamp = rtl::DateTimeToStr(rtl::Now());
-  struct stat st {};
-  if (form.SystemFileName.find('*') == std::string::npos && ::stat(form.SystemFileName.c_str(), &st) == 0) {
-    char buf[64];
-    tm local {};
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", ::localtime_r(&st.st_mtime, &local));
-    s.SourceFileDate = buf;
+  if (form.SystemFileName.find('*') == std::string::npos) s.SourceFileDate = FileDateText(form.SystemFileName);
+  for (const shell::TFileReference& r : shell::CollectFileReferences(form)) {
+    std::string path = r.FileName;
+    if (form.FindFileInSearchPaths(path)) s.ReferencedFiles.push_back(r.FileName + "  from:" + FileDateText(path));
   }
   return s;
 }

@@ -1,6 +1,9 @@
 // The run: errors and their effects, library blocks and their directives, the signal analysis
 // over routing blocks.
+#include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
+#include "shell/FileReferences.h"
+#include "studies/Superblock.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/shell/RunFixture.h"
 #include "foundation/CNames.h"
@@ -203,6 +206,41 @@ TEST_F(TRouting, OutputConsumedAndExternalSharesOneSlot) {
   EXPECT_EQ(g.ConsumedOutputs[0].Name, "_0O1");
   EXPECT_EQ(g.ConsumedOutputs[0].Slot, g.ExternalOutputs[0].Slot);
   EXPECT_EQ(g.NextXVecSlot, 1);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(FileReferences, OneEntryPerFileInListOrderAndTheCommentHead) {
+  TChain chain(1.0L);
+  TMainForm& f = chain.Form;
+  auto* in1 = Add(f, new blocks::TFileInput(&f, 0, 0, false, -1));
+  in1->BlockName = "Messung", in1->FileName = chain.Dir / "data.sim";
+  auto* in2 = Add(f, new blocks::TFileInput(&f, 0, 0, false, -1));
+  in2->BlockName = "Zweite", in2->FileName = chain.Dir / "DATA.SIM";  // the same file, other case
+  auto* sb = Add(f, new studies::TSuperblock(&f, -1, false));
+  sb->BlockName = "Regler", sb->FileName = "inner.sbl";
+  const auto refs = shell::CollectFileReferences(f);
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_EQ(refs[0].FileName, rtl::AnsiUpperCase(chain.Dir / "data.sim"));
+  EXPECT_EQ(refs[0].BlockName, "Messung");
+  EXPECT_EQ(refs[1].FileName, "INNER.SBL");
+  EXPECT_TRUE(shell::FileOfBlock(f, *chain.P).empty());
+
+  // The head lists the referred files that exist and the saved system file with its date.
+  std::ofstream(chain.Dir / "inner.sbl") << "x";
+  f.SearchPaths.push_back(chain.Dir.Path.string());
+  f.SystemFileName = chain.Dir / "sys.BSY";
+  std::ofstream(f.SystemFileName) << "x";
+  f.Modified = true;
+  const TGeneratorStamp stamp = TGeneratorStamp::FromSystem(f);
+  ASSERT_EQ(stamp.ReferencedFiles.size(), 1u);
+  EXPECT_EQ(stamp.ReferencedFiles[0].rfind("INNER.SBL  from:", 0), 0u);
+  EXPECT_FALSE(stamp.SourceFileDate.empty());
+  EXPECT_FALSE(stamp.UserName.empty());
 }
 
 }  // namespace
