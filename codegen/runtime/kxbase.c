@@ -2,15 +2,15 @@
    ends at the end marker; the generator copies the blocks a controller needs. */
 
 /*No Range Check*/
-#define RANGE(x) (x)
+#define RANGE(x) ((SVartyp)(x))
 /*END*/
 
 /*Range Check*/
-#define RANGE(x) KX_Range((CastVartyp)(x))
-MEM_ATTRIBUTE SVartyp KX_Range(CastVartyp x)
+#define RANGE(x) KX_Range((long long)(x))
+MEM_ATTRIBUTE SVartyp KX_Range(long long x)
 {
-  if (x > (CastVartyp)SignalMax) return SignalMax;
-  if (x < (CastVartyp)SignalMin) return SignalMin;
+  if (x > (long long)SignalMax) return SignalMax;
+  if (x < (long long)SignalMin) return SignalMin;
   return (SVartyp)x;
 }
 /*END*/
@@ -20,29 +20,48 @@ MEM_ATTRIBUTE SVartyp KX_Range(CastVartyp x)
 #define DIV(a,b) ((SVartyp)(a)/(SVartyp)(b))
 /*END*/
 
+/*Fixed-Point-Division*/
+/* a / b in fixed point, the quotient truncated towards zero; a division by zero gives the
+   signal limit of the dividend's sign. */
+MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
+{
+  if (b == 0) return a >= 0 ? SignalMax : SignalMin;
+  return RANGE((a * ((long long)1 << FracPart)) / b);
+}
+/*END*/
+
 /*MUL-DIV-16-BIT-Without-Shift*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* The product scaled by the power table, truncated towards zero. */
 #define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/Mask[FracPart])
-#define DIV(a,b) RANGE(((CastVartyp)(a)*Mask[FracPart])/(CastVartyp)(b))
+#define DIV(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-16-BIT-SHR*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* The product shifted right arithmetically: rounded towards minus infinity. */
 #define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))>>FracPart)
-#define DIV(a,b) RANGE(((CastVartyp)(a)<<FracPart)/(CastVartyp)(b))
+#define DIV(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-16-BIT-SHL*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* Right shifts of negative values are not trusted: the product is divided, truncated
+   towards zero. */
 #define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/((CastVartyp)1<<FracPart))
-#define DIV(a,b) RANGE(((CastVartyp)(a)*((CastVartyp)1<<FracPart))/(CastVartyp)(b))
+#define DIV(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-32-BIT*/
+#INSERTBLOCK /*Fixed-Point-Division*/
 #define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
-#define DIV(a,b) RANGE(((long long)(a)*((long long)1<<FracPart))/(long long)(b))
+#define DIV(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-32-BIT-Without-Shift*/
+#INSERTBLOCK /*Fixed-Point-Division*/
 #define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/(long long)Mask[FracPart])
-#define DIV(a,b) RANGE(((long long)(a)*(long long)Mask[FracPart])/(long long)(b))
+#define DIV(a,b) KX_Div((a),(b))
 /*END*/
 
 /*All signal handlers*/

@@ -16,9 +16,9 @@
 /********************************************************/
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
-#define RANGE(x) KX_Range((CastVartyp)(x))
+#define RANGE(x) KX_Range((long long)(x))
 #define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/((CastVartyp)1<<FracPart))
-#define DIV(a,b) RANGE(((CastVartyp)(a)*((CastVartyp)1<<FracPart))/(CastVartyp)(b))
+#define DIV(a,b) KX_Div((a),(b))
 #define P_ELEMENT_USED 1
 /********************************************************/
 /*                  #include directives                 */
@@ -57,13 +57,23 @@
 /********************************************************/
 /* specific global functions such as integrationmethods */
 /********************************************************/
-MEM_ATTRIBUTE SVartyp KX_Range(CastVartyp x)
+MEM_ATTRIBUTE SVartyp KX_Range(long long x)
 {
-  if (x > (CastVartyp)SignalMax) return SignalMax;
-  if (x < (CastVartyp)SignalMin) return SignalMin;
+  if (x > (long long)SignalMax) return SignalMax;
+  if (x < (long long)SignalMin) return SignalMin;
   return (SVartyp)x;
 }
 
+/* a / b in fixed point, the quotient truncated towards zero; a division by zero gives the
+   signal limit of the dividend's sign. */
+MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
+{
+  if (b == 0) return a >= 0 ? SignalMax : SignalMin;
+  return RANGE((a * ((long long)1 << FracPart)) / b);
+}
+
+/* Right shifts of negative values are not trusted: the product is divided, truncated
+   towards zero. */
 
 void KX_SignalHandler(int sig)
 {

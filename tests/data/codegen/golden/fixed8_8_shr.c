@@ -16,9 +16,9 @@
 /********************************************************/
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
-#define RANGE(x) (x)
+#define RANGE(x) ((SVartyp)(x))
 #define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))>>FracPart)
-#define DIV(a,b) RANGE(((CastVartyp)(a)<<FracPart)/(CastVartyp)(b))
+#define DIV(a,b) KX_Div((a),(b))
 #define P_ELEMENT_USED 1
 /********************************************************/
 /*                  #include directives                 */
@@ -57,6 +57,15 @@
 /* specific global functions such as integrationmethods */
 /********************************************************/
 
+/* a / b in fixed point, the quotient truncated towards zero; a division by zero gives the
+   signal limit of the dividend's sign. */
+MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
+{
+  if (b == 0) return a >= 0 ? SignalMax : SignalMin;
+  return RANGE((a * ((long long)1 << FracPart)) / b);
+}
+
+/* The product shifted right arithmetically: rounded towards minus infinity. */
 
 /**********************************/
 /* global functions of the blocks */

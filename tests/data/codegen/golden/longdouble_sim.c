@@ -16,7 +16,7 @@
 /********************************************************/
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
-#define RANGE(x) (x)
+#define RANGE(x) ((SVartyp)(x))
 #define MUL(a,b) ((SVartyp)(a)*(SVartyp)(b))
 #define DIV(a,b) ((SVartyp)(a)/(SVartyp)(b))
 #define P_ELEMENT_USED 1
