@@ -98,3 +98,55 @@ TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The formula helpers of floating-point code, for each float type, against the simulator's
+// own functions.
+TEST(FloatingPointHelpers, FollowTheSimulatorsFunctions) {
+  const long double xs[] = {2.5L, 3.5L, -2.5L, -0.75L, 0.0L, 7.25L};
+  for (int floatType : {0, 1, 2}) {
+    TChain chain(1.0L);
+    chain.Config.Params.FloatType = floatType;
+    const std::vector<int32_t> order = chain.Order();
+    const TEmitterTable table = TestEmitters();
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+    g.CBody().Lines.clear();
+    g.InsertBlock("/*definitions for floatingpoint*/");
+    ASSERT_EQ(g.ErrorCode, 0) << g.ErrorDetail;
+    std::ostringstream c;
+    c << "#include <stdio.h>\n";
+    for (const auto& l : g.Section("Include").Lines) c << l << "\n";
+    c << "typedef " << g.Format.SignalType << " SVartyp;\n#include \"regdef.h\"\nconst SVartyp SignalMax=1e32;\n";
+    for (const auto& l : g.CBody().Lines) c << l << "\n";
+    c << "int main(void)\n{\n  long double x;\n  while (scanf(\"%Lg\", &x) == 1) {\n    SVartyp v = (SVartyp)x;\n"
+         "    printf(\"%.21Lg %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg %.21Lg\\n\", (long double)round(v),"
+         " (long double)_int(v), (long double)frac(v), (long double)sign(v), (long double)step(v),"
+         " (long double)__Pow(v, (SVartyp)2), (long double)__Pow((SVartyp)0, v));\n  }\n  return 0;\n}\n";
+    TTempDir dir;
+    const std::string src = dir / "helpers.c", exe = dir / "helpers";
+    std::ofstream(src) << c.str();
+    std::string log, out, input;
+    ASSERT_TRUE(Compile(src, exe, log, dir.Path.string())) << log << c.str();
+    for (long double x : xs) input += std::to_string(static_cast<double>(x)) + "\n";
+    ASSERT_EQ(RunProgram({exe}, input, out, dir.Path.string()), 0) << out;
+    std::istringstream in(out);
+    for (long double x : xs) {
+      long double r[7];
+      for (long double& v : r) ASSERT_TRUE(in >> v) << out;
+      EXPECT_EQ(r[0], std::nearbyint(x)) << x;  // halves to even: 2.5 -> 2, 3.5 -> 4
+      EXPECT_EQ(r[1], std::trunc(x)) << x;
+      EXPECT_EQ(r[2], x - std::trunc(x)) << x;
+      EXPECT_EQ(r[3], x > 0 ? 1 : x < 0 ? -1 : 0) << x;
+      EXPECT_EQ(r[4], x >= 0 ? 1 : 0) << x;
+      EXPECT_EQ(r[5], x * x) << x;
+      const long double limit = floatType == 0   ? static_cast<long double>(1e32f)
+                                : static_cast<long double>(1e32);  // the constant "1e32" in the type
+      EXPECT_EQ(r[6], x < 0 ? limit : 0) << x;  // 0^0 = 0; zero to a negative power: the limit
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
