@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/CCodeConfig.h"
@@ -117,6 +118,10 @@ class TCodeGenerator {
   void WriteInvDeltaTInit(int column);
   void DefineSineVectorSize();
   void WriteSineVector();
+  // The library block of the diagram's integration method, once per run: "/*Integration Euler*/",
+  // "/*Integration Runge-Kutta*/" or "/*Integration Matrix-Exponential*/" (the emitters of the
+  // dynamic blocks call it in pass 3; the library brings the blocks with those emitters).
+  void InsertIntegrationMethod();
 
   // ---- parameter identifiers ----------------------------------------------------------------
   // The parameter-file lines (report false) or the user's report (true) into `out`.
@@ -131,6 +136,15 @@ class TCodeGenerator {
   std::vector<std::string> HeaderFileLines() const;
 
  private:
+  // Consumers (block, input) of every source block and the consumed-output entries of every
+  // block index, built once per analysis so that large diagrams stay linear.
+  void IndexSinks() const;
+  mutable std::unordered_map<const model::TBlock*, std::vector<std::pair<model::TBlock*, int>>> sinks_;
+  mutable bool sinksIndexed_ = false;
+  mutable std::unordered_map<const model::TBlock*, int32_t> indexOf_;
+  int32_t IndexOf(const model::TBlock* b) const;
+  std::unordered_map<int32_t, std::vector<int>> consumedByBlock_, externalInByBlock_, externalOutByBlock_;
+
   void EmitBlock(int32_t index, int pass);
   void PassText(int pass);
   void WriteDefines();

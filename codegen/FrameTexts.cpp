@@ -321,6 +321,14 @@ void TCodeGenerator::WriteInvDeltaTInit(int column) {
   if (Settings.AsExample == 1 || Settings.AsExample == 2) CBody().AddLine(b + "TimeStepCounter=0;");
 }
 
+void TCodeGenerator::InsertIntegrationMethod() {
+  if (IntegrationMethodInserted) return;
+  IntegrationMethodInserted = true;
+  static const char* const kMarkers[] = {"/*Integration Euler*/", "/*Integration Runge-Kutta*/",
+                                         "/*Integration Matrix-Exponential*/"};
+  InsertBlock(kMarkers[std::min<int>(Form.IntegrationMethod, 2)]);
+}
+
 void TCodeGenerator::DefineSineVectorSize() {
   if (sineSizeWritten_) return;
   sineSizeWritten_ = true;

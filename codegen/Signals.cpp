@@ -67,18 +67,37 @@ std::pair<model::TBlock*, int> TCodeGenerator::FindSignalSource(model::TBlock* b
   return result;
 }
 
+void TCodeGenerator::IndexSinks() const {
+  sinks_.clear();
+  indexOf_.clear();
+  const auto& list = Form.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    model::TBlock* c = list.Get(i);
+    indexOf_[c] = i;
+    if (c->Passive) continue;
+    for (int j = 1; j <= c->NumInputs && j <= model::kMaxPins; ++j)
+      if (c->Inputs[j].Source != nullptr) sinks_[c->Inputs[j].Source].emplace_back(c, j);
+  }
+  sinksIndexed_ = true;
+}
+
+int32_t TCodeGenerator::IndexOf(const model::TBlock* b) const {
+  if (!sinksIndexed_) IndexSinks();
+  const auto it = indexOf_.find(b);
+  return it != indexOf_.end() ? it->second : b->GetIndex();
+}
+
 void TCodeGenerator::CollectSignalSinks(model::TBlock* b, int n, std::vector<model::TBlock*>& l) const {
   const auto& list = Form.BlockList;
+  if (!sinksIndexed_) IndexSinks();
   auto consumers = [&](model::TBlock* src, int out) {
-    for (int32_t i = 0; i < list.Count(); ++i) {
-      model::TBlock* c = list.Get(i);
-      if (c->Passive) continue;
-      for (int j = 1; j <= c->NumInputs; ++j) {
-        if (c->Inputs[j].Source != src || c->Inputs[j].Output != out) continue;
-        if (c->TypeId == kSenke || c->TypeId == kLabel) CollectSignalSinks(c, 1, l);
-        else if (c->TypeId == kMux) CollectSignalSinks(c, j, l);
-        else l.push_back(c);
-      }
+    const auto it = sinks_.find(src);
+    if (it == sinks_.end()) return;
+    for (const auto& [c, j] : it->second) {  // in list order, inputs ascending
+      if (c->Inputs[j].Output != out) continue;
+      if (c->TypeId == kSenke || c->TypeId == kLabel) CollectSignalSinks(c, 1, l);
+      else if (c->TypeId == kMux) CollectSignalSinks(c, j, l);
+      else l.push_back(c);
     }
   };
   if (b->TypeId == kSenke) {
@@ -124,6 +143,8 @@ void TCodeGenerator::CollectSignalSinks(model::TBlock* b, int n, std::vector<mod
 void TCodeGenerator::AnalyseIO() {
   ExternalInputs.clear(), ExternalOutputs.clear(), ConsumedOutputs.clear();
   NextIVecSlot = NextXVecSlot = 0;
+  consumedByBlock_.clear(), externalInByBlock_.clear(), externalOutByBlock_.clear();
+  IndexSinks();
   bool visited = false;
   const auto& list = Form.BlockList;
   for (int32_t idx = 0; idx < list.Count() && ErrorCode == 0; ++idx) {
@@ -139,6 +160,7 @@ void TCodeGenerator::AnalyseIO() {
       (void)k;
       if (s != nullptr && s != b && s->GenerateCode() != 0) continue;
       hasExternalInput = true;
+      externalInByBlock_[idx].push_back(static_cast<int>(ExternalInputs.size()));
       ExternalInputs.push_back({idx, id + "I" + std::to_string(i), i, NextIVecSlot++});
       if (callbacks_.Progress) callbacks_.Progress(static_cast<int>(ExternalInputs.size()),
                                                    static_cast<int>(ExternalOutputs.size()), 0, "MAIN");
@@ -155,10 +177,12 @@ void TCodeGenerator::AnalyseIO() {
       const bool external = l.empty() || std::any_of(l.begin(), l.end(), [](auto* x) { return x->GenerateCode() == 0; });
       const std::string on = std::to_string(o);
       if (consumed) {
+        consumedByBlock_[idx].push_back(static_cast<int>(ConsumedOutputs.size()));
         ConsumedOutputs.push_back({idx, id + (external ? "O" : "X") + on, o, NextXVecSlot});
         if (!external) ++NextXVecSlot;
       }
       if (external) {
+        externalOutByBlock_[idx].push_back(static_cast<int>(ExternalOutputs.size()));
         ExternalOutputs.push_back({idx, id + "O" + on, o, NextXVecSlot++});
         if (callbacks_.Progress) callbacks_.Progress(static_cast<int>(ExternalInputs.size()),
                                                      static_cast<int>(ExternalOutputs.size()), 0, "MAIN");
@@ -171,14 +195,15 @@ void TCodeGenerator::AnalyseIO() {
 
 bool TCodeGenerator::FindConsumedOutput(int32_t index, int output, int& first, int& count) const {
   first = -1, count = 0;
-  bool found = false;
-  for (size_t i = 0; i < ConsumedOutputs.size(); ++i) {
-    const TNumIO& e = ConsumedOutputs[i];
-    if (e.BlockIndex != index) continue;
-    ++count;
-    if (!found && (output == 0 || e.Port == output)) found = true, first = static_cast<int>(i);
-  }
-  return found;
+  const auto it = consumedByBlock_.find(index);
+  if (it == consumedByBlock_.end()) return false;
+  count = static_cast<int>(it->second.size());
+  for (int i : it->second)
+    if (output == 0 || ConsumedOutputs[i].Port == output) {
+      first = i;
+      return true;
+    }
+  return false;
 }
 
 void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& l, int kind,
@@ -187,15 +212,17 @@ void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::v
   const std::string p = address ? "&" : "";
   const std::string d = (b.HasDelay() || b.TypeId == kDiff) ? "1" : "0";
   if (kind == 1 || kind == 2)
-    for (const TNumIO& e : ExternalInputs)
-      if (e.BlockIndex == index && e.Port >= 1 && e.Port <= b.NumInputs)
-        l[e.Port - 1] = p + "I_VEC[" + std::to_string(e.Slot) + "][" + d + "]";
+    if (const auto it = externalInByBlock_.find(index); it != externalInByBlock_.end())
+      for (int k : it->second) {
+        const TNumIO& e = ExternalInputs[k];
+        if (e.Port >= 1 && e.Port <= b.NumInputs) l[e.Port - 1] = p + "I_VEC[" + std::to_string(e.Slot) + "][" + d + "]";
+      }
   if (kind == 1 || kind == 3)
     for (int i = 1; i <= b.NumInputs; ++i) {
       auto [s, k] = FindSignalSource(&b, i);
       if (s == nullptr || s == &b || s->GenerateCode() == 0) continue;
       int first = 0, count = 0;
-      if (FindConsumedOutput(s->GetIndex(), k, first, count))
+      if (FindConsumedOutput(IndexOf(s), k, first, count))
         l[i - 1] = p + "X_VEC[" + std::to_string(ConsumedOutputs[first].Slot) + "][" + d + "]";
     }
   l.erase(std::remove(l.begin(), l.end(), std::string()), l.end());
@@ -205,13 +232,16 @@ void TCodeGenerator::GetOutputExpressions(model::TBlock& b, int32_t index, std::
                                           bool address) const {
   l.assign(b.NumOutputs, {});
   const std::string p = address ? "&" : "";
-  auto put = [&](const std::vector<TNumIO>& table) {
-    for (const TNumIO& e : table)
-      if (e.BlockIndex == index && e.Port >= 1 && e.Port <= b.NumOutputs)
-        l[e.Port - 1] = p + "X_VEC[" + std::to_string(e.Slot) + "][0]";
+  auto put = [&](const std::vector<TNumIO>& table, const std::unordered_map<int32_t, std::vector<int>>& byBlock) {
+    const auto it = byBlock.find(index);
+    if (it == byBlock.end()) return;
+    for (int k : it->second) {
+      const TNumIO& e = table[k];
+      if (e.Port >= 1 && e.Port <= b.NumOutputs) l[e.Port - 1] = p + "X_VEC[" + std::to_string(e.Slot) + "][0]";
+    }
   };
-  if (kind == 1 || kind == 3) put(ConsumedOutputs);
-  if (kind == 1 || kind == 2) put(ExternalOutputs);
+  if (kind == 1 || kind == 3) put(ConsumedOutputs, consumedByBlock_);
+  if (kind == 1 || kind == 2) put(ExternalOutputs, externalOutByBlock_);
   while (!l.empty() && l.back().empty()) l.pop_back();
   l.erase(std::remove(l.begin(), l.end(), std::string()), l.end());
 }
