@@ -153,6 +153,9 @@ class TCodeGenerator {
   void WriteGlobalVariables();
   void InsertSupportFunctions();
   void WriteMainFunction();
+  int32_t WriteDllFrame();
+  void WriteDllConversionHead(std::string& in, std::string& out);
+  void WriteDllCall(bool init, const std::string& in, const std::string& out);
   void WriteOutputLines(bool first);
   void WriteTable(const std::string& head, const std::vector<std::string>& entries);
   void CloseFunction();

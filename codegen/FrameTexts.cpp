@@ -174,8 +174,7 @@ void TCodeGenerator::PassText(int pass) {
       } else if (Settings.AsExample == 1 || Settings.AsExample == 2) {
         WriteMainFunction();
       } else {
-        ErrorCode = 18;  // the plug-in frame is built with the plug-in host
-        ErrorDetail = "Rahmen 3";
+        ErrorCode = WriteDllFrame();
       }
       break;
     default: break;
@@ -424,6 +423,72 @@ void TCodeGenerator::WriteOutputLines(bool first) {
     }
     if (sim) body.AddLine("fclose(" + fp + ");");
   }
+}
+
+// ---- frame 3: the parts of a plug-in for the simulator's host block ------------------------
+
+void TCodeGenerator::WriteDllConversionHead(std::string& in, std::string& out) {
+  TFileStringList& body = CBody();
+  in = "Inputs", out = "Outputs";
+  if (Format.Floating && Settings.FloatType == 2) return;  // the interface's reals: passed directly
+  const size_t ni = ExternalInputs.size(), no = ExternalOutputs.size();
+  if (ni > 0) body.AddLine("SVartyp I[" + std::to_string(ni) + "];"), in = "I";
+  if (no > 0) body.AddLine("SVartyp O[" + std::to_string(no) + "];"), out = "O";
+  if (ni == 0) return;
+  body.AddLine("{ int i;"), body.Indent();
+  body.AddLine("for(i=0; i<=" + std::to_string(ni - 1) + "; ++i)"), body.Indent();
+  body.AddLine(Format.Floating ? "I[i]=(SVartyp)(KXNum2double(Inputs[i]));"
+                               : "I[i]=(SVartyp)(KXNum2double(Inputs[i])*(1<<FracPart));");
+  body.Unindent(), body.Unindent(), body.AddLine("}");
+}
+
+void TCodeGenerator::WriteDllCall(bool init, const std::string& in, const std::string& out) {
+  std::vector<std::string> args;
+  for (size_t k = 0; k < ExternalInputs.size(); ++k) args.push_back(in + "[" + std::to_string(k) + "]");
+  for (size_t k = 0; k < ExternalOutputs.size(); ++k) args.push_back("&" + out + "[" + std::to_string(k) + "]");
+  TFileStringList& body = CBody();
+  const std::string head = FunctionPrefix + (init ? "initcontrol(" : "control(");
+  body.AddLine(head);
+  const std::string pad(head.size(), ' ');
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string item = args[i] + (i + 1 < args.size() ? "," : "");
+    if (i == 0) body.AppendToLastLine(item);
+    else body.AddLine(pad + item);
+  }
+  body.AppendToLastLine(");");
+  if (ExternalOutputs.empty() || (Format.Floating && Settings.FloatType == 2)) return;
+  body.AddLine("{ int i;"), body.Indent();
+  body.AddLine("for(i=0; i<=" + std::to_string(ExternalOutputs.size() - 1) + "; ++i)"), body.Indent();
+  body.AddLine(std::string("Outputs[i]=double2KXNum((double)O[i]") + (Format.Floating ? "" : "/(1<<FracPart)") + ");");
+  body.Unindent(), body.Unindent(), body.AddLine("}");
+}
+
+int32_t TCodeGenerator::WriteDllFrame() {
+  InsertBlock("/*Windows-Dll Part 2*/");
+  if (ExternalInputs.size() > 50 || ExternalOutputs.size() > 50) return 19;
+  TFileStringList& body = CBody();
+  body.Indent();
+  body.AddLine("D->Inputs=" + std::to_string(ExternalInputs.size()) + ";");
+  body.AddLine("D->Outputs=" + std::to_string(ExternalOutputs.size()) + ";");
+  for (const auto& [table, field] : {std::pair{&ExternalInputs, "NameI"}, std::pair{&ExternalOutputs, "NameO"}})
+    for (size_t k = 0; k < table->size(); ++k) {
+      const TNumIO& e = (*table)[k];
+      body.AddLine(std::string("strncpy(D->") + field + "[" + std::to_string(k) + "],\"" +
+                   CStringText(Form.BlockList.Get(e.BlockIndex)->BlockName + "_" + std::to_string(e.Port)) + "\",39);");
+    }
+  body.Unindent();
+  std::string in, out;
+  for (int part = 3; part <= 4; ++part) {
+    InsertBlock("/*Windows-Dll Part " + std::to_string(part) + "*/");
+    body.Indent();
+    WriteDllConversionHead(in, out);
+    WriteDllCall(part == 3, in, out);
+    body.Unindent();
+  }
+  InsertBlock("/*Windows-Dll Part 5*/");
+  body.Indent(), body.AddLine(FunctionPrefix + "freecontrol();"), body.Unindent();
+  InsertBlock("/*Windows-Dll Part 6*/");
+  return ErrorCode;
 }
 
 void TCodeGenerator::WriteMainFunction() {

@@ -162,3 +162,32 @@ TEST(IOFileFrame, NoneEntryWritesNoFrame) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(PluginFrame, PartsNamesAndConvertedCallsCompile) {
+  TChain chain(1.0L);
+  chain.P->BlockName = "Ein \"x\"";
+  chain.Config.Params.AsExample = 3;
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  for (const char* piece : {"  D->Inputs=1;\r\n  D->Outputs=2;\r\n", "  strncpy(D->NameI[0],\"Ein \\\"x\\\"_1\",39);\r\n",
+                            "  strncpy(D->NameO[1],\"Speicher_1\",39);\r\n", "  SVartyp I[1];\r\n  SVartyp O[2];\r\n",
+                            "      I[i]=(SVartyp)(KXNum2double(Inputs[i]));\r\n",
+                            "  ctrlinitcontrol(I[0],\r\n                  &O[0],\r\n                  &O[1]);\r\n",
+                            "      Outputs[i]=double2KXNum((double)O[i]);\r\n", "  ctrlfreecontrol();\r\n}\r\n"})
+    EXPECT_NE(c.find(piece), std::string::npos) << piece;
+  std::string log;
+  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(), {"-c"})) << log;
+}
+
+TEST(PluginFrame, MoreThanFiftyExternalInputsIsError19) {
+  TChain chain(1.0L);
+  for (int k = 0; k < 50; ++k) Add(chain.Form, new blocks::TP(&chain.Form))->SetGenerateCode(1);
+  chain.Config.Params.AsExample = 3;
+  EXPECT_EQ(chain.Generate(), 19);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
