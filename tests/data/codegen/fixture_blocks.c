@@ -36,8 +36,6 @@ int header_line;
 #>NORMALFILE
 int body_line;/*END*/
 
-/*Unended-Block*/
-int never_ends;
 
 /* Stand-ins of the plug-in frame's parts: enough to compile the frame's text. */
 /*Windows-Dll Part 1*/
@@ -73,3 +71,7 @@ void KXFree(void)
 /*Windows-Dll Part 6*/
 }
 /*END*/
+
+/* Must stay the last block: it has no end marker. */
+/*Unended-Block*/
+int never_ends;
