@@ -44,7 +44,8 @@ TEST(FixedPointModel, ConversionEqualsTheModel) {
 
 // Builds a program from the library text the generator copies for these settings and runs the
 // operand pairs through MUL and DIV.
-std::string RunMulDiv(int i, int f, int modus, const std::string& pairs, TTempDir& dir) {
+std::string RunMulDiv(int i, int f, int modus, const std::string& pairs, TTempDir& dir,
+                      const std::vector<std::string>& flags) {
   TChain chain(1.0L);
   TCCodeParameterstruct& p = chain.Config.Params;
   p.IntegerPart = i, p.FractionPart = f, p.SignalBitSize = i + f, p.Modus = modus;
@@ -74,9 +75,19 @@ std::string RunMulDiv(int i, int f, int modus, const std::string& pairs, TTempDi
   const std::string src = dir / "muldiv.c", exe = dir / "muldiv";
   std::ofstream(src) << c.str();
   std::string log, out;
-  EXPECT_TRUE(Compile(src, exe, log, dir.Path.string(), {"-fsanitize=undefined", "-fno-sanitize-recover=all"})) << log;
+  EXPECT_TRUE(Compile(src, exe, log, dir.Path.string(), flags)) << log;
   EXPECT_EQ(RunProgram({exe}, pairs, out, dir.Path.string()), 0) << out;
   return out;
+}
+
+bool Has32BitCompiler() {
+  static const bool has = [] {
+    TTempDir dir;
+    std::ofstream(dir / "t.c") << "int main(void){return 0;}\n";
+    std::string log;
+    return RunProgram({"gcc", "-m32", "-o", dir / "t", dir / "t.c"}, "", log, dir.Path.string()) == 0;
+  }();
+  return has;
 }
 
 TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
@@ -92,7 +103,12 @@ TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
     std::string pairs, expected;
     for (const auto& r : rows) pairs += r[5] + " " + r[6] + "\n", expected += r[7] + " " + r[8] + "\n";
     TTempDir dir;
-    EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir), expected) << key;
+    EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir,
+                        {"-fsanitize=undefined", "-fno-sanitize-recover=all"}),
+              expected)
+        << key;
+    // The 32-bit target, where long is 32 bits wide (gcc-multilib).
+    if (Has32BitCompiler()) EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir, {"-m32"}), expected) << key << " -m32";
   }
 }
 
