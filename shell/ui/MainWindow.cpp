@@ -35,6 +35,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "blocks/coupling/userdll/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -150,6 +151,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
+  RegisterUserDLLDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
