@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 namespace velix {
@@ -60,6 +62,38 @@ bool StartDetachedProgram(const std::vector<std::string>& args, const std::strin
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir) {
+  if (args.empty() || args[0].empty()) return TStartResult::NoProgram;
+  std::vector<std::string> resolved = args;
+  if (args[0].find('/') == std::string::npos) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::string found, notExecutable;
+    size_t start = 0;
+    while (start <= folders.size()) {
+      const size_t end = std::min(folders.find(':', start), folders.size());
+      const std::string dir = end > start ? folders.substr(start, end - start) : ".";
+      const std::string candidate = dir + "/" + args[0];
+      if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
+        found = candidate;
+        break;
+      }
+      if (notExecutable.empty() && ::access(candidate.c_str(), F_OK) == 0) notExecutable = candidate;
+      start = end + 1;
+    }
+    if (found.empty()) return notExecutable.empty() ? TStartResult::NoProgram : TStartResult::NotExecutable;
+    resolved[0] = found;
+  } else if (::access(args[0].c_str(), F_OK) != 0) {
+    const auto parent = std::filesystem::path(args[0]).parent_path();
+    return !parent.empty() && !std::filesystem::is_directory(parent) ? TStartResult::NoFolder
+                                                                     : TStartResult::NoProgram;
+  } else if (::access(args[0].c_str(), X_OK) != 0 || std::filesystem::is_directory(args[0])) {
+    return TStartResult::NotExecutable;
+  }
+  if (!workDir.empty() && !std::filesystem::is_directory(workDir)) return TStartResult::NoFolder;
+  return StartDetachedProgram(resolved, workDir) ? TStartResult::Started : TStartResult::Failed;
 }
 
 std::string OwnProgramPath() {

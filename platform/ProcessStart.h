@@ -11,6 +11,14 @@ namespace velix {
 // for. False when it could not be started (no such program, not executable, no such folder).
 bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir);
 
+// Why a program could not be started.
+enum class TStartResult { Started, NoProgram, NoFolder, NotExecutable, Failed };
+
+// As StartDetachedProgram, but a program name without "/" is looked up in the folders of PATH,
+// and the result tells why a start failed: no such program, the folder of a program path or
+// the working folder missing, a program that is not executable.
+TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir);
+
 // The path of the running program's executable; empty when it cannot be found.
 std::string OwnProgramPath();
 

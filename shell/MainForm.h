@@ -31,6 +31,9 @@ namespace rtl {
 class TTextReader;
 class TTextWriter;
 }  // namespace rtl
+namespace codegen {
+class TCCodeConfigObject;
+}  // namespace codegen
 namespace shell {
 struct THeaderResult;
 }
@@ -225,6 +228,8 @@ class TMainForm : public display::TMessageOptions {
   // The general settings (editor and department of new project information, backups of
   // saved system files, ...), as they were when the form was made.
   TKXOptions General;
+  // The settings of the C-code generator, made at start-up (FormCreate).
+  std::shared_ptr<codegen::TCCodeConfigObject> CCodeConfig;
 
   // ---- services the shell reaches the user and the window through ---------------------------
   TUiServices* Ui = nullptr;  // message boxes and the beep; none: boxes answer their default

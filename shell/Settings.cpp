@@ -1,6 +1,7 @@
 // The settings of the "VELIX" subkey, read once at start-up; nothing in the program writes them.
 #include <filesystem>
 
+#include "codegen/GenerateCommand.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/rtl/RealText.h"
@@ -99,6 +100,7 @@ void TMainForm::FormCreate(TSettingsStore& store, const std::vector<std::string>
   SearchPaths.clear();
   FavouriteBlocks.clear();
   ReadRuntimeSettings(store);
+  codegen::CreateCCodeConfig(*this, store);
   OpenFilterIndex = 1;
   ColorLeftClickPending = false;
   RevisionFileName = "*.BRF";

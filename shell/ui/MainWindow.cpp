@@ -26,6 +26,8 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/static_logic/ui/LogicDialogRegistry.h"
+#include "codegen/CCodeConfig.h"
+#include "codegen/ui/CodeGenCommands.h"
 #include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
@@ -216,6 +218,8 @@ void TMainWindow::BindHandlers() {
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
   BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
+  codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
+                                          [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
@@ -264,6 +268,7 @@ shell::TControlContext TMainWindow::Context() const {
   shell::TControlContext c;
   c.ControlPanelVisible = panel_ && panel_->isVisible();
   c.BackgroundVisible = back_ && back_->isVisible();
+  c.CodeGenerationNamesValid = form_->CCodeConfig && codegen::CodeGenerationNamesValid(form_->CCodeConfig->Params);
   return c;
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+// The settings of the C-code generator: number format, frame, options, file names, the commands
+// run after a generation, and the I/O description and parameter identifiers loaded from files.
+// Stored in configuration files (*.CCG) of "key=value" lines, or the older positional form.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velix::codegen {
+
+// The settings record copied into every generation run.
+struct TCCodeParameterstruct {
+  int32_t IntegerPart = 10;
+  int32_t FractionPart = 6;
+  int32_t SignalBitSize = 16;  // IntegerPart + FractionPart in fixed point, 33 in floating point
+  int32_t FloatType = 1;       // 0 float, 1 double, 2 long double
+  int32_t AsExample = 1;       // frame: 0 I/O description, 1 stdio, 2 SIM files, 3 plug-in
+  int32_t Modus = 13;          // 1 shift, 2 arithmetic right shift, 4 C signals, 8 range check
+  bool ParameterAsConstant = false;
+  std::string ReferenceFileName = "wo_was.ref";
+  std::string CFileName, ConstFileName, ParameterFileName, MainFctName;
+
+  bool FloatingPoint() const { return SignalBitSize > 32; }
+  bool operator==(const TCCodeParameterstruct&) const = default;
+};
+
+// One function of the I/O description file.
+struct TCCodeIOObject {
+  int32_t UseCount = 0;
+  std::string BitmapFile, SectionName, FunctionName, Kind;
+  bool Available = true;
+  bool IsMain = false;
+  uint8_t InputCount = 0, OutputCount = 0;
+  std::vector<std::string> UsedAddresses;
+  std::string ArgumentKinds;
+  void AddUse() { ++UseCount; }
+  void ReleaseUse() {
+    if (UseCount > 0) --UseCount;
+  }
+  bool operator==(const TCCodeIOObject&) const = default;
+};
+
+// One entry of the parameter-identifier list: its number and the columns of its file line.
+struct TParamIdent {
+  int32_t Number = 0;
+  std::vector<std::string> Attributes;
+  bool operator==(const TParamIdent&) const = default;
+};
+
+class TCCodeConfigObject {
+ public:
+  // `noneText` is the name of the closing "none" entry of the I/O description.
+  explicit TCCodeConfigObject(std::string noneText = "keine");
+
+  TCCodeParameterstruct Params;
+  std::string SettingsFileName;
+  std::vector<std::string> CommandLines;
+  std::string IOFileName = "*.c";
+  int32_t QueryCommandLine = 1;
+  std::vector<TCCodeIOObject> IODescription;
+  bool LastIOLookupFailed = false;
+  std::string ParameterIdentifierFileName = "*.lst";
+  std::vector<TParamIdent> ParamIdents;
+
+  // The defaults; `currentDir` is the folder the default file names start in.
+  void SetDefaults(const std::string& currentDir);
+  // Reads the file when it exists, otherwise sets the defaults. An error message (empty when
+  // the file was read or absent) for a file that is refused; a refused file changes nothing.
+  std::string LoadFromFile(const std::string& name, const std::string& currentDir);
+  // Reads settings lines (keyed or positional form). On a bad or missing number, or a
+  // positional text of fewer than 11 lines, nothing changes and the message names the key or
+  // line; empty on success.
+  std::string ReadSettings(const std::vector<std::string>& lines);
+  // The settings lines; saved (CR LF, under a temporary name then renamed) when a name is
+  // given. `ok` false when the file could not be written.
+  std::string WriteSettings(const std::string& fileName, bool* ok = nullptr) const;
+  void Assign(const TCCodeConfigObject& other) { *this = other; }
+
+  // The I/O description (the list always ends with the "none" entry); false when no function
+  // was read. `message` receives the text of a refusal or missing file.
+  bool LoadIODescription(const std::string& fileName, std::string* message = nullptr);
+  int FindIOFunction(const std::string& sectionName) const;
+  // The parameter-identifier list; `message` receives the text for a missing file.
+  bool LoadParamIdentFile(const std::string& fileName, std::string* message = nullptr);
+  // Available of every entry from the addresses of the entries in use.
+  void MarkAvailableIOFunctions();
+
+  const std::string& NoneText() const { return noneText_; }
+
+ private:
+  std::string noneText_;
+};
+
+// Whether the C and header names of the settings name files that can be generated: no "*",
+// not empty, and not the same file.
+bool CodeGenerationNamesValid(const TCCodeParameterstruct& p);
+
+}  // namespace velix::codegen

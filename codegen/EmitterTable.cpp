@@ -1,0 +1,24 @@
+#include "codegen/EmitterTable.h"
+
+namespace velix::codegen {
+
+TEmitterTable::TEmitterTable() {
+  const TEmitter none = [](TCodeGenerator&, model::TBlock&, int32_t, int) { return 0; };
+  for (int32_t id : {0, 310, 376, 383, 386, 387}) emitters_[id] = none;
+}
+
+const TEmitter* TEmitterTable::Find(int32_t typeId) const {
+  const auto it = emitters_.find(typeId);
+  return it == emitters_.end() ? nullptr : &it->second;
+}
+
+// Block families add one registration call each here.
+const TEmitterTable& ProgramEmitters() {
+  static const TEmitterTable table = [] {
+    TEmitterTable t;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace velix::codegen

@@ -1,0 +1,167 @@
+// The reader of the I/O description file: marker comment, directive lines, the C declaration
+// with its parameter kinds, the body up to "/*END*/".
+#include <cctype>
+#include <filesystem>
+
+#include "codegen/CCodeConfig.h"
+#include "codegen/TextFiles.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/TextCase.h"
+
+namespace velix::codegen {
+
+namespace {
+
+constexpr size_t kMaxParameters = 200;
+
+int LeadingNumber(const std::string& s) {
+  const std::string t = TrimText(s);
+  int v = 0;
+  for (char c : t) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    v = v * 10 + (c - '0');
+    if (v > 1000000) break;
+  }
+  return v;
+}
+
+struct TReader {
+  const std::vector<std::string>& lines;
+  size_t next;  // index of the next line to read
+  bool More() const { return next < lines.size(); }
+  const std::string& Read() { return lines[next++]; }
+};
+
+// Reads the parameter kinds from `line` after its first "(" up to the matching ")", reading on
+// where a comment or the list continues. False when the list holds too many parameters.
+bool ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) {
+  pattern = " ";
+  j = 0;
+  size_t i = line.find('(') + 1;
+  bool inBlockComment = false;
+  for (;;) {
+    while (i < line.size()) {
+      if (inBlockComment) {
+        const auto e = line.find("*/", i);
+        if (e == std::string::npos) { i = line.size(); break; }
+        inBlockComment = false;
+        i = e + 2;
+        continue;
+      }
+      if (line.compare(i, 2, "/*") == 0) { inBlockComment = true; i += 2; continue; }
+      if (line.compare(i, 2, "//") == 0) { i = line.size(); break; }
+      const char c = line[i++];
+      if (c == ')') return true;
+      if (c == '*') pattern.back() = '&';
+      if (c == ',') {
+        if (pattern.size() >= kMaxParameters) return false;
+        pattern += ' ';
+        ++j;
+      }
+    }
+    if (!r.More()) return true;
+    line = r.Read();
+    i = 0;
+  }
+}
+
+}  // namespace
+
+bool TCCodeConfigObject::LoadIODescription(const std::string& fileName, std::string* message) {
+  if (fileName.empty()) return false;
+  IODescription.clear();
+  LastIOLookupFailed = false;
+  bool any = false;
+  std::vector<std::string> lines;
+  if (fileName.find('*') == std::string::npos) {
+    if (std::filesystem::exists(fileName) && ReadTextLines(fileName, lines)) {
+      TReader r{lines, 0};
+      while (r.More()) {
+        const std::string l0 = r.Read();
+        const std::string u0 = rtl::AnsiUpperCase(l0);
+        const auto open = u0.find("/*");
+        if (open == std::string::npos || u0.find("*/", open) == std::string::npos ||
+            u0.find("/*END*/") != std::string::npos)
+          continue;
+        TCCodeIOObject e;
+        e.SectionName = u0.substr(open + 2, u0.find("*/", open) - open - 2);
+        bool main = false, directive = false, found = false, tooMany = false;
+        std::string addresses;
+        int inputs = 0, outputs = 0, j = 0;
+        while (r.More()) {
+          const std::string l = r.Read();
+          const std::string u = rtl::AnsiUpperCase(l);
+          if (u.find("/*END*/") != std::string::npos) break;
+          const auto colon = l.find(':');
+          if (u.find("#USEDADDRESSES") != std::string::npos && colon != std::string::npos) {
+            std::string rest = l.substr(colon + 1);
+            rest = TrimText(rest.substr(0, rest.find(';')));
+            size_t s = 0;
+            while (s <= rest.size()) {
+              const auto c = rest.find(',', s);
+              const std::string item = TrimText(rest.substr(s, c == std::string::npos ? std::string::npos : c - s));
+              if (!item.empty()) e.UsedAddresses.push_back(item);
+              if (c == std::string::npos) break;
+              s = c + 1;
+            }
+          } else if (u.find("#BITMAP") != std::string::npos && colon != std::string::npos) {
+            e.BitmapFile = TrimText(l.substr(colon + 1));
+            main = false;
+          } else if (u.find("#INPUTS") != std::string::npos && colon != std::string::npos) {
+            inputs = LeadingNumber(l.substr(colon + 1));
+            main = false, directive = true;
+          } else if (u.find("#OUTPUTS") != std::string::npos && colon != std::string::npos) {
+            outputs = LeadingNumber(l.substr(colon + 1));
+            main = false, directive = true;
+          } else if (u.find("#MAINFUNCTION") != std::string::npos && !directive) {
+            main = true, directive = true;
+          } else {
+            const auto paren = u.find('(');
+            const auto comment = u.find("/*");
+            if (!e.FunctionName.empty() || paren == std::string::npos ||
+                (comment != std::string::npos && comment < paren))
+              continue;
+            if ((!directive || found) && u.find("MAIN") == std::string::npos && !main) continue;
+            found = true;
+            main = main || u.find("MAIN") != std::string::npos;
+            std::string head = TrimRightText(l.substr(0, paren));
+            const auto blank = head.find_last_of(" \t*");
+            e.FunctionName = blank == std::string::npos ? head : head.substr(blank + 1);
+            tooMany = !ReadParameters(r, l, e.ArgumentKinds, j);
+          }
+        }
+        if (!found) continue;
+        if (tooMany) {
+          if (message) *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName +
+                                  " Funktion hat mehr als 200 Parameter!";
+          continue;
+        }
+        const int refs = static_cast<int>(e.ArgumentKinds.size() - 1 - e.ArgumentKinds.find_last_of(' '));
+        if (inputs > 0 && refs < inputs && message)
+          *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName + " Funktion muß " +
+                     std::to_string(inputs) + " Referenzparameter als letzte(n) Parameter besitzen!";
+        if (inputs + outputs > 0 && j + 1 != inputs + outputs && message)
+          *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName + " Funktion muß genau " +
+                     std::to_string(inputs + outputs) + " Parameter besitzen!";
+        e.InputCount = static_cast<uint8_t>(inputs);
+        e.OutputCount = static_cast<uint8_t>(outputs);
+        e.IsMain = main;
+        e.Kind = main ? "main" : inputs > 0 && outputs > 0 ? "in-/output" : outputs > 0 ? "output"
+                                                           : inputs > 0                ? "input"
+                                                                                       : "???";
+        (void)addresses;
+        IODescription.push_back(std::move(e));
+        any = true;
+      }
+    } else if (message) {
+      *message = "Datei nicht gefunden:\r\n" + fileName;
+    }
+  }
+  TCCodeIOObject none;
+  none.SectionName = none.FunctionName = noneText_;
+  IODescription.push_back(none);
+  IOFileName = fileName;
+  return any;
+}
+
+}  // namespace velix::codegen

@@ -1,0 +1,12 @@
+#pragma once
+// Line files of the generator: read in Windows-1252 with any line end, written in Windows-1252
+// with CR LF under a temporary name that is renamed when everything was written.
+#include <string>
+#include <vector>
+
+namespace velix::codegen {
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace velix::codegen

@@ -1,0 +1,103 @@
+/* Library blocks of generated controller code. Each block starts at its marker comment and
+   ends at the end marker; the generator copies the blocks a controller needs. */
+
+/*No Range Check*/
+#define RANGE(x) ((SVartyp)(x))
+/*END*/
+
+/*Range Check*/
+#define RANGE(x) KX_Range((long long)(x))
+MEM_ATTRIBUTE SVartyp KX_Range(long long x)
+{
+  if (x > (long long)SignalMax) return SignalMax;
+  if (x < (long long)SignalMin) return SignalMin;
+  return (SVartyp)x;
+}
+/*END*/
+
+/*MUL-DIV-Floatingpoint*/
+#define MUL(a,b) ((SVartyp)(a)*(SVartyp)(b))
+#define DIV(a,b) ((SVartyp)(a)/(SVartyp)(b))
+/*END*/
+
+/*Fixed-Point-Division*/
+/* a / b in fixed point, the quotient truncated towards zero; a division by zero gives the
+   signal limit of the dividend's sign. */
+MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
+{
+  if (b == 0) return a >= 0 ? SignalMax : SignalMin;
+  return RANGE((a * ((long long)1 << FracPart)) / b);
+}
+/*END*/
+
+/*MUL-DIV-16-BIT-Without-Shift*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* The product scaled by the power table, truncated towards zero. */
+#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/Mask[FracPart])
+#define DIV(a,b) KX_Div((a),(b))
+/*END*/
+
+/*MUL-DIV-16-BIT-SHR*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* The product shifted right arithmetically: rounded towards minus infinity. */
+#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))>>FracPart)
+#define DIV(a,b) KX_Div((a),(b))
+/*END*/
+
+/*MUL-DIV-16-BIT-SHL*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+/* Right shifts of negative values are not trusted: the product is divided, truncated
+   towards zero. */
+#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/((CastVartyp)1<<FracPart))
+#define DIV(a,b) KX_Div((a),(b))
+/*END*/
+
+/*MUL-DIV-32-BIT*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+#define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
+#define DIV(a,b) KX_Div((a),(b))
+/*END*/
+
+/*MUL-DIV-32-BIT-Without-Shift*/
+#INSERTBLOCK /*Fixed-Point-Division*/
+#define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/(long long)Mask[FracPart])
+#define DIV(a,b) KX_Div((a),(b))
+/*END*/
+
+/*All signal handlers*/
+void KX_SignalHandler(int sig)
+{
+  fprintf(stderr, "controller stopped by signal %d\n", sig);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+/*END*/
+
+/*All signals that are used*/
+signal(SIGFPE, KX_SignalHandler);
+signal(SIGSEGV, KX_SignalHandler);
+signal(SIGINT, KX_SignalHandler);
+/*END*/
+
+/*definitions for floatingpoint*/
+#include <tgmath.h>
+/* Helpers of formula expressions on the signal type; tgmath picks the float, double or long
+   double function of the type. The power follows the formula evaluator: 0^0 is 0, zero to a
+   negative power gives the signal limit instead of a division by zero. */
+MEM_ATTRIBUTE SVartyp __Pow(SVartyp x, SVartyp y)
+{
+  if (x == 0) return y < 0 ? SignalMax : 0;
+  return pow(x, y);
+}
+MEM_ATTRIBUTE SVartyp _int(SVartyp x) { return trunc(x); }
+MEM_ATTRIBUTE SVartyp sqr(SVartyp x) { return x * x; }
+MEM_ATTRIBUTE SVartyp frac(SVartyp x) { return x - trunc(x); }
+MEM_ATTRIBUTE SVartyp sign(SVartyp x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+MEM_ATTRIBUTE SVartyp step(SVartyp x) { return x >= 0 ? 1 : 0; }
+MEM_ATTRIBUTE SVartyp deg(SVartyp x) { return x * ((SVartyp)180 / (SVartyp)3.14159265358979323846264338327950288L); }
+MEM_ATTRIBUTE SVartyp rad(SVartyp x) { return x * ((SVartyp)3.14159265358979323846264338327950288L / (SVartyp)180); }
+/* Halves to the even neighbour (the default rounding mode), as the simulator rounds. */
+MEM_ATTRIBUTE SVartyp KX_Round(SVartyp x) { return rint(x); }
+#undef round
+#LOCALDEFINE round(x) KX_Round(x)
+/*END*/

@@ -1,0 +1,21 @@
+/* Target definitions of generated controller code: memory placement attributes and the
+   parameter access types. Included by the generated header and C file. */
+#ifndef REGDEF_H
+#define REGDEF_H
+
+/* Placement of code and of variables in target memory; empty on a hosted system. */
+#ifndef MEM_ATTRIBUTE
+#define MEM_ATTRIBUTE
+#endif
+#ifndef MEM_ATTRIBUTE_VAR
+#define MEM_ATTRIBUTE_VAR
+#endif
+
+/* A pointer to a signal value. */
+#define SVartypPoint SVartyp *
+
+/* Setting and reading one parameter of a block's parameter structure by its number. */
+typedef int (*SetParFct_t)(void *params, int number, double value);
+typedef int (*GetParFct_t)(void *params, int number, double *value);
+
+#endif

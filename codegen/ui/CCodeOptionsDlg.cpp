@@ -1,0 +1,233 @@
+#include "codegen/ui/CCodeOptionsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "codegen/CCodeConfig.h"
+
+namespace velix::codegen::ui {
+
+namespace {
+
+template <class T>
+T* Named(T* w, const char* name) {
+  w->setObjectName(name);
+  return w;
+}
+
+// An edit with its "Suchen..." button opening a file dialog that starts at the edit's text.
+QWidget* FileRow(QWidget* owner, QLineEdit* edit, const char* buttonName, bool open, const QString& filter,
+                 const QString& ext) {
+  auto* row = new QWidget;
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* btn = Named(new QPushButton("Suchen..."), buttonName);
+  l->addWidget(edit, 1);
+  l->addWidget(btn);
+  QObject::connect(btn, &QPushButton::clicked, owner, [owner, edit, open, filter, ext] {
+    QFileDialog d(owner, QString(), edit->text(), filter);
+    d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setDefaultSuffix(ext);
+    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) edit->setText(d.selectedFiles().first());
+  });
+  return row;
+}
+
+}  // namespace
+
+TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
+    : QDialog(owner), settings_(settings) {
+  setWindowTitle("Einstellungen zur C-Code-Generierung");
+  setObjectName("TCCodeOptionsDlg");
+  PageControl1 = Named(new QTabWidget, "PageControl1");
+  PageControl1->addTab(GeneralPage(), "Allgemeine Einstellungen");
+  PageControl1->addTab(FilePage(), "Dateieinstellungen");
+  PageControl1->addTab(FramePage(), "Rahmenfunktionen");
+  PageControl1->setCurrentIndex(2);
+  OkBtn = Named(new QPushButton("OK"), "OkBtn");
+  Cancelbtn = Named(new QPushButton("Abbrechen"), "Cancelbtn");
+  connect(OkBtn, &QPushButton::clicked, this, [this] {
+    if (OkBtnClick()) accept();
+  });
+  connect(Cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OkBtn);
+  buttons->addWidget(Cancelbtn);
+  auto* main = new QVBoxLayout(this);
+  main->addWidget(PageControl1);
+  main->addLayout(buttons);
+  Fill();
+  for (QRadioButton* r : {FixedNumBox, FloatNumbox, StdIOBox, SimBox, DLLbox, IOBox})
+    connect(r, &QRadioButton::toggled, this, [this] { UpdateControls(); });
+  connect(UseShift, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+  connect(Fracbits, &QSpinBox::valueChanged, this, [this] { UpdateControls(); });
+  connect(IntBits, &QSpinBox::valueChanged, this, [this] { UpdateControls(); });
+  UpdateControls();
+}
+
+QWidget* TCCodeOptionsDlg::GeneralPage() {
+  auto* page = new QWidget;
+  auto* number = new QGroupBox("Zahlenformat");
+  auto* form = new QFormLayout(number);
+  Fracbits = Named(new QSpinBox, "Fracbits");
+  Fracbits->setRange(0, 31);
+  IntBits = Named(new QSpinBox, "IntBits");
+  FloatTypeBox = Named(new QComboBox, "FloatTypeBox");
+  FloatTypeBox->addItems({"float", "double", "long double"});
+  FracLabel = new QLabel("Bits des &Nachkommateils:");
+  FracLabel->setBuddy(Fracbits);
+  IntLabel = new QLabel("Bits des &Vorkommateils:");
+  IntLabel->setBuddy(IntBits);
+  FloatTypeLabel = new QLabel("Zahlen&typ:");
+  FloatTypeLabel->setBuddy(FloatTypeBox);
+  FixedNumBox = Named(new QRadioButton("Festpunkt&zahlen"), "FixedNumBox");
+  FloatNumbox = Named(new QRadioButton("&Fließpunktzahlen"), "FloatNumbox");
+  form->addRow(FixedNumBox, FloatNumbox);
+  form->addRow(FracLabel, Fracbits);
+  form->addRow(IntLabel, IntBits);
+  form->addRow(FloatTypeLabel, FloatTypeBox);
+  auto* other = new QGroupBox("Sonstige Einstellungen");
+  auto* ol = new QVBoxLayout(other);
+  UseShift = Named(new QCheckBox("S&hiftoperationen verwenden"), "UseShift");
+  RightShift = Named(new QCheckBox("&Rechts-Shift arithmetisch"), "RightShift");
+  UseSignal = Named(new QCheckBox("C-Si&gnale verarbeiten"), "UseSignal");
+  CheckSignals = Named(new QCheckBox("Signal&bereichsüberprüfung"), "CheckSignals");
+  for (QCheckBox* c : {UseShift, RightShift, UseSignal, CheckSignals}) ol->addWidget(c);
+  auto* memory = new QGroupBox("Speichernutzung");
+  auto* ml = new QVBoxLayout(memory);
+  ParamsAsConst = Named(new QCheckBox("&Konstanten zulässig"), "ParamsAsConst");
+  ml->addWidget(ParamsAsConst);
+  auto* l = new QVBoxLayout(page);
+  l->addWidget(number);
+  l->addWidget(other);
+  l->addWidget(memory);
+  return page;
+}
+
+QWidget* TCCodeOptionsDlg::FilePage() {
+  auto* page = new QWidget;
+  page->setObjectName("TabSheet1");
+  RefFileEdit = Named(new QLineEdit, "RefFileEdit");
+  CFileEdit = Named(new QLineEdit, "CFileEdit");
+  ConstFileEdit = Named(new QLineEdit, "ConstFileEdit");
+  ParamFileEdit = Named(new QLineEdit, "ParamFileEdit");
+  auto* ref = new QGroupBox("Verweisdatei");
+  (new QVBoxLayout(ref))
+      ->addWidget(FileRow(this, RefFileEdit, "RefSearchBtn", true, "Verweisdatei (*.REF)", "REF"));
+  auto* files = new QGroupBox("Zu erzeugende Dateien");
+  auto* fl = new QFormLayout(files);
+  fl->addRow("c-Datei:", FileRow(this, CFileEdit, "CSearchBtn", false, "C-Quelltextdatei (*.c)", "c"));
+  fl->addRow("Headerdatei:", FileRow(this, ConstFileEdit, "ConstSearchBtn", false, "Headerdateien (*.h)", "h"));
+  fl->addRow("Parameter-Identifier-Zuordnungsdatei:",
+             FileRow(this, ParamFileEdit, "SearchParam", false, "Parameteridentifierdatei (*.par)", "par"));
+  auto* l = new QVBoxLayout(page);
+  l->addWidget(ref);
+  l->addWidget(files);
+  l->addStretch();
+  return page;
+}
+
+QWidget* TCCodeOptionsDlg::FramePage() {
+  auto* page = new QWidget;
+  auto* group = new QGroupBox(" main() - Funktionen ");
+  auto* l = new QVBoxLayout(group);
+  FileNameLabel = Named(new QLabel, "FileNameLabel");
+  StdIOBox = Named(new QRadioButton("&Standard Ein-/Ausgabe"), "StdIOBox");
+  SimBox = Named(new QRadioButton("&Ausgabe in SIM-Dateien"), "SimBox");
+  DLLbox = Named(new QRadioButton("&Windows-DLL für VELIX"), "DLLbox");
+  IOBox = Named(new QRadioButton("Aus &I/O-Beschreibungsdatei"), "IOBox");
+  MainFctBox = Named(new QComboBox, "MainFctBox");
+  l->addWidget(FileNameLabel);
+  for (QWidget* w : std::initializer_list<QWidget*>{StdIOBox, SimBox, DLLbox, IOBox, MainFctBox}) l->addWidget(w);
+  auto* pl = new QVBoxLayout(page);
+  pl->addWidget(group);
+  pl->addStretch();
+  return page;
+}
+
+void TCCodeOptionsDlg::Fill() {
+  const TCCodeParameterstruct& p = settings_.Params;
+  RefFileEdit->setText(QString::fromStdString(p.ReferenceFileName));
+  FileNameLabel->setText(QString::fromStdString(settings_.IOFileName));
+  CFileEdit->setText(QString::fromStdString(p.CFileName));
+  ConstFileEdit->setText(QString::fromStdString(p.ConstFileName));
+  ParamFileEdit->setText(QString::fromStdString(p.ParameterFileName));
+  Fracbits->setValue(p.FractionPart);
+  IntBits->setRange(0, 32);
+  IntBits->setValue(p.IntegerPart);
+  (p.SignalBitSize > 32 ? FloatNumbox : FixedNumBox)->setChecked(true);
+  FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : 1);
+  UseShift->setChecked(p.Modus & 1);
+  RightShift->setChecked(p.Modus & 2);
+  UseSignal->setChecked(p.Modus & 4);
+  CheckSignals->setChecked(p.Modus & 8);
+  (p.AsExample == 2 ? SimBox : p.AsExample == 3 ? DLLbox : p.AsExample == 0 ? IOBox : StdIOBox)->setChecked(true);
+  ParamsAsConst->setChecked(p.ParameterAsConstant);
+  for (const TCCodeIOObject& e : settings_.IODescription)
+    if (e.IsMain) MainFctBox->addItem(QString::fromStdString(e.SectionName));
+  const int at = MainFctBox->findText(QString::fromStdString(p.MainFctName));
+  MainFctBox->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void TCCodeOptionsDlg::UpdateControls() {
+  const bool fixed = !FloatNumbox->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{FracLabel, Fracbits, IntLabel, IntBits}) w->setEnabled(fixed);
+  FloatTypeBox->setEnabled(!fixed);
+  FloatTypeLabel->setEnabled(!fixed);
+  const int frac = Fracbits->value();
+  IntBits->setRange(frac, 32 - frac);
+  UseShift->setEnabled(fixed);
+  RightShift->setEnabled(fixed && UseShift->isChecked());
+  UseSignal->setEnabled(!DLLbox->isChecked());
+  CheckSignals->setEnabled(fixed);
+  MainFctBox->setEnabled(IOBox->isChecked());
+}
+
+void TCCodeOptionsDlg::Refuse(const QString& text, QLineEdit* focus) {
+  QMessageBox::critical(this, "Fehler", text);
+  PageControl1->setCurrentIndex(1);
+  focus->setFocus();
+}
+
+bool TCCodeOptionsDlg::OkBtnClick() {
+  if (CFileEdit->text().trimmed() == ConstFileEdit->text().trimmed()) {
+    Refuse("Die angegebenen zu erzeugenden Dateien dürfen nicht identisch sein!", ConstFileEdit);
+    return false;
+  }
+  for (QLineEdit* e : {CFileEdit, ConstFileEdit, ParamFileEdit})
+    if (e->text().contains('*')) {
+      Refuse("Falscher Dateiname!", e);
+      return false;
+    }
+  TCCodeParameterstruct& p = settings_.Params;
+  p.ReferenceFileName = RefFileEdit->text().toStdString();
+  p.MainFctName = MainFctBox->currentText().toStdString();
+  p.CFileName = CFileEdit->text().toStdString();
+  p.ConstFileName = ConstFileEdit->text().toStdString();
+  p.ParameterFileName = ParamFileEdit->text().toStdString();
+  p.FractionPart = Fracbits->value();
+  p.IntegerPart = IntBits->value();
+  p.ParameterAsConstant = ParamsAsConst->isChecked();
+  p.SignalBitSize = FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart;
+  p.FloatType = FloatTypeBox->currentIndex();
+  p.Modus = (UseShift->isChecked() ? 1 : 0) + (RightShift->isChecked() ? 2 : 0) + (UseSignal->isChecked() ? 4 : 0) +
+            (CheckSignals->isChecked() ? 8 : 0);
+  p.AsExample = StdIOBox->isChecked() ? 1 : SimBox->isChecked() ? 2 : DLLbox->isChecked() ? 3 : 0;
+  return true;
+}
+
+}  // namespace velix::codegen::ui

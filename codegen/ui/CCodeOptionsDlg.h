@@ -1,0 +1,51 @@
+#pragma once
+// "Einstellungen zur C-Code-Generierung": number format, options, files and frame of the
+// generator settings, edited directly on the settings object and stored on "OK".
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace velix::codegen {
+class TCCodeConfigObject;
+}
+
+namespace velix::codegen::ui {
+
+class TCCodeOptionsDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings);
+
+  void UpdateControls();
+  // Checks the names and stores the settings; false (with the message) when refused.
+  bool OkBtnClick();
+
+  // Controls by their names, for the window's users and tests.
+  QTabWidget* PageControl1;
+  QSpinBox *Fracbits, *IntBits;
+  QComboBox *FloatTypeBox, *MainFctBox;
+  QRadioButton *FixedNumBox, *FloatNumbox, *StdIOBox, *SimBox, *DLLbox, *IOBox;
+  QCheckBox *UseShift, *RightShift, *UseSignal, *CheckSignals, *ParamsAsConst;
+  QLineEdit *RefFileEdit, *CFileEdit, *ConstFileEdit, *ParamFileEdit;
+  QLabel *FileNameLabel, *FracLabel, *IntLabel, *FloatTypeLabel;
+  QPushButton *OkBtn, *Cancelbtn;
+
+ private:
+  QWidget* GeneralPage();
+  QWidget* FilePage();
+  QWidget* FramePage();
+  void Fill();
+  void Refuse(const QString& text, QLineEdit* focus);
+
+  TCCodeConfigObject& settings_;
+};
+
+}  // namespace velix::codegen::ui

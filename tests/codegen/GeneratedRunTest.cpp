@@ -1,0 +1,193 @@
+// Generated controllers compiled with gcc and run: they must reproduce the engine's run of the
+// same diagram.
+#include <cmath>
+
+#include "platform/rtl/Cp1252.h"
+
+#include "tests/codegen/CodegenFixture.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The values of one output in the stdio frame's lines "t=...  output: <name> = <value>".
+std::vector<long double> OutputSeries(const std::string& text, const std::string& name) {
+  std::vector<long double> v;
+  std::istringstream in(text);
+  std::string line;
+  const std::string key = "output: " + name + " = ";
+  while (std::getline(in, line)) {
+    const auto at = line.find(key);
+    if (at != std::string::npos) v.push_back(std::strtold(line.c_str() + at + key.size(), nullptr));
+  }
+  return v;
+}
+
+struct TFloatCase {
+  int FloatType;
+  long double Tolerance;  // relative; the frame prints 6 digits
+};
+
+class StdioFrame : public ::testing::TestWithParam<TFloatCase> {};
+
+TEST_P(StdioFrame, ReproducesTheEngineRun) {
+  TChain chain(3.5L);
+  chain.Config.Params.FloatType = GetParam().FloatType;
+  ASSERT_EQ(chain.Generate(), 0);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "3.5\n5\n", out, chain.Dir.Path.string()), 0) << out;
+
+  const std::string pName = rtl::Utf8ToCp1252("Verstärker 1");
+  const auto p = OutputSeries(out, pName), d = OutputSeries(out, "Speicher");
+  const auto& engineP = chain.ProbeP->Values[0];
+  const auto& engineD = chain.ProbeDelay->Values[0];
+  ASSERT_EQ(p.size(), engineP.size()) << out;
+  ASSERT_EQ(d.size(), engineD.size()) << out;
+  for (size_t k = 0; k < p.size(); ++k) {
+    EXPECT_NEAR(p[k], engineP[k], 1e-5L * std::fabs(engineP[k]) + 1e-12L) << "P step " << k;
+    EXPECT_NEAR(d[k], engineD[k], 1e-5L * std::fabs(engineD[k]) + 1e-12L) << "delay step " << k;
+  }
+  // The delay starts at its initial value and then follows the gain one step late.
+  EXPECT_NEAR(d[0], 0.25L, 1e-6L);
+  EXPECT_NEAR(d[1], 8.75L, 1e-6L);
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatTypes, StdioFrame,
+                         ::testing::Values(TFloatCase{0, 1e-5L}, TFloatCase{1, 1e-5L}, TFloatCase{2, 1e-5L}));
+
+TEST(SimFrame, WritesOneSimFilePerExternalOutputMatchingTheEngine) {
+  TChain chain(-1.25L, 0.5L, 2.0L);
+  chain.Config.Params.AsExample = 2;
+  ASSERT_EQ(chain.Generate(), 0);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "-1.25\n5\n", out, chain.Dir.Path.string()), 0) << out;
+
+  const std::vector<std::pair<std::string, const std::vector<long double>*>> files = {
+      {"ctrl0.SIM", &chain.ProbeP->Values[0]}, {"ctrl1.SIM", &chain.ProbeDelay->Values[0]}};
+  for (const auto& [name, engine] : files) {
+    std::istringstream in(ReadAll(chain.Dir / name));
+    std::string head;
+    std::getline(in, head);
+    EXPECT_EQ(head.substr(0, 2), "! ") << name;
+    std::vector<std::pair<long double, long double>> rows;
+    long double t = 0, v = 0;
+    while (in >> t >> v) rows.emplace_back(t, v);
+    ASSERT_EQ(rows.size(), engine->size()) << name;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_NEAR(rows[k].first, 0.1L * k, 1e-6L) << name << " time " << k;
+      EXPECT_NEAR(rows[k].second, (*engine)[k], 1e-5L) << name << " step " << k;
+    }
+  }
+}
+
+TEST(GeneratedCode, NamesWithQuotesPercentAndBackslashesCompileAndPrintAsEntered) {
+  TChain chain(1.0L);
+  chain.P->BlockName = "Regler 50% \"a\\b\"";
+  ASSERT_EQ(chain.Generate(), 0);
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "1\n2\n", out, chain.Dir.Path.string()), 0) << out;
+  EXPECT_EQ(OutputSeries(out, "Regler 50% \"a\\b\"").size(), 3u) << out;
+}
+
+TEST(GeneratedCode, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
+  TChain chain(2.0L);
+  chain.Config.Params.AsExample = 2;
+  ASSERT_EQ(chain.Generate(), 0);
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string(),
+                      {"-fsanitize=address,undefined", "-fno-sanitize-recover=all"}))
+      << log;
+  EXPECT_EQ(RunProgram({exe}, "2\n4\n", out, chain.Dir.Path.string()), 0) << out;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(IOFileFrame, MainFunctionFromTheDescriptionDrivesTheController) {
+  TChain chain(3.5L);
+  chain.Config.Params.AsExample = 0;
+  chain.Config.Params.MainFctName = "MYMAIN";
+  ASSERT_TRUE(chain.Config.LoadIODescription(FixtureDir() + "/io_main.c"));
+  ASSERT_TRUE(chain.Config.IODescription[0].IsMain);
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  EXPECT_NE(c.find("  INVDELTAT=10;\r\n  ctrlinitcontrol(Verstaerker_1_1I1,\r\n"), std::string::npos) << c;
+  EXPECT_NE(c.find("    ctrlcontrol(Verstaerker_1_1I1,"), std::string::npos);
+  EXPECT_NE(c.find("  ctrlfreecontrol();"), std::string::npos);
+  EXPECT_EQ(c.find("#MAINFUNCTION"), std::string::npos);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+
+  std::string log, out;
+  const std::string exe = chain.Dir / "ctrl";
+  ASSERT_TRUE(Compile(chain.Dir / "ctrl.c", exe, log, chain.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "", out, chain.Dir.Path.string()), 0) << out;
+  std::istringstream in(out);
+  const auto& eg = chain.ProbeP->Values[0];
+  const auto& ed = chain.ProbeDelay->Values[0];
+  for (size_t k = 0; k < eg.size(); ++k) {
+    long double g = 0, d = 0;
+    ASSERT_TRUE(in >> g >> d) << out;
+    EXPECT_NEAR(g, eg[k], 1e-9L);
+    EXPECT_NEAR(d, ed[k], 1e-9L);
+  }
+  std::string word;
+  long double step = 0;
+  in >> word >> step;
+  EXPECT_EQ(word, "step");
+  EXPECT_NEAR(step, 0.1L, 1e-12L);
+}
+
+TEST(IOFileFrame, NoneEntryWritesNoFrame) {
+  TChain chain(1.0L);
+  chain.Config.Params.AsExample = 0;
+  chain.Config.Params.MainFctName = chain.Config.NoneText();
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  const std::string tail = "void ctrlfreecontrol(void)\r\n{\r\n}\r\n\r\n\r\n";
+  ASSERT_GE(c.size(), tail.size());
+  EXPECT_EQ(c.substr(c.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(PluginFrame, PartsNamesAndConvertedCallsCompile) {
+  TChain chain(1.0L);
+  chain.P->BlockName = "Ein \"x\"";
+  chain.Config.Params.AsExample = 3;
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  for (const char* piece : {"  D->Inputs=1;\r\n  D->Outputs=2;\r\n", "  strncpy(D->NameI[0],\"Ein \\\"x\\\"_1\",39);\r\n",
+                            "  strncpy(D->NameO[1],\"Speicher_1\",39);\r\n", "  SVartyp I[1];\r\n  SVartyp O[2];\r\n",
+                            "      I[i]=(SVartyp)(KXNum2double(Inputs[i]));\r\n",
+                            "  ctrlinitcontrol(I[0],\r\n                  &O[0],\r\n                  &O[1]);\r\n",
+                            "      Outputs[i]=double2KXNum((double)O[i]);\r\n", "  ctrlfreecontrol();\r\n}\r\n"})
+    EXPECT_NE(c.find(piece), std::string::npos) << piece;
+  std::string log;
+  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(), {"-c"})) << log;
+}
+
+TEST(PluginFrame, MoreThanFiftyExternalInputsIsError19) {
+  TChain chain(1.0L);
+  for (int k = 0; k < 50; ++k) Add(chain.Form, new blocks::TP(&chain.Form))->SetGenerateCode(1);
+  chain.Config.Params.AsExample = 3;
+  EXPECT_EQ(chain.Generate(), 19);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

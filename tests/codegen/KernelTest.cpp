@@ -1,0 +1,247 @@
+// The run: errors and their effects, library blocks and their directives, the signal analysis
+// over routing blocks.
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/NamedLinks.h"
+#include "shell/FileReferences.h"
+#include "studies/Superblock.h"
+#include "tests/codegen/CodegenFixture.h"
+#include "tests/shell/RunFixture.h"
+#include "foundation/CNames.h"
+
+namespace velix::codegen::test {
+namespace {
+
+std::vector<std::string> Lines(const TFileStringList& s) { return s.Lines; }
+
+TEST(GeneratorRun, NoMarkedBlockIsError22AndWritesNoFile) {
+  TChain chain(1.0L);
+  chain.P->SetGenerateCode(0);
+  chain.Delay->SetGenerateCode(0);
+  EXPECT_EQ(chain.Generate(), 22);
+  EXPECT_FALSE(fs::exists(chain.Dir / "ctrl.c"));
+}
+
+TEST(GeneratorRun, TypeWithoutEmitterIsError18AndStillWritesTheFiles) {
+  TChain chain(1.0L);
+  auto* q = Add(chain.Form, new blocks::test::TSignal(&chain.Form, [](long double) { return 0.0L; }));
+  q->TypeId = 451;
+  q->BlockName = "Guete";
+  q->SetGenerateCode(1);
+  TCodeGenerator* g = nullptr;
+  EXPECT_EQ(chain.Generate(&g), 18);
+  EXPECT_TRUE(fs::exists(chain.Dir / "ctrl.c"));
+  EXPECT_EQ(q->GenerateCode(), -1);
+  EXPECT_NE(g->ErrorText().find("Guete"), std::string::npos);
+  delete g;
+}
+
+TEST(GeneratorRun, CancelStopsAtTheNextBlockAndWritesThePartialFiles) {
+  TChain chain(1.0L);
+  const std::vector<int32_t> order = chain.Order();
+  const TEmitterTable table = TestEmitters();
+  TCodeGenerator* self = nullptr;
+  int rounds = 0;
+  TGeneratorCallbacks cb;
+  cb.ProcessMessages = [&] {
+    if (++rounds == 5) self->Cancel();
+  };
+  TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp(), cb);
+  self = &g;
+  EXPECT_EQ(g.Generate(), 23);
+  EXPECT_EQ(g.ErrorText(), "Abbruch wurde betätigt!");
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  EXPECT_NE(c.find("all #define directives"), std::string::npos);
+  EXPECT_EQ(c.find("int main(void)"), std::string::npos);
+}
+
+TEST(GeneratorRun, UnwritableFileIsError9) {
+  TChain chain(1.0L);
+  chain.Config.Params.CFileName = chain.Dir / "no/such/folder/ctrl.c";
+  TCodeGenerator* g = nullptr;
+  EXPECT_EQ(chain.Generate(&g), 9);
+  EXPECT_EQ(g->ErrorDetail, chain.Config.Params.CFileName);
+  delete g;
+}
+
+TEST(GeneratorRun, HeaderGuardIsAnIdentifierOfTheWholeBaseName) {
+  TChain chain(1.0L);
+  chain.Config.Params.ConstFileName = chain.Dir / "pid-ctrl.h";
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string h = ReadAll(chain.Dir / "pid-ctrl.h");
+  const std::string guard = MakeCIdentifier("pid-ctrl") + "_H";
+  EXPECT_NE(guard.find("ctrl_H"), std::string::npos);
+  EXPECT_NE(h.find("#ifndef " + guard + "\r\n \r\n#define " + guard + " " + guard), std::string::npos);
+}
+
+// ---- library blocks ----------------------------------------------------------------------------
+
+struct TLibrary : ::testing::Test {
+  TChain chain{1.0L};
+  std::vector<int32_t> order = chain.Order();
+  TEmitterTable table = TestEmitters();
+  TCodeGenerator g{chain.Form, chain.Config, order, table, FixedStamp()};
+};
+
+TEST_F(TLibrary, EveryBlockIsCopiedOnceAndNestedBlocksWhereFirstNeeded) {
+  g.InsertBlock("/*nested-inner*/");  // a lower-case name finds the upper-case reference line
+  g.InsertBlock("/*Nested-Outer*/");
+  g.InsertBlock("/*Nested-Outer*/");
+  EXPECT_EQ(g.ErrorCode, 0);
+  EXPECT_EQ(Lines(g.CBody()), (std::vector<std::string>{"int nested_inner(void) { return 1; }", "",
+                                                        "int nested_outer(void) { return nested_inner() + 1; }",
+                                                        "#include <math.h> /* stays in the body */", ""}));
+}
+
+TEST_F(TLibrary, ConstFileDirectiveSwitchesTheTargetToTheHeader) {
+  g.InsertBlock("/*Const-File-Block*/");
+  EXPECT_EQ(g.ErrorCode, 0);
+  EXPECT_EQ(Lines(g.HeaderBody()), (std::vector<std::string>{"int header_line;"}));
+  EXPECT_EQ(Lines(g.Section("ConstDefine")), (std::vector<std::string>{"#define IN_HEADER 1"}));
+  EXPECT_EQ(Lines(g.CBody()), (std::vector<std::string>{"int body_line;"}));
+}
+
+TEST_F(TLibrary, ErrorsOfTheReferenceFileAndTheSources) {
+  struct Case { const char* name; int code; std::string detail; };
+  const Case cases[] = {
+      {"/*Unknown*/", 15, "fixture.ref /*Unknown*/"},
+      {"/*Missing-Source*/", 16, "NO_SUCH_FILE.C"},
+      {"/*Missing-Marker*/", 5, "FIXTURE_BLOCKS.C /*MARKER-NOT-THERE*/"},
+      {"/*Unended*/", 6, "FIXTURE_BLOCKS.C /*UNENDED-BLOCK*/"},
+      {"/*No-Marker*/", 14, "fixture.ref /*No-Marker*/: 9"},
+  };
+  for (const Case& c : cases) {
+    TCodeGenerator fresh{chain.Form, chain.Config, order, table, FixedStamp()};
+    fresh.InsertBlock(c.name);
+    EXPECT_EQ(fresh.ErrorCode, c.code) << c.name;
+    EXPECT_EQ(fresh.ErrorDetail, c.detail) << c.name;
+  }
+  chain.Config.Params.ReferenceFileName = "absent.ref";
+  TCodeGenerator noRef{chain.Form, chain.Config, order, table, FixedStamp()};
+  noRef.InsertBlock("/*P-Element*/");
+  EXPECT_EQ(noRef.ErrorCode, 16);
+  EXPECT_EQ(noRef.ErrorDetail, "absent.ref");
+}
+
+// ---- signals ---------------------------------------------------------------------------------
+
+struct TRouting : ::testing::Test {
+  TMainForm form;
+  model::TBlock* Make(int32_t type, const std::string& name, int in, int out, bool mark = true) {
+    auto* b = Add(form, new shell::test::TTestBlock(&form, name, type, in, out));
+    if (mark) b->SetGenerateCode(1);
+    return b;
+  }
+  TCodeGenerator Gen() {
+    static const TEmitterTable table;
+    static TCCodeConfigObject config;
+    config.Params.CFileName = "c.c", config.Params.ConstFileName = "c.h";
+    return TCodeGenerator(form, config, {}, table, FixedStamp());
+  }
+};
+
+TEST_F(TRouting, DemuxOutputResolvesToTheMatchingMuxInput) {
+  auto* a = Make(313, "A", 1, 1);
+  auto* b = Make(313, "B", 1, 1);
+  auto* c = Make(313, "C", 1, 1);
+  auto* mux = Make(386, "M", 3, 1);
+  auto* demux = Make(387, "D", 1, 3);
+  auto* sink = Make(313, "S", 1, 1);
+  Wire(form, a, 1, mux, 1), Wire(form, b, 1, mux, 2), Wire(form, c, 1, mux, 3);
+  Wire(form, mux, 1, demux, 1), Wire(form, demux, 3, sink, 1);
+  TCodeGenerator g = Gen();
+  const auto [src, k] = g.FindSignalSource(sink, 1);
+  EXPECT_EQ(src, c);
+  EXPECT_EQ(k, 1);
+}
+
+TEST_F(TRouting, NamedLinksConnectIgnoringCaseOnTheSameLevel) {
+  auto* a = Make(313, "A", 1, 1);
+  auto* drain = Add(form, new blocks::TSenke(&form, 0, 0, false, -1));
+  drain->BlockName = "x", drain->Global = false, drain->SetGenerateCode(1);
+  auto* source = Add(form, new blocks::TQuelle(&form, 0, 0, false, -1));
+  source->BlockName = "X", source->Global = false, source->SetGenerateCode(1);
+  auto* b = Make(313, "B", 1, 1);
+  Wire(form, a, 1, drain, 1), Wire(form, source, 1, b, 1);
+  TCodeGenerator g = Gen();
+  EXPECT_EQ(g.FindSignalSource(b, 1).first, a);
+  source->ParentIndex = 7;  // another level: local links do not connect
+  EXPECT_EQ(g.FindSignalSource(b, 1).first, nullptr);
+  source->Global = drain->Global = true;
+  EXPECT_EQ(g.FindSignalSource(b, 1).first, a);
+}
+
+TEST_F(TRouting, SlotsNamesAndExpressions) {
+  auto* k = Make(306, "Konst", 0, 1);
+  auto* pt1 = Make(314, "PT1", 1, 1);
+  static_cast<shell::test::TTestBlock*>(pt1)->Delay = true;
+  auto* stat = Make(332, "Lim", 2, 1);
+  auto* display = Make(367, "Anz", 1, 0, false);
+  Wire(form, k, 1, pt1, 1), Wire(form, k, 1, stat, 1), Wire(form, pt1, 1, display, 1);
+  TCodeGenerator g = Gen();
+  g.AnalyseIO();
+  ASSERT_EQ(g.ErrorCode, 0);
+  // The limiter's second input is unconnected: external, with its own I_VEC slot.
+  ASSERT_EQ(g.ExternalInputs.size(), 1u);
+  EXPECT_EQ(g.ExternalInputs[0].Name, "_2I2");
+  // PT1 output feeds only the unmarked display: external, not consumed.
+  std::vector<std::string> e;
+  g.GetInputExpressions(*pt1, 1, e, 1, false);
+  EXPECT_EQ(e, (std::vector<std::string>{"X_VEC[0][1]"}));  // delayed block reads the previous step
+  g.GetInputExpressions(*stat, 2, e, 1, false);
+  EXPECT_EQ(e, (std::vector<std::string>{"X_VEC[0][0]", "I_VEC[0][0]"}));
+  ASSERT_EQ(g.ExternalOutputs.size(), 2u);  // PT1 to the display, limiter to nowhere
+  EXPECT_EQ(g.ExternalOutputs[0].Name, "_1O1");
+  EXPECT_EQ(g.NextXVecSlot, 3);
+}
+
+TEST_F(TRouting, OutputConsumedAndExternalSharesOneSlot) {
+  auto* a = Make(313, "A", 0, 1);
+  auto* b = Make(313, "B", 1, 0);
+  auto* display = Make(367, "Anz", 1, 0, false);
+  Wire(form, a, 1, b, 1), Wire(form, a, 1, display, 1);
+  TCodeGenerator g = Gen();
+  g.AnalyseIO();
+  ASSERT_EQ(g.ConsumedOutputs.size(), 1u);
+  ASSERT_EQ(g.ExternalOutputs.size(), 1u);
+  EXPECT_EQ(g.ConsumedOutputs[0].Name, "_0O1");
+  EXPECT_EQ(g.ConsumedOutputs[0].Slot, g.ExternalOutputs[0].Slot);
+  EXPECT_EQ(g.NextXVecSlot, 1);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(FileReferences, OneEntryPerFileInListOrderAndTheCommentHead) {
+  TChain chain(1.0L);
+  TMainForm& f = chain.Form;
+  auto* in1 = Add(f, new blocks::TFileInput(&f, 0, 0, false, -1));
+  in1->BlockName = "Messung", in1->FileName = chain.Dir / "data.sim";
+  auto* in2 = Add(f, new blocks::TFileInput(&f, 0, 0, false, -1));
+  in2->BlockName = "Zweite", in2->FileName = chain.Dir / "DATA.SIM";  // the same file, other case
+  auto* sb = Add(f, new studies::TSuperblock(&f, -1, false));
+  sb->BlockName = "Regler", sb->FileName = "inner.sbl";
+  const auto refs = shell::CollectFileReferences(f);
+  ASSERT_EQ(refs.size(), 2u);
+  EXPECT_EQ(refs[0].FileName, rtl::AnsiUpperCase(chain.Dir / "data.sim"));
+  EXPECT_EQ(refs[0].BlockName, "Messung");
+  EXPECT_EQ(refs[1].FileName, "INNER.SBL");
+  EXPECT_TRUE(shell::FileOfBlock(f, *chain.P).empty());
+
+  // The head lists the referred files that exist and the saved system file with its date.
+  std::ofstream(chain.Dir / "inner.sbl") << "x";
+  f.SearchPaths.push_back(chain.Dir.Path.string());
+  f.SystemFileName = chain.Dir / "sys.BSY";
+  std::ofstream(f.SystemFileName) << "x";
+  f.Modified = true;
+  const TGeneratorStamp stamp = TGeneratorStamp::FromSystem(f);
+  ASSERT_EQ(stamp.ReferencedFiles.size(), 1u);
+  EXPECT_EQ(stamp.ReferencedFiles[0].rfind("INNER.SBL  from:", 0), 0u);
+  EXPECT_FALSE(stamp.SourceFileDate.empty());
+  EXPECT_FALSE(stamp.UserName.empty());
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

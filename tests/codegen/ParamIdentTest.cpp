@@ -1,0 +1,59 @@
+// Parameter identifiers: the specification file, effective identifiers through superblocks,
+// the parameter file and the report.
+#include "codegen/TextFiles.h"
+#include "tests/codegen/CodegenFixture.h"
+#include "tests/shell/RunFixture.h"
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(ParamIdents, SpecificationFileLines) {
+  TTempDir dir;
+  WriteTextLines(dir / "ids.lst", {"// comment", "10-12;Kp;Regler", "", "x;not a number", "20..21\tA\tB",
+                                   "30 single", "40-39;backwards"});
+  TCCodeConfigObject c;
+  ASSERT_TRUE(c.LoadParamIdentFile(dir / "ids.lst"));
+  const std::vector<std::string> kp = {"Kp", "Regler"}, ab = {"A", "B"}, single = {"single"};
+  const std::vector<TParamIdent> expected = {{10, kp}, {11, kp}, {12, kp}, {20, ab}, {21, ab}, {30, single}};
+  EXPECT_EQ(c.ParamIdents, expected);
+  std::string message;
+  EXPECT_FALSE(c.LoadParamIdentFile(dir / "absent.lst", &message));
+  EXPECT_NE(message.find("absent.lst"), std::string::npos);
+  EXPECT_TRUE(c.ParamIdents.empty());
+  EXPECT_EQ(c.ParameterIdentifierFileName, dir / "absent.lst");
+}
+
+TEST(ParamIdents, ParameterFileAndReport) {
+  TChain chain(1.0L);
+  chain.Config.ParamIdents = {{3, {"x"}}, {103, {"Kp", "Regler"}}, {7, {}}};
+  chain.Config.ParameterIdentifierFileName = "ids.lst";
+  // A superblock "Outer" (PID 100) around the unit delay (PID 3): effective identifier 103.
+  auto* outer = Add(chain.Form, new shell::test::TTestBlock(&chain.Form, "Outer", 383, 0, 0));
+  outer->ParamIdent = 100;
+  chain.Delay->ParentIndex = outer->GetIndex();
+  chain.Delay->ParamIdent = 3;
+  chain.P->ParamIdent = 103;  // the same effective identifier
+  chain.ProbeP->ParamIdent = 7;  // not marked: in the report only
+  chain.ProbeDelay->ParamIdent = 55;
+  ASSERT_EQ(chain.Generate(), 0);
+  std::vector<std::string> par;
+  ASSERT_TRUE(ReadTextLines(chain.Dir / "ctrl.par", par));
+  EXPECT_EQ(par, (std::vector<std::string>{"/* WARNING: PID 103 is used 2 times! */",
+                                           "103;Verstaerker_1_V1;Verstärker 1;1;" + chain.P->TypeName + ";Kp;Regler",
+                                           "103;Speicher_V2;Speicher;2;" + chain.Delay->TypeName + ";Kp;Regler"}));
+
+  const std::vector<int32_t> order = chain.Order();
+  const TEmitterTable table = TestEmitters();
+  TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+  std::vector<std::string> report;
+  g.CheckParamIdentAssignment(true, report);
+  EXPECT_EQ(report, (std::vector<std::string>{
+                        "Fehler: Block 'PROBE (kein C-Code-Block) Index:4' PID 55 ist nicht in 'ids.lst'!",
+                        "Warnung: PID 103 wird 2 mal verwendet:", "\tPID 103: Verstärker 1 Index:1",
+                        "\tPID 103: Outer[PID:100] Index:5->Speicher", "PID 7: PROBE (kein C-Code-Block) Index:3"}));
+  EXPECT_TRUE(g.HasParameterStruct(*chain.P));
+  EXPECT_FALSE(g.HasParameterStruct(*chain.ProbeP));
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

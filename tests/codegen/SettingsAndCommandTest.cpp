@@ -1,0 +1,229 @@
+// The settings file in both forms, its refusals and round trip; the command after a generation
+// started without a shell; the I/O description reader.
+#include <chrono>
+#include <thread>
+
+#include "codegen/CommandRun.h"
+#include "codegen/TextFiles.h"
+#include "tests/codegen/CodegenFixture.h"
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(Settings, DefaultsWhenTheFileIsMissing) {
+  TTempDir dir;
+  TCCodeConfigObject c;
+  c.CommandLines = {"keep"};
+  EXPECT_EQ(c.LoadFromFile(dir / "DEFAULT.CCG", dir.Path.string()), "");
+  EXPECT_EQ(c.Params.IntegerPart, 10);
+  EXPECT_EQ(c.Params.FractionPart, 6);
+  EXPECT_EQ(c.Params.SignalBitSize, 16);
+  EXPECT_EQ(c.Params.FloatType, 1);
+  EXPECT_EQ(c.Params.AsExample, 1);
+  EXPECT_EQ(c.Params.Modus, 13);
+  EXPECT_EQ(c.Params.CFileName, dir / "*.c");
+  EXPECT_EQ(c.Params.ParameterFileName, dir / "*.par");
+  EXPECT_EQ(c.QueryCommandLine, 1);
+  EXPECT_EQ(c.CommandLines, std::vector<std::string>{"keep"});
+  ASSERT_EQ(c.IODescription.size(), 1u);
+  EXPECT_EQ(c.IODescription[0].SectionName, c.NoneText());
+  EXPECT_FALSE(CodeGenerationNamesValid(c.Params));
+}
+
+TEST(Settings, RoundTripAndCommandLineKeys) {
+  TTempDir dir;
+  TCCodeConfigObject a;
+  a.SetDefaults(dir.Path.string());
+  a.Params.IntegerPart = 20, a.Params.FractionPart = 12, a.Params.SignalBitSize = 32;
+  a.Params.FloatType = 2, a.Params.AsExample = 2, a.Params.Modus = 9, a.Params.ParameterAsConstant = true;
+  a.Params.CFileName = "/x/ctrl.c", a.Params.ConstFileName = "/x/ctrl.h", a.Params.ParameterFileName = "/x/p.par";
+  a.Params.MainFctName = "MYMAIN";
+  a.CommandLines = {"make $n", "second", "third"};
+  a.QueryCommandLine = 0;
+  bool ok = false;
+  const std::string text = a.WriteSettings(dir / "s.CCG", &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_NE(text.find("ComandLine0=make $n\r\nComandLine1=second\r\nComandLine2=third\r\nQueryCommandLine=0\r\n"),
+            std::string::npos);
+  TCCodeConfigObject b;
+  ASSERT_EQ(b.LoadFromFile(dir / "s.CCG", dir.Path.string()), "");
+  EXPECT_EQ(b.Params, a.Params);
+  EXPECT_EQ(b.CommandLines, a.CommandLines);
+  EXPECT_EQ(b.QueryCommandLine, 0);
+  EXPECT_EQ(b.SettingsFileName, dir / "s.CCG");
+}
+
+TEST(Settings, KeyedFileReadingRules) {
+  const std::vector<std::string> base = {"IntegerPart=8", "fractionpart=8", "SignalBitSize=16", "FloatType=0",
+                                         "C-FileName=/w/reg.c", "AsExample=1", "Modus=0", "ParameterAsConstant=7",
+                                         "QueryCommandLine=1", "ComandLine5=five", "ComandLine0=zero"};
+  TCCodeConfigObject c;
+  ASSERT_EQ(c.ReadSettings(base), "");
+  EXPECT_EQ(c.Params.FractionPart, 8);  // keys without regard to case
+  EXPECT_TRUE(c.Params.ParameterAsConstant);
+  EXPECT_EQ(c.Params.ParameterFileName, "/w/reg.par");  // missing: the C file's name with ".par"
+  EXPECT_EQ(c.CommandLines, (std::vector<std::string>{"zero", "five"}));
+}
+
+TEST(Settings, RefusedFilesChangeNothing) {
+  struct Case { std::vector<std::string> lines; const char* names; };
+  const Case cases[] = {
+      {{"IntegerPart=x", "FractionPart=6"}, "IntegerPart"},
+      {{"IntegerPart=10", "FractionPart=6", "SignalBitSize=16", "FloatType=1", "AsExample=1", "Modus=13",
+        "ParameterAsConstant=0"},
+       "QueryCommandLine"},
+      {{"10", "6", "16", "", "wo_was.ref", "a.c", "1", "13", "*.c", "", ""}, "Zeile 11"},
+      {{"10", "6", "16"}, "3 Zeilen"},
+      {{"10", "6", "x16", "", "r", "a.c", "1", "13", "*.c", "", "cmd", "1"}, "Zeile 3"},
+  };
+  for (const Case& c : cases) {
+    TCCodeConfigObject cfg;
+    cfg.SetDefaults("/d");
+    const TCCodeParameterstruct before = cfg.Params;
+    cfg.CommandLines = {"old"};
+    const std::string error = cfg.ReadSettings(c.lines);
+    EXPECT_NE(error.find(c.names), std::string::npos) << error;
+    EXPECT_EQ(cfg.Params, before);
+    EXPECT_EQ(cfg.CommandLines, std::vector<std::string>{"old"});
+  }
+}
+
+TEST(Settings, PositionalFormKeepsTheFieldsItDoesNotHold) {
+  TCCodeConfigObject c;
+  c.SetDefaults("/d");
+  c.Params.FloatType = 2;
+  ASSERT_EQ(c.ReadSettings({"12", "4", "16", "ignored", "my.ref", "/w/a.c", "2", "5", "*.c", "MAINX", "", "cmd 1",
+                            "cmd 2", "0"}),
+            "");
+  EXPECT_EQ(c.Params.IntegerPart, 12);
+  EXPECT_EQ(c.Params.ReferenceFileName, "my.ref");
+  EXPECT_EQ(c.Params.CFileName, "/w/a.c");
+  EXPECT_EQ(c.Params.AsExample, 2);
+  EXPECT_EQ(c.Params.Modus, 5);
+  EXPECT_EQ(c.Params.MainFctName, "MAINX");
+  EXPECT_EQ(c.Params.FloatType, 2);
+  EXPECT_EQ(c.CommandLines, (std::vector<std::string>{"cmd 1", "cmd 2"}));
+  EXPECT_EQ(c.QueryCommandLine, 0);
+}
+
+// ---- the command after a generation ----------------------------------------------------------
+
+// Builds a program that writes its arguments, one a line, to the file named by ARGV_RECORD
+// (under a temporary name first, so the file appears complete).
+std::string BuildRecorder(const TTempDir& dir) {
+  const std::string src = dir / "recorder.c", exe = dir / "recorder";
+  std::ofstream(src) << "#include <stdio.h>\n#include <stdlib.h>\nint main(int c,char**v){char t[4096];snprintf(t,sizeof t,\"%s.tmp\","
+                        "getenv(\"ARGV_RECORD\"));FILE*f=fopen(t,\"w\");for(int i=1;i<c;i++)fprintf(f,\"%s\\n\",v[i]);"
+                        "fclose(f);return rename(t,getenv(\"ARGV_RECORD\"));}\n";
+  std::string log;
+  EXPECT_EQ(RunProgram({"gcc", "-o", exe, src}, "", log, dir.Path.string()), 0) << log;
+  return exe;
+}
+
+std::vector<std::string> WaitForLines(const std::string& path) {
+  // The program runs detached: wait for its file, at most a generous bound.
+  for (int i = 0; i < 3000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
+  TTempDir dir;
+  const std::string exe = BuildRecorder(dir);
+  const std::string folder = dir / "a b \"q\" $(touch x); y & z";
+  fs::create_directories(folder);
+  const std::string record = dir / "argv.txt";
+  ::setenv("ARGV_RECORD", record.c_str(), 1);
+  TCCodeConfigObject c;
+  c.Params.CFileName = folder + "/ctrl.c";
+  c.CommandLines = {"\"" + exe + "\" $n $PN $DELTAT $INVDELTAT", "later lines never run"};
+  c.QueryCommandLine = 0;
+  EXPECT_EQ(CommandArguments(c, 0.01L),
+            (std::vector<std::string>{exe, "ctrl", folder + "/ctrl", "0.01", "100"}));
+  bool asked = false;
+  int error = 0;
+  ASSERT_TRUE(RunCommandLine(c, 0.01L, [&](const std::string&) { return asked = true; }, [&](int e) { error = e; }));
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(WaitForLines(record), (std::vector<std::string>{"ctrl", folder + "/ctrl", "0.01", "100"}));
+  EXPECT_FALSE(fs::exists(folder + "/x"));
+  EXPECT_FALSE(fs::exists(dir / "x"));
+  EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST(CommandRun, QuestionAndStartErrors) {
+  TTempDir dir;
+  std::ofstream(dir / "plain.txt") << "not a program";
+  struct Case { std::string command; int error; };
+  const Case cases[] = {
+      {"velix-no-such-program-here $n", 1141},
+      {dir / "missing/folder/prog", 1140},
+      {dir / "plain.txt", 1224},
+  };
+  for (const Case& k : cases) {
+    TCCodeConfigObject c;
+    c.Params.CFileName = dir / "ctrl.c";
+    c.CommandLines = {k.command};
+    c.QueryCommandLine = 0;
+    int error = 0;
+    EXPECT_FALSE(RunCommandLine(c, 0.1L, nullptr, [&](int e) { error = e; }));
+    EXPECT_EQ(error, k.error) << k.command;
+  }
+  TCCodeConfigObject c;
+  c.CommandLines = {"", "second"};
+  EXPECT_TRUE(CommandArguments(c, 0.1L).empty());  // an empty first line runs nothing
+  c.CommandLines = {"true"};
+  c.QueryCommandLine = 1;
+  std::string shown;
+  EXPECT_FALSE(RunCommandLine(c, 0.1L, [&](const std::string& t) { shown = t; return false; }, [](int) {}));
+  EXPECT_EQ(shown, "true");
+}
+
+// ---- I/O description ------------------------------------------------------------------------
+
+TEST(IODescription, EntriesKindsAndMessages) {
+  TTempDir dir;
+  const std::string file = dir / "io.c";
+  WriteTextLines(file, {
+      "/*MAIN1*/", "#MAINFUNCTION", "int mymain(void)", "{", "  return 0;", "}", "/*END*/",
+      "/*ByDecl*/", "void Main_loop(void)", "{}", "/*END*/",
+      "/*NotMain*/", "#INPUTS: 1", "#MAINFUNCTION", "void rd(double *a)", "{}", "/*END*/",
+      "/*InOut*/", "#USEDADDRESSES: 0x300, 0x301;", "#INPUTS: 2", "#OUTPUTS: 1", "#BITMAP: io.bmp",
+      "void io(double o, /* comment, with comma */", "        double *a,", "        double *b)", "{}", "/*END*/",
+      "/*BadRefs*/", "#INPUTS: 2", "#OUTPUTS: 1", "void bad(double *o, double a, double *b)", "{}", "/*END*/",
+      "/*NoDecl*/", "#OUTPUTS: 1", "int x;", "/*END*/",
+  });
+  TCCodeConfigObject c;
+  std::string message;
+  ASSERT_TRUE(c.LoadIODescription(file, &message));
+  EXPECT_NE(message.find("BADREFS Funktion muß 2 Referenzparameter"), std::string::npos) << message;
+  ASSERT_EQ(c.IODescription.size(), 6u);
+  struct Expect { const char* section; const char* function; const char* kind; bool main; const char* args; };
+  const Expect expected[] = {
+      {"MAIN1", "mymain", "main", true, " "},
+      {"BYDECL", "Main_loop", "main", true, " "},
+      {"NOTMAIN", "rd", "input", false, "&"},
+      {"INOUT", "io", "in-/output", false, " &&"},
+      {"BADREFS", "bad", "in-/output", false, "& &"},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const TCCodeIOObject& e = c.IODescription[i];
+    EXPECT_EQ(e.SectionName, expected[i].section);
+    EXPECT_EQ(e.FunctionName, expected[i].function) << e.SectionName;
+    EXPECT_EQ(e.Kind, expected[i].kind) << e.SectionName;
+    EXPECT_EQ(e.IsMain, expected[i].main) << e.SectionName;
+    EXPECT_EQ(e.ArgumentKinds, expected[i].args) << e.SectionName;
+  }
+  EXPECT_EQ(c.IODescription[3].UsedAddresses, (std::vector<std::string>{"0x300", "0x301"}));
+  EXPECT_EQ(c.IODescription[3].BitmapFile, "io.bmp");
+  EXPECT_EQ(c.FindIOFunction("UNKNOWN"), 5);
+  EXPECT_EQ(c.IODescription.back().SectionName, c.NoneText());
+  EXPECT_FALSE(c.LoadIODescription(dir / "absent.c", &message));
+  EXPECT_NE(message.find("absent.c"), std::string::npos);
+  EXPECT_EQ(c.IODescription.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

@@ -1,0 +1,167 @@
+// The generator window and the settings dialog, offscreen. With VELIX_SCREENSHOT_DIR set the
+// tests also save pictures of the window and of each settings page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "codegen/ui/CCodeOptionsDlg.h"
+#include "codegen/ui/CodeGeneratorWindow.h"
+#include "tests/codegen/CodegenFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::codegen::test {
+namespace {
+
+void Shot(QWidget& w, const std::string& name) {
+  if (const char* dir = std::getenv("VELIX_SCREENSHOT_DIR")) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  }
+}
+
+// Answers the next message box with OK and keeps its text.
+void CloseNextBox(QString* text) {
+  QTimer::singleShot(0, [text] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *text = box->text();
+      box->accept();
+    } else {
+      CloseNextBox(text);
+    }
+  });
+}
+
+TEST(CodeGeneratorWindow, RunsOnceWhenShownAndShowsCountsAndResult) {
+  velix::test::TestApp();
+  TChain chain(1.0L);
+  const std::vector<int32_t> order = chain.Order();
+  const TEmitterTable table = TestEmitters();
+  TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+  ui::TCodeGeneratorWindow w(g);
+  auto* ok = w.findChild<QPushButton*>("OkBtn");
+  auto* cancel = w.findChild<QPushButton*>("Cancelbtn");
+  std::vector<bool> okDuringRun;
+  g.SetCallbacks({.Status = [&](const std::string& s) {
+                    w.ShowStatus(QString::fromStdString(s));
+                    okDuringRun.push_back(ok->isEnabled());
+                  },
+                  .Progress = [&](int i, int o, int l, const std::string& level) {
+                    w.ShowProgress(i, o, l, QString::fromStdString(level));
+                  }});
+  w.show();
+  for (int i = 0; i < 20 && !w.Activated(); ++i) QApplication::processEvents();
+  ASSERT_TRUE(w.Activated());
+  EXPECT_EQ(g.ErrorCode, 0);
+  EXPECT_FALSE(okDuringRun.empty());
+  for (bool b : okDuringRun) EXPECT_FALSE(b);
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_FALSE(cancel->isEnabled());
+  EXPECT_EQ(w.findChild<QLabel*>("nE")->text(), "1");
+  EXPECT_EQ(w.findChild<QLabel*>("nA")->text(), "2");
+  EXPECT_EQ(w.findChild<QLabel*>("Action")->text(), "Datei erfolgreich generiert.");
+  EXPECT_EQ(w.findChild<QLabel*>("FName")->text().toStdString(), chain.Config.Params.CFileName);
+  Shot(w, "generator_done");
+  w.RunOnce();  // never a second run
+  EXPECT_EQ(g.ErrorCode, 0);
+}
+
+TEST(CodeGeneratorWindow, ErrorIsShownInRed) {
+  velix::test::TestApp();
+  TChain chain(1.0L, 600.0L);
+  chain.Config.Params.SignalBitSize = 16;
+  const std::vector<int32_t> order = chain.Order();
+  const TEmitterTable table = TestEmitters();
+  TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+  ui::TCodeGeneratorWindow w(g);
+  w.RunOnce();
+  auto* action = w.findChild<QLabel*>("Action");
+  EXPECT_EQ(g.ErrorCode, 3);
+  EXPECT_TRUE(action->styleSheet().contains("red"));
+  EXPECT_TRUE(action->text().contains("K=600"));
+  Shot(w, "generator_error");
+}
+
+struct TOptions : ::testing::Test {
+  TOptions() { velix::test::TestApp(); }
+  TCCodeConfigObject config;
+  void SetUp() override {
+    config.SetDefaults("/w");
+    config.Params.CFileName = "/w/a.c", config.Params.ConstFileName = "/w/a.h", config.Params.ParameterFileName = "/w/a.par";
+  }
+};
+
+TEST_F(TOptions, FloatingPointCouplingAndStoredValues) {
+  ui::TCCodeOptionsDlg d(nullptr, config);
+  EXPECT_EQ(d.PageControl1->currentIndex(), 2);
+  EXPECT_TRUE(d.Fracbits->isEnabled());
+  EXPECT_FALSE(d.FloatTypeBox->isEnabled());
+  EXPECT_FALSE(d.MainFctBox->isEnabled());
+  d.FloatNumbox->setChecked(true);
+  EXPECT_FALSE(d.Fracbits->isEnabled());
+  EXPECT_FALSE(d.IntBits->isEnabled());
+  EXPECT_TRUE(d.FloatTypeBox->isEnabled());
+  EXPECT_FALSE(d.UseShift->isEnabled());
+  EXPECT_FALSE(d.CheckSignals->isEnabled());
+  d.DLLbox->setChecked(true);
+  EXPECT_FALSE(d.UseSignal->isEnabled());
+  d.FloatTypeBox->setCurrentIndex(2);
+  ASSERT_TRUE(d.OkBtnClick());
+  EXPECT_EQ(config.Params.SignalBitSize, 33);
+  EXPECT_EQ(config.Params.FloatType, 2);
+  EXPECT_EQ(config.Params.AsExample, 3);
+  EXPECT_EQ(config.Params.Modus, 13);  // disabled boxes keep counting
+  EXPECT_EQ(config.Params.MainFctName, "");  // no main entry in the I/O description
+}
+
+TEST_F(TOptions, IntegerBitsFollowTheFractionBits) {
+  ui::TCCodeOptionsDlg d(nullptr, config);
+  d.Fracbits->setValue(8);
+  EXPECT_EQ(d.IntBits->minimum(), 8);
+  EXPECT_EQ(d.IntBits->maximum(), 24);
+  d.UseShift->setChecked(false);
+  EXPECT_FALSE(d.RightShift->isEnabled());
+  d.UseShift->setChecked(true);
+  EXPECT_TRUE(d.RightShift->isEnabled());
+}
+
+TEST_F(TOptions, RefusedNames) {
+  struct Case { const char *c, *h, *par; const char* message; const char* focus; };
+  const Case cases[] = {
+      {"/w/x.c", " /w/x.c ", "/w/x.par", "Die angegebenen zu erzeugenden Dateien dürfen nicht identisch sein!",
+       "ConstFileEdit"},
+      {"/w/*.c", "/w/x.h", "/w/x.par", "Falscher Dateiname!", "CFileEdit"},
+      {"/w/x.c", "/w/x.h", "/w/*.par", "Falscher Dateiname!", "ParamFileEdit"},
+  };
+  for (const Case& c : cases) {
+    const TCCodeParameterstruct before = config.Params;
+    ui::TCCodeOptionsDlg d(nullptr, config);
+    d.show();
+    d.CFileEdit->setText(c.c), d.ConstFileEdit->setText(c.h), d.ParamFileEdit->setText(c.par);
+    QString text;
+    CloseNextBox(&text);
+    EXPECT_FALSE(d.OkBtnClick());
+    EXPECT_EQ(text.toStdString(), c.message);
+    EXPECT_EQ(d.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName().toStdString() : std::string(), c.focus);
+    EXPECT_EQ(config.Params, before);
+  }
+}
+
+TEST_F(TOptions, PagesForTheEye) {
+  ui::TCCodeOptionsDlg d(nullptr, config);
+  for (int page = 0; page < 3; ++page) {
+    d.PageControl1->setCurrentIndex(page);
+    Shot(d, "options_page" + std::to_string(page));
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

@@ -1,0 +1,77 @@
+/* Library blocks of the test emitters: a proportional element and a unit delay. */
+
+/*P-Element*/
+#>CONSTFILE
+typedef struct { SVartyp K; } PStruct;
+#>NORMALFILE
+#include <math.h>
+#define P_ELEMENT_USED 1
+MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u)
+{
+  return MUL(p->K, u);
+}
+/*END*/
+
+/*Unit-Delay*/
+#>CONSTFILE
+typedef struct { SVartyp Y0; } UDStruct;
+#>NORMALFILE
+#define P_ELEMENT_USED 1
+/*END*/
+
+/*Nested-Outer*/
+#INSERTBLOCK /*Nested-Inner*/
+int nested_outer(void) { return nested_inner() + 1; }
+#include <math.h> /* stays in the body */
+/*END*/
+
+/*Nested-Inner*/
+int nested_inner(void) { return 1; }
+/*END*/
+
+/*Const-File-Block*/
+#>CONSTFILE
+#define IN_HEADER 1
+int header_line;
+#>NORMALFILE
+int body_line;/*END*/
+
+
+/* Stand-ins of the plug-in frame's parts: enough to compile the frame's text. */
+/*Windows-Dll Part 1*/
+#include <string.h>
+typedef struct { int Inputs; int Outputs; char NameI[50][40]; char NameO[50][40]; } TKXInfo;
+double KXNum2double(long double x) { return (double)x; }
+long double double2KXNum(double x) { return x; }
+/*END*/
+
+/*Windows-Dll Part 2*/
+void KXInfo(TKXInfo *D)
+{
+/*END*/
+
+/*Windows-Dll Part 3*/
+}
+void KXInit(long double *Inputs, long double *Outputs)
+{
+/*END*/
+
+/*Windows-Dll Part 4*/
+}
+void KXStep(long double *Inputs, long double *Outputs)
+{
+/*END*/
+
+/*Windows-Dll Part 5*/
+}
+void KXFree(void)
+{
+/*END*/
+
+/*Windows-Dll Part 6*/
+}
+/*END*/
+
+/* Must stay the last block: it has no end marker. */
+/*Unended-Block*/
+int never_ends;
