@@ -273,5 +273,25 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   EXPECT_FALSE(panel.InTray());
 }
 
+// The stand-in for the notification-area icon cannot be closed away: its close box brings the
+// panel back, and while the program is locked nothing changes.
+TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  ASSERT_TRUE(standIn->isVisible());
+  panel.MoveToTray();
+  program->Main->Form().Locked = true;
+  EXPECT_FALSE(standIn->close());
+  EXPECT_TRUE(standIn->isVisible());
+  EXPECT_FALSE(panel.isVisible());
+  program->Main->Form().Locked = false;
+  EXPECT_FALSE(standIn->close());
+  EXPECT_TRUE(standIn->isVisible());
+  EXPECT_TRUE(panel.isVisible());
+}
+
 }  // namespace
 }  // namespace velix::ui
