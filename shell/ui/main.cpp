@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/ui/DialogStacking.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/QtUiServices.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
   velix::ui::TGuardedApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   velix::ui::InstallQtTranslations();
+  velix::ui::InstallDialogStacking();
   const bool unattended = !velix::ui::TQtUiServices::HasDisplay();
   if (unattended) qtDefaultHandler = qInstallMessageHandler(BatchMessageFilter);
   const auto args = velix::ui::AbsoluteArguments(argc, argv, startFolder);
