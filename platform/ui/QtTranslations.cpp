@@ -2,23 +2,22 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace velix::ui {
 
-bool InstallQtTranslations(const QString& folder) {
+QTranslator* InstallQtTranslations(const QString& folder) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return false;
+  if (!app) return nullptr;
   const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
   auto* translator = new QTranslator(app);  // lives as long as the application
   if (!translator->load(QStringLiteral("qtbase_de"), where)) {
     delete translator;
-    return false;
+    return nullptr;
   }
+  // Only the texts: numbers in the program's dialogs keep the form the files use.
   QCoreApplication::installTranslator(translator);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  return true;
+  return translator;
 }
 
 }  // namespace velix::ui

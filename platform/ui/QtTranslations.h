@@ -4,11 +4,13 @@
 // them (Debian's Qt translation package), loaded into the application at start-up.
 #include <QString>
 
+class QTranslator;
+
 namespace velix::ui {
 
-// Loads and installs "qtbase_de" from Qt's translation folder (or `folder` when given) and
-// switches the default locale to German, so dialogs also format dates and numbers in German.
-// False when the translation is not installed: Qt's texts then stay English.
-bool InstallQtTranslations(const QString& folder = QString());
+// Loads and installs "qtbase_de" from Qt's translation folder (or `folder` when given).
+// The installed translator (owned by the application); null when the translation is not
+// installed, and Qt's texts stay English.
+QTranslator* InstallQtTranslations(const QString& folder = QString());
 
 }  // namespace velix::ui

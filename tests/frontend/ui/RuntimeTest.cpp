@@ -21,6 +21,7 @@
 #include "foundation/ui/ToolBar.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogStacking.h"
 #include "shell/RemoteControl.h"
 #include "shell/ui/PacingThread.h"
 #include "shell/ui/RuntimeProgram.h"
@@ -291,6 +292,49 @@ TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
   EXPECT_FALSE(standIn->close());
   EXPECT_TRUE(standIn->isVisible());
   EXPECT_TRUE(panel.isVisible());
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// Under a real display with a window manager: a box raised while the example runs comes up
+// above the stay-on-top time plot. The screen with the box is written to
+// build/RTVelix_box.png; the box is found on top at its centre.
+TEST_F(RuntimeTest, ScreenWithABoxAboveThePlot) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real display";
+  InstallDialogStacking();
+  TSteadyClock clock;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Clock = &clock;
+  options.ReadSettings = false;
+  options.ProgramDir = dir.string() + "/";
+  program = std::make_unique<TRuntimeProgram>();
+  program->Start(options, {kPT2, "/S"}, "-");
+  TMainWindow& w = *program->Main;
+  TMainForm& f = w.Form();
+  bool taken = false;
+  QString onTop;  // the class of the window the screen shows at the box's centre
+  TScript script({{[&] { return f.Running && f.StepCount >= 150; },
+                   [&] {
+                     // The open command refused during the run: its box stands until the timer.
+                     QTimer::singleShot(700, [&] {
+                       QWidget* box = QApplication::activeModalWidget();
+                       const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+                       taken = shot.save(QString(VELIX_BINARY_DIR) + "/RTVelix_box.png");
+                       QWidget* at = box ? QApplication::widgetAt(box->geometry().center()) : nullptr;
+                       if (at) onTop = at->window()->metaObject()->className();
+                       if (box) box->close();
+                     });
+                     w.Dateiffnen1Click();
+                     w.RunCommand(kCmdStop);
+                   }}});
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(onTop, "QMessageBox");
 }
 
 }  // namespace
