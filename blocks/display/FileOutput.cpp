@@ -84,7 +84,11 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TFileOutput::CanSimulate() {
   if (CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
-  Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  // The block, the file and the system's reason: the user must know which file to mend.
+  const std::string file = HostFileName(ResolveBatchName(FileName));
+  Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" kann nicht angelegt werden (" +
+                          WriteRefusalReason(file) + ").",
+                      LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
