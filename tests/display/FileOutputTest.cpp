@@ -1,7 +1,9 @@
 // The signal file output in whole runs: a constant through a PT1 lag written as a *.SIM file
 // and compared with the closed-form step response; intervals, offline writing, batch names,
 // and the probe that must not harm an existing file when the run is refused.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
