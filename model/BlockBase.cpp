@@ -71,14 +71,13 @@ std::string TBlock::GetInputSourceName(int i, const std::string& deflt) const {
 
 bool TBlock::ReadyForOrdering() const {
   constexpr int32_t kNamedSignalSource = 310;
-  bool ready = true;
-  if (!(const_cast<TBlock*>(this)->HasDelay() || Passive)) {
-    for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
-      if (Inputs[i].Source != nullptr && !Inputs[i].Source->Placed) ready = false;
-  }
-  if (TypeId == kNamedSignalSource)
-    return Inputs[1].Source != nullptr && Inputs[1].Source->Placed;
-  return ready;
+  // Passive blocks and blocks with a delay read nothing within a step; this comes before the
+  // rule of the named source, which a passive source never meets (it is never bound).
+  if (Passive || const_cast<TBlock*>(this)->HasDelay()) return true;
+  if (TypeId == kNamedSignalSource) return Inputs[1].Source != nullptr && Inputs[1].Source->Placed;
+  for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
+    if (Inputs[i].Source != nullptr && !Inputs[i].Source->Placed) return false;
+  return true;
 }
 
 void TBlock::SetDiagramRect(const TRect& r) {

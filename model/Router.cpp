@@ -7,6 +7,7 @@
 
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -199,6 +200,8 @@ void OrderConnections(TMainForm& form, int count) {
 
 void RouteConnections(TMainForm& form) {
   if (!form.RoutesDirty) return;
+  // Routing a large diagram takes a while: the user sees the wait cursor meanwhile.
+  TBusyScope busy(form.Ui);
   const int count = form.ConnList.Count();
   OrderConnections(form, count);
   form.RoutesDirty = false;

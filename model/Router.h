@@ -16,7 +16,7 @@ bool SameConnectionSource(const TMainForm& form, int i, int j);
 // Sorts the first count connections by pin distance and rebuilds ConnDrawOrder, grouped by
 // source output.
 void OrderConnections(TMainForm& form, int count);
-// When RoutesDirty: order, then route every connection in the new order.
+// When RoutesDirty: order, then route every connection in the new order (busy meanwhile).
 void RouteConnections(TMainForm& form);
 // 65536 x segment number + connection index of the manual route under p, 0 when none.
 int32_t FindManualConnectionAt(const TMainForm& form, TPoint p);

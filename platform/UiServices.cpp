@@ -38,7 +38,7 @@ int TScriptedUiServices::MessageBox(const std::string& text, const std::string& 
     answer = answers_.front();
     answers_.pop_front();
   }
-  boxes_.push_back({text, caption, flags, answer});
+  boxes_.push_back({text, caption, flags, answer, busyDepth_});
   return answer;
 }
 
@@ -49,6 +49,16 @@ void TScriptedUiServices::ProgressStart(const std::string& text, int total) {
 void TScriptedUiServices::ProgressStep(int done) { progress_.push_back("step " + std::to_string(done)); }
 
 void TScriptedUiServices::ProgressEnd() { progress_.push_back("end"); }
+
+void TScriptedUiServices::BeginBusy() {
+  ++busyDepth_;
+  busyLog_.push_back("busy");
+}
+
+void TScriptedUiServices::EndBusy() {
+  --busyDepth_;
+  busyLog_.push_back("idle");
+}
 
 int TUnattendedUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   const int answer = DefaultMessageBoxButton(flags);

@@ -1,5 +1,6 @@
 #pragma once
-// The one door through which the core reaches the user: message boxes, the beep and progress. The Qt
+// The one door through which the core reaches the user: message boxes, the beep, progress and
+// the busy (wait) cursor. The Qt
 // implementation lives in platform/ui; tests use TScriptedUiServices; unattended runs use
 // TUnattendedUiServices, which logs each box and takes its default button.
 #include <cstdint>
@@ -42,10 +43,31 @@ class TUiServices {
   virtual void ProgressStep(int done) = 0;
   // The operation ended; any progress display goes away.
   virtual void ProgressEnd() = 0;
+  // A lengthy operation on the main thread begins and ends: the Qt side shows the wait cursor
+  // in between. Calls nest; reach them through TBusyScope, which ends them on every path.
+  virtual void BeginBusy() {}
+  virtual void EndBusy() {}
 };
 
-// Test double: keeps every box and every progress call; answers boxes from a queue of button
-// ids, or with the box's default button once the queue is empty.
+// Busy for the lifetime of the scope, exceptions included; does nothing without services.
+class TBusyScope {
+ public:
+  explicit TBusyScope(TUiServices* ui) : ui_(ui) {
+    if (ui_ != nullptr) ui_->BeginBusy();
+  }
+  ~TBusyScope() {
+    if (ui_ != nullptr) ui_->EndBusy();
+  }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  TUiServices* ui_;
+};
+
+// Test double: keeps every box, every progress call and every change of the busy cursor;
+// answers boxes from a queue of button ids, or with the box's default button once the queue
+// is empty.
 class TScriptedUiServices : public TUiServices {
  public:
   struct Box {
@@ -53,6 +75,7 @@ class TScriptedUiServices : public TUiServices {
     std::string Caption;
     unsigned Flags = 0;
     int Answer = 0;
+    int BusyDepth = 0;  // how many busy scopes were open when the box was shown
   };
 
   void QueueAnswer(int id) { answers_.push_back(id); }
@@ -62,23 +85,30 @@ class TScriptedUiServices : public TUiServices {
   void ProgressStart(const std::string& text, int total) override;
   void ProgressStep(int done) override;
   void ProgressEnd() override;
+  void BeginBusy() override;
+  void EndBusy() override;
 
   const std::vector<Box>& Boxes() const { return boxes_; }
   int Beeps() const { return beeps_; }
   // Progress calls as text: "start <text> <total>", "step <done>", "end".
   const std::vector<std::string>& ProgressLog() const { return progress_; }
   std::size_t PendingAnswers() const { return answers_.size(); }
+  // Busy calls as text, "busy" and "idle", and the number of busy scopes open now.
+  const std::vector<std::string>& BusyLog() const { return busyLog_; }
+  int BusyDepth() const { return busyDepth_; }
 
  private:
   std::deque<int> answers_;
   std::vector<Box> boxes_;
   std::vector<std::string> progress_;
+  std::vector<std::string> busyLog_;
   int beeps_ = 0;
+  int busyDepth_ = 0;
 };
 
 // Policy for runs without a user: each box is written to the stream as
-// "<caption>: <text> [-> <button>]" and answered with its default button; beeps and progress
-// are silent.
+// "<caption>: <text> [-> <button>]" and answered with its default button; beeps, progress and
+// the busy cursor are silent.
 class TUnattendedUiServices : public TUiServices {
  public:
   explicit TUnattendedUiServices(std::ostream& log) : log_(log) {}

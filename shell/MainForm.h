@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/display/MessageOptions.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/Settings.h"
 #include "foundation/StringLibrary.h"
@@ -69,7 +70,12 @@ struct TDocOptions {
   bool ExtendedRtf = false;
 };
 
-class TMainForm {
+// "TANK.SBL" -> "TANK_T.BMP": the file's name up to its first dot, then "_T.BMP".
+std::string FileToolBitmapName(const std::string& fileName);
+
+// The message options (MsgOnlineSave ... MessageLogFileName) are fields of the form; they come
+// from a base of their own so that the message list and its window can refer to them.
+class TMainForm : public display::TMessageOptions {
  public:
   // The general settings are copied once; tests and batch runs pass their own.
   explicit TMainForm(const TKXOptions& general = GeneralSettings()) : General(general) {
@@ -160,7 +166,6 @@ class TMainForm {
   uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
   uint8_t ThreadPriority = 4;
   bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
-  bool MsgOnlineSave = true, MsgAutoClear = true, MsgAutoShow = true, MsgOnlinePrint = false;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 
   // ==== Shell: state of the loaded system, settings and files =================================
@@ -189,7 +194,6 @@ class TMainForm {
   std::string RevisionFileName = "*.BRF";
   bool Locked = false;
   std::string LockPassword;
-  std::string MessageLogFileName;
 
   // Display and editing options.
   bool ShowGrid = true;
@@ -210,8 +214,6 @@ class TMainForm {
   int32_t ControlPanelLeft = 100, ControlPanelTop = 100;
   uint8_t StartDirMode = 0;
   std::string LastDir, DefStartDir;
-  bool MsgBeep = true;
-  uint8_t MsgTimeFormat = 0;  // 0 simulation time, 1 real time, 2 real time and date
 
   // Program folder with trailing separator; hardware blocks in existence.
   std::string ProgramDir;
@@ -234,17 +236,26 @@ class TMainForm {
   std::function<void()> OnHistoryChanged;
   // Recomputes which commands are enabled.
   std::function<void()> OnUpdateControls;
+  // MessageLogFileName was replaced by a loaded system (or restored after a failed load): the
+  // message window shows it.
+  std::function<void()> OnMessageLogFileNameRead;
   // The file password dialog: shows the file and whether the file is read-only (mode 1) or
   // locked (mode 2); true with the entered text on OK.
   std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
       AskFilePassword;
-  // The open and save dialogs of system files: they start on `name` with the filter
-  // `filterIndex` (1 *.BSY, 2 *.SBL) and give the chosen name and filter; false when cancelled.
-  std::function<bool(std::string& name, uint8_t& filterIndex)> AskOpenFileName;
-  std::function<bool(std::string& name, uint8_t& filterIndex)> AskSaveFileName;
-  // The "Projekt-Information" dialog, shown for an opened file's head when the general settings
-  // ask for it (Auto Info Open); unset: not shown.
+  // The open and save dialogs of system files: they start on `name` with the filters of
+  // `filter` ("text|pattern|text|pattern") and the filter `filterIndex` selected (1 *.BSY,
+  // 2 *.SBL), and give the chosen name and filter; false when cancelled.
+  using TFileNameDialog = std::function<bool(std::string& name, const std::string& filter, uint8_t& filterIndex)>;
+  TFileNameDialog AskOpenFileName;
+  TFileNameDialog AskSaveFileName;
+  // The "Projekt-Information" dialog, shown for an opened file's head (Auto Info Open) and for a
+  // new superblock file's head (Auto Info Save) when the general settings ask for it; unset: not
+  // shown.
   TProjectInfoEditor EditProjectInfo;
+  // The head of a file about to be written under a new name: shown for editing when the
+  // general settings ask for it (Auto Info Save).
+  void EditNewFileInfo(TProjectInfo& info);
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
 
@@ -271,6 +282,10 @@ class TMainForm {
   // Reads the "VELIX" subkey; ProgramDir must be set. Appends ProgramDir to SearchPaths.
   void ReadRuntimeSettings(TSettingsStore& store);
   bool FindFileInSearchPaths(std::string& name) const;
+  // The 24 x 24 tool picture of a superblock or user-library file: "<name up to its first
+  // dot>_T.BMP" found through the search folders (FileToolBitmap.cpp); false when there is none
+  // or it cannot be read.
+  bool LoadFileToolBitmap(const std::string& fileName, TBitmap& bitmap) const;
   void AddToHistory(const std::string& name);
   // Opens history entry n (1..5) after the running and save-changes checks.
   bool OpenHistoryEntry(int n);
@@ -310,8 +325,11 @@ class TMainForm {
   bool SaveSystemFile();
   bool SaveSuperblockFile();
   bool Save();
-  // "Datei speichern unter..." after its dialog chose `name`.
+  // "Datei speichern unter..." after its dialog chose `name` (and the project information was
+  // shown).
   bool SaveAs(const std::string& name);
+  // The filters of the open and the save dialog of system files.
+  std::string SystemFileFilter(bool forSave) const;
   // "Datei &öffnen...", "Datei &speichern", "Datei speichern &unter...", "&Neu".
   bool Dateiffnen1Click();
   bool Dateispeichern1Click();
@@ -334,7 +352,7 @@ class TMainForm {
   void ReadFrameSection(rtl::TTextReader& file);
   void ReadOptimisationSections(rtl::TTextReader& file);
   void ReadBatchSection(rtl::TTextReader& file);
-  bool CommitSystemFile(rtl::TTextWriter& file);
+  bool CommitSystemFile(rtl::TTextWriter& file, bool withBackup);
   bool CheckStorablePassword();
   void WriteSimulationParameters(rtl::TTextWriter& file) const;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // What a run needs from the windows and services around it. The run itself lives in the core;
 // the main window, the message window, the status bar, the canvas and superblock expansion
-// plug in here. Every operation does nothing by default, which is what an unattended run
-// (batch, optimisation, command line, tests) wants.
+// plug in here. Every window operation does nothing by default, which is what an unattended
+// run (batch, optimisation, command line, tests) wants; superblock expansion and the message
+// log are the shell's own by default.
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ class TRunEnvironment {
 
   // ---- superblocks: expansion into the flat block list and its removal after the run ----
   // Appends the contents of every active superblock to the block list (false: a superblock
-  // could not be expanded; it has shown its message). The default is the shell's expansion;
-  // a window wraps it in its hourglass cursor.
+  // could not be expanded; it has shown its message). The default is the shell's expansion,
+  // which keeps the form's user interface busy meanwhile.
   virtual bool ExpandSuperblocks(TMainForm& form);
   // Deletes the blocks with ParentIndex >= 0 and restores the wiring of the top level.
   virtual void RemoveExpandedBlocks(TMainForm& form);
@@ -58,8 +59,10 @@ class TRunEnvironment {
   virtual void UnlockFileOptions() {}
   // Restores and shows the message window.
   virtual void ShowMessageWindow() {}
-  virtual void OpenMessageLog() {}
-  virtual void CloseMessageLog() {}
+  // The message log and printout of the run (MsgOnlineSave / MsgOnlinePrint): the shell's own,
+  // in every environment. False when the named log cannot be created.
+  virtual bool OpenMessageLog(TMainForm& form);
+  virtual void CloseMessageLog(TMainForm& form);
 
   // ---- dialogs ----
   // The modal list of blocks whose state the initial-state file lacks.

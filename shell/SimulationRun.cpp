@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/Rounding.h"
+#include "shell/MessageLog.h"
 #include "shell/RunChecks.h"
 #include "shell/RunMessages.h"
 
@@ -108,15 +109,24 @@ bool TSimulationRun::Prepare() {
     else
       env_.SetStatusPanel(1, LoadResString(kTextRunning));
   }
-  ShowMessageWindow();
+  if (!ShowMessageWindow()) {
+    // A log that cannot be created would end the run at its first message: refuse it now.
+    ui_.MessageBox(MessageLogRefusalText(f), kProgramCaption, MB_ICONERROR);
+    env_.CloseMessageLog(f);
+    env_.UnlockFileOptions();
+    f.Running = false;
+    if (!f.StudyRunning) env_.UpdateControls();
+    return Refuse(true);
+  }
   return true;
 }
 
-void TSimulationRun::ShowMessageWindow() {
+bool TSimulationRun::ShowMessageWindow() {
   if (form_.MsgAutoClear) env_.ClearMessages();
   env_.LockFileOptions();
   if (form_.MsgAutoShow && HasMessageBlock(form_)) env_.ShowMessageWindow();
-  if (form_.MsgOnlineSave || form_.MsgOnlinePrint) env_.OpenMessageLog();
+  if (form_.MsgOnlineSave || form_.MsgOnlinePrint) return env_.OpenMessageLog(form_);
+  return true;
 }
 
 bool TSimulationRun::PreparationPasses() {
@@ -288,7 +298,7 @@ void TSimulationRun::Finish() {
   guarded([&] { EndPasses(); });
   guarded([&] { env_.RemoveExpandedBlocks(form_); });
   guarded([&] { EndMessages(); });
-  if (f.MsgOnlineSave || f.MsgOnlinePrint) guarded([&] { env_.CloseMessageLog(); });
+  if (f.MsgOnlineSave || f.MsgOnlinePrint) guarded([&] { env_.CloseMessageLog(f); });
   env_.UnlockFileOptions();
   env_.FreeProgressBar();
   f.Running = false;

@@ -79,7 +79,8 @@ class TSimulationRun {
   // afterwards the sink installed before comes back.
   void InstallFormulaMessages();
   void RestoreFormulaMessages();
-  void ShowMessageWindow();
+  // Run start of the message window and the message outputs; false when the log cannot be made.
+  bool ShowMessageWindow();
   void InitialisationPass();
   bool CheckStepTotal();
   void ShowProgress(const TRunTimeFormat& format, int64_t& lastShown);

@@ -48,6 +48,7 @@ bool ContainsItself(const TMainForm& form, int32_t index, const studies::TSuperb
 }  // namespace
 
 bool ExpandSuperblocks(TMainForm& form) {
+  TBusyScope busy(form.Ui);
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
     const model::TBlock* b = form.BlockList.Get(i);
     if (b->TypeId == studies::kSuperblockTypeId && !b->Passive && !ExpandSuperblock(form, i))
@@ -112,6 +113,7 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
 }
 
 void RemoveExpandedBlocks(TMainForm& form) {
+  TBusyScope busy(form.Ui);
   auto& list = form.BlockList;
   if (list.Count() == 0) return;
   std::unordered_set<const model::TBlock*> expanded;

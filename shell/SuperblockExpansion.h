@@ -22,6 +22,7 @@ namespace velix::shell {
 // Expands every active superblock of the block list in list order; superblocks read from a
 // file are appended and expanded when the loop reaches them. The first failure ends the loop
 // (its message has been shown); the blocks expanded so far stay for RemoveExpandedBlocks.
+// The form's user interface is busy meanwhile, as it is during the removal.
 bool ExpandSuperblocks(TMainForm& form);
 
 // Expands the superblock at `index`. Refused, with a message, when its file cannot be opened,

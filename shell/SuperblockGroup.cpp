@@ -107,9 +107,7 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
 // Writes the whole superblock file; the export descriptors written are returned for the new
 // superblock.
 void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& plan,
-                    studies::TExportParList& written) {
-  TProjectInfo info;
-  info.Clear(form.General);
+                    const TProjectInfo& info, studies::TExportParList& written) {
   form.WriteFileHeader(file, info);
   file.Write(static_cast<int>(plan.Inputs.size())).Write("   ");
   file.WriteLn(static_cast<int>(plan.Outputs.size()));
@@ -232,10 +230,14 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
     form.MsgBox(1422, 1002, MB_ICONERROR);
     return false;
   }
+  // The new file's head: empty, or as the user fills it in when the settings ask for that.
+  TProjectInfo info;
+  info.Clear(form.General);
+  form.EditNewFileInfo(info);
   studies::TExportParList written;
   {
     rtl::TTextWriter file{std::filesystem::path(fileName)};
-    if (file.IsOpen()) WriteGroupFile(form, file, plan, written);
+    if (file.IsOpen()) WriteGroupFile(form, file, plan, info, written);
     if (!file.IsOpen() || !file.Commit()) {
       form.MsgBoxText(fileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
                       MB_ICONERROR);

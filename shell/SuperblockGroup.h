@@ -17,7 +17,8 @@ namespace velix::shell {
 bool GruppierenzuSuperblock1Click(TMainForm& form,
                                   const std::function<bool(std::string& name)>& askFileName);
 
-// Groups the selected blocks into the superblock file `fileName`. The file is written in full
+// Groups the selected blocks into the superblock file `fileName`. With the setting "Auto Info
+// Save" the user fills in the new file's project information first. The file is written in full
 // under a temporary name and put in place before anything in the diagram changes; when it
 // cannot be written the diagram stays as it was (false, with a message).
 bool GroupToSuperblock(TMainForm& form, const std::string& fileName);

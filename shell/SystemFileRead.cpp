@@ -106,6 +106,7 @@ void TMainForm::RestoreSystem(TSavedSystem& s) {
   RoutesDirty = s.RoutesDirty, OptControlPars = s.OptControlPars;
   MessageLogFileName = s.MessageLogFileName, SystemFileName = s.SystemFileName;
   FileVersion = s.FileVersion;
+  if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
 }
 
 bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory) {
@@ -194,6 +195,7 @@ void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
     ReadSection(file, "[Message Options]");
     if (file.Eof()) Broken(file, "Name der Meldungsdatei fehlt");
     MessageLogFileName = file.ReadLn();
+    if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
   }
   if (PluginDataSkipped) MsgBox(1547, 1001, MB_ICONWARNING);
   RoutesDirty = true;

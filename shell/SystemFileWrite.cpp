@@ -128,8 +128,8 @@ void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
   }
 }
 
-bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
-  if (!file.Failed() && General.CreateBakFiles) MakeBackup(SystemFileName);
+bool TMainForm::CommitSystemFile(rtl::TTextWriter& file, bool withBackup) {
+  if (withBackup && !file.Failed() && General.CreateBakFiles) MakeBackup(SystemFileName);
   if (!file.Commit()) {
     MsgBoxText(SystemFileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
                MB_ICONERROR);
@@ -160,7 +160,7 @@ bool TMainForm::SaveSystemFile() {
   rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
   WriteFileHeader(file, ProjectInfo);
   WriteSystemBody(file);
-  return CommitSystemFile(file);
+  return CommitSystemFile(file, true);
 }
 
 bool TMainForm::SaveSuperblockFile() {
@@ -173,7 +173,7 @@ bool TMainForm::SaveSuperblockFile() {
   WriteFileHeader(file, ProjectInfo);
   WriteSuperblockInterface(file);
   WriteSystemBody(file);
-  return CommitSystemFile(file);
+  return CommitSystemFile(file, false);  // superblock files are replaced without a backup copy
 }
 
 bool TMainForm::Save() {
@@ -190,18 +190,29 @@ bool TMainForm::Dateispeichern1Click() {
   return SaveSystemFile();
 }
 
+std::string TMainForm::SystemFileFilter(bool forSave) const {
+  return MessageText(1490) + (forSave ? " (*.bsy)|*.bsy|" : " (*.bsy)|*.BSY|") + MessageText(1491) +
+         (forSave ? " (*.sbl)|*.sbl" : " (*.sbl)|*.SBL");
+}
+
 bool TMainForm::Dateispeichernunter1Click() {
   std::string name = SystemFileName;
   if (!name.empty() && name.back() == '*') name.pop_back();
   uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
-  if (!AskSaveFileName || !AskSaveFileName(name, filter)) return false;
+  if (!AskSaveFileName || !AskSaveFileName(name, SystemFileFilter(true), filter)) return false;
+  SystemFileName = name;
+  EditNewFileInfo(ProjectInfo);
   return SaveAs(name);
+}
+
+void TMainForm::EditNewFileInfo(TProjectInfo& info) {
+  if (General.AutoInfoSave && EditProjectInfo) EditProjectInfo(info);
 }
 
 bool TMainForm::Dateiffnen1Click() {
   std::string name = OpenFilterIndex == 2 ? "*.SBL" : "*.BSY";
   uint8_t filter = OpenFilterIndex;
-  if (!AskOpenFileName || !AskOpenFileName(name, filter)) return false;
+  if (!AskOpenFileName || !AskOpenFileName(name, SystemFileFilter(false), filter)) return false;
   OpenFilterIndex = filter;
   return OpenSystemFile(name, false, false);
 }

@@ -17,9 +17,6 @@ TSuperblock::TSuperblock(TMainForm* owner, int32_t parentIndex, bool passive)
     : TBlock(owner, "SUPERBLOCK", kSuperblockTypeId, 0, 0, owner->GridPitchX, owner->GridPitchY,
              72, 52, passive, parentIndex) {}
 
-namespace {
-
-// The name with the extension of its last component replaced (appended when it has none).
 std::string ChangeFileExt(const std::string& name, const std::string& ext) {
   const size_t separator = name.find_last_of("/\\:");
   const size_t dot = name.rfind('.');
@@ -27,6 +24,8 @@ std::string ChangeFileExt(const std::string& name, const std::string& ext) {
     return name + ext;
   return name.substr(0, dot) + ext;
 }
+
+namespace {
 
 void CopyPicture(TBitmap& target, int left, int top, const TBitmap& picture) {
   for (int y = 0; y < picture.Height(); ++y)

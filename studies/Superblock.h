@@ -24,6 +24,9 @@ using TSuperblockPorts = std::array<TSuperblockPort, kMaxSuperblockPorts + 1>;  
 
 class TExportParList : public TTypedObjectList<model::TExportPar> {};
 
+// The name with the extension of its last component replaced (appended when it has none).
+std::string ChangeFileExt(const std::string& name, const std::string& ext);
+
 class TSuperblock : public model::TBlock {
  public:
   TSuperblock(TMainForm* owner, int32_t parentIndex, bool passive);

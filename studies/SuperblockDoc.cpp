@@ -1,4 +1,5 @@
 // The superblock's documentation cell and its parameter command.
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/RtfPieces.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/TextCase.h"
@@ -13,7 +14,8 @@ void TSuperblock::GetParameter() {
     Owner()->Beep();
     return;
   }
-  // The superblock dialog belongs to the window layer; the model notes the change.
+  // The superblock dialog belongs to the window layer, which registers it by type id.
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
 }
 

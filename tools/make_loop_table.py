@@ -12,7 +12,9 @@ dependency edges networkx was given (source -> reader, both 0-based list indexes
 An input source of -1 is unconnected. Type 310 is a named source (QUELLE) that reads the
 named drain (SENKE, type 376) of the same name without regard to case; type 406 is a
 parameter modifier, which counts as evaluated before every step and so depends on nothing
-and holds nothing up. A block with a delay and a passive block read nothing within a step.
+and holds nothing up. A block with a delay and a passive block read nothing within a step;
+that holds for passive named sources and drains too (a passive source is never bound, and a
+passive drain holds its source up no longer than any placed block does).
 
 Run: /usr/bin/python3 tools/make_loop_table.py
 """
@@ -45,7 +47,7 @@ def make_blocks(rng):
         else:
             type_id, name = k, None
         delay = type_id == PLAIN and rng.random() < 0.15
-        passive = type_id in (PLAIN, PARMOD) and not delay and rng.random() < 0.08
+        passive = not delay and rng.random() < (0.15 if type_id in (SENKE, QUELLE) else 0.08)
         inputs = {PLAIN: rng.randint(0, 3), PARMOD: rng.randint(0, 2), SENKE: 1, QUELLE: 0}[type_id]
         blocks.append({"type": type_id, "delay": delay, "passive": passive, "inputs": inputs,
                        "name": name, "sources": []})
@@ -89,6 +91,8 @@ def dependency_edges(blocks):
         if b["type"] == PARMOD:
             continue
         if b["type"] == QUELLE:
+            if b["passive"]:
+                continue
             drain = next(i for i, d in enumerate(blocks)
                          if d["type"] == SENKE and d["name"].lower() == b["name"].lower())
             edges.append((drain, v))

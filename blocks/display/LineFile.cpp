@@ -54,6 +54,8 @@ std::string HostFileName(const std::string& stored) {
   return TPathResolver().ResolveForWrite(stored);
 }
 
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
 bool FileExists(const std::string& name) {
   std::error_code ec;
   return !name.empty() && std::filesystem::is_regular_file(name, ec);

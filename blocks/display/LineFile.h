@@ -40,6 +40,10 @@ bool CanWriteWithoutTruncating(const std::string& name);
 // Why `name` cannot be written (the system's reason); empty when it can.
 std::string WriteRefusalReason(const std::string& name);
 
+// A name holding "*" or "?" is a pattern left from a dialog, never a chosen file: output
+// blocks refuse the run rather than write a file literally named "*.SIM".
+bool HasWildcard(std::string_view name);
+
 bool FileExists(const std::string& name);
 
 // Where a stored file name (Windows separators, drive letter, any case) is written on this

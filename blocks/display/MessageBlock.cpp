@@ -88,7 +88,7 @@ void TVeMessage::Simulate(long double, long double) {
 std::string TVeMessage::TimeStampText() const {
   const TMessageList& list = MessagesOf(Owner());
   const rtl::TDateTime now = SinkEnvironment(Owner()).Now();
-  switch (list.Options.TimeFormat) {
+  switch (list.Options().MsgTimeFormat) {
     case 0: return "T = " + rtl::GeneralRealText(Owner()->CurrentTime);
     case 1: return rtl::TimeToStr(now);
     default: return rtl::DateToStr(now) + " " + rtl::TimeToStr(now);

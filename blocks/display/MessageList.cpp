@@ -29,17 +29,21 @@ void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wav
   Entries.push_back(e);
   if (OnEntriesChanged) OnEntriesChanged();
   const std::string line = MessageLine(e);
-  if (Options.OnlineSave && !log_.WriteLn(line))
-    throw EInOutError("Meldungsdatei \"" + Options.FileName + "\" kann nicht geschrieben werden");
-  if (Options.OnlinePrint && printing_) printout_.push_back(line);
-  if (Options.Beep && Ui) Ui->Beep();
+  const TMessageOptions& o = Options();
+  if (o.MsgOnlineSave && log_.IsOpen() && !log_.WriteLn(line))
+    throw EInOutError("Meldungsdatei \"" + o.MessageLogFileName + "\" kann nicht geschrieben werden");
+  if (o.MsgOnlinePrint && printing_) printout_.push_back(line);
+  if (o.MsgBeep && Ui) Ui->Beep();
 }
 
 bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) {
+  const TMessageOptions& o = Options();
+  log_.Close();
   printout_.clear();
-  printing_ = Options.OnlinePrint && hasMessageBlock;
-  if (!Options.OnlineSave) return true;
-  std::string name = HostFileName(Options.FileName);
+  printing_ = o.MsgOnlinePrint && hasMessageBlock;
+  // Without a name there is no log to write; the entries still reach the list.
+  if (!o.MsgOnlineSave || o.MessageLogFileName.empty()) return true;
+  std::string name = HostFileName(o.MessageLogFileName);
   if (!folder.empty() && !name.empty() && name.front() != '/') name = folder + "/" + name;
   return log_.Rewrite(name);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blocks/display/LineFile.h"
+#include "blocks/display/MessageOptions.h"
 
 namespace velix {
 class TUiServices;
@@ -23,24 +24,21 @@ struct TMessageEntry {
   std::string Block;
 };
 
-// The message options (registry section "Message Settings"); the log file name is stored in
-// the system file.
-struct TMessageOptions {
-  bool OnlineSave = true;   // MsgOnlineSave
-  bool AutoClear = true;    // MsgAutoClear
-  bool AutoShow = true;     // MsgAutoShow
-  bool Beep = true;         // MsgBeep
-  bool OnlinePrint = false; // MsgOnlinePrint
-  uint8_t TimeFormat = 0;   // MsgTimeFormat: 0 simulation time, 1 wall clock, 2 date and clock
-  std::string FileName;     // MessageFileName
-};
-
 // "text" padded to 30, "time" padded to 25, then the block name; nothing is cut.
 std::string MessageLine(const TMessageEntry& e);
 
 class TMessageList {
  public:
-  TMessageOptions Options;
+  TMessageList() = default;
+  TMessageList(const TMessageList&) = delete;
+  TMessageList& operator=(const TMessageList&) = delete;
+
+  // The options in force: those of the main form the list belongs to (bound by MessagesOf),
+  // or the list's own while it belongs to none.
+  TMessageOptions& Options() { return *options_; }
+  const TMessageOptions& Options() const { return *options_; }
+  // Null: the list's own options again.
+  void BindOptions(TMessageOptions* options) { options_ = options ? options : &own_; }
   std::vector<TMessageEntry> Entries;
   TUiServices* Ui = nullptr;  // the beep
   // Plays a wave file without waiting; a file that cannot be played is skipped.
@@ -52,13 +50,13 @@ class TMessageList {
   std::function<void()> OnFileOptionsLocked;
 
   void Clear();
-  // Appends an entry, writes it to the open log and printout, beeps. A failed log write raises
-  // EInOutError (the run ends like at any block fault).
+  // Appends an entry, writes it to the log and printout of the run, beeps. A failed write to
+  // the open log raises EInOutError (the run ends like at any block fault).
   void Add(const TMessageEntry& e, bool play, const std::string& wavFile);
 
-  // Run start: the log is created anew when OnlineSave (a relative name in `folder`, the
-  // working directory); a printout is started when OnlinePrint and the diagram has a message
-  // block. False when the log cannot be created.
+  // Run start: the log is created anew when MsgOnlineSave and a log name is set (a relative
+  // name in `folder`, the working directory); a printout is started when MsgOnlinePrint and the
+  // diagram has a message block. False when the named log cannot be created.
   bool OpenOutputs(bool hasMessageBlock, const std::string& folder = {});
   // Run end: closes the log, hands the printout over.
   void CloseOutputs();
@@ -72,6 +70,8 @@ class TMessageList {
   bool FileOptionsLocked() const { return locked_; }
 
  private:
+  TMessageOptions own_;
+  TMessageOptions* options_ = &own_;
   TLineFile log_;
   bool printing_ = false;
   std::vector<std::string> printout_;

@@ -5,6 +5,7 @@
 
 #include "blocks/display/MessageList.h"
 #include "model/Block.h"
+#include "shell/MainForm.h"
 
 namespace velix::display {
 namespace {
@@ -42,12 +43,16 @@ void ShowParameterDialog(model::TBlock& block) {
   if (env.ShowDialog) env.ShowDialog(block);
 }
 
-TMessageList& MessagesOf(const TMainForm* form) {
+TMessageList& MessagesOf(TMainForm* form) {
   TSinkEnvironment& env = SinkEnvironment(form);
-  if (env.Messages) return *env.Messages;
-  TFormState& s = States()[form];
-  if (!s.OwnMessages) s.OwnMessages = std::make_unique<TMessageList>();
-  return *s.OwnMessages;
+  TMessageList* list = env.Messages;
+  if (list == nullptr) {
+    TFormState& s = States()[form];
+    if (!s.OwnMessages) s.OwnMessages = std::make_unique<TMessageList>();
+    list = s.OwnMessages.get();
+  }
+  if (form != nullptr) list->BindOptions(form);
+  return *list;
 }
 
 }  // namespace velix::display

@@ -41,8 +41,9 @@ struct TSinkEnvironment {
 // The environment of a form; a default one (kept per form) when none was registered.
 TSinkEnvironment& SinkEnvironment(const TMainForm* form);
 void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env);
-// The message list of a form (the registered one, else one kept per form).
-TMessageList& MessagesOf(const TMainForm* form);
+// The message list of a form (the registered one, else one kept per form), reading the form's
+// message options.
+TMessageList& MessagesOf(TMainForm* form);
 // The block's parameter dialog through the environment (nothing without a user interface).
 void ShowParameterDialog(model::TBlock& block);
 

@@ -181,7 +181,7 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TTabFileOutput::CanSimulate() {
-  if (CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
+  if (!HasWildcard(FileName) && CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
   Owner()->MessageBox(BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
   return false;
 }

@@ -46,7 +46,9 @@ bool TSenke::CanSimulate() {
   const auto& list = Owner()->BlockList;
   for (int b = 0; b < list.Count(); ++b) {
     const auto* other = dynamic_cast<const TSenke*>(list.Get(b));
-    if (other == nullptr || other == this || !SameTextNoCase(other->BlockName, BlockName)) continue;
+    // Drain names are compared exactly: "A" and "a" are two drains (a source "a" matches both
+    // and binds the later one).
+    if (other == nullptr || other == this || other->BlockName != BlockName) continue;
     // Two local drains in different superblocks never meet the same source.
     if (!Global && !other->Global && other->ParentIndex != ParentIndex) continue;
     Owner()->MessageBox(SourceText(*this, 1591) + ": " + BlockName, SourceText(*this, 1116),

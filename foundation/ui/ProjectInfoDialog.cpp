@@ -169,15 +169,21 @@ QStringList QtNameFilters(const QString& filter) {
   return out;
 }
 
-void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter) {
+void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter, int filterIndex) {
   const QStringList filters = QtNameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
   const QFileInfo fi(fileName);
   if (!fileName.isEmpty() && !fileName.contains('*') && !fileName.contains('?')) {
     dialog.selectFile(fileName);
   } else if (fi.path() != ".") {
     dialog.setDirectory(fi.path());
   }
+}
+
+int ChosenFilterIndex(const QFileDialog& dialog) {
+  const int i = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+  return i < 0 ? 1 : i + 1;
 }
 
 namespace {
@@ -213,9 +219,10 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
 }
 
 bool TKXOpenDialog::Execute() {
-  PrepareFileDialog(*this, FileName, Filter);
+  PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
+  FilterIndex = ChosenFilterIndex(*this);
   return true;
 }
 
@@ -229,10 +236,11 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
 }
 
 bool TKXSaveDialog::Execute() {
-  PrepareFileDialog(*this, FileName, Filter);
+  PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   setDefaultSuffix(FilterExtension(selectedNameFilter()));
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
+  FilterIndex = ChosenFilterIndex(*this);
   return true;
 }
 

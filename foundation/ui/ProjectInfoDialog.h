@@ -80,6 +80,7 @@ class TKXOpenDialog : public QFileDialog {
 
   QString FileName;  // in: the preset name (may be a pattern such as "*.UFK"); out: the choice
   QString Filter;    // "text|pattern|text|pattern"
+  int FilterIndex = 1;  // in: the filter selected at the start (1-based); out: the one chosen
   // Runs the dialog; true when a file was chosen (then FileName holds it).
   bool Execute();
   TProjectInfoPanel* Panel() const { return panel_; }
@@ -93,6 +94,7 @@ class TKXSaveDialog : public QFileDialog {
   explicit TKXSaveDialog(QWidget* owner);
   QString FileName;
   QString Filter;
+  int FilterIndex = 1;  // as in the open dialog
   // A name typed without extension gets the extension of the selected filter; an existing file
   // is only overwritten after the question.
   bool Execute();
@@ -111,7 +113,9 @@ class TQtDataFileDialogs : public TDataFileDialogs {
   QWidget* owner_;
 };
 
-// Applies FileName and Filter to a file dialog before it runs.
-void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter);
+// Applies FileName, Filter and the 1-based filter index to a file dialog before it runs.
+void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter, int filterIndex = 1);
+// The 1-based index of the filter the dialog ended with.
+int ChosenFilterIndex(const QFileDialog& dialog);
 
 }  // namespace velix::ui

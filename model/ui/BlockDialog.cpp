@@ -48,10 +48,14 @@ void TVeBlockDialog::SetClientSize(int width, int height) {
 
 void TVeBlockDialog::FormCreate() {
   BlocknameEdit->setText(QString::fromStdString(Block.BlockName));
-  // The symbol by type id from the tool library; a missing library or picture leaves it empty.
+  ShowToolBitmap(Block.TypeId);
+}
+
+void TVeBlockDialog::ShowToolBitmap(int32_t id) {
+  Image1->clear();
   TResourceLibrary lib;
   if (lib.Load(QStringLiteral("KXTOOL6.DLL"), BlockDialogServices().ToolLibraryFolder)) {
-    const QImage glyph = lib.Bitmap(Block.TypeId);
+    const QImage glyph = lib.Bitmap(id);
     if (!glyph.isNull()) Image1->setPixmap(SilverTransparent(glyph));
   }
 }

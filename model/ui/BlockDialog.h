@@ -3,6 +3,7 @@
 // Cancel and Help. Subclasses put their parameter controls below the name line, call
 // SetClientHeight for the room they need, and extend FormCreate and OKBtnClick.
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ class TVeBlockDialog : public QDialog {
  protected:
   // Client area height; the buttons keep their distance to the bottom edge.
   void SetClientSize(int width, int height);
+  // Image1 shows the tool library's bitmap `id`; empty when the library or the bitmap is missing.
+  void ShowToolBitmap(int32_t id);
 
  private:
   void FormCreate();

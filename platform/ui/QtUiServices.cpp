@@ -60,7 +60,10 @@ int TQtUiServices::MessageBox(const std::string& text, const std::string& captio
   if (!Interactive()) return fallback_.MessageBox(text, caption, flags);
   std::map<QAbstractButton*, int> ids;
   std::unique_ptr<QMessageBox> box = BuildBox(text, caption, flags, ids);
+  const bool overBusy = QGuiApplication::overrideCursor() != nullptr;
+  if (overBusy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   box->exec();
+  if (overBusy) QGuiApplication::restoreOverrideCursor();
   const auto it = ids.find(box->clickedButton());
   if (it != ids.end()) return it->second;
   // Closed without a button (the window's close box): the escape button's answer.
@@ -89,6 +92,18 @@ void TQtUiServices::ProgressStep(int done) {
 }
 
 void TQtUiServices::ProgressEnd() { progress_.reset(); }
+
+void TQtUiServices::BeginBusy() {
+  const bool show = !unattended_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (show) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_.push_back(show);
+}
+
+void TQtUiServices::EndBusy() {
+  if (busy_.empty()) return;
+  if (busy_.back()) QGuiApplication::restoreOverrideCursor();
+  busy_.pop_back();
+}
 
 namespace {
 TUiServices* g_services = nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "platform/UiServices.h"
 
@@ -35,6 +36,10 @@ class TQtUiServices : public TUiServices {
   void ProgressStart(const std::string& text, int total) override;
   void ProgressStep(int done) override;
   void ProgressEnd() override;
+  // The wait cursor over the whole application while busy (nothing unattended); a box shown
+  // meanwhile gets the ordinary arrow, since it waits for a click.
+  void BeginBusy() override;
+  void EndBusy() override;
 
   // The box MessageBox shows, built but not shown: buttons left to right with their ids, the
   // MB_DEFBUTTONn button as default, the icon by the flags. `ids` maps each button to its id.
@@ -52,6 +57,7 @@ class TQtUiServices : public TUiServices {
   bool unattended_ = false;
   TUnattendedUiServices fallback_;
   std::unique_ptr<QProgressDialog> progress_;
+  std::vector<bool> busy_;  // per open busy call: whether it set the wait cursor
 };
 
 // The services every window and control of the program uses; a TQtUiServices made on first use

@@ -23,11 +23,15 @@
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
+#include "blocks/static_logic/ui/LevelDialog.h"
+#include "blocks/static_logic/ui/LogicDialogRegistry.h"
+#include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
+#include "studies/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -68,6 +72,22 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   UpdateControls();
 }
 
+namespace {
+
+// Runs an open or save dialog of system files from the form's request.
+template <class TDialog>
+bool RunFileDialog(TDialog& dialog, std::string& name, const std::string& filter, uint8_t& index) {
+  dialog.FileName = QString::fromStdString(name);
+  dialog.Filter = QString::fromStdString(filter);
+  dialog.FilterIndex = index;
+  if (!dialog.Execute()) return false;
+  name = dialog.FileName.toStdString();
+  index = static_cast<uint8_t>(dialog.FilterIndex);
+  return true;
+}
+
+}  // namespace
+
 void TMainWindow::ConnectForm() {
   TMainForm& f = *form_;
   f.Ui = ui_;
@@ -80,21 +100,14 @@ void TMainWindow::ConnectForm() {
   };
   if (options_.Unattended) return;  // nobody to choose a file
   f.EditProjectInfo = [this](TProjectInfo& info) { return ::velix::ui::EditProjectInfo(this, info); };
-  auto ask = [](bool save) {
-    return [save](std::string& name, uint8_t& filter) {
-      static const QString filters[] = {"Systemdateien (*.BSY *.bsy)", "Superblockdateien (*.SBL *.sbl)"};
-      QString selected = filters[filter == 2 ? 1 : 0];
-      const QString all = filters[0] + ";;" + filters[1];
-      const QString chosen = save ? QFileDialog::getSaveFileName(nullptr, QString(), QString(), all, &selected)
-                                  : QFileDialog::getOpenFileName(nullptr, QString(), QString(), all, &selected);
-      if (chosen.isEmpty()) return false;
-      name = chosen.toStdString();
-      filter = selected == filters[1] ? 2 : 1;
-      return true;
-    };
+  f.AskOpenFileName = [this](std::string& name, const std::string& filter, uint8_t& index) {
+    TKXOpenDialog dialog(this, 1);
+    return RunFileDialog(dialog, name, filter, index);
   };
-  f.AskOpenFileName = ask(false);
-  f.AskSaveFileName = ask(true);
+  f.AskSaveFileName = [this](std::string& name, const std::string& filter, uint8_t& index) {
+    TKXSaveDialog dialog(this);
+    return RunFileDialog(dialog, name, filter, index);
+  };
 }
 
 void TMainWindow::ShowSplash() {
@@ -130,6 +143,9 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
   RegisterSourcesDynamicDialogs(this);
+  RegisterLogicDialogs(this);
+  RegisterDataDialogs(this);
+  RegisterStudiesDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
@@ -193,6 +209,7 @@ void TMainWindow::BindHandlers() {
   Bind("S&ystemzustand in Anfangswerte", [this] { run_->SystemzustandinAnfangswerte1Click(); });
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
+  Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 
 #include "blocks/display/ui/MessageForm.h"
+#include "blocks/static_logic/ui/InitErrorDialog.h"
+#include "platform/UiServices.h"
 #include "foundation/ui/ToolBar.h"
 #include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
@@ -51,6 +53,18 @@ void TQtRunEnvironment::UnlockFileOptions() {
 
 void TQtRunEnvironment::ShowMessageWindow() {
   if (hasUser_) window_.MeldungenAlarme1Click();
+}
+
+void TQtRunEnvironment::ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {
+  if (hasUser_) {
+    TInitErrorDialog dialog(&window_, stateFileName, lines);
+    dialog.exec();
+    return;
+  }
+  std::string text = "Beim Einlesen der Initialisierungsdatei " + stateFileName +
+                     " wurden nachfolgend aufgelistete Blöcke nicht gefunden:";
+  for (const std::string& line : lines) text += "\n" + line;
+  window_.Form().MessageBox(text, "Warnung-Initialisierungsfehler", MB_ICONWARNING);
 }
 
 bool TQtSimulationRun::Start1Click() { return window_.RunSimulation(); }

@@ -25,6 +25,8 @@ class TQtRunEnvironment : public shell::TRunEnvironment {
   void LockFileOptions() override;
   void UnlockFileOptions() override;
   void ShowMessageWindow() override;
+  // The init-error dialog; without a user the lines go to the log as one warning.
+  void ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) override;
 
  private:
   TMainWindow& window_;

@@ -10,6 +10,10 @@ void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vec
   Main = std::make_unique<TMainWindow>(options);
   Messages = std::make_unique<display::ui::TMessageForm>(display::MessagesOf(&Main->Form()));
   Main->SetMessageForm(Messages.get());
+  // The message window shows the log name of every system loaded (section "[Message Options]").
+  Main->Form().OnMessageLogFileNameRead = [this] {
+    if (Messages) Messages->ShowMessageFileName();
+  };
   Back = std::make_unique<TBackForm>(*Main);
   Main->SetBackForm(Back.get());
   Panel = std::make_unique<TRTControlForm>(*Main);
@@ -27,6 +31,7 @@ TRuntimeProgram::~TRuntimeProgram() {
     Main->SetControlPanel(nullptr);
     Main->SetBackForm(nullptr);
     Main->SetMessageForm(nullptr);
+    Main->Form().OnMessageLogFileNameRead = nullptr;
   }
   Panel.reset();
   Messages.reset();

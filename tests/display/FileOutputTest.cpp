@@ -1,12 +1,14 @@
 // The signal file output in whole runs: a constant through a PT1 lag written as a *.SIM file
 // and compared with the closed-form step response; intervals, offline writing, batch names,
-// and the probe that must not harm an existing file when the run is refused.
+// the probe that must not harm an existing file when the run is refused, and the refusal of a
+// name that still holds a wildcard (never chosen).
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
@@ -149,6 +151,48 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
   EXPECT_EQ(text.find("Zustandsdatei"), std::string::npos) << text;
   d.F.Form.Ui = nullptr;
+}
+
+// A name still holding "*" or "?" (the dialog's pattern, never chosen) refuses the run with the
+// block's message and leaves no file behind; a chosen name in the same folder runs.
+TEST(FileOutput, WildcardNamesRefuseTheRunOfBothFileOutputs) {
+  struct Case {
+    const char* Name;
+    bool Table;
+    bool Runs;
+    int Text;
+  } cases[] = {
+      {"*.SIM", false, false, 1118}, {"lauf?.sim", false, false, 1118}, {"lauf.sim", false, true, 0},
+      {"*.XLS", true, false, 1008},  {"tab?.xls", true, false, 1008},   {"tab.xls", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDisplayForm f;
+    TScriptedUiServices ui;
+    f.Form.Ui = &ui;
+    auto* source = Add(f.Form, new blocks::TConst(&f.Form, 0, 0, false, -1));
+    model::TBlock* out = nullptr;
+    if (c.Table) {
+      auto* t = Add(f.Form, new TTabFileOutput(&f.Form));
+      t->FileName = f.File(c.Name);
+      out = t;
+    } else {
+      auto* o = Add(f.Form, new TFileOutput(&f.Form));
+      o->FileName = f.File(c.Name);
+      out = o;
+    }
+    Wire(f.Form, source, 1, out, 1);
+    blocks::test::SetRun(f.Form, 0.1L, 10, 1);
+    EXPECT_EQ(RunSystem(f.Form, ui), c.Runs);
+    const auto files = std::distance(std::filesystem::directory_iterator(f.Dir), {});
+    EXPECT_EQ(files, c.Runs ? 1 : 0);
+    if (!c.Runs) {
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].Text, out->BlockName + ": " + LoadResString(c.Text));
+      EXPECT_EQ(ui.Boxes()[0].Caption, LoadResString(1116));
+    }
+    f.Form.Ui = nullptr;
+  }
 }
 
 }  // namespace

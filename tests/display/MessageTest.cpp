@@ -1,7 +1,9 @@
-// Message block edges, message lines, the log of a run and the *.msg file.
+// Message block edges, message lines, the log of a run (opened and closed by the shell's own
+// run environment, with the main form's message options) and the *.msg file.
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
 #include "foundation/RunTimeErrors.h"
+#include "shell/MessageLog.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -11,7 +13,7 @@ TEST(MessageBlock, EdgesMakeEntriesInEvaluationOrder) {
   TDisplayForm f;
   TMessageList list;
   f.Env.Messages = &list;
-  list.Options.OnlineSave = false;
+  f.Form.MsgOnlineSave = false;
   TScriptedUiServices ui;
   list.Ui = &ui;
   // Input: 5 from the start (no entry), 2.5 at t = 0.2 (exactly the threshold: LOW), 3 at 0.4.
@@ -35,7 +37,7 @@ TEST(MessageBlock, EdgesMakeEntriesInEvaluationOrder) {
   EXPECT_EQ(list.Entries[2].Text, "ON");
   EXPECT_EQ(list.Entries[2].Block, "M2");
   EXPECT_EQ(ui.Beeps(), 3);
-  list.Options.TimeFormat = 2;
+  f.Form.MsgTimeFormat = 2;  // the form's option is the one the list reads
   EXPECT_EQ(a->TimeStampText(), rtl::DateToStr(f.Env.Now()) + " " + rtl::TimeToStr(f.Env.Now()));
 }
 
@@ -48,61 +50,129 @@ TEST(MessageList, LinesLogAndFile) {
   EXPECT_EQ(MessageLine({longText, 0, "t", "B"}), longText + "t" + std::string(24, ' ') + "B");
   EXPECT_EQ(MessageLine({"Übertemperatur", 0, "", "B"}).size(), std::string("Übertemperatur").size() + 16 + 25 + 1);
 
-  TMessageList list;
-  list.Options.FileName = f.File("run.log");
+  TMessageList list;  // a list of no form: its own options
+  list.Options().MessageLogFileName = f.File("run.log");
   {
-    std::ofstream old(list.Options.FileName);
+    std::ofstream old(list.Options().MessageLogFileName);
     old << "alte Meldung\n";
   }
   ASSERT_TRUE(list.OpenOutputs(true));  // created anew: the old content goes
   list.Add({"ON", 1, "T = 0.1", "M"}, false, "");
   list.CloseOutputs();
   const std::string expected = MessageLine({"ON", 1, "T = 0.1", "M"}) + "\r\n";
-  EXPECT_EQ(ReadBytes(list.Options.FileName), expected);
+  EXPECT_EQ(ReadBytes(list.Options().MessageLogFileName), expected);
 
   ASSERT_TRUE(list.SaveToFile(f.File("liste.msg")));
   EXPECT_EQ(ReadBytes(f.File("liste.msg")), expected);
 
-  // A log that cannot be written ends the run with an input/output error.
-  list.Options.FileName = f.File("kein/ordner/run.log");
+  // A log that cannot be created is reported; a write to the log that fails ends the run with
+  // an input/output error.
+  list.Options().MessageLogFileName = f.File("kein/ordner/run.log");
   EXPECT_FALSE(list.OpenOutputs(true));
-  EXPECT_THROW(list.Add({"ON", 0, "", "M"}, false, ""), EInOutError);
+  list.CloseOutputs();
+  if (std::filesystem::exists("/dev/full")) {
+    list.Options().MessageLogFileName = "/dev/full";
+    ASSERT_TRUE(list.OpenOutputs(true));
+    EXPECT_THROW(list.Add({"ON", 0, "", "M"}, false, ""), EInOutError);
+    list.CloseOutputs();
+  }
+  // Without a name there is no log, and entries are still listed.
+  list.Options().MessageLogFileName.clear();
+  EXPECT_TRUE(list.OpenOutputs(true));
+  EXPECT_NO_THROW(list.Add({"ON", 0, "", "M"}, false, ""));
   list.CloseOutputs();
 }
 
-// The run environment of the program hands the message steps of a run to the message list.
+// The shell's run environment (the one of the program) hands the message steps of a run to the
+// message list; the spy only records the order of the calls.
 struct TMessageEnvironment : shell::TRunEnvironment {
-  TMainForm& Form;
   std::vector<std::string> Calls;
-  explicit TMessageEnvironment(TMainForm& f) : Form(f) {}
-  void ClearMessages() override { Calls.push_back("clear"), MessagesOf(&Form).Clear(); }
-  void LockFileOptions() override { Calls.push_back("lock"), MessagesOf(&Form).LockFileOptions(); }
-  void UnlockFileOptions() override { Calls.push_back("unlock"), MessagesOf(&Form).UnlockFileOptions(); }
-  void OpenMessageLog() override { Calls.push_back("open"), MessagesOf(&Form).OpenOutputs(HasMessageBlock(Form)); }
-  void CloseMessageLog() override { Calls.push_back("close"), MessagesOf(&Form).CloseOutputs(); }
+  void ClearMessages() override { Calls.push_back("clear"); }
+  void LockFileOptions() override { Calls.push_back("lock"); }
+  void UnlockFileOptions() override { Calls.push_back("unlock"); }
+  bool OpenMessageLog(TMainForm& form) override {
+    Calls.push_back("open");
+    return shell::TRunEnvironment::OpenMessageLog(form);
+  }
+  void CloseMessageLog(TMainForm& form) override {
+    Calls.push_back("close");
+    shell::TRunEnvironment::CloseMessageLog(form);
+  }
+};
+
+// Signal 0, then 5 from t = 0.2 on, then 0 from t = 0.4 on: one ON and one OFF entry.
+struct TMessageRun {
+  TDisplayForm F;
+  TMessageList List;
+  TVeMessage* Block;
+  TMessageRun() {
+    F.Env.Messages = &List;
+    auto* src = Add(F.Form, new TSignal(&F.Form, [](long double t) { return t > 0.15L && t < 0.35L ? 5.0L : 0.0L; }));
+    Block = Add(F.Form, new TVeMessage(&F.Form));
+    Wire(F.Form, src, 1, Block, 1);
+    blocks::test::SetRun(F.Form, 0.1L, 5, 0);
+  }
+  bool Run(TMessageEnvironment& env, TScriptedUiServices& ui) {
+    TFakeClock clock;
+    shell::TSimulationRun r(F.Form, ui, clock, env);
+    return r.RunToEnd();
+  }
 };
 
 TEST(MessageList, EachRunWritesItsOwnLog) {
-  TDisplayForm f;
-  TMessageList list;
-  f.Env.Messages = &list;
-  list.Options.FileName = f.File("meldungen.log");
-  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t > 0.15L ? 5.0L : 0.0L; }));
-  auto* m = Add(f.Form, new TVeMessage(&f.Form));
-  Wire(f.Form, src, 1, m, 1);
-  blocks::test::SetRun(f.Form, 0.1L, 3, 0);
-  f.Form.MsgAutoClear = false;
+  TMessageRun m;
+  m.F.Form.MessageLogFileName = m.F.File("meldungen.log");
+  m.F.Form.MsgAutoClear = false;
   for (int run = 0; run < 2; ++run) {
-    TMessageEnvironment env(f.Form);
+    TMessageEnvironment env;
     TScriptedUiServices ui;
-    TFakeClock clock;
-    shell::TSimulationRun r(f.Form, ui, clock, env);
-    ASSERT_TRUE(r.RunToEnd());
+    ASSERT_TRUE(m.Run(env, ui));
     EXPECT_EQ(env.Calls, (std::vector<std::string>{"lock", "open", "close", "unlock"}));
   }
-  EXPECT_EQ(list.Entries.size(), 2u);  // kept: no automatic clearing
-  EXPECT_EQ(ReadBytes(list.Options.FileName), MessageLine(list.Entries[1]) + "\r\n");  // created anew per run
-  EXPECT_FALSE(list.FileOptionsLocked());
+  ASSERT_EQ(m.List.Entries.size(), 4u);  // kept: no automatic clearing
+  // Created anew per run: the second run's two lines only.
+  EXPECT_EQ(ReadBytes(m.F.Form.MessageLogFileName),
+            MessageLine(m.List.Entries[2]) + "\r\n" + MessageLine(m.List.Entries[3]) + "\r\n");
+  EXPECT_EQ(m.List.Entries[3].Time, "T = 0.4");
+  EXPECT_FALSE(m.List.FileOptionsLocked());
+}
+
+TEST(MessageList, OptionsOfTheFormDecideTheLogOfTheNextRun) {
+  TMessageRun m;
+  // A relative name lives in the working directory (the program folder here).
+  m.F.Form.ProgramDir = m.F.Dir.string() + "/";
+  m.F.Form.MessageLogFileName = "lauf.log";
+  const auto cwd = std::filesystem::current_path();
+  TMessageEnvironment env;
+  TScriptedUiServices ui;
+  ASSERT_TRUE(m.Run(env, ui));
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
+  EXPECT_EQ(ReadBytes(m.F.File("lauf.log")),
+            MessageLine(m.List.Entries[0]) + "\r\n" + MessageLine(m.List.Entries[1]) + "\r\n");
+
+  // Online saving switched off: the log is neither opened nor touched.
+  std::filesystem::remove(m.F.File("lauf.log"));
+  m.F.Form.MsgOnlineSave = false;
+  TMessageEnvironment quiet;
+  ASSERT_TRUE(m.Run(quiet, ui));
+  EXPECT_EQ(quiet.Calls, (std::vector<std::string>{"clear", "lock", "unlock"}));
+  EXPECT_FALSE(std::filesystem::exists(m.F.File("lauf.log")));
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST(MessageList, ALogThatCannotBeCreatedRefusesTheRun) {
+  TMessageRun m;
+  m.F.Form.MessageLogFileName = m.F.File("kein/ordner/run.log");
+  TMessageEnvironment env;
+  TScriptedUiServices ui;
+  EXPECT_FALSE(m.Run(env, ui));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, shell::MessageLogRefusalText(m.F.Form));
+  EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_FALSE(m.F.Form.Running);
+  EXPECT_FALSE(m.List.FileOptionsLocked());
+  EXPECT_TRUE(m.List.Entries.empty());
+  EXPECT_EQ(m.F.Form.StepCount, -1);  // no step ran
 }
 
 }  // namespace

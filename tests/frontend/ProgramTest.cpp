@@ -1,51 +1,26 @@
 // The program as a batch job: without a display it runs on the offscreen platform, runs the
 // system of its command line and ends with status 0, its signal file written into the folder
 // start-up enters; a run that is refused ends it with a non-zero status and the message on
-// stderr.
+// stderr. The systems of the later tests are written by tools/make_run_fixtures.py from the
+// record layouts: message log, passive named source, unnamed file output, drains "A" and "a".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/frontend/ExampleSystems.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velix_program_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "config" / "Tessor Engineering");
-    fs::create_directories(dir / "work");
-    // Start-up enters the default start folder of these settings; relative output files land there.
-    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
-        << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\n"
-        << "Mode=1\nDefStartDir=" << (dir / "work").string() << "\n";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the program without a display; its exit status, stderr in `err`.
-  int Run(const std::string& args, std::string& err) {
-    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
-                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
-                                args + " 2>err.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream f(dir / "err.txt");
-    err.assign(std::istreambuf_iterator<char>(f), {});
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path dir;
-};
 
 TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
   bool dashes = false;
@@ -72,6 +47,111 @@ TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   // A file that is not there: nothing to run, which an unattended program also reports.
   EXPECT_NE(Run("'" + (dir / "missing.bsy").string() + "' /S /C", err), 0);
   EXPECT_FALSE(err.empty());
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct TSimLine {
+  long double Time, Value;
+};
+
+std::vector<TSimLine> SimLines(const fs::path& file) {
+  std::vector<TSimLine> sim;
+  for (const std::string& line : Lines(file)) {
+    TSimLine l{};
+    std::istringstream in(line);
+    in >> l.Time >> l.Value;
+    if (in) sim.push_back(l);
+  }
+  return sim;
+}
+
+// Copies a fixture into the test folder with the message-log name of its last section replaced.
+fs::path WithMessageLog(const std::string& fixture, const fs::path& folder, const std::string& logName) {
+  std::ifstream in(fixture, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string header = "[Message Options]\r\n";
+  const auto at = text.rfind(header);
+  EXPECT_NE(at, std::string::npos);
+  text = text.substr(0, at + header.size()) + logName + "\r\n";
+  const fs::path copy = folder / fs::path(fixture).filename();
+  std::ofstream(copy, std::ios::binary) << text;
+  return copy;
+}
+
+// The general text of a time with up to 15 significant digits.
+std::string TimeText(long double t) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15Lg", t);
+  return buffer;
+}
+
+// Generator -> message block + file output: the run goes to its end, the signal file is
+// complete, and the log named in the system file holds one line per message, in the time
+// format of the settings store; with online saving switched off there no log is written.
+TEST_F(ProgramTest, MessageBlockRunWritesTheLogNamedInTheSystemFile) {
+  const fs::path log = dir / "meldung.log";
+  const fs::path system = WithMessageLog(Fixture("MESSAGE.BSY"), dir, log.string());
+  MessageSettings("MsgTimeFormat=0\nMsgOnlineSave=1\n");
+  std::string err;
+  ASSERT_EQ(Run("'" + system.string() + "' /S /C", err), 0) << err;
+  const auto sim = SimLines(dir / "work" / "MESSAGE.SIM");
+  ASSERT_EQ(sim.size(), 101u);
+  EXPECT_NEAR(static_cast<double>(sim.back().Time), 10.0, 1e-9);
+
+  // The entries the signal calls for: each crossing of the switching threshold 2.5.
+  std::vector<std::string> expected;
+  for (size_t i = 1; i < sim.size(); ++i) {
+    const bool high = sim[i].Value > 2.5L, wasHigh = sim[i - 1].Value > 2.5L;
+    if (high == wasHigh) continue;
+    std::string text = high ? "Druck hoch" : "Druck normal", time = "T = " + TimeText(sim[i].Time);
+    text.resize(30, ' ');
+    time.resize(25, ' ');
+    expected.push_back(text + time + "Alarm");
+  }
+  EXPECT_EQ(expected.size(), 6u) << "a sine of period 4 crosses 2.5 twice per period";
+  std::vector<std::string> logged = Lines(log);
+  EXPECT_EQ(logged, expected);
+
+  fs::remove(log);
+  MessageSettings("MsgOnlineSave=0\n");
+  ASSERT_EQ(Run("'" + system.string() + "' /S /C", err), 0) << err;
+  EXPECT_FALSE(fs::exists(log));
+  EXPECT_EQ(SimLines(dir / "work" / "MESSAGE.SIM").size(), 101u);
+}
+
+TEST_F(ProgramTest, NamedLinksRunWithPassiveSourcesAndDrainsDifferingInCase) {
+  std::string err;
+  // A passive source is placed from the start: no algebraic loop.
+  ASSERT_EQ(Run("'" + Fixture("PASSIVE.BSY") + "' /S /C", err), 0) << err;
+  const auto passive = SimLines(dir / "work" / "PASSIVE.SIM");
+  ASSERT_EQ(passive.size(), 101u);
+  EXPECT_EQ(passive.back().Value, 2.0L);
+
+  // Drains "A" and "a" are two drains; each source binds the later one, "a" (constant 2).
+  ASSERT_EQ(Run("'" + Fixture("LINKCASE.BSY") + "' /S /C", err), 0) << err;
+  for (const char* file : {"LINK_UPPER.SIM", "LINK_LOWER.SIM"}) {
+    SCOPED_TRACE(file);
+    const auto sim = SimLines(dir / "work" / file);
+    ASSERT_EQ(sim.size(), 101u);
+    for (const TSimLine& l : sim) ASSERT_EQ(l.Value, 2.0L) << "t = " << static_cast<double>(l.Time);
+  }
+}
+
+TEST_F(ProgramTest, UnnamedFileOutputRefusesTheRun) {
+  std::string err;
+  EXPECT_EQ(Run("'" + Fixture("UNNAMED.BSY") + "' /S /C", err), 1);
+  EXPECT_NE(err.find("Ohne Namen: "), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(dir / "work")) << "no file, least of all one named *.SIM";
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ TEST(BlockBase, ReadyForOrdering) {
   EXPECT_FALSE(named->ReadyForOrdering());
   dst->Placed = true;
   EXPECT_TRUE(named->ReadyForOrdering());
+  // A passive one is ready from the start, bound or not.
+  TBlock* passiveNamed = AddBlock(form, 0, 200, 1, 1, "SIGIN", 310);
+  passiveNamed->Passive = true;
+  EXPECT_TRUE(passiveNamed->ReadyForOrdering());
 }
 
 TEST(BlockBase, ConnectionQueriesAndOuterPins) {

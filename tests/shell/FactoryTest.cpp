@@ -1,4 +1,6 @@
 // The block factory: type table, version-0 keywords, refusals, placeholders.
+#include <algorithm>
+
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
 #include "tests/shell/ShellFixture.h"
@@ -26,11 +28,17 @@ TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
   ASSERT_NE(ccode, nullptr);
   EXPECT_EQ(ccode->TypeId, 402);
   EXPECT_EQ(ccode->TypeName, "CCODE");
-  model::TBlock* anaswitch2 = form.CreateBlock(353, false, false, false, -1, false);
-  ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(anaswitch2), nullptr);
-  EXPECT_EQ(anaswitch2->NumInputs, 3);
-  EXPECT_EQ(anaswitch2->NumOutputs, 1);
-  EXPECT_EQ(anaswitch2->Height, 77);
+  // A type whose class is not built yet (the one of the table with the most inputs).
+  const TBlockClassInfo* unbuilt = nullptr;
+  for (const TBlockClassInfo& info : BlockClassTable())
+    if (info.Create == nullptr && info.TypeId != 402 && (!unbuilt || info.Inputs > unbuilt->Inputs)) unbuilt = &info;
+  ASSERT_NE(unbuilt, nullptr);
+  model::TBlock* placeholder = form.CreateBlock(unbuilt->TypeId, false, false, false, -1, false);
+  ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(placeholder), nullptr);
+  EXPECT_EQ(placeholder->NumInputs, unbuilt->Inputs);
+  EXPECT_EQ(placeholder->NumOutputs, unbuilt->Outputs);
+  EXPECT_EQ(placeholder->Height, unbuilt->Height);
+  EXPECT_EQ(placeholder->Width, unbuilt->Width);
   model::TBlock* quelle = form.CreateBlock(310, false, false, false, -1, false);
   EXPECT_EQ(quelle->Width, 34);
   EXPECT_NE(dynamic_cast<model::TTextBlock*>(form.CreateBlock(0, false, false, false, -1, false)),
@@ -53,7 +61,8 @@ TEST_F(FactoryTest, ClassesAgreeWithTheTable) {
     EXPECT_EQ(b->NumInputs, info.Inputs);
     EXPECT_EQ(b->NumOutputs, info.Outputs);
     EXPECT_EQ(b->BaseWidth, info.Width);
-    EXPECT_EQ(b->BaseHeight, info.Height);
+    // The multiple switch fits its face to its pins as soon as it is made.
+    EXPECT_EQ(b->BaseHeight, info.TypeId == 405 ? std::max(52, 18 * info.Inputs + 13) : info.Height);
   }
   EXPECT_GE(classes, 32);
   EXPECT_TRUE(ui.Boxes().empty());

@@ -130,8 +130,11 @@ class TTestEnvironment : public TRunEnvironment {
   }
   void ShowRunTime(const std::string& text) override { Events.push_back("Time " + text); }
   void ShowProgress(int percent) override { Events.push_back("Progress " + std::to_string(percent)); }
-  void OpenMessageLog() override { Events.push_back("OpenLog"); }
-  void CloseMessageLog() override { Events.push_back("CloseLog"); }
+  bool OpenMessageLog(TMainForm&) override {
+    Events.push_back("OpenLog");
+    return true;
+  }
+  void CloseMessageLog(TMainForm&) override { Events.push_back("CloseLog"); }
   void LockFileOptions() override { Events.push_back("Lock"); }
   void UnlockFileOptions() override { Events.push_back("Unlock"); }
 };

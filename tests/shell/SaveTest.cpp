@@ -72,8 +72,9 @@ TEST_F(SaveTest, RefusedSaves) {
   // No name yet and no save dialog: nothing happens.
   form.SystemFileName = "*.BSY";
   EXPECT_FALSE(form.Save());
-  form.AskSaveFileName = [this](std::string& name, uint8_t& filter) {
+  form.AskSaveFileName = [this](std::string& name, const std::string& filters, uint8_t& filter) {
     EXPECT_EQ(name, "*.BSY");
+    EXPECT_EQ(filters, "M1490 (*.bsy)|*.bsy|M1491 (*.sbl)|*.sbl");
     EXPECT_EQ(filter, 1);
     name = Path("gewaehlt.bsy");
     return true;
@@ -83,8 +84,9 @@ TEST_F(SaveTest, RefusedSaves) {
   EXPECT_EQ(form.HistoryList[0], Path("gewaehlt.bsy"));
 
   // The open dialog: the chosen filter is kept; a cancelled dialog changes nothing.
-  form.AskOpenFileName = [this](std::string& name, uint8_t& filter) {
+  form.AskOpenFileName = [this](std::string& name, const std::string& filters, uint8_t& filter) {
     EXPECT_EQ(name, "*.BSY");
+    EXPECT_EQ(filters, "M1490 (*.bsy)|*.BSY|M1491 (*.sbl)|*.SBL");
     name = GoldenPath();
     filter = 2;
     return true;
@@ -92,9 +94,35 @@ TEST_F(SaveTest, RefusedSaves) {
   EXPECT_TRUE(form.Dateiffnen1Click());
   EXPECT_EQ(form.OpenFilterIndex, 2);
   EXPECT_EQ(form.SystemFileName, GoldenPath());
-  form.AskOpenFileName = [](std::string& name, uint8_t&) { return name == "*.SBL" && false; };
+  form.AskOpenFileName = [](std::string& name, const std::string&, uint8_t&) { return name == "*.SBL" && false; };
   EXPECT_FALSE(form.Dateiffnen1Click());
   EXPECT_EQ(form.SystemFileName, GoldenPath());
+}
+
+TEST_F(SaveTest, SaveUnderShowsTheProjectInformationWhenAutoInfoSaveIsOn) {
+  Gain("Eingang", 2);
+  for (const bool autoInfoSave : {true, false}) {
+    SCOPED_TRACE(autoInfoSave ? "on" : "off");
+    form.General.AutoInfoSave = autoInfoSave;
+    form.ProjectInfo.SetLine(1, "Alt");
+    int shown = 0;
+    form.EditProjectInfo = [&](TProjectInfo& info) {
+      ++shown;
+      EXPECT_EQ(info.Line(1), "Alt");  // the system's own information
+      info.SetLine(1, "Neu");
+      return true;
+    };
+    const std::string name = Path(autoInfoSave ? "mit.bsy" : "ohne.bsy");
+    form.AskSaveFileName = [&](std::string& chosen, const std::string&, uint8_t&) {
+      chosen = name;
+      return true;
+    };
+    ASSERT_TRUE(form.Dateispeichernunter1Click());
+    EXPECT_EQ(shown, autoInfoSave ? 1 : 0);
+    const auto head = ReadProjectInfoPreview(name);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(head->Info.Line(1), autoInfoSave ? "Neu" : "Alt");
+  }
 }
 
 TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
@@ -127,6 +155,52 @@ TEST_F(SaveTest, BackupAndRenameOnly) {
   EXPECT_FALSE(std::filesystem::exists(Path("anlage.txt")));
   EXPECT_TRUE(form.Save());  // now written under that name
   EXPECT_TRUE(std::filesystem::exists(Path("anlage.txt")));
+}
+
+// "Datei speichern unter...": the dialog starts on the current name (a trailing "*" removed) and
+// the filter of its kind; the project information is shown after the choice when the settings
+// ask for it; a superblock file replaces its old copy without a backup, a system file keeps one.
+TEST_F(SaveTest, SaveAsShowsTheProjectInformationAndBacksUpSystemFilesOnly) {
+  Gain("G", 1);
+  form.General.CreateBakFiles = true;
+  struct Case {
+    const char* Current;
+    const char* Chosen;
+    bool AutoInfoSave;
+    uint8_t Filter;
+    bool Backup;
+  } cases[] = {
+      {"anlage.bsy*", "anlage.bsy", true, 1, true},
+      {"teil.sbl", "teil.sbl", true, 2, false},
+      {"anlage.bsy", "anlage.bsy", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    WriteBytes(Path(c.Chosen), "vorher");
+    std::filesystem::path backup = Path(c.Chosen);
+    backup.replace_extension(".~" + backup.extension().string());
+    std::filesystem::remove(backup);
+    form.General.AutoInfoSave = c.AutoInfoSave;
+    form.SystemFileName = Path(c.Current);
+    std::vector<std::string> shown;
+    form.AskSaveFileName = [&](std::string& name, const std::string&, uint8_t& filter) {
+      shown.push_back("save " + name + " " + std::to_string(filter));
+      name = Path(c.Chosen);
+      return true;
+    };
+    form.EditProjectInfo = [&](TProjectInfo& info) {
+      shown.push_back("info " + form.SystemFileName);
+      info.SetLine(1, "Titel");
+      return true;
+    };
+    ASSERT_TRUE(form.Dateispeichernunter1Click());
+    std::vector<std::string> expected{"save " + Path(c.Chosen) + " " + std::to_string(c.Filter)};
+    if (c.AutoInfoSave) expected.push_back("info " + Path(c.Chosen));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(std::filesystem::exists(backup), c.Backup);
+    EXPECT_NE(ReadBytes(Path(c.Chosen)), "vorher");
+  }
+  EXPECT_NE(ReadBytes(Path("teil.sbl")).find("! Titel\r\n"), std::string::npos);
 }
 
 // The form works with the general settings it was given, not with the program's instance.

@@ -1,5 +1,5 @@
 // Named signal links: binding by name without regard to case and by scope, the uniqueness of
-// drain names, the value carried from drain to source, and the evaluation order, in which a
+// drain names (compared exactly), the value carried from drain to source, and the evaluation order, in which a
 // source waits for its drain (so a source feeding its own drain without delay is a loop).
 #include "SourcesFixture.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
@@ -72,7 +72,7 @@ TEST(NamedLinks, SourcesBindByNameIgnoringCaseAndByScope) {
   }
 }
 
-TEST(NamedLinks, DrainNamesAreUniqueIgnoringCaseWithinTheirScope) {
+TEST(NamedLinks, DrainNamesAreUniqueWithinTheirScopeComparedExactly) {
   struct Case {
     const char* what;
     const char* name1;
@@ -87,10 +87,11 @@ TEST(NamedLinks, DrainNamesAreUniqueIgnoringCaseWithinTheirScope) {
       {"two global drains A", "A", true, -1, "A", true, 2, false},
       {"two local drains A in different superblocks", "A", false, 2, "A", false, 3, true},
       {"two local drains A in one superblock", "A", false, 2, "A", false, 2, false},
-      // Binding ignores case, so A and a would both match a source named a.
-      {"global A and global a", "A", true, -1, "a", true, -1, false},
-      {"global A and local a elsewhere", "A", true, -1, "a", false, 4, false},
-      {"Öl and öL", "Öl", true, -1, "öL", true, -1, false},
+      // Names differing in case only are different drains.
+      {"global A and global a", "A", true, -1, "a", true, -1, true},
+      {"global A and local a elsewhere", "A", true, -1, "a", false, 4, true},
+      {"Öl and öL", "Öl", true, -1, "öL", true, -1, true},
+      {"global Öl and local Öl elsewhere", "Öl", true, -1, "Öl", false, 4, false},
       {"A and B", "A", true, -1, "B", true, -1, true},
   };
   for (const Case& c : cases) {
@@ -105,6 +106,21 @@ TEST(NamedLinks, DrainNamesAreUniqueIgnoringCaseWithinTheirScope) {
       EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1116));
     }
   }
+}
+
+TEST(NamedLinks, DrainsDifferingInCaseOnlyAreAcceptedAndEverySourceBindsTheLaterOne) {
+  TSourceForm f;
+  TSenke* upper = Drain(f, "A", true);
+  TSenke* lower = Drain(f, "a", true);
+  TQuelle* sourceUpper = Source(f, "A", true);
+  TQuelle* sourceLower = Source(f, "a", true);
+  EXPECT_TRUE(upper->CanSimulate());
+  EXPECT_TRUE(lower->CanSimulate());
+  ASSERT_TRUE(sourceUpper->CanSimulate());
+  ASSERT_TRUE(sourceLower->CanSimulate());
+  EXPECT_TRUE(f.Ui.Boxes().empty());
+  EXPECT_EQ(sourceUpper->Inputs[1].Source, lower);
+  EXPECT_EQ(sourceLower->Inputs[1].Source, lower);
 }
 
 TEST(NamedLinks, DrainValueReachesTheSourceAndAPassiveDrainGivesZero) {

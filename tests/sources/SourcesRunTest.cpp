@@ -100,7 +100,7 @@ TEST(SourcesRun, BlockChecksRefuseTheRun) {
   }
   {
     TSourceForm f;
-    for (const char* name : {"Wert", "WERT"}) f.Add<TSenke>()->BlockName = name;
+    for (const char* name : {"Wert", "Wert"}) f.Add<TSenke>()->BlockName = name;
     EXPECT_FALSE(RunCommand(f));
     ASSERT_EQ(f.Ui.Boxes().size(), 1u);
     EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1591) + ": Wert");

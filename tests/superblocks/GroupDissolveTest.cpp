@@ -265,4 +265,47 @@ TEST_F(GroupDissolveTest, MoreThanFiftyOuterInputsAreRefusedBeforeTheDialog) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"M1422"});
 }
 
+TEST_F(GroupDissolveTest, AutoInfoSaveAsksForTheNewFilesProjectInformationOnce) {
+  for (const bool autoInfoSave : {true, false}) {
+    SCOPED_TRACE(autoInfoSave ? "Auto Info Save on" : "Auto Info Save off");
+    form.ClearModel();
+    Build();
+    Select({"Regler", "Strecke"});
+    form.General.AutoInfoSave = autoInfoSave;
+    form.General.DefaultUser = "Standardbearbeiter";
+    std::vector<std::string> steps;
+    form.EditProjectInfo = [&](TProjectInfo& info) {
+      steps.push_back("info");
+      // A new, empty head with the settings' editor.
+      EXPECT_EQ(info.Line(1), "");
+      EXPECT_EQ(info.Line(7), "Standardbearbeiter");
+      info.SetLine(1, "Füllstandsregelung");
+      info.SetLine(7, "Meier");
+      return true;
+    };
+    const std::string name = Temp(autoInfoSave ? "mit.sbl" : "ohne.sbl");
+    ASSERT_TRUE(shell::GruppierenzuSuperblock1Click(form, [&](std::string& chosen) {
+      steps.push_back("name");
+      chosen = name;
+      return true;
+    }));
+    const auto head = ReadProjectInfoPreview(name);
+    ASSERT_TRUE(head.has_value());
+    if (autoInfoSave) {
+      EXPECT_EQ(steps, (std::vector<std::string>{"name", "info"}));
+      EXPECT_EQ(head->Info.Line(1), "Füllstandsregelung");
+      EXPECT_EQ(head->Info.Line(7), "Meier");
+    } else {
+      EXPECT_EQ(steps, std::vector<std::string>{"name"});
+      EXPECT_EQ(head->Info.Line(1), "");
+      EXPECT_EQ(head->Info.Line(7), "Standardbearbeiter");
+    }
+    // The head is followed by the interface as before.
+    TMainForm other;
+    other.MessageText = form.MessageText;
+    ASSERT_TRUE(other.OpenSystemFile(name, false, true));
+    EXPECT_EQ(other.BlockList.Count(), 2);
+  }
+}
+
 }  // namespace velix::superblocks::test

@@ -1,6 +1,7 @@
 // The superblock's face pictures: "<file>.BMP" for the screen and "<file>_P.BMP" for the
 // printer, found beside the superblock file whatever the case of the names; without them (or
-// with a damaged one) the face keeps the type's symbol.
+// with a damaged one) the face keeps the type's symbol. The tool picture "<file>_T.BMP" that
+// the superblock dialog shows.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,43 @@ TEST_F(SuperblockPictureTest, WithoutAReadablePictureTheTypeSymbolStays) {
   std::ofstream(Temp("tank_p.bmp"), std::ios::binary) << "no picture";
   EXPECT_EQ(s.GetSymbolBitmap(), TBitmap(5, 4, clPurple));
   EXPECT_EQ(s.GetPrintSymbolBitmap(), TBitmap(5, 4, clTeal));
+}
+
+TEST(FileToolBitmapName, CutsTheFileNameAtItsFirstDot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"TANK.SBL", "TANK_T.BMP"},
+      {"abc.dll", "abc_T.BMP"},
+      {"Tank.V2.sbl", "Tank_T.BMP"},
+      {"/home/anlage.neu/tank.sbl", "/home/anlage.neu/tank_T.BMP"},  // not at the folder's dot
+      {"c:\\Anlage.1\\TANK.SBL", "c:\\Anlage.1\\TANK_T.BMP"},
+      {"tank", "tank_T.BMP"},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(FileToolBitmapName(name), expected) << name;
+}
+
+TEST_F(SuperblockPictureTest, ToolPictureIsDrawnOnATwentyFourPixelSquare) {
+  TBitmap bitmap;
+  EXPECT_FALSE(form.LoadFileToolBitmap(Temp("tank.sbl"), bitmap));
+  EXPECT_TRUE(bitmap.Empty());
+
+  const TBitmap small = Pattern(16, 20);
+  ASSERT_TRUE(WriteBmp(Temp("TANK_T.BMP"), small));
+  // Found through the search folders under any case of its name.
+  form.SearchPaths = {dir.string()};
+  ASSERT_TRUE(form.LoadFileToolBitmap("Tank.sbl", bitmap));
+  ASSERT_EQ(bitmap.Width(), 24);
+  ASSERT_EQ(bitmap.Height(), 24);
+  EXPECT_TRUE(Holds(bitmap, 0, 0, small));
+  EXPECT_EQ(bitmap.Pixel(16, 0), clWhite);
+  EXPECT_EQ(bitmap.Pixel(0, 20), clWhite);
+
+  // A larger picture is cut at the square's edge.
+  ASSERT_TRUE(WriteBmp(Temp("TANK_T.BMP"), Pattern(40, 30)));
+  ASSERT_TRUE(form.LoadFileToolBitmap(Temp("tank.sbl"), bitmap));
+  EXPECT_TRUE(Holds(bitmap, 0, 0, Pattern(24, 24)));
+
+  std::ofstream(Temp("TANK_T.BMP"), std::ios::binary | std::ios::trunc) << "BM";
+  EXPECT_FALSE(form.LoadFileToolBitmap(Temp("tank.sbl"), bitmap));
 }
 
 }  // namespace velix::superblocks::test

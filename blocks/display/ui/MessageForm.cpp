@@ -101,17 +101,15 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
   list_->setColumnWidth(0, std::max(100, width() - 250 - 30));
 
   guard_ = true;
-  const TMessageOptions& o = messages_.Options;
-  cb_[0]->setChecked(o.OnlineSave), cb_[1]->setChecked(o.AutoClear), cb_[2]->setChecked(o.AutoShow);
-  cb_[3]->setChecked(o.Beep), cb_[4]->setChecked(o.OnlinePrint);
-  rb_[o.TimeFormat <= 2 ? o.TimeFormat : 0]->setChecked(true);
-  ShowMessageFileName();
+  ShowOptions();
   guard_ = false;
 
   for (QCheckBox* c : cb_) connect(c, &QCheckBox::clicked, this, [this] { Change(); });
   for (QRadioButton* r : rb_) connect(r, &QRadioButton::clicked, this, [this] { Change(); });
   connect(fileEdit_, &QLineEdit::textChanged, this,
-          [this](const QString& t) { messages_.Options.FileName = t.toStdString(); });
+          [this](const QString& t) {
+            if (!guard_) messages_.Options().MessageLogFileName = t.toStdString();
+          });
   connect(fileButton_, &QPushButton::clicked, this, [this] {
     const QString name = QFileDialog::getSaveFileName(this, QString(), "*.msg",
                                                       QString::fromStdString(LoadResString(1502)) + " (*.msg)");
@@ -138,10 +136,10 @@ TMessageForm::~TMessageForm() {
 
 void TMessageForm::Change() {
   if (guard_) return;
-  TMessageOptions& o = messages_.Options;
-  o.OnlineSave = cb_[0]->isChecked(), o.AutoClear = cb_[1]->isChecked(), o.AutoShow = cb_[2]->isChecked();
-  o.Beep = cb_[3]->isChecked(), o.OnlinePrint = cb_[4]->isChecked();
-  o.TimeFormat = rb_[2]->isChecked() ? 2 : rb_[1]->isChecked() ? 1 : 0;
+  TMessageOptions& o = messages_.Options();
+  o.MsgOnlineSave = cb_[0]->isChecked(), o.MsgAutoClear = cb_[1]->isChecked(), o.MsgAutoShow = cb_[2]->isChecked();
+  o.MsgBeep = cb_[3]->isChecked(), o.MsgOnlinePrint = cb_[4]->isChecked();
+  o.MsgTimeFormat = rb_[2]->isChecked() ? 2 : rb_[1]->isChecked() ? 1 : 0;
 }
 
 void TMessageForm::Refill() {
@@ -156,7 +154,20 @@ void TMessageForm::Refill() {
   }
 }
 
-void TMessageForm::ShowMessageFileName() { fileEdit_->setText(QString::fromStdString(messages_.Options.FileName)); }
+void TMessageForm::ShowMessageFileName() {
+  const bool guarded = guard_;
+  guard_ = true;  // showing the name is no edit of it
+  fileEdit_->setText(QString::fromStdString(messages_.Options().MessageLogFileName));
+  guard_ = guarded;
+}
+
+void TMessageForm::ShowOptions() {
+  const TMessageOptions& o = messages_.Options();
+  cb_[0]->setChecked(o.MsgOnlineSave), cb_[1]->setChecked(o.MsgAutoClear), cb_[2]->setChecked(o.MsgAutoShow);
+  cb_[3]->setChecked(o.MsgBeep), cb_[4]->setChecked(o.MsgOnlinePrint);
+  rb_[o.MsgTimeFormat <= 2 ? o.MsgTimeFormat : 0]->setChecked(true);
+  ShowMessageFileName();
+}
 void TMessageForm::ClearMessages() { messages_.Clear(); }
 void TMessageForm::LockFileOptions() { messages_.LockFileOptions(); }
 void TMessageForm::UnlockFileOptions() { messages_.UnlockFileOptions(); }

@@ -41,6 +41,8 @@ class TMessageForm : public QWidget {
 
  private:
   void Change();
+  // The controls from the options (the window's creation).
+  void ShowOptions();
   void Refill();
   void EnableFileOptions(bool enabled);
   TMessageList& messages_;

@@ -1,5 +1,7 @@
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
 
+#include "blocks/sources_dynamic/ui/DialogRegistration.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -61,21 +63,13 @@ std::vector<int32_t>& Registered() {
 
 template <class D, class B>
 void Register(QWidget* owner) {
-  Registered().push_back(B::kTypeId);
-  QPointer<QWidget> guard(owner);
-  blocks::RegisterParameterDialog(B::kTypeId, [guard](model::TBlock& block) {
-    auto* b = dynamic_cast<B*>(&block);
-    if (!b) return false;
-    D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
-  });
+  RegisterModalDialog<D, B>(owner, Registered());
 }
 
 }  // namespace
 
 void UnregisterSourcesDynamicDialogs() {
-  for (int32_t id : Registered()) blocks::RegisterParameterDialog(id, nullptr);
-  Registered().clear();
+  UnregisterDialogs(Registered());
   blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
 }
 

@@ -53,9 +53,12 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   velix::test::TestApp();
   TDisplayForm f;
   TMessageList list;
-  list.Options.OnlineSave = false;
   f.Env.Messages = &list;
-  ui::TMessageForm form(list);
+  f.Form.MsgOnlineSave = false;
+  f.Form.MessageLogFileName = "vorher.log";
+  ui::TMessageForm form(MessagesOf(&f.Form));
+  EXPECT_FALSE(form.CB(1)->isChecked());
+  EXPECT_EQ(form.MsgFileNameEdit()->text(), "vorher.log");
   EXPECT_EQ(form.windowTitle(), "Meldungen / Alarme");
   auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t > 0.25L ? 5.0L : 0.0L; }));
   auto* m = Add(f.Form, new TVeMessage(&f.Form));
@@ -76,10 +79,18 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   form.UnlockFileOptions();
   EXPECT_TRUE(form.FileButton()->isEnabled());
 
+  // The window's switches and name are the main form's options (those the next run reads and
+  // the system file stores); a name the form gets from a loaded system is shown.
   form.CB(4)->click();  // beep off
-  EXPECT_FALSE(list.Options.Beep);
+  EXPECT_FALSE(f.Form.MsgBeep);
+  form.CB(1)->click();  // online saving on
+  EXPECT_TRUE(f.Form.MsgOnlineSave);
   form.MsgFileNameEdit()->setText("ablauf.msg");
-  EXPECT_EQ(list.Options.FileName, "ablauf.msg");
+  EXPECT_EQ(f.Form.MessageLogFileName, "ablauf.msg");
+  f.Form.MessageLogFileName = "geladen.log";
+  form.ShowMessageFileName();
+  EXPECT_EQ(form.MsgFileNameEdit()->text(), "geladen.log");
+  EXPECT_EQ(f.Form.MessageLogFileName, "geladen.log");
   ASSERT_TRUE(form.SaveTo(QString::fromStdString(f.File("a.msg"))));
   EXPECT_EQ(ReadBytes(f.File("a.msg")), MessageLine(list.Entries[0]) + "\r\n");
   form.ClearMessages();

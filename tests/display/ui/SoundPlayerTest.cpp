@@ -19,7 +19,7 @@ TEST(SoundPlayer, PlaysExistingWaveFilesAndSkipsMissingOnes) {
   std::ofstream(wave, std::ios::binary) << velix::test::WaveBytes();
 
   TMessageList list;
-  list.Options.OnlineSave = false;
+  list.Options().MsgOnlineSave = false;
   ui::InstallSoundPlayer(list);
   list.Add({"Übertemperatur", 2, "1.5", "T1"}, true, wave.string());
   EXPECT_EQ(ui::CurrentSoundFile(), std::filesystem::absolute(wave).string());

@@ -4,20 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QPushButton>
+#include "blocks/static_logic/ui/LevelDialog.h"
+#include "foundation/ui/NumberEdits.h"
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "blocks/display/ui/MessageForm.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/ui/ToolBar.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -216,6 +226,81 @@ TEST_F(RuntimeTest, NothingRunsInsideAStep) {
   EXPECT_FALSE(pausedInside) << "the posted command ran inside the step";
 }
 
+// "Datei speichern unter..." asks for the name, then shows the project information when the
+// general settings say "Auto Info Save", and writes the file under the chosen name.
+TEST_F(RuntimeTest, SaveAsShowsTheProjectInformationWhenTheSettingsAskForIt) {
+  if (LoadResString(1490).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  for (const bool autoInfo : {true, false}) {
+    SCOPED_TRACE(autoInfo);
+    w.Form().General.AutoInfoSave = autoInfo;
+    const fs::path target = dir / (autoInfo ? "mit_info.bsy" : "ohne_info.bsy");
+    QStringList seen;
+    QString filter;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        seen << files->windowTitle();
+        filter = files->selectedNameFilter();
+        files->selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog*>(files)->accept();  // as the dialog's own button does
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        seen << dialog->windowTitle();
+        dialog->accept();
+      }
+    });
+    answer.start(5);
+    EXPECT_TRUE(w.Form().Dateispeichernunter1Click());
+    answer.stop();
+    EXPECT_EQ(seen, autoInfo ? QStringList({"Speichern unter", "Projekt-Information"}) : QStringList({"Speichern unter"}));
+    EXPECT_TRUE(filter.startsWith("Systemdateien")) << filter.toStdString();
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(w.Form().SystemFileName, target.string());
+  }
+}
+
+// The message window shows the log name of the system just opened; a run in the program's own
+// environment writes that log (here a relative name: the working directory is the program
+// folder); the window's switch for online saving holds for the next run.
+TEST_F(RuntimeTest, MessageLogOfTheLoadedSystemFollowsTheMessageWindow) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  ASSERT_TRUE(f.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/frontend/MESSAGE.BSY", false, true));
+  display::ui::TMessageForm& messages = *program->Messages;
+  EXPECT_EQ(messages.MsgFileNameEdit()->text(), "MELDUNG.LOG");
+  auto lines = [](const fs::path& file) {
+    std::ifstream in(file);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  };
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+  EXPECT_EQ(messages.ListView()->topLevelItemCount(), 6);
+  EXPECT_EQ(lines(dir / "MELDUNG.LOG"), 6u);
+
+  // Online saving switched off in the window: the next run writes no log.
+  fs::remove(dir / "MELDUNG.LOG");
+  ASSERT_TRUE(messages.CB(1)->isChecked());
+  messages.CB(1)->click();
+  EXPECT_FALSE(f.MsgOnlineSave);
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 2 && !f.Running; }));
+  EXPECT_EQ(messages.ListView()->topLevelItemCount(), 6);  // cleared at the start, six new
+  EXPECT_FALSE(fs::exists(dir / "MELDUNG.LOG"));
+  EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes()[0].Text;
+
+  // A name typed into the window is the system's: it is saved with it.
+  messages.MsgFileNameEdit()->setText("NEU.LOG");
+  ASSERT_TRUE(f.SaveAs((dir / "meldung.bsy").string()));
+  std::ifstream saved(dir / "meldung.bsy", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_EQ(text.substr(text.rfind("[Message Options]")), "[Message Options]\r\nNEU.LOG\r\n");
+}
+
 // A locked program starts no run and shows no panel, whoever asks.
 TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   TFakeClock clock;
@@ -335,6 +420,38 @@ TEST_F(RuntimeTest, ScreenWithABoxAboveThePlot) {
   ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
   EXPECT_TRUE(taken);
   EXPECT_EQ(onTop, "QMessageBox");
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The level command opens the logic-level dialog; its OK takes the levels into the system.
+TEST_F(RuntimeTest, LevelCommandOpensTheLevelDialog) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  f.ReadOnly = false;
+  f.Modified = false;
+  w.UpdateControls();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<TVeLevelDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    d->LowEdit->setText("1");
+    d->HighEdit->setText("24");
+    d->SwitchEdit->setText("12");
+    d->Button1->click();
+  });
+  ASSERT_TRUE(w.RunCommand("&Pegel..."));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(f.LogicLow, 1);
+  EXPECT_EQ(f.LogicHigh, 24);
+  EXPECT_EQ(f.LogicThreshold, 12);
+  EXPECT_TRUE(f.Modified);
 }
 
 }  // namespace

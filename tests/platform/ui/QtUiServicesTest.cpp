@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +36,37 @@ TEST(QtUiServices, OffscreenBoxesAnswerTheirDefaultWithoutBlocking) {
   ui.ProgressStart("Laden", 10);  // silent without a display
   ui.ProgressStep(5);
   ui.ProgressEnd();
+}
+
+TEST(QtUiServices, BusyShowsTheWaitCursorUntilTheLastScopeEndsAndNothingUnattended) {
+  test::TestApp();
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  TQtUiServices ui;
+  {
+    TBusyScope outer(&ui);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    {
+      TBusyScope inner(&ui);
+      EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);  // the outer scope still holds it
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // An end without a beginning takes nobody else's cursor away.
+  QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+  ui.EndBusy();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QGuiApplication::restoreOverrideCursor();
+
+  TQtUiServices batch;
+  batch.SetUnattended(true);
+  {
+    TBusyScope busy(&batch);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(QtUiServices, BoxHasGermanButtonsDefaultAndIcon) {

@@ -26,6 +26,7 @@
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
 #include "tests/sources_dynamic/ui/DialogCases.h"
+#include "tests/sources_dynamic/ui/DialogTableTests.h"
 
 namespace velix::ui::test {
 namespace {
@@ -244,52 +245,6 @@ const DialogCase kCases[] = {
 };
 
 }  // namespace
-
-TEST_P(DialogTable, OkTakesTheEditedValues) {
-  const DialogCase& c = GetParam();
-  std::unique_ptr<model::TBlock> block(c.Make(&form_));
-  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
-  dialog->show();
-  dialog->BlocknameEdit->setText(QStringLiteral("Renamed"));
-  c.Edit(*dialog);
-  dialog->OKBtn->click();
-  EXPECT_FALSE(dialog->isVisible()) << LastBox();
-  EXPECT_EQ(dialog->result(), QDialog::Accepted);
-  EXPECT_EQ(block->BlockName, "Renamed");
-  c.Expect(*block);
-  EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
-}
-
-TEST_P(DialogTable, RefusedValueShowsItsMessageAndCancelKeepsTheBlock) {
-  const DialogCase& c = GetParam();
-  if (!c.Refuse) GTEST_SKIP() << "the dialog has no check";
-  std::unique_ptr<model::TBlock> block(c.Make(&form_));
-  const std::string before = RecordOf(*block);
-  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
-  dialog->show();
-  dialog->BlocknameEdit->setText(QStringLiteral("Renamed"));
-  c.Refuse(*dialog);
-  dialog->OKBtn->click();
-  ASSERT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(ui_.Boxes()[0].Text, c.RefusalText(*block));
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(RecordOf(*block), before);
-  dialog->CancelBtn->click();
-  EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(dialog->result(), QDialog::Rejected);
-  EXPECT_EQ(RecordOf(*block), before);
-}
-
-TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {
-  const DialogCase& c = GetParam();
-  std::unique_ptr<model::TBlock> block(c.Make(&form_));
-  const std::string before = RecordOf(*block);
-  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
-  dialog->show();
-  c.Edit(*dialog);
-  dialog->CancelBtn->click();
-  EXPECT_EQ(RecordOf(*block), before);
-}
 
 INSTANTIATE_TEST_SUITE_P(LagPidTransferGenerator, DialogTable, ::testing::ValuesIn(kCases), CaseName);
 

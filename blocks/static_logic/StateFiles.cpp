@@ -1,0 +1,108 @@
+#include "blocks/static_logic/StateFiles.h"
+
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
+#include "blocks/static_logic/DataSupport.h"
+#include "foundation/FileServices.h"
+#include "foundation/RtfPieces.h"
+#include "platform/IniFile.h"
+#include "platform/PathResolver.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::blocks {
+
+namespace {
+
+void WriteDocFileName(rtl::TTextWriter& file, std::string_view label, const std::string& name) {
+  file.Write(RtfText(label)).Write(RtfEscape(rtl::AnsiUpperCase(name)));
+}
+
+std::string WritePath(const std::string& fileName) { return TPathResolver().ResolveForWrite(fileName); }
+
+}  // namespace
+
+// ---- state output ------------------------------------------------------------------------------
+
+TState2File::TState2File(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "STATE2FILE", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+
+void TState2File::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TState2File::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(FileName);
+  file.WriteLn(SaveOutputs ? 1 : 0);
+}
+
+void TState2File::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FileName = file.ReadLn();
+  int flag = SaveOutputs ? 1 : 0;
+  file.ReadLn(flag);
+  SaveOutputs = flag != 0;
+}
+
+void TState2File::WriteParToDocFile(rtl::TTextWriter& file) { WriteDocFileName(file, "Ausgabedatei: ", FileName); }
+
+bool TState2File::CanSimulate() {
+  if (!FileName.empty() && !HasWildcard(FileName) && CanWriteFile(WritePath(FileName))) return true;
+  return RefuseWithNameBefore(*this, 1118, 1116);
+}
+
+std::vector<std::string> TState2File::StateLines() const {
+  const TMainForm& form = *Owner();
+  std::vector<std::string> lines = {"[System File]", form.SystemFileName};
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->StateToFile(lines, SaveOutputs);
+  return lines;
+}
+
+void TState2File::EndSimulation() {
+  rtl::TTextWriter text;
+  for (const std::string& line : StateLines()) text.WriteLn(line);
+  const std::string error = WriteFileAtomically(WritePath(FileName), text.Bytes());
+  if (error.empty()) return;
+  Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (" + error + ")", SourceText(*this, 1116),
+                      MB_OK | MB_ICONERROR);
+}
+
+// ---- state input -------------------------------------------------------------------------------
+
+TFile2State::TFile2State(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "FILE2STATE", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+
+void TFile2State::GetParameter() {
+  ShowParameterDialog(*this);
+  model::TBlock::GetParameter();
+}
+
+void TFile2State::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(FileName);
+}
+
+void TFile2State::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FileName = file.ReadLn();
+}
+
+void TFile2State::WriteParToDocFile(rtl::TTextWriter& file) { WriteDocFileName(file, "Eingabedatei: ", FileName); }
+
+bool TFile2State::CanSimulate() {
+  resolved_ = ResolveDataFile(*this, FileName);
+  if (!resolved_.empty()) return true;
+  return RefuseWithNameAfter(*this, 1224, 1116);
+}
+
+void TFile2State::PrepareSimulation() {
+  TBlock::PrepareSimulation();
+  if (resolved_.empty()) resolved_ = ResolveDataFile(*this, FileName);
+  Owner()->InitialStateFile = std::make_unique<TIniFile>(resolved_);
+}
+
+}  // namespace velix::blocks

@@ -1,0 +1,22 @@
+#pragma once
+// The message outputs of a run: the message log file (MsgOnlineSave) and the printout
+// (MsgOnlinePrint), opened at run start and closed at run end.
+#include <string>
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::shell {
+
+// Creates the message log anew under MessageLogFileName (a relative name in the working
+// directory: the program folder, or the folder "KX6INI.CFG" there names) and starts the
+// printout when the diagram holds a message block. False when the named log cannot be created.
+bool OpenMessageLog(TMainForm& form);
+// Closes the log and hands the printout over; errors are ignored.
+void CloseMessageLog(TMainForm& form);
+
+// The text of the refusal when the log cannot be created.
+std::string MessageLogRefusalText(const TMainForm& form);
+
+}  // namespace velix::shell

@@ -1,0 +1,54 @@
+#pragma once
+// The superblock's dialog "Superblock": the superblock file, the inputs and outputs its
+// interface gives the block, a search for another file, the file opened for editing in a second
+// instance of the program, and the export parameters' values. Everything is done on a working
+// copy of the interface and the export parameters; the block takes it on OK only.
+#include <functional>
+#include <string>
+
+#include "model/ui/BlockDialog.h"
+#include "studies/SuperblockWorkingCopy.h"
+
+class QListWidget;
+
+namespace velix {
+class TDataFileDialogs;
+}
+
+namespace velix::ui {
+
+class TSuperblockDialog : public TVeBlockDialog {
+ public:
+  TSuperblockDialog(QWidget* owner, studies::TSuperblock& block);
+
+  QLineEdit* FilenameEdit = nullptr;
+  QPushButton* SearchButton = nullptr;
+  QListWidget* InListbox = nullptr;
+  QListWidget* OutListbox = nullptr;
+  QPushButton* EditButton = nullptr;
+  QPushButton* ExportParButton = nullptr;
+
+  // The file named in FilenameEdit (extension ".SBL") read into the working copy; see
+  // TSuperblockWorkingCopy::ValidateFile. On success FilenameEdit shows the resolved name.
+  bool ValidateFile(bool keepValues, bool showMessages);
+  void FillPortLists();
+  // The file's tool picture, else the type's picture from the tool library.
+  void ShowPicture();
+  void SearchButtonClick();
+  void EditButtonClick();
+  void ExportParButtonClick();
+  void OKBtnClick() override;
+
+  const studies::TSuperblockWorkingCopy& WorkingCopy() const { return work_; }
+
+  // The open dialog of "S&uchen..." (the Qt dialogs when unset; tests script it).
+  static TDataFileDialogs* FileDialogs;
+  // Starts the second instance on a file; the program's own start when unset.
+  static std::function<bool(const std::string& fileName)> StartEditor;
+
+ private:
+  studies::TSuperblock& block_;
+  studies::TSuperblockWorkingCopy work_;
+};
+
+}  // namespace velix::ui

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the program as a batch job in a private folder: without a display, with its own settings
+// whose start folder is work/, so relative input and output files live there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velix::frontend::test {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velix_program_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config" / "Tessor Engineering");
+    fs::create_directories(dir / "work");
+    MessageSettings("");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The settings store: start-up enters its default start folder, so relative output files land
+  // there; `messages` are the values of the "Message Settings" key.
+  void MessageSettings(const std::string& messages) {
+    const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+    std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
+        << key << "Start Directory]\nMode=1\nDefStartDir=" << (dir / "work").string() << "\n"
+        << key << "Message Settings]\n" << messages;
+  }
+
+  static std::string Fixture(const std::string& name) {
+    return std::string(VELIX_TEST_DATA) + "/frontend/" + name;
+  }
+
+  // Runs the program without a display; its exit status, stderr in `err`.
+  int Run(const std::string& args, std::string& err) {
+    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
+                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
+                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
+                                args + " 2>err.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream f(dir / "err.txt");
+    err.assign(std::istreambuf_iterator<char>(f), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir;
+};
+
+}  // namespace velix::frontend::test

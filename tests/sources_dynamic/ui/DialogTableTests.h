@@ -1,0 +1,61 @@
+#pragma once
+// The tests every dialog case runs: OK takes the edited values; a refused value shows exactly
+// its message, keeps the dialog open and the block as it was, and so does Cancel afterwards;
+// Cancel after editing changes nothing. Include this header in one source file of each test
+// executable that instantiates DialogTable.
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "tests/sources_dynamic/ui/DialogCases.h"
+
+namespace velix::ui::test {
+
+TEST_P(DialogTable, OkTakesTheEditedValues) {
+  const DialogCase& c = GetParam();
+  std::unique_ptr<model::TBlock> block(c.Make(&form_));
+  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
+  dialog->show();
+  dialog->BlocknameEdit->setText(QStringLiteral("Renamed"));
+  c.Edit(*dialog);
+  dialog->OKBtn->click();
+  EXPECT_FALSE(dialog->isVisible()) << LastBox();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(block->BlockName, "Renamed");
+  c.Expect(*block);
+  EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
+}
+
+TEST_P(DialogTable, RefusedValueShowsItsMessageAndCancelKeepsTheBlock) {
+  const DialogCase& c = GetParam();
+  if (!c.Refuse) GTEST_SKIP() << "the dialog has no check";
+  std::unique_ptr<model::TBlock> block(c.Make(&form_));
+  const std::string before = blocks::test::RecordOf(*block);
+  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
+  dialog->show();
+  dialog->BlocknameEdit->setText(QStringLiteral("Renamed"));
+  c.Refuse(*dialog);
+  dialog->OKBtn->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, c.RefusalText(*block));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(blocks::test::RecordOf(*block), before);
+  dialog->CancelBtn->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(blocks::test::RecordOf(*block), before);
+}
+
+TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {
+  const DialogCase& c = GetParam();
+  std::unique_ptr<model::TBlock> block(c.Make(&form_));
+  const std::string before = blocks::test::RecordOf(*block);
+  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
+  dialog->show();
+  c.Edit(*dialog);
+  dialog->CancelBtn->click();
+  EXPECT_EQ(blocks::test::RecordOf(*block), before);
+}
+
+}  // namespace velix::ui::test
