@@ -73,7 +73,7 @@ class RemoteReplies : public RuntimeTest {
     TMainWindow& w = withSystem ? Start(&clock, socket) : Start(&clock, socket, {});
     QObject::connect(&w, &TMainWindow::RunStarted, [this] { ++runs; });
     // The open dialog of "SC 97" is counted and cancelled.
-    w.Form().AskOpenFileName = [this](std::string&, uint8_t&) {
+    w.Form().AskOpenFileName = [this](std::string&, const std::string&, uint8_t&) {
       ++openDialogs;
       return false;
     };
