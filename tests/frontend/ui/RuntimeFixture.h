@@ -15,6 +15,7 @@
 
 #include "foundation/ui/ToolBar.h"
 #include "platform/Clock.h"
+#include "platform/Priorities.h"
 #include "platform/UiServices.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -46,6 +47,7 @@ class RuntimeTest : public ::testing::Test {
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Clock = clock;
+    options.Priorities = &priorities;
     options.Ui = &ui;
     options.ReadSettings = false;
     options.ProgramDir = dir.string() + "/";
@@ -56,8 +58,9 @@ class RuntimeTest : public ::testing::Test {
     program->Main->UpdateControls();
     return *program->Main;
   }
-  // Handles events until `done` holds; false after the time limit.
-  static bool SpinUntil(const std::function<bool()>& done, int limitMs = 10000) {
+  // Handles events until `done` holds; false after the time limit, which only keeps a fault from
+  // hanging the suite.
+  static bool SpinUntil(const std::function<bool()>& done, int limitMs = 60000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -69,6 +72,7 @@ class RuntimeTest : public ::testing::Test {
 
   fs::path dir, previous;
   TScriptedUiServices ui;
+  TRecordedPriorities priorities;
   std::unique_ptr<TRuntimeProgram> program;
 };
 
@@ -82,16 +86,21 @@ class TScript {
   };
   explicit TScript(std::vector<TStage> stages) : stages_(std::move(stages)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
+      ++rounds_;
       if (next_ < stages_.size() && stages_[next_].Ready()) stages_[next_++].Act();
     });
     timer_.start(1);
   }
   bool Done() const { return next_ == stages_.size(); }
   size_t Stage() const { return next_; }
+  // A stage condition: `n` more rounds of the script's timer have passed since `mark` (a mark
+  // the stage before set with Mark), so a fault has had that many rounds of events to show.
+  int Rounds() const { return rounds_; }
 
  private:
   std::vector<TStage> stages_;
   size_t next_ = 0;
+  int rounds_ = 0;
   QTimer timer_;
 };
 

@@ -1,6 +1,6 @@
 // The runtime program in the test's own process: pause, single step, breakpoint and stop through
-// the command table; a real-time run against the wall clock; start and stop from an outside
-// program through the socket.
+// the command table; a real-time run paced by the program's thread on the test's clock; start
+// and stop from an outside program through the socket.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +19,7 @@
 #include "foundation/ui/NumberEdits.h"
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,10 +30,13 @@
 #include "blocks/display/ui/MessageForm.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ToolBar.h"
+#include "foundation/StringLibrary.h"
 #include "platform/Clock.h"
+#include "platform/Priorities.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogStacking.h"
 #include "shell/RemoteControl.h"
+#include "shell/RunMessages.h"
 #include "shell/ui/PacingThread.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "shell/ui/SystemToolbar.h"
@@ -53,10 +57,14 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   ASSERT_EQ(f.BlockList.Count(), 4);
   ASSERT_TRUE(w.RunCommand(kCmdPause));  // pause mode before the start: the first step runs, then it waits
   ASSERT_TRUE(f.Paused);
-  QElapsedTimer since;
-  auto after = [&](int ms) { return [&since, ms] { return since.elapsed() >= ms; }; };
+  // A held run must stay held however many rounds of events pass: after 40 rounds of the
+  // script's timer (not after a time, which a busy machine could fill with one round).
+  int mark = 0;
+  TScript* self = nullptr;
+  auto since = [&] { mark = self->Rounds(); };
+  auto after = [&](int rounds) { return [&mark, &self, rounds] { return self->Rounds() >= mark + rounds; }; };
   TScript script({
-      {[&] { return f.Running && f.StepCount == 1; }, [&] { since.start(); }},
+      {[&] { return f.Running && f.StepCount == 1; }, since},
       {after(40),
        [&] {
          EXPECT_EQ(f.StepCount, 1) << "pause mode holds after the first step";
@@ -70,14 +78,14 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
       // The single step is offered again once its step is over and the controls are updated.
       {[&] { return f.StepCount == 2 && !w.InStep() && w.Action(kCmdSingleStep)->isEnabled(); },
        [&] { EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_SINGLE_STEP)); }},
-      {[&] { return f.StepCount == 3; }, [&] { since.start(); }},
+      {[&] { return f.StepCount == 3; }, since},
       {after(40),
        [&] {
          EXPECT_EQ(f.StepCount, 3);
          f.BreakpointTime = 0.5L;
          EXPECT_TRUE(w.RunCommand(kCmdPause));  // pause off: free run up to the breakpoint
        }},
-      {[&] { return f.Paused && f.StepCount >= 50; }, [&] { since.start(); }},
+      {[&] { return f.Paused && f.StepCount >= 50; }, since},
       {after(40),
        [&] {
          EXPECT_EQ(f.StepCount, 50) << "the breakpoint at t = 0.5 holds the run after that step";
@@ -88,6 +96,7 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
          w.SystemToolbar()->FindByTag(1058)->click();
        }},
   });
+  self = &script;
   w.PostCommand(kCmdStart);
   ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }))
       << "stage " << script.Stage() << ", step " << f.StepCount;
@@ -100,24 +109,102 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   EXPECT_FALSE(w.HandleWindowMessage(WM_SIM_STOP));
 }
 
-TEST_F(RuntimeTest, RealTimeRunKeepsTheWallClock) {
-  TMainWindow& w = Start(nullptr);
-  TMainForm& f = w.Form();
-  f.EndTime = 2;
-  f.StepSize = 0.01L;
-  f.RealTime = true;
-  f.TolerateLateness = false;  // any step more than one step late would end the run
-  w.UpdateControls();
-  QElapsedTimer wall;
-  wall.start();
-  w.PostCommand(kCmdStart);
-  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
-  const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-  EXPECT_NEAR(seconds, 2.0, 0.1);
-  EXPECT_EQ(f.StepCount, 200);
-  EXPECT_FALSE(f.RealTimeViolated);
-  EXPECT_NEAR(static_cast<double>(f.LastRunStepTime), 0.01, 0.0005);
-  EXPECT_TRUE(ui.Boxes().empty());
+// A real-time run with steps below 0.1 s through the program's pacing thread, on the test's
+// clock: the steps keep their deadlines, the process runs in the raised class meanwhile and in
+// its normal class afterwards, and a step that starts more than one step late ends the run with
+// its message unless lateness is tolerated (one step late exactly is accepted).
+TEST_F(RuntimeTest, RealTimeRunKeepsItsDeadlines) {
+  struct TCase {
+    double LateBy;  // steps by which step 101 starts after its deadline (0: on time)
+    bool Tolerate;
+    bool RealTimeProcess;
+    int64_t Steps;          // the run's steps
+    const char* Lateness;   // in the message; nullptr: none
+  };
+  const TCase cases[] = {
+      {0, false, false, 200, nullptr}, {0, false, true, 200, nullptr}, {1.0, false, false, 200, nullptr},
+      {1.5, false, false, 101, "0.015"}, {1.5, true, false, 200, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.LateBy) + (c.Tolerate ? " tolerated" : "") + (c.RealTimeProcess ? " process" : ""));
+    program.reset();
+    const size_t boxesBefore = ui.Boxes().size(), requestsBefore = priorities.Requests().size();
+    TFakeClock clock;
+    TMainWindow& w = Start(&clock);
+    TMainForm& f = w.Form();
+    f.EndTime = 2;
+    f.StepSize = 0.01L;
+    f.RealTime = true;
+    f.TolerateLateness = c.Tolerate;
+    f.RealTimeProcess = c.RealTimeProcess;
+    w.UpdateControls();
+    const int64_t ticks = clock.TicksFromMilliseconds(10);
+    std::vector<int64_t> sleeps;  // where the waits sleep to
+    bool delayed = false;
+    clock.OnSleep = [&](int64_t until) {
+      sleeps.push_back(until);
+      // The wait for step 101 comes back too late, as after a slow step or on a busy machine.
+      if (f.StepCount == 100 && c.LateBy > 0 && !delayed) {
+        delayed = true;
+        clock.Advance(static_cast<int64_t>(std::llround((1 + c.LateBy) * static_cast<double>(ticks))));
+      }
+    };
+    w.PostCommand(kCmdStart);
+    ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+    EXPECT_EQ(f.StepCount, c.Steps);
+    EXPECT_EQ(static_cast<bool>(f.RealTimeViolated), c.Lateness != nullptr);
+    const std::string cls = c.RealTimeProcess ? "class RealTime" : "class High";
+    const auto requests = priorities.Requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(requestsBefore), requests.end()),
+              (std::vector<std::string>{"thread 6", cls, "thread 3", "class Normal"}));
+    if (!c.Lateness) {
+      EXPECT_EQ(ui.Boxes().size(), boxesBefore);
+    }
+    if (c.LateBy == 0) {
+      // Each wait sleeps to 2 ms before its deadline and spins the rest, so every step starts on
+      // its deadline and the mean time per step is the step.
+      std::vector<int64_t> expected;
+      for (int64_t k = 1; k <= 200; ++k) expected.push_back(k * ticks - clock.TicksFromMilliseconds(2));
+      EXPECT_EQ(sleeps, expected);
+      EXPECT_NEAR(static_cast<double>(f.LastRunStepTime), 0.01, 1e-12);
+    }
+    if (!c.Lateness) continue;
+    ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+    EXPECT_EQ(ui.Boxes().back().Text, LoadResString(kMsgRealTimeViolation) + c.Lateness);
+    EXPECT_NEAR(static_cast<double>(f.LastRunStepTime), 0.015, 1e-12);
+  }
+}
+
+// Free runs and long real-time steps: the pacing thread takes the run's thread priority or stays
+// time-critical; the priority class is never touched.
+TEST_F(RuntimeTest, PacingThreadPriorities) {
+  struct TCase {
+    bool RealTime;
+    long double StepSize;
+    std::vector<std::string> Requests;
+  };
+  const TCase cases[] = {
+      {false, 0.01L, {"thread 6", "thread 1"}},
+      {true, 0.5L, {"thread 6"}},
+  };
+  for (const TCase& c : cases) {
+    program.reset();
+    const size_t requestsBefore = priorities.Requests().size();
+    TFakeClock clock;
+    TMainWindow& w = Start(&clock);
+    TMainForm& f = w.Form();
+    f.ThreadPriority = 1;
+    f.RealTime = c.RealTime;
+    f.StepSize = c.StepSize;
+    f.EndTime = 10 * c.StepSize;
+    w.UpdateControls();
+    w.PostCommand(kCmdStart);
+    ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+    EXPECT_EQ(f.StepCount, 10);
+    const auto requests = priorities.Requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(requestsBefore), requests.end()),
+              c.Requests);
+  }
 }
 
 TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
@@ -126,21 +213,23 @@ TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   TMainWindow& w = Start(&clock, socket);
   ASSERT_EQ(w.RemoteServer().Path(), socket);
   TMainForm& f = w.Form();
-  std::atomic<bool> running{false};
+  std::atomic<bool> running{false}, stepping{false}, giveUp{false};
   QObject::connect(&w, &TMainWindow::RunStarted, [&] { running = true; });
+  // Seen on the main thread, inside the run: the run has made its first step.
+  TScript script({{[&] { return f.Running && f.StepCount > 0; }, [&] { stepping = true; }}});
   std::vector<std::string> answers;
   std::atomic<bool> clientDone{false};
   std::thread client([&] {
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop: nothing runs
     answers.push_back(SendRemoteCommand(socket, "SC 96"));      // endless start
-    for (int i = 0; i < 500 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!stepping && !giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0A"));  // start while running: refused
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop
     answers.push_back(SendRemoteCommand(socket, "HELLO"));
     clientDone = true;
   });
   const bool ended = SpinUntil([&] { return clientDone && w.CompletedRuns() == 1 && !f.Running; });
+  giveUp = true;
   client.join();
   ASSERT_TRUE(ended);
   EXPECT_EQ(answers, (std::vector<std::string>{"ERR disabled", "OK", "ERR disabled", "OK", "ERR unknown command"}));
@@ -202,23 +291,23 @@ TEST_F(RuntimeTest, NothingRunsInsideAStep) {
   TStepHandOver& handOver = w.HandOver();
   int depth = 0, deepest = 0, calls = 0;
   bool pausedInside = false;
-  auto step = [&] {
+  std::thread b;
+  std::function<void()> step = [&] {
     ++depth, ++calls;
     deepest = std::max(deepest, depth);
     if (calls == 1) {
+      // A command and a second step arrive while this one handles events: it goes on handling
+      // them for ten more rounds once the second step is waiting (its hand-over retries keep
+      // events coming), and neither may run inside.
       w.PostCommand(kCmdPause);
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      b = std::thread([&] { handOver.Synchronize(step); });
+      while (!handOver.Pending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      for (int round = 0; round < 10; ++round) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       pausedInside = w.Form().Paused;
     }
     --depth;
   };
   std::thread a([&] { handOver.Synchronize(step); });
-  std::thread b([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    handOver.Synchronize(step);
-  });
   ASSERT_TRUE(SpinUntil([&] { return calls == 2 && w.Form().Paused; }));
   a.join();
   b.join();
@@ -310,9 +399,10 @@ TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   EXPECT_FALSE(program->Panel->isVisible());
   program->Panel->Restore();
   EXPECT_FALSE(program->Panel->isVisible());
+  const int beeps = ui.Beeps();
   EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_START));  // enabled, posted ...
   w.HandleSystemCommand(SC_START);
-  SpinUntil([] { return false; }, 100);
+  EXPECT_TRUE(SpinUntil([&] { return ui.Beeps() == beeps + 2; })) << "both starts are refused with a beep";
   EXPECT_EQ(w.CompletedRuns(), 0);  // ... but refused when it runs
   EXPECT_EQ(w.Form().StepCount, -1);
   w.Form().Locked = false;
@@ -379,6 +469,39 @@ TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
   EXPECT_TRUE(panel.isVisible());
 }
 
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The level command opens the logic-level dialog; its OK takes the levels into the system.
+TEST_F(RuntimeTest, LevelCommandOpensTheLevelDialog) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  f.ReadOnly = false;
+  f.Modified = false;
+  w.UpdateControls();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<TVeLevelDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    d->LowEdit->setText("1");
+    d->HighEdit->setText("24");
+    d->SwitchEdit->setText("12");
+    d->Button1->click();
+  });
+  ASSERT_TRUE(w.RunCommand("&Pegel..."));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(f.LogicLow, 1);
+  EXPECT_EQ(f.LogicHigh, 24);
+  EXPECT_EQ(f.LogicThreshold, 12);
+  EXPECT_TRUE(f.Modified);
+}
+
 }  // namespace
 }  // namespace velix::ui
 
@@ -420,38 +543,6 @@ TEST_F(RuntimeTest, ScreenWithABoxAboveThePlot) {
   ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
   EXPECT_TRUE(taken);
   EXPECT_EQ(onTop, "QMessageBox");
-}
-
-}  // namespace
-}  // namespace velix::ui
-
-namespace velix::ui {
-namespace {
-
-// The level command opens the logic-level dialog; its OK takes the levels into the system.
-TEST_F(RuntimeTest, LevelCommandOpensTheLevelDialog) {
-  TFakeClock clock;
-  TMainWindow& w = Start(&clock);
-  TMainForm& f = w.Form();
-  f.ReadOnly = false;
-  f.Modified = false;
-  w.UpdateControls();
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* d = dynamic_cast<TVeLevelDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = true;
-    d->LowEdit->setText("1");
-    d->HighEdit->setText("24");
-    d->SwitchEdit->setText("12");
-    d->Button1->click();
-  });
-  ASSERT_TRUE(w.RunCommand("&Pegel..."));
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(f.LogicLow, 1);
-  EXPECT_EQ(f.LogicHigh, 24);
-  EXPECT_EQ(f.LogicThreshold, 12);
-  EXPECT_TRUE(f.Modified);
 }
 
 }  // namespace
