@@ -15,4 +15,10 @@ std::string MakeCIdentifier(std::string_view name);
 // renamed to their C library names: "X^2+1" gives "__Pow(x,2)+1".
 std::string FormulaToCExpression(std::string_view formula);
 
+// The C definition of the "__Pow" those expressions call, for the code that includes them: a
+// zero base gives 0 whatever the exponent (0^0 too, as the formula evaluator computes it; the
+// negative exponents the evaluator refuses cannot be refused there), else C's pow.
+inline constexpr const char* kCPowerFunction =
+    "static double __Pow(double a, double b) { return a == 0 ? 0 : pow(a, b); }\n";
+
 }  // namespace velix

@@ -120,12 +120,8 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
 int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept {
   using namespace formula_error;
   if (x == 0) {
-    if (y > 0) {
+    if (y >= 0) {
       value = 0;
-      return Ok;
-    }
-    if (y == 0) {
-      value = 1;
       return Ok;
     }
     return y < 0 ? DivisionByZero : InvalidArgument;

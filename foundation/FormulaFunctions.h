@@ -24,7 +24,9 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
 
 // x ^ y, the power operator. Integral exponents allow negative bases; a result whose natural
 // logarithm would exceed 1400 fails with 207, as does a negative base with a fractional
-// exponent. 0^0 is 1 (as C's pow) and 0 to a negative power is a division by zero (200).
+// exponent. A zero base gives 0 for every exponent from 0 up (so 0^0 is 0, unlike C's pow;
+// stored systems rely on it, and generated code and animation expressions give the same), and
+// 0 to a negative power is a division by zero (200).
 int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept;
 
 // Registers a function under `name` (cut to 80 characters, upper-cased). A second

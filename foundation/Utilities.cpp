@@ -1,10 +1,11 @@
 #include "foundation/Utilities.h"
 
 #include "foundation/RunTimeErrors.h"
+#include "platform/Clock.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 
-#include <chrono>
+#include <cmath>
 
 namespace velix {
 
@@ -19,10 +20,14 @@ int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
 
 void WaitMilliseconds(double ms) {
-    using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::duration<double, std::milli>(ms);
-    while (clock::now() < end) {
-    }
+    TSteadyClock clock;
+    WaitMilliseconds(ms, clock);
+}
+
+void WaitMilliseconds(double ms, TClock& clock) {
+    const auto ticks = static_cast<std::int64_t>(std::ceil(ms * static_cast<double>(clock.Frequency()) / 1000.0));
+    const std::int64_t end = clock.Now() + ticks;
+    while (clock.Now() < end) clock.Spin();
 }
 
 std::string GetProgramFileVersion() { return kProgramFileVersion; }

@@ -7,6 +7,8 @@
 
 namespace velix {
 
+class TClock;
+
 namespace rtl {
 class TTextReader;
 }
@@ -17,6 +19,8 @@ int32_t IntMax(int32_t a, int32_t b);
 // Waits by polling the steady clock, without yielding, until at least ms milliseconds have
 // passed, so that waits shorter than the system timer's resolution keep their length.
 void WaitMilliseconds(double ms);
+// The same on the given clock.
+void WaitMilliseconds(double ms, TClock& clock);
 
 // The program's file version, four numbers separated by "."; its last number is the file version
 // written into system files.

@@ -204,4 +204,21 @@ class ERecordError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Diagram coordinates a record may hold. The canvas is 10000 x 10000; faces, points and frames
+// may lie somewhat beyond it, never so far that sums, sizes and scaled sizes could overflow.
+constexpr int kMinDiagramCoordinate = -32768;
+constexpr int kMaxDiagramCoordinate = 32767;
+// Face sizes in percent of the base size (100, 80, 60, 50 in practice).
+constexpr int kMaxSizePercent = 1000;
+
+// An integer of a record that arithmetic uses, checked before it is used: `value` when it lies
+// in low..high, else ERecordError naming the field (`what`, e.g. "Rahmen: Abstand") and the bounds.
+int CheckedRecordValue(int value, int low, int high, const std::string& what);
+// The same for a field of a block's record, the block named in the message.
+int CheckedRecordValue(int value, int low, int high, const char* what, const std::string& blockName);
+// The same for a diagram coordinate.
+inline int CheckedCoordinate(int value, const std::string& what) {
+  return CheckedRecordValue(value, kMinDiagramCoordinate, kMaxDiagramCoordinate, what);
+}
+
 }  // namespace velix::model

@@ -33,25 +33,45 @@ int SizePercentOfClass(int value) {
 }
 
 uint8_t CheckedPinCount(int count, const char* what, const std::string& name) {
-  if (count < 0 || count > kMaxPins)
-    throw ERecordError("Block \"" + name + "\": " + what + " " + std::to_string(count) +
-                       " außerhalb von 0.." + std::to_string(kMaxPins));
-  return static_cast<uint8_t>(count);
+  return static_cast<uint8_t>(CheckedRecordValue(count, 0, kMaxPins, what, name));
 }
 
 }  // namespace
 
+int CheckedRecordValue(int value, int low, int high, const std::string& what) {
+  if (value < low || value > high)
+    throw ERecordError(what + " " + std::to_string(value) + " außerhalb von " + std::to_string(low) + ".." +
+                       std::to_string(high));
+  return value;
+}
+
+int CheckedRecordValue(int value, int low, int high, const char* what, const std::string& blockName) {
+  return CheckedRecordValue(value, low, high, "Block \"" + blockName + "\": " + what);
+}
+
 void TBlock::ReadFromFile(rtl::TTextReader& file) {
   const bool version0 = Owner()->FileVersion == 0;
-  BlockName = file.ReadLn();
+  std::string name = file.ReadLn();
   int l = 0, t = 0, r = 0, b = 0, size = SizePercent;
   file.Read(l), file.Read(t), file.Read(r), file.Read(b);
+  file.ReadLn(size);
+  // A read that failed is reported by the reader's caller with its line; no number of it is used.
+  if (file.Failed()) {
+    BlockName = std::move(name);
+    return;
+  }
+  for (int c : {l, t, r, b}) CheckedRecordValue(c, kMinDiagramCoordinate, kMaxDiagramCoordinate, "Koordinate", name);
+  // Right and bottom are inclusive (version 0: exclusive), so an empty face has right = left - 1.
+  const int extra = version0 ? 0 : 1;
+  CheckedRecordValue(r - l + extra, 0, kMaxDiagramCoordinate, "Breite", name);
+  CheckedRecordValue(b - t + extra, 0, kMaxDiagramCoordinate, "Höhe", name);
+  size = CheckedRecordValue(SizePercentOfClass(size), 1, kMaxSizePercent, "Größe in Prozent", name);
+  BlockName = std::move(name);
   xPos = l;
   yPos = t;
-  Width = version0 ? r - l : r - l + 1;
-  Height = version0 ? b - t : b - t + 1;
-  file.ReadLn(size);
-  SizePercent = SizePercentOfClass(size);
+  Width = r - l + extra;
+  Height = b - t + extra;
+  SizePercent = size;
   ReadBaseRecordBody(file);
 }
 

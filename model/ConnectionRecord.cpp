@@ -64,6 +64,8 @@ void TConnection::ReadFromFile(rtl::TTextReader& file) {
   if (mode > kMaxRoutePoints)
     Refuse("Anzahl der Stützpunkte " + std::to_string(mode) + " außerhalb von 0.." +
            std::to_string(kMaxRoutePoints));
+  for (int k = 1; k <= kMaxRoutePoints; ++k)
+    for (int c : {points[k].X, points[k].Y}) CheckedCoordinate(c, "Verbindung: Stützpunkt " + std::to_string(k));
   if (dest->Inputs[dstIn].Source != nullptr)
     Refuse("Eingang " + std::to_string(dstIn) + " von Block " + std::to_string(dst) +
            " ist mehrfach verbunden");

@@ -1,5 +1,6 @@
 #include "model/Frame.h"
 
+#include "model/Block.h"
 #include "model/Rounding.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -72,6 +73,9 @@ void TFrame::ReadFromFile(rtl::TTextReader& file) {
   }
   LineWidth = static_cast<uint8_t>(width & 0xFF);
   LineStyle = static_cast<uint8_t>(style & 0xFF);
+  if (file.Failed()) return;  // the file reader reports the broken line
+  for (int c : {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}) CheckedCoordinate(c, "Rahmen: Koordinate");
+  CheckedCoordinate(Distance, "Rahmen: Abstand");
 }
 
 void TFrame::PaintTo(TCanvas& canvas, int xOffset, int yOffset, long double scale) const {

@@ -44,8 +44,10 @@ void TPlaceholderBlock::ReadFromFile(rtl::TTextReader& file) {
   for (const std::string& line : RawLines) base += line + "\n";
   rtl::TTextReader baseReader;
   baseReader.SetText(base);
+  PassiveInFile = false;
   try {
     TBlock::ReadFromFile(baseReader);
+    PassiveInFile = Passive && !baseReader.Failed();
   } catch (const ERecordError&) {
     NumInputs = NumOutputs = 0;
   }

@@ -162,7 +162,10 @@ void TTextBlock::ReadFromFile(rtl::TTextReader& file) {
   const int32_t version = Owner()->FileVersion;
   Text = ReplaceAll(file.ReadLn(), "\a", "\r\n");
   long long colour = TextColour;
-  file.Read(FontSize);
+  int fontSize = FontSize;
+  file.Read(fontSize);
+  // The size widens the face and its margins; a file may not make that arithmetic overflow.
+  if (!file.Failed()) FontSize = CheckedRecordValue(fontSize, 0, kMaxTextFontSize, "Schriftgröße", BlockName);
   file.Read(colour);
   TextColour = static_cast<TColor>(colour);
   if (!file.SeekEoln()) file.Read(Alignment);

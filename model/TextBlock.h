@@ -7,6 +7,8 @@
 namespace velix::model {
 
 constexpr int32_t kTextBlockTypeId = 0;
+// Font sizes a record may hold, in points.
+constexpr int32_t kMaxTextFontSize = 1000;
 
 class TTextBlock : public TBlock {
  public:

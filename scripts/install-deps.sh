@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the tools need.
+# Installs the Debian packages the build, the tests and the tools need; given package names,
+# only those (tools/run_fuzzers.sh asks for its compiler this way, so ./test.sh never pays for it).
 # Idempotent: packages already installed are skipped; nothing is fetched when all are present.
 set -e
 PKGS="build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqscintilla2-qt6-dev
 xvfb xauth openbox imagemagick xdotool qt6-translations-l10n python3-numpy python3-scipy python3-networkx libwmf-bin unrtf locales"
+[ $# -gt 0 ] && PKGS="$*"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -23,6 +23,7 @@
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "blocks/static_logic/BlockCreators.h"
 #include "blocks/static_logic/LogicBlockTable.h"
 #include "blocks/static_logic/DataBlocks.h"
 #include "model/PlaceholderBlock.h"
@@ -187,6 +188,7 @@ std::vector<TBlockClassInfo>& Table() {
       {424, "TBodePlot", "BODEPLOT", 2, 0, 72, 52, nullptr, nullptr},
       {451, "TQuality", "QUALITY", 1, 0, 72, 52, "QUALITY", CreateQuality},
   };
+  [[maybe_unused]] static const bool characteristics = (blocks::AddCharacteristicCreators(table), true);
   [[maybe_unused]] static const bool logicBlocks = (blocks::InstallLogicBlockCreators(table), true);
   [[maybe_unused]] static const bool dataBlocks = blocks::RegisterDataBlocks(table);
   return table;

@@ -28,7 +28,12 @@ TStepTotalCheck ComputeStepTotal(long double endTime, long double stepSize, int3
 }
 
 TCalculateSimulation::TCalculateSimulation(TMainForm& form, TClock& clock, TRunEnvironment& env)
-    : form_(form), clock_(clock), env_(env), pacing_(PacingFor(form.RealTime, form.StepSize)) {}
+    : form_(form),
+      clock_(clock),
+      env_(env),
+      pacing_(PacingFor(form.RealTime, form.StepSize)),
+      realTimeClass_(form.RealTimeProcess ? TPriorityClass::RealTime : TPriorityClass::High),
+      freePriority_(form.ThreadPriority) {}
 
 void TCalculateSimulation::Begin() {
   Ticks = rtl::Round(form_.StepSize * static_cast<long double>(clock_.Frequency()));
@@ -89,6 +94,7 @@ void TCalculateSimulation::FreeRound(bool eventWasSet) {
     form_.Paused = true;
     breakpointLatch_ = true;
   }
+  freePriority_ = form_.Paused ? kThreadPriorityNormal : form_.ThreadPriority;
   if (!form_.Paused) ReleaseStep();
 }
 
@@ -105,12 +111,23 @@ void TCalculateSimulation::NextDeadline() {
   Deadline = Now + Ticks - Deadline;
 }
 
+int64_t TCalculateSimulation::SpinMargin() const {
+  // At most half a step: a thread that spins through whole steps never sleeps, and the system
+  // then treats it as a processor hog (and stops a real-time one for a while every second).
+  return std::min(clock_.TicksFromMicroseconds(kSpinMarginMicroseconds), Ticks / 2);
+}
+
 template <class Stop>
 bool TCalculateSimulation::WaitForDeadline(Stop stop, int64_t slice) {
+  const int64_t wake = Deadline - SpinMargin();
   Now = clock_.Now();
-  while (Now < Deadline) {
+  while (Now < wake) {
     if (stop()) return false;
-    clock_.SleepUntil(slice > 0 ? std::min(Deadline, Now + slice) : Deadline);
+    clock_.SleepUntil(slice > 0 ? std::min(wake, Now + slice) : wake);
+    Now = clock_.Now();
+  }
+  while (Now < Deadline) {
+    clock_.Spin();
     Now = clock_.Now();
   }
   return true;
@@ -189,6 +206,8 @@ void TCalculateSimulation::DoStep() {
       }
     }
   }
+  // Marked now, so that the pacing ends without waiting for a step that will not come.
+  if (RunOver()) terminated_ = true;
 }
 
 }  // namespace velix::shell

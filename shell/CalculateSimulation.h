@@ -16,6 +16,7 @@
 
 #include "model/Block.h"
 #include "platform/Clock.h"
+#include "platform/Priorities.h"
 #include "shell/MainForm.h"
 #include "shell/RunEnvironment.h"
 
@@ -28,6 +29,11 @@ enum class TPacing {
   RealTimeSlow,  // real time, steps of 0.1 s and more: the pacing thread waits
 };
 TPacing PacingFor(bool realTime, long double stepSize);
+
+// A real-time wait sleeps until this long before its deadline (at most half a step) and reads
+// the clock in a tight loop for the rest: a sleeping thread wakes up as late as the system's
+// timers and scheduler let it, a spinning one sees the deadline pass.
+inline constexpr int64_t kSpinMarginMicroseconds = 2000;
 
 // A block's Simulate failed; the run ends and the fault names the block.
 class ESimulationFault : public std::runtime_error {
@@ -55,6 +61,12 @@ class TCalculateSimulation {
   bool FirstStep = true;
 
   TPacing Pacing() const { return pacing_; }
+  // Pacing thread: the priority class the process runs in while real-time steps wait on the
+  // main thread (high; real-time when the run asks for the real-time process).
+  TPriorityClass RealTimeClass() const { return realTimeClass_; }
+  // Pacing thread: its priority for the next wait of a free run: the run's thread priority, or
+  // normal while the run is paused.
+  int FreeRunThreadPriority() const { return freePriority_.load(); }
 
   // Before the first step (either thread): ticks per step; a free run starts its timing now.
   void Begin();
@@ -86,13 +98,17 @@ class TCalculateSimulation {
   // Main: the step after PaceSlowWait, then the lateness check.
   void PaceSlowStep();
 
-  // Main: one simulation step (nothing but marking the end once the run is over).
+  // Main: one simulation step (nothing but marking the end once the run is over); the step
+  // that ends the run marks the end itself.
   void DoStep();
 
  private:
   void NextDeadline();
-  // Waits until Now >= Deadline, reading the clock at least once; false when `stop` says so
-  // (asked before each sleep of at most `slice` ticks; 0 = sleep to the deadline at once).
+  // Ticks before a deadline where the wait stops sleeping and spins.
+  int64_t SpinMargin() const;
+  // Waits until Now >= Deadline, reading the clock at least once: sleeps until the spin margin
+  // before the deadline, then spins. False when `stop` says so (asked before each sleep of at
+  // most `slice` ticks; 0 = sleep to the margin at once).
   template <class Stop>
   bool WaitForDeadline(Stop stop, int64_t slice);
   void CheckLateness();
@@ -102,6 +118,8 @@ class TCalculateSimulation {
   TClock& clock_;
   TRunEnvironment& env_;
   TPacing pacing_;
+  TPriorityClass realTimeClass_;
+  std::atomic<int> freePriority_;
   std::atomic<bool> terminated_{false};
   bool breakpointLatch_ = false;  // the breakpoint paused the run; cleared by the next step
 

@@ -1,6 +1,8 @@
 #include "shell/RunChecks.h"
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/StringLibrary.h"
+#include "model/PlaceholderBlock.h"
 #include "shell/EvalOrder.h"
 #include "shell/RunMessages.h"
 
@@ -21,11 +23,25 @@ bool CheckBlocks(TMainForm& form, TUiServices& ui) {
     MsgBoxIds(ui, kMsgNoBlocks, kMsgSimulationErrorCaption, MB_ICONERROR);
     return false;
   }
+  if (!CheckBlockTypesComputable(form, ui)) return false;
   for (int32_t i = 0; i < list.Count(); ++i) {
     model::TBlock* b = list.Get(i);
     if (!b->Passive && !b->CanSimulate()) return false;
   }
   return true;
+}
+
+bool CheckBlockTypesComputable(const TMainForm& form, TUiServices& ui) {
+  std::string blocks;
+  const auto& list = form.BlockList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const auto* p = dynamic_cast<const model::TPlaceholderBlock*>(list.Get(i));
+    if (p == nullptr || p->PassiveInFile) continue;
+    blocks += "\n  \"" + p->BlockName + "\" (Typ " + std::to_string(p->TypeId) + " " + p->TypeName + ")";
+  }
+  if (blocks.empty()) return true;
+  ui.MessageBox(kBlocksWithoutClassText + blocks, LoadResString(kMsgSimulationErrorCaption), MB_ICONERROR);
+  return false;
 }
 
 bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env) {

@@ -10,9 +10,12 @@ namespace velix::shell {
 
 // CanSimulate of every active superblock in list order; the first refusal ends the checks.
 bool CheckSuperblocks(TMainForm& form);
-// Message 1134 for an empty list; else CanSimulate of every active block in list order, the
-// first refusal ending the checks (the block has shown its own message).
+// Message 1134 for an empty list; a refusal naming every block (with its type) that the file
+// holds as active but whose type has no class here; else CanSimulate of every active block in
+// list order, the first refusal ending the checks (the block has shown its own message).
 bool CheckBlocks(TMainForm& form, TUiServices& ui);
+// False, with one message listing them, when blocks of a type without a class are active.
+bool CheckBlockTypesComputable(const TMainForm& form, TUiServices& ui);
 // Fills form.EvalOrder; an algebraic loop gives message 1124, selects the loop and shows it.
 bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env);
 // Blocks of all levels or of the top level only; text annotations only when asked.

@@ -24,4 +24,9 @@ inline constexpr const char* kStepSizeNotPositiveText = "Die Schrittweite muss g
 inline constexpr const char* kStepTotalOutOfRangeText =
     "Endzeit und Schrittweite ergeben keine gültige Schrittzahl (0 bis 2147483647 Schritte).";
 
+// Refuses a run with blocks of a type this version cannot compute; the blocks follow, one a line.
+inline constexpr const char* kBlocksWithoutClassText =
+    "Diese Blöcke können von dieser Programmversion nicht berechnet werden. Schalten Sie sie passiv "
+    "oder entfernen Sie sie:";
+
 }  // namespace velix::shell

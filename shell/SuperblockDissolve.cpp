@@ -105,21 +105,24 @@ bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileConte
                   TRect& bounds) {
   const int32_t n0 = form.BlockList.Count(), c0 = form.ConnList.Count();
   const bool wasReadOnly = form.ReadOnly;
+  // The file is looked for as a run looks for it; the stored name stays as written.
+  std::string fileName = s.FileName;
+  form.FindFileInSearchPaths(fileName);
   rtl::TTextReader file;
-  if (!file.Open(s.FileName)) {
+  if (!file.Open(fileName)) {
     form.MsgBoxText(form.MessageText(1224) + s.BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
   try {
     THeaderResult header;
-    const int verdict = form.ReadFileHeader(file, s.FileName, header);
+    const int verdict = form.ReadFileHeader(file, fileName, header);
     if (verdict == 2) {
       form.ReadOnly = wasReadOnly;
       form.MsgBox(1588, 1002, MB_ICONERROR);
       return false;
     }
     form.ReadOnly = wasReadOnly || verdict == 1;
-    file.Open(s.FileName);
+    file.Open(fileName);
     ReadSuperblockHead(form, file, contents);
     bool first = true;
     ReadSuperblockBody(

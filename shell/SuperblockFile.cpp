@@ -87,6 +87,10 @@ void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
       fail("Verbindung mit Anschluss außerhalb von 1.." + std::to_string(model::kMaxPins));
     if (k.RoutingMode > model::kMaxRoutePoints)
       fail("Verbindung mit " + std::to_string(k.RoutingMode) + " Stützpunkten");
+    for (int n = 1; n <= model::kMaxRoutePoints; ++n)
+      for (int xy : {k.Points[n].X, k.Points[n].Y})
+        if (xy < model::kMinDiagramCoordinate || xy > model::kMaxDiagramCoordinate)
+          fail("Verbindung mit Stützpunkt außerhalb des Diagramms");
     if (wired[k.Dest][k.DestInput])
       fail("Eingang " + std::to_string(k.DestInput) + " von Block " + std::to_string(k.Dest) +
            " ist mehrfach verbunden");

@@ -10,6 +10,11 @@ built-in and the registered functions, unary minus, brackets, blanks and any let
 Precedence follows the evaluator (+ - below * / below ^, all left-associative), and the
 printer writes only the brackets that precedence needs, so the table also checks precedence.
 
+A zero base follows the evaluator's own rule rather than ordinary mathematics: 0 to any
+power from 0 up is 0 (0^0 too), 0 to a negative power is a division by zero (error 200). A
+fixed set of such formulas, with zero bases made from the variables, ends the table; their
+expected column is the value or "error <code>".
+
 The expected value is computed with mpmath at 60 digits. A formula is kept only when it is
 well-conditioned, i.e. when evaluating it with every operation rounded to 53 bits agrees with
 the exact value to 1e-13 and with 64 bits to 5e-17, so that a correct 80-bit evaluator is
@@ -173,6 +178,7 @@ class Neg(Node):
 
 class Bin(Node):
     PREC = {"+": 1, "-": 1, "*": 2, "/": 2, "^": 3}
+    zero_bases = False  # the random formulas keep away from them
 
     def __init__(self, op, a, b):
         self.op, self.a, self.b = op, a, b
@@ -190,6 +196,8 @@ class Bin(Node):
             if abs(b) < 1e-12:
                 raise Reject()
             return a / b
+        if a == 0 and Bin.zero_bases:
+            return zero_power(b)
         if a <= 1e-6 or abs(b * m.log(a)) > 300:
             raise Reject()
         return m.power(a, b)
@@ -207,6 +215,19 @@ class Bin(Node):
             right = "(" + right + ")"
         sp = lambda: " " if rng.random() < 0.15 else ""
         return left + sp() + self.op + sp() + right
+
+
+class FormulaError(Exception):
+    def __init__(self, code):
+        super().__init__(code)
+        self.code = code
+
+
+def zero_power(exponent):
+    """0 ^ exponent as the evaluator defines it."""
+    if exponent < 0:
+        raise FormulaError(200)
+    return mpmath.mpf(0)
 
 
 def random_tree(rng, depth):
@@ -265,6 +286,35 @@ def accept(tree, env):
     return exact
 
 
+# Zero bases made from the variables (x1 - x1, u2 * 0, ...) with exponents of every sign.
+ZERO_BASE_ENV = ["1.5", "-2.25", "0.000", "3.125", "-0.5"]
+ZERO_BASE_CASES = [
+    Bin("^", Num("0"), Num("0")),
+    Bin("^", Bin("-", Var(0), Var(0)), Num("0")),
+    Bin("^", Var(2), Bin("-", Var(1), Var(1))),
+    Bin("+", Bin("^", Var(2), Var(0)), Num("2")),
+    Bin("*", Num("3"), Bin("^", Bin("*", Var(3), Num("0")), Pi())),
+    Bin("^", Var(2), Var(1)),
+    Bin("^", Num("0"), Neg(Num("1"))),
+    Bin("+", Num("1"), Bin("^", Bin("-", Var(4), Var(4)), Var(4))),
+    Bin("^", Num("5"), Bin("^", Var(2), Num("0"))),
+]
+
+
+def zero_base_lines(rng):
+    Bin.zero_bases = True
+    lines = []
+    for tree in ZERO_BASE_CASES:
+        try:
+            with mpmath.workdps(60):
+                expected = mpmath.nstr(evaluate(tree, ZERO_BASE_ENV, dps=60), 25, min_fixed=1, max_fixed=0,
+                                       strip_zeros=False)
+        except FormulaError as e:
+            expected = "error %d" % e.code
+        lines.append("%s\t%s\t%s" % (tree.show(rng), " ".join(ZERO_BASE_ENV), expected))
+    return lines
+
+
 def main():
     rng = random.Random(20261212)
     lines = []
@@ -284,6 +334,7 @@ def main():
         with mpmath.workdps(60):
             expected = mpmath.nstr(exact, 25, min_fixed=1, max_fixed=0, strip_zeros=False)
         lines.append("%s\t%s\t%s" % (text, " ".join(env), expected))
+    lines += zero_base_lines(random.Random(0))
     with open(OUT, "w", newline="\n") as f:
         f.write("# formula\tx1 x2 x3 u1 u2\texpected; made by tools/make_formula_table.py\n")
         f.write("\n".join(lines) + "\n")

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes tests/data/shell/golden.bsy straight from the system-file layout: header with file
-access and project information, block records (a text annotation, two exported gain blocks, a limiter record kept as it stands by the placeholder, a superblock with an export
+access and project information, block records (a text annotation, two exported gain blocks, a hardware-block record kept as it stands by the placeholder, a superblock with an export
 parameter, one record of each signal source and of the junction), connections with automatic
 and manual routes, simulation parameters, logic levels, a frame, optimisation rows, control parameters,
 batch rows and message options. Reals use numpy's rendering of an 80-bit real in the
@@ -61,7 +61,7 @@ lines += base(0, 0, 'Text', 'Text', 100, 40, 40, 20, 0, 0)
 lines += ['Sollwert ändern\aZweite Zeile', '10   0   2   0   16777215   1', 'ARIAL']
 lines += base(1, 313, 'P', 'Regler P', 200, 100, 72, 52, 1, 1)
 lines += [real(2.5) + '  1']
-lines += base(2, 332, 'BEGRENZER', 'Strecke', 350, 100, 72, 52, 1, 1, gen=1, ident=7)
+lines += base(2, 401, 'HARDWARE', 'Strecke', 350, 100, 72, 52, 1, 1, gen=1, ident=7)
 lines += [reals(1.0, 0.5), real(0.0)]
 lines += base(3, 383, 'SUPERBLOCK', 'Teilsystem', 500, 100, 72, 52, 1, 1, passive=1)
 lines += ['C:\\Sim\\TANK.SBL', '1', '[Export Parameter]', 'Ventil', '314', 'K', '1', 'F',

@@ -68,11 +68,20 @@ void TOutputBlock::WriteWindowGroup(rtl::TTextWriter& file, bool withSize) const
 
 void TOutputBlock::ReadWindowGroup(rtl::TTextReader& file, bool withSize) {
   const int32_t minimized = ReadRecordInt(file, *this, "Fensterzustand");
-  Window.Left = ReadRecordInt(file, *this, "Fensterposition");
-  Window.Top = ReadRecordInt(file, *this, "Fensterposition");
+  // Screen coordinates share the diagram's bounds: placing the window adds sizes to them.
+  auto coordinate = [&](const char* what) {
+    return model::CheckedRecordValue(ReadRecordInt(file, *this, what), model::kMinDiagramCoordinate,
+                                     model::kMaxDiagramCoordinate, what, BlockName);
+  };
+  auto size = [&](const char* what) {
+    return model::CheckedRecordValue(ReadRecordInt(file, *this, what), 0, model::kMaxDiagramCoordinate, what,
+                                     BlockName);
+  };
+  Window.Left = coordinate("Fensterposition");
+  Window.Top = coordinate("Fensterposition");
   if (withSize) {
-    Window.Width = ReadRecordInt(file, *this, "Fenstergröße");
-    Window.Height = ReadRecordInt(file, *this, "Fenstergröße");
+    Window.Width = size("Fenstergröße");
+    Window.Height = size("Fenstergröße");
   }
   WindowMinimized = minimized != 0 ? 1 : 0;
   NotifyWindow();

@@ -8,6 +8,7 @@
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
 #include "model/DynamicIntegration.h"
+#include "model/RunFormula.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -103,7 +104,12 @@ void TDglSys::BeginStep() {
 bool TDglSys::CanSimulate() {
   if (Order < 1 || Order > kMaxEquations)
     return RefuseParameter(*this, "Ordnung muss zwischen 1 und 8 liegen.");
-  return true;
+  BuildVariableNames();
+  for (int i = 1; i <= Order; ++i)
+    if (!model::CompileRunFormula(*this, "dx" + std::to_string(i) + "/dt = ", Equations[i], EquationCodes[i],
+                                  VariableNames, 3))
+      return false;
+  return model::CompileRunFormula(*this, "y = ", OutputFormula, OutputCode, VariableNames, 3);
 }
 
 void TDglSys::BuildVariableNames() {

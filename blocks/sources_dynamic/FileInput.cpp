@@ -4,7 +4,6 @@
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/RtfPieces.h"
-#include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -21,10 +20,6 @@ std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
 }
 
 }  // namespace
@@ -86,11 +81,11 @@ void TFileInput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileInput::Resolve() {
+  // The stored name stays as written; the file found for it is kept for the run.
   resolved_.clear();
-  if (Contains(FileName, "*")) return false;
-  const std::optional<std::string> path = TPathResolver().Resolve(FileName);
-  if (!path) return false;
-  resolved_ = *path;
+  std::string name = FileName;
+  if (!Owner()->FindFileInSearchPaths(name)) return false;
+  resolved_ = std::move(name);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/FormulaEval.h"
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
+#include "model/RunFormula.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
@@ -114,6 +115,8 @@ void TGenerator::GetParameter() {
 }
 
 bool TGenerator::CanSimulate() {
+  if (SignalType == kFormula)
+    return model::CompileRunFormula(*this, "f(T) = ", Formula, FormulaCode, FormulaVariables, 1);
   // The dialog keeps the period at 0.0001 or more; a record is read without checks.
   if (SignalType != kPulse || TPeriod > 0) return true;
   Owner()->MessageBox(BlockName + ": Die Periodendauer muss größer als 0 sein.",

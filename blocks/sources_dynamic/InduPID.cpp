@@ -133,8 +133,16 @@ void TInduPID::WriteToFile(rtl::TTextWriter& file) {
 void TInduPID::ReadFromFile(rtl::TTextReader& file) {
   TDynamicBlock::ReadFromFile(file);
   ReadFlag(file, WindowMinimised);
-  file.Read(WindowLeft);
-  file.ReadLn(WindowTop);
+  int left = WindowLeft, top = WindowTop;
+  file.Read(left);
+  file.ReadLn(top);
+  // Placing the faceplate adds its size to these; nothing beyond the diagram's bounds is taken.
+  if (!file.Failed()) {
+    WindowLeft = model::CheckedRecordValue(left, model::kMinDiagramCoordinate, model::kMaxDiagramCoordinate,
+                                           "Fensterposition", BlockName);
+    WindowTop = model::CheckedRecordValue(top, model::kMinDiagramCoordinate, model::kMaxDiagramCoordinate,
+                                          "Fensterposition", BlockName);
+  }
   file.Read(KR), file.Read(TN), file.Read(TV);
   file.ReadLn(TVz);
   file.Read(Y0), file.Read(YMin);

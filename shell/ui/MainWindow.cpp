@@ -22,6 +22,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/sources_dynamic/ui/DialogRegistry.h"
+#include "blocks/static_logic/ui/CharacteristicDialogRegistry.h"
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/static_logic/ui/LogicDialogRegistry.h"
@@ -141,8 +142,9 @@ void TMainWindow::InstallBlockWindows() {
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
   if (options_.Unattended) return;
   display::ui::InstallDisplayViews(sinkEnv_, this);
-  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()));
+  display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()), form_.get());
   RegisterSourcesDynamicDialogs(this);
+  RegisterCharacteristicDialogs(this);
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
@@ -530,7 +532,7 @@ bool TMainWindow::RunSimulation() {
   bool started = false, failed = false;
   runCommandActive_ = true;
   try {
-    started = RunWithPacingThread(*run_, handOver_, f.ThreadPriority);
+    started = RunWithPacingThread(*run_, handOver_, options_.Priorities ? *options_.Priorities : SystemPriorities());
   } catch (const std::exception& e) {
     failed = true;
     runCommandActive_ = false;
@@ -538,7 +540,9 @@ bool TMainWindow::RunSimulation() {
   }
   runCommandActive_ = false;
   if (started) ++completedRuns_;
-  const bool faulty = failed || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
+  // A block that ended the run through its abort request (a failing formula answered Yes)
+  // ended it as a fault, which an unattended job reports like the range check.
+  const bool faulty = failed || f.AbortRequested || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
   exitStatus_ = !started ? 1 : faulty ? 2 : 0;
   emit RunEnded();
   UpdateControls();

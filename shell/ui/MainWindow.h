@@ -14,6 +14,7 @@
 
 #include "blocks/display/SinkEnvironment.h"
 #include "platform/Clock.h"
+#include "platform/Priorities.h"
 #include "platform/UiServices.h"
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
@@ -46,6 +47,7 @@ class TMainWindow : public QMainWindow {
     bool Unattended = false;   // nobody answers boxes: they go to stderr, a refused run ends the program
     bool ShowSplash = true;
     TClock* Clock = nullptr;   // the pacing clock; the steady clock when null
+    TPriorities* Priorities = nullptr;  // of the pacing; the system's when null
     TUiServices* Ui = nullptr; // the boxes; the program's services when null
     std::string ProgramDir;    // with a trailing "/"; the program's folder when empty
     bool ReadSettings = true;

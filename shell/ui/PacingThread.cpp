@@ -53,40 +53,65 @@ void TStepHandOver::DropPending() {
   for (TCall& call : calls) call.Done.set_value();
 }
 
+bool TStepHandOver::Pending() const {
+  std::lock_guard lock(mutex_);
+  return !calls_.empty();
+}
+
 std::exception_ptr TStepHandOver::TakeFault() {
   std::exception_ptr fault;
   fault.swap(fault_);
   return fault;
 }
 
-TPacingThread::TPacingThread(shell::TCalculateSimulation& steps, TStepHandOver& main, uint8_t priority)
-    : steps_(steps), main_(main), priority_(priority) {}
+TPacingThread::TPacingThread(shell::TCalculateSimulation& steps, TStepHandOver& main, TPriorities& priorities)
+    : steps_(steps), main_(main), priorities_(priorities) {}
 
 void TPacingThread::run() {
-  // Priorities as numbered by the run parameters: 0 idle .. 6 time-critical (best effort).
-  static constexpr QThread::Priority kPriorities[] = {
-      IdlePriority, LowestPriority, LowPriority, NormalPriority, HighPriority, HighestPriority, TimeCriticalPriority};
-  setPriority(kPriorities[priority_ < 7 ? priority_ : 3]);
+  priorities_.SetThreadPriority(kThreadPriorityTimeCritical);
   steps_.Begin();
-  while (steps_.KeepRunning()) {
-    switch (steps_.Pacing()) {
-      case TPacing::Free: {
-        const bool set = steps_.WaitForStepEvent(std::chrono::milliseconds(500));
-        if (!steps_.KeepRunning()) return;
-        main_.Synchronize([this, set] { steps_.FreeRound(set); });
-        break;
-      }
-      case TPacing::RealTimeFast:
-        main_.Synchronize([this] { steps_.PaceFast(); });
-        break;
-      case TPacing::RealTimeSlow:
+  switch (steps_.Pacing()) {
+    case TPacing::Free:
+      FreeRun();
+      break;
+    case TPacing::RealTimeFast:
+      RealTimeFastRun();
+      break;
+    case TPacing::RealTimeSlow:
+      while (steps_.KeepRunning())
         if (steps_.PaceSlowWait()) main_.Synchronize([this] { steps_.PaceSlowStep(); });
-        break;
-    }
+      break;
   }
 }
 
-bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, uint8_t priority) {
+void TPacingThread::FreeRun() {
+  int priority = -1;
+  while (steps_.KeepRunning()) {
+    if (steps_.FreeRunThreadPriority() != priority) {
+      priority = steps_.FreeRunThreadPriority();
+      priorities_.SetThreadPriority(priority);
+    }
+    const bool set = steps_.WaitForStepEvent(std::chrono::milliseconds(500));
+    if (!steps_.KeepRunning()) return;
+    main_.Synchronize([this, set] { steps_.FreeRound(set); });
+  }
+}
+
+void TPacingThread::RealTimeFastRun() {
+  // The steps wait for their deadlines on the main thread, in the raised class; the class goes
+  // back also when a step's fault ends the loop.
+  struct TRestore {
+    TPriorities& Priorities;
+    ~TRestore() {
+      Priorities.SetThreadPriority(kThreadPriorityNormal);
+      Priorities.SetPriorityClass(TPriorityClass::Normal);
+    }
+  } restore{priorities_};
+  priorities_.SetPriorityClass(steps_.RealTimeClass());
+  while (steps_.KeepRunning()) main_.Synchronize([this] { steps_.PaceFast(); });
+}
+
+bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, TPriorities& priorities) {
   if (!run.Prepare()) return false;
   std::unique_ptr<TPacingThread> thread;
   auto endThread = [&] {
@@ -101,7 +126,7 @@ bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, uint8_
   try {
     started = run.PreparationPasses();
     if (started) {
-      thread = std::make_unique<TPacingThread>(*run.Stepper(), main, priority);
+      thread = std::make_unique<TPacingThread>(*run.Stepper(), main, priorities);
       // The run loop sleeps until an event comes; the thread's end is one, and a slow beat
       // keeps the loop looking at the run's flags whatever happens.
       QObject::connect(thread.get(), &QThread::finished, &main, [] {}, Qt::QueuedConnection);

@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 
+#include "platform/Priorities.h"
 #include "shell/CalculateSimulation.h"
 #include "shell/SimulationRun.h"
 
@@ -30,35 +31,43 @@ class TStepHandOver : public QObject {
   // Main thread: the fault a step raised since the last call, if any.
   std::exception_ptr TakeFault();
   bool InCall() const { return inCall_; }
+  // Any thread: a call waits to be run.
+  bool Pending() const;
 
  private:
   struct TCall {
     std::function<void()> Call;
     std::promise<void> Done;
   };
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::deque<TCall> calls_;
   bool inCall_ = false;
   std::exception_ptr fault_;
 };
 
+// Priorities: the thread runs time-critical; a free run's waits take the run's thread priority
+// (normal while paused); while real-time steps below 0.1 s wait on the main thread, the process
+// runs in the high or real-time class, and afterwards in its normal class again.
 class TPacingThread : public QThread {
  public:
-  TPacingThread(shell::TCalculateSimulation& steps, TStepHandOver& main, uint8_t priority);
+  TPacingThread(shell::TCalculateSimulation& steps, TStepHandOver& main, TPriorities& priorities);
 
  protected:
   void run() override;
 
  private:
+  void FreeRun();
+  void RealTimeFastRun();
+
   shell::TCalculateSimulation& steps_;
   TStepHandOver& main_;
-  uint8_t priority_;
+  TPriorities& priorities_;
 };
 
 // The whole run command with a pacing thread: checks and preparation, the thread, the run loop
 // of the main thread (the environment's ProcessMessages must handle the hand-overs), the end of
 // the thread without waiting on a hand-over nobody takes any more, and the end of the run.
 // False when the run was refused before its first step.
-bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, uint8_t priority);
+bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, TPriorities& priorities);
 
 }  // namespace velix::ui

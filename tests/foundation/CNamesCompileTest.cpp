@@ -19,7 +19,7 @@ namespace {
 const char* const kFormulas[] = {
     "X^2+1",          "sin(x)^2+COS(x)^2", "(x+y)^(0-0.5)",   "ln(x)+abs(y-3)", "LOG(x*100)*INT(y*2.5)",
     "2^x^0.5",        "x^sqrt(y)",         "1.5e-1^2*y",   "exp(-x)*y^3",    "sqr(x)+frac(y)*sign(x-1)",
-    "atan(x/y)+tanh(y)^2",
+    "atan(x/y)+tanh(y)^2", "(x-x)^0+(y-y)^y+2", "3*(x-x)^(y-y)",
 };
 
 const char* const kNames[] = {"Größe 1/2", "2x", "PID-Regler #3", "a.b(c)", "T[°C]", "x²+y³", "µs", "50%", "a@b",
@@ -29,9 +29,8 @@ const std::pair<long double, long double> kPoints[] = {{0.5L, 2.0L}, {1.25L, 0.7
 
 std::string CProgram() {
     std::ostringstream c;
-    c << "#include <math.h>\n#include <stdio.h>\n"
-         "static double __Pow(double a, double b) { return pow(a, b); }\n"
-         "static double _int(double v) { return trunc(v); }\n"
+    c << "#include <math.h>\n#include <stdio.h>\n" << kCPowerFunction
+      << "static double _int(double v) { return trunc(v); }\n"
          "static double sqr(double v) { return v * v; }\n"
          "static double frac(double v) { return v - trunc(v); }\n"
          "static double sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }\n";

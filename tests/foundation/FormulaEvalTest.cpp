@@ -97,7 +97,7 @@ TEST(FormulaEval, FunctionsAndPowers) {
       {"Deg(PI)", 180},         {"Rad(180)", kPi},
       {"2^10", 1024},           {"(-2)^3", -8},            {"(-2)^2", 4},
       {"0.5^(-2)", 4},          {"0^3", 0},                {"0^0.5", 0},
-      {"0^0", 1},               // as the math helpers' power and C's pow
+      {"0^0", 0},               {"(x-3)^(y-y)", 0},        // a zero base gives 0, also to the power 0
       {"1/3", 1.0L / 3},        {"0.1", 0.1L},             // extended, not double
       {"2^0.5", std::sqrt(2.0L)},
   };

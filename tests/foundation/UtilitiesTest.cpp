@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "platform/Clock.h"
 
 namespace velix {
 namespace {
@@ -26,10 +26,16 @@ TEST(Utilities, SkipToLineContainingStandsAfterTheMarker) {
     EXPECT_TRUE(reader.Eof());
 }
 
-TEST(Utilities, WaitMillisecondsWaitsAtLeastThatLong) {
-    const auto start = std::chrono::steady_clock::now();
-    WaitMilliseconds(3.5);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(3500));
+TEST(Utilities, WaitMillisecondsSpinsOnTheClockForThatLong) {
+    TFakeClock clock(1'000'000, 100);  // microseconds
+    WaitMilliseconds(3.5, clock);
+    EXPECT_EQ(clock.Now(), 3600);
+    EXPECT_EQ(clock.SpinCount(), 3500);
+    EXPECT_EQ(clock.SleepCount(), 0) << "a wait shorter than the timer's resolution must not sleep";
+    WaitMilliseconds(0.0005, clock);  // part of a tick still waits one
+    EXPECT_EQ(clock.Now(), 3601);
+    WaitMilliseconds(-1, clock);
+    EXPECT_EQ(clock.Now(), 3601);
     EXPECT_EQ(IntMin(-3, 2), -3);
     EXPECT_EQ(IntMax(-3, 2), 2);
 }

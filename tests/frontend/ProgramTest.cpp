@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,43 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "blocks/display/FileOutput.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DglSys.h"
+#include "blocks/sources_dynamic/FileInput.h"
+#include "model/Connection.h"
+#include "shell/BlockFactory.h"
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
+
+template <class T>
+T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x) {
+  auto* b = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
+  if (!b) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
+  b->BlockName = name;
+  b->xPos = x;
+  b->yPos = 100;
+  return b;
+}
+
+// Feeds `src` into a file output that writes `file` (relative: into the start-up folder).
+void AddFileOutput(TMainForm& f, model::TBlock* src, const std::string& file) {
+  auto* out = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei", 300);
+  out->FileName = file;
+  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
+  c->DestBlock = out;
+  c->DestInput = 1;
+  out->Inputs[1] = {src, 1};
+  f.ConnList.Add(c);
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
   bool dashes = false;
@@ -152,6 +185,106 @@ TEST_F(ProgramTest, UnnamedFileOutputRefusesTheRun) {
   EXPECT_EQ(Run("'" + Fixture("UNNAMED.BSY") + "' /S /C", err), 1);
   EXPECT_NE(err.find("Ohne Namen: "), std::string::npos) << err;
   EXPECT_TRUE(fs::is_empty(dir / "work")) << "no file, least of all one named *.SIM";
+}
+
+// A data file named without a folder is looked for in the current folder (the start-up folder
+// here), although the system file and the program lie elsewhere.
+TEST_F(ProgramTest, FileInputFindsItsDataFileInTheCurrentFolder) {
+  const TExampleSystem system{"FILEIN.BSY", "FILEIN.SIM", [](TMainForm& f) {
+                                f.EndTime = 1;
+                                f.StepSize = 0.1L;
+                                auto* in = AddBlock<blocks::TFileInput>(f, blocks::TFileInput::kTypeId, "Messung", 50);
+                                in->FileName = "data.sim";
+                                in->Interpolation = blocks::TFileInput::kHold;
+                                AddFileOutput(f, in, "FILEIN.SIM");
+                              }};
+  fs::create_directories(dir / "systems");
+  ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
+  std::ofstream(dir / "work" / "data.sim", std::ios::binary) << "0 7.5\r\n100 7.5\r\n";
+  std::string err;
+  EXPECT_EQ(Run("systems/FILEIN.BSY /S /C", err), 0) << err;
+  const std::string written = ReadAll(dir / "work" / "FILEIN.SIM");
+  EXPECT_NE(written.find("7.50000000000000E+0000"), std::string::npos) << written;
+  EXPECT_EQ(written.find(" 0.00000000000000E+0000\r\n"), std::string::npos) << "a value of 0 was written";
+}
+
+// A block whose type this version has no class for is kept in the file; a run with it active
+// is refused and names it, a run with it passive goes on without it.
+TEST_F(ProgramTest, ActiveBlockWithoutClassRefusesTheRunPassiveOneDoesNot) {
+  const shell::TBlockClassInfo* missing = nullptr;
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable())
+    if (info.Create == nullptr && std::ranges::all_of(std::string_view(info.TypeName),
+                                                      [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+      missing = &info;
+      break;
+    }
+  if (missing == nullptr) GTEST_SKIP() << "every block type has its class";
+  fs::create_directories(dir / "systems");
+  for (const bool passive : {false, true}) {
+    const TExampleSystem system{"FREMD.BSY", "FREMD.SIM", [passive](TMainForm& f) {
+                                  f.EndTime = 1;
+                                  f.StepSize = 0.1L;
+                                  auto* c = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Quelle", 50);
+                                  AddFileOutput(f, c, "FREMD.SIM");
+                                  // Written as a constant, its type line is changed below.
+                                  AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Fremd", 500)->Passive = passive;
+                                }};
+    const fs::path file = dir / "systems" / system.FileName;
+    ASSERT_TRUE(WriteExample(system, file.string()));
+    std::string text = ReadAll(file);
+    const std::string constLine = "[Block #2]\r\n" + std::to_string(blocks::TConst::kTypeId) + "   CONST";
+    const size_t at = text.find(constLine);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, constLine.size(),
+                 "[Block #2]\r\n" + std::to_string(missing->TypeId) + "   " + missing->TypeName);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    fs::remove(dir / "work" / "FREMD.SIM");
+
+    std::string err;
+    const int status = Run("systems/FREMD.BSY /S /C", err);
+    const std::string named = "\"Fremd\" (Typ " + std::to_string(missing->TypeId) + " " + missing->TypeName + ")";
+    if (passive) {
+      EXPECT_EQ(status, 0) << err;
+      EXPECT_TRUE(fs::exists(dir / "work" / "FREMD.SIM"));
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.find(named), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(dir / "work" / "FREMD.SIM"));
+    }
+  }
+}
+
+// An equation with a typing mistake ends an unattended run before its first step, naming the
+// block and the error; mended, the same system runs.
+TEST_F(ProgramTest, OdeEquationThatDoesNotCompileRefusesTheRun) {
+  fs::create_directories(dir / "systems");
+  for (const char* equation : {"-x1+u1)", "-x1+u1"}) {
+    const TExampleSystem system{"DGL.BSY", "DGL.SIM", [equation](TMainForm& f) {
+                                  f.EndTime = 1;
+                                  f.StepSize = 0.1L;
+                                  auto* c = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Eins", 50);
+                                  auto* ode = AddBlock<blocks::TDglSys>(f, blocks::TDglSys::kTypeId, "Strecke", 150);
+                                  ode->Equations[1] = equation;
+                                  auto* conn = new model::TConnection(&f, c, 1, RGB(0, 0, 255));
+                                  conn->DestBlock = ode;
+                                  conn->DestInput = 1;
+                                  ode->Inputs[1] = {c, 1};
+                                  f.ConnList.Add(conn);
+                                  AddFileOutput(f, ode, "DGL.SIM");
+                                }};
+    ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
+    std::string err;
+    const int status = Run("systems/DGL.BSY /S /C", err);
+    if (std::string_view(equation).ends_with(")")) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(err.find("Strecke: "), std::string::npos) << err;
+      EXPECT_NE(err.find("dx1/dt = -x1+u1)"), std::string::npos) << err;
+      EXPECT_FALSE(fs::exists(dir / "work" / "DGL.SIM"));
+    } else {
+      EXPECT_EQ(status, 0) << err;
+      EXPECT_TRUE(fs::exists(dir / "work" / "DGL.SIM"));
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // file, and the refusal of other users.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,13 +49,15 @@ class RemoteServerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Accepts the next connection within a second; -1 when none came or it was refused.
+  // Accepts the next connection, or -1 when it was refused. The limit of a minute only keeps a
+  // fault from hanging the suite; a busy machine never decides the result.
   int AcceptWithin(TRemoteControlServer& server) {
-    for (int i = 0; i < 100; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < limit) {
       const int refusedBefore = server.Refused();
       const int fd = server.Accept();
       if (fd >= 0 || server.Refused() != refusedBefore) return fd;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return -1;
   }
@@ -77,9 +80,11 @@ TEST_F(RemoteServerTest, SocketIsPrivateAndAnswersItsUser) {
   EXPECT_EQ(TRemoteControlServer::PeerUid(fd), getuid());
   TLineReader reader;
   std::string line;
-  for (int i = 0; i < 100 && !reader.NextLine(line); ++i) {
+  // Until the line is there (a minute at most, against a hang).
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!reader.NextLine(line) && std::chrono::steady_clock::now() < limit) {
     reader.ReadAvailable(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(line, "WM 0x7F0A");
   ASSERT_EQ(write(fd, "OK\n", 3), 3);

@@ -363,6 +363,14 @@ TEST(PlaceholderRecord, KeepsUnknownRecordsUnchanged) {
   EXPECT_EQ(p->NumInputs, 2);
   EXPECT_EQ(p->xPos, 50);
   EXPECT_TRUE(p->Passive);
+  EXPECT_FALSE(p->PassiveInFile);  // active in the file: a run must not go on without it
+
+  rtl::TTextReader passive = ReaderOf("Ruhend\r\n50 60 121 111  100\r\n0\r\n1\r\n0 1 0   0\r\n");
+  p->ReadFromFile(passive);
+  EXPECT_TRUE(p->PassiveInFile);
+  rtl::TTextReader broken = ReaderOf("Kaputt\r\n50 x\r\n0 1 0   0\r\n");
+  p->ReadFromFile(broken);
+  EXPECT_FALSE(p->PassiveInFile);
 }
 
 TEST(BlockDoc, RowWithConnectionsInPlainAndExtendedRtf) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace velix {
 namespace {
@@ -26,6 +27,25 @@ TEST(ClockTest, FakeClockMovesOnlyWhenAdvancedOrSlept) {
   EXPECT_EQ(clock.SleptTicks(), 325);
   EXPECT_EQ(clock.TicksFromMilliseconds(250), 250);
   EXPECT_DOUBLE_EQ(clock.Seconds(500), 0.5);
+}
+
+TEST(ClockTest, FakeClockSpinsByItsStepAndShowsWhereItSleeps) {
+  TFakeClock clock(1'000'000, 0);
+  std::vector<std::int64_t> sleeps;
+  clock.OnSleep = [&](std::int64_t until) { sleeps.push_back(until); };
+  clock.Spin();
+  clock.Spin();
+  EXPECT_EQ(clock.Now(), 2);
+  clock.SetSpinStep(5);
+  clock.Spin();
+  EXPECT_EQ(clock.Now(), 7);
+  EXPECT_EQ(clock.SpinCount(), 3);
+  clock.SleepUntil(20);
+  clock.SleepFor(10);
+  clock.SleepUntil(3);  // already past: reported as asked, the time stays
+  EXPECT_EQ(sleeps, (std::vector<std::int64_t>{20, 30, 3}));
+  EXPECT_EQ(clock.Now(), 30);
+  EXPECT_EQ(clock.TicksFromMicroseconds(2500), 2500);
 }
 
 TEST(ClockTest, FakeClockIsSafeAcrossThreads) {

@@ -45,7 +45,7 @@ struct Program {
 };
 
 struct Fixture : ::testing::Test {
-  TRelvo_Class Plc{20, 20, 20};
+  TRelvo_Class Plc{20, 20, 20, test::StandingWatchdog()};
   Program P{Plc};
   void SetUp() override { Plc.BeginCompile(); }
   TSPSVarPtr Sym(const std::string& name, uint8_t type) { return Plc.AllSymbols().AddSymbol(name, type, false)->ValuePtr(); }

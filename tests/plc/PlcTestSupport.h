@@ -7,8 +7,15 @@
 #include "plc/engine/Alu.h"
 #include "plc/engine/FunctionBlocks.h"
 #include "plc/engine/MessageLog.h"
+#include "plc/engine/Watchdog.h"
 
 namespace velix::plc::test {
+
+// A watchdog whose counter never moves, for tests that run cycles but not the watchdog: a busy
+// machine never cuts their cycles short (the watchdog's own tests move their counter by hand).
+inline std::unique_ptr<TWatchDog> StandingWatchdog() {
+  return std::make_unique<TWatchDog>([] { return int64_t{0}; }, 1'000'000'000);
+}
 
 uint8_t TypeCodeOf(const std::string& name);
 // A value of the type with its storage bits set from raw (the width's low bits count).

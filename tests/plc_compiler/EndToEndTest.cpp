@@ -12,6 +12,7 @@
 #include "plc/compiler/Compile.h"
 #include "plc/compiler/SourceText.h"
 #include "plc/engine/RelvoClass.h"
+#include "tests/plc/PlcTestSupport.h"
 #include "tests/plc_compiler/Programs.h"
 
 namespace velix::plc {
@@ -69,7 +70,7 @@ TEST(EndToEnd, ProgramsRunAsTheReferenceModelSays) {
   ASSERT_EQ(traces.size(), TestPrograms().size());
   for (const TestProgram& p : TestPrograms()) {
     SCOPED_TRACE(p.name);
-    TRelvo_Class plc(20, 20, 20);
+    TRelvo_Class plc(20, 20, 20, test::StandingWatchdog());
     const CompileResult result = CompileEditorText(plc, p.source);
     ASSERT_TRUE(result.compiled) << (result.messages.empty() ? "" : result.messages[0].text);
     EXPECT_TRUE(result.messages.empty());
@@ -85,7 +86,7 @@ TEST(EndToEnd, FormattedProgramsCompileToTheSameInstructionsAndRunTheSame) {
     SCOPED_TRACE(p.name);
     const auto formatted = FormatEditorText(p.source);
     ASSERT_TRUE(formatted.has_value());
-    TRelvo_Class before(20, 20, 20), after(20, 20, 20);
+    TRelvo_Class before(20, 20, 20, test::StandingWatchdog()), after(20, 20, 20, test::StandingWatchdog());
     ASSERT_TRUE(CompileEditorText(before, p.source).compiled);
     ASSERT_TRUE(CompileEditorText(after, *formatted).compiled);
     const TSPS_ComputedAWL& a = before.ProgramCode();

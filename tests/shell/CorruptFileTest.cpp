@@ -67,8 +67,8 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"input pin 99", "1   1   2   1   16711680", "1   1   2   99   16711680", "Eingang 99"},
       {"output pin 0", "1   1   2   1   16711680", "1   0   2   1   16711680", "Ausgang 0"},
       {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
-      {"unknown type id", "332   BEGRENZER", "999   BEGRENZER", "M1580"},
-      {"type id without any class", "332   BEGRENZER", "302   BEGRENZER", "M1580"},
+      {"unknown type id", "401   HARDWARE", "999   HARDWARE", "M1580"},
+      {"type id without any class", "401   HARDWARE", "302   HARDWARE", "M1580"},
       {"huge block count", "[Block Count]\r\n15", "[Block Count]\r\n2147483647", "Block 15 fehlt"},
       {"negative block count", "[Block Count]\r\n15", "[Block Count]\r\n-3", "negative Anzahl"},
       {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
@@ -79,6 +79,17 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"thread priority 9", "   1   0   3   1   5", "   1   0   3   1   9", "Priorität"},
       {"population size 0", "30   8   200", "0   8   200", "nInd"},
       {"doubly wired input", "4   1   1   1   0", "4   1   2   1   0", "mehrfach"},
+      // Integers that face, route and frame arithmetic uses stay inside what a diagram holds.
+      {"left at the smallest int", "Regler P\r\n200 100", "Regler P\r\n-2147483648 100", "Koordinate -2147483648"},
+      {"top at the smallest int", "Regler P\r\n200 100", "Regler P\r\n200 -2147483648", "Koordinate -2147483648"},
+      {"right far beyond the diagram", "200 100 271 151", "200 100 2147483647 151", "Koordinate 2147483647"},
+      {"smallest int, then no number", "Regler P\r\n200 100 271", "Regler P\r\n-2147483648 100 x", "Lesefehler"},
+      {"right before left", "200 100 271 151", "200 100 100 151", "Breite -99"},
+      {"size percent", "200 100 271 151  100", "200 100 271 151  2147483647", "Größe in Prozent"},
+      {"route point", "255   2   450 126", "255   2   450 -2147483648", "Stützpunkt 1"},
+      {"frame corner", "90   80   600   170", "90   80   2147483647   170", "Rahmen: Koordinate"},
+      {"frame distance", "2 0 16777215 10 1 0 1", "2 0 16777215 -2147483648 1 0 1", "Rahmen: Abstand"},
+      {"text font size", "Zweite Zeile\r\n10   0", "Zweite Zeile\r\n2147483647   0", "Schriftgröße"},
   };
   const std::string golden = ReadBytes(GoldenPath());
   for (const Corruption& c : cases) {

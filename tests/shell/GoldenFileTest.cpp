@@ -43,7 +43,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(gain->Width, 72);
   auto* pt1 = dynamic_cast<model::TPlaceholderBlock*>(form.BlockList.Get(2));
   ASSERT_NE(pt1, nullptr);
-  EXPECT_EQ(pt1->TypeId, 332);
+  EXPECT_EQ(pt1->TypeId, 401);
   EXPECT_EQ(pt1->BlockName, "Strecke");
   EXPECT_EQ(pt1->ParamIdent, 7);
   auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));

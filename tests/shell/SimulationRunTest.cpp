@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
+#include "model/PlaceholderBlock.h"
 #include "shell/RunMessages.h"
 #include "tests/shell/RunFixture.h"
 
@@ -60,6 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
                        TRunBench::Wire(a, a);
                      },
                      true, "Das System enthält eine algebraische Schleife!"},
+        TRefusalCase{"ActiveBlocksWithoutClass",
+                     [](TRunBench& b) {
+                       b.Add("A");
+                       for (const auto& [id, type, name, passive] :
+                            {std::tuple{999, "FUTURE", "Zukunft", false}, std::tuple{353, "ANASWITCH2", "Weiche", true},
+                             std::tuple{394, "FTRUN", "Fuzzy", false}}) {
+                         auto* p = new model::TPlaceholderBlock(&b.Form, id, type, -1);
+                         p->BlockName = name;
+                         p->PassiveInFile = passive;
+                         b.Form.BlockList.Add(p);
+                       }
+                     },
+                     true,
+                     std::string(kBlocksWithoutClassText) + "\n  \"Zukunft\" (Typ 999 FUTURE)\n  \"Fuzzy\" (Typ 394 FTRUN)"},
         TRefusalCase{"StepSizeZero",
                      [](TRunBench& b) {
                        b.Add("A");
@@ -75,6 +91,17 @@ TEST(Run, ChecksStopAtTheFirstRefusingBlock) {
   bench.Add("C");
   EXPECT_FALSE(bench.Run.RunToEnd());
   EXPECT_EQ(bench.Entries("Check"), (TLog{"Check A", "Check B"}));
+}
+
+TEST(Run, BlocksWithoutClassMarkedPassiveDoNotStopTheRun) {
+  TRunBench bench;
+  bench.Form.EndTime = 0.2L;
+  bench.Add("A");
+  auto* p = new model::TPlaceholderBlock(&bench.Form, 999, "FUTURE", -1);
+  p->PassiveInFile = true;
+  bench.Form.BlockList.Add(p);
+  EXPECT_TRUE(bench.Run.RunToEnd());
+  EXPECT_TRUE(bench.Ui.Boxes().empty());
 }
 
 // ---- a whole run ---------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The steps of a run: step count and time, stop and abort inside a step, pause, single step
-// and breakpoint, progress display, and real-time pacing on a fake clock.
+// and breakpoint, progress display, and the timing of a run on a fake clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,68 +291,6 @@ TEST(Steps, ProgressBarOrTimeTextForEndlessRuns) {
       EXPECT_EQ(shown, (std::vector<std::string>{time("0.0"), time("0.1"), time("0.2"), time("0.3")}));
     else
       EXPECT_EQ(shown, (std::vector<std::string>{"Progress 0", "Progress 25", "Progress 50", "Progress 75"}));
-  }
-}
-
-// ---- real-time pacing ------------------------------------------------------------------------------
-
-struct TRealTimeRun {
-  TRunBench Bench;
-  std::vector<int64_t> Starts;  // clock at the start of each step's Simulate
-  TRealTimeRun(long double stepSize, long double endTime, bool tolerate) {
-    Bench.Form.RealTime = true;
-    Bench.Form.StepSize = stepSize;
-    Bench.Form.EndTime = endTime;
-    Bench.Form.TolerateLateness = tolerate;
-  }
-  int64_t Ticks() const { return static_cast<int64_t>(std::llround(Bench.Form.StepSize * 1e7L)); }
-  // Step `step` takes `duration` steps of wall-clock time.
-  void Load(int64_t step, long double duration) {
-    auto* load = Bench.Add("Load", 0, 1);
-    load->OnSimulate = [this, step, duration](TTestBlock&, long double) {
-      if (Bench.Form.StepCount >= 1) Starts.push_back(Bench.Clock.Now());
-      if (Bench.Form.StepCount == step) Bench.Clock.Advance(static_cast<int64_t>(std::llround(duration * Ticks())));
-    };
-  }
-};
-
-TEST(Steps, RealTimeDeadlinesStayOnTheGridAfterALateStep) {
-  TRealTimeRun run(0.05L, 0.3L, false);
-  run.Load(2, 1.5L);  // step 3 starts half a step late
-  run.Bench.Run.RunToEnd();
-  const int64_t t = run.Ticks();
-  EXPECT_EQ(run.Starts, (std::vector<int64_t>{t, 2 * t, 3 * t + t / 2, 4 * t, 5 * t, 6 * t}));
-  EXPECT_FALSE(run.Bench.Form.RealTimeViolated);
-}
-
-TEST(Steps, RealTimeLatenessAboveOneStepAbortsUnlessTolerated) {
-  struct TCase {
-    long double StepSize;  // below 0.1: paced on the main thread; else by the pacing thread
-    long double Duration;  // of step 3, in steps: the lateness of step 4 is one less
-    bool Tolerate;
-    const char* Lateness;  // in the message; nullptr: the run goes to its end
-  };
-  const TCase cases[] = {
-      {0.05L, 2.5L, false, "0.075"}, {0.05L, 2.5L, true, nullptr}, {0.05L, 2.0L, false, nullptr},
-      {0.5L, 2.5L, false, "0.75"},   {0.5L, 2.5L, true, nullptr},  {0.5L, 2.0L, false, nullptr},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<double>(c.StepSize)) + " " + std::to_string(static_cast<double>(c.Duration)));
-    TRealTimeRun run(c.StepSize, 10 * c.StepSize, c.Tolerate);
-    run.Load(3, c.Duration);
-    run.Bench.Run.RunToEnd();
-    const auto& boxes = run.Bench.Ui.Boxes();
-    if (!c.Lateness) {
-      EXPECT_EQ(run.Bench.Form.StepCount, 10);
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    EXPECT_EQ(run.Bench.Form.StepCount, 4);  // step 4 ran, then the lateness ended the run
-    EXPECT_TRUE(run.Bench.Form.RealTimeViolated && run.Bench.Form.AbortRequested);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, LoadResString(kMsgRealTimeViolation) + c.Lateness);
-    EXPECT_EQ(boxes[0].Caption, "RT-VELIX");
-    EXPECT_EQ(boxes[0].Flags, MB_ICONWARNING);
   }
 }
 

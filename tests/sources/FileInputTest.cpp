@@ -213,3 +213,60 @@ TEST(FileInput, StoredNamesResolveWithoutRegardToCaseAndStayAsWritten) {
   EXPECT_EQ(b->FileName, upper);
   EXPECT_EQ(b->ResolvedFileName(), file.Path());
 }
+
+// The block looks for its file as every stored name is looked for: the name as written
+// (relative names from the current folder, "\" read as a separator, a drive letter dropped,
+// case ignored where the exact name is missing), then by its file part in each search folder.
+TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("velix_fileinput_paths_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "work" / "Messungen");
+  fs::create_directories(root / "lib");
+  const std::string body = Head() + "0 1\r\n1 3\r\n";
+  std::ofstream(root / "work" / "data.sim", std::ios::binary) << body;
+  std::ofstream(root / "work" / "Messungen" / "Lauf.sim", std::ios::binary) << body;
+  std::ofstream(root / "lib" / "Kennlinie.SIM", std::ios::binary) << body;
+  std::string windowsRoot = "C:" + root.string();
+  for (char& c : windowsRoot)
+    if (c == '/') c = '\\';
+
+  struct Case {
+    std::string stored;
+    fs::path expected;  // empty: refused
+  };
+  const Case cases[] = {
+      {"data.sim", root / "work" / "data.sim"},
+      {"DATA.SIM", root / "work" / "data.sim"},
+      {".\\Messungen\\lauf.SIM", root / "work" / "Messungen" / "Lauf.sim"},
+      {(root / "work" / "data.sim").string(), root / "work" / "data.sim"},
+      {windowsRoot + "\\WORK\\Data.Sim", root / "work" / "data.sim"},
+      {"D:\\Anlage\\Kennlinie.sim", root / "lib" / "Kennlinie.SIM"},  // only its file part exists
+      {"kennlinie.sim", root / "lib" / "Kennlinie.SIM"},
+      {"fehlt.sim", {}},
+      {"*.SIM", {}},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(root / "work");
+  for (const Case& c : cases) {
+    TSourceForm f;
+    f.Form.SearchPaths = {(root / "leer").string(), (root / "lib").string() + "/"};
+    auto* b = f.Add<TFileInput>();
+    b->BlockName = "Messung";
+    b->FileName = c.stored;
+    const auto out = Play(f, b, {0.5L});
+    EXPECT_EQ(b->FileName, c.stored);  // the stored text is never rewritten
+    if (c.expected.empty()) {
+      EXPECT_TRUE(out.empty()) << c.stored;
+      ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.stored;
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1224) + "Messung");
+      continue;
+    }
+    EXPECT_EQ(out, std::vector<long double>{2}) << c.stored;
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(b->ResolvedFileName(), c.expected, ec)) << c.stored << " -> " << b->ResolvedFileName();
+    EXPECT_TRUE(f.Ui.Boxes().empty()) << c.stored;
+  }
+  fs::current_path(before);
+  fs::remove_all(root);
+}

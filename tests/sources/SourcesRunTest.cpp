@@ -126,9 +126,10 @@ TEST(SourcesRun, VcoStepControlSetsTheNextRunsStepSize) {
   EXPECT_NEAR(v->Outputs[1], std::sin(10.0L), 1e-12L);
 }
 
-// A formula that does not compile is reported by the compiler through the form's interface
-// while the run prepares; after the run the sink installed before is back.
-TEST(SourcesRun, BadFormulaShowsTheCompilerBoxThroughTheFormsUi) {
+// A formula that does not compile refuses the run before its first step, with one box through
+// the form's interface naming the block, the error and the formula; after the run the sink
+// installed before is back.
+TEST(SourcesRun, BadFormulaRefusesTheRunWithABoxThroughTheFormsUi) {
   std::vector<int32_t> outer;
   SetFormulaMessageSink([&outer](int32_t text, int32_t) { outer.push_back(text); });
   TSourceForm f;
@@ -137,10 +138,10 @@ TEST(SourcesRun, BadFormulaShowsTheCompilerBoxThroughTheFormsUi) {
   auto* g = f.Add<TGenerator>();
   g->SignalType = TGenerator::kFormula;
   g->Formula = "x+1";
-  RunCommand(f);
-  ASSERT_FALSE(f.Ui.Boxes().empty());
+  EXPECT_FALSE(RunCommand(f));
+  ASSERT_EQ(f.Ui.Boxes().size(), 1u);
   const auto& box = f.Ui.Boxes()[0];
-  EXPECT_EQ(box.Text, Txt(1212));  // unknown name
+  EXPECT_EQ(box.Text, "GENERATOR: " + Txt(1212) + "\nf(T) = x+1");  // unknown name
   EXPECT_EQ(box.Caption, Txt(1206));
   EXPECT_EQ(box.Flags, MB_ICONSTOP | MB_OK);
   EXPECT_TRUE(outer.empty());

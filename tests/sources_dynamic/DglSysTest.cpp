@@ -37,12 +37,8 @@ TVanDerPol LoadReference() {
   return {Numbers(t), Numbers(x1), Numbers(x2)};
 }
 
-// Largest deviation from the reference at its sampling times, for a run with step h.
-long double VanDerPolError(int method, long double h) {
-  const TVanDerPol ref = LoadReference();
-  const int steps = static_cast<int>(std::lround(5 / h));
-  TMainForm form;
-  SetRun(form, h, steps, method);
+// The Van der Pol oscillator as an ODE block with both states brought out to a probe.
+TDglSys* AddVanDerPol(TMainForm& form, TProbe*& probe) {
   auto* ode = Add(form, new TDglSys(&form));
   ode->NumInputs = 0;
   ode->Order = 2;
@@ -52,17 +48,33 @@ long double VanDerPolError(int method, long double h) {
   ode->StatesAsOutputs = true;
   ode->NumOutputs = 3;
   model::At(ode->X0, 1) = 2;
-  auto* probe = Add(form, new TProbe(&form, 2));
+  probe = Add(form, new TProbe(&form, 2));
   Wire(form, ode, 2, probe, 1);
   Wire(form, ode, 3, probe, 2);
-  EXPECT_TRUE(RunSystem(form));
+  return ode;
+}
+
+// Largest deviation of a probe's recording from the reference at its sampling times.
+long double VanDerPolDeviation(TProbe& probe, long double h) {
+  const TVanDerPol ref = LoadReference();
   long double worst = 0;
   for (size_t j = 0; j < ref.T.size(); ++j) {
     const int k = static_cast<int>(std::lround(ref.T[j] / h));
-    worst = std::max(worst, std::fabs((*probe)[1][k] - ref.X1[j]));
-    worst = std::max(worst, std::fabs((*probe)[2][k] - ref.X2[j]));
+    worst = std::max(worst, std::fabs(probe[1][k] - ref.X1[j]));
+    worst = std::max(worst, std::fabs(probe[2][k] - ref.X2[j]));
   }
   return worst;
+}
+
+// Largest deviation from the reference at its sampling times, for a run with step h.
+long double VanDerPolError(int method, long double h) {
+  const int steps = static_cast<int>(std::lround(5 / h));
+  TMainForm form;
+  SetRun(form, h, steps, method);
+  TProbe* probe = nullptr;
+  AddVanDerPol(form, probe);
+  EXPECT_TRUE(RunSystem(form));
+  return VanDerPolDeviation(*probe, h);
 }
 
 }  // namespace
@@ -129,6 +141,46 @@ TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
       for (long double y : (*probe)[1]) EXPECT_EQ(y, 0);
     }
   }
+}
+
+// A typing mistake in one equation must not run as if its right-hand side were 0: the run is
+// refused before its first step, with the block, the compiler's error and the equation named.
+TEST(DglSys, EquationThatDoesNotCompileRefusesTheRunUntilMended) {
+  TMainForm form;
+  UseNumberedTexts();
+  SetRun(form, 0.01L, 500, 1);
+  TProbe* probe = nullptr;
+  TDglSys* ode = AddVanDerPol(form, probe);
+  ode->BlockName = "Oszillator";
+  struct Case {
+    int equation;
+    const char* formula;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, "(1-x1^2)*x2-x1)", "Oszillator: #1214\ndx2/dt = (1-x1^2)*x2-x1)"},  // brackets
+      {1, "x2*", "Oszillator: #1210\ndx1/dt = x2*"},                          // element missing
+      {2, "(1-x1^2)*x2-x3", "Oszillator: #1212\ndx2/dt = (1-x1^2)*x2-x3"},    // no such state
+  };
+  for (const Case& c : cases) {
+    const std::string good = ode->Equations[c.equation];
+    ode->Equations[c.equation] = c.formula;
+    TScriptedUiServices ui;
+    form.Ui = &ui;
+    EXPECT_FALSE(RunSystem(form, ui)) << c.formula;
+    form.Ui = nullptr;
+    ASSERT_EQ(ui.Boxes().size(), 1u) << c.formula;
+    EXPECT_EQ(ui.Boxes()[0].Text, c.message);
+    EXPECT_EQ(ui.Boxes()[0].Caption, "#1206");
+    EXPECT_EQ(ui.Boxes()[0].Flags, MB_OK | MB_ICONSTOP);
+    EXPECT_TRUE(probe->Values.empty()) << "no block was initialised";
+    ode->Equations[c.equation] = good;
+  }
+  ode->OutputFormula = "x1+";
+  EXPECT_FALSE(RunSystem(form));
+  ode->OutputFormula = "x1";
+  ASSERT_TRUE(RunSystem(form));
+  EXPECT_LT(VanDerPolDeviation(*probe, 0.01L), 1e-6L);
 }
 
 TEST(DglSys, StateFileRoundTrip) {

@@ -45,8 +45,11 @@ class SuperblockEditStartTest : public ::testing::Test {
 
   std::vector<std::string> WaitForArguments() const {
     const fs::path out = dir / "args.txt";
-    for (int k = 0; k < 500 && !fs::exists(out); ++k)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The stand-in writes its file once it has started: wait for it (a minute at most, only
+    // against a hang; a busy machine may take its time starting a process).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(out) && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::vector<std::string> lines;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

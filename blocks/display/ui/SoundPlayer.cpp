@@ -14,6 +14,7 @@
 #include "blocks/display/LineFile.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/WaveFile.h"
+#include "shell/MainForm.h"
 
 namespace velix::display::ui {
 
@@ -61,10 +62,12 @@ void Play(const TWaveData& wave) {
 
 std::string CurrentSoundFile() { return LastFile(); }
 
-void InstallSoundPlayer(TMessageList& list) {
-  list.PlaySound = [](const std::string& stored) {
+void InstallSoundPlayer(TMessageList& list, const TMainForm* form) {
+  list.PlaySound = [form](const std::string& stored) {
     if (stored.empty()) return;
-    QFile file(QString::fromStdString(HostFileName(stored)));
+    std::string name = stored;
+    if (form == nullptr || !form->FindFileInSearchPaths(name)) name = HostFileName(stored);
+    QFile file(QString::fromStdString(name));
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.read(64 * 1024 * 1024);
     const auto wave = ParseWave(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

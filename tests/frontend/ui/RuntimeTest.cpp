@@ -470,6 +470,7 @@ TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
 }
 
 
+
 }  // namespace
 }  // namespace velix::ui
 

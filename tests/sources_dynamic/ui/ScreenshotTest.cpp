@@ -19,18 +19,10 @@
 #include "blocks/sources_dynamic/ui/TransFctDialog.h"
 #include "model/ui/DialogControls.h"
 #include "tests/sources_dynamic/ui/DialogFixture.h"
+#include "tests/sources_dynamic/ui/Screenshot.h"
 
 namespace velix::ui::test {
 namespace {
-
-QImage Shot(QWidget& w, const char* name) {
-  w.show();
-  QApplication::processEvents();
-  const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  img.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
-  return img;
-}
 
 int CountPixels(const QImage& img, const QRect& area, QRgb colour) {
   int n = 0;

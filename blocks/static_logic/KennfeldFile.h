@@ -1,0 +1,38 @@
+#pragma once
+// Map files (*.fwm): eight project-information lines, the counts, the grid values with the y
+// index outer, and two optional range lines. The map dialog writes a grid's cell texts as
+// typed and reads a file into the grid; a file that breaks the format is refused as a whole.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/ProjectInfo.h"
+
+namespace velix::blocks {
+
+struct TKennfeldFileContents {
+  int nx = 0, ny = 0;
+  // Value of grid point (i, j), 1-based: Values[(j - 1) * nx + (i - 1)], the file's order.
+  std::vector<long double> Values;
+  bool HasXRange = false, HasYRange = false;
+  long double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  TProjectInfo Info;
+
+  long double At(int i, int j) const { return Values[static_cast<size_t>((j - 1) * nx + (i - 1))]; }
+};
+
+// The text of grid point (i, j), 1-based.
+using TKennfeldCellText = std::function<std::string(int i, int j)>;
+
+// Writes the file under a temporary name and renames it; false with a reason on failure.
+bool WriteKennfeldFile(const std::string& fileName, const TProjectInfo& info, int nx, int ny,
+                       const TKennfeldCellText& cell, long double xMin, long double xMax,
+                       long double yMin, long double yMax, std::string& error);
+
+// Reads the whole file; counts outside 2..100, a missing or bad value refuse it (false and a
+// reason; `out` then holds nothing usable). A range line that cannot be read is left out.
+bool ReadKennfeldFile(const std::string& fileName, TKennfeldFileContents& out, std::string& error);
+// The same on bytes already in memory.
+bool ReadKennfeldBytes(const std::string& bytes, TKennfeldFileContents& out, std::string& error);
+
+}  // namespace velix::blocks

@@ -1,0 +1,115 @@
+#include "blocks/static_logic/ui/FunctionDialogs.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "blocks/static_logic/Functions.h"
+#include "blocks/static_logic/ui/CharacteristicDialogs.h"
+#include "blocks/static_logic/ui/LogicDialogSupport.h"
+#include "foundation/FormulaCode.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
+
+namespace velix::ui {
+
+namespace {
+constexpr int kFormulaTag = 9;
+}
+
+TFctDialog::TFctDialog(QWidget* owner, blocks::TFormulaBlock& block, uint8_t& functionType,
+                       const QString& caption, std::initializer_list<TChoice> choices)
+    : TParamDialog(owner, block, caption), block_(block), type_(functionType) {
+  auto* group = new QGroupBox(QStringLiteral("Funktionstyp"), this);
+  auto* grid = new QGridLayout(group);
+  Buttons = new QButtonGroup(this);
+  int row = 0;
+  for (const TChoice& c : choices) {
+    auto* b = new QRadioButton(QString::fromUtf8(c.Caption), group);
+    Buttons->addButton(b, c.Tag);
+    grid->addWidget(b, row++, 0);
+  }
+  FctEdit = new QLineEdit(group);
+  FctEdit->setMaxLength(255);
+  FctEdit->setMinimumWidth(180);
+  grid->addWidget(FctEdit, row - 1, 1);
+  BodyLayout->addWidget(group);
+  FinishLayout();
+  if (QRadioButton* b = Button(functionType + 1)) b->setChecked(true);
+  FctEdit->setText(QString::fromStdString(block.Formula));
+  connect(Buttons, &QButtonGroup::idClicked, this, [this](int) { Change(); });
+  Change();
+}
+
+QRadioButton* TFctDialog::Button(int tag) const {
+  return static_cast<QRadioButton*>(Buttons->button(tag));
+}
+
+void TFctDialog::Change() { FctEdit->setEnabled(Buttons->checkedId() == kFormulaTag); }
+
+bool TFctDialog::Check() {
+  if (Buttons->checkedId() != kFormulaTag) return true;
+  TFormulaCode code;
+  return block_.CompileWithMessage(FctEdit->text().toStdString(), code);
+}
+
+void TFctDialog::Apply() {
+  // A type the dialog cannot show (only a record holds one) stays as it is.
+  if (Buttons->checkedId() > 0) type_ = static_cast<uint8_t>(Buttons->checkedId() - 1);
+  block_.Formula = FctEdit->text().toStdString().substr(0, 255);
+}
+
+TFct1Dialog::TFct1Dialog(QWidget* owner, blocks::TFct1& block)
+    : TFctDialog(owner, block, block.FunctionType,
+                 QString::fromUtf8("Funktion einer Veränderlichen"),
+                 {{"sin", 1}, {"cos", 2}, {"tan", 3}, {"exp", 4}, {"ln", 5}, {"abs", 10},
+                  {"x*x", 6}, {"x*x*x", 7}, {"sqrt", 8}, {"Parser:", 9}}) {}
+
+TFct2Dialog::TFct2Dialog(QWidget* owner, blocks::TFct2& block)
+    : TFctDialog(owner, block, block.FunctionType,
+                 QString::fromUtf8("Funktion zweier Veränderlicher"),
+                 {{"x + y", 1}, {"x - y", 2}, {"x y", 3}, {"x / y", 4}, {"x ^ y", 5},
+                  {"x ^1/y", 6}, {"sqrt(xx+yy)", 7}, {"arctan(y/x)", 8}, {"max(x, y)", 10},
+                  {"min(x, y)", 11}, {"Parser:", 9}}) {}
+
+TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
+    : TParamDialog(owner, block, QString::fromUtf8("Funktion mehrerer Veränderlicher")),
+      block_(block) {
+  nEdit = IntegerField(blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs);
+  UpDown1 = new TUpDown(nEdit, blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs, this);
+  BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Anzahl &Eingänge:"), nEdit, UpDown1));
+  nEdit->SetFormat("%3d");
+  auto* group = new QGroupBox(QStringLiteral("Funktion f(x1, x2, ...)"), this);
+  auto* layout = new QVBoxLayout(group);
+  FctEdit = new QLineEdit(group);
+  FctEdit->setMaxLength(255);
+  FctEdit->setMinimumWidth(260);
+  layout->addWidget(FctEdit);
+  BodyLayout->addWidget(group);
+  FinishLayout();
+  UpDown1->SetPosition(block.NumInputs);
+  FctEdit->setText(QString::fromStdString(block.Formula));
+}
+
+bool TFctNDialog::Check() {
+  const int n = UpDown1->Position();
+  if (n < block_.LastConnectedInput()) return RefuseWith(1105);
+  TFormulaCode code;
+  return block_.CompileWithMessage(FctEdit->text().toStdString(), code, n);
+}
+
+void TFctNDialog::Apply() {
+  block_.Formula = FctEdit->text().toStdString().substr(0, 255);
+  const int n = UpDown1->Position();
+  if (n != block_.NumInputs) {
+    block_.NumInputs = static_cast<uint8_t>(n);
+    block_.UpdateSize();
+  }
+}
+
+}  // namespace velix::ui

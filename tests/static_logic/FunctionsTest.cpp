@@ -1,0 +1,163 @@
+// FKT1, FKT2 and FKTN: the standard functions against numpy.longdouble, random formulas against
+// Python, the question a failing formula asks, and the run refused for a formula that does not
+// compile.
+#include <cmath>
+
+#include "blocks/static_logic/Functions.h"
+#include "foundation/FormulaCompiler.h"
+#include "foundation/FormulaErrors.h"
+#include "tests/static_logic/StaticFixture.h"
+
+namespace velix::blocks::test {
+namespace {
+
+TEST(StandardFunctions, MatchNumpyLongDouble) {
+  const auto lines = TableLines("functions.txt");
+  ASSERT_GT(lines.size(), 300u);
+  for (const std::string& line : lines) {
+    const auto w = Words(line);
+    const int kind = std::stoi(w[0]);
+    const auto type = static_cast<uint8_t>(std::stoi(w[1]));
+    const long double x = Real(w[2]), y = Real(w[3]), expected = Real(w[4]);
+    long double out = 0;
+    ASSERT_TRUE(kind == 1 ? Fct1Value(type, x, out) : Fct2Value(type, x, y, out)) << line;
+    const long double tol = 4e-18L * std::max(1.0L, std::fabs(expected));
+    EXPECT_NEAR(static_cast<double>(out - expected), 0.0, static_cast<double>(tol)) << line;
+  }
+}
+
+TEST(StandardFunctions, GuardedCasesAndOverflowFault) {
+  long double y = 0;
+  ASSERT_TRUE(Fct1Value(2, std::acos(0.0L), y));
+  EXPECT_EQ(y, 1.7e38L);
+  Fct2Value(3, 0, 0, y);
+  EXPECT_EQ(y, 0.0L);
+  Fct2Value(5, 2, 0, y);
+  EXPECT_EQ(y, 1e20L);
+  Fct2Value(5, -2, 0, y);
+  EXPECT_EQ(y, -1e20L);
+  Fct2Value(5, 10, 1e-4000L, y);  // the power leaves the number range
+  EXPECT_EQ(y, 1e20L);
+  Fct2Value(7, 1e-4000L, 1e4000L, y);  // the quotient overflows
+  EXPECT_EQ(y, std::acos(0.0L));
+  Fct2Value(7, 1, 1, y);
+  EXPECT_NEAR(static_cast<double>(y), M_PI / 4, 1e-15);
+  EXPECT_FALSE(Fct1Value(8, 1, y));
+  EXPECT_FALSE(Fct2Value(11, 1, 1, y));
+  EXPECT_THROW(Fct1Value(3, 20000, y), std::runtime_error);
+  EXPECT_THROW(Fct2Value(2, 1e4000L, 1e4000L, y), std::runtime_error);
+}
+
+TEST(FktnFormulas, MatchPythonEval) {
+  const auto lines = TableLines("fktn.txt");
+  ASSERT_EQ(lines.size(), 1000u);
+  TMainForm form;
+  TFctn b(&form);
+  std::vector<long double> values;
+  for (const std::string& line : lines) {
+    const auto w = Words(line);
+    const int n = std::stoi(w[0]);
+    values.assign(n, 0);
+    for (int i = 0; i < n; ++i) values[i] = Real(w[1 + i]);
+    const long double expected = Real(w[1 + n]);
+    const std::string formula = line.substr(line.rfind(' ') + 1);
+    TFormulaCode code;
+    ASSERT_EQ(TranslateFormula(formula, code, std::span(b.VarNames.data(), n), 3), 0) << formula;
+    long double y = 0;
+    ASSERT_TRUE(EvaluateOrAsk(b, code, values, y)) << formula;
+    EXPECT_NEAR(static_cast<double>(y), static_cast<double>(expected),
+                1e-12 * std::max(1.0, std::fabs(static_cast<double>(expected))))
+        << formula;
+  }
+}
+
+TEST_F(StaticTest, FktnEvaluatesOverItsInputsAndUnwiredInputsCountAsZero) {
+  auto* b = new TFctn(&form_);
+  b->NumInputs = 3;
+  b->Formula = "x1*x2-x3";
+  Feed(b, 1, {2});
+  Feed(b, 3, {1});
+  Add(form_, b);
+  EXPECT_TRUE(b->CanSimulate());
+  EXPECT_EQ(Outputs(b, 1)[1], -1.0L);
+  Feed(b, 2, {3});
+  EXPECT_EQ(Outputs(b, 1)[1], 5.0L);
+  EXPECT_TRUE(ui_.Boxes().empty());
+}
+
+TEST_F(StaticTest, FailingFormulaAsksInEveryFailingStepAndYesEndsTheRun) {
+  auto* b = new TFct2(&form_);
+  b->BlockName = "F2";
+  b->FunctionType = TFct2::kFormulaType;
+  b->Formula = "x/y";
+  Feed(b, 1, {1});
+  Feed(b, 2, {1, 0, 0, 2});
+  Add(form_, b);
+  ASSERT_TRUE(b->CanSimulate());
+  ui_.QueueAnswer(IDNO);
+  ui_.QueueAnswer(IDYES);
+  const auto y = Outputs(b, 3);
+  EXPECT_EQ(y[0], 1.0L);
+  EXPECT_EQ(y[1], 0.0L);
+  EXPECT_EQ(y[2], 0.0L);
+  EXPECT_EQ(y[3], 0.5L);
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, "F2: #1207\n\r#1470");
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "#1206");
+  EXPECT_EQ(ui_.Boxes()[0].Flags, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_TRUE(form_.AbortRequested);
+}
+
+TEST_F(StaticTest, FormulaThatDoesNotCompileRefusesTheRunNamingTheBlock) {
+  struct { model::TBlock* block; const char* formula; } cases[] = {
+      {new TFct1(&form_), "x+z"}, {new TFct2(&form_), "x*(y"}, {new TFctn(&form_), "x1+x3"}};
+  static_cast<TFct1*>(cases[0].block)->FunctionType = TFct1::kFormulaType;
+  static_cast<TFct2*>(cases[1].block)->FunctionType = TFct2::kFormulaType;
+  for (auto& c : cases) {
+    auto* f = static_cast<TFormulaBlock*>(c.block);
+    f->BlockName = "Blk";
+    f->Formula = c.formula;
+    Add(form_, c.block);
+    const size_t before = ui_.Boxes().size();
+    EXPECT_FALSE(f->CanSimulate()) << c.formula;
+    ASSERT_EQ(ui_.Boxes().size(), before + 1);
+    EXPECT_EQ(ui_.Boxes().back().Text.rfind("Blk: #121", 0), 0u) << ui_.Boxes().back().Text;
+    EXPECT_EQ(ui_.Boxes().back().Caption, "#1206");
+  }
+  // The whole run does not start either.
+  ui_.QueueAnswer(IDOK);
+  EXPECT_FALSE(RunSystem(form_, ui_));
+}
+
+TEST_F(StaticTest, StandardTypeIgnoresABrokenFormulaAndAnUnknownTypeKeepsTheOutput) {
+  auto* b = new TFct1(&form_);
+  b->Formula = "((";
+  b->FunctionType = 9;
+  Feed(b, 1, {-2});
+  Add(form_, b);
+  EXPECT_TRUE(b->CanSimulate());
+  EXPECT_EQ(Outputs(b, 1)[1], 2.0L);
+  b->FunctionType = 12;
+  b->Outputs[1] = 7;
+  b->Simulate(0, 0.1L);
+  EXPECT_EQ(b->Outputs[1], 7.0L);
+}
+
+TEST_F(StaticTest, OverflowOfAnUnguardedFunctionEndsTheRunAsAFaultOfTheBlock) {
+  auto* b = new TFct1(&form_);
+  b->BlockName = "Exp";
+  b->FunctionType = 3;
+  Feed(b, 1, {1, 20000});
+  Add(form_, b);
+  form_.RangeCheck = false;
+  SetRun(form_, 0.1L, 3, 0);
+  try {
+    RunSystem(form_, ui_);
+    FAIL() << "the run went on";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Exp (FKT1)"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace velix::blocks::test
