@@ -1,10 +1,10 @@
 // An exception that escapes an event handler ends at the event dispatch: it is reported with
-// its text and the program goes on handling events.
+// its text and the program goes on handling events. (Only the last line of defence: Qt's widget
+// code is built without exception support, so a fault unwinding through it skips its clean-ups;
+// the program's own handlers catch what they can raise.)
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QTimer>
 
 #include <stdexcept>
@@ -34,26 +34,13 @@ TEST(GuardedApplication, FaultOfAnEventHandlerIsReportedAndTheProgramGoesOn) {
   QElapsedTimer waited;
   waited.start();
   while (!laterRan && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  // A button whose click handler fails, clicked with the mouse.
-  QPushButton button("Speichern");
-  QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Knopf"); });
-  button.resize(80, 30);
-  button.show();
-  const QPointF centre(40, 15);
-  QMouseEvent press(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&button, &press);
-  QCoreApplication::sendEvent(&button, &release);
   SetAppUiServices(nullptr);
   EXPECT_TRUE(laterRan);
-  EXPECT_EQ(app->CaughtFaults(), before + 3);
-  ASSERT_EQ(ui.Boxes().size(), 3u);
+  EXPECT_EQ(app->CaughtFaults(), before + 2);
+  ASSERT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(ui.Boxes()[0].Text, "E/A-Fehler: Datei \"x.sim\" kann nicht angelegt werden");
   EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
   EXPECT_EQ(ui.Boxes()[1].Text, "Unbekannter Fehler");
-  EXPECT_EQ(ui.Boxes()[2].Text, "Knopf");
 }
 
 }  // namespace
