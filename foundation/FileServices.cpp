@@ -3,6 +3,7 @@
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -10,6 +11,11 @@
 namespace fs = std::filesystem;
 
 namespace velix {
+
+namespace {
+// The system's reason, as " (text)"; nothing when it is not known.
+std::string Reason(int error) { return error ? " (" + std::string(std::strerror(error)) + ")" : std::string(); }
+}  // namespace
 
 std::string BackupFileName(const std::string& fileName) {
     const fs::path path(fileName);
@@ -31,7 +37,8 @@ std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName,
         }
     }
     auto writer = std::make_unique<rtl::TTextWriter>(fs::path(fileName));
-    if (!writer->IsOpen()) throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden");
+    if (!writer->IsOpen())
+        throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden" + Reason(writer->ErrorNumber()));
     return writer;
 }
 
@@ -40,7 +47,8 @@ std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName)
 }
 
 void CommitOrRaise(rtl::TTextWriter& writer, const std::string& fileName) {
-    if (!writer.Commit()) throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\"");
+    if (!writer.Commit())
+        throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\"" + Reason(writer.ErrorNumber()));
 }
 
 bool CanWriteFile(const std::string& fileName) {

@@ -1,7 +1,10 @@
 #include "platform/WmfWriter.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/rtl/Cp1252.h"
 
@@ -258,11 +261,26 @@ std::string TWmfCanvas::Bytes() {
   return bytes;
 }
 
-bool TWmfCanvas::SaveToFile(const std::string& fileName) {
+bool TWmfCanvas::SaveToFile(const std::string& fileName, int* error) {
   const std::string bytes = Bytes();
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  std::string temp = fileName + ".~XXXXXX";
+  const int fd = mkstemp(temp.data());
+  bool ok = fd >= 0;
+  int failure = ok ? 0 : errno;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = n < 0 ? errno : ENOSPC, ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (fd >= 0) {
+    if (ok && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) failure = errno, ok = false;
+    if (::close(fd) != 0 && ok) failure = errno, ok = false;
+    if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) failure = errno, ok = false;
+    if (!ok) ::unlink(temp.c_str());
+  }
+  if (error) *error = failure;
+  return ok;
 }
 
 }  // namespace velix

@@ -48,8 +48,10 @@ class TWmfCanvas : public TCanvas {
 
   // The whole file: placeable header, metafile header, records, end record.
   std::string Bytes();
-  // Writes Bytes() to a file; false when that fails.
-  bool SaveToFile(const std::string& fileName);
+  // Writes Bytes() to a file under a temporary name and renames it over the old one, so a
+  // failure leaves an existing file as it was; false (and the system's error number in
+  // `error`) when that fails.
+  bool SaveToFile(const std::string& fileName, int* error = nullptr);
 
  private:
   void Record(uint16_t function, const std::vector<int16_t>& params);

@@ -3,14 +3,18 @@
 #include <filesystem>
 
 #include "platform/PathResolver.h"
+#include "platform/UiServices.h"
+#include "foundation/StringLibrary.h"
 #include "shell/MainForm.h"
 
 namespace velix::shell {
 
 namespace {
 
+bool LooksLikeSwitch(const std::string& arg) { return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-'); }
+
 char SwitchOf(const std::string& arg) {
-  if (arg.size() != 2 || (arg[0] != '/' && arg[0] != '-')) return 0;
+  if (!LooksLikeSwitch(arg)) return 0;
   const char c = static_cast<char>(arg[1] >= 'a' && arg[1] <= 'z' ? arg[1] - 'a' + 'A' : arg[1]);
   return c == 'S' || c == 'E' || c == 'O' || c == 'C' ? c : 0;
 }
@@ -27,10 +31,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const bool several = args.size() > 1;
   for (const std::string& arg : args) {
     const char sw = SwitchOf(arg);
-    if (sw == 0)
+    if (sw != 0) {
+      if (several) result.Switches.push_back(sw);
+    } else if (LooksLikeSwitch(arg)) {
+      result.UnknownSwitches.push_back(arg);
+    } else {
       result.FileName = arg;
-    else if (several)
-      result.Switches.push_back(sw);
+    }
   }
   if (!result.FileName.empty() && !HasExtension(result.FileName)) result.FileName += ".BSY";
   return result;
@@ -40,8 +47,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 namespace velix {
 
-void TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
+shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
   const shell::TCommandLine cmd = shell::ParseCommandLine(args);
+  shell::TCommandLineResult result;
+  result.FileName = cmd.FileName;
+  result.UnknownSwitches = cmd.UnknownSwitches;
+  for (const std::string& sw : cmd.UnknownSwitches)
+    MsgBoxText("Unbekannter Schalter \"" + sw + "\" in der Befehlszeile: er wird übergangen.", 1001,
+               MB_ICONEXCLAMATION);
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
@@ -50,7 +63,12 @@ void TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
       file = cmd.FileName;
     else
       file = MatchPathNoCase("", cmd.FileName);
-    if (file) OpenSystemFile(*file, true, false);
+    if (!file) {
+      result.FileMissing = true;
+      MsgBoxText(cmd.FileName + ":\n" + LoadResString(1141), 1008, MB_ICONERROR);
+    } else {
+      result.FileRefused = !OpenSystemFile(*file, true, false);
+    }
   }
   for (char sw : cmd.Switches) {
     switch (sw) {
@@ -64,6 +82,7 @@ void TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
       default: break;
     }
   }
+  return result;
 }
 
 }  // namespace velix

@@ -17,6 +17,7 @@
 #include "model/ModelLists.h"
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
+#include "shell/CommandLine.h"
 #include "shell/HardwareLoader.h"
 #include "studies/BatchPar.h"
 #include "studies/OptControlPars.h"
@@ -295,7 +296,8 @@ class TMainForm : public display::TMessageOptions {
   // Opens history entry n (1..5) after the running and save-changes checks.
   bool OpenHistoryEntry(int n);
   // Switches and the file to open, from the program's arguments (without the program name).
-  void ApplyCommandLine(const std::vector<std::string>& args);
+  // A missing file and switches that are none are reported; the result tells the caller.
+  shell::TCommandLineResult ApplyCommandLine(const std::vector<std::string>& args);
 
   // Loads "HWLoader" from the program folder once and binds its entry points; at the end the
   // loader closes its drivers and is freed.

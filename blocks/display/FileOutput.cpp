@@ -83,8 +83,17 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileOutput::CanSimulate() {
-  if (!HasWildcard(FileName) && CanWriteWithoutTruncating(HostFileName(ResolveBatchName(FileName)))) return true;
-  Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  // A name still holding a wildcard was never chosen.
+  if (HasWildcard(FileName)) {
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+    return false;
+  }
+  const std::string file = HostFileName(ResolveBatchName(FileName));
+  if (CanWriteWithoutTruncating(file)) return true;
+  // The block, the file and the system's reason: the user must know which file to mend.
+  Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" kann nicht angelegt werden (" +
+                          WriteRefusalReason(file) + ").",
+                      LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

@@ -1,5 +1,8 @@
 #include "blocks/display/LineFile.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <system_error>
 
@@ -58,16 +61,18 @@ bool FileExists(const std::string& name) {
   return !name.empty() && std::filesystem::is_regular_file(name, ec);
 }
 
-bool CanWriteWithoutTruncating(const std::string& name) {
-  if (name.empty()) return false;
+bool CanWriteWithoutTruncating(const std::string& name) { return WriteRefusalReason(name).empty(); }
+
+std::string WriteRefusalReason(const std::string& name) {
+  if (name.empty()) return "kein Dateiname";
   std::error_code ec;
   const bool existed = std::filesystem::exists(name, ec);
-  if (existed && !std::filesystem::is_regular_file(name, ec)) return false;
+  if (existed && !std::filesystem::is_regular_file(name, ec)) return "keine gewöhnliche Datei";
   std::FILE* f = std::fopen(name.c_str(), "ab");
-  if (f == nullptr) return false;
+  if (f == nullptr) return std::strerror(errno);
   std::fclose(f);
   if (!existed) std::filesystem::remove(name, ec);
-  return true;
+  return {};
 }
 
 }  // namespace velix::display

@@ -37,6 +37,8 @@ class TLineFile {
 // Whether a file of that name can be written, without changing it: an existing file is opened
 // for appending and closed again; a missing one is created and removed again.
 bool CanWriteWithoutTruncating(const std::string& name);
+// Why `name` cannot be written (the system's reason); empty when it can.
+std::string WriteRefusalReason(const std::string& name);
 
 // A name holding "*" or "?" is a pattern left from a dialog, never a chosen file: output
 // blocks refuse the run rather than write a file literally named "*.SIM".

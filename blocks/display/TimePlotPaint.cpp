@@ -204,11 +204,11 @@ void TTimePlotPainter::DrawSegments(TCanvas& canvas, const TRect& rect, int from
 
 namespace velix::display {
 
-bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName) {
+bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, int* error) {
   TWmfCanvas wmf(1200, 900);
   TTimePlotPainter painter(block);
   painter.PrintPaint(wmf, {0, 0, 1200, 900}, TPlotTarget::Metafile, true);
-  return wmf.SaveToFile(fileName);
+  return wmf.SaveToFile(fileName, error);
 }
 
 }  // namespace velix::display

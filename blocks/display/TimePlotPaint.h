@@ -46,5 +46,5 @@ class TTimePlotPainter {
 namespace velix::display {
 // The metafile export: the picture drawn on a 1200 x 900 metafile without panels and legend
 // fills, saved under fileName. False when the file cannot be written.
-bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName);
+bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, int* error = nullptr);
 }  // namespace velix::display

@@ -247,6 +247,7 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) {
     failed_ = true;
+    errno_ = errno;
     return;
   }
   temp_ = pattern;
@@ -281,6 +282,7 @@ void TTextWriter::Flush() {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      if (!errno_) errno_ = n < 0 ? errno : ENOSPC;
       failed_ = true;
       break;
     }
@@ -312,6 +314,7 @@ bool TTextWriter::Commit() {
     temp_.clear();
     return true;
   }
+  if (!errno_) errno_ = errno;
   failed_ = true;
   Abort();
   return false;

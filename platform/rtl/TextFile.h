@@ -145,6 +145,8 @@ class TTextWriter {
 
   // True once a write to the file failed.
   bool Failed() const { return failed_; }
+  // The system's error number of the first failure (0 when none or not known).
+  int ErrorNumber() const { return errno_; }
 
   // Flushes and syncs the temporary file and renames it over the target (keeping the
   // target's permissions). False when anything failed; the target is then unchanged and the
@@ -164,6 +166,7 @@ class TTextWriter {
   std::filesystem::path temp_;
   int fd_ = -1;
   bool failed_ = false;
+  int errno_ = 0;
   std::string buffer_;
 };
 

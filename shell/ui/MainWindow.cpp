@@ -239,7 +239,7 @@ void TMainWindow::PostCommand(const std::string& caption) {
         const bool ran = RunCommand(caption);
         if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
-        if (!ran && isRun && options_.Unattended && form_->CloseAfterRun && !form_->Running) {
+        if (!ran && isRun && form_->CloseAfterRun && !form_->Running) {
           std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";
           Quit(1);
         }
@@ -330,8 +330,51 @@ bool TMainWindow::HandleSystemCommand(int command) {
 }
 
 bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
-  return command.Kind == shell::TRemoteCommand::WindowMessage ? HandleWindowMessage(command.Value)
-                                                                : HandleSystemCommand(command.Value);
+  if (hostQueue_.empty()) {
+    const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
+    forecast_ = shell::ForecastOf(*form_, runCommandActive_, panel, back);
+  }
+  if (!shell::ForecastCommand(forecast_, command)) return false;
+  hostQueue_.push_back(command);
+  QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
+  return true;
+}
+
+void TMainWindow::RunQueuedHostCommands() {
+  if (hostQueue_.empty()) return;
+  // Never inside a step (a block's box handles events there): the queue waits, in order.
+  if (InStep()) {
+    QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
+    return;
+  }
+  const shell::TRemoteCommand command = hostQueue_.front();
+  hostQueue_.pop_front();
+  // A start carries out the whole run from here; the commands behind it run inside it.
+  if (!hostQueue_.empty()) QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
+  CarryOut(command);
+}
+
+void TMainWindow::CarryOut(const shell::TRemoteCommand& command) {
+  using namespace shell;
+  if (command.Kind == TRemoteCommand::WindowMessage) {
+    switch (command.Value) {
+      case WM_SIM_START: RunCommand(kCmdStart); return;
+      case WM_SIM_START_ENDLESS: RunCommand(kCmdEndless); return;
+      case WM_SIM_STOP: RunCommand(kCmdStop); return;
+      case WM_SIM_PAUSE: RunCommand(kCmdPause); return;
+      case WM_SIM_SINGLE_STEP: RunCommand(kCmdSingleStep); return;
+      default: return;
+    }
+  }
+  switch (command.Value) {
+    case SC_TOGGLE_CONTROL_PANEL: ToggleControlPanel(); return;
+    case SC_TOGGLE_BACKGROUND: ToggleBackground(); return;
+    case SC_START_ENDLESS: RunCommand(kCmdEndless); return;
+    case SC_OPEN_FILE: Dateiffnen1Click(); return;
+    case SC_START: RunCommand(kCmdStart); return;
+    case SC_STOP: RunCommand(kCmdStop); return;
+    default: return;
+  }
 }
 
 void TMainWindow::ToggleControlPanel() {
@@ -406,7 +449,19 @@ void TMainWindow::AcceptOutsideProgram() {
 void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   form_->AutoOptimise = false;
   form_->CloseAfterRun = false;
-  if (!args.empty()) form_->ApplyCommandLine(args);
+  if (!args.empty()) {
+    const shell::TCommandLineResult result = form_->ApplyCommandLine(args);
+    // Also on stderr: whoever started the program from a shell or a script reads it there.
+    if (!options_.Unattended) {
+      for (const std::string& sw : result.UnknownSwitches)
+        std::cerr << "RTVelix: unbekannter Schalter " << sw << " (übergangen)\n";
+      if (result.FileMissing) std::cerr << "RTVelix: Datei nicht gefunden: " << result.FileName << "\n";
+    }
+    // A file the reader refused has asked for the program's end: that end is a failure.
+    if (result.FileRefused) fileRefused_ = true;
+    // Nothing to run and told to end after the run: end now.
+    if (result.FileMissing && form_->CloseAfterRun) Quit(1);
+  }
   UpdateControls();
 }
 
@@ -422,6 +477,10 @@ void TMainWindow::Quit(int status) {
 }
 
 void TMainWindow::Beenden1Click() {
+  if (fileRefused_) {
+    Quit(1);
+    return;
+  }
   Quit(options_.Unattended || form_->CloseAfterRun ? exitStatus_ : 0);
 }
 
@@ -481,12 +540,15 @@ bool TMainWindow::RunSimulation() {
   }
   emit RunStarted();
   bool started = false, failed = false;
+  runCommandActive_ = true;
   try {
     started = RunWithPacingThread(*run_, handOver_, options_.Priorities ? *options_.Priorities : SystemPriorities());
   } catch (const std::exception& e) {
     failed = true;
+    runCommandActive_ = false;
     ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
   }
+  runCommandActive_ = false;
   if (started) ++completedRuns_;
   // A block that ended the run through its abort request (a failing formula answered Yes)
   // ended it as a fault, which an unattended job reports like the range check.
@@ -494,7 +556,9 @@ bool TMainWindow::RunSimulation() {
   exitStatus_ = !started ? 1 : faulty ? 2 : 0;
   emit RunEnded();
   UpdateControls();
-  if (quitAfterRun_ || (options_.Unattended && (!started || faulty))) {
+  // Unattended, or told to end after the run: a refused or faulty run ends the program too,
+  // with its status.
+  if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && (!started || faulty))) {
     quitAfterRun_ = false;
     Quit(exitStatus_);
   }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
 #include "shell/RemoteControl.h"
+#include "shell/RemoteForecast.h"
 #include "shell/ui/PacingThread.h"
 
 class QAction;
@@ -72,7 +74,10 @@ class TMainWindow : public QMainWindow {
   bool HandleWindowMessage(int message);
   // A system command 94..99.
   bool HandleSystemCommand(int command);
-  // Both, as outside programs and plug-ins send them; false for an unknown command.
+  // Both, as outside programs and plug-ins send them: true when the command will be carried
+  // out. Accepted commands are queued and carried out from the event loop in the order they
+  // came (never inside a step); the answer is judged against the state the commands queued
+  // before it will leave.
   bool HostCommand(const shell::TRemoteCommand& command);
   // Listens for outside programs at `path` (the user's default path when empty).
   bool ListenForOutsidePrograms(const std::string& path = {});
@@ -133,7 +138,8 @@ class TMainWindow : public QMainWindow {
   void ToggleControlPanel();
   void ToggleBackground();
   void AcceptOutsideProgram();
-  void ServeConnection(int fd);
+  void RunQueuedHostCommands();
+  void CarryOut(const shell::TRemoteCommand& command);
   void Quit(int status);
   void ReportFault(const std::exception& e);
   shell::TControlContext Context() const;
@@ -158,7 +164,11 @@ class TMainWindow : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   shell::TRemoteControlServer remote_;
   std::unique_ptr<QSocketNotifier> remoteNotifier_;
+  std::deque<shell::TRemoteCommand> hostQueue_;
+  shell::TRunForecast forecast_;  // the state after the queued commands; valid while any wait
+  bool runCommandActive_ = false;
   bool quitAfterRun_ = false;
+  bool fileRefused_ = false;
   int exitStatus_ = 1;
   int completedRuns_ = 0;
 };

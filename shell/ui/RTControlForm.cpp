@@ -1,6 +1,7 @@
 #include "shell/ui/RTControlForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -59,6 +60,12 @@ class TTrayStandIn : public QWidget {
  protected:
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
   void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
+  // It stands for the task-bar entry: closing it must not leave the program unreachable, so its
+  // close box brings the panel back (a locked program keeps both as they are).
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    panel_.Restore();
+  }
 
  private:
   TRTControlForm& panel_;

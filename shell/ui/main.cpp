@@ -1,11 +1,16 @@
 // RTVelix: the runtime edition of the simulator.
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/ui/DialogStacking.h"
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/QtUiServices.h"
+#include "shell/CommandLine.h"
 #include "shell/ui/RuntimeProgram.h"
 
 namespace {
@@ -28,20 +33,26 @@ int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string startFolder = std::filesystem::current_path().string();
 
-  QApplication app(argc, argv);
+  velix::ui::TGuardedApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  velix::ui::InstallQtTranslations();
+  velix::ui::InstallDialogStacking();
   const bool unattended = !velix::ui::TQtUiServices::HasDisplay();
   if (unattended) qtDefaultHandler = qInstallMessageHandler(BatchMessageFilter);
-  // Boxes nobody can answer are written to stderr and take their default button.
+  const auto args = velix::ui::AbsoluteArguments(argc, argv, startFolder);
+  // Boxes nobody can answer are written to stderr and take their default button. So are those
+  // of a program told to end after its run (/C): it must end, whether or not anyone watches.
+  const auto switches = velix::shell::ParseCommandLine(args).Switches;
+  const bool closeAfterRun = std::find(switches.begin(), switches.end(), 'C') != switches.end();
   velix::ui::TQtUiServices services(nullptr, &std::cerr);
-  services.SetUnattended(unattended);
+  services.SetUnattended(unattended || closeAfterRun);
   velix::ui::SetAppUiServices(&services);
 
   velix::ui::TMainWindow::TOptions options;
   options.Unattended = unattended;
   options.ShowSplash = !unattended;
   velix::ui::TRuntimeProgram program;
-  program.Start(options, velix::ui::AbsoluteArguments(argc, argv, startFolder));
+  program.Start(options, args);
   const int status = app.exec();
   velix::ui::SetAppUiServices(nullptr);
   return status;

@@ -2,7 +2,9 @@
 // and compared with the closed-form step response; intervals, offline writing, batch names,
 // the probe that must not harm an existing file when the run is refused, and the refusal of a
 // name that still holds a wildcard (never chosen).
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
@@ -137,12 +139,17 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   EXPECT_EQ(ReadBytes(d.Out->FileName), before);
 
-  // A file that cannot be created refuses the run with 1116 / 1118.
+  // A file that cannot be created refuses the run (caption 1116) with a message that names the
+  // block, the file and the reason.
   display->ScaleFactor = 1;
   d.Out->FileName = d.F.File("fehlt/pt1.sim");
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
-  EXPECT_EQ(ui.Boxes().back().Text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
+  const std::string text = ui.Boxes().back().Text;
+  EXPECT_EQ(text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
+  EXPECT_NE(text.find("Ausgabedatei \"" + d.F.File("fehlt/pt1.sim") + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
+  EXPECT_EQ(text.find("Zustandsdatei"), std::string::npos) << text;
   d.F.Form.Ui = nullptr;
 }
 

@@ -48,6 +48,10 @@ display::TZeitverlauf* Plot(TMainForm& f, int x, int y, long double yMin, long d
   p->Plot.AutoTMax = p->Plot.TMax;
   p->Plot.Grid = 1;
   for (int k = 0; k < 4; ++k) p->Plot.YMin[k] = yMin, p->Plot.YMax[k] = yMax;
+  // Stored shown, not minimised: the plot is what one opens an example for.
+  p->Window.Minimized = false;
+  p->WindowMinimized = 0;
+  p->Window.Left = 80, p->Window.Top = 80, p->Window.Width = 560, p->Window.Height = 400;
   return p;
 }
 
@@ -113,9 +117,10 @@ void TFSystem(TMainForm& f) {
   auto* g = Add<blocks::TGenerator>(f, 301, "Sinus", 50, 100);
   g->SignalType = blocks::TGenerator::kSine;
   g->Amplitude = 1;
-  g->Omega = 2;
+  g->Omega = 1;
   auto* tf = Add<blocks::TTransFct>(f, 328, "G(s)", 200, 100);
-  // 1 / (1 + 0.4 s + s^2): a resonance near the generator's frequency.
+  // 1 / (1 + 0.4 s + s^2), driven at its resonance (natural frequency 1, damping 0.2): the
+  // output swings with 1 / (2 * 0.2) = 2.5 times the input's amplitude.
   tf->NumDegree = 0, tf->Order = 2;
   tf->B = {}, tf->A = {};
   tf->B[0] = 1;

@@ -2,6 +2,7 @@
 // open in a fresh program state and run to the end, writing their signal files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,21 @@ TEST_F(ExamplesTest, EachExampleRunsAndWritesItsSignalFile) {
     for (std::string line; std::getline(lines, line);) ++count;
     EXPECT_GT(count, 500) << e.OutputFile;
   }
+}
+
+// The transfer-function example is driven at its resonance: once the start has died away the
+// output's amplitude is 1 / (2 zeta) = 2.5 times the input's (zeta = 0.2, driven at the natural
+// frequency).
+TEST_F(ExamplesTest, TransferFunctionExampleSwingsAtItsResonance) {
+  TScriptedUiServices ui;
+  ASSERT_TRUE(OpenAndRun(Committed(ExampleSystems()[2], true), ui));
+  std::istringstream lines(Bytes(dir / "TF.SIM"));
+  std::string line;
+  for (int i = 0; i < 8; ++i) std::getline(lines, line);  // the project information
+  double peak = 0;
+  for (double t, y; lines >> t >> y;)
+    if (t >= 15) peak = std::max(peak, std::abs(y));
+  EXPECT_NEAR(peak, 2.5, 0.05);
 }
 
 TEST_F(ExamplesTest, AlgebraicLoopIsRefusedWithAMessage) {

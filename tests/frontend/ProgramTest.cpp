@@ -289,3 +289,52 @@ TEST_F(ProgramTest, OdeEquationThatDoesNotCompileRefusesTheRun) {
 
 }  // namespace
 }  // namespace velix::frontend::test
+
+namespace velix::frontend::test {
+namespace {
+
+// With a display (a virtual X server) and /C, a program that has nothing to run ends on its
+// own with status 1 and its message on stderr: nobody has to answer a box. An argument that
+// looks like a switch but is none is reported and not taken as the file.
+TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::ofstream(dir / "kaputt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n[Block Count]\r\n1\r\n";
+  const std::string loop = std::string(VELIX_TEST_DATA) + "/frontend/" + AlgebraicLoopSystem().FileName;
+  struct TCase {
+    std::string Args;
+    int Status;
+    const char* Stderr;  // a part of what stderr must hold
+  };
+  const TCase cases[] = {
+      {"'" + (dir / "NOPE.BSY").string() + "' /X -Q /S /C", 1, "NOPE.BSY"},
+      {"'" + loop + "' /S /C", 1, "RT-VELIX"},
+      {"'" + (dir / "kaputt.bsy").string() + "' /S /C", 1, "kaputt.bsy"},
+  };
+  // One virtual display for all cases, the programs side by side (each shows its splash first).
+  std::string script;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    script += "(timeout 20 '" VELIX_BINARY_DIR "/RTVelix' " + cases[i].Args + " 2>err" + std::to_string(i) +
+              ".txt >/dev/null; echo $? > status" + std::to_string(i) + ".txt) &\n";
+  script += "wait\n";
+  std::ofstream(dir / "cases.sh") << script;
+  const std::string command = "cd '" + dir.string() + "' && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
+                              (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" + (dir / "control.sock").string() +
+                              "' xvfb-run -a sh cases.sh >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto read = [&](const std::string& name) {
+    std::ifstream f(dir / name);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string err = read("err" + std::to_string(i) + ".txt");
+    EXPECT_EQ(std::atoi(read("status" + std::to_string(i) + ".txt").c_str()), cases[i].Status)
+        << cases[i].Args << "\n" << err;  // 124 would be the time limit: the program hung
+    EXPECT_NE(err.find(cases[i].Stderr), std::string::npos) << cases[i].Args << "\n" << err;
+  }
+  const std::string unknown = read("err0.txt");
+  EXPECT_NE(unknown.find("/X"), std::string::npos) << unknown;
+  EXPECT_NE(unknown.find("-Q"), std::string::npos) << unknown;
+}
+
+}  // namespace
+}  // namespace velix::frontend::test

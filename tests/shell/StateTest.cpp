@@ -86,16 +86,53 @@ TEST_F(StateTest, CommandLine) {
     const TCommandLine cmd = ParseCommandLine(c.Args);
     EXPECT_EQ(cmd.FileName, c.File);
     EXPECT_EQ(cmd.Switches, c.Switches);
+    EXPECT_TRUE(cmd.UnknownSwitches.empty());
   }
+}
+
+// Something that looks like a switch but is none is never the file's name: it is set aside
+// for the report, in one argument as in several.
+TEST_F(StateTest, UnknownSwitchesAreNotFileNames) {
+  struct Case {
+    std::vector<std::string> Args;
+    const char* File;
+    std::vector<char> Switches;
+    std::vector<std::string> Unknown;
+  };
+  const Case cases[] = {
+      {{"x.bsy", "/X"}, "x.bsy", {}, {"/X"}},
+      {{"-Q"}, "", {}, {"-Q"}},
+      {{"x.bsy", "-q", "/s", "/7"}, "x.bsy", {'S'}, {"-q", "/7"}},
+      {{"/X", "/C"}, "", {'C'}, {"/X"}},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine cmd = ParseCommandLine(c.Args);
+    EXPECT_EQ(cmd.FileName, c.File);
+    EXPECT_EQ(cmd.Switches, c.Switches);
+    EXPECT_EQ(cmd.UnknownSwitches, c.Unknown);
+  }
+  const TCommandLineResult r = form.ApplyCommandLine({"/X", "-S"});
+  EXPECT_TRUE(r.FileName.empty());
+  EXPECT_FALSE(r.FileMissing);
+  EXPECT_EQ(r.UnknownSwitches, std::vector<std::string>{"/X"});
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("\"/X\""), std::string::npos) << ui.Boxes()[0].Text;
+  EXPECT_EQ(posted, std::vector<std::string>{"&Start"});
 }
 
 TEST_F(StateTest, CommandLineOpensThenPostsCommands) {
   WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
-  form.ApplyCommandLine({Path("fehlt"), "/O", "/c", "/E"});
-  EXPECT_EQ(form.SystemFileName, "*.BSY");  // a missing file is ignored, switches still count
-  form.ApplyCommandLine({Path("x"), "/O", "/c", "/E"});  // x.BSY finds x.bsy
+  // A missing file is reported and nothing is opened; the switches still count.
+  TCommandLineResult r = form.ApplyCommandLine({Path("fehlt"), "/O", "/c", "/E"});
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
+  EXPECT_TRUE(r.FileMissing);
+  EXPECT_FALSE(r.FileRefused);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find(Path("fehlt.BSY")), std::string::npos) << ui.Boxes()[0].Text;
+  r = form.ApplyCommandLine({Path("x"), "/O", "/c", "/E"});  // x.BSY finds x.bsy
   EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
-  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_FALSE(r.FileMissing || r.FileRefused);
+  EXPECT_EQ(ui.Boxes().size(), 1u);
   EXPECT_TRUE(form.AutoOptimise);
   EXPECT_TRUE(form.CloseAfterRun);
   EXPECT_EQ(posted, (std::vector<std::string>{"O&ptimierung starten...", "Start &Endlossimulation",

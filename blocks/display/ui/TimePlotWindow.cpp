@@ -7,16 +7,22 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QFile>
 #include <QPrinterInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/PlotImageBox.h"
+#include <cstring>
+#include <filesystem>
+
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
 #include "model/ui/DialogServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 
@@ -79,12 +85,7 @@ void TZeitverlaufPaintWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) block_.GetParameter();
 }
 
-bool TZeitverlaufPaintWindow::PrintToPdf(const QString& fileName) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!fileName.isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName.isEmpty() ? QString::fromStdString(block_.BlockName) + ".pdf" : fileName);
-  }
+bool TZeitverlaufPaintWindow::PrintOn(QPrinter& printer) {
   QPainter p;
   if (!p.begin(&printer)) return false;
   {
@@ -96,8 +97,15 @@ bool TZeitverlaufPaintWindow::PrintToPdf(const QString& fileName) {
   return p.end();
 }
 
-bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName) {
-  return ExportTimePlotMetafile(block_, fileName);
+bool TZeitverlaufPaintWindow::PrintToPdf(const QString& fileName) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(fileName);
+  return PrintOn(printer);
+}
+
+bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName, int* error) {
+  return ExportTimePlotMetafile(block_, fileName, error);
 }
 
 QImage TZeitverlaufPaintWindow::ClipboardImage(bool whiten) const {
@@ -234,16 +242,48 @@ void TZeitverlaufWindow::FillSaveMenu(QMenu& menu) {
 bool TZeitverlaufWindow::SaveCurve(int i) {
   std::string name = "*.SIM";
   TProjectInfo info;
-  return SaveSimFile(*dialogs_, plot_.Plot.TimeValues, plot_.Plot.SignalValues[i], name, info, true);
+  try {
+    return SaveSimFile(*dialogs_, plot_.Plot.TimeValues, plot_.Plot.SignalValues[i], name, info, true);
+  } catch (const std::exception& e) {
+    velix::ui::AppUiServices().MessageBox(e.what(), "RT-VELIX", MB_OK | MB_ICONERROR);
+    return false;
+  }
 }
 
 void TZeitverlaufWindow::Settings() { plot_.GetParameter(); }
 
-void TZeitverlaufWindow::Print() { paint_->PrintToPdf(QString()); }
+void TZeitverlaufWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Drucken"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (paint_->PrintOn(printer)) return;
+  const QString file = printer.outputFileName();
+  std::string text;
+  if (file.isEmpty()) {
+    text = "Der Druck auf \"" + printer.printerName().toStdString() + "\" ist fehlgeschlagen.";
+  } else {
+    QFile probe(file);  // the painter tells no reason; opening the file does
+    const QString reason = probe.open(QIODevice::WriteOnly | QIODevice::Append) ? QString() : probe.errorString();
+    text = "Die Datei \"" + file.toStdString() + "\" kann nicht geschrieben werden" +
+           (reason.isEmpty() ? std::string() : " (" + reason.toStdString() + ")") + ".";
+  }
+  velix::ui::AppUiServices().MessageBox(text, "RT-VELIX", MB_OK | MB_ICONERROR);
+}
 
 void TZeitverlaufWindow::ExportWMF() {
   const QString name = QFileDialog::getSaveFileName(this, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
-  if (!name.isEmpty()) paint_->ExportMetafile(name.toStdString());
+  if (!name.isEmpty()) ExportWMFTo(name.toStdString());
+}
+
+bool TZeitverlaufWindow::ExportWMFTo(std::string fileName) {
+  if (std::filesystem::path(fileName).extension().empty()) fileName += ".wmf";
+  int error = 0;
+  if (paint_->ExportMetafile(fileName, &error)) return true;
+  velix::ui::AppUiServices().MessageBox("Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" +
+                                            std::strerror(error) + ").",
+                                        "RT-VELIX", MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void TZeitverlaufWindow::AutoScaleNow() {

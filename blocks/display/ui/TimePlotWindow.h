@@ -13,6 +13,7 @@
 #include "foundation/ui/ToolBar.h"
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QToolButton;
 
@@ -33,9 +34,11 @@ class TZeitverlaufPaintWindow : public QWidget {
   void MarkDirty();
   const QImage& Image() const { return image_; }
 
-  // One page on the printer (PDF when a file name is given or no printer is installed).
+  // One page on the printer as the print dialog set it up (a printer or a PDF file).
+  bool PrintOn(QPrinter& printer);
+  // One page into a PDF file.
   bool PrintToPdf(const QString& fileName);
-  bool ExportMetafile(const std::string& fileName);
+  bool ExportMetafile(const std::string& fileName, int* error = nullptr);
   // The picture as shown; with whiten, silver and button-face pixels become white.
   QImage ClipboardImage(bool whiten) const;
   void ToClipboard();
@@ -83,10 +86,13 @@ class TZeitverlaufWindow : public TOutputBlockWindow {
   void RepaintNow() override;
   void StepDone() override;
 
-  // Menu and tool commands.
+  // Menu and tool commands. Each one that writes a file reports a failure with the file's name
+  // and the reason, and loses nothing.
   void Settings();
   void Print();
   void ExportWMF();
+  // The metafile export into `fileName` (".wmf" appended when it has no extension).
+  bool ExportWMFTo(std::string fileName);
   void AutoScaleNow();
   bool CanSaveCurve() const;
   // Writes TimeValues and SignalValues[i] as a *.SIM data file (asking for the name).

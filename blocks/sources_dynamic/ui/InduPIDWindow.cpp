@@ -1,6 +1,7 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <map>
@@ -50,6 +51,16 @@ void Label(QPainter& p, int x, int y, int size, const QString& text, QColor colo
   p.drawText(QPoint(x, y), text);
 }
 
+// A label centred on x, with its baseline at y.
+void CentredLabel(QPainter& p, int x, int y, int size, const QString& text) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(size);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  const int width = QFontMetrics(font).horizontalAdvance(text);
+  p.drawText(QPoint(x - width / 2, y), text);
+}
+
 }  // namespace
 
 QImage TInduPIDWindow::MakeBackground(bool parameters) {
@@ -68,26 +79,24 @@ QImage TInduPIDWindow::MakeBackground(bool parameters) {
   } else {
     Label(p, 6, 62, 11, QStringLiteral("Y"), Qt::cyan);
   }
-  // Slider tracks: the knob centre runs from y 81 (top) to 181 (bottom).
-  const QString names[5] = {{}, QStringLiteral("Kr"), QStringLiteral("Tn"), QStringLiteral("Tv"),
-                            QStringLiteral("w/y")};
+  // Slider tracks: the knob centre runs from y 81 (top) to 181 (bottom). A knob at the top
+  // touches the display band, so the sliders are named in the lamp row below them instead:
+  // each lamp switches the part whose parameter the slider above it sets.
   for (int k = 1; k <= 4; ++k) {
     const int cx = kCentreX[k];
     p.fillRect(QRect(cx - 2, 78, 4, 106), QColor(20, 20, 20));
     p.setPen(QColor(150, 150, 150));
     for (int t = 0; t <= 10; ++t) p.drawLine(cx + 8, 81 + 10 * t, cx + 11, 81 + 10 * t);
-    Label(p, cx - 9, 76, 8, names[k], QColor(220, 220, 220));
   }
   p.setPen(QColor(110, 114, 122));
   p.drawLine(86, 74, 86, 186);
-  Label(p, 11, 210, 8, QStringLiteral("P"));
-  Label(p, 38, 210, 8, QStringLiteral("I"));
-  Label(p, 63, 210, 8, QStringLiteral("D"));
-  Label(p, 86, 199, 8, QStringLiteral("int"));
-  Label(p, 80, 214, 8, QStringLiteral("Hand"));
-  Label(p, 8, 233, 8, QStringLiteral("Anzeige:"));
+  const QString parts[3] = {QStringLiteral("P Kr"), QStringLiteral("I Tn"), QStringLiteral("D Tv")};
+  for (int k = 1; k <= 3; ++k) CentredLabel(p, kCentreX[k], 211, 8, parts[k - 1]);
+  Label(p, 84, 199, 8, QStringLiteral("w int"));
+  Label(p, 78, 213, 8, QStringLiteral("y Hand"));
+  Label(p, 6, 233, 8, QStringLiteral("Anzeige:"));
   Label(p, 47, 233, 8, QStringLiteral("P"));
-  Label(p, 80, 233, 8, QStringLiteral("y"));
+  Label(p, 82, 233, 8, QStringLiteral("y"));
   return img;
 }
 
@@ -107,7 +116,12 @@ QImage TInduPIDWindow::MakeKnob() {
 }
 
 TInduPIDWindow::TInduPIDWindow(blocks::TInduPID& block, const QString& caption, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Block(block) {
+    // A display window: it stays on top, its size is fixed, and its title bar carries only the
+    // close box, which leaves the narrow title room for the block's name.
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      Block(block) {
   setWindowTitle(caption);
   setFixedSize(120, 240);
   background1_ = MakeBackground(true);

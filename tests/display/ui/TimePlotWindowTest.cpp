@@ -8,10 +8,17 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -166,6 +173,62 @@ TEST_F(TPlotWindowRun, SaveCurveWritesADataFile) {
   const std::string text = ReadBytes(dialogs.Name);
   // Eight lines of project information, then one line per sample.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8 + 301);
+}
+
+}  // namespace
+}  // namespace velix::display::test
+
+namespace velix::display::test {
+namespace {
+
+void WriteBytes(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+
+// Every file the window writes: a failure is reported with the file's name and the reason;
+// an existing file stays as it was.
+TEST_F(TPlotWindowRun, FileActionsReportFailuresWithNameAndReason) {
+  ASSERT_TRUE(RunSystem(F.Form));
+  TScriptedUiServices boxes;
+  velix::ui::SetAppUiServices(&boxes);
+  TFixedDialogs dialogs;
+  Window->SetDataFileDialogs(&dialogs);
+  WriteBytes(F.File("ordner"), "kein Ordner");
+  struct TCase {
+    std::string Name;
+    int Error;
+  };
+  const TCase cases[] = {{F.File("fehlt/kurve.sim"), ENOENT}, {F.File("ordner/kurve.sim"), ENOTDIR}};
+  for (const TCase& c : cases) {
+    dialogs.Name = c.Name;
+    EXPECT_FALSE(Window->SaveCurve(1)) << c.Name;
+    EXPECT_FALSE(Window->ExportWMFTo(c.Name + ".wmf")) << c.Name;
+  }
+  ASSERT_EQ(boxes.Boxes().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const TCase& c = cases[i / 2];
+    const std::string& text = boxes.Boxes()[i].Text;
+    EXPECT_NE(text.find(c.Name), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(c.Error)), std::string::npos) << text;
+    EXPECT_EQ(boxes.Boxes()[i].Flags & MB_ICONMASK, MB_ICONERROR);
+  }
+  // A folder nobody may write to (root may write anywhere, so only for other users): the old
+  // files stay.
+  if (getuid() != 0) {
+    std::filesystem::create_directories(F.File("fest"));
+    WriteBytes(F.File("fest/kurve.sim"), "alt");
+    WriteBytes(F.File("fest/bild.wmf"), "alt");
+    std::filesystem::permissions(F.File("fest"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    dialogs.Name = F.File("fest/kurve.sim");
+    EXPECT_FALSE(Window->SaveCurve(1));
+    EXPECT_FALSE(Window->ExportWMFTo(F.File("fest/bild.wmf")));
+    std::filesystem::permissions(F.File("fest"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(F.File("fest/kurve.sim")), "alt");
+    EXPECT_EQ(ReadBytes(F.File("fest/bild.wmf")), "alt");
+    EXPECT_EQ(boxes.Boxes().size(), 6u);
+  }
+  velix::ui::SetAppUiServices(nullptr);
+  // A name without extension gets ".wmf".
+  ASSERT_TRUE(Window->ExportWMFTo(F.File("bild")));
+  EXPECT_EQ(ReadBytes(F.File("bild.wmf")).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
 }
 
 }  // namespace

@@ -34,11 +34,13 @@
 #include "platform/Clock.h"
 #include "platform/Priorities.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogStacking.h"
 #include "shell/RemoteControl.h"
 #include "shell/RunMessages.h"
 #include "shell/ui/PacingThread.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "shell/ui/SystemToolbar.h"
+#include "tests/frontend/ui/RuntimeFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -46,86 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace shell;
-
-const std::string kPT2 = std::string(VELIX_SOURCE_DIR) + "/examples/PT2.BSY";
-
-class RuntimeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    velix::test::TestApp();
-    // The tool pictures sit beside the program, not beside the test.
-    if (!ToolResources().Loaded()) ToolResources().Load(QString(VELIX_BINARY_DIR));
-    dir = fs::temp_directory_path() / ("velix_runtime_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    previous = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    program.reset();
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
-  TMainWindow& Start(TClock* clock, const std::string& socket = "-") {
-    TMainWindow::TOptions options;
-    options.ShowSplash = false;
-    options.Clock = clock;
-    options.Priorities = &priorities;
-    options.Ui = &ui;
-    options.ReadSettings = false;
-    options.ProgramDir = dir.string() + "/";
-    program = std::make_unique<TRuntimeProgram>();
-    program->Start(options, {kPT2}, socket);
-    // The example is paced to real time; these tests run it free unless they say otherwise.
-    program->Main->Form().RealTime = false;
-    program->Main->UpdateControls();
-    return *program->Main;
-  }
-  // Handles events until `done` holds; false after the time limit, which only keeps a fault from
-  // hanging the suite.
-  static bool SpinUntil(const std::function<bool()>& done, int limitMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > limitMs) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-  }
-
-  fs::path dir, previous;
-  TScriptedUiServices ui;
-  TRecordedPriorities priorities;
-  std::unique_ptr<TRuntimeProgram> program;
-};
-
-// A script of stages that runs from a timer, so it also runs inside the run command's loop:
-// each stage waits for its condition, then acts.
-class TScript {
- public:
-  struct TStage {
-    std::function<bool()> Ready;
-    std::function<void()> Act;
-  };
-  explicit TScript(std::vector<TStage> stages) : stages_(std::move(stages)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      ++rounds_;
-      if (next_ < stages_.size() && stages_[next_].Ready()) stages_[next_++].Act();
-    });
-    timer_.start(1);
-  }
-  bool Done() const { return next_ == stages_.size(); }
-  size_t Stage() const { return next_; }
-  // A stage condition: `n` more rounds of the script's timer have passed since `mark` (a mark
-  // the stage before set with Mark), so a fault has had that many rounds of events to show.
-  int Rounds() const { return rounds_; }
-
- private:
-  std::vector<TStage> stages_;
-  size_t next_ = 0;
-  int rounds_ = 0;
-  QTimer timer_;
-};
+using namespace velix::ui::test;
 
 TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   TFakeClock clock;
@@ -526,6 +449,28 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   EXPECT_FALSE(panel.InTray());
 }
 
+// The stand-in for the notification-area icon cannot be closed away: its close box brings the
+// panel back, and while the program is locked nothing changes.
+TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  ASSERT_TRUE(standIn->isVisible());
+  panel.MoveToTray();
+  program->Main->Form().Locked = true;
+  EXPECT_FALSE(standIn->close());
+  EXPECT_TRUE(standIn->isVisible());
+  EXPECT_FALSE(panel.isVisible());
+  program->Main->Form().Locked = false;
+  EXPECT_FALSE(standIn->close());
+  EXPECT_TRUE(standIn->isVisible());
+  EXPECT_TRUE(panel.isVisible());
+}
+
+
+
 }  // namespace
 }  // namespace velix::ui
 
@@ -556,6 +501,49 @@ TEST_F(RuntimeTest, LevelCommandOpensTheLevelDialog) {
   EXPECT_EQ(f.LogicHigh, 24);
   EXPECT_EQ(f.LogicThreshold, 12);
   EXPECT_TRUE(f.Modified);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// Under a real display with a window manager: a box raised while the example runs comes up
+// above the stay-on-top time plot. The screen with the box is written to
+// build/RTVelix_box.png; the box is found on top at its centre.
+TEST_F(RuntimeTest, ScreenWithABoxAboveThePlot) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real display";
+  InstallDialogStacking();
+  TSteadyClock clock;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Clock = &clock;
+  options.ReadSettings = false;
+  options.ProgramDir = dir.string() + "/";
+  program = std::make_unique<TRuntimeProgram>();
+  program->Start(options, {kPT2, "/S"}, "-");
+  TMainWindow& w = *program->Main;
+  TMainForm& f = w.Form();
+  bool taken = false;
+  QString onTop;  // the class of the window the screen shows at the box's centre
+  TScript script({{[&] { return f.Running && f.StepCount >= 150; },
+                   [&] {
+                     // The open command refused during the run: its box stands until the timer.
+                     QTimer::singleShot(700, [&] {
+                       QWidget* box = QApplication::activeModalWidget();
+                       const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+                       taken = shot.save(QString(VELIX_BINARY_DIR) + "/RTVelix_box.png");
+                       QWidget* at = box ? QApplication::widgetAt(box->geometry().center()) : nullptr;
+                       if (at) onTop = at->window()->metaObject()->className();
+                       if (box) box->close();
+                     });
+                     w.Dateiffnen1Click();
+                     w.RunCommand(kCmdStop);
+                   }}});
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 30000));
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(onTop, "QMessageBox");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // One QApplication for the whole test executable, made on first use (tests run with
-// QT_QPA_PLATFORM=offscreen).
+// QT_QPA_PLATFORM=offscreen), guarded at its event dispatch as the program is.
 #include <QApplication>
+
+#include "platform/ui/GuardedApplication.h"
 
 namespace velix::test {
 
@@ -11,7 +13,7 @@ inline QApplication& TestApp() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
                                  ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
+                                 : new velix::ui::TGuardedApplication(argc, argv);
   return *app;
 }
 

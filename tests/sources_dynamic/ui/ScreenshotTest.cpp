@@ -1,6 +1,9 @@
 // Pictures of the transfer-function dialog, the generator with its preview and the faceplate
 // during a run, saved under the build folder (screenshots/) and checked for what they must show.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -87,6 +90,32 @@ TEST_F(DialogTest, ScreenshotOfTheFaceplateDuringARun) {
   EXPECT_EQ(CountPixels(params, area(64, 192, 71, 199), qRgb(128, 128, 128)), 49 * r * r);  // D lamp off
   EXPECT_GT(CountPixels(params, area(26, 8, 112, 22), qRgb(0, 255, 0)), 10);   // x in lime
   EXPECT_GT(CountPixels(output, area(26, 50, 112, 64), qRgb(0, 255, 255)), 10);  // y in aqua
+}
+
+}  // namespace
+}  // namespace velix::ui::test
+
+namespace velix::ui::test {
+namespace {
+
+// Under a real display with a window manager (xvfb-run, QT_QPA_PLATFORM=xcb): the faceplate as
+// the screen shows it, frame and title included, saved as screenshots/faceplate_screen.png.
+TEST_F(DialogTest, ScreenOfTheFaceplateWindow) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a real display";
+  auto* pid = blocks::test::Add(form_, new blocks::TInduPID(&form_));
+  pid->BlockName = "Regler";
+  TInduPIDWindow window(*pid, QStringLiteral("Regler"));
+  window.move(100, 100);
+  window.show();
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 800) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  const QRect frame = window.frameGeometry().adjusted(-20, -20, 20, 20);
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
+  EXPECT_TRUE(shot.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/faceplate_screen.png")));
+  // The whole drawing fits the client area: nothing of the bottom row is cut off.
+  EXPECT_EQ(window.size(), QSize(120, 240));
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+// The replies to outside programs through a real socket: every command in every run state is
+// answered "OK" exactly when it is carried out; bursts of lines in one connection are judged
+// in order; a refused command during a run is answered at once and nothing is left behind.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+
+#include "shell/RemoteControl.h"
+#include "tests/frontend/ui/RuntimeFixture.h"
+
+namespace velix::ui::test {
+namespace {
+
+using namespace shell;
+
+// A client connection: sends lines and reads answer lines with a time limit.
+class TClient {
+ public:
+  explicit TClient(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) Close();
+  }
+  ~TClient() { Close(); }
+  bool Connected() const { return fd_ >= 0; }
+  void Send(const std::string& text) {
+    if (fd_ >= 0 && write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) Close();
+  }
+  // The next answer line; empty when none came within the limit.
+  std::string Answer(int limitMs = 2000) {
+    for (;;) {
+      const size_t end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (fd_ < 0 || poll(&p, 1, limitMs) <= 0) return {};
+      char chunk[256];
+      const ssize_t n = read(fd_, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+class RemoteReplies : public RuntimeTest {
+ protected:
+  TMainWindow& StartWithSocket(bool withSystem = true) {
+    socket = (dir / "control.sock").string();
+    runs = openDialogs = 0;
+    TMainWindow& w = withSystem ? Start(&clock, socket) : Start(&clock, socket, {});
+    QObject::connect(&w, &TMainWindow::RunStarted, [this] { ++runs; });
+    // The open dialog of "SC 97" is counted and cancelled.
+    w.Form().AskOpenFileName = [this](std::string&, const std::string&, uint8_t&) {
+      ++openDialogs;
+      return false;
+    };
+    return w;
+  }
+  struct TOutcome {
+    std::vector<std::string> Answers;
+    bool Effect = false;  // the effect showed within its limit
+  };
+  // Once `ready` holds, sends the lines in one connection from a client thread and collects
+  // one answer per line; once everything queued meanwhile has run, waits up to `limitMs` for
+  // `effect`, then ends any run. Driven by a timer, so it goes on inside a run command's loop.
+  TOutcome Exchange(const std::vector<std::string>& lines, std::function<bool()> ready,
+                    std::function<bool()> effect, int limitMs) {
+    TOutcome out;
+    std::atomic<bool> answered{false};
+    std::thread client;
+    bool settled = false;
+    QElapsedTimer since;
+    TMainForm& f = program->Main->Form();
+    TScript script({
+        {ready,
+         [&] {
+           client = std::thread([&] {
+             TClient c(socket);
+             std::string burst;
+             for (const std::string& l : lines) burst += l + "\n";
+             c.Send(burst);
+             for (size_t i = 0; i < lines.size(); ++i) out.Answers.push_back(c.Answer());
+             answered = true;
+           });
+         }},
+        // Everything the answers queued runs before this marker.
+        {[&] { return answered.load(); },
+         [&] { QMetaObject::invokeMethod(program->Main.get(), [&] { settled = true; }, Qt::QueuedConnection); }},
+        {[&] { return settled; }, [&] { since.start(); }},
+        {[&] { return effect() || since.elapsed() >= limitMs; },
+         [&] {
+           out.Effect = effect();
+           if (f.Running) f.StopRequested = true;
+         }},
+    });
+    SpinUntil([&] { return script.Done() && !f.Running; }, 15000);
+    if (client.joinable()) client.join();
+    return out;
+  }
+
+  TFakeClock clock;
+  std::string socket;
+  int runs = 0;
+  int openDialogs = 0;
+};
+
+enum TState { Empty, Idle, PauseMode, Running, RunPaused, Locked, StateCount };
+const char* const kStateNames[] = {"kein System", "bereit", "Pausenmodus", "läuft", "läuft pausiert", "gesperrt"};
+
+// Every command in every run state: the answer, and that "OK" comes exactly when the command's
+// effect shows.
+TEST_F(RemoteReplies, EveryCommandInEveryRunState) {
+  struct TRow {
+    const char* Line;
+    bool Ok[StateCount];  // Empty, Idle, PauseMode, Running, RunPaused, Locked
+  };
+  const TRow rows[] = {
+      {"WM 0x7F0A", {false, true, true, false, false, false}},  // start
+      {"WM 0x7F0B", {false, true, true, false, false, false}},  // endless start
+      {"WM 0x7F0C", {false, false, false, true, true, false}},  // stop
+      {"WM 0x7F0D", {true, true, true, true, true, true}},      // pause mode on/off
+      {"WM 0x7F0E", {false, false, true, false, true, false}},  // single step
+      {"SC 94", {true, true, true, true, true, false}},         // control panel
+      {"SC 95", {true, true, true, true, true, true}},          // background window
+      {"SC 96", {false, true, true, false, false, false}},      // endless start
+      {"SC 97", {true, true, true, false, false, false}},       // open dialog
+      {"SC 98", {false, true, true, false, false, false}},      // start
+      {"SC 99", {false, false, false, true, true, false}},      // stop
+  };
+  for (const TRow& row : rows) {
+    for (int s = 0; s < StateCount; ++s) {
+      SCOPED_TRACE(std::string(row.Line) + " / " + kStateNames[s]);
+      TMainWindow& w = StartWithSocket(s != Empty);
+      TMainForm& f = w.Form();
+      std::function<bool()> ready = [] { return true; };
+      switch (s) {
+        case PauseMode: ASSERT_TRUE(w.RunCommand(kCmdPause)); break;
+        case Running:
+          w.PostCommand(kCmdEndless);
+          ready = [&] { return f.Running && f.StepCount > 2; };
+          break;
+        case RunPaused:
+          ASSERT_TRUE(w.RunCommand(kCmdPause));
+          w.PostCommand(kCmdStart);
+          ready = [&] { return f.Running && f.StepCount == 1 && w.Action(kCmdSingleStep)->isEnabled(); };
+          break;
+        case Locked: f.Locked = true; break;
+        default: break;
+      }
+      // The state before the command, taken when the state is reached.
+      int runsBefore = 0, stepsBefore = 0;
+      bool pausedBefore = false, runningBefore = false, panelBefore = false, backBefore = false;
+      auto readyAndNoted = [&] {
+        if (!ready()) return false;
+        runsBefore = runs, stepsBefore = f.StepCount, pausedBefore = f.Paused, runningBefore = f.Running;
+        panelBefore = program->Panel->isVisible(), backBefore = program->Back->isVisible();
+        return true;
+      };
+      const std::string cmd = row.Line;
+      auto effect = [&] {
+        if (cmd == "WM 0x7F0A" || cmd == "WM 0x7F0B" || cmd == "SC 96" || cmd == "SC 98") return runs > runsBefore;
+        if (cmd == "WM 0x7F0C" || cmd == "SC 99") return f.StopRequested || (runningBefore && !f.Running);
+        if (cmd == "WM 0x7F0D") return f.Paused != pausedBefore;
+        if (cmd == "WM 0x7F0E") return runs > runsBefore || (runningBefore && pausedBefore && f.StepCount > stepsBefore);
+        if (cmd == "SC 94") return program->Panel->isVisible() != panelBefore;
+        if (cmd == "SC 95") return program->Back->isVisible() != backBefore;
+        return openDialogs > 0;  // SC 97
+      };
+      const bool expected = row.Ok[s];
+      // Carried out exactly when answered OK (a single step shows once the run loop has run it).
+      const TOutcome out = Exchange({row.Line}, readyAndNoted, effect, expected ? 2000 : 60);
+      EXPECT_EQ(out.Answers, std::vector<std::string>{expected ? "OK" : "ERR disabled"});
+      EXPECT_EQ(out.Effect, expected);
+      EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().Text;
+      EXPECT_FALSE(f.Running);
+      program.reset();
+    }
+  }
+}
+
+// Lines of one connection are judged in order, each against what the lines before it leave.
+TEST_F(RemoteReplies, BurstsAreJudgedInOrder) {
+  TMainWindow& w = StartWithSocket();
+  TMainForm& f = w.Form();
+  f.EndTime = 1000;
+  auto always = [] { return true; };
+  // Three starts: one run.
+  TOutcome out = Exchange({"WM 0x7F0A", "WM 0x7F0A", "SC 98"}, always, [&] { return runs > 0; }, 2000);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "ERR disabled", "ERR disabled"}));
+  EXPECT_TRUE(out.Effect);
+  EXPECT_EQ(runs, 1);
+  // Start, then stop: both carried out; the run ends long before its end time.
+  out = Exchange({"SC 98", "SC 99"}, always, [&] { return runs == 2 && !f.Running; }, 3000);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK"}));
+  EXPECT_TRUE(out.Effect);
+  EXPECT_LT(f.StepCount, f.StepTotal);
+  // Pause mode, then a single step: the run starts paused and holds after its first step; a
+  // second single step before that one has run is refused; the stop ends it.
+  out = Exchange({"WM 0x7F0D", "WM 0x7F0E", "WM 0x7F0E", "WM 0x7F0C"}, always,
+                 [&] { return runs == 3 && !f.Running; }, 3000);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK", "ERR disabled", "OK"}));
+  EXPECT_TRUE(out.Effect);
+  EXPECT_LE(f.StepCount, 1);
+}
+
+// A box that handles events while it stands, as a modal box does.
+class TModalBoxes : public TScriptedUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    return TScriptedUiServices::MessageBox(text, caption, flags);
+  }
+};
+
+// The open-file command sent during a run is refused at once, with no box; the sender may
+// leave at any time without harm.
+TEST_F(RemoteReplies, OpenFileDuringARunIsAnsweredAtOnce) {
+  TModalBoxes boxes;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Clock = &clock;
+  options.Ui = &boxes;
+  options.ReadSettings = false;
+  options.ProgramDir = dir.string() + "/";
+  socket = (dir / "control.sock").string();
+  program = std::make_unique<TRuntimeProgram>();
+  program->Start(options, {kPT2}, socket);
+  TMainWindow& w = *program->Main;
+  TMainForm& f = w.Form();
+  f.RealTime = false;
+  f.EndTime = 1000;
+  std::vector<std::string> answers;
+  std::atomic<bool> done{false};
+  std::atomic<bool> running{false};
+  QObject::connect(&w, &TMainWindow::RunStarted, [&] { running = true; });
+  std::thread client([&] {
+    TClient c(socket);
+    c.Send("WM 0x7F0A\n");
+    answers.push_back(c.Answer());
+    for (int i = 0; i < 500 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    c.Send("SC 97\n");
+    answers.push_back(c.Answer(1000));
+    c.Close();  // leaves, whatever happened
+    done = true;
+  });
+  bool stillRunning = false;
+  QElapsedTimer since;
+  TScript script({{[&] { return done.load(); }, [&] { since.start(); }},
+                  // The closed connection is cleaned up while the run goes on.
+                  {[&] { return since.elapsed() > 100; },
+                   [&] {
+                     stillRunning = f.Running;
+                     f.StopRequested = true;
+                   }}});
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 15000));
+  client.join();
+  EXPECT_EQ(answers, (std::vector<std::string>{"OK", "ERR disabled"}));
+  EXPECT_TRUE(stillRunning);
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace velix::ui::test
