@@ -5,6 +5,7 @@
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/MeterBlockCreators.h"
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
@@ -191,6 +192,7 @@ std::vector<TBlockClassInfo>& Table() {
   [[maybe_unused]] static const bool characteristics = (blocks::AddCharacteristicCreators(table), true);
   [[maybe_unused]] static const bool logicBlocks = (blocks::InstallLogicBlockCreators(table), true);
   [[maybe_unused]] static const bool dataBlocks = blocks::RegisterDataBlocks(table);
+  [[maybe_unused]] static const bool meterBlocks = display::RegisterMeterBlocks(table);
   return table;
 }
 

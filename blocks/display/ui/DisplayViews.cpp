@@ -5,6 +5,7 @@
 
 #include "blocks/display/ui/DigitalDisplayWindow.h"
 #include "blocks/display/ui/FileDialogs.h"
+#include "blocks/display/ui/MeterViews.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 
@@ -41,6 +42,7 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
     else if (auto* display = dynamic_cast<TDigitalDisplay*>(&block))
       block.SetView(std::make_unique<TDigitalDisplayWindow>(*display));
   };
+  InstallMeterViews(env, dialogOwner);
 }
 
 }  // namespace velix::display::ui
