@@ -3,6 +3,7 @@
 // options that blocks, connections and frames read. Blocks reach it through TBlock::Owner().
 // The block model's fields come first, then the run state of the step loop, then the shell's
 // state of the loaded system, its settings and file operations.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,7 @@ class TMainForm : public display::TMessageOptions {
   long double LogicLow = 0;
   long double LogicHigh = 5.0L;
   long double LogicThreshold = 2.5L;
+  std::array<long double, 3> PlantParameters{};  // KS (or KIS), Tu, Tg of the last controller design
 
   // Run state.
   long double CurrentTime = 0;  // t of the current step

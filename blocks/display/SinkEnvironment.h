@@ -18,6 +18,8 @@ class TBlock;
 
 namespace velix {
 class TMainForm;
+class TClock;
+class TJoystickDevices;
 }
 
 namespace velix::display {
@@ -36,6 +38,10 @@ struct TSinkEnvironment {
   // Shows the block's parameter dialog modally; unset without a user interface.
   std::function<void(model::TBlock&)> ShowDialog;
   TMessageList* Messages = nullptr;  // null: the form's own list
+  // The clock the simulation delay waits on; null: the steady clock.
+  TClock* Clock = nullptr;
+  // The game controllers; null: the devices under /dev/input.
+  TJoystickDevices* Joysticks = nullptr;
 };
 
 // The environment of a form; a default one (kept per form) when none was registered.

@@ -7,6 +7,7 @@
 #include "blocks/display/ui/FileDialogs.h"
 #include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
+#include "blocks/display/ui/MeterViews.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 
@@ -44,6 +45,7 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
     else if (auto* display = dynamic_cast<TDigitalDisplay*>(&block))
       block.SetView(std::make_unique<TDigitalDisplayWindow>(*display));
   };
+  InstallMeterViews(env, dialogOwner);
 }
 
 }  // namespace velix::display::ui

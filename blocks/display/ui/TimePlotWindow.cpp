@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
@@ -213,7 +214,7 @@ void TZeitverlaufWindow::BuildMenus() {
   measure->addAction("&Tangente einzeichnen")->setEnabled(false);
   measure->addSeparator();
   measure->addAction("T&oleranzband...")->setEnabled(false);
-  menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...")->setEnabled(false);
+  menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...", [this] { OpenPidDesign(this, plot_); });
   QMenu* output = menuBar()->addMenu("&Ausgabe");
   output->addAction("&Drucken", [this] { Print(); });
   saveMenu_ = output->addMenu("&Speichern...");

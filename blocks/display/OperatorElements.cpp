@@ -1,0 +1,258 @@
+#include "blocks/display/OperatorElements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "blocks/display/Meters.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "foundation/FloatText.h"
+#include "foundation/NumberEditRules.h"
+#include "foundation/RtfWriter.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::display {
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The dialog, then the base handling, then the window's caption and picture follow.
+void EditOperatorElement(TOutputBlock& block) {
+  ShowParameterDialog(block);
+  block.model::TBlock::GetParameter();
+}
+
+std::string InputText(const model::TBlock& b) { return b.NumInputs > 0 ? "mit Eingang" : "ohne Eingang"; }
+
+}  // namespace
+
+// ---- slider -------------------------------------------------------------------------------------
+
+TSlider::TSlider(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TOutputBlock(owner, "POTI", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+  CreateWindow("POTI", 50, 350, 120, 48, true);
+}
+
+void TSlider::GetParameter() {
+  EditOperatorElement(*this);
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
+}
+
+void TSlider::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  WriteWindowGroup(file, false);
+  file.WriteLn();
+  file.Write(Position).Write("   ").Write(Gain).Write("   ").WriteLn(static_cast<int>(DisplayMode));
+}
+
+void TSlider::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  ReadWindowGroup(file, false);
+  Position = ReadRecordReal(file, *this, "Schieber-Position");
+  Gain = ReadRecordReal(file, *this, "Verstärkung");
+  const int32_t mode = ReadRecordInt(file, *this, "Digitalanzeige");
+  if (mode < 0 || mode > 2)
+    throw model::ERecordError("Block \"" + BlockName + "\": Digitalanzeige außerhalb der Grenzen");
+  DisplayMode = static_cast<uint8_t>(mode);
+  file.ReadLn();
+}
+
+void TSlider::WriteParToDocFile(rtl::TTextWriter& file) {
+  static const char* const kModes[3] = {"ohne", "Relativwert", "Absolutwert"};
+  WriteRtfText(file, InputText(*this));
+  WriteRtfText(file, "  Schieber-Position: " + FloatToStrCfg(Position));
+  WriteRtfText(file, "  K\\~=\\~" + FloatToStrCfg(Gain));
+  WriteRtfText(file, std::string("  Digitalanzeige: ") + kModes[DisplayMode < 3 ? DisplayMode : 0]);
+}
+
+void TSlider::Simulate(long double, long double) { Outputs[1] = GetInputValue(1, 1) * Position * Gain; }
+
+void TSlider::DragTo(int clientX) {
+  const int a = std::clamp(clientX - 10, 0, 100);
+  Position = a * 0.01L;
+  RepaintView();
+}
+
+int TSlider::Percent() const { return static_cast<int>(std::lround(static_cast<double>(Position * 100))); }
+
+std::string TSlider::ValueText() const {
+  switch (DisplayMode) {
+    case 1:
+      return std::to_string(Percent()) + " %";
+    case 2:
+      return Trimmed(rtl::Format("%16.8g", {Position * Gain}));
+    default:
+      return std::string(20, ' ');
+  }
+}
+
+// ---- push button --------------------------------------------------------------------------------
+
+TVeButton::TVeButton(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TOutputBlock(owner, "BUTTON", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+  CreateWindow("BUTTON", 50, 300, 100, 30, true);
+}
+
+void TVeButton::GetParameter() {
+  EditOperatorElement(*this);
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
+}
+
+void TVeButton::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  WriteWindowGroup(file, false);
+  file.WriteLn();
+  file.Write(SwitchedOn ? 1 : 0).Write(' ').Write(OnCaption).Write('\\').WriteLn(OffCaption);
+}
+
+void TVeButton::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  ReadWindowGroup(file, false);
+  SwitchedOn = ReadRecordInt(file, *this, "Zustand") != 0;
+  std::string text = file.ReadLn();
+  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+  std::tie(OnCaption, OffCaption) = SplitTextPair(text);
+}
+
+void TVeButton::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, SwitchedOn ? "Zustand: EIN" : "Zustand: AUS");
+  WriteRtfText(file, "  Text EIN-Zustand: " + OnCaption);
+  WriteRtfText(file, "  Text AUS-Zustand: " + OffCaption);
+}
+
+void TVeButton::Simulate(long double, long double) { Outputs[1] = SwitchedOn ? GetInputValue(1, 0) : 0; }
+
+bool TVeButton::ClickAt(int clientX) {
+  const bool left = clientX < kClientWidth / 2;
+  if (left == SwitchedOn) return false;
+  SwitchedOn = left;
+  RepaintView();
+  return true;
+}
+
+// ---- rotary knob --------------------------------------------------------------------------------
+
+TRotKnob::TRotKnob(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TOutputBlock(owner, "DREHREGLER", kTypeId, 0, 1, 0, 0, 72, 52, passive, parentIndex) {
+  CreateWindow("DREHREGLER", 50, 350, 110, 100, true);
+}
+
+void TRotKnob::GetParameter() {
+  EditOperatorElement(*this);
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
+}
+
+void TRotKnob::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  WriteWindowGroup(file, false);
+  file.WriteLn();
+  file.Write(ScaleMin).Write("   ").Write(ScaleMax).Write("   ").WriteLn(Angle);
+}
+
+void TRotKnob::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  ReadWindowGroup(file, false);
+  ScaleMin = ReadRecordReal(file, *this, "Skalenbereich");
+  ScaleMax = ReadRecordReal(file, *this, "Skalenbereich");
+  Angle = ReadRecordReal(file, *this, "Position");
+  file.ReadLn();
+}
+
+void TRotKnob::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, InputText(*this));
+  WriteRtfText(file, "  Position: " + Trimmed(rtl::Format("%12.4g", {KnobValue()})));
+  WriteRtfText(file, "  Skalenbereich von " + FloatToStrCfg(ScaleMin) + " bis " + FloatToStrCfg(ScaleMax));
+}
+
+long double TRotKnob::KnobValue() const { return ScaleMin + (225 - Angle) / 270 * (ScaleMax - ScaleMin); }
+
+void TRotKnob::Simulate(long double, long double) {
+  const long double v = KnobValue();
+  Outputs[1] = NumInputs > 0 ? GetInputValue(1, 0) * v : v;
+}
+
+void TRotKnob::TurnTowards(int x, int y) {
+  const int dx = x - kCentreX;
+  const int dy = kCentreY - y;
+  long double angle;
+  if (dx == 0)
+    angle = y < 61 ? 90 : -90;
+  else {
+    angle = std::atan(static_cast<long double>(dy) / dx) * 180 / std::numbers::pi_v<long double>;
+    if (dx < 0) angle += 180;
+  }
+  Angle = std::clamp(angle, -45.0L, 225.0L);
+  RepaintView();
+}
+
+TPoint TRotKnob::PointerTip() const {
+  const double a = static_cast<double>(Angle) * std::numbers::pi / 180;
+  return {static_cast<int>(std::lround(std::cos(a) * kPointerLength + kCentreX)),
+          static_cast<int>(std::lround(kCentreY - std::sin(a) * kPointerLength))};
+}
+
+// ---- spin edit ----------------------------------------------------------------------------------
+
+TSpinEdit::TSpinEdit(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TOutputBlock(owner, "SPINEDIT", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+  CreateWindow("POTI", 50, 350, 115, 28, true);
+}
+
+void TSpinEdit::GetParameter() {
+  EditOperatorElement(*this);
+  Window.Caption = BlockName;
+  NotifyWindow();
+  InvalidateView();
+}
+
+void TSpinEdit::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  WriteWindowGroup(file, false);
+  file.WriteLn();
+  file.Write(Value).Write("   ").Write(SpinMin).Write("   ").Write(SpinMax).Write("   ").WriteLn(SpinIncrement);
+}
+
+void TSpinEdit::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  ReadWindowGroup(file, false);
+  Value = ReadRecordReal(file, *this, "Wert");
+  SpinMin = ReadRecordReal(file, *this, "Minimalwert");
+  SpinMax = ReadRecordReal(file, *this, "Maximalwert");
+  SpinIncrement = ReadRecordReal(file, *this, "Inkrement");
+  file.ReadLn();
+  InvalidateView();
+}
+
+void TSpinEdit::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, InputText(*this));
+  WriteRtfText(file, "  Wert: " + FloatToStrCfg(Value));
+}
+
+void TSpinEdit::Simulate(long double, long double) {
+  Outputs[1] = NumInputs > 0 ? GetInputValue(1, 0) * Value : Value;
+}
+
+void TSpinEdit::Step(int direction) {
+  if (SpinIncrement == 0) return;
+  SetValue(direction > 0 ? RealSpinUp(Value, SpinIncrement) : RealSpinDown(Value, SpinIncrement));
+}
+
+void TSpinEdit::SetValue(long double v) {
+  if (v >= SpinMin && v <= SpinMax) Value = v;
+  InvalidateView();
+}
+
+}  // namespace velix::display

@@ -1,0 +1,207 @@
+// Windows of the meter, lamp and operator elements in whole runs: mouse and key events sent
+// between two steps act from the next step; the meter's needle is drawn and removed in XOR.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/MeterDialogs.h"
+#include "blocks/display/ui/MeterWindows.h"
+#include "blocks/display/ui/OperatorWindows.h"
+#include "foundation/ui/NumberEdits.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+// Records input 1 in every step, then runs the action of that step (the user between steps).
+class TActor : public model::TBlock {
+ public:
+  explicit TActor(TMainForm* f) : TBlock(f, "ACTOR", 9003, 1, 0, 0, 0, 72, 52, false, -1) {}
+  std::vector<long double> Seen;
+  std::function<void(int step)> Act;
+  void InitSimulation() override {
+    Seen.clear();
+    Simulate(0, 0);
+  }
+  void Simulate(long double, long double) override {
+    Seen.push_back(GetInputValue(1, -99));
+    if (Act) Act(static_cast<int>(Seen.size()) - 1);
+  }
+};
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+struct WindowForm : TDisplayForm {
+  WindowForm() {
+    velix::test::TestApp();
+    ui::InstallDisplayViews(Env);
+    blocks::test::SetRun(Form, 0.1L, 4, 0);
+  }
+  TActor* Watch(model::TBlock* element) {
+    auto* actor = Add(Form, new TActor(&Form));
+    Wire(Form, element, 1, actor, 1);
+    return actor;
+  }
+  void Save(QWidget* w, const char* name) { w->grab().save(QString(VELIX_BINARY_DIR) + "/" + name); }
+};
+
+TEST(OperatorWindows, SliderDraggedBetweenStepsActsFromTheNextStep) {
+  WindowForm f;
+  auto* slider = Add(f.Form, new TSlider(&f.Form));
+  slider->NumInputs = 0;
+  auto* w = dynamic_cast<ui::TSliderWindow*>(slider->View());
+  ASSERT_NE(w, nullptr);
+  QWidget* client = w->centralWidget();
+  auto* actor = f.Watch(slider);
+  const int xs[] = {60, -30, 500};
+  actor->Act = [&](int step) {
+    if (step >= 1 && step <= 3) {
+      Mouse(client, QEvent::MouseButtonPress, {50, 30});
+      Mouse(client, QEvent::MouseMove, {xs[step - 1], 30});
+      Mouse(client, QEvent::MouseButtonRelease, {xs[step - 1], 30});
+    }
+  };
+  ASSERT_TRUE(RunSystem(f.Form));
+  const std::vector<long double> expected = {1, 1, 0.5L, 0, 1};
+  ASSERT_EQ(actor->Seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(static_cast<double>(actor->Seen[i]), static_cast<double>(expected[i]), 1e-15) << i;
+  EXPECT_FALSE(w->Dragging);
+  f.Save(w, "slider.png");
+}
+
+TEST(OperatorWindows, ButtonHalvesAndKnobPointerFromTheNextStep) {
+  WindowForm f;
+  auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double) { return 2.0L; }));
+  auto* button = Add(f.Form, new TVeButton(&f.Form));
+  Wire(f.Form, source, 1, button, 1);
+  auto* knob = Add(f.Form, new TRotKnob(&f.Form));
+  auto* bw = dynamic_cast<ui::TVeButtonWindow*>(button->View());
+  auto* kw = dynamic_cast<ui::TRotKnobWindow*>(knob->View());
+  ASSERT_TRUE(bw && kw);
+  auto* pressed = f.Watch(button);
+  auto* turned = f.Watch(knob);
+  turned->Act = [&](int step) {
+    if (step == 1) {
+      Mouse(bw->centralWidget(), QEvent::MouseButtonPress, {20, 15});
+      Mouse(kw->centralWidget(), QEvent::MouseButtonPress, {55, 48});
+      Mouse(kw->centralWidget(), QEvent::MouseMove, {100, 62});  // pointing right: -> 0 degrees
+      Mouse(kw->centralWidget(), QEvent::MouseButtonRelease, {100, 62});
+    }
+    if (step == 2) Mouse(bw->centralWidget(), QEvent::MouseButtonPress, {80, 15});
+  };
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(pressed->Seen, (std::vector<long double>{0, 0, 2, 0, 0}));
+  EXPECT_EQ(turned->Seen[1], 0.5L);
+  EXPECT_NEAR(static_cast<double>(turned->Seen[2]), 225.0 / 270, 1e-15);
+  f.Save(bw, "button_off.png");
+  f.Save(kw, "knob.png");
+}
+
+TEST(OperatorWindows, SpinEditUpKeyAndTypedValueActFromTheNextStep) {
+  WindowForm f;
+  auto* spin = Add(f.Form, new TSpinEdit(&f.Form));
+  spin->NumInputs = 0;
+  spin->SpinIncrement = 0.5L;
+  spin->View()->Invalidate();
+  auto* w = dynamic_cast<ui::TSpinEditWindow*>(spin->View());
+  ASSERT_NE(w, nullptr);
+  auto* actor = f.Watch(spin);
+  actor->Act = [&](int step) {
+    if (step == 1) {
+      QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+      QApplication::sendEvent(w->Edit(), &up);
+    }
+    if (step == 2) w->Edit()->findChild<QLineEdit*>()->setText("4.25");
+  };
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(actor->Seen, (std::vector<long double>{0, 0, 0.5L, 4.25L, 4.25L}));
+  EXPECT_EQ(spin->Value, 4.25L);
+  f.Save(w, "spin_edit.png");
+}
+
+TEST(MeterWindows, NeedleInXorTwiceRestoresTheFaceAndStepsMoveIt) {
+  WindowForm f;
+  auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return 10 * t - 1; }));
+  auto* m = Add(f.Form, new TAnalogDisplay(&f.Form));
+  m->GreenRange = true, m->GreenMin = -0.5L, m->GreenMax = 0.2L;
+  m->RedRange = true, m->RedMin = 0.6L, m->RedMax = 5;
+  m->UnitText = "bar";
+  Wire(f.Form, source, 1, m, 1);
+  auto* w = dynamic_cast<ui::TAnalogDisplayWindow*>(m->View());
+  ASSERT_NE(w, nullptr);
+  w->Paint();
+  const QImage before = w->WindowBitmap().copy();
+  w->DrawNeedle(0.3L);
+  EXPECT_NE(w->WindowBitmap(), before);
+  w->DrawNeedle(0.3L);
+  EXPECT_EQ(w->WindowBitmap(), before);
+  ASSERT_TRUE(RunSystem(f.Form));
+  // After the run the needle stands at the last input (3, beyond the scale: the right end).
+  w->Paint();
+  const QImage withNeedle = w->WindowBitmap().copy();
+  w->DrawNeedle(m->InputValue);
+  const QImage face = w->WindowBitmap().copy();
+  w->DrawNeedle(m->InputValue);
+  EXPECT_EQ(w->WindowBitmap(), withNeedle);
+  const TPoint tip = m->ScalePoint(1, 1.0f);
+  EXPECT_NE(withNeedle.pixel(tip.X, tip.Y), face.pixel(tip.X, tip.Y));
+  f.Save(w, "analog_meter.png");
+}
+
+TEST(MeterWindows, LampShowsTheStateText) {
+  WindowForm f;
+  auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return t; }));
+  auto* lamp = Add(f.Form, new TStatusDisplay(&f.Form));
+  lamp->Threshold = 0.25L;
+  Wire(f.Form, source, 1, lamp, 1);
+  auto* w = dynamic_cast<ui::TStatusDisplayWindow*>(lamp->View());
+  ASSERT_NE(w, nullptr);
+  const QImage off = w->WindowBitmap().copy();
+  f.Save(w, "lamp_off.png");
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(lamp->ShownLamp(), 3);
+  EXPECT_NE(w->WindowBitmap(), off);
+  f.Save(w, "lamp_on.png");
+}
+
+TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
+  WindowForm f;
+  TScriptedUiServices ui;
+  f.Form.Ui = &ui;
+  TAnalogDisplay m(&f.Form);
+  {
+    ui::TAnalogDisplayDialog d(nullptr, m);
+    d.yMinEdit->SetValue(5);
+    EXPECT_FALSE(d.OKBtnClickChecked());
+    d.yMinEdit->SetValue(-1);
+    d.RedMinEdit->SetValue(3);  // band off but swapped
+    d.RedMaxEdit->SetValue(2);
+    EXPECT_FALSE(d.OKBtnClickChecked());
+    d.RedMinEdit->SetValue(0);
+    d.FactorEdit->SetValue(0);
+    EXPECT_FALSE(d.OKBtnClickChecked());
+    d.FactorEdit->SetValue(2);
+    d.grab().save(QString(VELIX_BINARY_DIR) + "/analog_dialog.png");
+    EXPECT_TRUE(d.OKBtnClickChecked());
+  }
+  EXPECT_EQ(ui.Boxes().size(), 3u);
+  EXPECT_EQ(m.ScaleFactor, 2);
+  TStatusDisplay lamp(&f.Form);
+  ui::TStatusDisplayDialog d(nullptr, lamp);
+  d.EditOnText->setFocus();
+  d.EditOnText->selectAll();
+  d.EditOnText->insert("a\\b");  // refused by the validator
+  EXPECT_EQ(d.EditOnText->text().toStdString().find('\\'), std::string::npos);
+  d.grab().save(QString(VELIX_BINARY_DIR) + "/status_dialog.png");
+}
+
+}  // namespace
+}  // namespace velix::display::test

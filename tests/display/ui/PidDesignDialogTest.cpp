@@ -1,0 +1,103 @@
+// The controller design dialog on a real recording: a unit step drives a PT2 into the time
+// plot; the dialog's three buttons give the plant values, the controller parameters and their
+// transfer into a PID block. The question form and the negative end value are scripted.
+#include <gtest/gtest.h>
+
+#include "blocks/display/ui/PidDesignDialog.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+struct Recorded : TDisplayForm {
+  TZeitverlauf* Plot;
+  blocks::TPID* Pid;
+  explicit Recorded(std::function<long double(long double)> input, long double gain = 1.5L) {
+    velix::test::TestApp();
+    auto* step = Add(Form, new blocks::test::TSignal(&Form, std::move(input)));
+    auto* pt2 = Add(Form, new blocks::TPT2(&Form));
+    pt2->K = gain, pt2->Zeta = 1, pt2->Omega = 1 / 0.8L;  // (0.8 s + 1)^2
+    Plot = Add(Form, new TZeitverlauf(&Form));
+    Pid = Add(Form, new blocks::TPID(&Form));
+    Pid->BlockName = "Regler";
+    Wire(Form, step, 1, pt2, 1);
+    Wire(Form, pt2, 1, Plot, 1);
+    blocks::test::SetRun(Form, 0.008L, 1500, 1);
+    EXPECT_TRUE(RunSystem(Form));
+  }
+  std::vector<long double> List(const TSingleList& l) const {
+    std::vector<long double> v;
+    for (int k = 0; k < l.Count(); ++k) v.push_back(l.GetValue(k));
+    return v;
+  }
+};
+
+TEST(PidDesignDialog, ThreeButtonsOnARecordedPt2) {
+  Recorded f([](long double) { return 1.0L; });
+  f.Form.Modified = false;
+  ui::TVePIDDesignDlg d(nullptr, *f.Plot);
+  d.AskPlantType = [] {
+    ADD_FAILURE() << "a settled PT2 needs no question";
+    return TPlantType::Undecided;
+  };
+  ASSERT_TRUE(d.LBController->isEnabled());
+  d.AnalyzeButton->click();
+  const auto expected =
+      AnalyzeStepResponse(f.List(f.Plot->Plot.TimeValues), f.List(f.Plot->Plot.SignalValues[1]), {});
+  ASSERT_TRUE(expected.Done);
+  EXPECT_TRUE(d.RBWithComp->isChecked());
+  EXPECT_NEAR(static_cast<double>(d.KSEdit->Value()), static_cast<double>(expected.K), 1e-9);
+  EXPECT_NEAR(static_cast<double>(d.TUEdit->Value()), static_cast<double>(expected.Tu), 1e-9);
+  EXPECT_NEAR(static_cast<double>(d.TGEdit->Value()), static_cast<double>(expected.Tg), 1e-9);
+  // The recorded PT2 gives the inflection tangent of its closed form.
+  EXPECT_NEAR(static_cast<double>(expected.Tu / 0.8L), 0.282, 0.005);
+  EXPECT_NEAR(static_cast<double>(expected.Tg / 0.8L), 2.718, 0.01);
+  d.RBWithOvershoot->setChecked(true);
+  d.RBDist->setChecked(true);
+  d.EvaluateButton->click();
+  const TTuning t = EvaluateParameters({true, true, true, TControllerKind::PID}, d.KSEdit->Value(),
+                                       d.TUEdit->Value(), d.TGEdit->Value());
+  EXPECT_NEAR(static_cast<double>(d.KREdit->Value()), static_cast<double>(t.KR), 1e-9);
+  EXPECT_NEAR(static_cast<double>(d.TNEdit->Value()), static_cast<double>(t.TN), 1e-9);
+  EXPECT_NEAR(static_cast<double>(d.TVEdit->Value()), static_cast<double>(t.TV), 1e-9);
+  d.WriteButton->click();
+  EXPECT_NEAR(static_cast<double>(f.Pid->KR), static_cast<double>(d.KREdit->Value()), 1e-9);
+  EXPECT_NEAR(static_cast<double>(f.Pid->TN), static_cast<double>(d.TNEdit->Value()), 1e-9);
+  EXPECT_NEAR(static_cast<double>(f.Pid->TV), static_cast<double>(d.TVEdit->Value()), 1e-9);
+  EXPECT_TRUE(f.Pid->POn && f.Pid->IOn && f.Pid->DOn);
+  EXPECT_TRUE(f.Form.Modified);
+  d.grab().save(QString(VELIX_BINARY_DIR) + "/pid_design.png");
+  d.Button1->click();
+  EXPECT_NEAR(static_cast<double>(f.Form.PlantParameters[1]), static_cast<double>(expected.Tu), 1e-9);
+}
+
+TEST(PidDesignDialog, RisingCurveAsksAndNegativeEndIsRefused) {
+  Recorded rising([](long double t) { return t > 11.9L ? 50.0L * (t - 11.9L) * (t - 11.9L) * 1e4L : 1.0L; });
+  ui::TVePIDDesignDlg d(nullptr, *rising.Plot);
+  int asked = 0;
+  d.AskPlantType = [&] {
+    ++asked;
+    return TPlantType::Undecided;  // "Sonstiger Streckentyp": nothing changes
+  };
+  const long double before = d.TUEdit->Value();
+  d.AnalyzeButton->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(d.TUEdit->Value(), before);
+  d.AskPlantType = [&] { return TPlantType::Integrating; };
+  d.AnalyzeButton->click();
+  EXPECT_TRUE(d.RBWithoutComp->isChecked());
+  EXPECT_FALSE(d.TGEdit->isEnabled());
+
+  Recorded negative([](long double) { return 1.0L; }, -1.5L);
+  TScriptedUiServices ui;
+  negative.Form.Ui = &ui;
+  ui::TVePIDDesignDlg n(nullptr, *negative.Plot);
+  n.AnalyzeButton->click();
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace velix::display::test
