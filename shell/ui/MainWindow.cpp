@@ -1,3 +1,5 @@
+#include "shell/EditCommands.h"
+#include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>
@@ -212,6 +214,7 @@ void TMainWindow::BindHandlers() {
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
+  InstallDiagramEditor(*this);
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
@@ -258,6 +261,8 @@ void TMainWindow::ReportFault(const std::exception& e) {
 shell::TControlContext TMainWindow::Context() const {
   shell::TControlContext c;
   c.ControlPanelVisible = panel_ && panel_->isVisible();
+  c.CopyFileReadable = shell::CopyFileReadable(*form_);
+  c.FrameEnclosesSelection = shell::FindFrameOfSelection(*form_) != nullptr;
   c.BackgroundVisible = back_ && back_->isVisible();
   return c;
 }
