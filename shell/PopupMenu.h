@@ -1,0 +1,32 @@
+#pragma once
+// The items of the popup menu of the canvas and of the blocks, built anew for each opening from
+// the clicked component and the main-window state. Canvas items are carried out by the canvas's
+// popup command, block items by the block's, both by Tag.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/MainForm.h"
+
+namespace velix::model {
+class TBlock;
+}
+
+namespace velix::shell {
+
+struct TPopupItem {
+  std::string Caption;  // "-" for a separator
+  int Tag = 0;
+  bool Enabled = true;
+  std::vector<TPopupItem> Submenu;
+};
+
+enum class TPopupTarget { Canvas, Block, Other };
+
+// Whether a main-menu item, by caption, is enabled now.
+using TMenuEnabled = std::function<bool(const std::string& caption)>;
+
+std::vector<TPopupItem> BuildPopupMenu(const TMainForm& form, TPopupTarget target,
+                                       const model::TBlock* block, const TMenuEnabled& enabled);
+
+}  // namespace velix::shell
