@@ -114,4 +114,32 @@ std::vector<TPopupItem> BuildPopupMenu(const TMainForm& form, TPopupTarget targe
   return BlockMenu(form, *block);
 }
 
+const char* CanvasPopupCommand(int tag) {
+  switch (tag) {
+    case 1: return "Block &passiv";
+    case 2: return "Block a&ktiv";
+    case 3: return "Block &drehen";
+    case 4: return "Block &löschen";
+    case 5: return "&Eingangsverbindungen löschen";
+    case 6: return "&Ausgangsverbindungen löschen";
+    case 7: return "&Farbe Eingangsverbindungen...";
+    case 8: return "Fa&rbe Ausgangsverbindungen...";
+    case 9: return "Gruppieren &zu Superblock...";
+    case 101: return "Projekt-&Info...";
+    case 102: return "&Drucken...";
+    case 103: return "E&xportieren...";
+    case 104: return "Dokumentdatei &generieren...";
+    case 105: return "Block s&uchen...";
+    case 106: return "&Text einfügen";
+    case 107: return "&Alle Anzeigefenster anzeigen";
+    case 108: return "A&lle Anzeigefenster verbergen";
+    case 109: return kCmdSettings;
+    case 110: return "Farb-S&creenshot";
+    case 111: return "&Monochrom-Screenshot";
+    case 112: return kCmdStart;
+    case 113: return kCmdStop;
+    default: return nullptr;
+  }
+}
+
 }  // namespace velix::shell

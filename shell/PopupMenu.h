@@ -29,4 +29,8 @@ using TMenuEnabled = std::function<bool(const std::string& caption)>;
 std::vector<TPopupItem> BuildPopupMenu(const TMainForm& form, TPopupTarget target,
                                        const model::TBlock* block, const TMenuEnabled& enabled);
 
+// The main-menu caption a canvas popup item runs (tags 1..9 and 101..113); nullptr for the
+// C-code tags 14 and 15 (they act on the selection directly) and for unknown tags.
+const char* CanvasPopupCommand(int tag);
+
 }  // namespace velix::shell

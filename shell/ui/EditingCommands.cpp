@@ -2,6 +2,8 @@
 #include "shell/ui/EditingCommands.h"
 
 #include <QColorDialog>
+#include <QCursor>
+#include <QMenu>
 
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
 #include "shell/EditCommands.h"
+#include "shell/PopupMenu.h"
 #include "shell/ui/DiagramView.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
@@ -123,6 +126,52 @@ void BindFrameAndViewCommands(TMainWindow& w, TMainForm& f, TVeScrollBox* box) {
   w.BindCommand("Syst&em nach oben verschieben", [&f] { shell::ShiftSystem(f, 0, -1); });
 }
 
+void AddItems(QMenu& menu, const std::vector<shell::TPopupItem>& items, std::vector<std::pair<QAction*, int>>& tags) {
+  for (const shell::TPopupItem& item : items) {
+    if (item.Caption == "-") {
+      menu.addSeparator();
+      continue;
+    }
+    if (!item.Submenu.empty()) {
+      QMenu* sub = menu.addMenu(QString::fromStdString(item.Caption));
+      sub->setEnabled(item.Enabled);
+      AddItems(*sub, item.Submenu, tags);
+      continue;
+    }
+    QAction* a = menu.addAction(QString::fromStdString(item.Caption));
+    a->setEnabled(item.Enabled);
+    tags.push_back({a, item.Tag});
+  }
+}
+
+// Opens the popup menu of the canvas (block == nullptr) or of a block and carries out the
+// chosen item.
+void OpenPopup(TMainWindow& w, model::TBlock* block) {
+  TMainForm& f = w.Form();
+  w.UpdateControls();
+  const auto items = shell::BuildPopupMenu(
+      f, block ? shell::TPopupTarget::Block : shell::TPopupTarget::Canvas, block,
+      [&w](const std::string& caption) { return w.States().Enabled(caption); });
+  if (items.empty()) return;
+  QMenu menu(&w);
+  std::vector<std::pair<QAction*, int>> tags;
+  AddItems(menu, items, tags);
+  QAction* chosen = menu.exec(QCursor::pos());
+  int tag = -1;
+  for (const auto& [a, t] : tags)
+    if (a == chosen) tag = t;
+  if (tag < 0) return;
+  if (block != nullptr) {
+    block->PopupCommand(tag);
+    w.UpdateControls();
+  } else if (tag == 14 || tag == 15) {
+    shell::SetSelectedGenerateCode(f, tag == 14 ? 1 : 0);
+  } else if (const char* caption = shell::CanvasPopupCommand(tag)) {
+    if (!w.HasHandler(caption)) ShowDialogMissing(w);
+    else w.RunCommand(caption);
+  }
+}
+
 }  // namespace
 
 void InstallDiagramEditor(TMainWindow& w) {
@@ -136,6 +185,16 @@ void InstallDiagramEditor(TMainWindow& w) {
   canvas.OnAssignPID = [&w](model::TBlock& b) {
     if (DialogEntryPoints().AssignPID) DialogEntryPoints().AssignPID(w, b);
     else ShowDialogMissing(w);
+  };
+  canvas.OnPopup = [&w](model::TBlock* b, TPoint) { OpenPopup(w, b); };
+  canvas.OnMiddleButton = [&w, &f] {
+    switch (f.MiddleButtonFunction) {
+      case 2: w.RunCommand(f.Running ? shell::kCmdStop : shell::kCmdStart); break;
+      case 3: w.RunCommand("A&utorouter"); break;
+      case 4: w.RunCommand("&An Raster ausrichten"); break;
+      case 5: w.RunCommand("A&nzeigemodus wechseln"); break;
+      default: break;
+    }
   };
   w.BindCommand("K&opieren", [&f] { shell::CopySelection(f, shell::CopyFilePath(f)); });
   w.BindCommand("Einfü&gen", [&f] { shell::StartPaste(f); });
