@@ -121,3 +121,33 @@ TEST_F(DiagramView, PaintsGridBlocksWiresAndOverlays) {
 
 }  // namespace
 }  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+TEST_F(DiagramView, PaintsAnExampleSystem) {
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  ASSERT_GT(form.BlockList.Count(), 2);
+  ASSERT_GT(form.ConnList.Count(), 1);
+  // The first wire made manual and selected shows its handles.
+  model::TConnection* w = form.ConnList.Get(0);
+  form.RoutesDirty = true;
+  QImage image(1000, 700, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  w->DestBlock->SetInputRoutingMode(w->DestInput, false, false);
+  w->Selected = true;
+  canvas.RubberBandActive = true;
+  canvas.RubberRect = {20, 20, 260, 180};
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  image.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/diagram_pid.png"));
+  EXPECT_EQ(w->RoutingMode, 4);
+}
+
+}  // namespace
+}  // namespace velix::ui
