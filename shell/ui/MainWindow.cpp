@@ -35,6 +35,8 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "studies/ui/StudyCommands.h"
+#include "blocks/coupling/userdll/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -150,6 +152,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
+  RegisterUserDLLDialogs(this);
   RegisterInduPIDFaceplates();
 }
 
@@ -214,6 +217,7 @@ void TMainWindow::BindHandlers() {
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
+  BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
   InstallDiagramEditor(*this);
 }
 
@@ -232,6 +236,7 @@ void TMainWindow::PostCommand(const std::string& caption) {
           return;
         }
         const bool ran = RunCommand(caption);
+        if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
         if (!ran && isRun && options_.Unattended && form_->CloseAfterRun && !form_->Running) {
           std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";
