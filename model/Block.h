@@ -157,6 +157,37 @@ class TBlock : public TObject {
   bool HeaderHit(int x, int y) const;
   bool ShowsValueInHeader() const;
 
+  // ---- mouse handling and editing (BlockEditing.cpp, BlockMouse.cpp) -------------------------
+  // Mouse events in block-relative coordinates; button 0 left, 1 right, 2 middle.
+  void BlockMouseDown(int button, unsigned shift, int x, int y);
+  void BlockMouseMove(unsigned shift, int x, int y);
+  void BlockMouseUp(int button, unsigned shift, int x, int y);
+  void BlockDblClick();
+  void LeftMouseDown(unsigned shift, int x, int y);
+  void RightMouseDown(int x, int y);
+  void EndMove();
+  // A command of the block popup menu by its tag; sets Modified.
+  void PopupCommand(int tag);
+  void SetPassive(bool update);
+  void SetActive(bool update);
+  void Rotate(bool update);
+  // Removes the block, every wire to and from it and every reference to it, and frees it.
+  void DeleteFromSystem(bool update);
+  void SetInputConnectionColor(int i, TColor colour, bool repaint);
+  void SetOutputConnectionColor(int k, TColor colour, bool repaint);
+  void DeleteInputConnections(int i, bool update);
+  void DeleteOutputConnections(int k, bool update);
+  void SetInputRoutingMode(int i, bool automatic, bool update);
+  void SetOutputRoutingMode(int k, bool automatic, bool update);
+  void Deselect();
+  // Position among the selected blocks (the block numbers of the copy file), -1 when unselected.
+  int32_t GetSelectionIndex() const;
+  void SnapPosition();
+  void FindFreePlace();
+  std::string BlockTipText() const;
+  // Asks the view to repaint the face.
+  void RepaintFace();
+
   // ---- painting helpers (BlockPaint.cpp) ------------------------------------------------------
   void PaintHeaderBackground(TCanvas& canvas);
   void PaintHeaderValue(TCanvas& canvas);

@@ -32,9 +32,8 @@ void TBlock::SetGenerateCode(int32_t value) {
 }
 
 void TBlock::PlaceOnDiagram(bool findFreePlace) {
-  // Free placement and showing belong to the interactive canvas; a model block is shown by
-  // being in the block list.
-  (void)findFreePlace;
+  // A block is shown by being in the block list; placing it only moves it off the others.
+  if (findFreePlace) FindFreePlace();
 }
 
 void TBlock::InitSimulation() {

@@ -29,6 +29,9 @@ namespace velix {
 
 class TSettingsStore;
 class TUiServices;
+namespace model {
+class TPaintWindow;
+}
 namespace rtl {
 class TTextReader;
 class TTextWriter;
@@ -149,6 +152,8 @@ class TMainForm : public display::TMessageOptions {
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;
+  // The diagram canvas's editing state; null when no canvas exists (batch runs, tests).
+  model::TPaintWindow* PaintWindow = nullptr;
 
   // Run state of the step loop
   // (the pacing thread reads only the atomic flags; everything else is main-thread state)

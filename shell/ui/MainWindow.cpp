@@ -1,3 +1,5 @@
+#include "shell/EditCommands.h"
+#include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>
@@ -220,6 +222,7 @@ void TMainWindow::BindHandlers() {
   BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
+  InstallDiagramEditor(*this);
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
@@ -267,6 +270,8 @@ void TMainWindow::ReportFault(const std::exception& e) {
 shell::TControlContext TMainWindow::Context() const {
   shell::TControlContext c;
   c.ControlPanelVisible = panel_ && panel_->isVisible();
+  c.CopyFileReadable = shell::CopyFileReadable(*form_);
+  c.FrameEnclosesSelection = shell::FindFrameOfSelection(*form_) != nullptr;
   c.BackgroundVisible = back_ && back_->isVisible();
   c.CodeGenerationNamesValid = form_->CCodeConfig && codegen::CodeGenerationNamesValid(form_->CCodeConfig->Params);
   return c;

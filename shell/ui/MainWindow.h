@@ -66,6 +66,8 @@ class TMainWindow : public QMainWindow {
   bool RunCommand(const std::string& caption);
   void UpdateControls();
   bool HasHandler(const std::string& caption) const { return handlers_.count(caption) > 0; }
+  // Binds a menu item, by caption, to its handler (for the command files of each area).
+  void BindCommand(const std::string& caption, std::function<void()> handler) { Bind(caption, std::move(handler)); }
   TVeHToolbar* SystemToolbar() const { return toolBar_; }
   const shell::TControlStates& States() const { return states_; }
 

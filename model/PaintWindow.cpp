@@ -1,0 +1,412 @@
+// The canvas's editing state and its mouse handling where no block lies.
+#include "model/PaintWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "model/Rounding.h"
+#include "model/Router.h"
+#include "shell/MainForm.h"
+
+namespace velix::model {
+
+TPaintWindow::TPaintWindow(TMainForm& form, TCanvasHost* host) : form_(form), host_(host) {}
+
+void TPaintWindow::InvalidateBackground() {
+  if (host_ != nullptr) host_->Invalidate();
+}
+
+void TPaintWindow::Invalidate(const TRect& r) {
+  if (host_ != nullptr) host_->InvalidateRect(r);
+}
+
+void TPaintWindow::SetCursor(int cursor) {
+  if (host_ != nullptr) host_->SetCursor(cursor);
+}
+
+void TPaintWindow::SetCapture(bool on) {
+  if (host_ != nullptr) host_->SetCapture(on);
+}
+
+void TPaintWindow::SetAutoPopup(bool on) {
+  if (host_ != nullptr) host_->SetAutoPopup(on);
+}
+
+void TPaintWindow::CalcSelectionRect() {
+  RubberRect = {100000, 100000, 0, 0};
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    const TBlock* block = form_.BlockList.Get(b);
+    if (!block->Selected) continue;
+    RubberRect.Left = std::min(RubberRect.Left, block->xPos);
+    RubberRect.Top = std::min(RubberRect.Top, block->yPos);
+    RubberRect.Right = std::max(RubberRect.Right, block->xPos + block->Width);
+    RubberRect.Bottom = std::max(RubberRect.Bottom, block->yPos + block->Height);
+  }
+}
+
+void TPaintWindow::SelectBlocksInRect() {
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    const bool inside = block->xPos >= RubberRect.Left && block->yPos >= RubberRect.Top &&
+                        block->Right() <= RubberRect.Right && block->Bottom() <= RubberRect.Bottom;
+    if (inside == block->Selected) continue;
+    block->Selected = inside;
+    block->RepaintFace();
+  }
+}
+
+bool TPaintWindow::AnyConnectionSelected() const {
+  for (int c = 0; c < form_.ConnList.Count(); ++c)
+    if (form_.ConnList.Get(c)->Selected) return true;
+  return false;
+}
+
+bool TPaintWindow::FreeInputAt(int x, int y) const {
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    const TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    const int i = block->InputPinAt(x - block->xPos, y - block->yPos);
+    if (i > 0 && block->Inputs[i].Source == nullptr) return true;
+  }
+  return false;
+}
+
+TBlock* TPaintWindow::BlockAt(int x, int y) const {
+  for (int b = form_.BlockList.Count() - 1; b >= 0; --b) {
+    TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    if (x >= block->xPos && x <= block->Right() && y >= block->yPos && y <= block->Bottom())
+      return block;
+  }
+  return nullptr;
+}
+
+bool TPaintWindow::AutoScroll(int x, int y, bool fast) {
+  const int step = form_.ScrollSpeed * (fast ? 10 : 5);
+  const int maxX = std::max(0, kCanvasSize - ViewWidth), maxY = std::max(0, kCanvasSize - ViewHeight);
+  const int oldX = ScrollX, oldY = ScrollY;
+  if (x >= ScrollX + ViewWidth - 20 && ScrollX < maxX) ScrollX = std::min(maxX, ScrollX + step);
+  else if (x <= ScrollX + 5 && ScrollX > 0) ScrollX = std::max(0, ScrollX - step);
+  if (y >= ScrollY + ViewHeight - 20 && ScrollY < maxY) ScrollY = std::min(maxY, ScrollY + step);
+  else if (y <= ScrollY + 5 && ScrollY > 0) ScrollY = std::max(0, ScrollY - step);
+  if ((ScrollX != oldX || ScrollY != oldY) && host_ != nullptr) host_->Scrolled();
+  const bool inside = x > oldX + 5 && x < oldX + ViewWidth - 20 && y > oldY + 5 &&
+                      y < oldY + ViewHeight - 20;
+  if (inside) return false;
+  if (host_ != nullptr) host_->SetPointer({x, y});
+  return true;
+}
+
+// ---- the view's events ------------------------------------------------------------------------
+
+void TPaintWindow::ViewMouseDown(TMouseButton button, unsigned shift, int x, int y) {
+  TBlock* block = (PasteMode || TextInsertMode || button == mbMiddle) ? nullptr : BlockAt(x, y);
+  if (form_.ConnectingActive && button == mbLeft && block != nullptr) {
+    // A click on a block while a wire is drawn: the block completes it on a free input, or
+    // nothing happens and the rubber line stays.
+    block->LeftMouseDown(shift, x - block->xPos, y - block->yPos);
+    if (!form_.ConnectingActive) {
+      TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
+      form_.Modified = true;
+      conn->AutoRoute();
+      form_.RoutesDirty = true;
+      SetCapture(false);
+      InvalidateBackground();
+      form_.UpdateControls();
+    }
+    return;
+  }
+  if (block == nullptr) {
+    MouseBlock = nullptr;
+    if (button == mbRight) {
+      if (OnPopup && !form_.ConnectingActive) OnPopup(nullptr, {x, y});
+      return;
+    }
+    MouseDown(button, shift, x, y);
+    return;
+  }
+  MouseBlock = button == mbLeft ? block : nullptr;
+  block->BlockMouseDown(button, shift, x - block->xPos, y - block->yPos);
+  if (button == mbRight && OnPopup && !form_.ConnectingActive) OnPopup(block, {x, y});
+}
+
+void TPaintWindow::ViewMouseMove(unsigned shift, int x, int y) {
+  if (MouseBlock != nullptr) {
+    MouseBlock->BlockMouseMove(shift, x - MouseBlock->xPos, y - MouseBlock->yPos);
+    return;
+  }
+  MouseMove(shift, x, y);
+}
+
+void TPaintWindow::ViewMouseUp(TMouseButton button, unsigned shift, int x, int y) {
+  if (TBlock* block = MouseBlock; block != nullptr && button == mbLeft) {
+    MouseBlock = nullptr;
+    block->BlockMouseUp(button, shift, x - block->xPos, y - block->yPos);
+    return;
+  }
+  MouseUp(button, shift, x, y);
+}
+
+void TPaintWindow::ViewDblClick(int x, int y) {
+  TBlock* block = form_.ConnectingActive ? nullptr : BlockAt(x, y);
+  if (block != nullptr) {
+    MouseBlock = nullptr;
+    block->BlockDblClick();
+    return;
+  }
+  DblClick();
+}
+
+// ---- the canvas's own handlers ----------------------------------------------------------------
+
+void TPaintWindow::DeselectAllBlocks() {
+  for (int b = 0; b < form_.BlockList.Count(); ++b)
+    if (TBlock* block = form_.BlockList.Get(b); block->Selected) block->Deselect();
+}
+
+void TPaintWindow::MouseDown(TMouseButton button, unsigned shift, int x, int y) {
+  (void)shift;
+  if (button == mbMiddle) {
+    if (OnMiddleButton) OnMiddleButton();
+    return;
+  }
+  if (button != mbLeft) return;
+  const TPoint p{x, y};
+  MouseDownX = x;
+  MouseDownY = y;
+  if (PasteMode) {
+    PasteMode = false;
+    SetCapture(false);
+    if (OnPaste) OnPaste(p);
+    return;
+  }
+  if (TextInsertMode) {
+    TextInsertMode = false;
+    SetCapture(false);
+    if (OnInsertText) OnInsertText(p);
+    return;
+  }
+  if (!form_.ConnectingActive && !form_.MovingActive && AnyConnectionSelected()) {
+    for (int c = 0; c < form_.ConnList.Count(); ++c) {
+      TConnection* conn = form_.ConnList.Get(c);
+      const int i = conn->RoutePointAt(p);
+      if (i < 0) continue;
+      const TPinPositions pins = conn->GetPinPositions(false, false);
+      DragConnIndex = c;
+      DragPointIndex = i;
+      DraggingRoutePoint = true;
+      DragPoint = conn->Points[i];
+      PrevPoint = i == 1 ? TPoint{pins.sx, pins.sy} : conn->Points[i - 1];
+      NextPoint = i == conn->ManualPointCount() ? TPoint{pins.dx, pins.dy} : conn->Points[i + 1];
+      return;
+    }
+  }
+  if (!form_.ConnectingActive && !form_.MovingActive) {
+    if (const int32_t hit = FindManualConnectionAt(form_, p); hit != 0) {
+      const int index = hit % 65536;
+      for (int c = 0; c < form_.ConnList.Count(); ++c) form_.ConnList.Get(c)->Selected = c == index;
+      InvalidateBackground();
+      return;
+    }
+  }
+  if (form_.ConnectingActive) {
+    LeftMouseDownConnecting(p);
+  } else {
+    RubberBandActive = true;
+    RubberRect = {x, y, x, y};
+  }
+  DeselectAllBlocks();
+  if (!form_.ConnectingActive && AnyConnectionSelected()) {
+    for (int c = 0; c < form_.ConnList.Count(); ++c) form_.ConnList.Get(c)->Selected = false;
+    InvalidateBackground();
+  }
+  if (form_.AutoRouter) {
+    form_.ConnectingActive = false;
+    SetAutoPopup(true);
+    SetCursor(crDefault);
+  }
+  InvalidateBackground();
+  form_.UpdateControls();
+}
+
+void TPaintWindow::LeftMouseDownConnecting(TPoint p) {
+  bool accepted = false;
+  for (int b = 0; b < form_.BlockList.Count() && form_.ConnectingActive; ++b) {
+    TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    const int i = block->InputPinAt(p.X - block->xPos, p.Y - block->yPos);
+    if (i <= 0) continue;
+    block->LeftMouseDown(0, p.X - block->xPos, p.Y - block->yPos);
+    accepted = !form_.ConnectingActive;
+  }
+  TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
+  if (form_.AutoRouter) {
+    if (!accepted) {
+      if (conn->SourceBlock != nullptr) conn->SourceBlock->RepaintFace();
+      form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+    } else {
+      form_.Modified = true;
+      conn->AutoRoute();
+      form_.RoutesDirty = true;
+    }
+    form_.ConnectingActive = false;
+    SetAutoPopup(true);
+    SetCapture(false);
+    return;
+  }
+  if (!accepted) {
+    AddManualPoint(p);
+    return;
+  }
+  form_.Modified = true;
+  conn->AutoRoute();
+  form_.RoutesDirty = true;
+  const int n = conn->ManualPointCount();
+  if (form_.SnapToGrid && n > 0) {
+    const int pinY = conn->GetPinPositions(false, false).dy;
+    const int d = std::abs(conn->Points[n].Y - pinY);
+    if (d >= 1 && d <= 9) conn->Points[n].Y = pinY;
+  }
+  SetCapture(false);
+}
+
+void TPaintWindow::AddManualPoint(TPoint p) {
+  TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
+  const int n = conn->ManualPointCount();
+  if (n >= kMaxRoutePoints) return;
+  const TPinPositions pins = conn->GetPinPositions(false, false);
+  const TPoint prev = n == 0 ? TPoint{pins.sx, pins.sy} : conn->Points[n];
+  if (form_.SnapToGrid) {
+    if (std::abs(p.X - prev.X) < 10) p.X = prev.X;
+    if (std::abs(p.Y - prev.Y) < 10) p.Y = prev.Y;
+  }
+  conn->RoutingMode = static_cast<int8_t>(n + 1);
+  conn->Points[n + 1] = p;
+  if (host_ != nullptr) host_->SetPointer(p);
+  RubberRect = {p.X, p.Y, p.X, p.Y};
+}
+
+void TPaintWindow::MouseMove(unsigned shift, int x, int y) {
+  ConnectEndAllowed = true;
+  const bool fast = (shift & ssShift) != 0;
+  if (RubberBandActive) {
+    RubberRect.Right = x;
+    RubberRect.Bottom = y;
+    AutoScroll(x, y, fast);
+    InvalidateBackground();
+  } else if (form_.ConnectingActive) {
+    SetCapture(true);
+    const bool freeInput = FreeInputAt(x, y);
+    SetCursor(form_.AutoRouter ? (freeInput ? crAutoConnectionMark : crAutoConnection)
+                               : (freeInput ? crManuConnectionMark : crManuConnection));
+    RubberRect.Right = x;
+    RubberRect.Bottom = y;
+    AutoScroll(x, y, fast);
+    InvalidateBackground();
+  } else if (DraggingRoutePoint) {
+    SetCursor(crConnMoving);
+    DragPoint = {x, y};
+    AutoScroll(x, y, fast);
+    InvalidateBackground();
+  } else if (PasteMode || TextInsertMode) {
+    SetCursor(PasteMode ? crPaste : crTextInsert);
+    SetCapture(true);
+    AutoScroll(x, y, fast);
+  } else {
+    SetCursor(crDefault);
+  }
+}
+
+void TPaintWindow::MouseUp(TMouseButton button, unsigned shift, int x, int y) {
+  if (button != mbLeft) return;
+  if (RubberBandActive) {
+    RubberBandActive = false;
+    const TRect r = RubberRect;
+    if (std::abs(r.Right - r.Left) > 20 && std::abs(r.Bottom - r.Top) > 20) {
+      RubberRect = {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom),
+                    std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+      SelectBlocksInRect();
+      form_.UpdateControls();
+    }
+    InvalidateBackground();
+    return;
+  }
+  if (DraggingRoutePoint) {
+    DraggingRoutePoint = false;
+    SetCursor(crDefault);
+    TPoint p{x, y};
+    const unsigned mods = shift & (ssShift | ssAlt | ssCtrl);
+    if (mods == ssShift || mods == ssCtrl)
+      p = {RoundHalfEven(x * 0.2L) * 5 + 1, RoundHalfEven(y * 0.2L) * 5 + 1};
+    if (DragConnIndex >= 0 && DragConnIndex < form_.ConnList.Count()) {
+      TConnection* conn = form_.ConnList.Get(DragConnIndex);
+      if (DragPointIndex >= 1 && DragPointIndex <= conn->ManualPointCount())
+        conn->Points[DragPointIndex] = p;
+      form_.Modified = true;
+    }
+    InvalidateBackground();
+  }
+}
+
+void TPaintWindow::GiveUpWire() {
+  TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
+  TBlock* source = conn->SourceBlock;
+  form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+  if (source != nullptr) source->RepaintFace();
+  form_.ConnectingActive = false;
+  SetAutoPopup(true);
+  SetCapture(false);
+  SetCursor(crDefault);
+  InvalidateBackground();
+  form_.UpdateControls();
+}
+
+void TPaintWindow::DblClick() {
+  if (form_.ConnectingActive) {
+    if (!form_.AutoRouter && form_.ConnList.Count() > 0) GiveUpWire();
+    return;
+  }
+  const int32_t hit = FindManualConnectionAt(form_, {MouseDownX, MouseDownY});
+  if (hit == 0) return;
+  const int segment = hit / 65536, index = hit % 65536;
+  TConnection* conn = form_.ConnList.Get(index);
+  const int n = conn->ManualPointCount();
+  if (n < kMaxRoutePoints) {
+    const TPinPositions pins = conn->GetPinPositions(false, false);
+    const TPoint a = segment == 1 ? TPoint{pins.sx, pins.sy} : conn->Points[segment - 1];
+    const TPoint b = segment == n + 1 ? TPoint{pins.dx, pins.dy} : conn->Points[segment];
+    TPoint q;
+    if (a.X == b.X) {
+      q = {a.X, MouseDownY};
+    } else {
+      q = {MouseDownX, a.Y + RoundHalfEven(static_cast<long double>(MouseDownX - a.X) /
+                                           (b.X - a.X) * (b.Y - a.Y))};
+    }
+    for (int k = n; k >= segment; --k) conn->Points[k + 1] = conn->Points[k];
+    conn->Points[segment] = q;
+    conn->RoutingMode = static_cast<int8_t>(n + 1);
+  }
+  form_.Modified = true;
+  for (int c = 0; c < form_.ConnList.Count(); ++c) form_.ConnList.Get(c)->Selected = c == index;
+  InvalidateBackground();
+}
+
+bool TPaintWindow::DropToolButton(int tag, int x, int y, const std::function<bool(int)>& insert) {
+  DropInProgress = true;
+  const int before = form_.BlockList.Count();
+  const bool ok = insert && insert(tag) && form_.BlockList.Count() > before;
+  if (ok) {
+    TBlock* block = form_.BlockList.Get(form_.BlockList.Count() - 1);
+    block->xPos = x;
+    block->yPos = y;
+    block->SnapPosition();
+  }
+  DropInProgress = false;
+  InvalidateBackground();
+  return ok;
+}
+
+}  // namespace velix::model

@@ -1,0 +1,123 @@
+#pragma once
+// The diagram canvas without a screen: the 10000 x 10000 drawing surface behind the blocks, its
+// editing modes (rubber band, new wire, route-point drag, paste and text insertion points, drop)
+// and the mouse handling where no block lies. Blocks are not windows: the view hands every mouse
+// event in diagram coordinates to ViewMouseDown/Move/Up/DblClick, which hit-test the top-level
+// blocks top-most first and pass the event on to the block hit or to the canvas itself. The
+// screen is reached through TCanvasHost; a view implements it, tests use a recording fake.
+#include <cstdint>
+#include <functional>
+
+#include "platform/Canvas.h"
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::model {
+
+class TBlock;
+
+constexpr int kCanvasSize = 10000;
+
+enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+// Shift state bits of a mouse event.
+enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+
+// Screen cursors by number (loaded by the view); 0 is the default arrow.
+enum TCanvasCursor {
+  crDefault = 0, crAutoConnection = 1, crManuConnection = 2, crAutoConnectionMark = 3,
+  crManuConnectionMark = 4, crConnMoving = 5, crMeasure = 6, crPaste = 7, crTextInsert = 8,
+  crDrag = 9
+};
+
+// What the canvas needs of the screen. Coordinates are diagram coordinates.
+class TCanvasHost {
+ public:
+  virtual ~TCanvasHost() = default;
+  // Repaint everything, or only r (right and bottom inclusive).
+  virtual void Invalidate() = 0;
+  virtual void InvalidateRect(const TRect& r) = 0;
+  virtual void SetCursor(int cursor) = 0;
+  virtual void SetCapture(bool on) = 0;
+  // Moves the mouse pointer (best effort; a further mouse move follows).
+  virtual void SetPointer(TPoint p) = 0;
+  // The scroll position changed (the view follows ScrollX/ScrollY of the canvas).
+  virtual void Scrolled() = 0;
+  // The canvas popup menu opens by itself on a right click (off while a wire is drawn).
+  virtual void SetAutoPopup(bool on) = 0;
+};
+
+class TPaintWindow {
+ public:
+  explicit TPaintWindow(TMainForm& form, TCanvasHost* host = nullptr);
+
+  TMainForm& Form() const { return form_; }
+  void SetHost(TCanvasHost* host) { host_ = host; }
+  TCanvasHost* Host() const { return host_; }
+
+  // ---- fields --------------------------------------------------------------------------------
+  int32_t MouseDownX = 0, MouseDownY = 0;
+  int32_t DragConnIndex = -1, DragPointIndex = 0;
+  TPoint PrevPoint, DragPoint, NextPoint;
+  TRect RubberRect;
+  bool ScrolledDuringMove = false;
+  bool RubberBandActive = false, DraggingRoutePoint = false;
+  bool PasteMode = false, TextInsertMode = false, DropInProgress = false;
+  bool ConnectEndAllowed = false;
+  // Scroll position and viewport size of the scroll box, kept up to date by the view.
+  int32_t ScrollX = 0, ScrollY = 0, ViewWidth = kCanvasSize, ViewHeight = kCanvasSize;
+  // The block that took the last left mouse-down; it gets the moves and the release.
+  TBlock* MouseBlock = nullptr;
+
+  // Left click in PasteMode / TextInsertMode at the point; middle-button function.
+  std::function<void(TPoint)> OnPaste, OnInsertText;
+  std::function<void()> OnMiddleButton;
+  // A right click on a block (after its pins were noted) or on empty canvas (nullptr).
+  std::function<void(TBlock*, TPoint)> OnPopup;
+  // The colour dialog (false when cancelled), the block info dialog, the parameter-identifier
+  // dialog and the block's parameter dialog; unset ones do nothing.
+  std::function<bool(TColor&)> ChooseColour;
+  std::function<void(TBlock&)> OnShowInfo, OnAssignPID;
+
+  // ---- operations ----------------------------------------------------------------------------
+  void InvalidateBackground();
+  void Invalidate(const TRect& r);
+  void SetCursor(int cursor);
+  void SetCapture(bool on);
+  void SetAutoPopup(bool on);
+  void CalcSelectionRect();
+  void SelectBlocksInRect();
+  bool AnyConnectionSelected() const;
+  bool FreeInputAt(int x, int y) const;
+  bool AutoScroll(int x, int y, bool fast);
+  // The top-most top-level block whose face holds the point, nullptr when none.
+  TBlock* BlockAt(int x, int y) const;
+  // The visible right edge of the scroll box (width plus horizontal scroll position).
+  int32_t VisibleRight() const { return ScrollX + ViewWidth; }
+
+  // Events of the view, diagram coordinates.
+  void ViewMouseDown(TMouseButton button, unsigned shift, int x, int y);
+  void ViewMouseMove(unsigned shift, int x, int y);
+  void ViewMouseUp(TMouseButton button, unsigned shift, int x, int y);
+  void ViewDblClick(int x, int y);
+
+  // The canvas's own handlers (no block under the mouse).
+  void MouseDown(TMouseButton button, unsigned shift, int x, int y);
+  void MouseMove(unsigned shift, int x, int y);
+  void MouseUp(TMouseButton button, unsigned shift, int x, int y);
+  void DblClick();
+  // A palette button with tag t dropped at the point; true when a block was added.
+  bool DropToolButton(int tag, int x, int y, const std::function<bool(int)>& insert);
+
+ private:
+  void LeftMouseDownConnecting(TPoint p);
+  void AddManualPoint(TPoint p);
+  void GiveUpWire();
+  void DeselectAllBlocks();
+
+  TMainForm& form_;
+  TCanvasHost* host_;
+};
+
+}  // namespace velix::model

@@ -1,0 +1,244 @@
+// The copy file: copying the selected blocks with the wires among them, and pasting them at a
+// point of the canvas. Pasting reads and checks the whole file before the system keeps any of it.
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/Settings.h"
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "model/PaintWindow.h"
+#include "model/Rounding.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/EditCommands.h"
+#include "shell/RemoteControl.h"
+#include "shell/SystemFile.h"
+
+namespace velix::shell {
+
+namespace {
+
+constexpr const char* kCopyFileName = "VECOPY.TMP";
+constexpr int kMaxCopiedBlocks = 100000;
+
+bool IsSharedFolder(const std::string& folder) {
+  struct stat st{};
+  if (::stat(folder.c_str(), &st) != 0) return true;
+  // A folder others may write to (such as /tmp) or that is not ours is shared.
+  return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+}  // namespace
+
+std::filesystem::path CopyFilePath(const TMainForm& form) {
+  std::string folder = form.General.TempPath;
+  if (folder.empty() || IsSharedFolder(folder)) folder = RemoteControlFolder();
+  if (folder.empty()) return {};
+  return std::filesystem::path(folder) / kCopyFileName;
+}
+
+bool CopyFileReadable(const TMainForm& form) {
+  const std::filesystem::path path = CopyFilePath(form);
+  return !path.empty() && ::access(path.c_str(), R_OK) == 0;
+}
+
+bool CopySelection(TMainForm& form, const std::filesystem::path& file) {
+  int minX = INT_MAX, minY = INT_MAX, n = 0;
+  for (int b = 0; b < form.BlockList.Count(); ++b) {
+    const model::TBlock* block = form.BlockList.Get(b);
+    if (!block->Selected) continue;
+    ++n;
+    minX = std::min(minX, block->xPos);
+    minY = std::min(minY, block->yPos);
+  }
+  rtl::TTextWriter w(file);
+  if (!w.IsOpen()) {
+    form.MessageBox("Die Kopierdatei kann nicht geschrieben werden: " + file.string(), "RT-VELIX",
+                    MB_ICONERROR);
+    return false;
+  }
+  w.WriteLn("[Block Count]").WriteLn(n);
+  for (int b = 0; b < form.BlockList.Count(); ++b) {
+    model::TBlock* block = form.BlockList.Get(b);
+    if (!block->Selected) continue;
+    block->DragRect = block->GetDiagramRect();
+    block->xPos -= minX;
+    block->yPos -= minY;
+    block->WriteToFile(w);
+    block->SetDiagramRect(block->DragRect);
+  }
+  int m = 0;
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* conn = form.ConnList.Get(c);
+    if (conn->SourceBlock && conn->DestBlock && conn->SourceBlock->Selected && conn->DestBlock->Selected)
+      ++m;
+  }
+  w.WriteLn("[Connection Count]").WriteLn(m);
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* conn = form.ConnList.Get(c);
+    if (!conn->SourceBlock || !conn->DestBlock || !conn->SourceBlock->Selected ||
+        !conn->DestBlock->Selected)
+      continue;
+    w.Write(conn->SourceBlock->GetSelectionIndex()).Write("   ").Write(conn->SourceOutput);
+    w.Write("   ").Write(conn->DestBlock->GetSelectionIndex()).Write("   ").Write(conn->DestInput);
+    w.Write("   ").Write(static_cast<long long>(conn->Colour)).Write("   ");
+    w.Write(static_cast<int>(conn->RoutingMode)).Write("   ");
+    for (int k = 1; k <= model::kMaxRoutePoints; ++k)
+      w.Write(conn->Points[k].X - minX).Write(" ").Write(conn->Points[k].Y - minY).Write(" ");
+    w.WriteLn();
+  }
+  if (!w.Commit()) {
+    form.MessageBox("Die Kopierdatei kann nicht geschrieben werden: " + file.string(), "RT-VELIX",
+                    MB_ICONERROR);
+    return false;
+  }
+  form.UpdateControls();
+  return true;
+}
+
+namespace {
+
+struct TCopiedWire {
+  int Source = 0, SourceOutput = 0, Dest = 0, DestInput = 0;
+  long long Colour = 0;
+  int Mode = -1;
+  std::array<TPoint, model::kMaxRoutePoints + 1> Points{};
+};
+
+class ECopyFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Damaged(const std::string& what) {
+  throw ECopyFileError("Die Kopierdatei ist beschädigt: " + what);
+}
+
+void ExpectLine(rtl::TTextReader& r, const char* keyword) {
+  if (r.Eof() || r.ReadLn().find(keyword) == std::string::npos)
+    Damaged(std::string("\"") + keyword + "\" fehlt");
+}
+
+int ReadCountLine(rtl::TTextReader& r, int limit, const char* what) {
+  int n = -1;
+  if (!r.ReadLn(n) || n < 0 || n > limit) Damaged(std::string("ungültige ") + what);
+  return n;
+}
+
+TCopiedWire ReadWire(rtl::TTextReader& r, int blocks) {
+  TCopiedWire w;
+  bool ok = r.Read(w.Source) && r.Read(w.SourceOutput) && r.Read(w.Dest) && r.Read(w.DestInput) &&
+            r.Read(w.Colour) && r.Read(w.Mode);
+  for (int k = 1; ok && k <= model::kMaxRoutePoints; ++k)
+    ok = r.Read(w.Points[k].X) && r.Read(w.Points[k].Y);
+  if (!ok || r.Failed()) Damaged("Verbindungszeile unvollständig");
+  r.ReadLn();
+  if (w.Source < 0 || w.Source >= blocks || w.Dest < 0 || w.Dest >= blocks)
+    Damaged("Blocknummer außerhalb der kopierten Blöcke");
+  if (w.SourceOutput < 1 || w.SourceOutput > model::kMaxPins || w.DestInput < 1 ||
+      w.DestInput > model::kMaxPins)
+    Damaged("Anschluss außerhalb von 1..50");
+  if (w.Mode == 255) w.Mode = -1;
+  if (w.Mode < -1 || w.Mode > model::kMaxRoutePoints) Damaged("ungültige Verlegungsart");
+  for (int k = 1; k <= model::kMaxRoutePoints; ++k)
+    for (int v : {w.Points[k].X, w.Points[k].Y})
+      if (v < model::kMinDiagramCoordinate || v > model::kMaxDiagramCoordinate)
+        Damaged("Stützpunkt außerhalb der Zeichenfläche");
+  return w;
+}
+
+// Frees what a failed paste added.
+void RollBack(TMainForm& form, int b0, int c0) {
+  while (form.ConnList.Count() > c0) form.ConnList.DeleteAndFree(form.ConnList.Count() - 1);
+  while (form.BlockList.Count() > b0) form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
+}
+
+void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int32_t typeId = form.ReadBlockHeader(r);
+    if (typeId < 0 || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
+    model::TBlock* block = form.CreateBlock(typeId, false, true, false, -1, false);
+    if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(typeId));
+    block->ReadFromFile(r);
+    if (r.Failed()) Damaged("Block " + std::to_string(i) + " unvollständig");
+  }
+}
+
+}  // namespace
+
+bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, int y) {
+  if (x < 0 || y < 0) {
+    form.Beep();
+    return false;
+  }
+  if (form.SnapToGrid) {
+    const int gx = std::max(1, form.GridPitchX), gy = std::max(1, form.GridPitchY);
+    x = model::RoundHalfEven(static_cast<long double>(x) / gx) * gx;
+    y = model::RoundHalfEven(static_cast<long double>(y) / gy) * gy;
+  }
+  rtl::TTextReader r;
+  if (!r.Open(file)) {
+    form.MessageBox("Die Kopierdatei kann nicht gelesen werden: " + file.string(), "RT-VELIX",
+                    MB_ICONERROR);
+    return false;
+  }
+  const int b0 = form.BlockList.Count(), c0 = form.ConnList.Count();
+  const int32_t oldVersion = form.FileVersion;
+  const bool oldModified = form.Modified;
+  std::vector<TCopiedWire> wires;
+  try {
+    form.FileVersion = VersionToBuildNumber(kProgramFileVersion);
+    ExpectLine(r, "[Block Count]");
+    const int n = ReadCountLine(r, kMaxCopiedBlocks, "Blockanzahl");
+    ReadCopiedBlocks(form, r, n);
+    ExpectLine(r, "[Connection Count]");
+    const int m = ReadCountLine(r, n * model::kMaxPins, "Verbindungsanzahl");
+    std::vector<std::array<bool, model::kMaxPins + 1>> wired(n);
+    for (int i = 0; i < m; ++i) {
+      if (r.SeekEof()) Damaged("Verbindung " + std::to_string(i) + " fehlt");
+      wires.push_back(ReadWire(r, n));
+      bool& slot = wired[wires.back().Dest][wires.back().DestInput];
+      if (slot) Damaged("Eingang mehrfach verbunden");
+      slot = true;
+    }
+  } catch (const std::exception& e) {
+    RollBack(form, b0, c0);
+    form.FileVersion = oldVersion;
+    form.Modified = oldModified;
+    form.MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
+    return false;
+  }
+  // Checked: the system takes the blocks and wires now.
+  for (int b = 0; b < b0; ++b)
+    if (model::TBlock* block = form.BlockList.Get(b); block->Selected) block->Deselect();
+  for (int b = b0; b < form.BlockList.Count(); ++b) {
+    model::TBlock* block = form.BlockList.Get(b);
+    block->xPos += x;
+    block->yPos += y;
+    block->PlaceOnDiagram(true);
+    block->Selected = true;
+  }
+  for (const TCopiedWire& w : wires) {
+    model::TBlock* source = form.BlockList.Get(b0 + w.Source);
+    model::TBlock* dest = form.BlockList.Get(b0 + w.Dest);
+    auto* conn = new model::TConnection(&form, source, w.SourceOutput, static_cast<TColor>(w.Colour));
+    conn->DestBlock = dest;
+    conn->DestInput = w.DestInput;
+    conn->RoutingMode = static_cast<int8_t>(w.Mode);
+    conn->Points = w.Points;
+    for (int k = 1; k <= conn->ManualPointCount(); ++k) {
+      conn->Points[k].X += x;
+      conn->Points[k].Y += y;
+    }
+    dest->Inputs[w.DestInput] = {source, w.SourceOutput};
+    form.ConnList.Add(conn);
+  }
+  form.RoutesDirty = true;
+  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
+  form.Modified = true;
+  form.UpdateControls();
+  return true;
+}
+
+}  // namespace velix::shell

@@ -1,0 +1,196 @@
+// The diagram canvas on the screen.
+#include "shell/ui/DiagramView.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "model/ConnectionDrawing.h"
+#include "model/Frame.h"
+#include "platform/ui/QtCanvas.h"
+#include "shell/MainForm.h"
+
+namespace velix::ui {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+unsigned ShiftOf(const QMouseEvent* e) {
+  unsigned s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= model::ssShift;
+  if (e->modifiers() & Qt::ControlModifier) s |= model::ssCtrl;
+  if (e->modifiers() & Qt::AltModifier) s |= model::ssAlt;
+  return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, model::TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = model::mbLeft; return true;
+    case Qt::RightButton: out = model::mbRight; return true;
+    case Qt::MiddleButton: out = model::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TDiagramView::TDiagramView(TMainForm& form, model::TPaintWindow& canvas, QWidget* parent)
+    : QWidget(parent), form_(form), canvas_(canvas) {
+  setFixedSize(model::kCanvasSize, model::kCanvasSize);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  canvas_.SetHost(this);
+}
+
+void TDiagramView::InvalidateRect(const TRect& r) {
+  update(QRect(QPoint(r.Left - 1, r.Top - 1), QPoint(r.Right + 1, r.Bottom + 1)));
+}
+
+void TDiagramView::SetCursor(int cursor) {
+  static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,  Qt::CrossCursor,
+                                           Qt::PointingHandCursor, Qt::PointingHandCursor,
+                                           Qt::SizeAllCursor,   Qt::CrossCursor,  Qt::DragCopyCursor,
+                                           Qt::IBeamCursor,     Qt::ClosedHandCursor};
+  setCursor(QCursor(shapes[cursor >= 0 && cursor <= model::crDrag ? cursor : 0]));
+}
+
+void TDiagramView::SetCapture(bool on) {
+  if (on && QWidget::mouseGrabber() != this && isVisible()) grabMouse();
+  else if (!on && QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+void TDiagramView::SetPointer(TPoint p) { QCursor::setPos(mapToGlobal(QPoint(p.X, p.Y))); }
+
+void TDiagramView::Scrolled() {
+  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+    if (auto* box = qobject_cast<TVeScrollBox*>(w)) {
+      box->ScrollToCanvas();
+      return;
+    }
+}
+
+void TDiagramView::PaintDiagram(QPainter& painter, const QRect& clip) {
+  painter.fillRect(clip, ToQColor(form_.BackgroundColour));
+  const int gx = std::max(1, form_.GridPitchX), gy = std::max(1, form_.GridPitchY);
+  if (form_.ShowGrid) {
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    for (int c = clip.left() / gx; c <= clip.right() / gx + 1; ++c)
+      for (int r = clip.top() / gy; r <= clip.bottom() / gy + 1; ++r) painter.drawPoint(c * gx, r * gy);
+  }
+  {
+    TQtCanvas canvas(painter);
+    for (int f = 0; f < form_.FrameList.Count(); ++f) form_.FrameList.Get(f)->PaintTo(canvas, 0, 0, 1);
+    int count = form_.ConnList.Count();
+    if (form_.ConnectingActive && form_.AutoRouter) --count;
+    model::RouteAndDrawConnections(form_, canvas, count, 1, false, false, 0, 0);
+  }
+  const bool groupMove = form_.MovingActive && form_.SelectedBlockCount() != 1;
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    model::TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0 || (groupMove && block->Selected)) continue;
+    const QRect r(block->xPos, block->yPos, block->Width, block->Height);
+    if (!r.intersects(clip)) continue;
+    painter.save();
+    painter.translate(block->xPos, block->yPos);
+    painter.setClipRect(0, 0, block->Width, block->Height);
+    {
+      TQtCanvas canvas(painter);
+      block->Paint(canvas, false);
+    }
+    painter.restore();
+  }
+  PaintOverlays(painter);
+}
+
+void TDiagramView::PaintOverlays(QPainter& painter) {
+  QPen dotted(Qt::black, 1, Qt::DotLine);
+  const TRect& r = canvas_.RubberRect;
+  if (canvas_.RubberBandActive) {
+    painter.setPen(dotted);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());
+  } else if (form_.ConnectingActive) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawLine(r.Left, r.Top, r.Right, r.Bottom);
+  } else if (canvas_.DraggingRoutePoint) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    const QPoint pts[] = {{canvas_.PrevPoint.X, canvas_.PrevPoint.Y},
+                          {canvas_.DragPoint.X, canvas_.DragPoint.Y},
+                          {canvas_.NextPoint.X, canvas_.NextPoint.Y}};
+    painter.drawPolyline(pts, 3);
+  } else if (form_.MovingActive) {
+    painter.setPen(dotted);
+    painter.setBrush(Qt::NoBrush);
+    for (int b = 0; b < form_.BlockList.Count(); ++b) {
+      const model::TBlock* block = form_.BlockList.Get(b);
+      if (block->Selected) painter.drawRect(block->xPos, block->yPos, block->Width - 1, block->Height - 1);
+    }
+  }
+}
+
+void TDiagramView::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  PaintDiagram(painter, event->rect());
+}
+
+void TDiagramView::mousePressEvent(QMouseEvent* event) {
+  model::TMouseButton b;
+  if (!ButtonOf(event->button(), b)) return;
+  const QPoint p = event->position().toPoint();
+  canvas_.ViewMouseDown(b, ShiftOf(event), p.x(), p.y());
+}
+
+void TDiagramView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  canvas_.ViewMouseMove(ShiftOf(event), p.x(), p.y());
+}
+
+void TDiagramView::mouseReleaseEvent(QMouseEvent* event) {
+  model::TMouseButton b;
+  if (!ButtonOf(event->button(), b)) return;
+  const QPoint p = event->position().toPoint();
+  canvas_.ViewMouseUp(b, ShiftOf(event), p.x(), p.y());
+}
+
+void TDiagramView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint p = event->position().toPoint();
+  canvas_.ViewDblClick(p.x(), p.y());
+}
+
+TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget* parent)
+    : QScrollArea(parent), form_(form), canvas_(canvas), view_(new TDiagramView(form, canvas)) {
+  setWidget(view_);
+  setWidgetResizable(false);
+  horizontalScrollBar()->setSingleStep(std::max(1, form_.GridPitchX));
+  verticalScrollBar()->setSingleStep(std::max(1, form_.GridPitchY));
+}
+
+void TVeScrollBox::ScrollToCanvas() {
+  horizontalScrollBar()->setValue(canvas_.ScrollX);
+  verticalScrollBar()->setValue(canvas_.ScrollY);
+}
+
+void TVeScrollBox::SyncCanvas() {
+  canvas_.ScrollX = horizontalScrollBar()->value();
+  canvas_.ScrollY = verticalScrollBar()->value();
+  canvas_.ViewWidth = viewport()->width();
+  canvas_.ViewHeight = viewport()->height();
+}
+
+void TVeScrollBox::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  SyncCanvas();
+}
+
+void TVeScrollBox::scrollContentsBy(int dx, int dy) {
+  QScrollArea::scrollContentsBy(dx, dy);
+  SyncCanvas();
+}
+
+}  // namespace velix::ui

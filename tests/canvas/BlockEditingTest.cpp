@@ -1,0 +1,170 @@
+// Editing operations of blocks: snapping, the free-place search, deleting, wire commands and
+// the popup commands by tag.
+#include <gtest/gtest.h>
+
+#include "CanvasFixture.h"
+
+namespace velix::model::test {
+namespace {
+
+class BlockEditing : public CanvasFixture, public ::testing::Test {};
+
+TEST_F(BlockEditing, SnapRoundsHalvesToEvenAndKeepsAnnotations) {
+  struct Case {
+    int typeId, gx, gy, x, y, ex, ey;
+  } cases[] = {{314, 25, 25, 37, 62, 25, 50},   {314, 25, 25, 38, 63, 50, 75},
+               {314, 25, 20, 37, 31, 25, 40},   {314, 10, 10, 15, 25, 20, 20},
+               {0, 25, 25, 37, 62, 37, 62}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    form.GridPitchX = c.gx;
+    form.GridPitchY = c.gy;
+    TBlock* b = Block(c.x, c.y, c.typeId);
+    b->SnapPosition();
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(c.ex, c.ey));
+  }
+  form.SnapToGrid = false;
+  TBlock* b = Block(37, 62);
+  b->SnapPosition();
+  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(37, 62));
+}
+
+TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
+  TBlock* other = Block(100, 100);
+  TBlock* b = Block(100, 100);
+  b->FindFreePlace();
+  // 100 + 72 + 10 = 182 is the first free left edge; the grid steps are 25: 100 + 4 * 25.
+  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(200, 100));
+  EXPECT_EQ(b->Width, 72);
+  // Near the visible right edge the search goes on at the next row, from the start column.
+  canvas.ScrollX = 0;
+  canvas.ViewWidth = 200;
+  TBlock* c = Block(100, 100);
+  c->FindFreePlace();
+  EXPECT_EQ(TPoint(c->xPos, c->yPos), TPoint(100, 175));
+  // A text annotation needs no distance.
+  canvas.ViewWidth = 1000;
+  TBlock* text = Block(172, 100, 0);
+  text->Width = 20;
+  text->FindFreePlace();
+  EXPECT_EQ(TPoint(text->xPos, text->yPos), TPoint(172, 100));
+  (void)other;
+}
+
+TEST_F(BlockEditing, DeletingABlockClearsEveryReferenceToIt) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100, 314, 2, 1);
+  TBlock* c = Block(500, 100);
+  Wire(a, b, 1, 1);
+  Wire(b, c);
+  TBlock* sink = Block(300, 300, 314, 2, 0);
+  sink->Inputs[2] = {b, 1};  // bound by name, no wire
+  canvas.MouseBlock = b;
+  b->DeleteFromSystem(true);
+  EXPECT_EQ(form.BlockList.Count(), 3);
+  EXPECT_EQ(form.ConnList.Count(), 0);
+  EXPECT_EQ(c->Inputs[1].Source, nullptr);
+  EXPECT_EQ(sink->Inputs[2].Source, nullptr);
+  EXPECT_EQ(canvas.MouseBlock, nullptr);
+  EXPECT_TRUE(form.Modified && form.RoutesDirty);
+  (void)a;
+}
+
+TEST_F(BlockEditing, RoutingModeSwitchesBetweenTheAutomaticCornersAndNone) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(400, 300);
+  TConnection* w = Wire(a, b);
+  w->AutoRoute();
+  const TRouteSegment src = w->RouteCache[3], mid = w->RouteCache[2], dst = w->RouteCache[1];
+  b->SetInputRoutingMode(0, false, true);
+  ASSERT_EQ(w->RoutingMode, 4);
+  EXPECT_EQ(w->Points[1], TPoint(src.xA, src.y));
+  EXPECT_EQ(w->Points[2], TPoint(src.xA, mid.y));
+  EXPECT_EQ(w->Points[3], TPoint(dst.xA, mid.y));
+  EXPECT_EQ(w->Points[4], TPoint(dst.xA, dst.y));
+  EXPECT_EQ(w->Points[1].Y, 126);  // the source pin's height
+  EXPECT_EQ(w->Points[4].Y, 326);  // the destination pin's height
+  w->Selected = true;
+  a->SetOutputRoutingMode(1, true, true);
+  EXPECT_TRUE(w->IsAutomatic());
+  EXPECT_FALSE(w->Selected);
+  for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], TPoint(0, 0));
+}
+
+TEST_F(BlockEditing, PopupTagsActOnTheNamedPins) {
+  struct Case {
+    int tag;
+    int inputsLeft;  // wires still ending at the 3-input block
+  } cases[] = {{6, 0}, {699, 0}, {600, 0}, {602, 2}, {603, 2}, {650, 3}, {651, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(100, 100);
+    TBlock* b = Block(300, 100, 314, 3, 1);
+    Wire(a, b, 1, 1);
+    Wire(a, b, 1, 2);
+    Wire(a, b, 1, 3);
+    form.Modified = false;
+    b->PopupCommand(c.tag);
+    EXPECT_EQ(form.ConnList.Count(), c.inputsLeft);
+    EXPECT_EQ(b->ConnectedInputCount(), c.inputsLeft);
+    EXPECT_TRUE(form.Modified);
+  }
+}
+
+TEST_F(BlockEditing, PopupCommandsOfTheBlockItself) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  TConnection* w = Wire(a, b);
+  a->PopupCommand(1);
+  EXPECT_TRUE(a->Passive);
+  a->PopupCommand(2);
+  EXPECT_FALSE(a->Passive);
+  a->PopupCommand(3);
+  EXPECT_TRUE(a->Rotated);
+  a->PopupCommand(14);
+  EXPECT_EQ(a->GenerateCode(), 1);
+  a->PopupCommand(15);
+  EXPECT_EQ(a->GenerateCode(), 0);
+  // Colours: a cancelled dialog changes nothing, a confirmed one colours the output wires.
+  bool confirm = false;
+  canvas.ChooseColour = [&](TColor& c) {
+    c = RGB(255, 0, 0);
+    return confirm;
+  };
+  a->PopupCommand(9);
+  EXPECT_EQ(w->Colour, RGB(0, 0, 255));
+  confirm = true;
+  a->PopupCommand(901);
+  EXPECT_EQ(w->Colour, RGB(255, 0, 0));
+  TBlock* shown = nullptr;
+  canvas.OnShowInfo = [&](TBlock& blk) { shown = &blk; };
+  b->PopupCommand(5);
+  EXPECT_EQ(shown, b);
+  a->PopupCommand(4);
+  EXPECT_EQ(form.BlockList.Count(), 1);
+  EXPECT_EQ(b->Inputs[1].Source, nullptr);
+  // A text annotation is never passive.
+  TBlock* text = Block(0, 0, 0);
+  text->SetPassive(true);
+  EXPECT_FALSE(text->Passive);
+}
+
+TEST_F(BlockEditing, SelectionIndexAndTipText) {
+  TBlock* a = Block(0, 0);
+  TBlock* b = Block(100, 0);
+  TBlock* c = Block(200, 0);
+  a->Selected = c->Selected = true;
+  EXPECT_EQ(a->GetSelectionIndex(), 0);
+  EXPECT_EQ(b->GetSelectionIndex(), -1);
+  EXPECT_EQ(c->GetSelectionIndex(), 1);
+  c->BlockName = "Regler";
+  EXPECT_EQ(c->BlockTipText(), "Regler (PT1)   I:2");
+  c->Exported = true;
+  c->ParamIdent = 7;
+  EXPECT_EQ(c->BlockTipText(), "Regler (PT1)   I:2  X  P:7");
+}
+
+}  // namespace
+}  // namespace velix::model::test

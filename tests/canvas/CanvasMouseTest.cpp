@@ -1,0 +1,297 @@
+// Mouse editing on the canvas: rubber band, selection, moving, wiring and route points.
+#include <gtest/gtest.h>
+
+#include "CanvasFixture.h"
+
+namespace velix::model::test {
+namespace {
+
+class CanvasMouse : public CanvasFixture, public ::testing::Test {};
+
+TEST_F(CanvasMouse, RubberBandSelectsOnlyWhenWiderAndHigherThan20) {
+  struct Case {
+    int w, h;
+    bool selects;
+  } cases[] = {{20, 30, false}, {30, 20, false}, {21, 21, true}, {-21, -21, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    form.BlockList.Clear();
+    TBlock* inside = Block(100, 100);
+    inside->Width = 10;
+    inside->Height = 10;
+    TBlock* other = Block(500, 500);
+    other->Selected = true;  // the mouse-down on empty canvas deselects it
+    const TPoint start = c.w > 0 ? TPoint{95, 95} : TPoint{95 + 21, 95 + 21};
+    Drag(start, {start.X + c.w, start.Y + c.h});
+    EXPECT_EQ(inside->Selected, c.selects);
+    EXPECT_FALSE(other->Selected);
+    EXPECT_FALSE(canvas.RubberBandActive);
+  }
+}
+
+TEST_F(CanvasMouse, RubberBandTakesOnlyBlocksWhollyInside) {
+  TBlock* whole = Block(100, 100);
+  TBlock* partly = Block(200, 100);
+  Drag({90, 90}, {250, 200});
+  EXPECT_TRUE(whole->Selected);
+  EXPECT_FALSE(partly->Selected);
+}
+
+TEST_F(CanvasMouse, ClickSelectionRules) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  TBlock* c = Block(500, 100);
+  a->Selected = b->Selected = true;
+  form.Modified = false;
+  // Clicking an unselected block without Shift or Ctrl deselects the others.
+  Click({520, 110});
+  EXPECT_FALSE(a->Selected);
+  EXPECT_FALSE(b->Selected);
+  EXPECT_TRUE(c->Selected);
+  // Shift and Ctrl toggle; a deselecting Shift click starts no move.
+  Click({120, 110}, ssShift);
+  Click({320, 110}, ssCtrl);
+  EXPECT_TRUE(a->Selected && b->Selected && c->Selected);
+  Down({120, 110}, ssShift);
+  EXPECT_FALSE(a->Selected);
+  EXPECT_FALSE(a->Dragging);
+  Up({120, 110}, ssShift);
+  EXPECT_FALSE(form.Modified);
+}
+
+TEST_F(CanvasMouse, DraggingABlockOfAGroupMovesTheGroupAndSnaps) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  TBlock* lone = Block(100, 400);
+  a->Selected = b->Selected = true;
+  TConnection* w = Wire(a, b);
+  w->RoutingMode = 1;
+  w->Points[1] = {200, 126};
+  // Moved by (37, 62): snapped each to (125, 150) and (325, 150), a move of (25, 50).
+  Drag({110, 110}, {147, 172});
+  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(125, 150));
+  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(325, 150));
+  EXPECT_EQ(TPoint(lone->xPos, lone->yPos), TPoint(100, 400));
+  EXPECT_EQ(w->Points[1], TPoint(225, 176));  // manual points of wires inside the group follow
+  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.RoutesDirty);
+  EXPECT_FALSE(form.MovingActive);
+}
+
+TEST_F(CanvasMouse, GroupStopsAtTheTopAndLeftBorder) {
+  TBlock* a = Block(50, 50);
+  TBlock* b = Block(200, 50);
+  a->Selected = b->Selected = true;
+  form.SnapToGrid = false;
+  Down({60, 60});
+  Move({40, 40});  // by (-20, -20): stays inside
+  Move({0, 0});    // by (-40, -40) more: would leave the canvas, nothing moves
+  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(30, 30));
+  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(180, 30));
+  Up({0, 0});
+}
+
+TEST_F(CanvasMouse, ReadOnlySelectsButNeverMovesOrWires) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  form.ReadOnly = true;
+  Drag({110, 110}, {200, 200});
+  EXPECT_TRUE(a->Selected);
+  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(100, 100));
+  Click(OutPin(a));
+  EXPECT_FALSE(form.ConnectingActive);
+  EXPECT_EQ(form.ConnList.Count(), 0);
+  (void)b;
+}
+
+TEST_F(CanvasMouse, WireFromOutputToInputWithTheAutorouter) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  Click(OutPin(a));
+  ASSERT_TRUE(form.ConnectingActive);
+  EXPECT_FALSE(host.AutoPopup);
+  EXPECT_EQ(canvas.RubberRect, TRect(a->Right(), 126, a->Right(), 126));
+  Move({250, 130});
+  EXPECT_EQ(host.Cursor, crAutoConnection);
+  Move(InPin(b));
+  EXPECT_EQ(host.Cursor, crAutoConnectionMark);
+  Click(InPin(b));
+  EXPECT_FALSE(form.ConnectingActive);
+  ASSERT_EQ(form.ConnList.Count(), 1);
+  EXPECT_EQ(b->Inputs[1].Source, a);
+  EXPECT_EQ(form.ConnList.Get(0)->DestBlock, b);
+  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(host.AutoPopup);
+}
+
+TEST_F(CanvasMouse, ClickOnAWiredInputBranchesTheSameSignal) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(300, 100);
+  TBlock* c = Block(300, 300);
+  Wire(a, b);
+  Click(InPin(b));
+  ASSERT_TRUE(form.ConnectingActive);
+  Move({320, 250});
+  Click(InPin(c));
+  EXPECT_EQ(c->Inputs[1].Source, a);
+  EXPECT_EQ(form.ConnList.Count(), 2);
+}
+
+TEST_F(CanvasMouse, WireCannotEndOnAWiredInputOrItsOwnBlock) {
+  TBlock* a = Block(100, 100, 314, 1, 1);
+  TBlock* b = Block(300, 100);
+  TBlock* c = Block(300, 300);
+  Wire(c, b);
+  Click(OutPin(a));
+  Move({250, 130});
+  Click(InPin(b));  // already wired
+  Click(InPin(a));  // the wire's own source
+  EXPECT_TRUE(form.ConnectingActive);
+  EXPECT_EQ(b->Inputs[1].Source, c);
+  EXPECT_EQ(a->Inputs[1].Source, nullptr);
+  // With the autorouter a click on empty canvas gives the unfinished wire up.
+  Click({700, 700});
+  EXPECT_FALSE(form.ConnectingActive);
+  EXPECT_EQ(form.ConnList.Count(), 1);
+}
+
+TEST_F(CanvasMouse, ManualWireTakesAtMostEightPointsAndSnapsNearPoints) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(900, 600);
+  form.AutoRouter = false;
+  Click(OutPin(a));
+  Move({300, 300});
+  Click({200, 131});  // within 10 of the pin's y (126): the y is taken over
+  TConnection* w = form.ConnList.Get(0);
+  EXPECT_EQ(w->RoutingMode, 1);
+  EXPECT_EQ(w->Points[1], TPoint(200, 126));
+  EXPECT_EQ(host.Pointers.back(), TPoint(200, 126));
+  for (int k = 2; k <= 9; ++k) Click({180 + 40 * k, 100 + 50 * k});
+  EXPECT_EQ(w->RoutingMode, 8);  // the ninth click adds nothing
+  EXPECT_EQ(w->Points[8], TPoint(500, 500));
+  Move(InPin(b));
+  Click(InPin(b));
+  EXPECT_FALSE(form.ConnectingActive);
+  EXPECT_EQ(b->Inputs[1].Source, a);
+  EXPECT_EQ(w->RoutingMode, 8);
+}
+
+TEST_F(CanvasMouse, DoubleClickGivesAManualWireUp) {
+  TBlock* a = Block(100, 100);
+  form.AutoRouter = false;
+  Click(OutPin(a));
+  Click({300, 300});
+  canvas.ViewDblClick(300, 300);
+  EXPECT_FALSE(form.ConnectingActive);
+  EXPECT_EQ(form.ConnList.Count(), 0);
+}
+
+TEST_F(CanvasMouse, RoutePointReleasedWithShiftOrCtrlSnapsToTheFiveGrid) {
+  struct Case {
+    unsigned shift;
+    TPoint expected;
+  } cases[] = {{ssShift, {126, 46}}, {ssCtrl, {126, 46}}, {0, {123, 47}},
+               {ssShift | ssCtrl, {123, 47}}};
+  TBlock* a = Block(0, 0);
+  TBlock* b = Block(400, 200);
+  TConnection* w = Wire(a, b);
+  for (const Case& c : cases) {
+    w->RoutingMode = 2;
+    w->Points[1] = {200, 26};
+    w->Points[2] = {200, 226};
+    w->Selected = true;
+    Down({202, 24});
+    ASSERT_TRUE(canvas.DraggingRoutePoint);
+    EXPECT_EQ(canvas.DragPointIndex, 1);
+    EXPECT_EQ(canvas.PrevPoint, TPoint(a->Right(), 26));  // the source pin
+    EXPECT_EQ(canvas.NextPoint, TPoint(200, 226));
+    Move({123, 47}, c.shift);
+    Up({123, 47}, c.shift);
+    EXPECT_EQ(w->Points[1], c.expected);
+    EXPECT_FALSE(canvas.DraggingRoutePoint);
+  }
+}
+
+TEST_F(CanvasMouse, DoubleClickInsertsAPointProjectedOntoTheSegment) {
+  TBlock* a = Block(0, 0);
+  TBlock* b = Block(400, 300);
+  TConnection* w = Wire(a, b);
+  w->RoutingMode = 2;
+  w->Points[1] = {100, 26};
+  w->Points[2] = {300, 226};  // segment 2 runs from (100, 26) to (300, 226), slope 1
+  Down({150, 81});            // 5 px below the line
+  EXPECT_TRUE(w->Selected);
+  Up({150, 81});
+  canvas.ViewDblClick(150, 81);
+  EXPECT_EQ(w->RoutingMode, 3);
+  EXPECT_EQ(w->Points[1], TPoint(100, 26));
+  EXPECT_EQ(w->Points[2], TPoint(150, 76));
+  EXPECT_EQ(w->Points[3], TPoint(300, 226));
+  EXPECT_TRUE(form.Modified);
+  // On a vertical segment the point keeps the segment's x.
+  w->RoutingMode = 2;
+  w->Points[2] = {100, 226};
+  Down({104, 150});
+  Up({104, 150});
+  canvas.ViewDblClick(104, 150);
+  EXPECT_EQ(w->Points[2], TPoint(100, 150));
+  // With eight points nothing is added, yet the wire is selected and the system modified.
+  w->RoutingMode = 8;
+  for (int k = 1; k <= 8; ++k) w->Points[k] = {100 + 10 * k, 26};
+  w->Selected = false;
+  form.Modified = false;
+  Down({125, 27});
+  Up({125, 27});
+  canvas.ViewDblClick(125, 27);
+  EXPECT_EQ(w->RoutingMode, 8);
+  EXPECT_TRUE(w->Selected);
+  EXPECT_TRUE(form.Modified);
+}
+
+TEST_F(CanvasMouse, PasteAndTextModesTakeTheNextClick) {
+  Block(100, 100);
+  std::vector<TPoint> pastes, texts;
+  canvas.OnPaste = [&](TPoint p) { pastes.push_back(p); };
+  canvas.OnInsertText = [&](TPoint p) { texts.push_back(p); };
+  canvas.PasteMode = true;
+  Move({110, 110});
+  EXPECT_EQ(host.Cursor, crPaste);
+  Click({110, 110});  // over a block: still the paste point
+  canvas.TextInsertMode = true;
+  Move({5, 7});
+  EXPECT_EQ(host.Cursor, crTextInsert);
+  Click({5, 7});
+  Click({9, 9});
+  EXPECT_EQ(pastes, std::vector<TPoint>{TPoint(110, 110)});
+  EXPECT_EQ(texts, std::vector<TPoint>{TPoint(5, 7)});
+  EXPECT_FALSE(canvas.PasteMode || canvas.TextInsertMode);
+}
+
+TEST_F(CanvasMouse, AutoScrollStepsBySpeedAtTheEdges) {
+  form.ScrollSpeed = 1;
+  canvas.ScrollX = 100;
+  canvas.ScrollY = 100;
+  EXPECT_FALSE(canvas.AutoScroll(500, 500, false));
+  EXPECT_TRUE(canvas.AutoScroll(100 + 1000 - 20, 500, false));
+  EXPECT_EQ(canvas.ScrollX, 105);
+  EXPECT_TRUE(canvas.AutoScroll(500, 105, true));
+  EXPECT_EQ(canvas.ScrollY, 90);
+  canvas.ScrollX = 0;
+  EXPECT_TRUE(canvas.AutoScroll(2, 500, false));  // at the left end: outside, nothing to scroll
+  EXPECT_EQ(canvas.ScrollX, 0);
+  EXPECT_EQ(host.Scrolls, 2);
+}
+
+TEST_F(CanvasMouse, DropPlacesTheNewBlockSnapped) {
+  const bool ok = canvas.DropToolButton(314, 37, 62, [&](int tag) {
+    Block(0, 0, tag);
+    return true;
+  });
+  ASSERT_TRUE(ok);
+  const TBlock* b = form.BlockList.Get(0);
+  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(25, 50));
+  EXPECT_FALSE(canvas.DropInProgress);
+}
+
+}  // namespace
+}  // namespace velix::model::test

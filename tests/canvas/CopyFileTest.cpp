@@ -1,0 +1,170 @@
+// The copy file: copying a selection, pasting it elsewhere, refusing damaged files, and the
+// commands that shift the whole system.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CanvasFixture.h"
+#include "platform/rtl/TextFile.h"
+#include "model/Frame.h"
+#include "shell/EditCommands.h"
+
+namespace velix::model::test {
+namespace {
+
+class CopyFile : public CanvasFixture, public ::testing::Test {
+ protected:
+  TBlock* Pt1(int x, int y) {
+    TBlock* b = form.CreateBlock(314, false, false, false, -1, false);
+    b->xPos = x;
+    b->yPos = y;
+    return b;
+  }
+  std::string SystemBytes() {
+    rtl::TTextWriter w;
+    for (int b = 0; b < form.BlockList.Count(); ++b) form.BlockList.Get(b)->WriteToFile(w);
+    for (int c = 0; c < form.ConnList.Count(); ++c) form.ConnList.Get(c)->WriteToFile(w);
+    return w.Bytes();
+  }
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "VECOPY.TMP";
+};
+
+TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
+  TBlock* a = Pt1(300, 200);
+  TBlock* b = Pt1(400, 260);
+  TBlock* outside = Pt1(700, 200);
+  TConnection* w = Wire(a, b);
+  w->RoutingMode = 1;
+  w->Points[1] = {380, 226};
+  Wire(b, outside);  // leaves the selection: not copied
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(300, 200));  // the originals stay
+
+  TMainForm other;
+  TPaintWindow otherCanvas(other);
+  other.PaintWindow = &otherCanvas;
+  other.SnapToGrid = false;
+  ASSERT_TRUE(shell::PasteBlocksAt(other, file, 0, 0));
+  ASSERT_EQ(other.BlockList.Count(), 2);
+  EXPECT_EQ(TPoint(other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos), TPoint(0, 0));
+  EXPECT_EQ(TPoint(other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos), TPoint(100, 60));
+  ASSERT_EQ(other.ConnList.Count(), 1);
+  EXPECT_EQ(other.ConnList.Get(0)->Points[1], TPoint(80, 26));
+  EXPECT_EQ(other.BlockList.Get(1)->Inputs[1].Source, other.BlockList.Get(0));
+  other.PaintWindow = nullptr;
+  other.ConnList.Clear();
+
+  // Pasted into the same system at (1000, 500): the copies are selected, the rest not.
+  form.SnapToGrid = false;
+  ASSERT_TRUE(shell::PasteBlocksAt(form, file, 1000, 500));
+  ASSERT_EQ(form.BlockList.Count(), 5);
+  EXPECT_FALSE(a->Selected || b->Selected);
+  TBlock* a2 = form.BlockList.Get(3);
+  TBlock* b2 = form.BlockList.Get(4);
+  EXPECT_EQ(TPoint(a2->xPos, a2->yPos), TPoint(1000, 500));
+  EXPECT_EQ(TPoint(b2->xPos, b2->yPos), TPoint(1100, 560));
+  EXPECT_TRUE(a2->Selected && b2->Selected);
+  EXPECT_EQ(form.ConnList.Get(2)->Points[1], TPoint(1080, 526));
+  EXPECT_TRUE(form.Modified);
+}
+
+TEST_F(CopyFile, PastePointSnapsToTheGridAndNegativePointsBeep) {
+  Pt1(0, 0)->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  form.GridPitchX = 25;
+  form.GridPitchY = 20;
+  ASSERT_TRUE(shell::PasteBlocksAt(form, file, 37, 31));
+  const TBlock* pasted = form.BlockList.Get(1);
+  // (37, 31) -> (25, 40), where the original lies in the way: moved to the next free place.
+  // The original covers 0..71, 81 with its margin: 25, 50 and 75 are taken, 100 is free.
+  EXPECT_EQ(TPoint(pasted->xPos, pasted->yPos), TPoint(100, 40));
+  const std::string before = SystemBytes();
+  EXPECT_FALSE(shell::PasteBlocksAt(form, file, -1, 10));
+  EXPECT_EQ(SystemBytes(), before);
+}
+
+TEST_F(CopyFile, DamagedFilesAreRefusedAndLeaveTheSystemUnchanged) {
+  TBlock* a = Pt1(100, 100);
+  TBlock* b = Pt1(300, 100);
+  Wire(a, b);
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  std::stringstream ss;
+  ss << std::ifstream(file, std::ios::binary).rdbuf();
+  const std::string good = ss.str();
+  const size_t wireLine = good.rfind("0   1   1   1");
+  ASSERT_NE(wireLine, std::string::npos);
+  std::vector<std::pair<std::string, std::string>> damaged;
+  // Cut after every line.
+  for (size_t pos = good.find("\r\n"); pos + 2 < good.size(); pos = good.find("\r\n", pos + 2))
+    damaged.push_back({"cut at " + std::to_string(pos), good.substr(0, pos + 2)});
+  auto replaced = [&](const std::string& wire) {
+    return good.substr(0, wireLine) + wire + good.substr(good.find("\r\n", wireLine));
+  };
+  const std::string points = "   16711680   -1   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ";
+  damaged.push_back({"block 99", replaced("99   1   1   1" + points)});
+  damaged.push_back({"block -1", replaced("-1   1   1   1" + points)});
+  damaged.push_back({"pin 51", replaced("0   1   1   51" + points)});
+  damaged.push_back({"pin 0", replaced("0   0   1   1" + points)});
+  damaged.push_back({"mode 9", replaced("0   1   1   1   16711680   9   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ")});
+  damaged.push_back({"foreign", "Hallo\r\nWelt\r\n"});
+
+  form.Modified = false;
+  a->Selected = false;
+  const std::string before = SystemBytes();
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(shell::PasteBlocksAt(form, file, 500, 500));
+    EXPECT_EQ(SystemBytes(), before);
+    EXPECT_EQ(form.BlockList.Count(), 2);
+    EXPECT_EQ(form.ConnList.Count(), 1);
+    EXPECT_TRUE(b->Selected);  // the selection is kept as well
+    EXPECT_FALSE(form.Modified);
+  }
+}
+
+TEST_F(CopyFile, ShiftingIsRefusedAtTheCanvasBorder) {
+  struct Case {
+    int x, y, dx, dy;
+    bool moves;
+  } cases[] = {{9975 - 71, 100, 1, 0, true},  {9976 - 71, 100, 1, 0, false},
+               {25, 100, -1, 0, true},         {24, 100, -1, 0, false},
+               {100, 9975 - 51, 0, 1, true},   {100, 9976 - 51, 0, 1, false},
+               {100, 25, 0, -1, true},         {100, 24, 0, -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(c.x, c.y);
+    TBlock* b = Block(c.x, c.y);
+    TConnection* w = Wire(a, b);
+    w->RoutingMode = 1;
+    w->Points[1] = {c.x, c.y};
+    EXPECT_EQ(shell::ShiftSystem(form, c.dx, c.dy), c.moves);
+    const TPoint expected = c.moves ? TPoint{c.x + 25 * c.dx, c.y + 25 * c.dy} : TPoint{c.x, c.y};
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), expected);
+    EXPECT_EQ(w->Points[1], expected);
+  }
+}
+
+TEST_F(CopyFile, FrameAroundTheSelection) {
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(228, 148);
+  a->Selected = b->Selected = true;
+  shell::InsertFrame(form);
+  ASSERT_EQ(form.FrameList.Count(), 1);
+  EXPECT_EQ(form.FrameList.Get(0)->Rect, TRect(100, 100, 300, 200));
+  EXPECT_EQ(shell::FindFrameOfSelection(form), form.FrameList.Get(0));
+  a->Selected = false;
+  b->xPos = 400;  // the selection leaves the frame
+  EXPECT_EQ(shell::FindFrameOfSelection(form), nullptr);
+  b->xPos = 228;
+  shell::DeleteFrameOfSelection(form);
+  EXPECT_EQ(form.FrameList.Count(), 0);
+}
+
+}  // namespace
+}  // namespace velix::model::test

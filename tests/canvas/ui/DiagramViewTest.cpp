@@ -1,0 +1,153 @@
+// The diagram view on the offscreen platform, driven by real mouse events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "model/PaintWindow.h"
+#include "shell/MainForm.h"
+#include "shell/ui/DiagramView.h"
+
+namespace velix::ui {
+namespace {
+
+int argc = 1;
+char arg0[] = "test";
+char* argv[] = {arg0, nullptr};
+
+class DiagramView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+  DiagramView() : canvas(form), box(form, canvas) {
+    form.PaintWindow = &canvas;
+    box.resize(900, 600);
+    box.show();
+    QApplication::processEvents();
+  }
+  ~DiagramView() override { form.PaintWindow = nullptr; }
+
+  model::TBlock* Pt1(int x, int y) {
+    model::TBlock* b = form.CreateBlock(314, false, false, false, -1, false);
+    b->xPos = x;
+    b->yPos = y;
+    return b;
+  }
+  QWidget* View() { return box.View(); }
+  void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), View()->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(View(), &e);
+  }
+  void Press(QPoint p) {
+    Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    held_ = true;
+  }
+  void Release(QPoint p) {
+    Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    held_ = false;
+  }
+  void MoveTo(QPoint p) {
+    Send(QEvent::MouseMove, p, Qt::NoButton, held_ ? Qt::LeftButton : Qt::NoButton);
+  }
+  bool held_ = false;
+
+  TMainForm form;
+  model::TPaintWindow canvas;
+  TVeScrollBox box;
+};
+
+TEST_F(DiagramView, WiresMovesAndSelectsByMouse) {
+  model::TBlock* a = Pt1(100, 100);
+  model::TBlock* b = Pt1(300, 150);
+  EXPECT_EQ(canvas.ViewWidth, box.viewport()->width());
+  // A wire from a's output to b's input.
+  Press({a->xPos + 70, a->yPos + 26});
+  Release({a->xPos + 70, a->yPos + 26});
+  ASSERT_TRUE(form.ConnectingActive);
+  MoveTo({250, 170});
+  MoveTo({b->xPos + 2, b->yPos + 26});
+  Press({b->xPos + 2, b->yPos + 26});
+  Release({b->xPos + 2, b->yPos + 26});
+  EXPECT_FALSE(form.ConnectingActive);
+  ASSERT_EQ(form.ConnList.Count(), 1);
+  EXPECT_EQ(b->Inputs[1].Source, a);
+  // b dragged by (37, 62) ends snapped on the grid.
+  Press({320, 170});
+  MoveTo({357, 232});
+  Release({357, 232});
+  EXPECT_EQ(QPoint(b->xPos, b->yPos), QPoint(325, 200));
+  // A rubber band around a.
+  Press({80, 80});
+  MoveTo({200, 180});
+  Release({200, 180});
+  EXPECT_TRUE(a->Selected);
+  EXPECT_FALSE(b->Selected);
+}
+
+TEST_F(DiagramView, PaintsGridBlocksWiresAndOverlays) {
+  model::TBlock* a = Pt1(100, 100);
+  model::TBlock* b = Pt1(300, 250);
+  auto* w = new model::TConnection(&form, a, 1, RGB(0, 0, 255));
+  w->DestBlock = b;
+  w->DestInput = 1;
+  b->Inputs[1] = {a, 1};
+  form.ConnList.Add(w);
+  w->RoutingMode = 2;
+  w->Points[1] = {230, 126};
+  w->Points[2] = {230, 276};
+  w->Selected = true;
+  b->Selected = true;
+  form.RoutesDirty = true;
+  canvas.RubberBandActive = true;
+  canvas.RubberRect = {400, 80, 600, 200};
+  QImage image(700, 400, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  image.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/diagram_view.png"));
+  // A grid dot on empty canvas, the blue wire's middle, the silver face of a block.
+  EXPECT_EQ(image.pixelColor(25, 25), QColor(0x80, 0x80, 0x80));
+  bool blue = false;  // the selected manual wire runs down at x = 230 (drawn doubled)
+  for (int x = 225; x <= 235; ++x) blue = blue || image.pixelColor(x, 200) == QColor(0, 0, 255);
+  EXPECT_TRUE(blue);
+  EXPECT_EQ(image.pixelColor(640, 300), QColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+TEST_F(DiagramView, PaintsAnExampleSystem) {
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  ASSERT_GT(form.BlockList.Count(), 2);
+  ASSERT_GT(form.ConnList.Count(), 1);
+  // The first wire made manual and selected shows its handles.
+  model::TConnection* w = form.ConnList.Get(0);
+  form.RoutesDirty = true;
+  QImage image(1000, 700, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  w->DestBlock->SetInputRoutingMode(w->DestInput, false, false);
+  w->Selected = true;
+  canvas.RubberBandActive = true;
+  canvas.RubberRect = {20, 20, 260, 180};
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  image.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/diagram_pid.png"));
+  EXPECT_EQ(w->RoutingMode, 4);
+}
+
+}  // namespace
+}  // namespace velix::ui
