@@ -78,6 +78,7 @@ void TAWLEditor::Compile() {
       Compiled = false;
     }
     ShowLogLine(0);
+    WatchEntries.Rebind(Run->AllSymbols());
   }
   Run->RebindBreakpoints(View.LineCount());
   UpdateCommands();

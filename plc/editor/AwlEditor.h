@@ -10,6 +10,7 @@
 #include "plc/editor/AwlEditorView.h"
 #include "plc/editor/EditorCommands.h"
 #include "plc/editor/HistoryList.h"
+#include "plc/editor/WatchList.h"
 #include "plc/engine/PlcTypes.h"
 #include "plc/engine/SectionStream.h"
 
@@ -54,6 +55,7 @@ class TAWLEditor {
   const std::string& SideFileBase() const { return SideBase; }
   const std::vector<EditorMessage>& Messages() const { return MessageList; }
   THistoryList& History() { return HistoryEntries; }
+  TWatchEntryList& Watches() { return WatchEntries; }
   TExtStringStream& LayoutText() { return Layout; }
   void SetMailslot(IPlcMailslot* slot) { Mailslot = slot; }
   void SetHostProgramFolder(const std::string& folder) { HostFolder = folder; }
@@ -112,6 +114,7 @@ class TAWLEditor {
   IAwlEditorView& View;
   std::unique_ptr<TRelvo_Class> Run;
   std::unique_ptr<TRelvo_Class> Completion;
+  TWatchEntryList WatchEntries;  // after the PLCs: its entries let go of their variables first
   uint8_t EditorModeValue = kModeEditing;
   uint8_t PrevMode = kModeEditing;
   bool Compiled = false;
