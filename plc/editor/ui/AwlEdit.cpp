@@ -12,6 +12,7 @@ namespace velix::plc::editor {
 
 namespace {
 constexpr int kSymbolMargin = 1;
+constexpr int kWhiteText = 8;  // indicator colouring the text of the current and error line
 }
 
 AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(this)) {
@@ -39,6 +40,8 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   setMarkerBackgroundColor(QColor(0, 0, 255), kCurrent);
   markerDefine(Background, kError);
   setMarkerBackgroundColor(QColor(128, 0, 0), kError);
+  SendScintilla(SCI_INDICSETSTYLE, kWhiteText, INDIC_TEXTFORE);
+  SendScintilla(SCI_INDICSETFORE, kWhiteText, QColor(255, 255, 255));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SendScintilla(SCI_SETHSCROLLBAR, 0L);
   connect(this, &QsciScintilla::marginClicked, this,
@@ -85,6 +88,14 @@ void AwlEdit::SetMarkLine(int& field, int line, int marker) {
   markerDeleteAll(marker);
   field = line > 0 ? line : 0;
   if (field > 0) markerAdd(field - 1, marker);
+  SendScintilla(SCI_SETINDICATORCURRENT, kWhiteText);
+  SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+  for (int l : {Current, Error}) {
+    if (l <= 0 || l > lines()) continue;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l - 1));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l - 1));
+    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+  }
 }
 
 void AwlEdit::SetCurrentLine(int line) {

@@ -134,6 +134,7 @@ TEST_F(WindowFixture, AMessageBehindAnUmlautPutsTheCaretOnTheReportedColumn) {
   const int byteIndex = static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) -
                                          edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 10L));
   EXPECT_EQ(QString::fromUtf8(shown.toUtf8().left(byteIndex)), QStringLiteral("(*ü*)    ST    "));
+  EXPECT_FALSE(ui::test::Shot(window, "plc_editor_message").isNull());
 }
 
 TEST_F(WindowFixture, PausedRunShowsCurrentLineForTheScreenshot) {
