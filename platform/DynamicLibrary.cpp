@@ -67,10 +67,17 @@ bool TDynamicLibrary::Load(std::string_view storedName, const std::vector<std::s
   return LoadFile(*path);
 }
 
-bool TDynamicLibrary::LoadFile(const std::string& path) {
+bool TDynamicLibrary::StillLoaded(const std::string& path) {
+  void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (h == nullptr) return false;
+  ::dlclose(h);
+  return true;
+}
+
+bool TDynamicLibrary::LoadFile(const std::string& path, bool keepLoaded) {
   Free();
   ::dlerror();
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepLoaded ? RTLD_NODELETE : 0));
   if (!handle_) {
     const char* e = ::dlerror();
     error_ = e ? e : "cannot load " + path;

@@ -28,8 +28,12 @@ class TDynamicLibrary {
   // Frees any library held, resolves the stored name in the folders and loads it.
   // False with ErrorText set when the name resolves nowhere or the loader refuses the file.
   bool Load(std::string_view storedName, const std::vector<std::string>& folders);
-  // Loads the file at this exact path.
-  bool LoadFile(const std::string& path);
+  // Loads the file at this exact path. `keepLoaded`: the library stays in the process after
+  // Free() (for a library that keeps threads of its own running).
+  bool LoadFile(const std::string& path, bool keepLoaded = false);
+  // Whether the process still holds a library loaded from this path (another holder, or one
+  // loaded to stay), without loading it.
+  static bool StillLoaded(const std::string& path);
   // The address of the export, or null (ErrorText set) when the library lacks it or none is loaded.
   void* GetProcAddress(const char* name);
   template <typename F>

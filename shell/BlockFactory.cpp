@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageBlock.h"
@@ -150,7 +151,7 @@ std::vector<TBlockClassInfo>& Table() {
       {382, "TInduPID", "INDUPID", 2, 2, 72, 52, "INDUPID", CreateUnplaced<blocks::TInduPID>},
       {383, "TSuperblock", "SUPERBLOCK", 0, 0, 72, 52, "SUPERBLOCK", CreateSuperblock},
       {384, "TVeLabel", "LABEL", 1, 1, 72, 34, "LABEL", nullptr},
-      {385, "TUser1", "USER1", 0, 0, 72, 52, "USER1", nullptr},
+      {385, "TUser1", "USER1", 0, 0, 72, 52, "USER1", coupling::CreateUser1},
       {386, "TMux", "MUX", 2, 1, 72, 52, "MUX", nullptr},
       {387, "TDemux", "DEMUX", 1, 2, 72, 52, "DEMUX", nullptr},
       {388, "TVeMessage", "MESSAGE", 1, 0, 34, 34, "MESSAGE", CreateUnplaced<display::TVeMessage>},

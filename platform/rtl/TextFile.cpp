@@ -61,6 +61,32 @@ bool TTextReader::SetError(Error e) {
   return false;
 }
 
+namespace {
+// A byte that starts a UTF-8 sequence (every character of the text was one file byte).
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+}  // namespace
+
+size_t TTextReader::ByteOffset() const {
+  size_t n = 0;
+  for (size_t i = 0; i < pos_ && i < text_.size(); ++i) n += StartsCharacter(text_[i]) ? 1 : 0;
+  return n;
+}
+
+std::string TTextReader::RemainingBytes() const {
+  return pos_ < text_.size() ? Utf8ToCp1252(std::string_view(text_).substr(pos_)) : std::string();
+}
+
+void TTextReader::SkipBytes(size_t n) {
+  while (n > 0 && pos_ < text_.size()) {
+    const char c = text_[pos_];
+    // A CR LF pair counts as one line end; a line ends where its LF (or lone CR) is passed.
+    if (c == '\n' || (c == '\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '\n'))) ++line_;
+    ++pos_;
+    while (pos_ < text_.size() && !StartsCharacter(text_[pos_])) ++pos_;
+    --n;
+  }
+}
+
 bool TTextReader::AtLineEnd() const {
   return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
 }
@@ -230,6 +256,12 @@ TTextWriter::~TTextWriter() { Abort(); }
 
 TTextWriter& TTextWriter::Write(std::string_view utf8) {
   buffer_ += Utf8ToCp1252(utf8);
+  if (toFile_ && buffer_.size() >= kFlushSize) Flush();
+  return *this;
+}
+
+TTextWriter& TTextWriter::WriteBytes(std::string_view cp1252) {
+  buffer_.append(cp1252);
   if (toFile_ && buffer_.size() >= kFlushSize) Flush();
   return *this;
 }

@@ -59,6 +59,14 @@ class TTextReader {
   // 1-based number of the line the position is on.
   int Line() const { return line_; }
 
+  // Where the position stands in the file's bytes: every character of the text stands for
+  // one Windows-1252 byte, so the offset holds whatever the line ends and characters are.
+  size_t ByteOffset() const;
+  // The file's bytes from the position to the end.
+  std::string RemainingBytes() const;
+  // Moves the position on by n file bytes (at most to the end), counting the lines passed.
+  void SkipBytes(size_t n);
+
   // A place in the text with the error state there, for looking ahead without copying the
   // text: Restore(Mark()) puts the reader back exactly as it was. Only valid for the text the
   // reader held at Mark().
@@ -114,6 +122,8 @@ class TTextWriter {
   TTextWriter& Write(const char* utf8) { return Write(std::string_view(utf8)); }
   TTextWriter& Write(const std::string& utf8) { return Write(std::string_view(utf8)); }
   TTextWriter& Write(char c) { return Write(std::string_view(&c, 1)); }
+  // Windows-1252 bytes taken as they are (text another program wrote for this file).
+  TTextWriter& WriteBytes(std::string_view cp1252);
   // Integers in plain decimal.
   TTextWriter& Write(long long v);
   TTextWriter& Write(long v) { return Write(static_cast<long long>(v)); }

@@ -33,6 +33,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "blocks/coupling/userdll/ui/DialogRegistry.h"
 
 namespace velix::ui {
 
@@ -148,6 +149,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
+  RegisterUserDLLDialogs(this);
   RegisterInduPIDFaceplates();
 }
 

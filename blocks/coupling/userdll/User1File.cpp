@@ -1,0 +1,199 @@
+// The host block's record in the system file, the plug-in's own data lines in it, and the
+// documentation text.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/coupling/userdll/User1.h"
+#include "foundation/FloatText.h"
+#include "foundation/RtfWriter.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::coupling {
+
+namespace {
+
+// A memory file lent to the plug-in as its descriptor; closed with the object.
+class TMemoryFile {
+ public:
+  TMemoryFile() : fd_(::memfd_create("velix-plugin-data", MFD_CLOEXEC)) {}
+  ~TMemoryFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TMemoryFile(const TMemoryFile&) = delete;
+  TMemoryFile& operator=(const TMemoryFile&) = delete;
+  int Fd() const { return fd_; }
+  bool Put(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return ::lseek(fd_, 0, SEEK_SET) == 0;
+  }
+  std::string All() const {
+    std::string bytes;
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    return bytes;
+  }
+  long Position() const { return static_cast<long>(::lseek(fd_, 0, SEEK_CUR)); }
+
+ private:
+  int fd_;
+};
+
+int ReadCountItem(rtl::TTextReader& file, const TUser1& block) {
+  int value = 0;
+  if (!file.Read(value) || value < 0)
+    throw model::ERecordError("Block \"" + block.BlockName + "\": Parameterzahl fehlt");
+  return value;
+}
+
+// Reads `count` lines of one kind into `store` (entries beyond 32 are read and dropped).
+template <class F>
+void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, F store) {
+  for (int k = 0; k < count; ++k) {
+    if (file.Eof()) throw model::ERecordError("Parameterwerte eines Plug-in-Blocks fehlen");
+    const std::string line = file.ReadLn();
+    if (k < VELIX_MAX_PARAMS)
+      store(k, line);
+    else
+      form.PluginDataSkipped = true;
+  }
+}
+
+long double RealOf(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  const size_t a = text.find_first_not_of(" \t");
+  const size_t b = text.find_last_not_of(" \t");
+  long double v = 0;
+  if (a == std::string::npos || !rtl::ParseRealItem(text.substr(a, b - a + 1), v))
+    throw model::ERecordError("Fließkommaparameter eines Plug-in-Blocks unlesbar: " + text);
+  return v;
+}
+
+long IntOf(const std::string& text) {
+  long double v = RealOf(text);
+  return static_cast<long>(v);
+}
+
+std::string DoubledBackslashes(std::string text) {
+  for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
+  return text;
+}
+
+}  // namespace
+
+void TUser1::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(DllFileName);
+  file.WriteLn(rtl::Cp1252ToUtf8(BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)));
+  file.Write(static_cast<int>(Params.SwitchCount)).Write(' ');
+  file.Write(static_cast<int>(Params.IntCount)).Write(' ');
+  file.Write(static_cast<int>(Params.FloatCount));
+  if (Bound() && Exports().NumberOfLinesInSystemFile)
+    file.Write("   ").Write(static_cast<int>(Exports().NumberOfLinesInSystemFile()));
+  file.WriteLn();
+  for (int k = 0; k < Params.SwitchCount; ++k) file.WriteLn(static_cast<int>(Params.SwitchValue[k]));
+  for (int k = 0; k < Params.IntCount; ++k) file.WriteLn(static_cast<int>(Params.IntValue[k]));
+  for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfg(Params.FloatValue[k]));
+  if (Bound() && Exports().WriteToFile && Exports().ReadFromFile) WritePlugInData(file);
+}
+
+void TUser1::WritePlugInData(rtl::TTextWriter& file) {
+  TMemoryFile memory;
+  if (memory.Fd() < 0) return;
+  Exports().WriteToFile(memory.Fd(), &Params);
+  // The plug-in's lines are its own Windows-1252 bytes: taken over unchanged.
+  file.WriteBytes(memory.All());
+}
+
+void TUser1::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  TMainForm& form = *Owner();
+  DllFileName = file.ReadLn();
+  const std::string parFile = rtl::Utf8ToCp1252(file.ReadLn()).substr(0, VELIX_PARFILE_SIZE - 1);
+  std::memcpy(Params.ParameterFile, parFile.c_str(), parFile.size() + 1);
+  BindPlugInExports(TBindOrigin::SystemFile);
+  const int switches = ReadCountItem(file, *this);
+  const int ints = ReadCountItem(file, *this);
+  const int floats = ReadCountItem(file, *this);
+  int lineCount = 0;
+  if (!file.SeekEoln() && !file.Read(lineCount)) lineCount = 0;
+  file.ClearError();
+  file.ReadLn();
+  ReadValueLines(file, switches, form, [&](int k, const std::string& line) {
+    Params.SwitchValue[k] = static_cast<uint8_t>(IntOf(line));
+  });
+  ReadValueLines(file, ints, form, [&](int k, const std::string& line) {
+    Params.IntValue[k] = static_cast<int32_t>(IntOf(line));
+  });
+  ReadValueLines(file, floats, form,
+                 [&](int k, const std::string& line) { Params.FloatValue[k] = RealOf(line); });
+  if (!Bound()) {
+    // Without the plug-in nobody declares the counts: the file's values are kept, so that
+    // saving writes them back instead of dropping them.
+    Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
+    Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
+    Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));
+  }
+  ResetUnusedParameters();
+  if (!Bound() && lineCount > 0) {
+    for (int k = 0; k < lineCount && !file.Eof(); ++k) file.ReadLn();
+    form.PluginDataSkipped = true;
+  }
+  pendingReader_ = Bound() && Exports().ReadFromFile ? &file : nullptr;
+  SetSizePercent(SizePercent, true);
+  form.RoutesDirty = true;
+}
+
+void TUser1::ReadPlugInData() {
+  rtl::TTextReader& file = *pendingReader_;
+  TMemoryFile memory;
+  if (memory.Fd() < 0 || !memory.Put(file.RemainingBytes())) return;
+  Exports().ReadFromFile(memory.Fd(), &Params);
+  const long reached = memory.Position();
+  if (reached > 0) file.SkipBytes(static_cast<size_t>(reached));
+}
+
+void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, "DLL-Datei: " + DoubledBackslashes(rtl::AnsiUpperCase(DllFileName)));
+  WriteRtfText(file, "  Parameterdatei: " +
+                         DoubledBackslashes(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(
+                             BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)))));
+  auto list = [&](const char* head, int count, auto text) {
+    if (count <= 0) return;
+    std::string s = head;
+    for (int i = 1; i <= count; ++i)
+      s += std::to_string(i) + ": " + "\\~" + text(i - 1) + (i < count ? ", " : ")");
+    WriteRtfText(file, s);
+  };
+  list("  Schalter:  (", Params.SwitchCount,
+       [&](int k) { return std::string(Params.SwitchValue[k] != 0 ? "EIN" : "AUS"); });
+  list("  Ganzzahlparameter:  (", Params.IntCount,
+       [&](int k) { return FloatToStrCfg(Params.IntValue[k]); });
+  list("  Fließkommaparameter:  (", Params.FloatCount,
+       [&](int k) { return FloatToStrCfg(Params.FloatValue[k]); });
+  if (!Bound() || Exports().WriteParToDocFileDLL == nullptr) return;
+  WriteRtfText(file, "   Sonstige: ");
+  // At most 1000 texts: a plug-in that never answers 0 must not hang the documentation.
+  for (int32_t index = 0; index < 1000; ++index) {
+    char text[VELIX_DOC_TEXT_SIZE + 1] = {};
+    const int32_t more = Exports().WriteParToDocFileDLL(&Params, index, text);
+    text[VELIX_DOC_TEXT_SIZE - 1] = '\0';
+    WriteRtfText(file, rtl::Cp1252ToUtf8(text) + "  ");
+    if (more <= 0) break;
+  }
+}
+
+}  // namespace velix::coupling

@@ -1,0 +1,156 @@
+// The plug-in's own lines in the system file: each block reads back exactly its own data, a
+// second save gives the same bytes (also from an LF-only copy and with umlauts before the
+// data), and the data of a missing library are passed over by their line count.
+#include <algorithm>
+
+#include "platform/rtl/Cp1252.h"
+#include "tests/userdll/UserDllFixture.h"
+
+namespace velix::coupling::test {
+namespace {
+
+std::string Cp(const std::string& utf8) { return rtl::Utf8ToCp1252(utf8); }
+
+std::string LfOnly(std::string bytes) {
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+  return bytes;
+}
+
+std::string Replaced(std::string bytes, const std::string& what, const std::string& by) {
+  for (size_t at = 0; (at = bytes.find(what, at)) != std::string::npos; at += by.size())
+    bytes.replace(at, what.size(), by);
+  return bytes;
+}
+
+class FileDataTest : public UserDllTest {
+ protected:
+  // Two plug-in blocks with two data lines each, wired to a third block, saved.
+  std::string SaveTwoBlocks() {
+    Configure("inputs 1\noutputs 1\nfloats 2\nswitches 1\ndata 2\n");
+    b.Form.ProjectInfo.SetLine(1, "Übersicht: Ölstand, Größe");
+    TUser1* first = Add("A");
+    TUser1* second = Add("Ölpumpe");
+    first->Params.FloatValue[1] = 2.25L;
+    TRunBench::Wire(first, second, 1);
+    auto* c = new model::TConnection(&b.Form, first, 1, RGB(0, 0, 255));
+    c->DestBlock = second;
+    c->DestInput = 1;
+    b.Form.ConnList.Add(c);
+    EXPECT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+    Calls();
+    return ReadAll(dir / "one.bsy");
+  }
+
+  std::vector<std::string> ReadCalls() {
+    std::vector<std::string> reads;
+    for (const std::string& c : Calls())
+      if (c.rfind("ReadFromFile", 0) == 0) reads.push_back(c);
+    return reads;
+  }
+};
+
+TEST_F(FileDataTest, EachBlockReadsItsOwnDataAndASecondSaveIsTheSame) {
+  const std::string saved = SaveTwoBlocks();
+  ASSERT_NE(saved.find(Cp("data Ölpumpe 2\r\nend\r\n")), std::string::npos);
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+  };
+  const TCase cases[] = {{"as written", saved}, {"LF only", LfOnly(saved)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(dir / "in.bsy", c.Bytes);
+    ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true))
+        << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+    EXPECT_EQ(ReadCalls(), (std::vector<std::string>{"ReadFromFile A data A 1|data A 2",
+                                                     Cp("ReadFromFile Ölpumpe data Ölpumpe 1|data Ölpumpe 2")}));
+    ASSERT_EQ(b.Form.BlockList.Count(), 2);
+    EXPECT_EQ(b.Form.ConnList.Count(), 1);  // the section after the blocks is intact
+    auto* first = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Params.FloatValue[1], 2.25L);
+    EXPECT_EQ(first->NumInputs, 1);
+    EXPECT_FALSE(b.Form.PluginDataSkipped);
+    ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+    EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
+  }
+}
+
+TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
+  Configure("inputs 1\noutputs 1\nswitches 2\nfloats 1\ndata 11\n");
+  TUser1* first = Add("A");
+  Add("B");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  // Two switch lines, no integer line, one float line, then 12 lines of the plug-in's own.
+  ASSERT_NE(saved.find("2 0 1   12\r\n0\r\n1\r\n0.5\r\ndata A 1\r\n"), std::string::npos);
+  // The first block's library is gone; the second's is still there.
+  const std::string path = first->DllFileName;
+  fs::copy_file(path, dir / "GONE.so");
+  b.Form.SearchPaths.push_back(dir.string());
+  const size_t at = saved.find(path);
+  std::string changed = saved;
+  changed.replace(at, path.size(), (dir / "GONE.so").string());
+  WriteAll(dir / "in.bsy", changed);
+  b.Form.ClearModel();
+  fs::remove(dir / "GONE.so");
+  Calls();
+  const size_t before = b.Ui.Boxes().size();
+  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
+  EXPECT_EQ(ReadCalls(), (std::vector<std::string>{
+                             "ReadFromFile B data B 1|data B 2|data B 3|data B 4|data B 5|data B 6|"
+                             "data B 7|data B 8|data B 9|data B 10|data B 11"}));
+  ASSERT_EQ(b.Ui.Boxes().size(), before + 2);
+  EXPECT_NE(b.Ui.Boxes()[before].Text.find("GONE.so"), std::string::npos);
+  EXPECT_NE(b.Ui.Boxes()[before + 1].Text.find("übersprungen"), std::string::npos);
+  EXPECT_TRUE(b.Form.PluginDataSkipped);
+  ASSERT_EQ(b.Form.BlockList.Count(), 2);
+  EXPECT_FALSE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Bound());
+  EXPECT_EQ(b.Form.BlockList.Get(0)->NumInputs, 1);  // the pins as the file had them
+  const TPlugInParams& kept = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
+  EXPECT_EQ(kept.SwitchValue[1], 1);
+  EXPECT_EQ(kept.FloatValue[0], 0.5L);
+  // Saving is refused: the skipped data would be lost.
+  EXPECT_FALSE(b.Form.SaveAs((dir / "two.bsy").string()));
+  EXPECT_FALSE(fs::exists(dir / "two.bsy"));
+}
+
+TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
+  Configure("inputs 1\noutputs 1\nfloats 2\nints 1\nswitches 1\n");
+  TUser1* u = Add("A");
+  u->Params.FloatValue[1] = 7.75L;
+  u->Params.IntValue[0] = -4;
+  u->DllFileName = "C:\\Prog\\WEG.DLL";  // not bound any more, as after a failed binding
+  u->ReleaseLibrary();
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "one.bsy").string(), false, true));
+  EXPECT_FALSE(b.Form.PluginDataSkipped);
+  ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+  EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
+  EXPECT_NE(saved.find("1 1 2\r\n0\r\n-4\r\n0.5\r\n7.75\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(FileDataTest, MoreThan32ValuesOfAKindAreReadAndDropped) {
+  Configure("inputs 0\noutputs 0\nswitches 2\n");
+  Add("A");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  std::string saved = ReadAll(dir / "one.bsy");
+  // 40 integer values in place of none.
+  std::string ints;
+  for (int k = 0; k < 40; ++k) ints += std::to_string(k) + "\r\n";
+  const size_t at = saved.find("2 0 0   1\r\n");
+  ASSERT_NE(at, std::string::npos);
+  saved.replace(at, 11, "2 40 0   1\r\n");
+  // The integer lines follow the two switch lines.
+  const size_t values = at + 12 + 6;
+  saved.insert(values, ints);
+  WriteAll(dir / "in.bsy", saved);
+  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true))
+      << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+  EXPECT_TRUE(b.Form.PluginDataSkipped);
+  EXPECT_EQ(ReadCalls(), (std::vector<std::string>{"ReadFromFile A "}));
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,112 @@
+// The host block's smaller operations: documentation, export parameters, pin texts, labels,
+// the messages a plug-in sends the host, and a stop asked for by the plug-in.
+#include "model/ExportPar.h"
+#include "platform/rtl/TextFile.h"
+#include "tests/userdll/UserDllFixture.h"
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(UserDllTest, DocumentationListsTheParametersAndThePlugInsTexts) {
+  Configure("switches 2\nints 1\nfloats 1\ndoc 1\n");
+  TUser1* u = Add("R");
+  rtl::TTextWriter doc;
+  u->WriteParToDocFile(doc);
+  const std::string text = doc.Bytes();
+  EXPECT_NE(text.find("  Schalter:  (1: \\~AUS, 2: \\~EIN)"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Ganzzahlparameter:  (1: \\~0)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Parameterdatei: " + rtl::AnsiUpperCase(ConfigFile())), std::string::npos) << text;
+  // The first answer is 0: its text is still written, with two blanks.
+  EXPECT_NE(text.find("Sonstige: Text0  "), std::string::npos) << text;
+}
+
+TEST_F(UserDllTest, ExportParametersGoThroughThePlugIn) {
+  Configure("floats 1\n");
+  TUser1* u = Add("R");
+  u->Exported = false;  // the block's export flag plays no part
+  EXPECT_EQ(u->GetExportParCount(), 1);
+  std::unique_ptr<model::TExportPar> par = u->GetExportPar(0);
+  ASSERT_NE(par, nullptr);
+  EXPECT_EQ(par->ParamName, "Gain");
+  EXPECT_EQ(par->Kind, 'F');
+  EXPECT_EQ(par->FloatValue, 0.5L);
+  EXPECT_EQ(par->FloatMax, 10.0L);
+  EXPECT_EQ(par->BlockName, "R");
+  par->FloatValue = 3.25L;
+  u->SetExportPar(0, *par);
+  EXPECT_EQ(u->Params.FloatValue[0], 3.25L);
+  u->ReleaseLibrary();
+  EXPECT_EQ(u->GetExportParCount(), 0);
+  EXPECT_EQ(u->GetExportPar(0), nullptr);
+}
+
+TEST_F(UserDllTest, PinTextsAndLabelsComeFromThePlugInBounded) {
+  Configure("inputs 2\noutputs 2\nlabel 300\n");
+  TUser1* u = Add("R");
+  std::string text;
+  u->Outputs[2] = 1.5L;
+  u->PinValueText(true, 2, text, false);
+  EXPECT_EQ(text.rfind("y2=", 0), 0u) << text;
+  u->PinValueText(false, 1, text, false);
+  EXPECT_EQ(text.rfind("u1=", 0), 0u) << text;
+  EXPECT_EQ(u->InputLabels().size(), 150u);  // the host's buffer holds 150 characters
+  EXPECT_EQ(u->OutputLabels(), "cd");
+}
+
+TEST_F(UserDllTest, APlugInSendsTheRunCommandsThroughItsHostRecord) {
+  TUser1* u = Add("R");
+  std::vector<std::string> posted;
+  b.Form.OnPostCommand = [&](const std::string& item) { posted.push_back(item); };
+  TVelixHost* host = u->Params.HostAppHandle;
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->OwnerWindow, nullptr);  // no window in a run without a user
+  for (uint32_t m : {VELIX_MSG_START, VELIX_MSG_STOP, VELIX_MSG_SINGLE_STEP, VELIX_MSG_QUIT})
+    EXPECT_EQ(host->SendMessage(host, m), 1);
+  EXPECT_EQ(host->SendMessage(host, 0x7F00), 0);
+  EXPECT_EQ(posted, (std::vector<std::string>{"&Start", "S&topp", "Ein&zelschritt ausführen", "&Beenden"}));
+}
+
+TEST_F(UserDllTest, ThePlugInCanEndTheRun) {
+  Configure("inputs 0\noutputs 1\nstop 0.3\n");
+  Add("R")->TakePortCounts();
+  b.Form.EndTime = 1;
+  b.Form.StepSize = 0.1L;
+  ASSERT_TRUE(b.Run.RunToEnd());
+  EXPECT_EQ(b.Form.StepCount, 3);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+#include "platform/BmpFile.h"
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(UserDllTest, TheLibrarysPicturesAreTheBlocksSymbols) {
+  fs::copy_file(std::string(VELIX_USERDLL_PLUGINS) + "/RECORDER.so", dir / "PIC.so");
+  b.Form.SearchPaths = {dir.string()};
+  TUser1* u = Add("P", "PIC.DLL");
+  ASSERT_TRUE(u->Bound());
+  // Without pictures: the base symbols (none here, no symbol library).
+  EXPECT_EQ(u->GetSymbolBitmap().Width(), 0);
+  TBitmap face(20, 30, clRed), print(10, 20, clBlue);
+  ASSERT_TRUE(WriteBmp((dir / "PIC.BMP").string(), face));
+  ASSERT_TRUE(WriteBmp((dir / "PIC_P.BMP").string(), print));
+  const TBitmap symbol = u->GetSymbolBitmap();
+  ASSERT_EQ(symbol.Width(), 72);
+  ASSERT_EQ(symbol.Height(), 52);
+  EXPECT_EQ(symbol.Pixel(11, 10), clSilver);
+  EXPECT_EQ(symbol.Pixel(12, 10), clRed);
+  EXPECT_EQ(symbol.Pixel(31, 39), clRed);
+  EXPECT_EQ(symbol.Pixel(32, 39), clSilver);
+  // A print picture less high than 42: the smaller 70 x 37 face.
+  const TBitmap printed = u->GetPrintSymbolBitmap();
+  EXPECT_EQ(printed.Width(), 70);
+  EXPECT_EQ(printed.Height(), 37);
+  EXPECT_EQ(printed.Pixel(12, 0), clBlue);
+  EXPECT_EQ(printed.Pixel(11, 0), clWhite);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,196 @@
+// The plug-in block's dialogs (offscreen): the standard parameter dialog over a working copy,
+// its rows, bounds and enabled state, and the block dialog's library handling.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cstdlib>
+
+#include "blocks/coupling/userdll/ui/UserDLLDialog.h"
+#include "blocks/coupling/userdll/ui/UserDLLParDialog.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/Connection.h"
+#include "tests/platform/ui/QtTestApp.h"
+#include "tests/userdll/UserDllFixture.h"
+
+namespace velix::coupling::test {
+namespace {
+
+using ui::TUserDLLDialog;
+using ui::TUserDLLParDialog;
+
+class DialogTest : public UserDllTest {
+ protected:
+  void SetUp() override {
+    velix::test::TestApp();
+    UserDllTest::SetUp();
+  }
+  // A PNG of the widget in VELIX_SCREENSHOT_DIR when it is set (for looking at, under xvfb).
+  static void Shoot(QWidget& w, const char* name) {
+    if (const char* folder = std::getenv("VELIX_SCREENSHOT_DIR")) {
+      w.show();
+      QApplication::processEvents();
+      w.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+  }
+};
+
+TEST_F(DialogTest, RowsFollowTheCountsAndTheScrollPosition) {
+  Configure("floats 3\nints 0\nswitches 7\n");
+  TUser1* u = Add("R");
+  TUserDLLParDialog d(nullptr, *u);
+  // Floats: rows 4 and 5 unused, disabled, showing 0.
+  for (int r = 4; r <= 5; ++r) {
+    EXPECT_FALSE(d.FloatEdit(r)->isEnabled());
+    EXPECT_FALSE(d.FloatLabel(r)->isEnabled());
+    EXPECT_EQ(d.FloatEdit(r)->Value(), 0.0L);
+    EXPECT_EQ(d.FloatLabel(r)->text(), "(unused)");
+  }
+  EXPECT_EQ(d.FloatLabel(3)->text(), "F3");
+  EXPECT_EQ(d.FloatEdit(3)->Value(), 2.5L);
+  for (int r = 1; r <= 5; ++r) EXPECT_FALSE(d.IntEdit(r)->isEnabled());
+  EXPECT_FALSE(d.EScrollBar->isEnabled());
+  ASSERT_TRUE(d.BScrollBar->isEnabled());
+  EXPECT_EQ(d.BScrollBar->minimum(), 1);
+  EXPECT_EQ(d.BScrollBar->maximum(), 3);
+  EXPECT_EQ(d.SwitchCheckBox(5)->text(), "S5");
+  d.BScrollBar->setValue(3);
+  EXPECT_EQ(d.SwitchCheckBox(5)->text(), "S7");
+  EXPECT_EQ(d.SwitchCheckBox(1)->text(), "S3");
+  EXPECT_EQ(d.PageControl1->currentIndex(), 0);
+}
+
+TEST_F(DialogTest, AValueIsStoredWhereItWasShown) {
+  Configure("floats 7\n");
+  TUser1* u = Add("R");
+  TUserDLLParDialog d(nullptr, *u);
+  d.FloatEdit(2)->setText("42.5");
+  ASSERT_TRUE(d.FloatEdit(2)->ValidateOnExit());
+  d.EScrollBar->setValue(2);
+  EXPECT_EQ(d.FloatLabel(2)->text(), "F3");
+  EXPECT_EQ(d.FloatEdit(1)->Value(), 42.5L);  // parameter 2 is now in row 1
+  d.EScrollBar->setValue(1);
+  EXPECT_EQ(d.FloatEdit(2)->Value(), 42.5L);
+  d.Button1Click();
+  EXPECT_EQ(u->Params.FloatValue[1], 42.5L);
+}
+
+TEST_F(DialogTest, IntegerRowsKeepTheirBounds) {
+  Configure("ints 2\n");
+  TUser1* u = Add("R");
+  u->Params.IntLow[0] = -1;
+  u->Params.IntHigh[0] = 1;
+  TUserDLLParDialog d(nullptr, *u);
+  struct TCase {
+    int Row;
+    const char* Typed;
+    bool Accepted;
+    int Value;
+  };
+  const TCase cases[] = {{1, "5", false, 0}, {1, "-1", true, -1}, {2, "12345", true, 12345}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    d.IntEdit(c.Row)->setText(c.Typed);
+    EXPECT_EQ(d.IntEdit(c.Row)->ValidateOnExit(), c.Accepted);
+    EXPECT_EQ(d.IntEdit(c.Row)->Value(), c.Value);
+  }
+}
+
+TEST_F(DialogTest, ThePlugInDecidesWhatMayBeEdited) {
+  TUser1* u = Add("L", "PT1LIM.DLL");
+  struct TCase {
+    bool Limiter, WithAnswer;
+    bool LimitRows, File;
+  };
+  // The sample enables the limits only with its limiter on and never the parameter file;
+  // without its answer everything used is enabled.
+  const TCase cases[] = {{true, true, true, false}, {false, true, false, false}, {false, false, true, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Limiter) + std::to_string(c.WithAnswer));
+    u->Params.SwitchValue[0] = c.Limiter ? 1 : 0;
+    if (!c.WithAnswer) u->Exports().GetDialogEnableStruct = nullptr;
+    TUserDLLParDialog d(nullptr, *u);
+    EXPECT_TRUE(d.FloatEdit(1)->isEnabled());
+    EXPECT_EQ(d.FloatEdit(3)->isEnabled(), c.LimitRows);
+    EXPECT_EQ(d.FloatLabel(4)->isEnabled(), c.LimitRows);
+    EXPECT_FALSE(d.FloatEdit(5)->isEnabled());
+    EXPECT_EQ(d.FilenameEdit->isEnabled(), c.File);
+    EXPECT_EQ(d.SearchButton->isEnabled(), c.File);
+    EXPECT_EQ(d.FloatLabel(1)->text(), QString::fromUtf8("Verstärkung K"));
+    if (c.Limiter && c.WithAnswer) {
+      Shoot(d, "UserDLLParDialog");
+      d.PageControl1->setCurrentIndex(2);
+      Shoot(d, "UserDLLParDialogFloats");
+    }
+  }
+}
+
+TEST_F(DialogTest, CancelLeavesTheRecordAndOkKeepsTheHostFields) {
+  Configure("floats 2\nswitches 1\n");
+  TUser1* u = Add("R");
+  const TPlugInParams before = u->Params;
+  {
+    TUserDLLParDialog d(nullptr, *u);
+    d.FloatEdit(1)->setText("7");
+    d.SwitchCheckBox(1)->setChecked(true);
+    d.FilenameEdit->setText("neu.par");
+    d.reject();
+  }
+  EXPECT_EQ(std::memcmp(&before, &u->Params, sizeof before), 0);
+  TUserDLLParDialog d(nullptr, *u);
+  d.FloatEdit(1)->setText("7");
+  d.FilenameEdit->setText("neu.par");
+  d.Button1Click();
+  EXPECT_EQ(u->Params.FloatValue[0], 7.0L);
+  EXPECT_STREQ(u->Params.ParameterFile, "neu.par");
+  EXPECT_EQ(u->Params.UserData, before.UserData);
+  EXPECT_EQ(u->Params.HostAppHandle, before.HostAppHandle);
+  EXPECT_EQ(u->Params.HostMainForm, before.HostMainForm);
+  EXPECT_EQ(u->Params.BlockName, before.BlockName);
+}
+
+TEST_F(DialogTest, TheBlockDialogBindsTheLibraryItNames) {
+  auto* u = new TUser1(&b.Form);
+  u->BlockName = "Neu";
+  b.Form.BlockList.Add(u);
+  u->PlaceOnDiagram(false);
+  TUserDLLDialog d(nullptr, *u);
+  EXPECT_FALSE(d.DialogButton->isEnabled());
+  EXPECT_EQ(d.InListbox->count(), 0);
+  EXPECT_EQ(d.FilenameEdit->text(), "*.DLL");
+  // Typed without a dot: ".DLL" appended, found in the program folder, shown with its path.
+  d.FilenameEdit->setText("pt1lim");
+  d.ApplyFileName();
+  ASSERT_TRUE(u->Bound());
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), std::string(VELIX_BINARY_DIR) + "/PT1LIM.so");
+  EXPECT_EQ(u->NumInputs, 1);
+  ASSERT_EQ(d.OutListbox->count(), 1);
+  EXPECT_EQ(d.OutListbox->item(0)->text(), " 1: y");
+  EXPECT_TRUE(d.DialogButton->isEnabled());
+  Shoot(d, "UserDLLDialog");
+  // A library with fewer outputs than a connection uses is dropped with message 1420.
+  auto* c = new model::TConnection(&b.Form, u, 1, RGB(0, 0, 255));
+  c->DestBlock = u;
+  c->DestInput = 1;
+  b.Form.ConnList.Add(c);
+  Configure("inputs 1\noutputs 0\n");
+  std::strcpy(u->Params.ParameterFile, ConfigFile().c_str());
+  d.FilenameEdit->setText("RECORDER.DLL");
+  d.ApplyFileName();
+  EXPECT_FALSE(u->Bound());
+  EXPECT_EQ(d.FilenameEdit->text(), "*.DLL");
+  ASSERT_FALSE(b.Ui.Boxes().empty());
+  EXPECT_NE(b.Ui.Boxes().back().Text.find("Ausgänge"), std::string::npos);
+  // Cancel binds the library named in the edit afresh.
+  d.FilenameEdit->setText("PT1LIM.DLL");
+  d.ApplyFileName();
+  ASSERT_TRUE(u->Bound());
+  d.reject();
+  EXPECT_TRUE(u->Bound());
+  EXPECT_NE(u->DllFileName.find("PT1LIM.so"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
