@@ -30,6 +30,7 @@ TAWLEditor::TAWLEditor(IAwlEditorView& view, const std::string& modulePath, cons
   Run->Breakpoints().SetOnChange([this](TBReakPoint& bp, int kind) { OnBreakpointChanged(bp, kind); });
   HistoryEntries.SetMaxCount(5);
   HistoryEntries.LoadFromFile(HistoryFilePath());
+  Config = EditorConfig::Load(ConfigFilePath());
   View.SetModified(false);
   View.SetHintsEnabled(false);
   SetFileName(kNewFileName);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plc/editor/AwlEditorView.h"
+#include "plc/editor/EditorConfig.h"
 #include "plc/editor/EditorCommands.h"
 #include "plc/editor/HistoryList.h"
 #include "plc/editor/WatchList.h"
@@ -94,6 +95,10 @@ class TAWLEditor {
   bool SaveAs();
   void ReloadIfChanged();
   std::string HistoryFilePath() const { return SideBase + ".HST"; }
+  std::string ConfigFilePath() const { return SideBase + ".CFG"; }
+  std::string DesktopFilePath() const { return SideBase + ".DSK"; }
+  EditorConfig& Options() { return Config; }
+  bool SaveConfig() const { return Config.Save(ConfigFilePath()); }
 
   // ---- simulation (driven by the block runtime) ----
   void BeginRun();
@@ -129,6 +134,7 @@ class TAWLEditor {
   int64_t LoadedAge = 0;
   std::vector<EditorMessage> MessageList;
   THistoryList HistoryEntries;
+  EditorConfig Config;
   TExtStringStream Layout;
   IPlcMailslot* Mailslot = nullptr;
 };

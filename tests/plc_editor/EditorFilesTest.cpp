@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "plc/editor/AwlEditor.h"
+#include "plc/editor/EditorConfig.h"
 #include "plc/editor/WindowLayout.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/SectionStream.h"
@@ -245,6 +246,25 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
 
   EXPECT_EQ(editor.CloseRequested(), CloseAction::Hide);
   EXPECT_NE(ReadAll(editor.HistoryFilePath()).find("LAST AWL FILE 0=" + dir.File("p.AWL")), std::string::npos);
+}
+
+
+TEST(Options, RoundTripAndUnreadableFilesGiveDefaults) {
+  TempFolder dir;
+  EditorConfig c;
+  c.fontName = "DejaVu Sans Mono";
+  c.fontHeight = -16;
+  c.searchFolders = {"/srv/awl", "/home/u/prog s"};
+  ASSERT_TRUE(c.Save(dir.File("o.CFG")));
+  EXPECT_EQ(ReadAll(dir.File("o.CFG")), "DejaVu Sans Mono\r\n-16\r\n2\r\n/srv/awl\r\n/home/u/prog s\r\n");
+  const EditorConfig back = EditorConfig::Load(dir.File("o.CFG"));
+  EXPECT_EQ(back.Text(), c.Text());
+  for (const char* bad : {"Font\r\nzehn\r\n", "Font\r\n-13\r\n3\r\n/a\r\n", ""}) {
+    std::ofstream(dir.File("bad.CFG"), std::ios::binary) << bad;
+    const EditorConfig d = EditorConfig::Load(dir.File("bad.CFG"));
+    EXPECT_EQ(d.Text(), EditorConfig().Text()) << bad;
+  }
+  EXPECT_EQ(EditorConfig::Load(dir.File("none.CFG")).Text(), EditorConfig().Text());
 }
 
 }  // namespace
