@@ -2,6 +2,9 @@
 // run/step/stop against the PLC machine, captions and close rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "plc/editor/AwlEditor.h"
 #include "plc/engine/MessageLog.h"
 #include "plc/engine/RelvoClass.h"
@@ -26,9 +29,20 @@ const char kProgram[] =
     "         LD    Y\n"
     "         ST    Z";
 
+// Side files go to a folder of the test's own, so no run sees another's history.
+struct SideFolder {
+  SideFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "plceditorXXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~SideFolder() { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
 struct Fixture : ::testing::Test {
+  SideFolder side;
   test::HeadlessView view;
-  TAWLEditor editor{view, "/opt/velix/RELVO.so", ::testing::TempDir(), plc::test::StandingWatchdog()};
+  TAWLEditor editor{view, "/opt/velix/RELVO.so", side.path, plc::test::StandingWatchdog()};
 };
 
 TEST(EditorCommandTable, FollowsModeBracketDepthAndFileName) {
@@ -84,7 +98,7 @@ TEST_F(Fixture, NewEditorIsEditingAnUnnamedProgram) {
   editor.SetFileName("/opt/velix/progs/a.AWL");
   EXPECT_EQ(view.caption, "SPS1 [progs/a.AWL]");
   EXPECT_TRUE(view.commands.Enabled(C::Save));
-  EXPECT_EQ(editor.SideFileBase(), ::testing::TempDir() + ".RELVO");
+  EXPECT_EQ(editor.SideFileBase(), side.path + "/.RELVO");
 }
 
 TEST_F(Fixture, CompileFillsTheMessageListAndShowsTheFirstError) {
