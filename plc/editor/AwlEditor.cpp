@@ -31,6 +31,7 @@ TAWLEditor::TAWLEditor(IAwlEditorView& view, const std::string& modulePath, cons
   HistoryEntries.SetMaxCount(5);
   HistoryEntries.LoadFromFile(HistoryFilePath());
   Config = EditorConfig::Load(ConfigFilePath());
+  LoadDesktopList();
   View.SetModified(false);
   View.SetHintsEnabled(false);
   SetFileName(kNewFileName);

@@ -12,6 +12,7 @@
 #include "plc/editor/EditorCommands.h"
 #include "plc/editor/HistoryList.h"
 #include "plc/editor/WatchList.h"
+#include "plc/editor/WindowLayout.h"
 #include "plc/engine/PlcTypes.h"
 #include "plc/engine/SectionStream.h"
 
@@ -100,6 +101,15 @@ class TAWLEditor {
   EditorConfig& Options() { return Config; }
   bool SaveConfig() const { return Config.Save(ConfigFilePath()); }
 
+  // ---- window layout and desktops ----
+  void SaveLayout(TExtStringStream& out);
+  void LoadLayout(TExtStringStream& in);
+  TDesktopFile& Desktops() { return DesktopList; }
+  void LoadDesktopList() { DesktopList.Load(DesktopFilePath()); }
+  bool LoadDesktop(const std::string& name);
+  bool SaveDesktop(const std::string& name);
+  bool DeleteDesktop(const std::string& name);
+
   // ---- simulation (driven by the block runtime) ----
   void BeginRun();
   // Carries out the mode for one host step: runs, single-steps or leaves the bracket level,
@@ -135,6 +145,7 @@ class TAWLEditor {
   std::vector<EditorMessage> MessageList;
   THistoryList HistoryEntries;
   EditorConfig Config;
+  TDesktopFile DesktopList;
   TExtStringStream Layout;
   IPlcMailslot* Mailslot = nullptr;
 };

@@ -160,6 +160,41 @@ void TAWLEditor::ReloadIfChanged() {
   if (FileAge(FileName) != LoadedAge) OpenAWLFile(FileName);
 }
 
+void TAWLEditor::SaveLayout(TExtStringStream& out) {
+  if (&out == &Layout) Layout.SetDataString(std::string());
+  WriteLayout(View.CurrentLayout(), out);
+}
+
+void TAWLEditor::LoadLayout(TExtStringStream& in) {
+  WindowLayout layout = View.CurrentLayout();
+  ReadLayout(in, layout);
+  View.ApplyLayout(layout);
+}
+
+bool TAWLEditor::LoadDesktop(const std::string& name) {
+  LoadDesktopList();
+  const int at = DesktopList.IndexOf(name);
+  if (at < 0 || DesktopList.LayoutOf(at).empty()) return false;
+  TExtStringStream text;
+  text.SetDataString(DesktopList.LayoutOf(at));
+  LoadLayout(text);
+  return true;
+}
+
+bool TAWLEditor::SaveDesktop(const std::string& name) {
+  LoadDesktopList();
+  TExtStringStream text;
+  SaveLayout(text);
+  DesktopList.Store(name, text.DataString());
+  return DesktopList.Save(DesktopFilePath());
+}
+
+bool TAWLEditor::DeleteDesktop(const std::string& name) {
+  LoadDesktopList();
+  DesktopList.Remove(name);
+  return DesktopList.Save(DesktopFilePath());
+}
+
 int64_t TAWLEditor::FileAge(const std::string& path) const {
   std::error_code ec;
   const auto t = std::filesystem::last_write_time(path, ec);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "plc/editor/WindowLayout.h"
+
 namespace velix::plc::editor {
 
 class EditorCommandStates;
@@ -26,6 +28,9 @@ class IAwlEditorView {
   virtual void SetCaptions(const std::string& editor, const std::string& toolPrefix) = 0;
   virtual void ApplyCommands(const EditorCommandStates& states) = 0;
   virtual void SetHintsEnabled(bool on) = 0;
+  // Bounds and visibility of the window and its tool windows.
+  virtual WindowLayout CurrentLayout() const = 0;
+  virtual void ApplyLayout(const WindowLayout& layout) = 0;
   // Lets the window process what is pending; with wait, blocks until something arrives.
   virtual void ProcessPendingEvents(bool wait) = 0;
 

@@ -269,3 +269,37 @@ TEST(Options, RoundTripAndUnreadableFilesGiveDefaults) {
 
 }  // namespace
 }  // namespace velix::plc::editor
+
+namespace velix::plc::editor {
+namespace {
+
+TEST_F(FileFixture, DesktopsStoreAndApplyTheWindowLayout) {
+  view.layout = SampleLayout();
+  ASSERT_TRUE(editor.SaveDesktop("Debug"));
+  view.layout.editor.top = 300;
+  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop: the current layout is kept
+  TDesktopFile stored;
+  stored.Load(editor.DesktopFilePath());
+  ASSERT_EQ(stored.Names(), std::vector<std::string>{"Debug"});
+
+  view.layout = WindowLayout();
+  view.layout.watch.shown = true;
+  ASSERT_TRUE(editor.LoadDesktop("debug"));
+  EXPECT_EQ(view.layout.editor.top, 300);
+  EXPECT_EQ(view.layout.watchColumns[1], 80);
+  EXPECT_TRUE(view.layout.watch.shown);
+  EXPECT_FALSE(editor.LoadDesktop("Anders"));
+
+  editor.SaveLayout(editor.LayoutText());
+  editor.SaveLayout(editor.LayoutText());  // its own text is emptied first
+  TExtStringStream once;
+  WriteLayout(view.layout, once);
+  EXPECT_EQ(editor.LayoutText().DataString(), once.DataString());
+
+  ASSERT_TRUE(editor.DeleteDesktop("DEBUG"));
+  stored.Load(editor.DesktopFilePath());
+  EXPECT_TRUE(stored.Names().empty());
+}
+
+}  // namespace
+}  // namespace velix::plc::editor

@@ -28,6 +28,8 @@ class HeadlessView : public IAwlEditorView {
   void ApplyCommands(const EditorCommandStates& s) override { commands = s; }
   void SetHintsEnabled(bool on) override { hints = on; }
   void ProcessPendingEvents(bool) override {}
+  WindowLayout CurrentLayout() const override { return layout; }
+  void ApplyLayout(const WindowLayout& l) override { layout = l; }
   std::string Text() const override { return text; }
   void SetText(const std::string& t) override { text = t; }
   bool IsModified() const override { return modified; }
@@ -78,6 +80,7 @@ class HeadlessView : public IAwlEditorView {
   int selectedMessage = -1, frontCalls = 0;
   std::map<int, int> gutter;
   EditorCommandStates commands;
+  WindowLayout layout;
   std::vector<std::string> questions, informed;
   std::deque<DialogAnswer> answers;
   std::deque<std::optional<std::string>> fileNames;

@@ -212,6 +212,22 @@ void AwlEditorWindow::ProcessPendingEvents(bool wait) {
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
 }
 
+WindowLayout AwlEditorWindow::CurrentLayout() const {
+  WindowLayout l;
+  const QRect g = geometry();
+  l.editor = {g.y(), g.x(), g.width(), g.height()};
+  l.editorValid = true;
+  l.messagesShown = MessagesAction->isChecked();
+  l.messagesValid = true;
+  return l;
+}
+
+void AwlEditorWindow::ApplyLayout(const WindowLayout& l) {
+  if (l.editorValid && l.editor.width > 0 && l.editor.height > 0)
+    setGeometry(l.editor.left, l.editor.top, l.editor.width, l.editor.height);
+  if (l.messagesShown) ShowMessagePanel();
+}
+
 std::string AwlEditorWindow::Text() const { return EditControl->text().toStdString(); }
 
 void AwlEditorWindow::SetText(const std::string& text) {

@@ -40,6 +40,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void ApplyCommands(const EditorCommandStates& states) override;
   void SetHintsEnabled(bool) override {}
   void ProcessPendingEvents(bool wait) override;
+  WindowLayout CurrentLayout() const override;
+  void ApplyLayout(const WindowLayout& layout) override;
   std::string Text() const override;
   void SetText(const std::string& text) override;
   bool IsModified() const override;
