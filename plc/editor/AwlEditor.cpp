@@ -150,6 +150,13 @@ void TAWLEditor::ShowCurrentInstruction(int32_t index) {
   UpdateCommands();
 }
 
+std::optional<std::string> TAWLEditor::HintFor(const std::string& word) const {
+  if (EditorModeValue != kModePaused || word.empty()) return std::nullopt;
+  const TSPSVarPtr var = Run->AllSymbols().FindVar(word);
+  if (!var) return std::nullopt;
+  return word + " : " + var->ValueToText(10);
+}
+
 // ---- messages -------------------------------------------------------------------------------
 
 void TAWLEditor::MarkMessagePanelShown() {

@@ -4,6 +4,7 @@
 // program-file commands. It owns the run PLC the block executes and the completion PLC.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class TAWLEditor {
   void GutterClick(int line, bool leftButton);
   void ShowCurrentInstruction(int32_t index);
   bool Format();
+
+  // The hover hint for a word: "name : value" of a declared symbol while the run is paused.
+  std::optional<std::string> HintFor(const std::string& word) const;
 
   // ---- the message list ----
   void ShowLogLine(int index);
