@@ -15,8 +15,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "plc/editor/EditorWords.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/engine/RelvoClass.h"
 
@@ -55,8 +57,28 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   connect(EditControl, &QsciScintilla::selectionChanged, this, [this] { Editor->UpdateCommands(); });
   connect(EditControl, &AwlEdit::gutterClicked, this,
           [this](int line, bool left) { Editor->GutterClick(line, left); });
+  // Hints rest on the mouse for a second, as the debugger shows values while paused.
+  EditControl->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 1000);
+  connect(EditControl, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
+    const QString hint = HintAt(QPoint(x, y));
+    if (!hint.isEmpty()) QToolTip::showText(EditControl->viewport()->mapToGlobal(QPoint(x, y)), hint, EditControl);
+  });
+  connect(EditControl, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
   UpdateStatus();
   Editor->UpdateCommands();
+}
+
+QString AwlEditorWindow::HintAt(QPoint at) const {
+  const long pos = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+                                              static_cast<long>(at.y()));
+  if (pos < 0) return {};
+  const long line = EditControl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+  const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const QByteArray bytes = EditControl->text(static_cast<int>(line)).toUtf8();
+  const WordSpan word = WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                               static_cast<int>(pos - start) + 1);
+  const auto hint = Editor->HintFor(word.text);
+  return hint ? Q(*hint) : QString();
 }
 
 AwlEditorWindow::~AwlEditorWindow() {

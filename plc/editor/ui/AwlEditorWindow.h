@@ -27,6 +27,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QListWidget& MessageList() { return *Messages; }
   QAction* Action(EditorCommand c) const;
   QString StatusText(int panel) const;
+  // The hover hint for the text under a point of the edit control's viewport; empty for none.
+  QString HintAt(QPoint at) const;
 
   // ---- IAwlEditorView ----
   void ShowWindow() override;

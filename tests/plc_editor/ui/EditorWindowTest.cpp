@@ -148,6 +148,14 @@ TEST_F(WindowFixture, PausedRunShowsCurrentLineForTheScreenshot) {
   window.Core().ContinueCycle(0, 0.01);
   EXPECT_EQ(window.Core().Mode(), kModePaused);
   EXPECT_EQ(edit.CurrentLine(), 8);
+  // Paused: the value of a declared symbol under the mouse, nothing on a keyword.
+  const auto at = [&](int line, int column) {
+    const long pos = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1)) + column - 1;
+    return QPoint(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 2,
+                  static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 4);
+  };
+  EXPECT_EQ(window.HintAt(at(9, 16)), "Y : 0");  // paused before ST Y
+  EXPECT_EQ(window.HintAt(at(9, 11)), "");
   edit.SetErrorLine(10);
   const QImage img = ui::test::Shot(window, "plc_editor_paused");
   EXPECT_FALSE(img.isNull());
