@@ -156,6 +156,10 @@ TEST_F(WindowFixture, PausedRunShowsCurrentLineForTheScreenshot) {
   };
   EXPECT_EQ(window.HintAt(at(9, 16)), "Y : 0");  // paused before ST Y
   EXPECT_EQ(window.HintAt(at(9, 11)), "");
+  window.Core().SingleInstructionClick();
+  window.Core().ContinueCycle(0, 0.01);
+  EXPECT_EQ(window.HintAt(at(9, 16)), "Y : 17");
+  EXPECT_EQ(edit.CurrentLine(), 9);
   edit.SetErrorLine(10);
   const QImage img = ui::test::Shot(window, "plc_editor_paused");
   EXPECT_FALSE(img.isNull());
