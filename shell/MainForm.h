@@ -183,6 +183,7 @@ class TMainForm : public display::TMessageOptions {
   bool BatchRunActive = false;
   int32_t BatchRunNumber = 0;
   std::string BatchRunText;  // the parameters of the current batch run
+  std::string BatchValuesText;  // the short list of the current combination ("K=2 T=0.5")
 
   // System-file state. A name holding "*" means the system has no file yet.
   std::string SystemFileName = "*.BSY";

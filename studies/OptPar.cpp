@@ -1,5 +1,7 @@
 #include "studies/OptPar.h"
 
+#include "foundation/FloatText.h"
+#include "foundation/RtfWriter.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/TextFile.h"
 
@@ -50,6 +52,15 @@ void ReadOptParameter(TOptPar& row, rtl::TTextReader& file) {
   int active = row.Active;
   file.ReadLn(active);
   row.Active = static_cast<uint8_t>(active & 0xFF);
+}
+
+void WriteOptParameterToDoc(const TOptPar& row, rtl::TTextWriter& file) {
+  if (row.Active != 1) return;
+  WriteRtfText(file, "Block: " + row.BlockName + "\t");
+  WriteRtfText(file, "Parameter: " + row.ParName + "\t");
+  WriteRtfText(file, "Suchbereich: [" + FloatToStrCfg(row.LowerBound) + ", " + FloatToStrCfg(row.UpperBound) + "]\t");
+  WriteRtfText(file, "Startwert: " + FloatToStrCfg(row.StartValue) + "\t");
+  WriteRtfTextLine(file, "Startschrittweite: " + FloatToStrCfg(row.StartStep));
 }
 
 }  // namespace velix::studies

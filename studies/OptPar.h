@@ -43,6 +43,11 @@ void AssignOptPar(TOptPar& dest, const TOptPar& source);
 void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file);
 void ReadOptParameter(TOptPar& row, rtl::TTextReader& file);
 
+// The documentation lines of an active row (an inactive row writes nothing): block,
+// parameter, search range and start value separated by tabs, then the start step ending the
+// line; reals in the configured real form, trimmed.
+void WriteOptParameterToDoc(const TOptPar& row, rtl::TTextWriter& file);
+
 class TOptParList : public TTypedObjectList<TOptPar> {};
 
 }  // namespace velix::studies

@@ -1,5 +1,6 @@
 #include "studies/Quality.h"
 
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "shell/MainForm.h"
 
 namespace velix::studies {
@@ -7,6 +8,11 @@ namespace velix::studies {
 TQuality::TQuality(TMainForm* owner, int32_t parentIndex, bool passive)
     : TBlock(owner, "QUALITY", kTypeId, 1, 0, owner->GridPitchX, owner->GridPitchY, 72, 52,
              passive, parentIndex) {}
+
+void TQuality::GetParameter() {
+  blocks::ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
 
 void TQuality::Simulate(long double time, long double stepSize) {
   (void)time;

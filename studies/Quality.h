@@ -11,6 +11,8 @@ class TQuality : public model::TBlock {
   static constexpr int32_t kTypeId = 451;
   TQuality(TMainForm* owner, int32_t parentIndex, bool passive);
 
+  // "Güteindex": only the block name can be edited (the window layer registers the dialog).
+  void GetParameter() override;
   void Simulate(long double time, long double stepSize) override;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/RealText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -61,6 +62,22 @@ std::string RealToText23(long double x) {
   if (r.digits.empty()) return " 0.00000000000000E+0000";
   std::string s = Scientific(r, 4, true);
   return r.negative ? s : " " + s;
+}
+
+std::string StrReal(long double x, int width) {
+  std::string s = SpecialText(x);
+  if (s.empty()) {
+    const int precision = std::clamp(width - 8, 2, 18);
+    DecimalDigits r = RoundSignificant(ExactDigits(x), precision);
+    if (r.digits.empty()) {
+      s = " 0." + std::string(precision - 1, '0') + "E+0000";
+    } else {
+      s = Scientific(r, 4, true);
+      if (!r.negative) s = " " + s;
+    }
+  }
+  if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+  return s;
 }
 
 std::string GeneralRealText(long double x) { return GeneralText(x, 15); }

@@ -16,6 +16,11 @@ namespace velix::rtl {
 // "NAN", "INF" and "-INF", right-aligned in the 23 characters (ParseRealItem reads them back).
 std::string RealToText23(long double x);
 
+// The text of a real written with a field width and no decimals: the record form's layout
+// with width - 8 significant digits (at least 2, at most 18), right-aligned in `width`
+// characters (StrReal(1.5, 12) == " 1.500E+0000"); zero has exponent "+0000".
+std::string StrReal(long double x, int width);
+
 // The general real text: GeneralText(x, 15) ("1", "0.5", "1E30", "1E-5", "0.0001").
 std::string GeneralRealText(long double x);
 

@@ -33,6 +33,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
+#include "studies/ui/StudyCommands.h"
 #include "blocks/coupling/userdll/ui/DialogRegistry.h"
 
 namespace velix::ui {
@@ -214,6 +215,7 @@ void TMainWindow::BindHandlers() {
   Bind("&Meldungen/Alarme", [this] { MeldungenAlarme1Click(); });
   Bind("B&reakpoint löschen", [this] { run_->Breakpointlschen1Click(); });
   Bind("&Pegel...", [this] { ShowLevelDialog(this, *form_); });
+  BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
@@ -231,6 +233,7 @@ void TMainWindow::PostCommand(const std::string& caption) {
           return;
         }
         const bool ran = RunCommand(caption);
+        if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
         if (!ran && isRun && options_.Unattended && form_->CloseAfterRun && !form_->Running) {
           std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";

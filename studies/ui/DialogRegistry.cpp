@@ -1,9 +1,12 @@
 #include "studies/ui/DialogRegistry.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "model/ui/DialogServices.h"
+#include "studies/Quality.h"
 #include "studies/ui/SuperblockDialog.h"
 
 namespace velix::ui {
@@ -16,8 +19,19 @@ void RegisterStudiesDialogs(QWidget* owner) {
     TSuperblockDialog dialog(guard.data(), *s);
     return dialog.exec() == QDialog::Accepted;
   });
+  blocks::RegisterParameterDialog(studies::TQuality::kTypeId, [guard](model::TBlock& block) {
+    TVeBlockDialog dialog(guard.data(), block);
+    dialog.setWindowTitle("Güteindex");
+    // The goal-index block has its own help topic instead of the block type's context.
+    QObject::disconnect(dialog.HelpBtn, nullptr, nullptr, nullptr);
+    QObject::connect(dialog.HelpBtn, &QPushButton::clicked, [] { ShowHelpTopic("Guetekriterium"); });
+    return dialog.exec() == QDialog::Accepted;
+  });
 }
 
-void UnregisterStudiesDialogs() { blocks::RegisterParameterDialog(studies::kSuperblockTypeId, nullptr); }
+void UnregisterStudiesDialogs() {
+  blocks::RegisterParameterDialog(studies::kSuperblockTypeId, nullptr);
+  blocks::RegisterParameterDialog(studies::TQuality::kTypeId, nullptr);
+}
 
 }  // namespace velix::ui

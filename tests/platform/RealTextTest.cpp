@@ -370,5 +370,19 @@ TEST(RealText, IndependentOfTheProcessLocale) {
   EXPECT_EQ(f, "0.25|1.50E+000|0.125");
 }
 
+TEST(RealText, FieldWidthFormGivesWidthMinusEightDigits) {
+  const struct {
+    long double x;
+    int width;
+    const char* text;
+  } cases[] = {
+      {1.5L, 12, " 1.500E+0000"},      {-1.5L, 12, "-1.500E+0000"},   {0, 12, " 0.000E+0000"},
+      {0.000123456L, 12, " 1.235E-0004"}, {9.99951L, 12, " 1.000E+0001"}, {1.5L, 23, " 1.50000000000000E+0000"},
+      {1.5L, 8, " 1.5E+0000"},          {1.5L, 16, " 1.5000000E+0000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrReal(c.x, c.width), c.text) << c.width;
+  EXPECT_EQ(StrReal(1.5L, 23), RealToText23(1.5L));
+}
+
 }  // namespace
 }  // namespace velix::rtl

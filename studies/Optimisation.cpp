@@ -1,0 +1,121 @@
+#include "studies/Optimisation.h"
+
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+#include "studies/Evaluation.h"
+#include "studies/OptPar.h"
+#include "studies/OptProtocol.h"
+
+namespace velix::studies {
+
+namespace {
+
+// The display plus the protocol: entries at the end of every nOut-th generation; a write that
+// fails ends the optimisation.
+class TProtocolObserver : public TOptObserver {
+ public:
+  TProtocolObserver(TOptObserver& display, rtl::TTextWriter* file, int32_t nOut)
+      : display_(display), file_(file), nOut_(nOut) {}
+  void Status(const std::string& text) override { display_.Status(text); }
+  void GenerationStart(const TOptState& s) override { display_.GenerationStart(s); }
+  void GenerationEnd(const TOptState& s) override {
+    if (file_ != nullptr) WriteProtocolEntry(*file_, s, nOut_);
+    display_.GenerationEnd(s);
+  }
+  bool StopRequested() override { return (file_ != nullptr && file_->Failed()) || display_.StopRequested(); }
+
+ private:
+  TOptObserver& display_;
+  rtl::TTextWriter* file_;
+  int32_t nOut_;
+};
+
+struct TStudyFlag {
+  TMainForm& Form;
+  explicit TStudyFlag(TMainForm& f) : Form(f) { Form.StudyRunning = true; }
+  ~TStudyFlag() { Form.StudyRunning = false; }
+};
+
+std::string ProtocolFailureText(const std::string& name) {
+  return "Die Protokolldatei " + name + " kann nicht geschrieben werden.";
+}
+
+}  // namespace
+
+TOptimisation::TOptimisation(TMainForm& form, std::function<bool()> start, TOptObserver& display)
+    : form_(form), start_(std::move(start)), display_(display) {}
+
+bool TOptimisation::CanStart(TMainForm& form) {
+  int32_t active = 0;
+  for (int32_t i = 0; i < form.OptParList.Count(); ++i) active += form.OptParList.Get(i)->Active == 1;
+  const char* refusal = nullptr;
+  if (active == 0)
+    refusal = kNoOptParametersText;
+  else if (active > kMaxOptParameters)
+    refusal = kTooManyOptParametersText;
+  else if (form.FindQualityBlock() == nullptr)
+    refusal = kNoQualityBlockText;
+  if (refusal == nullptr) return true;
+  form.MessageBox(refusal, "Fehler", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+TOptOutcome TOptimisation::Run() {
+  if (!CanStart(form_)) return TOptOutcome::Refused;
+  TStudyFlag flag(form_);
+  TStudyEvaluation eval(form_, start_);
+  n = eval.Count();
+  display_.Status("Simuliere Anfangspopulation...");
+  const TParOptControlPars pars = form_.OptControlPars;
+  display_.Status("Initialisiere Daten...");
+  // The protocol is opened before any run, so that a file that cannot be made refuses the
+  // start instead of ending a long optimisation.
+  std::unique_ptr<rtl::TTextWriter> protocol;
+  if (pars.ProtActive) {
+    protocol = std::make_unique<rtl::TTextWriter>(pars.ProtFilename);
+    if (!protocol->IsOpen()) {
+      form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
+      return TOptOutcome::Refused;
+    }
+  }
+  const std::vector<long double> original = eval.SaveOriginalValues();
+  std::vector<float> xs, ss, lo, up;
+  for (const TOptPar* row : eval.ActiveRows()) {
+    xs.push_back(static_cast<float>(row->StartValue));
+    ss.push_back(static_cast<float>(row->StartStep));
+    lo.push_back(static_cast<float>(row->LowerBound));
+    up.push_back(static_cast<float>(row->UpperBound));
+  }
+  state_.Init(TEsSettings::From(pars), xs, ss, lo, up);
+  TProtocolObserver observer(display_, protocol.get(), pars.nOut);
+  TEvolutionStrategy es(state_, [&eval](const TParArray<float>& x) { return eval.EvaluateIndividual(x); },
+                        observer);
+  bool completed = false;
+  try {
+    completed = es.Run();
+  } catch (...) {
+    eval.RestoreOriginalValues(original);
+    throw;
+  }
+  const bool written = !protocol || protocol->Commit();
+  if (!written) form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
+  if (!completed) {
+    // The blocks would otherwise keep a random individual's values.
+    eval.RestoreOriginalValues(original);
+    display_.Status("Optimierung abgebrochen.");
+    return TOptOutcome::Stopped;
+  }
+  if (pars.AutoAccept) {
+    eval.SetParameterValues(state_.BestX);
+    display_.Status("Optimierung beendet (optimale Parameter übernommen).");
+  } else {
+    eval.RestoreOriginalValues(original);
+    display_.Status("Optimierung beendet (optimale Parameter nicht übernommen).");
+  }
+  OptX = state_.BestX;
+  OptS = state_.BestS;
+  return TOptOutcome::Finished;
+}
+
+}  // namespace velix::studies

@@ -1,0 +1,29 @@
+#pragma once
+// The checks of the optimisation and batch tables' OK buttons: the cells of each row are read
+// in a fixed order and stored into the working row as they pass; the first cell that fails is
+// reported so that the dialog can put the cursor on it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velix::studies {
+
+class TOptPar;
+class TBatchPar;
+
+struct TCellFault {
+  int Row = 0;     // 0-based working row
+  int Column = 0;  // grid column
+};
+
+// The text of grid cell (row, column).
+using TCellText = std::function<std::string(int row, int column)>;
+
+// Optimisation table columns: 3 lower bound, 4 start value, 5 upper bound, 6 start step,
+// 7 active; checked in the order start value, lower, upper, step, active.
+std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCellText& cell);
+// Batch table columns: 3 lower bound, 4 upper bound, 5 step, 6 active, in this order.
+std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell);
+
+}  // namespace velix::studies

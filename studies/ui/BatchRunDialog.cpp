@@ -1,0 +1,144 @@
+#include "studies/ui/BatchRunDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "foundation/FloatText.h"
+#include "model/ui/DialogServices.h"
+#include "platform/UiServices.h"
+#include "shell/MainForm.h"
+#include "studies/BatchPar.h"
+
+namespace velix::ui {
+
+std::function<std::string(QWidget*)> TBatchRunDialog::AskLogFileName = [](QWidget* owner) {
+  return QFileDialog::getSaveFileName(owner, "Protokoll speichern", "*.txt", "Protokolle (*.txt)").toStdString();
+};
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TBatchRunDialog::TBatchRunDialog(QWidget* owner, TMainForm& form, std::function<bool()> start)
+    : QDialog(owner), batch_(std::make_unique<studies::TBatchRun>(form, std::move(start))) {
+  setWindowTitle("Batch-Lauf");
+  const studies::TBatchPlan& plan = batch_->Plan;
+  ParStringGrid = new QTableWidget(static_cast<int>(plan.Rows.size()), 7, this);
+  ParStringGrid->setHorizontalHeaderLabels(
+      {"Blockname", "Parameter", "Untere Grenze", "Obere Grenze", "Schrittweite", "Schritte", "Aktueller Wert"});
+  ParStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ParStringGrid->verticalHeader()->hide();
+  for (size_t p = 0; p < plan.Rows.size(); ++p) {
+    const studies::TBatchPar& row = *plan.Rows[p];
+    const int r = static_cast<int>(p);
+    const std::string cells[] = {row.BlockName, row.ParName, FloatToStrCfg(row.LowerBound),
+                                 FloatToStrCfg(row.UpperBound), FloatToStrCfg(row.Step), std::to_string(plan.Steps[p]), ""};
+    for (int c = 0; c < 7; ++c) ParStringGrid->setItem(r, c, new QTableWidgetItem(Q(cells[c])));
+    ParStringGrid->item(r, 6)->setForeground(QColor(128, 0, 0));
+  }
+  RefreshValues();
+  Memo = new QPlainTextEdit(this);
+  Memo->setReadOnly(true);
+  Memo->setLineWrapMode(plan.Rows.size() > 3 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  Memo->setPlainText(Q(batch_->CountLine()));
+  StartButton = new QPushButton("S&tarten");
+  StopButton = new QPushButton("St&oppen");
+  SingleStepButton = new QPushButton("&Einzelschritt");
+  SaveButton = new QPushButton("&Protokoll speichern...");
+  Button3 = new QPushButton("&Hilfe");
+  CloseButton = new QPushButton("&Schließen");
+  CloseButton->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {StartButton, StopButton, SingleStepButton, SaveButton, Button3, CloseButton}) buttons->addWidget(b);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(ParStringGrid);
+  all->addWidget(Memo, 1);
+  all->addLayout(buttons);
+  resize(640, 420);
+  // A grid beyond a 32-bit count of runs is refused before any run.
+  const bool runnable = !plan.Rows.empty() && plan.TotalFits();
+  for (QPushButton* b : {StartButton, StopButton, SingleStepButton}) b->setEnabled(runnable);
+  if (!plan.TotalFits()) form.MessageBox(studies::kBatchTooLargeText, "Fehler", MB_OK | MB_ICONERROR);
+  connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
+  connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
+  connect(SingleStepButton, &QPushButton::clicked, this, [this] { SingleStepButtonClick(); });
+  connect(SaveButton, &QPushButton::clicked, this, [this] {
+    const std::string name = AskLogFileName(this);
+    if (!name.empty()) SaveLog(name);
+  });
+  connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("BatchBetrieb"); });
+  connect(CloseButton, &QPushButton::clicked, this, [this] { accept(); });
+}
+
+TBatchRunDialog::~TBatchRunDialog() = default;
+
+void TBatchRunDialog::RefreshValues() {
+  const std::vector<long double> values = batch_->CurrentValues();
+  for (size_t p = 0; p < values.size(); ++p) ParStringGrid->item(static_cast<int>(p), 6)->setText(Q(FloatToStrCfg(values[p])));
+}
+
+void TBatchRunDialog::ShowLog() {
+  QStringList lines;
+  for (const std::string& l : batch_->Log) lines << Q(l);
+  Memo->setPlainText(lines.join('\n'));
+  RefreshValues();
+}
+
+void TBatchRunDialog::SetIdle(bool idle) {
+  for (QPushButton* b : {StartButton, SingleStepButton, CloseButton, SaveButton}) b->setEnabled(idle);
+}
+
+void TBatchRunDialog::StartButtonClick() {
+  SetIdle(false);
+  struct TRestore {
+    TBatchRunDialog& D;
+    ~TRestore() { D.SetIdle(true); }
+  } restore{*this};
+  batch_->RunAll();
+  ShowLog();
+}
+
+void TBatchRunDialog::StopButtonClick() {
+  SetIdle(true);
+  batch_->Stop();
+}
+
+void TBatchRunDialog::SingleStepButtonClick() {
+  SingleStepButton->setEnabled(false);
+  batch_->SingleStep();
+  ShowLog();
+  SingleStepButton->setEnabled(true);
+}
+
+bool TBatchRunDialog::SaveLog(const std::string& fileName) const {
+  std::ofstream f(fileName, std::ios::binary);
+  for (const std::string& l : batch_->Log) f << l << "\r\n";
+  return static_cast<bool>(f);
+}
+
+void TBatchRunDialog::closeEvent(QCloseEvent* event) {
+  if (!CloseButton->isEnabled()) {
+    QApplication::beep();
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TBatchRunDialog::reject() {
+  if (!CloseButton->isEnabled()) {
+    QApplication::beep();
+    return;
+  }
+  QDialog::reject();
+}
+
+}  // namespace velix::ui

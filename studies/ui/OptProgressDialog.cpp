@@ -1,0 +1,263 @@
+#include "studies/ui/OptProgressDialog.h"
+
+#include <QApplication>
+#include <cmath>
+#include <span>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include "foundation/KXGraphic.h"
+#include "model/ui/DialogServices.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/QtCanvas.h"
+#include "shell/MainForm.h"
+#include "studies/Evaluation.h"
+#include "studies/OptPar.h"
+#include "studies/Optimisation.h"
+
+namespace velix::ui {
+
+std::function<void(QWidget*, TMainForm&)> TParOptProcDialog::OpenControlDialog;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class TGraphBox : public QWidget {
+ public:
+  explicit TGraphBox(TParOptProcDialog& owner) : QWidget(&owner), owner_(owner) { setMinimumSize(360, 200); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage image(size(), QImage::Format_RGB32);
+    owner_.PaintGraph(image);
+    QPainter(this).drawImage(0, 0, image);
+  }
+
+ private:
+  TParOptProcDialog& owner_;
+};
+
+QLabel* Panel(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return l;
+}
+
+}  // namespace
+
+TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start)
+    : QDialog(owner), form_(form), start_(std::move(start)) {
+  setWindowTitle("Optimierungsverlauf");
+  StatusPanel = Panel("");
+  nFktPanel = Panel("0");
+  nGenMinPanel = Panel("0");
+  QPanel = Panel("  Q: 0");
+  sMitPanel = Panel("Mittlere Schrittweite: 0");
+  GenPanel = Panel("Generation: 0");
+  StringGrid1 = new QTableWidget(this);
+  StringGrid1->setColumnCount(4);
+  StringGrid1->setHorizontalHeaderLabels({"Blockname", "Parameter", "Aktueller Wert", "Aktuelle Schrittweite"});
+  StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  int rows = 0;
+  for (int32_t i = 0; i < form.OptParList.Count(); ++i) {
+    const studies::TOptPar& row = *form.OptParList.Get(i);
+    if (row.Active != 1) continue;
+    StringGrid1->setRowCount(rows + 1);
+    StringGrid1->setItem(rows, 0, new QTableWidgetItem(Q(row.BlockName)));
+    StringGrid1->setItem(rows, 1, new QTableWidgetItem(Q(row.ParName)));
+    for (int c = 2; c < 4; ++c) {
+      auto* item = new QTableWidgetItem("");
+      item->setForeground(c == 2 ? QColor(128, 0, 0) : QColor(0, 128, 128));
+      StringGrid1->setItem(rows, c, item);
+    }
+    ++rows;
+  }
+  PaintBox1 = new TGraphBox(*this);
+  StartButton = new QPushButton("&Starten");
+  StopButton = new QPushButton("S&toppen");
+  OptParButton = new QPushButton("&Optimierungsparameter anpassen");
+  CtrlParButton = new QPushButton("Steuer&parameter...");
+  CloseButton = new QPushButton("S&chließen");
+  Button3 = new QPushButton("&Hilfe");
+  auto* panels = new QGridLayout;
+  panels->addWidget(StatusPanel, 0, 0, 1, 2);
+  panels->addWidget(GenPanel, 1, 0);
+  panels->addWidget(QPanel, 1, 1);
+  panels->addWidget(sMitPanel, 2, 0);
+  panels->addWidget(new QLabel("Funktionsaufrufe gesamt:"), 3, 0);
+  panels->addWidget(nFktPanel, 3, 1);
+  panels->addWidget(new QLabel("Keine Verbesserung mehr seit Generation"), 4, 0);
+  panels->addWidget(nGenMinPanel, 4, 1);
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {StartButton, StopButton, OptParButton, CtrlParButton, CloseButton, Button3}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addLayout(panels);
+  left->addWidget(StringGrid1);
+  left->addWidget(PaintBox1, 1);
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(left, 1);
+  all->addLayout(buttons);
+  resize(640, 520);
+  StopButton->setEnabled(false);
+  OptParButton->setEnabled(false);
+  connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
+  connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
+  connect(OptParButton, &QPushButton::clicked, this, [this] { OptParButtonClick(); });
+  connect(CtrlParButton, &QPushButton::clicked, this, [this] { CtrlParButtonClick(); });
+  connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
+  connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("Optimierungsablauf"); });
+  // Started by "/O": the window starts the optimisation by itself (queued, as a posted message).
+  if (form.AutoOptimise) QTimer::singleShot(0, this, [this] { StartButtonClick(); });
+}
+
+void TParOptProcDialog::EnableButtons(bool idle) {
+  for (QPushButton* b : {StartButton, CtrlParButton, CloseButton}) b->setEnabled(idle);
+  OptParButton->setEnabled(idle && haveOptimum_);
+  StopButton->setEnabled(!idle);
+}
+
+void TParOptProcDialog::StartButtonClick() {
+  if (running_) return;
+  running_ = true;
+  stop_ = false;
+  GenList.clear(), QList.clear(), StepList.clear();
+  form_.StudyRunning = true;
+  form_.UpdateControls();
+  EnableButtons(false);
+  studies::TOptimisation opt(form_, start_, *this);
+  try {
+    if (opt.Run() == studies::TOptOutcome::Finished) {
+      optX_ = opt.OptX, optS_ = opt.OptS;
+      haveOptimum_ = true;
+    }
+  } catch (...) {
+    running_ = false;
+    form_.StudyRunning = false;
+    EnableButtons(true);
+    form_.UpdateControls();
+    throw;
+  }
+  running_ = false;
+  form_.StudyRunning = false;
+  form_.UpdateControls();
+  EnableButtons(true);
+  PaintBox1->update();
+  if (form_.AutoOptimise) {
+    // One ordinary run follows an unattended optimisation.
+    QTimer::singleShot(0, this, [this] { accept(); });
+    form_.AutoOptimise = false;
+    form_.PostCommand("&Start");
+  } else {
+    QApplication::beep();
+  }
+}
+
+void TParOptProcDialog::StopButtonClick() {
+  stop_ = true;
+  StatusPanel->setText("Optimierung abgebrochen...");
+}
+
+void TParOptProcDialog::OptParButtonClick() {
+  if (!haveOptimum_) return;
+  studies::AcceptOptimum(form_, optX_, optS_);
+  form_.OptControlPars.InitMode = 1;
+}
+
+void TParOptProcDialog::CtrlParButtonClick() {
+  if (OpenControlDialog) OpenControlDialog(this, form_);
+}
+
+void TParOptProcDialog::Status(const std::string& text) { StatusPanel->setText(Q(text)); }
+
+bool TParOptProcDialog::StopRequested() { return stop_; }
+
+void TParOptProcDialog::GenerationStart(const studies::TOptState& s) {
+  const studies::TParOptControlPars& pars = form_.OptControlPars;
+  StatusPanel->setText("Optimiere...");
+  GenPanel->setText(Q("Generation: " + std::to_string(s.Gen) + " von " + std::to_string(pars.nGen)));
+  nGenMinPanel->setText(QString::number(s.BestGen));
+  QPanel->setText(Q("  Q: " + rtl::Format("%16.8g", {static_cast<long double>(s.BestQ)})));
+  long double mean = 0;
+  for (int32_t k = 1; k <= s.n; ++k) mean += std::fabs(static_cast<long double>(s.BestS[k])) / s.n;
+  sMitPanel->setText(Q("Mittl. Schrittweite: " + rtl::Format("%12.8g", {mean})));
+  nFktPanel->setText(QString::number(s.nEval));
+  if (pars.nOutOpt > 0 && s.Gen % pars.nOutOpt == 0) {
+    for (int32_t k = 1; k <= s.n && k <= StringGrid1->rowCount(); ++k) {
+      StringGrid1->item(k - 1, 2)->setText(Q(rtl::Format("%16.8g", {static_cast<long double>(s.BestX[k])})));
+      StringGrid1->item(k - 1, 3)->setText(Q(rtl::Format("%16.8g", {static_cast<long double>(s.BestS[k])})));
+    }
+  }
+  GenList.push_back(static_cast<float>(s.Gen));
+  QList.push_back(s.BestQ);
+  StepList.push_back(static_cast<float>(mean));
+  if ((pars.nOutGraph > 0 && s.Gen % pars.nOutGraph == 0) || s.Gen == 2) PaintBox1->repaint();
+}
+
+void TParOptProcDialog::PaintGraph(QImage& image) const {
+  image.fill(Qt::white);
+  if (GenList.size() <= 1) return;
+  TQtCanvas canvas(image);
+  TKXGraphic g(canvas, TRect{0, 0, image.width(), image.height()});
+  g.LabelFontSize = 8;
+  g.SmallFontSize = 6;
+  g.SetPlotArea(false, 0.1f, 0.2f, 0.8f, 0.72f);
+  g.AutoScaleX(std::span<const float>(GenList));
+  g.DrawXAxis("Generation", 0);
+  const TColor navy = RGB(0, 0, 128), teal = RGB(0, 128, 128);
+  g.AutoScaleY(std::span<const float>(QList));
+  g.YTitleColour = navy;
+  canvas.Pen.Color = navy;
+  g.DrawYAxis("Q", 1, 0);  // side 1: left
+  g.DrawCurve(std::span<const float>(GenList), std::span<const float>(QList), 0, 0);
+  g.AutoScaleY(std::span<const float>(StepList));
+  g.YTitleColour = teal;
+  canvas.Pen.Color = teal;
+  g.DrawYAxis("Schrittweite", 0, 0);  // side 0: right
+  g.DrawCurve(std::span<const float>(GenList), std::span<const float>(StepList), 0, 0);
+}
+
+void TParOptProcDialog::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    QApplication::beep();
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TParOptProcDialog::reject() {
+  if (running_) {
+    QApplication::beep();
+    return;
+  }
+  QDialog::reject();
+}
+
+void TParOptProcDialog::changeEvent(QEvent* event) {
+  // Minimising this window minimises the whole program.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible()) w->showMinimized();
+  }
+  QDialog::changeEvent(event);
+}
+
+}  // namespace velix::ui

@@ -1,0 +1,68 @@
+#pragma once
+// The two parameter tables: "Optimierungs-Parameter bearbeiten" (TOptParDialog) and
+// "Parameter-Tabelle für Batch-Betrieb" (TBatchParDialog). Both edit a working copy of the
+// main window's rows in a grid; OK checks the editable cells row by row and, at the first
+// failing cell, shows message 1100 and puts the cursor there.
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "studies/BatchPar.h"
+#include "studies/OptPar.h"
+#include "studies/ParTableCheck.h"
+
+class QTableWidget;
+class QPushButton;
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::ui {
+
+class TParTableDialog : public QDialog {
+ public:
+  QTableWidget* StringGrid1;
+  QPushButton *Button1, *Button2, *Button3;
+  void OKClick();
+
+ protected:
+  TParTableDialog(QWidget* owner, TMainForm& form, const char* caption, const QStringList& headers,
+                  const std::vector<int>& widths, int firstEditable, const char* helpTopic);
+  // One row of cell texts per working row.
+  void Fill(const std::vector<std::vector<std::string>>& rows, int startColumn);
+  virtual std::optional<studies::TCellFault> Check() = 0;
+  virtual void Commit() = 0;
+  std::string Cell(int row, int column) const;
+  TMainForm& form_;
+};
+
+class TOptParDialog : public TParTableDialog {
+ public:
+  TOptParDialog(QWidget* owner, TMainForm& form);
+  QPushButton* Button4;  // start values from the blocks' current values
+  void Button4Click();
+  const std::vector<studies::TOptPar>& Working() const { return work_; }
+
+ protected:
+  std::optional<studies::TCellFault> Check() override;
+  void Commit() override;
+
+ private:
+  std::vector<studies::TOptPar> work_;
+};
+
+class TBatchParDialog : public TParTableDialog {
+ public:
+  TBatchParDialog(QWidget* owner, TMainForm& form);
+  const std::vector<studies::TBatchPar>& Working() const { return work_; }
+
+ protected:
+  std::optional<studies::TCellFault> Check() override;
+  void Commit() override;
+
+ private:
+  std::vector<studies::TBatchPar> work_;
+};
+
+}  // namespace velix::ui

@@ -1,0 +1,305 @@
+// Optimisation and batch runs on a real diagram: the PT1 fit system, its goal index against
+// quadrature, the fitted parameters, the protocol, the batch grid with its numbered output files
+// and log, and the parameter values restored afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+#include "blocks/display/FileOutput.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "model/Connection.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/SimulationRun.h"
+#include "studies/BatchPar.h"
+#include "studies/BatchRun.h"
+#include "studies/Evaluation.h"
+#include "studies/Optimisation.h"
+#include "studies/OptPar.h"
+#include "tests/studies/StudySystem.h"
+
+namespace velix::studies::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+const fs::path kCommitted = fs::path(VELIX_TEST_DATA) / "studies" / "pt1_fit.bsy";
+
+class StudySystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velix_studies_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    previous = fs::current_path();
+    fs::current_path(dir);
+    form.SetDefaults();
+    form.CurrentDayNumber = [] { return 46000; };
+    form.Ui = &ui;
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(dir);
+  }
+  void Open() {
+    fs::copy_file(kCommitted, dir / "pt1_fit.bsy");
+    ASSERT_TRUE(form.OpenSystemFile((dir / "pt1_fit.bsy").string(), false, true));
+    // Thousands of runs in process: the response file is left to the program test.
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (form.BlockList.Get(i)->BlockName == "Antwort") form.BlockList.Get(i)->Passive = true;
+  }
+  std::function<bool()> Start() {
+    return [this] { return run.RunToEnd(); };
+  }
+  blocks::TPT1* Block(const std::string& name) {
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (form.BlockList.Get(i)->BlockName == name) return dynamic_cast<blocks::TPT1*>(form.BlockList.Get(i));
+    return nullptr;
+  }
+
+  fs::path dir, previous;
+  TMainForm form;
+  TScriptedUiServices ui;
+  TFakeClock clock;
+  shell::TRunEnvironment env;
+  shell::TSimulationRun run{form, ui, clock, env};
+};
+
+TEST_F(StudySystem, CommittedFileIsTheWritersOutput) {
+  const fs::path written = dir / "pt1_fit.bsy";
+  ASSERT_TRUE(WritePt1Fit(written.string()));
+  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr)
+    fs::copy_file(written, kCommitted, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(Bytes(written), Bytes(kCommitted));
+}
+
+TEST_F(StudySystem, GoalIndexConvergesToQuadratureWhenTheStepHalves) {
+  Open();
+  form.StudyRunning = true;
+  TStudyEvaluation eval(form, Start());
+  ASSERT_EQ(eval.Count(), 2);
+  std::ifstream table(VELIX_TEST_DATA "/studies/pt1_fit_q.txt");
+  int points = 0;
+  for (double k, t, q; table >> k >> t >> q; ++points) {
+    TParArray<float> x{};
+    x[1] = static_cast<float>(k), x[2] = static_cast<float>(t);
+    form.StepSize = 0.01L;
+    const double coarse = eval.EvaluateIndividual(x) - q;
+    form.StepSize = 0.005L;
+    const double fine = eval.EvaluateIndividual(x) - q;
+    // First-order discretisation error: it halves with the step.
+    EXPECT_LT(std::fabs(coarse), 0.02 * q + 1e-3) << k << " " << t;
+    EXPECT_NEAR(coarse / fine, 2.0, 0.3) << k << " " << t << " " << coarse << " " << fine;
+  }
+  EXPECT_EQ(points, 20);
+}
+
+class TQuietDisplay : public TOptObserver {
+ public:
+  std::vector<std::string> Texts;
+  int StopAtStatus = -1;
+  void Status(const std::string& text) override { Texts.push_back(text); }
+  bool StopRequested() override { return StopAtStatus >= 0 && static_cast<int>(Texts.size()) > StopAtStatus; }
+};
+
+TEST_F(StudySystem, OptimisationFindsTheReferenceParametersAndWritesItsProtocol) {
+  Open();
+  TQuietDisplay display;
+  TOptimisation opt(form, Start(), display);
+  ASSERT_EQ(opt.Run(), TOptOutcome::Finished);
+  EXPECT_NEAR(opt.OptX[1], 2.0f, 2e-3f);
+  EXPECT_NEAR(opt.OptX[2], 0.5f, 5e-4f);
+  EXPECT_FALSE(form.StudyRunning);
+  EXPECT_EQ(display.Texts.back(), "Optimierung beendet (optimale Parameter übernommen).");
+  // The blocks hold the optimum.
+  EXPECT_EQ(Block("Modell")->K, static_cast<long double>(opt.OptX[1]));
+  const std::string protocol = Bytes(dir / "OPT.DAT");
+  ASSERT_FALSE(protocol.empty());
+  const int32_t gens = opt.State().Gen;
+  for (int32_t g = 1; g <= gens; ++g) {
+    char head[32];
+    std::snprintf(head, sizeof head, "Generation: %3d\r\n", g);
+    EXPECT_EQ(protocol.find(head) != std::string::npos, g % 10 == 0) << g;
+  }
+}
+
+TEST_F(StudySystem, UnacceptedOrStoppedOptimisationLeavesTheSavedFileUnchanged) {
+  for (int stopAt : {-1, 4}) {
+    TMainForm fresh;
+    fresh.SetDefaults();
+    fresh.CurrentDayNumber = [] { return 46000; };
+    fresh.Ui = &ui;
+    fs::remove(dir / "pt1_fit.bsy");
+    fs::copy_file(kCommitted, dir / "pt1_fit.bsy");
+    ASSERT_TRUE(fresh.OpenSystemFile((dir / "pt1_fit.bsy").string(), false, true));
+    fresh.OptControlPars.AutoAccept = 0;
+    fresh.OptControlPars.nGen = 5;
+    shell::TSimulationRun freshRun(fresh, ui, clock, env);
+    TQuietDisplay display;
+    display.StopAtStatus = stopAt;
+    TOptimisation opt(fresh, [&] { return freshRun.RunToEnd(); }, display);
+    EXPECT_EQ(opt.Run(), stopAt < 0 ? TOptOutcome::Finished : TOptOutcome::Stopped);
+    fresh.OptControlPars.AutoAccept = 1;
+    fresh.OptControlPars.nGen = 500;
+    ASSERT_TRUE(fresh.SaveAs((dir / "saved.bsy").string()));
+    EXPECT_EQ(Bytes(dir / "saved.bsy"), Bytes(kCommitted)) << "stop at " << stopAt;
+  }
+}
+
+TEST_F(StudySystem, RefusedAndRangeStoppedRunsGiveTheFailedValue) {
+  Open();
+  form.StudyRunning = true;
+  TStudyEvaluation eval(form, Start());
+  TParArray<float> x{};
+  x[1] = 2, x[2] = 0.5f;
+  EXPECT_LT(eval.EvaluateIndividual(x), 1e-6f);
+  form.StepSize = 0;  // refused before the first step
+  EXPECT_EQ(eval.EvaluateIndividual(x), kFailedRunQ);
+  form.StepSize = 0.01L;
+  x[1] = 1e25f;  // the fitted PT1's output leaves the allowed range
+  Block("Modell")->K = 1;
+  EXPECT_EQ(eval.EvaluateIndividual(x), kFailedRunQ);
+  x[1] = 2;
+  EXPECT_LT(eval.EvaluateIndividual(x), 1e-6f);
+}
+
+TEST_F(StudySystem, StartIsRefusedWithoutGoalIndexBlockOrProtocolFile) {
+  Open();
+  TQuietDisplay display;
+  {
+    form.OptControlPars.ProtFilename = (dir / "no" / "such" / "OPT.DAT").string();
+    TOptimisation opt(form, Start(), display);
+    EXPECT_EQ(opt.Run(), TOptOutcome::Refused);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_FALSE(form.StudyRunning);
+  }
+  for (int32_t i = form.BlockList.Count() - 1; i >= 0; --i)
+    if (form.BlockList.Get(i)->TypeId == 451) form.BlockList.Delete(i);
+  TOptimisation opt(form, Start(), display);
+  EXPECT_EQ(opt.Run(), TOptOutcome::Refused);
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[1].Text, kNoQualityBlockText);
+}
+
+// ---- batch ----------------------------------------------------------------------------------------
+
+TEST_F(StudySystem, BatchGridRunsInProductOrderWithNumberedFilesAndLog) {
+  Open();
+  auto* fit = Block("Modell");
+  auto* out = dynamic_cast<display::TFileOutput*>(form.CreateBlock(373, false, true, true, -1, false));
+  ASSERT_NE(out, nullptr);
+  out->BlockName = "Datei";
+  out->FileName = "OUT{#B}.SIM";
+  auto* c = new model::TConnection(&form, fit, 1, RGB(0, 0, 255));
+  c->DestBlock = out, c->DestInput = 1;
+  out->Inputs[1] = {fit, 1};
+  form.ConnList.Add(c);
+  out->ConnectionChanged();
+  form.RebuildBatchParList();
+  ASSERT_EQ(form.BatchParList.Count(), 2);
+  // K: 1, 1.5, 2; T: 0.25, 0.75.
+  TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 2, k.Step = 0.5L;
+  TBatchPar& t = *form.BatchParList.Get(1);
+  t.Active = 1, t.LowerBound = 0.25L, t.UpperBound = 0.75L, t.Step = 0.5L;
+  const long double origK = fit->K, origT = fit->T;
+  form.BatchRunActive = true;
+  {
+    TBatchRun batch(form, Start(), [] { return rtl::EncodeDate(2026, 12, 13) + rtl::EncodeTime(1, 2, 3, 0); });
+    EXPECT_EQ(batch.CountLine(), "6 Simulationen durchzuführen.");
+    batch.RunAll();
+    const std::vector<std::string> expectedLog = {
+        "Batch-Lauf zu Datei " + form.SystemFileName + " gestartet " +
+            rtl::DateTimeToStr(rtl::EncodeDate(2026, 12, 13) + rtl::EncodeTime(1, 2, 3, 0)),
+        "",
+        "Lauf    1/6:  K (Modell) =     1.0000   T (Modell) =     0.2500   ",
+        "Lauf    2/6:  K (Modell) =     1.0000   T (Modell) =     0.7500   ",
+        "Lauf    3/6:  K (Modell) =     1.5000   T (Modell) =     0.2500   ",
+        "Lauf    4/6:  K (Modell) =     1.5000   T (Modell) =     0.7500   ",
+        "Lauf    5/6:  K (Modell) =     2.0000   T (Modell) =     0.2500   ",
+        "Lauf    6/6:  K (Modell) =     2.0000   T (Modell) =     0.7500   ",
+    };
+    EXPECT_EQ(batch.Log, expectedLog);
+    EXPECT_EQ(form.BatchValuesText, "K=2 T=0.75");
+  }
+  form.BatchRunActive = false;
+  EXPECT_EQ(fit->K, origK);
+  EXPECT_EQ(fit->T, origT);
+  // Each file holds the response of its point.
+  const double ks[] = {1, 1, 1.5, 1.5, 2, 2}, ts[] = {0.25, 0.75, 0.25, 0.75, 0.25, 0.75};
+  for (int i = 1; i <= 6; ++i) {
+    std::ifstream f(dir / ("OUT" + std::to_string(i) + ".SIM"));
+    ASSERT_TRUE(f) << i;
+    std::string line;
+    bool runLine = false;
+    int values = 0;
+    double worst = 0;
+    while (std::getline(f, line)) {
+      if (line.rfind("! Lauf", 0) == 0) runLine = true;
+      if (line.empty() || line[0] == '!') continue;
+      double time = 0, y = 0;
+      if (std::sscanf(line.c_str(), "%lf %lf", &time, &y) != 2) continue;
+      ++values;
+      // Euler's recursion y(n+1) = y(n) + h / T (K - y(n)) from y(0) = 0 in closed form; the value
+      // written at time t is the state after round(t / h) - 1 steps.
+      const long double steps = std::max(0.0L, std::nearbyintl(time / 0.01L) - 1);
+      const long double expected = ks[i - 1] * (1 - std::pow(1 - 0.01L / ts[i - 1], steps));
+      worst = std::max(worst, static_cast<double>(std::fabs(y - expected) / std::max<long double>(1e-300L, std::fabs(expected))));
+    }
+    EXPECT_TRUE(runLine) << i;
+    EXPECT_GT(values, 400) << i;
+    EXPECT_LT(worst, 1e-13) << i;  // the 15 digits of the text form
+  }
+}
+
+TEST(BatchSteps, CountsWithToleranceAndFallsBackForBadSteps) {
+  struct TCase {
+    long double lo, hi, step;
+    int32_t steps;
+  };
+  const TCase cases[] = {{0, 0.9L, 0.3L, 4}, {0, 1, 0.3L, 4},  {1, 2, 0.5L, 3},    {0, 1, 1, 2},
+                         {0, 1, 0, 100000},  {0, 1, -1, 100000}, {0, 1, NAN, 100000}, {2, 1, 0.5L, 0}};
+  for (const TCase& c : cases) {
+    TBatchPar row;
+    row.LowerBound = c.lo, row.UpperBound = c.hi, row.Step = c.step;
+    EXPECT_EQ(BatchSteps(row), c.steps) << c.lo << " " << c.hi << " " << c.step;
+  }
+}
+
+TEST(BatchPlan, StridesGiveTheFullFactorialOrder) {
+  TBatchPlan plan;
+  TBatchPar a, b, c;
+  a.LowerBound = 10, a.Step = 1;
+  b.LowerBound = 20, b.Step = 1;
+  c.LowerBound = 30, c.Step = 1;
+  plan.Rows = {&a, &b, &c};
+  plan.Steps = {3, 2, 4};
+  plan.Compute();
+  EXPECT_EQ(plan.Total, 24);
+  std::vector<std::array<int, 3>> seen;
+  for (int64_t i = 1; i <= plan.Total; ++i)
+    seen.push_back({plan.Index(0, i), plan.Index(1, i), plan.Index(2, i)});
+  std::vector<std::array<int, 3>> product;
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y)
+      for (int z = 0; z < 4; ++z) product.push_back({x, y, z});
+  EXPECT_EQ(seen, product);
+  EXPECT_EQ(plan.Value(2, 2), 31);
+  plan.Steps = {100000, 100000, 1};
+  plan.Compute();
+  EXPECT_FALSE(plan.TotalFits());
+}
+
+}  // namespace
+}  // namespace velix::studies::test

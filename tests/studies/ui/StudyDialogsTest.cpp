@@ -1,0 +1,233 @@
+// The study windows offscreen: refused cells of both parameter tables, the bounds of the control
+// parameters, Cancel, the progress window during the PT1 fit (panels, grid, graph colours) and
+// the batch window's log and restoration.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "blocks/sources_dynamic/Lag.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "shell/SimulationRun.h"
+#include "studies/BatchPar.h"
+#include "studies/OptPar.h"
+#include "studies/ui/BatchRunDialog.h"
+#include "studies/ui/DialogRegistry.h"
+#include "studies/ui/OptCtrlParDialog.h"
+#include "studies/ui/OptProgressDialog.h"
+#include "studies/ui/ParTableDialogs.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StudyDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    velix::test::TestApp();
+    dir = fs::temp_directory_path() / ("velix_study_ui_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    previous = fs::current_path();
+    fs::current_path(dir);
+    fs::copy_file(fs::path(VELIX_TEST_DATA) / "studies" / "pt1_fit.bsy", dir / "pt1_fit.bsy");
+    form.SetDefaults();
+    form.Ui = &ui;
+    ASSERT_TRUE(form.OpenSystemFile((dir / "pt1_fit.bsy").string(), false, true));
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (form.BlockList.Get(i)->BlockName == "Antwort") form.BlockList.Get(i)->Passive = true;
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(dir);
+  }
+  blocks::TPT1* Fit() {
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      if (form.BlockList.Get(i)->BlockName == "Modell") return dynamic_cast<blocks::TPT1*>(form.BlockList.Get(i));
+    return nullptr;
+  }
+  fs::path dir, previous;
+  TMainForm form;
+  TScriptedUiServices ui;
+  TFakeClock clock;
+  shell::TRunEnvironment env;
+  shell::TSimulationRun run{form, ui, clock, env};
+};
+
+struct TCellCase {
+  const char* Name;
+  int Column;
+  const char* Text;
+  bool Refused;
+};
+
+TEST_F(StudyDialogs, OptTableRefusesCellsAndPutsTheCursorOnThem) {
+  const TCellCase cases[] = {
+      {"start 2e-40 below the allowed minimum", 4, "-2e-40", true},
+      {"start 1e-40 below the allowed minimum", 4, "-1e-40", false},
+      {"lower bound not a number", 3, "abc", true},
+      {"upper bound above the allowed maximum", 5, "1e31", true},
+      {"start step 0", 6, "0", true},
+      {"active not an integer", 7, "1.5", true},
+      {"start outside the search range", 4, "20", false},
+  };
+  for (const TCellCase& c : cases) {
+    form.OptParList.Get(0)->AllowedMin = 0;
+    form.OptParList.Get(0)->AllowedMax = 1e30L;
+    TOptParDialog dialog(nullptr, form);
+    dialog.show();
+    dialog.StringGrid1->item(0, c.Column)->setText(c.Text);
+    const size_t boxes = ui.Boxes().size();
+    dialog.OKClick();
+    EXPECT_EQ(ui.Boxes().size() - boxes, c.Refused ? 1u : 0u) << c.Name;
+    EXPECT_EQ(dialog.result(), c.Refused ? QDialog::Rejected : QDialog::Accepted) << c.Name;
+    if (c.Refused) {
+      EXPECT_EQ(ui.Boxes().back().Flags & MB_ICONERROR, MB_ICONERROR);
+      EXPECT_EQ(dialog.StringGrid1->currentRow(), 0) << c.Name;
+      EXPECT_EQ(dialog.StringGrid1->currentColumn(), c.Column) << c.Name;
+    }
+  }
+}
+
+TEST_F(StudyDialogs, BatchTableRefusesBadSteps) {
+  const TCellCase cases[] = {
+      {"step 0", 5, "0", true},
+      {"step beyond the sweep range", 5, "2", true},
+      {"step equal to the sweep range", 5, "1", false},
+      {"active not an integer", 6, "x", true},
+  };
+  for (const TCellCase& c : cases) {
+    TBatchParDialog dialog(nullptr, form);
+    dialog.show();
+    dialog.StringGrid1->item(0, 3)->setText("1");
+    dialog.StringGrid1->item(0, 4)->setText("2");
+    dialog.StringGrid1->item(0, c.Column)->setText(c.Text);
+    const size_t boxes = ui.Boxes().size();
+    dialog.OKClick();
+    EXPECT_EQ(ui.Boxes().size() - boxes, c.Refused ? 1u : 0u) << c.Name;
+    if (c.Refused) EXPECT_EQ(dialog.StringGrid1->currentColumn(), c.Column) << c.Name;
+  }
+}
+
+TEST_F(StudyDialogs, CancelChangesNothing) {
+  const long double before = form.OptParList.Get(0)->StartValue;
+  {
+    TOptParDialog dialog(nullptr, form);
+    dialog.StringGrid1->item(0, 4)->setText("7");
+    dialog.Button2->click();
+  }
+  EXPECT_EQ(form.OptParList.Get(0)->StartValue, before);
+  const studies::TParOptControlPars pars = form.OptControlPars;
+  TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
+  ctrl.nIndEdit->setValue(1);
+  EXPECT_EQ(ctrl.nIndEdit->value(), 2);
+  ctrl.nIndEdit->setValue(501);
+  EXPECT_EQ(ctrl.nIndEdit->value(), 500);
+  ctrl.Button2->click();
+  EXPECT_TRUE(form.OptControlPars == pars);
+  ctrl.LetalfaktorEdit->setText("1.5");
+  EXPECT_FALSE(ctrl.OKClick());
+  EXPECT_TRUE(form.OptControlPars == pars);
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+  return n;
+}
+
+TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
+  form.OptControlPars.nGen = 30;
+  form.OptControlPars.ProtActive = 0;
+  TParOptProcDialog dialog(nullptr, form, [this] { return run.RunToEnd(); });
+  dialog.resize(700, 560);
+  dialog.show();
+  ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
+  dialog.StartButtonClick();
+  EXPECT_EQ(dialog.GenList.size(), 30u);
+  EXPECT_EQ(dialog.GenPanel->text(), "Generation: 30 von 30");
+  EXPECT_TRUE(dialog.StartButton->isEnabled());
+  EXPECT_FALSE(dialog.StopButton->isEnabled());
+  EXPECT_TRUE(dialog.OptParButton->isEnabled());
+  EXPECT_FALSE(dialog.StringGrid1->item(0, 2)->text().trimmed().isEmpty());
+  EXPECT_EQ(dialog.StatusPanel->text(), "Optimierung beendet (optimale Parameter übernommen).");
+  QImage graph(400, 220, QImage::Format_RGB32);
+  dialog.PaintGraph(graph);
+  EXPECT_GT(CountColour(graph, qRgb(0, 0, 128)), 50);
+  EXPECT_GT(CountColour(graph, qRgb(0, 128, 128)), 50);
+  if (const char* shot = std::getenv("VELIX_STUDY_SCREENSHOT")) dialog.grab().save(shot);
+  // The optimum into the rows.
+  dialog.OptParButton->click();
+  EXPECT_EQ(form.OptControlPars.InitMode, 1);
+  EXPECT_NE(form.OptParList.Get(0)->StartValue, 1.0L);
+}
+
+TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
+  form.RebuildBatchParList();
+  studies::TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 3, k.Step = 1;
+  const long double before = Fit()->K;
+  {
+    TBatchRunDialog dialog(nullptr, form, [this] { return run.RunToEnd(); });
+    EXPECT_EQ(dialog.Memo->toPlainText(), "3 Simulationen durchzuführen.");
+    dialog.StartButtonClick();
+    const QStringList lines = dialog.Memo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[4].startsWith("Lauf    3/3:  K (Modell) =     3.0000"));
+    EXPECT_EQ(dialog.ParStringGrid->item(0, 5)->text(), "3");
+    EXPECT_EQ(dialog.ParStringGrid->item(0, 6)->text(), "3");
+    dialog.SingleStepButtonClick();
+    dialog.SingleStepButtonClick();
+    EXPECT_EQ(dialog.Batch().Current, 2);
+  }
+  EXPECT_EQ(Fit()->K, before);
+}
+
+TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
+  form.RebuildBatchParList();
+  for (int32_t i = 0; i < 2; ++i) {
+    studies::TBatchPar& row = *form.BatchParList.Get(i);
+    row.Active = 1, row.LowerBound = 0, row.UpperBound = 1, row.Step = 1e-5L;
+  }
+  int runs = 0;
+  TBatchRunDialog dialog(nullptr, form, [&runs] { return ++runs > 0; });
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, studies::kBatchTooLargeText);
+  EXPECT_FALSE(dialog.StartButton->isEnabled());
+  EXPECT_FALSE(dialog.SingleStepButton->isEnabled());
+  dialog.StartButtonClick();
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(StudyDialogs, GoalIndexBlockShowsItsNameDialog) {
+  RegisterStudiesDialogs();
+  model::TBlock* quality = form.FindQualityBlock();
+  ASSERT_NE(quality, nullptr);
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr) return;
+    title = w->windowTitle();
+    static_cast<QDialog*>(w)->reject();
+  });
+  quality->GetParameter();
+  UnregisterStudiesDialogs();
+  EXPECT_EQ(title, "Güteindex");
+}
+
+}  // namespace
+}  // namespace velix::ui
