@@ -64,6 +64,7 @@ class TSPSVar {
 
   void SetChangeEvent(TVarChangeEvent ev) { OnChange = std::move(ev); }
   bool HasChangeEvent() const { return static_cast<bool>(OnChange); }
+  const TVarChangeEvent& ChangeEvent() const { return OnChange; }
   void SuspendChangeEvent();
   void ResumeChangeEvent(bool fire);
   void FireChange() {

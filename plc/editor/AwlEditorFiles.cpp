@@ -1,0 +1,204 @@
+// The program-file commands and close rules of the editor.
+#include <filesystem>
+#include <sstream>
+
+#include "plc/compiler/SourceText.h"
+#include "plc/editor/AwlEditor.h"
+#include "plc/engine/ProgramFile.h"
+#include "plc/engine/RelvoClass.h"
+
+namespace velix::plc::editor {
+
+namespace {
+const char kNewFileName[] = "*.AWL";
+const char kCloseQuestion[] =
+    "Änderungen müssen zur Ausführung der Simulation gespeichert werden. Jetzt \"Speichern unter...\" "
+    "(Bei \"Nein\" werden die Änderungen verworfen!) ?";
+const char kCycleRunning[] =
+    "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.";
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return text;
+}
+}  // namespace
+
+bool TAWLEditor::CloseQuery() {
+  if (EditorModeValue != kModeEditing && EditorModeValue != kModeStopped) return true;
+  if (!View.IsModified() && !Run->IsModified()) return true;
+  switch (View.Ask(kCloseQuestion, "Frage", true)) {
+    case DialogAnswer::Yes:
+      // A cancelled or failed save must not discard the program.
+      return SaveAs();
+    case DialogAnswer::No:
+      if (FileName.find('*') == std::string::npos) OpenAWLFile(FileName);
+      return true;
+    case DialogAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+CloseAction TAWLEditor::CloseRequested() {
+  const bool onBreakpoint = Run->IsAtBreakpoint();
+  if (EditorModeValue == kModeEditing) {
+    HistoryEntries.SaveToFile(HistoryFilePath());
+    Compile();
+    View.HideWindow();
+    return CloseAction::Hide;
+  }
+  if ((EditorModeValue == kModeRun && !onBreakpoint) || EditorModeValue == kModeStopped) {
+    View.Minimize();
+    return CloseAction::Minimize;
+  }
+  View.Inform(kCycleRunning, "Information");
+  return CloseAction::Refuse;
+}
+
+bool TAWLEditor::NewProgram() {
+  if (!CloseQuery()) return false;
+  View.SetText(std::string());
+  View.SetModified(false);
+  Run->Breakpoints().DeleteAll();
+  if (View.ProtectedLineCount() == 0) SetFileName(kNewFileName);
+  Compiled = false;
+  LoadedAge = 0;
+  Compile();
+  return true;
+}
+
+bool TAWLEditor::OpenAWLFile(const std::string& path) {
+  TExtStringStream stream;
+  TSPSAWLSourceCode source;
+  try {
+    stream.LoadFromFile(path);
+    ReadProgramFile(stream, source, *Run);
+  } catch (const std::exception& e) {
+    View.Inform(e.what(), "Fehler");
+    return false;
+  }
+  View.SetText(JoinLines(source.Lines));
+  View.SetModified(false);
+  SetFileName(path);
+  LoadedAge = FileAge(path);
+  Compiled = false;
+  Compile();
+  return true;
+}
+
+bool TAWLEditor::Open() {
+  if ((View.IsModified() || Run->IsModified()) && View.Ask("Änderungen speichern?", "Frage", false) == DialogAnswer::Yes) {
+    if (!(View.ProtectedLineCount() > 0 ? Save() : SaveAs())) return false;
+  }
+  const auto chosen = View.AskOpenFileName(FileName, View.ProtectedLineCount() > 0);
+  if (!chosen || !OpenAWLFile(*chosen)) return false;
+  HistoryEntries.Add(*chosen);
+  return true;
+}
+
+bool TAWLEditor::OpenFromHistory(const std::string& path) {
+  if (!CloseQuery() || !OpenAWLFile(path)) return false;
+  HistoryEntries.Add(path);
+  return true;
+}
+
+bool TAWLEditor::WriteProgram(const std::string& path) {
+  TSPSAWLSourceCode source;
+  source.Lines = SplitLines(View.Text());
+  TExtStringStream stream;
+  try {
+    WriteProgramFile(stream, source, *Run);
+    stream.SaveToFile(path);
+  } catch (const std::exception& e) {
+    View.Inform(e.what(), "Fehler");
+    return false;
+  }
+  View.SetModified(false);
+  return true;
+}
+
+bool TAWLEditor::Save() {
+  if (FileName.find('*') != std::string::npos) return SaveAs();
+  std::string target = FileName;
+  if (View.ProtectedLineCount() > 0 && !HostFolder.empty())
+    target = (std::filesystem::path(HostFolder) / std::filesystem::path(FileName).filename()).string();
+  if (!WriteProgram(target)) return false;
+  if (target != FileName) SetFileName(target);
+  LoadedAge = FileAge(target);
+  return true;
+}
+
+bool TAWLEditor::SaveAs() {
+  const auto chosen = View.AskSaveFileName(FileName);
+  if (!chosen) return false;
+  const std::string previous = FileName;
+  SetFileName(*chosen);
+  if (!WriteProgram(*chosen)) {
+    SetFileName(previous);
+    return false;
+  }
+  LoadedAge = FileAge(*chosen);
+  HistoryEntries.Add(*chosen);
+  return true;
+}
+
+void TAWLEditor::ReloadIfChanged() {
+  std::error_code ec;
+  if (FileName.find('*') != std::string::npos || !std::filesystem::is_regular_file(FileName, ec)) return;
+  if (FileAge(FileName) != LoadedAge) OpenAWLFile(FileName);
+}
+
+void TAWLEditor::SaveLayout(TExtStringStream& out) {
+  if (&out == &Layout) Layout.SetDataString(std::string());
+  WriteLayout(View.CurrentLayout(), out);
+}
+
+void TAWLEditor::LoadLayout(TExtStringStream& in) {
+  WindowLayout layout = View.CurrentLayout();
+  ReadLayout(in, layout);
+  View.ApplyLayout(layout);
+}
+
+bool TAWLEditor::LoadDesktop(const std::string& name) {
+  LoadDesktopList();
+  const int at = DesktopList.IndexOf(name);
+  if (at < 0 || DesktopList.LayoutOf(at).empty()) return false;
+  TExtStringStream text;
+  text.SetDataString(DesktopList.LayoutOf(at));
+  LoadLayout(text);
+  return true;
+}
+
+bool TAWLEditor::SaveDesktop(const std::string& name) {
+  LoadDesktopList();
+  TExtStringStream text;
+  SaveLayout(text);
+  DesktopList.Store(name, text.DataString());
+  return DesktopList.Save(DesktopFilePath());
+}
+
+bool TAWLEditor::DeleteDesktop(const std::string& name) {
+  LoadDesktopList();
+  DesktopList.Remove(name);
+  return DesktopList.Save(DesktopFilePath());
+}
+
+int64_t TAWLEditor::FileAge(const std::string& path) const {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  return ec ? 0 : static_cast<int64_t>(t.time_since_epoch().count());
+}
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,108 @@
+#include "plc/editor/HistoryList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "plc/engine/SectionStream.h"
+
+namespace velix::plc::editor {
+
+namespace {
+const char kEntryName[] = "LAST AWL FILE ";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+void THistoryList::Add(const std::string& path) {
+  Entries.insert(Entries.begin(), path);
+  auto later = std::find(Entries.begin() + 1, Entries.end(), path);
+  if (later != Entries.end()) Entries.erase(later);
+  if (MaxCount >= 0 && Count() > MaxCount) Entries.resize(static_cast<size_t>(MaxCount));
+}
+
+int THistoryList::Append(const std::string& path) {
+  if (Count() >= MaxCount) return -1;
+  Entries.push_back(path);
+  return Count() - 1;
+}
+
+void THistoryList::RemoveMissingFiles() {
+  std::erase_if(Entries, [](const std::string& p) { return !FileExists(p); });
+}
+
+std::vector<int> THistoryList::ShownIndices() const {
+  std::vector<int> shown;
+  for (int i = 0; i < Count(); ++i)
+    if (Filter.empty() || Entries[static_cast<size_t>(i)].find(Filter) != std::string::npos) shown.push_back(i);
+  return shown;
+}
+
+std::vector<HistoryMenuItem> THistoryList::InlineMenuPlan() const {
+  std::vector<HistoryMenuItem> plan;
+  if (Entries.empty()) return plan;
+  plan.push_back({"-", -1});
+  const auto shown = ShownIndices();
+  const int n = static_cast<int>(shown.size());
+  for (int k = 0; k < n; ++k) {
+    const int index = shown[static_cast<size_t>(k)];
+    plan.push_back({"&" + std::to_string(n - k) + " " + Get(index), index});
+  }
+  return plan;
+}
+
+std::vector<HistoryMenuItem> THistoryList::PopupPlan() const {
+  std::vector<HistoryMenuItem> plan;
+  int k = 0;
+  for (int index : ShownIndices()) plan.push_back({"&" + std::to_string(++k) + " " + Get(index), index});
+  return plan;
+}
+
+void THistoryList::LoadFromFile(const std::string& path) {
+  Entries.clear();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return;
+  std::vector<std::pair<std::string, std::string>> values;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    values.emplace_back(Upper(line.substr(0, eq)), line.substr(eq + 1));
+  }
+  for (int n = 0; n < MaxCount; ++n) {
+    const std::string name = Upper(kEntryName + std::to_string(n));
+    std::string value;
+    for (const auto& [k, v] : values)
+      if (k == name) {
+        value = v;
+        break;
+      }
+    Entries.push_back(value);
+  }
+  RemoveMissingFiles();
+}
+
+std::string THistoryList::FileText() const {
+  TExtStringStream s;
+  for (int n = 0; n < Count(); ++n) s.WriteLine(kEntryName + std::to_string(n) + "=" + Get(n));
+  return s.DataString();
+}
+
+bool THistoryList::SaveToFile(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << FileText();
+  return static_cast<bool>(file);
+}
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,223 @@
+#include "plc/editor/WindowLayout.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "plc/engine/SectionStream.h"
+
+namespace velix::plc::editor {
+
+namespace {
+const char kEditorSection[] = "[AWLEDITOR-DLG]";
+const char kMemorySection[] = "[MEMM-DLG]";
+const char kStackSection[] = "[CPU-KL-STACK]";
+const char kMessageSection[] = "[Error-DLG]";
+const char kWatchSection[] = "[WATCH-WINDOW]";
+const char kDesktopHeader[] = "[SECTIONS-IN-THIS-FILE]";
+
+void WriteBounds(TExtStringStream& out, const WindowBounds& b) {
+  for (int v : {b.top, b.left, b.width, b.height}) out.WriteInteger(v);
+}
+
+WindowBounds ReadBounds(TExtStringStream& in) {
+  WindowBounds b;
+  b.top = in.ReadInteger();
+  b.left = in.ReadInteger();
+  b.width = in.ReadInteger();
+  b.height = in.ReadInteger();
+  return b;
+}
+
+// Runs one reading step; a damaged section leaves what it would have set unchanged.
+template <typename F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+  }
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+void WriteLayout(const WindowLayout& l, TExtStringStream& out) {
+  out.SetLineMode(true);
+  out.WriteLine(kEditorSection);
+  WriteBounds(out, l.editor);
+  out.WriteLine(kMemorySection);
+  out.WriteInteger(l.memoryDisplayMode);
+  WriteBounds(out, l.memory.bounds);
+  out.WriteInteger(l.memory.dockState);
+  out.WriteBoolean(l.memory.shown);
+  out.WriteLine(kStackSection);
+  WriteBounds(out, l.bracketStack.bounds);
+  out.WriteInteger(l.bracketStack.dockState);
+  out.WriteBoolean(l.bracketStack.shown);
+  out.WriteLine(kMessageSection);
+  out.WriteBoolean(l.messagesShown);
+  out.WriteLine(kWatchSection);
+  WriteBounds(out, l.watch.bounds);
+  out.WriteInteger(l.watch.dockState);
+  for (int w : l.watchColumns) out.WriteInteger(w);
+  out.WriteBoolean(l.watch.shown);
+}
+
+void ReadLayout(TExtStringStream& in, WindowLayout& l) {
+  Step([&] {
+    if (!in.FindSection(kEditorSection, true)) return;
+    l.editor = ReadBounds(in);
+    l.editorValid = true;
+  });
+  Step([&] {
+    if (!in.FindSection(kMemorySection, true)) return;
+    const int mode = in.ReadInteger();
+    const WindowBounds b = ReadBounds(in);
+    const int dock = in.ReadInteger();
+    l.memoryDisplayMode = mode;
+    l.memory.bounds = b;
+    l.memory.dockState = dock;
+    l.memory.valid = true;
+    if (in.ReadBoolean()) l.memory.shown = true;
+  });
+  auto tool = [&in](const char* section, ToolWindowLayout& t, std::array<int, 3>* columns) {
+    Step([&] {
+      if (!in.FindSection(section, true)) return;
+      const WindowBounds b = ReadBounds(in);
+      const int dock = in.ReadInteger();
+      std::array<int, 3> widths{};
+      if (columns)
+        for (int& w : widths) w = in.ReadInteger();
+      t.bounds = b;
+      t.dockState = dock;
+      t.valid = true;
+      if (columns) *columns = widths;
+      if (in.ReadBoolean()) t.shown = true;
+    });
+  };
+  tool(kStackSection, l.bracketStack, nullptr);
+  Step([&] {
+    if (!in.FindSection(kMessageSection, true)) return;
+    l.messagesValid = true;
+    if (in.ReadBoolean()) l.messagesShown = true;
+  });
+  tool(kWatchSection, l.watch, &l.watchColumns);
+}
+
+// ---- desktops ---------------------------------------------------------------------------------
+
+std::string TDesktopFile::SelectedName() const {
+  return SelectedIndex >= 0 && SelectedIndex < static_cast<int>(DesktopNames.size())
+             ? DesktopNames[static_cast<size_t>(SelectedIndex)]
+             : std::string();
+}
+
+int TDesktopFile::IndexOf(const std::string& name) const {
+  const std::string key = Lower(name);
+  for (size_t i = 0; i < DesktopNames.size(); ++i)
+    if (Lower(DesktopNames[i]) == key) return static_cast<int>(i);
+  return -1;
+}
+
+void TDesktopFile::Parse(const std::string& text) {
+  DesktopNames.clear();
+  Layouts.clear();
+  SelectedIndex = -1;
+  TExtStringStream in;
+  in.SetDataString(text);
+  if (!in.FindSection(kDesktopHeader, true)) return;
+  std::vector<std::string> names;
+  try {
+    const int count = in.ReadInteger();
+    for (int i = 0; i < count; ++i) {
+      if (in.Eof()) throw std::runtime_error("short header");
+      names.push_back(in.ReadLine());
+    }
+    const int selected = in.ReadInteger();
+    if (selected >= 0 && selected < count) SelectedIndex = selected;
+  } catch (const std::exception&) {
+    SelectedIndex = -1;
+  }
+  // Each layout runs from the line after its tag to the next tag line of a listed name.
+  std::vector<size_t> starts(names.size(), std::string::npos), tagAt(names.size(), std::string::npos);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string tag = "<" + names[i] + ">";
+    size_t at = text.find("\n" + tag);
+    while (at != std::string::npos) {
+      const size_t end = at + 1 + tag.size();
+      if (end == text.size() || text[end] == '\r' || text[end] == '\n') break;
+      at = text.find("\n" + tag, end);
+    }
+    if (at == std::string::npos) continue;
+    tagAt[i] = at + 1;
+    size_t body = at + 1 + tag.size();
+    if (body < text.size() && text[body] == '\r') ++body;
+    if (body < text.size() && text[body] == '\n') ++body;
+    starts[i] = body;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string layout;
+    if (starts[i] != std::string::npos) {
+      size_t end = text.size();
+      for (size_t t : tagAt)
+        if (t != std::string::npos && t >= starts[i]) end = std::min(end, t);
+      layout = text.substr(starts[i], end - starts[i]);
+    }
+    DesktopNames.push_back(names[i]);
+    Layouts.push_back(layout);
+  }
+}
+
+void TDesktopFile::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Parse(std::string());
+    return;
+  }
+  Parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+}
+
+std::string TDesktopFile::Text() const {
+  TExtStringStream out;
+  out.WriteLine(kDesktopHeader);
+  out.WriteInteger(static_cast<int64_t>(DesktopNames.size()));
+  for (const auto& n : DesktopNames) out.WriteLine(n);
+  out.WriteInteger(SelectedIndex);
+  std::string text = out.DataString();
+  for (size_t i = 0; i < DesktopNames.size(); ++i) text += "<" + DesktopNames[i] + ">\r\n" + Layouts[i];
+  return text;
+}
+
+bool TDesktopFile::Save(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << Text();
+  return static_cast<bool>(file);
+}
+
+void TDesktopFile::Store(const std::string& name, const std::string& layoutText) {
+  int at = IndexOf(name);
+  if (at < 0) {
+    auto pos = std::lower_bound(DesktopNames.begin(), DesktopNames.end(), name,
+                                [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    at = static_cast<int>(pos - DesktopNames.begin());
+    DesktopNames.insert(pos, name);
+    Layouts.insert(Layouts.begin() + at, std::string());
+  }
+  Layouts[static_cast<size_t>(at)] = layoutText;
+  SelectedIndex = at;
+}
+
+void TDesktopFile::Remove(const std::string& name) {
+  const int at = IndexOf(name);
+  if (at >= 0) {
+    DesktopNames.erase(DesktopNames.begin() + at);
+    Layouts.erase(Layouts.begin() + at);
+  }
+  SelectedIndex = -1;
+}
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,188 @@
+#include "plc/editor/ui/AwlEdit.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <vector>
+
+#include "plc/editor/ui/AwlLexer.h"
+
+namespace velix::plc::editor {
+
+namespace {
+constexpr int kSymbolMargin = 1;
+constexpr int kWhiteText = 8;  // indicator colouring the text of the current and error line
+}
+
+AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(this)) {
+  setLexer(Lexer);
+  setUtf8(true);
+  setEolMode(EolUnix);
+  setAutoIndent(true);
+  setIndentationsUseTabs(false);
+  setTabWidth(8);
+  setMarginWidth(0, 0);
+  setMarginType(kSymbolMargin, SymbolMargin);
+  setMarginWidth(kSymbolMargin, 18);
+  setMarginSensitivity(kSymbolMargin, true);
+  setMarginMarkerMask(kSymbolMargin, (1 << kBreakpoint) | (1 << kConditional) | (1 << kInvalid));
+  markerDefine(Circle, kBreakpoint);
+  setMarkerBackgroundColor(QColor(255, 0, 0), kBreakpoint);
+  markerDefine(Circle, kConditional);
+  setMarkerBackgroundColor(QColor(255, 160, 0), kConditional);
+  markerDefine(Circle, kInvalid);
+  setMarkerBackgroundColor(QColor(160, 160, 160), kInvalid);
+  markerDefine(Background, kProtected);
+  setMarkerBackgroundColor(palette().color(QPalette::Button), kProtected);
+  // Later markers paint over earlier ones: current line over protected, error over current.
+  markerDefine(Background, kCurrent);
+  setMarkerBackgroundColor(QColor(0, 0, 255), kCurrent);
+  markerDefine(Background, kError);
+  setMarkerBackgroundColor(QColor(128, 0, 0), kError);
+  SendScintilla(SCI_INDICSETSTYLE, kWhiteText, INDIC_TEXTFORE);
+  SendScintilla(SCI_INDICSETFORE, kWhiteText, QColor(255, 255, 255));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  SendScintilla(SCI_SETHSCROLLBAR, 0L);
+  connect(this, &QsciScintilla::marginClicked, this,
+          [this](int margin, int line, Qt::KeyboardModifiers) {
+            if (margin == kSymbolMargin) emit gutterClicked(line + 1, true);
+          });
+  connect(this, &QsciScintilla::marginRightClicked, this,
+          [this](int margin, int line, Qt::KeyboardModifiers) {
+            if (margin == kSymbolMargin) emit gutterClicked(line + 1, false);
+          });
+  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
+    ApplyReadOnlyRule();
+    KeepCaretOutOfProtectedLines();
+  });
+}
+
+int AwlEdit::CaretLine() const {
+  int line = 0, index = 0;
+  getCursorPosition(&line, &index);
+  return line + 1;
+}
+
+void AwlEdit::SetProtectedLines(int count) {
+  if (count == Protected) return;
+  Protected = count;
+  markerDeleteAll(kProtected);
+  for (int l = 0; l < count; ++l) markerAdd(l, kProtected);
+  ApplyReadOnlyRule();
+  KeepCaretOutOfProtectedLines();
+}
+
+void AwlEdit::ApplyReadOnlyRule() {
+  if (AutomaticReadOnly) setReadOnly(CaretLine() <= Protected);
+}
+
+void AwlEdit::KeepCaretOutOfProtectedLines() {
+  if (!AutomaticReadOnly || Protected == 0 || CaretLine() > Protected) return;
+  while (lines() <= Protected) append("\n");
+  setCursorPosition(Protected, 0);
+  setReadOnly(false);
+}
+
+void AwlEdit::SetMarkLine(int& field, int line, int marker) {
+  markerDeleteAll(marker);
+  field = line > 0 ? line : 0;
+  if (field > 0) markerAdd(field - 1, marker);
+  SendScintilla(SCI_SETINDICATORCURRENT, kWhiteText);
+  SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+  for (int l : {Current, Error}) {
+    if (l <= 0 || l > lines()) continue;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l - 1));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l - 1));
+    SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+  }
+}
+
+void AwlEdit::SetCurrentLine(int line) {
+  SetMarkLine(Current, line, kCurrent);
+  if (Current > 0) {
+    setCursorPosition(Current - 1, 0);
+    ensureLineVisible(Current - 1);
+  }
+}
+
+void AwlEdit::SetErrorLine(int line) { SetMarkLine(Error, line, kError); }
+
+void AwlEdit::SetGutterMark(int line, int image) {
+  auto it = MarkHandles.find(line);
+  if (it != MarkHandles.end()) {
+    markerDeleteHandle(it->second);
+    MarkHandles.erase(it);
+    MarkImages.erase(line);
+  }
+  if (image < 0 || line < 1) return;
+  MarkHandles[line] = markerAdd(line - 1, kBreakpoint + image);
+  MarkImages[line] = image;
+}
+
+int AwlEdit::GutterImage(int line) const {
+  const auto it = MarkImages.find(line);
+  return it == MarkImages.end() ? -1 : it->second;
+}
+
+void AwlEdit::FollowMarks(const std::function<void(int oldLine, int newLine)>& moved) {
+  std::vector<std::pair<int, int>> moves;
+  for (const auto& [line, handle] : MarkHandles) {
+    const int now = markerLine(handle) + 1;
+    if (now > 0 && now != line) moves.emplace_back(line, now);
+  }
+  if (moves.empty()) return;
+  // All marks of one edit move the same way: move the far ones first so none overtakes another.
+  if (moves.front().second > moves.front().first) std::reverse(moves.begin(), moves.end());
+  for (const auto& [from, to] : moves) {
+    if (MarkHandles.count(to)) continue;  // two marks joined by a deletion: keep the first
+    MarkHandles[to] = MarkHandles[from];
+    MarkImages[to] = MarkImages[from];
+    MarkHandles.erase(from);
+    MarkImages.erase(from);
+    moved(from, to);
+  }
+}
+
+void AwlEdit::BeginRun() {
+  AutomaticReadOnly = false;
+  setReadOnly(true);
+}
+
+void AwlEdit::EndRun() {
+  setReadOnly(CaretLine() <= Protected);
+  AutomaticReadOnly = true;
+  SetCurrentLine(0);
+}
+
+void AwlEdit::keyPressEvent(QKeyEvent* e) {
+  ApplyReadOnlyRule();
+  int line = 0, index = 0;
+  getCursorPosition(&line, &index);
+  // Protected text cannot be joined with the first free line.
+  if (e->key() == Qt::Key_Backspace && Protected > 0 && line == Protected && index == 0 && !hasSelectedText()) {
+    e->accept();
+    return;
+  }
+  if (isReadOnly()) {
+    // Moving around stays possible; nothing may change the text.
+    if (!e->text().isEmpty() && e->key() != Qt::Key_Escape) {
+      e->accept();
+      return;
+    }
+  }
+  QsciScintilla::keyPressEvent(e);
+  ApplyReadOnlyRule();
+}
+
+void AwlEdit::mousePressEvent(QMouseEvent* e) {
+  QsciScintilla::mousePressEvent(e);
+  KeepCaretOutOfProtectedLines();
+}
+
+void AwlEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QsciScintilla::mouseReleaseEvent(e);
+  KeepCaretOutOfProtectedLines();
+}
+
+}  // namespace velix::plc::editor

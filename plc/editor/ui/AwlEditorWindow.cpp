@@ -1,0 +1,357 @@
+#include "plc/editor/ui/AwlEditorWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "plc/editor/EditorWords.h"
+#include "plc/editor/ui/AwlEdit.h"
+#include "plc/engine/RelvoClass.h"
+
+namespace velix::plc::editor {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+const char kFileFilter[] = "AWL-Programme (*.AWL)";
+}  // namespace
+
+AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::string& sideFileFolder, QWidget* parent)
+    : QMainWindow(parent), EditControl(new AwlEdit), Messages(new QListWidget), MessagePanel(Messages) {
+  resize(739, 561);
+  auto* split = new QSplitter(Qt::Vertical);
+  split->addWidget(EditControl);
+  split->addWidget(MessagePanel);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 1);
+  split->setSizes({374, 187});  // the message panel takes a third
+  setCentralWidget(split);
+  const int widths[] = {100, 70, 100, 50};
+  for (int i = 0; i < 4; ++i) {
+    Status[i] = new QLabel;
+    Status[i]->setMinimumWidth(widths[i]);
+    statusBar()->addWidget(Status[i]);
+  }
+  Status[3]->setText(QStringLiteral("Relvo für Kontrix"));
+  BuildMenus();
+  BuildMessageList();
+  Editor = std::make_unique<TAWLEditor>(*this, modulePath, sideFileFolder);
+  connect(EditControl, &QsciScintilla::textChanged, this, &AwlEditorWindow::OnTextChanged);
+  connect(EditControl, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
+    UpdateStatus();
+    Editor->UpdateCommands();
+  });
+  connect(EditControl, &QsciScintilla::selectionChanged, this, [this] { Editor->UpdateCommands(); });
+  connect(EditControl, &AwlEdit::gutterClicked, this,
+          [this](int line, bool left) { Editor->GutterClick(line, left); });
+  // Hints rest on the mouse for a second, as the debugger shows values while paused.
+  EditControl->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 1000);
+  connect(EditControl, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
+    const QString hint = HintAt(QPoint(x, y));
+    if (!hint.isEmpty()) QToolTip::showText(EditControl->viewport()->mapToGlobal(QPoint(x, y)), hint, EditControl);
+  });
+  connect(EditControl, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+  UpdateStatus();
+  Editor->UpdateCommands();
+}
+
+QString AwlEditorWindow::HintAt(QPoint at) const {
+  const long pos = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
+                                              static_cast<long>(at.y()));
+  if (pos < 0) return {};
+  const long line = EditControl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+  const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const QByteArray bytes = EditControl->text(static_cast<int>(line)).toUtf8();
+  const WordSpan word = WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                               static_cast<int>(pos - start) + 1);
+  const auto hint = Editor->HintFor(word.text);
+  return hint ? Q(*hint) : QString();
+}
+
+AwlEditorWindow::~AwlEditorWindow() {
+  disconnect(EditControl, nullptr, this, nullptr);
+  Editor.reset();
+}
+
+QAction* AwlEditorWindow::AddAction(QMenu* menu, EditorCommand c, const QString& caption, const QKeySequence& key,
+                                    void (AwlEditorWindow::*slot)()) {
+  auto* a = menu->addAction(caption);
+  if (!key.isEmpty()) a->setShortcut(key);
+  connect(a, &QAction::triggered, this, slot);
+  Actions[c] = a;
+  return a;
+}
+
+void AwlEditorWindow::BuildMenus() {
+  using C = EditorCommand;
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+  AddAction(file, C::New, QStringLiteral("Neu"), QKeySequence(Qt::CTRL | Qt::Key_N), &AwlEditorWindow::NewClicked);
+  AddAction(file, C::Open, QStringLiteral("Ö&ffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O), &AwlEditorWindow::OpenClicked);
+  AddAction(file, C::Save, QStringLiteral("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), &AwlEditorWindow::SaveClicked);
+  AddAction(file, C::SaveAs, QStringLiteral("Speichern &unter..."), {}, &AwlEditorWindow::SaveAsClicked);
+  file->addSeparator();
+  AddAction(file, C::Close, QStringLiteral("&Schließen"), {}, &AwlEditorWindow::CloseClicked);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+  struct EditItem {
+    C command;
+    const char* caption;
+    QKeySequence key;
+    void (QsciScintilla::*slot)();
+  };
+  const EditItem items[] = {
+      {C::Undo, "&Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), &QsciScintilla::undo},
+      {C::Redo, "&Wiederherstellen", QKeySequence(Qt::CTRL | Qt::Key_Y), &QsciScintilla::redo},
+      {C::Cut, "&Ausschneiden", QKeySequence(Qt::CTRL | Qt::Key_X), &QsciScintilla::cut},
+      {C::Copy, "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), &QsciScintilla::copy},
+      {C::Paste, "Ein&fügen", QKeySequence(Qt::CTRL | Qt::Key_V), &QsciScintilla::paste},
+  };
+  for (const EditItem& it : items) {
+    auto* a = edit->addAction(QString::fromUtf8(it.caption));
+    a->setShortcut(it.key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(a, &QAction::triggered, EditControl, it.slot);
+    Actions[it.command] = a;
+  }
+  auto* all = edit->addAction(QStringLiteral("Alles &markieren"));
+  all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(all, &QAction::triggered, EditControl, [this] { EditControl->selectAll(true); });
+  Actions[C::SelectAll] = all;
+  edit->addSeparator();
+  AddAction(edit, C::ToggleBreakpoint, QStringLiteral("Haltepun&kt setzen/löschen"), QKeySequence(Qt::CTRL | Qt::Key_B),
+            &AwlEditorWindow::BreakpointClicked);
+  AddAction(edit, C::Format, QStringLiteral("Formatieren"), {}, &AwlEditorWindow::FormatClicked);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  MessagesAction = AddAction(view, C::ViewMessages, QStringLiteral("&Meldungsfenster"), QKeySequence(Qt::ALT | Qt::Key_1),
+                             &AwlEditorWindow::ToggleMessages);
+  MessagesAction->setCheckable(true);
+  MessagesAction->setChecked(true);
+
+  QMenu* start = menuBar()->addMenu(QStringLiteral("&Start"));
+  AddAction(start, C::Run, QStringLiteral("&Ausführen"), QKeySequence(Qt::Key_F5), &AwlEditorWindow::RunClicked);
+  AddAction(start, C::Stop, QStringLiteral("Ausführung abbrechen"), QKeySequence(Qt::SHIFT | Qt::Key_F5),
+            &AwlEditorWindow::StopClicked);
+  AddAction(start, C::SingleInstruction, QStringLiteral("&Einzelne Anweisung"), QKeySequence(Qt::Key_F11),
+            &AwlEditorWindow::StepClicked);
+  AddAction(start, C::LeaveBracket, QStringLiteral("&Klammerebene verlassen"), QKeySequence(Qt::Key_F12),
+            &AwlEditorWindow::LeaveClicked);
+
+  QToolBar* bar = addToolBar(QStringLiteral("FileToolbar"));
+  bar->setObjectName(QStringLiteral("FileToolbar"));
+  auto* compile = bar->addAction(QStringLiteral("Kompilieren"));
+  compile->setToolTip(QStringLiteral("Übersetzen der AWL"));
+  connect(compile, &QAction::triggered, this, &AwlEditorWindow::CompileClicked);
+  Actions[C::Compile] = compile;
+  bar->addSeparator();
+  for (C c : {C::Run, C::Stop, C::SingleInstruction, C::LeaveBracket, C::ToggleBreakpoint}) bar->addAction(Actions[c]);
+}
+
+void AwlEditorWindow::BuildMessageList() {
+  Messages->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Messages->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Messages, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { Editor->ShowLogLine(Messages->row(item)); });
+  connect(Messages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu;
+    auto* del = menu.addAction(QStringLiteral("&Löschen"));
+    auto* clear = menu.addAction(QStringLiteral("&Alle Einträge löschen"));
+    QAction* chosen = menu.exec(Messages->viewport()->mapToGlobal(at));
+    if (chosen == del) {
+      const auto rows = Messages->selectionModel()->selectedRows();
+      std::vector<int> indices;
+      for (const auto& r : rows) indices.push_back(r.row());
+      std::sort(indices.rbegin(), indices.rend());
+      for (int i : indices) Editor->DeleteMessage(i);
+    } else if (chosen == clear) {
+      Editor->ClearMessages();
+    }
+  });
+}
+
+QAction* AwlEditorWindow::Action(EditorCommand c) const {
+  const auto it = Actions.find(c);
+  return it == Actions.end() ? nullptr : it->second;
+}
+
+QString AwlEditorWindow::StatusText(int panel) const { return Status[panel]->text(); }
+
+void AwlEditorWindow::UpdateStatus() {
+  int line = 0, index = 0;
+  EditControl->getCursorPosition(&line, &index);
+  Status[0]->setText(QString::asprintf("Z:%5d  Sp:%5d", line + 1, index + 1));
+  Status[1]->setText(QStringLiteral("Normal"));
+  Status[2]->setText(EditControl->isReadOnly() ? QStringLiteral("Nur Lesen")
+                     : EditControl->overwriteMode() ? QStringLiteral("Überschreiben")
+                                                    : QStringLiteral("Einfügen"));
+}
+
+void AwlEditorWindow::OnTextChanged() {
+  if (Filling) return;
+  Editor->TextChanged();
+  EditControl->FollowMarks([this](int from, int to) { Editor->RunPlc().Breakpoints().FollowMark(to, from); });
+  if (EditControl->ErrorLine() > 0) EditControl->SetErrorLine(0);
+}
+
+void AwlEditorWindow::ToggleMessages() {
+  MessagePanel->setVisible(MessagesAction->isChecked());
+  if (isVisible()) EditControl->setFocus();
+}
+
+// ---- IAwlEditorView ---------------------------------------------------------------------------
+
+void AwlEditorWindow::ShowWindow() {
+  if (isMinimized()) showNormal();
+  else show();
+}
+
+void AwlEditorWindow::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+void AwlEditorWindow::SetCaptions(const std::string& editor, const std::string&) { setWindowTitle(Q(editor)); }
+
+void AwlEditorWindow::ApplyCommands(const EditorCommandStates& states) {
+  for (const auto& [c, a] : Actions) a->setEnabled(states.Enabled(c));
+  UpdateStatus();
+}
+
+void AwlEditorWindow::ProcessPendingEvents(bool wait) {
+  QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+WindowLayout AwlEditorWindow::CurrentLayout() const {
+  WindowLayout l;
+  const QRect g = geometry();
+  l.editor = {g.y(), g.x(), g.width(), g.height()};
+  l.editorValid = true;
+  l.messagesShown = MessagesAction->isChecked();
+  l.messagesValid = true;
+  return l;
+}
+
+void AwlEditorWindow::ApplyLayout(const WindowLayout& l) {
+  if (l.editorValid && l.editor.width > 0 && l.editor.height > 0)
+    setGeometry(l.editor.left, l.editor.top, l.editor.width, l.editor.height);
+  if (l.messagesShown) ShowMessagePanel();
+}
+
+std::string AwlEditorWindow::Text() const { return EditControl->text().toStdString(); }
+
+void AwlEditorWindow::SetText(const std::string& text) {
+  Filling = true;
+  EditControl->setText(Q(text));
+  Filling = false;
+}
+
+bool AwlEditorWindow::IsModified() const { return EditControl->isModified(); }
+void AwlEditorWindow::SetModified(bool on) { EditControl->setModified(on); }
+int AwlEditorWindow::LineCount() const { return EditControl->lines(); }
+int AwlEditorWindow::CaretLine() const { return EditControl->CaretLine(); }
+
+void AwlEditorWindow::SetReadOnly(bool on) {
+  if (on) EditControl->BeginRun();
+  else EditControl->EndRun();
+  UpdateStatus();
+}
+
+void AwlEditorWindow::FillEditState(EditorCommandInput& s) const {
+  s.canUndo = EditControl->isUndoAvailable();
+  s.canRedo = EditControl->isRedoAvailable();
+  s.hasSelection = EditControl->hasSelectedText();
+  s.clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+int AwlEditorWindow::ProtectedLineCount() const { return EditControl->ProtectedLines(); }
+void AwlEditorWindow::SetProtectedLineCount(int n) { EditControl->SetProtectedLines(n); }
+void AwlEditorWindow::SetCurrentLine(int line) { EditControl->SetCurrentLine(line); }
+
+void AwlEditorWindow::ShowErrorPosition(int line, int column) {
+  // Compiler columns count Windows-1252 bytes with the line's first character at 2; the
+  // control holds UTF-8, so go by characters.
+  const QString text = EditControl->text(line - 1);
+  const int chars = std::clamp(column - 2, 0, static_cast<int>(text.size()));
+  const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+  EditControl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + text.left(chars).toUtf8().size()));
+  const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+  EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
+  EditControl->SetErrorLine(line);
+  if (isVisible()) EditControl->setFocus();
+}
+
+void AwlEditorWindow::SetGutterMark(int line, int image) { EditControl->SetGutterMark(line, image); }
+
+void AwlEditorWindow::MessagesChanged() {
+  Messages->clear();
+  for (const EditorMessage& m : Editor->Messages()) Messages->addItem(Q(m.text));
+}
+
+void AwlEditorWindow::SelectMessage(int index) {
+  MessagesChanged();
+  Messages->setCurrentRow(index);
+}
+
+void AwlEditorWindow::ShowMessagePanel() {
+  MessagesAction->setChecked(true);
+  MessagePanel->setVisible(true);
+}
+
+DialogAnswer AwlEditorWindow::Ask(const std::string& text, const std::string& caption, bool withCancel) {
+  auto buttons = QMessageBox::Yes | QMessageBox::No;
+  if (withCancel) buttons |= QMessageBox::Cancel;
+  const auto r = QMessageBox::question(this, Q(caption), Q(text), buttons);
+  return r == QMessageBox::Yes ? DialogAnswer::Yes : r == QMessageBox::No ? DialogAnswer::No : DialogAnswer::Cancel;
+}
+
+void AwlEditorWindow::Inform(const std::string& text, const std::string& caption) {
+  QMessageBox::information(this, Q(caption), Q(text));
+}
+
+std::optional<std::string> AwlEditorWindow::AskSaveFileName(const std::string& current) {
+  const QString name = QFileDialog::getSaveFileName(this, QString(), current.find('*') == std::string::npos ? Q(current) : QString(),
+                                                    QString::fromUtf8(kFileFilter));
+  if (name.isEmpty()) return std::nullopt;
+  return name.toStdString();
+}
+
+std::optional<std::string> AwlEditorWindow::AskOpenFileName(const std::string& current, bool protectedLines) {
+  QFileDialog dialog(this);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (protectedLines) {
+    // Only the block's own program may be chosen: confirm or cancel.
+    const QString own = QFileInfo(Q(current)).fileName();
+    dialog.setNameFilter(own + " (" + own + ")");
+    dialog.selectFile(Q(current));
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setEnabled(false);
+  } else {
+    dialog.setNameFilter(QString::fromUtf8(kFileFilter));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
+void AwlEditorWindow::closeEvent(QCloseEvent* e) {
+  if (!Editor->CloseQuery()) {
+    e->ignore();
+    return;
+  }
+  Editor->CloseRequested();
+  e->ignore();  // the window hides or minimises; the block owns it
+}
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,305 @@
+// The editor's files: history and its menu plan, window layout text, desktop file, and the
+// program-file commands with their questions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "plc/editor/AwlEditor.h"
+#include "plc/editor/EditorConfig.h"
+#include "plc/editor/WindowLayout.h"
+#include "plc/engine/RelvoClass.h"
+#include "plc/engine/SectionStream.h"
+#include "tests/plc/PlcTestSupport.h"
+#include "tests/plc_editor/HeadlessView.h"
+
+namespace velix::plc::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "plceditorXXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string File(const std::string& name) const { return (fs::path(path) / name).string(); }
+  std::string Touch(const std::string& name) const {
+    std::ofstream(File(name)) << "x";
+    return File(name);
+  }
+  std::string path;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+TEST(History, KeepsFiveMostRecentWithOneSeparator) {
+  TempFolder dir;
+  THistoryList h;
+  h.SetMaxCount(5);
+  for (int i = 1; i <= 6; ++i) h.Add(dir.Touch("p" + std::to_string(i) + ".AWL"));
+  ASSERT_EQ(h.Count(), 5);
+  EXPECT_EQ(h.Get(0), dir.File("p6.AWL"));
+  EXPECT_EQ(h.Get(4), dir.File("p2.AWL"));
+  h.Add(dir.File("p4.AWL"));
+  EXPECT_EQ(h.Count(), 5);
+  EXPECT_EQ(h.Get(0), dir.File("p4.AWL"));
+  EXPECT_EQ(h.Get(1), dir.File("p6.AWL"));
+
+  const auto menu = h.InlineMenuPlan();
+  ASSERT_EQ(menu.size(), 6u);
+  EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [](auto& m) { return m.caption == "-"; }), 1);
+  EXPECT_EQ(menu[0].caption, "-");
+  EXPECT_EQ(menu[1].caption, "&5 " + dir.File("p4.AWL"));  // most recent on top, highest number
+  EXPECT_EQ(menu[5].caption, "&1 " + dir.File("p2.AWL"));
+  EXPECT_EQ(h.PopupPlan()[0].caption, "&1 " + dir.File("p4.AWL"));
+  h.SetFilter("p6");
+  ASSERT_EQ(h.InlineMenuPlan().size(), 2u);
+  EXPECT_EQ(h.InlineMenuPlan()[1].index, 1);
+}
+
+TEST(History, FileRoundTripDropsMissingFilesAndNeverReadsBeyondTheMaximum) {
+  TempFolder dir;
+  std::string text;
+  for (int n = 0; n < 8; ++n) text += "last awl file " + std::to_string(n) + "=" + dir.Touch("f" + std::to_string(n)) + "\r\n";
+  fs::remove(dir.File("f1"));
+  std::ofstream(dir.File("h.HST"), std::ios::binary) << text;
+  THistoryList h;
+  h.SetMaxCount(5);
+  h.LoadFromFile(dir.File("h.HST"));
+  ASSERT_EQ(h.Count(), 4);
+  EXPECT_EQ(h.Get(0), dir.File("f0"));
+  EXPECT_EQ(h.Get(3), dir.File("f4"));
+  ASSERT_TRUE(h.SaveToFile(dir.File("out.HST")));
+  EXPECT_EQ(ReadAll(dir.File("out.HST")), "LAST AWL FILE 0=" + dir.File("f0") + "\r\nLAST AWL FILE 1=" + dir.File("f2") +
+                                              "\r\nLAST AWL FILE 2=" + dir.File("f3") + "\r\nLAST AWL FILE 3=" +
+                                              dir.File("f4") + "\r\n");
+  THistoryList none;
+  none.LoadFromFile(dir.File("missing.HST"));
+  EXPECT_EQ(none.Count(), 0);
+}
+
+WindowLayout SampleLayout() {
+  WindowLayout l;
+  l.editor = {10, 20, 739, 561};
+  l.memoryDisplayMode = 1;
+  l.memory = {{100, 760, 200, 300}, 2, true, true};
+  l.bracketStack = {{400, 760, 200, 150}, 0, false, true};
+  l.messagesShown = true;
+  l.watch = {{600, 20, 739, 120}, 8, true, true};
+  l.watchColumns = {120, 80, 200};
+  return l;
+}
+
+TEST(Layout, RoundTripsByteForByteWithCrLf) {
+  TExtStringStream out;
+  WriteLayout(SampleLayout(), out);
+  const std::string text = out.DataString();
+  EXPECT_EQ(text.substr(0, 17), "[AWLEDITOR-DLG]\r\n");
+  EXPECT_NE(text.find("[Error-DLG]\r\n1\r\n[WATCH-WINDOW]\r\n600\r\n"), std::string::npos);
+  TExtStringStream in;
+  in.SetDataString(text);
+  WindowLayout back;
+  ReadLayout(in, back);
+  TExtStringStream again;
+  WriteLayout(back, again);
+  EXPECT_EQ(again.DataString(), text);
+}
+
+TEST(Layout, ADamagedSectionIsSkippedAndZeroNeverHides) {
+  TExtStringStream in;
+  in.SetDataString("[AWLEDITOR-DLG]\r\n1\r\n2\r\n3\r\n4\r\n[MEMM-DLG]\r\nx\r\n[Error-DLG]\r\n0\r\n"
+                   "[WATCH-WINDOW]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n0\r\n");
+  WindowLayout l;
+  l.memory.shown = true;
+  l.memory.bounds = {9, 9, 9, 9};
+  l.watch.shown = true;
+  l.messagesShown = true;
+  ReadLayout(in, l);
+  EXPECT_TRUE(l.editorValid);
+  EXPECT_EQ(l.editor.height, 4);
+  EXPECT_FALSE(l.memory.valid);
+  EXPECT_EQ(l.memory.bounds.top, 9);
+  EXPECT_FALSE(l.bracketStack.valid);
+  EXPECT_TRUE(l.messagesShown);
+  EXPECT_TRUE(l.watch.valid);
+  EXPECT_TRUE(l.watch.shown);
+  EXPECT_EQ(l.watchColumns[2], 8);
+}
+
+TEST(Desktops, StoreDeleteAndRoundTrip) {
+  TempFolder dir;
+  TExtStringStream a, b;
+  WriteLayout(SampleLayout(), a);
+  WindowLayout other = SampleLayout();
+  other.editor.top = 77;
+  WriteLayout(other, b);
+
+  TDesktopFile d;
+  d.Load(dir.File("missing.DSK"));
+  EXPECT_TRUE(d.Names().empty());
+  d.Store("zwei", a.DataString());
+  d.Store("Eins", a.DataString());
+  ASSERT_EQ(d.Names(), (std::vector<std::string>{"Eins", "zwei"}));
+  EXPECT_EQ(d.Selected(), 0);
+  d.Store("ZWEI", b.DataString());  // same desktop, another case: the new layout is kept
+  ASSERT_EQ(d.Names().size(), 2u);
+  EXPECT_EQ(d.LayoutOf(1), b.DataString());
+  EXPECT_EQ(d.SelectedName(), "zwei");
+  ASSERT_TRUE(d.Save(dir.File("d.DSK")));
+  const std::string text = ReadAll(dir.File("d.DSK"));
+  EXPECT_EQ(text.rfind("[SECTIONS-IN-THIS-FILE]\r\n2\r\nEins\r\nzwei\r\n1\r\n<Eins>\r\n[AWLEDITOR-DLG]\r\n", 0), 0u);
+
+  TDesktopFile back;
+  back.Load(dir.File("d.DSK"));
+  EXPECT_EQ(back.Text(), text);
+  EXPECT_EQ(back.LayoutOf(0), a.DataString());
+  back.Remove("EINS");
+  EXPECT_EQ(back.Selected(), -1);
+  EXPECT_EQ(back.Names(), std::vector<std::string>{"zwei"});
+  EXPECT_EQ(back.LayoutOf(0), b.DataString());
+
+  TDesktopFile damaged;
+  damaged.Parse("[SECTIONS-IN-THIS-FILE]\r\n3\r\nA\r\n");
+  EXPECT_EQ(damaged.Names(), std::vector<std::string>{"A"});
+  EXPECT_EQ(damaged.Selected(), -1);
+}
+
+const char kProgram[] = "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n         LD    1\n         ST    Y";
+
+struct FileFixture : ::testing::Test {
+  TempFolder dir;
+  test::HeadlessView view;
+  TAWLEditor editor{view, "/opt/velix/RELVO.so", dir.path, plc::test::StandingWatchdog()};
+};
+
+TEST_F(FileFixture, NewWithChangesAsksAndCancelKeepsEverything) {
+  view.text = kProgram;
+  view.modified = true;
+  editor.SetFileName(dir.File("a.AWL"));
+  editor.ToggleBreakpoint(5);
+  view.answers = {DialogAnswer::Cancel};
+  EXPECT_FALSE(editor.NewProgram());
+  ASSERT_EQ(view.questions.size(), 1u);
+  EXPECT_EQ(view.questions[0],
+            "Änderungen müssen zur Ausführung der Simulation gespeichert werden. Jetzt \"Speichern unter...\" "
+            "(Bei \"Nein\" werden die Änderungen verworfen!) ?");
+  EXPECT_EQ(view.text, kProgram);
+  EXPECT_EQ(editor.CurrentFile(), dir.File("a.AWL"));
+  EXPECT_TRUE(editor.RunPlc().Breakpoints().HasBreakpointAt(5));
+
+  // Yes with the save dialog cancelled must not discard the program either.
+  view.answers = {DialogAnswer::Yes};
+  EXPECT_FALSE(editor.NewProgram());
+  EXPECT_EQ(view.text, kProgram);
+
+  // Yes with a save into a folder that does not exist: reported, program kept.
+  view.answers = {DialogAnswer::Yes};
+  view.fileNames = {dir.File("no/such/folder/x.AWL")};
+  EXPECT_FALSE(editor.NewProgram());
+  EXPECT_EQ(view.text, kProgram);
+  EXPECT_EQ(editor.CurrentFile(), dir.File("a.AWL"));
+  EXPECT_EQ(view.informed.size(), 1u);
+
+  view.answers = {DialogAnswer::Yes};
+  view.fileNames = {dir.File("saved.AWL")};
+  EXPECT_TRUE(editor.NewProgram());
+  EXPECT_EQ(view.text, "");
+  EXPECT_EQ(editor.CurrentFile(), "*.AWL");
+  EXPECT_EQ(editor.RunPlc().Breakpoints().Count(), 0);
+  EXPECT_TRUE(fs::exists(dir.File("saved.AWL")));
+  EXPECT_EQ(editor.History().Get(0), dir.File("saved.AWL"));
+}
+
+TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
+  view.text = kProgram;
+  view.modified = true;
+  view.fileNames = {dir.File("p.AWL")};
+  ASSERT_TRUE(editor.SaveAs());
+  EXPECT_FALSE(view.modified);
+  EXPECT_EQ(editor.CurrentFile(), dir.File("p.AWL"));
+  const std::string file = ReadAll(dir.File("p.AWL"));
+  EXPECT_NE(file.find("[AWL]\r\nPROGRAM P\r\n"), std::string::npos);
+
+  ASSERT_TRUE(editor.NewProgram());
+  view.fileNames = {dir.File("p.AWL")};
+  ASSERT_TRUE(editor.Open());
+  EXPECT_EQ(view.text, kProgram);
+  EXPECT_TRUE(editor.IsCompiled());
+  EXPECT_EQ(view.caption, "AWL-Editor [" + dir.File("p.AWL") + "]");
+
+  // Changed on disk behind the editor's back: reloaded before the next run.
+  view.text = "changed";
+  std::ofstream(dir.File("p.AWL"), std::ios::binary | std::ios::app) << "\r\n";
+  fs::last_write_time(dir.File("p.AWL"), fs::last_write_time(dir.File("p.AWL")) + std::chrono::seconds(5));
+  editor.ReloadIfChanged();
+  EXPECT_EQ(view.text, kProgram);
+
+  EXPECT_FALSE(editor.OpenAWLFile(dir.File("none.AWL")));
+  EXPECT_EQ(view.informed.size(), 1u);
+  EXPECT_EQ(editor.CurrentFile(), dir.File("p.AWL"));
+
+  EXPECT_EQ(editor.CloseRequested(), CloseAction::Hide);
+  EXPECT_NE(ReadAll(editor.HistoryFilePath()).find("LAST AWL FILE 0=" + dir.File("p.AWL")), std::string::npos);
+}
+
+
+TEST(Options, RoundTripAndUnreadableFilesGiveDefaults) {
+  TempFolder dir;
+  EditorConfig c;
+  c.fontName = "DejaVu Sans Mono";
+  c.fontHeight = -16;
+  c.searchFolders = {"/srv/awl", "/home/u/prog s"};
+  ASSERT_TRUE(c.Save(dir.File("o.CFG")));
+  EXPECT_EQ(ReadAll(dir.File("o.CFG")), "DejaVu Sans Mono\r\n-16\r\n2\r\n/srv/awl\r\n/home/u/prog s\r\n");
+  const EditorConfig back = EditorConfig::Load(dir.File("o.CFG"));
+  EXPECT_EQ(back.Text(), c.Text());
+  for (const char* bad : {"Font\r\nzehn\r\n", "Font\r\n-13\r\n3\r\n/a\r\n", ""}) {
+    std::ofstream(dir.File("bad.CFG"), std::ios::binary) << bad;
+    const EditorConfig d = EditorConfig::Load(dir.File("bad.CFG"));
+    EXPECT_EQ(d.Text(), EditorConfig().Text()) << bad;
+  }
+  EXPECT_EQ(EditorConfig::Load(dir.File("none.CFG")).Text(), EditorConfig().Text());
+}
+
+}  // namespace
+}  // namespace velix::plc::editor
+
+namespace velix::plc::editor {
+namespace {
+
+TEST_F(FileFixture, DesktopsStoreAndApplyTheWindowLayout) {
+  view.layout = SampleLayout();
+  ASSERT_TRUE(editor.SaveDesktop("Debug"));
+  view.layout.editor.top = 300;
+  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop: the current layout is kept
+  TDesktopFile stored;
+  stored.Load(editor.DesktopFilePath());
+  ASSERT_EQ(stored.Names(), std::vector<std::string>{"Debug"});
+
+  view.layout = WindowLayout();
+  view.layout.watch.shown = true;
+  ASSERT_TRUE(editor.LoadDesktop("debug"));
+  EXPECT_EQ(view.layout.editor.top, 300);
+  EXPECT_EQ(view.layout.watchColumns[1], 80);
+  EXPECT_TRUE(view.layout.watch.shown);
+  EXPECT_FALSE(editor.LoadDesktop("Anders"));
+
+  editor.SaveLayout(editor.LayoutText());
+  editor.SaveLayout(editor.LayoutText());  // its own text is emptied first
+  TExtStringStream once;
+  WriteLayout(view.layout, once);
+  EXPECT_EQ(editor.LayoutText().DataString(), once.DataString());
+
+  ASSERT_TRUE(editor.DeleteDesktop("DEBUG"));
+  stored.Load(editor.DesktopFilePath());
+  EXPECT_TRUE(stored.Names().empty());
+}
+
+}  // namespace
+}  // namespace velix::plc::editor
