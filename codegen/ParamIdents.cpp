@@ -1,4 +1,4 @@
-// Parameter identifiers: the specification file, the effective identifier of a block (its own
+// Parameter identifiers: the identifier file the user writes, the effective identifier of a block (its own
 // number plus those of the superblocks around it), and the check that writes the parameter file
 // or the user's report.
 #include <algorithm>

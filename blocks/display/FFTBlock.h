@@ -1,12 +1,12 @@
 #pragma once
 // The FFT block: the amplitude spectrum of its input over consecutive time windows, one
-// spectrum per completed window (Spectrum.h), shown by its window.
+// spectrum per completed window (Fourier.h), shown by its window.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "blocks/display/OutputBlock.h"
-#include "blocks/display/Spectrum.h"
+#include "blocks/display/Fourier.h"
 
 namespace velix::display {
 

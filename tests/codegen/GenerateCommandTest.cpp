@@ -39,7 +39,7 @@ TEST_P(GenerateCommand, RunsTheStoredCommandOnlyAfterSuccess) {
   EXPECT_EQ(asked.size(), GetParam().commandRuns ? 1u : 0u);
   if (GetParam().commandRuns) {
     EXPECT_EQ(asked[0], "touch " + marker);
-    for (int i = 0; i < 3000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 12000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // hang guard
     EXPECT_TRUE(fs::exists(marker));
   }
 }

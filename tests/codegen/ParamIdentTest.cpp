@@ -1,4 +1,4 @@
-// Parameter identifiers: the specification file, effective identifiers through superblocks,
+// Parameter identifiers: the identifier file the user writes, effective identifiers through superblocks,
 // the parameter file and the report.
 #include "codegen/TextFiles.h"
 #include "tests/codegen/CodegenFixture.h"

@@ -121,8 +121,9 @@ std::string BuildRecorder(const TTempDir& dir) {
 }
 
 std::vector<std::string> WaitForLines(const std::string& path) {
-  // The program runs detached: wait for its file, at most a generous bound.
-  for (int i = 0; i < 3000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The program runs detached (no process to wait for): wait for its file; the bound only guards
+  // against a hang.
+  for (int i = 0; i < 12000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::vector<std::string> lines;
   std::ifstream in(path);
   for (std::string l; std::getline(in, l);) lines.push_back(l);

@@ -3,7 +3,6 @@
 // in order; a refused command during a run is answered at once and nothing is left behind.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -39,7 +38,7 @@ class TClient {
     if (fd_ >= 0 && write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) Close();
   }
   // The next answer line; empty when none came within the limit.
-  std::string Answer(int limitMs = 2000) {
+  std::string Answer(int limitMs = 60000) {  // a guard against a hang only
     for (;;) {
       const size_t end = buffer_.find('\n');
       if (end != std::string::npos) {
@@ -84,15 +83,17 @@ class RemoteReplies : public RuntimeTest {
     bool Effect = false;  // the effect showed within its limit
   };
   // Once `ready` holds, sends the lines in one connection from a client thread and collects
-  // one answer per line; once everything queued meanwhile has run, waits up to `limitMs` for
+  // one answer per line; once everything queued meanwhile has run, waits up to `limitRounds`
+  // rounds of the script's timer (a count of event rounds, not a time) for
   // `effect`, then ends any run. Driven by a timer, so it goes on inside a run command's loop.
   TOutcome Exchange(const std::vector<std::string>& lines, std::function<bool()> ready,
-                    std::function<bool()> effect, int limitMs) {
+                    std::function<bool()> effect, int limitRounds) {
     TOutcome out;
     std::atomic<bool> answered{false};
     std::thread client;
     bool settled = false;
-    QElapsedTimer since;
+    int mark = 0;
+    TScript* self = nullptr;
     TMainForm& f = program->Main->Form();
     TScript script({
         {ready,
@@ -109,14 +110,15 @@ class RemoteReplies : public RuntimeTest {
         // Everything the answers queued runs before this marker.
         {[&] { return answered.load(); },
          [&] { QMetaObject::invokeMethod(program->Main.get(), [&] { settled = true; }, Qt::QueuedConnection); }},
-        {[&] { return settled; }, [&] { since.start(); }},
-        {[&] { return effect() || since.elapsed() >= limitMs; },
+        {[&] { return settled; }, [&] { mark = self->Rounds(); }},
+        {[&] { return effect() || self->Rounds() >= mark + limitRounds; },
          [&] {
            out.Effect = effect();
            if (f.Running) f.StopRequested = true;
          }},
     });
-    SpinUntil([&] { return script.Done() && !f.Running; }, 15000);
+    self = &script;
+    SpinUntil([&] { return script.Done() && !f.Running; });
     if (client.joinable()) client.join();
     return out;
   }
@@ -126,6 +128,9 @@ class RemoteReplies : public RuntimeTest {
   int runs = 0;
   int openDialogs = 0;
 };
+
+// Rounds of the script's timer an expected effect may take: only a guard against a hang.
+constexpr int kEffectRounds = 100000;
 
 enum TState { Empty, Idle, PauseMode, Running, RunPaused, Locked, StateCount };
 const char* const kStateNames[] = {"kein System", "bereit", "Pausenmodus", "läuft", "läuft pausiert", "gesperrt"};
@@ -191,7 +196,7 @@ TEST_F(RemoteReplies, EveryCommandInEveryRunState) {
       };
       const bool expected = row.Ok[s];
       // Carried out exactly when answered OK (a single step shows once the run loop has run it).
-      const TOutcome out = Exchange({row.Line}, readyAndNoted, effect, expected ? 2000 : 60);
+      const TOutcome out = Exchange({row.Line}, readyAndNoted, effect, expected ? kEffectRounds : 40);
       EXPECT_EQ(out.Answers, std::vector<std::string>{expected ? "OK" : "ERR disabled"});
       EXPECT_EQ(out.Effect, expected);
       EXPECT_TRUE(ui.Boxes().empty()) << ui.Boxes().front().Text;
@@ -208,19 +213,19 @@ TEST_F(RemoteReplies, BurstsAreJudgedInOrder) {
   f.EndTime = 1000;
   auto always = [] { return true; };
   // Three starts: one run.
-  TOutcome out = Exchange({"WM 0x7F0A", "WM 0x7F0A", "SC 98"}, always, [&] { return runs > 0; }, 2000);
+  TOutcome out = Exchange({"WM 0x7F0A", "WM 0x7F0A", "SC 98"}, always, [&] { return runs > 0; }, kEffectRounds);
   EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "ERR disabled", "ERR disabled"}));
   EXPECT_TRUE(out.Effect);
   EXPECT_EQ(runs, 1);
   // Start, then stop: both carried out; the run ends long before its end time.
-  out = Exchange({"SC 98", "SC 99"}, always, [&] { return runs == 2 && !f.Running; }, 3000);
+  out = Exchange({"SC 98", "SC 99"}, always, [&] { return runs == 2 && !f.Running; }, kEffectRounds);
   EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK"}));
   EXPECT_TRUE(out.Effect);
   EXPECT_LT(f.StepCount, f.StepTotal);
   // Pause mode, then a single step: the run starts paused and holds after its first step; a
   // second single step before that one has run is refused; the stop ends it.
   out = Exchange({"WM 0x7F0D", "WM 0x7F0E", "WM 0x7F0E", "WM 0x7F0C"}, always,
-                 [&] { return runs == 3 && !f.Running; }, 3000);
+                 [&] { return runs == 3 && !f.Running; }, kEffectRounds);
   EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK", "ERR disabled", "OK"}));
   EXPECT_TRUE(out.Effect);
   EXPECT_LE(f.StepCount, 1);
@@ -262,23 +267,26 @@ TEST_F(RemoteReplies, OpenFileDuringARunIsAnsweredAtOnce) {
     TClient c(socket);
     c.Send("WM 0x7F0A\n");
     answers.push_back(c.Answer());
-    for (int i = 0; i < 500 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The open command must arrive while the run goes on: wait for its start (a guard, not a time).
+    for (int i = 0; i < 60000 && !running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     c.Send("SC 97\n");
-    answers.push_back(c.Answer(1000));
+    answers.push_back(c.Answer());
     c.Close();  // leaves, whatever happened
     done = true;
   });
   bool stillRunning = false;
-  QElapsedTimer since;
-  TScript script({{[&] { return done.load(); }, [&] { since.start(); }},
-                  // The closed connection is cleaned up while the run goes on.
-                  {[&] { return since.elapsed() > 100; },
+  // The closed connection is cleaned up while the run goes on: 40 rounds of the script's timer
+  // after the client left (rounds of events, not a time a busy machine could fill with one).
+  int mark = 0;
+  TScript* self = nullptr;
+  TScript script({{[&] { return done.load(); }, [&] { mark = self->Rounds(); }},
+                  {[&] { return self->Rounds() >= mark + 40; },
                    [&] {
                      stillRunning = f.Running;
                      f.StopRequested = true;
                    }}});
-  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }, 15000));
+  self = &script;
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running; }));
   client.join();
   EXPECT_EQ(answers, (std::vector<std::string>{"OK", "ERR disabled"}));
   EXPECT_TRUE(stillRunning);

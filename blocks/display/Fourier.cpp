@@ -1,4 +1,4 @@
-#include "blocks/display/Spectrum.h"
+#include "blocks/display/Fourier.h"
 
 #include <cmath>
 #include <complex>
