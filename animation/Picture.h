@@ -18,11 +18,19 @@ class TWindowEffects;
 inline constexpr int kMaxPorts = 50;
 inline constexpr int kConstantCount = 20;
 
+// The window manager's own window as the host record stores it.
+struct TManagerPlacement {
+  bool OwnWindow = false;
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t State = 0;
+};
+
 struct TPictureSettings {
   std::string Caption = "ANX";
   int Left = 0, Top = 0, Width = 273, Height = 238;
   int WindowState = 0;  // 0 normal, 1 minimised, 2 maximised
   int BorderStyle = 2;  // 0 none, 1 single, 2 sizeable, 3 dialog, 4 tool, 5 sizeable tool
+  int32_t FixedBorder = 0;  // the designer's border choice: 1 single, 0 sizeable
   int InCount = 0;
   int OutCount = 0;
   std::array<std::string, kMaxPorts> InNames;
@@ -50,6 +58,7 @@ struct TPictureSettings {
   bool InWindowManager = false;
   int32_t PixelFormatIndex = 0;
   bool SaveExternIO = false;
+  TManagerPlacement Manager;
 
   TPictureSettings();
 };
