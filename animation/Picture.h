@@ -99,6 +99,15 @@ class TPicture {
   void UpdateOutputs();  // WriteOutput(0) of every element
   void Repaint();        // through the window; nothing headless
 
+  // ---- mouse and keys as the window hands them on (client pixels, Windows key codes)
+  void MousePress(int x, int y, bool shift, bool ctrl);
+  void MouseMove(int x, int y);
+  void MouseRelease();
+  void KeyDown(int32_t key);
+  void KeyUp(int32_t key);
+  bool RubberBand = false;
+  TRect RubberRect{};  // Right 99999: not dragged yet
+
   // A control variable's value (1..326); 0 for numbers outside 1..50, which are ignored.
   long double ControlValue(int32_t variable) const;
 };

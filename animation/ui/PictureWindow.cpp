@@ -1,0 +1,193 @@
+#include "animation/ui/PictureWindow.h"
+
+#include "animation/PicturePaint.h"
+#include "animation/ui/KeyCodes.h"
+#include "platform/ui/QtCanvas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velix::anx {
+
+namespace {
+
+// Colour depths of PixelFormatIndex 1..7: 1, 4, 8, 15, 16, 24, 32 bits per pixel.
+QImage::Format DepthFormat(int index) {
+  switch (index) {
+    case 1: return QImage::Format_Mono;
+    case 2: return QImage::Format_Indexed8;  // 16 colours are not a Qt format; 8 bits hold them
+    case 3: return QImage::Format_Indexed8;
+    case 4: return QImage::Format_RGB555;
+    case 5: return QImage::Format_RGB16;
+    case 6: return QImage::Format_RGB888;
+    default: return QImage::Format_RGB32;
+  }
+}
+
+}  // namespace
+
+TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), Picture_(picture) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowTitle(QStringLiteral("ANX"));
+  Menu_ = new QMenuBar(this);
+  Help_ = Menu_->addAction(QStringLiteral("Hilfe"), this, [this] { ShowHelp(); });
+  Menu_->setVisible(false);
+  Popup_ = new QMenu(this);
+  for (const char* text : {"Konfigurierungsdialog", "Elementfenster", "I/O-Kontrollfenster"})
+    Popup_->addAction(QString::fromUtf8(text));
+  Popup_->addSeparator();
+  Popup_->addAction(QStringLiteral("Alle anzeigen"));
+  PauseTimer_.setInterval(500);
+  PauseTimer_.setSingleShot(true);
+  connect(&PauseTimer_, &QTimer::timeout, this, [this] { Picture_.PauseAllowed = true; });
+  resize(273, 238);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
+  Picture_.Effects = this;
+}
+
+TPictureWindow::~TPictureWindow() {
+  if (Picture_.Effects == this) Picture_.Effects = nullptr;
+}
+
+void TPictureWindow::Repaint() {
+  if (!isVisible() || isMinimized()) return;
+  QImage image(size(), QImage::Format_RGB32);
+  {
+    ui::TQtCanvas canvas(image);
+    PaintPicture(Picture_, canvas, width(), height());
+  }
+  const int depth = Picture_.Settings.PixelFormatIndex;
+  // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
+  Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
+  update();
+}
+
+void TPictureWindow::ShowWindow() {
+  if (isMinimized()) showNormal();
+  show();
+}
+
+void TPictureWindow::ApplySettings() {
+  const TPictureSettings& s = Picture_.Settings;
+  setWindowTitle(QString::fromStdString(s.Caption));
+  Menu_->setVisible(s.HelpMenu);
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
+  setWindowFlags(flags);
+  setGeometry(s.Left, s.Top, s.Width, s.Height);
+  if (s.CenterWindow)
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      move((screen->size().width() - s.Width) / 2, (screen->size().height() - s.Height) / 2);
+  QPalette pal = palette();
+  const QColor back(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF);
+  pal.setColor(QPalette::Window, back);
+  setPalette(pal);
+  if (s.AlwaysMaximized || s.WindowState == 2)
+    showMaximized();
+  else if (s.WindowState == 1)
+    showMinimized();
+  setVisible(s.PreSimVisible);
+}
+
+void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
+  QMetaObject::invokeMethod(this, [this, code, sender] { ToggleSize(code, sender); },
+                            Qt::QueuedConnection);
+}
+
+void TPictureWindow::ToggleSize(int code, TGraph* sender) {
+  const int amount = code <= 2000 ? code - 1000 : code - 2000;
+  const int sign = Picture_.Settings.Enlarged ? -1 : 1;
+  if (code <= 2000)
+    resize(width(), height() + sign * amount);
+  else
+    resize(width() + sign * amount, height());
+  Picture_.Settings.Enlarged = !Picture_.Settings.Enlarged;
+  if (sender != nullptr && Picture_.IndexOf(*sender) >= 0) sender->WriteOutput(0);
+}
+
+void TPictureWindow::ShowHelp() {
+  QString file = QString::fromStdString(Picture_.Settings.HelpFile);
+  const int hash = file.indexOf('#');
+  if (hash >= 0) file = file.left(hash);
+  if (!file.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+void TPictureWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (Buffer_.size() != size()) {
+    p.fillRect(rect(), palette().color(QPalette::Window));
+  }
+  p.drawImage(0, 0, Buffer_);
+}
+
+void TPictureWindow::resizeEvent(QResizeEvent*) {
+  Picture_.Values[kClientWidthVariable] = width();
+  Picture_.Values[kClientHeightVariable] = height();
+  Picture_.UpdateOutputs();
+  Repaint();
+}
+
+void TPictureWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (Picture_.DesignMode) {
+    QApplication::beep();
+    return;
+  }
+  showMinimized();
+}
+
+void TPictureWindow::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const auto mods = e->modifiers();
+  if (e->button() == Qt::LeftButton)
+    Picture_.MousePress(p.x(), p.y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
+  else if (e->button() == Qt::RightButton && Picture_.DesignMode)
+    Popup_->popup(e->globalPosition().toPoint());
+  if (Picture_.DesignMode) Repaint();
+}
+
+void TPictureWindow::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  Picture_.MouseMove(p.x(), p.y());
+  if (Picture_.DesignMode && e->buttons() != Qt::NoButton) Repaint();
+}
+
+void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {
+  Picture_.MouseRelease();
+  if (Picture_.DesignMode) Repaint();
+}
+
+void TPictureWindow::keyPressEvent(QKeyEvent* e) {
+  const int32_t key = WindowsKeyCode(e->key());
+  if (Picture_.DesignMode && key != kKeyDelete && key != kKeyF1)
+    setWindowTitle(QStringLiteral("Tastencode: %1").arg(key));
+  Picture_.KeyDown(key);
+}
+
+void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
+  Picture_.KeyUp(WindowsKeyCode(e->key()));
+}
+
+void TPictureWindow::changeEvent(QEvent* e) {
+  const TPictureSettings& s = Picture_.Settings;
+  if (e->type() == QEvent::ActivationChange && s.ActiveSignal && s.ActiveSignalOutput >= 1 &&
+      s.ActiveSignalOutput <= kMaxPorts)
+    Picture_.Values[kFirstOutput + s.ActiveSignalOutput - 1] = isActiveWindow() ? 5 : 0;
+  QWidget::changeEvent(e);
+}
+
+}  // namespace velix::anx
