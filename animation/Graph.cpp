@@ -3,7 +3,9 @@
 #include "animation/DesignerLink.h"
 #include "animation/Picture.h"
 #include "animation/PropertyChecks.h"
+#include "animation/SearchPaths.h"
 #include "foundation/RunTimeErrors.h"
+#include "platform/PathResolver.h"
 #include "platform/rtl/Rounding.h"
 
 #include <cmath>
@@ -138,6 +140,14 @@ long double TGraph::SignalOrExpressionValue(const std::string& text) const {
 }
 
 long double TGraph::SignalValue(int32_t signal) const { return anx::SignalValue(signal, *Vars); }
+
+bool TGraph::IsLibraryBitmapId(std::string& name) const {
+  if (TPathResolver().Resolve(name)) return false;
+  name = BareFileName(name);
+  int32_t id = 0;
+  if (!TryParseInt32(name, id) || Window->Libraries == nullptr) return false;
+  return Window->Libraries->HasBitmap(0, id) || Window->Libraries->HasBitmap(1, id);
+}
 
 void TGraph::WriteOutput(int32_t) {}
 

@@ -67,6 +67,9 @@ class TGraph {
   void DrawSelectionFrame(TCanvas& canvas);
   long double SignalOrExpressionValue(const std::string& text) const;
   long double SignalValue(int32_t signal) const;
+  // A name that is no existing file is cut to its bare name; true when that is the number of
+  // a bitmap of the window's first, else second bitmap library.
+  bool IsLibraryBitmapId(std::string& name) const;
   long double Value(const std::string& text) const { return EvaluateExpression(text, *Vars); }
 
   std::string Keyword;

@@ -15,6 +15,14 @@ namespace velix::anx {
 class TDesignerLink;
 class TWindowEffects;
 
+// The window's two bitmap libraries (ANXBMPLIB, ANXUSERBMPLIB): library 0 or 1, bitmap by
+// resource number. Absent libraries hold nothing.
+class TBitmapLibraries {
+ public:
+  virtual ~TBitmapLibraries() = default;
+  virtual bool HasBitmap(int library, int id) const = 0;
+};
+
 inline constexpr int kMaxPorts = 50;
 inline constexpr int kConstantCount = 20;
 
@@ -86,6 +94,7 @@ class TPicture {
   long double StepWidth = 0;
   TDesignerLink* Designer = nullptr;
   TWindowEffects* Effects = nullptr;
+  const TBitmapLibraries* Libraries = nullptr;
 
   // Appends an element (the factory and the designer use it).
   TGraph& Add(std::unique_ptr<TGraph> element);

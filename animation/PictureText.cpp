@@ -1,6 +1,7 @@
 #include "animation/PictureText.h"
 
 #include "animation/ElementFactory.h"
+#include "animation/SearchPaths.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 
@@ -261,10 +262,7 @@ void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
 
 }  // namespace
 
-int PlugInBuildNumber() {
-  const std::string_view v = kPlugInFileVersion;
-  return std::stoi(std::string(v.substr(v.rfind('.') + 1)));
-}
+int PlugInBuildNumber() { return BuildNumberOf(kPlugInFileVersion); }
 
 int& PictureFormatNumber() {
   static int number = 0;
