@@ -1,6 +1,7 @@
 // The exports of the animation plug-in ANX.so. Each instance is one picture with, when the host
 // runs with windows, its picture window; the host keeps the instance in the user-data field.
 // No exception leaves an export.
+#include "animation/ModuleStart.h"
 #include "animation/PlugInData.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/PictureWindow.h"
@@ -104,6 +105,10 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
   if (p == nullptr) return;
   Guard([&] {
     SetPlugInMessageSink(&ShowBox);
+    {
+      velix::TSettingsStore store;
+      StartAnimationModule(store);
+    }
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
     if (QApplication::instance() != nullptr) {

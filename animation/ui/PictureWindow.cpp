@@ -1,6 +1,8 @@
 #include "animation/ui/PictureWindow.h"
 
 #include "animation/PicturePaint.h"
+#include "animation/PictureRecorder.h"
+#include "animation/SearchPaths.h"
 #include "animation/ui/KeyCodes.h"
 #include "platform/ui/QtCanvas.h"
 
@@ -15,6 +17,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <dlfcn.h>
 
 namespace velix::anx {
 
@@ -35,8 +39,36 @@ QImage::Format DepthFormat(int index) {
 
 }  // namespace
 
+QString PlugInFolder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&PlugInFolder), &info) == 0 || info.dli_fname == nullptr)
+    return QString();
+  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+TPictureBitmapLibraries::TPictureBitmapLibraries(const QString& folder) {
+  Libraries_[0].Load(QStringLiteral("ANXBMPLIB"), folder);
+  Libraries_[1].Load(QStringLiteral("ANXUSERBMPLIB"), folder);
+}
+
+bool TPictureBitmapLibraries::HasBitmap(int library, int id) const {
+  return !Bitmap(library, id).isNull();
+}
+
+QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
+  if (library < 0 || library > 1 || !Libraries_[library].IsLoaded()) return QImage();
+  return Libraries_[library].Bitmap(id);
+}
+
 TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), Picture_(picture) {
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
+      Picture_(picture),
+      Libraries_(PlugInFolder()) {
+  Picture_.Libraries = &Libraries_;
+  {
+    TSettingsStore store;
+    LoadSearchPaths(store, kWindowKey, kWindowSubkey);
+  }
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -60,6 +92,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
 
 TPictureWindow::~TPictureWindow() {
   if (Picture_.Effects == this) Picture_.Effects = nullptr;
+  if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
 }
 
 void TPictureWindow::Repaint() {
@@ -73,6 +106,9 @@ void TPictureWindow::Repaint() {
   // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
   Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
   update();
+  ServeRecorders(Picture_, [this](const std::string& file) {
+    return Buffer_.save(QString::fromStdString(file), "BMP");
+  });
 }
 
 void TPictureWindow::ShowWindow() {

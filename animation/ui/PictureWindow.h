@@ -4,6 +4,7 @@
 // it stays on top of ordinary windows.
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
 #include <QTimer>
@@ -13,6 +14,21 @@ class QMenu;
 class QMenuBar;
 
 namespace velix::anx {
+
+// The window's bitmap libraries: ANXBMPLIB.rcc and ANXUSERBMPLIB.rcc beside the plug-in
+// (absent files: no library bitmaps).
+class TPictureBitmapLibraries : public TBitmapLibraries {
+ public:
+  explicit TPictureBitmapLibraries(const QString& folder);
+  bool HasBitmap(int library, int id) const override;
+  QImage Bitmap(int library, int id) const;
+
+ private:
+  ui::TResourceLibrary Libraries_[2];
+};
+
+// The folder of the plug-in's own file.
+QString PlugInFolder();
 
 class TPictureWindow : public QWidget, public TWindowEffects {
   Q_OBJECT
@@ -51,6 +67,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void ToggleSize(int code, TGraph* sender);
   void ShowHelp();
   TPicture& Picture_;
+  TPictureBitmapLibraries Libraries_;
   QImage Buffer_;
   QMenuBar* Menu_ = nullptr;
   QAction* Help_ = nullptr;

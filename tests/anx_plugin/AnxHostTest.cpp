@@ -17,6 +17,20 @@ namespace {
 
 const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
 
+// The plug-in reads its settings and search paths at start: from a private folder here, never
+// from the user's own.
+struct TPrivateSettings {
+  fs::path Root = fs::temp_directory_path() / ("velix_anx_config_" + std::to_string(getpid()));
+  TPrivateSettings() {
+    fs::create_directories(Root);
+    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
+  }
+  ~TPrivateSettings() {
+    std::error_code ec;
+    fs::remove_all(Root, ec);
+  }
+} gPrivateSettings;
+
 template <class F>
 F Export(const char* name) {
   void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
