@@ -159,7 +159,7 @@ TEST_F(AnxHostTest, WithoutTheWindowManagerTheLibraryIsRefused) {
         const bool refused = !u->Bound() && !b.Ui.Boxes().empty() &&
                              b.Ui.Boxes().back().Text.find("kann nicht geladen werden") !=
                                  std::string::npos;
-        std::_Exit(refused ? 0 : 1);
+        std::exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
