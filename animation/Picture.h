@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct TVelixHost;  // velix/userdll.h
+
 namespace velix::anx {
 
 class TDesignerLink;
@@ -95,6 +97,8 @@ class TPicture {
   TDesignerLink* Designer = nullptr;
   TWindowEffects* Effects = nullptr;
   const TBitmapLibraries* Libraries = nullptr;
+  // The host the picture's block lives in (its run commands go there), null headless.
+  ::TVelixHost* Host = nullptr;
 
   // Appends an element (the factory and the designer use it).
   TGraph& Add(std::unique_ptr<TGraph> element);

@@ -70,6 +70,12 @@ THostRecordRead ReadRecordFromFile(TPicture& picture, int fd) {
   return r;
 }
 
+int32_t SendToHost(const TPicture& picture, uint32_t message) {
+  TVelixHost* host = picture.Host;
+  if (host == nullptr || host->SendMessage == nullptr) return 0;
+  return host->SendMessage(host, message);
+}
+
 void SetPlugInMessageSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
 
 void ShowPlugInMessage(const std::string& text) {

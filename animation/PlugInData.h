@@ -25,6 +25,11 @@ bool WriteRecordToFile(const TPicture& picture, int fd);
 // ahead) and leaves the position exactly after the record's last line end.
 THostRecordRead ReadRecordFromFile(TPicture& picture, int fd);
 
+// The host window's run commands (VELIX_MSG_START ... VELIX_MSG_SINGLE_STEP) go to the host
+// that placed this picture's block, never to some other window found by its title. 1 when the
+// host carried the command out.
+int32_t SendToHost(const TPicture& picture, uint32_t message);
+
 // Where the plug-in's error boxes go (the Qt part shows them); without a sink nothing is shown.
 void SetPlugInMessageSink(std::function<void(const std::string&)> sink);
 void ShowPlugInMessage(const std::string& text);

@@ -111,6 +111,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
     }
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
+    instance->Picture.Host = p->HostAppHandle;
     if (QApplication::instance() != nullptr) {
       instance->Window = std::make_unique<TPictureWindow>(instance->Picture);
       instance->Window->show();

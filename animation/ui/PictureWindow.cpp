@@ -3,6 +3,8 @@
 #include "animation/PicturePaint.h"
 #include "animation/PictureRecorder.h"
 #include "animation/SearchPaths.h"
+#include "animation/ui/SmallDialogs.h"
+#include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
 #include "platform/ui/QtCanvas.h"
 
@@ -155,10 +157,23 @@ void TPictureWindow::ToggleSize(int code, TGraph* sender) {
 }
 
 void TPictureWindow::ShowHelp() {
-  QString file = QString::fromStdString(Picture_.Settings.HelpFile);
-  const int hash = file.indexOf('#');
-  if (hash >= 0) file = file.left(hash);
-  if (!file.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  std::string file = Picture_.Settings.HelpFile;
+  int32_t topic = -1;
+  const std::size_t hash = file.find('#');
+  if (hash != std::string::npos) {
+    if (!TryParseInt32(file.substr(hash + 1, 100), topic)) return;  // no topic: nothing opens
+    file.erase(hash);
+  }
+  if (!FindFileInSearchPaths(file)) file = (PlugInFolder() + "/").toStdString() + BareFileName(file);
+  const auto resolved = TPathResolver().Resolve(file);
+  const QString path = QString::fromStdString(resolved ? *resolved : file);
+  const QString extension = QFileInfo(path).suffix().toLower();
+  if (extension == QLatin1String("htm"))
+    OpenHtmlFile(this, path);
+  else if (extension == QLatin1String("chm"))
+    OpenChmFile(this, path, topic);
+  else if (QFileInfo::exists(path))  // .hlp and any other: opened like any file, no error box
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void TPictureWindow::paintEvent(QPaintEvent*) {
