@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -62,7 +63,8 @@ TEST(PictureRecorder, NumberedFilesSkipExistingNamesAndHoldTheBuffer) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x) ASSERT_EQ(back.Pixel(x, y), buffer.Pixel(x, y)) << x << "," << y;
   EXPECT_EQ(back.Pixel(0, 0), 0x00336699u);
-  fs::remove_all(root);
+  // VELIX_KEEP_RECORDER_FILES keeps the files for an outside reader (python3-pil).
+  if (std::getenv("VELIX_KEEP_RECORDER_FILES") == nullptr) fs::remove_all(root);
 }
 
 }  // namespace
