@@ -3,6 +3,8 @@
 // window implements it; tests use a small fake.
 #include "animation/StringGrid.h"
 
+#include <cstdint>
+
 namespace velix::anx {
 
 class TDesignerLink {
@@ -14,6 +16,12 @@ class TDesignerLink {
   virtual void SelectElementRow(int row) = 0;
   virtual bool LockButtonDown() const = 0;
   virtual void RepaintPropertyGrid() = 0;
+  // The picture window's popup menu in design mode.
+  virtual void ShowDesigner() {}
+  virtual void ShowElementPalette() {}
+  virtual void ShowIOWindow() {}
+  // F1 and Delete pressed in the picture go to the designer's element grid.
+  virtual void ElementGridKey(int32_t) {}
 };
 
 }  // namespace velix::anx

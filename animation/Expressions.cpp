@@ -10,6 +10,7 @@ namespace velix::anx {
 namespace {
 
 int32_t gExpressionError = 0;
+uint32_t gFunctionsVersion = 0;
 
 TFormulaRegistry& Registry() {
   static TFormulaRegistry registry = [] {
@@ -38,6 +39,7 @@ const TFormulaDialect& ExpressionDialect() {
 }
 
 int32_t ExpressionError() { return gExpressionError; }
+void SetExpressionError(int32_t code) { gExpressionError = code; }
 
 bool CompileExpression(std::string_view text, TExpressionCode& code,
                        std::span<const std::string> names, uint8_t nameLength) {
@@ -55,7 +57,10 @@ bool EvaluateExpressionCode(const TExpressionCode& code, std::span<const long do
 
 void RegisterExpressionFunction(std::string_view name, TFormulaFunction function) {
   Registry().Register(name, function);
+  ++gFunctionsVersion;
 }
+
+uint32_t ExpressionFunctionsVersion() { return gFunctionsVersion; }
 
 int32_t TAnxRandom::Next(int32_t n) {
   Seed = Seed * 134775813u + 1u;

@@ -17,6 +17,8 @@ using TExpressionCode = TFormulaCode;
 
 // The code of the last compile or evaluation: 0 success, else 200..450 (FormulaCode.h).
 int32_t ExpressionError();
+// For a cache that stands in for a compile: the state that compile would leave.
+void SetExpressionError(int32_t code);
 
 // Compiles `text` over `names` (compared without regard to case; at most `nameLength` letters
 // before the digits). On failure `code` is empty and ExpressionError() holds the reason.
@@ -31,6 +33,12 @@ bool EvaluateExpressionCode(const TExpressionCode& code, std::span<const long do
 
 // Adds a function the expressions may call by name (cut to 80 characters, upper-cased).
 void RegisterExpressionFunction(std::string_view name, TFormulaFunction function);
+// Counts registrations, so that a cache of compiled texts knows when to forget them.
+uint32_t ExpressionFunctionsVersion();
+
+// Compiles like CompileExpression over the picture variables, from a cache of recent texts: the
+// same code and the same error state as a fresh compile.
+bool CompileExpressionCached(std::string_view text, const TExpressionCode*& code);
 
 // The plug-in's registry ("Step", "Deg", "Rad", "Round", "Random", then registrations) and
 // dialect.

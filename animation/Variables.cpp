@@ -4,6 +4,7 @@
 #include "platform/rtl/RealText.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace velix::anx {
 
@@ -32,7 +33,39 @@ std::array<std::string, kVariableCount> BuildNames() {
   return names;
 }
 
+// Recently compiled texts with the outcome of their compile. Properties are evaluated at every
+// paint and step; the texts rarely change.
+struct TCompiled {
+  TExpressionCode Code;
+  int32_t Error = 0;
+};
+constexpr std::size_t kCacheLimit = 4096;
+
+std::unordered_map<std::string, TCompiled>& Cache() {
+  static std::unordered_map<std::string, TCompiled> cache;
+  return cache;
+}
+
 }  // namespace
+
+bool CompileExpressionCached(std::string_view text, const TExpressionCode*& code) {
+  static uint32_t version = ExpressionFunctionsVersion();
+  auto& cache = Cache();
+  if (version != ExpressionFunctionsVersion() || cache.size() >= kCacheLimit) {
+    cache.clear();
+    version = ExpressionFunctionsVersion();
+  }
+  auto it = cache.find(std::string(text));
+  if (it == cache.end()) {
+    TCompiled compiled;
+    CompileExpression(text, compiled.Code, VariableNames(), kVariableNameLength);
+    compiled.Error = ExpressionError();
+    it = cache.emplace(std::string(text), std::move(compiled)).first;
+  }
+  SetExpressionError(it->second.Error);
+  code = &it->second.Code;
+  return it->second.Error == 0;
+}
 
 const std::array<std::string, kVariableCount>& VariableNames() {
   static const std::array<std::string, kVariableCount> names = BuildNames();
@@ -77,9 +110,9 @@ bool TryEvaluateExpression(std::string_view text, const TVariableValues& values,
   value = 0;
   if (TryParseFloat(text, value)) return true;
   value = 0;
-  TExpressionCode code;  // a text over 255 characters fails to compile with 404
-  if (!CompileExpression(text, code, VariableNames(), kVariableNameLength)) return false;
-  return EvaluateExpressionCode(code, values.Span(), value);
+  const TExpressionCode* code = nullptr;  // a text over 255 characters fails with 404
+  if (!CompileExpressionCached(text, code)) return false;
+  return EvaluateExpressionCode(*code, values.Span(), value);
 }
 
 long double EvaluateExpression(std::string_view text, const TVariableValues& values) {

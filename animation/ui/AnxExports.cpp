@@ -4,6 +4,7 @@
 #include "animation/ModuleStart.h"
 #include "animation/PlugInData.h"
 #include "animation/manager/AnxManager.h"
+#include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
@@ -145,8 +146,11 @@ VELIX_EXPORT void CallParameterDialogDLL(TPlugInParams* p, TPlugInPortRecord* po
       ShowPlugInMessage("Simulation läuft...");
       return;
     }
-    // The configuration designer plugs in here; after it the ports and outputs follow the
-    // picture.
+    if (TDesignerHook designer = DesignerHook()) {
+      i->Picture.DesignMode = true;
+      designer(i->Picture, i->Window.get());
+      i->Picture.DesignMode = false;
+    }
     i->Picture.SoundOff = false;
     if (port != nullptr) FillPortRecord(i->Picture, *port);
     i->Picture.UpdateOutputs();

@@ -1,5 +1,6 @@
 #include "animation/ui/PictureWindow.h"
 
+#include "animation/DesignerLink.h"
 #include "animation/PicturePaint.h"
 #include "animation/PictureRecorder.h"
 #include "animation/SearchPaths.h"
@@ -79,10 +80,23 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   Help_ = Menu_->addAction(QStringLiteral("Hilfe"), this, [this] { ShowHelp(); });
   Menu_->setVisible(false);
   Popup_ = new QMenu(this);
-  for (const char* text : {"Konfigurierungsdialog", "Elementfenster", "I/O-Kontrollfenster"})
-    Popup_->addAction(QString::fromUtf8(text));
+  auto designer = [this](auto call) {
+    return [this, call] {
+      if (Picture_.Designer != nullptr) call(*Picture_.Designer);
+    };
+  };
+  Popup_->addAction(QStringLiteral("Konfigurierungsdialog"), this,
+                    designer([](TDesignerLink& d) { d.ShowDesigner(); }));
+  Popup_->addAction(QStringLiteral("Elementfenster"), this,
+                    designer([](TDesignerLink& d) { d.ShowElementPalette(); }));
+  Popup_->addAction(QStringLiteral("I/O-Kontrollfenster"), this,
+                    designer([](TDesignerLink& d) { d.ShowIOWindow(); }));
   Popup_->addSeparator();
-  Popup_->addAction(QStringLiteral("Alle anzeigen"));
+  Popup_->addAction(QStringLiteral("Alle anzeigen"), this, designer([](TDesignerLink& d) {
+                      d.ShowDesigner();
+                      d.ShowElementPalette();
+                      d.ShowIOWindow();
+                    }));
   PauseTimer_.setInterval(500);
   PauseTimer_.setSingleShot(true);
   connect(&PauseTimer_, &QTimer::timeout, this, [this] { Picture_.PauseAllowed = true; });
@@ -223,8 +237,11 @@ void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {
 
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
   const int32_t key = WindowsKeyCode(e->key());
-  if (Picture_.DesignMode && key != kKeyDelete && key != kKeyF1)
+  if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
+    if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
+  } else if (Picture_.DesignMode) {
     setWindowTitle(QStringLiteral("Tastencode: %1").arg(key));
+  }
   Picture_.KeyDown(key);
 }
 

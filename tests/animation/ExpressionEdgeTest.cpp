@@ -165,3 +165,32 @@ TEST(ExpressionCode, RegisteredFunctionsAreFoundInListOrder) {
 
 }  // namespace
 }  // namespace velix::anx
+
+namespace velix::anx {
+namespace {
+
+// The cache of compiled texts answers like a fresh compile, also for the error state, and
+// forgets what a new function registration changes.
+TEST(ExpressionCache, SameResultsAndErrorsAsAFreshCompile) {
+  TVariableValues vars;
+  vars[1] = 2;
+  for (int round = 0; round < 2; ++round) {
+    long double v = -1;
+    EXPECT_FALSE(TryEvaluateExpression("(I1", vars, v));
+    EXPECT_EQ(ExpressionError(), 405);
+    EXPECT_TRUE(TryEvaluateExpression("I1*3", vars, v));
+    EXPECT_EQ(v, 6);
+    EXPECT_EQ(ExpressionError(), 0);
+    EXPECT_FALSE(TryEvaluateExpression("1/(I1-2)", vars, v));
+    EXPECT_EQ(ExpressionError(), 200);
+  }
+  long double v = -1;
+  EXPECT_FALSE(TryEvaluateExpression("Thrice(2)", vars, v));
+  EXPECT_EQ(ExpressionError(), 403);
+  RegisterExpressionFunction("Thrice", [](long double x) { return 3 * x; });
+  EXPECT_TRUE(TryEvaluateExpression("Thrice(2)", vars, v));
+  EXPECT_EQ(v, 6);
+}
+
+}  // namespace
+}  // namespace velix::anx
