@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -196,6 +197,15 @@ void TPictureWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().color(QPalette::Window));
   }
   p.drawImage(0, 0, Buffer_);
+  // The rubber band is drawn on the window only, inverted, never into the picture.
+  const TRect& band = Picture_.RubberRect;
+  if (Picture_.RubberBand && band.Right != 99999) {
+    const TRect r = NormalizedRect(band);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  }
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent*) {
@@ -227,7 +237,12 @@ void TPictureWindow::mousePressEvent(QMouseEvent* e) {
 void TPictureWindow::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   Picture_.MouseMove(p.x(), p.y());
-  if (Picture_.DesignMode && e->buttons() != Qt::NoButton) Repaint();
+  if (Picture_.DesignMode && e->buttons() != Qt::NoButton) {
+    if (Picture_.ElementHoldsMouse)
+      Repaint();  // elements moved
+    else
+      update();  // only the rubber band
+  }
 }
 
 void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {

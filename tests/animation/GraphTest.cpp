@@ -252,6 +252,36 @@ TEST(Graph, ExpressionPositionsDoNotMoveAndTheTopmostHitWins) {
   PropertyErrors().ErrorElementRow = -1;
 }
 
+TEST(Graph, RubberBandSelectsWhatLiesWhollyInside) {
+  struct {
+    int x0, y0, x1, y1;  // press on empty space, drag to, release
+    bool drag;
+    const char* selection;
+    int activeRow;
+  } cases[] = {
+      {0, 0, 75, 30, true, "SS-", 2},    // boxes 0 and 1 lie inside, the last one is active
+      {75, 30, 0, 0, true, "SS-", 2},    // dragged the other way round
+      {0, 0, 65, 30, true, "S--", 1},    // box 1 only partly inside
+      {0, 0, 0, 0, false, "---", 0},     // a click on empty space deselects all
+  };
+  for (const auto& c : cases) {
+    TFixture f;
+    f.Boxes[1]->Selected = f.Boxes[2]->Selected = true;
+    f.Designer.SelectedRow = 0;
+    f.Picture.MousePress(c.x0, c.y0, false, false);
+    EXPECT_TRUE(f.Picture.RubberBand);
+    EXPECT_EQ(f.Designer.SelectedRow, 4);  // the empty row after the last element
+    f.Designer.SelectedRow = 0;
+    if (c.drag) f.Picture.MouseMove(c.x1, c.y1);
+    f.Picture.MouseRelease();
+    EXPECT_FALSE(f.Picture.RubberBand);
+    EXPECT_EQ(f.Selection(), c.selection) << c.x1;
+    EXPECT_EQ(f.Designer.SelectedRow, c.activeRow) << c.x1;
+    for (std::size_t k = 0; k < f.Boxes.size(); ++k)
+      EXPECT_EQ(f.Boxes[k]->Active, static_cast<int>(k) + 1 == c.activeRow) << k;
+  }
+}
+
 TEST(Graph, PropertyGridRoundAndRefusal) {
   TPicture p;
   TBoxGraph box(p, p.Values);
