@@ -248,7 +248,7 @@ VELIX_EXPORT void LoadANXFile(TPlugInParams* p, const char* fileName) {
     if (!path || !ReadPictureFile(i->Picture, bytes)) {
       ShowPlugInMessage("Fehler beim Öffnen der Datei!");
     } else {
-      if (i->Window) i->Window->setWindowTitle(QString::fromStdString(i->Picture.Settings.Caption));
+      if (i->Window) i->Window->ApplyPictureFileSettings();
       RegisterWithManager(i, p);
     }
     i->Picture.UpdateOutputs();

@@ -133,6 +133,21 @@ void TPictureWindow::ShowWindow() {
   show();
 }
 
+void TPictureWindow::ApplyPictureFileSettings() {
+  const TPictureSettings& s = Picture_.Settings;
+  const bool visible = isVisible();
+  setWindowTitle(QString::fromStdString(s.Caption));
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
+  setWindowFlags(flags);  // hides the window
+  resize(s.Width, s.Height);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window,
+               QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
+  setPalette(pal);
+  setVisible(visible);
+}
+
 void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;
   setWindowTitle(QString::fromStdString(s.Caption));
@@ -145,8 +160,8 @@ void TPictureWindow::ApplySettings() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
       move((screen->size().width() - s.Width) / 2, (screen->size().height() - s.Height) / 2);
   QPalette pal = palette();
-  const QColor back(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF);
-  pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::Window,
+               QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
   setPalette(pal);
   if (s.AlwaysMaximized || s.WindowState == 2)
     showMaximized();

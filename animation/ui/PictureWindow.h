@@ -48,6 +48,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // Applies the settings the host record and the picture file carry for the window itself
   // (caption, placement, border, colour, help menu, visibility before a run).
   void ApplySettings();
+  // What a picture file carries for the window: caption, border, size and colour.
+  void ApplyPictureFileSettings();
   const QImage& Buffer() const { return Buffer_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);

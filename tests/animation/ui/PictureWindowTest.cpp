@@ -4,6 +4,7 @@
 // (run under xvfb-run with QT_QPA_PLATFORM=xcb to see them as on a desktop).
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/PictureText.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/KeyCodes.h"
 #include "animation/ui/PictureWindow.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace velix::anx {
@@ -124,6 +127,27 @@ TEST(PictureWindow, ClosingMinimisesAndTheSizeToggleGoesBothWays) {
   w.QueueSizeToggle(2040, nullptr);
   QApplication::processEvents();
   EXPECT_EQ(w.width(), width + 40);
+}
+
+TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.show();
+  std::ifstream in(VELIX_TEST_DATA "/animation/golden.anx", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(ReadPictureFile(p, bytes));
+  w.ApplyPictureFileSettings();
+  QApplication::processEvents();
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Kühlkreislauf Ä"));
+  EXPECT_EQ(w.size(), QSize(400, 300));
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);  // single border
+  EXPECT_TRUE(w.isVisible());
+  w.Repaint();
+  EXPECT_EQ(w.Buffer().format(), QImage::Format_RGB16);  // PixelFormatIndex 5: 16 bits
+  p.Settings.PixelFormatIndex = 0;
+  w.Repaint();
+  EXPECT_EQ(w.Buffer().pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));  // BackColor 12632256
 }
 
 TEST(PictureWindow, ColourDepthConvertsTheRenderedImage) {
