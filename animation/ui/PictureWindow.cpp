@@ -100,7 +100,11 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
                     }));
   PauseTimer_.setInterval(500);
   PauseTimer_.setSingleShot(true);
-  connect(&PauseTimer_, &QTimer::timeout, this, [this] { Picture_.PauseAllowed = true; });
+  connect(&PauseTimer_, &QTimer::timeout, this, &TPictureWindow::PauseTimerTimer);
+  // "DISABLE_BITMAP": an 8 x 8 checker of grey and white.
+  Disabled_ = QImage(8, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) Disabled_.setPixel(x, y, (x + y) % 2 ? qRgb(128, 128, 128) : qRgb(255, 255, 255));
   resize(273, 238);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
@@ -126,6 +130,16 @@ void TPictureWindow::Repaint() {
   ServeRecorders(Picture_, [this](const std::string& file) {
     return Buffer_.save(QString::fromStdString(file), "BMP");
   });
+}
+
+void TPictureWindow::PauseTimerTimer() {
+  Picture_.PauseAllowed = true;
+  PauseTimer_.stop();
+}
+
+void TPictureWindow::StartPauseTimer() {
+  Picture_.PauseAllowed = false;
+  PauseTimer_.start();
 }
 
 void TPictureWindow::ShowWindow() {

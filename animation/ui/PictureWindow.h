@@ -44,6 +44,13 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void HideWindow() override { hide(); }
   void RestoreWindow() override { showNormal(); }
   void BringToTopWithoutActivating() override { raise(); }
+  void StartPauseTimer() override;
+  void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
+  // The pause timer's tick: the pause may be sent again; the timer stops.
+  void PauseTimerTimer();
+  const QTimer& PauseTimer() const { return PauseTimer_; }
+  // The pattern operator elements draw over themselves while disabled.
+  const QImage& DisabledBitmap() const { return Disabled_; }
 
   // Applies the settings the host record and the picture file carry for the window itself
   // (caption, placement, border, colour, help menu, visibility before a run).
@@ -75,6 +82,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QAction* Help_ = nullptr;
   QMenu* Popup_ = nullptr;
   QTimer PauseTimer_;
+  QImage Disabled_;
 };
 
 }  // namespace velix::anx

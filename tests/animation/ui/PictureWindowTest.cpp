@@ -150,6 +150,22 @@ TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
   EXPECT_EQ(w.Buffer().pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));  // BackColor 12632256
 }
 
+TEST(PictureWindow, PauseTimerGivesThePauseBack) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  EXPECT_TRUE(p.PauseAllowed);
+  EXPECT_FALSE(w.PauseTimer().isActive());
+  p.Effects->StartPauseTimer();
+  EXPECT_FALSE(p.PauseAllowed);
+  EXPECT_TRUE(w.PauseTimer().isActive());
+  EXPECT_EQ(w.PauseTimer().interval(), 500);
+  w.PauseTimerTimer();  // the tick, without waiting for it
+  EXPECT_TRUE(p.PauseAllowed);
+  EXPECT_FALSE(w.PauseTimer().isActive());
+  EXPECT_EQ(w.DisabledBitmap().size(), QSize(8, 8));
+}
+
 TEST(PictureWindow, ColourDepthConvertsTheRenderedImage) {
   App();
   TPicture p;
