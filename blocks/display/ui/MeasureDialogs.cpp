@@ -77,10 +77,15 @@ TVeMeasureDlg::TVeMeasureDlg(TZeitverlaufWindow& window)
     auto* box = new QGroupBox(QString("Eingang %1").arg(i), this);
     box->setGeometry(4 + (i - 1) * 117, 30, 115, 210);
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(4);
+    QFont small = font();
+    small.setPointSize(7);
     for (int r = 0; r < 6; ++r) {
       auto* edit = new velix::ui::TRealEdit(box);
+      edit->setFont(small);
+      edit->setTextMargins(0, 0, 0, 0);
       const int tag = 6 * (i - 1) + r + 1;
       edit->SetTag(tag);
       edit->setReadOnly(true);
@@ -110,7 +115,10 @@ void TVeMeasureDlg::UpdateValues(int i) {
     velix::ui::TRealEdit* e = FindByTag(6 * (i - 1) + j + 1);
     e->setEnabled(r.Enabled);
     const QString text = QString::fromStdString(r.Texts[static_cast<size_t>(j)]);
-    if (e->text() != text) e->setText(text);  // a refresh per recorded step stays cheap
+    if (e->text() != text) {  // a refresh per recorded step stays cheap
+      e->setText(text);
+      e->setCursorPosition(0);  // the leading digits when the field is too narrow
+    }
   }
 }
 

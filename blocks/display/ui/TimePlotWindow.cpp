@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "blocks/display/ui/DisplayPictures.h"
 #include "blocks/display/ui/PlotImageBox.h"
 #include <cstring>
 #include <filesystem>
@@ -222,6 +223,7 @@ TZeitverlaufWindow::TZeitverlaufWindow(TZeitverlauf& block) : TOutputBlockWindow
   panel->layout()->addWidget(paint_);
   setCentralWidget(panel);
   toolbar_->UpdateButtons();
+  setWindowIcon(DisplayIcon("Z_ZEITVERLAUF"));
   ownDialogs_ = std::make_unique<TQtDataFileDialogs>(this);
   dialogs_ = ownDialogs_.get();
 }

@@ -129,6 +129,11 @@ TEST_F(TMeasureWindow, ToolOpensTheDialogAndTheMouseDragsACursor) {
   const QString t1 = Text(1);
   Mouse(box, QEvent::MouseMove, {target + 40, row}, Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(Text(1), t1);
+  // The picture with the tangent and a 5 % band around 1 (the screenshot kept in the build folder).
+  Window->TangentOnOff();
+  EXPECT_TRUE(Window->TangentItem()->isChecked());
+  Plot->Plot.ToleranceOn[1] = 1, Plot->Plot.TolerancePercent[1] = 5;
+  Window->PaintBox().RebuildImage();
   EXPECT_TRUE(Window->grab().save(QString(VELIX_BINARY_DIR) + "/timeplot_measuring.png"));
   EXPECT_TRUE(dlg->grab().save(QString(VELIX_BINARY_DIR) + "/measure_dialog.png"));
 
