@@ -38,6 +38,7 @@ void TZeitverlaufWindow::ToggleMeasuring() {
 
 void TZeitverlaufWindow::FollowMeasuringState() {
   const bool on = plot_.Measure.Measuring == 1;
+  if (!on) plot_.Measure.GrabbedCursor = 0;
   if (!on && measureDlg_ != nullptr) {
     measureDlg_->hide();
     measureDlg_->deleteLater();
@@ -102,12 +103,13 @@ void TZeitverlaufWindow::MeasureMouseMove(QMouseEvent* event) {
 }
 
 void TZeitverlaufWindow::MeasureMouseUp(QMouseEvent* event) {
-  TMeasureState& m = plot_.Measure;
-  if (event->button() != Qt::LeftButton || m.Measuring != 1 || plot_.Owner()->Running || m.GrabbedCursor == 0)
-    return;
-  measuring_->Release();
+  if (event->button() != Qt::LeftButton) return;
+  // The capture and the screen cursor go back even when the mode ended meanwhile (a double
+  // click opened the parameter dialog).
   if (QWidget::mouseGrabber() == paint_) paint_->releaseMouse();
   paint_->unsetCursor();
+  TMeasureState& m = plot_.Measure;
+  if (m.Measuring == 1 && !plot_.Owner()->Running) measuring_->Release();
 }
 
 }  // namespace velix::display::ui
