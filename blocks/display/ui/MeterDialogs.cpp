@@ -189,8 +189,8 @@ bool TStatusDisplayDialog::OKBtnClickChecked() {
 
 TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(owner, block), slider_(block) {
   setWindowTitle("Schiebepotentiometer");
-  SetClientSize(300, 260);
-  auto* g = Group(Body(*this, 300, 260), "Einstellungen");
+  SetClientSize(320, 260);
+  auto* g = Group(Body(*this, 320, 260), "Einstellungen");
   KEdit = RealField(nullptr, 1e-20L, 1e20L, true, kReal, block.Gain);
   g->addRow(U("&Verstärkung:"), KEdit);
   RB1 = new QRadioButton(U("&ohne"));
@@ -216,8 +216,8 @@ bool TSliderDialog::OKBtnClickChecked() {
 
 TVeButtonDialog::TVeButtonDialog(QWidget* owner, TVeButton& block) : TVeBlockDialog(owner, block), button_(block) {
   setWindowTitle("Druckschalter");
-  SetClientSize(300, 200);
-  auto* g = Group(Body(*this, 300, 200), "Beschriftung");
+  SetClientSize(320, 200);
+  auto* g = Group(Body(*this, 320, 200), "Beschriftung");
   g->addRow(new QLabel(U("Jeweils maximal 6 Zeichen erlaubt!")));
   OnEdit = PairTextEdit(nullptr, block.OnCaption, 6);
   OffEdit = PairTextEdit(nullptr, block.OffCaption, 6);
@@ -237,8 +237,8 @@ bool TVeButtonDialog::OKBtnClickChecked() {
 
 TRotKnobDialog::TRotKnobDialog(QWidget* owner, TRotKnob& block) : TVeBlockDialog(owner, block), knob_(block) {
   setWindowTitle("Drehknopf");
-  SetClientSize(300, 220);
-  auto* g = Group(Body(*this, 300, 220), "Einstellungen");
+  SetClientSize(320, 220);
+  auto* g = Group(Body(*this, 320, 220), "Einstellungen");
   yMinEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMin);
   yMaxEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMax);
   g->addRow(U("Skalenbereich  &von:"), yMinEdit);
@@ -259,8 +259,8 @@ bool TRotKnobDialog::OKBtnClickChecked() {
 
 TSpinEditDialog::TSpinEditDialog(QWidget* owner, TSpinEdit& block) : TVeBlockDialog(owner, block), spin_(block) {
   setWindowTitle("Spin-Eingabefeld");
-  SetClientSize(300, 250);
-  auto* g = Group(Body(*this, 300, 250), "Einstellungen");
+  SetClientSize(320, 250);
+  auto* g = Group(Body(*this, 320, 250), "Einstellungen");
   CB = NoInputBox("Ohne &Eingang (Festwertgeber)", block);
   g->addRow(CB);
   MinEdit = RealField(nullptr, 0, 0, true, kReal, block.SpinMin);
@@ -287,8 +287,8 @@ bool TSpinEditDialog::OKBtnClickChecked() {
 TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
     : TVeBlockDialog(owner, block), joystick_(block) {
   setWindowTitle("Joystick");
-  SetClientSize(420, 420);
-  auto* layout = Body(*this, 420, 420);
+  SetClientSize(440, 600);
+  auto* layout = Body(*this, 440, 600);
   ComboBox1 = new QComboBox;
   ComboBox1->addItems({"0", "1"});
   ComboBox1->setCurrentIndex(block.JoystickId == 1 ? 1 : 0);
@@ -391,8 +391,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
 
 TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDialog(owner, block), delay_(block) {
   setWindowTitle(U("Simulationsverzögerung"));
-  SetClientSize(300, 160);
-  auto* g = Group(Body(*this, 300, 160), "Parameter");
+  SetClientSize(320, 160);
+  auto* g = Group(Body(*this, 320, 160), "Parameter");
   UpDown1 = new QSpinBox;
   UpDown1->setRange(0, TSimDelay::kMaxDelayMs);
   UpDown1->setSingleStep(55);
