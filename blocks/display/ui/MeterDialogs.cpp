@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -46,6 +47,25 @@ QCheckBox* NoInputBox(const char* caption, const model::TBlock& block) {
   cb->setChecked(block.NumInputs == 0);
   cb->setEnabled(!(block.NumInputs > 0 && block.Inputs[1].Source != nullptr));
   return cb;
+}
+
+// The joystick's three axes as the calibration group shows them: x to the right, y up, z slanting.
+QPixmap AxesPicture() {
+  QPixmap pm(90, 70);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  const QPoint o(30, 48);
+  auto arrow = [&](QPoint tip, QPoint a, QPoint b, const char* name, QPoint at) {
+    p.drawLine(o, tip);
+    p.drawLine(tip, a);
+    p.drawLine(tip, b);
+    p.drawText(at, U(name));
+  };
+  arrow({80, 48}, {75, 45}, {75, 51}, "x", {78, 62});
+  arrow({30, 6}, {27, 11}, {33, 11}, "y", {36, 14});
+  arrow({8, 64}, {10, 58}, {14, 63}, "z", {4, 54});
+  return pm;
 }
 
 }  // namespace
@@ -287,8 +307,8 @@ bool TSpinEditDialog::OKBtnClickChecked() {
 TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
     : TVeBlockDialog(owner, block), joystick_(block) {
   setWindowTitle("Joystick");
-  SetClientSize(440, 600);
-  auto* layout = Body(*this, 440, 600);
+  SetClientSize(440, 680);
+  auto* layout = Body(*this, 440, 680);
   ComboBox1 = new QComboBox;
   ComboBox1->addItems({"0", "1"});
   ComboBox1->setCurrentIndex(block.JoystickId == 1 ? 1 : 0);
@@ -302,6 +322,9 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   modes->addRow(RB1);
   modes->addRow(RB2);
   auto* cal = Group(layout, "GroupBox2");
+  auto* axes = new QLabel;
+  axes->setPixmap(AxesPicture());
+  cal->addRow(axes);
   static const char* const kLabels[9] = {"xM:", "yM:", "zM:", "xMin:", "xMax:", "yMin:", "yMax:", "zMin:", "zMax:"};
   const int32_t values[9] = {block.CentreX, block.CentreY, block.CentreZ, block.MinX, block.MaxX,
                              block.MinY,    block.MaxY,    block.MinZ,    block.MaxZ};
