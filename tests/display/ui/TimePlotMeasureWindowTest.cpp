@@ -132,6 +132,17 @@ TEST_F(TMeasureWindow, ToolOpensTheDialogAndTheMouseDragsACursor) {
   // The picture with the tangent and a 5 % band around 1 (the screenshot kept in the build folder).
   Window->TangentOnOff();
   EXPECT_TRUE(Window->TangentItem()->isChecked());
+  // Dragging cursor 2 with Shift held leaves the tangent's head; without Shift it follows.
+  const float head = Plot->Measure.TangentHigh[1];
+  const int x2 = g.LogicalToPixelX(Plot->Measure.Cursor2[1]);
+  Mouse(box, QEvent::MouseButtonPress, {x2 + 3, row}, Qt::LeftButton, Qt::LeftButton);
+  ASSERT_EQ(Plot->Measure.GrabbedCursor, 2);
+  Mouse(box, QEvent::MouseMove, {x2 + 30, row}, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(Plot->Measure.TangentHigh[1], head);
+  EXPECT_NE(Plot->Measure.Cursor2[1], head);
+  Mouse(box, QEvent::MouseMove, {x2 + 20, row}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Plot->Measure.TangentHigh[1], Plot->Measure.Cursor2[1]);
+  Mouse(box, QEvent::MouseButtonRelease, {x2 + 20, row}, Qt::LeftButton, Qt::NoButton);
   Plot->Plot.ToleranceOn[1] = 1, Plot->Plot.TolerancePercent[1] = 5;
   Window->PaintBox().RebuildImage();
   EXPECT_TRUE(Window->grab().save(QString(VELIX_BINARY_DIR) + "/timeplot_measuring.png"));
