@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/TimePlotWindow.h"
@@ -200,6 +201,12 @@ TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : QDialog(
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TVeToleranceDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen, not on the plot window.
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TVeToleranceDlg::Button1Click() {

@@ -48,6 +48,9 @@ class TVeToleranceDlg : public QDialog {
   // OK: the three groups back into the plot data.
   void Button1Click();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   TTimePlotData& plot_;
 };

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "blocks/display/ui/DisplayViews.h"
@@ -238,6 +240,31 @@ TEST_F(TMeasureWindow, ToleranceDialogWritesItsGroups) {
   EXPECT_EQ(Plot->Plot.ToleranceRef[3], 0);
   EXPECT_EQ(Plot->Plot.ToleranceOn[2], 0);
   EXPECT_TRUE(dlg.grab().save(QString(VELIX_BINARY_DIR) + "/tolerance_dialog.png"));
+}
+
+TEST_F(TMeasureWindow, ToleranceMenuShowsTheBandAtOnce) {
+  ASSERT_TRUE(RunSystem(F.Form));
+  Window->PaintBox().RebuildImage();
+  const QImage without = Window->PaintBox().Image();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<ui::TVeToleranceDlg*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    shown = true;
+    d->RefEdit[1]->SetValue(0.5L);
+    d->OnBox[1]->setChecked(true);
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text() == "OK") b->click();
+  });
+  Window->Tolerance();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Plot->Plot.ToleranceOn[1], 1);
+  // Two broken grey lines at 0.45 and 0.55 of the 0..1 axis, drawn without waiting for a paint.
+  const QImage& with = Window->PaintBox().Image();
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y) && with.pixel(x, y) == qRgb(128, 128, 128);
+  EXPECT_GT(changed, Window->PaintBox().width() / 4);
 }
 
 }  // namespace
