@@ -1,7 +1,7 @@
 // A 32,000-step run of constant -> PT1 -> time plot with the plot window shown (offscreen) and
 // Qt's events processed after every step, as the interactive run does: once with measuring
 // off, once with measuring on (cursors drawn, the measuring dialog refreshed by every recorded
-// step). Off and on alternate over three rounds (each the better of two runs); prints the median
+// step). Off and on alternate over four rounds (each the better of two runs); prints the median
 // times in ms and, last, "ratio: <on / off>".
 #include <QApplication>
 #include <algorithm>
@@ -83,15 +83,17 @@ double RunMs(bool measuring) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // Alternating, so that a busy machine weighs on both alike.
+  // Alternating, and in turn which comes first, so that a busy machine and a warm heap weigh on
+  // both alike; the median of four rounds.
   std::vector<double> offs, ons;
-  for (int r = 0; r < 3; ++r) {
-    offs.push_back(RunMs(false));
+  for (int r = 0; r < 4; ++r) {
+    if (r % 2 == 0) offs.push_back(RunMs(false));
     ons.push_back(RunMs(true));
+    if (r % 2 == 1) offs.push_back(RunMs(false));
   }
   std::sort(offs.begin(), offs.end());
   std::sort(ons.begin(), ons.end());
-  const double off = offs[1], on = ons[1];
+  const double off = (offs[1] + offs[2]) / 2, on = (ons[1] + ons[2]) / 2;
   std::printf("32,000 steps, measuring off: %9.1f ms\n", off);
   std::printf("32,000 steps, measuring on:  %9.1f ms\n", on);
   std::printf("ratio: %.2f\n", on / off);

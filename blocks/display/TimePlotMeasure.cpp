@@ -64,34 +64,37 @@ void TTimePlotMeasuring::TangentOnOff() {
   }
 }
 
-float TTimePlotMeasuring::CursorTime(float logicalX) const {
-  TRecordingCanvas probe;
-  TKXGraphic g(probe, painter_.ViewRect);
-  painter_.SelectDiagram(g, block_.LowestConnected());
-  return g.LogicalToX(logicalX);
-}
-
-TMeasureReadout TTimePlotMeasuring::Readout(int i, bool old) const {
-  TMeasureReadout r;
-  r.Enabled = block_.InputConnected(i);
-  if (!r.Enabled) {
-    r.Texts.fill("***");
-    return r;
-  }
+TMeasureValues TTimePlotMeasuring::Values(int i, bool old) const {
+  TMeasureValues v;
+  v.Enabled = block_.InputConnected(i);
+  if (!v.Enabled) return v;
   const TTimePlotData& p = block_.Plot;
   const TMeasureState& m = block_.Measure;
   const int k = CursorSet(i);
-  const float t1 = CursorTime(m.Cursor1[k]), t2 = CursorTime(m.Cursor2[k]);
+  TRecordingCanvas probe;
+  TKXGraphic g(probe, painter_.ViewRect);
+  painter_.SelectDiagram(g, block_.LowestConnected());
+  v.T1 = g.LogicalToX(m.Cursor1[k]);
+  v.T2 = g.LogicalToX(m.Cursor2[k]);
   const bool frozen = old && p.FreezeCurves == 1;
-  std::optional<long double> y1, y2;
   if (!frozen || p.FrozenValid[i] == 1) {
     const TSingleList& time = frozen ? p.FrozenTimeValues : p.TimeValues;
     const TSingleList& values = frozen ? p.FrozenSignalValues[i] : p.SignalValues[i];
-    y1 = InterpolateAt(time, values, t1);
-    y2 = InterpolateAt(time, values, t2);
+    v.Y1 = InterpolateAt(time, values, v.T1);
+    v.Y2 = InterpolateAt(time, values, v.T2);
   }
-  r.Texts = {MeasureText(t1), MeasureText(t2), MeasureText(static_cast<long double>(t2) - t1),
-             MeasureText(y1), MeasureText(y2), MeasureText(Difference(y1, y2))};
+  return v;
+}
+
+TMeasureReadout ReadoutOf(const TMeasureValues& v) {
+  TMeasureReadout r;
+  r.Enabled = v.Enabled;
+  if (!v.Enabled) {
+    r.Texts.fill("***");
+    return r;
+  }
+  r.Texts = {MeasureText(v.T1), MeasureText(v.T2), MeasureText(static_cast<long double>(v.T2) - v.T1),
+             MeasureText(v.Y1), MeasureText(v.Y2), MeasureText(Difference(v.Y1, v.Y2))};
   return r;
 }
 

@@ -3,17 +3,28 @@
 // tangent, and the read-outs the measuring dialog shows. The window hands in the canvas of its
 // picture; the cursors are drawn in XOR on it (TTimePlotPainter::DrawCursors).
 #include <array>
+#include <optional>
 #include <string>
 
 #include "blocks/display/TimePlotPaint.h"
 
 namespace velix::display {
 
+// The measured values of one input: cursor times (single precision) and the curve's values there.
+struct TMeasureValues {
+  bool Enabled = false;  // the input is connected
+  float T1 = 0, T2 = 0;
+  std::optional<long double> Y1, Y2;
+  bool operator==(const TMeasureValues&) const = default;
+};
+
 // What the measuring dialog shows of one input.
 struct TMeasureReadout {
   bool Enabled = false;              // the input is connected
   std::array<std::string, 6> Texts;  // T1, T2, dT, Y1, Y2, dY; "***" where there is no value
 };
+// The six texts of the values (all "***" for an input that is not connected).
+TMeasureReadout ReadoutOf(const TMeasureValues& v);
 
 class TTimePlotMeasuring {
  public:
@@ -35,10 +46,10 @@ class TTimePlotMeasuring {
   void Release() { block_.Measure.GrabbedCursor = 0; }
   // Tangent on or off; its feet go back onto the cursors of every set.
   void TangentOnOff();
-  // The read-out of input i from the current curve, or with old the frozen one.
-  TMeasureReadout Readout(int i, bool old) const;
-  // The time of a cursor position (logical x) through the last picture's time scale.
-  float CursorTime(float logicalX) const;
+  // The values of input i from the current curve, or with old the frozen one; the read-out of
+  // them. A refresh per recorded step compares the values and formats only what changed.
+  TMeasureValues Values(int i, bool old) const;
+  TMeasureReadout Readout(int i, bool old) const { return ReadoutOf(Values(i, old)); }
 
  private:
   TZeitverlauf& block_;

@@ -111,12 +111,15 @@ void TVeMeasureDlg::UpdateValues(int i) {
   if (i < 1 || i > 3) return;
   RBOld->setEnabled(block_.Plot.FreezeCurves == 1);
   if (block_.Plot.FreezeCurves != 1 && !RBNew->isChecked()) RBNew->setChecked(true);
-  const TMeasureReadout r = window_.Measuring().Readout(i, RBOld->isChecked());
+  const TMeasureValues v = window_.Measuring().Values(i, RBOld->isChecked());
+  if (shown_[i] == v) return;  // a refresh per recorded step stays cheap
+  shown_[i] = v;
+  const TMeasureReadout r = ReadoutOf(v);
   for (int j = 0; j < 6; ++j) {
     velix::ui::TRealEdit* e = FindByTag(6 * (i - 1) + j + 1);
     e->setEnabled(r.Enabled);
     const QString text = QString::fromStdString(r.Texts[static_cast<size_t>(j)]);
-    if (e->text() != text) {  // a refresh per recorded step stays cheap
+    if (e->text() != text) {
       e->setText(text);
       e->setCursorPosition(0);  // the leading digits when the field is too narrow
     }

@@ -6,8 +6,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 
-#include "blocks/display/TimePlot.h"
+#include "blocks/display/TimePlotMeasure.h"
 #include "foundation/ui/NumberEdits.h"
 
 namespace velix::display::ui {
@@ -36,6 +37,7 @@ class TVeMeasureDlg : public QDialog {
   TZeitverlaufWindow& window_;
   TZeitverlauf& block_;
   std::array<velix::ui::TRealEdit*, 19> edits_{};  // by tag
+  std::array<std::optional<TMeasureValues>, 4> shown_{};  // what the edits of input i show
 };
 
 class TVeToleranceDlg : public QDialog {
