@@ -27,6 +27,8 @@ class TVeMeasureDlg : public QDialog {
   void UpdateValues(int i);
   void Change();
   void Timer1Timer();
+  // Esc asks to close like the close box, so the dialog never just disappears.
+  void reject() override { close(); }
 
  protected:
   void showEvent(QShowEvent* event) override;

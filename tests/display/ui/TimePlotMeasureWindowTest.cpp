@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <cmath>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -211,6 +212,13 @@ TEST_F(TMeasureWindow, ConnectionChangeAndDiagramSwitchEndTheMode) {
   EXPECT_EQ(Window->MeasureDialog(), nullptr);
   EXPECT_TRUE(Window->ActivateItem()->isEnabled());
   EXPECT_FALSE(Window->Toolbar().FindByTag(1036)->isChecked());
+  // Esc in the dialog ends the mode as its close box does.
+  ClickTool(1036);
+  ASSERT_NE(Window->MeasureDialog(), nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window->MeasureDialog(), &esc);
+  EXPECT_EQ(Plot->Measure.Measuring, 0);
+  EXPECT_EQ(Window->MeasureDialog(), nullptr);
   for (int tool : {1021, 1022}) {
     ClickTool(1036);
     ASSERT_EQ(Plot->Measure.Measuring, 1) << tool;
