@@ -18,6 +18,18 @@ bool FillAddress(const std::string& path, sockaddr_un& addr) {
   std::memcpy(addr.sun_path, path.c_str(), path.size());
   return true;
 }
+// Whether a program still listens at the path. Never blocks: a listener whose queue is full
+// counts as alive.
+bool SomeoneListens(const std::string& path, int type) {
+  sockaddr_un addr;
+  if (!FillAddress(path, addr)) return false;
+  const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const bool alive = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN ||
+                     errno == EINPROGRESS;
+  close(fd);
+  return alive;
+}
 }  // namespace
 
 bool IsPrivateFolder(const std::string& path) {
@@ -51,11 +63,7 @@ int ListenPrivateSocket(const std::string& path, int type, int backlog) {
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0) {
     if (!S_ISSOCK(st.st_mode)) return -1;  // never remove anything but a socket
-    const int other = ConnectSocket(path, type);
-    if (other >= 0) {  // another program listens there
-      close(other);
-      return -1;
-    }
+    if (SomeoneListens(path, type)) return -1;  // another program listens there
     unlink(path.c_str());
   }
   const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

@@ -49,6 +49,7 @@ int TRequestListener::Fd() {
 TPipeThread::TPipeThread(const std::string& socketPath, THandler handler)
     : Listener(TRequestListener::Acquire(socketPath)), Handler(std::move(handler)),
       WakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  Listener->Fd();  // the first editor opens the socket at once, so clients may connect from now on
   Worker = std::thread([this] { Execute(); });
 }
 

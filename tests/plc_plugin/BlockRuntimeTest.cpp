@@ -95,7 +95,7 @@ struct MemoryFd {
   int fd;
 };
 
-struct Fixture : ::testing::Test {
+struct BlockRuntime : ::testing::Test {
   TempFolder module, side;
   ScriptedView view;
   TAWLEditor editor{view, module.path + "/RELVO.so", side.path, plc::test::StandingWatchdog()};
@@ -128,7 +128,7 @@ struct Fixture : ::testing::Test {
 
 // ---- the parameter block ---------------------------------------------------------------------
 
-TEST_F(Fixture, ParameterBlockIsWrittenBackByteForByte) {
+TEST_F(BlockRuntime, ParameterBlockIsWrittenBackByteForByte) {
   WriteFile(module.path + "/progs/pump.awl", ProgramFile(Program()));
   editor::WindowLayout layout;
   layout.editor = {10, 20, 700, 500};
@@ -158,7 +158,7 @@ TEST_F(Fixture, ParameterBlockIsWrittenBackByteForByte) {
   EXPECT_TRUE(view.informed.empty());
 }
 
-TEST_F(Fixture, ParameterBlockLinesEndingInLfAloneReadAsCrLf) {
+TEST_F(BlockRuntime, ParameterBlockLinesEndingInLfAloneReadAsCrLf) {
   WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
   MemoryFd file(std::string("pump.awl\n[BRK-LIST]\n1\n11\n0\n[WATCHLIST]\n1\nZ\n2\n") + kEndMarker);
   ASSERT_TRUE(runtime.ReadFromFile(file.fd));
@@ -169,7 +169,7 @@ TEST_F(Fixture, ParameterBlockLinesEndingInLfAloneReadAsCrLf) {
             std::string("pump.awl\r\n[BRK-LIST]\r\n1\r\n11\r\n0\r\n[WATCHLIST]\r\n1\r\nZ\r\n2\r\n") + kEndMarker + "\r\n");
 }
 
-TEST_F(Fixture, DamagedBlockDataLoadNothingAndLeaveTheFileWhereTheyBegan) {
+TEST_F(BlockRuntime, DamagedBlockDataLoadNothingAndLeaveTheFileWhereTheyBegan) {
   WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
   struct Case {
     const char* name;
@@ -194,7 +194,7 @@ TEST_F(Fixture, DamagedBlockDataLoadNothingAndLeaveTheFileWhereTheyBegan) {
   }
 }
 
-TEST_F(Fixture, DamagedBreakpointSectionIsPassedOver) {
+TEST_F(BlockRuntime, DamagedBreakpointSectionIsPassedOver) {
   WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
   MemoryFd file(std::string("pump.awl\r\n[BRK-LIST]\r\nzwei\r\n[WATCHLIST]\r\n1\r\nY\r\n10\r\n") + kEndMarker + "\r\n");
   ASSERT_TRUE(runtime.ReadFromFile(file.fd));
@@ -203,7 +203,7 @@ TEST_F(Fixture, DamagedBreakpointSectionIsPassedOver) {
   EXPECT_EQ(editor.Watches().Count(), 1);
 }
 
-TEST_F(Fixture, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
+TEST_F(BlockRuntime, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
   WriteFile(module.path + "/second/pump.awl", ProgramFile(Program()));
   WriteFile(module.path + "/third/pump.awl", ProgramFile(Program()));
   editor.Options().searchFolders = {"first", "second", module.path + "/third"};
@@ -227,7 +227,7 @@ TEST_F(Fixture, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
 
 // ---- the simulation check --------------------------------------------------------------------
 
-TEST_F(Fixture, SimulationCheckRefusesSmallStepsForTheWatchdogAndFaultyPrograms) {
+TEST_F(BlockRuntime, SimulationCheckRefusesSmallStepsForTheWatchdogAndFaultyPrograms) {
   struct Case {
     const char* name;
     std::string source;
@@ -259,7 +259,7 @@ TEST_F(Fixture, SimulationCheckRefusesSmallStepsForTheWatchdogAndFaultyPrograms)
   }
 }
 
-TEST_F(Fixture, SimulationCheckRefusesMoreThanFiftyPorts) {
+TEST_F(BlockRuntime, SimulationCheckRefusesMoreThanFiftyPorts) {
   std::string source = "PROGRAM P\nVAR_INPUT\n";
   for (int i = 0; i <= kMaxPorts; ++i) source += "    I" + std::to_string(i) + " : INT;\n";
   source += "END_VAR\n         LD    I0\n";
@@ -272,7 +272,7 @@ TEST_F(Fixture, SimulationCheckRefusesMoreThanFiftyPorts) {
 
 // ---- host steps ------------------------------------------------------------------------------
 
-TEST_F(Fixture, FirstCycleRunsAtTimeZeroWithTheStartInputs) {
+TEST_F(BlockRuntime, FirstCycleRunsAtTimeZeroWithTheStartInputs) {
   Load(Program());
   Start(10, 2);
   EXPECT_EQ(out[0], 5);
@@ -282,7 +282,7 @@ TEST_F(Fixture, FirstCycleRunsAtTimeZeroWithTheStartInputs) {
   EXPECT_EQ(out[1], 11);
 }
 
-TEST_F(Fixture, SynchronousStepWaitsAtABreakpointUntilTheUserRuns) {
+TEST_F(BlockRuntime, SynchronousStepWaitsAtABreakpointUntilTheUserRuns) {
   Load(Program());
   editor.ToggleBreakpoint(12);
   view.onRound = [&](int round) {
@@ -298,7 +298,7 @@ TEST_F(Fixture, SynchronousStepWaitsAtABreakpointUntilTheUserRuns) {
   EXPECT_EQ(editor.Mode(), editor::kModeRun);
 }
 
-TEST_F(Fixture, AsynchronousSingleInstructionsSpreadACycleOverHostSteps) {
+TEST_F(BlockRuntime, AsynchronousSingleInstructionsSpreadACycleOverHostSteps) {
   Load(Program());
   runtime.SetSynchronous(false);
   editor.ToggleBreakpoint(11);
@@ -320,7 +320,7 @@ TEST_F(Fixture, AsynchronousSingleInstructionsSpreadACycleOverHostSteps) {
   EXPECT_EQ(view.waits, 0);
 }
 
-TEST_F(Fixture, ErrorPolicyTable) {
+TEST_F(BlockRuntime, ErrorPolicyTable) {
   struct Case {
     const char* name;
     int mode;
@@ -355,7 +355,7 @@ TEST_F(Fixture, ErrorPolicyTable) {
   }
 }
 
-TEST_F(Fixture, StoppedBlockKeepsItsOutputsForTheRunAndTheNextRunIsNormal) {
+TEST_F(BlockRuntime, StoppedBlockKeepsItsOutputsForTheRunAndTheNextRunIsNormal) {
   Load(Program(), 1);
   Start(10, 0);
   EXPECT_EQ(editor.Mode(), editor::kModeStopped);
@@ -368,7 +368,7 @@ TEST_F(Fixture, StoppedBlockKeepsItsOutputsForTheRunAndTheNextRunIsNormal) {
   EXPECT_EQ(out[0], 5);
 }
 
-TEST_F(Fixture, SynchronousErrorWithPolicyZeroWaitsForTheUser) {
+TEST_F(BlockRuntime, SynchronousErrorWithPolicyZeroWaitsForTheUser) {
   Load(Program(), 0);
   view.onRound = [&](int round) {
     EXPECT_EQ(view.currentLine, 12);  // behind the failing division
@@ -380,7 +380,7 @@ TEST_F(Fixture, SynchronousErrorWithPolicyZeroWaitsForTheUser) {
   EXPECT_EQ(editor.Messages().back().position->Line, 11);
 }
 
-TEST_F(Fixture, InputsThePlcCannotTakeFollowThePolicy) {
+TEST_F(BlockRuntime, InputsThePlcCannotTakeFollowThePolicy) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
   struct Case {
@@ -407,7 +407,7 @@ TEST_F(Fixture, InputsThePlcCannotTakeFollowThePolicy) {
   }
 }
 
-TEST_F(Fixture, EndOfRunHidesTheEditorAndReturnsToEditing) {
+TEST_F(BlockRuntime, EndOfRunHidesTheEditorAndReturnsToEditing) {
   Load(Program());
   editor.ToggleBreakpoint(12);
   runtime.SetSynchronous(false);
