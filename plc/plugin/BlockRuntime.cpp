@@ -260,8 +260,12 @@ bool TPlcBlockRuntime::BeginCycle(const long double* in) {
 void TPlcBlockRuntime::StepSynchronous(const long double* in, long double* out, long double t, long double h) {
   if (Ed.Mode() == kModeStopped) return;
   if (!BeginCycle(in)) return;
-  while (!Plc.CycleEnded())
+  while (!Plc.CycleEnded()) {
     if (!DebugStep(t, h)) return;
+    // A request from outside switched the block to asynchronous steps: the cycle goes on at
+    // the next host step, one action at a time.
+    if (!SynchronousCycle) return;
+  }
   Plc.EndCycle();
   Plc.WriteOutputs(out);
 }
