@@ -130,9 +130,10 @@ void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   View.HideWindow();
 }
 
-bool TPlcBlockRuntime::ReadFromFile(int fd) {
+bool ReadParameterBlockText(int fd, std::string& text) {
   const off_t start = ::lseek(fd, 0, SEEK_CUR);
-  std::string text, line;
+  std::string line;
+  text.clear();
   bool ended = false;
   char buffer[4096];
   off_t consumed = start;
@@ -156,12 +157,18 @@ bool TPlcBlockRuntime::ReadFromFile(int fd) {
     text += line + "\r\n";
     ended = true;
   }
-  if (!ended) {
-    if (start >= 0) ::lseek(fd, start, SEEK_SET);
+  // Whatever was read beyond the block goes back to the host; without the marker all of it.
+  if (start >= 0) ::lseek(fd, ended ? consumed : start, SEEK_SET);
+  if (!ended) text.clear();
+  return ended;
+}
+
+bool TPlcBlockRuntime::ReadFromFile(int fd) {
+  std::string text;
+  if (!ReadParameterBlockText(fd, text)) {
     View.Inform("Die Daten des RELVO-Blocks sind beschädigt (\"" + std::string(kEndMarker) + "\" fehlt).", "Fehler");
     return false;
   }
-  if (start >= 0) ::lseek(fd, consumed, SEEK_SET);
   TExtStringStream stream;
   stream.SetDataString(std::move(text));
   LoadParameterBlock(stream);

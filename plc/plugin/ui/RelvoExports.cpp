@@ -82,7 +82,10 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
 
 VELIX_EXPORT void ReadFromFile(int File, TPlugInParams* P) {
   GuardedVoid([&] {
+    // Without an instance (no application to show an editor in) the block's lines are still
+    // passed over, so the host reads on at the next block.
     if (auto* instance = InstanceOf(P)) instance->Runtime().ReadFromFile(File);
+    else if (std::string skipped; !velix::plc::plugin::ReadParameterBlockText(File, skipped)) return;
   });
 }
 
