@@ -11,6 +11,7 @@
 #include "plc/editor/AwlEditorView.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
+#include "plc/plugin/PlugInTexts.h"
 
 namespace velix::plc::plugin {
 
@@ -22,11 +23,6 @@ const char kSampleRateTooSmall[] =
     "Zykluszeitüberwachung.";
 const char kProgramFaulty[] = "Die AWL enthält Fehler!";
 const char kExecutionAborted[] = "---> Ausführung abgebrochen!";
-
-std::string NotFoundText(const std::string& name) {
-  return "Datei \"" + name + "\" wurde nicht gefunden! Überprüfen Sie die Einstellung der Suchverzeichnisse in der "
-         "RELVO!";
-}
 
 std::string FileNameOf(const std::string& path) {
   const size_t p = path.find_last_of("\\/");
@@ -98,7 +94,7 @@ void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
       return;
     }
   }
-  View.Inform(NotFoundText(path), "Fehler");
+  View.Inform(PlugInText(kTextFileNotFound, path), "Fehler");
 }
 
 void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
@@ -408,7 +404,7 @@ void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t error
       Plc.JumpToErrorLabel();
       Plc.Alu().Stack().Reset();
       if (Ed.Mode() == kModeSingleInstruction || Ed.Mode() == kModeLeaveBracket) EnterPause();
-      Plc.Log().AddMessage(this, text + " ---> Sprung zu \"" + Plc.ErrorJumpLabel() + "\"", at);
+      Plc.Log().AddMessage(this, text + " " + PlugInText(kTextJumpTo, Plc.ErrorJumpLabel()), at);
       break;
   }
 }

@@ -15,6 +15,8 @@
 #include "plc/editor/WindowLayout.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
+#include "plc/plugin/PlugInTexts.h"
+#include "foundation/StringLibrary.h"
 #include "tests/plc/PlcTestSupport.h"
 #include "tests/plc_editor/HeadlessView.h"
 
@@ -418,6 +420,19 @@ TEST_F(BlockRuntime, EndOfRunHidesTheEditorAndReturnsToEditing) {
   EXPECT_FALSE(view.readOnly);
   EXPECT_EQ(editor.Mode(), editor::kModeEditing);
   EXPECT_EQ(view.currentLine, 0);
+}
+
+TEST(PlugInTexts, TableTextsWinOverTheBuiltInOnes) {
+  TStringTable table;
+  table.Add(kTextJumpTo, "---> weiter bei %s");
+  SetStringLibrary(table);
+  EXPECT_EQ(PlugInText(kTextJumpTo, "ende"), "---> weiter bei ende");
+  EXPECT_EQ(PlugInText(kTextFileNotFound, "a.awl").substr(0, 13), "Datei \"a.awl\"");  // not in this table
+  FreeStringLibrary();
+  EXPECT_EQ(PlugInText(kTextJumpTo, "ende"), "---> Sprung zu \"ende\"");
+  TStringTable shipped;
+  ASSERT_TRUE(shipped.LoadFromFile(VELIX_SOURCE_DIR "/resources/KXSTRING6.txt"));
+  EXPECT_EQ(shipped.Find(kTextJumpTo), "---> Sprung zu \"%s\"");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
+#include "plc/plugin/PlugInTexts.h"
 #include "plc/plugin/ui/MessageWindow.h"
 #include "plc/plugin/ui/RelvoInstance.h"
 #include "platform/rtl/Cp1252.h"
@@ -72,6 +73,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
   GuardedVoid([&] {
     if (!P || !QApplication::instance()) return;
     ++gInstances;
+    velix::plc::plugin::LoadPlugInTexts(QCoreApplication::applicationDirPath().toStdString());
     if (!gMessages) gMessages = new TMSGDlg;
     auto* instance = new TRelvoInstance(velix::plc::plugin::PlugInModulePath(), *gMessages);
     P->UserData = instance;
