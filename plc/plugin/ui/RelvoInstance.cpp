@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,12 @@ TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
                                                     QCoreApplication::applicationDirPath().toStdString());
   BlockRuntime->AbortRequested = [this] { return DisposePending; };
   EditorWindow->Core().SetMailslot(&messages);
+  // The host's main window is the plug-in's application window: the editor stays in front of it.
+  if (auto* host = static_cast<QWidget*>(FindHostWindow())) {
+    EditorWindow->winId();
+    if (EditorWindow->windowHandle() && host->window()->windowHandle())
+      EditorWindow->windowHandle()->setTransientParent(host->window()->windowHandle());
+  }
 }
 
 TRelvoInstance::~TRelvoInstance() {

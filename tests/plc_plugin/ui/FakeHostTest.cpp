@@ -1,6 +1,8 @@
 // The built RELVO.so driven through its exports in the host's call order, with records of the
 // test's own: loading and saving the block data, the simulation check's messages, a
 // synchronous step held at a breakpoint until the user runs on, and the shared message window.
+#include <QWindow>
+
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
 
 namespace velix::plc::plugin::test {
@@ -37,6 +39,30 @@ TEST_F(RelvoHost, BlockDataAreReadPortsNamedAndSavedBackByteForByte) {
   untouched.InputCount = 7;
   x().GetNumberOfInputsOutputs2(&untouched, nullptr, nullptr, nullptr);
   EXPECT_EQ(untouched.InputCount, 7);  // no instance: nothing written
+}
+
+TEST_F(RelvoHost, PortNamesAreCutToTheRecordsForty) {
+  const std::string longName(45, 'L');
+  std::ofstream(dir + "/long.awl", std::ios::binary)
+      << "[AWL]\r\nPROGRAM P\r\nVAR_INPUT\r\n    " << longName << " : INT;\r\nEND_VAR\r\nVAR_OUTPUT\r\n    Y : INT;\r\n"
+      << "END_VAR\r\n         LD    " << longName << "\r\n         ST    Y\r\n[<<<END-OF-AWL>>>]\r\n";
+  Block& b = AddBlock("PLC1", dir + "/long.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
+  ASSERT_EQ(b.port.InputCount, 1);
+  EXPECT_EQ(std::string(b.port.InputName[0]), longName.substr(0, 40));
+}
+
+TEST_F(RelvoHost, EditorsStayInFrontOfTheHostsMainWindow) {
+  QWidget other, host;
+  other.setWindowTitle(QStringLiteral("VELIX"));  // the title alone does not make the host
+  host.setObjectName(QStringLiteral("TMainForm"));
+  host.setWindowTitle(QStringLiteral("RT-VELIX - anlage.bsy"));
+  host.winId();
+  other.winId();
+  AddBlock("PLC1");
+  ASSERT_EQ(EditorWindows().size(), 1u);
+  QWindow* handle = EditorWindows()[0]->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->transientParent(), host.windowHandle());
 }
 
 TEST_F(RelvoHost, DamagedBlockDataAreReportedAndLoadNothing) {
