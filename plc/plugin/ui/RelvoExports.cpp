@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPointer>
+#include <QToolTip>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -50,7 +51,9 @@ void GuardedVoid(F body) {
 
 void FreeInstance(TRelvoInstance* instance) {
   delete instance;
-  if (gInstances == 0 && gMessages) delete gMessages.data();
+  if (gInstances > 0) return;
+  if (gMessages) delete gMessages.data();
+  QToolTip::hideText();  // a hint of the last editor must not outlive it
 }
 
 // A step of the block, kept on the stack count so a dispose meanwhile waits for its end.
