@@ -132,9 +132,11 @@ bool ReadParameterBlockText(int fd, std::string& text) {
   text.clear();
   bool ended = false;
   char buffer[4096];
+  // Read ahead only where the surplus can be given back; a pipe is read a byte at a time.
+  const size_t chunk = start >= 0 ? sizeof buffer : 1;
   off_t consumed = start;
   while (!ended) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer, chunk);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n && !ended; ++i) {
       ++consumed;

@@ -160,6 +160,24 @@ TEST_F(BlockRuntime, ParameterBlockIsWrittenBackByteForByte) {
   EXPECT_TRUE(view.informed.empty());
 }
 
+TEST_F(BlockRuntime, ParameterBlockFromAPipeLeavesTheFollowingBytesUnread) {
+  WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string block = std::string("pump.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n";
+  const std::string following = "[Block #2]\r\n";
+  ASSERT_EQ(write(ends[1], (block + following).data(), block.size() + following.size()),
+            static_cast<ssize_t>(block.size() + following.size()));
+  close(ends[1]);
+  ASSERT_TRUE(runtime.ReadFromFile(ends[0]));
+  EXPECT_TRUE(plc.IsCompiled());
+  std::string rest;
+  char c;
+  while (read(ends[0], &c, 1) == 1) rest += c;
+  close(ends[0]);
+  EXPECT_EQ(rest, following);
+}
+
 TEST_F(BlockRuntime, ParameterBlockLinesEndingInLfAloneReadAsCrLf) {
   WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
   MemoryFd file(std::string("pump.awl\n[BRK-LIST]\n1\n11\n0\n[WATCHLIST]\n1\nZ\n2\n") + kEndMarker);
