@@ -27,6 +27,7 @@ void TMSGDlg::OpenMailslot() {
 void TMSGDlg::CloseMailslot() {
   if (Count <= 0) return;
   if (--Count == 0) {
+    PollMailslot();  // what the last block sent while ending is still shown
     Open = false;
     Waiting.clear();
   }

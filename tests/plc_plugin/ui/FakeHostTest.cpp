@@ -165,6 +165,36 @@ TEST_F(RelvoHost, MessageWindowShowsLinesOfHiddenEditorsInArrivalOrder) {
   EXPECT_EQ(MessageWindow(), nullptr);  // gone with the last block
 }
 
+TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
+  Block& b = AddBlock("PLC1");
+  EXPECT_EQ(b.port.InputCount, 0);
+  std::ofstream(dir + "/pump.awl", std::ios::binary) << Program();
+  auto load = reinterpret_cast<int32_t (*)(TPlugInParams*, const char*)>(plugin.Library.GetProcAddress("LoadAWLFile"));
+  auto fileName = reinterpret_cast<const char* (*)(TPlugInParams*)>(plugin.Library.GetProcAddress("GetAWLFilename"));
+  auto dataType = reinterpret_cast<int32_t (*)(TPlugInParams*, int32_t, int32_t)>(plugin.Library.GetProcAddress("GetDataType"));
+  ASSERT_TRUE(load && fileName && dataType);
+  EXPECT_EQ(load(&b.params, (dir + "/pump.awl").c_str()), 1);
+  EXPECT_EQ(std::string(fileName(&b.params)), dir + "/pump.awl");
+  EXPECT_EQ(dataType(&b.params, 1, 0), 5);  // INT
+  EXPECT_EQ(dataType(&b.params, 0, 7), -1);
+  bool wasModal = false;
+  QTimer user;
+  user.setInterval(0);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : EditorWindows())
+      if (w->isVisible()) {
+        wasModal = w->windowModality() == Qt::ApplicationModal;
+        w->close();
+      }
+  });
+  user.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_TRUE(wasModal);
+  EXPECT_EQ(b.port.InputCount, 2);
+  EXPECT_EQ(b.port.OutputCount, 2);
+  EXPECT_FALSE(EditorWindows()[0]->isVisible());
+}
+
 TEST_F(RelvoHost, DisposeDuringAPausedStepWaitsForTheStepToReturn) {
   Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
   b.in[1] = 2;
