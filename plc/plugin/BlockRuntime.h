@@ -24,6 +24,9 @@ inline constexpr char kEndMarker[] = "END_OF_USER_DLL_RELVO-PARAMETER";
 inline constexpr int kMaxPorts = 50;      // slots per direction in the host's port record
 inline constexpr int kMaxPortName = 40;   // bytes of a port name, without the terminating zero
 
+// A regular file whose name holds no wildcard: only such a program file is opened.
+bool IsProgramFile(const std::string& path);
+
 // Reads a parameter block's lines from the descriptor up to and including the end marker, each
 // ended by CR LF in `text`, and leaves the descriptor just behind it. Without the marker the
 // descriptor goes back where it was and the result is false.
