@@ -24,12 +24,13 @@ const char kSampleRateTooSmall[] =
 const char kProgramFaulty[] = "Die AWL enthält Fehler!";
 const char kExecutionAborted[] = "---> Ausführung abgebrochen!";
 
-// The range a host value must fall in to become a value of the input's type.
+// Whether a host value becomes a value of the input's type: it passes through single precision
+// first, as the PLC takes it, and must then lie in the type's range.
 bool Representable(long double v, uint8_t type) {
   if (std::isnan(v)) return false;
   if (type == spsBool) return true;
-  if (!std::isfinite(v)) return false;
-  const long double r = std::nearbyint(v);
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+  const long double r = std::nearbyint(static_cast<long double>(static_cast<float>(v)));
   switch (type) {
     case spsByte: return r >= 0 && r <= 255;
     case spsWord: return r >= 0 && r <= 65535;
@@ -37,7 +38,6 @@ bool Representable(long double v, uint8_t type) {
     case spsTime: return r >= 0 && r <= 4294967295.0L;
     case spsInt: return r >= -32768 && r <= 32767;
     case spsDInt: return r >= -2147483648.0L && r <= 2147483647.0L;
-    case spsReal: return std::fabs(v) <= FLT_MAX;
     default: return true;
   }
 }

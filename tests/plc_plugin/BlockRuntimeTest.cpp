@@ -408,9 +408,10 @@ TEST_F(BlockRuntime, InputsThePlcCannotTakeFollowThePolicy) {
     int mode;
     uint8_t modeAfter;
   };
-  const Case cases[] = {{nan, 1, editor::kModeStopped}, {inf, 1, editor::kModeStopped},
-                        {40000, 1, editor::kModeStopped}, {nan, 0, editor::kModePaused},
-                        {-32768, 1, editor::kModeRun}};
+  const Case cases[] = {{nan, 1, editor::kModeStopped},     {inf, 1, editor::kModeStopped},
+                        {40000, 1, editor::kModeStopped},   {32767.6L, 1, editor::kModeStopped},
+                        {nan, 0, editor::kModePaused},      {-32768, 1, editor::kModeRun},
+                        {32767.4L, 1, editor::kModeRun}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.a)) + " mode " + std::to_string(c.mode));
     Load(Program(), c.mode);
