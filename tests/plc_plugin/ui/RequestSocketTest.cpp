@@ -133,7 +133,8 @@ TEST_F(RequestSocket, ConnectionOfAnotherUserIsClosedUnanswered) {
     const int fd = platform::ConnectSocket(path, SOCK_SEQPACKET);
     if (fd < 0) _exit(2);
     const char request[] = "SHOWMODAL INTRUDER";
-    if (send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0) _exit(4);
+    // The server may close the connection before the request is even sent: that is a refusal too.
+    [[maybe_unused]] const ssize_t sent = send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
     char c;
     _exit(recv(fd, &c, 1, 0) > 0 ? 1 : 0);  // closed (or reset) without a byte of reply
   }
