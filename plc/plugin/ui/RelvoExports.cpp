@@ -80,6 +80,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
     if (!gMessages) gMessages = new TMSGDlg;
     auto* instance = new TRelvoInstance(velix::plc::plugin::PlugInModulePath(), *gMessages);
     P->UserData = instance;
+    instance->Release = FreeInstance;
     instance->TakeBlockName(P);
     instance->StartPipeServer();
   });
@@ -120,8 +121,8 @@ VELIX_EXPORT void CallParameterDialogDLL(TPlugInParams* P, TPlugInPortRecord* Po
     instance->Runtime().PrepareParameterDialog();
     if (instance->Mode() == velix::plc::editor::kModeEditing) {
       instance->TakeBlockName(P);
-      instance->ShowModal();
-      if (Port) instance->FillPorts(Port);
+      if (!instance->ShowModal()) FreeInstance(instance);  // disposed while the dialog was up
+      else if (Port) instance->FillPorts(Port);
     } else {
       instance->Window().ShowWindow();
     }
@@ -194,8 +195,9 @@ VELIX_EXPORT void DisposeUserDLL(TPlugInParams* P) {
     P->UserData = nullptr;
     --gInstances;
     if (instance->StepDepth > 0) {
-      // Its step is still on the stack (paused in a nested loop): it ends there and then goes.
+      // Its step or modal window is still on the stack (in a nested loop): that ends, then it goes.
       instance->DisposePending = true;
+      instance->Window().hide();
       if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
       return;
     }

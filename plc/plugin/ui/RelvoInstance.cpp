@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -108,7 +109,8 @@ void TRelvoInstance::FillPorts(TPlugInPortRecord* port) const {
   for (int i = 0; i < outputs; ++i) CopyName(port->OutputName[i], plc.GetOutputName(i));
 }
 
-void TRelvoInstance::ShowModal() {
+bool TRelvoInstance::ShowModal() {
+  ++StepDepth;
   QEventLoop loop;
   HideWatcher watcher(loop);
   QPointer<QWidget> window(EditorWindow.get());
@@ -122,6 +124,7 @@ void TRelvoInstance::ShowModal() {
     window->removeEventFilter(&watcher);
     window->setWindowModality(Qt::NonModal);
   }
+  return !(--StepDepth == 0 && DisposePending);
 }
 
 bool TRelvoInstance::StartPipeServer() {
@@ -144,13 +147,15 @@ void TRelvoInstance::HandlePipeRequest(const std::string& request, std::string& 
       EditorWindow.get(),
       [this, renamed, name, protect] {
         if (renamed) EditorWindow->Core().SetBlockName(name);
-        ShowFromPipe(protect);
+        // Disposed meanwhile: released once this call, which its window delivers, has returned.
+        if (!ShowFromPipe(protect) && Release)
+          QTimer::singleShot(0, qApp, [release = Release, self = this] { release(self); });
       },
       Qt::QueuedConnection);
   reply = "DONE";
 }
 
-void TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
+bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
   editor::TAWLEditor& core = EditorWindow->Core();
   if (protectDeclarations) {
     TRelvo_Class& plc = core.RunPlc();
@@ -178,9 +183,9 @@ void TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
     BlockRuntime->SetSynchronous(false);
     EditorWindow->ShowWindow();
     EditorWindow->BringToFront();
-  } else if (!EditorWindow->isVisible()) {
-    ShowModal();
+    return true;
   }
+  return EditorWindow->isVisible() || ShowModal();
 }
 
 }  // namespace velix::plc::plugin

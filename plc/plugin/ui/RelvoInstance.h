@@ -29,16 +29,20 @@ class TRelvoInstance {
   void TakeBlockName(const TPlugInParams* p);
   // Input and output counts and names (at most 50 of each, names cut to 40 bytes).
   void FillPorts(TPlugInPortRecord* port) const;
-  // Shows the editor and returns when the user has closed it.
-  void ShowModal();
+  // Shows the editor and returns when the user has closed it; false when the block was disposed
+  // meanwhile: the caller then releases it.
+  bool ShowModal();
   // The request-socket thread; false when no private socket folder could be had.
   bool StartPipeServer();
   void HandlePipeRequest(const std::string& request, std::string& reply);
-  void ShowFromPipe(bool protectDeclarations);
+  // False when the block was disposed while its window was up (as ShowModal).
+  bool ShowFromPipe(bool protectDeclarations);
 
-  // A dispose arriving while the block's step is on the stack is carried out when it returns.
+  // A dispose arriving while a step of the block or its modal window is on the stack is carried
+  // out when that returns, through Release.
   int StepDepth = 0;
   bool DisposePending = false;
+  void (*Release)(TRelvoInstance*) = nullptr;
   std::string FileNameBytes;  // the program file name as GetAWLFilename hands it out
 
  private:

@@ -195,6 +195,23 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
   EXPECT_FALSE(EditorWindows()[0]->isVisible());
 }
 
+TEST_F(RelvoHost, DisposeWhileTheEditorIsShownModallyEndsTheDialog) {
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl"));
+  b.port.InputCount = 9;
+  QTimer host;
+  host.setInterval(0);
+  QObject::connect(&host, &QTimer::timeout, [&] {
+    if (EditorWindows().empty() || !EditorWindows()[0]->isVisible()) return;
+    host.stop();
+    x().DisposeUserDLL(&b.params);
+  });
+  host.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_EQ(b.params.UserData, nullptr);
+  EXPECT_TRUE(EditorWindows().empty());
+  EXPECT_EQ(b.port.InputCount, 9);  // the ports of a block that is gone are not filled
+}
+
 TEST_F(RelvoHost, DisposeDuringAPausedStepWaitsForTheStepToReturn) {
   Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
   b.in[1] = 2;
