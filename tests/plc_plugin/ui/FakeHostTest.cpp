@@ -83,10 +83,11 @@ TEST_F(RelvoHost, SimulationCheckShowsItsMessages) {
     std::string message;
   };
   const Case cases[] = {
-      {"step of 0.5 ms", Program(), 0.0005L, false,
+      {"step of 0.5 ms", Program(0, true), 0.0005L, false,
        "Die Abtastrate ist zu klein für die Zykluszeitüberwachung. Ändern Sie die Einstellungen der "
        "Zykluszeitüberwachung."},
-      {"step of 1 ms", Program(), 0.001L, true, ""},
+      {"step of 1 ms", Program(0, true), 0.001L, true, ""},
+      {"step of 0.5 ms, own cycle time", Program(), 0.0005L, true, ""},
       {"faulty program", "[AWL]\r\nPROGRAM P\r\n  LD UNBEKANNT\r\n[<<<END-OF-AWL>>>]\r\n", 0.01L, false,
        "Die AWL enthält Fehler!"},
   };

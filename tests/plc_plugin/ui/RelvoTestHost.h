@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 
 inline const char kEnd[] = "END_OF_USER_DLL_RELVO-PARAMETER";
 
-// Lines 10-15 are the body; line 13 carries the label "ende".
-inline std::string Program(int errorMode = 0) {
+// Lines 10-15 are the body; line 13 carries the label "ende". The cycle-time supervision allows a
+// second per cycle, or the host step width when tied to it.
+inline std::string Program(int errorMode = 0, bool watchdogTiedToStep = false) {
   return "[AWL]\r\n"
          "PROGRAM P\r\n"
          "VAR_INPUT\r\n"
@@ -51,7 +52,8 @@ inline std::string Program(int errorMode = 0) {
          "         ST    Z\r\n"
          "[<<<END-OF-AWL>>>]\r\n"
          "[SPS CLASS]\r\n1\r\n" +
-         std::to_string(errorMode) + "\r\nende\r\n";
+         std::to_string(errorMode) + "\r\nende\r\n[WATCHDOG]\r\n1000\r\n" + (watchdogTiedToStep ? "1" : "0") +
+         "\r\n1\r\n";
 }
 
 inline std::string ReadAll(int fd) {
