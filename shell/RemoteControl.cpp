@@ -1,15 +1,11 @@
 #include "shell/RemoteControl.h"
 
-#include "platform/PrivateSocket.h"
-
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/PrivateSocket.h"
 
 namespace velix::shell {
 
