@@ -8,7 +8,7 @@ tests/data/animation/gates.txt        per gate N: picture files and host records
 
 Lines are Windows-1252 with CR LF; reals use the 23-character form " d.ddddddddddddddE+dddd".
 The element lines are the base fields of SEPARATOR plus lines of other keywords (one of 1200
-characters), which a reader keeps as they are.
+characters, a polyline whose first coordinate is a long text), which a reader keeps as they are.
 Run: /usr/bin/python3 tools/make_anx_golden.py
 """
 import os
@@ -32,7 +32,8 @@ ELEMENTS = [
     "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\t" + "=" * 35,
     "LINE\t0\t0\t2\t3\t1\t2\tZuleitung\t10\t20\t110\t20",
     "TANK\tI1*255\t-1\t-3\t-1\t0\t0\tBehälter\t" + "\t".join(str(k) for k in range(30)),
-    "POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t" + ",".join(str(k % 97) for k in range(600))[:1150],
+    "POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t" + ",".join(str(k % 97) for k in range(600))[:1150]
+    + "\t30\t40\t30\t35\t40\t0",
 ]
 
 

@@ -1,10 +1,19 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
+#include "animation/elements/display/DisplayElements.h"
 
 namespace velix::anx {
 
 void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
+  RegisterElementClass("RECT", &MakeElement<TRectGraph>);
+  RegisterElementClass("RRECT", &MakeElement<TRoundRectGraph>);
+  RegisterElementClass("SHADRECT", &MakeElement<TShadowRectGraph>);
+  RegisterElementClass("ELLIPSE", &MakeElement<TEllipseGraph>);
+  RegisterElementClass("PARALL", &MakeElement<TParallGraph>);
+  RegisterElementClass("TRIANG", &MakeElement<TTriangleGraph>);
+  RegisterElementClass("POLYLINE", &MakeElement<TPolyLineGraph>);
+  RegisterElementClass("FILLCOLOR", &MakeElement<TFillColorGraph>);
 }
 
 }  // namespace velix::anx

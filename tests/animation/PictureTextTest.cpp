@@ -225,8 +225,15 @@ TEST(ElementFactory, KeywordsAreExactAndUnbuiltClassesKeepTheirLine) {
     ASSERT_NE(e, nullptr) << k;
     EXPECT_EQ(e->Keyword, k);
     std::string rest = "1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields";
-    e->ReadLine(rest);
-    if (dynamic_cast<TPlaceholderGraph*>(e.get()) != nullptr) {
+    const bool placeholder = dynamic_cast<TPlaceholderGraph*>(e.get()) != nullptr;
+    try {
+      e->ReadLine(rest);
+    } catch (const std::exception&) {
+      // a built class may refuse these fields (a real that is none); a placeholder never
+      EXPECT_FALSE(placeholder) << k;
+      continue;
+    }
+    if (placeholder) {
       std::string out;
       e->WriteLine(out);
       EXPECT_EQ(out, std::string(k) + "\t1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields");
