@@ -14,6 +14,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("TRIANG", &MakeElement<TTriangleGraph>);
   RegisterElementClass("POLYLINE", &MakeElement<TPolyLineGraph>);
   RegisterElementClass("FILLCOLOR", &MakeElement<TFillColorGraph>);
+  RegisterElementClass("NUMBER", &MakeElement<TNumberGraph>);
 }
 
 }  // namespace velix::anx

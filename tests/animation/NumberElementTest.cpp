@@ -1,0 +1,192 @@
+// The one-value formatter the display elements share and the number element: value texts,
+// framed boxes painted on the recording canvas (text metrics of the headless canvas: Size 10
+// gives 8 x 15 pixels a character), the property rows and the picture line with its gates.
+#include "animation/ElementFactory.h"
+#include "animation/PictureText.h"
+#include "animation/elements/display/NumberGraph.h"
+#include "animation/elements/display/ValueFormat.h"
+#include "foundation/RunTimeErrors.h"
+#include "platform/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velix::anx {
+namespace {
+
+TEST(ValueFormat, OneConversionOfTheRightKindOrNoText) {
+  const std::optional<std::string> none;
+  struct TCase {
+    const char* Format;
+    bool Integer;
+    long double Value;
+    std::optional<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {"%4.1f", false, 3.14159L, " 3.1"},
+      {"%5d", true, 2, "    2"},
+      {"%.3d", true, -7, "-007"},
+      {"%x", true, 255, "FF"},
+      {"%8.3e", false, 1234.5L, "1.23E+003"},  // the precision counts all digits
+      {"Speed %5.1f km/h", false, 12.34L, "Speed  12.3 km/h"},
+      {"%5.1fdeg", false, 2.5L, "  2.5deg"},
+      {"%5.1fdeg", true, 2, none},  // an integer to a real conversion
+      {"%5d", false, 2.5L, none},   // a real to an integer conversion
+      {"%s", false, 1, none},
+      {"%*d", true, 1, none},
+      {"%d and %d", true, 1, none},
+      {"%5q", false, 1, none},
+      {"%-5d", true, 1, none},
+      {"%", false, 1, none},
+      {"no conversion", false, 1, "no conversion"},
+      {"100%%", true, 1, "100%"},
+      {"%5.1f%%", false, 99.5L, " 99.5%"},
+  };
+  for (const TCase& c : cases) {
+    const auto text = c.Integer ? FormatInteger(c.Format, static_cast<int32_t>(c.Value))
+                                : FormatReal(c.Format, c.Value);
+    EXPECT_EQ(text, c.Expected) << c.Format;
+  }
+  EXPECT_EQ(ConversionPart("Speed %5.1f km/h"), "%5.1f");
+  EXPECT_EQ(ConversionPart("%5.1fdeg"), "%5.1fdeg");
+  EXPECT_EQ(ConversionPart("plain text"), "plain");
+}
+
+TEST(NumberElement, ValueTexts) {
+  TPicture p;
+  TNumberGraph g(p, p.Values);
+  g.Input = "I1";
+  const struct {
+    const char* Format;
+    long double Value;
+    std::string Expected;
+  } cases[] = {
+      {"%4.1f", 3.14159L, " 3.1"},   {"%5d", 2.5L, "    2"},  // halves to even
+      {"%5d", 3.5L, "    4"},       {"%5.1fdeg", 2.5L, "***"},
+      {"Speed %5.1f km/h", 12.34L, "Speed  12.3 km/h"},
+      {"Speed %4d km/h", 7, "Speed    7 km/h"},
+      {"Anzeige", 7, "Anzeige"},   {"%4.1f", -99999, "***"},  // the no-signal value
+  };
+  for (const auto& c : cases) {
+    g.Format = c.Format;
+    p.Values[1] = c.Value;
+    EXPECT_EQ(g.ValueText(), c.Expected) << c.Format << " " << static_cast<double>(c.Value);
+  }
+  g.Input = "77";  // no signal of that number
+  g.Format = "%5d";
+  EXPECT_EQ(g.ValueText(), "***");
+}
+
+TEST(NumberElement, PaintTableOfFramesAndStates) {
+  const std::string text = "TextOut(40,25,\" 3.1\") font=ARIAL/10/#000000/-/0";
+  struct TCase {
+    const char* What;
+    std::string Fields;  // after the keyword
+    long double I1;
+    std::vector<std::string> Lines;
+  };
+  const std::string base = "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%4.1f\t1\t";
+  const std::string grey = " pen=#808080/2/solid/copy";
+  const TCase cases[] = {
+      {"defaults", base + "0\t1\t0", 3.14159L,
+       {text + " brush=#FFFFFF/clear align=left/top"}},
+      {"outline", base + "1\t1\t0", 3.14159L,
+       {"Rectangle(36,21,76,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+        text + " brush=#FFFFFF/clear align=left/top"}},
+      {"filled, no pen", "0\t65280\t0\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%4.1f\t1\t2\t1\t0",
+       3.14159L,
+       {"Rectangle(36,21,76,44) pen=#000000/1/clear/copy brush=#00FF00/solid",
+        text + " brush=#00FF00/clear align=left/top"}},
+      {"sunken, red text", "255\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%4.1f\t1\t3\t1\t0",
+       3.14159L,
+       {"Rectangle(34,19,78,46) pen=#000000/1/solid/copy brush=#FFFFFF/clear", "MoveTo(36,44)",
+        "LineTo(76,44) pen=#C0C0C0/2/solid/copy", "LineTo(76,21) pen=#C0C0C0/2/solid/copy",
+        "MoveTo(76,21)", "LineTo(36,21)" + grey, "LineTo(36,44)" + grey,
+        "TextOut(40,25,\" 3.1\") font=ARIAL/10/#FF0000/-/0 brush=#FFFFFF/clear align=left/top"}},
+      {"sunken filled silver, fixed width",
+       "0\t12632256\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%4.1f\t1\t4\t2\t100", 3.14159L,
+       {"Rectangle(32,17,148,48) pen=#000000/2/solid/copy brush=#C0C0C0/solid", "MoveTo(34,46)",
+        "LineTo(146,46) pen=#FFFFFF/2/solid/copy", "LineTo(146,19) pen=#FFFFFF/2/solid/copy",
+        "MoveTo(146,19)", "LineTo(34,19)" + grey, "LineTo(34,46)" + grey,
+        "TextOut(74,25,\" 3.1\") font=ARIAL/10/#000000/-/0 brush=#C0C0C0/clear align=left/top"}},
+      {"refused format", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5.1fdeg\t1\t0\t1\t0",
+       3, {"TextOut(40,25,\"***\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
+      {"integer out of range", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
+       1e12L, {}},
+      {"hidden", "0\t16777215\t1\t1\t0\t1\t\t40\t40\t10\tARIAL\t%4.1f\t1\t1\t1\t0", 3.14159L,
+       {}},
+      {"bad size", base + "1\t1\t0", 3.14159L, {}},
+  };
+  const int saved = PictureFormatNumber();
+  PictureFormatNumber() = 439;
+  for (const TCase& c : cases) {
+    TPicture p;
+    TNumberGraph g(p, p.Values);
+    std::string fields = c.Fields;
+    g.ReadLine(fields);
+    if (std::string(c.What) == "bad size") g.Size = "S?";
+    p.Values[1] = c.I1;
+    TRecordingCanvas canvas;
+    g.Paint(canvas);
+    EXPECT_EQ(canvas.Lines(), c.Lines) << c.What;
+  }
+  PictureFormatNumber() = saved;
+}
+
+TEST(NumberElement, BoundsGridAndLine) {
+  TPicture p;
+  p.Values[1] = 3.14159L;
+  auto e = CreateElement(p, "NUMBER");
+  auto& g = dynamic_cast<TNumberGraph&>(*e);
+  EXPECT_EQ(g.GetBounds(), (TRect{40, 25, 72, 40}));  // BorderWidth 1: the text box itself
+  g.BorderType = 3;
+  g.BorderWidth = 2;
+  EXPECT_EQ(g.GetBounds(), (TRect{34, 19, 78, 46}));
+  g.BorderType = 1;
+  EXPECT_EQ(g.GetBounds(), (TRect{38, 23, 74, 42}));
+  g.SetBounds({48, 20, 84, 39});
+  EXPECT_EQ(g.X, "50");
+  EXPECT_EQ(g.Y, "37");
+
+  TStringGrid elements, props;
+  e->InitPropertyGrid(elements, props, 1, true);
+  EXPECT_EQ(props.RowCount, 16);
+  EXPECT_EQ(props.Cell(0, 15), "Width (0=auto)");
+  props.SetCell(1, 11, "Wert %5.2f bar");
+  props.SetCell(1, 12, "i2*2");
+  e->TakeProperties(elements, props, 1);
+  std::string line;
+  e->WriteLine(line);
+  EXPECT_EQ(line,
+            "NUMBER\t0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\tWert %5.2f bar\tI2*2\t0\t1\t0");
+  props.SetCell(1, 9, "I1");  // Size takes no expression
+  EXPECT_THROW(e->TakeProperties(elements, props, 1), EConvertError);
+
+  const int saved = PictureFormatNumber();
+  const std::string head = "0\t0\t1\t-1\t0\t0\tc\t1\t2\t12\tCOURIER\t%3d\t5";
+  for (const auto& [format, tail, expected] :
+       std::vector<std::tuple<int, std::string, std::string>>{
+           {201, "", "0\t1\t0"},
+           {202, "\t4\t3", "4\t3\t0"},
+           {381, "\t4\t3", "4\t3\t0"},
+           {382, "\t4\t3\t90", "4\t3\t90"}}) {
+    PictureFormatNumber() = format;
+    TNumberGraph n(p, p.Values);
+    std::string fields = head + tail;
+    n.ReadLine(fields);
+    std::string out;
+    n.WriteLine(out);
+    EXPECT_EQ(out, "NUMBER\t" + head + "\t" + expected) << format;
+  }
+  PictureFormatNumber() = 439;
+  TNumberGraph n(p, p.Values);
+  std::string bad = head + "\t4\tthree\t90";
+  EXPECT_THROW(n.ReadLine(bad), EConvertError);
+  PictureFormatNumber() = saved;
+}
+
+}  // namespace
+}  // namespace velix::anx
