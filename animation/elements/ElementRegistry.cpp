@@ -15,6 +15,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("POLYLINE", &MakeElement<TPolyLineGraph>);
   RegisterElementClass("FILLCOLOR", &MakeElement<TFillColorGraph>);
   RegisterElementClass("NUMBER", &MakeElement<TNumberGraph>);
+  RegisterElementClass("LABEL", &MakeElement<TLabelGraph>);
 }
 
 }  // namespace velix::anx

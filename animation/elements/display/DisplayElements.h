@@ -1,6 +1,7 @@
 #pragma once
 // The display element classes, for their registration by keyword.
 #include "animation/elements/display/FillColorGraph.h"
+#include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/NumberGraph.h"
 #include "animation/elements/display/ParallGraph.h"
 #include "animation/elements/display/RectGraph.h"

@@ -20,22 +20,6 @@ const char* const kLabels[9] = {"x",     "y",          "Size",        "Font",   
                                 "Input", "BorderType", "BorderWidth", "Width (0=auto)"};
 const char* const kDefaults[9] = {"40", "40", "10", "ARIAL", "%4.1f", "1", "0", "1", "0"};
 
-int32_t IntegerField(std::string& line) {
-  const std::string text = NextTabField(line);
-  int32_t v = 0;
-  if (!TryParseInt32(text, v)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
-  return v;
-}
-
-int32_t IntegerRow(const TStringGrid& elements, const TStringGrid& properties, int row,
-                   int elementRow) {
-  std::string text;
-  CheckIntegerProperty(properties.Cell(1, row), elements, properties, text, false, row,
-                       elementRow);
-  int32_t v = 0;
-  TryParseInt32(text, v);
-  return v;
-}
 }  // namespace
 
 void TNumberGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties,
@@ -68,9 +52,9 @@ void TNumberGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties
   Font = properties.Cell(1, 10);
   Format = properties.Cell(1, 11);
   CheckFloatProperty(properties.Cell(1, 12), elements, properties, Input, 12, elementRow);
-  BorderType = IntegerRow(elements, properties, 13, elementRow);
-  BorderWidth = IntegerRow(elements, properties, 14, elementRow);
-  Width = IntegerRow(elements, properties, 15, elementRow);
+  BorderType = TakeIntegerRow(elements, properties, 13, elementRow);
+  BorderWidth = TakeIntegerRow(elements, properties, 14, elementRow);
+  Width = TakeIntegerRow(elements, properties, 15, elementRow);
 }
 
 void TNumberGraph::WriteLine(std::string& line) {
@@ -83,10 +67,10 @@ void TNumberGraph::ReadLine(std::string& line) {
   TGraph::ReadLine(line);
   for (std::string* t : {&X, &Y, &Size, &Font, &Format, &Input}) *t = NextTabField(line);
   if (PictureFormatNumber() > 201) {
-    BorderType = IntegerField(line);
-    BorderWidth = IntegerField(line);
+    BorderType = ReadIntegerField(line);
+    BorderWidth = ReadIntegerField(line);
   }
-  if (PictureFormatNumber() > 381) Width = IntegerField(line);
+  if (PictureFormatNumber() > 381) Width = ReadIntegerField(line);
 }
 
 std::string TNumberGraph::ValueText() const {
@@ -99,16 +83,12 @@ std::string TNumberGraph::ValueText() const {
   return text ? *text : "***";
 }
 
-TRect TNumberGraph::TextBoxOf(TCanvas& canvas, const std::string& text) const {
-  canvas.Font.Name = Font;
-  canvas.Font.Size = NInt(CheckedValue(*this, Size));
-  const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y);
-  const int th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
-  return {NInt(x), NInt(y - th), NInt(x + (Width > 0 ? Width : tw)), NInt(y)};
+TFramedText TNumberGraph::Placement() const {
+  return {X, Y, Size, Font, BorderType, BorderWidth, Width};
 }
 
 TRect TNumberGraph::SelectionBox(TCanvas& canvas) const {
-  return GrowRect(TextBoxOf(canvas, ValueText()), SelectionGrowth(BorderType, BorderWidth));
+  return FramedTextSelection(*this, canvas, Placement(), ValueText());
 }
 
 void TNumberGraph::DrawSelection(TCanvas& canvas) {
@@ -142,15 +122,7 @@ void TNumberGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   try {
     if (!IsShownByInput()) return;
-    const std::string text = ValueText();
-    const TRect box = TextBoxOf(canvas, text);
-    DrawTextFrame(canvas, GrowRect(box, FrameGrowth(BorderType, BorderWidth)), BorderType,
-                  BorderWidth, NInt(CheckedValue(*this, RGBFill)));
-    const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y);
-    const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
-    const int boxWidth = Width > 0 ? Width : tw;
-    canvas.Brush.Style = bsClear;  // transparent text background
-    canvas.TextOut(NInt(x + (boxWidth - tw) * 0.5L), NInt(y - th), text);
+    PaintFramedText(*this, canvas, Placement(), ValueText());
   } catch (const std::exception&) {
     // an expression or value that cannot be used ends the drawing
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the current value of a signal or expression as formatted text, optionally framed.
 #include "animation/Graph.h"
+#include "animation/elements/display/TextBox.h"
 
 #include <cstdint>
 
@@ -35,8 +36,7 @@ class TNumberGraph : public TGraph {
   std::string Format = "%4.1f";
 
  private:
-  // Sets the font on the canvas and gives the text box of `text`; raises on a bad value.
-  TRect TextBoxOf(TCanvas& canvas, const std::string& text) const;
+  TFramedText Placement() const;
   TRect SelectionBox(TCanvas& canvas) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "animation/PictureText.h"
 #include "animation/PropertyChecks.h"
+#include "foundation/RunTimeErrors.h"
 
 #include <algorithm>
 
@@ -54,6 +55,23 @@ long double CheckedValue(const TGraph& g, const std::string& text) {
   long double v = 0;
   if (!TryEvaluateExpression(text, *g.Vars, v))
     throw EElementError("Ausdruck kann nicht interpretiert werden (" + text + ")");
+  return v;
+}
+
+int32_t ReadIntegerField(std::string& line) {
+  const std::string text = NextTabField(line);
+  int32_t v = 0;
+  if (!TryParseInt32(text, v)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  return v;
+}
+
+int32_t TakeIntegerRow(const TStringGrid& elements, const TStringGrid& properties, int row,
+                       int elementRow) {
+  std::string text;
+  CheckIntegerProperty(properties.Cell(1, row), elements, properties, text, false, row,
+                       elementRow);
+  int32_t v = 0;
+  TryParseInt32(text, v);
   return v;
 }
 

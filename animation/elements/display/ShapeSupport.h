@@ -39,6 +39,12 @@ void ReadTextRows(TGraph& g, std::string& line, std::span<const TTextRow> rows);
 long double CheckedValue(const TGraph& g, const std::string& text);
 
 bool IsPlainInteger(const std::string& text);
+
+// A decimal integer field of a picture line; raises EConvertError for any other text.
+int32_t ReadIntegerField(std::string& line);
+// A grid row taken as a plain integer (no expression); a refused cell raises.
+int32_t TakeIntegerRow(const TStringGrid& elements, const TStringGrid& properties, int row,
+                       int elementRow);
 // The integer text moved by delta (a text that is no integer is left as it is).
 void ShiftIntegerText(std::string& text, int delta);
 

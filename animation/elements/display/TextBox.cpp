@@ -53,3 +53,36 @@ void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int3
 }
 
 }  // namespace velix::anx
+
+#include "animation/Graph.h"
+#include "animation/elements/display/ShapeSupport.h"
+
+namespace velix::anx {
+
+TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                    const std::string& text) {
+  canvas.Font.Name = f.Font;
+  canvas.Font.Size = NInt(CheckedValue(g, f.Size));
+  const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
+  const int th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
+  return {NInt(x), NInt(y - th), NInt(x + (f.Width > 0 ? f.Width : tw)), NInt(y)};
+}
+
+TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                          const std::string& text) {
+  return GrowRect(FramedTextBox(g, canvas, f, text), SelectionGrowth(f.BorderType, f.BorderWidth));
+}
+
+void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                     const std::string& text) {
+  const TRect box = FramedTextBox(g, canvas, f, text);
+  DrawTextFrame(canvas, GrowRect(box, FrameGrowth(f.BorderType, f.BorderWidth)), f.BorderType,
+                f.BorderWidth, NInt(CheckedValue(g, g.RGBFill)));
+  const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
+  const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
+  const int boxWidth = f.Width > 0 ? f.Width : tw;
+  canvas.Brush.Style = bsClear;  // transparent text background
+  canvas.TextOut(NInt(x + (boxWidth - tw) * 0.5L), NInt(y - th), text);
+}
+
+}  // namespace velix::anx

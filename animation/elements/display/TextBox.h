@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <string>
 
 namespace velix::anx {
 
@@ -19,5 +20,35 @@ TRect GrowRect(const TRect& r, int by);
 // kind 4). Kinds other than 1 to 4 draw nothing. The brush style is as before afterwards.
 void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int32_t borderWidth,
                    int32_t fill);
+
+}  // namespace velix::anx
+
+namespace velix::anx {
+
+class TGraph;
+
+// The texts and numbers that place a framed text: left and bottom edge (values of X and Y),
+// font face and size, frame kind and pen width, and a fixed box width (0 or less: the text's).
+struct TFramedText {
+  const std::string& X;
+  const std::string& Y;
+  const std::string& Size;
+  const std::string& Font;
+  int32_t BorderType;
+  int32_t BorderWidth;
+  int32_t Width = 0;
+};
+
+// Sets the font on the canvas and gives the box of `text`: nint(x) to nint(x + width) and
+// nint(y - text height) to nint(y). Raises on a value that cannot be evaluated.
+TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                    const std::string& text);
+// The box grown as the selection rectangle and the bounds are.
+TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                          const std::string& text);
+// The frame, then the text in the font colour on a transparent background, centred in a
+// fixed-width box; raises on a value that cannot be evaluated.
+void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                     const std::string& text);
 
 }  // namespace velix::anx

@@ -1,8 +1,9 @@
-// The one-value formatter the display elements share and the number element: value texts,
+// The one-value formatter the display elements share, the number and the label element: value texts,
 // framed boxes painted on the recording canvas (text metrics of the headless canvas: Size 10
 // gives 8 x 15 pixels a character), the property rows and the picture line with its gates.
 #include "animation/ElementFactory.h"
 #include "animation/PictureText.h"
+#include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/NumberGraph.h"
 #include "animation/elements/display/ValueFormat.h"
 #include "foundation/RunTimeErrors.h"
@@ -185,6 +186,75 @@ TEST(NumberElement, BoundsGridAndLine) {
   TNumberGraph n(p, p.Values);
   std::string bad = head + "\t4\tthree\t90";
   EXPECT_THROW(n.ReadLine(bad), EConvertError);
+  PictureFormatNumber() = saved;
+}
+
+
+TEST(LabelElement, PaintBoundsLineAndGate) {
+  const int saved = PictureFormatNumber();
+  PictureFormatNumber() = 439;
+  TPicture p;
+  auto e = CreateElement(p, "LABEL");
+  auto& g = dynamic_cast<TLabelGraph&>(*e);
+  struct TCase {
+    const char* What;
+    std::string Fields;
+    std::vector<std::string> Lines;
+    TRect Bounds;
+  };
+  const TCase cases[] = {
+      {"defaults", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\tCaption\t0\t1",
+       {"TextOut(40,25,\"Caption\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"},
+       {40, 25, 96, 40}},
+      {"framed umlauts, size 8", "255\t65280\t1\t-1\t0\t0\tÜ\t10\t50\t8\tTIMES\tGröße\t2\t2",
+       {"Rectangle(4,32,46,56) pen=#FF0000/2/solid/copy brush=#00FF00/solid",
+        "TextOut(10,38,\"Größe\") font=TIMES/8/#FF0000/-/0 brush=#00FF00/clear align=left/top"},
+       {8, 36, 42, 52}},
+      {"placed by an expression", "0\t-1\t1\t-1\t0\t0\t\tI1*2\t40\t10\tARIAL\tAb\t0\t1",
+       {"TextOut(6,25,\"Ab\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"},
+       {6, 25, 22, 40}},
+      {"no such variable", "0\t16777215\t1\t-1\t0\t0\t\tQ7\t40\t10\tARIAL\tAb\t1\t1", {},
+       {-1, -1, 0, 0}},
+  };
+  p.Values[1] = 3;
+  for (const TCase& c : cases) {
+    std::string fields = c.Fields;
+    g.ReadLine(fields);
+    std::string line;
+    g.WriteLine(line);
+    EXPECT_EQ(line, "LABEL\t" + c.Fields) << c.What;  // written back as read
+    TRecordingCanvas canvas;
+    g.Paint(canvas);
+    EXPECT_EQ(canvas.Lines(), c.Lines) << c.What;
+    EXPECT_EQ(g.GetBounds(), c.Bounds) << c.What;
+  }
+  EXPECT_FALSE(g.PositionIsConstant());
+
+  TStringGrid elements, props;
+  g.InitPropertyGrid(elements, props, 1, true);
+  EXPECT_EQ(props.RowCount, 14);
+  EXPECT_EQ(props.Cell(0, 13), "BorderWidth");
+  props.SetCell(1, 11, "Füllstand");
+  props.SetCell(1, 7, "10");
+  g.TakeProperties(elements, props, 1);
+  EXPECT_TRUE(g.PositionIsConstant());
+  std::string line;
+  g.WriteLine(line);
+  EXPECT_EQ(line, "LABEL\t0\t16777215\t1\t-1\t0\t0\t\t10\t40\t10\tARIAL\tFüllstand\t0\t1");
+  props.SetCell(1, 12, "x");
+  EXPECT_THROW(g.TakeProperties(elements, props, 1), EConvertError);
+
+  PictureFormatNumber() = 201;
+  TLabelGraph old(p, p.Values);
+  std::string fields = "0\t0\t1\t-1\t0\t0\t\t1\t2\t3\tF\tC\t4\t5";
+  old.ReadLine(fields);
+  EXPECT_EQ(old.BorderType, 0);
+  EXPECT_EQ(old.BorderWidth, 1);
+  PictureFormatNumber() = 202;
+  fields = "0\t0\t1\t-1\t0\t0\t\t1\t2\t3\tF\tC\t4\t5";
+  old.ReadLine(fields);
+  EXPECT_EQ(old.BorderType, 4);
+  EXPECT_EQ(old.BorderWidth, 5);
   PictureFormatNumber() = saved;
 }
 
