@@ -16,6 +16,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("FILLCOLOR", &MakeElement<TFillColorGraph>);
   RegisterElementClass("NUMBER", &MakeElement<TNumberGraph>);
   RegisterElementClass("LABEL", &MakeElement<TLabelGraph>);
+  RegisterElementClass("MESSAGE", &MakeElement<TMessageGraph>);
 }
 
 }  // namespace velix::anx

@@ -4,6 +4,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/PictureText.h"
 #include "animation/elements/display/LabelGraph.h"
+#include "animation/elements/display/MessageGraph.h"
 #include "animation/elements/display/NumberGraph.h"
 #include "animation/elements/display/ValueFormat.h"
 #include "foundation/RunTimeErrors.h"
@@ -256,6 +257,92 @@ TEST(LabelElement, PaintBoundsLineAndGate) {
   EXPECT_EQ(old.BorderType, 4);
   EXPECT_EQ(old.BorderWidth, 5);
   PictureFormatNumber() = saved;
+}
+
+
+TEST(MessageElement, BandsBoxesAndFrames) {
+  TPicture p;
+  auto e = CreateElement(p, "MESSAGE");
+  auto& g = dynamic_cast<TMessageGraph&>(*e);
+  g.Input = "I1";
+  const std::string font = " font=ARIAL/10/";
+  const std::string brush = "/-/0 brush=#FFFFFF/clear align=left/top";
+  struct TCase {
+    long double Value;
+    const char* Input;
+    int32_t Centered;
+    std::string Line;
+  };
+  // Box width 48 (the widest text, "Normal"); 8 pixels a character at size 10.
+  const TCase cases[] = {
+      {-0.001L, "I1", 1, "TextOut(52,25,\"Low\")" + font + "#FFFF00" + brush},
+      {0, "I1", 1, "TextOut(40,25,\"Normal\")" + font + "#008000" + brush},
+      {1, "I1", 1, "TextOut(40,25,\"Normal\")" + font + "#008000" + brush},
+      {1.0001L, "I1", 1, "TextOut(48,25,\"High\")" + font + "#FF0000" + brush},
+      {1.0001L, "I1", 2, "TextOut(40,25,\"High\")" + font + "#FF0000" + brush},
+      {5, "0", 1, "TextOut(52,25,\"***\")" + font + "#000000" + brush},  // no signal 0
+  };
+  for (const TCase& c : cases) {
+    g.Input = c.Input;
+    g.Centered = c.Centered;
+    p.Values[1] = c.Value;
+    TRecordingCanvas canvas;
+    g.Paint(canvas);
+    EXPECT_EQ(canvas.Lines(), std::vector<std::string>{c.Line}) << c.Line;
+    EXPECT_EQ(g.GetBounds(), (TRect{40, 25, 88, 40})) << c.Line;  // whichever band shows
+  }
+  // Size 9: 7 pixels a character; (42 - 21) div 2 = 10 truncates.
+  g.Input = "I1";
+  g.Centered = 1;
+  g.Size = "9";
+  g.BorderType = 3;
+  p.Values[1] = -1;
+  TRecordingCanvas canvas;
+  g.Paint(canvas);
+  ASSERT_EQ(canvas.Lines().size(), 8u);
+  EXPECT_EQ(canvas.Lines()[0], "Rectangle(34,20,88,46) pen=#000000/1/solid/copy brush=#FFFFFF/clear");
+  EXPECT_EQ(canvas.Lines()[7].substr(0, 20), "TextOut(50,26,\"Low\")");
+  EXPECT_EQ(g.GetBounds(), (TRect{36, 22, 86, 44}));
+  // Low threshold above the high one: the normal band never shows.
+  g.LowThreshold = 2;
+  g.HighThreshold = 1;
+  for (long double v : {0.0L, 1.5L, 3.0L}) {
+    p.Values[1] = v;
+    std::string text;
+    int32_t colour = 0;
+    g.Band(text, colour);
+    EXPECT_EQ(text, v < 2 ? "Low" : "High") << static_cast<double>(v);
+  }
+}
+
+TEST(MessageElement, GridAndLine) {
+  TPicture p;
+  auto e = CreateElement(p, "MESSAGE");
+  TStringGrid elements, props;
+  e->InitPropertyGrid(elements, props, 1, true);
+  EXPECT_EQ(props.RowCount, 23);
+  EXPECT_EQ(props.Cell(0, 22), "Centered (0/1)");
+  props.SetCell(1, 13, "Füllstand ok");
+  props.SetCell(1, 15, "-0.5");
+  props.SetCell(1, 16, "2,5");  // a decimal comma is read as a point
+  e->TakeProperties(elements, props, 1);
+  std::string line;
+  e->WriteLine(line);
+  const std::string expected =
+      "MESSAGE\t0\t16777215\t1\t-1\t0\t0\t\t40\t40\t1\t10\tARIAL\tLow\tFüllstand ok\tHigh\t-0.5\t2.5"
+      "\t65535\t32768\t255\t0\t1\t1";
+  EXPECT_EQ(line, expected);
+  TMessageGraph copy(p, p.Values);
+  std::string fields = expected.substr(8);
+  copy.ReadLine(fields);
+  std::string again;
+  copy.WriteLine(again);
+  EXPECT_EQ(again, expected);
+  props.SetCell(1, 16, "C1*2");  // an expression passes the check, not the conversion
+  EXPECT_THROW(e->TakeProperties(elements, props, 1), std::exception);
+  std::string bad = expected.substr(8);
+  bad.replace(bad.find("\t32768\t"), 7, "\tgreen\t");
+  EXPECT_THROW(copy.ReadLine(bad), EConvertError);
 }
 
 }  // namespace

@@ -73,11 +73,14 @@ TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f
   return GrowRect(FramedTextBox(g, canvas, f, text), SelectionGrowth(f.BorderType, f.BorderWidth));
 }
 
-void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
-                     const std::string& text) {
-  const TRect box = FramedTextBox(g, canvas, f, text);
+void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, const TRect& box) {
   DrawTextFrame(canvas, GrowRect(box, FrameGrowth(f.BorderType, f.BorderWidth)), f.BorderType,
                 f.BorderWidth, NInt(CheckedValue(g, g.RGBFill)));
+}
+
+void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
+                     const std::string& text) {
+  DrawFrameAround(g, canvas, f, FramedTextBox(g, canvas, f, text));
   const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
   const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);
   const int boxWidth = f.Width > 0 ? f.Width : tw;

@@ -46,6 +46,8 @@ TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
 // The box grown as the selection rectangle and the bounds are.
 TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                           const std::string& text);
+// The frame of the kind around the box (grown), with the pen BorderWidth wide.
+void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, const TRect& box);
 // The frame, then the text in the font colour on a transparent background, centred in a
 // fixed-width box; raises on a value that cannot be evaluated.
 void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
