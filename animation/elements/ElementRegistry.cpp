@@ -17,6 +17,8 @@ void RegisterAnimationElements() {
   RegisterElementClass("NUMBER", &MakeElement<TNumberGraph>);
   RegisterElementClass("LABEL", &MakeElement<TLabelGraph>);
   RegisterElementClass("MESSAGE", &MakeElement<TMessageGraph>);
+  RegisterElementClass("TIME", &MakeElement<TTimeGraph>);
+  RegisterElementClass("DATE", &MakeElement<TDateGraph>);
 }
 
 }  // namespace velix::anx

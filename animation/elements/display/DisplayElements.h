@@ -1,5 +1,6 @@
 #pragma once
 // The display element classes, for their registration by keyword.
+#include "animation/elements/display/ClockGraph.h"
 #include "animation/elements/display/FillColorGraph.h"
 #include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/MessageGraph.h"
