@@ -19,6 +19,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("MESSAGE", &MakeElement<TMessageGraph>);
   RegisterElementClass("TIME", &MakeElement<TTimeGraph>);
   RegisterElementClass("DATE", &MakeElement<TDateGraph>);
+  RegisterElementClass("INFOTEXT", &MakeElement<TInfoTextGraph>);
 }
 
 }  // namespace velix::anx

@@ -2,6 +2,7 @@
 // The display element classes, for their registration by keyword.
 #include "animation/elements/display/ClockGraph.h"
 #include "animation/elements/display/FillColorGraph.h"
+#include "animation/elements/display/InfoTextGraph.h"
 #include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/MessageGraph.h"
 #include "animation/elements/display/NumberGraph.h"
