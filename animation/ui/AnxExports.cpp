@@ -3,6 +3,7 @@
 // No exception leaves an export.
 #include "animation/ModuleStart.h"
 #include "animation/PlugInData.h"
+#include "animation/elements/display/ui/DisplayScreens.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
@@ -110,6 +111,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
       velix::TSettingsStore store;
       StartAnimationModule(store);
     }
+    if (QApplication::instance() != nullptr) InstallDisplayScreens();
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
     instance->Picture.Host = p->HostAppHandle;
