@@ -232,9 +232,9 @@ void TQtCanvas::PixelLines(std::span<const TPoint> points) {
   // On pixel devices a 1-pixel pen sets exactly the classic line pixels (each piece without its
   // end pixel), with the dash pattern running on across the pieces.
   const std::vector<int> runs = DashRuns(Pen.Style);
-  if (runs.empty() && DirectPixels()) {
+  if (const QRect area = runs.empty() ? DirectArea() : QRect(); !area.isNull()) {
     const int one[] = {static_cast<int>(points.size())};
-    PutPixels(points, one);
+    PutPixels(area, points, one);
     return;
   }
   int period = 0;
@@ -345,20 +345,28 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
 
-bool TQtCanvas::DirectPixels() const {
-  return image_ && image_->isDetached() && Pen.Mode == pmCopy && !p_->hasClipping() && p_->transform().isIdentity() &&
-         p_->compositionMode() == QPainter::CompositionMode_SourceOver &&
-         (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
-          image_->format() == QImage::Format_ARGB32_Premultiplied);
+QRect TQtCanvas::DirectArea() const {
+  if (!image_ || !image_->isDetached() || Pen.Mode != pmCopy || !p_->transform().isIdentity() ||
+      p_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32 &&
+       image_->format() != QImage::Format_ARGB32_Premultiplied))
+    return {};
+  QRect area = image_->rect();
+  if (p_->hasClipping()) {
+    const QRegion clip = p_->clipRegion();
+    if (clip.rectCount() != 1) return {};
+    area &= clip.boundingRect();
+  }
+  return area.isEmpty() ? QRect() : area;
 }
 
-void TQtCanvas::PutPixels(std::span<const TPoint> points, std::span<const int> counts) {
+void TQtCanvas::PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts) {
   const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
-  const int w = image_->width(), h = image_->height();
+  const int x0 = area.left(), y0 = area.top(), w = area.width(), h = area.height();
   auto* bits = reinterpret_cast<QRgb*>(image_->bits());
   const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   ForEachPiecePixel(points, counts, [&](int x, int y) {
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(w) && static_cast<unsigned>(y) < static_cast<unsigned>(h))
+    if (static_cast<unsigned>(x - x0) < static_cast<unsigned>(w) && static_cast<unsigned>(y - y0) < static_cast<unsigned>(h))
       bits[y * stride + x] = colour;
   });
 }
@@ -369,8 +377,8 @@ void TQtCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int
     return;
   }
   if (!UsePen(false)) return;
-  if (DirectPixels()) {
-    PutPixels(points, counts);
+  if (const QRect area = DirectArea(); !area.isNull()) {
+    PutPixels(area, points, counts);
     return;
   }
   std::vector<QPoint> on;

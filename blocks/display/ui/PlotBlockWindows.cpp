@@ -48,6 +48,12 @@ void TPlotWindow::RepaintNow() {
   for (TPlotImageBox* b : Boxes) b->Rebuild();
 }
 
+void TPlotWindow::changeEvent(QEvent* event) {
+  TOutputBlockWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && !isMinimized())
+    for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
 void TPlotWindow::StepDone() {
   if (OnStep)
     OnStep();
@@ -431,6 +437,13 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+  };
+  // A stored sample moves the white interior right by the whole pixels its interval spans and
+  // draws only the strip it uncovered (with the column where new and moved traces join).
+  win->OnStep = [&b, box, painter] {
+    const int dx = static_cast<int>(b.AdvanceScroll(painter->PixelsPerSecond));
+    const TRect& p = painter->PlotRect;
+    if (!box->ScrollRight(p, dx, {p.Left - 1, p.Top, p.Left + dx + 1, p.Bottom})) box->MarkDirty();
   };
   BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3),
                 [win] { win->Refresh(); });

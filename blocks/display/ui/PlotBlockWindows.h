@@ -50,6 +50,10 @@ class TPlotWindow : public TOutputBlockWindow {
   TPlotImageBox* AddBox(QWidget* parent, TPlotImageBox::TDraw draw, TColor background = clWhite);
   void Refresh();
 
+ protected:
+  // Steps draw nothing while the window is minimised: restoring it draws the pictures anew.
+  void changeEvent(QEvent* event) override;
+
  private:
   TActionToolBar* tools_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cstring>
 
 #include "platform/ui/QtCanvas.h"
 
@@ -36,6 +37,31 @@ void TPlotImageBox::Rebuild() {
   }
   dirty_ = false;
   update();
+}
+
+bool TPlotImageBox::ScrollRight(const TRect& area, int dx, const TRect& strip) {
+  if (Dirty()) return false;
+  const QRect a = QRect(area.Left, area.Top, area.Width(), area.Height()) & image_.rect();
+  if (dx > 0 && dx < a.width()) {
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y)) + a.left();
+      std::memmove(row + dx, row, static_cast<size_t>(a.width() - dx) * sizeof(QRgb));
+    }
+  }
+  RedrawPart(strip);
+  update(a | QRect(strip.Left, strip.Top, strip.Width(), strip.Height()));
+  return true;
+}
+
+void TPlotImageBox::RedrawPart(const TRect& clip) {
+  const QRect c = QRect(clip.Left, clip.Top, clip.Width(), clip.Height()) & image_.rect();
+  if (c.isEmpty()) return;
+  QPainter p(&image_);
+  p.setClipRect(c);
+  {
+    TQtCanvas canvas(p);
+    draw_(canvas, {0, 0, image_.width(), image_.height()});
+  }
 }
 
 void TPlotImageBox::paintEvent(QPaintEvent*) {

@@ -19,6 +19,13 @@ class TPlotImageBox : public QWidget {
   void MarkDirty();
   // Draws the picture now and shows it.
   void Rebuild();
+  // Moves the pixels of area right by dx (those pushed past its right edge are lost), draws the
+  // picture again inside strip only and shows the change. False, with nothing done, when the
+  // whole picture is to be drawn at the next paint anyway.
+  bool ScrollRight(const TRect& area, int dx, const TRect& strip);
+  // Draws the picture again inside clip only, over what the image holds.
+  void RedrawPart(const TRect& clip);
+  bool Dirty() const { return dirty_ || image_.size() != size(); }
   const QImage& Image() const { return image_; }
   // The picture as the clipboard takes it; whiten: silver and button-face pixels turn white.
   QImage ClipboardImage(bool whiten) const;
