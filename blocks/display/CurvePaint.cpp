@@ -3,6 +3,8 @@
 #include <span>
 
 #include "blocks/display/PlotPaint.h"
+#include "platform/WmfWriter.h"
+#include "platform/rtl/Format.h"
 
 namespace velix::display {
 namespace {
@@ -109,7 +111,8 @@ void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget 
   }
 }
 
-void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected) {
+void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected,
+                   TPlotScales* scales) {
   const bool screen = target == TPlotTarget::Screen;
   TKXGraphic g(canvas, rect);
   g.SetDevice(canvas, rect, 1, 1);
@@ -135,6 +138,25 @@ void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarge
     }
   }
   g.DrawFrame();
+  if (scales) *scales = {g.PlotLeft, g.PlotBottom, g.PlotWidth, g.PlotHeight, g.XScale, g.YScale, g.XLog, g.YLog};
+}
+
+bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x, int y, std::string& text) {
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, s.Left, s.Bottom, s.Width, s.Height);
+  const float u = g.PixelToLogicalX(x), v = g.PixelToLogicalY(y);
+  if (!(s.Width > 0) || u < s.Left || u > s.Left + s.Width || v < s.Bottom || v > s.Bottom + s.Height) return false;
+  g.XScale = s.X, g.YScale = s.Y, g.XLog = s.XLog, g.YLog = s.YLog;
+  text = " " + rtl::Format("%8.4g", {static_cast<long double>(g.PixelToX(x))}) + ", " +
+         rtl::Format("%8.4g", {static_cast<long double>(g.PixelToY(y))}) + " ";
+  return true;
+}
+
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error) {
+  TWmfCanvas wmf(1600, 1200);
+  DrawMultiPlot(b, wmf, {0, 0, 1600, 1200}, TPlotTarget::Metafile, -1);
+  return wmf.SaveToFile(fileName, error);
 }
 
 }  // namespace velix::display

@@ -33,8 +33,22 @@ struct TBodePainter {
 void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);
 // fullRepaint: automatic scaling recomputes the ranges (only on a whole repaint).
 void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);
-// selected: the curve drawn red and wide on the screen with colours off (-1: none).
-void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected);
+// What a measuring read-out needs of a drawn plot: its area and the scales it was drawn with.
+struct TPlotScales {
+  float Left = 0, Bottom = 0, Width = 0, Height = 0;  // logical units of a 1 x 1 device
+  TAxisScale X, Y;
+  bool XLog = false, YLog = false;
+};
+// " x, y " (each "%8.4g") at pixel (x, y) of a plot drawn on rect; false outside its area.
+bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x, int y, std::string& text);
+
+// selected: the curve drawn red and wide on the screen with colours off (-1: none). scales: the
+// plot's area and scales for the read-out, when wanted.
+void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected,
+                   TPlotScales* scales = nullptr);
+// The printer's picture (titles at the right) as a 1600 x 1200 metafile; false, with the
+// system's error number, when the file cannot be written.
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error = nullptr);
 // The bar graph's 100 x 200 client area; background: the window picture, drawn first when set.
 void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
 

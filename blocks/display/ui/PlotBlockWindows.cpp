@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QInputDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTimer>
 #include <QStatusBar>
@@ -157,6 +159,46 @@ std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, 
 
 }  // namespace
 
+// The measuring read-out of a window's plots: one frameless tip window 5 pixels right of and
+// below the pointer, hidden half a second after the pointer has left the plot it was shown
+// over; outside a plot area it is hidden at once.
+void InstallReadOut(TPlotWindow& w, std::function<bool()> measuring, TReadOutText text) {
+  auto* tip = new QLabel(&w, Qt::ToolTip | Qt::FramelessWindowHint);
+  tip->setObjectName("ReadOut");
+  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
+  auto* timer = new QTimer(&w);
+  timer->setInterval(500);
+  QObject::connect(timer, &QTimer::timeout, [tip, timer, win = &w] {
+    for (TPlotImageBox* box : win->Boxes)
+      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
+    tip->hide();
+    timer->stop();
+  });
+  for (int plot = 0; plot < static_cast<int>(w.Boxes.size()); ++plot) {
+    TPlotImageBox* box = w.Boxes[plot];
+    box->OnMouseMove = [measuring, text, box, plot, tip, timer](QMouseEvent* e) {
+      if (!measuring()) {
+        box->unsetCursor();
+        tip->hide();
+        return;
+      }
+      box->setCursor(Qt::CrossCursor);
+      std::string s;
+      const QPoint p = e->position().toPoint();
+      if (!text(plot, box->size(), p, s)) {
+        tip->hide();
+        return;
+      }
+      tip->setText(QString::fromStdString(s));
+      tip->adjustSize();
+      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
+      tip->setProperty("box", QVariant::fromValue<void*>(box));
+      tip->show();
+      timer->start();
+    };
+  }
+}
+
 std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
   auto w = std::make_unique<TPlotWindow>(b);
   TPlotWindow* win = w.get();
@@ -208,42 +250,11 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
       split->setSizes({b.SignalPlotHeight, std::max(40, split->height() - b.SignalPlotHeight)});
   };
   QObject::connect(split, &QSplitter::splitterMoved, [&b, split](int, int) { b.SignalPlotHeight = split->sizes().value(0); });
-  // The measuring read-out: one frameless tip window, hidden half a second after the pointer
-  // has left the plot it was shown over.
-  auto* tip = new QLabel(win, Qt::ToolTip | Qt::FramelessWindowHint);
-  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
-  auto* timer = new QTimer(win);
-  timer->setInterval(500);
-  QObject::connect(timer, &QTimer::timeout, [tip, timer, win] {
-    for (TPlotImageBox* box : win->Boxes)
-      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
-    tip->hide();
-    timer->stop();
+  InstallReadOut(*win, [&b] { return b.MeasureDown == 1; }, [&b, painter](int plot, const QSize& size, QPoint p, std::string& text) {
+    QImage scratch(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    velix::ui::TQtCanvas canvas(scratch);
+    return painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text);
   });
-  for (int plot = 0; plot < 2; ++plot) {
-    TPlotImageBox* box = win->Boxes[plot];
-    box->OnMouseMove = [&b, painter, box, plot, tip, timer](QMouseEvent* e) {
-      if (b.MeasureDown != 1) {
-        box->unsetCursor();
-        return;
-      }
-      box->setCursor(Qt::CrossCursor);
-      QImage scratch(box->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-      velix::ui::TQtCanvas canvas(scratch);
-      std::string text;
-      const QPoint p = e->position().toPoint();
-      if (!painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text)) {
-        tip->hide();
-        return;
-      }
-      tip->setText(QString::fromStdString(text));
-      tip->adjustSize();
-      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
-      tip->setProperty("box", QVariant::fromValue<void*>(box));
-      tip->show();
-      timer->start();
-    };
-  }
   // During a run only the signal plot changes.
   win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
   win->Refresh();
@@ -322,8 +333,9 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   TPlotWindow* win = w.get();
   auto* split = new QSplitter(Qt::Horizontal, win);
   auto* list = new QListWidget(split);
-  TPlotImageBox* box = win->AddBox(split, [&b, list](TCanvas& c, const TRect& r) {
-    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow());
+  auto scales = std::make_shared<TPlotScales>();
+  TPlotImageBox* box = win->AddBox(split, [&b, list, scales](TCanvas& c, const TRect& r) {
+    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow(), scales.get());
   });
   split->addWidget(box);
   split->addWidget(list);
@@ -372,13 +384,40 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   TActionToolBar& t = win->Tools();
   t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
+  t.Add(1138, [&b, win] {
+    const QString name = QFileDialog::getSaveFileName(win, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
+    if (!name.isEmpty())
+      WriteMetafile(name.toStdString(), [&b](const std::string& file, int* error) { return ExportMultiPlotMetafile(b, file, error); });
+    win->Refresh();
+  });
   t.Add(1037, [win] { QApplication::clipboard()->setImage(win->grab().toImage()); });
   t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
   t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
   t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
   t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
   t.Add(1141, [&b, win] { Toggle(b.ColorDown), win->Refresh(); });
-  win->UpdateControls = [&b, win, list, count] {
+  t.AddDivider();
+  t.addWidget(new QLabel("Achsenbeschriftung:", &t));
+  QLineEdit* titles[2];
+  for (std::string* title : {&b.XTitle, &b.YTitle}) {
+    auto* edit = new QLineEdit(&t);
+    edit->setObjectName(title == &b.XTitle ? "Edit1" : "Edit2");
+    edit->setFixedWidth(70);
+    QObject::connect(edit, &QLineEdit::textEdited, [title, win](const QString& text) {
+      *title = text.toStdString();
+      win->Refresh();
+    });
+    t.addWidget(edit);
+    titles[title == &b.XTitle ? 0 : 1] = edit;
+  }
+  InstallReadOut(*win, [&b] { return b.MeasureDown == 1; }, [scales](int, const QSize& size, QPoint p, std::string& text) {
+    QImage scratch(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    velix::ui::TQtCanvas canvas(scratch);
+    return PlotReadOut(*scales, canvas, {0, 0, scratch.width(), scratch.height()}, p.x(), p.y(), text);
+  });
+  win->UpdateControls = [&b, win, list, count, x = titles[0], y = titles[1]] {
+    if (x->text().toStdString() != b.XTitle) x->setText(QString::fromStdString(b.XTitle));
+    if (y->text().toStdString() != b.YTitle) y->setText(QString::fromStdString(b.YTitle));
     TActionToolBar& tb = win->Tools();
     tb.SetDownByTag(1016, b.GridDown == 1);
     tb.SetDownByTag(1139, b.PenWidthDown == 1);

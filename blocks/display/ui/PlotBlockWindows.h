@@ -58,6 +58,11 @@ class TPlotWindow : public TOutputBlockWindow {
   TActionToolBar* tools_;
 };
 
+// The read-out text at point p of plot box `plot` (of the given size); false outside its area.
+using TReadOutText = std::function<bool(int plot, const QSize& size, QPoint p, std::string& text)>;
+// The measuring read-out of a window's plot boxes while measuring() holds.
+void InstallReadOut(TPlotWindow& w, std::function<bool()> measuring, TReadOutText text);
+
 // The windows, each for its block.
 std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& block);
 std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& block);

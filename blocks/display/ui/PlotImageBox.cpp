@@ -8,8 +8,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::display::ui {
 
@@ -102,6 +104,16 @@ QImage TPlotImageBox::ClipboardImage(bool whiten) const {
 void TPlotImageBox::ToClipboard() {
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
   QApplication::clipboard()->setImage(ClipboardImage(shift));
+}
+
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write) {
+  if (std::filesystem::path(fileName).extension().empty()) fileName += ".wmf";
+  int error = 0;
+  if (write(fileName, &error)) return true;
+  velix::ui::AppUiServices().MessageBox(
+      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + std::strerror(error) + ").", "RT-VELIX",
+      MB_OK | MB_ICONERROR);
+  return false;
 }
 
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames) {

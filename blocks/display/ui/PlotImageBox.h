@@ -49,6 +49,10 @@ class TPlotImageBox : public QWidget {
 // Whitens the silver and button-face pixels of a picture (the clipboard copy with Shift held).
 QImage WhitenedCopy(const QImage& image);
 
+// Writes a picture file through `write` (".wmf" added to a name without extension); when that
+// fails, a message names the file and the system's reason. False on failure.
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write);
+
 // Prints pictures on the default printer, one job each, or into PDF files when no printer
 // exists (named by fileNames, else "plot<n>.pdf"). False when a job fails.
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames);

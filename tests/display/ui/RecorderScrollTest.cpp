@@ -3,6 +3,7 @@
 // ages and values put them, with no stale pieces; a printout between steps changes nothing.
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
 #include <QToolButton>
 #include <cmath>
 
@@ -97,6 +98,7 @@ TEST(RecorderScroll, StepsMoveTheTracesToWhereTheSamplesLie) {
 
 TEST(RecorderScroll, PrintingDuringARunLeavesTheScrollingAsWithoutIt) {
   velix::test::TestApp();
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the page would go there";
   TRecorderRun plain, printed;
   plain.Steps(1, 500);
   printed.Steps(1, 250);
