@@ -283,6 +283,7 @@ std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
   });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); }}, {}); });
   t.Add(1037, [box] { box->ToClipboard(); });
+  AddMainMenu(*win, "&Einstellungen...", {{"&Drucken", "&Drucken", 1004}, {"&Speichern", "&Speichern...", 1002}}, "SystemblockFFT");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
@@ -318,6 +319,8 @@ std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
   t.Add(1037, [box] { box->ToClipboard(); });
   t.AddSeparator();
   t.Add(1043, [&b, win] { Toggle(b.Freeze), win->Refresh(); });
+  AddMainMenu(*win, "&Einstellungen...", {{"&Drucken", "&Drucken", 1004}, {"&Speichern", "&Speichern...", 1002}},
+              "SystemblockTrajAnzeige");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
@@ -472,6 +475,7 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
   t.AddSeparator();
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { TRecorderPainter().Draw(b, c, r, true); }}, {}); });
   t.Add(1037, [box] { QApplication::clipboard()->setImage(box->ClipboardImage(false)); });
+  AddMainMenu(*win, "&Einstellungen", {{"&Drucken", "&Drucken...", 1004}}, "SystemblockRecorder");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
@@ -513,6 +517,7 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     box->Rebuild();
     QApplication::clipboard()->setImage(copy);
   });
+  AddMainMenu(*win, "&Einstellungen...", {}, "SystemblockOszillograph");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
