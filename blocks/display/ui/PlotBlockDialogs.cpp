@@ -1,5 +1,7 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,6 +34,17 @@ QVBoxLayout* Body(velix::ui::TVeBlockDialog& d, int width, int height) {
   return layout;
 }
 
+// Grows the dialog when its groups need more room than planned (the fonts here are larger
+// than the original's): the body keeps its width, the buttons move below it.
+// setHeight: the dialog's SetClientSize at its width.
+void FitBody(QVBoxLayout* body, const std::function<void(int)>& setHeight) {
+  QWidget* w = body->parentWidget();
+  const int need = body->sizeHint().height();
+  if (need <= w->height()) return;
+  setHeight(need + 90);
+  w->resize(w->width(), need);
+}
+
 QFormLayout* Group(QVBoxLayout* body, const char* title) {
   auto* g = new QGroupBox(QString::fromUtf8(title));
   body->addWidget(g);
@@ -54,12 +67,14 @@ void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(t
 
 TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDialog(owner, block), b_(block) {
   setWindowTitle("Frequenzgang-Plotter");
-  QFormLayout* g = Group((SetClientSize(300, 170), Body(*this, 300, 170)), "Automatischer Simulationsabbruch");
+  QVBoxLayout* body = (SetClientSize(300, 170), Body(*this, 300, 170));
+  QFormLayout* g = Group(body, "Automatischer Simulationsabbruch");
   AutoCB = new QCheckBox("&Auto-Simulationsabbruch nach", Parent(g));
   AutoCB->setChecked(block.AutoStop == 1);
   nPerEdit = IntegerField(Parent(g), 2, 100, "%3d", std::clamp(block.SettlePeriods, 2, 100));
   g->addRow(AutoCB);
   Row(g, "Perioden", nPerEdit);
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
 }
 
@@ -99,6 +114,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   CBGrid->setChecked(block.Grid == 1);
   d->addRow(CBGrid);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TFFTDialog::OKBtnClickChecked() {
@@ -150,6 +166,7 @@ TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDia
   m->addRow(CBStoreMin);
   m->addRow(CBStoreMax);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TBargraphDialog::OKBtnClickChecked() {
@@ -204,6 +221,7 @@ TXYPlotDialog::TXYPlotDialog(QWidget* owner, TXYPlot& block) : TVeBlockDialog(ow
   QObject::connect(RBAuto, &QRadioButton::toggled, this, [this] { Change(); });
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 void TXYPlotDialog::Change() {
@@ -231,7 +249,7 @@ bool TXYPlotDialog::OKBtnClickChecked() {
 
 TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels,
                                  long double timePerDiv, const long double* ampl, const long double* offs, int lineWidth,
-                                 bool grid, long double minDiv)
+                                 bool grid, long double minDiv, bool colouredBox)
     : TVeBlockDialog(owner, block) {
   setWindowTitle(QString::fromUtf8(caption));
   QVBoxLayout* body = (SetClientSize(330, 150 + 90 * channels), Body(*this, 330, 150 + 90 * channels));
@@ -251,6 +269,11 @@ TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const cha
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(grid);
   d->addRow(CBGrid);
+  if (colouredBox) {
+    CBColored = new QCheckBox("&Kanäle farbig", Parent(d));
+    d->addRow(CBColored);
+  }
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TChannelsDialog::FieldsOk() {
@@ -278,11 +301,9 @@ bool TRecorderDialog::OKBtnClickChecked() {
 
 TScopeDialog::TScopeDialog(QWidget* owner, TScope& block)
     : TChannelsDialog(owner, block, "Oszillograph", 2, block.TimePerDiv, block.AmplPerDiv.data(), block.OffsetDiv.data(),
-                      block.LineWidth, block.Grid == 1, 0),
+                      block.LineWidth, block.Grid == 1, 0, true),
       b_(block) {
-  CBColored = new QCheckBox("&Kanäle farbig", CBGrid->parentWidget());
   CBColored->setChecked(block.Colored == 1);
-  static_cast<QFormLayout*>(CBGrid->parentWidget()->layout())->addRow(CBColored);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
 }
 

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QStatusBar>
@@ -84,9 +85,10 @@ void Toggle(uint8_t& flag) { flag = flag == 1 ? 0 : 1; }
 
 // One value of the right-hand column: a title, the value and an up-down pair.
 struct TUpDownRow {
-  QString Title;
+  std::vector<std::pair<QString, QString>> Titles;  // title bars above the row: text, background
   std::function<std::string()> Text;
   std::function<void(bool up)> Step;
+  QString Unit;  // under the row, when not empty
 };
 
 // The plot box beside a column of up-downs (time base, sensitivities, offsets); a click
@@ -104,10 +106,13 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
   v->setSpacing(1);
   std::vector<std::pair<QLabel*, std::function<std::string()>>> labels;
   for (const TUpDownRow& r : rows) {
-    auto* title = new QLabel(r.Title, column);
-    title->setStyleSheet("background: black; color: white");
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
+    for (const auto& [text, background] : r.Titles) {
+      auto* title = new QLabel(text, column);
+      title->setStyleSheet("background: " + background + "; color: white; font-size: 10px");
+      title->setAlignment(Qt::AlignCenter);
+      title->setFixedHeight(14);
+      v->addWidget(title);
+    }
     auto* line = new QHBoxLayout();
     auto* value = new QLabel(column);
     value->setStyleSheet("background: white");
@@ -126,6 +131,7 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
     }
     line->addLayout(arrows);
     v->addLayout(line);
+    if (!r.Unit.isEmpty()) v->addWidget(new QLabel(r.Unit, column));
     labels.emplace_back(value, r.Text);
   }
   v->addStretch(1);
@@ -139,20 +145,25 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
   (void)box;
 }
 
-std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels) {
+// The time base, then the sensitivity and offset of each channel; with colours (the
+// oscilloscope), a title bar per channel in its colour.
+std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels,
+                                    bool colours) {
   std::vector<TUpDownRow> rows;
   auto scale = [](long double& v) {
-    return TUpDownRow{"", [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }};
+    return TUpDownRow{{}, [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }, {}};
   };
   TUpDownRow t = scale(timePerDiv);
-  t.Title = "Timebase";
+  t.Titles = {{"Timebase", "black"}};
+  t.Unit = "s/div";
   rows.push_back(t);
   for (int k = 1; k <= channels; ++k) {
     TUpDownRow a = scale(ampl[k]);
-    a.Title = QString("Ch. %1 /Div").arg(k);
+    if (k == 1) a.Titles.push_back({"Ampl./Offs.", "black"});
+    if (colours) a.Titles.push_back({QString("Ch. %1").arg(k), k == 1 ? "red" : "blue"});
     rows.push_back(a);
     long double& o = offs[k];
-    rows.push_back({QString("Ch. %1 Offs.").arg(k), [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }});
+    rows.push_back({{}, [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }, {}});
   }
   return rows;
 }
@@ -399,18 +410,22 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
   t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
   t.Add(1141, [&b, win] { Toggle(b.ColorDown), win->Refresh(); });
-  t.AddDivider();
-  t.addWidget(new QLabel("Achsenbeschriftung:", &t));
+  // The axis titles in a row of their own under the buttons (one row would not fit the window).
+  win->addToolBarBreak();
+  auto* row = new QToolBar(win);
+  row->setMovable(false);
+  win->addToolBar(row);
+  row->addWidget(new QLabel("Achsenbeschriftung:", row));
   QLineEdit* titles[2];
   for (std::string* title : {&b.XTitle, &b.YTitle}) {
-    auto* edit = new QLineEdit(&t);
+    auto* edit = new QLineEdit(row);
     edit->setObjectName(title == &b.XTitle ? "Edit1" : "Edit2");
-    edit->setFixedWidth(70);
+    edit->setFixedWidth(90);
     QObject::connect(edit, &QLineEdit::textEdited, [title, win](const QString& text) {
       *title = text.toStdString();
       win->Refresh();
     });
-    t.addWidget(edit);
+    row->addWidget(edit);
     titles[title == &b.XTitle ? 0 : 1] = edit;
   }
   InstallReadOut(*win, [&b] { return b.MeasureDown == 1; }, [scales](int, const QSize& size, QPoint p, std::string& text) {
@@ -488,7 +503,7 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     const TRect& p = painter->PlotRect;
     if (!box->ScrollRight(p, dx, {p.Left - 1, p.Top, p.Left + dx + 1, p.Bottom})) box->MarkDirty();
   };
-  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3),
+  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false),
                 [win] { win->Refresh(); });
   win->Refresh();
   return w;
@@ -524,7 +539,7 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
   // A change during a run starts a new sweep at once.
-  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2),
+  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2, true),
                 [&b, win] { b.Freshup(), win->Refresh(); });
   win->Refresh();
   return w;
