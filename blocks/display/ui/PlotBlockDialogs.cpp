@@ -1,5 +1,7 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 
+#include <QHBoxLayout>
+
 #include <functional>
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <cmath>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "model/ui/DialogControls.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
@@ -59,6 +62,23 @@ void Row(QFormLayout* f, const char* label, QWidget* field) {
   f->addRow(l, field);
 }
 
+// An integer edit with its up-down control and the unit after it, in one row cell.
+QWidget* WithUpDown(TIntegerEdit* edit, int min, int max, const char* unit) {
+  auto* cell = new QWidget(edit->parentWidget());
+  auto* h = new QHBoxLayout(cell);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  edit->setParent(cell);
+  edit->setMaximumWidth(40);
+  h->addWidget(edit);
+  h->addWidget(new velix::ui::TUpDown(edit, min, max, cell));
+  h->addSpacing(4);
+  h->addWidget(new QLabel(QString::fromUtf8(unit), cell));
+  h->addStretch(1);
+  cell->setFocusProxy(edit);
+  return cell;
+}
+
 void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
 
 }  // namespace
@@ -67,13 +87,19 @@ void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(t
 
 TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDialog(owner, block), b_(block) {
   setWindowTitle("Frequenzgang-Plotter");
-  QVBoxLayout* body = (SetClientSize(300, 170), Body(*this, 300, 170));
+  QVBoxLayout* body = (SetClientSize(313, 170), Body(*this, 313, 170));
   QFormLayout* g = Group(body, "Automatischer Simulationsabbruch");
   AutoCB = new QCheckBox("&Auto-Simulationsabbruch nach", Parent(g));
   AutoCB->setChecked(block.AutoStop == 1);
   nPerEdit = IntegerField(Parent(g), 2, 100, "%3d", std::clamp(block.SettlePeriods, 2, 100));
-  g->addRow(AutoCB);
-  Row(g, "Perioden", nPerEdit);
+  // "Auto-Simulationsabbruch nach [n] Perioden" reads as one line.
+  auto* line = new QWidget(Parent(g));
+  auto* h = new QHBoxLayout(line);
+  h->setContentsMargins(0, 0, 0, 0);
+  AutoCB->setParent(line);
+  h->addWidget(AutoCB);
+  h->addWidget(WithUpDown(nPerEdit, 2, 100, "Perioden"), 1);
+  g->addRow(line);
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
 }
@@ -109,7 +135,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   Row(f, "&w =", wMaxEdit);
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(block.Grid == 1);
   d->addRow(CBGrid);
@@ -214,7 +240,7 @@ TXYPlotDialog::TXYPlotDialog(QWidget* owner, TXYPlot& block) : TVeBlockDialog(ow
   Row(y, "&yMax:", yMaxEdit);
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(block.Grid == 1);
   d->addRow(CBGrid);
@@ -265,7 +291,7 @@ TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const cha
   }
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", std::clamp(lineWidth, 1, 2));
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(grid);
   d->addRow(CBGrid);
