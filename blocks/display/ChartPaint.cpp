@@ -132,23 +132,24 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   g.SetPlotArea(true, 0.05f, g.PixelToLogicalY(g.LogicalToPixelY(0.12f) + 1), 0.9f, 0.6f);
   TRect frame{g.LogicalToPixelX(g.PlotLeft) - 2, g.LogicalToPixelY(g.PlotBottom + g.PlotHeight) - 2,
               g.LogicalToPixelX(g.PlotLeft + g.PlotWidth) + 2, g.LogicalToPixelY(g.PlotBottom) + 4};
-  if (!printing) Fill(canvas, IntersectRect(rect, clip), clBtnFace);
-  if (Meets(frame, clip)) g.DrawPanel(frame, Solid(clWhite), 1);
+  const bool all = !CurvesOnly;
+  if (!printing && all) Fill(canvas, IntersectRect(rect, clip), clBtnFace);
+  if (all && Meets(frame, clip)) g.DrawPanel(frame, Solid(clWhite), 1);
   const long double span = b.TimeBaseUsable() ? 10 * b.TimePerDiv : 10;
   g.SetXRange(0, static_cast<float>(span), 0.9f);
   g.SetYRange(-5, 5, 0.6f);
   PlotRect = {frame.Left + 2, frame.Top + 2, frame.Right - 2, frame.Bottom - 2};
-  Fill(canvas, IntersectRect(PlotRect, clip), clWhite);
+  if (all) Fill(canvas, IntersectRect(PlotRect, clip), clWhite);
   PixelsPerSecond = span > 0 ? (rect.Width() * 0.9 / static_cast<double>(span)) : 0;
   canvas.Pen.Color = clBlack, canvas.Pen.Width = 1;
   const int tick = std::max(1, static_cast<int>(std::lround(0.02 * 0.6 * rect.Height())));
-  for (int i = 0; i <= 10; ++i) {
+  for (int i = 0; i <= 10 && all; ++i) {
     const int x = g.XToPixel(static_cast<long double>(i) * span / 10);
     if (x < clip.Left || x >= clip.Right) continue;
     canvas.MoveTo(x, PlotRect.Top - 4), canvas.LineTo(x, PlotRect.Top - 4 - tick);
     canvas.MoveTo(x, PlotRect.Bottom + 4), canvas.LineTo(x, PlotRect.Bottom + 4 + tick);
   }
-  for (int j = -5; j <= 5; ++j) {
+  for (int j = -5; j <= 5 && all; ++j) {
     const int y = g.YToPixel(j);
     if (b.Grid == 1) {
       canvas.Pen.Color = j == 0 ? clBlack : clSilver;
@@ -161,7 +162,7 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   canvas.Font.Name = "Arial";
   canvas.Font.Size = std::max(1, g.SmallFontSize - 1);
   const TRect legend = LogicalBox(g, 0.05f, 0.98f, 0.95f, 0.78f);
-  const bool legendShown = Meets(legend, clip);
+  const bool legendShown = all && Meets(legend, clip);
   if (legendShown) g.DrawPanel(legend, Solid(clBtnFace), 0);
   // The samples whose age lies left of the clip's right edge (all of them on paper).
   int last = b.SampleCount() - 1;
@@ -187,7 +188,7 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   }
   g.SetClipPixels(0, 0, rect.Width(), rect.Height(), false);
   const TRect tb = LogicalBox(g, 0.4f, 0.065f, 0.6f, 0.01f);
-  if (!Meets(tb, clip)) return;
+  if (!all || !Meets(tb, clip)) return;
   g.DrawPanel(tb, Solid(clBtnFace), 0);
   CentredText(canvas, tb, Trim(rtl::Format("%16.8g", {b.TimePerDiv})) + " s/Div", clBlack);
 }

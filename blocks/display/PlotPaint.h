@@ -56,6 +56,9 @@ void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
 struct TRecorderPainter {
   TRect PlotRect;
   double PixelsPerSecond = 0;
+  // Only the traces, over what the canvas holds (the columns where a step's new segment meets
+  // the moved picture: erasing them could lose a moved line the samples put a pixel further).
+  bool CurvesOnly = false;
   void Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bool printing);
 };
 

@@ -497,11 +497,18 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
   // A stored sample moves the white interior right by the whole pixels its interval spans and
-  // draws only the strip it uncovered (with the column where new and moved traces join).
+  // draws the strip it uncovered anew; the newest segment also reaches the two columns after
+  // the strip, drawn there over the moved picture.
   win->OnStep = [&b, box, painter] {
     const int dx = static_cast<int>(b.AdvanceScroll(painter->PixelsPerSecond));
-    const TRect& p = painter->PlotRect;
-    if (!box->ScrollRight(p, dx, {p.Left - 1, p.Top, p.Left + dx + 1, p.Bottom})) box->MarkDirty();
+    const TRect p = painter->PlotRect;
+    if (!box->ScrollRight(p, dx, {p.Left - 1, p.Top, p.Left + dx, p.Bottom})) {
+      box->MarkDirty();
+      return;
+    }
+    painter->CurvesOnly = true;
+    box->RedrawPart({p.Left + dx, p.Top, p.Left + dx + 2, p.Bottom});
+    painter->CurvesOnly = false;
   };
   BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false),
                 [win] { win->Refresh(); });

@@ -96,6 +96,40 @@ TEST(RecorderScroll, StepsMoveTheTracesToWhereTheSamplesLie) {
   EXPECT_EQ(stray, 0);
 }
 
+// A square wave: every jump keeps its whole vertical line, though each step redraws only a
+// column or two; for samples more and less than a pixel apart.
+TEST(RecorderScroll, JumpsKeepTheirWholeVerticalLine) {
+  velix::test::TestApp();
+  for (const long double timePerDiv : {0.5L, 0.6L, 0.8L, 1.3L}) {  // 1.08 .. 0.42 pixels per sample
+    TRecorderRun r;
+    auto level = [](int i) { return (i / 50) % 2 ? 2.0L : -2.0L; };
+    r.Rec->TimePerDiv = timePerDiv;
+    r.Rec->InitSimulation();
+    r.Box->Rebuild();
+    constexpr int kSteps = 420;
+    for (int i = 1; i <= kSteps; ++i) {
+      r.Source->Outputs[1] = level(i);
+      r.Rec->Simulate(i * kStep, kStep);
+    }
+    TRecorderPainter painter;
+    {
+      QImage fresh(r.Box->Image().size(), QImage::Format_RGB32);
+      velix::ui::TQtCanvas canvas(fresh);
+      painter.Draw(*r.Rec, canvas, {0, 0, fresh.width(), fresh.height()}, false);
+    }
+    const TRect p = painter.PlotRect;
+    const double pps = (p.Right - p.Left) / static_cast<double>(10 * timePerDiv);
+    auto rowOf = [&](long double v) { return p.Top + (5 - static_cast<double>(v)) / 10 * (p.Bottom - 2 - p.Top); };
+    const int hi = static_cast<int>(std::lround(rowOf(2))), lo = static_cast<int>(std::lround(rowOf(-2)));
+    for (int i = 50; i < kSteps; i += 50) {
+      const int x = static_cast<int>(std::lround(p.Left + (kSteps - i) * static_cast<double>(kStep) * pps));
+      int missing = 0;
+      for (int y = hi + 2; y <= lo - 2; ++y) missing += !(r.Maroon(x - 1, y) || r.Maroon(x, y) || r.Maroon(x + 1, y));
+      EXPECT_EQ(missing, 0) << "time base " << static_cast<double>(timePerDiv) << ", jump at sample " << i << ", column " << x;
+    }
+  }
+}
+
 TEST(RecorderScroll, PrintingDuringARunLeavesTheScrollingAsWithoutIt) {
   velix::test::TestApp();
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the page would go there";
