@@ -193,6 +193,33 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   CentredText(canvas, tb, Trim(rtl::Format("%16.8g", {b.TimePerDiv})) + " s/Div", clBlack);
 }
 
+namespace {
+
+// The traces of the wired channels over the sweep, points first..last (both 0: all).
+void ScopeTraces(TScope& b, TKXGraphic& g, TCanvas& canvas, int first, int last) {
+  if (!(b.ChannelWired(1) || b.ChannelWired(2)) || !(b.SweepEnd > b.SweepStart)) return;
+  const int n = b.DivCount;
+  g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
+  for (int k = 1; k <= 2; ++k) {
+    if (!b.ChannelDrawable(k)) continue;
+    g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
+                static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
+    canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
+    g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), first, last);
+  }
+}
+
+}  // namespace
+
+void DrawScopeSegment(TScope& b, TCanvas& canvas, const TRect& rect) {
+  const int n = static_cast<int>(b.TimeList.size());
+  if (n < 2) return;
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, 0, 0, 1, 1);
+  ScopeTraces(b, g, canvas, n - 2, n - 1);
+}
+
 void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
   Fill(canvas, rect, RGB(0, 128, 0));
   TKXGraphic g(canvas, rect);
@@ -216,17 +243,7 @@ void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
         g.MoveTo(0.495f, p), g.LineTo(0.505f + g.PixelToY(rect.Bottom - 1), p);
       }
   }
-  const bool any = b.ChannelWired(1) || b.ChannelWired(2);
-  if (any && b.SweepEnd > b.SweepStart) {
-    g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
-    for (int k = 1; k <= 2; ++k) {
-      if (!b.ChannelDrawable(k)) continue;
-      g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
-                  static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
-      canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
-      g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), 0, 0);
-    }
-  }
+  ScopeTraces(b, g, canvas, 0, 0);
   if (scaleTexts) {
     canvas.Font.Name = "Arial";
     canvas.Font.Size = std::max(1, rect.Height() / 28 * 72 / 96);

@@ -64,5 +64,7 @@ struct TRecorderPainter {
 
 // The oscilloscope's screen; with scaleTexts the three scale rows (for the clipboard picture).
 void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts);
+// Only the newest segment of each trace, over the screen as DrawScope left it (a stored sample).
+void DrawScopeSegment(TScope& b, TCanvas& canvas, const TRect& rect);
 
 }  // namespace velix::display

@@ -540,6 +540,10 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     QApplication::clipboard()->setImage(copy);
   });
   AddMainMenu(*win, "&Einstellungen...", {}, "SystemblockOszillograph");
+  // A stored sample draws only the newest segment of each trace onto the screen.
+  win->OnStep = [&b, box] {
+    if (!box->DrawOver([&b](TCanvas& c, const TRect& r) { DrawScopeSegment(b, c, r); })) box->MarkDirty();
+  };
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);

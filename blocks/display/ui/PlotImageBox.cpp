@@ -55,6 +55,16 @@ bool TPlotImageBox::ScrollRight(const TRect& area, int dx, const TRect& strip) {
   return true;
 }
 
+bool TPlotImageBox::DrawOver(const TDraw& draw) {
+  if (Dirty()) return false;
+  {
+    TQtCanvas canvas(image_);
+    draw(canvas, {0, 0, image_.width(), image_.height()});
+  }
+  update();
+  return true;
+}
+
 void TPlotImageBox::RedrawPart(const TRect& clip) {
   const QRect c = QRect(clip.Left, clip.Top, clip.Width(), clip.Height()) & image_.rect();
   if (c.isEmpty()) return;

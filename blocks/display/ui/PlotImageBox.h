@@ -23,6 +23,9 @@ class TPlotImageBox : public QWidget {
   // picture again inside strip only and shows the change. False, with nothing done, when the
   // whole picture is to be drawn at the next paint anyway.
   bool ScrollRight(const TRect& area, int dx, const TRect& strip);
+  // Draws over the picture with `draw` (a step's newest piece) and shows it. False, with nothing
+  // done, when the whole picture is to be drawn at the next paint anyway.
+  bool DrawOver(const TDraw& draw);
   // Draws the picture again inside clip only, over what the image holds.
   void RedrawPart(const TRect& clip);
   bool Dirty() const { return dirty_ || image_.size() != size(); }
