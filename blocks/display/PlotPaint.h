@@ -30,9 +30,6 @@ struct TBodePainter {
   bool ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rect, int plot, int x, int y, std::string& text) const;
 };
 
-void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);
-// fullRepaint: automatic scaling recomputes the ranges (only on a whole repaint).
-void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);
 // What a measuring read-out needs of a drawn plot: its area and the scales it was drawn with.
 struct TPlotScales {
   float Left = 0, Bottom = 0, Width = 0, Height = 0;  // logical units of a 1 x 1 device
@@ -41,6 +38,15 @@ struct TPlotScales {
 };
 // " x, y " (each "%8.4g") at pixel (x, y) of a plot drawn on rect; false outside its area.
 bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x, int y, std::string& text);
+
+void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);
+// fullRepaint: automatic scaling recomputes the ranges (only on a whole repaint).
+// scales: the plot's area and scales, for the segments of the steps, when wanted.
+void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint,
+                    TPlotScales* scales = nullptr);
+// Only the newest segment of the trajectory, with the scales of the last picture (a stored
+// sample; a trajectory leaving the plot area is clipped until the next whole repaint).
+void DrawTrajectorySegment(TXYPlot& b, TCanvas& canvas, const TRect& rect, const TPlotScales& scales);
 
 // selected: the curve drawn red and wide on the screen with colours off (-1: none). scales: the
 // plot's area and scales for the read-out, when wanted.

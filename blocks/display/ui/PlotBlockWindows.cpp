@@ -309,9 +309,15 @@ std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
   TPlotWindow* win = w.get();
   win->setWindowIcon(DisplayIcon("Z_TRAJANZEIGE"));
   auto full = std::make_shared<bool>(true);
-  TPlotImageBox* box = SingleBox(*win, [&b, full](TCanvas& c, const TRect& r) {
-    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full);
+  auto scales = std::make_shared<TPlotScales>();
+  TPlotImageBox* box = SingleBox(*win, [&b, full, scales](TCanvas& c, const TRect& r) {
+    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full, scales.get());
   });
+  // A stored sample draws only the newest segment, with the scales of the last picture.
+  win->OnStep = [&b, box, scales] {
+    if (!box->DrawOver([&b, scales](TCanvas& c, const TRect& r) { DrawTrajectorySegment(b, c, r, *scales); }))
+      box->MarkDirty();
+  };
   TActionToolBar& t = win->Tools();
   t.Add(1010, [&b, win] { b.ManualScale = 0, b.AutoScale(), win->Refresh(); });
   t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
