@@ -21,12 +21,17 @@ TMemoryView::TMemoryView(TSPS_Memory_Class& area, const std::string& labelFormat
   Refresh();
 }
 
-TMemoryView::~TMemoryView() {
+TMemoryView::~TMemoryView() { Detach(); }
+
+void TMemoryView::Detach() {
+  if (!Attached) return;
+  Attached = false;
   Area.OnChange = nullptr;
   Area.OnRefresh = nullptr;
 }
 
 void TMemoryView::Refresh() {
+  if (!Attached) return;
   View.Clear();
   const int size = Area.Size();
   const int perLine = View.BytesPerLine();
@@ -52,6 +57,7 @@ std::vector<std::string> TMemoryView::Headings() const {
 }
 
 bool TMemoryView::FitCells(int cells) {
+  if (!Attached) return false;
   const int perLine = BytesPerLineFor(cells, Area.Size());
   if (View.LineCount() > 0 && perLine == View.BytesPerLine()) return false;
   const int caret = View.CaretByte();
@@ -62,11 +68,12 @@ bool TMemoryView::FitCells(int cells) {
 }
 
 void TMemoryView::WriteBack() {
-  if (View.LineCount() == 0) return;
+  if (!Attached || View.LineCount() == 0) return;
   for (int i = 0; i < Area.Size() && i < View.ByteCount(); ++i) Area.Memory()[i] = View.GetByte(i);
 }
 
 void TMemoryView::SetDisplayMode(int mode) {
+  if (!Attached) return;
   const int caret = View.CaretByte();
   WriteBack();
   View.SetDisplayMode(mode);
@@ -75,7 +82,7 @@ void TMemoryView::SetDisplayMode(int mode) {
 }
 
 void TMemoryView::ShowRange(int first, int last) {
-  if (View.LineCount() == 0 || first < 0 || last < first) return;
+  if (!Attached || View.LineCount() == 0 || first < 0 || last < first) return;
   const uint8_t* bytes = Area.Memory();
   const int i = first / 8, j = first % 8, k = last / 8, n = last % 8;
   auto bits = [&](int byte, int from, int to) {
@@ -98,7 +105,7 @@ void TMemoryView::ShowRange(int first, int last) {
 }
 
 void TMemoryView::UserChanged(uint8_t value, int index) {
-  if (index < 0 || index >= Area.Size()) return;
+  if (!Attached || index < 0 || index >= Area.Size()) return;
   const uint8_t old = Area.Memory()[index];
   Area.Memory()[index] = value;
   const int diff = old ^ value;

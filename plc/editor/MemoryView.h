@@ -37,6 +37,8 @@ class TMemoryView {
   void SetDisplayMode(int mode);
   // The bits first..last (bit address = byte x 8 + bit) as the area now holds them.
   void ShowRange(int first, int last);
+  // Lets go of the area for good (its PLC is going); the grid keeps what it shows.
+  void Detach();
 
   std::function<void()> OnChanged;  // the widget repaints
 
@@ -44,6 +46,7 @@ class TMemoryView {
   void WriteBack();
   void UserChanged(uint8_t value, int index);
   TSPS_Memory_Class& Area;
+  bool Attached = true;
   TBinaryEdit View;
 };
 
