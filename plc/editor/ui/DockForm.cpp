@@ -20,8 +20,8 @@ DockForm::DockForm(QWidget* editor, const QString& caption)
 QRect DockForm::OwnerRect() const { return Editor->geometry(); }
 
 void DockForm::SnapMove(const QRect& proposed, const QPoint& mouse) {
-  if (!Grabbed) {
-    Geometry.BeginMove({mouse.x(), mouse.y()}, {geometry().x(), geometry().y()});
+  if (!Grabbed) {  // the first move of a drag: the mouse holds the window here
+    Geometry.BeginMove({mouse.x(), mouse.y()}, {proposed.x(), proposed.y()});
     Grabbed = true;
   }
   const DockRect r = Geometry.Moving(ToDock(proposed), ToDock(OwnerRect()), {mouse.x(), mouse.y()});
@@ -41,7 +41,7 @@ void DockForm::FollowOwner(const QRect& owner) {
   if (Geometry.State() == 0) return;
   const DockRect r = Geometry.FollowOwner(ToDock(geometry()), ToDock(owner));
   Adjusting = true;
-  move(r.left, r.top);
+  setGeometry(ToQt(r));  // client rectangles throughout: move() would place the frame
   Adjusting = false;
 }
 
