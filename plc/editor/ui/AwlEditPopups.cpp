@@ -25,7 +25,8 @@ const char kNothingFound[] = "Keine (weiteren) Vorkommen gefunden!";
 
 void AwlEdit::BuildPopups() {
   Guess = new QListWidget(this);
-  Guess->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // A window the window manager leaves alone: it never takes the activation from the editor.
+  Guess->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   Guess->setAttribute(Qt::WA_ShowWithoutActivating);
   Guess->setFocusPolicy(Qt::NoFocus);
   Guess->resize(174, 205);

@@ -240,7 +240,7 @@ void AwlEditorWindow::ApplyToolLayout(const WindowLayout& l) {
 
 void AwlEditorWindow::FollowEditor() {
   if (Memory == nullptr) return;
-  for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch}) form->FollowOwner(geometry());
+  for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch}) form->FollowOwner(frameGeometry());
   EditControl->HideGuess();
 }
 

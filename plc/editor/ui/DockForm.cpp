@@ -8,7 +8,6 @@ namespace velix::plc::editor {
 
 namespace {
 DockRect ToDock(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-QRect ToQt(const DockRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 }  // namespace
 
 DockForm::DockForm(QWidget* editor, const QString& caption)
@@ -17,32 +16,32 @@ DockForm::DockForm(QWidget* editor, const QString& caption)
   hide();
 }
 
-QRect DockForm::OwnerRect() const { return Editor->geometry(); }
+// Snapping works on window rectangles with their frames, as the user sees the edges.
+QRect DockForm::OwnerRect() const { return Editor->frameGeometry(); }
+
+void DockForm::PlaceFrame(const DockRect& r) {
+  const QRect frame = frameGeometry(), client = geometry();
+  Adjusting = true;
+  setGeometry(r.left + (client.left() - frame.left()), r.top + (client.top() - frame.top()),
+              r.Width() - (frame.width() - client.width()), r.Height() - (frame.height() - client.height()));
+  Adjusting = false;
+}
 
 void DockForm::SnapMove(const QRect& proposed, const QPoint& mouse) {
   if (!Grabbed) {  // the first move of a drag: the mouse holds the window here
     Geometry.BeginMove({mouse.x(), mouse.y()}, {proposed.x(), proposed.y()});
     Grabbed = true;
   }
-  const DockRect r = Geometry.Moving(ToDock(proposed), ToDock(OwnerRect()), {mouse.x(), mouse.y()});
-  Adjusting = true;
-  setGeometry(ToQt(r));
-  Adjusting = false;
+  PlaceFrame(Geometry.Moving(ToDock(proposed), ToDock(OwnerRect()), {mouse.x(), mouse.y()}));
 }
 
 void DockForm::SnapResize(const QRect& proposed) {
-  const DockRect r = Geometry.Sizing(ToDock(proposed), ToDock(OwnerRect()));
-  Adjusting = true;
-  setGeometry(ToQt(r));
-  Adjusting = false;
+  PlaceFrame(Geometry.Sizing(ToDock(proposed), ToDock(OwnerRect())));
 }
 
 void DockForm::FollowOwner(const QRect& owner) {
   if (Geometry.State() == 0) return;
-  const DockRect r = Geometry.FollowOwner(ToDock(geometry()), ToDock(owner));
-  Adjusting = true;
-  setGeometry(ToQt(r));  // client rectangles throughout: move() would place the frame
-  Adjusting = false;
+  PlaceFrame(Geometry.FollowOwner(ToDock(frameGeometry()), ToDock(owner)));
 }
 
 void DockForm::moveEvent(QMoveEvent* e) {
@@ -52,13 +51,13 @@ void DockForm::moveEvent(QMoveEvent* e) {
     Grabbed = false;
     return;
   }
-  SnapMove(geometry(), QCursor::pos());
+  SnapMove(frameGeometry(), QCursor::pos());
 }
 
 void DockForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (Adjusting || !isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton) return;
-  SnapResize(geometry());
+  SnapResize(frameGeometry());
 }
 
 void DockForm::closeEvent(QCloseEvent* e) {

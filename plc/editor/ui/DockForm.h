@@ -18,11 +18,11 @@ class DockForm : public QWidget {
   void SetBlockName(const QString& prefix) { setWindowTitle(prefix + BaseCaption); }
   const QString& BaseTitle() const { return BaseCaption; }
   int DockState() const { return Geometry.State(); }
-  // The user drags the window to `proposed` holding it at `mouse` (screen coordinates); the
-  // window lands snapped. moveEvent calls it while a mouse button is down.
+  // The user drags the window (its frame) to `proposed` holding it at `mouse` (screen
+  // coordinates); the window lands snapped. moveEvent calls it while a mouse button is down.
   void SnapMove(const QRect& proposed, const QPoint& mouse);
   void SnapResize(const QRect& proposed);
-  // The editor window now covers `owner`: a docked window keeps its place beside it.
+  // The editor window's frame now covers `owner`: a docked window keeps its place beside it.
   void FollowOwner(const QRect& owner);
   ToolWindowLayout Layout() const;
   void ApplyLayout(const ToolWindowLayout& layout);
@@ -37,6 +37,7 @@ class DockForm : public QWidget {
 
  private:
   QRect OwnerRect() const;
+  void PlaceFrame(const DockRect& r);
   QWidget* Editor;
   QString BaseCaption;
   TDockGeometry Geometry;

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QDir>
 #include <QProcess>
+#include <QScreen>
+#include <QThread>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,6 +57,33 @@ const char kProgram[] =
     "         LD    F\n"
     "         ST    F";
 
+// Under a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) the whole screen is saved as well,
+// so the tool windows can be seen beside the editor; offscreen runs skip it.
+void ScreenShot(const char* name) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+}
+
+// Under a real X server the window manager activates the window a little later.
+void WaitForFocus(QWidget& w) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  for (int i = 0; i < 100 && !w.hasFocus(); ++i) {
+    w.window()->activateWindow();
+    w.setFocus();
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  for (int i = 0; i < 30; ++i) {  // the moves of the window manager's placement come in too
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+}
+
 struct AppFirst {
   AppFirst() { velix::test::TestApp(); }
 };
@@ -82,19 +112,19 @@ TEST_F(ToolsFixture, ToolWindowsToggleSnapAndFollowTheEditor) {
   EXPECT_TRUE(toggle->isChecked());
   EXPECT_TRUE(memory.isVisible());
   // Dragged to 5 px right of the editor's right edge: snaps flush.
-  const QRect editor = window.geometry();
+  const QRect editor = window.frameGeometry();
   const QPoint grip(editor.right() + 20, editor.top() + 30);
   memory.SnapMove(QRect(editor.right() + 6, editor.top() + 20, 347, 303), grip);
-  EXPECT_EQ(memory.geometry().left(), editor.right() + 1);
+  EXPECT_EQ(memory.frameGeometry().left(), editor.right() + 1);
   EXPECT_EQ(memory.DockState() & 0x004, 0x004);
   // The editor moves: the window keeps its place at the right edge.
-  const int below = memory.geometry().top() - window.geometry().top();
+  const int below = memory.frameGeometry().top() - window.frameGeometry().top();
   window.move(window.x() + 30, window.y() + 20);
   QApplication::processEvents();
-  EXPECT_EQ(memory.geometry().left(), window.geometry().right() + 1);
-  EXPECT_EQ(memory.geometry().top() - window.geometry().top(), below);
+  EXPECT_EQ(memory.frameGeometry().left(), window.frameGeometry().right() + 1);
+  EXPECT_EQ(memory.frameGeometry().top() - window.frameGeometry().top(), below);
   window.resize(window.width() + 50, window.height());
-  EXPECT_EQ(memory.geometry().left(), window.geometry().right() + 1);
+  EXPECT_EQ(memory.frameGeometry().left(), window.frameGeometry().right() + 1);
   // Its own close box releases the toggle.
   memory.close();
   EXPECT_FALSE(memory.isVisible());
@@ -243,6 +273,7 @@ TEST_F(ToolsFixture, SearchProposesTheWordAndKeepsItsHistory) {
 
 TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   edit.setFocus();
+  WaitForFocus(edit);
   ASSERT_TRUE(edit.hasFocus());
   CaretTo(14, 20);
   Key(&edit, Qt::Key_Return);  // the new line takes the indentation of the last one
@@ -263,8 +294,11 @@ TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   EXPECT_FALSE(edit.GuessVisible());
   EXPECT_EQ(edit.text(14), QStringLiteral("         ") + chosen);
   EXPECT_FALSE(window.Core().IsCompiled());
-  const QImage img = ui::test::Shot(window, "plc_editor_completion_base");
-  EXPECT_FALSE(img.isNull());
+  Key(&edit, Qt::Key_Return);
+  Type(&edit, QStringLiteral("ST"));
+  edit.GuessTick();
+  EXPECT_TRUE(edit.GuessVisible());
+  ScreenShot("plc_editor_completion_x");
 }
 
 TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
@@ -396,7 +430,8 @@ TEST_F(ToolsFixture, ScreenshotWithToolWindowsSnapped) {
   window.Core().Watches().AddEntry("F", symbols);
   emit edit.gutterClicked(9, true);
   for (C c : {C::ViewMemory, C::ViewBracketStack, C::ViewWatch}) window.Action(c)->trigger();
-  const QRect e = window.geometry();
+  WaitForFocus(edit);  // under a window manager the frames are known once the windows are up
+  const QRect e = window.frameGeometry();
   window.MemoryWindow().SnapMove(QRect(e.right() + 4, e.top(), 347, 280), QPoint(e.right() + 30, e.top() + 10));
   window.StackWindow().SnapMove(QRect(e.right() + 4, e.top() + 283, 347, 200), QPoint(e.right() + 30, e.top() + 290));
   window.WatchWindow().SnapMove(QRect(e.left(), e.bottom() + 4, 400, 160), QPoint(e.left() + 30, e.bottom() + 10));
@@ -409,6 +444,8 @@ TEST_F(ToolsFixture, ScreenshotWithToolWindowsSnapped) {
   window.Core().SingleInstructionClick();
   window.Core().ContinueCycle(0, 0.01);
   EXPECT_EQ(window.StackWindow().List().topLevelItemCount(), 2);
+  edit.SetErrorLine(13);
+  ScreenShot("plc_editor_tools_x");
   const QImage img = ui::test::Shot(window, "plc_editor_tools");
   for (DockForm* f : std::initializer_list<DockForm*>{&window.MemoryWindow(), &window.StackWindow(), &window.WatchWindow()})
     ui::test::Shot(*f, f == &window.MemoryWindow() ? "plc_editor_memory" : f == &window.StackWindow() ? "plc_editor_stack" : "plc_editor_watch");
