@@ -53,10 +53,11 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
           [this](int margin, int line, Qt::KeyboardModifiers) {
             if (margin == kSymbolMargin) emit gutterClicked(line + 1, false);
           });
-  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
+  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
     ApplyReadOnlyRule();
     KeepCaretOutOfProtectedLines();
-    if (!AcceptingGuess) HideGuess();
+    // The notice can come late (with the next paint): only a real move hides the pop-up.
+    if (!AcceptingGuess && std::make_pair(line, index) != GuessCaret) HideGuess();
   });
 }
 

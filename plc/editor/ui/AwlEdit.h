@@ -103,6 +103,7 @@ class AwlEdit : public QsciScintilla {
   bool ReplaceAll = false;
   bool ReplaceCancelled = false;
   bool AcceptingGuess = false;
+  std::pair<int, int> GuessCaret{-1, -1};  // where the caret stood when the pop-up opened
 };
 
 }  // namespace velix::plc::editor

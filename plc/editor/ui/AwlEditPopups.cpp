@@ -170,6 +170,7 @@ void AwlEdit::ShowGuess(const std::vector<std::string>& candidates) {
   Guess->setFont(font());
   Guess->resize(static_cast<int>(longest) * charWidth + 20, Guess->height());
   Guess->move(viewport()->mapToGlobal(QPoint(x, y)));
+  getCursorPosition(&GuessCaret.first, &GuessCaret.second);
   Guess->show();
   Guess->setCurrentRow(0);
   CompletionTimer->stop();
