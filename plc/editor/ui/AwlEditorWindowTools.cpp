@@ -241,7 +241,7 @@ void AwlEditorWindow::ApplyToolLayout(const WindowLayout& l) {
 void AwlEditorWindow::FollowEditor() {
   if (Memory == nullptr) return;
   for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch}) form->FollowOwner(frameGeometry());
-  EditControl->HideGuess();
+  EditControl->ClosePopups();
 }
 
 void AwlEditorWindow::moveEvent(QMoveEvent* e) {
@@ -360,10 +360,7 @@ void AwlEditorWindow::FindNextClicked() { EditControl->FindNext(); }
 void AwlEditorWindow::ReplaceClicked() { EditControl->ShowSearchDialog(true); }
 
 void AwlEditorWindow::GuessCompletions() {
-  const CompletionResult r =
-      editor::GuessCompletions(Editor->CompletionPlc(), Text(), EditControl->CaretLine(), EditControl->CaretColumn());
-  EditControl->ShowGuess(r.candidates);
-  Editor->TextChanged();
+  EditControl->ShowGuess(Editor->GuessCompletions(EditControl->CaretLine(), EditControl->CaretColumn()));
 }
 
 void AwlEditorWindow::PrintClicked() {
