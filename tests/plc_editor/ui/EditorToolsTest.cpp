@@ -197,6 +197,36 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   symbols.FindVar("A")->SetInt(7);
 }
 
+TEST_F(ToolsFixture, AddDialogOffersOnlyUnwatchedSymbolsAndLayoutSwitchesWindowsOn) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  watches.AddEntry("A", symbols);
+  AddWatchDlg add(&window.WatchWindow(), watches, symbols);
+  QStringList offered;
+  for (int i = 0; i < add.Vars().count(); ++i) offered << add.Vars().item(i)->text();
+  EXPECT_FALSE(offered.contains(QStringLiteral("A")));
+  ASSERT_TRUE(offered.contains(QStringLiteral("B")));
+  add.Vars().findItems(QStringLiteral("B"), Qt::MatchExactly).first()->setSelected(true);
+  add.AddSelected();
+  add.Refill();
+  EXPECT_EQ(watches.Count(), 2);
+  EXPECT_TRUE(add.Vars().findItems(QStringLiteral("B"), Qt::MatchExactly).isEmpty());
+  // A stored layout with the memory window shown in base 16 switches it on in that base.
+  window.Action(C::ViewMemory)->trigger();
+  window.MemoryWindow().SetDisplayMode(1);
+  TExtStringStream layout;
+  window.Core().SaveLayout(layout);
+  window.Action(C::ViewMemory)->trigger();
+  window.MemoryWindow().SetDisplayMode(0);
+  ASSERT_FALSE(window.MemoryWindow().isVisible());
+  layout.SetPosition(0);
+  window.Core().LoadLayout(layout);
+  EXPECT_TRUE(window.MemoryWindow().isVisible());
+  EXPECT_TRUE(window.Action(C::ViewMemory)->isChecked());
+  EXPECT_EQ(window.MemoryWindow().DisplayMode(), 1);
+}
+
 TEST_F(ToolsFixture, BracketStackWindowShowsEveryLevel) {
   window.Core().Compile();
   TRelvo_Class& plc = window.Core().RunPlc();
