@@ -101,9 +101,13 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   if (!st.fromCaret) {
     line = backwards ? lines() - 1 : 0;
     index = backwards ? static_cast<int>(text(line).size()) : 0;
-  } else if (backwards && hasSelectedText()) {
-    int l2 = 0, i2 = 0;
-    getSelection(&line, &index, &l2, &i2);
+  } else if (backwards) {
+    // From the start of the occurrence found last when the caret still stands at its end, or
+    // the search would find that occurrence again.
+    long from = SendScintilla(SCI_GETCURRENTPOS);
+    if (hasSelectedText()) from = SendScintilla(SCI_GETSELECTIONSTART);
+    else if (from == LastMatch.second) from = LastMatch.first;
+    lineIndexFromPosition(static_cast<int>(from), &line, &index);
   }
   int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
   getSelection(&l1, &i1, &l2, &i2);
@@ -119,6 +123,7 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
     Inform(QString::fromUtf8(kNothingFound));
     return false;
   }
+  LastMatch = {SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND)};
   if (!replace) return true;
   ReplaceAll = false;
   ReplaceCancelled = false;

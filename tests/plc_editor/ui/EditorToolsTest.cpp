@@ -289,6 +289,16 @@ TEST_F(ToolsFixture, SearchProposesTheWordAndKeepsItsHistory) {
   window.Action(C::FindNext)->trigger();
   EXPECT_EQ(told.size(), 1);
   EXPECT_EQ(told.back(), QStringLiteral("Keine (weiteren) Vorkommen gefunden!"));
+  // Backwards from the end of line 14: its own "ST", then the one on line 12.
+  edit.Search().backwards = true;
+  CaretTo(14, 17);
+  window.Action(C::FindNext)->trigger();
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 13);
+  window.Action(C::FindNext)->trigger();
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 11);
+  edit.Search().backwards = false;
   // Replacing a text by itself never asks.
   edit.Search().searchText = "LD";
   edit.Search().replaceText = "LD";
