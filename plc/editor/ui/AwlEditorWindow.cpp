@@ -220,6 +220,13 @@ void AwlEditorWindow::OnTextChanged() {
 void AwlEditorWindow::ShowWindow() {
   if (isMinimized()) showNormal();
   else show();
+  UpdateDockWindows();
+}
+
+void AwlEditorWindow::HideWindow() {
+  for (QWidget* tool : std::initializer_list<QWidget*>{Memory, Stack, Watch})
+    if (tool != nullptr) tool->hide();
+  hide();
 }
 
 void AwlEditorWindow::BringToFront() {

@@ -64,7 +64,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
 
   // ---- IAwlEditorView ----
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
+  void HideWindow() override;
   void BringToFront() override;
   bool IsWindowVisible() const override { return isVisible(); }
   bool IsMinimized() const override { return isMinimized(); }

@@ -134,6 +134,12 @@ TEST_F(ToolsFixture, ToolWindowsToggleSnapAndFollowTheEditor) {
   window.Action(C::ViewWatch)->trigger();
   EXPECT_TRUE(window.StackWindow().isVisible());
   EXPECT_TRUE(window.WatchWindow().isVisible());
+  // Hiding the editor hides its tool windows; showing it brings the switched-on ones back.
+  window.HideWindow();
+  EXPECT_FALSE(window.StackWindow().isVisible());
+  window.ShowWindow();
+  EXPECT_TRUE(window.StackWindow().isVisible());
+  EXPECT_FALSE(window.MemoryWindow().isVisible());
   // The layout text keeps the tool windows and their dock states.
   TExtStringStream layout;
   window.Core().SaveLayout(layout);
