@@ -2,6 +2,7 @@
 
 #include "blocks/coupling/dde/DDEBlocks.h"
 #include "blocks/coupling/hardware/HWBlock.h"
+#include "blocks/coupling/modellib/ModelLibrary.h"
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "shell/BlockFactory.h"
 
@@ -30,6 +31,9 @@ bool RegisterCouplingBlocks(std::vector<shell::TBlockClassInfo>& table) {
   Put<TTCPOutClient>(table);
   Put<TTCPOutServer>(table);
   Put<THWBlock>(table);
+  Put<TAlaska>(table);
+  Put<TNeuroModel>(table);
+  Put<TFuzzyTECH>(table);
   return true;
 }
 

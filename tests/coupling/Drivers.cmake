@@ -19,3 +19,11 @@ if(TARGET test_coupling)
   target_compile_definitions(velix_test_hwno18 PRIVATE HWREC_WITHOUT_ENTRY_18)
   target_compile_definitions(test_coupling PRIVATE VELIX_HW_PROGRAM_DIR="${velix_hw_test_dir}/")
 endif()
+
+# ---- the model-library stand-in under the three library names, in the same program folder ---
+if(TARGET test_coupling)
+  velix_hw_test_library(velix_test_mlstub_alaska KXALASKA ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
+  velix_hw_test_library(velix_test_mlstub_nm KXNM32 ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
+  target_compile_definitions(velix_test_mlstub_nm PRIVATE STUB_NEURAL)
+  velix_hw_test_library(velix_test_mlstub_ft FTRKNTRX ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
+endif()
