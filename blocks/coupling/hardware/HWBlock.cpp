@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -84,7 +84,7 @@ void THWBlock::GetParameter() {
     Owner()->Beep();
     return;
   }
-  display::ShowParameterDialog(*this);
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
 }
 

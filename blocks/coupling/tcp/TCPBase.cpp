@@ -3,7 +3,7 @@
 
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "blocks/coupling/CouplingState.h"
-#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
@@ -53,10 +53,31 @@ void TTCPBlock::SetTCPStatus(const std::string& text, TColor colour) {
 }
 
 void TTCPBlock::GetParameter() {
-  display::ShowParameterDialog(*this);
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
   Window.Caption = BlockName;
   NotifyWindow();
+}
+
+bool TTCPBlock::ValuePinsFit(int n) {
+  if (TypeId == TTCPOutServer::kTypeId || TypeId == TTCPOutClient::kTypeId) {
+    if (n >= LastConnectedInput()) return true;
+    Owner()->MsgBox(1105, 1100, MB_ICONERROR);
+    return false;
+  }
+  if (n >= LastConnectedOutput()) return true;
+  Owner()->MsgBox(1420, 1100, MB_ICONERROR);
+  return false;
+}
+
+void TTCPBlock::SetValuePins(int n) {
+  n = std::clamp(n, 1, model::kMaxPins);
+  if (n == ValuePins()) return;
+  if (TypeId == TTCPOutServer::kTypeId || TypeId == TTCPOutClient::kTypeId)
+    NumInputs = static_cast<uint8_t>(n);
+  else
+    NumOutputs = static_cast<uint8_t>(n);
+  UpdateSize();
 }
 
 TSocketEvents& TTCPBlock::Events() { return SocketEventsOf(*Owner()); }
