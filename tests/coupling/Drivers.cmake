@@ -32,3 +32,8 @@ if(TARGET test_coupling_ui)
   add_dependencies(test_coupling_ui test_coupling)
   target_compile_definitions(test_coupling_ui PRIVATE VELIX_HW_PROGRAM_DIR="${velix_hw_test_dir}/")
 endif()
+
+# The hardware example runs the program itself.
+if(TARGET test_coupling)
+  add_dependencies(test_coupling RTVelix)
+endif()
