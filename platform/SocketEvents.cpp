@@ -14,8 +14,10 @@ void TSocketEvents::Add(TPollable* p) {
 void TSocketEvents::Remove(TPollable* p) { std::erase(items_, p); }
 
 int TSocketEvents::Process(int timeoutMs) {
-  std::vector<pollfd> fds;
-  std::vector<TPollable*> owners;
+  std::vector<pollfd>& fds = fds_;
+  std::vector<TPollable*>& owners = owners_;
+  fds.clear();
+  owners.clear();
   for (TPollable* p : items_) {
     const short interest = p->PollInterest();
     if (interest == 0 || p->PollFd() < 0) continue;

@@ -4,6 +4,8 @@
 // sleeps here until an event comes or its deadline passes (never spinning). Every handler runs
 // on the thread that calls Process, which is always the main thread.
 #include <cstdint>
+#include <poll.h>
+
 #include <vector>
 
 namespace velix {
@@ -30,6 +32,8 @@ class TSocketEvents {
 
  private:
   std::vector<TPollable*> items_;
+  std::vector<pollfd> fds_;  // kept between rounds: a round allocates nothing
+  std::vector<TPollable*> owners_;
 };
 
 }  // namespace velix
