@@ -9,9 +9,20 @@ namespace velix {
 
 void TSocketEvents::Add(TPollable* p) {
   if (std::find(items_.begin(), items_.end(), p) == items_.end()) items_.push_back(p);
+  if (OnSetChanged) OnSetChanged();
 }
 
-void TSocketEvents::Remove(TPollable* p) { std::erase(items_, p); }
+void TSocketEvents::Remove(TPollable* p) {
+  std::erase(items_, p);
+  if (OnSetChanged) OnSetChanged();
+}
+
+std::vector<int> TSocketEvents::Fds() const {
+  std::vector<int> fds;
+  for (const TPollable* p : items_)
+    if (p->PollFd() >= 0) fds.push_back(p->PollFd());
+  return fds;
+}
 
 int TSocketEvents::Process(int timeoutMs) {
   std::vector<pollfd>& fds = fds_;

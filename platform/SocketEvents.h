@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <poll.h>
 
+#include <functional>
 #include <vector>
 
 namespace velix {
@@ -25,6 +26,10 @@ class TSocketEvents {
   // Safe from inside a handler: a removed socket gets no further event of the current round.
   void Remove(TPollable* p);
   bool Empty() const { return items_.empty(); }
+  // The descriptors registered now (for an outside event loop that watches them).
+  std::vector<int> Fds() const;
+  // Called after every Add and Remove (an outside event loop re-reads Fds()).
+  std::function<void()> OnSetChanged;
 
   // Handles every event pending now; when none is pending, waits up to timeoutMs (0: not at
   // all) for the first one. Returns the number of sockets that had events.

@@ -156,7 +156,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
-  coupling::ui::InstallCouplingViews(sinkEnv_, this);
+  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 

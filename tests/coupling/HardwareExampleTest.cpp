@@ -69,7 +69,7 @@ bool WriteHardwareExample(const std::string& path) {
   void* instance = nullptr;
   THWDriverTable table{};
   f.HWLoaderFunctions.LD_GetHWPtr(1, &instance);  // SIMIO.so, after HWREC.so
-  f.HWLoaderFunctions.LD_GetDRFunctions(1, reinterpret_cast<void**>(&table));
+  f.HWLoaderFunctions.LD_GetDRFunctions(1, &table);
   char line[VELIX_HW_TEXT_SIZE] = "SIMIO.so";
   table.DrvReadParamLine(instance, hw, 0, line, sizeof line);
   std::snprintf(line, sizeof line, "GAIN 2");

@@ -6,6 +6,7 @@
 #include "blocks/coupling/ui/DDEDialogs.h"
 #include "blocks/coupling/ui/HWBlockDialog.h"
 #include "blocks/coupling/ui/ModelLibDialogs.h"
+#include "blocks/coupling/ui/SocketEventPump.h"
 #include "blocks/coupling/ui/TCPDialogs.h"
 #include "blocks/coupling/ui/TCPStatusWindow.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
@@ -26,7 +27,8 @@ void Register(int32_t typeId, QPointer<QWidget> owner) {
 
 }  // namespace
 
-void InstallCouplingViews(display::TSinkEnvironment& env, QWidget* owner) {
+void InstallCouplingViews(TMainForm& form, display::TSinkEnvironment& env, QWidget* owner) {
+  new TSocketEventPump(form, owner);
   auto previous = env.CreateView;
   env.CreateView = [previous](display::TOutputBlock& block) {
     if (auto* tcp = dynamic_cast<TTCPBlock*>(&block))

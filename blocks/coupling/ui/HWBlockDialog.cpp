@@ -76,7 +76,7 @@ void THWBlockDialog::ComboBox1Change() {
   DropOwnInstance();
   table_ = {};
   if (ld.LD_GetHWPtr) ld.LD_GetHWPtr(i, &instance_);
-  if (ld.LD_GetDRFunctions) ld.LD_GetDRFunctions(i, reinterpret_cast<void**>(&table_));
+  if (ld.LD_GetDRFunctions) ld.LD_GetDRFunctions(i, &table_);
   EnableButtons();
 }
 
