@@ -5,11 +5,18 @@
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "platform/SettingsStore.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "shell/MainForm.h"
 
 namespace velix::coupling {
+
+namespace {
+
+constexpr const char* kTcpSettingsKey = "Software\\Tessor Engineering\\Kontrix 6\\VELIX\\TCP";
+
+}  // namespace
 
 TSocketEvents& SocketEventsOf(TMainForm& form) { return CouplingState(&form).SocketEvents; }
 
@@ -96,6 +103,9 @@ void TTCPServerBlock::StartListening(const char* blockWord) {
   TCPServer = std::make_unique<TTcpSocket>(Events());
   TCPServer->OnConnectionRequest = [this](int id) { TCPConnectionRequest(id); };
   TCPServer->LocalPort = Port;
+  // Servers listen on all interfaces; the settings may restrict them to one address.
+  if (auto address = TSettingsStore().ReadString(kTcpSettingsKey, "ListenAddress"); address && !address->empty())
+    TCPServer->LocalAddress = *address;
   if (!TCPServer->Listen())
     Owner()->MessageBox(std::string("Unzulässige Portnummer in ") + blockWord + BlockName +
                             " oder TCP/IP-Protokoll nicht installiert!",
