@@ -14,6 +14,7 @@
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/coupling/ui/DDEDialogs.h"
+#include "blocks/coupling/ui/HWBlockDialog.h"
 #include "blocks/coupling/ui/ModelLibDialogs.h"
 #include "blocks/coupling/ui/TCPDialogs.h"
 #include "blocks/coupling/ui/TCPStatusWindow.h"
@@ -218,6 +219,63 @@ TEST_F(CouplingDialogs, StatusWindowsAfterARun) {
   auto* w = dynamic_cast<ui::TTCPStatusWindow*>(server->View());
   EXPECT_EQ(w->Panel1->styleSheet(), "color: #008000;");
   display::SetSinkEnvironment(&form, nullptr);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
+  form.BindHardwareLoader();
+  ASSERT_TRUE(form.HWLoaderLib.Loaded());
+  auto* hw = Add(form, new THWBlock(&form));  // bound to the first driver, the recorder
+  ui::THWBlockDialog d(nullptr, *hw);
+  ASSERT_EQ(d.ComboBox1->count(), 3);
+  EXPECT_EQ(d.ComboBox1->itemText(0), "Aufzeichnender Treiber");
+  EXPECT_EQ(d.ComboBox1->itemText(1), QString::fromUtf8("Simulierte E/A-Karte"));
+  // The recorder offers its three dialogs, the card none.
+  EXPECT_TRUE(d.Button1->isEnabled() && d.Button2->isEnabled() && d.Button3->isEnabled());
+  d.ComboBox1->setCurrentIndex(1);
+  d.ComboBox1Change();
+  EXPECT_FALSE(d.Button1->isEnabled() || d.Button2->isEnabled() || d.Button3->isEnabled());
+  // The card has one input: with input 2 wired, OK is refused and the block stays as it was.
+  hw->NumInputs = 2;
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 0; }));
+  Wire(form, src, 1, hw, 2);
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
+  EXPECT_EQ(hw->DriverFileName, "HWREC.so");
+  form.ConnList.Clear();
+  hw->Inputs[2] = {};
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
+  EXPECT_EQ(hw->NumInputs, 1);
+}
+
+TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
+  std::ofstream(dir / "first.net") << "inputs 1\noutputs 1\n";
+  std::ofstream(dir / "second.net") << "inputs 2\noutputs 1\n";
+  auto* n = Add(form, new TNeuroModel(&form));
+  std::strcpy(n->Params.ParameterFile, "first.net");
+  n->PlaceOnDiagram(false);
+  {
+    ui::TNeuroModelDialog d(nullptr, *n);
+    EXPECT_FALSE(d.CB1->isChecked());
+    d.FileChosen((dir / "second.net").string());
+    EXPECT_EQ(n->NumInputs, 2);
+    d.CancelBtnClick();
+    EXPECT_EQ(n->ModelFile(), (dir / "first.net").string());
+    EXPECT_EQ(n->NumInputs, 1);
+  }
+  std::ofstream(dir / "regler.v2.ftl") << "inputs 1\noutputs 1\n";
+  auto* f = Add(form, new TFuzzyTECH(&form));
+  f->PlaceOnDiagram(false);
+  ui::TFuzzyTECHDialog d(nullptr, *f);
+  d.FileChosen((dir / "regler.v2.ftl").string());
+  EXPECT_EQ(d.BlocknameEdit->text(), "regler");  // cut before the first dot
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
 }
 
 }  // namespace
