@@ -20,6 +20,8 @@ void RegisterAnimationElements() {
   RegisterElementClass("TIME", &MakeElement<TTimeGraph>);
   RegisterElementClass("DATE", &MakeElement<TDateGraph>);
   RegisterElementClass("INFOTEXT", &MakeElement<TInfoTextGraph>);
+  RegisterElementClass("LCD", &MakeElement<TLCDGraph>);
+  RegisterElementClass("7SEG", &MakeElement<TSeg7Graph>);
 }
 
 }  // namespace velix::anx

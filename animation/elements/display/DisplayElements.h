@@ -1,6 +1,7 @@
 #pragma once
 // The display element classes, for their registration by keyword.
 #include "animation/elements/display/ClockGraph.h"
+#include "animation/elements/display/DigitDisplayGraph.h"
 #include "animation/elements/display/FillColorGraph.h"
 #include "animation/elements/display/InfoTextGraph.h"
 #include "animation/elements/display/LabelGraph.h"

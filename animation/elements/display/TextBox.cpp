@@ -25,8 +25,9 @@ void Outline(TCanvas& c, const TRect& r, bool filled) {
   c.Brush.Style = style;
 }
 
-// Light bottom-right, dark top-left inner edges: a sunken face.
-void Bevel(TCanvas& c, const TRect& r, TColor light) {
+}  // namespace
+
+void DrawBevel(TCanvas& c, const TRect& r, TColor light) {
   c.Pen.Width = 2;
   c.Pen.Color = light;
   c.MoveTo(r.Left + 2, r.Bottom - 2);
@@ -38,8 +39,6 @@ void Bevel(TCanvas& c, const TRect& r, TColor light) {
   c.LineTo(r.Left + 2, r.Bottom - 2);
 }
 
-}  // namespace
-
 void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int32_t borderWidth,
                    int32_t fill) {
   if (borderType < 1 || borderType > 4) return;
@@ -47,8 +46,8 @@ void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int3
   const TColor stroke = canvas.Pen.Color;
   if (borderType >= 3) canvas.Pen.Color = clBlack;
   Outline(canvas, frame, borderType == 2 || borderType == 4);
-  if (borderType == 3) Bevel(canvas, frame, clSilver);
-  if (borderType == 4) Bevel(canvas, frame, fill == 12632256 ? clWhite : clSilver);
+  if (borderType == 3) DrawBevel(canvas, frame, clSilver);
+  if (borderType == 4) DrawBevel(canvas, frame, fill == 12632256 ? clWhite : clSilver);
   canvas.Pen.Color = stroke;
 }
 

@@ -15,6 +15,9 @@ int FrameGrowth(int32_t borderType, int32_t borderWidth);
 int SelectionGrowth(int32_t borderType, int32_t borderWidth);
 TRect GrowRect(const TRect& r, int by);
 
+// Light bottom-right and grey top-left inner edges with a pen 2 wide: a sunken face.
+void DrawBevel(TCanvas& canvas, const TRect& r, TColor light);
+
 // Draws the frame around `frame` with the prepared pen and brush, the pen BorderWidth wide;
 // `fill` is the element's fill colour value (silver makes the light bevel edges white for
 // kind 4). Kinds other than 1 to 4 draw nothing. The brush style is as before afterwards.
