@@ -22,6 +22,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("INFOTEXT", &MakeElement<TInfoTextGraph>);
   RegisterElementClass("LCD", &MakeElement<TLCDGraph>);
   RegisterElementClass("7SEG", &MakeElement<TSeg7Graph>);
+  RegisterElementClass("SOUND", &MakeElement<TSoundGraph>);
 }
 
 }  // namespace velix::anx

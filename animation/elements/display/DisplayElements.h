@@ -7,6 +7,7 @@
 #include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/MessageGraph.h"
 #include "animation/elements/display/NumberGraph.h"
+#include "animation/elements/display/SoundGraph.h"
 #include "animation/elements/display/ParallGraph.h"
 #include "animation/elements/display/RectGraph.h"
 #include "animation/elements/display/TriangleGraph.h"
