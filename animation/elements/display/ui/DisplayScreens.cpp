@@ -2,12 +2,23 @@
 
 #include "animation/Picture.h"
 #include "animation/elements/display/InfoTextServices.h"
+#include "animation/elements/display/SoundService.h"
+#include "blocks/display/WaveFile.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
+#include <QMediaDevices>
+
+#include <memory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolTip>
 
 namespace velix::anx {
@@ -40,11 +51,60 @@ class TQtInfoTextScreen : public TInfoTextServices {
   std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
 };
 
+// Wave files on the default audio output through QAudioSink (8/16-bit PCM); a sound that still
+// plays is not interrupted, and a file that cannot be played sounds nothing.
+class TQtSoundOutput : public TSoundService {
+ public:
+  void PlayUnlessPlaying(const std::string& file) override {
+    if (Sink_ && Sink_->state() == QAudio::ActiveState) return;
+    QFile in(QString::fromStdString(file));
+    if (!in.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = in.read(64 * 1024 * 1024);
+    const auto wave =
+        display::ParseWave(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!wave || device.isNull()) return;
+    QAudioFormat format;
+    format.setChannelCount(wave->Channels);
+    format.setSampleRate(wave->SampleRate);
+    format.setSampleFormat(wave->BitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) return;
+    Stop();
+    Buffer_ = std::make_unique<QBuffer>();
+    Buffer_->setData(QByteArray(wave->Samples.data(), static_cast<qsizetype>(wave->Samples.size())));
+    Buffer_->open(QIODevice::ReadOnly);
+    Sink_ = std::make_unique<QAudioSink>(device, format);
+    Sink_->start(Buffer_.get());
+  }
+  void Stop() override {
+    if (Sink_) Sink_->stop();
+    Sink_.reset();
+    Buffer_.reset();
+  }
+  void Beep() override { QApplication::beep(); }
+  std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
+
+ private:
+  std::unique_ptr<QAudioSink> Sink_;
+  std::unique_ptr<QBuffer> Buffer_;
+};
+
 }  // namespace
 
 void InstallDisplayScreens() {
   static TQtInfoTextScreen screen;
   SetInfoTextServices(&screen);
+  // Owned by the application, so the player ends before Qt's multimedia does.
+  static QPointer<QObject> owner;
+  if (!owner) {
+    owner = new QObject(QCoreApplication::instance());
+    auto* output = new TQtSoundOutput();
+    QObject::connect(owner, &QObject::destroyed, [output] {
+      SetSoundService(nullptr);
+      delete output;
+    });
+    SetSoundService(output);
+  }
 }
 
 }  // namespace velix::anx
