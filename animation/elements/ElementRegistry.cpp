@@ -23,6 +23,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("LCD", &MakeElement<TLCDGraph>);
   RegisterElementClass("7SEG", &MakeElement<TSeg7Graph>);
   RegisterElementClass("SOUND", &MakeElement<TSoundGraph>);
+  RegisterElementClass("BMPSEQGENERATOR", &MakeElement<TBMPSeqGeneratorGraph>);
 }
 
 }  // namespace velix::anx

@@ -3,6 +3,7 @@
 #include "animation/elements/display/ClockGraph.h"
 #include "animation/elements/display/DigitDisplayGraph.h"
 #include "animation/elements/display/FillColorGraph.h"
+#include "animation/elements/display/FilmGeneratorGraph.h"
 #include "animation/elements/display/InfoTextGraph.h"
 #include "animation/elements/display/LabelGraph.h"
 #include "animation/elements/display/MessageGraph.h"
