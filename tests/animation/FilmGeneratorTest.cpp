@@ -17,6 +17,13 @@
 namespace velix::anx {
 namespace {
 
+// The window's save step after a repaint, writing the picture as a bitmap file.
+std::string SaveStep(TPicture& p, const TBitmap& picture) {
+  const auto names =
+      ServeRecorders(p, [&](const std::string& file) { return WriteBmp(file, picture); });
+  return names.empty() ? std::string() : names.front();
+}
+
 struct TFilmFolder {
   std::filesystem::path Dir = std::filesystem::temp_directory_path() /
                               ("anx_film_" + std::to_string(::getpid()));
@@ -37,7 +44,7 @@ TEST(FilmGenerator, EveryEleventhRepaintAtIntervalTenSteps) {
   std::vector<int> saved;
   for (int repaint = 1; repaint <= 33; ++repaint) {
     picture.SetPixel(repaint % 30, 3, RGB(repaint, 2 * repaint, 255 - repaint));
-    const std::string name = g.SaveStep(picture);
+    const std::string name = SaveStep(p, picture);
     if (name.empty()) continue;
     saved.push_back(repaint);
     TBitmap back;
@@ -50,33 +57,32 @@ TEST(FilmGenerator, EveryEleventhRepaintAtIntervalTenSteps) {
   // A gap is filled first; then the series goes on after its highest number.
   std::filesystem::remove(folder / "pic_0002.bmp");
   g.OutputInterval = 0;
-  EXPECT_EQ(g.SaveStep(picture), folder / "pic_0002.bmp");
-  EXPECT_EQ(g.SaveStep(picture), folder / "pic_0004.bmp");
+  EXPECT_EQ(SaveStep(p, picture), folder / "pic_0002.bmp");
+  EXPECT_EQ(SaveStep(p, picture), folder / "pic_0004.bmp");
   g.FilenameBase = folder / "film";  // no extension
-  EXPECT_EQ(g.SaveStep(picture), folder / "film_0001");
+  EXPECT_EQ(SaveStep(p, picture), folder / "film_0001");
 
   // Not running: the window's save step leaves everything alone.
   p.Running = false;
-  SaveGeneratorFrames(p, picture);
-  EXPECT_FALSE(std::filesystem::exists(folder / "film_0002"));
+  EXPECT_EQ(SaveStep(p, picture), "");
   p.Running = true;
-  SaveGeneratorFrames(p, picture);
-  EXPECT_TRUE(std::filesystem::exists(folder / "film_0002"));
+  EXPECT_EQ(SaveStep(p, picture), folder / "film_0002");
 }
 
 TEST(FilmGenerator, StarNamesSaveNothingAndResetClearsTheInterval) {
   TFilmFolder folder;
   TPicture p;
+  p.Running = true;
   p.StepWidth = 0.5L;
-  TBMPSeqGeneratorGraph g(p, p.Values);
+  auto& g = dynamic_cast<TBMPSeqGeneratorGraph&>(p.Add(CreateElement(p, "BMPSEQGENERATOR")));
   TBitmap picture(4, 4);
-  EXPECT_EQ(g.SaveStep(picture), "");
-  EXPECT_EQ(g.SaveStep(picture), "");
+  EXPECT_EQ(SaveStep(p, picture), "");
+  EXPECT_EQ(SaveStep(p, picture), "");
   EXPECT_EQ(g.Elapsed, 1.0L);  // keeps growing
   g.Reset();
   EXPECT_EQ(g.Elapsed, 0.0L);
   g.FilenameBase = folder / "missing/pic.bmp";  // a folder that does not exist
-  EXPECT_EQ(g.SaveStep(picture), "");
+  EXPECT_EQ(SaveStep(p, picture), "");
   EXPECT_EQ(g.Elapsed, 0.0L);
 }
 

@@ -4,10 +4,6 @@
 #include "animation/PropertyChecks.h"
 #include "animation/elements/display/ShapeSupport.h"
 #include "foundation/FloatText.h"
-#include "platform/BmpFile.h"
-#include "platform/rtl/Format.h"
-
-#include <filesystem>
 
 namespace velix::anx {
 
@@ -98,29 +94,6 @@ void TBMPSeqGeneratorGraph::Paint(TCanvas& canvas) {
     canvas.Draw(m.Left, m.Top, FilmGeneratorMarker());
   } catch (const std::exception&) {
   }
-}
-
-std::string TBMPSeqGeneratorGraph::SaveStep(const TBitmap& picture) {
-  Elapsed += Window->StepWidth;
-  if (Elapsed < OutputInterval) return {};
-  if (FilenameBase.empty() || FilenameBase.find('*') != std::string::npos) return {};
-  Elapsed = 0;
-  const std::filesystem::path base(FilenameBase);
-  const std::string ext = base.extension().string();
-  const std::string stem = FilenameBase.substr(0, FilenameBase.size() - ext.size());
-  std::error_code ec;
-  // The first free number: a gap in the series is filled first.
-  for (long long n = 1;; ++n) {
-    const std::string name = stem + "_" + rtl::Format("%4.4d", {n}) + ext;
-    if (std::filesystem::exists(name, ec)) continue;
-    return WriteBmp(name, picture) ? name : std::string();
-  }
-}
-
-void SaveGeneratorFrames(TPicture& picture, const TBitmap& image) {
-  if (!picture.Running) return;
-  for (auto& e : picture.Elements)
-    if (auto* g = dynamic_cast<TBMPSeqGeneratorGraph*>(e.get())) g->SaveStep(image);
 }
 
 const TBitmap& FilmGeneratorMarker() {

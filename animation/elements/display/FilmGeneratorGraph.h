@@ -1,11 +1,13 @@
 #pragma once
 // Makes the picture save itself as a numbered series of bitmap files during a run, one file per
-// output interval; in design mode a marker shows where the element lies.
+// output interval (the window's repaint serves it as a picture recorder); in design mode a
+// marker shows where the element lies.
 #include "animation/Graph.h"
+#include "animation/PictureRecorder.h"
 
 namespace velix::anx {
 
-class TBMPSeqGeneratorGraph : public TGraph {
+class TBMPSeqGeneratorGraph : public TGraph, public TPictureRecorder {
  public:
   TBMPSeqGeneratorGraph(TPicture& window, TVariableValues& vars);
   void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
@@ -21,23 +23,17 @@ class TBMPSeqGeneratorGraph : public TGraph {
   TRect GetBounds() override;
   void Reset() override { Elapsed = 0; }
 
-  // One repaint's save step: the interval grows by the run's step width; when it is reached
-  // the picture goes to the first free name stem_NNNN.ext. Returns the name written, or empty.
-  std::string SaveStep(const TBitmap& picture);
+  long double RecordInterval() override { return OutputInterval; }
+  std::string RecordFileName() override { return FilenameBase; }
 
   std::string FilenameBase = "*.bmp";
   std::string X = "40";
   std::string Y = "40";
   long double OutputInterval = 0.1L;
-  long double Elapsed = 0;
 
  private:
   TRect MarkerRect() const;
 };
-
-// What the picture window's repaint runs while a simulation runs, after the picture has been
-// drawn: the save step of every generator element in list order.
-void SaveGeneratorFrames(TPicture& picture, const TBitmap& image);
 
 // The design-mode marker: 24 x 24 pixels, transparent by its silver background.
 const TBitmap& FilmGeneratorMarker();
