@@ -1,0 +1,85 @@
+// A picture with one line of every display element kind built here (values off their defaults,
+// expressions, Windows-1252 texts) reads and writes back byte for byte, as a picture file and
+// as the host record inside a system file; a broken line refuses the file and keeps the picture.
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velix::anx {
+namespace {
+
+const std::vector<std::string>& Lines() {
+  static const std::vector<std::string> lines = {
+      "RECT\t255\t-1\t-2\tI1\t0\t5\tKessel äöü °C\tI1*10\t70\t-5\t30+I2\t3",
+      "RRECT\t65280\t12632256\t3\t-1\t0\t0\t\t1\t2\t3\t4\t6",
+      "SHADRECT\t0\t12632256\t1\t2\t-1\t1\tSchacht\t10\t100\t80\t40\t0",
+      "ELLIPSE\t16711680\tI3*255\t0\t-1\t0\t0\tÖl\t5\t6\t7\t8\tI4",
+      "PARALL\t0\t16777215\t1\t-1\t0\t0\tZeiger\t100\t100\t40\t20\tPI/4+I1\tPI/2\t2",
+      "TRIANG\t255\t16777215\t1\t-1\t0\t0\t\t-3\t-4\t-5\tI1\t-7\t-8\t5",
+      "POLYLINE\t0\t0\t-4\t-1\t0\t0\tLinie\t1\t2\t3\t4\t5\t6\t0",
+      "FILLCOLOR\t255\t128\t1\t-1\t0\t0\tTank\t12\tI1*2\t3\t7.5\t-2.25\t1",
+      "NUMBER\t0\t16777215\t1\t-1\t0\t0\t\t40\t40\t12\tCOURIER\tDruck %5.2f bar\tI2*2\t4\t2\t90",
+      "LABEL\t255\t65280\t1\t-1\t0\t0\tÜ\t10\t50\t8\tTIMES\tGröße µm\t2\t2",
+      "MESSAGE\t0\t16777215\t1\t-1\t0\t0\t\t40\t40\t1\t10\tARIAL\tzu kalt\tok\tzu heiß\t-0.5\t2.5"
+      "\t65535\t32768\t255\t3\t1\t0",
+      "TIME\t0\t-1\t1\t-1\t0\t0\t\tCW-50\t40\t10\tARIAL\thh:mm",
+      "DATE\t0\t-1\t1\t-1\t0\t0\t\t5\t40\t10\tARIAL\tdd/mm/yyyy",
+      "INFOTEXT\t16777215\t8388608\t1\t-1\t0\t0\t\t1\t2\t8\tF\t?\tinfo.txt\tÄnderung\t1\t0",
+      "LCD\t255\t0\t1\t-1\t0\t0\t\t5\t6\t6\t2\tI3\t2\t2\t0",
+      "7SEG\t16776960\t0\t1\t-1\t0\t0\t\t5\t60\t4\t1\tI2/10\t1\t1\t2",
+      "SOUND\t0\t16777215\t1\t3\t1\t1\tHupe\t12\tI1\t*.WAV",
+      "BMPSEQGENERATOR\t0\t16777215\t1\t-1\t0\t0\t\t40\t40\t0.25\tC:\\Film\\Bild.bmp",
+  };
+  return lines;
+}
+
+TEST(DisplayPicture, EveryKindReadsAndWritesBackByteForByte) {
+  const int saved = PictureFormatNumber();
+  PictureFormatNumber() = 439;
+  TPicture p;
+  for (const std::string& line : Lines()) {
+    const std::size_t tab = line.find('\t');
+    auto e = CreateElement(p, line.substr(0, tab));
+    ASSERT_NE(e, nullptr) << line;
+    ASSERT_EQ(dynamic_cast<TPlaceholderGraph*>(e.get()), nullptr) << line;
+    std::string fields = line.substr(tab + 1);
+    e->ReadLine(fields);
+    std::string out;
+    e->WriteLine(out);
+    EXPECT_EQ(out, line);
+    p.Add(std::move(e));
+  }
+  const std::string file = WritePictureFile(p);
+  TPicture q;
+  ASSERT_TRUE(ReadPictureFile(q, file));
+  EXPECT_EQ(WritePictureFile(q), file);
+
+  const std::string record = WriteHostRecord(p);
+  TPicture r;
+  const THostRecordRead read = ReadHostRecord(r, record + "[Block #7]\r\n");
+  EXPECT_EQ(read.Consumed, record.size());
+  EXPECT_EQ(read.SkippedElements, 0);
+  EXPECT_EQ(WriteHostRecord(r), record);
+
+  // One broken integer field: the file is refused and the picture kept; the record skips the
+  // line alone.
+  std::string damaged = file;
+  damaged.replace(damaged.find("\t65535\t"), 7, "\tgelb\t");
+  EXPECT_FALSE(ReadPictureFile(q, damaged));
+  EXPECT_EQ(WritePictureFile(q), file);
+  std::string badRecord = record;
+  badRecord.replace(badRecord.find("\t65535\t"), 7, "\tgelb\t");
+  TPicture s;
+  const THostRecordRead bad = ReadHostRecord(s, badRecord);
+  EXPECT_EQ(bad.SkippedElements, 1);
+  EXPECT_EQ(s.Elements.size(), Lines().size() - 1);
+  PictureFormatNumber() = saved;
+}
+
+}  // namespace
+}  // namespace velix::anx
