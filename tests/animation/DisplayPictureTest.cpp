@@ -5,6 +5,8 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 
+#include "platform/RecordingCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +80,42 @@ TEST(DisplayPicture, EveryKindReadsAndWritesBackByteForByte) {
   const THostRecordRead bad = ReadHostRecord(s, badRecord);
   EXPECT_EQ(bad.SkippedElements, 1);
   EXPECT_EQ(s.Elements.size(), Lines().size() - 1);
+  PictureFormatNumber() = saved;
+}
+
+
+TEST(DisplayPicture, DamagedLinesReadOrRaiseAndNeverHarmThePaint) {
+  const int saved = PictureFormatNumber();
+  PictureFormatNumber() = 439;
+  int raised = 0, read = 0;
+  for (const std::string& line : Lines()) {
+    const std::size_t tab = line.find('\t');
+    const std::string keyword = line.substr(0, tab), fields = line.substr(tab + 1);
+    std::vector<std::string> variants;
+    for (std::size_t n = 0; n < fields.size(); ++n) variants.push_back(fields.substr(0, n));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      for (const char* put : {"x", "\t", "999999999", "-2147483648", "1e308"}) {
+        std::string v = fields;
+        v.replace(i, 1, put);
+        variants.push_back(v);
+      }
+    for (std::string& v : variants) {
+      TPicture p;
+      p.Values[1] = 1e300L;
+      auto e = CreateElement(p, keyword);
+      try {
+        e->ReadLine(v);
+        ++read;
+      } catch (const std::exception&) {
+        ++raised;
+      }
+      TRecordingCanvas canvas;
+      e->Paint(canvas);
+      e->GetBounds();
+    }
+  }
+  EXPECT_GT(raised, 0);
+  EXPECT_GT(read, raised);
   PictureFormatNumber() = saved;
 }
 

@@ -12,6 +12,9 @@
 namespace velix::anx {
 
 namespace {
+// No display has more cells than a screen has pixels across.
+constexpr int32_t kMaxCells = 4096;
+
 TColor Half(TColor c) {
   return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2);
 }
@@ -97,7 +100,10 @@ void TDigitDisplayGraph::ReadLine(std::string& line) {
 std::string TDigitDisplayGraph::DisplayText() const {
   const long double v = SignalOrExpressionValue(Input);
   try {
-    return rtl::Format("%*.*f", {FormatWidth, FormatPrecision, v});
+    // A damaged picture's numbers must not ask for texts of millions of characters.
+    const int32_t width = std::min(FormatWidth, kMaxCells);
+    const int32_t precision = std::min(FormatPrecision, 64);
+    return rtl::Format("%*.*f", {width, precision, v});
   } catch (const std::exception&) {
     return "*";
   }
@@ -178,7 +184,8 @@ void TDigitDisplayGraph::Paint(TCanvas& canvas) {
     const TPoint cell = CellSize();
     const int left = NInt(CheckedValue(*this, X)), bottom = NInt(CheckedValue(*this, Y));
     int index = 15;
-    for (int p = 0; p < FormatWidth; ++p) {
+    const int cells = std::min(FormatWidth, kMaxCells);
+    for (int p = 0; p < cells; ++p) {
       if (p >= static_cast<int>(text.size())) {
         index = 15;
       } else if (const std::size_t k = kGlyphTable.find(text[static_cast<std::size_t>(p)]);

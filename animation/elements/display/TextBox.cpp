@@ -1,5 +1,7 @@
 #include "animation/elements/display/TextBox.h"
 
+#include <algorithm>
+
 namespace velix::anx {
 
 int FrameGrowth(int32_t borderType, int32_t borderWidth) {
@@ -61,7 +63,8 @@ namespace velix::anx {
 TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                     const std::string& text) {
   canvas.Font.Name = f.Font;
-  canvas.Font.Size = NInt(CheckedValue(g, f.Size));
+  // Kept to sizes a screen can show, so a damaged picture cannot overflow the text measures.
+  canvas.Font.Size = std::clamp(NInt(CheckedValue(g, f.Size)), 1, 1000);
   const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
   const int th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
   return {NInt(x), NInt(y - th), NInt(x + (f.Width > 0 ? f.Width : tw)), NInt(y)};

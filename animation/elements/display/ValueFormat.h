@@ -2,8 +2,8 @@
 // One value into a printf-style format text through the run-time library's Format (never C
 // printf): a format holds at most one conversion; a real goes only to a real conversion
 // (f, e, g) and an integer only to an integer one (d, x). Anything else - "%s", a "*" width,
-// a second conversion, an unknown letter, a value of the wrong kind - gives no text, which the
-// elements show as "***".
+// a second conversion, an unknown letter, a width or precision of more than three digits, a
+// value of the wrong kind - gives no text, which the elements show as "***".
 #include <cstdint>
 #include <optional>
 #include <string>
