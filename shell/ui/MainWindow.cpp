@@ -1,4 +1,5 @@
 #include "shell/EditCommands.h"
+#include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
@@ -224,6 +225,7 @@ void TMainWindow::BindHandlers() {
   BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
+  BindRevisionCommands(*this);
   InstallDiagramEditor(*this);
 }
 
