@@ -122,7 +122,8 @@ TRevControlDialog::TRevControlDialog(QWidget* owner, TMainForm& form) : QDialog(
   ListView = new QTreeWidget(group);
   ListView->setRootIsDecorated(false);
   ListView->setHeaderLabels({"Name", "Datum/Zeit", "Bearbeiter", "Kommentar"});
-  for (int c = 0; const int w : {90, 100, 80, 219}) ListView->setColumnWidth(c++, w);
+  for (int c = 0; const int w : {90, 130, 80, 219}) ListView->setColumnWidth(c++, w);
+  // The date column is wider than 100 pixels: the time must fit in the fonts of this system.
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   gl->addWidget(ListView);
   layout->addWidget(group);
