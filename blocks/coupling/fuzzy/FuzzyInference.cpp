@@ -8,9 +8,6 @@ namespace velix::fuzzy {
 
 namespace {
 
-// Keeps vertical edges (a foot on its shoulder) from dividing by zero.
-long double Guard(long double w) { return std::max(1e-20L, w); }
-
 TTermShape ShapeOf(const TFuzzySet& t) { return static_cast<TTermShape>(t.Shape); }
 
 // One sample's contribution of a term: clipped at its degree, or scaled by it.
@@ -35,12 +32,16 @@ TSums CentroidSamples(const TLingVar1& var, const TTermDegrees& d, uint8_t mode,
     first = false;
   }
   step = (hi - lo) / 60;
+  std::array<int, kMaxTerms> fired{};
+  int count = 0;
+  for (int k = 1; k <= var.TermCount; ++k)
+    if (d[k] > 0) fired[static_cast<size_t>(count++)] = k;
   TSums s;
   for (int i = 0; i <= 60; ++i) {
     const long double x = lo + i * step;
     long double agg = 0;
-    for (int k = 1; k <= var.TermCount; ++k) {
-      if (!(d[k] > 0)) continue;
+    for (int f = 0; f < count; ++f) {
+      const int k = fired[static_cast<size_t>(f)];
       const long double m = FuzzyMembership(var.Terms[k], x);
       if (m > 0) agg = std::max(agg, Implied(m, d[k], mode));
     }
@@ -138,25 +139,6 @@ const TDefuzzifier kDefuzzifiers[] = {
 };
 
 }  // namespace
-
-long double FuzzyMembership(const TFuzzySet& t, long double x) {
-  const long double a = t.LeftFoot, d = t.RightFoot, h = t.Height, b = t.LeftShoulder, c = t.RightShoulder;
-  switch (ShapeOf(t)) {
-    case TTermShape::Singleton:
-      return x == a ? h : 0;
-    case TTermShape::Triangle:
-      if (x < a || x > d) return 0;
-      if (x < b) return (x - a) / Guard(b - a) * h;
-      if (x == b) return h;
-      return (d - x) / Guard(d - b) * h;
-    case TTermShape::Trapezoid:
-      if (x < a || x > d) return 0;
-      if (x < b) return (x - a) / Guard(b - a) * h;
-      if (x <= c) return h;
-      return (d - x) / Guard(d - c) * h;
-  }
-  return 0;
-}
 
 std::pair<long double, long double> FuzzyAlphaCut(const TFuzzySet& t, long double y) {
   const long double a = t.LeftFoot, d = t.RightFoot, h = t.Height, b = t.LeftShoulder, c = t.RightShoulder;
