@@ -12,6 +12,7 @@ namespace velix::fuzzy {
 TFC::TFC(TMainForm* owner, bool passive, int32_t parentIndex)
     : TOutputBlock(owner, "FC", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
   ClearFuzzyRuleBase(RuleBase);
+  Debugger.ResetPlotState();
   CreateWindow("FC", 624, 398, 311, 111, false);
 }
 
@@ -74,9 +75,15 @@ bool TFC::CanSimulate() {
 }
 
 void TFC::InitSimulation() {
+  if (DebuggerShown()) Debugger.RunStart(*this);
   LastOutputs.fill(0);
   TBlock::InitSimulation();
   for (int j = 1; j <= NumOutputs; ++j) LastOutputs[static_cast<size_t>(j)] = Outputs[static_cast<size_t>(j)];
+  if (DebuggerShown()) {
+    Debugger.RunActive = 1;
+    Debugger.OutputMenuEnabled = false;
+    RepaintView();
+  }
 }
 
 void TFC::Simulate(long double, long double) {
@@ -87,12 +94,18 @@ void TFC::Simulate(long double, long double) {
     Outputs[static_cast<size_t>(j)] = InferOutput(v, LastOutputs[static_cast<size_t>(j)]);
     LastOutputs[static_cast<size_t>(j)] = Outputs[static_cast<size_t>(j)];
   }
-  if (DebuggerActive == 1 && View()) View()->StepDone();
+  if (DebuggerActive == 1) {
+    Debugger.StepUpdate(*this);
+    if (View()) View()->StepDone();
+  }
 }
 
 void TFC::AfterSimulation() {
   TBlock::AfterSimulation();
-  InvalidateView();
+  if (DebuggerShown()) {
+    Debugger.OutputMenuEnabled = true;
+    InvalidateView();
+  }
 }
 
 void TFC::GetParameter() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "blocks/coupling/fuzzy/FuzzyDebugger.h"
 #include "blocks/coupling/fuzzy/FuzzyFile.h"
 #include "blocks/coupling/fuzzy/FuzzyInference.h"
 #include "blocks/display/OutputBlock.h"
@@ -26,6 +27,7 @@ class TFC : public display::TOutputBlock {
   std::array<long double, kMaxVariables + 1> LastOutputs{};
   uint8_t DebuggerActive = 1;
   uint8_t HasVersionLine = 0;
+  TFCDebugger Debugger;  // what the debugger window shows (not stored)
 
   // Resolves the file through the search folders and reads it; the rule base is replaced only
   // when the whole file was read. A refusal is shown as a message.
