@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "blocks/coupling/fuzzy/FuzzyDebugger.h"
 #include "blocks/coupling/fuzzy/FuzzyFile.h"
@@ -37,6 +38,19 @@ class TFC : public display::TOutputBlock {
 
   // The debugger window is shown and fed exactly when DebuggerActive is 1.
   bool DebuggerShown() const { return DebuggerActive == 1; }
+
+  // The parameter dialog's steps. Takes the edited name (".FUZ" added when it has no "."),
+  // reads the file and refuses it (message 1105 or 1420, name put back into block and edit)
+  // when inputs or outputs that would go away are connected.
+  bool ApplyFuzzyFileName(std::string& editText);
+  // "%2d: name" per input (or output) variable in pin order.
+  std::vector<std::string> VariableListLines(bool inputs) const;
+  // OK: pins follow the file's variables, the debugger is switched on or off.
+  void ConfirmFuzzyDialog(bool debuggerActive);
+  // After a file was chosen: the debugger starts over with the first output.
+  void NewFileChosen();
+  // "Bearbeiten": the design program on the applied file.
+  bool EditInDesignProgram(std::string editText);
 
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
