@@ -13,7 +13,7 @@ TFC::TFC(TMainForm* owner, bool passive, int32_t parentIndex)
     : TOutputBlock(owner, "FC", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
   ClearFuzzyRuleBase(RuleBase);
   Debugger.ResetPlotState();
-  CreateWindow("FC", 624, 398, 311, 111, false);
+  CreateWindow("FC", 120, 70, 350, 300, false);
 }
 
 bool TFC::ReadFuzzyFile() {
