@@ -1,5 +1,7 @@
 #include "shell/RemoteControl.h"
 
+#include "platform/PrivateSocket.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,33 +32,6 @@ bool ParseNumber(const std::string& text, int& value) {
   return true;
 }
 
-// A folder we own, not a link, that nobody else may enter.
-bool PrivateFolder(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& addr) {
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-  std::memcpy(addr.sun_path, path.c_str(), path.size());
-  return true;
-}
-
-int Connect(const std::string& path) {
-  sockaddr_un addr;
-  if (!FillAddress(path, addr)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
@@ -77,12 +52,7 @@ std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
   return std::nullopt;
 }
 
-std::string RemoteControlFolder() {
-  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg && PrivateFolder(xdg)) return xdg;
-  const std::string folder = "/tmp/velix-" + std::to_string(getuid());
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  return PrivateFolder(folder) ? folder : std::string();
-}
+std::string RemoteControlFolder() { return PrivateSocketFolder(); }
 
 std::string RemoteControlSocketPath() {
   if (const char* path = std::getenv("VELIX_CONTROL_SOCKET"); path && *path) return path;
@@ -94,29 +64,8 @@ TRemoteControlServer::~TRemoteControlServer() { Close(); }
 
 bool TRemoteControlServer::Listen(const std::string& path) {
   Close();
-  sockaddr_un addr;
-  if (!FillAddress(path, addr)) return false;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    if (!S_ISSOCK(st.st_mode)) return false;  // never remove anything but a socket
-    const int other = Connect(path);
-    if (other >= 0) {  // another program listens there
-      close(other);
-      return false;
-    }
-    unlink(path.c_str());
-  }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = ListenPrivateSocket(path);
   if (fd < 0) return false;
-  // Created with no rights for others from the start, then set to exactly 0600.
-  const mode_t old = umask(0177);
-  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  umask(old);
-  if (!bound || chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
-    close(fd);
-    if (bound) unlink(path.c_str());
-    return false;
-  }
   fd_ = fd;
   path_ = path;
   return true;
@@ -130,13 +79,7 @@ void TRemoteControlServer::Close() {
   path_.clear();
 }
 
-uid_t TRemoteControlServer::PeerUid(int fd) {
-  ucred cred{};
-  socklen_t size = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred)
-    return static_cast<uid_t>(-1);
-  return cred.uid;
-}
+uid_t TRemoteControlServer::PeerUid(int fd) { return SocketPeerUid(fd); }
 
 int TRemoteControlServer::Accept() {
   if (fd_ < 0) return -1;
@@ -173,7 +116,7 @@ bool TLineReader::NextLine(std::string& line) {
 }
 
 std::string SendRemoteCommand(const std::string& path, const std::string& line) {
-  const int fd = Connect(path);
+  const int fd = ConnectUnixSocket(path);
   if (fd < 0) return {};
   const std::string text = line + "\n";
   if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
