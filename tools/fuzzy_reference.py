@@ -143,6 +143,49 @@ def write_fuz(ctrl):
     return "\r\n".join(lines) + "\r\n"
 
 
+def parse_fuz(text):
+    """A controller from a file as write_fuz writes it (used by the design-program stand-in
+    of the tests, tests/peers/tolv.py)."""
+    lines = text.replace("\r\n", "\n").split("\n")
+    at = 0
+    version = bool(lines) and "[Version]" in lines[0]
+    if version:
+        at = 2
+    if at < len(lines) and lines[at].startswith("[File Access]"):
+        at += 3
+    while at < len(lines) and lines[at].startswith("!"):
+        at += 1
+
+    def take():
+        nonlocal at
+        at += 1
+        return lines[at - 1]
+
+    variables = []
+    for _ in range(int(take())):
+        name, kind = take(), take()
+        rng = [float(x) for x in take().split()]
+        terms = []
+        for _ in range(int(take())):
+            tname, ttext, shape = take(), take(), int(take())
+            a, d, h, b, c = (float(x) for x in take().split())
+            terms.append(Term(tname, shape, a, b, c if shape == TRAPEZOID else b, d, h, ttext))
+        variables.append(Var(name, kind == "E", rng[0], rng[1], terms, rng[2] if len(rng) > 2 else None))
+    rules = []
+    for _ in range(int(take())):
+        items = take().split()
+        entries = [int(x) for x in items[:len(variables)]]
+        weight = round(float(items[len(variables)]) * 100) if len(items) > len(variables) else None
+        rules.append((entries, weight))
+    tail = [line for line in lines[at:] if line.strip()]
+    ctrl = Controller(variables, rules, version=version, tail=bool(tail))
+    if tail:
+        ctrl.mode, ctrl.method = tail[0], tail[1]
+        ctrl.hold = tail[2] == "HOLD"
+        ctrl.default = float(tail[3])
+    return ctrl
+
+
 def firing(ctrl, values, entries, weight):
     f = 1.0
     for v, t in zip(ctrl.vars, entries):

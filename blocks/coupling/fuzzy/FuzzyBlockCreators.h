@@ -6,6 +6,7 @@ struct TBlockClassInfo;
 }
 
 namespace velix::fuzzy {
-// Puts the fuzzy controller's constructor into the block class table.
+// Puts the constructors of the fuzzy controller and the online fuzzy coupling into the block
+// class table.
 bool RegisterFuzzyBlocks(std::vector<shell::TBlockClassInfo>& table);
 }  // namespace velix::fuzzy

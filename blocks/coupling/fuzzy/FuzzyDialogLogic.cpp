@@ -1,5 +1,7 @@
-// What the fuzzy controller's parameter dialog does besides showing its controls: taking a
-// file name, checking that no connection would be lost, listing the variables, confirming.
+// What the fuzzy blocks' parameter dialogs do besides showing their controls: taking a file
+// name, checking that no connection would be lost, listing the variables, confirming.
+#include "blocks/coupling/fuzzy/FuzzyDialogLogic.h"
+
 #include <cstdio>
 
 #include "blocks/coupling/fuzzy/DesignProgram.h"
@@ -9,44 +11,56 @@
 
 namespace velix::fuzzy {
 
-namespace {
-
-std::string WithExtension(const std::string& text) {
+std::string WithFuzzyExtension(const std::string& text) {
   return text.find('.') == std::string::npos ? text + ".FUZ" : text;
 }
 
-}  // namespace
-
-bool TFC::ApplyFuzzyFileName(std::string& editText) {
-  const std::string previous = FuzzyFileName;
-  FuzzyFileName = WithExtension(editText);
-  bool ok = ReadFuzzyFile();
+bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
+                    const std::function<bool(int& inputs, int& outputs)>& read) {
+  const std::string previous = fileName;
+  fileName = WithFuzzyExtension(editText);
+  int inputs = 0, outputs = 0;
+  bool ok = read(inputs, outputs);
   if (ok) {
-    const int inputs = CountFuzzyInputVariables(VariableTable), outputs = CountFuzzyOutputVariables(VariableTable);
     bool lostInput = false, lostOutput = false;
-    for (int i = inputs + 1; i <= NumInputs; ++i) lostInput |= Inputs[static_cast<size_t>(i)].Source != nullptr;
-    for (int k = outputs + 1; k <= NumOutputs; ++k) lostOutput |= IsOutputConnected(k);
-    if (lostInput) Owner()->MsgBox(1105, 1100, MB_ICONERROR);
-    else if (lostOutput) Owner()->MsgBox(1420, 1100, MB_ICONERROR);
+    for (int i = inputs + 1; i <= block.NumInputs; ++i) lostInput |= block.Inputs[static_cast<size_t>(i)].Source != nullptr;
+    for (int k = outputs + 1; k <= block.NumOutputs; ++k) lostOutput |= block.IsOutputConnected(k);
+    if (lostInput) block.Owner()->MsgBox(1105, 1100, MB_ICONERROR);
+    else if (lostOutput) block.Owner()->MsgBox(1420, 1100, MB_ICONERROR);
     ok = !lostInput && !lostOutput;
   }
   if (!ok) {
-    FuzzyFileName = previous;
+    fileName = previous;
     editText = previous;
   }
   return ok;
 }
 
-std::vector<std::string> TFC::VariableListLines(bool inputs) const {
-  const int in = CountFuzzyInputVariables(VariableTable), out = CountFuzzyOutputVariables(VariableTable);
+std::vector<std::string> NumberedLines(const std::vector<std::string>& names) {
   std::vector<std::string> lines;
-  for (int n = 1; n <= (inputs ? in : out); ++n) {
-    const int v = VariableTable.VariableOrder[static_cast<size_t>(inputs ? n : in + n)];
+  for (size_t n = 0; n < names.size(); ++n) {
     char number[16];
-    std::snprintf(number, sizeof number, "%2d", n);
-    lines.push_back(std::string(number) + ": " + VariableTable[v].Name);
+    std::snprintf(number, sizeof number, "%2d", static_cast<int>(n + 1));
+    lines.push_back(std::string(number) + ": " + names[n]);
   }
   return lines;
+}
+
+bool TFC::ApplyFuzzyFileName(std::string& editText) {
+  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs) {
+    if (!ReadFuzzyFile()) return false;
+    inputs = CountFuzzyInputVariables(VariableTable);
+    outputs = CountFuzzyOutputVariables(VariableTable);
+    return true;
+  });
+}
+
+std::vector<std::string> TFC::VariableListLines(bool inputs) const {
+  const int in = CountFuzzyInputVariables(VariableTable), out = CountFuzzyOutputVariables(VariableTable);
+  std::vector<std::string> names;
+  for (int n = 1; n <= (inputs ? in : out); ++n)
+    names.push_back(VariableTable[VariableTable.VariableOrder[static_cast<size_t>(inputs ? n : in + n)]].Name);
+  return NumberedLines(names);
 }
 
 void TFC::ConfirmFuzzyDialog(bool debuggerActive) {
@@ -67,7 +81,7 @@ void TFC::NewFileChosen() {
 
 bool TFC::EditInDesignProgram(std::string editText) {
   if (!ApplyFuzzyFileName(editText)) return false;
-  return StartDesignProgram(*Owner(), WithExtension(editText));
+  return StartDesignProgram(*Owner(), WithFuzzyExtension(editText));
 }
 
 }  // namespace velix::fuzzy

@@ -52,6 +52,32 @@ class TFuzzyItems {
   bool ok_ = true;
 };
 
+// The head of a file up to its variable count; -1 after a refusal.
+int ReadVariableCount(TFuzzyItems& in, rtl::TTextReader& file, bool& hasVersionLine) {
+  const rtl::TTextReader::TPosition start = file.Mark();
+  hasVersionLine = !file.Eof() && file.ReadLn().find("[Version]") != std::string::npos;
+  file.Restore(start);
+  ReadProjectInfo(file, nullptr, true);
+  const int count = in.Int();
+  const int countLine = file.Line();
+  in.SkipLine();
+  if (!in.Ok()) return -1;
+  if (count > kMaxVariables) return in.FailWithMessage(1113), -1;
+  if (count < 0) return in.Fail("negative Anzahl der Variablen", countLine), -1;
+  return count;
+}
+
+// A term count: more than 20 is message 1225, a negative one a fault; -1 after a refusal.
+int ReadTermCount(TFuzzyItems& in) {
+  const int count = in.Int();
+  const int countLine = in.File().Line();
+  in.SkipLine();
+  if (!in.Ok()) return -1;
+  if (count > kMaxTerms) return in.FailWithMessage(1225), -1;
+  if (count < 0) return in.Fail("negative Anzahl der Terme", countLine), -1;
+  return count;
+}
+
 void ReadTerm(TFuzzyItems& in, TFuzzySet& t) {
   t.Name = in.Line();
   t.Text = in.Line();
@@ -77,18 +103,8 @@ void ReadVariable(TFuzzyItems& in, TLingVar1& var) {
   // Anything after the range's end on its line, a blank included, announces a default value.
   if (in.Ok() && !in.File().Eoln()) var.DefaultValue = in.Real();
   in.SkipLine();
-  const int count = in.Int();
-  const int countLine = in.File().Line();
-  in.SkipLine();
-  if (!in.Ok()) return;
-  if (count > kMaxTerms) {
-    in.FailWithMessage(1225);
-    return;
-  }
-  if (count < 0) {
-    in.Fail("negative Anzahl der Terme", countLine);
-    return;
-  }
+  const int count = ReadTermCount(in);
+  if (count < 0) return;
   var.TermCount = count;
   for (int k = 1; k <= count && in.Ok(); ++k) ReadTerm(in, var.Terms[static_cast<size_t>(k)]);
   var.Value = (var.RangeMin + var.RangeMax) * 0.5L;
@@ -135,6 +151,28 @@ void ReadTail(TFuzzyItems& in, TFuzzyFileData& data) {
 
 }  // namespace
 
+bool ReadFuzzyVariableNames(rtl::TTextReader& file, std::vector<std::string>& inputs,
+                            std::vector<std::string>& outputs, TFuzzyReadError& error) {
+  TFuzzyItems in(file, error);
+  bool hasVersionLine = false;
+  const int count = ReadVariableCount(in, file, hasVersionLine);
+  if (count < 0) return false;
+  std::vector<std::string> ins, outs;
+  for (int v = 1; v <= count && in.Ok(); ++v) {
+    std::string name = in.Line();
+    (in.Line() == "E" ? ins : outs).push_back(std::move(name));
+    in.Real();
+    in.Real();
+    in.SkipLine();
+    const int terms = ReadTermCount(in);
+    for (int line = 0; line < 4 * terms && in.Ok(); ++line) in.SkipLine();
+  }
+  if (!in.Ok()) return false;
+  inputs = std::move(ins);
+  outputs = std::move(outs);
+  return true;
+}
+
 int DefuzzMethodOfKeyword(const std::string& k) {
   static const struct {
     const char* Keyword;
@@ -147,17 +185,8 @@ int DefuzzMethodOfKeyword(const std::string& k) {
 
 bool ReadFuzzyRuleBase(rtl::TTextReader& file, TFuzzyFileData& data, TFuzzyReadError& error) {
   TFuzzyItems in(file, error);
-  const rtl::TTextReader::TPosition start = file.Mark();
-  data.HasVersionLine = !file.Eof() && file.ReadLn().find("[Version]") != std::string::npos;
-  file.Restore(start);
-  ReadProjectInfo(file, nullptr, true);
-
-  const int count = in.Int();
-  const int countLine = file.Line();
-  in.SkipLine();
-  if (!in.Ok()) return false;
-  if (count > kMaxVariables) return in.FailWithMessage(1113);
-  if (count < 0) return in.Fail("negative Anzahl der Variablen", countLine);
+  const int count = ReadVariableCount(in, file, data.HasVersionLine);
+  if (count < 0) return false;
   data.Table.Count = count;
   for (int v = 1; v <= count && in.Ok(); ++v) ReadVariable(in, data.Table[v]);
   if (!in.Ok()) return false;

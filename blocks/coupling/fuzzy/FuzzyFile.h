@@ -3,6 +3,7 @@
 // variables with their terms, the rules with optional weights, then optionally the inference
 // mode, the defuzzification method and what happens when no rule fires.
 #include <string>
+#include <vector>
 
 #include "blocks/coupling/fuzzy/FuzzyTypes.h"
 
@@ -30,6 +31,11 @@ struct TFuzzyReadError {
 // Reads the file from its start into `data`; false with `error` when the file is refused. A
 // number missing at the end of the file reads as 0 and a line as empty text.
 bool ReadFuzzyRuleBase(rtl::TTextReader& file, TFuzzyFileData& data, TFuzzyReadError& error);
+
+// The variable names only (inputs and outputs in file order), as the online coupling needs
+// them; the terms are passed over and the rules not read. Refusals as ReadFuzzyRuleBase.
+bool ReadFuzzyVariableNames(rtl::TTextReader& file, std::vector<std::string>& inputs,
+                            std::vector<std::string>& outputs, TFuzzyReadError& error);
 
 // Method keyword of the file's tail to DefuzzMethod; -1 for an unknown keyword.
 int DefuzzMethodOfKeyword(const std::string& keyword);
