@@ -142,3 +142,34 @@ TEST(FuzzyDialog, RuleBaseListingShowsTheSelectedOutput) {
 
 }  // namespace
 }  // namespace velix::fuzzy::test
+
+namespace velix::fuzzy::test {
+namespace {
+
+TEST(FuzzyDialog, OnlineDialogTakesTheNamesAndRefusesCuttingConnections) {
+  WindowForm f;
+  auto* online = Add(f.Form, new TFCOnline(&f.Form));
+  online->BlockName = "Online";
+  online->FuzzyFileName = Data("product_order.FUZ");
+  ui::TFCOnlineDialog dialog(nullptr, *online);
+  EXPECT_EQ(dialog.windowTitle(), "Online-Fuzzy Controller");
+  ASSERT_EQ(dialog.InLB->count(), 2);
+  EXPECT_EQ(dialog.InLB->item(0)->text(), " 1: x");
+  dialog.OKBtn->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(online->NumInputs, 2);
+  EXPECT_EQ(online->NumOutputs, 2);
+
+  // Fewer input variables while input 2 is connected: refused, the old name stays.
+  auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double) { return 0; }));
+  Wire(f.Form, source, 1, online, 2);
+  ui::TFCOnlineDialog again(nullptr, *online);
+  again.FilenameEdit->setText(QString::fromStdString(Data("negation_weight.FUZ")));
+  again.OKBtn->click();
+  EXPECT_NE(again.result(), QDialog::Accepted);
+  EXPECT_EQ(online->FuzzyFileName, Data("product_order.FUZ"));
+  EXPECT_EQ(online->NumInputs, 2);
+}
+
+}  // namespace
+}  // namespace velix::fuzzy::test

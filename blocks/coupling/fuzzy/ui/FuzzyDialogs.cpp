@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "blocks/coupling/fuzzy/FuzzyPlotPaint.h"
 #include "blocks/display/ui/DialogHelpers.h"
@@ -23,29 +24,61 @@ QLabel* Buddy(const char* text, QWidget* field, QWidget* parent) {
   return l;
 }
 
+struct TFileGroups {
+  QLineEdit* Edit;
+  QPushButton* Search;
+  QListWidget* In;
+  QListWidget* Out;
+};
+
+// The groups "Systemdatei" (file edit and search button) and "Eingelesene Daten" (the input
+// and output variable lists) both fuzzy dialogs share.
+TFileGroups BuildFileGroups(QWidget* dialog, const std::string& fileName, const char* searchCaption) {
+  auto* file = new QGroupBox("Systemdatei", dialog);
+  file->setGeometry(8, 48, 384, 60);
+  auto* fl = new QGridLayout(file);
+  TFileGroups g{};
+  g.Edit = new QLineEdit(Q(fileName), file);
+  g.Search = new QPushButton(searchCaption, file);
+  fl->addWidget(Buddy("&FUZ-Datei:", g.Edit, file), 0, 0);
+  fl->addWidget(g.Edit, 0, 1);
+  fl->addWidget(g.Search, 0, 2);
+  auto* data = new QGroupBox("Eingelesene Daten", dialog);
+  data->setGeometry(8, 112, 384, 150);
+  auto* dl = new QGridLayout(data);
+  g.In = new QListWidget(data);
+  g.Out = new QListWidget(data);
+  dl->addWidget(new QLabel("Eingangsvariable(n)", data), 0, 0);
+  dl->addWidget(new QLabel("Ausgangsvariable(n)", data), 0, 1);
+  dl->addWidget(g.In, 1, 0);
+  dl->addWidget(g.Out, 1, 1);
+  return g;
+}
+
+void Fill(QListWidget* list, const std::vector<std::string>& lines) {
+  list->clear();
+  for (const std::string& line : lines) list->addItem(Q(line));
+}
+
+// The open dialog on *.FUZ files; the chosen name, or nothing.
+std::optional<QString> ChooseFuzzyFile(QWidget* owner) {
+  velix::ui::TKXOpenDialog dialog(owner, 0);
+  dialog.FileName = "*.FUZ";
+  dialog.Filter = Q(LoadResString(1504)) + " (*.fuz)|*.FUZ";
+  if (!dialog.Execute()) return std::nullopt;
+  return dialog.FileName;
+}
+
 }  // namespace
 
 TFCDialog::TFCDialog(QWidget* owner, TFC& block) : TVeBlockDialog(owner, block), fc_(block) {
   setWindowTitle("Fuzzy Controller");
   SetClientSize(400, 330);
-  auto* file = new QGroupBox("Systemdatei", this);
-  file->setGeometry(8, 48, 384, 60);
-  auto* fl = new QGridLayout(file);
-  FilenameEdit = new QLineEdit(Q(block.FuzzyFileName), file);
-  Button1 = new QPushButton("&Suchen...", file);
-  fl->addWidget(Buddy("&FUZ-Datei:", FilenameEdit, file), 0, 0);
-  fl->addWidget(FilenameEdit, 0, 1);
-  fl->addWidget(Button1, 0, 2);
-
-  auto* data = new QGroupBox("Eingelesene Daten", this);
-  data->setGeometry(8, 112, 384, 150);
-  auto* dl = new QGridLayout(data);
-  InLB = new QListWidget(data);
-  OutLB = new QListWidget(data);
-  dl->addWidget(new QLabel("Eingangsvariable(n)", data), 0, 0);
-  dl->addWidget(new QLabel("Ausgangsvariable(n)", data), 0, 1);
-  dl->addWidget(InLB, 1, 0);
-  dl->addWidget(OutLB, 1, 1);
+  const TFileGroups g = BuildFileGroups(this, block.FuzzyFileName, "&Suchen...");
+  FilenameEdit = g.Edit;
+  Button1 = g.Search;
+  InLB = g.In;
+  OutLB = g.Out;
   Button2 = new QPushButton("&Bearbeiten...", this);
   Button2->setGeometry(8, 268, 110, 25);
   CheckBox1 = new QCheckBox("F&uzzy Debugger aktiv", this);
@@ -66,18 +99,14 @@ bool TFCDialog::Apply() {
 }
 
 void TFCDialog::FillLists() {
-  InLB->clear();
-  OutLB->clear();
-  for (const std::string& line : fc_.VariableListLines(true)) InLB->addItem(Q(line));
-  for (const std::string& line : fc_.VariableListLines(false)) OutLB->addItem(Q(line));
+  Fill(InLB, fc_.VariableListLines(true));
+  Fill(OutLB, fc_.VariableListLines(false));
 }
 
 void TFCDialog::Button1Click() {
-  velix::ui::TKXOpenDialog dialog(this, 0);
-  dialog.FileName = "*.FUZ";
-  dialog.Filter = Q(LoadResString(1504)) + " (*.fuz)|*.FUZ";
-  if (!dialog.Execute()) return;
-  FilenameEdit->setText(dialog.FileName);
+  const auto chosen = ChooseFuzzyFile(this);
+  if (!chosen) return;
+  FilenameEdit->setText(*chosen);
   if (Apply()) FillLists();
   fc_.NewFileChosen();
 }
@@ -88,6 +117,45 @@ bool TFCDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
   if (!Apply()) return false;
   fc_.ConfirmFuzzyDialog(CheckBox1->isChecked());
+  return true;
+}
+
+TFCOnlineDialog::TFCOnlineDialog(QWidget* owner, TFCOnline& block) : TVeBlockDialog(owner, block), block_(block) {
+  setWindowTitle("Online-Fuzzy Controller");
+  SetClientSize(400, 300);
+  const TFileGroups g = BuildFileGroups(this, block.FuzzyFileName, "...");
+  FilenameEdit = g.Edit;
+  Button1 = g.Search;
+  InLB = g.In;
+  OutLB = g.Out;
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  display::ui::CheckedOk(*this, [this] { return Confirm(); });
+  if (block.FuzzyFileName.find('*') == std::string::npos && Apply()) FillLists();
+}
+
+bool TFCOnlineDialog::Apply() {
+  std::string edit = FilenameEdit->text().toStdString();
+  const bool ok = block_.ApplyFuzzyFileName(edit);
+  FilenameEdit->setText(Q(edit));
+  return ok;
+}
+
+void TFCOnlineDialog::FillLists() {
+  Fill(InLB, block_.NameListLines(true));
+  Fill(OutLB, block_.NameListLines(false));
+}
+
+void TFCOnlineDialog::Button1Click() {
+  const auto chosen = ChooseFuzzyFile(this);
+  if (!chosen) return;
+  FilenameEdit->setText(*chosen);
+  if (Apply()) FillLists();
+}
+
+bool TFCOnlineDialog::Confirm() {
+  TVeBlockDialog::OKBtnClick();
+  if (!Apply()) return false;
+  block_.ConfirmFuzzyDialog();
   return true;
 }
 

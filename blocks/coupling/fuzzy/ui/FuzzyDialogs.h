@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/fuzzy/FuzzyOnline.h"
 #include "model/ui/BlockDialog.h"
 
 namespace velix::fuzzy::ui {
@@ -33,6 +34,24 @@ class TFCDialog : public velix::ui::TVeBlockDialog {
   bool Apply();
   void FillLists();
   TFC& fc_;
+};
+
+// The dialog of the online coupling: the file and the variable names it gives.
+class TFCOnlineDialog : public velix::ui::TVeBlockDialog {
+ public:
+  TFCOnlineDialog(QWidget* owner, TFCOnline& block);
+  QLineEdit* FilenameEdit = nullptr;
+  QPushButton* Button1 = nullptr;  // "..."
+  QListWidget* InLB = nullptr;
+  QListWidget* OutLB = nullptr;
+
+  void Button1Click();
+  bool Confirm();
+
+ private:
+  bool Apply();
+  void FillLists();
+  TFCOnline& block_;
 };
 
 class TFCOutVarDialog : public QDialog {

@@ -12,6 +12,9 @@ void InstallFuzzyViews(display::TSinkEnvironment& env, QWidget* dialogOwner) {
     if (auto* fc = dynamic_cast<TFC*>(&block)) {
       TFCDialog dialog(dialogOwner, *fc);
       dialog.exec();
+    } else if (auto* online = dynamic_cast<TFCOnline*>(&block)) {
+      TFCOnlineDialog dialog(dialogOwner, *online);
+      dialog.exec();
     } else if (previousDialog) {
       previousDialog(block);
     }
