@@ -1,5 +1,6 @@
 #include "blocks/coupling/fuzzy/FuzzyController.h"
 
+#include "blocks/coupling/fuzzy/FuzzyDialogLogic.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
@@ -17,18 +18,14 @@ TFC::TFC(TMainForm* owner, bool passive, int32_t parentIndex)
 }
 
 bool TFC::ReadFuzzyFile() {
-  Owner()->FindFileInSearchPaths(FuzzyFileName);
   rtl::TTextReader file;
-  if (!file.Open(FuzzyFileName)) {
-    Owner()->MsgBoxText(Owner()->MessageText(1224) + BlockName + "!", 0, MB_ICONERROR);
-    return false;
-  }
+  if (!OpenFuzzyFile(*this, FuzzyFileName, file)) return false;
   // Read aside, so that a refused file leaves the rule base of the last good read in place.
   auto data = std::make_unique<TFuzzyFileData>();
   data->Modes = {InferenceMode, DefuzzMethod, NoRuleMode};
   TFuzzyReadError error;
   if (!ReadFuzzyRuleBase(file, *data, error)) {
-    ShowReadError(error);
+    ShowFuzzyReadError(*this, FuzzyFileName, error);
     return false;
   }
   VariableTable = data->Table;
@@ -38,18 +35,6 @@ bool TFC::ReadFuzzyFile() {
   NoRuleMode = data->Modes.NoRuleMode;
   HasVersionLine = data->HasVersionLine ? 1 : 0;
   return true;
-}
-
-void TFC::ShowReadError(const TFuzzyReadError& error) {
-  std::string text;
-  if (error.MessageId == 1113)
-    text = Owner()->MessageText(1113) + " " + BlockName + "!";
-  else if (error.MessageId != 0)
-    text = Owner()->MessageText(error.MessageId) + BlockName + "!";
-  else
-    text = BlockName + ": Fehler in der Fuzzy-Datei " + FuzzyFileName + ", Zeile " + std::to_string(error.Line) +
-           ": " + error.What + ".";
-  Owner()->MsgBoxText(text, 0, MB_ICONERROR);
 }
 
 long double TFC::InferOutput(int v, long double previous) {

@@ -63,7 +63,6 @@ class TFC : public display::TOutputBlock {
   void AfterSimulation() override;
 
  private:
-  void ShowReadError(const TFuzzyReadError& error);
   void ReadVersion0Line(rtl::TTextReader& file);
 };
 

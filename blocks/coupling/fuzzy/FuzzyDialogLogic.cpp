@@ -7,6 +7,7 @@
 #include "blocks/coupling/fuzzy/DesignProgram.h"
 #include "blocks/coupling/fuzzy/FuzzyController.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
 namespace velix::fuzzy {
@@ -34,6 +35,27 @@ bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& ed
     editText = previous;
   }
   return ok;
+}
+
+bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file) {
+  TMainForm& form = *block.Owner();
+  form.FindFileInSearchPaths(fileName);
+  if (file.Open(fileName)) return true;
+  form.MsgBoxText(form.MessageText(1224) + block.BlockName + "!", 0, MB_ICONERROR);
+  return false;
+}
+
+void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error) {
+  TMainForm& form = *block.Owner();
+  std::string text;
+  if (error.MessageId == 1113)
+    text = form.MessageText(1113) + " " + block.BlockName + "!";
+  else if (error.MessageId != 0)
+    text = form.MessageText(error.MessageId) + block.BlockName + "!";
+  else
+    text = block.BlockName + ": Fehler in der Fuzzy-Datei " + fileName + ", Zeile " + std::to_string(error.Line) +
+           ": " + error.What + ".";
+  form.MsgBoxText(text, 0, MB_ICONERROR);
 }
 
 std::vector<std::string> NumberedLines(const std::vector<std::string>& names) {

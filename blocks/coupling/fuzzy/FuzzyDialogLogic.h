@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "blocks/coupling/fuzzy/FuzzyFile.h"
+
 namespace velix::model {
 class TBlock;
+}
+namespace velix::rtl {
+class TTextReader;
 }
 
 namespace velix::fuzzy {
@@ -19,6 +24,13 @@ std::string WithFuzzyExtension(const std::string& text);
 // `fileName` and the edit.
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
                     const std::function<bool(int& inputs, int& outputs)>& read);
+
+// Resolves the file name in place through the search folders and opens it; message 1224 with
+// the block's name when it cannot be read.
+bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file);
+// Shows why a file was refused: message 1113 or 1225 with the block's name, or the fault
+// with file and line.
+void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error);
 
 // "%2d: name" lines.
 std::vector<std::string> NumberedLines(const std::vector<std::string>& names);

@@ -42,23 +42,11 @@ TFCOnline::~TFCOnline() {
 }
 
 bool TFCOnline::ReadFuzzyNames() {
-  Owner()->FindFileInSearchPaths(FuzzyFileName);
   rtl::TTextReader file;
-  if (!file.Open(FuzzyFileName)) {
-    Owner()->MsgBoxText(Owner()->MessageText(1224) + BlockName + "!", 0, MB_ICONERROR);
-    return false;
-  }
+  if (!OpenFuzzyFile(*this, FuzzyFileName, file)) return false;
   TFuzzyReadError error;
   if (ReadFuzzyVariableNames(file, InputNames, OutputNames, error)) return true;
-  std::string text;
-  if (error.MessageId == 1113)
-    text = Owner()->MessageText(1113) + " " + BlockName + "!";
-  else if (error.MessageId != 0)
-    text = Owner()->MessageText(error.MessageId) + BlockName + "!";
-  else
-    text = BlockName + ": Fehler in der Fuzzy-Datei " + FuzzyFileName + ", Zeile " + std::to_string(error.Line) +
-           ": " + error.What + ".";
-  Owner()->MsgBoxText(text, 0, MB_ICONERROR);
+  ShowFuzzyReadError(*this, FuzzyFileName, error);
   return false;
 }
 
