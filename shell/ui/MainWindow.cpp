@@ -1,6 +1,7 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/ScreenCursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   toolBar_->Configure();
   addToolBar(toolBar_);
   CreateState();
+  velix::ui::RegisterProgramCursors();
   InstallBlockWindows();
   env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
   run_ = std::make_unique<TQtSimulationRun>(*this, *form_, *ui_, *clock_, *env_);

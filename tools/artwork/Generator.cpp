@@ -8,6 +8,7 @@
 #include "tools/artwork/FuzzyPictures.h"
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/DisplayPictures.h"
+#include "tools/artwork/OperatorPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,7 @@ void Generate(const QString& out, const QString& strings) {
   pictures.Add("BARGRAPHWINDOW", BargraphWindowPicture());
   for (const QString& name : WindowIconNames()) pictures.Add(name, WindowIcon(name));
   pictures.Add("Z_FC", FuzzyWindowIcon());
+  for (const QString& name : OperatorPictureNames()) pictures.Add(name, OperatorPicture(name));
   pictures.WriteQrc();
 }
 
