@@ -74,7 +74,7 @@ bool DecodeLink(const std::string& data, std::string& service, std::string& topi
 }
 
 std::string ServiceSocketPath(const std::string& service, const std::string& folder) {
-  const std::string dir = folder.empty() ? PrivateSocketFolder() : folder;
+  const std::string dir = folder.empty() ? platform::PrivateRuntimeFolder() : folder;
   if (dir.empty()) return {};
   // Service names become file names: only a plain name may stand there.
   if (service.empty() || service.find('/') != std::string::npos || service == "." || service == "..")
@@ -108,12 +108,12 @@ bool TDdeConversation::Open() {
     lastError_ = "Server eines anderen Benutzers";
     return false;
   }
-  const int fd = ConnectUnixSocket(path);
+  const int fd = platform::ConnectSocket(path, SOCK_STREAM);
   if (fd < 0) {
     lastError_ = "kein Server";
     return false;
   }
-  if (SocketPeerUid(fd) != getuid()) {
+  if (platform::PeerUid(fd) != getuid()) {
     ::close(fd);
     lastError_ = "Server eines anderen Benutzers";
     return false;

@@ -1,27 +1,28 @@
 #pragma once
-// Sockets private to the user: Unix-domain sockets in a folder only the user may enter (mode
-// 0700), the socket itself mode 0600, every peer's user id checked. The outside-program
-// commands and the DDE conversations use them.
+// Unix-domain sockets only the user may reach: they live in a folder of mode 0700 that the user
+// owns, get mode 0600 themselves, and every peer's user id is checked on accepting. Shared by
+// the outside-program control socket and the plug-ins' request sockets.
 #include <string>
 #include <sys/types.h>
 
-struct sockaddr_un;
+namespace velix::platform {
 
-namespace velix {
-
-// $XDG_RUNTIME_DIR when set and private, else /tmp/velix-<uid> created with mode 0700; empty
-// when that exists but is not a private folder of ours.
-std::string PrivateSocketFolder();
 // A folder we own, not a link, that nobody else may enter.
 bool IsPrivateFolder(const std::string& path);
-// False when the path does not fit a socket address.
-bool FillUnixAddress(const std::string& path, sockaddr_un& addr);
-// A blocking connection to the socket at `path`; -1 when none.
-int ConnectUnixSocket(const std::string& path);
-// The user id of a connected peer (SO_PEERCRED); -1 when unknown.
-uid_t SocketPeerUid(int fd);
-// Creates a listening socket of mode 0600 at `path` (non-blocking); -1 on failure. A socket
-// file left by an ended program is replaced; one that a running program answers is not.
-int ListenPrivateSocket(const std::string& path);
+// $XDG_RUNTIME_DIR when set and private, else /tmp/velix-<uid> created with mode 0700; empty
+// when that exists but is not a private folder of ours.
+std::string PrivateRuntimeFolder();
 
-}  // namespace velix
+// Listens at `path` with a socket of `type` (SOCK_STREAM, SOCK_SEQPACKET; non-blocking and
+// close-on-exec). A socket file left by an ended program is replaced; one that a running
+// program still answers is not, nor anything that is no socket. Returns the descriptor or -1.
+int ListenPrivateSocket(const std::string& path, int type, int backlog);
+// Connects to `path` with a socket of `type` (blocking); -1 on failure.
+int ConnectSocket(const std::string& path, int type);
+// The user id of a connected peer (SO_PEERCRED); -1 when unknown.
+uid_t PeerUid(int fd);
+// Accepts one waiting connection (non-blocking, close-on-exec): -1 when none; a connection of
+// another user is closed at once, unanswered (-1, *refused set).
+int AcceptSameUser(int listenFd, bool* refused = nullptr);
+
+}  // namespace velix::platform

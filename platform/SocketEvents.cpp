@@ -9,13 +9,26 @@ namespace velix {
 
 void TSocketEvents::Add(TPollable* p) {
   if (std::find(items_.begin(), items_.end(), p) == items_.end()) items_.push_back(p);
+  if (OnSetChanged) OnSetChanged();
 }
 
-void TSocketEvents::Remove(TPollable* p) { std::erase(items_, p); }
+void TSocketEvents::Remove(TPollable* p) {
+  std::erase(items_, p);
+  if (OnSetChanged) OnSetChanged();
+}
+
+std::vector<int> TSocketEvents::Fds() const {
+  std::vector<int> fds;
+  for (const TPollable* p : items_)
+    if (p->PollFd() >= 0) fds.push_back(p->PollFd());
+  return fds;
+}
 
 int TSocketEvents::Process(int timeoutMs) {
-  std::vector<pollfd> fds;
-  std::vector<TPollable*> owners;
+  std::vector<pollfd>& fds = fds_;
+  std::vector<TPollable*>& owners = owners_;
+  fds.clear();
+  owners.clear();
   for (TPollable* p : items_) {
     const short interest = p->PollInterest();
     if (interest == 0 || p->PollFd() < 0) continue;

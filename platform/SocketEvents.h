@@ -4,6 +4,9 @@
 // sleeps here until an event comes or its deadline passes (never spinning). Every handler runs
 // on the thread that calls Process, which is always the main thread.
 #include <cstdint>
+#include <poll.h>
+
+#include <functional>
 #include <vector>
 
 namespace velix {
@@ -23,6 +26,10 @@ class TSocketEvents {
   // Safe from inside a handler: a removed socket gets no further event of the current round.
   void Remove(TPollable* p);
   bool Empty() const { return items_.empty(); }
+  // The descriptors registered now (for an outside event loop that watches them).
+  std::vector<int> Fds() const;
+  // Called after every Add and Remove (an outside event loop re-reads Fds()).
+  std::function<void()> OnSetChanged;
 
   // Handles every event pending now; when none is pending, waits up to timeoutMs (0: not at
   // all) for the first one. Returns the number of sockets that had events.
@@ -30,6 +37,8 @@ class TSocketEvents {
 
  private:
   std::vector<TPollable*> items_;
+  std::vector<pollfd> fds_;  // kept between rounds: a round allocates nothing
+  std::vector<TPollable*> owners_;
 };
 
 }  // namespace velix

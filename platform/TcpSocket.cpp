@@ -205,6 +205,7 @@ void TTcpSocket::ReadArrival() {
     if (n > 0) {
       in_.append(buf, static_cast<size_t>(n));
       got += static_cast<size_t>(n);
+      if (static_cast<size_t>(n) < room) break;  // all that was readable: no second call for EAGAIN
       continue;
     }
     if (n == 0) closed = true;

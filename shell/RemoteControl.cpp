@@ -1,15 +1,11 @@
 #include "shell/RemoteControl.h"
 
-#include "platform/PrivateSocket.h"
-
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/PrivateSocket.h"
 
 namespace velix::shell {
 
@@ -32,6 +28,8 @@ bool ParseNumber(const std::string& text, int& value) {
   return true;
 }
 
+int Connect(const std::string& path) { return platform::ConnectSocket(path, SOCK_STREAM); }
+
 }  // namespace
 
 std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
@@ -52,7 +50,7 @@ std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
   return std::nullopt;
 }
 
-std::string RemoteControlFolder() { return PrivateSocketFolder(); }
+std::string RemoteControlFolder() { return platform::PrivateRuntimeFolder(); }
 
 std::string RemoteControlSocketPath() {
   if (const char* path = std::getenv("VELIX_CONTROL_SOCKET"); path && *path) return path;
@@ -64,7 +62,7 @@ TRemoteControlServer::~TRemoteControlServer() { Close(); }
 
 bool TRemoteControlServer::Listen(const std::string& path) {
   Close();
-  const int fd = ListenPrivateSocket(path);
+  const int fd = platform::ListenPrivateSocket(path, SOCK_STREAM, 8);
   if (fd < 0) return false;
   fd_ = fd;
   path_ = path;
@@ -79,17 +77,12 @@ void TRemoteControlServer::Close() {
   path_.clear();
 }
 
-uid_t TRemoteControlServer::PeerUid(int fd) { return SocketPeerUid(fd); }
+uid_t TRemoteControlServer::PeerUid(int fd) { return platform::PeerUid(fd); }
 
 int TRemoteControlServer::Accept() {
-  if (fd_ < 0) return -1;
-  const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return -1;
-  if (PeerUid(fd) != getuid()) {
-    ++refused_;
-    close(fd);
-    return -1;
-  }
+  bool refused = false;
+  const int fd = platform::AcceptSameUser(fd_, &refused);
+  if (refused) ++refused_;
   return fd;
 }
 
@@ -116,7 +109,7 @@ bool TLineReader::NextLine(std::string& line) {
 }
 
 std::string SendRemoteCommand(const std::string& path, const std::string& line) {
-  const int fd = ConnectUnixSocket(path);
+  const int fd = Connect(path);
   if (fd < 0) return {};
   const std::string text = line + "\n";
   if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {

@@ -1,32 +1,23 @@
 #include "blocks/coupling/CouplingState.h"
 
-#include <map>
+#include "shell/MainForm.h"
 
 namespace velix::coupling {
 
-namespace {
-
-std::map<const TMainForm*, std::unique_ptr<TCouplingState>>& States() {
-  static std::map<const TMainForm*, std::unique_ptr<TCouplingState>> states;
-  return states;
-}
-
-}  // namespace
-
 TCouplingState& CouplingState(const TMainForm* form) {
-  auto& slot = States()[form];
-  if (!slot) slot = std::make_unique<TCouplingState>();
+  // The state belongs to the form; creating it on first use does not change the form's meaning.
+  auto& slot = const_cast<TMainForm*>(form)->CouplingShared;
+  if (!slot) slot = std::make_shared<TCouplingState>();
   return *slot;
 }
 
 void ClearDdeConversations(const TMainForm* form) {
-  auto it = States().find(form);
-  if (it != States().end()) it->second->DDEManager.ClearConversations();
+  if (form->CouplingShared) form->CouplingShared->DDEManager.ClearConversations();
 }
 
 void ProcessSocketEvents(const TMainForm* form) {
-  auto it = States().find(form);
-  if (it != States().end() && !it->second->SocketEvents.Empty()) it->second->SocketEvents.Process(0);
+  if (form->CouplingShared && !form->CouplingShared->SocketEvents.Empty())
+    form->CouplingShared->SocketEvents.Process(0);
 }
 
 }  // namespace velix::coupling

@@ -1,8 +1,8 @@
 #pragma once
 // What the outside-coupling blocks of one main form share: the DDE conversation pool, the
 // dispatcher of their socket events, the hook that lets a waiting block handle window events,
-// and the kind of fuzzy system file last loaded. Kept per form here (the main form reaches it
-// through the functions below), so that several systems in one process keep their own.
+// and the kind of fuzzy system file last loaded. The main form owns it (made on first use), so
+// several systems in one process keep their own.
 #include <cstdint>
 #include <functional>
 #include <memory>

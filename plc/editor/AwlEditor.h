@@ -49,6 +49,8 @@ class TAWLEditor {
   uint8_t Mode() const { return EditorModeValue; }
   uint8_t PreviousMode() const { return PrevMode; }
   void SetPreviousMode(uint8_t m) { PrevMode = m; }
+  // The block runtime moves the mode itself (pause, stop by error policy, end of run).
+  void SetEditorMode(uint8_t m) { EditorModeValue = m; }
   bool IsCompiled() const { return Compiled; }
   TRelvo_Class& RunPlc() { return *Run; }
   TRelvo_Class& CompletionPlc() { return *Completion; }
@@ -78,6 +80,10 @@ class TAWLEditor {
   void GutterClick(int line, bool leftButton);
   void ShowCurrentInstruction(int32_t index);
   bool Format();
+
+  // Code completion at the caret (line and column from 1, in characters): the candidates from
+  // a compile into the completion PLC; the editor's compiled flag is cleared.
+  std::vector<std::string> GuessCompletions(int caretLine, int caretColumn);
 
   // The hover hint for a word: "name : value" of a declared symbol while the run is paused.
   std::optional<std::string> HintFor(const std::string& word) const;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "blocks/coupling/ui/CouplingViews.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -56,6 +57,7 @@ QString ProgramFolder() {
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
   setWindowTitle("VELIX");
+  setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {
     clock_ = options_.Clock;
@@ -157,6 +159,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
+  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 

@@ -218,12 +218,18 @@ TEST_F(DdeRun, PokesFollowTheClockAndTheFormat) {
   const long double clock[] = {0, 5, 5, 2.5L, 5, 5};
   auto* value = Add(form, new TSignal(&form, [](long double t) { return t + 0.5L; }));
   auto* clk = Add(form, new TSignal(&form, [&](long double t) { return clock[static_cast<int>(t)]; }));
+  // A clock already high at run start: the edge setting waits for it to fall and rise again.
+  const long double highFirst[] = {5, 5, 0, 5, 5, 5};
+  auto* clkHigh = Add(form, new TSignal(&form, [&](long double t) { return highFirst[static_cast<int>(t)]; }));
   struct Case {
     const char* name;
-    bool clocked;
+    model::TBlock* clock;
     uint8_t staticTrigger;
     const char* item;
-  } cases[] = {{"free", false, 0, "F{#1}"}, {"static", true, 1, "S{#1}"}, {"edge", true, 0, "E{#10}"}};
+  } cases[] = {{"free", nullptr, 0, "F{#1}"},
+               {"static", clk, 1, "S{#1}"},
+               {"edge", clk, 0, "E{#10}"},
+               {"high", clkHigh, 0, "H{#1}"}};
   for (const Case& c : cases) {
     auto* b = Add(form, new TDDEOut(&form));
     b->BlockName = c.name;
@@ -234,7 +240,7 @@ TEST_F(DdeRun, PokesFollowTheClockAndTheFormat) {
     b->AutoFormat = 0;
     b->DecimalPoint = 0;
     blocks::test::Wire(form, value, 1, b, 1);
-    if (c.clocked) blocks::test::Wire(form, clk, 1, b, 2);
+    if (c.clock != nullptr) blocks::test::Wire(form, c.clock, 1, b, 2);
   }
   SetRun(form, 1, 4, 0);
   ASSERT_TRUE(Run());
@@ -244,7 +250,7 @@ TEST_F(DdeRun, PokesFollowTheClockAndTheFormat) {
       "poke F1    0,50",
       // t = 1 (high): all; t = 2 (high): no edge; t = 3 (threshold = low); t = 4 (rising again)
       "poke F2    1,50", "poke S1    1,50", "poke E10    1,50", "poke F3    2,50", "poke S2    2,50",
-      "poke F4    3,50", "poke F5    4,50", "poke S3    4,50", "poke E11    4,50"};
+      "poke F4    3,50", "poke H1    3,50", "poke F5    4,50", "poke S3    4,50", "poke E11    4,50"};
   EXPECT_EQ(ServerLog("poke"), expected);
 }
 

@@ -27,3 +27,13 @@ if(TARGET test_coupling)
   target_compile_definitions(velix_test_mlstub_nm PRIVATE STUB_NEURAL)
   velix_hw_test_library(velix_test_mlstub_ft FTRKNTRX ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
 endif()
+
+if(TARGET test_coupling_ui)
+  add_dependencies(test_coupling_ui test_coupling)
+  target_compile_definitions(test_coupling_ui PRIVATE VELIX_HW_PROGRAM_DIR="${velix_hw_test_dir}/")
+endif()
+
+# The hardware example runs the program itself.
+if(TARGET test_coupling)
+  add_dependencies(test_coupling RTVelix)
+endif()

@@ -40,7 +40,7 @@ class HwTest : public CouplingTest {
     void* instance = nullptr;
     THWDriverTable table{};
     form.HWLoaderFunctions.LD_GetHWPtr(index, &instance);
-    form.HWLoaderFunctions.LD_GetDRFunctions(index, reinterpret_cast<void**>(&table));
+    form.HWLoaderFunctions.LD_GetDRFunctions(index, &table);
     EXPECT_TRUE(b->ApplyDriverSelection(index, instance, table));
     return b;
   }
@@ -154,7 +154,7 @@ TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
   void* instance = nullptr;
   THWDriverTable table{};
   form.HWLoaderFunctions.LD_GetHWPtr(kNo18, &instance);
-  form.HWLoaderFunctions.LD_GetDRFunctions(kNo18, reinterpret_cast<void**>(&table));
+  form.HWLoaderFunctions.LD_GetDRFunctions(kNo18, &table);
   EXPECT_EQ(THWBlock::FirstMissingEntry(table), 18);
   EXPECT_FALSE(hw->ApplyDriverSelection(kNo18, instance, table));
   EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
@@ -188,7 +188,7 @@ TEST_F(HwTest, FewerPinsThanConnectedAreRefusedWithTheBlockUnchanged) {
   void* instance = nullptr;
   THWDriverTable table{};
   form.HWLoaderFunctions.LD_GetHWPtr(kSimio, &instance);  // a fresh card: one input
-  form.HWLoaderFunctions.LD_GetDRFunctions(kSimio, reinterpret_cast<void**>(&table));
+  form.HWLoaderFunctions.LD_GetDRFunctions(kSimio, &table);
   EXPECT_FALSE(hw->ApplyDriverSelection(kSimio, instance, table));
   EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
   EXPECT_EQ(hw->NumInputs, 2);

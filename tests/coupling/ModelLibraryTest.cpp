@@ -197,3 +197,27 @@ TEST_F(ModelLibraryTest, AMissingLibraryIsReportedOncePerPlacingAndRefusesTheRun
 
 }  // namespace
 }  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(ModelLibraryTest, FacesComeFromPicturesBesideTheLibrary) {
+  struct Case {
+    const char* library;
+    bool fuzzy;
+    const char* screen;
+    const char* print;
+  } cases[] = {{"/opt/v.1/KXALASKA.so", false, "/opt/v.1/KXALASKA.BMP", "/opt/v.1/KXALASKA_P.BMP"},
+               {"/opt/v.1/FTRKNTRX.x.so", true, "/opt/v.1/FTRKNTRX.BMP", "/opt/v.1/FTRKNTRX_P.BMP"}};
+  for (const Case& c : cases) {
+    TAlaska a(&form);
+    TFuzzyTECH f(&form);
+    TModelLibraryBlock& b = c.fuzzy ? static_cast<TModelLibraryBlock&>(f) : a;
+    b.DllFileName = c.library;
+    EXPECT_EQ(b.PictureFile(false), c.screen);
+    EXPECT_EQ(b.PictureFile(true), c.print);
+  }
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

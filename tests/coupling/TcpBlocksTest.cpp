@@ -265,3 +265,37 @@ TEST_F(TcpRun, ATimedOutWaitSleepsInsteadOfSpinning) {
 
 }  // namespace
 }  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(TcpRun, TheSettingsMayRestrictTheServersToOneAddress) {
+  const char* previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = previous ? previous : "";
+  fs::create_directories(dir / "config" / "Tessor Engineering");
+  std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini")
+      << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\TCP]\nListenAddress=127.0.0.2\n";
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  struct Case {
+    const char* serverName;
+    long double expected;
+  } cases[] = {{"127.0.0.2", 2}, {"127.0.0.1", 0}};
+  for (const Case& c : cases) {
+    form.ClearModel();
+    const int port = FreePort();
+    auto* server = AddBlock<TTCPOutServer>("Srv", port, 1);
+    blocks::test::Wire(form, Constant(2), 1, server, 1);
+    auto* client = AddBlock<TTCPInClient>("In", port, 1);
+    client->ServerName = c.serverName;
+    client->TimeOut = 100;
+    auto* probe = Probe(client, 1);
+    SetRun(form, 1, 1, 0);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(probe->Values[0].back(), c.expected) << c.serverName;
+  }
+  if (previous) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

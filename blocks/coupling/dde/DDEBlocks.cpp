@@ -2,7 +2,7 @@
 
 #include "blocks/coupling/dde/DDEManager.h"
 #include "blocks/display/OutputBlock.h"
-#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
@@ -113,7 +113,7 @@ void TDDEBlock::InitSimulation() {
 }
 
 void TDDEBlock::GetParameter() {
-  display::ShowParameterDialog(*this);
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -71,7 +71,7 @@ void THWBlock::Bind(int32_t index) {
   if (ld.LD_GetHWPtr == nullptr || ld.LD_GetDRFunctions == nullptr || ld.LD_GetHWDLLName == nullptr) return;
   ld.LD_GetHWPtr(index, &DriverInstance);
   if (DriverInstance == nullptr) return;
-  ld.LD_GetDRFunctions(index, reinterpret_cast<void**>(&DriverTable));
+  ld.LD_GetDRFunctions(index, &DriverTable);
   char name[200] = {};
   ld.LD_GetHWDLLName(index, name, sizeof name);
   DriverFileName = FromBuffer(name, sizeof name);
@@ -84,7 +84,7 @@ void THWBlock::GetParameter() {
     Owner()->Beep();
     return;
   }
-  display::ShowParameterDialog(*this);
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
 }
 
@@ -139,7 +139,7 @@ void THWBlock::ReadFromFile(rtl::TTextReader& file) {
     void* instance = nullptr;
     THWDriverTable table{};
     ld.LD_GetHWPtr(i, &instance);
-    ld.LD_GetDRFunctions(i, reinterpret_cast<void**>(&table));
+    ld.LD_GetDRFunctions(i, &table);
     MissingEntry = FirstMissingEntry(table);
     if (instance == nullptr || MissingEntry != 0) {
       if (instance != nullptr && table.DrvDispose != nullptr) table.DrvDispose(instance, this);
@@ -165,7 +165,7 @@ void THWBlock::ReadFromFile(rtl::TTextReader& file) {
     Owner()->MessageBox(rtl::Format(Owner()->MessageText(1132), {std::string_view(DriverFileName)}), Owner()->MessageText(1002),
                         MB_ICONERROR);
   DriverIndex = -1;
-  if (ld.LD_GetDRFunctions != nullptr) ld.LD_GetDRFunctions(-1, reinterpret_cast<void**>(&DriverTable));
+  if (ld.LD_GetDRFunctions != nullptr) ld.LD_GetDRFunctions(-1, &DriverTable);
   DriverTable = {};
   ReadKeptLines(file);
 }

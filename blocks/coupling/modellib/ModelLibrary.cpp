@@ -5,6 +5,7 @@
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/userdll/MemoryFile.h"
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
@@ -182,6 +183,20 @@ bool TModelLibraryBlock::LoadModel(const std::string& name, bool report, std::st
 }
 
 // ---- block operations -----------------------------------------------------------------------------
+
+std::string TModelLibraryBlock::PictureFile(bool print) const { return PictureFileName(DllFileName, print); }
+
+TBitmap TModelLibraryBlock::GetSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFile(false), false)) return *face;
+  return TBlock::GetSymbolBitmap();
+}
+
+TBitmap TModelLibraryBlock::GetPrintSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFile(true), true)) return *face;
+  return TBlock::GetPrintSymbolBitmap();
+}
 
 void TModelLibraryBlock::Paint(TCanvas& canvas, bool headerOnly) {
   TBlock::Paint(canvas, headerOnly);
@@ -377,5 +392,13 @@ void TNeuroModel::ReadFromFile(rtl::TTextReader& file) {
 
 TFuzzyTECH::TFuzzyTECH(TMainForm* owner, bool passive, int32_t parentIndex)
     : TModelLibraryBlock(owner, "FTRUN", kTypeId, passive, parentIndex) {}
+
+std::string TFuzzyTECH::PictureFile(bool print) const {
+  // The first "." of the file's name (a folder's dots do not count).
+  const size_t slash = DllFileName.find_last_of("/\\");
+  const size_t dot = DllFileName.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot == std::string::npos) return DllFileName + (print ? "_P.BMP" : ".BMP");
+  return DllFileName.substr(0, dot) + (print ? "_P." : ".") + "BMP";
+}
 
 }  // namespace velix::coupling

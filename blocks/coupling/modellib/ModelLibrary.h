@@ -46,7 +46,11 @@ class TModelLibraryBlock : public model::TBlock {
   bool LoadModel(const std::string& name, bool report, std::string& lastLoaded);
   std::string ModelFile() const;
 
+  TBitmap GetSymbolBitmap() override;
+  TBitmap GetPrintSymbolBitmap() override;
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  // The picture file of the face, after the library path.
+  virtual std::string PictureFile(bool print) const;
   void PlaceOnDiagram(bool findFreePlace) override;
   void ShowDisplayWindow() override;
   void HideDisplayWindow() override;
@@ -104,6 +108,8 @@ class TFuzzyTECH : public TModelLibraryBlock {
   static constexpr int32_t kTypeId = 394;
   TFuzzyTECH(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
   const char* LibraryName() const override { return "FTRKNTRX.DLL"; }
+  // The library path up to its first ".", then "BMP" (printing: "_P" before that ".").
+  std::string PictureFile(bool print) const override;
 };
 
 // The kind of a fuzzy system file name: 0 ".ftr", 1 ".ftl", -1 neither (case-sensitive).

@@ -3,13 +3,20 @@
 
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "blocks/coupling/CouplingState.h"
-#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "platform/SettingsStore.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "shell/MainForm.h"
 
 namespace velix::coupling {
+
+namespace {
+
+constexpr const char* kTcpSettingsKey = "Software\\Tessor Engineering\\Kontrix 6\\VELIX\\TCP";
+
+}  // namespace
 
 TSocketEvents& SocketEventsOf(TMainForm& form) { return CouplingState(&form).SocketEvents; }
 
@@ -53,10 +60,31 @@ void TTCPBlock::SetTCPStatus(const std::string& text, TColor colour) {
 }
 
 void TTCPBlock::GetParameter() {
-  display::ShowParameterDialog(*this);
+  blocks::ShowParameterDialog(*this);
   TBlock::GetParameter();
   Window.Caption = BlockName;
   NotifyWindow();
+}
+
+bool TTCPBlock::ValuePinsFit(int n) {
+  if (TypeId == TTCPOutServer::kTypeId || TypeId == TTCPOutClient::kTypeId) {
+    if (n >= LastConnectedInput()) return true;
+    Owner()->MsgBox(1105, 1100, MB_ICONERROR);
+    return false;
+  }
+  if (n >= LastConnectedOutput()) return true;
+  Owner()->MsgBox(1420, 1100, MB_ICONERROR);
+  return false;
+}
+
+void TTCPBlock::SetValuePins(int n) {
+  n = std::clamp(n, 1, model::kMaxPins);
+  if (n == ValuePins()) return;
+  if (TypeId == TTCPOutServer::kTypeId || TypeId == TTCPOutClient::kTypeId)
+    NumInputs = static_cast<uint8_t>(n);
+  else
+    NumOutputs = static_cast<uint8_t>(n);
+  UpdateSize();
 }
 
 TSocketEvents& TTCPBlock::Events() { return SocketEventsOf(*Owner()); }
@@ -75,6 +103,9 @@ void TTCPServerBlock::StartListening(const char* blockWord) {
   TCPServer = std::make_unique<TTcpSocket>(Events());
   TCPServer->OnConnectionRequest = [this](int id) { TCPConnectionRequest(id); };
   TCPServer->LocalPort = Port;
+  // Servers listen on all interfaces; the settings may restrict them to one address.
+  if (auto address = TSettingsStore().ReadString(kTcpSettingsKey, "ListenAddress"); address && !address->empty())
+    TCPServer->LocalAddress = *address;
   if (!TCPServer->Listen())
     Owner()->MessageBox(std::string("Unzulässige Portnummer in ") + blockWord + BlockName +
                             " oder TCP/IP-Protokoll nicht installiert!",

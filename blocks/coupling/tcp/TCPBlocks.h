@@ -46,6 +46,10 @@ class TTCPBlock : public display::TOutputBlock {
   virtual std::string PeersText() const { return {}; }
   // The number of value pins (inputs of output blocks, outputs of input blocks).
   virtual int ValuePins() const = 0;
+  // Whether n value pins keep every connection (messages 1105 / 1420 when not).
+  bool ValuePinsFit(int n);
+  // Sets the number of value pins and resizes the face.
+  void SetValuePins(int n);
 
  protected:
   TSocketEvents& Events();
