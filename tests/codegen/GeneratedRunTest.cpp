@@ -179,7 +179,9 @@ TEST(PluginFrame, PartsNamesAndConvertedCallsCompile) {
                             "      Outputs[i]=double2KXNum((double)O[i]);\r\n", "  ctrlfreecontrol();\r\n}\r\n"})
     EXPECT_NE(c.find(piece), std::string::npos) << piece;
   std::string log;
-  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(), {"-c"})) << log;
+  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(),
+                      {"-c", "-I", std::string(VELIX_SOURCE_DIR) + "/include"}))
+      << log;
 }
 
 TEST(PluginFrame, MoreThanFiftyExternalInputsIsError19) {
