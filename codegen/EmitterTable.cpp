@@ -1,5 +1,7 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Dynamics.h"
+
 namespace velix::codegen {
 
 TEmitterTable::TEmitterTable() {
@@ -16,6 +18,7 @@ const TEmitter* TEmitterTable::Find(int32_t typeId) const {
 const TEmitterTable& ProgramEmitters() {
   static const TEmitterTable table = [] {
     TEmitterTable t;
+    emitters::RegisterDynamics(t);
     return t;
   }();
   return table;
