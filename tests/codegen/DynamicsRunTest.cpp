@@ -73,3 +73,93 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+TEST(DynamicsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
+  TEngineCompare c(0.1L, 0, 1);
+  BuildDynamics(c);
+  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-12L, "sanitized");
+}
+
+// The text the emitters write, diagram beside the expected lines.
+struct TTextCase {
+  const char* Name;
+  int Method;
+  std::function<void(TEngineCompare&)> Build;
+  std::vector<std::string> Expected;  // pieces of the C file, in this order
+};
+
+class DynamicsText : public ::testing::TestWithParam<TTextCase> {};
+
+TEST_P(DynamicsText, WritesThePartsLines) {
+  const TTextCase& tc = GetParam();
+  TEngineCompare c(0.1L, tc.Method, 1);
+  tc.Build(c);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
+  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  size_t at = 0;
+  for (const std::string& piece : tc.Expected) {
+    const size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << tc.Name << ": " << piece << "\n" << text;
+    at = found + piece.size();
+  }
+  if (std::string(tc.Name) == "TwoPT1") {
+    // Include, integration method and library block once.
+    for (const char* once : {"#include \"dynamic.h\"", "MEM_ATTRIBUTE void Euler(", "MEM_ATTRIBUTE SVartyp PT1_init("})
+      EXPECT_EQ(text.find(once), text.rfind(once)) << once;
+  }
+}
+
+template <class T>
+std::function<void(TEngineCompare&)> One(std::function<void(T&)> set, int inputs = 1) {
+  return [set, inputs](TEngineCompare& c) {
+    std::vector<model::TBlock*> in;
+    for (int k = 0; k < inputs; ++k) in.push_back(c.Source([](int) { return 0.0L; }));
+    auto* b = c.Marked(new T(&c.Form), in);
+    b->BlockName = "Int";
+    set(*b);
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, DynamicsText,
+    ::testing::Values(
+        TTextCase{"RungeKuttaIntegrator", 1, One<blocks::TInt>([](auto&) {}),
+                  {"MEM_ATTRIBUTE_VAR RKIStruct Int_V1;", "Int_V1.Tn=1;", "Int_V1.y0=0;",
+                   "X_VEC[0][0]=RKI_init(&Int_V1,&I_VEC[0][1]);", "X_VEC[0][0]=RKI_fct(&Int_V1,&I_VEC[0][1]);"}},
+        TTextCase{"MatrixExpIntegrator", 2, One<blocks::TInt>([](auto&) {}),
+                  {"MEM_ATTRIBUTE_VAR IStruct Int_V1;", "X_VEC[0][0]=I_init(&Int_V1,"}},
+        TTextCase{"PidPresetAntiWindup", 0, One<blocks::TPID>([](auto& p) { p.AWMode = 1, p.TVz = 0.001L; }),
+                  {"X_VEC[0][0]=0;\r\n  Int_V1.POn=1;", "Int_V1.AW=2;", "Int_V1.INVTvz=1000;",
+                   "X_VEC[0][0]=PIDT1_init(&Int_V1,&I_VEC[0][0]);"}},
+        TTextCase{"PTnMatrixExp", 2, One<blocks::TPTN>([](auto& p) { p.N = 3; }),
+                  {"Int_V1.n=3;", "Int_V1.A=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n*Int_V1.n);",
+                   "Int_V1.CT=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n);", "Int_V1.X0[0]=0;", "Int_V1.X0[2]=0;",
+                   "PTn_free(&Int_V1);"}},
+        TTextCase{"DifferentiatorInitAmongParameters", 0, One<blocks::TD>([](auto&) {}),
+                  {"Int_V1.y0=0;\r\n  X_VEC[0][0]=D_init(&Int_V1,&I_VEC[0][1]);", "X_VEC[0][0]=D_fct(&Int_V1,"}},
+        TTextCase{"UnitDelayOneChannel", 0,
+                  One<blocks::TUnitDelay>([](auto& d) { d.SampleIsStep = true; }, 1),
+                  {"static SVartyp UnitDelay_XVec_1[1];", "Int_V1.EqualsDT=1;",
+                   "UnitDelay_fct(&Int_V1, UnitDelay_XVec_1, &I_VEC[0][1], &X_VEC[0][0] );"}},
+        TTextCase{"ProportionalBlankAndPlainInput", 0, One<blocks::TP>([](auto&) {}),
+                  {"X_VEC[0][0]= P_fct(&Int_V1,I_VEC[0][0]);"}},
+        TTextCase{"TwoPT1", 0,
+                  [](TEngineCompare& c) {
+                    auto* s = c.Source([](int) { return 0.0L; });
+                    c.Marked(new blocks::TPT1(&c.Form), {s})->BlockName = "A";
+                    c.Marked(new blocks::TPT1(&c.Form), {s})->BlockName = "B";
+                  },
+                  {"PT1Struct A_V1;", "PT1Struct B_V3;", "A_V1.K=1;", "A_V1.T=1;", "A_V1.y0=0;", "B_V3.K=1;"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace velix::codegen::test
