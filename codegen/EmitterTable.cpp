@@ -1,6 +1,8 @@
 #include "codegen/EmitterTable.h"
 
 #include "codegen/emitters/Dynamics.h"
+#include "codegen/emitters/Functions.h"
+#include "codegen/emitters/Inputs.h"
 
 namespace velix::codegen {
 
@@ -19,6 +21,8 @@ const TEmitterTable& ProgramEmitters() {
   static const TEmitterTable table = [] {
     TEmitterTable t;
     emitters::RegisterDynamics(t);
+    emitters::RegisterInputs(t);
+    emitters::RegisterFunctions(t);
     return t;
   }();
   return table;

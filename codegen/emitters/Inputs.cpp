@@ -1,0 +1,96 @@
+#include "codegen/emitters/Inputs.h"
+
+#include <numbers>
+
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "codegen/emitters/EmitterSupport.h"
+#include "shell/MainForm.h"
+
+namespace velix::codegen::emitters {
+
+namespace {
+
+using model::TBlock;
+
+// Pass 1 include, pass 2 structure, pass 4 library block, passes 6 and 7 "out=<call>(&V);";
+// `params` writes the pass 5 lines.
+template <class Params>
+int32_t EmitSource(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const std::string& structure,
+                   const std::string& library, const std::string& call, Params params) {
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"inputs.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + structure + " " + v + ";"); break;
+    case 4: g.InsertBlock(library); break;
+    case 5: params(); break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(s.FirstOut() + "=" + call + "(&" + v + ");");
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+int32_t EmitConst(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  auto& c = static_cast<blocks::TConst&>(b);
+  if (pass == 0) g.RegisterName(b, i, "Constant");
+  return EmitSource(g, b, i, pass, "CONSTANTStruct", "/*Constant*/", "Constant_fct",
+                    [&] { RealLine(g, b, i, "c", c.C); });
+}
+
+int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  auto& s = static_cast<blocks::TSimTime&>(b);
+  return EmitSource(g, b, i, pass, "SIMTIMEStruct", "/*Simulationtime*/", "SimulationTime", [&] {
+    PlainLine(g, b, i, "Counter", 0);
+    PlainLine(g, b, i, "mode", s.Mode);
+    RealLine(g, b, i, "SimT", g.Form.EndTime, "Simulationsdauer");
+  });
+}
+
+// Sine and pulse; noise and formula are not built yet (error 18 names them).
+int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  auto& gen = static_cast<blocks::TGenerator&>(b);
+  const bool sine = gen.SignalType == blocks::TGenerator::kSine;
+  if (!g.Format.Floating || (!sine && gen.SignalType != blocks::TGenerator::kPulse)) {
+    g.ErrorDetail = sine ? "Sinus (Festkomma)" : gen.SignalType == blocks::TGenerator::kPulse ? "Puls (Festkomma)"
+                                                                                             : "Rauschen/Formel";
+    return 18;
+  }
+  const std::string v = TCodeGenerator::StructName(b, i);
+  const auto common = [&] {
+    g.CBody().AddLine(v + ".ZeroStart=" + std::to_string(gen.JumpAtZero ? 1 : 0) + ";");
+    RealLine(g, b, i, "Amplitude", gen.Amplitude);
+    RealLine(g, b, i, "Offset", gen.Offset);
+    RealLine(g, b, i, "DelayTime", gen.TDelay);
+  };
+  if (sine)
+    return EmitSource(g, b, i, pass, "SINUSGENERATORStruct", "/*Sinus generator (floatingpoint)*/", "SinusGenerator",
+                      [&] {
+                        common();
+                        RealLine(g, b, i, "AngularFrequency", gen.Omega, "Omega");
+                        RealLine(g, b, i, "Counter", 0);
+                        RealLine(g, b, i, "Phase", gen.Phase * std::numbers::pi_v<long double> / 180, "Phi*pi/180");
+                      });
+  return EmitSource(g, b, i, pass, "PULSEGENERATORStruct", "/*Pulse generator*/", "PulseGenerator", [&] {
+    common();
+    RealLine(g, b, i, "Counter", 0);
+    RealLine(g, b, i, "TWidth", gen.TWidth);
+    RealLine(g, b, i, "TPeriod", gen.TPeriod);
+    RealLine(g, b, i, "TRise", gen.TRise);
+    RealLine(g, b, i, "TFall", gen.TFall);
+  });
+}
+
+}  // namespace
+
+void RegisterInputs(TEmitterTable& t) {
+  t.Register(blocks::TConst::kTypeId, EmitConst);
+  t.Register(blocks::TSimTime::kTypeId, EmitSimTime);
+  t.Register(blocks::TGenerator::kTypeId, EmitGenerator);
+}
+
+}  // namespace velix::codegen::emitters

@@ -1,0 +1,10 @@
+#pragma once
+// The emitters of the signal sources: constant, simulation time and the signal generator's sine
+// and pulse forms. Their C library is codegen/runtime/inputs.c.
+#include "codegen/EmitterTable.h"
+
+namespace velix::codegen::emitters {
+
+void RegisterInputs(TEmitterTable& table);
+
+}  // namespace velix::codegen::emitters

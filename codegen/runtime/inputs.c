@@ -1,0 +1,66 @@
+/* Library blocks of the signal sources (floating point). The time of sample k is k * h with
+   h = One/INVDELTAT, the product the simulator forms. */
+
+/*Source time*/
+MEM_ATTRIBUTE SVartyp KX_SampleTime(SVartyp counter) { return counter * (One / INVDELTAT); }
+/*END*/
+
+/*Constant*/
+MEM_ATTRIBUTE SVartyp Constant_fct(CONSTANTStruct *p) { return p->c; }
+/*END*/
+
+/*Simulationtime*/
+/* mode 0 the time of the sample, 1 the step width, 2 the end time SimT. */
+MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
+{
+  const SVartyp h = One / INVDELTAT, t = (SVartyp)(p->Counter++) * h;
+  return p->mode == 1 ? h : p->mode == 2 ? p->SimT : t;
+}
+/*END*/
+
+/*Sinus generator (floatingpoint)*/
+#include <tgmath.h>
+#INSERTBLOCK /*Source time*/
+/* Amplitude sin(w (t - delay) + phase) + offset, the offset alone before the delay; with
+   ZeroStart the first sample is 0. */
+MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
+{
+  const SVartyp t = KX_SampleTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return p->Amplitude * sin(p->AngularFrequency * (t - p->DelayTime) + p->Phase) + p->Offset;
+}
+/*END*/
+
+/*Pulse generator*/
+#include <tgmath.h>
+#INSERTBLOCK /*Source time*/
+/* Rise, top, fall and base of a period; c is the time since the delay. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, SVartyp c)
+{
+  const SVartyp a = p->Amplitude, off = p->Offset, eps = (SVartyp)1e-15;
+  if (c >= p->TPeriod) c = fmod(c, p->TPeriod);
+  if (c < p->TRise && p->TRise != 0) return c * (a / p->TRise) + off;
+  if (c >= p->TRise && c < p->TWidth - p->TFall + eps) return a + off;
+  if (c >= p->TWidth - p->TFall + eps && c < p->TWidth && p->TFall != 0) return (a / p->TFall) * (p->TWidth - c) + off;
+  return off;
+}
+
+MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
+{
+  const SVartyp t = KX_SampleTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
+}
+/*END*/

@@ -1,0 +1,92 @@
+// The source and junction emitters and their C library against the engine: constant,
+// simulation time, sine and pulse generator, and the junction's sum, product and quotient.
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/Junction.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// Marked sources into marked junctions; every block's output also read by a probe.
+void BuildSources(TEngineCompare& c) {
+  TMainForm* f = &c.Form;
+  model::TBlock* wave = c.Source([](int k) { return std::cos(0.7L * k) * 1.5L + 0.25L; });
+  auto* konst = c.Marked(new blocks::TConst(f, 0, 0, false, -1), {});
+  konst->C = 0.625L;
+  auto* time = c.Marked(new blocks::TSimTime(f, 0, 0, false, -1), {});
+  auto* width = c.Marked(new blocks::TSimTime(f, 0, 0, false, -1), {});
+  width->Mode = blocks::TSimTime::kStepSize;
+  auto* sine = c.Marked(new blocks::TGenerator(f, 0, 0, false, -1), {});
+  sine->SignalType = blocks::TGenerator::kSine;
+  sine->Amplitude = 1.25L, sine->Offset = 0.5L, sine->Omega = 2.5L, sine->TDelay = 0.25L;
+  auto* pulse = c.Marked(new blocks::TGenerator(f, 0, 0, false, -1), {});
+  pulse->SignalType = blocks::TGenerator::kPulse;
+  pulse->Amplitude = 2, pulse->Offset = -0.5L, pulse->TWidth = 0.75L, pulse->TPeriod = 1.25L;
+  pulse->TRise = 0.25L, pulse->TFall = 0.125L;
+  sine->JumpAtZero = true;
+  auto* sum = c.Marked(new blocks::TJunction(f, 0, 0, false, -1), {konst, wave, sine});
+  sum->NumInputs = 3;
+  sum->Negate[2] = 1;
+  blocks::test::Wire(c.Form, sine, 1, sum, 3);
+  auto* product = c.Marked(new blocks::TJunction(f, 0, 0, false, -1), {wave, konst});
+  product->Operation = blocks::TJunction::kProduct;
+  product->Negate[1] = 1;
+  auto* quotient = c.Marked(new blocks::TJunction(f, 0, 0, false, -1), {wave, pulse});
+  quotient->Operation = blocks::TJunction::kQuotient;
+  (void)time;
+}
+
+struct TCase {
+  const char* Name;
+  int FloatType;
+  long double Tolerance;
+};
+
+class SourcesAgainstEngine : public ::testing::TestWithParam<TCase> {};
+
+// Long double: the same operations on dyadic parameters, equal to the last bit.
+TEST_P(SourcesAgainstEngine, EveryMemberFollowsTheEngine) {
+  const TCase& tc = GetParam();
+  TEngineCompare c(0.1L, 0, tc.FloatType);
+  BuildSources(c);
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Engine.size(), 8u);
+  c.ExpectClose(tc.Tolerance, tc.Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SourcesAgainstEngine,
+                         ::testing::Values(TCase{"LongDouble", 2, 0}, TCase{"Double", 1, 1e-12L},
+                                           TCase{"Float", 0, 1e-5L}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SourcesAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
+  TEngineCompare c(0.1L, 0, 1);
+  BuildSources(c);
+  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  ASSERT_EQ(error, "") << error;
+}
+
+// The junction's forms as the generator writes them.
+TEST(JunctionText, SumProductAndQuotientForms) {
+  TEngineCompare c(0.1L, 0, 1);
+  BuildSources(c);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
+  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  for (const char* piece :
+       {"  X_VEC[5][0]=+X_VEC[0][0]\r\n              -I_VEC[0][0]\r\n              +X_VEC[3][0];\r\n",
+        "  X_VEC[6][0]=MUL(-I_VEC[1][0],FracPart,\r\n              +X_VEC[0][0]);\r\n",
+        "  if (X_VEC[4][0]!=0)\r\n    X_VEC[7][0]=DIV(+I_VEC[2][0],FracPart,\r\n                +X_VEC[4][0]);\r\n"
+        "  else\r\n    X_VEC[7][0]=(I_VEC[2][0]>=0)? SignalMax : SignalMin;\r\n",
+        "MEM_ATTRIBUTE_VAR CONSTANTStruct CONST_V1;", "  CONST_V1.c=0.625;"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  EXPECT_EQ(g.RegisteredTag(1), "Constant");
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
