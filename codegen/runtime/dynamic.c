@@ -132,9 +132,10 @@ static void KX_MatMul(SVartyp a[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], SVartyp b
 /* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) b of the canonical form: the Taylor
    series of the integral on h / 2^k with |A| h / 2^k < 1, then k doublings
    (G(2s) = 2 G + G A G), as the simulator discretises. */
-MEM_ATTRIBUTE void KX_Discretise(KXCanonical *s)
+MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER],
+                                       const SVartyp *b)
 {
-  SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
   SVartyp G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], W[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
   const int n = s->n;
   const SVartyp h = KX_StepWidth();
@@ -142,9 +143,6 @@ MEM_ATTRIBUTE void KX_Discretise(KXCanonical *s)
                                    : sizeof(SVartyp) == sizeof(double) ? DBL_EPSILON / 2 : LDBL_EPSILON / 2);
   SVartyp step = h, v, e;
   int i, j, k = 0, term = 1;
-  memset(A, 0, sizeof A);
-  for (i = 0; i + 1 < n; ++i) A[i][i + 1] = 1;
-  for (j = 0; j < n; ++j) A[n - 1][j] = -(s->a[j] / s->a[n]);
   v = h * KX_Norm1(A, n);
   while (v >= 1)
   {
@@ -177,9 +175,25 @@ MEM_ATTRIBUTE void KX_Discretise(KXCanonical *s)
   KX_MatMul(A, G, s->Phi, n);
   for (i = 0; i < n; ++i)
   {
+    SVartyp sum = 0;
     s->Phi[i][i] = s->Phi[i][i] + 1;
-    s->H[i] = G[i][n - 1];
+    for (j = 0; j < n; ++j) sum += G[i][j] * b[j];
+    s->H[i] = sum;
   }
+}
+
+/* The companion matrix of the canonical form with the input on the last state. */
+MEM_ATTRIBUTE void KX_Discretise(KXCanonical *s)
+{
+  SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], b[MAX_DYNAMIC_ORDER];
+  const int n = s->n;
+  int i, j;
+  memset(A, 0, sizeof A);
+  memset(b, 0, sizeof b);
+  for (i = 0; i + 1 < n; ++i) A[i][i + 1] = 1;
+  for (j = 0; j < n; ++j) A[n - 1][j] = -(s->a[j] / s->a[n]);
+  if (n > 0) b[n - 1] = 1;
+  KX_DiscretiseMatrix(s, A, b);
 }
 /*END*/
 
@@ -503,5 +517,102 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
   }
   if (due) p->Tau = 0;
   va_end(ap);
+}
+/*END*/
+
+/*State space*/
+#include <string.h>
+/* The written model into the integration state: under Euler and Runge-Kutta the companion
+   form with a_n = 1 and a_i = -A[i]; under the matrix exponential the balanced matrix
+   discretised. The output weights are CT and d. `now` is the input present at the start. */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
+                                        SVartyp d, const SVartyp *X, SVartyp now)
+{
+  int i;
+  memset(s, 0, sizeof *s);
+  if (n < 1 || n > MAX_DYNAMIC_ORDER) return 0;
+  s->n = n;
+#ifdef SystemIntegration
+  {
+    SVartyp full[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+    int j;
+    memset(full, 0, sizeof full);
+    for (i = 0; i < n; ++i)
+      for (j = 0; j < n; ++j) full[i][j] = A[i * n + j];
+    KX_DiscretiseMatrix(s, full, B);
+  }
+#else
+  (void)B;
+  for (i = 0; i < n; ++i) s->a[i] = -A[i], s->ratio[i] = s->a[i];
+  s->a[n] = 1;
+#endif
+  for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
+  s->c[n] = d;
+  return KX_CanonicalOutput(s, now);
+}
+
+/* A model with feed-through (d not 0) runs without delay and gets the present value's address
+   ([0]); one without gets the previous value's ([1]). */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
+{
+  if (s->c[s->n] != 0) return KX_CanonicalStep(s, u[1], u[0]);
+  return KX_CanonicalStep(s, u[0], u[-1]);
+}
+MEM_ATTRIBUTE SVartyp KX_StateSpaceNow(const KXCanonical *s, SVartyp *u) { return s->c[s->n] != 0 ? u[0] : u[-1]; }
+/*END*/
+
+/*All-pass type 1*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Allpass1_init(ALLPASS1Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*All-pass type 2*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Allpass2_init(ALLPASS2Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*DT1-element*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp DT1_init(DT1Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*Lead/lag-element*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*Transfer function*/
+#include <stdlib.h>
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Transferfct_init(TRANSFERFCTStruct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
+{
+  free(p->A), free(p->CT), free(p->B), free(p->X);
+  p->A = p->CT = p->B = p->X = 0;
 }
 /*END*/

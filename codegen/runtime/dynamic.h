@@ -48,4 +48,38 @@ typedef struct
 typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
 typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
 
+/* The state-space blocks: the model x' = A x + B u, y = CT x + d u as the generator writes it;
+   under Euler and Runge-Kutta A holds the last row of the companion matrix (-N[0..n-1]), under
+   the matrix exponential the whole balanced n x n matrix, row by row. */
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} ALLPASS1Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} ALLPASS2Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} DT1Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  SVartyp x1;
+  KXCanonical s;
+} LEADLAGStruct;
+typedef struct { int n; SVartyp *A, *CT, *B, *X, d, y0; KXCanonical s; } TRANSFERFCTStruct;
+
 #endif

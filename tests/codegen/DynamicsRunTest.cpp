@@ -3,6 +3,8 @@
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/LeadLag.h"
+#include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -40,6 +42,22 @@ void BuildDynamics(TEngineCompare& c) {
   dt->K = 1.5L, dt->Tt = 0.5L, dt->Y0 = 0.25L;
   auto* ud = c.Marked(new blocks::TUnitDelay(f), {u});
   ud->SampleIsStep = true, ud->Y0[1] = 0.25L;
+  // Written as state-space models.
+  auto* ap1 = c.Marked(new blocks::TAllpass1(f), {u});
+  ap1->K = 1.5L, ap1->T = 0.5L, ap1->Ka = 2;
+  auto* ap2 = c.Marked(new blocks::TAllpass2(f), {u});
+  ap2->K = 1, ap2->T = 0.25L, ap2->Zeta = 0.5L, ap2->Omega = 2;
+  auto* dt1 = c.Marked(new blocks::TDT1(f), {u});
+  dt1->TD = 0.5L, dt1->T1 = 0.25L;
+  auto* ll = c.Marked(new blocks::TLeadLag(f), {u});
+  ll->K = 2, ll->T1 = 0.5L, ll->T2 = 0.25L;
+  auto* tf = c.Marked(new blocks::TTransFct(f), {u});
+  tf->Order = 2, tf->NumDegree = 1;
+  tf->A[0] = 2, tf->A[1] = 3, tf->A[2] = 1, tf->B[0] = 1, tf->B[1] = 0.5L;
+  model::At(tf->X0, 1) = 0.25L, model::At(tf->X0, 2) = -0.5L;
+  auto* tf2 = c.Marked(new blocks::TTransFct(f), {u});
+  tf2->Order = 2, tf2->NumDegree = 2;
+  tf2->A[0] = 5, tf2->A[1] = 2, tf2->A[2] = 1, tf2->B[0] = 1, tf2->B[1] = 0.5L, tf2->B[2] = 0.25L;
 }
 
 struct TCase {
@@ -59,7 +77,7 @@ TEST_P(DynamicsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildDynamics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 11u);
+  ASSERT_EQ(c.Engine.size(), 17u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
@@ -152,6 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "UnitDelay_fct(&Int_V1, UnitDelay_XVec_1, &I_VEC[0][1], &X_VEC[0][0] );"}},
         TTextCase{"ProportionalBlankAndPlainInput", 0, One<blocks::TP>([](auto&) {}),
                   {"X_VEC[0][0]= P_fct(&Int_V1,I_VEC[0][0]);"}},
+        TTextCase{"TransferFunctionDefaultEuler", 0, One<blocks::TTransFct>([](auto& t) {
+                    t.Order = 1, t.NumDegree = 0, t.A[0] = 1, t.A[1] = 1, t.B[0] = 1;
+                    model::At(t.X0, 1) = 0.5L;
+                  }),
+                  {"Int_V1.n=1;", "Int_V1.A=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n);",
+                   "Int_V1.X=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n);", "Int_V1.CT[0]=1;", "Int_V1.A[0]=-1;",
+                   "Int_V1.d=0;", "Int_V1.X[0]=0.5;", "Int_V1.y0=0;", "Transferfct_free(&Int_V1);"}},
+        TTextCase{"TransferFunctionLeadingTwoIsNormalised", 0, One<blocks::TTransFct>([](auto& t) {
+                    t.Order = 1, t.NumDegree = 0, t.A[0] = 2, t.A[1] = 2, t.B[0] = 2;
+                  }),
+                  {"Int_V1.CT[0]=1;", "Int_V1.A[0]=-1;", "Int_V1.d=0;"}},
+        TTextCase{"TransferFunctionOrder2Balanced", 2, One<blocks::TTransFct>([](auto& t) {
+                    t.Order = 2, t.NumDegree = 0, t.A[0] = 400, t.A[1] = 4, t.A[2] = 1, t.B[0] = 400;
+                    model::At(t.X0, 2) = 1;
+                  }),
+                  {"Int_V1.A=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n*Int_V1.n);", "Int_V1.A[0*Int_V1.n+0]=",
+                   "Int_V1.A[0*Int_V1.n+1]=", "Int_V1.A[1*Int_V1.n+0]=", "Int_V1.A[1*Int_V1.n+1]=", "Int_V1.B[0]=",
+                   "Int_V1.B[1]=", "Int_V1.CT[0]=", "Int_V1.CT[1]=", "Int_V1.d=0;", "Int_V1.X[0]=0;", "Int_V1.X[1]="}},
+        TTextCase{"LeadLagInitialState", 0, One<blocks::TLeadLag>([](auto& l) { l.X10 = 2, l.K = 4, l.T2 = 3; }),
+                  {"Int_V1.n=1;\r\n  Int_V1.CT[0]=", "Int_V1.X[0]=1.5;", "Int_V1.x1=2;"}},
         TTextCase{"TwoPT1", 0,
                   [](TEngineCompare& c) {
                     auto* s = c.Source([](int) { return 0.0L; });
