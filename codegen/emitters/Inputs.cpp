@@ -4,6 +4,7 @@
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "shell/MainForm.h"
 
@@ -85,12 +86,43 @@ int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
+int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  auto& o = static_cast<blocks::TVCO&>(b);
+  if (!g.Format.Floating) {
+    g.ErrorDetail = "VCO (Festkomma)";
+    return 18;
+  }
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1:
+      g.AddInclude("Include", "<math.h>");
+      g.AddInclude("Include", "\"inputs.h\"");
+      return g.ErrorCode;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR VCOStruct " + v + ";"); return g.ErrorCode;
+    case 4: g.InsertBlock("/*VCO (floatingpoint)*/"); return g.ErrorCode;
+    case 5:
+      RealLine(g, b, i, "W", o.BaseOmega);
+      RealLine(g, b, i, "AM", o.Amplitude);
+      RealLine(g, b, i, "OFFSET", o.Offset);
+      PlainLine(g, b, i, "LINEAR", o.Exponential == 0 ? 1 : 0);
+      return g.ErrorCode;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "= VCO_init(&" : "= VCO_fct(&") + v + "," + s.InputOr(0, "1") + ");");
+      return g.ErrorCode;
+    }
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void RegisterInputs(TEmitterTable& t) {
   t.Register(blocks::TConst::kTypeId, EmitConst);
   t.Register(blocks::TSimTime::kTypeId, EmitSimTime);
   t.Register(blocks::TGenerator::kTypeId, EmitGenerator);
+  t.Register(blocks::TVCO::kTypeId, EmitVco);
 }
 
 }  // namespace velix::codegen::emitters

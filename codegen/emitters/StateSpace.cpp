@@ -1,5 +1,7 @@
 #include "codegen/emitters/StateSpace.h"
 
+#include <algorithm>
+
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "codegen/emitters/EmitterSupport.h"
@@ -69,6 +71,7 @@ void WriteStateSpace(TCodeGenerator& g, model::TDynamicBlock& b, int32_t i, bool
 
 struct TModelBlock {
   std::string Struct, Library, Init, Step, Free;
+  std::string Pass3;  // a library block in place of the integration method
 };
 
 template <class Params>
@@ -80,7 +83,10 @@ int32_t Emit(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass, const TMo
       if (!m.Free.empty()) g.AddInclude("Include", "<stdlib.h>");
       break;
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + m.Struct + " " + v + ";"); break;
-    case 3: g.InsertIntegrationMethod(); break;
+    case 3:
+      if (m.Pass3.empty()) g.InsertIntegrationMethod();
+      else g.InsertBlock(m.Pass3);
+      break;
     case 4: g.InsertBlock(m.Library); break;
     case 5: params(); break;
     case 6:
@@ -112,7 +118,7 @@ TEmitter ZeroStateBlock(const TModelBlock& m) {
 
 int32_t EmitLeadLag(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   auto& l = static_cast<blocks::TLeadLag&>(b);
-  const TModelBlock m{"LEADLAGStruct", "/*Lead/lag-element*/", "LeadLag_init", "LeadLag_fct", ""};
+  const TModelBlock m{"LEADLAGStruct", "/*Lead/lag-element*/", "LeadLag_init", "LeadLag_fct", "", ""};
   return Emit(g, b, i, pass, m, [&] {
     std::array<long double, 9> scale{};
     WriteStateSpace(g, l, i, false, scale);
@@ -124,7 +130,7 @@ int32_t EmitLeadLag(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
 int32_t EmitTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   auto& t = static_cast<blocks::TTransFct&>(b);
   const TModelBlock m{"TRANSFERFCTStruct", "/*Transfer function*/", "Transferfct_init", "Transferfct_fct",
-                      "Transferfct_free"};
+                      "Transferfct_free", ""};
   return Emit(g, b, i, pass, m, [&] {
     std::array<long double, 9> scale{};
     WriteStateSpace(g, t, i, true, scale);
@@ -134,16 +140,36 @@ int32_t EmitTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   });
 }
 
+// The z-transfer function: the polynomials in z written like a continuous model; pass 3 brings
+// the discrete step of the layout.
+int32_t EmitZTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  auto& t = static_cast<blocks::TZTransFct&>(b);
+  static const char* const kStep[] = {"/*z-Transfer calculation (RNF, Euler)*/",
+                                      "/*z-Transfer calculation (RNF, Runge-Kutta)*/",
+                                      "/*z-Transfer calculation (balanced)*/"};
+  const TModelBlock m{"ZTRANSFCTStruct", "/*z-Transfer function*/", "zTransferfct_init", "zTransferfct_fct",
+                      "zTransferfct_free", kStep[std::min<int>(g.Form.IntegrationMethod, 2)]};
+  return Emit(g, b, i, pass, m, [&] {
+    std::array<long double, 9> scale{};
+    WriteStateSpace(g, t, i, true, scale);
+    for (int k = 0; k < t.Order; ++k)
+      RealLine(g, b, i, "X[" + std::to_string(k) + "]", At(t.X0, k + 1) / scale[k], "X[" + std::to_string(k + 1) + "]");
+    RealLine(g, b, i, "y0", 0, "y(t=0)");
+    RealLine(g, b, i, "SampleTime", t.T, "DeltaT");
+  });
+}
+
 }  // namespace
 
 void RegisterStateSpace(TEmitterTable& t) {
   t.Register(blocks::TAllpass1::kTypeId,
-             ZeroStateBlock({"ALLPASS1Struct", "/*All-pass type 1*/", "Allpass1_init", "Allpass1_fct", ""}));
+             ZeroStateBlock({"ALLPASS1Struct", "/*All-pass type 1*/", "Allpass1_init", "Allpass1_fct", "", ""}));
   t.Register(blocks::TAllpass2::kTypeId,
-             ZeroStateBlock({"ALLPASS2Struct", "/*All-pass type 2*/", "Allpass2_init", "Allpass2_fct", ""}));
-  t.Register(blocks::TDT1::kTypeId, ZeroStateBlock({"DT1Struct", "/*DT1-element*/", "DT1_init", "DT1_fct", ""}));
+             ZeroStateBlock({"ALLPASS2Struct", "/*All-pass type 2*/", "Allpass2_init", "Allpass2_fct", "", ""}));
+  t.Register(blocks::TDT1::kTypeId, ZeroStateBlock({"DT1Struct", "/*DT1-element*/", "DT1_init", "DT1_fct", "", ""}));
   t.Register(blocks::TLeadLag::kTypeId, EmitLeadLag);
   t.Register(blocks::TTransFct::kTypeId, EmitTransFct);
+  t.Register(blocks::TZTransFct::kTypeId, EmitZTransFct);
 }
 
 }  // namespace velix::codegen::emitters

@@ -616,3 +616,84 @@ MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
   p->A = p->CT = p->B = p->X = 0;
 }
 /*END*/
+
+/*z-Transfer calculation (RNF, Euler)*/
+#INSERTBLOCK /*z-Transfer companion step*/
+/*END*/
+
+/*z-Transfer calculation (RNF, Runge-Kutta)*/
+#INSERTBLOCK /*z-Transfer companion step*/
+/*END*/
+
+/*z-Transfer companion step*/
+/* x(k+1) in the compact layout: the states shift, the last takes u - sum N[i] x[i]. */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+{
+  const int n = p->n;
+  SVartyp last = p->UHeld;
+  int i;
+  for (i = 0; i + 1 < n; ++i) xn[i] = p->X[i + 1];
+  for (i = 0; i < n; ++i) last -= -p->A[i] * p->X[i];
+  if (n >= 1) xn[n - 1] = last;
+}
+/*END*/
+
+/*z-Transfer calculation (balanced)*/
+/* x(k+1) = A x(k) + B u in the balanced full layout. */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+{
+  const int n = p->n;
+  int i, j;
+  for (i = 0; i < n; ++i)
+  {
+    SVartyp sum = 0;
+    for (j = 0; j < n; ++j) sum += p->A[i * n + j] * p->X[j];
+    xn[i] = sum + p->B[i] * p->UHeld;
+  }
+}
+/*END*/
+
+/*z-Transfer function*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* With feed-through (d not 0) the block gets the present value's address ([0]), else the
+   previous one's ([1]). The output is formed from the new states and the present input. */
+static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
+{
+  SVartyp y = 0;
+  int i;
+  for (i = 0; i < p->n; ++i) y += p->CT[i] * x[i];
+  return y + p->d * now;
+}
+
+MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
+{
+  p->Tau = 0;
+  p->T = p->SampleTime;
+  p->UHeld = 0;
+  return p->y = KX_zOutput(p, p->X, p->d != 0 ? u[0] : u[-1]);
+}
+
+MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
+{
+  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  const SVartyp latched = p->d != 0 ? u[1] : u[0], now = p->d != 0 ? u[0] : u[-1];
+  SVartyp xn[MAX_DYNAMIC_ORDER];
+  int i;
+  if (p->Tau == 0) p->UHeld = latched;
+  p->Tau = p->Tau + h;
+  if (!(p->Tau > p->T || fabs(p->Tau - p->T) < tolerance)) return p->y;
+  KX_zNext(p, xn);
+  p->y = KX_zOutput(p, xn, now);
+  for (i = 0; i < p->n; ++i) p->X[i] = xn[i];
+  p->Tau = 0;
+  return p->y;
+}
+
+MEM_ATTRIBUTE void zTransferfct_free(ZTRANSFCTStruct *p)
+{
+  free(p->A), free(p->CT), free(p->B), free(p->X);
+  p->A = p->CT = p->B = p->X = 0;
+}
+/*END*/

@@ -82,4 +82,12 @@ typedef struct
 } LEADLAGStruct;
 typedef struct { int n; SVartyp *A, *CT, *B, *X, d, y0; KXCanonical s; } TRANSFERFCTStruct;
 
+/* The z-transfer function: the same layouts, stepped once per sample period T. */
+typedef struct
+{
+  int n;
+  SVartyp *A, *CT, *B, *X, d, y0, SampleTime;
+  SVartyp T, Tau, UHeld, y;
+} ZTRANSFCTStruct;
+
 #endif

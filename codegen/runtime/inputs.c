@@ -64,3 +64,23 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
   return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
 }
 /*END*/
+
+/*VCO (floatingpoint)*/
+#include <tgmath.h>
+/* The phase advances by h * omega, omega = u W (linear) or 10^u W, and is kept in [0, 2 pi). */
+MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
+{
+  (void)u;
+  p->phi = 0;
+  return p->OFFSET;
+}
+MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
+{
+  const SVartyp twoPi = (SVartyp)6.28318530717958647692528676655900577L, oneByTwoPi = 1 / twoPi;
+  const SVartyp omega = p->LINEAR ? u * p->W : pow((SVartyp)10, u) * p->W;
+  SVartyp phi = p->phi + One / INVDELTAT * omega;
+  phi -= floor(phi * oneByTwoPi) * twoPi;
+  p->phi = phi;
+  return sin(phi) * p->AM + p->OFFSET;
+}
+/*END*/

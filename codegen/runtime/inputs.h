@@ -17,4 +17,6 @@ typedef struct
   SVartyp Amplitude, Offset, DelayTime, Counter, TWidth, TPeriod, TRise, TFall;
 } PULSEGENERATORStruct;
 
+typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; } VCOStruct;
+
 #endif

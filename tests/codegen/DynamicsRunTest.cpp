@@ -58,6 +58,14 @@ void BuildDynamics(TEngineCompare& c) {
   auto* tf2 = c.Marked(new blocks::TTransFct(f), {u});
   tf2->Order = 2, tf2->NumDegree = 2;
   tf2->A[0] = 5, tf2->A[1] = 2, tf2->A[2] = 1, tf2->B[0] = 1, tf2->B[1] = 0.5L, tf2->B[2] = 0.25L;
+  // Discrete, sampled every second step; one strictly proper, one with feed-through.
+  auto* zt = c.Marked(new blocks::TZTransFct(f), {u});
+  zt->Order = 2, zt->NumDegree = 1, zt->T = 0.2L;
+  zt->A[0] = 0.25L, zt->A[1] = -0.5L, zt->A[2] = 1, zt->B[0] = 0.5L, zt->B[1] = 1;
+  model::At(zt->X0, 1) = 0.5L;
+  auto* zt2 = c.Marked(new blocks::TZTransFct(f), {u});
+  zt2->Order = 1, zt2->NumDegree = 1, zt2->T = 0.1L;
+  zt2->A[0] = -0.75L, zt2->A[1] = 1, zt2->B[0] = 0.5L, zt2->B[1] = 2;
 }
 
 struct TCase {
@@ -77,7 +85,7 @@ TEST_P(DynamicsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildDynamics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 17u);
+  ASSERT_EQ(c.Engine.size(), 19u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
@@ -198,6 +206,37 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"PT1Struct A_V1;", "PT1Struct B_V3;", "A_V1.K=1;", "A_V1.T=1;", "A_V1.y0=0;", "B_V3.K=1;"}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The balanced model of a third-order transfer function whose poles span two decades,
+// checked by scipy (tools/check_codegen_statespace.py): ss2tf gives the normalised b/a, the
+// eigenvalues are kept, and A is the companion matrix under a diagonal similarity by powers of
+// two. The engine comparison above runs such models from initial states.
+TEST(StateSpaceWriter, BalancedModelHasTheTransferFunctionScipyComputes) {
+  TEngineCompare c(0.01L, 2, 1);
+  auto* s = c.Source([](int) { return 0.0L; });
+  auto* tf = c.Marked(new blocks::TTransFct(&c.Form), {s});
+  tf->BlockName = "G";
+  tf->Order = 3, tf->NumDegree = 1;
+  tf->A[0] = 2000, tf->A[1] = 2220, tf->A[2] = 222, tf->A[3] = 2, tf->B[0] = 1000, tf->B[1] = 50;  // 2 (s+1)(s+10)(s+100)
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
+  std::string out;
+  const int status = RunProgram({"/usr/bin/python3", std::string(VELIX_SOURCE_DIR) + "/tools/check_codegen_statespace.py",
+                                 c.Dir / "ctrl.c", "G_V1", "3", "1000,50", "2000,2220,222,2"},
+                                "", out, c.Dir.Path.string());
+  if (out.find("No module named") != std::string::npos) GTEST_SKIP() << out;
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "ok\n");
+}
 
 }  // namespace
 }  // namespace velix::codegen::test

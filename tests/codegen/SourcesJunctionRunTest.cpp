@@ -3,6 +3,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -35,6 +36,10 @@ void BuildSources(TEngineCompare& c) {
   auto* quotient = c.Marked(new blocks::TJunction(f, 0, 0, false, -1), {wave, pulse});
   quotient->Operation = blocks::TJunction::kQuotient;
   (void)time;
+  auto* vco = c.Marked(new blocks::TVCO(f, 0, 0, false, -1), {wave});
+  vco->BaseOmega = 3, vco->Amplitude = 0.75L, vco->Offset = 0.125L;
+  auto* vcoExp = c.Marked(new blocks::TVCO(f, 0, 0, false, -1), {wave});
+  vcoExp->Exponential = 1, vcoExp->BaseOmega = 2;
 }
 
 struct TCase {
@@ -52,7 +57,7 @@ TEST_P(SourcesAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildSources(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 8u);
+  ASSERT_EQ(c.Engine.size(), 10u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
