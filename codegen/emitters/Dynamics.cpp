@@ -22,12 +22,14 @@ bool RungeKutta(const TCodeGenerator& g) { return g.Form.IntegrationMethod == mo
 struct TMember {
   std::string Tag, Struct, Library, Init, Step;
   bool IntegrationMethod = false, InputsByAddress = true;
+  bool FixedPoint = false;  // the library block computes in fixed point too
 };
 
 // The pass protocol of a member whose calls read "out=<init|step>(&V,inputs);".
 template <class Params>
 int32_t Emit(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TMember& m, Params params) {
   const std::string v = TCodeGenerator::StructName(b, i);
+  if (!g.Format.Floating && !m.FixedPoint) return FloatingPointOnly(g, b);
   switch (pass) {
     case 0:
       if (!m.Tag.empty()) g.RegisterName(b, i, m.Tag);
@@ -60,7 +62,7 @@ int32_t EmitP(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     g.CBody().AddLine(s.FirstOut() + "= P_fct(&" + v + "," + s.InputOr(0, "0") + ");");
     return 0;
   }
-  const TMember m{"P", "PStruct", "/*P-Element*/", "", "", false, false};
+  const TMember m{"P", "PStruct", "/*P-Element*/", "", "", false, false, true};
   return Emit(g, b, i, pass, m, [&] { RealLine(g, b, i, "K", p.KR); });
 }
 
@@ -99,6 +101,7 @@ int32_t EmitPT1T2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitPTn(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TPTN&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 1) g.AddInclude("Include", "\"dynamic.h\""), g.AddInclude("Include", "<stdlib.h>");
@@ -144,6 +147,7 @@ int32_t EmitResInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 // The differentiator calls its init among the parameter lines and has no first evaluation.
 int32_t EmitD(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TD&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   const auto call = [&](const std::string& fn) {
@@ -185,6 +189,7 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TDeadTime&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 8) g.CBody().AddLine("DeadTime_free(&" + v + ");");
@@ -204,6 +209,7 @@ int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitUnitDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TUnitDelay&>(b);
   const std::string v = TCodeGenerator::StructName(b, i), held = "UnitDelay_XVec_" + std::to_string(i);
   switch (pass) {

@@ -1,5 +1,7 @@
 #include "codegen/emitters/EmitterSupport.h"
 
+#include "model/Block.h"
+
 namespace velix::codegen::emitters {
 
 TBlockSignals::TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress,
@@ -15,6 +17,11 @@ void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const st
 
 void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, int32_t value) {
   g.EmitParameter(6, &b, TCValue(value), member, member, index);
+}
+
+int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b) {
+  g.ErrorDetail = b.TypeName + ": Festkomma";
+  return 18;
 }
 
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail) {

@@ -22,6 +22,10 @@ void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const st
 // A plain line "V.member=value;" (kind 6): integers and flags.
 void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, int32_t value);
 
+// Error 18 (no emitter for this number format) for a block whose library exists in floating
+// point only: its C would compute with integers what the block computes with reals.
+int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
+
 // head + args joined by ",", + tail as one C body line.
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail = ");");
 

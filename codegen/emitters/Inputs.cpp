@@ -44,6 +44,7 @@ int32_t EmitConst(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& s = static_cast<blocks::TSimTime&>(b);
   return EmitSource(g, b, i, pass, "SIMTIMEStruct", "/*Simulationtime*/", "SimulationTime", [&] {
     PlainLine(g, b, i, "Counter", 0);
@@ -56,9 +57,9 @@ int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& gen = static_cast<blocks::TGenerator&>(b);
   const bool sine = gen.SignalType == blocks::TGenerator::kSine;
-  if (!g.Format.Floating || (!sine && gen.SignalType != blocks::TGenerator::kPulse)) {
-    g.ErrorDetail = sine ? "Sinus (Festkomma)" : gen.SignalType == blocks::TGenerator::kPulse ? "Puls (Festkomma)"
-                                                                                             : "Rauschen/Formel";
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  if (!sine && gen.SignalType != blocks::TGenerator::kPulse) {
+    g.ErrorDetail = b.TypeName + ": Rauschen/Formel";
     return 18;
   }
   const std::string v = TCodeGenerator::StructName(b, i);
@@ -88,10 +89,7 @@ int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& o = static_cast<blocks::TVCO&>(b);
-  if (!g.Format.Floating) {
-    g.ErrorDetail = "VCO (Festkomma)";
-    return 18;
-  }
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
     case 1:

@@ -217,7 +217,8 @@ MEM_ATTRIBUTE void IntegrationMethod(KXCanonical *s, SVartyp u)
 /*END*/
 
 /*P-Element*/
-MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return u * p->K; }
+/* Also in fixed point: MUL is the format's product. */
+MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return MUL(u, p->K); }
 /*END*/
 
 /*PT1-element*/

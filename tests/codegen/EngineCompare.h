@@ -18,7 +18,8 @@ class TEngineCompare {
   TTempDir Dir;
   int Steps = 20;
 
-  // h, method (0 Euler, 1 Runge-Kutta, 2 matrix exponential), FloatType (0, 1, 2).
+  // h, method (0 Euler, 1 Runge-Kutta, 2 matrix exponential), FloatType (0, 1, 2). Fixed point:
+  // SetFixedPoint.
   TEngineCompare(long double h, int method, int floatType) {
     Form.SearchPaths = {RuntimeDir()};
     blocks::test::SetRun(Form, h, Steps, method);
@@ -32,6 +33,13 @@ class TEngineCompare {
     Config.Params.AsExample = 0;
     Config.Params.MainFctName = Config.NoneText();
     Config.Params.Modus = 0;
+  }
+
+  void SetFixedPoint(int integerPart, int fractionPart) {
+    Config.Params.IntegerPart = integerPart;
+    Config.Params.FractionPart = fractionPart;
+    Config.Params.SignalBitSize = integerPart + fractionPart;
+    Config.Params.Modus = 1;  // shift operations
   }
 
   // A source outside the generated code: sample k is values(k).
@@ -133,22 +141,26 @@ class TEngineCompare {
 
   std::string DriverText(const std::vector<std::string>& inputs, size_t outputs) const {
     std::ostringstream d;
-    d << "#include <stdio.h>\n#include \"ctrl.c\"\n";
+    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n";
+    // Fixed point: inputs scaled by 2^FracPart and rounded, outputs scaled back.
+    d << "#ifdef FLOATINGPOINT\n#define KX_IN(x) ((SVartyp)(x))\n#define KX_OUT(x) ((long double)(x))\n"
+         "#define KX_ONE 1\n#else\n#define KX_IN(x) ((SVartyp)nearbyintl((x)*(1<<FracPart)))\n"
+         "#define KX_OUT(x) ((long double)(x)/(1<<FracPart))\n#define KX_ONE (1<<FracPart)\n#endif\n";
     for (size_t i = 0; i < inputs.size(); ++i)
       d << "static const long double In" << i << "[" << Steps + 1 << "]=" << inputs[i] << ";\n";
     d << "int main(void)\n{\n  SVartyp o[" << std::max<size_t>(outputs, 1) << "];\n  int k, j;\n";
     char inv[64];
     std::snprintf(inv, sizeof inv, "%.10Lg", 1 / Form.StepSize);
-    d << "  INVDELTAT=" << inv << ";\n";
+    d << "  INVDELTAT=" << inv << "*KX_ONE;\n";
     d << "  for (k = 0; k <= " << Steps << "; ++k)\n  {\n";
     for (int pass = 0; pass < 2; ++pass) {
       d << (pass == 0 ? "    if (k == 0) ctrlinitcontrol(" : "    else ctrlcontrol(");
       std::string args;
-      for (size_t i = 0; i < inputs.size(); ++i) args += (args.empty() ? "" : ",") + ("(SVartyp)In" + std::to_string(i) + "[k]");
+      for (size_t i = 0; i < inputs.size(); ++i) args += (args.empty() ? "" : ",") + ("KX_IN(In" + std::to_string(i) + "[k])");
       for (size_t o = 0; o < outputs; ++o) args += (args.empty() ? "" : ",") + ("&o[" + std::to_string(o) + "]");
       d << args << ");\n";
     }
-    d << "    printf(\"%d\", k);\n    for (j = 0; j < " << outputs << "; ++j) printf(\" %.21Lg\", (long double)o[j]);\n";
+    d << "    printf(\"%d\", k);\n    for (j = 0; j < " << outputs << "; ++j) printf(\" %.21Lg\", KX_OUT(o[j]));\n";
     d << "    printf(\"\\n\");\n  }\n  ctrlfreecontrol();\n  return 0;\n}\n";
     return d.str();
   }

@@ -1,6 +1,7 @@
 // The source and junction emitters and their C library against the engine: constant,
 // simulation time, sine and pulse generator, and the junction's sum, product and quotient.
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/Vco.h"
@@ -91,6 +92,50 @@ TEST(JunctionText, SumProductAndQuotientForms) {
         "MEM_ATTRIBUTE_VAR CONSTANTStruct CONST_V1;", "  CONST_V1.c=0.625;"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
   EXPECT_EQ(g.RegisteredTag(1), "Constant");
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// Fixed point: the constant, the proportional element and the junction's sum and product have
+// their fixed-point form (MUL of the format); they follow the engine within the quantisation of
+// the inputs (half a unit of 2^-F each) and of the product. A block whose library computes in
+// floating point only ends the run with error 18.
+TEST(FixedPointSources, ConstantGainAndJunctionFollowTheEngineWithinTheQuantisation) {
+  for (const auto& [intPart, fracPart] : {std::pair{10, 6}, std::pair{20, 12}}) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(intPart, fracPart);
+    model::TBlock* wave = c.Source([](int k) { return std::cos(0.7L * k) * 1.5L + 0.25L; });
+    auto* konst = c.Marked(new blocks::TConst(&c.Form, 0, 0, false, -1), {});
+    konst->C = 0.625L;
+    auto* gain = c.Marked(new blocks::TP(&c.Form), {wave});
+    gain->KR = -2.5L;
+    c.Marked(new blocks::TJunction(&c.Form, 0, 0, false, -1), {konst, wave});
+    auto* product = c.Marked(new blocks::TJunction(&c.Form, 0, 0, false, -1), {wave, konst});
+    product->Operation = blocks::TJunction::kProduct;
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    const long double unit = std::ldexp(1.0L, -fracPart);
+    ASSERT_EQ(c.Engine.size(), 4u);
+    for (size_t o = 0; o < c.Engine.size(); ++o)
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], 3 * unit) << c.Names[o] << " F=" << fracPart << ", sample " << k;
+  }
+}
+
+TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(10, 6);
+  c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  EXPECT_EQ(g.Generate(), 18);
+  EXPECT_NE(g.ErrorText().find("Festkomma"), std::string::npos) << g.ErrorText();
 }
 
 }  // namespace
