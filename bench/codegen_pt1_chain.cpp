@@ -169,6 +169,6 @@ int main() {
               generated, hand, engine, kBlocks, kSteps, yGen, yHand);
   std::printf("ratio generated/hand N=1000: %.3f\n", generated / hand);
   std::printf("ratio engine/generated N=1000: %.3f\n", engine / generated);
-  std::filesystem::remove_all(dir);
+  if (std::getenv("VELIX_KEEP_CODEGEN") == nullptr) std::filesystem::remove_all(dir);  // kept for perf
   return 0;
 }
