@@ -10,11 +10,10 @@ MEM_ATTRIBUTE SVartyp KX_StepWidth(void) { return One / INVDELTAT; }
 #INSERTBLOCK /*Step width*/
 /* The quotients and output weights of b(s)/a(s) (degree m <= n), the state cleared; under the
    matrix exponential also the discrete model. */
-MEM_ATTRIBUTE void KX_CanonicalForm(KXCanonical *s, int n, const SVartyp *a, const SVartyp *b, int m)
+MEM_ATTRIBUTE void KX_CanonicalRefresh(KXCanonical *s, int n, const SVartyp *a, const SVartyp *b, int m)
 {
   SVartyp bb[MAX_DYNAMIC_ORDER + 1];
   int i;
-  memset(s, 0, sizeof *s);
   s->n = n;
   for (i = 0; i <= n; ++i) s->a[i] = a[i];
   for (i = 0; i <= n; ++i) bb[i] = i <= m ? b[i] : 0;
@@ -24,6 +23,13 @@ MEM_ATTRIBUTE void KX_CanonicalForm(KXCanonical *s, int n, const SVartyp *a, con
 #ifdef SystemIntegration
   KX_Discretise(s);
 #endif
+}
+
+/* The same from a cleared state. */
+MEM_ATTRIBUTE void KX_CanonicalForm(KXCanonical *s, int n, const SVartyp *a, const SVartyp *b, int m)
+{
+  memset(s, 0, sizeof *s);
+  KX_CanonicalRefresh(s, n, a, b, m);
 }
 
 /* The output for the present states and the input v present now. */
@@ -219,33 +225,102 @@ MEM_ATTRIBUTE void IntegrationMethod(KXCanonical *s, SVartyp u)
 /*P-Element*/
 /* Also in fixed point: MUL is the format's product. */
 MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return MUL(u, p->K); }
+/* Parameter access by the block's export number (1 K); the result is 0, or 1 for a number the
+   block does not export. */
+MEM_ATTRIBUTE int P_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((PStruct *)v)->K = (SVartyp)value;
+  return 0;
+}
+MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
+{
+  if (number != 1) return 1;
+  *value = (double)((PStruct *)v)->K;
+  return 0;
+}
 /*END*/
 
 /*PT1-element*/
-MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
+static void KX_PT1Form(PT1Struct *p)
 {
   SVartyp a[2], b[1];
-  (void)u;
   b[0] = p->K / p->T;
   a[0] = 1 / p->T;
   a[1] = 1;
-  KX_CanonicalForm(&p->s, 1, a, b, 0);
+  KX_CanonicalRefresh(&p->s, 1, a, b, 0);
+}
+MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT1Form(p);
   p->s.x[0] = p->y0 * p->T / p->K;
   return p->y0;
+}
+/* 1 K, 2 T (at least 1e-30); the state is rescaled so that the output goes on without a jump. */
+MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
+{
+  PT1Struct *p = (PT1Struct *)v;
+  const SVartyp kOld = p->K, tOld = p->T;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T = (SVartyp)value;
+  else return 1;
+  if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
+  KX_PT1Form(p);
+  if (p->K != 0) p->s.x[0] = kOld * p->s.x[0] / p->K * p->T / tOld;
+  return 0;
+}
+MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
+{
+  const PT1Struct *p = (const PT1Struct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = (double)(number == 1 ? p->K : p->T);
+  return 0;
 }
 MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
 /*END*/
 
 /*PT2-element*/
-MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
+static void KX_PT2Form(PT2Struct *p)
 {
   SVartyp a[3], b[1];
-  (void)u;
   b[0] = p->K * p->Omega * p->Omega;
   a[0] = p->Omega * p->Omega;
   a[1] = 2 * p->Zeta * p->Omega;
   a[2] = 1;
-  KX_CanonicalForm(&p->s, 2, a, b, 0);
+  KX_CanonicalRefresh(&p->s, 2, a, b, 0);
+}
+/* 1 K, 2 Zeta, 3 Omega (at least 1e-30); the states are rescaled. */
+MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
+{
+  PT2Struct *p = (PT2Struct *)v;
+  const SVartyp kOld = p->K, omegaOld = p->Omega;
+  SVartyp r;
+  int k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->Zeta = (SVartyp)value;
+  else if (number == 3) p->Omega = (SVartyp)value;
+  else return 1;
+  if (p->Omega < (SVartyp)1e-30) p->Omega = (SVartyp)1e-30;
+  KX_PT2Form(p);
+  if (p->K == 0) return 0;
+  r = omegaOld / p->Omega;
+  for (k = 0; k < 2; ++k) p->s.x[k] = r * r * (kOld * p->s.x[k] / p->K);
+  return 0;
+}
+MEM_ATTRIBUTE int PT2_GetParam(void *v, int number, double *value)
+{
+  const PT2Struct *p = (const PT2Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT2Form(p);
   p->s.x[0] = p->y0 / p->K / p->Omega / p->Omega;
   p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
   return p->y0;
@@ -254,15 +329,44 @@ MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u) { return KX_CanonicalSte
 /*END*/
 
 /*PT1-T2-element*/
-MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
+static void KX_PT1T2Form(PT1T2Struct *p)
 {
   SVartyp a[3], b[1];
-  (void)u;
   b[0] = p->K / p->T1 / p->T2;
   a[0] = 1 / p->T1 / p->T2;
   a[1] = (p->T1 + p->T2) / p->T1 / p->T2;
   a[2] = 1;
-  KX_CanonicalForm(&p->s, 2, a, b, 0);
+  KX_CanonicalRefresh(&p->s, 2, a, b, 0);
+}
+/* 1 K, 2 T1, 3 T2 (at least 1e-30); the states are rescaled. */
+MEM_ATTRIBUTE int PT1T2_SetParam(void *v, int number, double value)
+{
+  PT1T2Struct *p = (PT1T2Struct *)v;
+  const SVartyp kOld = p->K, t1Old = p->T1, t2Old = p->T2;
+  int k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T1 = (SVartyp)value;
+  else if (number == 3) p->T2 = (SVartyp)value;
+  else return 1;
+  if (p->T1 < (SVartyp)1e-30) p->T1 = (SVartyp)1e-30;
+  if (p->T2 < (SVartyp)1e-30) p->T2 = (SVartyp)1e-30;
+  KX_PT1T2Form(p);
+  if (p->K == 0) return 0;
+  for (k = 0; k < 2; ++k) p->s.x[k] = kOld * p->s.x[k] / p->K * p->T1 / t1Old * p->T2 / t2Old;
+  return 0;
+}
+MEM_ATTRIBUTE int PT1T2_GetParam(void *v, int number, double *value)
+{
+  const PT1T2Struct *p = (const PT1T2Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->K : number == 2 ? p->T1 : p->T2);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT1T2Form(p);
   p->s.x[0] = p->y0 / p->K * p->T1 * p->T2;
   p->s.x[1] = p->yp0 / p->K * p->T1 * p->T2;
   return p->y0;
@@ -294,6 +398,38 @@ MEM_ATTRIBUTE SVartyp PTn_init(PTNStruct *p, SVartyp *u)
   return KX_CanonicalOutput(&p->s, 0);
 }
 MEM_ATTRIBUTE SVartyp PTn_fct(PTNStruct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/* 1 K, 2 T (at least 1e-30), 3 n (kept while the controller runs); the states are rescaled. */
+MEM_ATTRIBUTE int PTn_SetParam(void *v, int number, double value)
+{
+  PTNStruct *p = (PTNStruct *)v;
+  SVartyp a[MAX_DYNAMIC_ORDER + 1], b[1];
+  const SVartyp kOld = p->K, tOld = p->T;
+  long binomial = 1;
+  int d, k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T = (SVartyp)value;
+  else if (number != 3) return 1;
+  if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
+  if (p->n < 1 || p->n > MAX_DYNAMIC_ORDER) return 0;
+  b[0] = p->K / KX_PowerOf(p->T, p->n);
+  for (d = 0; d < p->n; ++d)
+  {
+    a[d] = (SVartyp)binomial / KX_PowerOf(p->T, p->n - d);
+    binomial = binomial * (p->n - d) / (d + 1);
+  }
+  a[p->n] = 1;
+  KX_CanonicalRefresh(&p->s, p->n, a, b, 0);
+  if (p->K == 0) return 0;
+  for (k = 0; k < p->n; ++k) p->s.x[k] = KX_PowerOf(p->T, p->n) * (kOld * p->s.x[k] / p->K) / KX_PowerOf(tOld, p->n);
+  return 0;
+}
+MEM_ATTRIBUTE int PTn_GetParam(void *v, int number, double *value)
+{
+  const PTNStruct *p = (const PTNStruct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = number == 1 ? (double)p->K : number == 2 ? (double)p->T : (double)p->n;
+  return 0;
+}
 MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 {
   free(p->A), free(p->CT), free(p->B), free(p->X), free(p->X0);
@@ -318,6 +454,27 @@ MEM_ATTRIBUTE SVartyp I_fct(IStruct *p, SVartyp *u)
   if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
   return p->y;
 }
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int I_SetParam(void *v, int number, double value)
+{
+  IStruct *p = (IStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int I_GetParam(void *v, int number, double *value)
+{
+  const IStruct *p = (const IStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
+}
 /*END*/
 
 /*Integrator (Runge-Kutta)*/
@@ -340,6 +497,27 @@ MEM_ATTRIBUTE SVartyp RKI_fct(RKIStruct *p, SVartyp *u)
   if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
   if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
   return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RKI_SetParam(void *v, int number, double value)
+{
+  RKIStruct *p = (RKIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RKI_GetParam(void *v, int number, double *value)
+{
+  const RKIStruct *p = (const RKIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
 }
 /*END*/
 
@@ -364,6 +542,27 @@ MEM_ATTRIBUTE SVartyp RESI_fct(RESIStruct *p, SVartyp *u, SVartyp *r)
   if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
   p->resetWasHigh = r[-1] > THRESHOLD;
   return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RESI_SetParam(void *v, int number, double value)
+{
+  RESIStruct *p = (RESIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RESI_GetParam(void *v, int number, double *value)
+{
+  const RESIStruct *p = (const RESIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
 }
 /*END*/
 
@@ -391,6 +590,27 @@ MEM_ATTRIBUTE SVartyp RKRESI_fct(RKRESIStruct *p, SVartyp *u, SVartyp *r)
   if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
   p->resetWasHigh = r[-1] > THRESHOLD;
   return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RKRESI_SetParam(void *v, int number, double value)
+{
+  RKRESIStruct *p = (RKRESIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RKRESI_GetParam(void *v, int number, double *value)
+{
+  const RKRESIStruct *p = (const RKRESIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
 }
 /*END*/
 
@@ -423,13 +643,38 @@ static SVartyp KX_CombinePid(PIDT1Struct *p)
    else the present one's ([0]). */
 static const SVartyp *KX_PidNow(const PIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u - 1 : u; }
 
-MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
+/* The step factors of the parts; exp(-h/TVz) while it is representable, else 0. */
+static void KX_PidFactors(PIDT1Struct *p)
 {
-  const SVartyp h = KX_StepWidth(), e = KX_PidNow(p, u)[0];
-  /* exp(-h/TVz) while it is representable, else 0 */
+  const SVartyp h = KX_StepWidth();
   p->Alpha = h * p->INVTvz < log((SVartyp)1.7e38) ? exp(-h * p->INVTvz) : 0;
   p->CI = fabs(p->Tn) > (SVartyp)1e-20 ? p->Kr * h / p->Tn : p->Kr * h * (SVartyp)1e20;
   p->CD = p->Kr * p->Tv / h * (1 - p->Alpha);
+}
+/* 1 Kr, 2 Tn (at least 1e-30), 3 Tv. */
+MEM_ATTRIBUTE int PIDT1_SetParam(void *v, int number, double value)
+{
+  PIDT1Struct *p = (PIDT1Struct *)v;
+  if (number == 1) p->Kr = (SVartyp)value;
+  else if (number == 2) p->Tn = (SVartyp)value;
+  else if (number == 3) p->Tv = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  KX_PidFactors(p);
+  return 0;
+}
+MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
+{
+  const PIDT1Struct *p = (const PIDT1Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
+  return 0;
+}
+
+MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
+{
+  const SVartyp e = KX_PidNow(p, u)[0];
+  KX_PidFactors(p);
   p->YP = p->POn ? p->Kr * e : 0;
   p->YI = p->IOn ? p->y0 : 0;
   p->YD = p->DOn ? e * p->CD : 0;

@@ -7,6 +7,19 @@ MEM_ATTRIBUTE SVartyp KX_SampleTime(SVartyp counter) { return counter * (One / I
 
 /*Constant*/
 MEM_ATTRIBUTE SVartyp Constant_fct(CONSTANTStruct *p) { return p->c; }
+/* The one exported parameter c (every number names it, as in the block). */
+MEM_ATTRIBUTE int Constant_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((CONSTANTStruct *)v)->c = (SVartyp)value;
+  return 0;
+}
+MEM_ATTRIBUTE int Constant_GetParam(void *v, int number, double *value)
+{
+  (void)number;
+  *value = (double)((CONSTANTStruct *)v)->c;
+  return 0;
+}
 /*END*/
 
 /*Simulationtime*/

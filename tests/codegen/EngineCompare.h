@@ -98,7 +98,12 @@ class TEngineCompare {
     if (RunProgram({exe}, "", out, Dir.Path.string()) != 0) return "driver: " + out;
     Compiled.assign(g.ExternalOutputs.size(), {});
     std::istringstream in(out);
+    Comments.clear();
     for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] == '#') {
+        Comments.push_back(line);
+        continue;
+      }
       std::istringstream row(line);
       int k = 0;
       row >> k;
@@ -127,6 +132,10 @@ class TEngineCompare {
 
   std::vector<std::vector<long double>> Engine, Compiled;
   std::vector<std::string> Names;
+  // C text the driver runs before the step call of sample k (k >= 1); its output lines that
+  // begin with "#" land in Comments.
+  std::map<int, std::string> DriverHooks;
+  std::vector<std::string> Comments;
 
  private:
   std::string ValueTable(const std::function<long double(int)>& values) const {
@@ -153,6 +162,7 @@ class TEngineCompare {
     std::snprintf(inv, sizeof inv, "%.10Lg", 1 / Form.StepSize);
     d << "  INVDELTAT=" << inv << "*KX_ONE;\n";
     d << "  for (k = 0; k <= " << Steps << "; ++k)\n  {\n";
+    for (const auto& [k, text] : DriverHooks) d << "    if (k == " << k << ")\n    {\n" << text << "\n    }\n";
     for (int pass = 0; pass < 2; ++pass) {
       d << (pass == 0 ? "    if (k == 0) ctrlinitcontrol(" : "    else ctrlcontrol(");
       std::string args;
