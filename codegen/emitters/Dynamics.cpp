@@ -5,6 +5,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "codegen/emitters/EmitterSupport.h"
+#include "codegen/emitters/Ode.h"
 #include "codegen/emitters/StateSpace.h"
 #include "model/DynamicIntegration.h"
 #include "shell/MainForm.h"
@@ -256,6 +257,7 @@ void RegisterDynamics(TEmitterTable& t) {
   t.Register(blocks::TDeadTime::kTypeId, EmitDeadTime);
   t.Register(blocks::TUnitDelay::kTypeId, EmitUnitDelay);
   RegisterStateSpace(t);
+  RegisterOde(t);
 }
 
 }  // namespace velix::codegen::emitters

@@ -943,3 +943,58 @@ MEM_ATTRIBUTE void zTransferfct_free(ZTRANSFCTStruct *p)
   p->A = p->CT = p->B = p->X = 0;
 }
 /*END*/
+
+/*DGL-Integrationmethod (Euler)*/
+#include <stdlib.h>
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE void EulerDGL(DGLSYSStruct *p)
+{
+  const SVartyp h = KX_StepWidth();
+  int i;
+  if (!p->Started)
+  {
+    for (i = 0; i < p->n; ++i) p->XD[i] = p->X[i];
+    p->Started = 1;
+    return;
+  }
+  for (i = 0; i < p->n; ++i) p->XD[i] = p->X[i] + h * p->XD[i];
+}
+/*END*/
+
+/*DGL-Runge-Kutta*/
+#include <stdlib.h>
+#INSERTBLOCK /*Step width*/
+/* Classic fourth order with the inputs held over the step: k1 is XD, the other stages come from
+   the derivative function. */
+MEM_ATTRIBUTE void Runge_KuttaDGL(DGLSYSStruct *p)
+{
+  SVartyp k2[MAX_DGLSYS_ORDER] = {0}, k3[MAX_DGLSYS_ORDER] = {0}, k4[MAX_DGLSYS_ORDER] = {0};
+  SVartyp z[MAX_DGLSYS_ORDER] = {0};
+  const SVartyp h = KX_StepWidth(), sixth = (SVartyp)1 / (SVartyp)6;
+  const int n = p->n;
+  int i;
+  if (!p->Started || p->Der == 0)
+  {
+    for (i = 0; i < n; ++i) p->XD[i] = p->X[i];
+    p->Started = 1;
+    return;
+  }
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h / 2 * p->XD[i];
+  p->Der(p, z, k2);
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h / 2 * k2[i];
+  p->Der(p, z, k3);
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h * k3[i];
+  p->Der(p, z, k4);
+  for (i = 0; i < n; ++i) p->XD[i] = p->X[i] + h * sixth * (p->XD[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
+}
+/*END*/
+
+/*DGL-Integrationmethod (Runge-Kutta)*/
+#INSERTBLOCK /*DGL-Runge-Kutta*/
+/*END*/
+
+/*DGL-Integrationmethod*/
+#INSERTBLOCK /*DGL-Runge-Kutta*/
+/* The simulator steps ODE systems with Runge-Kutta under the matrix exponential too. */
+MEM_ATTRIBUTE void DGLIntegrationMethod(DGLSYSStruct *p) { Runge_KuttaDGL(p); }
+/*END*/

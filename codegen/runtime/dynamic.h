@@ -90,4 +90,19 @@ typedef struct
   SVartyp T, Tau, UHeld, y;
 } ZTRANSFCTStruct;
 
+/* The ODE system: the generated step function leaves the derivatives at X in XD; DGLIntMethod
+   leaves the new states there. Der evaluates the derivatives at other states (the generated
+   derivative function, set under Runge-Kutta and the matrix exponential); Started is 0 until
+   the first call, which shows the initial output without integrating. */
+typedef struct DGLSYSStructTag
+{
+  int n;
+  SVartyp *X, *XD, *U, Y;
+  int Started;
+  void (*Der)(struct DGLSYSStructTag *p, const SVartyp *x, SVartyp *k);
+} DGLSYSStruct;
+void EulerDGL(DGLSYSStruct *p);
+void Runge_KuttaDGL(DGLSYSStruct *p);
+void DGLIntegrationMethod(DGLSYSStruct *p);
+
 #endif

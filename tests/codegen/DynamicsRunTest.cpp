@@ -1,6 +1,7 @@
 // The dynamic blocks' emitters and their C library against the engine: every member in one
 // diagram per integration method and number type, compiled with gcc -O2 -Wall -Werror.
 #include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/LeadLag.h"
@@ -66,6 +67,14 @@ void BuildDynamics(TEngineCompare& c) {
   auto* zt2 = c.Marked(new blocks::TZTransFct(f), {u});
   zt2->Order = 1, zt2->NumDegree = 1, zt2->T = 0.1L;
   zt2->A[0] = -0.75L, zt2->A[1] = 1, zt2->B[0] = 0.5L, zt2->B[1] = 2;
+  // ODE systems with and without an input.
+  auto* ode = c.Marked(new blocks::TDglSys(f), {u});
+  ode->Order = 2, ode->Equations[1] = "-x1+u1", ode->Equations[2] = "x1-2*X2", ode->OutputFormula = "x2+0.5*x1";
+  model::At(ode->X0, 1) = 0.25L, model::At(ode->X0, 2) = -0.5L;
+  auto* free = c.Marked(new blocks::TDglSys(f), {});
+  free->NumInputs = 0, free->Order = 2, free->Equations[1] = "x2", free->Equations[2] = "-4*x1-0.5*x2";
+  free->OutputFormula = "x1";
+  model::At(free->X0, 1) = 1;
 }
 
 struct TCase {
@@ -85,7 +94,7 @@ TEST_P(DynamicsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildDynamics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 19u);
+  ASSERT_EQ(c.Engine.size(), 21u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
@@ -198,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Int_V1.B[1]=", "Int_V1.CT[0]=", "Int_V1.CT[1]=", "Int_V1.d=0;", "Int_V1.X[0]=0;", "Int_V1.X[1]="}},
         TTextCase{"LeadLagInitialState", 0, One<blocks::TLeadLag>([](auto& l) { l.X10 = 2, l.K = 4, l.T2 = 3; }),
                   {"Int_V1.n=1;\r\n  Int_V1.CT[0]=", "Int_V1.X[0]=1.5;", "Int_V1.x1=2;"}},
+        TTextCase{"OdeExample", 0, One<blocks::TDglSys>([](auto& d) {
+                    d.Order = 2, d.Equations[1] = "-x1+u1", d.Equations[2] = "x1-2*x2", d.OutputFormula = "x2";
+                    model::At(d.X0, 1) = 0.1L, model::At(d.X0, 2) = 1e-12L;
+                  }),
+                  {"MEM_ATTRIBUTE_VAR DGLSYSStruct Int_V1;",
+                   "MEM_ATTRIBUTE SVartyp Int_fct1(DGLSYSStruct *p,\r\n                               SVartyp *u1)\r\n{\r\n  int i;\r\n"
+                   "  p->U[0]=*u1;\r\n  p->XD[0]=-p->X[0]+p->U[0];\r\n  p->XD[1]=p->X[0]-2*p->X[1];\r\n"
+                   "  DGLIntMethod(p);\r\n  p->Y=p->XD[1];\r\n  for(i=0; i<2; p->X[i]=p->XD[i], i++);\r\n"
+                   "  return p->Y;\r\n}\r\n",
+                   "MEM_ATTRIBUTE void Int_free1(DGLSYSStruct *p)", "Int_V1.X[0]=0.1;\r\n  Int_V1.X[1]=1e-12;",
+                   "X_VEC[0][0]= Int_fct1(&Int_V1,\r\n                        &I_VEC[0][1]);", "Int_free1(&Int_V1);"}},
         TTextCase{"TwoPT1", 0,
                   [](TEngineCompare& c) {
                     auto* s = c.Source([](int) { return 0.0L; });
