@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "codegen/emitters/EmitterSupport.h"
@@ -87,6 +88,17 @@ int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
+int32_t EmitDrivingCurve(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  auto& d = static_cast<blocks::TDrivingCurve&>(b);
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  return EmitSource(g, b, i, pass, "DRIVINGCURVEStruct", "/*Driving curve*/", "DrivingCurve", [&] {
+    RealLine(g, b, i, "A", d.Amplitude);
+    RealLine(g, b, i, "TH", d.TRunUp);
+    RealLine(g, b, i, "TV", d.TSmooth);
+    RealLine(g, b, i, "Counter", 0);
+  });
+}
+
 int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& o = static_cast<blocks::TVCO&>(b);
   if (!g.Format.Floating) return FloatingPointOnly(g, b);
@@ -121,6 +133,7 @@ void RegisterInputs(TEmitterTable& t) {
   t.Register(blocks::TSimTime::kTypeId, EmitSimTime);
   t.Register(blocks::TGenerator::kTypeId, EmitGenerator);
   t.Register(blocks::TVCO::kTypeId, EmitVco);
+  t.Register(blocks::TDrivingCurve::kTypeId, EmitDrivingCurve);
 }
 
 }  // namespace velix::codegen::emitters

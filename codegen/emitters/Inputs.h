@@ -1,6 +1,6 @@
 #pragma once
 // The emitters of the signal sources: constant, simulation time, the signal generator's sine
-// and pulse forms and the voltage-controlled oscillator. Their C library is
+// and pulse forms, the voltage-controlled oscillator and the driving curve. Their C library is
 // codegen/runtime/inputs.c.
 #include "codegen/EmitterTable.h"
 

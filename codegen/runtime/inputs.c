@@ -97,3 +97,26 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
   return sin(phi) * p->AM + p->OFFSET;
 }
 /*END*/
+
+/*Driving curve*/
+#include <tgmath.h>
+#INSERTBLOCK /*Source time*/
+/* Run-up from 0 to A in TH: parabolic for TV at both ends, straight between. */
+MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
+{
+  const SVartyp t = KX_SampleTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
+  SVartyp d, half, r;
+  p->Counter = p->Counter + 1;
+  if (!(tv > 0 && th > 2 * tv && isfinite(th))) return t >= th ? a : 0;
+  d = th - tv;
+  half = a * tv * (SVartyp)0.5 / d;
+  if (t < tv) return t * (t * a) * (SVartyp)0.5 / d / tv;
+  if (t < th - tv) return half + (t - tv) * a / d;
+  if (t < th)
+  {
+    r = t - th;
+    return (1 - r * r / (tv * tv)) * half + (half + (th - 2 * tv) * a / d);
+  }
+  return a;
+}
+/*END*/

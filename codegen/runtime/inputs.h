@@ -18,5 +18,6 @@ typedef struct
 } PULSEGENERATORStruct;
 
 typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; } VCOStruct;
+typedef struct { SVartyp A, TH, TV, Counter; } DRIVINGCURVEStruct;
 
 #endif

@@ -1,6 +1,7 @@
 // The source and junction emitters and their C library against the engine: constant,
 // simulation time, sine and pulse generator, and the junction's sum, product and quotient.
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
@@ -41,6 +42,8 @@ void BuildSources(TEngineCompare& c) {
   vco->BaseOmega = 3, vco->Amplitude = 0.75L, vco->Offset = 0.125L;
   auto* vcoExp = c.Marked(new blocks::TVCO(f, 0, 0, false, -1), {wave});
   vcoExp->Exponential = 1, vcoExp->BaseOmega = 2;
+  auto* curve = c.Marked(new blocks::TDrivingCurve(f, 0, 0, false, -1), {});
+  curve->Amplitude = 1.5L, curve->TRunUp = 1.5L, curve->TSmooth = 0.5L;
 }
 
 struct TCase {
@@ -58,7 +61,7 @@ TEST_P(SourcesAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildSources(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 10u);
+  ASSERT_EQ(c.Engine.size(), 11u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
