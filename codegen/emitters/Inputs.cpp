@@ -54,13 +54,13 @@ int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
-// Sine and pulse; noise and formula are not built yet (error 18 names them).
+// Sine, pulse and noise; the formula form is not built yet (error 18 names it).
 int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& gen = static_cast<blocks::TGenerator&>(b);
   const bool sine = gen.SignalType == blocks::TGenerator::kSine;
   if (!g.Format.Floating) return FloatingPointOnly(g, b);
-  if (!sine && gen.SignalType != blocks::TGenerator::kPulse) {
-    g.ErrorDetail = b.TypeName + ": Rauschen/Formel";
+  if (gen.SignalType == blocks::TGenerator::kFormula) {
+    g.ErrorDetail = b.TypeName + ": Formel";
     return 18;
   }
   const std::string v = TCodeGenerator::StructName(b, i);
@@ -77,6 +77,12 @@ int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
                         RealLine(g, b, i, "AngularFrequency", gen.Omega, "Omega");
                         RealLine(g, b, i, "Counter", 0);
                         RealLine(g, b, i, "Phase", gen.Phase * std::numbers::pi_v<long double> / 180, "Phi*pi/180");
+                      });
+  if (gen.SignalType == blocks::TGenerator::kNoise)
+    return EmitSource(g, b, i, pass, "NOISEGENERATORStruct", "/*Noise generator (floatingpoint)*/", "NoiseGenerator",
+                      [&] {
+                        common();
+                        RealLine(g, b, i, "Counter", 0);
                       });
   return EmitSource(g, b, i, pass, "PULSEGENERATORStruct", "/*Pulse generator*/", "PulseGenerator", [&] {
     common();

@@ -120,3 +120,29 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   return a;
 }
 /*END*/
+
+/*Noise generator (floatingpoint)*/
+#include <stdint.h>
+#INSERTBLOCK /*Source time*/
+/* One generator for all noise sources, as in the simulator: seed' = seed * 134775813 + 1
+   (modulo 2^32), value seed' / 2^32, starting from seed 0 and drawn in evaluation order. */
+MEM_ATTRIBUTE_VAR uint32_t KX_RandSeed;
+MEM_ATTRIBUTE SVartyp KX_NextRandom(void)
+{
+  KX_RandSeed = KX_RandSeed * 134775813u + 1u;
+  return (SVartyp)KX_RandSeed / (SVartyp)4294967296.0;
+}
+/* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay. */
+MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
+{
+  const SVartyp t = KX_SampleTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return KX_NextRandom() * (2 * p->Amplitude) - p->Amplitude + p->Offset;
+}
+/*END*/

@@ -19,5 +19,10 @@ typedef struct
 
 typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; } VCOStruct;
 typedef struct { SVartyp A, TH, TV, Counter; } DRIVINGCURVEStruct;
+typedef struct
+{
+  int ZeroStart;
+  SVartyp Amplitude, Offset, DelayTime, Counter;
+} NOISEGENERATORStruct;
 
 #endif

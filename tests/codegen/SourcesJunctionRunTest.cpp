@@ -44,6 +44,12 @@ void BuildSources(TEngineCompare& c) {
   vcoExp->Exponential = 1, vcoExp->BaseOmega = 2;
   auto* curve = c.Marked(new blocks::TDrivingCurve(f, 0, 0, false, -1), {});
   curve->Amplitude = 1.5L, curve->TRunUp = 1.5L, curve->TSmooth = 0.5L;
+  // Two noise sources draw from the one generator in evaluation order.
+  for (long double delay : {0.0L, 0.35L}) {
+    auto* noise = c.Marked(new blocks::TGenerator(f, 0, 0, false, -1), {});
+    noise->SignalType = blocks::TGenerator::kNoise;
+    noise->Amplitude = 0.75L, noise->Offset = 0.25L, noise->TDelay = delay;
+  }
 }
 
 struct TCase {
@@ -59,9 +65,10 @@ TEST_P(SourcesAgainstEngine, EveryMemberFollowsTheEngine) {
   const TCase& tc = GetParam();
   TEngineCompare c(0.1L, 0, tc.FloatType);
   BuildSources(c);
+  blocks::SetRandSeed(0);  // the controller's generator starts from 0
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 11u);
+  ASSERT_EQ(c.Engine.size(), 13u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
