@@ -3,6 +3,7 @@
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
+#include "codegen/emitters/Statics.h"
 
 namespace velix::codegen {
 
@@ -23,6 +24,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterDynamics(t);
     emitters::RegisterInputs(t);
     emitters::RegisterFunctions(t);
+    emitters::RegisterStatics(t);
     return t;
   }();
   return table;

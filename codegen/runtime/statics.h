@@ -1,0 +1,13 @@
+/* Structures of the static nonlinear blocks in generated controller code (floating point). The
+   functions live in the library blocks of statics.c. */
+#ifndef STATICS_H
+#define STATICS_H
+
+typedef struct { SVartyp YMIN, YMAX; } LIMITERStruct;
+typedef struct { SVartyp YN, YP, K; } PRELOADStruct;
+typedef struct { SVartyp XMIN, XMAX, YN, YP, KI, KA; } DEADZONEStruct;
+typedef struct { SVartyp YMIN, YMAX; } TWOPOSELEMENTStruct;
+typedef struct { SVartyp XMIN, XMAX, YMIN, YMAX, YMID; } THREEPOSELEMENTStruct;
+typedef struct { SVartyp slope, offset; } LINEARSCALEStruct;
+
+#endif
