@@ -90,6 +90,28 @@ void RegisterStatics(TEmitterTable& t) {
                               RealLine(g, b, i, "YMAX", p.yMax);
                               RealLine(g, b, i, "YMID", p.yMid);
                             }}));
+  t.Register(blocks::THysteresis::kTypeId,
+             StaticEmitter({"", "HYSTERESISStruct", "/*Hysteresis*/", "=Hysteresis(", [](auto& g, auto& b, int32_t i) {
+               auto& h = As<blocks::THysteresis>(b);
+               RealLine(g, b, i, "H_DIV_2", h.H * 0.5L);
+               RealLine(g, b, i, "K", h.K);
+               RealLine(g, b, i, "YMIN", h.yMin);
+               RealLine(g, b, i, "YMAX", h.yMax);
+               RealLine(g, b, i, "Y0_DIV_K", h.y0 / h.K);
+               RealLine(g, b, i, "Y0", h.y0);
+             }}));
+  t.Register(blocks::TTPHyst::kTypeId,
+             StaticEmitter({"", "THREEPOSHYSTStruct", "/*Three-position-hysteresis-element*/", "=ThreePosHyst(",
+                            [](auto& g, auto& b, int32_t i) {
+                              auto& h = As<blocks::TTPHyst>(b);
+                              const long double d = h.DeltaX * 0.5L;
+                              RealLine(g, b, i, "XNMIN", -h.x0 - d);
+                              RealLine(g, b, i, "XNMAX", d - h.x0);
+                              RealLine(g, b, i, "XPMIN", h.x0 - d);
+                              RealLine(g, b, i, "XPMAX", d + h.x0);
+                              RealLine(g, b, i, "YA", h.yAP);
+                              RealLine(g, b, i, "Y0", h.y0);
+                            }}));
   t.Register(blocks::TLinSkal::kTypeId,
              StaticEmitter({"linear_scale", "LINEARSCALEStruct", "/*Linear scale*/", "=linear_scale_fct(",
                             [](auto& g, auto& b, int32_t i) {

@@ -39,3 +39,42 @@ MEM_ATTRIBUTE SVartyp ThreePosElement(THREEPOSELEMENTStruct *p, SVartyp x)
 /*Linear scale*/
 MEM_ATTRIBUTE SVartyp linear_scale_fct(LINEARSCALEStruct *p, SVartyp x) { return p->slope * x + p->offset; }
 /*END*/
+
+/*Hysteresis*/
+/* A band of width 2 H_DIV_2 around the previous output over K: inside it the output holds, above
+   and below it follows K (x -+ H_DIV_2); limited to [YMIN, YMAX]. */
+MEM_ATTRIBUTE SVartyp Hysteresis(HYSTERESISStruct *p, SVartyp x)
+{
+  SVartyp b, y;
+  if (!p->Started) p->yPrev = p->Y0, p->Started = 1;
+  b = p->yPrev / p->K;
+  if (x > b + p->H_DIV_2)
+    y = (x - p->H_DIV_2) * p->K;
+  else if (x >= b - p->H_DIV_2)
+    y = p->yPrev;
+  else
+    y = (x + p->H_DIV_2) * p->K;
+  y = y < p->YMAX ? y : p->YMAX;
+  y = p->YMIN < y ? y : p->YMIN;
+  return p->yPrev = y;
+}
+/*END*/
+
+/*Three-position-hysteresis-element*/
+/* +YA above XPMAX, -YA below XNMIN, 0 between XNMAX and XPMIN, the previous output in the two
+   hysteresis bands. */
+MEM_ATTRIBUTE SVartyp ThreePosHyst(THREEPOSHYSTStruct *p, SVartyp x)
+{
+  SVartyp y;
+  if (!p->Started) p->yPrev = p->Y0, p->Started = 1;
+  if (x > p->XPMAX)
+    y = p->YA;
+  else if (x < p->XNMIN)
+    y = -p->YA;
+  else if (x < p->XNMAX || x > p->XPMIN)
+    y = p->yPrev;
+  else
+    y = 0;
+  return p->yPrev = y;
+}
+/*END*/

@@ -24,6 +24,10 @@ void BuildStatics(TEngineCompare& c) {
   three->xMin = -0.5L, three->xMax = 1, three->yMin = -1, three->yMid = 0.25L, three->yMax = 3;
   auto* lin = c.Marked(new blocks::TLinSkal(f), {u});
   lin->a = -1.25L, lin->b = 0.375L;
+  auto* hyst = c.Marked(new blocks::THysteresis(f), {u});
+  hyst->H = 0.5L, hyst->K = 2, hyst->yMin = -2.5L, hyst->yMax = 3, hyst->y0 = 0.5L;
+  auto* tph = c.Marked(new blocks::TTPHyst(f), {u});
+  tph->x0 = 0.75L, tph->DeltaX = 0.5L, tph->yAP = 1.5L, tph->y0 = -1.5L;
 }
 
 struct TCase {
@@ -40,7 +44,7 @@ TEST_P(StaticsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildStatics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 6u);
+  ASSERT_EQ(c.Engine.size(), 8u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
