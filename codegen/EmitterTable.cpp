@@ -3,6 +3,7 @@
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
+#include "codegen/emitters/Logicals.h"
 #include "codegen/emitters/Statics.h"
 
 namespace velix::codegen {
@@ -25,6 +26,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterInputs(t);
     emitters::RegisterFunctions(t);
     emitters::RegisterStatics(t);
+    emitters::RegisterLogicals(t);
     return t;
   }();
   return table;

@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Types, StaticsAgainstEngine,
                                            TCase{"Float", 0, 1e-5L}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(StaticsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
+  TEngineCompare c(0.1L, 0, 1);
+  BuildStatics(c);
+  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-12L, "sanitized");
+}
+
 TEST(StaticsText, RegistryAndCallLines) {
   TEngineCompare c(0.1L, 0, 1);
   BuildStatics(c);
