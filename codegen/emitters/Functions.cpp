@@ -1,6 +1,8 @@
 #include "codegen/emitters/Functions.h"
 
 #include "blocks/sources_dynamic/Junction.h"
+#include "blocks/static_logic/Statistics.h"
+#include "blocks/static_logic/Switches.h"
 #include "codegen/emitters/EmitterSupport.h"
 
 namespace velix::codegen::emitters {
@@ -56,8 +58,48 @@ int32_t EmitJunction(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   return 0;
 }
 
+// Maximum (mode 0) or minimum of the inputs, written out: no state, no library block.
+int32_t EmitMaxMin(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (pass != 6 && pass != 7) return 0;
+  const TBlockSignals s(g, b, i, false, false);
+  if (s.In.size() < 2) return 0;
+  const bool max = static_cast<blocks::TMaxMin&>(b).Mode == 0;
+  const std::string op = max ? ">" : "<", op2 = max ? "<" : ">", out = s.FirstOut();
+  g.CBody().AddLine(out + "=(" + s.In[0] + op + s.In[1] + ")?" + s.In[0] + ":" + s.In[1] + ";");
+  for (size_t k = 2; k < s.In.size(); ++k) g.CBody().AddLine("if (" + out + op2 + s.In[k] + ")" + out + "=" + s.In[k] + ";");
+  return 0;
+}
+
+// The analog switch (two inputs) and change-over switch (three).
+int32_t EmitSwitch(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  const bool changeOver = b.TypeId == blocks::TAnaSwitch2::kTypeId;
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"function.h\""); break;
+    case 2:
+      g.CBody().AddLine(std::string("MEM_ATTRIBUTE_VAR ") + (changeOver ? "SWITCHING_FUNCTION2Struct " : "SWITCHING_FUNCTION1Struct ") +
+                        v + ";");
+      break;
+    case 4: g.InsertBlock(changeOver ? "/*switching function 2*/" : "/*switching function 1*/"); break;
+    case 5: PlainLine(g, b, i, "HIGH", static_cast<blocks::TAnaSwitch&>(b).SwitchOnHigh ? 1 : 0); break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(CallText(s.FirstOut() + (changeOver ? "=switching_function2(&" : "=switching_function1(&") + v + ",", s.In));
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
 }  // namespace
 
-void RegisterFunctions(TEmitterTable& t) { t.Register(blocks::TJunction::kTypeId, EmitJunction); }
+void RegisterFunctions(TEmitterTable& t) {
+  t.Register(blocks::TJunction::kTypeId, EmitJunction);
+  t.Register(blocks::TMaxMin::kTypeId, EmitMaxMin);
+  t.Register(blocks::TAnaSwitch::kTypeId, EmitSwitch);
+  t.Register(blocks::TAnaSwitch2::kTypeId, EmitSwitch);
+}
 
 }  // namespace velix::codegen::emitters

@@ -1,5 +1,6 @@
 #pragma once
-// The emitters of the function blocks built so far: the junction (sum, product, quotient).
+// The emitters of the function blocks built so far: the junction (sum, product, quotient),
+// maximum/minimum and the analog switches. The switches' C library is codegen/runtime/function.c.
 #include "codegen/EmitterTable.h"
 
 namespace velix::codegen::emitters {

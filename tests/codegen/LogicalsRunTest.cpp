@@ -1,7 +1,10 @@
-// The logic gates' and the comparator's emitters and their C library against the engine, over
-// inputs that cross the switching threshold in every combination.
+// The logic gates', the comparator's, maximum/minimum's and the switches' emitters and their C
+// library against the engine, over inputs that cross the switching threshold in every
+// combination.
 #include "blocks/static_logic/Comparators.h"
 #include "blocks/static_logic/LogicGates.h"
+#include "blocks/static_logic/Statistics.h"
+#include "blocks/static_logic/Switches.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -24,16 +27,27 @@ void BuildLogic(TEngineCompare& c) {
   }
   for (uint8_t mode : {blocks::TComparator::kLessEqual, blocks::TComparator::kEqual, blocks::TComparator::kGreater})
     c.Marked(new blocks::TComparator(f), {w, x})->Mode = mode;
+  // Maximum/minimum and the switches (written by the function emitters).
+  for (uint8_t mode : {0, 1}) {
+    auto* m = new blocks::TMaxMin(f);
+    m->NumInputs = 3;
+    c.Marked(m, {w, x, b})->Mode = mode;
+  }
+  c.Marked(new blocks::TAnaSwitch(f), {w, a})->SwitchOnHigh = true;
+  c.Marked(new blocks::TAnaSwitch(f), {w, a})->SwitchOnHigh = false;
+  c.Marked(new blocks::TAnaSwitch2(f), {w, b, x});
 }
 
 TEST(LogicalsAgainstEngine, GatesAndComparatorFollowTheEngine) {
-  for (int floatType : {2, 1, 0}) {
+  // The levels are exact in every type; maximum/minimum and the switches pass input values,
+  // rounded to the signal type.
+  for (const auto& [floatType, tolerance] : {std::pair{2, 0.0L}, std::pair{1, 1e-15L}, std::pair{0, 1e-6L}}) {
     TEngineCompare c(0.1L, 0, floatType);
     BuildLogic(c);
     const std::string error = c.Run();
     ASSERT_EQ(error, "") << error;
-    ASSERT_EQ(c.Engine.size(), 12u);
-    c.ExpectClose(0, "float type " + std::to_string(floatType));
+    ASSERT_EQ(c.Engine.size(), 17u);
+    c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
   }
 }
 
@@ -66,7 +80,7 @@ TEST(LogicalsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanit
   BuildLogic(c);
   const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
   ASSERT_EQ(error, "") << error;
-  c.ExpectClose(0, "sanitized");
+  c.ExpectClose(1e-6L, "sanitized");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+/* Library blocks of the function blocks. */
+
+/*switching function 1*/
+/* Passes x while the control input's level (at or above THRESHOLD is high) is the one HIGH
+   names, else 0. */
+MEM_ATTRIBUTE SVartyp switching_function1(SWITCHING_FUNCTION1Struct *p, SVartyp x, SVartyp s)
+{
+  return p->HIGH == (s >= THRESHOLD) ? x : 0;
+}
+/*END*/
+
+/*switching function 2*/
+/* Input 1 while the control input's level is the one HIGH names, else input 3. */
+MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp x1, SVartyp s, SVartyp x3)
+{
+  return p->HIGH == (s >= THRESHOLD) ? x1 : x3;
+}
+/*END*/
