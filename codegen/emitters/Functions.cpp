@@ -93,6 +93,28 @@ int32_t EmitSwitch(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   return g.ErrorCode;
 }
 
+int32_t EmitSampleHold(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"function.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR SAMPLE_AND_HOLDStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*sample and hold*/"); break;
+    case 5:
+      RealLine(g, b, i, "ET", 0);
+      RealLine(g, b, i, "T", static_cast<blocks::TSampleHold&>(b).T);
+      break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(s.FirstOut() + "=sample_and_hold(&" + v + "," + s.InputOr(0, "0") + ");");
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
 }  // namespace
 
 void RegisterFunctions(TEmitterTable& t) {
@@ -100,6 +122,7 @@ void RegisterFunctions(TEmitterTable& t) {
   t.Register(blocks::TMaxMin::kTypeId, EmitMaxMin);
   t.Register(blocks::TAnaSwitch::kTypeId, EmitSwitch);
   t.Register(blocks::TAnaSwitch2::kTypeId, EmitSwitch);
+  t.Register(blocks::TSampleHold::kTypeId, EmitSampleHold);
 }
 
 }  // namespace velix::codegen::emitters

@@ -1,6 +1,7 @@
 #pragma once
 // The emitters of the function blocks built so far: the junction (sum, product, quotient),
-// maximum/minimum and the analog switches. The switches' C library is codegen/runtime/function.c.
+// maximum/minimum, the analog switches and sample-and-hold; their C library is
+// codegen/runtime/function.c.
 #include "codegen/EmitterTable.h"
 
 namespace velix::codegen::emitters {

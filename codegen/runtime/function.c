@@ -16,3 +16,26 @@ MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp 
   return p->HIGH == (s >= THRESHOLD) ? x1 : x3;
 }
 /*END*/
+
+/*sample and hold*/
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* Takes the input every T (within a millionth of a step) and holds it in between. */
+MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
+{
+  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  if (!p->Started)
+  {
+    p->Started = 1;
+    p->ET = 0;
+    return p->y = x;
+  }
+  p->ET = p->ET + h;
+  if (p->ET > p->T || fabs(p->ET - p->T) < tolerance)
+  {
+    p->y = x;
+    p->ET = 0;
+  }
+  return p->y;
+}
+/*END*/

@@ -5,5 +5,8 @@
 
 typedef struct { int HIGH; } SWITCHING_FUNCTION1Struct;
 typedef struct { int HIGH; } SWITCHING_FUNCTION2Struct;
+/* ET: the time since the last sample; Started is 0 until the first call (the init function's),
+   which takes the input without waiting. */
+typedef struct { SVartyp ET, T, y; int Started; } SAMPLE_AND_HOLDStruct;
 
 #endif

@@ -36,6 +36,7 @@ void BuildLogic(TEngineCompare& c) {
   c.Marked(new blocks::TAnaSwitch(f), {w, a})->SwitchOnHigh = true;
   c.Marked(new blocks::TAnaSwitch(f), {w, a})->SwitchOnHigh = false;
   c.Marked(new blocks::TAnaSwitch2(f), {w, b, x});
+  c.Marked(new blocks::TSampleHold(f), {w})->T = 0.3L;
 }
 
 TEST(LogicalsAgainstEngine, GatesAndComparatorFollowTheEngine) {
@@ -46,7 +47,7 @@ TEST(LogicalsAgainstEngine, GatesAndComparatorFollowTheEngine) {
     BuildLogic(c);
     const std::string error = c.Run();
     ASSERT_EQ(error, "") << error;
-    ASSERT_EQ(c.Engine.size(), 17u);
+    ASSERT_EQ(c.Engine.size(), 18u);
     c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
   }
 }
