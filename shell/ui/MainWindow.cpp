@@ -1,6 +1,7 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/ScreenCursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,7 @@ QString ProgramFolder() {
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
   setWindowTitle("VELIX");
+  setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {
     clock_ = options_.Clock;
@@ -73,6 +75,7 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   toolBar_->Configure();
   addToolBar(toolBar_);
   CreateState();
+  velix::ui::RegisterProgramCursors();
   InstallBlockWindows();
   env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
   run_ = std::make_unique<TQtSimulationRun>(*this, *form_, *ui_, *clock_, *env_);
