@@ -7,6 +7,7 @@
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "codegen/emitters/EmitterSupport.h"
+#include "foundation/CNames.h"
 #include "shell/MainForm.h"
 
 namespace velix::codegen::emitters {
@@ -54,15 +55,49 @@ int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
-// Sine, pulse and noise; the formula form is not built yet (error 18 names it).
+// The formula form: a function of the time t written from the block's formula; t is the step
+// counter over INVDELTAT. Fixed point: error 13.
+int32_t EmitFormulaGenerator(TCodeGenerator& g, blocks::TGenerator& gen, int32_t i, int pass) {
+  if (!g.Format.Floating) return pass == 1 ? 13 : 0;
+  const std::string v = TCodeGenerator::StructName(gen, i), fct = TCodeGenerator::CName(gen) + std::to_string(i) + "_fct";
+  TFileStringList& body = g.CBody();
+  switch (pass) {
+    case 0: g.InsertBlock("/*definitions for floatingpoint*/"); break;
+    case 1:
+      g.AddInclude("Include", "\"inputs.h\"");
+      g.AddInclude("Include", "<math.h>");
+      break;
+    case 2: body.AddLine("MEM_ATTRIBUTE_VAR GENERATORFCTStruct " + v + ";"); break;
+    case 4:
+      for (const std::string& line :
+           {"MEM_ATTRIBUTE SVartyp " + fct + "(GENERATORFCTStruct *p)", "{ " + g.Format.SignalType + " t;",
+            std::string("  t=(SVartyp)(p->Counter++)/INVDELTAT;"), std::string("  if (!p->ZeroStart)"),
+            "    return " + FormulaToCExpression(gen.Formula) + ";", std::string("  else"), std::string("  {"),
+            std::string("    p->ZeroStart=0;"), std::string("    return 0;"), std::string("  }"), std::string("}"),
+            std::string()})
+        body.AddLine(line);
+      break;
+    case 5:
+      body.AddLine(v + ".ZeroStart=" + std::to_string(gen.JumpAtZero ? 1 : 0) + ";");
+      RealLine(g, gen, i, "Counter", 0);
+      break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, gen, i, false, false);
+      body.AddLine(s.FirstOut() + "=" + fct + "(&" + v + ");");
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+// Sine, pulse, noise and formula.
 int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& gen = static_cast<blocks::TGenerator&>(b);
   const bool sine = gen.SignalType == blocks::TGenerator::kSine;
+  if (gen.SignalType == blocks::TGenerator::kFormula) return EmitFormulaGenerator(g, gen, i, pass);
   if (!g.Format.Floating) return FloatingPointOnly(g, b);
-  if (gen.SignalType == blocks::TGenerator::kFormula) {
-    g.ErrorDetail = b.TypeName + ": Formel";
-    return 18;
-  }
   const std::string v = TCodeGenerator::StructName(b, i);
   const auto common = [&] {
     g.CBody().AddLine(v + ".ZeroStart=" + std::to_string(gen.JumpAtZero ? 1 : 0) + ";");

@@ -24,5 +24,6 @@ typedef struct
   int ZeroStart;
   SVartyp Amplitude, Offset, DelayTime, Counter;
 } NOISEGENERATORStruct;
+typedef struct { int ZeroStart; SVartyp Counter; } GENERATORFCTStruct;
 
 #endif

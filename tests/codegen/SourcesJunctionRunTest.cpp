@@ -150,3 +150,37 @@ TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The formula form: t is the step counter over INVDELTAT (k/10) where the engine has k * 0.1,
+// which may differ in the last bit; the formula's own operations then follow the engine's.
+TEST(FormulaGenerator, FollowsTheEngineWithinTheTimeRounding) {
+  for (const auto& [floatType, tolerance] : {std::pair{2, 1e-15L}, std::pair{1, 1e-12L}}) {
+    TEngineCompare c(0.1L, 0, floatType);
+    auto* gen = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    gen->SignalType = blocks::TGenerator::kFormula;
+    gen->Formula = "sin(2*t)+0.5*t*t-exp(-t)";
+    auto* zero = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    zero->SignalType = blocks::TGenerator::kFormula;
+    zero->Formula = "1+t";
+    zero->JumpAtZero = true;
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Engine.size(), 2u);
+    c.ExpectClose(tolerance, "formula, float type " + std::to_string(floatType));
+    EXPECT_EQ(c.Compiled[1][0], 0) << "the first sample of a zero start";
+  }
+  TEngineCompare fixed(0.1L, 0, 1);
+  fixed.SetFixedPoint(10, 6);
+  fixed.Marked(new blocks::TGenerator(&fixed.Form, 0, 0, false, -1), {})->SignalType = blocks::TGenerator::kFormula;
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(fixed.Form, ui, env));
+  TCodeGenerator g(fixed.Form, fixed.Config, fixed.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  EXPECT_EQ(g.Generate(), 13);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
