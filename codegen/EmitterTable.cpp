@@ -1,5 +1,6 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
@@ -27,6 +28,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterFunctions(t);
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
+    emitters::RegisterActuators(t);
     return t;
   }();
   return table;

@@ -1,5 +1,6 @@
-// The static nonlinear blocks' emitters and their C library against the engine, the input
-// sweeping every branch of each characteristic.
+// The static nonlinear blocks' and the controlling elements' emitters and their C library
+// against the engine, the input sweeping every branch of each characteristic.
+#include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
 #include "blocks/static_logic/Quantizer.h"
 #include "blocks/static_logic/SwitchingElements.h"
@@ -28,6 +29,11 @@ void BuildStatics(TEngineCompare& c) {
   hyst->H = 0.5L, hyst->K = 2, hyst->yMin = -2.5L, hyst->yMax = 3, hyst->y0 = 0.5L;
   auto* tph = c.Marked(new blocks::TTPHyst(f), {u});
   tph->x0 = 0.75L, tph->DeltaX = 0.5L, tph->yAP = 1.5L, tph->y0 = -1.5L;
+  // The controlling elements, one starting from its y0, one from the input.
+  auto* a1 = c.Marked(new blocks::TActuator1(f), {u});
+  a1->yMin = -1.5L, a1->yMax = 1.75L, a1->vNeg = -2, a1->vPos = 3, a1->y0 = 0.5L;
+  auto* a2 = c.Marked(new blocks::TActuator2(f), {u});
+  a2->yMin = -1, a2->yMax = 1.25L, a2->vNeg = -1.5L, a2->vPos = 2.5L, a2->DeadZone = 0.5L, a2->y0FromInput = 1;
 }
 
 struct TCase {
@@ -44,7 +50,7 @@ TEST_P(StaticsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildStatics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 8u);
+  ASSERT_EQ(c.Engine.size(), 10u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
