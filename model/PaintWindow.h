@@ -91,6 +91,8 @@ class TPaintWindow {
   bool AnyConnectionSelected() const;
   bool FreeInputAt(int x, int y) const;
   bool AutoScroll(int x, int y, bool fast);
+  // Scrolls so that r's centre lies in the middle of the visible area (kept on the canvas).
+  void ScrollToCentre(const TRect& r);
   // The top-most top-level block whose face holds the point, nullptr when none.
   TBlock* BlockAt(int x, int y) const;
   // The visible right edge of the scroll box (width plus horizontal scroll position).
