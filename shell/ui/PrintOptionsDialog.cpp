@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -67,7 +68,7 @@ TPrintOptionsDialog::TPrintOptionsDialog(TMainForm& form, QPrinter& printer, QWi
   (o.Format == 1 ? RB1 : RB2)->setChecked(true);
   Edit4 = Spin(1, 100, o.SizePercent, format);
   Edit4->setSuffix(" %");
-  Edit4->lineEdit()->setReadOnly(true);
+  if (auto* text = Edit4->findChild<QLineEdit*>()) text->setReadOnly(true);  // the arrows still step
   RB3 = new QRadioButton("&Farbe");
   RB4 = new QRadioButton("s/&w");
   (o.Colour ? RB3 : RB4)->setChecked(true);

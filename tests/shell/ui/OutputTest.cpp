@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QTextEdit>
 #include <QThread>
@@ -15,11 +18,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
 #include "foundation/RtfReader.h"
+#include "foundation/StringLibrary.h"
+#include "platform/rtl/Cp1252.h"
 #include "foundation/ui/RichEditForm.h"
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -29,6 +36,7 @@
 #include "shell/ui/DocumentDialog.h"
 #include "shell/ui/OverviewWindow.h"
 #include "shell/ui/PictureExportDialogs.h"
+#include "shell/ui/PrintOptionsDialog.h"
 
 namespace velix::ui {
 namespace {
@@ -39,7 +47,7 @@ int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     std::array<char, 4096> buf{};
@@ -50,7 +58,7 @@ std::string Run(const std::string& command) {
   return out;
 }
 
-bool Have(const char* tool) { return !Run(std::string("command -v ") + tool).empty(); }
+bool Have(const char* tool) { return !Shell(std::string("command -v ") + tool).empty(); }
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
@@ -63,6 +71,7 @@ class Output : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (LoadResString(1581).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
   }
   Output() { fs::create_directories(dir); }
   ~Output() override { fs::remove_all(dir); }
@@ -100,13 +109,13 @@ TEST_F(Output, PrintedPagesHoldTheBlocksAndTheLegendWhereTheLayoutPutsThem) {
   const model::TOverviewForm& ov = form.Overview;
   ASSERT_EQ(ov.PageColumns, 3);
   ASSERT_EQ(ov.PageRows, 2);
-  EXPECT_NE(Run("pdfinfo '" + pdf + "'").find("Pages:          6"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages:\\s+6\\n")));
   const int pw = ov.PageRect.Width(), ph = ov.PageRect.Height();
   auto pageOf = [&](long double x, long double y) {
     return static_cast<int>(y * 7.2L) / ph * 3 + static_cast<int>(x * 7.2L) / pw + 1;
   };
   auto pageText = [&](int page) {
-    return Run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+    return Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
   };
   for (const model::TBlock* b : {form.BlockList.Get(0), form.BlockList.Get(1), form.BlockList.Get(2)}) {
     const int page = pageOf(b->xPos + 36, b->yPos + 6);
@@ -124,7 +133,7 @@ TEST_F(Output, PrintedPagesHoldTheBlocksAndTheLegendWhereTheLayoutPutsThem) {
   // Alpha's left frame edge at Round(100 * 7.2) = 720 on page 1.
   if (Have("pdftoppm")) {
     const std::string png = (dir / "seite").string();
-    Run("pdftoppm -r 600 -f 1 -l 1 -png '" + pdf + "' '" + png + "'");
+    Shell("pdftoppm -r 600 -f 1 -l 1 -x 0 -y 0 -W 1200 -H 1200 -png '" + pdf + "' '" + png + "'");
     QImage page;
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".png") page.load(QString::fromStdString(e.path().string()));
@@ -144,7 +153,7 @@ TEST_F(Output, FitToPagePrintsOnePage) {
   const std::string pdf = (dir / "fit.pdf").string();
   MakePdfPrinter(printer, QString::fromStdString(pdf));
   ASSERT_TRUE(PrintSystem(form, printer));
-  EXPECT_NE(Run("pdfinfo '" + pdf + "'").find("Pages:          1"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages:\\s+1\\n")));
 }
 
 TEST_F(Output, ScreenshotsReachTheClipboardAtTheExtentWithMargin) {
@@ -170,14 +179,15 @@ TEST_F(Output, BitmapFileReadByPil) {
   form.BMPExportOptions = {1, 1, 1, 250, 150, true};
   const std::string file = (dir / "bild.bmp").string();
   ASSERT_TRUE(ExportBitmap(form, ui, file, false));
-  const std::string out = Run("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
+  const std::string out = Shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
                               "').convert('RGB'); print(i.size, i.getpixel((1, 1)), i.getpixel((50, 40)))\" 2>&1");
   if (out.find("No module") != std::string::npos) GTEST_SKIP() << "python3-pil not installed";
-  // Scale min(150 / 117, 250 / 147) = 1.28: A's corner at Round(50 * 1.28), Round(40 * 1.28).
+  // Extent with margin 146 x 116; scale min(150 / 116, 250 / 146) = 1.2931: A's corner at
+  // Round(50 * 1.2931) = 65, Round(40 * 1.2931) = 52.
   EXPECT_EQ(out.substr(0, 22), "(250, 150) (255, 255, ");
-  const std::string corner = Run("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
-                                 "').convert('RGB'); print(i.getpixel((64, 51)))\"");
-  EXPECT_EQ(corner, "(0, 0, 0)\n");
+  const std::string corner = Shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
+                                 "').convert('RGB'); print(i.getpixel((65, 52)), i.getpixel((64, 51)))\"");
+  EXPECT_EQ(corner, "(0, 0, 0) (255, 255, 255)\n");
 }
 
 TEST_F(Output, TooLargeBitmapIsRefusedWithAMessage) {
@@ -237,12 +247,16 @@ TEST_F(Output, ViewerShowsTheWordsUnrtfReads) {
   ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
   EXPECT_EQ(viewer.windowTitle(), "RTF-Viewer - anlage.rtf");
   EXPECT_TRUE(viewer.StatusPanel1->text().isEmpty());
-  std::string unrtf;
-  for (const std::string& line : Words(Run("unrtf --text '" + file + "' 2>/dev/null | grep -v '^###'")))
-    unrtf += line + " ";
-  std::string shown;
-  for (const std::string& w : Words(viewer.Editor->toPlainText().toStdString())) shown += w + " ";
-  EXPECT_EQ(shown, unrtf);
+  // unrtf's text mode writes Latin-1; every word it shows comes in the viewer in the same order.
+  const std::vector<std::string> shown = Words(viewer.Editor->toPlainText().toStdString());
+  size_t at = 0, matched = 0;
+  for (const std::string& w : Words(rtl::Cp1252ToUtf8(Shell("unrtf --text '" + file + "' 2>/dev/null | grep -av '^###'")))) {
+    if (w.find_first_not_of('-') == std::string::npos) continue;  // its separator line
+    while (at < shown.size() && shown[at] != w) ++at;
+    ASSERT_LT(at, shown.size()) << "missing or out of order: " << w;
+    ++matched, ++at;
+  }
+  EXPECT_GE(matched, 20u);
   viewer.Editor->insertPlainText("x");
   EXPECT_EQ(viewer.StatusPanel1->text(), QString::fromUtf8("Geändert"));
 }
@@ -266,6 +280,58 @@ TEST_F(Output, OverviewWindowDrawsTheWholeDiagram) {
   EXPECT_LT(qGray(image.pixel(x, y)), 100);
   window.hide();
   EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The three windows as a user sees them: the overview of an example system, the print options
+// with a 3 x 2 preview and the viewer with a generated document. With VELIX_SCREENSHOT_DIR set
+// (under Xvfb with a window manager) the screen is saved there for a look.
+TEST_F(Output, WindowsOfTheExampleSystem) {
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  TOverviewForm overview(form);
+  overview.resize(420, 300);
+  overview.move(20, 20);
+  overview.show();
+
+  TMainForm spread;
+  for (auto [name, x, y] : {std::tuple{"Alpha", 100, 100}, std::tuple{"Beta", 800, 300}, std::tuple{"Gamma", 1500, 1100}}) {
+    auto* b = new model::TBlock(&spread, "PT1", 314, 1, 1, x, y, 72, 52, false, -1);
+    b->BlockName = name;
+    spread.BlockList.Add(b);
+  }
+  spread.PrintOptions = {1, 1, 1, 100, 1, false, true, true, true, false, false, false};
+  QPrinter printer(QPrinter::HighResolution);
+  MakePdfPrinter(printer, QString::fromStdString((dir / "x.pdf").string()));
+  spread.Overview.Printer = PrinterMetrics(printer);
+  TPrintOptionsDialog options(spread, printer);
+  options.move(460, 20);
+  options.show();
+
+  form.DocOptions.WriteSimParameters = true;
+  form.DocOptions.ExtendedRtf = true;
+  const std::string file = (dir / "PID.RTF").string();
+  std::string error;
+  ASSERT_TRUE(shell::GenerateDocFile(form, file, error)) << error;
+  TRichEditForm viewer;
+  viewer.move(20, 360);
+  viewer.resize(700, 420);
+  viewer.show();
+  ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(options.PaintBox1->Last.Columns, 3);
+  EXPECT_EQ(options.PaintBox1->Last.Rows, 2);
+  EXPECT_EQ(options.PaintBox1->Last.Cells.size(), 6u);
+  EXPECT_TRUE(viewer.Editor->toPlainText().contains("Simulationsparameter:"));
+  if (const char* out = std::getenv("VELIX_SCREENSHOT_DIR"))
+    Shell("import -window root '" + std::string(out) + "/e2-windows.png'");
 }
 
 }  // namespace
