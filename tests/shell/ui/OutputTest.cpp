@@ -309,7 +309,7 @@ TEST_F(Output, WindowsOfTheExampleSystem) {
   MakePdfPrinter(printer, QString::fromStdString((dir / "x.pdf").string()));
   spread.Overview.Printer = PrinterMetrics(printer);
   TPrintOptionsDialog options(spread, printer);
-  options.move(460, 20);
+  options.move(820, 20);
   options.show();
 
   form.DocOptions.WriteSimParameters = true;
@@ -318,8 +318,8 @@ TEST_F(Output, WindowsOfTheExampleSystem) {
   std::string error;
   ASSERT_TRUE(shell::GenerateDocFile(form, file, error)) << error;
   TRichEditForm viewer;
-  viewer.move(20, 360);
-  viewer.resize(700, 420);
+  viewer.move(20, 350);
+  viewer.resize(780, 440);
   viewer.show();
   ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
   for (int i = 0; i < 20; ++i) {
