@@ -181,6 +181,18 @@ TEST(PictureExport, MetafileConvertedByWmf2svg) {
     size_t images = 0;
     for (size_t p = svg.find("<image"); p != std::string::npos; p = svg.find("<image", p + 1)) ++images;
     EXPECT_EQ(images, c.colouredBlocks ? 2u : 0u);
-    for (size_t i = 1; i <= images; ++i) EXPECT_TRUE(fs::exists(dir.path / ("bild.WMF-" + std::to_string(i) + ".png")));
+    // Each block's picture is its own painting: size and pixels read back by python3-pil.
+    for (size_t i = 1; i <= images; ++i) {
+      const fs::path png = dir.path / ("bild.WMF-" + std::to_string(i) + ".png");
+      const TBitmap face = PaintFace(i == 1 ? *d.a : *d.b);
+      const std::string read = Shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + png.string() +
+                                     "').convert('RGB'); print(i.size, i.getpixel((5, 5)), i.getpixel((36, 30)))\" 2>&1");
+      if (read.find("No module") != std::string::npos) continue;
+      auto rgb = [](TColor c) {
+        return "(" + std::to_string(GetRValue(c)) + ", " + std::to_string(GetGValue(c)) + ", " +
+               std::to_string(GetBValue(c)) + ")";
+      };
+      EXPECT_EQ(read, "(72, 52) " + rgb(face.Pixel(5, 5)) + " " + rgb(face.Pixel(36, 30)) + "\n");
+    }
   }
 }
