@@ -60,6 +60,9 @@ class TPaintWindow {
   int32_t MouseDownX = 0, MouseDownY = 0;
   int32_t DragConnIndex = -1, DragPointIndex = 0;
   TPoint PrevPoint, DragPoint, NextPoint;
+  TRect PageRect;  // page rectangle, scale and grid of the print layout the page breaks show
+  long double PageScale = 1;
+  int32_t PageColumns = 1, PageRows = 1;
   TRect RubberRect;
   bool ScrolledDuringMove = false;
   bool RubberBandActive = false, DraggingRoutePoint = false;

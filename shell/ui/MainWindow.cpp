@@ -1,5 +1,6 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/EditingCommands.h"
+#include "shell/ui/OutputCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -228,6 +229,7 @@ void TMainWindow::BindHandlers() {
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   InstallDiagramEditor(*this);
+  InstallOutputCommands(*this);
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
