@@ -1,10 +1,14 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
+#include "animation/elements/process/Lines.h"
+#include "animation/elements/process/Shapes.h"
 
 namespace velix::anx {
 
 void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
+  RegisterLineElements();
+  RegisterShapeElements();
 }
 
 }  // namespace velix::anx

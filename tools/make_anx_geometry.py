@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+"""Drawing calls of the process elements, computed from their formulas alone.
+
+Writes tests/data/animation/process_geometry.txt: per case a line "CASE<TAB><element line>"
+(keyword and fields as the picture file holds them, format 439), then the calls a recording
+canvas must show when the element paints, one a line, then an empty line. The test also writes
+each element line back and expects it byte for byte.
+
+Inputs of every case: i1 = 5, i2 = -3 (field texts may name I1 and I2 in + - * expressions).
+round() is halves to even like the program's rounding; truncating division is written out.
+Run: /usr/bin/python3 tools/make_anx_geometry.py
+"""
+import math
+import os
+import struct
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "animation",
+                   "process_geometry.txt")
+VARS = {"I1": 5, "I2": -3}
+
+
+def val(text):
+    return eval(text, {}, dict(VARS))  # only our own case texts
+
+
+class Unfit(Exception):
+    """A value that does not round into 32 bits ends the element's drawing."""
+
+
+def rnd(x):
+    r = int(round(x))
+    if not -2**31 <= r < 2**31:
+        raise Unfit()
+    return r
+
+
+
+
+def tdiv(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
+def colour(c):
+    c &= 0xFFFFFFFF
+    return "#%02X%02X%02X" % (c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)
+
+
+STYLES = {0: "clear", -1: "dash", -2: "dot", -3: "dashdot", -4: "dashdotdot"}
+BRUSHES = ["solid", "clear", "horizontal", "vertical", "fdiagonal", "bdiagonal", "cross",
+           "diagcross"]
+
+
+class Canvas:
+    """The tools as the element base prepares them, and the recorded calls."""
+
+    def __init__(self, stroke, fill, ltype):
+        s, f = rnd(val(stroke)), rnd(val(fill))
+        self.pen = [s, 1, "solid"]
+        if ltype in STYLES:
+            self.pen[2] = STYLES[ltype]
+        else:
+            self.pen[1] = ltype
+        self.brush = [f, "clear" if f < 0 else "solid"]
+        self.out = []
+
+    def pen_text(self):
+        return " pen=%s/%d/%s/copy" % (colour(self.pen[0]), self.pen[1], self.pen[2])
+
+    def fill_text(self):
+        return self.pen_text() + " brush=%s/%s" % (colour(self.brush[0]), self.brush[1])
+
+    def move(self, x, y):
+        self.out.append("MoveTo(%d,%d)" % (x, y))
+
+    def line(self, x, y):
+        self.out.append("LineTo(%d,%d)" % (x, y) + self.pen_text())
+
+    def polygon(self, pts):
+        self.out.append("Polygon(%s)" % ",".join("(%d,%d)" % p for p in pts) + self.fill_text())
+
+    def polyline(self, pts):
+        self.out.append("Polyline(%s)" % ",".join("(%d,%d)" % p for p in pts) + self.pen_text())
+
+    def ellipse(self, x1, y1, x2, y2):
+        self.out.append("Ellipse(%d,%d,%d,%d)" % (x1, y1, x2, y2) + self.fill_text())
+
+
+def base(keyword, stroke="0", fill="16777215", ltype=1, comment="c"):
+    return [keyword, stroke, fill, str(ltype), "-1", "0", "0", comment]
+
+
+# ---- lines ---------------------------------------------------------------------------------
+
+def arrow(tip, a, s):
+    c, n = math.cos(a), math.sin(a)
+    p1 = (tip[0] - rnd(9 * s * c - 3 * s * n), tip[1] + rnd(9 * s * n + 3 * s * c))
+    p2 = (tip[0] - rnd(9 * s * c + 3 * s * n), tip[1] - rnd(3 * s * c - 9 * s * n))
+    return [tip, p1, p2]
+
+
+def paint_arrows(cv, s, e, a, left, right):
+    fill = cv.brush[0]
+    cv.brush = [fill, "solid"]
+    cv.pen[1] = 1
+    cv.pen[0] = fill
+    if right > 0:
+        cv.polygon(arrow(e, a, right))
+    if left > 0:
+        cv.polygon(arrow(s, a - math.pi, left))
+
+
+def line_case(stroke, fill, ltype, x, y, L, angle, left, right):
+    fields = base("LINE", stroke, fill, ltype) + [x, y, L, angle, str(left), str(right)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        s = (rnd(val(x)), rnd(val(y)))
+        ln, an = val(L), val(angle)
+        e = (s[0] + rnd(ln * math.cos(an)), s[1] + rnd(ln * math.sin(an)))
+        a = struct.unpack("f", struct.pack("f", -an))[0]
+        cv.brush[1] = "clear"
+        cv.move(*s)
+        cv.line(*e)
+        paint_arrows(cv, s, e, a, left, right)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+def line2_dir(x1, y1, x2, y2):
+    dx, dy = x2 - x1, y2 - y1
+    if dx == 0:
+        return -math.pi / 2 if dy > 0 else math.pi / 2
+    if dx > 0:
+        return -math.atan(dy / dx)
+    return -math.atan(dy / dx) - math.pi
+
+
+def line2_case(stroke, fill, ltype, x1, y1, x2, y2, left, right):
+    fields = base("LINE2", stroke, fill, ltype) + [x1, y1, x2, y2, str(left), str(right)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        s = (rnd(val(x1)), rnd(val(y1)))
+        e = (rnd(val(x2)), rnd(val(y2)))
+        cv.brush[1] = "clear"
+        cv.move(*s)
+        cv.line(*e)
+        paint_arrows(cv, s, e, line2_dir(*s, *e), left, right)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+def dynline_case(on_c, off_c, lt_on, x1, y1, x2, y2, inp, on_value, lt_off, style3d):
+    fields = base("DYNLINE", on_c, off_c, lt_on) + [x1, y1, x2, y2, inp, on_value, str(lt_off),
+                                                    str(style3d)]
+    cv = Canvas(on_c, off_c, lt_on)
+    try:
+        if inp == "-1":
+            on = False
+        else:
+            v = VARS["I%d" % int(inp)] if inp.lstrip("-").isdigit() else val(inp)
+            on = not (v < float(on_value))
+        col = rnd(val(on_c if on else off_c))
+        width = lt_on if on else lt_off
+        width = (width + 0x8000) % 0x10000 - 0x8000
+        cv.pen = [cv.pen[0], 1, "solid"]
+        if width in STYLES:
+            cv.pen[2] = STYLES[width]
+        else:
+            cv.pen[1] = width
+        cv.pen[0] = col
+        s = (rnd(val(x1)), rnd(val(y1)))
+        e = (rnd(val(x2)), rnd(val(y2)))
+        if style3d == 1 and width >= 3 and (s[1] == e[1] or s[0] == e[0]):
+            u = 1 if width < 6 else 2 if width < 10 else 3
+            v = width - 2 * u
+            h = tdiv(v, 2)
+            horiz = s[0] != e[0]
+
+            def at(off, c):
+                cv.pen[0] = c
+                cv.pen[1] = 1
+                if horiz:
+                    cv.move(s[0], s[1] + off)
+                    cv.line(e[0], e[1] + off)
+                else:
+                    cv.move(s[0] + off, s[1])
+                    cv.line(e[0] + off, e[1])
+
+            parts = [(col >> sh) & 0xFF for sh in (0, 8, 16)]
+            light = sum(min(rnd(p * 1.4), 255) << sh for p, sh in zip(parts, (0, 8, 16)))
+            dark = sum(min(rnd(p / 1.4), 255) << sh for p, sh in zip(parts, (0, 8, 16)))
+            for k in range(v):
+                at(k - h, col)
+            for k in range(1, u + 1):
+                at(-h - k, light)
+            for k in range(u):
+                at(v + k - h, dark)
+        else:
+            cv.move(*s)
+            cv.line(*e)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+LINE_CASES = [
+    line_case("0", "0", 1, "30", "30", "50", "0", 0, 0),
+    line_case("255", "65280", 1, "30", "30", "50", "0", 0, 1),      # head (80,30),(71,33),(71,27)
+    line_case("0", "0", 1, "30", "30", "50", "1.5708", 2, 1),
+    line_case("0", "0", 3, "I1*10", "40", "-40", "0.7", 1, 1),
+    line_case("0", "0", -1, "100", "100", "0", "2.5", 0, 0),
+    line_case("0", "-1", 1, "10", "10", "30", "-2", 1, 0),
+    line_case("0", "0", 1, "30", "30", "1e12", "0", 0, 0),          # end does not fit: nothing
+    line2_case("0", "0", 1, "30", "30", "50", "30", 0, 0),
+    line2_case("0", "0", 1, "30", "30", "30", "80", 0, 1),          # points down
+    line2_case("0", "0", 1, "30", "80", "30", "30", 1, 1),
+    line2_case("0", "0", 2, "80", "40", "30", "10", 1, 1),          # dx < 0
+    line2_case("128", "0", 1, "I2", "I1", "60", "70", 2, 1),
+    line2_case("0", "0", 1, "0", "0", "0", "0", 1, 1),
+    dynline_case("10485760", "8421504", 5, "100", "100", "100", "200", "-1", "5", 5, 1),
+    dynline_case("10485760", "8421504", 5, "100", "100", "100", "200", "1", "5", 5, 1),
+    dynline_case("10485760", "8421504", 10, "10", "50", "200", "50", "1", "5", 2, 1),
+    dynline_case("255", "65280", 10, "10", "50", "200", "50", "1", "5.5", 7, 1),
+    dynline_case("255", "65280", 6, "10", "50", "200", "50", "1", "2.5", 7, 1),
+    dynline_case("200", "8421504", 10, "10", "50", "200", "90", "1", "5", 5, 1),
+    dynline_case("200", "8421504", 10, "10", "50", "200", "50", "1", "5", 5, 0),
+    dynline_case("200", "8421504", 3, "60", "10", "60", "100", "I1-2", "2.5", 0, 1),
+    dynline_case("200", "8421504", 11, "60", "10", "60", "100", "2", "-3", -1, 1),
+    dynline_case("16777215", "8421504", 4, "60", "10", "60", "100", "2", "-2.5", -1, 1),
+]
+
+
+# ---- circle and spring ---------------------------------------------------------------------
+
+def circle_case(stroke, fill, ltype, xm, ym, r, pattern):
+    fields = base("CIRCLE", stroke, fill, ltype) + [xm, ym, r, pattern]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        X, Y, R = rnd(val(xm)), rnd(val(ym)), val(r)
+        box = (rnd(X - R), rnd(Y - R), rnd(X + R), rnd(Y + R))
+        cv.ellipse(*box)
+        f = rnd(val(pattern))
+        if 1 <= f <= 6:
+            cv.brush = [cv.pen[0], ["bdiagonal", "fdiagonal", "cross", "diagcross", "horizontal",
+                                    "vertical"][f - 1]]
+            cv.ellipse(*box)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+def spring_case(stroke, ltype, x, y, w, h, orient, sections, pin):
+    fields = base("SPRING", stroke, "16777215", ltype) + [x, y, w, h, str(orient), str(sections),
+                                                          str(pin)]
+    cv = Canvas(stroke, "16777215", ltype)
+    try:
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        n, p = max(sections, 1), pin
+        if orient == 0:
+            c = X + tdiv(W, 2)
+            pts = [(c, Y), (c, Y - p)]
+            for k in range(1, n + 2):
+                px = X + W if k == 1 else (X if (k - 1) % 2 == 1 else X + W)
+                pts.append((px, rnd(Y - p - (H - 2 * p) * k / (n + 2))))
+            pts += [(c, Y - H + p), (c, Y - H)]
+        else:
+            c = Y - tdiv(H, 2)
+            pts = [(X, c), (X + p, c)]
+            for k in range(1, n + 2):
+                py = Y - H if k == 1 else (Y if (k - 1) % 2 == 1 else Y - H)
+                pts.append((rnd(X + p + (W - 2 * p) * k / (n + 2)), py))
+            pts += [(X + W - p, c), (X + W, c)]
+        cv.polyline(pts)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+SHAPE_CASES = [
+    circle_case("0", "16777215", 1, "50", "50", "20", "0"),          # (30,30)-(70,70)
+    circle_case("255", "65280", 2, "50", "50", "20", "3"),           # cross hatch in pen colour
+    circle_case("0", "65280", 1, "50", "50", "20", "7"),             # no hatch
+    circle_case("0", "-1", 1, "I1*10", "40.5", "12.5", "I1-4"),
+    circle_case("0", "0", 1, "50", "50", "-10", "6"),
+    circle_case("0", "0", 1, "50", "50", "0", "2"),
+    circle_case("0", "0", 1, "50", "50", "1e10", "0"),               # does not fit: nothing
+    spring_case("0", 1, "50", "100", "20", "50", 0, 7, 0),           # first corner (70,94)
+    spring_case("0", 1, "50", "100", "20", "50", 0, 0, 0),
+    spring_case("0", 2, "50", "100", "20", "50", 1, 7, 5),
+    spring_case("255", 1, "10", "200", "41", "-30", 0, 4, 3),
+    spring_case("0", 1, "10", "200", "-31", "31", 1, 3, -2),
+    spring_case("0", 1, "I1", "I1*12", "25", "60", 0, -5, 10),
+]
+
+
+def main():
+    with open(OUT, "w", newline="\n") as f:
+        f.write("# made by tools/make_anx_geometry.py\n")
+        for fields, calls in LINE_CASES + SHAPE_CASES:
+            f.write("CASE\t" + "\t".join(fields) + "\n")
+            for c in calls:
+                f.write(c + "\n")
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
