@@ -1,0 +1,235 @@
+// The process elements' designer side and their lines: property rows and defaults, refusals,
+// version gates, lines cut short, selection bounds and dragging.
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/PropertyChecks.h"
+#include "animation/elements/process/Lines.h"
+#include "foundation/RunTimeErrors.h"
+#include "platform/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velix::anx {
+namespace {
+
+std::string Written(TGraph& e) {
+  std::string line;
+  e.WriteLine(line);
+  return line;
+}
+
+std::unique_ptr<TGraph> Read(TPicture& p, const std::string& keyword, std::string rest) {
+  auto e = CreateElement(p, keyword);
+  e->ReadLine(rest);
+  return e;
+}
+
+TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
+  struct {
+    const char* keyword;
+    int rows;
+    std::vector<std::string> labels;    // rows 1.. (base rows included)
+    std::vector<std::string> defaults;  // rows 7..
+    const char* constructed;            // the line of a new element
+  } cases[] = {
+      {"LINE", 13, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "L", "Angle", "LeftArrow (0=none)", "RightArrow (0=none)"},
+       {"30", "30", "50", "0", "0", "0"}, "LINE\t0\t0\t1\t-1\t0\t0\t\t30\t30\t50\t0\t0\t0"},
+      {"LINE2", 13, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x1", "y1", "x2", "y2", "LeftArrow (0=none)", "RightArrow (0=none)"},
+       {"30", "30", "50", "30", "0", "0"}, "LINE2\t0\t0\t1\t-1\t0\t0\t\t30\t30\t50\t30\t0\t0"},
+      {"DYNLINE", 15, {"RGBStrokeOn", "RGBStrokeOff", "LTypeOn", "CIn", "CInMin", "CInMax", "x1", "y1", "x2", "y2", "Input", "OnValue", "LTypeOff", "Style3D (0/1)"},
+       {"100", "100", "100", "200", "-1", "5", "5", "1"},
+       "DYNLINE\t10485760\t8421504\t5\t-1\t0\t0\t\t100\t100\t100\t200\t1\t5\t5\t1"},
+      {"CIRCLE", 11, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "xM", "yM", "r", "FillPattern (0=none)"},
+       {"50", "50", "20", "0"}, "CIRCLE\t0\t16777215\t1\t-1\t0\t0\t\t50\t50\t20\t0"},
+      {"SPRING", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Orientation (0/1)", "Sections", "PinLength"},
+       {"50", "100", "20", "50", "0", "7", "0"}, "SPRING\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0"},
+  };
+  TPicture p;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    auto e = CreateElement(p, c.keyword);
+    EXPECT_EQ(Written(*e), c.constructed);
+    TStringGrid el, pr;
+    e->InitPropertyGrid(el, pr, 1, true);
+    EXPECT_EQ(pr.RowCount, c.rows);
+    for (std::size_t k = 0; k < c.labels.size(); ++k) EXPECT_EQ(pr.Cell(0, int(k) + 1), c.labels[k]);
+    for (std::size_t k = 0; k < c.defaults.size(); ++k) EXPECT_EQ(pr.Cell(1, int(k) + 7), c.defaults[k]);
+    // The designer's defaults taken into a new element, then shown again, are what it holds.
+    e->TakeProperties(el, pr, 1);
+    TStringGrid el2, pr2;
+    e->ShowProperties(el2, pr2, 1);
+    for (int r = 7; r < c.rows; ++r) EXPECT_EQ(pr2.Cell(1, r), pr.Cell(1, r)) << r;
+  }
+}
+
+TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
+  struct {
+    const char* keyword;
+    int row;
+    const char* text;
+    bool selectsCell;  // a refusal by the check selects the cell; a failed conversion does not
+  } cases[] = {
+      {"LINE", 7, "x+", true},       // no expression
+      {"LINE", 11, "I1", true},      // arrows are plain integers
+      {"DYNLINE", 12, "I1+1", false},  // OnValue: passes the check, fails the conversion
+      {"DYNLINE", 13, "2.5", true},
+      {"CIRCLE", 10, "1..2", true},
+      {"SPRING", 12, "I1", false},   // Sections: an expression passes, then fails
+  };
+  TPicture p;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " row " + std::to_string(c.row));
+    auto e = CreateElement(p, c.keyword);
+    TStringGrid el, pr;
+    e->InitPropertyGrid(el, pr, 2, true);
+    pr.SetCell(1, c.row, c.text);
+    pr.SetCell(1, c.row + 1, "77");  // a later row is not taken
+    EXPECT_THROW(e->TakeProperties(el, pr, 2), EConvertError);
+    EXPECT_EQ(PropertyErrors().ErrorElementRow, c.selectsCell ? 2 : -1);
+    if (c.selectsCell) EXPECT_EQ(PropertyErrors().ErrorPropertyRow, c.row);
+    EXPECT_EQ(Written(*e).find("\t77"), std::string::npos);
+    PropertyErrors().ErrorElementRow = -1;
+  }
+}
+
+TEST(ProcessElements, VersionGatesAtNAndNPlusOne) {
+  struct {
+    const char* keyword;
+    int gate;
+    const char* rest;
+    const char* belowOrAt;  // written back after reading at the gate
+    const char* above;      // written back after reading above it
+  } cases[] = {
+      {"LINE", 302, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6",
+       "LINE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t0\t0", "LINE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6"},
+      {"CIRCLE", 308, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4",
+       "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t0", "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4"},
+      {"SPRING", 374, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
+       "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0", "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6"},
+  };
+  TPicture p;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    PictureFormatNumber() = c.gate;
+    EXPECT_EQ(Written(*Read(p, c.keyword, c.rest)), c.belowOrAt);
+    PictureFormatNumber() = c.gate + 1;
+    EXPECT_EQ(Written(*Read(p, c.keyword, c.rest)), c.above);
+  }
+  PictureFormatNumber() = 439;
+}
+
+TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
+  const std::vector<std::string> lines = {
+      "LINE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6",
+      "LINE2\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6",
+      "DYNLINE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t2.5\t3\t1",
+      "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4",
+      "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
+  };
+  PictureFormatNumber() = 439;
+  TPicture p;
+  for (const std::string& full : lines) {
+    const std::size_t tab = full.find('\t');
+    const std::string keyword = full.substr(0, tab), rest = full.substr(tab + 1);
+    // Every cut: the last field then stands for every missing one (NextTabField), which an
+    // integer field reads or refuses with the conversion's message.
+    for (std::size_t cut = 0; cut <= rest.size(); ++cut) {
+      auto e = CreateElement(p, keyword);
+      std::string part = rest.substr(0, cut);
+      try {
+        e->ReadLine(part);
+      } catch (const EConvertError&) {
+      }
+    }
+    // A non-number in each integer-only field position is refused with the reader's message.
+    std::vector<std::string> fields;
+    std::string r = rest;
+    while (r.find('\t') != std::string::npos) fields.push_back(NextTabField(r));
+    fields.push_back(r);
+    int refused = 0;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      std::string changed;
+      for (std::size_t j = 0; j < fields.size(); ++j) changed += (j ? "\t" : "") + (j == k ? std::string("x") : fields[j]);
+      auto e = CreateElement(p, keyword);
+      try {
+        e->ReadLine(changed);
+      } catch (const EConvertError& err) {
+        EXPECT_NE(std::string(err.what()).find("'x'"), std::string::npos);
+        ++refused;
+      }
+    }
+    EXPECT_GE(refused, 1) << keyword;  // LType at least
+  }
+}
+
+TEST(ProcessElements, BoundsSelectionAndDragging) {
+  TPicture p;
+  p.Values[1] = 5;
+  struct {
+    const char* line;
+    TRect bounds;
+    bool movable;
+    const char* moved;  // written after a drag by (+10, -5), or "" when not movable
+  } cases[] = {
+      {"LINE\t0\t0\t1\t-1\t0\t0\t\t30\t30\t50\t0\t0\t0", {27, 27, 83, 33}, true,
+       "LINE\t0\t0\t1\t-1\t0\t0\t\t40\t25\t50\t0\t0\t0"},
+      {"LINE\t0\t0\t6\t-1\t0\t0\t\t30\t30\t-50\t0\t0\t0", {-26, 24, 36, 36}, true,
+       "LINE\t0\t0\t6\t-1\t0\t0\t\t40\t25\t-50\t0\t0\t0"},
+      {"LINE2\t0\t0\t1\t-1\t0\t0\t\t30\t80\t60\t30\t0\t0", {27, 27, 63, 83}, true,
+       "LINE2\t0\t0\t1\t-1\t0\t0\t\t40\t75\t70\t25\t0\t0"},
+      {"LINE2\t0\t0\t1\t-1\t0\t0\t\t30\t80\tI1\t30\t0\t0", {2, 27, 33, 83}, false, ""},
+      {"CIRCLE\t0\t0\t1\t-1\t0\t0\t\t50\t50\t20\t0", {30, 30, 70, 70}, true,
+       "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t20\t0"},
+      {"CIRCLE\t0\t0\t1\t-1\t0\t0\t\t50\t50\t-20\t0", {70, 70, 30, 30}, true,
+       "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t-20\t0"},
+      {"CIRCLE\t0\t0\t1\t-1\t0\t0\t\t50\t50\t1e12\t0", {-1, -1, 0, 0}, true,
+       "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t1e12\t0"},
+      {"SPRING\t0\t0\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0", {50, 50, 70, 100}, true,
+       "SPRING\t0\t0\t1\t-1\t0\t0\t\t60\t95\t20\t50\t0\t7\t0"},
+  };
+  PictureFormatNumber() = 439;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string full = c.line;
+    const std::string keyword = NextTabField(full);
+    auto e = Read(p, keyword, full);
+    EXPECT_EQ(e->GetBounds(), c.bounds);
+    EXPECT_EQ(e->PositionIsConstant(), c.movable);
+    if (!c.movable) continue;
+    const TRect b = e->GetBounds();
+    e->SetBounds({b.Left + 10, b.Top - 5, b.Right + 10, b.Bottom - 5});
+    EXPECT_EQ(Written(*e), c.moved);
+  }
+}
+
+TEST(ProcessElements, DynLineStateAndSelectionWidth) {
+  TPicture p;
+  p.Values[1] = 5;
+  struct {
+    const char* input;
+    long double onValue;
+    bool on;
+  } cases[] = {{"-1", -100, false}, {"1", 5, true}, {"1", 5.01L, false}, {"I1*2", 10, true},
+               {"1.0", 1, true}, {"2", 0.5L, false}};
+  for (const auto& c : cases) {
+    TDynLineGraph d(p, p.Values);
+    d.Input = c.input;
+    d.OnValue = c.onValue;
+    EXPECT_EQ(d.IsOn(), c.on) << c.input << " " << double(c.onValue);
+  }
+  // The selection grows by the width chosen at the last paint.
+  TDynLineGraph d(p, p.Values);
+  d.LTypeOff = 11;
+  d.Input = "-1";
+  TRecordingCanvas canvas;
+  d.Paint(canvas);
+  EXPECT_EQ(d.CurrentWidth, 11);
+  EXPECT_EQ(d.GetBounds(), (TRect{92, 92, 108, 208}));
+}
+
+}  // namespace
+}  // namespace velix::anx
