@@ -295,10 +295,54 @@ SHAPE_CASES = [
 ]
 
 
+# ---- heating -------------------------------------------------------------------------------
+
+def heating_case(on_c, off_c, ltype, x, y, w, h, inp, on_value, orient):
+    fields = base("HEATING", on_c, off_c, ltype) + [x, y, w, h, inp, on_value, str(orient)]
+    cv = Canvas(on_c, off_c, ltype)
+    try:
+        if inp == "-1":
+            off = False
+        else:
+            v = VARS["I%d" % int(inp)] if inp.lstrip("-").isdigit() else val(inp)
+            off = v < float(on_value)
+        cv.pen[0] = rnd(val(off_c if off else on_c))
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        d = [None] + [tdiv(k * H, 6) for k in range(1, 7)]
+        e = [None] + [tdiv(k * W, 6) for k in range(1, 7)]
+        wm, hm = tdiv(W, 2), tdiv(H, 2)
+        pts = {
+            0: [(X + W, Y), (X, Y), (X + wm, Y - d[1]), (X, Y - d[2]), (X + wm, Y - d[3]),
+                (X, Y - d[4]), (X + wm, Y - d[5]), (X, Y - d[6]), (X + W, Y - d[6])],
+            1: [(X, Y), (X, Y - H), (X + e[1], Y - hm), (X + e[2], Y - H), (X + e[3], Y - hm),
+                (X + e[4], Y - H), (X + e[5], Y - hm), (X + e[6], Y - H), (X + e[6], Y)],
+            2: [(X, Y), (X + W, Y), (X + wm, Y - d[1]), (X + W, Y - d[2]), (X + wm, Y - d[3]),
+                (X + W, Y - d[4]), (X + wm, Y - d[5]), (X + W, Y - d[6]), (X, Y - d[6])],
+            3: [(X, Y - H), (X, Y), (X + e[1], Y - hm), (X + e[2], Y), (X + e[3], Y - hm),
+                (X + e[4], Y), (X + e[5], Y - hm), (X + e[6], Y), (X + e[6], Y - H)],
+        }.get(orient, [])
+        if pts:
+            cv.move(*pts[0])
+            for p in pts[1:]:
+                cv.line(*p)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+HEATING_CASES = [
+    heating_case("200", "5263440", 4, "100", "100", "30", "70", "-1", "5", 0),  # the worked polyline
+    heating_case("200", "5263440", 4, "100", "100", "30", "70", "1", "5", 1),   # i1 = 5: on
+    heating_case("200", "5263440", 2, "100", "100", "-31", "-71", "1", "5.5", 2),  # off
+    heating_case("200", "5263440", 1, "I1*3", "90", "41", "37", "I2+1", "-2.5", 3),
+    heating_case("200", "5263440", 1, "10", "10", "40", "40", "-1", "0", 4),     # nothing
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

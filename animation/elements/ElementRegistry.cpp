@@ -1,5 +1,6 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
+#include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
 #include "animation/elements/process/Shapes.h"
 
@@ -9,6 +10,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
   RegisterLineElements();
   RegisterShapeElements();
+  RegisterHeatingElement();
 }
 
 }  // namespace velix::anx

@@ -47,6 +47,8 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
        {"50", "50", "20", "0"}, "CIRCLE\t0\t16777215\t1\t-1\t0\t0\t\t50\t50\t20\t0"},
       {"SPRING", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Orientation (0/1)", "Sections", "PinLength"},
        {"50", "100", "20", "50", "0", "7", "0"}, "SPRING\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0"},
+      {"HEATING", 14, {"RGBStrokeOn", "RGBStrokeOff", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "OnValue", "Orientation (0-3)"},
+       {"100", "100", "30", "70", "-1", "5", "0"}, "HEATING\t200\t5263440\t4\t-1\t0\t0\t\t100\t100\t30\t70\t-1\t5\t0"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -79,6 +81,8 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"DYNLINE", 13, "2.5", true},
       {"CIRCLE", 10, "1..2", true},
       {"SPRING", 12, "I1", false},   // Sections: an expression passes, then fails
+      {"HEATING", 12, "I1", false},  // OnValue
+      {"HEATING", 13, "I1", true},   // Orientation: no expression
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -129,6 +133,7 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "DYNLINE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t2.5\t3\t1",
       "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4",
       "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
+      "HEATING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t2.5\t3",
   };
   PictureFormatNumber() = 439;
   TPicture p;
@@ -190,6 +195,9 @@ TEST(ProcessElements, BoundsSelectionAndDragging) {
        "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t1e12\t0"},
       {"SPRING\t0\t0\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0", {50, 50, 70, 100}, true,
        "SPRING\t0\t0\t1\t-1\t0\t0\t\t60\t95\t20\t50\t0\t7\t0"},
+      {"HEATING\t0\t0\t1\t-1\t0\t0\t\t100\t100.4\t30.3\t70.6\t-1\t5\t0", {100, 30, 130, 100}, false, ""},
+      {"HEATING\t0\t0\t1\t-1\t0\t0\t\t100\t100\t30\t70\t-1\t5\t0", {100, 30, 130, 100}, true,
+       "HEATING\t0\t0\t1\t-1\t0\t0\t\t110\t95\t30\t70\t-1\t5\t0"},
   };
   PictureFormatNumber() = 439;
   for (const auto& c : cases) {
