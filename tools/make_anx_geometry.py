@@ -82,6 +82,30 @@ class Canvas:
     def polyline(self, pts):
         self.out.append("Polyline(%s)" % ",".join("(%d,%d)" % p for p in pts) + self.pen_text())
 
+    def arc(self, box, a, b):
+        self.out.append("Arc(%d,%d,%d,%d,%d,%d,%d,%d)" % (box + a + b) + self.pen_text())
+
+    def round_rect(self, box, w, h):
+        self.out.append("RoundRect(%d,%d,%d,%d,%d,%d)" % (box + (w, h)) + self.fill_text())
+
+    def flood(self, x, y):
+        # no pixels behind the recording canvas: the seed colour reads as "invalid"
+        self.out.append("FloodFill(%d,%d,#FFFFFF,surface) brush=%s/%s"
+                        % (x, y, colour(self.brush[0]), self.brush[1]))
+
+    def draw_text(self, text, r, font):
+        """A single line centred both ways, as the canvas lays out DrawText."""
+        name, size, col = font
+        cw, lh = max(1, tdiv(size * 6 + 4, 8)), max(1, tdiv(size * 3 + 1, 2))
+        w = cw * len(text)
+        x, y = tdiv(r[0] + r[2] - w, 2), tdiv(r[1] + r[3] - lh, 2)
+        cell = (max(x, r[0]), max(y, r[1]), min(x + w, r[2]), min(y + lh, r[3]))
+        if not text or cell[2] <= cell[0] or cell[3] <= cell[1]:
+            return
+        self.out.append('TextRect(%d,%d,%d,%d,%d,%d,"%s") font=%s/%d/%s/-/0 brush=%s/%s'
+                        % (cell + (x, y, text, name, size, colour(col), colour(self.brush[0]),
+                                   self.brush[1])))
+
     def ellipse(self, x1, y1, x2, y2):
         self.out.append("Ellipse(%d,%d,%d,%d)" % (x1, y1, x2, y2) + self.fill_text())
 
@@ -339,10 +363,128 @@ HEATING_CASES = [
 ]
 
 
+# ---- measuring points ----------------------------------------------------------------------
+
+def measure_layout(vertical, X, Y, W, H, L, mode):
+    top_modes = 0 <= mode <= 3
+    d = {}
+    if vertical:
+        m, xm = tdiv(L, 2), X + tdiv(W, 2)
+        d["round"] = L
+        if top_modes:
+            t = Y - H
+            d["left"] = ((X, t, X + L, t + L), (X + m, t), (X + m, t + L))
+            d["right"] = ((X + W - L, t, X + W, t + L), (X + W - m - 1, t + L), (X + W - m - 1, t))
+            d["edges"] = [((X + m, t), (X + W - m, t)),
+                          ((X + m - 1, t + L - 1), (X + W - m - 1, t + L - 1))] if L < W else []
+            d["seed"] = (X + m, t + m)
+            d["label"] = (X, t, X + W, t + L)
+            d["divider"] = ((X, t + m), (X + W, t + m)) if mode in (0, 1) else None
+            d["top"], d["bottom"] = (X, t, X + W, t + m), (X, t + m, X + W, t + L)
+            d["lead"] = ((xm, t + L), (xm, Y))
+            d["dot"] = (xm - 2, Y - 5, xm + 3, Y) if mode in (0, 2) else None
+        else:
+            d["left"] = ((X, Y - L, X + L, Y), (X + m + 1, Y - L), (X + m + 1, Y))
+            d["right"] = ((X + W - L, Y - L, X + W, Y), (X + W - m, Y), (X + W - m, Y - L))
+            d["edges"] = [((X + m, Y), (X + W - m, Y)),
+                          ((X + m, Y - L - 1), (X + W - m, Y - L - 1))] if L < W else []
+            d["seed"] = (X + m, Y - m)
+            d["label"] = (X, Y - L, X + W, Y)
+            d["divider"] = ((X, Y - m), (X + W, Y - m)) if mode in (4, 5) else None
+            d["top"], d["bottom"] = (X, Y - L, X + W, Y - m), (X, Y - m, X + W, Y)
+            d["lead"] = ((xm, Y - L - 1), (xm, Y - H))
+            d["dot"] = (xm - 2, Y - H, xm + 3, Y - H + 5) if mode in (4, 6) else None
+    else:
+        n = tdiv(H, 2)
+        d["round"] = H
+        if top_modes:
+            a = X + W - L
+            d["left"] = ((a, Y - H, a + H, Y), (a + n + 1, Y - H), (a + n + 1, Y))
+            d["right"] = ((X + W - H, Y - H, X + W, Y), (X + W - n, Y), (X + W - n, Y - H))
+            d["edges"] = [((a + n, Y - H), (X + W - n, Y - H)),
+                          ((a + n, Y - 1), (X + W - n, Y - 1))] if H < L else []
+            d["seed"] = (X + W - tdiv(L, 2), Y - n)
+            d["label"] = (a, Y - H, X + W, Y)
+            d["divider"] = ((a, Y - n - 1), (X + W, Y - n - 1)) if mode in (0, 1) else None
+            d["top"], d["bottom"] = (a, Y - H, X + W, Y - n), (a, Y - n, X + W, Y)
+            d["lead"] = ((X, Y - n - 1), (a, Y - n - 1))
+            d["dot"] = (X, Y - n - 3, X + 5, Y - n + 2) if mode in (0, 2) else None
+        else:
+            d["left"] = ((X, Y - H, X + H, Y), (X + n + 1, Y - H), (X + n + 1, Y))
+            d["right"] = ((X + L - H, Y - H, X + L, Y), (X + L - n, Y), (X + L - n, Y - H))
+            d["edges"] = [((X + n, Y - H), (X + L - n, Y - H)),
+                          ((X + n, Y - 1), (X + L - n, Y - 1))] if H < L else []
+            d["seed"] = (X + tdiv(L, 2), Y - n)
+            d["label"] = (X, Y - H, X + L, Y)
+            d["divider"] = ((X, Y - n - 1), (X + L, Y - n - 1)) if mode in (4, 5) else None
+            d["top"], d["bottom"] = (X, Y - H, X + L, Y - n), (X, Y - n, X + L, Y)
+            d["lead"] = ((X + L, Y - n - 1), (X + W, Y - n - 1))
+            d["dot"] = (X + W - 5, Y - n - 3, X + W, Y - n + 2) if mode in (4, 6) else None
+    return d
+
+
+def measure_case(keyword, stroke, fill, ltype, x, y, w, h, top, bottom, size, label, mode):
+    fields = base(keyword, stroke, fill, ltype) + [x, y, w, h, top, bottom, str(size), label,
+                                                   str(mode)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        d = measure_layout(keyword == "VMEASURE", rnd(val(x)), rnd(val(y)), rnd(val(w)),
+                           rnd(val(h)), rnd(val(label)), mode)
+        font = ("Small Fonts" if size <= 7 else "ARIAL", size, rnd(val(stroke)))
+
+        def seg(s):
+            cv.move(*s[0])
+            cv.line(*s[1])
+
+        def fill_label():
+            if ltype >= 1:
+                cv.flood(*d["seed"])
+            else:
+                pen = list(cv.pen)
+                cv.pen[2] = "clear"
+                cv.round_rect(d["label"], d["round"], d["round"])
+                cv.pen = pen
+
+        if ltype < 1:
+            fill_label()
+        cv.arc(*d["left"])
+        cv.arc(*d["right"])
+        for e in d["edges"]:
+            seg(e)
+        if ltype >= 1:
+            fill_label()
+        if d["divider"]:
+            seg(d["divider"])
+        cv.brush[1] = "clear"
+        cv.draw_text(top, d["top"], font)
+        cv.draw_text(bottom, d["bottom"], font)
+        seg(d["lead"])
+        if d["dot"]:
+            cv.brush = [0, "solid"]
+            cv.ellipse(*d["dot"])
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+MEASURE_CASES = [
+    measure_case("VMEASURE", "0", "16777215", 1, "50", "100", "25", "50", "xx", "0000", 6, "25", 0),
+    measure_case("HMEASURE", "0", "16777215", 1, "50", "100", "50", "25", "xx", "0000", 6, "25", 0),
+] + [
+    measure_case(k, "255", "65535", lt, "40", "120", w, h, "TIC", "101", size, lab, mode)
+    for k, w, h, lab in (("VMEASURE", "40", "70", "24"), ("HMEASURE", "80", "24", "41"))
+    for mode, size, lt in ((1, 6, 1), (2, 8, 2), (3, 7, 0), (4, 9, -1), (5, 6, 1), (6, 6, 1),
+                           (7, 6, 1), (8, 6, 1))
+] + [
+    measure_case("VMEASURE", "0", "16777215", 1, "I1*4", "90.5", "31", "61", "", "x", 6, "I1*5", 0),
+    measure_case("HMEASURE", "0", "16777215", 1, "10", "60", "20", "30", "FIC", "7", 6, "10", 4),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

@@ -2,6 +2,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
+#include "animation/elements/process/Measure.h"
 #include "animation/elements/process/Shapes.h"
 
 namespace velix::anx {
@@ -11,6 +12,7 @@ void RegisterAnimationElements() {
   RegisterLineElements();
   RegisterShapeElements();
   RegisterHeatingElement();
+  RegisterMeasureElements();
 }
 
 }  // namespace velix::anx

@@ -49,6 +49,10 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
        {"50", "100", "20", "50", "0", "7", "0"}, "SPRING\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0"},
       {"HEATING", 14, {"RGBStrokeOn", "RGBStrokeOff", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "OnValue", "Orientation (0-3)"},
        {"100", "100", "30", "70", "-1", "5", "0"}, "HEATING\t200\t5263440\t4\t-1\t0\t0\t\t100\t100\t30\t70\t-1\t5\t0"},
+      {"VMEASURE", 16, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "TopCaption", "BottomCaption", "FontSize", "LabelHeight", "Mode (0-7)"},
+       {"50", "100", "25", "50", "xx", "0000", "6", "25", "0"}, "VMEASURE\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t25\t50\txx\t0000\t6\t25\t0"},
+      {"HMEASURE", 16, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "TopCaption", "BottomCaption", "FontSize", "LabelWidth", "Mode (0-7)"},
+       {"50", "100", "50", "25", "xx", "0000", "6", "25", "0"}, "HMEASURE\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t50\t25\txx\t0000\t6\t25\t0"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -83,6 +87,9 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"SPRING", 12, "I1", false},   // Sections: an expression passes, then fails
       {"HEATING", 12, "I1", false},  // OnValue
       {"HEATING", 13, "I1", true},   // Orientation: no expression
+      {"VMEASURE", 13, "I1", false},  // FontSize: an expression passes, then fails
+      {"HMEASURE", 15, "2.5", false},  // Mode: a real is an expression, then no integer
+      {"HMEASURE", 15, "(", true},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -134,6 +141,7 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4",
       "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
       "HEATING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t2.5\t3",
+      "VMEASURE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\tT\tB\t6\t5\t1",
   };
   PictureFormatNumber() = 439;
   TPicture p;
