@@ -481,10 +481,47 @@ MEASURE_CASES = [
 ]
 
 
+# ---- ring sector ---------------------------------------------------------------------------
+
+def arc_case(stroke, fill, ltype, x, y, r1, r2, alpha, beta, pattern):
+    fields = base("ARC", stroke, fill, ltype) + [x, y, r1, r2, alpha, beta, pattern]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        X, Y, R1, R2 = rnd(val(x)), rnd(val(y)), rnd(val(r1)), rnd(val(r2))
+        A, B = val(alpha), val(beta)
+
+        def at(a, r):
+            return (X + rnd(math.cos(a) * r), Y - rnd(math.sin(a) * r))
+
+        pts = [at(A, R1)] + [at(A + i * (B - A) * 0.01, R1) for i in range(1, 101)]
+        pts += [at(B, R1), at(B, R2)] + [at(B - i * (B - A) * 0.01, R2) for i in range(1, 101)]
+        pts.append(at(A, R2))
+        assert len(pts) == 204
+        cv.polygon(pts)
+        f = rnd(val(pattern))
+        if 1 <= f <= 6:
+            cv.brush = [cv.pen[0], ["bdiagonal", "fdiagonal", "cross", "diagcross", "horizontal",
+                                    "vertical"][f - 1]]
+            cv.polygon(pts)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+ARC_CASES = [
+    arc_case("0", "16777215", 1, "40", "60", "20", "30", "0.0", "1.57", "0"),  # (60,60) .. (70,60)
+    arc_case("255", "65280", 2, "40", "60", "20", "30", "0.0", "1.57", "3"),
+    arc_case("0", "0", 1, "100", "100", "0", "50", "0", "6.2832", "0"),        # a full disc
+    arc_case("0", "-1", 1, "I1*20", "80.5", "10.5", "40", "3", "-1", "I1"),     # clockwise
+    arc_case("0", "0", 1, "50", "50", "10", "20", "1", "1", "7"),
+    arc_case("0", "0", 1, "50", "50", "10", "1e10", "0", "1", "0"),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

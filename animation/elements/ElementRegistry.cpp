@@ -1,5 +1,6 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
+#include "animation/elements/process/Arc.h"
 #include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
 #include "animation/elements/process/Measure.h"
@@ -13,6 +14,7 @@ void RegisterAnimationElements() {
   RegisterShapeElements();
   RegisterHeatingElement();
   RegisterMeasureElements();
+  RegisterArcElement();
 }
 
 }  // namespace velix::anx

@@ -53,6 +53,8 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
        {"50", "100", "25", "50", "xx", "0000", "6", "25", "0"}, "VMEASURE\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t25\t50\txx\t0000\t6\t25\t0"},
       {"HMEASURE", 16, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "TopCaption", "BottomCaption", "FontSize", "LabelWidth", "Mode (0-7)"},
        {"50", "100", "50", "25", "xx", "0000", "6", "25", "0"}, "HMEASURE\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t50\t25\txx\t0000\t6\t25\t0"},
+      {"ARC", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "r1", "r2", "Alpha", "Beta", "FillPattern (0=none)"},
+       {"40", "60", "20", "30", "0.0", "1.57", "0"}, "ARC\t0\t16777215\t1\t-1\t0\t0\t\t40\t60\t20\t30\t0.0\t1.57\t0"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -201,6 +203,10 @@ TEST(ProcessElements, BoundsSelectionAndDragging) {
        "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t-20\t0"},
       {"CIRCLE\t0\t0\t1\t-1\t0\t0\t\t50\t50\t1e12\t0", {-1, -1, 0, 0}, true,
        "CIRCLE\t0\t0\t1\t-1\t0\t0\t\t60\t45\t1e12\t0"},
+      {"ARC\t0\t0\t1\t-1\t0\t0\t\t40\t60\t20\t30\t0\t1.57\t0", {10, 30, 70, 90}, true,
+       "ARC\t0\t0\t1\t-1\t0\t0\t\t50\t55\t20\t30\t0\t1.57\t0"},
+      {"ARC\t0\t0\t1\t-1\t0\t0\t\t40\t60\t20\t1e10\t0\t1.57\t0", {-1, -1, 0, 0}, true,
+       "ARC\t0\t0\t1\t-1\t0\t0\t\t50\t55\t20\t1e10\t0\t1.57\t0"},
       {"SPRING\t0\t0\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0", {50, 50, 70, 100}, true,
        "SPRING\t0\t0\t1\t-1\t0\t0\t\t60\t95\t20\t50\t0\t7\t0"},
       {"HEATING\t0\t0\t1\t-1\t0\t0\t\t100\t100.4\t30.3\t70.6\t-1\t5\t0", {100, 30, 130, 100}, false, ""},
