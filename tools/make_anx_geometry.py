@@ -106,6 +106,18 @@ class Canvas:
                         % (cell + (x, y, text, name, size, colour(col), colour(self.brush[0]),
                                    self.brush[1])))
 
+    def rect(self, x1, y1, x2, y2):
+        self.out.append("Rectangle(%d,%d,%d,%d)" % (x1, y1, x2, y2) + self.fill_text())
+
+    def chord(self, *c):
+        self.out.append("Chord(%d,%d,%d,%d,%d,%d,%d,%d)" % c + self.fill_text())
+
+    def text_out(self, x, y, text, font):
+        name, size, col = font
+        self.out.append('TextOut(%d,%d,"%s") font=%s/%d/%s/-/0 brush=%s/%s align=left/top'
+                        % (x, y, text, name, size, colour(col), colour(self.brush[0]),
+                           self.brush[1]))
+
     def ellipse(self, x1, y1, x2, y2):
         self.out.append("Ellipse(%d,%d,%d,%d)" % (x1, y1, x2, y2) + self.fill_text())
 
@@ -518,10 +530,148 @@ ARC_CASES = [
 ]
 
 
+# ---- pointer instrument --------------------------------------------------------------------
+
+def gfmt(v):
+    return "%.12g" % v
+
+
+SILVER, GREY, RED = 0xC0C0C0, 0x808080, 0x0000FF
+
+
+def anadisp_case(stroke, fill, ltype, x, y, w, h, inp, lo, hi, red, caption, unit, border,
+                 bwidth, scale_h, show):
+    fields = base("ANADISP", stroke, fill, ltype) + [
+        x, y, w, h, inp, gfmt(lo), gfmt(hi), gfmt(red), caption, unit, str(border), str(bwidth),
+        str(scale_h), str(show)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        if inp.lstrip("-").isdigit():
+            n = int(inp)
+            v = VARS.get("I%d" % n, 0) if 1 <= n <= 56 else -99999
+        else:
+            v = val(inp)
+        if v == -99999:
+            v = lo
+        raw = v
+        vc = lo if v < lo else v
+        vc = hi if vc > hi else vc
+        cv.pen = [0, 1, "solid"]
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        st = rnd(val(stroke))
+        # face
+        if border != 0:
+            cv.pen[1] = bwidth
+            if border in (1, 2):
+                cv.rect(X, Y - H, X + W, Y)
+                cv.pen[1] = 1
+                cv.brush = [0, "solid"]
+                b = max(8, rnd(0.1 * H))
+                cv.rect(rnd(X + 0.4 * W), Y - b, rnd(X + W - 0.4 * W), Y)
+                if border == 2:
+                    cv.pen[1] = 2
+                    cv.pen[0] = SILVER
+                    cv.move(X + 2, Y - 2)
+                    cv.line(X + W - 2, Y - 2)
+                    cv.line(X + W - 2, Y - H + 2)
+                    cv.pen[0] = GREY
+                    cv.line(X + 2, Y - H + 2)
+                    cv.line(X + 2, Y - 2)
+            else:
+                cv.ellipse(X, Y - H, X + W, Y)
+                cv.pen[1] = 1
+                cv.brush = [0, "solid"]
+                cv.chord(X, Y - H, X + W, Y, X, Y - tdiv(H, 20), X + W, Y - tdiv(H, 20) + 1)
+                if border == 4:
+                    cv.pen[1] = 2
+                    cv.pen[0] = SILVER
+                    box = (X + 2, Y - H + 1, X + W - 1, Y - 1)
+                    cv.arc(box, (X, Y), (X + W, Y - H))
+                    cv.pen[0] = GREY
+                    cv.arc(box, (X + W, Y - H), (X, Y))
+                    cv.pen[1] = bwidth
+                    cv.pen[0] = 0
+                    cv.brush[1] = "clear"
+                    cv.ellipse(X, Y - H, X + W, Y)
+        # scale
+        cx = X + tdiv(W, 2)
+        rs = rnd(scale_h * 0.01 * H)
+        L = rnd(rs * (1.05 if show else 1.1))
+        d = rnd(3 * H * 0.25)
+        if W == 0:
+            raise Unfit()
+        a0 = math.atan(2 * d / W)
+        k = 2 if H > 150 else 1 if H > 50 else 0
+
+        def at(a, r):
+            return (rnd(cx - r * math.cos(a)), rnd(Y - r * math.sin(a)))
+
+        def angle(u):
+            if hi == lo:
+                raise Unfit()
+            return a0 + (math.pi - 2 * a0) * (u - lo) / (hi - lo)
+
+        def arcs(to):
+            for r in (rs - k, rs + k):
+                cv.arc((cx - r, Y - r, cx + r, Y + r), (X + W, Y - d), to)
+
+        cv.pen[1] = 1
+        cv.pen[0] = st
+        arcs((X - 1, Y - d))
+        if lo < red < hi:
+            cv.pen[0] = RED
+            arcs(at(angle(red), L))
+        cv.pen[1] = 1
+        cv.pen[0] = st
+        t = tdiv(rs, 10)
+        size = max(7, rnd(0.1 * rs))
+        font = ("ARIAL", size, st)
+        cw, lh = max(1, tdiv(size * 6 + 4, 8)), max(1, tdiv(size * 3 + 1, 2))
+        cv.brush[1] = "clear"
+        cv.text_out(X + tdiv(W - cw * len(unit), 2), Y - tdiv(H, 3) - tdiv(lh, 2), unit, font)
+        if show:
+            for i in range(1, 6):
+                a = (math.pi - 2 * a0) * (i - 1) * 0.25 + a0
+                p1, p2 = at(a, rs - t), at(a, rs + t)
+                cv.move(*p1)
+                cv.line(*p2)
+                if H < 50 and i in (2, 4):
+                    continue
+                label = gfmt(lo + (i - 1) * (hi - lo) * 0.25)
+                cv.text_out(p2[0] - tdiv(cw * len(label), 2), p2[1] - lh, label, font)
+        cv.text_out(X + tdiv(W - cw * len(caption), 2), Y - H - rnd(1.05 * lh), caption, font)
+        an = angle(vc)
+        if raw < lo:
+            an -= 0.1
+        if raw > hi:
+            an += 0.1
+        cv.pen[1] = abs(ltype)
+        cv.pen[0] = 0
+        cv.move(cx, Y - 5)
+        cv.line(*at(an, L))
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+ANADISP_CASES = [
+    anadisp_case("5242880", "12648447", 2, "100", "150", "100", "60", "1", -1, 1, -10000,
+                 "Caption", "U", 2, 1, 60, 1),                       # radius 36, needle 38
+    anadisp_case("5242880", "12648447", 2, "100", "150", "100", "60", "I1*0.1", -1, 1, 0.25,
+                 "Druck", "bar", 1, 2, 60, 1),                       # above the range, red zone
+    anadisp_case("255", "-1", -3, "20", "200", "160", "40", "2", 0, 10, 10, "T", "K", 3, 1, 80, 1),
+    anadisp_case("0", "65535", 1, "20", "400", "300", "200", "I2", 0, 100, 50, "Ebene", "m", 4, 3,
+                 70, 0),                                             # below: 0.1 rad beyond
+    anadisp_case("0", "65535", 1, "20", "400", "300", "200", "I1", 2, 2, 50, "c", "u", 0, 1, 60, 1),
+    anadisp_case("0", "65535", 2, "20", "100", "90", "55", "77", 0.5, 2.5, 1.5, "X", "%", -2, 1,
+                 60, 1),                                             # no signal: MinValue
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

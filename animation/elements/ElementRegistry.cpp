@@ -4,6 +4,7 @@
 #include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
 #include "animation/elements/process/Measure.h"
+#include "animation/elements/process/Meter.h"
 #include "animation/elements/process/Shapes.h"
 
 namespace velix::anx {
@@ -15,6 +16,7 @@ void RegisterAnimationElements() {
   RegisterHeatingElement();
   RegisterMeasureElements();
   RegisterArcElement();
+  RegisterMeterElement();
 }
 
 }  // namespace velix::anx

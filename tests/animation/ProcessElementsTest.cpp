@@ -55,6 +55,9 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
        {"50", "100", "50", "25", "xx", "0000", "6", "25", "0"}, "HMEASURE\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t50\t25\txx\t0000\t6\t25\t0"},
       {"ARC", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "r1", "r2", "Alpha", "Beta", "FillPattern (0=none)"},
        {"40", "60", "20", "30", "0.0", "1.57", "0"}, "ARC\t0\t16777215\t1\t-1\t0\t0\t\t40\t60\t20\t30\t0.0\t1.57\t0"},
+      {"ANADISP", 21, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "MinValue", "MaxValue", "RedValue", "Caption", "Unit", "BorderType", "BorderWidth", "ScaleHeight [%]", "ShowScale (0/1)"},
+       {"100", "150", "100", "60", "1", "-1.0", "1.0", "-10000", "Caption", "U", "2", "1", "60", "1"},
+       "ANADISP\t5242880\t12648447\t2\t-1\t0\t0\t\t100\t150\t100\t60\t1\t-1\t1\t-10000\tCaption\tU\t2\t1\t60\t1"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -66,11 +69,22 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
     EXPECT_EQ(pr.RowCount, c.rows);
     for (std::size_t k = 0; k < c.labels.size(); ++k) EXPECT_EQ(pr.Cell(0, int(k) + 1), c.labels[k]);
     for (std::size_t k = 0; k < c.defaults.size(); ++k) EXPECT_EQ(pr.Cell(1, int(k) + 7), c.defaults[k]);
-    // The designer's defaults taken into a new element, then shown again, are what it holds.
+    // The designer's defaults of the element's own rows, taken into a new element, give the
+    // constructor's values, except the switched line's Input ("-1" against "1"); shown and
+    // taken again they stay.
+    auto ownFields = [](std::string line) {
+      for (int k = 0; k < 8; ++k) NextTabField(line);
+      return line;
+    };
     e->TakeProperties(el, pr, 1);
+    std::string expected = ownFields(c.constructed);
+    if (std::string(c.keyword) == "DYNLINE") expected.replace(expected.find("\t1\t5\t5"), 2, "\t-1");
+    EXPECT_EQ(ownFields(Written(*e)), expected);
     TStringGrid el2, pr2;
+    e->InitPropertyGrid(el2, pr2, 1, false);
     e->ShowProperties(el2, pr2, 1);
-    for (int r = 7; r < c.rows; ++r) EXPECT_EQ(pr2.Cell(1, r), pr.Cell(1, r)) << r;
+    e->TakeProperties(el2, pr2, 1);
+    EXPECT_EQ(ownFields(Written(*e)), expected);
   }
 }
 
@@ -92,6 +106,8 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"VMEASURE", 13, "I1", false},  // FontSize: an expression passes, then fails
       {"HMEASURE", 15, "2.5", false},  // Mode: a real is an expression, then no integer
       {"HMEASURE", 15, "(", true},
+      {"ANADISP", 14, "I1", false},  // RedValue: an expression passes, then fails
+      {"ANADISP", 17, "I1", true},   // BorderType: plain integers only
   };
   TPicture p;
   for (const auto& c : cases) {
