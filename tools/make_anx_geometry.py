@@ -668,10 +668,191 @@ ANADISP_CASES = [
 ]
 
 
+# ---- valves --------------------------------------------------------------------------------
+
+def input_value(inp):
+    if inp.lstrip("-").isdigit():
+        n = int(inp)
+        return VARS.get("I%d" % n, 0) if 1 <= n <= 56 else -99999
+    return val(inp)
+
+
+def opening(v, on_value, full, limit):
+    if on_value == 0:
+        raise Unfit()
+    return min(max(rnd(v / on_value * full), 0), max(limit, 0))
+
+
+def stems(X, Y, W, H, o):
+    if not 4 <= o <= 11:
+        return []
+    cx, cy, q, r = X + tdiv(W, 2), Y - tdiv(H, 2), tdiv(W, 4), tdiv(H, 4)
+    ends = [(cx, Y - H), (X + W, cy), (cx, Y), (X, cy)]
+    out = [((cx, cy), ends[o % 4])]
+    if o >= 8:
+        out.append([((X + q, Y - H), (X + W - q, Y - H)), ((X + W, Y - r), (X + W, Y - H + r)),
+                    ((X + q, Y), (X + W - q, Y)), ((X, Y - r), (X, Y - H + r))][o % 4])
+    return out
+
+
+def valve_arm(X, Y, W, H, n):
+    c = (X + tdiv(W, 2), Y - tdiv(H, 2))
+    up, lo = rnd(Y - 0.5 * H - 0.25 * H), rnd(Y - 0.5 * H + 0.25 * H)
+    ri, le = rnd(X + 0.5 * W + 0.25 * W), rnd(X + 0.5 * W - 0.25 * W)
+    return {1: [c, (X, up), (X, lo)], 3: [c, (X + W, up), (X + W, lo)],
+            2: [c, (ri, Y - H), (le, Y - H)], 4: [c, (ri, Y), (le, Y)]}[n]
+
+
+def arm_opening(X, Y, W, H, n, d):
+    cx, cy = X + tdiv(W, 2), Y - tdiv(H, 2)
+    if n in (1, 3):
+        if W == 0:
+            raise Unfit()
+        ex = cx - d if n == 1 else cx + d
+        sl = 0.5 * H / W * d
+        return [(cx, cy), (ex, rnd(Y - 0.5 * H - sl)), (ex, rnd(Y - 0.5 * H + sl))]
+    if H == 0:
+        raise Unfit()
+    ey = cy - d if n == 2 else cy + d
+    sl = 0.5 * W / H * d
+    return [(cx, cy), (rnd(X + 0.5 * W + sl), ey), (rnd(X + 0.5 * W - sl), ey)]
+
+
+ARMS = [[[1, 3, 4], [3, 1, 4], [4, 1, 3]], [[2, 4, 1], [4, 2, 1], [1, 2, 4]],
+        [[3, 1, 2], [1, 3, 2], [2, 3, 1]], [[4, 2, 3], [2, 4, 3], [3, 4, 2]]]
+
+
+def valve_case(three, stroke, fill, ltype, x, y, w, h, inp, on_value, rgb_open, rgb_closed,
+               orient, mode, fix=1):
+    fields = base("VALVE3" if three else "VALVE", stroke, fill, ltype) + [
+        x, y, w, h, inp, gfmt(on_value), rgb_open, rgb_closed, str(orient), str(mode)]
+    if three:
+        fields.append(str(fix))
+    cv = Canvas(stroke, fill, ltype)
+    if not 0 <= orient <= 11:
+        return fields, cv.out
+    try:
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        st = rnd(val(stroke))
+        cv.pen[2], cv.pen[0] = "solid", st
+        if not three:
+            has = inp != "-1"
+            v = input_value(inp) if has else 0
+            on = has and v >= on_value
+            cv.brush = [rnd(val(fill if not has else rgb_open if on and mode != 1 else rgb_closed)),
+                        "solid"]
+            if orient % 2 == 0:
+                outline = [(X, Y), (X, Y - H), (X + W, Y), (X + W, Y - H)]
+            else:
+                outline = [(X, Y), (X + W, Y - H), (X, Y - H), (X + W, Y)]
+            cv.polygon(outline)
+            if has and mode == 1:
+                cx, cy = X + tdiv(W, 2), Y - tdiv(H, 2)
+                if orient % 2 == 0:
+                    s_ = opening(v, on_value, W * 0.5, tdiv(W, 2))
+                    if W == 0:
+                        raise Unfit()
+                    e = (0.5 * W - s_) * H / W
+                    pts = [(cx - s_, rnd(Y - e)), (cx - s_, rnd(e + Y - H)), (cx + s_, rnd(Y - e)),
+                           (cx + s_, rnd(e + Y - H))]
+                else:
+                    s_ = opening(v, on_value, H * 0.5, tdiv(H, 2))
+                    if H == 0:
+                        raise Unfit()
+                    f = (0.5 * H + s_) * W / H
+                    pts = [(rnd(X + f), cy + s_), (rnd(X + W - f), cy + s_), (rnd(X + f), cy - s_),
+                           (rnd(X + W - f), cy - s_)]
+                cv.brush[0] = rnd(val(rgb_open))
+                cv.pen[2] = "clear"
+                cv.polygon(pts)
+                cv.pen[2], cv.pen[0] = "solid", st
+                cv.brush[1] = "clear"
+                cv.polygon(outline)
+        else:
+            missing = [2, 3, 4, 1][orient % 4]
+
+            def arm(n, col):
+                cv.pen[2], cv.pen[0] = "solid", st
+                if col is not None:
+                    cv.brush[0] = col
+                cv.polygon(valve_arm(X, Y, W, H, n))
+
+            cv.brush[1] = "solid"
+            if inp == "-1":
+                fc = rnd(val(fill))
+                for n in range(1, 5):
+                    if n != missing:
+                        arm(n, fc)
+            else:
+                v = input_value(inp)
+                on = v >= on_value
+                oc, closed = rnd(val(rgb_open)), rnd(val(rgb_closed))
+                op = closed if mode == 1 else oc
+                has_arms = 1 <= abs(fix) <= 3
+                if has_arms:
+                    F, A, B = ARMS[orient % 4][abs(fix) - 1]
+                    arm(F, op)
+                    if fix > 0:
+                        arm(A, closed if on else op)
+                        arm(B, op if on else closed)
+                    else:
+                        arm(B, closed if on else op)
+                        arm(A, op if on else closed)
+                if mode == 1:
+                    if has_arms:
+                        arm(F, oc)
+                        m = tdiv(W, 2) if W < H else tdiv(H, 2)
+                        s_ = opening(v, on_value, m, m)
+                        cv.pen[2] = "clear"
+                        cv.brush[0] = oc
+                        first, second = (A, B) if fix > 0 else (B, A)
+                        cv.polygon(arm_opening(X, Y, W, H, first, m - s_))
+                        cv.polygon(arm_opening(X, Y, W, H, second, s_))
+                    cv.brush[1] = "clear"
+                    for n in range(1, 5):
+                        if n != missing:
+                            arm(n, None)
+        cv.pen[2], cv.pen[0] = "solid", st
+        for a, b in stems(X, Y, W, H, orient):
+            cv.move(*a)
+            cv.line(*b)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+VALVE_CASES = [
+    valve_case(False, "0", "12632256", 1, "40", "60", "50", "25", "-1", 5, "0", "16777215", o, 0)
+    for o in range(0, 13)
+] + [
+    valve_case(False, "0", "12632256", 2, "40", "60", "50", "25", "1", 5, "65280", "255", 0, 0),
+    valve_case(False, "0", "12632256", 1, "40", "60", "50", "25", "1", 5.5, "65280", "255", 1, 0),
+    valve_case(False, "0", "12632256", 1, "40", "60", "50", "25", "2.5", 5, "65280", "255", 0, 1),
+    valve_case(False, "0", "12632256", 1, "40", "60", "50", "25", "I1", 2, "65280", "255", 9, 1),
+    valve_case(False, "0", "12632256", 1, "40", "60", "50", "25", "I2", 2, "65280", "255", 1, 1),
+    valve_case(False, "0", "12632256", 1, "40", "60", "30", "60", "3", 4, "65280", "255", 5, 1),
+    valve_case(False, "0", "12632256", 1, "40", "60", "30", "60", "3", 0, "65280", "255", 5, 1),
+    valve_case(False, "0", "12632256", 0, "40", "60", "30", "60", "1", 5, "65280", "255", -1, 0),
+] + [
+    valve_case(True, "0", "12632256", 1, "40", "60", "48", "48", "-1", 5, "0", "16777215", o, 0)
+    for o in (0, 1, 2, 3, 4, 9, 11)
+] + [
+    valve_case(True, "128", "12632256", 1, "40", "60", "48", "40", inp, 5, "65280", "255", o,
+               mode, fix)
+    for o in range(4)
+    for fix in (1, 2, 3, -1, -2, -3, 0)
+    for inp, mode in (("1", 0), ("4.9", 0), ("1.25", 1))
+] + [
+    valve_case(True, "0", "12632256", 1, "40", "60", "48", "40", "I2", 5, "65280", "255", 6, 1, 2),
+    valve_case(True, "0", "12632256", 1, "40", "60", "48", "40", "9", 5, "65280", "255", 10, 1, -3),
+    valve_case(True, "0", "12632256", 1, "40", "60", "48", "40", "1", 0, "65280", "255", 0, 1, 1),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

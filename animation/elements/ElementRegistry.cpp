@@ -6,6 +6,7 @@
 #include "animation/elements/process/Measure.h"
 #include "animation/elements/process/Meter.h"
 #include "animation/elements/process/Shapes.h"
+#include "animation/elements/process/Valves.h"
 
 namespace velix::anx {
 
@@ -17,6 +18,7 @@ void RegisterAnimationElements() {
   RegisterMeasureElements();
   RegisterArcElement();
   RegisterMeterElement();
+  RegisterValveElements();
 }
 
 }  // namespace velix::anx

@@ -58,6 +58,12 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
       {"ANADISP", 21, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "MinValue", "MaxValue", "RedValue", "Caption", "Unit", "BorderType", "BorderWidth", "ScaleHeight [%]", "ShowScale (0/1)"},
        {"100", "150", "100", "60", "1", "-1.0", "1.0", "-10000", "Caption", "U", "2", "1", "60", "1"},
        "ANADISP\t5242880\t12648447\t2\t-1\t0\t0\t\t100\t150\t100\t60\t1\t-1\t1\t-10000\tCaption\tU\t2\t1\t60\t1"},
+      {"VALVE", 17, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "OnValue", "RGBOpen", "RGBClosed", "Orientation", "DisplayMode"},
+       {"40", "60", "50", "25", "-1", "5", "0", "16777215", "0", "0"},
+       "VALVE\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t50\t25\t-1\t5\t0\t16777215\t0\t0"},
+      {"VALVE3", 18, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "OnValue", "RGBOpen", "RGBClosed", "Orientation", "DisplayMode", "FixJunction"},
+       {"40", "60", "48", "48", "-1", "5", "0", "16777215", "0", "0", "1"},
+       "VALVE3\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t48\t48\t-1\t5\t0\t16777215\t0\t0\t1"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -108,6 +114,8 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"HMEASURE", 15, "(", true},
       {"ANADISP", 14, "I1", false},  // RedValue: an expression passes, then fails
       {"ANADISP", 17, "I1", true},   // BorderType: plain integers only
+      {"VALVE", 12, "I1*2", false},  // OnValue
+      {"VALVE3", 17, "x", true},     // FixJunction
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -139,6 +147,16 @@ TEST(ProcessElements, VersionGatesAtNAndNPlusOne) {
        "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t0", "CIRCLE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4"},
       {"SPRING", 374, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
        "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0", "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6"},
+      // an older two-way valve always had a stem: orientation 1 reads as 5, display mode 0
+      {"VALVE", 350, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1",
+       "VALVE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t5\t0",
+       "VALVE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1"},
+      {"VALVE3", 350, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t-2",
+       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t0\t1",
+       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t1"},
+      {"VALVE3", 353, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t-2",
+       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t1",
+       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t-2"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -160,6 +178,9 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "SPRING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t6",
       "HEATING\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t2.5\t3",
       "VMEASURE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\tT\tB\t6\t5\t1",
+      "ANADISP\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\tC\tU\t2\t1\t60\t1",
+      "VALVE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0\t255\t1\t1",
+      "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0\t255\t1\t1\t2",
   };
   PictureFormatNumber() = 439;
   TPicture p;
