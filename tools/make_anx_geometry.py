@@ -14,6 +14,8 @@ import math
 import os
 import struct
 
+import numpy as np
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "animation",
                    "process_geometry.txt")
 VARS = {"I1": 5, "I2": -3}
@@ -849,10 +851,84 @@ VALVE_CASES = [
 ]
 
 
+# ---- pump and motor ------------------------------------------------------------------------
+
+def pump_case(stroke, fill, ltype, x, y, w, inp, on_value, run_c, stop_c, orient):
+    fields = base("PUMP", stroke, fill, ltype) + [x, y, w, inp, gfmt(on_value), run_c, stop_c,
+                                                  str(orient)]
+    cv = Canvas(stroke, fill, ltype)
+    if not 0 <= orient <= 3:
+        return fields, cv.out
+    try:
+        col = fill if inp == "-1" else run_c if input_value(inp) >= on_value else stop_c
+        cv.brush = [rnd(val(col)), "solid"]
+        X, Y, W = rnd(val(x)), rnd(val(y)), rnd(val(w))
+        cv.ellipse(X, Y - W, X + W, Y)
+        cx, cy = X + tdiv(W, 2), Y - tdiv(W, 2)
+        k = rnd(math.sqrt(3) * 0.25 * W)
+        q, q3 = tdiv(W, 4), tdiv(3 * W, 4)
+        pts = [[(X + q, cy + k - 1), (X + W - 1, cy), (X + q, cy - k - 1)],
+               [(cx - k, Y - q3), (cx, Y - 1), (cx + k, Y - q3)],
+               [(X + q3, cy + k - 1), (X, cy), (X + q3, cy - k - 1)],
+               [(cx - k, Y - q - 1), (cx, Y - W + 1), (cx + k, Y - q - 1)]][orient]
+        cv.move(*pts[0])
+        cv.line(*pts[1])
+        cv.line(*pts[2])
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+def motor_case(stroke, fill, ltype, x, y, w, inp, run_c, stop_c, animated, delay):
+    fields = base("MOTOR", stroke, fill, ltype) + [x, y, w, inp, run_c, stop_c, str(animated),
+                                                   delay]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        v = input_value(inp)
+        running = v != 0
+        col = fill if inp == "-1" else run_c if running else stop_c
+        cv.brush = [rnd(val(col)), "solid"]
+        X, Y, W = rnd(val(x)), rnd(val(y)), rnd(val(w))
+        cv.ellipse(X, Y - W, X + W, Y)
+        if animated != 1:
+            size = max(7, tdiv(W, 3))
+            cw, lh = max(1, tdiv(size * 6 + 4, 8)), max(1, tdiv(size * 3 + 1, 2))
+            cv.brush[1] = "clear"
+            cv.text_out(X + tdiv(W - cw, 2), Y - tdiv(lh + W, 2), "M", ("ARIAL", size, rnd(val(stroke))))
+        else:
+            cv.pen[1] = 1
+            cx, cy, r = X + tdiv(W, 2), Y - tdiv(W, 2), tdiv(W, 2)
+            # the phase of a picture not run; in extended precision like the program, because
+            # r * cos(pi / 3) lies on a half
+            pi_l = np.longdouble("3.14159265358979323846264338327950288")
+            for a in (np.longdouble(0), pi_l / 3, 2 * pi_l / 3):
+                sx, cy2 = int(np.rint(r * np.sin(a))), int(np.rint(r * np.cos(a)))
+                cv.move(cx + sx, cy - cy2)
+                cv.line(cx - sx, cy + cy2)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+DRIVE_CASES = [
+    pump_case("0", "12632256", 1, "40", "60", "50", "-1", 5, "65280", "255", o) for o in range(5)
+] + [
+    pump_case("0", "12632256", 2, "40", "60", "50", "1", 5, "65280", "255", 0),    # v = OnValue
+    pump_case("0", "12632256", 1, "40", "60", "51", "1", 5.5, "65280", "255", 1),
+    pump_case("0", "12632256", 1, "I1*3", "60.5", "33", "I2", -3, "65280", "255", 3),
+    pump_case("0", "12632256", 1, "40", "60", "1e10", "1", 5, "65280", "255", 0),
+    motor_case("0", "12632256", 2, "40", "60", "50", "-1", "65280", "255", 0, "50"),
+    motor_case("255", "12632256", 2, "40", "60", "20", "0", "65280", "255", 0, "50"),
+    motor_case("0", "12632256", 2, "40", "60", "50", "I1-5", "65280", "255", 0, "50"),
+    motor_case("0", "12632256", 3, "40", "60", "50", "1", "65280", "255", 1, "30"),
+    motor_case("0", "12632256", 1, "10", "90", "61", "2", "65280", "255", 1, "30"),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

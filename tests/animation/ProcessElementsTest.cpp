@@ -64,6 +64,12 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
       {"VALVE3", 18, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "OnValue", "RGBOpen", "RGBClosed", "Orientation", "DisplayMode", "FixJunction"},
        {"40", "60", "48", "48", "-1", "5", "0", "16777215", "0", "0", "1"},
        "VALVE3\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t48\t48\t-1\t5\t0\t16777215\t0\t0\t1"},
+      {"PUMP", 15, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "Input", "OnValue", "RGBRunning", "RGBStopped", "Orientation"},
+       {"40", "60", "50", "-1", "5", "12632256", "12632256", "0"},
+       "PUMP\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t50\t-1\t5\t12632256\t12632256\t0"},
+      {"MOTOR", 15, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "Input", "RGBRunning", "RGBStopped", "Animated (0/1)", "Delay"},
+       {"40", "60", "50", "-1", "12632256", "12632256", "0", "30"},
+       "MOTOR\t0\t12632256\t2\t-1\t0\t0\t\t40\t60\t50\t-1\t12632256\t12632256\t0\t50"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -85,6 +91,7 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
     e->TakeProperties(el, pr, 1);
     std::string expected = ownFields(c.constructed);
     if (std::string(c.keyword) == "DYNLINE") expected.replace(expected.find("\t1\t5\t5"), 2, "\t-1");
+    if (std::string(c.keyword) == "MOTOR") expected.replace(expected.size() - 2, 2, "30");  // Delay
     EXPECT_EQ(ownFields(Written(*e)), expected);
     TStringGrid el2, pr2;
     e->InitPropertyGrid(el2, pr2, 1, false);
@@ -116,6 +123,8 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"ANADISP", 17, "I1", true},   // BorderType: plain integers only
       {"VALVE", 12, "I1*2", false},  // OnValue
       {"VALVE3", 17, "x", true},     // FixJunction
+      {"PUMP", 11, "I1", false},     // OnValue
+      {"MOTOR", 13, "I1", true},     // Animated
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -181,6 +190,8 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "ANADISP\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\tC\tU\t2\t1\t60\t1",
       "VALVE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0\t255\t1\t1",
       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0\t255\t1\t1\t2",
+      "PUMP\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t1\t5\t0\t255\t1",
+      "MOTOR\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t1\t0\t255\t1\t30",
   };
   PictureFormatNumber() = 439;
   TPicture p;
