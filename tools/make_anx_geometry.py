@@ -925,10 +925,92 @@ DRIVE_CASES = [
 ]
 
 
+# ---- belts ---------------------------------------------------------------------------------
+
+def spokes(cv, cx, cy, r):
+    pi_l = np.longdouble("3.14159265358979323846264338327950288")
+    for a in (np.longdouble(0), pi_l / 3, 2 * pi_l / 3):
+        sx, cy2 = int(np.rint(r * np.sin(a))), int(np.rint(r * np.cos(a)))
+        cv.move(cx + sx, cy - cy2)
+        cv.line(cx - sx, cy + cy2)
+
+
+def belt_case(stroke, fill, ltype, x, y, w, h, inp, animated, angle, direction, wheels, delay,
+              color_rect, color_mode, written_wheels=None):
+    fields = base("BELT", stroke, fill, ltype) + [
+        x, y, w, h, inp, str(animated), angle, str(direction), str(wheels), delay,
+        str(color_rect), str(color_mode)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        v = input_value(inp)
+        running = v != 0
+        cv.brush[1] = "solid"
+        X, Y, W, H, A = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h)), val(angle)
+        c, s_ = math.cos(A), math.sin(A)
+        if color_rect == 1:
+            if color_mode == 0:
+                col = 0x008000 if running else 0x0000FF
+            else:
+                col = 0x00FFFF if v <= -1 else 0x0000FF if v < 1 else 0x008000
+            cv.brush[0] = col
+            q = 0.25 * H
+            S = (rnd(X + W * c * 0.1), rnd(Y + W * s_ * 0.1))
+            E = (rnd(X + W * c * 0.9), rnd(Y + W * s_ * 0.9))
+            cv.polygon([(rnd(S[0] + q * s_), rnd(S[1] - q * c)), (rnd(S[0] - q * s_), rnd(S[1] + q * c)),
+                        (rnd(E[0] - q * s_), rnd(E[1] + q * c)), (rnd(E[0] + q * s_), rnd(E[1] - q * c))])
+        cv.brush[0] = rnd(val(fill))
+        n = max(wheels, 2)
+        r = tdiv(H, 2)
+        for i in range(1, n + 1):
+            C = (rnd(X + W * c / (n - 1) * (i - 1)), rnd(Y + W * s_ / (n - 1) * (i - 1)))
+            cv.ellipse(C[0] - r, C[1] - r, C[0] + r, C[1] + r)
+            width = cv.pen[1]
+            cv.pen[1] = 1
+            spokes(cv, C[0], C[1], r)
+            cv.pen[1] = width
+        for side in (1, -1):
+            o = 0.5 * H * side
+            cv.move(rnd(X + o * s_), rnd(Y - o * c))
+            cv.line(rnd(X + W * c + o * s_), rnd(Y + W * s_ - o * c))
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+def band_case(stroke, fill, ltype, x, y, w, h, inp, direction, delay):
+    fields = base("BELT2", stroke, fill, ltype) + [x, y, w, h, inp, str(direction), delay]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        cv.rect(X, Y - H, X + W, Y)
+        style = {0: "vertical", 1: "vertical", 2: "horizontal", 3: "horizontal"}.get(direction,
+                                                                                     "solid")
+        cv.brush = [cv.pen[0], style]
+        cv.rect(X, Y - H, X + W, Y)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+BELT_CASES = [
+    belt_case("0", "12632256", 1, "40", "60", "200", "20", "-1", 0, "0", 0, 2, "50", 0, 0),
+    belt_case("0", "12632256", 2, "40", "60", "200", "20", "-1", 1, "1.5708", 0, 3, "50", 1, 0),
+    belt_case("0", "12632256", 1, "40", "60", "150", "21", "I1-5", 1, "0.3", 1, 4, "30", 1, 0),
+    belt_case("0", "12632256", 1, "40", "60", "150", "21", "I2", 1, "-0.5", 2, 2, "30", 1, 1),
+    belt_case("0", "12632256", 1, "40", "60", "150", "21", "0.5", 1, "3", 2, 2, "30", 1, 1),
+    belt_case("0", "12632256", 1, "40", "60", "150", "21", "1", 1, "0", 2, 2, "30", 1, 1),
+    belt_case("0", "-1", 1, "10", "10", "0", "10", "1", 0, "0", 0, 2, "30", 0, 0),
+    belt_case("0", "12632256", 1, "10", "10", "50", "1e10", "1", 0, "0", 0, 2, "30", 0, 0),
+    band_case("0", "12632256", 1, "40", "60", "50", "30", "1", 0, "50"),
+    band_case("255", "12632256", 2, "40", "60", "50", "30", "1", 2, "50"),
+    band_case("255", "65280", 1, "I1", "60", "51", "31", "0", 5, "50"),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

@@ -1,6 +1,7 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
 #include "animation/elements/process/Arc.h"
+#include "animation/elements/process/Belts.h"
 #include "animation/elements/process/Drives.h"
 #include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
@@ -21,6 +22,7 @@ void RegisterAnimationElements() {
   RegisterMeterElement();
   RegisterValveElements();
   RegisterDriveElements();
+  RegisterBeltElements();
 }
 
 }  // namespace velix::anx

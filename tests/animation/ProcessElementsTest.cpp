@@ -70,6 +70,12 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
       {"MOTOR", 15, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "Input", "RGBRunning", "RGBStopped", "Animated (0/1)", "Delay"},
        {"40", "60", "50", "-1", "12632256", "12632256", "0", "30"},
        "MOTOR\t0\t12632256\t2\t-1\t0\t0\t\t40\t60\t50\t-1\t12632256\t12632256\t0\t50"},
+      {"BELT", 19, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "Animated (0/1)", "Angle", "Direction (0-3)", "Wheels", "Delay", "ColorRect (0/1)", "ColorMode (0/1)"},
+       {"40", "60", "200", "20", "-1", "0", "0", "0", "2", "30", "0", "0"},
+       "BELT\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t200\t20\t-1\t0\t0\t0\t2\t50\t0\t0"},
+      {"BELT2", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "Direction (0-3)", "Delay"},
+       {"40", "60", "50", "30", "1", "0", "50"},
+       "BELT2\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t50\t30\t1\t0\t50"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -92,6 +98,7 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
     std::string expected = ownFields(c.constructed);
     if (std::string(c.keyword) == "DYNLINE") expected.replace(expected.find("\t1\t5\t5"), 2, "\t-1");
     if (std::string(c.keyword) == "MOTOR") expected.replace(expected.size() - 2, 2, "30");  // Delay
+    if (std::string(c.keyword) == "BELT") expected.replace(expected.size() - 6, 2, "30");
     EXPECT_EQ(ownFields(Written(*e)), expected);
     TStringGrid el2, pr2;
     e->InitPropertyGrid(el2, pr2, 1, false);
@@ -125,6 +132,8 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"VALVE3", 17, "x", true},     // FixJunction
       {"PUMP", 11, "I1", false},     // OnValue
       {"MOTOR", 13, "I1", true},     // Animated
+      {"BELT", 15, "2.5", true},     // Wheels
+      {"BELT2", 12, "x", true},      // Direction
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -166,6 +175,12 @@ TEST(ProcessElements, VersionGatesAtNAndNPlusOne) {
       {"VALVE3", 353, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t-2",
        "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t1",
        "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t-1\t5\t0\t255\t1\t1\t-2"},
+      {"BELT", 355, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
+       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t0\t0",
+       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t0"},
+      {"BELT", 405, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
+       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t0",
+       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -192,6 +207,8 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "VALVE3\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t5\t0\t255\t1\t1\t2",
       "PUMP\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t1\t5\t0\t255\t1",
       "MOTOR\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t1\t0\t255\t1\t30",
+      "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
+      "BELT2\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t30",
   };
   PictureFormatNumber() = 439;
   TPicture p;
@@ -255,6 +272,10 @@ TEST(ProcessElements, BoundsSelectionAndDragging) {
        "ARC\t0\t0\t1\t-1\t0\t0\t\t50\t55\t20\t30\t0\t1.57\t0"},
       {"ARC\t0\t0\t1\t-1\t0\t0\t\t40\t60\t20\t1e10\t0\t1.57\t0", {-1, -1, 0, 0}, true,
        "ARC\t0\t0\t1\t-1\t0\t0\t\t50\t55\t20\t1e10\t0\t1.57\t0"},
+      {"BELT\t0\t0\t1\t-1\t0\t0\t\t40\t60\t200\t20\t1\t0\t1.5708\t0\t2\t50\t0\t0", {30, 50, 50, 270}, true,
+       "BELT\t0\t0\t1\t-1\t0\t0\t\t50\t55\t200\t20\t1\t0\t1.5708\t0\t2\t50\t0\t0"},
+      {"BELT2\t0\t0\t1\t-1\t0\t0\t\t40\t60\t50\t30\t1\t0\t50", {40, 30, 90, 60}, true,
+       "BELT2\t0\t0\t1\t-1\t0\t0\t\t50\t55\t50\t30\t1\t0\t50"},
       {"SPRING\t0\t0\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0", {50, 50, 70, 100}, true,
        "SPRING\t0\t0\t1\t-1\t0\t0\t\t60\t95\t20\t50\t0\t7\t0"},
       {"HEATING\t0\t0\t1\t-1\t0\t0\t\t100\t100.4\t30.3\t70.6\t-1\t5\t0", {100, 30, 130, 100}, false, ""},

@@ -2,12 +2,14 @@
 // only in paint, only while the picture runs and is not being designed.
 #include "animation/ModuleStart.h"
 #include "animation/Picture.h"
+#include "animation/elements/process/Belts.h"
 #include "animation/elements/process/Drives.h"
 #include "platform/Clock.h"
 #include "platform/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace velix::anx {
@@ -84,6 +86,95 @@ TEST_F(MotorMotion, StandsInDesignModeAfterTheRunAndWhenNotAnimated) {
   m.Animated = 1;
   EXPECT_NEAR(static_cast<double>(m.Phase), 0.2, 1e-12);
   EXPECT_EQ(Steps(Clock, m, 10, 10), "+");
+}
+
+using BeltMotion = TClockFixture;
+
+// One repaint after more than the delay: the phase change of a belt's spokes in tenths.
+int BeltStepAt(TPicture& p, TFakeClock& clock, const char* input, int32_t direction) {
+  TBeltGraph b(p, p.Values);
+  b.Animated = 1;
+  b.Input = input;
+  b.Direction = direction;
+  b.Delay = "30";
+  clock.Advance(31);
+  TRecordingCanvas canvas;
+  b.Paint(canvas);
+  return static_cast<int>(std::lround(static_cast<double>(b.Phase) * 10));
+}
+
+TEST_F(BeltMotion, SpokeStepsByDirectionAndValue) {
+  // Values: i1 = 5 (>= 1), "0.5", i2 = -3, "I1-5" = 0, no input, "0" (no signal: -99999).
+  const char* inputs[] = {"1", "0.5", "2", "I1-5", "-1", "0"};
+  const char* expected[] = {
+      "+ + - . + -",  // Direction 0
+      "- - + . + +",  // Direction 1
+      "+ . . . + .",  // Direction 2
+      "- . . . + .",  // Direction 3
+  };
+  for (int32_t d = 0; d < 4; ++d) {
+    std::string row;
+    for (const char* in : inputs) {
+      const int step = BeltStepAt(Picture, Clock, in, d);
+      row += std::string(row.empty() ? "" : " ") + (step > 0 ? "+" : step < 0 ? "-" : ".");
+    }
+    EXPECT_EQ(row, expected[d]) << "Direction " << d;
+  }
+}
+
+TEST_F(BeltMotion, BandPhaseCyclesThroughEightAndReverses) {
+  struct {
+    const char* input;
+    int32_t direction;
+    const char* phases;
+  } cases[] = {
+      {"1", 0, "1234567012"},    // positive: stripes move right
+      {"1", 1, "7654321076"},    // direction 1 reverses
+      {"1", 2, "1234567012"},
+      {"1", 3, "7654321076"},
+      {"0", 0, "0000000000"},    // the integer 0 stands
+      {"57", 0, "7654321076"},   // no signal: -99999 moves backwards
+      {"I1-5", 1, "0000000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.direction));
+    TBelt2Graph band(Picture, Picture.Values);
+    band.Input = c.input;
+    band.Direction = c.direction;
+    band.Delay = "50";
+    std::string phases;
+    TRecordingCanvas canvas;
+    for (int k = 0; k < 10; ++k) {
+      Clock.Advance(51);
+      band.Paint(canvas);
+      phases += std::to_string(band.Phase);
+    }
+    EXPECT_EQ(phases, c.phases);
+  }
+  // Not while designing, not after the run.
+  TBelt2Graph band(Picture, Picture.Values);
+  Picture.DesignMode = true;
+  Clock.Advance(51);
+  TRecordingCanvas canvas;
+  band.Paint(canvas);
+  Picture.DesignMode = false;
+  Picture.Running = false;
+  Clock.Advance(51);
+  band.Paint(canvas);
+  EXPECT_EQ(band.Phase, 0);
+}
+
+TEST_F(BeltMotion, PaintingRaisesTheWheelCountWhichIsThenStored) {
+  for (int32_t wheels : {1, 0, -4}) {
+    TBeltGraph b(Picture, Picture.Values);
+    b.Wheels = wheels;
+    TRecordingCanvas canvas;
+    b.Paint(canvas);
+    EXPECT_EQ(b.Wheels, 2);
+    std::string line;
+    b.WriteLine(line);
+    EXPECT_EQ(line.substr(line.size() - 10), "\t2\t50\t0\t0");
+  }
 }
 
 }  // namespace

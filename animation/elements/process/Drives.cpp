@@ -199,9 +199,7 @@ void TMotorGraph::ReadLine(std::string& line) {
 }
 
 void TMotorGraph::StepRotor(long double v, bool running) {
-  if (Window->DesignMode || !Window->Running || Animated != 1) return;
-  if (!(static_cast<long double>(TicksSince(LastStepTime)) > Value(Delay))) return;
-  LastStepTime = AnimationTickCount();
+  if (Animated != 1 || !AnimationStepDue(*Window, Value(Delay), LastStepTime)) return;
   if (Input == "-1") Phase += 0.1L;
   else if (running && v > 0) Phase += 0.1L;
   else if (running && v < 0) Phase -= 0.1L;

@@ -1,5 +1,7 @@
 #include "animation/elements/process/ProcessFields.h"
 
+#include "animation/ModuleStart.h"
+#include "animation/Picture.h"
 #include "animation/PropertyChecks.h"
 #include "foundation/RunTimeErrors.h"
 
@@ -87,6 +89,13 @@ void ApplyLineType(TCanvas& canvas, int type) {
     case -4: canvas.Pen.Style = psDashDotDot; break;
     default: canvas.Pen.Width = type; break;
   }
+}
+
+bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last) {
+  if (picture.DesignMode || !picture.Running) return false;
+  if (!(static_cast<long double>(TicksSince(last)) > delay)) return false;
+  last = AnimationTickCount();
+  return true;
 }
 
 TRect Normalized(TRect r) {

@@ -44,6 +44,10 @@ void ShiftText(std::string& text, int delta);
 // Pen solid; width 1, or the style or width of the line type `type`.
 void ApplyLineType(TCanvas& canvas, int type);
 
+// Whether an animated element may step now: the picture runs, is not designed, and more than
+// `delay` milliseconds passed since `last` (then `last` becomes now).
+bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last);
+
 // Rectangle with Left <= Right and Top <= Bottom.
 TRect Normalized(TRect r);
 TRect Grown(TRect r, int by);
