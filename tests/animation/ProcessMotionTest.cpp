@@ -173,7 +173,7 @@ TEST_F(BeltMotion, PaintingRaisesTheWheelCountWhichIsThenStored) {
     EXPECT_EQ(b.Wheels, 2);
     std::string line;
     b.WriteLine(line);
-    EXPECT_EQ(line.substr(line.size() - 10), "\t2\t50\t0\t0");
+    EXPECT_EQ(line.substr(line.size() - 9), "\t2\t50\t0\t0");
   }
 }
 
