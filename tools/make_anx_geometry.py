@@ -1007,10 +1007,89 @@ BELT_CASES = [
 ]
 
 
+# ---- hydraulic cylinder --------------------------------------------------------------------
+
+def cylinder_case(stroke, fill, ltype, x, y, w, h, pos, back, orient, slider, size):
+    fields = base("HYDCYL", stroke, fill, ltype) + [x, y, w, h, pos, back, str(orient), slider,
+                                                    str(size)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        fc, bc, sc, st = rnd(val(fill)), rnd(val(back)), rnd(val(slider)), rnd(val(stroke))
+        lw = ltype if ltype > 0 else 1
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        up = orient in (0, 2)
+        Wd, Hd = (W, H) if up else (H, W)
+        travel = Hd if up else Wd
+        cv.brush = [bc, "solid"]
+        cv.pen[2] = "clear"
+        cv.rect(X + 1, Y + 1, X + Wd + 2, Y - Hd)
+        p = min(max(rnd(val(pos) * travel * 0.01), 0), max(travel, 0))
+        fluid = {0: (X + 1, Y + 1, X + Wd + 1, Y - p), 1: (X + 1, Y + 1, X + p + 1, Y - Hd),
+                 2: (X + 1, Y - Hd, X + Wd + 1, Y - Hd + p + 1),
+                 3: (X + Wd - p, Y + 1, X + Wd + 2, Y - Hd)}.get(orient)
+        if fluid:
+            cv.brush[0] = fc
+            cv.rect(*fluid)
+        cv.pen = [st, lw, "solid"]
+        e = 1 if lw == 1 else 0
+        if up:
+            pts = [(X, Y - Hd), (X, Y), (X + Wd, Y), (X + Wd, Y - Hd - e), (X - e, Y - Hd - e)]
+        else:
+            pts = [(X, Y - Hd), (X, Y), (X + Wd + e, Y), (X + Wd + e, Y - Hd), (X - e, Y - Hd)]
+        cv.move(*pts[0])
+        for q in pts[1:]:
+            cv.line(*q)
+        if 0 <= orient <= 3:
+            p = max(2, min(p, travel - 1))
+            half = tdiv(size, 2)
+            if orient == 0:
+                e0 = Y - p - Hd + lw + 2
+                segs = [((X + 2 + tdiv(lw - 1, 2), Y - p), (X + Wd - 2 - tdiv(lw, 2), Y - p)),
+                        ((X + tdiv(Wd, 2), Y - p), (X + tdiv(Wd, 2), e0)),
+                        ((X + tdiv(Wd, 2) - half, e0), (X + tdiv(Wd, 2) + half + 1, e0))]
+            elif orient == 1:
+                m, e1 = Y - tdiv(Hd, 2) - tdiv(lw, 2), X + p + Wd - 1 - lw
+                segs = [((X + p, Y - 2 - tdiv(lw, 2)), (X + p, Y - Hd + 2 + tdiv(lw - 1, 2))),
+                        ((X + p, m), (X + p + Wd - 3 - lw, m)),
+                        ((e1, Y - tdiv(Hd, 2) + half), (e1, Y - tdiv(Hd, 2) - half + 1))]
+            elif orient == 2:
+                e2 = Y + p - lw - 2
+                segs = [((X + 2 + tdiv(lw - 1, 2), Y - Hd + p - 1), (X + Wd - 2 - tdiv(lw, 2), Y - Hd + p - 1)),
+                        ((X + tdiv(Wd, 2), Y - Hd + p), (X + tdiv(Wd, 2), Y + p - lw - 3)),
+                        ((X + tdiv(Wd, 2) - half, e2), (X + tdiv(Wd, 2) + half + 1, e2))]
+            else:
+                k, m, e3 = X + Wd - p + 1 - tdiv(lw, 2), Y - tdiv(Hd, 2) - tdiv(lw, 2), X - p + lw + 3
+                segs = [((k, Y - 2 - tdiv(lw, 2)), (k, Y - Hd + 2 + tdiv(lw - 1, 2))),
+                        ((X + Wd - p, m), (X - p + lw + 3, m)),
+                        ((e3, Y - tdiv(Hd, 2) + half), (e3, Y - tdiv(Hd, 2) - half + 1))]
+            cv.pen = [sc, 3, "solid"]
+            for a, b in segs[:2]:
+                cv.move(*a)
+                cv.line(*b)
+            if size > 4:
+                cv.pen[1] = 2
+                cv.move(*segs[2][0])
+                cv.line(*segs[2][1])
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+CYLINDER_CASES = [
+    cylinder_case("0", "8421376", 1, "100", "150", "30", "80", pos, "8421504", o, "0", size)
+    for o in (0, 1, 2, 3, 4)
+    for pos, size in (("50", 11), ("0", 4), ("100", 5), ("-20", 12), ("150", 7))
+] + [
+    cylinder_case("255", "8421376", 3, "100", "150", "31", "81", "I1*10", "8421504", 0, "65280", 9),
+    cylinder_case("255", "8421376", 2, "100", "150", "31", "81", "33.3", "8421504", 3, "65280", 9),
+    cylinder_case("255", "8421376", 0, "100", "150", "31", "81", "66", "8421504", 1, "65280", 9),
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES + CYLINDER_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

@@ -2,6 +2,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/elements/process/Arc.h"
 #include "animation/elements/process/Belts.h"
+#include "animation/elements/process/Cylinder.h"
 #include "animation/elements/process/Drives.h"
 #include "animation/elements/process/Heating.h"
 #include "animation/elements/process/Lines.h"
@@ -23,6 +24,7 @@ void RegisterAnimationElements() {
   RegisterValveElements();
   RegisterDriveElements();
   RegisterBeltElements();
+  RegisterCylinderElement();
 }
 
 }  // namespace velix::anx

@@ -76,6 +76,9 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
       {"BELT2", 14, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "Direction (0-3)", "Delay"},
        {"40", "60", "50", "30", "1", "0", "50"},
        "BELT2\t0\t12632256\t1\t-1\t0\t0\t\t40\t60\t50\t30\t1\t0\t50"},
+      {"HYDCYL", 16, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "SliderPos [%]", "RGBBack", "Orientation (0-3)", "RGBSlider", "SliderSize"},
+       {"100", "150", "30", "80", "50", "8421504", "0", "0", "11"},
+       "HYDCYL\t0\t8421376\t1\t-1\t0\t0\t\t100\t150\t30\t80\t50\t8421504\t0\t0\t11"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -134,6 +137,7 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"MOTOR", 13, "I1", true},     // Animated
       {"BELT", 15, "2.5", true},     // Wheels
       {"BELT2", 12, "x", true},      // Direction
+      {"HYDCYL", 13, "1.5", true},   // Orientation
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -209,6 +213,7 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "MOTOR\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t1\t0\t255\t1\t30",
       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
       "BELT2\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t30",
+      "HYDCYL\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6\t1\t0\t9",
   };
   PictureFormatNumber() = 439;
   TPicture p;
@@ -276,6 +281,10 @@ TEST(ProcessElements, BoundsSelectionAndDragging) {
        "BELT\t0\t0\t1\t-1\t0\t0\t\t50\t55\t200\t20\t1\t0\t1.5708\t0\t2\t50\t0\t0"},
       {"BELT2\t0\t0\t1\t-1\t0\t0\t\t40\t60\t50\t30\t1\t0\t50", {40, 30, 90, 60}, true,
        "BELT2\t0\t0\t1\t-1\t0\t0\t\t50\t55\t50\t30\t1\t0\t50"},
+      {"HYDCYL\t0\t0\t1\t-1\t0\t0\t\t100\t150\t30\t80\t50\t0\t1\t0\t11", {100, 120, 180, 150}, true,
+       "HYDCYL\t0\t0\t1\t-1\t0\t0\t\t110\t145\t30\t80\t50\t0\t1\t0\t11"},
+      {"HYDCYL\t0\t0\t1\t-1\t0\t0\t\t100\t150\t30\t80\t50\t0\t2\t0\t11", {100, 70, 130, 150}, true,
+       "HYDCYL\t0\t0\t1\t-1\t0\t0\t\t110\t145\t30\t80\t50\t0\t2\t0\t11"},
       {"SPRING\t0\t0\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t7\t0", {50, 50, 70, 100}, true,
        "SPRING\t0\t0\t1\t-1\t0\t0\t\t60\t95\t20\t50\t0\t7\t0"},
       {"HEATING\t0\t0\t1\t-1\t0\t0\t\t100\t100.4\t30.3\t70.6\t-1\t5\t0", {100, 30, 130, 100}, false, ""},
