@@ -66,11 +66,16 @@ class Canvas:
         self.brush = [f, "clear" if f < 0 else "solid"]
         self.out = []
 
+    def brush_text(self):
+        if self.brush[1] == "pattern":
+            return " brush=pattern8x8"
+        return " brush=%s/%s" % (colour(self.brush[0]), self.brush[1])
+
     def pen_text(self):
         return " pen=%s/%d/%s/copy" % (colour(self.pen[0]), self.pen[1], self.pen[2])
 
     def fill_text(self):
-        return self.pen_text() + " brush=%s/%s" % (colour(self.brush[0]), self.brush[1])
+        return self.pen_text() + self.brush_text()
 
     def move(self, x, y):
         self.out.append("MoveTo(%d,%d)" % (x, y))
@@ -1086,10 +1091,211 @@ CYLINDER_CASES = [
 ]
 
 
+# ---- pipes ---------------------------------------------------------------------------------
+
+def pipe_case(vertical, stroke, fill, ltype, x, y, w, h, inp, direction, pattern, first, second,
+              delay, fill_minus):
+    fields = base("VPIPE" if vertical else "HPIPE", stroke, fill, ltype) + [
+        x, y, w, h, inp, str(direction), str(pattern), str(first), str(second), delay, fill_minus]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        v = input_value(inp)
+        is_pattern = 0 <= pattern <= 4
+        if is_pattern:
+            code = int(inp) if inp.lstrip("-").isdigit() else 99999
+            v = {-3: 0, 0: 0, -1: 1}.get(code, v)   # -2 and -4 are random, not used here
+            if direction != 0:
+                v = -v
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        st, fc = rnd(val(stroke)), rnd(val(fill))
+        if is_pattern:
+            cv.brush = [fc, "pattern"]
+        else:
+            cv.brush = [rnd(val(fill_minus)) if v <= 0 else fc, "solid"]
+        cut1 = lambda c: c in (2, 4, 5)
+        cut2 = lambda c: c in (3, 4, 5)
+        ends = lambda c: 1 <= c <= 4
+        if not vertical:
+            content = (X, Y + 1, X + W + 1, Y - H)
+            xa, xc = X + (H + 1 if cut1(first) else 0), X + (H + 1 if cut2(first) else 0)
+            xb, xd = X + W - (H if cut1(second) else 0), X + W - (H if cut2(second) else 0)
+            lines = [((xa, Y), (xb, Y)), ((xc, Y - H - 1), (xd, Y - H - 1))]
+            if ends(first):
+                lines.append(((X, Y), (X, Y - H - 2)))
+            if ends(second):
+                lines.append(((X + W, Y), (X + W, Y - H - 2)))
+        else:
+            content = (X + 1, Y + 1, X + W + 2, Y - H + 1)
+            ya, yc = Y - 1 - (W if cut1(second) else 0), Y - 1 - (W if cut2(second) else 0)
+            yb, yd = Y - H + (W if cut1(first) else 0), Y - H + (W if cut2(first) else 0)
+            lines = [((X, ya), (X, yb)), ((X + W + 1, yc), (X + W + 1, yd))]
+            if ends(second):
+                lines.append(((X, Y), (X + W + 2, Y)))
+            if ends(first):
+                lines.append(((X, Y - H), (X + W + 2, Y - H)))
+        cv.pen[2] = "clear"
+        cv.rect(*content)
+        if ltype != 0:
+            cv.pen = [st, abs(ltype), "solid"]
+            for a, b in lines:
+                cv.move(*a)
+                cv.line(*b)
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+PIPE_CASES = [
+    pipe_case(vert, "0", "16760445", lt, "40", "60", w, h, "1", 0, pat, e1, e2, "50", "16760445")
+    for vert, w, h in ((False, "100", "7"), (True, "7", "100"))
+    for e1, e2 in ((0, 0), (1, 1), (2, 3), (4, 5), (3, 2), (5, 9), (-1, 4))
+    for pat, lt in ((0, 1), (5, 2))
+] + [
+    pipe_case(False, "0", "16760445", 1, "40", "60", "100", "7", "-1", 0, 5, 0, 0, "50", "255"),
+    pipe_case(False, "0", "16760445", 0, "40", "60", "100", "7", "2", 0, 7, 1, 1, "50", "255"),
+    pipe_case(True, "128", "65535", -2, "I1", "150.5", "9", "80", "I1-5", 1, 5, 2, 2, "50", "255"),
+    pipe_case(True, "128", "65535", 3, "I1", "150.5", "9", "80", "-3", 1, 2, 2, 2, "50", "255"),
+]
+
+
+# ---- tank ----------------------------------------------------------------------------------
+
+def tank_case(stroke, fill, ltype, x, y, w, h, height, pattern, delay, shape, back, move, agitator):
+    fields = base("TANK", stroke, fill, ltype) + [x, y, w, h, height, str(pattern), delay,
+                                                  str(shape), back, str(move), str(agitator)]
+    cv = Canvas(stroke, fill, ltype)
+    try:
+        bc, fc, st = rnd(val(back)), rnd(val(fill)), rnd(val(stroke))
+        rnd(val(delay))
+        is_pattern = 0 <= pattern <= 4
+        pen_width = cv.pen[1]
+        X, Y, W, H = rnd(val(x)), rnd(val(y)), rnd(val(w)), rnd(val(h))
+        L = min(max(rnd(val(height) * H * 0.01), 0), max(H, 0))
+        cx, half = X + tdiv(W, 2), tdiv(W, 2)
+
+        def use(kind):
+            if kind == "back":
+                cv.brush = [bc, "solid"]
+            elif kind == "liquid":
+                cv.brush = [fc, "pattern" if is_pattern else "solid"]
+
+        def chord(kind, box, a, b):
+            use(kind)
+            cv.chord(*(box + a + b))
+
+        def rect(kind, *r):
+            use(kind)
+            cv.rect(*r)
+
+        def poly(kind, pts):
+            use(kind)
+            cv.polygon(pts)
+
+        def half_chord(m):
+            r = 0.5 * W
+            q = r * r - (r - m) ** 2
+            if q < 0:
+                raise Unfit()
+            return rnd(math.sqrt(q))
+
+        def lines(pts):
+            cv.move(*pts[0])
+            for q in pts[1:]:
+                cv.line(*q)
+
+        cv.pen[2] = "clear"
+        # empty vessel
+        if shape in (0, 1):
+            rect("back", X + 1, Y + 1, X + W + 1, Y - H)
+        elif shape in (2, 3):
+            chord("back", (X, Y, X + W + 1, Y - W), (X, Y - half), (X + W + 1, Y - half))
+            if W <= H:
+                rect("back", X, Y - half + 1, X + W + 1, Y - H + half - 1)
+            if shape == 3:
+                chord("back", (X, Y - H, X + W + 1, Y - H + W), (X + W + 1, Y - H + half),
+                      (X, Y - H + half))
+            else:
+                rect("back", X, Y - H + 1, X + W + 1, Y - H + half)
+        elif shape in (4, 5):
+            poly("back", [(cx, Y), (X, Y - half), (X, Y - H), (X + W, Y - H), (X + W, Y - half)])
+        # liquid
+        if shape in (0, 1):
+            rect("liquid", X + 1, Y + 1, X + W + 1, Y - L)
+        elif shape in (2, 3):
+            m = min(half, L)
+            c = half_chord(m)
+            if c != 0:
+                chord("liquid", (X, Y - W, X + W + 1, Y), (cx - c, Y - m), (cx + c, Y - m))
+            top = H - half < L
+            n = H - W if top else L - half
+            if n > 0:
+                rect("liquid", X, Y - half + 1, X + W + 1, Y - half - n - 1)
+            if top:
+                d = H - L
+                if shape == 3:
+                    box = (X, Y - H, X + W + 1, Y - H + W)
+                    chord("liquid", box, (X + W + 1, Y - H + half), (X, Y - H + half))
+                    c2 = half_chord(d)
+                    if c2 != 0:
+                        chord("back", box, (cx + c2, Y - H + d), (cx - c2, Y - H + d))
+                else:
+                    rect("liquid", X, Y - H + half + 1, X + W + 1, Y - H + d + 1)
+        elif shape in (4, 5):
+            m = min(half, L)
+            if m > 0:
+                poly("liquid", [(cx, Y), (cx - m, Y - m), (cx + m, Y - m)])
+            if half < L:
+                rect("liquid", X, Y - half + 1, X + W + 1, Y - half - (L - half) - 1)
+        # outline
+        if cv.brush[1] == "pattern":
+            cv.brush[1] = "solid"
+        cv.pen = [st, pen_width, "clear" if ltype == 0 else "solid"]
+        e = 1 if pen_width == 1 else 0
+        if shape in (0, 1):
+            pts = [(X, Y - H), (X, Y), (X + W, Y), (X + W, Y - H - e)]
+            if shape == 1:
+                pts.append((X - e, Y - H - e))
+            lines(pts)
+        elif shape in (2, 3):
+            cv.arc((X, Y, X + W + 1, Y - W), (X, Y - half), (X + W + 1, Y - half))
+            if W <= H:
+                lines([(X, Y - half + 1), (X, Y - H + half - 1)])
+                lines([(X + W, Y - half + 1), (X + W, Y - H + half - 1)])
+            if shape == 3:
+                cv.arc((X, Y - H, X + W + 1, Y - H + W), (X + W + 1, Y - H + half), (X, Y - H + half))
+            else:
+                lines([(X, Y - H + half + 1), (X, Y - H)])
+                lines([(X + W, Y - H + half + 1), (X + W, Y - H)])
+        elif shape in (4, 5):
+            p0, p1, p2, p3, p4 = (cx, Y), (X, Y - half), (X, Y - H), (X + W, Y - H), (X + W, Y - half)
+            if shape == 5:
+                lines([p0, p1, (p2[0], p2[1] - e), (p3[0], p3[1] - e), p4, p0])
+            else:
+                lines([p0, p1, (p2[0], p2[1] - e)])
+                lines([p3, p4, p0])
+        if agitator != 0:
+            cv.pen[2], cv.pen[0] = "solid", 0
+            y0, q, t = Y - tdiv(2 * H, 9), tdiv(W, 4), tdiv(H, 20)
+            lines([(cx, y0), (cx, Y - tdiv(7 * H, 8))])
+            lines([(cx - q, y0 - t), (cx - q, y0 + t), (cx + q, y0 - t), (cx + q, y0 + t)])
+    except Unfit:
+        pass
+    return fields, cv.out
+
+
+TANK_CASES = [
+    tank_case("0", "16760445", lt, "100", "150", w, h, level, pat, "50", shape, "16777215", 0, ag)
+    for shape in range(7)
+    for w, h in (("50", "80"), ("60", "40"))
+    for level, pat, lt, ag in (("0", 5, 1, 0), ("50", 0, 2, 1), ("90", 7, 1, 0),
+                               ("100", 3, 0, 0), ("-10", 1, 1, 1), ("I1*15", 9, 3, 0))
+]
+
+
 def main():
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
-        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES + CYLINDER_CASES:
+        for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES + CYLINDER_CASES + PIPE_CASES + TANK_CASES:
             f.write("CASE\t" + "\t".join(fields) + "\n")
             for c in calls:
                 f.write(c + "\n")

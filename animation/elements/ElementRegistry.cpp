@@ -8,7 +8,9 @@
 #include "animation/elements/process/Lines.h"
 #include "animation/elements/process/Measure.h"
 #include "animation/elements/process/Meter.h"
+#include "animation/elements/process/Pipes.h"
 #include "animation/elements/process/Shapes.h"
+#include "animation/elements/process/Tank.h"
 #include "animation/elements/process/Valves.h"
 
 namespace velix::anx {
@@ -25,6 +27,8 @@ void RegisterAnimationElements() {
   RegisterDriveElements();
   RegisterBeltElements();
   RegisterCylinderElement();
+  RegisterPipeElements();
+  RegisterTankElement();
 }
 
 }  // namespace velix::anx
