@@ -18,6 +18,8 @@ import numpy as np
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "animation",
                    "process_geometry.txt")
+MOTION_OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "animation",
+                          "process_motion.txt")
 VARS = {"I1": 5, "I2": -3}
 
 
@@ -1292,7 +1294,69 @@ TANK_CASES = [
 ]
 
 
+# ---- random motion -------------------------------------------------------------------------
+
+class Generator:
+    """The plug-in's one pseudo-random generator: a 32-bit linear congruence from seed 0."""
+
+    def __init__(self):
+        self.seed = 0
+
+    def _step(self):
+        self.seed = (self.seed * 134775813 + 1) & 0xFFFFFFFF
+
+    def uniform(self):
+        self._step()
+        return self.seed / 2 ** 32
+
+    def next(self, n):
+        self._step()
+        return (n * self.seed) >> 32
+
+
+def pipe_motion(code, direction, paints=24):
+    """Phases of a patterned pipe with a special code, one step at every paint."""
+    g, phase, out = Generator(), 0, []
+    for _ in range(paints):
+        v = {-3: 0, -1: 1, 0: 0}.get(code)
+        if code in (-2, -4):
+            v = g.uniform() - 0.5
+        if direction:
+            v = -v
+        if code in (-3, -4):
+            g.next(8)  # the jitter across the pipe
+        phase += 1 if v > 0 else -1 if v < 0 else 0
+        phase = 0 if phase > 7 else 7 if phase < 0 else phase
+        out.append(phase)
+    return "PIPE %d %d %s seed=%d" % (code, direction, " ".join(map(str, out)), g.seed)
+
+
+def tank_motion(move, paints=24):
+    g, px, py, out = Generator(), 0, 0, []
+    for _ in range(paints):
+        by = 2 if move in (5, 6) else 1
+        if move == 1:
+            px += 1
+        elif move == 2:
+            px -= 1
+        elif move in (3, 5):
+            px += by if g.uniform() < 0.5 else -by
+        elif move in (4, 6):
+            px += by if g.uniform() < 0.5 else -by
+            py += by if g.uniform() < 0.5 else -by
+        px, py = px % 8, py % 8
+        out.append("%d,%d" % (px, py))
+    return "TANK %d %s seed=%d" % (move, " ".join(out), g.seed)
+
+
 def main():
+    with open(MOTION_OUT, "w", newline="\n") as f:
+        f.write("# made by tools/make_anx_geometry.py\n")
+        for code in (-4, -3, -2, -1, 0):
+            for direction in (0, 1):
+                f.write(pipe_motion(code, direction) + "\n")
+        for move in range(8):
+            f.write(tank_motion(move) + "\n")
     with open(OUT, "w", newline="\n") as f:
         f.write("# made by tools/make_anx_geometry.py\n")
         for fields, calls in LINE_CASES + SHAPE_CASES + HEATING_CASES + MEASURE_CASES + ARC_CASES + ANADISP_CASES + VALVE_CASES + DRIVE_CASES + BELT_CASES + CYLINDER_CASES + PIPE_CASES + TANK_CASES:

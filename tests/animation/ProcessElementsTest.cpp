@@ -79,6 +79,15 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
       {"HYDCYL", 16, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "SliderPos [%]", "RGBBack", "Orientation (0-3)", "RGBSlider", "SliderSize"},
        {"100", "150", "30", "80", "50", "8421504", "0", "0", "11"},
        "HYDCYL\t0\t8421376\t1\t-1\t0\t0\t\t100\t150\t30\t80\t50\t8421504\t0\t0\t11"},
+      {"TANK", 18, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "FillHeight [%]", "FillPattern", "Delay", "Shape", "RGBBack", "Move", "Agitator (0/1)"},
+       {"100", "150", "50", "80", "50", "0", "30", "0", "16777215", "0", "0"},
+       "TANK\t0\t16760445\t1\t-1\t0\t0\t\t100\t150\t50\t80\t50\t0\t50\t0\t16777215\t0\t0"},
+      {"HPIPE", 18, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "Direction (0/1)", "FillPattern", "LeftEnd", "RightEnd", "Delay", "RGBFill-"},
+       {"40", "60", "100", "7", "1", "0", "0", "0", "0", "30", "16777215"},
+       "HPIPE\t0\t16760445\t1\t-1\t0\t0\t\t40\t60\t100\t7\t1\t0\t0\t0\t0\t50\t16760445"},
+      {"VPIPE", 18, {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax", "x", "y", "w", "h", "Input", "Direction (0/1)", "FillPattern", "TopEnd", "BottomEnd", "Delay", "RGBFill-"},
+       {"40", "150", "7", "100", "1", "0", "0", "0", "0", "30", "16777215"},
+       "VPIPE\t0\t16760445\t1\t-1\t0\t0\t\t40\t150\t7\t100\t1\t0\t0\t0\t0\t50\t16760445"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -102,6 +111,9 @@ TEST(ProcessElements, PropertyRowsDefaultsAndConstructorValues) {
     if (std::string(c.keyword) == "DYNLINE") expected.replace(expected.find("\t1\t5\t5"), 2, "\t-1");
     if (std::string(c.keyword) == "MOTOR") expected.replace(expected.size() - 2, 2, "30");  // Delay
     if (std::string(c.keyword) == "BELT") expected.replace(expected.size() - 6, 2, "30");
+    if (std::string(c.keyword) == "TANK") expected.replace(expected.find("\t50\t0\t1677"), 3, "\t30");
+    if (std::string(c.keyword).find("PIPE") != std::string::npos)  // Delay 30, "RGBFill-" white
+      expected.replace(expected.size() - 11, 11, "30\t16777215");
     EXPECT_EQ(ownFields(Written(*e)), expected);
     TStringGrid el2, pr2;
     e->InitPropertyGrid(el2, pr2, 1, false);
@@ -138,6 +150,9 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
       {"BELT", 15, "2.5", true},     // Wheels
       {"BELT2", 12, "x", true},      // Direction
       {"HYDCYL", 13, "1.5", true},   // Orientation
+      {"TANK", 12, "I1", true},      // FillPattern
+      {"HPIPE", 14, "x", true},      // LeftEnd
+      {"VPIPE", 16, "(", true},      // Delay
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -185,6 +200,16 @@ TEST(ProcessElements, VersionGatesAtNAndNPlusOne) {
       {"BELT", 405, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
        "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t0",
        "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1"},
+      {"TANK", 363, "0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t50\t1\t30\t3\t255\t1\t1",
+       "TANK\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t50\t1\t30\t3\t255\t1\t0",
+       "TANK\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t50\t1\t30\t3\t255\t1\t1"},
+      // older pipes have no "RGBFill-": it copies the fill colour
+      {"HPIPE", 349, "0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255",
+       "HPIPE\t0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t99",
+       "HPIPE\t0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255"},
+      {"VPIPE", 349, "0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255",
+       "VPIPE\t0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t99",
+       "VPIPE\t0\t99\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255"},
   };
   TPicture p;
   for (const auto& c : cases) {
@@ -214,6 +239,9 @@ TEST(ProcessElements, CutLinesAndNonNumbersReadOrAreRefusedNeverCrash) {
       "BELT\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t0.5\t1\t3\t30\t1\t1",
       "BELT2\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t1\t30",
       "HYDCYL\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t5\t6\t1\t0\t9",
+      "TANK\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t50\t1\t30\t3\t255\t1\t1",
+      "HPIPE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255",
+      "VPIPE\t0\t0\t1\t-1\t0\t0\tc\t1\t2\t3\t4\t1\t0\t1\t2\t3\t30\t255",
   };
   PictureFormatNumber() = 439;
   TPicture p;

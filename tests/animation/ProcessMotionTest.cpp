@@ -4,12 +4,17 @@
 #include "animation/Picture.h"
 #include "animation/elements/process/Belts.h"
 #include "animation/elements/process/Drives.h"
+#include "animation/elements/process/Pipes.h"
+#include "animation/elements/process/Tank.h"
+#include "animation/Expressions.h"
 #include "platform/Clock.h"
 #include "platform/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace velix::anx {
@@ -174,6 +179,74 @@ TEST_F(BeltMotion, PaintingRaisesTheWheelCountWhichIsThenStored) {
     std::string line;
     b.WriteLine(line);
     EXPECT_EQ(line.substr(line.size() - 9), "\t2\t50\t0\t0");
+  }
+}
+
+using RandomMotion = TClockFixture;
+
+// Pipes with the special codes and tanks with every Move against the generator's model in
+// tools/make_anx_geometry.py: one step at every paint, from seed 0.
+TEST_F(RandomMotion, PipeCodesAndTankMovesFollowTheGeneratorModel) {
+  std::ifstream in(std::string(VELIX_TEST_DATA) + "/animation/process_motion.txt");
+  std::string line;
+  int checked = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    SCOPED_TRACE(line);
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    std::string got;
+    TRecordingCanvas canvas;
+    AnxRandom().Seed = 0;
+    if (kind == "PIPE") {
+      int code = 0, direction = 0;
+      fields >> code >> direction;
+      TPipeGraph pipe(Picture, Picture.Values, false);
+      pipe.Input = std::to_string(code);
+      pipe.Direction = direction;
+      pipe.FillPattern = 0;
+      for (int k = 0; k < 24; ++k) {
+        Clock.Advance(51);
+        pipe.Paint(canvas);
+        got += std::to_string(pipe.Phase) + " ";
+      }
+    } else {
+      int move = 0;
+      fields >> move;
+      TTankGraph tank(Picture, Picture.Values);
+      tank.Move = move;
+      tank.FillPattern = 1;
+      for (int k = 0; k < 24; ++k) {
+        Clock.Advance(51);
+        tank.Paint(canvas);
+        got += std::to_string(tank.PhaseX) + "," + std::to_string(tank.PhaseY) + " ";
+      }
+    }
+    got += "seed=" + std::to_string(AnxRandom().Seed);
+    std::string rest;
+    std::getline(fields, rest);
+    EXPECT_EQ(got, rest.substr(rest.find_first_not_of(' ')));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 18);
+}
+
+TEST_F(RandomMotion, NothingMovesWhileDesigningOrAfterTheRun) {
+  TPipeGraph pipe(Picture, Picture.Values, true);
+  TTankGraph tank(Picture, Picture.Values);
+  tank.Move = 1;
+  TRecordingCanvas canvas;
+  for (bool design : {true, false}) {
+    Picture.DesignMode = design;
+    Picture.Running = !design ? false : true;
+    for (int k = 0; k < 5; ++k) {
+      Clock.Advance(100);
+      pipe.Paint(canvas);
+      tank.Paint(canvas);
+    }
+    EXPECT_EQ(pipe.Phase, 0);
+    EXPECT_EQ(tank.PhaseX, 0);
   }
 }
 
