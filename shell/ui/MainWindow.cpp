@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "blocks/coupling/ui/CouplingViews.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -158,6 +159,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
+  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 
