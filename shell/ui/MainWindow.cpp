@@ -1,6 +1,7 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/EditingCommands.h"
+#include "shell/ui/OutputCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "blocks/coupling/ui/CouplingViews.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -159,6 +161,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
+  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 
@@ -228,6 +231,7 @@ void TMainWindow::BindHandlers() {
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   BindRevisionCommands(*this);
   InstallDiagramEditor(*this);
+  InstallOutputCommands(*this);
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

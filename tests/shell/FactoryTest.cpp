@@ -28,12 +28,17 @@ TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
   ASSERT_NE(ccode, nullptr);
   EXPECT_EQ(ccode->TypeId, 402);
   EXPECT_EQ(ccode->TypeName, "CCODE");
-  // A type whose class is not built yet (the one of the table with the most inputs).
+  // A type without a class of its own (the one of the table with the most inputs, its
+  // creator taken away for the test, since every type has its class now).
   const TBlockClassInfo* unbuilt = nullptr;
   for (const TBlockClassInfo& info : BlockClassTable())
-    if (info.Create == nullptr && info.TypeId != 402 && (!unbuilt || info.Inputs > unbuilt->Inputs)) unbuilt = &info;
+    if (info.TypeId != 402 && info.TypeId != 0 && info.TypeId != 383 && (!unbuilt || info.Inputs > unbuilt->Inputs))
+      unbuilt = &info;
   ASSERT_NE(unbuilt, nullptr);
+  const TBlockCreator creator = unbuilt->Create;
+  SetBlockCreator(unbuilt->TypeId, nullptr);
   model::TBlock* placeholder = form.CreateBlock(unbuilt->TypeId, false, false, false, -1, false);
+  SetBlockCreator(unbuilt->TypeId, creator);
   ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(placeholder), nullptr);
   EXPECT_EQ(placeholder->NumInputs, unbuilt->Inputs);
   EXPECT_EQ(placeholder->NumOutputs, unbuilt->Outputs);
@@ -119,12 +124,12 @@ TEST_F(FactoryTest, Version0KeywordOfNoTypeIsReported) {
 
 TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
   ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
-  WriteBytes(Path("alt.bsy"), std::string("1\r\nhardware\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
+  WriteBytes(Path("alt.bsy"), std::string("1\r\nccode\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
                                           "0 0\r\n 1.0\r\n0\r\n") +
                                   kParams + "0\r\n");
   EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_NE(ui.Boxes()[0].Text.find("401"), std::string::npos);
+  EXPECT_NE(ui.Boxes()[0].Text.find("402"), std::string::npos);
   EXPECT_EQ(form.BlockList.Count(), 15);
 }
 
