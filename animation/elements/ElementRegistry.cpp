@@ -1,11 +1,13 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
 #include "animation/elements/display/DisplayElements.h"
+#include "animation/elements/process/ProcessElements.h"
 
 namespace velix::anx {
 
 void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
+  RegisterProcessElements();
   RegisterElementClass("RECT", &MakeElement<TRectGraph>);
   RegisterElementClass("RRECT", &MakeElement<TRoundRectGraph>);
   RegisterElementClass("SHADRECT", &MakeElement<TShadowRectGraph>);

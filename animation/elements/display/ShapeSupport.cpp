@@ -85,14 +85,6 @@ void ShiftIntegerText(std::string& text, int delta) {
   if (TryParseInt32(text, v)) text = std::to_string(static_cast<int64_t>(v) + delta);
 }
 
-bool HatchStyle(int32_t pattern, TBrushStyle& style) {
-  static constexpr TBrushStyle kStyles[6] = {bsBDiagonal, bsFDiagonal, bsCross,
-                                             bsDiagCross, bsHorizontal, bsVertical};
-  if (pattern < 1 || pattern > 6) return false;
-  style = kStyles[pattern - 1];
-  return true;
-}
-
 void DrawHatchOverlay(TCanvas& canvas, int32_t pattern, TPoint origin,
                       const std::function<void()>& drawShape) {
   TBrushStyle style{};

@@ -3,6 +3,7 @@
 // format number after which a later field is read), the hatch overlay of the filled shapes,
 // and the test for coordinates that may be dragged.
 #include "animation/Graph.h"
+#include "animation/elements/process/Shapes.h"
 
 #include <functional>
 #include <span>
@@ -48,9 +49,7 @@ int32_t TakeIntegerRow(const TStringGrid& elements, const TStringGrid& propertie
 // The integer text moved by delta (a text that is no integer is left as it is).
 void ShiftIntegerText(std::string& text, int delta);
 
-// Hatch patterns 1 to 6 (backward diagonal, forward diagonal, cross, diagonal cross,
-// horizontal, vertical); false for any other number.
-bool HatchStyle(int32_t pattern, TBrushStyle& style);
+// Hatch patterns 1 to 6: HatchStyle of the process shapes.
 // Draws the shape again with the hatch of the pattern in the pen colour, its tiles starting at
 // origin, when the pattern is 1 to 6; the brush style is solid afterwards in every case.
 void DrawHatchOverlay(TCanvas& canvas, int32_t pattern, TPoint origin,
