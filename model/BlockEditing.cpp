@@ -6,6 +6,7 @@
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/ToolTipWindow.h"
 #include "model/Rounding.h"
 #include "shell/MainForm.h"
 
@@ -71,6 +72,8 @@ void TBlock::DeleteFromSystem(bool update) {
   }
   if (TPaintWindow* pw = form.PaintWindow) {
     if (pw->MouseBlock == this) pw->MouseBlock = nullptr;
+    // Block numbers behind this one change: the tip window follows the mouse again.
+    if (pw->TipWindow != nullptr && pw->TipWindow->PinnedBlock >= 0) pw->TipWindow->Release();
     if (pw->DragConnIndex >= form.ConnList.Count()) {
       pw->DraggingRoutePoint = false;
       pw->DragConnIndex = -1;

@@ -2,10 +2,15 @@
 #include "shell/ui/DiagramView.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QApplication>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -13,6 +18,8 @@
 #include "model/Frame.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
+#include "shell/Palette.h"
+#include "shell/ui/BlockPalette.h"
 
 namespace velix::ui {
 
@@ -44,7 +51,10 @@ TDiagramView::TDiagramView(TMainForm& form, model::TPaintWindow& canvas, QWidget
   setFixedSize(model::kCanvasSize, model::kCanvasSize);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAcceptDrops(true);
   canvas_.SetHost(this);
+  autoScrollTimer_.setInterval(10);
+  connect(&autoScrollTimer_, &QTimer::timeout, this, &TDiagramView::AutoScrollTick);
 }
 
 void TDiagramView::InvalidateRect(const TRect& r) {
@@ -65,6 +75,19 @@ void TDiagramView::SetCapture(bool on) {
 }
 
 void TDiagramView::SetPointer(TPoint p) { QCursor::setPos(mapToGlobal(QPoint(p.X, p.Y))); }
+
+void TDiagramView::ShowHint(const std::string& text, bool show) {
+  if (show && !text.empty()) QToolTip::showText(QCursor::pos(), QString::fromStdString(text), this);
+  else if (QToolTip::isVisible()) QToolTip::hideText();
+}
+
+bool TDiagramView::PointerOverCanvas(TPoint& p) const {
+  const QPoint global = QCursor::pos();
+  if (QApplication::widgetAt(global) != this) return false;
+  const QPoint local = mapFromGlobal(global);
+  p = {local.x(), local.y()};
+  return true;
+}
 
 void TDiagramView::Scrolled() {
   for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
@@ -148,6 +171,14 @@ void TDiagramView::mousePressEvent(QMouseEvent* event) {
 void TDiagramView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   canvas_.ViewMouseMove(ShiftOf(event), p.x(), p.y());
+  if (canvas_.AutoScrollArmed() && !autoScrollTimer_.isActive()) {
+    canvas_.AutoScrollTick(clock_->Now(), clock_->Frequency());
+    autoScrollTimer_.start();
+  }
+}
+
+void TDiagramView::AutoScrollTick() {
+  if (!canvas_.AutoScrollTick(clock_->Now(), clock_->Frequency())) autoScrollTimer_.stop();
 }
 
 void TDiagramView::mouseReleaseEvent(QMouseEvent* event) {
@@ -161,6 +192,28 @@ void TDiagramView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
   canvas_.ViewDblClick(p.x(), p.y());
+}
+
+void TDiagramView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(kToolButtonMime)) event->acceptProposedAction();
+}
+
+void TDiagramView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!event->mimeData()->hasFormat(kToolButtonMime)) return;
+  event->acceptProposedAction();
+  const QPoint p = event->position().toPoint();
+  canvas_.AutoScroll(p.x(), p.y(), false);
+}
+
+void TDiagramView::dropEvent(QDropEvent* event) {
+  int tag = 0;
+  QString hint;
+  if (!ReadToolButtonMimeData(event->mimeData(), tag, hint)) return;
+  event->acceptProposedAction();
+  const QPoint p = event->position().toPoint();
+  const std::string h = hint.toStdString();
+  canvas_.DropToolButton(tag, p.x(), p.y(), [this, &h](int t) { return shell::InsertDroppedToolButton(form_, t, h); });
+  form_.UpdateControls();
 }
 
 TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget* parent)
