@@ -13,6 +13,7 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/ToolBar.h"
+#include "model/ui/DialogServices.h"
 #include "platform/ui/ResourceLibrary.h"
 #include "shell/MainForm.h"
 #include "shell/Palette.h"
@@ -156,8 +157,8 @@ namespace {
 bool DrawIndicators(const TMainForm& form, QPainter& p, int panel, const QRect& r) {
   if (panel != 0) return false;
   static TResourceLibrary pictures;
-  static const bool loaded = pictures.Load(QStringLiteral("KXPICT"));
-  if (!loaded) return true;
+  if (!pictures.IsLoaded() && !pictures.Load(QStringLiteral("KXPICT"), BlockDialogServices().ToolLibraryFolder))
+    return true;
   const std::array<bool, 5> on = shell::StatusIndicatorStates(form);
   for (int k = 0; k < 5; ++k) {
     QImage img = pictures.Bitmap(QString::fromStdString(shell::StatusIndicatorResource(k, on[static_cast<size_t>(k)])));
@@ -174,7 +175,7 @@ bool DrawIndicators(const TMainForm& form, QPainter& p, int panel, const QRect& 
 
 TVePageControl* InstallPaletteAndIndicators(TMainWindow& main) {
   static TResourceLibrary tools;
-  if (!tools.IsLoaded()) tools.Load(QStringLiteral("KXTOOL6.DLL"));
+  if (!tools.IsLoaded()) tools.Load(QStringLiteral("KXTOOL6.DLL"), BlockDialogServices().ToolLibraryFolder);
   auto* palette = new TVePageControl(main);
   palette->BuildPalette(tools);
   auto* band = new QToolBar(&main);

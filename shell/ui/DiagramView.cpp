@@ -206,14 +206,17 @@ void TDiagramView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TDiagramView::dropEvent(QDropEvent* event) {
+  if (DropToolButton(event->mimeData(), event->position().toPoint())) event->acceptProposedAction();
+}
+
+bool TDiagramView::DropToolButton(const QMimeData* data, QPoint p) {
   int tag = 0;
   QString hint;
-  if (!ReadToolButtonMimeData(event->mimeData(), tag, hint)) return;
-  event->acceptProposedAction();
-  const QPoint p = event->position().toPoint();
+  if (!ReadToolButtonMimeData(data, tag, hint)) return false;
   const std::string h = hint.toStdString();
   canvas_.DropToolButton(tag, p.x(), p.y(), [this, &h](int t) { return shell::InsertDroppedToolButton(form_, t, h); });
   form_.UpdateControls();
+  return true;
 }
 
 TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget* parent)

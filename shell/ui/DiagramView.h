@@ -6,6 +6,8 @@
 // mouse event goes to the core canvas in diagram coordinates.
 #include <QScrollArea>
 #include <QTimer>
+
+class QMimeData;
 #include <QWidget>
 
 #include "platform/Clock.h"
@@ -38,6 +40,10 @@ class TDiagramView : public QWidget, public model::TCanvasHost {
   void SetClock(TClock* clock) { clock_ = clock; }
   // One tick of the auto-scroll timer; public for tests that drive it by a fake clock.
   void AutoScrollTick();
+
+  // A tool button's drag payload dropped at p: the block it names inserted there; false when
+  // the payload is no tool button.
+  bool DropToolButton(const QMimeData* data, QPoint p);
 
   // Draws the diagram as the view shows it (background, blocks, overlays) inside `clip`.
   void PaintDiagram(QPainter& painter, const QRect& clip);

@@ -6,6 +6,7 @@
 
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QToolTip>
@@ -17,8 +18,10 @@
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
 #include "model/ToolTipWindow.h"
+#include "foundation/ui/ToolBar.h"
 #include "model/ui/BlockInfoDialog.h"
 #include "platform/UiServices.h"
+#include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/DiagramView.h"
@@ -61,6 +64,7 @@ class EditorWindows : public ::testing::Test {
     dir = fs::temp_directory_path() / ("velix_editorwin_" + std::to_string(getpid()));
     fs::create_directories(dir);
     ::chmod(dir.c_str(), 0700);
+    BlockDialogServices().ToolLibraryFolder = VELIX_BINARY_DIR;  // the resource libraries
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Ui = &ui;
@@ -82,10 +86,8 @@ class EditorWindows : public ::testing::Test {
   TDiagramView* View() { return window->findChild<TDiagramView*>(); }
   // A tool button dropped on the view at p (view coordinates).
   void Drop(int tag, QPoint p) {
-    QMimeData* data = ToolButtonMimeData(tag, QString());
-    QDropEvent drop(QPointF(p), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(View(), &drop);
-    delete data;
+    std::unique_ptr<QMimeData> data(ToolButtonMimeData(tag, QString()));
+    ASSERT_TRUE(View()->DropToolButton(data.get(), p));
   }
 
   fs::path dir;
@@ -130,8 +132,9 @@ TEST_F(EditorWindows, PaletteHasItsPagesPicturesAndHints) {
   EXPECT_FALSE(pt1->icon().isNull());
   // Disabled buttons show the grey copy: only silver and grey pixels.
   const QImage grey = pt1->icon().pixmap(24, 24, QIcon::Disabled).toImage();
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x) {
+  ASSERT_FALSE(grey.isNull());
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) {
       const QRgb c = grey.pixel(x, y) & 0xFFFFFF;
       if (qAlpha(grey.pixel(x, y)) != 0) EXPECT_TRUE(c == 0xC0C0C0 || c == 0x808080) << x << "," << y;
     }

@@ -24,6 +24,7 @@
 #include "model/PaintWindow.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 #include "shell/SimulationRun.h"
 #include "shell/ui/BlockPalette.h"
@@ -50,6 +51,7 @@ class MouseBuiltSystem : public ::testing::Test {
     ::chmod(dir.c_str(), 0700);
     previous = fs::current_path();
     fs::current_path(dir);
+    BlockDialogServices().ToolLibraryFolder = VELIX_BINARY_DIR;  // the resource libraries
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Ui = &ui;
@@ -194,6 +196,7 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   dynamic_cast<display::TFileOutput*>(out)->FileName = "MOUSE.SIM";
   f.EndTime = 2;
   f.StepSize = 0.01L;
+  f.FileAccessMode = 100;  // no date check, so the file reads back on any day
   ASSERT_TRUE(f.SaveAs((dir / "MOUSE.BSY").string()));
   {
     TMainForm again;
@@ -211,6 +214,7 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
     code.Ui = &ui;
     code.EndTime = 2;
     code.StepSize = 0.01L;
+    code.FileAccessMode = 100;
     model::TBlock* c = code.CreateBlock(306, false, false, false, -1, false);
     model::TBlock* p = code.CreateBlock(314, false, false, false, -1, false);
     auto* o = dynamic_cast<display::TFileOutput*>(code.CreateBlock(373, false, false, false, -1, false));
