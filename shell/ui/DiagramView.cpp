@@ -228,8 +228,10 @@ TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget
 }
 
 void TVeScrollBox::ScrollToCanvas() {
-  horizontalScrollBar()->setValue(canvas_.ScrollX);
-  verticalScrollBar()->setValue(canvas_.ScrollY);
+  // Setting one bar reads both back into the canvas: take both targets first.
+  const int x = canvas_.ScrollX, y = canvas_.ScrollY;
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
 }
 
 void TVeScrollBox::SyncCanvas() {

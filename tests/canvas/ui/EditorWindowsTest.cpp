@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QToolTip>
 
+#include <cmath>
 #include <filesystem>
 
 #include "../../platform/ui/QtTestApp.h"
+#include "foundation/StringLibrary.h"
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
@@ -27,6 +30,7 @@
 #include "shell/ui/DiagramView.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/ToolTipWindow.h"
 
 namespace velix::ui {
@@ -65,6 +69,7 @@ class EditorWindows : public ::testing::Test {
     fs::create_directories(dir);
     ::chmod(dir.c_str(), 0700);
     BlockDialogServices().ToolLibraryFolder = VELIX_BINARY_DIR;  // the resource libraries
+    if (LoadResString(1558).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Ui = &ui;
@@ -122,8 +127,8 @@ TEST_F(EditorWindows, PaletteHasItsPagesPicturesAndHints) {
   TVePageControl* palette = Palette();
   ASSERT_NE(palette, nullptr);
   ASSERT_EQ(palette->count(), 14);
-  EXPECT_EQ(palette->tabText(0).toStdString(), form().MessageText(1558));
-  EXPECT_EQ(palette->tabText(13).toStdString(), form().MessageText(1571));
+  EXPECT_EQ(palette->tabText(0), "Quellen");
+  EXPECT_EQ(palette->tabText(13), "Favoriten");
   EXPECT_EQ(palette->findChildren<TPaletteButton*>().size(), 116);
   EXPECT_EQ(palette->AddBlockButton(314, 14), nullptr);
   TPaletteButton* pt1 = Button(314);
@@ -158,6 +163,30 @@ TEST_F(EditorWindows, PaletteClickAndDropInsertBlocksByTheBlockMode) {
   const model::TBlock* c = form().BlockList.Get(1);
   EXPECT_EQ(c->TypeId, 306);
   EXPECT_EQ(QPoint(c->xPos, c->yPos), QPoint(425, 250));  // snapped to the 25 x 25 grid
+}
+
+TEST_F(EditorWindows, AlgebraicLoopIsCentredInTheView) {
+  window->resize(1000, 800);
+  window->show();
+  QApplication::processEvents();
+  model::TPaintWindow& canvas = *form().PaintWindow;
+  const int w = canvas.ViewWidth, h = canvas.ViewHeight;
+  ASSERT_GT(w, 100);
+  shell::TLoopDisplay loop;
+  loop.Union = {4000, 3000, 4101, 3061};
+  loop.LastRect = {4030, 3010, 4101, 3061};
+  TQtRunEnvironment env(*window, false);
+  env.ShowAlgebraicLoop(loop);
+  // Centred on the union: (left + right) / 2 - width / 2, halves to even.
+  const auto centre = [](int a, int b, int size) { return static_cast<int>(std::nearbyint((a + b - size) / 2.0)); };
+  EXPECT_EQ(canvas.ScrollX, centre(4000, 4101, w));
+  EXPECT_EQ(canvas.ScrollY, centre(3000, 3061, h));
+  EXPECT_EQ(window->findChild<TVeScrollBox*>()->horizontalScrollBar()->value(), canvas.ScrollX);
+  // Near the origin the view cannot scroll below 0.
+  loop.Union = loop.LastRect = {10, 10, 81, 61};
+  env.ShowAlgebraicLoop(loop);
+  EXPECT_EQ(canvas.ScrollX, 0);
+  EXPECT_EQ(canvas.ScrollY, 0);
 }
 
 TEST_F(EditorWindows, StatusPanelShowsTheIndicators) {
