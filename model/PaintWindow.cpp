@@ -20,6 +20,8 @@ void TPaintWindow::InvalidateBackground() {
 }
 
 void TPaintWindow::Invalidate(const TRect& r) {
+  // What lies outside the viewport needs no repaint: scrolling paints what it uncovers.
+  if (r.Right < ScrollX || r.Left > ScrollX + ViewWidth || r.Bottom < ScrollY || r.Top > ScrollY + ViewHeight) return;
   if (host_ != nullptr) host_->InvalidateRect(r);
 }
 
@@ -45,7 +47,8 @@ void TPaintWindow::HideTips() {
 }
 
 void TPaintWindow::RefreshAfterStep(TBlock& block) {
-  if (block.ParentIndex >= 0) return;
+  // A canvas that is not on the screen shows neither header values nor tips.
+  if (block.ParentIndex >= 0 || host_ == nullptr || !host_->IsShowing()) return;
   if (form_.ShowValueInTitle) block.RepaintValueDisplay();
   TPoint p;
   if (form_.ToolTipOutput && host_ != nullptr && host_->PointerOverCanvas(p))

@@ -50,6 +50,8 @@ class TCanvasHost {
   virtual void SetAutoPopup(bool on) = 0;
   // The ordinary hint of the control under the mouse: shown with `text`, or hidden.
   virtual void ShowHint(const std::string& text, bool show) { (void)text, (void)show; }
+  // False while the canvas is not on the screen (nothing needs repainting then).
+  virtual bool IsShowing() const { return true; }
   // True with the pointer's diagram position when the pointer is over the canvas.
   virtual bool PointerOverCanvas(TPoint& p) const { (void)p; return false; }
 };

@@ -35,6 +35,7 @@ class TDiagramView : public QWidget, public model::TCanvasHost {
   void SetAutoPopup(bool on) override { autoPopup_ = on; }
   void ShowHint(const std::string& text, bool show) override;
   bool PointerOverCanvas(TPoint& p) const override;
+  bool IsShowing() const override { return isVisible(); }
 
   // The clock the auto-scroll repeats are timed on (the steady clock until set).
   void SetClock(TClock* clock) { clock_ = clock; }

@@ -24,6 +24,7 @@ class TRecordingHost : public TCanvasHost {
     Hint = text;
     HintShown = show;
   }
+  bool IsShowing() const override { return Showing; }
   bool PointerOverCanvas(TPoint& p) const override {
     p = Pointer;
     return PointerInside;
@@ -37,6 +38,7 @@ class TRecordingHost : public TCanvasHost {
   // Where PointerOverCanvas finds the pointer.
   TPoint Pointer;
   bool PointerInside = false;
+  bool Showing = true;
 };
 
 class CanvasFixture {

@@ -122,15 +122,17 @@ TEST_F(ValueTip, LiveRunPinsTheWindowToTheBlockUnderThePointer) {
 TEST_F(ValueTip, RefreshLeavesTheWindowAloneWhenNotAsked) {
   struct Case {
     const char* what;
-    bool toolTipOutput, pointerInside;
+    bool toolTipOutput, pointerInside, showing;
     int parent;
-  } cases[] = {{"tip output off", false, true, -1},
-               {"pointer off the canvas", true, false, -1},
-               {"block inside a superblock", true, true, 0}};
+  } cases[] = {{"tip output off", false, true, true, -1},
+               {"pointer off the canvas", true, false, true, -1},
+               {"canvas not on the screen", true, true, false, -1},
+               {"block inside a superblock", true, true, true, 0}};
   form.Running = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form.ToolTipOutput = c.toolTipOutput;
+    host.Showing = c.showing;
     src->ParentIndex = c.parent;
     host.Pointer = OutPin(src);
     host.PointerInside = c.pointerInside;
@@ -139,11 +141,17 @@ TEST_F(ValueTip, RefreshLeavesTheWindowAloneWhenNotAsked) {
     EXPECT_EQ(tip.PinnedBlock, -1);
   }
   src->ParentIndex = -1;
-  // The header value is repainted after each step only while it is shown.
+  host.Showing = true;
+  // The header value is repainted after each step only while it is shown, and only on a
+  // canvas that is on the screen.
   form.ShowValueInTitle = true;
   host.Invalidations = 0;
   canvas.RefreshAfterStep(*src);
   EXPECT_EQ(host.Invalidations, 1);
+  host.Showing = false;
+  canvas.RefreshAfterStep(*src);
+  EXPECT_EQ(host.Invalidations, 1);
+  host.Showing = true;
   form.ShowValueInTitle = false;
   canvas.RefreshAfterStep(*src);
   EXPECT_EQ(host.Invalidations, 1);
