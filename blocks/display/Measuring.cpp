@@ -1,6 +1,6 @@
 #include "blocks/display/Measuring.h"
 
-#include "platform/rtl/RealText.h"
+#include "foundation/NumberEditRules.h"
 
 namespace velix::display {
 
@@ -23,7 +23,9 @@ std::optional<long double> InterpolateAt(const TSingleList& time, const TSingleL
   return y0 + (t - t0) / (t1 - t0) * (y1 - y0);
 }
 
-std::string MeasureText(const std::optional<long double>& v) { return v ? rtl::GeneralRealText(*v) : "***"; }
+std::string MeasureText(const std::optional<long double>& v) {
+  return v ? FieldValueText(TNumberField::RealEdit, "%16.10g", *v, true) : "***";
+}
 
 std::optional<long double> Difference(const std::optional<long double>& a, const std::optional<long double>& b) {
   if (!a || !b) return std::nullopt;

@@ -13,7 +13,7 @@ namespace velix::display {
 // by bisection and a refresh per recorded step stays cheap.
 std::optional<long double> InterpolateAt(const TSingleList& time, const TSingleList& values, long double t);
 
-// The read-out of one value: the number, or "***" when there is none.
+// The read-out of one value in the number edit's default form, or "***" when there is none.
 std::string MeasureText(const std::optional<long double>& v);
 
 // dY, only when both values exist.

@@ -58,6 +58,7 @@ void TZeitverlauf::ResetData() {
 
 void TZeitverlauf::ConnectionChanged() {
   UpdateInputNames();
+  Measure.Measuring = 0;  // the window drops its measuring dialog when it follows
   InvalidateView();
   NotifyWindow();
 }
@@ -73,6 +74,7 @@ void TZeitverlauf::GetParameter() {
   ShowParameterDialog(*this);
   Window.Caption = BlockName;
   TBlock::GetParameter();
+  Measure.Measuring = 0;
   InvalidateView();
   NotifyWindow();
 }

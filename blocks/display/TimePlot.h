@@ -42,6 +42,16 @@ struct TTimePlotData {
   std::array<uint8_t, 4> ToleranceOn{};
 };
 
+// Measuring mode of the window: two cursors per diagram (cursor set k = input 1..3; with one
+// diagram only set 1), held as logical x positions across the window, and the tangent's feet.
+struct TMeasureState {
+  uint8_t Measuring = 0;
+  uint8_t TangentOn = 0;
+  std::array<float, 4> Cursor1{}, Cursor2{}, TangentLow{}, TangentHigh{};
+  // The cursor being dragged: 2k - 1 for Cursor1[k], 2k for Cursor2[k], 0 none.
+  int32_t GrabbedCursor = 0;
+};
+
 class TZeitverlauf : public TOutputBlock {
  public:
   static constexpr int32_t kTypeId = 364;
@@ -51,6 +61,7 @@ class TZeitverlauf : public TOutputBlock {
   uint8_t TriggerActive = 0;
   long double TriggerTime = 0;
   TTimePlotData Plot;
+  TMeasureState Measure;
 
   void Paint(TCanvas& canvas, bool headerOnly) override;
   void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,

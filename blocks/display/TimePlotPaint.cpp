@@ -57,6 +57,7 @@ void TTimePlotPainter::PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarge
   TTimePlotData& p = block_.Plot;
   const int n = block_.ConnectedCount();
   Painted = false;
+  ViewRect = rect;
   if (n == 0) return;
   TKXGraphic g(canvas, rect);
   g.SetDevice(canvas, rect, 1, 1);
@@ -96,6 +97,8 @@ void TTimePlotPainter::PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarge
     DrawLegend(g, canvas, i, c, target);
   }
   if (p.TooManySteps == 1) DrawThinningMark(g, canvas);
+  // The cursors last, over every curve and band, so that drawing them again erases them exactly.
+  if (block_.Measure.Measuring == 1) DrawAllCursors(canvas, false);
   Painted = true;
 }
 
@@ -137,6 +140,7 @@ void TTimePlotPainter::DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c,
     g.DrawCurve(p.FrozenTimeValues, p.FrozenSignalValues[i], 0, 0);
     g.LineStyle = 0;
   }
+  if (p.OneDiagram == 0 || c == 1) DrawToleranceBand(g, canvas, p.OneDiagram == 1 ? 1 : i);
 }
 
 void TTimePlotPainter::DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, TPlotTarget target) {

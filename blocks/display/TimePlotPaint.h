@@ -23,11 +23,33 @@ class TTimePlotPainter {
   // scales of the last full picture, clipped to the plot areas.
   void DrawSegments(TCanvas& canvas, const TRect& rect, int from, int to);
 
+  // Sets the engine (bound to a canvas) as the last picture left it for diagram i: the time
+  // scale, then the value scale, log flag and plot area of the diagram that shows input i
+  // (with one diagram always the single one), so that pixels can be turned into values.
+  void SelectDiagram(TKXGraphic& g, int i) const;
+  // What DrawCursors draws of cursor set k.
+  struct TCursorLines {
+    bool Init = false;    // cursors at 1/3 and 2/3 of the plot area, tangent feet on them
+    bool Line1 = false;   // the line of Cursor1[k]
+    bool Line2 = false;   // the line of Cursor2[k]
+    bool Couple = false;  // the tangent foot follows the drawn cursor
+  };
+  // The cursor lines of set k (and the tangent when on) in XOR mode on the last picture's
+  // layout, so that drawing twice erases.
+  void DrawCursors(TCanvas& canvas, int k, TCursorLines what);
+  // Both cursor lines of every diagram (one set with one diagram); init as in DrawCursors.
+  void DrawAllCursors(TCanvas& canvas, bool init);
+  // Whether the curve pieces between samples from and to (indices into TimeValues) may touch a
+  // cursor line or the tangent, on the last picture's time scale: only then must the cursors
+  // come off before the pieces are drawn.
+  bool SegmentsNearCursors(int from, int to) const;
+
   // Layout fractions and scales as the last PrintPaint left them.
   float AreaLeft = 0.12f, AreaBottom = 0.11f, AreaWidth = 0.8f, AreaHeight = 0.64f;
   TAxisScale XScale;
   std::array<TAxisScale, 4> YScale{};
   std::array<TRect, 4> DiagramRect{};
+  TRect ViewRect{0, 0, 1, 1};  // the rectangle of the last picture
   uint8_t NamesDirty = 1;
   bool Painted = false;  // a full picture exists (segments continue it)
 
@@ -36,6 +58,7 @@ class TTimePlotPainter {
   void DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c, int n, TPlotTarget target);
   void DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, TPlotTarget target);
   void DrawThinningMark(TKXGraphic& g, TCanvas& canvas);
+  void DrawToleranceBand(TKXGraphic& g, TCanvas& canvas, int k);
   float DiagramBottom(int c, int n) const;
 
   TZeitverlauf& block_;

@@ -2,6 +2,7 @@
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/ScreenCursors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,7 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   addToolBar(toolBar_);
   InstallPaletteAndIndicators(*this);
   CreateState();
+  velix::ui::RegisterProgramCursors();
   InstallBlockWindows();
   env_ = std::make_unique<TQtRunEnvironment>(*this, !options_.Unattended);
   run_ = std::make_unique<TQtSimulationRun>(*this, *form_, *ui_, *clock_, *env_);

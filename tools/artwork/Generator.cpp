@@ -7,6 +7,7 @@
 // Usage: velix_artwork <output folder> <strings table>
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/DisplayPictures.h"
+#include "tools/artwork/OperatorPictures.h"
 #include "tools/artwork/StatusPictures.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ void Generate(const QString& out, const QString& strings) {
   Library pictures(out, "KXPICT");
   pictures.Add("BARGRAPHWINDOW", BargraphWindowPicture());
   for (const QString& name : WindowIconNames()) pictures.Add(name, WindowIcon(name));
+  for (const QString& name : OperatorPictureNames()) pictures.Add(name, OperatorPicture(name));
   for (const QString& name : StatusPictureNames()) pictures.Add(name, StatusPicture(name));
   pictures.WriteQrc();
 }

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -46,6 +47,25 @@ QCheckBox* NoInputBox(const char* caption, const model::TBlock& block) {
   cb->setChecked(block.NumInputs == 0);
   cb->setEnabled(!(block.NumInputs > 0 && block.Inputs[1].Source != nullptr));
   return cb;
+}
+
+// The joystick's three axes as the calibration group shows them: x to the right, y up, z slanting.
+QPixmap AxesPicture() {
+  QPixmap pm(90, 70);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  const QPoint o(30, 48);
+  auto arrow = [&](QPoint tip, QPoint a, QPoint b, const char* name, QPoint at) {
+    p.drawLine(o, tip);
+    p.drawLine(tip, a);
+    p.drawLine(tip, b);
+    p.drawText(at, U(name));
+  };
+  arrow({80, 48}, {75, 45}, {75, 51}, "x", {78, 62});
+  arrow({30, 6}, {27, 11}, {33, 11}, "y", {36, 14});
+  arrow({8, 64}, {10, 58}, {14, 63}, "z", {4, 54});
+  return pm;
 }
 
 }  // namespace
@@ -189,8 +209,8 @@ bool TStatusDisplayDialog::OKBtnClickChecked() {
 
 TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(owner, block), slider_(block) {
   setWindowTitle("Schiebepotentiometer");
-  SetClientSize(300, 260);
-  auto* g = Group(Body(*this, 300, 260), "Einstellungen");
+  SetClientSize(320, 260);
+  auto* g = Group(Body(*this, 320, 260), "Einstellungen");
   KEdit = RealField(nullptr, 1e-20L, 1e20L, true, kReal, block.Gain);
   g->addRow(U("&Verstärkung:"), KEdit);
   RB1 = new QRadioButton(U("&ohne"));
@@ -216,8 +236,8 @@ bool TSliderDialog::OKBtnClickChecked() {
 
 TVeButtonDialog::TVeButtonDialog(QWidget* owner, TVeButton& block) : TVeBlockDialog(owner, block), button_(block) {
   setWindowTitle("Druckschalter");
-  SetClientSize(300, 200);
-  auto* g = Group(Body(*this, 300, 200), "Beschriftung");
+  SetClientSize(320, 200);
+  auto* g = Group(Body(*this, 320, 200), "Beschriftung");
   g->addRow(new QLabel(U("Jeweils maximal 6 Zeichen erlaubt!")));
   OnEdit = PairTextEdit(nullptr, block.OnCaption, 6);
   OffEdit = PairTextEdit(nullptr, block.OffCaption, 6);
@@ -237,8 +257,8 @@ bool TVeButtonDialog::OKBtnClickChecked() {
 
 TRotKnobDialog::TRotKnobDialog(QWidget* owner, TRotKnob& block) : TVeBlockDialog(owner, block), knob_(block) {
   setWindowTitle("Drehknopf");
-  SetClientSize(300, 220);
-  auto* g = Group(Body(*this, 300, 220), "Einstellungen");
+  SetClientSize(320, 220);
+  auto* g = Group(Body(*this, 320, 220), "Einstellungen");
   yMinEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMin);
   yMaxEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMax);
   g->addRow(U("Skalenbereich  &von:"), yMinEdit);
@@ -259,8 +279,8 @@ bool TRotKnobDialog::OKBtnClickChecked() {
 
 TSpinEditDialog::TSpinEditDialog(QWidget* owner, TSpinEdit& block) : TVeBlockDialog(owner, block), spin_(block) {
   setWindowTitle("Spin-Eingabefeld");
-  SetClientSize(300, 250);
-  auto* g = Group(Body(*this, 300, 250), "Einstellungen");
+  SetClientSize(320, 250);
+  auto* g = Group(Body(*this, 320, 250), "Einstellungen");
   CB = NoInputBox("Ohne &Eingang (Festwertgeber)", block);
   g->addRow(CB);
   MinEdit = RealField(nullptr, 0, 0, true, kReal, block.SpinMin);
@@ -287,8 +307,8 @@ bool TSpinEditDialog::OKBtnClickChecked() {
 TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
     : TVeBlockDialog(owner, block), joystick_(block) {
   setWindowTitle("Joystick");
-  SetClientSize(420, 420);
-  auto* layout = Body(*this, 420, 420);
+  SetClientSize(440, 680);
+  auto* layout = Body(*this, 440, 680);
   ComboBox1 = new QComboBox;
   ComboBox1->addItems({"0", "1"});
   ComboBox1->setCurrentIndex(block.JoystickId == 1 ? 1 : 0);
@@ -302,6 +322,9 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   modes->addRow(RB1);
   modes->addRow(RB2);
   auto* cal = Group(layout, "GroupBox2");
+  auto* axes = new QLabel;
+  axes->setPixmap(AxesPicture());
+  cal->addRow(axes);
   static const char* const kLabels[9] = {"xM:", "yM:", "zM:", "xMin:", "xMax:", "yMin:", "yMax:", "zMin:", "zMax:"};
   const int32_t values[9] = {block.CentreX, block.CentreY, block.CentreZ, block.MinX, block.MaxX,
                              block.MinY,    block.MaxY,    block.MinZ,    block.MaxZ};
@@ -391,8 +414,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
 
 TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDialog(owner, block), delay_(block) {
   setWindowTitle(U("Simulationsverzögerung"));
-  SetClientSize(300, 160);
-  auto* g = Group(Body(*this, 300, 160), "Parameter");
+  SetClientSize(320, 160);
+  auto* g = Group(Body(*this, 320, 160), "Parameter");
   UpDown1 = new QSpinBox;
   UpDown1->setRange(0, TSimDelay::kMaxDelayMs);
   UpDown1->setSingleStep(55);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "blocks/display/ui/DisplayPictures.h"
 #include "platform/ui/QtCanvas.h"
 
 namespace velix::display::ui {
@@ -46,11 +47,17 @@ TAnalogDisplayWindow::TAnalogDisplayWindow(TAnalogDisplay& block)
     : TOutputBlockWindow(block), meter_(block), image_(200, 120, QImage::Format_RGB32) {
   client_ = new TImageClient(this, image_);
   setCentralWidget(client_);
+  setWindowIcon(DisplayIcon("Z_ANALOGANZEIGE"));
   Paint();
 }
 
-// The empty face: a light panel with the scale arc and ticks.
+// The empty face: the library's picture, else a light panel with the scale ticks.
 void TAnalogDisplayWindow::DrawFace(QPainter& p) const {
+  const QImage face = DisplayPicture("ANALOGANZEIGEWINDOW_BITMAP");
+  if (!face.isNull()) {
+    p.drawImage(0, 0, face);
+    return;
+  }
   p.fillRect(image_.rect(), QColor(192, 192, 192));
   p.setBrush(Qt::white);
   p.setPen(QColor(128, 128, 128));
@@ -128,16 +135,21 @@ void TAnalogDisplayWindow::StepDone() {
 // ---- status lamp --------------------------------------------------------------------------------
 
 QImage LampPicture(int index) {
+  static const char* const kNames[TStatusDisplay::kLampCount] = {
+      "STATUSWINDOW_DARKRED", "STATUSWINDOW_DARKGREEN", "STATUSWINDOW_DARKYELLOW", "STATUSWINDOW_LIGHTRED",
+      "STATUSWINDOW_LIGHTGREEN", "STATUSWINDOW_LIGHTYELLOW", "STATUSWINDOW_GRAY"};
+  const QImage picture = DisplayPicture(kNames[index >= 0 && index < TStatusDisplay::kLampCount ? index : 6]);
+  if (!picture.isNull()) return picture.convertToFormat(QImage::Format_RGB32);
   static const QColor kColours[TStatusDisplay::kLampCount] = {
       QColor(110, 0, 0), QColor(0, 100, 0), QColor(120, 120, 0), QColor(255, 60, 60),
       QColor(60, 255, 60), QColor(255, 255, 90), QColor(140, 140, 140)};
+  // Without the picture library: a dark panel with the text above a lamp bar.
   QImage image(100, 50, QImage::Format_RGB32);
-  image.fill(QColor(64, 64, 64));
+  image.fill(Qt::black);
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QColor(30, 30, 30));
+  p.setPen(QColor(128, 128, 128));
   p.setBrush(kColours[index >= 0 && index < TStatusDisplay::kLampCount ? index : 6]);
-  p.drawRoundedRect(QRectF(3, 3, 94, 44), 10, 10);
+  p.drawRoundedRect(QRect(8, 27, 83, 16), 6, 6);
   return image;
 }
 
@@ -145,6 +157,7 @@ TStatusDisplayWindow::TStatusDisplayWindow(TStatusDisplay& block)
     : TOutputBlockWindow(block), lamp_(block), image_(100, 50, QImage::Format_RGB32) {
   client_ = new TImageClient(this, image_);
   setCentralWidget(client_);
+  setWindowIcon(DisplayIcon("Z_STATUSANZEIGE"));
   Paint();
 }
 

@@ -1,4 +1,5 @@
 #include "blocks/display/ui/OperatorWindows.h"
+#include "blocks/display/ui/DisplayPictures.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -43,20 +44,27 @@ TSliderWindow::TSliderWindow(TSlider& block)
     Dragging = false;
     client_->releaseMouse();
   };
+  setWindowIcon(DisplayIcon("Z_POTI"));
   Paint();
 }
 
 void TSliderWindow::Paint() {
   QPainter p(&image_);
-  // The scale: a groove from 10 to 110 with ticks every 10 %.
-  p.fillRect(image_.rect(), QColor(192, 192, 192));
-  p.fillRect(QRect(QPoint(10, 31), QPoint(110, 34)), QColor(64, 64, 64));
-  p.setPen(Qt::black);
-  for (int i = 0; i <= 10; ++i) p.drawLine(10 + 10 * i, 38, 10 + 10 * i, i % 5 == 0 ? 45 : 42);
   const int left = slider_.KnobLeft();
-  p.fillRect(QRect(left, 23, TSlider::kKnobWidth, 20), QColor(0, 0, 128));
-  p.setPen(Qt::white);
-  p.drawLine(left + TSlider::kKnobWidth / 2, 24, left + TSlider::kKnobWidth / 2, 41);
+  const QImage scale = DisplayPicture("SLIDERWINDOW_BITMAP"), knob = DisplayPicture("SLIDERBUTTON_BITMAP");
+  if (!scale.isNull() && !knob.isNull()) {
+    p.drawImage(0, 0, scale);
+    p.drawImage(left, 23, knob);
+  } else {
+    // Without the picture library: a groove from 10 to 110 with ticks every 10 %, a plain knob.
+    p.fillRect(image_.rect(), QColor(192, 192, 192));
+    p.fillRect(QRect(QPoint(10, 31), QPoint(110, 34)), QColor(64, 64, 64));
+    p.setPen(Qt::black);
+    for (int i = 0; i <= 10; ++i) p.drawLine(10 + 10 * i, 38, 10 + 10 * i, i % 5 == 0 ? 45 : 42);
+    p.fillRect(QRect(left, 23, TSlider::kKnobWidth, 20), QColor(0, 0, 128));
+    p.setPen(Qt::white);
+    p.drawLine(left + TSlider::kKnobWidth / 2, 24, left + TSlider::kKnobWidth / 2, 41);
+  }
   QFont f("Arial");
   f.setPointSize(7);
   p.setFont(f);
@@ -73,18 +81,24 @@ TVeButtonWindow::TVeButtonWindow(TVeButton& block)
   client_ = new TImageClient(this, image_);
   setCentralWidget(client_);
   client_->OnPress = [this](QMouseEvent* e) { button_.ClickAt(e->position().toPoint().x()); };
+  setWindowIcon(DisplayIcon("Z_BUTTON"));
   Paint();
 }
 
 void TVeButtonWindow::Paint() {
   QPainter p(&image_);
   const bool on = button_.SwitchedOn;
-  // Two halves: the active one lit (green ON on the left, red OFF on the right).
-  p.fillRect(QRect(0, 0, 50, 30), on ? QColor(0, 160, 0) : QColor(0, 60, 0));
-  p.fillRect(QRect(50, 0, 50, 30), on ? QColor(90, 0, 0) : QColor(200, 0, 0));
-  p.setPen(QColor(40, 40, 40));
-  p.drawRect(0, 0, 99, 29);
-  p.drawLine(50, 0, 50, 29);
+  const QImage face = DisplayPicture(on ? "BUTTON_ON" : "BUTTON_OFF");
+  if (!face.isNull()) {
+    p.drawImage(0, 0, face);
+  } else {
+    // Without the picture library: two halves, the active one lit (green ON, red OFF).
+    p.fillRect(QRect(0, 0, 50, 30), on ? QColor(0, 160, 0) : QColor(0, 60, 0));
+    p.fillRect(QRect(50, 0, 50, 30), on ? QColor(90, 0, 0) : QColor(200, 0, 0));
+    p.setPen(QColor(40, 40, 40));
+    p.drawRect(0, 0, 99, 29);
+    p.drawLine(50, 0, 50, 29);
+  }
   QFont f("Arial");
   f.setPointSize(9);
   p.setFont(f);
@@ -116,19 +130,24 @@ TRotKnobWindow::TRotKnobWindow(TRotKnob& block)
     Turning = false;
     client_->releaseMouse();
   };
+  setWindowIcon(DisplayIcon("Z_DREHREGLER"));
   Paint();
 }
 
 void TRotKnobWindow::Paint() {
   QImage off(image_.size(), QImage::Format_RGB32);
   QPainter p(&off);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(off.rect(), QColor(0, 0, 128));
-  p.fillRect(QRect(QPoint(5, 4), QPoint(104, 18)), QColor(0, 0, 64));
-  p.setPen(QColor(60, 60, 60));
-  p.setBrush(QColor(200, 200, 200));
-  p.drawEllipse(QPoint(TRotKnob::kCentreX, TRotKnob::kCentreY), 20, 20);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  const QImage dial = DisplayPicture("ROTKNOB_BITMAP");
+  if (!dial.isNull()) {
+    p.drawImage(0, 0, dial);
+  } else {
+    // Without the picture library: a plain knob on a navy ground.
+    p.fillRect(off.rect(), QColor(0, 0, 128));
+    p.fillRect(QRect(QPoint(5, 4), QPoint(104, 18)), QColor(0, 0, 64));
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawEllipse(QPoint(TRotKnob::kCentreX, TRotKnob::kCentreY), 20, 20);
+  }
   const TPoint tip = knob_.PointerTip();
   p.setPen(QPen(QColor(0, 0, 128), 2));
   p.drawLine(TRotKnob::kCentreX, TRotKnob::kCentreY, tip.X, tip.Y);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "blocks/display/ui/DisplayPictures.h"
 #include "blocks/display/ui/PlotImageBox.h"
 #include <cstring>
 #include <filesystem>
@@ -33,8 +34,8 @@ using velix::ui::TQtCanvas;
 
 // ---- paint box -------------------------------------------------------------------------------
 
-TZeitverlaufPaintWindow::TZeitverlaufPaintWindow(QWidget* panel, TZeitverlauf& block)
-    : QWidget(panel), block_(block), painter_(block) {
+TZeitverlaufPaintWindow::TZeitverlaufPaintWindow(QWidget* panel, TZeitverlaufWindow& window, TZeitverlauf& block)
+    : QWidget(panel), window_(window), block_(block), painter_(block) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(40, 40);
 }
@@ -65,8 +66,22 @@ void TZeitverlaufPaintWindow::DrawNewSamples() {
   }
   if (count > drawn_) {
     TQtCanvas canvas(image_);
+    // Where the new pieces may touch a cursor, the cursors come off and back on around them,
+    // so that they stay on top and erase exactly later.
+    const bool cursors = painter_.SegmentsNearCursors(drawn_ - 1, count - 1);
+    if (cursors) painter_.DrawAllCursors(canvas, false);
     painter_.DrawSegments(canvas, {0, 0, image_.width(), image_.height()}, drawn_ - 1, count - 1);
+    if (cursors) painter_.DrawAllCursors(canvas, false);
     drawn_ = count;
+  }
+  update();
+}
+
+void TZeitverlaufPaintWindow::DrawOnImage(const std::function<void(TCanvas&)>& draw) {
+  if (dirty_ || image_.size() != size().expandedTo(QSize(1, 1)) || !painter_.Painted) RebuildImage();
+  {
+    TQtCanvas canvas(image_);
+    draw(canvas);
   }
   update();
 }
@@ -85,6 +100,10 @@ void TZeitverlaufPaintWindow::resizeEvent(QResizeEvent* event) {
 void TZeitverlaufPaintWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) block_.GetParameter();
 }
+
+void TZeitverlaufPaintWindow::mousePressEvent(QMouseEvent* event) { window_.MeasureMouseDown(event); }
+void TZeitverlaufPaintWindow::mouseMoveEvent(QMouseEvent* event) { window_.MeasureMouseMove(event); }
+void TZeitverlaufPaintWindow::mouseReleaseEvent(QMouseEvent* event) { window_.MeasureMouseUp(event); }
 
 bool TZeitverlaufPaintWindow::PrintOn(QPrinter& printer) {
   QPainter p;
@@ -143,7 +162,6 @@ TZeitverlaufToolbar::TZeitverlaufToolbar(TZeitverlaufWindow& window)
   AddButton(1037);
   AddSeparator();
   AddButton(1043);
-  EnableByTag(1036, false);  // measuring mode belongs to the measuring dialogs, not built yet
 }
 
 void TZeitverlaufToolbar::UpdateButtons() {
@@ -154,6 +172,7 @@ void TZeitverlaufToolbar::UpdateButtons() {
   SetDownByTag(1021, p.OneDiagram == 0);
   SetDownByTag(1022, p.OneDiagram == 1);
   SetDownByTag(1043, p.FreezeCurves == 1);
+  SetDownByTag(1036, window_.Plot().Measure.Measuring == 1);
 }
 
 void TZeitverlaufToolbar::SaveCurveMenu() {
@@ -170,8 +189,12 @@ void TZeitverlaufToolbar::ButtonClick(QToolButton* sender) {
     case 1016: p.Grid = 1 - p.Grid; break;
     case 1019: p.LineWidth = 1; break;
     case 1020: p.LineWidth = 2; break;
-    case 1021: p.OneDiagram = 0; break;
-    case 1022: p.OneDiagram = 1; break;
+    case 1021:
+    case 1022:
+      if (window_.Plot().Measure.Measuring == 1) window_.ToggleMeasuring();
+      p.OneDiagram = Tag(sender) == 1022 ? 1 : 0;
+      break;
+    case 1036: window_.ToggleMeasuring(); return;
     case 1002: SaveCurveMenu(); return;
     case 1004: window_.Print(); return;
     case 1138: window_.ExportWMF(); return;
@@ -180,6 +203,7 @@ void TZeitverlaufToolbar::ButtonClick(QToolButton* sender) {
       p.FreezeCurves = 1 - p.FreezeCurves;
       UpdateButtons();
       window_.PaintBox().RebuildImage();
+      window_.UpdateMeasureValues();
       return;
     default: return;
   }
@@ -194,26 +218,33 @@ TZeitverlaufWindow::TZeitverlaufWindow(TZeitverlauf& block) : TOutputBlockWindow
   toolbar_ = new TZeitverlaufToolbar(*this);
   addToolBar(toolbar_);
   auto* panel = new TOutputBlockPanel(this);
-  paint_ = new TZeitverlaufPaintWindow(panel, block);
+  paint_ = new TZeitverlaufPaintWindow(panel, *this, block);
+  measuring_ = std::make_unique<TTimePlotMeasuring>(block, paint_->Painter());
   panel->layout()->addWidget(paint_);
   setCentralWidget(panel);
   toolbar_->UpdateButtons();
+  setWindowIcon(DisplayIcon("Z_ZEITVERLAUF"));
   ownDialogs_ = std::make_unique<TQtDataFileDialogs>(this);
   dialogs_ = ownDialogs_.get();
 }
 
-TZeitverlaufWindow::~TZeitverlaufWindow() = default;
+TZeitverlaufWindow::~TZeitverlaufWindow() {
+  measureDlg_ = nullptr;  // a child: Qt deletes it with the window
+  plot_.Measure.Measuring = 0;
+}
 
 void TZeitverlaufWindow::BuildMenus() {
   QMenu* settings = menuBar()->addMenu("&Einstellungen");
   settings->addAction("&Einstellungen...", [this] { Settings(); });
   QMenu* measure = menuBar()->addMenu("&Messung");
-  measure->addAction("&Aktivieren")->setEnabled(false);
-  measure->addAction("&Beenden")->setEnabled(false);
+  activate_ = measure->addAction("&Aktivieren", [this] { StartMeasure(); });
+  end_ = measure->addAction("&Beenden", [this] { EndMeasure(); });
+  end_->setEnabled(false);
   measure->addSeparator();
-  measure->addAction("&Tangente einzeichnen")->setEnabled(false);
+  tangent_ = measure->addAction("&Tangente einzeichnen", [this] { TangentOnOff(); });
+  tangent_->setCheckable(true);
   measure->addSeparator();
-  measure->addAction("T&oleranzband...")->setEnabled(false);
+  measure->addAction("T&oleranzband...", [this] { Tolerance(); });
   menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...", [this] { OpenPidDesign(this, plot_); });
   QMenu* output = menuBar()->addMenu("&Ausgabe");
   output->addAction("&Drucken", [this] { Print(); });
@@ -291,16 +322,29 @@ void TZeitverlaufWindow::AutoScaleNow() {
   plot_.Plot.ManualScaling = 0;
   plot_.Plot.RescaleOnce = 1;
   paint_->RebuildImage();
+  UpdateMeasureValues();
   plot_.Plot.RescaleOnce = 0;
 }
 
 void TZeitverlaufWindow::WindowDataChanged() {
   TOutputBlockWindow::WindowDataChanged();
+  FollowMeasuringState();
   toolbar_->UpdateButtons();
 }
 
-void TZeitverlaufWindow::Invalidate() { paint_->MarkDirty(); }
-void TZeitverlaufWindow::RepaintNow() { paint_->RebuildImage(); }
-void TZeitverlaufWindow::StepDone() { paint_->DrawNewSamples(); }
+void TZeitverlaufWindow::Invalidate() {
+  FollowMeasuringState();
+  paint_->MarkDirty();
+}
+
+void TZeitverlaufWindow::RepaintNow() {
+  paint_->RebuildImage();
+  UpdateMeasureValues();
+}
+
+void TZeitverlaufWindow::StepDone() {
+  paint_->DrawNewSamples();
+  UpdateMeasureValues();
+}
 
 }  // namespace velix::display::ui

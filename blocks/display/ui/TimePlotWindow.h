@@ -4,9 +4,11 @@
 // picture); the window shows it when Qt paints, so a paint event only copies the image.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "blocks/display/TimePlotMeasure.h"
 #include "blocks/display/TimePlotPaint.h"
 #include "blocks/display/ui/OutputBlockWindow.h"
 #include "foundation/DataFileDialogs.h"
@@ -20,10 +22,11 @@ class QToolButton;
 namespace velix::display::ui {
 
 class TZeitverlaufWindow;
+class TVeMeasureDlg;
 
 class TZeitverlaufPaintWindow : public QWidget {
  public:
-  TZeitverlaufPaintWindow(QWidget* panel, TZeitverlauf& block);
+  TZeitverlaufPaintWindow(QWidget* panel, TZeitverlaufWindow& window, TZeitverlauf& block);
   TZeitverlauf& Block() const { return block_; }
   TTimePlotPainter& Painter() { return painter_; }
 
@@ -33,6 +36,9 @@ class TZeitverlaufPaintWindow : public QWidget {
   void DrawNewSamples();
   void MarkDirty();
   const QImage& Image() const { return image_; }
+  // Draws onto the current picture (rebuilt first when it is out of date) and shows it: the
+  // measuring cursors go on in XOR this way.
+  void DrawOnImage(const std::function<void(TCanvas&)>& draw);
 
   // One page on the printer as the print dialog set it up (a printer or a PDF file).
   bool PrintOn(QPrinter& printer);
@@ -47,8 +53,12 @@ class TZeitverlaufPaintWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  TZeitverlaufWindow& window_;
   TZeitverlauf& block_;
   TTimePlotPainter painter_;
   QImage image_;
@@ -99,11 +109,35 @@ class TZeitverlaufWindow : public TOutputBlockWindow {
   bool SaveCurve(int i);
   void FillSaveMenu(QMenu& menu);
 
+  // Measuring (menu "&Messung", tool 1036). StartMeasure and EndMeasure refuse during a run
+  // with message 1125; the tool and the dialog's close box toggle directly.
+  TTimePlotMeasuring& Measuring() { return *measuring_; }
+  TVeMeasureDlg* MeasureDialog() const { return measureDlg_; }
+  void ToggleMeasuring();
+  void StartMeasure();
+  void EndMeasure();
+  void TangentOnOff();
+  // The tolerance-band dialog (modal); the plot is drawn again at once.
+  void Tolerance();
+  // The dialog's read-outs of inputs 1 to 3, in measuring mode.
+  void UpdateMeasureValues();
+  void MeasureMouseDown(QMouseEvent* event);
+  void MeasureMouseMove(QMouseEvent* event);
+  void MeasureMouseUp(QMouseEvent* event);
+  QAction* ActivateItem() const { return activate_; }
+  QAction* EndItem() const { return end_; }
+  QAction* TangentItem() const { return tangent_; }
+
  private:
   void BuildMenus();
+  // Menu items, tool buttons and dialog after the block ended measuring mode by itself.
+  void FollowMeasuringState();
   TZeitverlauf& plot_;
   TZeitverlaufToolbar* toolbar_;
   TZeitverlaufPaintWindow* paint_;
+  std::unique_ptr<TTimePlotMeasuring> measuring_;
+  TVeMeasureDlg* measureDlg_ = nullptr;
+  QAction *activate_ = nullptr, *end_ = nullptr, *tangent_ = nullptr;
   QMenu* saveMenu_ = nullptr;
   std::unique_ptr<TDataFileDialogs> ownDialogs_;
   TDataFileDialogs* dialogs_ = nullptr;

@@ -11,6 +11,7 @@
 #include "blocks/display/ui/MeterWindows.h"
 #include "blocks/display/ui/OperatorWindows.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/ui/ResourceLibrary.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -170,6 +171,31 @@ TEST(MeterWindows, LampShowsTheStateText) {
   EXPECT_EQ(lamp->ShownLamp(), 3);
   EXPECT_NE(w->WindowBitmap(), off);
   f.Save(w, "lamp_on.png");
+}
+
+// Every picture the meter, lamp and operator windows load, at the size their geometry assumes.
+TEST(MeterWindows, PictureLibraryHoldsTheirPicturesAtTheirSizes) {
+  velix::test::TestApp();
+  velix::ui::TResourceLibrary lib;
+  ASSERT_TRUE(lib.Load("KXPICT", VELIX_BINARY_DIR));
+  const struct {
+    const char* Name;
+    QSize Size;
+  } pictures[] = {{"ANALOGANZEIGEWINDOW_BITMAP", {200, 120}}, {"STATUSWINDOW_DARKRED", {100, 50}},
+                  {"STATUSWINDOW_DARKGREEN", {100, 50}},      {"STATUSWINDOW_DARKYELLOW", {100, 50}},
+                  {"STATUSWINDOW_LIGHTRED", {100, 50}},       {"STATUSWINDOW_LIGHTGREEN", {100, 50}},
+                  {"STATUSWINDOW_LIGHTYELLOW", {100, 50}},    {"STATUSWINDOW_GRAY", {100, 50}},
+                  {"SLIDERWINDOW_BITMAP", {120, 48}},         {"SLIDERBUTTON_BITMAP", {TSlider::kKnobWidth, 20}},
+                  {"BUTTON_ON", {100, 30}},                   {"BUTTON_OFF", {100, 30}},
+                  {"ROTKNOB_BITMAP", {110, 100}},             {"Z_ZEITVERLAUF", {32, 32}},
+                  {"Z_ANALOGANZEIGE", {32, 32}},              {"Z_STATUSANZEIGE", {32, 32}},
+                  {"Z_POTI", {32, 32}},                       {"Z_BUTTON", {32, 32}},
+                  {"Z_DREHREGLER", {32, 32}}};
+  for (const auto& p : pictures) EXPECT_EQ(lib.Bitmap(p.Name).size(), p.Size) << p.Name;
+  // The lamp pictures differ in the lamp, not in the text panel above it.
+  const QImage red = lib.Bitmap("STATUSWINDOW_LIGHTRED"), green = lib.Bitmap("STATUSWINDOW_LIGHTGREEN");
+  EXPECT_EQ(red.copy(2, 6, 96, 17), green.copy(2, 6, 96, 17));
+  EXPECT_NE(red.pixel(50, 36), green.pixel(50, 36));
 }
 
 TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
