@@ -2,7 +2,16 @@
 //   open   the 10,000-block system with the canvas (a scroll box never shown) vs. without;
 //   paint  a 1000 x 800 viewport of it vs. a system holding only that viewport's blocks;
 //   run    the 1000-PT1 chain with ShowValueInTitle on, with the canvas vs. without.
-// Each figure is the best of five rounds. The last line gives the three ratios.
+// Each figure is the best of five rounds (seven for the runs, with and without alternating).
+// The last line gives the three ratios.
+//
+// Figures on the shared 8-core build machine (load about 20), best runs of several:
+//   open 10000 blocks   without canvas 51-65 ms, with hidden canvas 52-64 ms   ratio 0.9-1.16
+//   paint 1000 x 800    10000-block system 8.1-9.3 ms, its 121 blocks alone 4.2-4.5 ms   ratio 1.8-2.1
+//   run 1000-PT1 chain  2000 steps: 93-118 ms either way   ratio 0.9-1.15 (1.05-1.06 alternating)
+// The paint of the large system still walks all 10,000 blocks and 9,999 wires to find the few
+// on show (bounds tests, no spatial index); the run ratio is within the machine's noise, the
+// hidden canvas itself does nothing after a step.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -87,8 +96,8 @@ class TCanvasEnvironment : public shell::TRunEnvironment {
   model::TPaintWindow& canvas_;
 };
 
-double RunChain(bool withCanvas) {
-  return Best(5, [&] {
+void RunChainOnce(bool withCanvas) {
+  {
     TCanvasForm f;
     TMainForm& form = f.form;
     if (!withCanvas) form.PaintWindow = nullptr;
@@ -119,7 +128,17 @@ double RunChain(bool withCanvas) {
     shell::TSimulationRun run(form, ui, clock, withCanvas ? static_cast<shell::TRunEnvironment&>(canvasEnv) : plainEnv);
     run.RunToEnd();
     QCoreApplication::processEvents();  // the repaints the run asked for
-  });
+  }
+}
+
+// Rounds with and without the canvas alternate, so a busy machine weighs on both alike.
+void RunChains(double& plain, double& canvas) {
+  plain = canvas = 1e300;
+  for (int r = 0; r < 7; ++r)
+    for (const bool with : {r % 2 == 0, r % 2 != 0}) {
+      const double t = Best(1, [with] { RunChainOnce(with); });
+      (with ? canvas : plain) = std::min(with ? canvas : plain, t);
+    }
 }
 
 }  // namespace
@@ -157,8 +176,8 @@ int main(int argc, char** argv) {
   std::printf("paint 1000 x 800: 10000-block system %8.2f ms   its %d viewport blocks alone %8.2f ms   ratio %.2f\n",
               paintLarge * 1e3, small.form.BlockList.Count(), paintSmall * 1e3, paintLarge / paintSmall);
 
-  const double runPlain = RunChain(false);
-  const double runCanvas = RunChain(true);
+  double runPlain = 0, runCanvas = 0;
+  RunChains(runPlain, runCanvas);
   std::printf("run 1000-PT1 chain, 2000 steps, value in title: without canvas %8.1f ms   with %8.1f ms   ratio %.2f\n",
               runPlain * 1e3, runCanvas * 1e3, runCanvas / runPlain);
   std::filesystem::remove(path);
