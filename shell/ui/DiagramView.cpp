@@ -77,7 +77,9 @@ void TDiagramView::SetCapture(bool on) {
 void TDiagramView::SetPointer(TPoint p) { QCursor::setPos(mapToGlobal(QPoint(p.X, p.Y))); }
 
 void TDiagramView::ShowHint(const std::string& text, bool show) {
-  if (show && !text.empty()) QToolTip::showText(QCursor::pos(), QString::fromStdString(text), this);
+  // Control hints follow the "Tooltip Help" setting, as the program's other hints do.
+  if (show && !text.empty() && form_.General.TooltipHelp)
+    QToolTip::showText(QCursor::pos(), QString::fromStdString(text), this);
   else if (QToolTip::isVisible()) QToolTip::hideText();
 }
 

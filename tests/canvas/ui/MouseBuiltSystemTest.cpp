@@ -186,7 +186,13 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   Press(Face(extra), Qt::RightButton);
   Release(Face(extra), Qt::RightButton);
   ASSERT_EQ(f.BlockList.Count(), 3);
-  // Hovering the constant's output shows its value as the ordinary hint.
+  // Hovering the constant's output shows its value as the ordinary hint, unless hints are
+  // switched off in the settings.
+  f.General.TooltipHelp = false;
+  MoveTo(OutPin(constant));
+  EXPECT_FALSE(QToolTip::isVisible());
+  MoveTo(QPoint(900, 700));
+  f.General.TooltipHelp = true;
   MoveTo(OutPin(constant));
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), "0");
