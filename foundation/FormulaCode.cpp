@@ -4,7 +4,13 @@
 
 namespace velix {
 
-bool TFormulaCode::SetTokens(std::string_view tokens) {
+const TFormulaDialect& FoundationFormulaDialect() {
+  static const TFormulaDialect dialect;
+  return dialect;
+}
+
+bool TFormulaCode::SetTokens(std::string_view tokens, const TFormulaDialect& dialect) {
+  Rules = &dialect;
   if (tokens.empty()) {
     SetFailed(formula_error::Syntax);
     return false;
@@ -15,7 +21,7 @@ bool TFormulaCode::SetTokens(std::string_view tokens) {
   }
   std::copy(tokens.begin(), tokens.end(), Data.begin());
   Length = static_cast<uint8_t>(tokens.size());
-  Program = BuildFormulaProgram(tokens);
+  Program = BuildFormulaProgram(tokens, dialect.VariableIndexBytes);
   Status = formula_error::Ok;
   return true;
 }

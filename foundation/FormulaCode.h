@@ -49,6 +49,27 @@ inline constexpr int32_t BadNumber = 406;
 inline constexpr int32_t TooManyPending = 450;
 }  // namespace formula_error
 
+class TFormulaRegistry;
+
+// Where two families of formulas differ: the simulator's formula blocks and the animation
+// plug-in's property expressions share the grammar, the token code and the evaluator, and
+// differ only in these points.
+struct TFormulaDialect {
+  // Width of a variable's index after "#": 1 byte (at most 255 names) or 2 bytes.
+  uint8_t VariableIndexBytes = 1;
+  // How many names of the caller's table can be addressed.
+  std::size_t MaxNames = 255;
+  // "+-3": true reads the minus after a leading plus as a sign, false refuses it (401).
+  bool LeadingPlusKeepsSign = true;
+  // 0 ^ negative: false fails with 200, true gives 0.
+  bool ZeroBaseGivesZero = false;
+  // The functions behind "Z" tokens; null means the simulator's registry.
+  const TFormulaRegistry* Registry = nullptr;
+};
+
+// The simulator's own formulas.
+const TFormulaDialect& FoundationFormulaDialect();
+
 // One compiled formula together with the outcome of its own compile. Evaluating code whose
 // compile failed (or that was never compiled) fails with that compile's error, whatever other
 // formulas did in between.
@@ -71,7 +92,10 @@ class TFormulaCode {
 
   // Stores a successful translation and decodes it for evaluation. False, and the code marked
   // failed, when the bytes are empty (401) or exceed the capacity (404).
-  bool SetTokens(std::string_view tokens);
+  bool SetTokens(std::string_view tokens,
+                 const TFormulaDialect& dialect = FoundationFormulaDialect());
+  // The dialect the code was compiled in (the evaluator follows it).
+  const TFormulaDialect& Dialect() const { return *Rules; }
   // Empties the code and records why.
   void SetFailed(int32_t error);
 
@@ -80,6 +104,7 @@ class TFormulaCode {
   uint8_t Length = 0;
   std::vector<TFormulaStep> Program;
   int32_t Status = formula_error::Syntax;
+  const TFormulaDialect* Rules = &FoundationFormulaDialect();
 };
 
 }  // namespace velix

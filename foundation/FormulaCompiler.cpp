@@ -20,7 +20,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // The working text (translated part plus the rest of the formula) must stay below this.
 constexpr std::size_t kWorkingLimit = 256;
 constexpr std::size_t kMaxFormula = 255;
-constexpr std::size_t kMaxAddressableNames = 255;
 
 enum class TClass { Number, Variable, Function, Operator, Open, Close, UnaryMinus };
 
@@ -79,8 +78,10 @@ std::string ConstantToken(long double v, bool integerLiteral) {
 
 class TTranslator {
  public:
-  TTranslator(std::string text, std::span<const std::string> names, uint8_t nameLen)
-      : Src(std::move(text)), Names(names), NameLen(nameLen) {}
+  TTranslator(std::string text, std::span<const std::string> names, uint8_t nameLen,
+              const TFormulaDialect& dialect)
+      : Src(std::move(text)), Names(names), NameLen(nameLen), Dialect(dialect),
+        Functions(dialect.Registry != nullptr ? *dialect.Registry : FoundationFormulaRegistry()) {}
 
   int32_t Run();
   const std::string& Tokens() const { return Out; }
@@ -98,6 +99,8 @@ class TTranslator {
   std::string Src;
   std::span<const std::string> Names;
   uint8_t NameLen;
+  const TFormulaDialect& Dialect;
+  const TFormulaRegistry& Functions;
   std::string Out;
   std::size_t Pos = 0;
   int Depth = 0;
@@ -111,6 +114,7 @@ int32_t TTranslator::Start() {
   if (first == '+') {
     Src.erase(0, 1);
     if (Src.empty()) return Syntax;
+    if (!Dialect.LeadingPlusKeepsSign) return Ok;  // a following minus is then an operator
   }
   if (Src[0] == '-') {
     Out += static_cast<char>(tok::UnaryMinus);
@@ -212,7 +216,7 @@ int32_t TTranslator::ReadWord(TClass& cls) {
     cls = TClass::Variable;
   } else if (const auto code = BuiltinFunctionCode(word)) {
     token = *code;
-  } else if (const auto index = FindRegisteredFunction(word)) {
+  } else if (const auto index = Functions.Find(word)) {
     token = static_cast<char>(tok::Registered);
     AppendLittleEndian(token, *index, 4);
   } else {
@@ -229,13 +233,15 @@ int32_t TTranslator::ReadVariable(std::size_t start) {
   if (Pos - start > NameLen) return UnknownName;
   while (Pos < Src.size() && (IsLetter(Src[Pos]) || IsDigit(Src[Pos]))) ++Pos;
   const std::string_view name(Src.data() + start, Pos - start);
-  const std::size_t count = std::min(Names.size(), kMaxAddressableNames);
+  const std::size_t count = std::min(Names.size(), Dialect.MaxNames);
   std::size_t index = 0;
   while (index < count && !EqualsUpper(name, Names[index])) ++index;
   if (index == count) return UnknownName;
   if (LengthWith(0) > kWorkingLimit - 3) return UnknownName;  // no room for "#" and the index
+  const std::size_t tokenBytes = 1u + Dialect.VariableIndexBytes;
+  if (LengthWith(tokenBytes) >= kWorkingLimit) return TooLong;
   Out += static_cast<char>(tok::Variable);
-  Out += static_cast<char>(index + 1);
+  AppendLittleEndian(Out, static_cast<uint32_t>(index + 1), Dialect.VariableIndexBytes);
   return Ok;
 }
 
@@ -251,11 +257,18 @@ std::string Prepare(std::string_view formula) {
 
 int32_t TranslateFormula(std::string_view formula, TFormulaCode& code,
                          std::span<const std::string> names, uint8_t nameLen) {
+  return TranslateFormula(formula, code, names, nameLen, FoundationFormulaDialect());
+}
+
+int32_t TranslateFormula(std::string_view formula, TFormulaCode& code,
+                         std::span<const std::string> names, uint8_t nameLen,
+                         const TFormulaDialect& dialect) {
   int32_t error = TooLong;
   if (formula.size() <= kMaxFormula) {
-    TTranslator translator(Prepare(formula), names, nameLen);
+    TTranslator translator(Prepare(formula), names, nameLen, dialect);
     error = translator.Run();
-    if (error == Ok) return code.SetTokens(translator.Tokens()) ? Ok : code.CompileError();
+    if (error == Ok)
+      return code.SetTokens(translator.Tokens(), dialect) ? Ok : code.CompileError();
   }
   code.SetFailed(error);
   return error;

@@ -22,6 +22,11 @@ namespace velix {
 // Only the first 255 names can be addressed. Formulas longer than 255 characters fail with 404.
 int32_t TranslateFormula(std::string_view formula, TFormulaCode& code,
                          std::span<const std::string> names, uint8_t nameLen);
+// The same in another dialect (variable index width, addressable names, leading "+-",
+// the function registry).
+int32_t TranslateFormula(std::string_view formula, TFormulaCode& code,
+                         std::span<const std::string> names, uint8_t nameLen,
+                         const TFormulaDialect& dialect);
 
 // TranslateFormula, then the shared error state is set and a failure shows its message
 // (ShowFormulaError). Returns true on success.

@@ -15,12 +15,15 @@ using namespace formula_error;
 constexpr long double kMaxExtended = std::numeric_limits<long double>::max();
 
 // Runs the decoded steps. The accumulator and the saved left operands stay local.
-int32_t Run(std::span<const TFormulaStep> steps, std::span<const long double> values,
+int32_t Run(const TFormulaCode& code, std::span<const long double> values,
             long double& result) {
+  const TFormulaDialect& dialect = code.Dialect();
+  const TFormulaRegistry& registry =
+      dialect.Registry != nullptr ? *dialect.Registry : FoundationFormulaRegistry();
   long double left[kMaxPendingOperators];
   int saved = 0;
   long double acc = 0;
-  for (const TFormulaStep& s : steps) {
+  for (const TFormulaStep& s : code.Steps()) {
     int32_t error = Ok;
     switch (s.Op) {
       case TFormulaOp::Load: acc = s.Value; continue;
@@ -36,11 +39,13 @@ int32_t Run(std::span<const TFormulaStep> steps, std::span<const long double> va
         if (acc == 0) return DivisionByZero;
         acc = left[--saved] / acc;
         break;
-      case TFormulaOp::Power: error = ApplyFormulaPower(left[--saved], acc, acc); break;
+      case TFormulaOp::Power:
+        error = ApplyFormulaPower(left[--saved], acc, acc, dialect.ZeroBaseGivesZero);
+        break;
       case TFormulaOp::Negate: acc = -acc; continue;
       case TFormulaOp::Builtin: error = ApplyBuiltinFunction(s.Code, acc, acc); break;
       case TFormulaOp::Registered: {
-        const TFormulaFunction f = RegisteredFunction(s.Index);
+        const TFormulaFunction f = registry.Function(s.Index);
         if (f == nullptr) return Syntax;
         acc = f(acc);
         break;
@@ -62,7 +67,7 @@ int32_t EvaluateFormulaCode(const TFormulaCode& code, std::span<const long doubl
                             long double& result) noexcept {
   result = 0;
   if (!code.Compiled()) return code.CompileError();
-  return Run(code.Steps(), values, result);
+  return Run(code, values, result);
 }
 
 bool EvaluateFormula(const TFormulaCode& code, std::span<const long double> values,

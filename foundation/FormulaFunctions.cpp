@@ -32,17 +32,6 @@ constexpr std::array<TBuiltin, 18> kBuiltins{{
 long double Sine(long double x) { return std::fabs(x) >= kTwoPow63 ? 0.0L : std::sin(x); }
 long double Cosine(long double x) { return std::fabs(x) >= kTwoPow63 ? 0.0L : std::cos(x); }
 
-struct TRegistryEntry {
-  std::string Name;
-  TFormulaFunction Function;
-};
-
-std::vector<TRegistryEntry>& Registry() {
-  static std::vector<TRegistryEntry> registry{
-      {"STEP", &FormulaStep}, {"DEG", &FormulaDeg}, {"RAD", &FormulaRad}, {"ROUND", &FormulaRound}};
-  return registry;
-}
-
 std::string RegistryName(std::string_view name) {
   std::string upper(name.substr(0, 80));
   for (char& c : upper)
@@ -117,10 +106,11 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
   }
 }
 
-int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept {
+int32_t ApplyFormulaPower(long double x, long double y, long double& value,
+                          bool zeroBaseGivesZero) noexcept {
   using namespace formula_error;
   if (x == 0) {
-    if (y >= 0) {
+    if (y >= 0 || zeroBaseGivesZero) {
       value = 0;
       return Ok;
     }
@@ -134,33 +124,57 @@ int32_t ApplyFormulaPower(long double x, long double y, long double& value) noex
   return Ok;
 }
 
-void RegisterFunction(std::string_view name, TFormulaFunction function) {
+void TFormulaRegistry::Register(std::string_view name, TFormulaFunction function) {
   std::string upper = RegistryName(name);
-  auto& registry = Registry();
-  for (TRegistryEntry& e : registry) {
+  for (TEntry& e : Entries) {
     if (e.Name == upper) {
       e.Function = function;
       return;
     }
   }
-  registry.push_back({std::move(upper), function});
+  Entries.push_back({std::move(upper), function});
 }
 
-std::optional<uint32_t> FindRegisteredFunction(std::string_view upperName) {
-  const auto& registry = Registry();
-  for (std::size_t i = 0; i < registry.size(); ++i)
-    if (registry[i].Name == upperName) return static_cast<uint32_t>(i);
+std::optional<uint32_t> TFormulaRegistry::Find(std::string_view upperName) const {
+  for (std::size_t i = 0; i < Entries.size(); ++i)
+    if (Entries[i].Name == upperName) return static_cast<uint32_t>(i);
   return std::nullopt;
 }
 
+TFormulaFunction TFormulaRegistry::Function(uint32_t index) const noexcept {
+  return index < Entries.size() ? Entries[index].Function : nullptr;
+}
+
+std::string TFormulaRegistry::Name(uint32_t index) const {
+  return index < Entries.size() ? Entries[index].Name : std::string();
+}
+
+TFormulaRegistry& FoundationFormulaRegistry() {
+  static TFormulaRegistry registry = [] {
+    TFormulaRegistry r;
+    r.Register("Step", &FormulaStep);
+    r.Register("Deg", &FormulaDeg);
+    r.Register("Rad", &FormulaRad);
+    r.Register("Round", &FormulaRound);
+    return r;
+  }();
+  return registry;
+}
+
+void RegisterFunction(std::string_view name, TFormulaFunction function) {
+  FoundationFormulaRegistry().Register(name, function);
+}
+
+std::optional<uint32_t> FindRegisteredFunction(std::string_view upperName) {
+  return FoundationFormulaRegistry().Find(upperName);
+}
+
 TFormulaFunction RegisteredFunction(uint32_t index) noexcept {
-  const auto& registry = Registry();
-  return index < registry.size() ? registry[index].Function : nullptr;
+  return FoundationFormulaRegistry().Function(index);
 }
 
 std::string RegisteredFunctionName(uint32_t index) {
-  const auto& registry = Registry();
-  return index < registry.size() ? registry[index].Name : std::string();
+  return FoundationFormulaRegistry().Name(index);
 }
 
 long double FormulaStep(long double x) { return x >= 0 ? 1.0L : 0.0L; }

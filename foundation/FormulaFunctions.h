@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velix {
 
@@ -26,12 +27,36 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
 // logarithm would exceed 1400 fails with 207, as does a negative base with a fractional
 // exponent. A zero base gives 0 for every exponent from 0 up (so 0^0 is 0, unlike C's pow;
 // stored systems rely on it, and generated code and animation expressions give the same), and
-// 0 to a negative power is a division by zero (200).
-int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept;
+// 0 to a negative power is a division by zero (200), unless `zeroBaseGivesZero` asks for 0
+// there too (the animation plug-in's expressions).
+int32_t ApplyFormulaPower(long double x, long double y, long double& value,
+                          bool zeroBaseGivesZero = false) noexcept;
 
-// Registers a function under `name` (cut to 80 characters, upper-cased). A second
-// registration under the same name replaces the function but keeps its index, so code
-// compiled before stays valid.
+// A list of named one-argument functions that formulas call by index ("Z" tokens). The
+// foundation keeps one for the simulator's formulas; a plug-in may keep its own.
+class TFormulaRegistry {
+ public:
+  // Adds `function` under `name` (cut to 80 characters, upper-cased). A second registration
+  // under the same name replaces the function but keeps its index, so code compiled before
+  // stays valid.
+  void Register(std::string_view name, TFormulaFunction function);
+  std::optional<uint32_t> Find(std::string_view upperName) const;
+  TFormulaFunction Function(uint32_t index) const noexcept;
+  std::string Name(uint32_t index) const;
+  std::size_t Size() const { return Entries.size(); }
+
+ private:
+  struct TEntry {
+    std::string Name;
+    TFormulaFunction Function;
+  };
+  std::vector<TEntry> Entries;
+};
+
+// The simulator's registry, filled with "Step", "Deg", "Rad" and "Round" at first use.
+TFormulaRegistry& FoundationFormulaRegistry();
+
+// Registers a function in the simulator's registry (TFormulaRegistry::Register).
 void RegisterFunction(std::string_view name, TFormulaFunction function);
 
 // The registry index of an upper-case name, if registered.

@@ -30,6 +30,7 @@ uint32_t LittleEndian(const unsigned char* p, int bytes) {
 
 class TProgramBuilder {
  public:
+  explicit TProgramBuilder(uint8_t indexBytes) : IndexBytes(indexBytes) {}
   std::vector<TFormulaStep> Build(const unsigned char* p, const unsigned char* end);
 
  private:
@@ -49,6 +50,7 @@ class TProgramBuilder {
 
   std::vector<TFormulaStep> Steps;
   TPending Pending[kMaxPendingOperators];
+  uint8_t IndexBytes;
   int Top = 0;
   int Level = 0;
   bool Stopped = false;
@@ -84,6 +86,7 @@ void TProgramBuilder::Load(unsigned char token, const unsigned char*& p, const u
   if (token == tok::UInt16) size = 2;
   if (token == tok::Int32 || token == tok::Int32Alt) size = 4;
   if (token == tok::Extended) size = tok::ExtendedBytes;
+  if (token == tok::Variable) size = IndexBytes;
   if (left < size) {
     Fail(formula_error::Syntax);
     return;
@@ -96,13 +99,15 @@ void TProgramBuilder::Load(unsigned char token, const unsigned char*& p, const u
     case tok::Int32:
     case tok::Int32Alt: v = static_cast<int32_t>(LittleEndian(p, 4)); break;
     case tok::Extended: std::memcpy(&v, p, tok::ExtendedBytes); break;
-    default:  // variable
-      if (*p == 0)
+    default: {  // variable
+      const uint32_t index = LittleEndian(p, static_cast<int>(size));
+      if (index == 0)
         Fail(formula_error::UnknownName);
       else
-        Emit(TFormulaOp::LoadVariable, 0, *p - 1u);
-      p += 1;
+        Emit(TFormulaOp::LoadVariable, 0, index - 1u);
+      p += size;
       return;
+    }
   }
   Emit(TFormulaOp::Load, v);
   p += size;
@@ -148,9 +153,10 @@ std::vector<TFormulaStep> TProgramBuilder::Build(const unsigned char* p, const u
 
 }  // namespace
 
-std::vector<TFormulaStep> BuildFormulaProgram(std::string_view tokens) {
+std::vector<TFormulaStep> BuildFormulaProgram(std::string_view tokens,
+                                              uint8_t variableIndexBytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(tokens.data());
-  return TProgramBuilder().Build(p, p + tokens.size());
+  return TProgramBuilder(variableIndexBytes).Build(p, p + tokens.size());
 }
 
 }  // namespace velix

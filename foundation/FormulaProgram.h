@@ -38,8 +38,10 @@ struct TFormulaStep {
 // At most this many operators wait for their right operand at once.
 inline constexpr int kMaxPendingOperators = 20;
 
-// Decodes token code (see FormulaCode.h). Unknown bytes are skipped; a token cut short ends
-// the program with Fail 401, variable index 0 with Fail 403.
-std::vector<TFormulaStep> BuildFormulaProgram(std::string_view tokens);
+// Decodes token code (see FormulaCode.h) whose variable indexes take `variableIndexBytes`
+// bytes (1 or 2, little-endian). Unknown bytes are skipped; a token cut short ends the
+// program with Fail 401, variable index 0 with Fail 403.
+std::vector<TFormulaStep> BuildFormulaProgram(std::string_view tokens,
+                                              uint8_t variableIndexBytes = 1);
 
 }  // namespace velix

@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+
+#include "platform/PrivateSocket.h"
 
 namespace velix::shell {
 
@@ -30,32 +28,7 @@ bool ParseNumber(const std::string& text, int& value) {
   return true;
 }
 
-// A folder we own, not a link, that nobody else may enter.
-bool PrivateFolder(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& addr) {
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-  std::memcpy(addr.sun_path, path.c_str(), path.size());
-  return true;
-}
-
-int Connect(const std::string& path) {
-  sockaddr_un addr;
-  if (!FillAddress(path, addr)) return -1;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int Connect(const std::string& path) { return platform::ConnectSocket(path, SOCK_STREAM); }
 
 }  // namespace
 
@@ -77,12 +50,7 @@ std::optional<TRemoteCommand> ParseRemoteCommand(const std::string& rawLine) {
   return std::nullopt;
 }
 
-std::string RemoteControlFolder() {
-  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg && PrivateFolder(xdg)) return xdg;
-  const std::string folder = "/tmp/velix-" + std::to_string(getuid());
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  return PrivateFolder(folder) ? folder : std::string();
-}
+std::string RemoteControlFolder() { return platform::PrivateRuntimeFolder(); }
 
 std::string RemoteControlSocketPath() {
   if (const char* path = std::getenv("VELIX_CONTROL_SOCKET"); path && *path) return path;
@@ -94,29 +62,8 @@ TRemoteControlServer::~TRemoteControlServer() { Close(); }
 
 bool TRemoteControlServer::Listen(const std::string& path) {
   Close();
-  sockaddr_un addr;
-  if (!FillAddress(path, addr)) return false;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    if (!S_ISSOCK(st.st_mode)) return false;  // never remove anything but a socket
-    const int other = Connect(path);
-    if (other >= 0) {  // another program listens there
-      close(other);
-      return false;
-    }
-    unlink(path.c_str());
-  }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int fd = platform::ListenPrivateSocket(path, SOCK_STREAM, 8);
   if (fd < 0) return false;
-  // Created with no rights for others from the start, then set to exactly 0600.
-  const mode_t old = umask(0177);
-  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  umask(old);
-  if (!bound || chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
-    close(fd);
-    if (bound) unlink(path.c_str());
-    return false;
-  }
   fd_ = fd;
   path_ = path;
   return true;
@@ -130,23 +77,12 @@ void TRemoteControlServer::Close() {
   path_.clear();
 }
 
-uid_t TRemoteControlServer::PeerUid(int fd) {
-  ucred cred{};
-  socklen_t size = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred)
-    return static_cast<uid_t>(-1);
-  return cred.uid;
-}
+uid_t TRemoteControlServer::PeerUid(int fd) { return platform::PeerUid(fd); }
 
 int TRemoteControlServer::Accept() {
-  if (fd_ < 0) return -1;
-  const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return -1;
-  if (PeerUid(fd) != getuid()) {
-    ++refused_;
-    close(fd);
-    return -1;
-  }
+  bool refused = false;
+  const int fd = platform::AcceptSameUser(fd_, &refused);
+  if (refused) ++refused_;
   return fd;
 }
 

@@ -49,6 +49,8 @@ class TAWLEditor {
   uint8_t Mode() const { return EditorModeValue; }
   uint8_t PreviousMode() const { return PrevMode; }
   void SetPreviousMode(uint8_t m) { PrevMode = m; }
+  // The block runtime moves the mode itself (pause, stop by error policy, end of run).
+  void SetEditorMode(uint8_t m) { EditorModeValue = m; }
   bool IsCompiled() const { return Compiled; }
   TRelvo_Class& RunPlc() { return *Run; }
   TRelvo_Class& CompletionPlc() { return *Completion; }

@@ -197,6 +197,7 @@ void TRelvo_Class::InitSimulation(double stepWidth) {
   for (int i = 0; i < Blocks.Count(); ++i)
     if (auto* t = dynamic_cast<TSPSTimer*>(&Blocks.GetItem(i))) t->SetDeviationWarning(TimerWarn);
   Dog->SetStepWidth(stepWidth);
+  Ended = true;  // a run that stopped inside a cycle does not leave it to the next run
   Live = true;
   SuspendViewUpdates();
 }

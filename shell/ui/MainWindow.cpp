@@ -58,6 +58,7 @@ QString ProgramFolder() {
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
   setWindowTitle("VELIX");
+  setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {
     clock_ = options_.Clock;

@@ -1,0 +1,27 @@
+#pragma once
+// How the picture window and its elements reach the designer while it is open. The designer
+// window implements it; tests use a small fake.
+#include "animation/StringGrid.h"
+
+#include <cstdint>
+
+namespace velix::anx {
+
+class TDesignerLink {
+ public:
+  virtual ~TDesignerLink() = default;
+  virtual TStringGrid& ElementGrid() = 0;
+  virtual TStringGrid& PropertyGrid() = 0;
+  // Selects the element row without the designer reacting to it as a user selection.
+  virtual void SelectElementRow(int row) = 0;
+  virtual bool LockButtonDown() const = 0;
+  virtual void RepaintPropertyGrid() = 0;
+  // The picture window's popup menu in design mode.
+  virtual void ShowDesigner() {}
+  virtual void ShowElementPalette() {}
+  virtual void ShowIOWindow() {}
+  // F1 and Delete pressed in the picture go to the designer's element grid.
+  virtual void ElementGridKey(int32_t) {}
+};
+
+}  // namespace velix::anx

@@ -1,0 +1,228 @@
+#include "animation/Graph.h"
+
+#include "animation/DesignerLink.h"
+#include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
+#include "animation/SearchPaths.h"
+#include "foundation/RunTimeErrors.h"
+#include "platform/PathResolver.h"
+#include "platform/rtl/Rounding.h"
+
+#include <cmath>
+#include <utility>
+
+namespace velix::anx {
+
+int32_t NInt(long double x) {
+  if (!std::isfinite(x)) throw EElementError("Ungültige Gleitkommaoperation");
+  const long double r = std::nearbyint(x);  // halves to even
+  if (r < -2147483648.0L || r > 2147483647.0L) throw EElementError("Bereichsüberschreitung");
+  return static_cast<int32_t>(r);
+}
+
+TGraph::TGraph(TPicture& window, TVariableValues& vars) : Vars(&vars), Window(&window) {}
+
+namespace {
+const char* const kBaseLabels[6] = {"RGBStroke", "RGBFill", "LType", "CIn", "CInMin", "CInMax"};
+const char* const kBaseDefaults[6] = {"0", kWhiteText, "1", "-1", "0", "0"};
+}  // namespace
+
+void TGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                              bool withDefaults) {
+  properties.RowCount = 7;
+  for (int r = 1; r <= 6; ++r) properties.SetCell(0, r, kBaseLabels[r - 1]);
+  if (!withDefaults) return;
+  for (int r = 1; r <= 6; ++r) properties.SetCell(1, r, kBaseDefaults[r - 1]);
+  elements.SetCell(0, elementRow, Keyword);
+}
+
+void TGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
+  elements.SetCell(0, elementRow, Keyword);
+  elements.SetCell(1, elementRow, Comment);
+  const std::string values[6] = {RGBStroke, RGBFill, std::to_string(LType), CIn, CInMin, CInMax};
+  for (int r = 1; r <= 6; ++r) properties.SetCell(1, r, values[r - 1]);
+}
+
+void TGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
+  Comment = elements.Cell(1, elementRow);
+  std::string text;
+  CheckIntegerProperty(properties.Cell(1, 1), elements, properties, RGBStroke, true, 1, elementRow);
+  CheckIntegerProperty(properties.Cell(1, 2), elements, properties, RGBFill, true, 2, elementRow);
+  CheckIntegerProperty(properties.Cell(1, 3), elements, properties, text, false, 3, elementRow);
+  int32_t lineType = 0;
+  TryParseInt32(text, lineType);
+  LType = static_cast<int16_t>(lineType);  // kept in 16 bits
+  CheckFloatProperty(properties.Cell(1, 4), elements, properties, CIn, 4, elementRow);
+  CheckFloatProperty(properties.Cell(1, 5), elements, properties, CInMin, 5, elementRow);
+  CheckFloatProperty(properties.Cell(1, 6), elements, properties, CInMax, 6, elementRow);
+}
+
+void TGraph::WriteLine(std::string& line) {
+  line = Keyword + '\t' + RGBStroke + '\t' + RGBFill + '\t' + std::to_string(LType) + '\t' +
+         CIn + '\t' + CInMin + '\t' + CInMax + '\t' + Comment;
+}
+
+void TGraph::ReadLine(std::string& line) {
+  RGBStroke = NextTabField(line);
+  RGBFill = NextTabField(line);
+  int32_t lineType = 0;
+  const std::string lt = NextTabField(line);
+  if (!TryParseInt32(lt, lineType))
+    throw EConvertError("'" + lt + "' ist kein gültiger Integerwert");
+  LType = static_cast<int16_t>(lineType);
+  CIn = NextTabField(line);
+  CInMin = NextTabField(line);
+  CInMax = NextTabField(line);
+  Comment = NextTabField(line);
+}
+
+void TGraph::DrawSelection(TCanvas&) {}
+
+void TGraph::Paint(TCanvas& canvas) { PrepareCanvas(canvas); }
+
+void TGraph::PrepareCanvas(TCanvas& canvas) {
+  try {
+    if (Window->DesignMode && Selected) DrawSelection(canvas);
+    canvas.Pen.Color = clBlack;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = psSolid;
+    const int32_t stroke = NInt(Value(RGBStroke));
+    canvas.Pen.Color = static_cast<TColor>(stroke);
+    canvas.Font.Color = static_cast<TColor>(stroke);
+    const int32_t fill = NInt(Value(RGBFill));
+    canvas.Brush.Color = static_cast<TColor>(fill);
+    canvas.Brush.Style = fill < 0 ? bsClear : bsSolid;
+    switch (LType) {
+      case 0: canvas.Pen.Style = psClear; break;
+      case -1: canvas.Pen.Style = psDash; break;
+      case -2: canvas.Pen.Style = psDot; break;
+      case -3: canvas.Pen.Style = psDashDot; break;
+      case -4: canvas.Pen.Style = psDashDotDot; break;
+      default: canvas.Pen.Width = LType; break;
+    }
+  } catch (const std::exception&) {
+    // a property that cannot be evaluated leaves the canvas as far as it got
+  }
+}
+
+bool TGraph::IsShownByInput() {
+  if (CIn == "-1") return true;
+  // The bounds are evaluated like every other property (a plain number reads as before; an
+  // unusable text is 0), so nothing raises out of the paint on every repaint.
+  const long double low = Value(CInMin);
+  const long double high = Value(CInMax);
+  const long double v = SignalOrExpressionValue(CIn);
+  return low <= v && v <= high;
+}
+
+void TGraph::DrawSelectionFrame(TCanvas& canvas) {
+  TRect r = SelRect;
+  if (r.Left > r.Right) std::swap(r.Left, r.Right);
+  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  r.Left -= 6;
+  r.Top -= 6;
+  r.Right += 6;
+  r.Bottom += 6;
+  const TColor colour = !PositionIsConstant() ? 0x808080 : Active ? 0xFFFF00 : 0x00FF00;
+  const TColor dot = colour ^ static_cast<TColor>(Window->Settings.BackColor);
+  for (int x = r.Left; x <= r.Right; x += 2) {
+    canvas.SetPixel(x, r.Top, dot);
+    canvas.SetPixel(x, r.Bottom, dot);
+  }
+  for (int y = r.Top; y <= r.Bottom; y += 2) {
+    canvas.SetPixel(r.Left, y, dot);
+    canvas.SetPixel(r.Right, y, dot);
+  }
+}
+
+long double TGraph::SignalOrExpressionValue(const std::string& text) const {
+  return anx::SignalOrExpressionValue(text, *Vars);
+}
+
+long double TGraph::SignalValue(int32_t signal) const { return anx::SignalValue(signal, *Vars); }
+
+bool TGraph::IsLibraryBitmapId(std::string& name) const {
+  if (TPathResolver().Resolve(name)) return false;
+  name = BareFileName(name);
+  int32_t id = 0;
+  if (!TryParseInt32(name, id) || Window->Libraries == nullptr) return false;
+  return Window->Libraries->HasBitmap(0, id) || Window->Libraries->HasBitmap(1, id);
+}
+
+void TGraph::WriteOutput(int32_t) {}
+
+void TGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
+  TPicture& w = *Window;
+  const TRect b = GetBounds();
+  HoldsMouse = w.DesignMode && x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom &&
+               PropertyErrors().ErrorElementRow == -1;
+  if (HoldsMouse && !w.ElementHoldsMouse) {
+    w.ElementHoldsMouse = true;
+    Active = true;
+    if (!shift && !ctrl && !Selected)
+      for (auto& e : w.Elements) e->Selected = false;
+    Selected = true;
+    if (w.Designer != nullptr) w.Designer->SelectElementRow(w.IndexOf(*this) + 1);
+  }
+  LastMouseX = x;
+  LastMouseY = y;
+}
+
+void TGraph::MouseMove(int x, int y) {
+  TPicture& w = *Window;
+  const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
+  if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
+  TRect r = GetBounds();
+  const int dx = x - LastMouseX, dy = y - LastMouseY;
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+  SetBounds(r);
+  LastMouseX = x;
+  LastMouseY = y;
+  if (Active && w.Designer != nullptr) {
+    ShowProperties(w.Designer->ElementGrid(), w.Designer->PropertyGrid(), w.IndexOf(*this) + 1);
+    w.Designer->RepaintPropertyGrid();
+  }
+}
+
+void TGraph::MouseMoveRun(int, int) {}
+
+void TGraph::MouseUp() {
+  HoldsMouse = false;
+  Window->ElementHoldsMouse = false;
+}
+
+bool TGraph::PositionIsConstant() { return false; }
+void TGraph::SetBounds(const TRect&) {}
+TRect TGraph::GetBounds() { return {-1, -1, 0, 0}; }
+void TGraph::Reset() {}
+void TGraph::Step(long double) {}
+bool TGraph::IsDynamic() { return true; }
+void TGraph::KeyDown(int32_t) {}
+void TGraph::KeyUp(int32_t) {}
+std::string TGraph::DocText() { return {}; }
+void TGraph::InitSimulation() {}
+void TGraph::EndSimulation() {}
+
+TSeparator::TSeparator(TPicture& window, TVariableValues& vars) : TGraph(window, vars) {
+  Keyword = "SEPARATOR";
+  Comment = std::string(35, '=');
+  RGBStroke = "255";
+}
+
+TPlaceholderGraph::TPlaceholderGraph(TPicture& window, TVariableValues& vars,
+                                     std::string keyword)
+    : TGraph(window, vars) {
+  Keyword = std::move(keyword);
+}
+
+void TPlaceholderGraph::WriteLine(std::string& line) { line = Keyword + '\t' + Fields; }
+
+void TPlaceholderGraph::ReadLine(std::string& line) {
+  Fields = line;
+  line.clear();
+}
+
+}  // namespace velix::anx

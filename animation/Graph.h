@@ -1,0 +1,120 @@
+#pragma once
+// The base of every picture element: the shared fields (colours, line type, visibility by an
+// input, comment), the 24 operations with their base behaviour, canvas preparation, the
+// selection frame and design-mode selection and dragging.
+#include "animation/StringGrid.h"
+#include "animation/Variables.h"
+#include "platform/Canvas.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velix::anx {
+
+class TPicture;
+
+// What an element can fail with while it draws; each element's paint guard catches it.
+class EElementError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Nearest 32-bit integer, halves to even; raises EElementError for values that are not finite
+// or do not fit, as an arithmetic error ends an element's drawing.
+int32_t NInt(long double x);
+
+inline constexpr const char* kWhiteText = "16777215";
+
+class TGraph {
+ public:
+  TGraph(TPicture& window, TVariableValues& vars);
+  virtual ~TGraph() = default;
+  TGraph(const TGraph&) = delete;
+  TGraph& operator=(const TGraph&) = delete;
+
+  // ---- the operations, in slot order after the constructor
+  virtual void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                                bool withDefaults);
+  virtual void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow);
+  virtual void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow);
+  virtual void WriteLine(std::string& line);
+  virtual void ReadLine(std::string& line);
+  virtual void DrawSelection(TCanvas& canvas);
+  virtual void Paint(TCanvas& canvas);
+  virtual void WriteOutput(int32_t code);
+  virtual void MouseDown(int x, int y, bool shift, bool ctrl);
+  virtual void MouseMove(int x, int y);
+  virtual void MouseMoveRun(int x, int y);
+  virtual void MouseUp();
+  virtual bool PositionIsConstant();
+  virtual void SetBounds(const TRect& r);
+  virtual TRect GetBounds();
+  virtual void Reset();
+  virtual void Step(long double time);
+  virtual bool IsDynamic();
+  virtual void KeyDown(int32_t key);
+  virtual void KeyUp(int32_t key);
+  virtual std::string DocText();
+  virtual void InitSimulation();
+  virtual void EndSimulation();
+
+  // ---- shared helpers
+  void PrepareCanvas(TCanvas& canvas);
+  // "-1" always; else CInMin <= value of CIn <= CInMax, the bounds evaluated like any
+  // property (0 when unusable), so nothing raises out of the paint.
+  bool IsShownByInput();
+  void DrawSelectionFrame(TCanvas& canvas);
+  long double SignalOrExpressionValue(const std::string& text) const;
+  long double SignalValue(int32_t signal) const;
+  // A name that is no existing file is cut to its bare name; true when that is the number of
+  // a bitmap of the window's first, else second bitmap library.
+  bool IsLibraryBitmapId(std::string& name) const;
+  long double Value(const std::string& text) const { return EvaluateExpression(text, *Vars); }
+
+  std::string Keyword;
+  std::string Comment;
+  std::string CIn = "-1";
+  std::string CInMin = "0";
+  std::string CInMax = "0";
+  std::string RGBStroke = "0";
+  std::string RGBFill = kWhiteText;
+  int16_t LType = 1;
+  TVariableValues* Vars;
+  TPicture* Window;
+  bool Active = false;
+  bool Selected = false;
+  bool HoldsMouse = false;
+  TRect SelRect{};
+  TRect LastBounds{};
+  int LastMouseX = 0;
+  int LastMouseY = 0;
+};
+
+// Base of the operator elements: they need per-step repaints only when an input hides them.
+class TControlGraph : public TGraph {
+ public:
+  using TGraph::TGraph;
+  bool IsDynamic() override { return CIn != "-1"; }
+};
+
+// A divider row in the element list; draws nothing.
+class TSeparator : public TGraph {
+ public:
+  TSeparator(TPicture& window, TVariableValues& vars);
+  bool IsDynamic() override { return false; }
+};
+
+// An element of a kind this build does not draw: it keeps its line and writes it back
+// unchanged, draws nothing and is hit by no point.
+class TPlaceholderGraph : public TGraph {
+ public:
+  TPlaceholderGraph(TPicture& window, TVariableValues& vars, std::string keyword);
+  void WriteLine(std::string& line) override;
+  void ReadLine(std::string& line) override;
+  void Paint(TCanvas&) override {}
+  bool IsDynamic() override { return false; }
+  std::string Fields;
+};
+
+}  // namespace velix::anx

@@ -1,0 +1,434 @@
+#include "animation/PictureText.h"
+
+#include "animation/ElementFactory.h"
+#include "animation/SearchPaths.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velix::anx {
+
+namespace {
+
+class EPictureRead : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The lines of a picture text. Strict (picture file): a missing line or a malformed number
+// fails the read. Lenient (host record): a missing line reads as empty, a malformed number as 0.
+class TLines {
+ public:
+  TLines(std::string_view bytes, bool strict) : Bytes(bytes), Strict(strict) {}
+
+  std::string Text() {
+    if (Pos >= Bytes.size()) {
+      if (Strict) throw EPictureRead("unexpected end");
+      return {};
+    }
+    std::size_t end = Bytes.find('\n', Pos);
+    const std::size_t next = end == std::string_view::npos ? Bytes.size() : end + 1;
+    if (end == std::string_view::npos) end = Bytes.size();
+    std::string_view line = Bytes.substr(Pos, end - Pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Pos = next;
+    return rtl::Cp1252ToUtf8(line);
+  }
+  int32_t Int() {
+    const std::string t = Text();
+    int32_t v = 0;
+    if (!TryParseInt32(t, v)) Malformed(v);
+    return v;
+  }
+  long double Real() {
+    const std::string t = Text();
+    long double v = 0;
+    if (!rtl::ParseRealItem(Trim(t), v) && !TryParseFloat(t, v)) Malformed(v);
+    return v;
+  }
+  bool Flag() { return Int() != 0; }
+  bool AtEnd() const { return Pos >= Bytes.size(); }
+  std::size_t Consumed() const { return Pos; }
+
+ private:
+  template <class T>
+  void Malformed(T& v) {
+    if (Strict) throw EPictureRead("malformed number");
+    v = 0;
+  }
+  std::string_view Bytes;
+  bool Strict;
+  std::size_t Pos = 0;
+};
+
+std::string OneLine(std::string_view text) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), '\r', ' ');
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  return s;
+}
+
+void Put(std::string& out, std::string_view text) { AppendLine(out, OneLine(text)); }
+void Put(std::string& out, long long v) { AppendLine(out, std::to_string(v)); }
+void PutFlag(std::string& out, bool v) { AppendLine(out, v ? "1" : "0"); }
+void PutReal(std::string& out, long double v) { AppendLine(out, rtl::RealToText23(v)); }
+
+std::size_t U(int k) { return static_cast<std::size_t>(k); }
+
+// A count from a file: its lines are all consumed, at most 50 entries kept.
+int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
+bool ControlVariableOk(int32_t v) { return v >= 1 && v <= kMaxPorts; }
+
+void WriteElements(std::string& out, const TPicture& p) {
+  Put(out, static_cast<long long>(p.Elements.size()));
+  for (const auto& e : p.Elements) {
+    std::string line;
+    e->WriteLine(line);
+    Put(out, line);  // written whole, whatever its length
+  }
+}
+
+std::vector<std::string> ReadElementLines(TLines& in) {
+  const int32_t n = std::max(in.Int(), 0);
+  std::vector<std::string> lines;
+  for (int32_t k = 0; k < n && !in.AtEnd(); ++k) lines.push_back(in.Text());
+  return lines;
+}
+
+// Creates the elements of `lines`; a line whose keyword is unknown is skipped. With `skipBad`
+// a line whose reading fails is left out and counted, otherwise the failure propagates.
+std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& p,
+                                                  const std::vector<std::string>& lines,
+                                                  bool skipBad, int& skipped) {
+  std::vector<std::unique_ptr<TGraph>> elements;
+  for (const std::string& full : lines) {
+    const std::size_t tab = full.find('\t');
+    if (tab == std::string::npos) continue;
+    auto element = CreateElement(p, std::string_view(full).substr(0, tab));
+    if (!element) continue;
+    std::string rest = full.substr(tab + 1);
+    try {
+      element->ReadLine(rest);
+    } catch (const std::exception&) {
+      if (!skipBad) throw;
+      ++skipped;
+      continue;
+    }
+    elements.push_back(std::move(element));
+  }
+  return elements;
+}
+
+void WriteInputs(std::string& out, const TPictureSettings& s) {
+  for (int k = 0; k < s.InCount; ++k) {
+    Put(out, s.InNames[U(k)]);
+    PutReal(out, s.InFactor[U(k)]);
+    PutReal(out, s.InOffset[U(k)]);
+    PutReal(out, s.InMin[U(k)]);
+    PutReal(out, s.InMax[U(k)]);
+  }
+}
+
+void ReadInputs(TLines& in, TPictureSettings& s, int32_t count, int format) {
+  s.InCount = ClampCount(count);
+  for (int k = 0; k < count; ++k) {
+    std::string name = in.Text();
+    const long double factor = in.Real(), offset = in.Real();
+    long double low = -1e30L, high = 1e30L;
+    const bool limits = format > 351;
+    if (limits) {
+      low = in.Real();
+      high = in.Real();
+    }
+    if (k >= kMaxPorts) continue;
+    s.InNames[U(k)] = std::move(name);
+    s.InFactor[U(k)] = factor;
+    s.InOffset[U(k)] = offset;
+    if (limits) {
+      s.InMin[U(k)] = low;
+      s.InMax[U(k)] = high;
+    }
+  }
+}
+
+void WriteOutputs(std::string& out, const TPictureSettings& s) {
+  Put(out, s.OutCount);
+  for (int k = 0; k < s.OutCount; ++k) Put(out, s.OutNames[U(k)]);
+}
+
+void ReadOutputs(TLines& in, TPictureSettings& s) {
+  const int32_t count = in.Int();
+  s.OutCount = ClampCount(count);
+  for (int k = 0; k < count; ++k) {
+    std::string name = in.Text();
+    if (k < kMaxPorts) s.OutNames[U(k)] = std::move(name);
+  }
+}
+
+void WriteCounters(std::string& out, const TPictureSettings& s) {
+  for (long double c : s.CounterCycle) PutReal(out, c);
+  for (const std::string& c : s.CounterIncrement) Put(out, c);
+}
+
+void ReadCounters(TLines& in, TPictureSettings& s, int format) {
+  if (format > 84)
+    for (long double& c : s.CounterCycle) c = in.Real();
+  if (format > 88)
+    for (std::string& c : s.CounterIncrement) c = in.Text();
+}
+
+void WriteHelp(std::string& out, const TPictureSettings& s) {
+  Put(out, s.RepaintEvery);
+  PutFlag(out, s.StaticContent);
+  PutFlag(out, s.HelpMenu);
+  Put(out, s.HelpFile);
+  PutFlag(out, s.CenterWindow);
+  PutFlag(out, s.AlwaysMaximized);
+  PutFlag(out, s.Enlarged);
+}
+
+void ReadHelp(TLines& in, TPictureSettings& s, int format) {
+  if (format > 170) s.RepaintEvery = in.Int();
+  if (format > 267) s.StaticContent = in.Flag();
+  if (format > 287) {
+    s.HelpMenu = in.Flag();
+    s.HelpFile = in.Text();
+    s.CenterWindow = in.Flag();
+    if (format > 359) s.AlwaysMaximized = in.Flag();
+    if (format > 303) s.Enlarged = in.Flag();
+  }
+}
+
+// Rows from the window controls on: the same in both texts up to the window manager.
+void WriteControls(std::string& out, const TPictureSettings& s) {
+  Put(out, s.VisCtrlVar);
+  PutFlag(out, s.VisCtrl);
+  Put(out, s.ActCtrlVar);
+  PutFlag(out, s.ActCtrl);
+  Put(out, s.RefreshCtrlVar);
+  PutFlag(out, s.RefreshCtrl);
+  Put(out, s.ActiveSignalOutput);
+  PutFlag(out, s.ActiveSignal);
+  PutFlag(out, s.PreSimVisible);
+  PutFlag(out, s.PostSimVisible);
+  PutFlag(out, s.KeyActivate);
+  PutFlag(out, s.OnTop);
+}
+
+void ReadControls(TLines& in, TPictureSettings& s, int format) {
+  if (format <= 341) return;
+  auto variable = [&](int32_t& field) {
+    const int32_t v = in.Int();
+    if (ControlVariableOk(v)) field = v;  // numbers outside the inputs are ignored
+  };
+  variable(s.VisCtrlVar);
+  s.VisCtrl = in.Flag();
+  variable(s.ActCtrlVar);
+  if (format > 361) s.ActCtrl = in.Flag();
+  variable(s.RefreshCtrlVar);
+  if (format > 358) s.RefreshCtrl = in.Flag();
+  variable(s.ActiveSignalOutput);
+  if (format > 369) s.ActiveSignal = in.Flag();
+  s.PreSimVisible = in.Flag();
+  s.PostSimVisible = in.Flag();
+  if (format > 343) s.KeyActivate = in.Flag();
+  if (format > 344) s.OnTop = in.Flag();
+}
+
+void ReadPixelFormat(TLines& in, TPictureSettings& s, int format) {
+  if (format <= 386) return;
+  const int32_t v = in.Int();
+  if (v >= 0 && v <= 7) s.PixelFormatIndex = v;
+}
+
+// "value comment": the number, then the rest of the line after the one separating blank.
+void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
+  const std::string line = in.Text();
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) start = line.size();
+  const std::size_t end = std::min(line.find(' ', start), line.size());
+  if (!rtl::ParseRealItem(std::string_view(line).substr(start, end - start), value))
+    throw EPictureRead("malformed constant");
+  comment = end < line.size() ? line.substr(end + 1) : std::string();
+}
+
+}  // namespace
+
+int PlugInBuildNumber() { return BuildNumberOf(kPlugInFileVersion); }
+
+int& PictureFormatNumber() {
+  static int number = 0;
+  return number;
+}
+
+void AppendLine(std::string& bytes, std::string_view line) {
+  bytes += rtl::Utf8ToCp1252(line);
+  bytes += "\r\n";
+}
+
+// ---- picture file ------------------------------------------------------------------------
+
+std::string WritePictureFile(const TPicture& p) {
+  const TPictureSettings& s = p.Settings;
+  std::string out;
+  Put(out, PlugInBuildNumber());
+  Put(out, s.Caption);
+  WriteElements(out, p);
+  Put(out, s.FixedBorder);
+  Put(out, s.InCount);
+  WriteInputs(out, s);
+  Put(out, s.BackColor);
+  WriteCounters(out, s);
+  Put(out, s.BorderStyle);
+  Put(out, s.Width);
+  Put(out, s.Height);
+  WriteOutputs(out, s);
+  WriteHelp(out, s);
+  for (int k = 0; k < kConstantCount; ++k)
+    Put(out, rtl::RealToText23(p.Values[kFirstConstant + k]) + " " + s.ConstComments[U(k)]);
+  WriteControls(out, s);
+  PutFlag(out, s.InWindowManager);
+  Put(out, s.PixelFormatIndex);
+  PutFlag(out, s.SaveExternIO);
+  return out;
+}
+
+bool ReadPictureFile(TPicture& p, std::string_view bytes) {
+  const int oldFormat = PictureFormatNumber();
+  try {
+    TLines in(bytes, true);
+    TPictureSettings s = p.Settings;
+    const int format = in.Int();
+    s.Caption = in.Text();
+    const std::vector<std::string> lines = ReadElementLines(in);
+    s.FixedBorder = in.Int();
+    if (s.FixedBorder == 0) s.BorderStyle = 2;
+    if (s.FixedBorder == 1) s.BorderStyle = 1;
+    ReadInputs(in, s, in.Int(), format);
+    s.BackColor = in.Int();
+    ReadCounters(in, s, format);
+    if (format > 93) {
+      s.BorderStyle = in.Int();
+      s.Width = in.Int();
+      s.Height = in.Int();
+    }
+    if (format > 99) ReadOutputs(in, s);
+    ReadHelp(in, s, format);
+    std::array<long double, kConstantCount> constants{};
+    for (int k = 0; k < kConstantCount; ++k) constants[U(k)] = p.Values[kFirstConstant + k];
+    if (format > 298)
+      for (int k = 0; k < kConstantCount; ++k)
+        ReadConstantLine(in, constants[U(k)], s.ConstComments[U(k)]);
+    ReadControls(in, s, format);
+    if (format > 345) s.InWindowManager = in.Flag();
+    ReadPixelFormat(in, s, format);
+    if (format > 431) s.SaveExternIO = in.Int() > 0;
+    PictureFormatNumber() = format;
+    int skipped = 0;
+    auto elements = MakeElements(p, lines, false, skipped);
+    p.Settings = std::move(s);
+    p.Elements = std::move(elements);
+    for (int k = 0; k < kConstantCount; ++k) p.Values[kFirstConstant + k] = constants[U(k)];
+  } catch (const std::exception&) {
+    PictureFormatNumber() = oldFormat;
+    return false;
+  }
+  p.UpdateOutputs();
+  p.Repaint();
+  return true;
+}
+
+// ---- host record -------------------------------------------------------------------------
+
+std::string WriteHostRecord(const TPicture& p) {
+  const TPictureSettings& s = p.Settings;
+  std::string out;
+  Put(out, PlugInBuildNumber());
+  Put(out, s.Caption);
+  WriteElements(out, p);
+  for (int v : {s.Left, s.Top, s.Width, s.Height, s.WindowState, s.BorderStyle}) Put(out, v);
+  Put(out, s.InCount);
+  WriteInputs(out, s);
+  Put(out, s.BackColor);
+  WriteCounters(out, s);
+  WriteOutputs(out, s);
+  WriteHelp(out, s);
+  for (int k = 0; k < s.InCount; ++k) PutReal(out, p.Values[k + 1]);
+  for (int k = 0; k < kConstantCount; ++k) {
+    PutReal(out, p.Values[kFirstConstant + k]);
+    Put(out, s.ConstComments[U(k)]);
+  }
+  WriteControls(out, s);
+  PutFlag(out, s.InWindowManager);
+  const TManagerPlacement& m = s.Manager;
+  PutFlag(out, m.OwnWindow);
+  for (int v : {m.Left, m.Top, m.Right, m.Bottom, m.State}) Put(out, v);
+  Put(out, s.PixelFormatIndex);
+  PutFlag(out, s.SaveExternIO);
+  if (s.SaveExternIO)
+    for (int k = 0; k < 200; ++k) PutReal(out, p.Values[kFirstExternal + k]);
+  return out;
+}
+
+THostRecordRead ReadHostRecord(TPicture& p, std::string_view bytes) {
+  TLines in(bytes, false);
+  TPictureSettings& s = p.Settings;
+  const int format = in.Int();
+  PictureFormatNumber() = format;
+  s.Caption = in.Text();
+  const std::vector<std::string> lines = ReadElementLines(in);
+  s.Left = in.Int();
+  s.Top = in.Int();
+  s.Width = in.Int();
+  s.Height = in.Int();
+  s.WindowState = in.Int();
+  s.BorderStyle = in.Int();
+  const int32_t inputs = in.Int();
+  ReadInputs(in, s, inputs, format);
+  s.BackColor = in.Int();
+  ReadCounters(in, s, format);
+  if (format > 99) ReadOutputs(in, s);
+  ReadHelp(in, s, format);
+  if (format > 297)
+    for (int k = 0; k < std::max(inputs, 0); ++k) {
+      const long double v = in.Real();
+      if (k < kMaxPorts) p.Values[k + 1] = v;
+    }
+  if (format > 298)
+    for (int k = 0; k < kConstantCount; ++k) {
+      p.Values[kFirstConstant + k] = in.Real();
+      s.ConstComments[U(k)] = in.Text();
+    }
+  ReadControls(in, s, format);
+  if (format > 345) {
+    s.InWindowManager = in.Flag();
+    TManagerPlacement& m = s.Manager;
+    m.OwnWindow = in.Flag();
+    m.Left = in.Int();
+    m.Top = in.Int();
+    m.Right = in.Int();
+    m.Bottom = in.Int();
+    m.State = in.Int() & ~0x80;
+  }
+  ReadPixelFormat(in, s, format);
+  if (format > 431) s.SaveExternIO = in.Int() > 0;
+  if (s.SaveExternIO)
+    for (int k = 0; k < 200; ++k) p.Values[kFirstExternal + k] = in.Real();
+  THostRecordRead result;
+  result.Consumed = in.Consumed();
+  p.Elements = MakeElements(p, lines, true, result.SkippedElements);
+  p.RepaintOnOutput = false;
+  p.UpdateOutputs();
+  p.RepaintOnOutput = true;
+  return result;
+}
+
+}  // namespace velix::anx

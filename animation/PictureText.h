@@ -1,0 +1,42 @@
+#pragma once
+// The picture as text: the picture file (*.anx) and the host record inside the system file.
+// Both are lines in Windows-1252 ended by CR LF, beginning with the picture format number;
+// later fields are read only when that number is above the build that added them.
+#include "animation/Picture.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velix::anx {
+
+// The version of the plug-in; its last component is the picture format number it writes.
+inline constexpr const char* kPlugInFileVersion = "6.0.0.439";
+int PlugInBuildNumber();
+
+// The number in the first line of the picture last read (0 before any); element readers ask
+// it for fields added in later builds.
+int& PictureFormatNumber();
+
+// Lines of Windows-1252 bytes, CR LF after each; `line` texts are UTF-8.
+void AppendLine(std::string& bytes, std::string_view line);
+
+// ---- picture file
+std::string WritePictureFile(const TPicture& picture);
+// Replaces the picture from a picture file (LoadANXFile). A file that cannot be read (a line
+// missing, a number that is no number, an element line that fails) leaves the picture exactly
+// as it was and returns false; the caller shows "Fehler beim Öffnen der Datei!".
+bool ReadPictureFile(TPicture& picture, std::string_view bytes);
+
+// ---- host record
+std::string WriteHostRecord(const TPicture& picture);
+struct THostRecordRead {
+  std::size_t Consumed = 0;    // bytes of the record, up to and with its last line end
+  int SkippedElements = 0;     // element lines that failed to read and were left out
+};
+// Reads the record at the start of `bytes` into a new picture. Lines may have any length;
+// numbers are read leniently (a malformed one reads as 0); every row is read before the
+// elements are made, so a bad element line is skipped and the record still ends where it does.
+THostRecordRead ReadHostRecord(TPicture& picture, std::string_view bytes);
+
+}  // namespace velix::anx

@@ -1,0 +1,77 @@
+#include "animation/PropertyChecks.h"
+
+#include "animation/Variables.h"
+#include "foundation/RunTimeErrors.h"
+
+namespace velix::anx {
+
+namespace {
+
+std::string Prefix(const TStringGrid& elements, const TStringGrid& properties, int propertyRow,
+                   int elementRow) {
+  return "Element-Zeile " + std::to_string(elementRow) + " (" + elements.Cell(0, elementRow) +
+         "), Eigenschaft " + properties.Cell(0, propertyRow) + ":\n\r";
+}
+
+[[noreturn]] void Refuse(int propertyRow, int elementRow) {
+  PropertyErrors().ErrorElementRow = elementRow;
+  PropertyErrors().ErrorPropertyRow = propertyRow;
+  throw EConvertError(PropertyErrors().PropertyErrorText);
+}
+
+}  // namespace
+
+TPropertyErrorState& PropertyErrors() {
+  static TPropertyErrorState state;
+  return state;
+}
+
+void CheckIntegerProperty(std::string_view cell, const TStringGrid& elements,
+                          const TStringGrid& properties, std::string& result,
+                          bool allowExpressions, int propertyRow, int elementRow) {
+  result = UpperCaseText(cell);
+  const std::string prefix = Prefix(elements, properties, propertyRow, elementRow);
+  TPropertyErrorState& state = PropertyErrors();
+  state.ErrorElementRow = -1;
+  state.PropertyErrorText = prefix + "Fehlerhafter Integer-Parameter (" + std::string(cell) + ")";
+  int32_t value = 0;
+  if (TryParseInt32(result, value)) return;
+  if (allowExpressions) {
+    state.PropertyErrorText =
+        prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
+    if (CompilesAsExpression(result)) return;
+  }
+  Refuse(propertyRow, elementRow);
+}
+
+void CheckFloatProperty(std::string_view cell, const TStringGrid& elements,
+                        const TStringGrid& properties, std::string& result, int propertyRow,
+                        int elementRow) {
+  result = UpperCaseText(cell);
+  const std::string prefix = Prefix(elements, properties, propertyRow, elementRow);
+  TPropertyErrorState& state = PropertyErrors();
+  state.ErrorElementRow = -1;
+  state.PropertyErrorText =
+      prefix + "Fehlerhafter Fließkomma-Parameter ( " + std::string(cell) + ")";
+  long double value = 0;
+  if (TryParseFloat(result, value)) return;
+  state.PropertyErrorText =
+      prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
+  if (CompilesAsExpression(result)) return;
+  Refuse(propertyRow, elementRow);
+}
+
+void CheckExpressionEdit(std::string_view text, std::string& result, void (*focusEdit)(void*),
+                         void* context) {
+  result = UpperCaseText(text);
+  TPropertyErrorState& state = PropertyErrors();
+  state.PropertyErrorText = "Fehlerhafter Fließkomma-Parameter!";
+  long double value = 0;
+  if (TryParseFloat(result, value)) return;
+  state.PropertyErrorText = "Ausdruck kann nicht interpretiert werden!";
+  if (CompilesAsExpression(result)) return;
+  if (focusEdit != nullptr) focusEdit(context);
+  throw EConvertError(state.PropertyErrorText);
+}
+
+}  // namespace velix::anx

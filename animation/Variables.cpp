@@ -1,0 +1,155 @@
+#include "animation/Variables.h"
+
+#include "foundation/RunTimeErrors.h"
+#include "platform/rtl/RealText.h"
+
+#include <limits>
+#include <unordered_map>
+
+namespace velix::anx {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool ParsePlain(std::string_view text, long double& value) {
+  const std::string_view t = TrimBlanks(text);
+  return !t.empty() && rtl::ParseReal(t, value);
+}
+
+std::array<std::string, kVariableCount> BuildNames() {
+  std::array<std::string, kVariableCount> names;
+  std::size_t k = 0;
+  for (int i = 1; i <= 54; ++i) names[k++] = "i" + std::to_string(i);
+  names[k++] = "CW";
+  names[k++] = "CH";
+  for (int i = 1; i <= 50; ++i) names[k++] = "o" + std::to_string(i);
+  for (int i = 1; i <= 20; ++i) names[k++] = "c" + std::to_string(i);
+  for (int i = 1; i <= 200; ++i) names[k++] = "e" + std::to_string(i);
+  return names;
+}
+
+// Recently compiled texts with the outcome of their compile. Properties are evaluated at every
+// paint and step; the texts rarely change.
+struct TCompiled {
+  TExpressionCode Code;
+  int32_t Error = 0;
+};
+constexpr std::size_t kCacheLimit = 4096;
+
+std::unordered_map<std::string, TCompiled>& Cache() {
+  static std::unordered_map<std::string, TCompiled> cache;
+  return cache;
+}
+
+}  // namespace
+
+bool CompileExpressionCached(std::string_view text, const TExpressionCode*& code) {
+  static uint32_t version = ExpressionFunctionsVersion();
+  auto& cache = Cache();
+  if (version != ExpressionFunctionsVersion() || cache.size() >= kCacheLimit) {
+    cache.clear();
+    version = ExpressionFunctionsVersion();
+  }
+  auto it = cache.find(std::string(text));
+  if (it == cache.end()) {
+    TCompiled compiled;
+    CompileExpression(text, compiled.Code, VariableNames(), kVariableNameLength);
+    compiled.Error = ExpressionError();
+    it = cache.emplace(std::string(text), std::move(compiled)).first;
+  }
+  SetExpressionError(it->second.Error);
+  code = &it->second.Code;
+  return it->second.Error == 0;
+}
+
+const std::array<std::string, kVariableCount>& VariableNames() {
+  static const std::array<std::string, kVariableCount> names = BuildNames();
+  return names;
+}
+
+bool TryParseFloat(std::string_view text, long double& value) {
+  if (ParsePlain(text, value)) return true;
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  std::string repaired(text);
+  repaired[comma] = '.';
+  return ParsePlain(repaired, value);
+}
+
+long double ParseFloat(std::string_view text) {
+  long double value = 0;
+  if (!TryParseFloat(text, value))
+    throw EConvertError("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
+  return value;
+}
+
+bool TryParseInt32(std::string_view text, int32_t& value) {
+  long long v = 0;
+  const std::string_view t = TrimBlanks(text);
+  if (t.empty() || !rtl::ParseInteger(t, v)) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+std::string UpperCaseText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool TryEvaluateExpression(std::string_view text, const TVariableValues& values,
+                           long double& value) {
+  value = 0;
+  if (TryParseFloat(text, value)) return true;
+  value = 0;
+  const TExpressionCode* code = nullptr;  // a text over 255 characters fails with 404
+  if (!CompileExpressionCached(text, code)) return false;
+  return EvaluateExpressionCode(*code, values.Span(), value);
+}
+
+long double EvaluateExpression(std::string_view text, const TVariableValues& values) {
+  long double value = 0;
+  TryEvaluateExpression(text, values, value);
+  return value;
+}
+
+bool CompilesAsExpression(std::string_view text) {
+  TExpressionCode code;
+  return CompileExpression(UpperCaseText(text), code, VariableNames(), kVariableNameLength);
+}
+
+int SignalVariable(int32_t signal) {
+  if (signal >= 1 && signal <= 56) return signal;
+  if (signal >= 100 && signal <= 150) return signal - 44;  // 0-based position n - 45
+  return 0;
+}
+
+long double SignalValue(int32_t signal, const TVariableValues& values) {
+  const int k = SignalVariable(signal);
+  return k == 0 ? 0.0L : values[k];
+}
+
+long double SignalOrExpressionValue(std::string_view text, const TVariableValues& values) {
+  int32_t signal = 0;
+  if (TryParseInt32(text, signal))
+    return SignalVariable(signal) == 0 ? kNoSignal : SignalValue(signal, values);
+  return EvaluateExpression(text, values);
+}
+
+std::string NextTabField(std::string& line) {
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string::npos) return line;
+  std::string field = line.substr(0, tab);
+  line.erase(0, tab + 1);
+  return field;
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,10 @@
+// One line per element family: each family registers its keywords in a function of its own.
+#include "animation/ElementFactory.h"
+
+namespace velix::anx {
+
+void RegisterAnimationElements() {
+  RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,267 @@
+// The exports of the animation plug-in ANX.so. Each instance is one picture with, when the host
+// runs with windows, its picture window; the host keeps the instance in the user-data field.
+// No exception leaves an export.
+#include "animation/ModuleStart.h"
+#include "animation/PlugInData.h"
+#include "animation/manager/AnxManager.h"
+#include "animation/ui/DesignerHook.h"
+#include "animation/ui/PictureWindow.h"
+#include "platform/PathResolver.h"
+#include "platform/rtl/Cp1252.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace velix::anx {
+
+namespace {
+
+struct TInstance {
+  TPicture Picture;
+  std::unique_ptr<TPictureWindow> Window;
+  TPlugInParams* Params = nullptr;
+};
+
+int gLiveInstances = 0;
+
+TInstance* Of(TPlugInParams* p) { return p != nullptr ? static_cast<TInstance*>(p->UserData) : nullptr; }
+void* FormOf(TInstance* i) { return i->Window ? static_cast<QWidget*>(i->Window.get()) : static_cast<void*>(i); }
+
+void ShowBox(const std::string& text) {
+  if (QApplication::instance() != nullptr)
+    QMessageBox::critical(nullptr, QStringLiteral("ANX"), QString::fromStdString(text));
+}
+
+template <class F>
+void Guard(F&& f) noexcept {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ShowPlugInMessage(e.what());
+  } catch (...) {
+  }
+}
+
+void ApplyToWindow(TInstance* i) {
+  if (i->Window) i->Window->ApplySettings();
+}
+
+void RegisterWithManager(TInstance* i, TPlugInParams* p) {
+  AddANXForm(FormOf(i));
+  if (i->Picture.Settings.InWindowManager) {
+    InitANXManager(p->HostAppHandle != nullptr ? p->HostAppHandle->OwnerWindow : nullptr);
+    AddANXFormMan(FormOf(i));
+    SetANXFormCaption(FormOf(i));
+  }
+}
+
+// The manager's window as the host record stores it.
+void TakeManagerPlacement(TPicture& picture) {
+  TManagerPlacement& m = picture.Settings.Manager;
+  if (auto* w = static_cast<QWidget*>(GetANXManForm())) {
+    m.OwnWindow = true;
+    m.Left = w->x();
+    m.Top = w->y();
+    m.Right = w->x() + w->width();
+    m.Bottom = w->y() + w->height();
+    m.State = GetANXManFormState() & ~0x80;
+  }
+}
+
+}  // namespace
+}  // namespace velix::anx
+
+using namespace velix::anx;
+
+VELIX_EXPORT int32_t IsUserDLL32(void) { return VELIX_USERDLL_ABI; }
+
+VELIX_EXPORT const char* GetDLLName(void) { return "ANX Prozessvisualisierung"; }
+
+VELIX_EXPORT void GetParameterStruct(TPlugInParams* p) {
+  if (p == nullptr) return;
+  p->FloatCount = 0;
+  p->IntCount = 0;
+  p->SwitchCount = 0;
+}
+
+VELIX_EXPORT void GetDialogEnableStruct(TPlugInDialogEnable* e, TPlugInParams*) {
+  if (e == nullptr) return;
+  e->FloatEnableMask = 0xFFFFFFFFu;
+  e->IntEnableMask = 0xFFFFFFFFu;
+  e->SwitchEnableMask = 0xFFFFFFFFu;
+  e->EnableFlags = 1;
+}
+
+VELIX_EXPORT void GetNumberOfInputsOutputs2(TPlugInPortRecord* port, char*, void* userData,
+                                            uint8_t*) {
+  if (port == nullptr || userData == nullptr) return;
+  Guard([&] { FillPortRecord(static_cast<TInstance*>(userData)->Picture, *port); });
+}
+
+VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
+  if (p == nullptr) return;
+  Guard([&] {
+    SetPlugInMessageSink(&ShowBox);
+    {
+      velix::TSettingsStore store;
+      StartAnimationModule(store);
+    }
+    auto instance = std::make_unique<TInstance>();
+    instance->Params = p;
+    instance->Picture.Host = p->HostAppHandle;
+    if (QApplication::instance() != nullptr) {
+      instance->Window = std::make_unique<TPictureWindow>(instance->Picture);
+      instance->Window->show();
+    }
+    p->UserData = instance.get();
+    ++gLiveInstances;
+    AddANXForm(FormOf(instance.get()));
+    instance.release();
+  });
+}
+
+VELIX_EXPORT void InitUserDLL2(TPlugInParams* p, const char*) { InitUserDLL(p); }
+
+VELIX_EXPORT void DisposeUserDLL(TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] {
+    --gLiveInstances;
+    RemoveANXForm(FormOf(i));
+    RemoveANXFormMan(FormOf(i));
+    p->UserData = nullptr;
+    delete i;
+  });
+}
+
+VELIX_EXPORT void CallParameterDialogDLL(TPlugInParams* p, TPlugInPortRecord* port) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] {
+    if (i->Picture.Running) {
+      ShowPlugInMessage("Simulation läuft...");
+      return;
+    }
+    if (TDesignerHook designer = DesignerHook()) {
+      i->Picture.DesignMode = true;
+      designer(i->Picture, i->Window.get());
+      i->Picture.DesignMode = false;
+    }
+    i->Picture.SoundOff = false;
+    if (port != nullptr) FillPortRecord(i->Picture, *port);
+    i->Picture.UpdateOutputs();
+    i->Picture.Repaint();
+  });
+}
+
+VELIX_EXPORT int32_t CanSimulateDLL(TPlugInParams*) { return 1; }
+
+VELIX_EXPORT void InitSimulationDLL2(long double stepSize, TPlugInParams* p, const long double* in,
+                                     long double* out) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] { i->Picture.StartRun(stepSize, in, out); });
+}
+
+VELIX_EXPORT void SimulateDLL(long double time, TPlugInParams* p, const long double* in,
+                              long double* out) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] { i->Picture.StepRun(time, in, out); });
+}
+
+VELIX_EXPORT void EndSimulationDLL2(TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] { i->Picture.EndRun(); });
+}
+
+VELIX_EXPORT void ShowWindowDLL(TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i != nullptr && i->Window) i->Window->showNormal();
+}
+
+VELIX_EXPORT void HideWindowDLL(TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i != nullptr && i->Window) i->Window->showMinimized();
+}
+
+VELIX_EXPORT int32_t WriteParToDocFileDLL(TPlugInParams* p, int32_t index, char* text) {
+  TInstance* i = Of(p);
+  if (text == nullptr) return 0;
+  text[0] = '\0';
+  if (i == nullptr) return 0;
+  int32_t result = 0;
+  Guard([&] { result = WriteDocText(i->Picture, index, text); });
+  return result;
+}
+
+VELIX_EXPORT void WriteToFile(int fd, TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] {
+    TakeManagerPlacement(i->Picture);
+    if (i->Window) {
+      TPictureSettings& s = i->Picture.Settings;
+      const QRect g = i->Window->geometry();
+      s.Left = g.x();
+      s.Top = g.y();
+      s.Width = g.width();
+      s.Height = g.height();
+      s.WindowState = i->Window->isMinimized() ? 1 : i->Window->isMaximized() ? 2 : 0;
+    }
+    if (!WriteRecordToFile(i->Picture, fd))
+      ShowPlugInMessage("Fehler beim Speichern der Bilddaten: die Datei ist unvollständig.");
+  });
+}
+
+VELIX_EXPORT void ReadFromFile(int fd, TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  Guard([&] {
+    const THostRecordRead r = ReadRecordFromFile(i->Picture, fd);
+    ApplyToWindow(i);
+    SetANXManFormState(static_cast<uint8_t>(i->Picture.Settings.Manager.State));
+    RegisterWithManager(i, p);
+    if (r.SkippedElements > 0)
+      ShowPlugInMessage("Fehler beim Lesen der Bilddaten: " + std::to_string(r.SkippedElements) +
+                        " Element-Zeile(n) übersprungen.");
+  });
+}
+
+VELIX_EXPORT uint16_t NumberOfLinesInSystemFile(void) { return 0; }
+
+VELIX_EXPORT void LoadANXFile(TPlugInParams* p, const char* fileName) {
+  TInstance* i = Of(p);
+  if (i == nullptr || fileName == nullptr) return;
+  Guard([&] {
+    const auto path = velix::TPathResolver().Resolve(velix::rtl::Cp1252ToUtf8(fileName));
+    std::string bytes;
+    if (path) {
+      std::ifstream in(*path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (!path || !ReadPictureFile(i->Picture, bytes)) {
+      ShowPlugInMessage("Fehler beim Öffnen der Datei!");
+    } else {
+      if (i->Window) i->Window->ApplyPictureFileSettings();
+      RegisterWithManager(i, p);
+    }
+    i->Picture.UpdateOutputs();
+    i->Picture.Repaint();
+  });
+}
+
+VELIX_EXPORT void SetANXWindowPos(TPlugInParams* p, int32_t x, int32_t y) {
+  TInstance* i = Of(p);
+  if (i == nullptr || !i->Window) return;
+  i->Window->hide();
+  i->Window->move(x, y);
+  i->Window->show();
+}
+
+VELIX_EXPORT int32_t SetANXManWindowPos(int32_t x, int32_t y) { return SetANXManWindowPos_(x, y); }

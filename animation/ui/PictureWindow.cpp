@@ -1,0 +1,305 @@
+#include "animation/ui/PictureWindow.h"
+
+#include "animation/DesignerLink.h"
+#include "animation/PicturePaint.h"
+#include "animation/PictureRecorder.h"
+#include "animation/SearchPaths.h"
+#include "animation/ui/SmallDialogs.h"
+#include "platform/PathResolver.h"
+#include "animation/ui/KeyCodes.h"
+#include "platform/ui/QtCanvas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+namespace velix::anx {
+
+namespace {
+
+// Colour depths of PixelFormatIndex 1..7: 1, 4, 8, 15, 16, 24, 32 bits per pixel.
+QImage::Format DepthFormat(int index) {
+  switch (index) {
+    case 1: return QImage::Format_Mono;
+    case 2: return QImage::Format_Indexed8;  // 16 colours are not a Qt format; 8 bits hold them
+    case 3: return QImage::Format_Indexed8;
+    case 4: return QImage::Format_RGB555;
+    case 5: return QImage::Format_RGB16;
+    case 6: return QImage::Format_RGB888;
+    default: return QImage::Format_RGB32;
+  }
+}
+
+}  // namespace
+
+QString PlugInFolder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&PlugInFolder), &info) == 0 || info.dli_fname == nullptr)
+    return QString();
+  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+TPictureBitmapLibraries::TPictureBitmapLibraries(const QString& folder) {
+  Libraries_[0].Load(QStringLiteral("ANXBMPLIB"), folder);
+  Libraries_[1].Load(QStringLiteral("ANXUSERBMPLIB"), folder);
+}
+
+bool TPictureBitmapLibraries::HasBitmap(int library, int id) const {
+  return !Bitmap(library, id).isNull();
+}
+
+QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
+  if (library < 0 || library > 1 || !Libraries_[library].IsLoaded()) return QImage();
+  return Libraries_[library].Bitmap(id);
+}
+
+TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
+      Picture_(picture),
+      Libraries_(PlugInFolder()) {
+  Picture_.Libraries = &Libraries_;
+  {
+    TSettingsStore store;
+    LoadSearchPaths(store, kWindowKey, kWindowSubkey);
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowTitle(QStringLiteral("ANX"));
+  Menu_ = new QMenuBar(this);
+  Help_ = Menu_->addAction(QStringLiteral("Hilfe"), this, [this] { ShowHelp(); });
+  Menu_->setVisible(false);
+  Popup_ = new QMenu(this);
+  auto designer = [this](auto call) {
+    return [this, call] {
+      if (Picture_.Designer != nullptr) call(*Picture_.Designer);
+    };
+  };
+  Popup_->addAction(QStringLiteral("Konfigurierungsdialog"), this,
+                    designer([](TDesignerLink& d) { d.ShowDesigner(); }));
+  Popup_->addAction(QStringLiteral("Elementfenster"), this,
+                    designer([](TDesignerLink& d) { d.ShowElementPalette(); }));
+  Popup_->addAction(QStringLiteral("I/O-Kontrollfenster"), this,
+                    designer([](TDesignerLink& d) { d.ShowIOWindow(); }));
+  Popup_->addSeparator();
+  Popup_->addAction(QStringLiteral("Alle anzeigen"), this, designer([](TDesignerLink& d) {
+                      d.ShowDesigner();
+                      d.ShowElementPalette();
+                      d.ShowIOWindow();
+                    }));
+  PauseTimer_.setInterval(500);
+  PauseTimer_.setSingleShot(true);
+  connect(&PauseTimer_, &QTimer::timeout, this, &TPictureWindow::PauseTimerTimer);
+  // "DISABLE_BITMAP": an 8 x 8 checker of grey and white.
+  Disabled_ = QImage(8, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) Disabled_.setPixel(x, y, (x + y) % 2 ? qRgb(128, 128, 128) : qRgb(255, 255, 255));
+  resize(273, 238);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
+  Picture_.Effects = this;
+}
+
+TPictureWindow::~TPictureWindow() {
+  if (Picture_.Effects == this) Picture_.Effects = nullptr;
+  if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
+}
+
+void TPictureWindow::Repaint() {
+  if (!isVisible() || isMinimized()) return;
+  QImage image(size(), QImage::Format_RGB32);
+  {
+    ui::TQtCanvas canvas(image);
+    PaintPicture(Picture_, canvas, width(), height());
+  }
+  const int depth = Picture_.Settings.PixelFormatIndex;
+  // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
+  Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
+  update();
+  ServeRecorders(Picture_, [this](const std::string& file) {
+    return Buffer_.save(QString::fromStdString(file), "BMP");
+  });
+}
+
+void TPictureWindow::PauseTimerTimer() {
+  Picture_.PauseAllowed = true;
+  PauseTimer_.stop();
+}
+
+void TPictureWindow::StartPauseTimer() {
+  Picture_.PauseAllowed = false;
+  PauseTimer_.start();
+}
+
+void TPictureWindow::ShowWindow() {
+  if (isMinimized()) showNormal();
+  show();
+}
+
+void TPictureWindow::ApplyPictureFileSettings() {
+  const TPictureSettings& s = Picture_.Settings;
+  const bool visible = isVisible();
+  setWindowTitle(QString::fromStdString(s.Caption));
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
+  setWindowFlags(flags);  // hides the window
+  resize(s.Width, s.Height);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window,
+               QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
+  setPalette(pal);
+  setVisible(visible);
+}
+
+void TPictureWindow::ApplySettings() {
+  const TPictureSettings& s = Picture_.Settings;
+  setWindowTitle(QString::fromStdString(s.Caption));
+  Menu_->setVisible(s.HelpMenu);
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
+  setWindowFlags(flags);
+  setGeometry(s.Left, s.Top, s.Width, s.Height);
+  if (s.CenterWindow)
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      move((screen->size().width() - s.Width) / 2, (screen->size().height() - s.Height) / 2);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window,
+               QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
+  setPalette(pal);
+  if (s.AlwaysMaximized || s.WindowState == 2)
+    showMaximized();
+  else if (s.WindowState == 1)
+    showMinimized();
+  setVisible(s.PreSimVisible);
+}
+
+void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
+  QMetaObject::invokeMethod(this, [this, code, sender] { ToggleSize(code, sender); },
+                            Qt::QueuedConnection);
+}
+
+void TPictureWindow::ToggleSize(int code, TGraph* sender) {
+  const int amount = code <= 2000 ? code - 1000 : code - 2000;
+  const int sign = Picture_.Settings.Enlarged ? -1 : 1;
+  if (code <= 2000)
+    resize(width(), height() + sign * amount);
+  else
+    resize(width() + sign * amount, height());
+  Picture_.Settings.Enlarged = !Picture_.Settings.Enlarged;
+  if (sender != nullptr && Picture_.IndexOf(*sender) >= 0) sender->WriteOutput(0);
+}
+
+void TPictureWindow::ShowHelp() {
+  std::string file = Picture_.Settings.HelpFile;
+  int32_t topic = -1;
+  const std::size_t hash = file.find('#');
+  if (hash != std::string::npos) {
+    if (!TryParseInt32(file.substr(hash + 1, 100), topic)) return;  // no topic: nothing opens
+    file.erase(hash);
+  }
+  if (!FindFileInSearchPaths(file)) file = (PlugInFolder() + "/").toStdString() + BareFileName(file);
+  const auto resolved = TPathResolver().Resolve(file);
+  const QString path = QString::fromStdString(resolved ? *resolved : file);
+  const QString extension = QFileInfo(path).suffix().toLower();
+  if (extension == QLatin1String("htm"))
+    OpenHtmlFile(this, path);
+  else if (extension == QLatin1String("chm"))
+    OpenChmFile(this, path, topic);
+  else if (QFileInfo::exists(path))  // .hlp and any other: opened like any file, no error box
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TPictureWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (Buffer_.size() != size()) {
+    p.fillRect(rect(), palette().color(QPalette::Window));
+  }
+  p.drawImage(0, 0, Buffer_);
+  // The rubber band is drawn on the window only, inverted, never into the picture.
+  const TRect& band = Picture_.RubberRect;
+  if (Picture_.RubberBand && band.Right != 99999) {
+    const TRect r = NormalizedRect(band);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  }
+}
+
+void TPictureWindow::resizeEvent(QResizeEvent*) {
+  Picture_.Values[kClientWidthVariable] = width();
+  Picture_.Values[kClientHeightVariable] = height();
+  Picture_.UpdateOutputs();
+  Repaint();
+}
+
+void TPictureWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (Picture_.DesignMode) {
+    QApplication::beep();
+    return;
+  }
+  showMinimized();
+}
+
+void TPictureWindow::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const auto mods = e->modifiers();
+  if (e->button() == Qt::LeftButton)
+    Picture_.MousePress(p.x(), p.y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
+  else if (e->button() == Qt::RightButton && Picture_.DesignMode)
+    Popup_->popup(e->globalPosition().toPoint());
+  if (Picture_.DesignMode) Repaint();
+}
+
+void TPictureWindow::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  Picture_.MouseMove(p.x(), p.y());
+  if (Picture_.DesignMode && e->buttons() != Qt::NoButton) {
+    if (Picture_.ElementHoldsMouse)
+      Repaint();  // elements moved
+    else
+      update();  // only the rubber band
+  }
+}
+
+void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {
+  Picture_.MouseRelease();
+  if (Picture_.DesignMode) Repaint();
+}
+
+void TPictureWindow::keyPressEvent(QKeyEvent* e) {
+  const int32_t key = WindowsKeyCode(e->key());
+  if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
+    if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
+  } else if (Picture_.DesignMode) {
+    setWindowTitle(QStringLiteral("Tastencode: %1").arg(key));
+  }
+  Picture_.KeyDown(key);
+}
+
+void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
+  Picture_.KeyUp(WindowsKeyCode(e->key()));
+}
+
+void TPictureWindow::changeEvent(QEvent* e) {
+  const TPictureSettings& s = Picture_.Settings;
+  if (e->type() == QEvent::ActivationChange && s.ActiveSignal && s.ActiveSignalOutput >= 1 &&
+      s.ActiveSignalOutput <= kMaxPorts)
+    Picture_.Values[kFirstOutput + s.ActiveSignalOutput - 1] = isActiveWindow() ? 5 : 0;
+  QWidget::changeEvent(e);
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,88 @@
+#pragma once
+// The picture window on the screen: it renders the picture into its buffer when a step, a
+// resize or an element asks for it, and paint events only copy the buffer. Closing minimises;
+// it stays on top of ordinary windows.
+#include "animation/Picture.h"
+#include "animation/WindowEffects.h"
+#include "platform/ui/ResourceLibrary.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class QMenu;
+class QMenuBar;
+
+namespace velix::anx {
+
+// The window's bitmap libraries: ANXBMPLIB.rcc and ANXUSERBMPLIB.rcc beside the plug-in
+// (absent files: no library bitmaps).
+class TPictureBitmapLibraries : public TBitmapLibraries {
+ public:
+  explicit TPictureBitmapLibraries(const QString& folder);
+  bool HasBitmap(int library, int id) const override;
+  QImage Bitmap(int library, int id) const;
+
+ private:
+  ui::TResourceLibrary Libraries_[2];
+};
+
+// The folder of the plug-in's own file.
+QString PlugInFolder();
+
+class TPictureWindow : public QWidget, public TWindowEffects {
+  Q_OBJECT
+ public:
+  explicit TPictureWindow(TPicture& picture, QWidget* owner = nullptr);
+  ~TPictureWindow() override;
+
+  // ---- TWindowEffects
+  void Repaint() override;
+  bool IsVisible() const override { return isVisible(); }
+  bool IsMinimized() const override { return isMinimized(); }
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void RestoreWindow() override { showNormal(); }
+  void BringToTopWithoutActivating() override { raise(); }
+  void StartPauseTimer() override;
+  void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
+  // The pause timer's tick: the pause may be sent again; the timer stops.
+  void PauseTimerTimer();
+  const QTimer& PauseTimer() const { return PauseTimer_; }
+  // The pattern operator elements draw over themselves while disabled.
+  const QImage& DisabledBitmap() const { return Disabled_; }
+
+  // Applies the settings the host record and the picture file carry for the window itself
+  // (caption, placement, border, colour, help menu, visibility before a run).
+  void ApplySettings();
+  // What a picture file carries for the window: caption, border, size and colour.
+  void ApplyPictureFileSettings();
+  const QImage& Buffer() const { return Buffer_; }
+  // The size toggle an element asks for (code above 1000), carried out from the event loop.
+  void QueueSizeToggle(int code, TGraph* sender);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void keyReleaseEvent(QKeyEvent*) override;
+  void changeEvent(QEvent*) override;
+
+ private:
+  void ToggleSize(int code, TGraph* sender);
+  void ShowHelp();
+  TPicture& Picture_;
+  TPictureBitmapLibraries Libraries_;
+  QImage Buffer_;
+  QMenuBar* Menu_ = nullptr;
+  QAction* Help_ = nullptr;
+  QMenu* Popup_ = nullptr;
+  QTimer PauseTimer_;
+  QImage Disabled_;
+};
+
+}  // namespace velix::anx

@@ -1,0 +1,131 @@
+#include "animation/ui/SmallDialogs.h"
+
+#include "animation/PictureText.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velix::anx {
+
+namespace {
+
+void Centre(QDialog& d, int width, int height) {
+  d.setFixedSize(width, height);
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    d.move(s->geometry().center() - QPoint(width / 2, height / 2));
+}
+
+QPushButton* OkButton(QDialog& d, QWidget* parent) {
+  auto* ok = new QPushButton(QStringLiteral("OK"), parent);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  return ok;
+}
+
+bool OpenFile(QWidget* owner, const QString& fileName, const QString& errorText) {
+  const QFileInfo info(fileName);
+  const bool ok = info.exists() &&
+                  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+  if (!ok && !errorText.isEmpty()) QMessageBox::critical(owner, QStringLiteral("ANX"), errorText);
+  return ok;
+}
+
+}  // namespace
+
+TMemoDialog::TMemoDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Info"));
+  Centre(*this, 460, 288);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(8, 12, 365, 269);
+  OkButton(*this, this)->setGeometry(380, 12, 75, 25);
+}
+
+TANXInfoDialog::TANXInfoDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Info"));
+  Centre(*this, 280, 196);
+  auto* layout = new QVBoxLayout(this);
+  auto* name = new QLabel(QStringLiteral("<b>ANX Prozessvisualisierung</b>"), this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Version:"), this));
+  VersionLabel = new QLabel(QString::fromLatin1(kPlugInFileVersion), this);
+  row->addWidget(VersionLabel);
+  row->addStretch();
+  layout->addWidget(name);
+  layout->addLayout(row);
+  layout->addWidget(new QLabel(QStringLiteral("Tessor Engineering\nProzessvisualisierung für RT-VELIX"), this));
+  layout->addStretch();
+  layout->addWidget(OkButton(*this, this), 0, Qt::AlignHCenter);
+}
+
+TANXPasswordDialog::TANXPasswordDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Passwortschutz"));
+  Centre(*this, 219, 82);
+  auto* label = new QLabel(QStringLiteral("&Passwort:"), this);
+  label->setGeometry(8, 10, 60, 20);
+  Edit1 = new QLineEdit(this);
+  Edit1->setEchoMode(QLineEdit::Password);
+  Edit1->setGeometry(70, 8, 140, 22);
+  label->setBuddy(Edit1);
+  OkButton(*this, this)->setGeometry(30, 46, 75, 25);
+  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancel->setGeometry(115, 46, 75, 25);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TBMPShowDialog::TBMPShowDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Dialog"));
+  Centre(*this, 313, 214);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Image1 = new QLabel(this);
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->setScaledContents(true);
+  layout->addWidget(Image1, 1);
+  auto* bottom = new QWidget(this);
+  bottom->setFixedHeight(41);
+  auto* row = new QHBoxLayout(bottom);
+  row->addStretch();
+  row->addWidget(OkButton(*this, bottom));
+  row->addStretch();
+  layout->addWidget(bottom);
+}
+
+void TBMPShowDialog::SetImage(const QImage& image) { Image1->setPixmap(QPixmap::fromImage(image)); }
+
+TTXTShowDialog::TTXTShowDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Dialog"));
+  Centre(*this, 420, 321);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(8, 8, 405, 269);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  OkButton(*this, this)->setGeometry(172, 288, 75, 25);
+}
+
+bool OpenWithRegisteredViewer(QWidget* owner, const QString& fileName) {
+  return OpenFile(owner, fileName,
+                  QStringLiteral("Anzeigeprogramm Datei %1 nicht gefunden!").arg(fileName));
+}
+
+bool OpenHtmlFile(QWidget* owner, const QString& fileName) {
+  return OpenFile(owner, fileName, QStringLiteral("HTML-Browser nicht gefunden!"));
+}
+
+bool OpenChmFile(QWidget* owner, const QString& fileName, int) {
+  return OpenFile(owner, fileName,
+                  QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
+}
+
+}  // namespace velix::anx

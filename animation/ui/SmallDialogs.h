@@ -1,0 +1,57 @@
+#pragma once
+// The small dialogs the elements and the designer show: the info text, the about box, the
+// password prompt and the bitmap and text viewers.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace velix::anx {
+
+// "Info": a memo of 365 x 269 and "OK" (the info-text element).
+class TMemoDialog : public QDialog {
+ public:
+  explicit TMemoDialog(QWidget* parent = nullptr);
+  QPlainTextEdit* Memo1;
+};
+
+// "Info": the plug-in's name, "Version:" and its version text, the maker's address.
+class TANXInfoDialog : public QDialog {
+ public:
+  explicit TANXInfoDialog(QWidget* parent = nullptr);
+  QLabel* VersionLabel;
+};
+
+// "Passwortschutz": "&Passwort:" with a masked edit, "OK" and "Abbrechen".
+class TANXPasswordDialog : public QDialog {
+ public:
+  explicit TANXPasswordDialog(QWidget* parent = nullptr);
+  QLineEdit* Edit1;
+};
+
+// "Dialog": a picture filling the client above "OK".
+class TBMPShowDialog : public QDialog {
+ public:
+  explicit TBMPShowDialog(QWidget* parent = nullptr);
+  void SetImage(const QImage& image);
+  QLabel* Image1;
+};
+
+// "Dialog": a text with both scroll bars and "OK".
+class TTXTShowDialog : public QDialog {
+ public:
+  explicit TTXTShowDialog(QWidget* parent = nullptr);
+  QPlainTextEdit* Memo1;
+};
+
+// Opens a file with the program the desktop has for its type, as one argument and never
+// through a shell; on failure an error box with `errorText` (empty: no box). False on failure.
+bool OpenWithRegisteredViewer(QWidget* owner, const QString& fileName);
+bool OpenHtmlFile(QWidget* owner, const QString& fileName);
+// The topic number has no meaning without a compiled help viewer: the file opens as it is.
+bool OpenChmFile(QWidget* owner, const QString& fileName, int topic);
+
+}  // namespace velix::anx

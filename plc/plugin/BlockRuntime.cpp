@@ -1,0 +1,301 @@
+#include "plc/plugin/BlockRuntime.h"
+
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "plc/editor/AwlEditor.h"
+#include "plc/editor/AwlEditorView.h"
+#include "plc/engine/PlcTexts.h"
+#include "plc/engine/RelvoClass.h"
+#include "plc/plugin/PlugInTexts.h"
+
+namespace velix::plc::plugin {
+
+using namespace velix::plc::editor;
+
+namespace {
+const char kSampleRateTooSmall[] =
+    "Die Abtastrate ist zu klein für die Zykluszeitüberwachung. Ändern Sie die Einstellungen der "
+    "Zykluszeitüberwachung.";
+const char kProgramFaulty[] = "Die AWL enthält Fehler!";
+const char kExecutionAborted[] = "---> Ausführung abgebrochen!";
+
+// Whether a host value becomes a value of the input's type: it passes through single precision
+// first, as the PLC takes it, and must then lie in the type's range.
+bool Representable(long double v, uint8_t type) {
+  if (std::isnan(v)) return false;
+  if (type == spsBool) return true;
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+  const long double r = std::nearbyint(static_cast<long double>(static_cast<float>(v)));
+  switch (type) {
+    case spsByte: return r >= 0 && r <= 255;
+    case spsWord: return r >= 0 && r <= 65535;
+    case spsDWord:
+    case spsTime: return r >= 0 && r <= 4294967295.0L;
+    case spsInt: return r >= -32768 && r <= 32767;
+    case spsDInt: return r >= -2147483648.0L && r <= 2147483647.0L;
+    default: return true;
+  }
+}
+
+std::string HostValueText(long double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+INF" : "-INF";
+  return FormatG(v);
+}
+}  // namespace
+
+bool IsProgramFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && path.find_first_of("*?") == std::string::npos && std::filesystem::is_regular_file(path, ec);
+}
+
+TPlcBlockRuntime::TPlcBlockRuntime(TAWLEditor& editor, IAwlEditorView& view, std::string moduleFolder,
+                                   std::string hostFolder)
+    : Ed(editor), View(view), Plc(editor.RunPlc()), ModuleFolder(std::move(moduleFolder)),
+      HostFolder(std::move(hostFolder)) {
+  Ed.SetHostProgramFolder(HostFolder);
+}
+
+// ---- checks, start and end -------------------------------------------------------------------
+
+bool TPlcBlockRuntime::OpenAWLFile(const std::string& path) {
+  if (!IsProgramFile(path)) return false;
+  return Ed.OpenAWLFile(path);
+}
+
+bool TPlcBlockRuntime::CheckCanSimulate(long double stepWidth) {
+  Ed.ReloadIfChanged();
+  Ed.Compile();
+  const std::string caption = Ed.BlockName() + " Fehler";
+  if (Plc.Watchdog().EqualToStepWidth() && stepWidth < 0.001L) {
+    View.Inform(kSampleRateTooSmall, caption);
+    return false;
+  }
+  if (!Plc.IsCompiled()) {
+    View.Inform(kProgramFaulty, caption);
+    return false;
+  }
+  if (Plc.InputCount() > kMaxPorts || Plc.OutputCount() > kMaxPorts) {
+    View.Inform("Ein RELVO-Block hat höchstens " + std::to_string(kMaxPorts) + " Eingänge und " +
+                    std::to_string(kMaxPorts) + " Ausgänge.",
+                caption);
+    return false;
+  }
+  return true;
+}
+
+void TPlcBlockRuntime::InitSimulation(const long double* in, long double* out, long double stepWidth) {
+  Ed.BeginRun();
+  Plc.InitSimulation(static_cast<double>(stepWidth));
+  WatchdogActive = Plc.Watchdog().IsActive();
+  Plc.Log().Clear();
+  LeavePause();
+  JumpedThisCycle = false;
+  SimulateStep(in, out, 0, stepWidth);
+}
+
+void TPlcBlockRuntime::EndSimulation() {
+  if (View.IsWindowVisible() && !View.IsMaximized() && !View.IsMinimized()) Ed.SaveLayout(Ed.LayoutText());
+  Plc.ResumeViewUpdates();
+  Ed.EndRun();
+  LeavePause();
+  View.HideWindow();
+  Ed.SetEditorMode(kModeEditing);
+  Ed.UpdateCommands();
+}
+
+void TPlcBlockRuntime::PrepareParameterDialog() {
+  View.SetProtectedLineCount(0);
+  Ed.History().SetFilter(std::string());
+  SynchronousCycle = true;
+}
+
+// ---- host steps ------------------------------------------------------------------------------
+
+void TPlcBlockRuntime::SimulateStep(const long double* in, long double* out, long double t, long double h) {
+  if (SynchronousCycle) StepSynchronous(in, out, t, h);
+  else StepAsynchronous(in, out, t, h);
+}
+
+bool TPlcBlockRuntime::BeginCycle(const long double* in) {
+  Plc.StartCycle();
+  JumpedThisCycle = false;
+  const int32_t errorMode = Plc.RuntimeErrorMode();
+  const std::string fault = CheckInputs(in);
+  if (!fault.empty()) {
+    HandleRuntimeError(fault, errorMode, true);
+    return Ed.Mode() != kModeStopped;
+  }
+  try {
+    Plc.ReadInputs(in);
+  } catch (const std::exception& e) {
+    HandleRuntimeError(e.what(), errorMode, true);
+  }
+  return Ed.Mode() != kModeStopped;
+}
+
+void TPlcBlockRuntime::StepSynchronous(const long double* in, long double* out, long double t, long double h) {
+  if (Ed.Mode() == kModeStopped) return;
+  if (!BeginCycle(in)) return;
+  while (!Plc.CycleEnded()) {
+    if (!DebugStep(t, h)) return;
+    // A request from outside switched the block to asynchronous steps: the cycle goes on at
+    // the next host step, one action at a time.
+    if (!SynchronousCycle) return;
+  }
+  Plc.EndCycle();
+  Plc.WriteOutputs(out);
+}
+
+void TPlcBlockRuntime::StepAsynchronous(const long double* in, long double* out, long double t, long double h) {
+  if (Ed.Mode() == kModeStopped) return;
+  if (Plc.CycleEnded() && !BeginCycle(in)) return;
+  while (!Plc.CycleEnded()) {
+    if (!DebugStep(t, h)) return;
+    if (Ed.Mode() != kModeRun) break;
+  }
+  if (!Plc.CycleEnded()) return;
+  Plc.EndCycle();
+  Plc.WriteOutputs(out);
+}
+
+bool TPlcBlockRuntime::DebugStep(long double t, long double h) {
+  const int32_t errorMode = Plc.RuntimeErrorMode();
+  const uint8_t mode = Ed.Mode();
+  if (mode == kModeStopped) return false;
+  try {
+    DebugAction(mode, t, h);
+  } catch (const std::exception& e) {
+    HandleRuntimeError(e.what(), errorMode, false);
+  } catch (...) {
+    HandleRuntimeError("Unbekannter Laufzeitfehler", errorMode, false);
+  }
+  return true;
+}
+
+void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
+  const double width = static_cast<double>(h);
+  const bool fromPause = Ed.PreviousMode() != kModeRun;
+  switch (mode) {
+    case kModeRun:
+      if (fromPause) {
+        LeavePause();
+        ExecuteOne(t, h);  // passes the instruction the run stopped on
+      }
+      Ed.SetPreviousMode(kModeRun);
+      if (!Plc.RunToProgramEnd(t, width)) EnterPause();
+      break;
+    case kModeSingleInstruction:
+      Ed.SetPreviousMode(kModeSingleInstruction);
+      ExecuteOne(t, h);
+      EnterPause();
+      break;
+    case kModeLeaveBracket: {
+      if (fromPause) LeavePause();
+      const int level = Plc.Alu().Stack().Depth();
+      if (fromPause) ExecuteOne(t, h);
+      Ed.SetPreviousMode(kModeLeaveBracket);
+      Plc.RunToBracketLevel(level, t, width);
+      EnterPause();
+      break;
+    }
+    case kModePaused:
+      Ed.SetPreviousMode(kModePaused);
+      if (SynchronousCycle && AbortRequested && AbortRequested()) {
+        Ed.SetEditorMode(kModeStopped);
+        break;
+      }
+      // A synchronous step waits here for the user; an asynchronous one only lets the window work.
+      View.ProcessPendingEvents(SynchronousCycle);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPlcBlockRuntime::ExecuteOne(long double t, long double h) {
+  if (WatchdogActive) Plc.Watchdog().Start();
+  Plc.ExecuteInstruction(t, static_cast<double>(h));
+}
+
+void TPlcBlockRuntime::EnterPause() {
+  Plc.Watchdog().SetActive(false);
+  View.ShowWindow();
+  View.BringToFront();
+  Ed.SetEditorMode(kModePaused);
+  View.SetHintsEnabled(true);
+  Ed.UpdateCommands();
+  Plc.ResumeViewUpdates();
+}
+
+void TPlcBlockRuntime::LeavePause() {
+  Plc.SuspendViewUpdates();
+  View.SetCurrentLine(0);
+  Ed.UpdateCommands();
+  View.SetHintsEnabled(false);
+  if (WatchdogActive) Plc.Watchdog().SetActive(true);
+}
+
+// ---- run-time errors -------------------------------------------------------------------------
+
+TSourceRefPtr TPlcBlockRuntime::PositionOf(int32_t index) const {
+  auto& program = Plc.ProgramCode();
+  if (index < 0 || index >= program.Count()) return nullptr;
+  return program.GetCommand(index).SourcePosition();
+}
+
+void TPlcBlockRuntime::StopByError(const std::string& text, const TSourceRefPtr& at) {
+  Plc.ResumeViewUpdates();
+  Ed.SetEditorMode(kModeStopped);
+  Ed.UpdateCommands();
+  Plc.Log().AddMessage(this, text + " " + kExecutionAborted, at);
+}
+
+void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle) {
+  const int32_t count = Plc.ProgramCode().Count();
+  const int32_t pc = Plc.Alu().ProgramCounter();
+  const int32_t f = count == 0 ? 0 : std::min(pc, count - 1);
+  const TSourceRefPtr at = PositionOf(f);
+  if (WatchdogActive && errorMode != 2) Plc.Watchdog().Reset();
+  switch (errorMode) {
+    case 0:
+      // An input fault pauses before the first instruction; a fault of an instruction passes it.
+      if (!beforeCycle) Plc.SetProgramCounter(f + 1);
+      EnterPause();
+      Plc.Log().AddMessage(this, text, at);
+      Ed.ShowLogLine(static_cast<int>(Ed.Messages().size()) - 1);
+      break;
+    case 1:
+      StopByError(text, at);
+      break;
+    default:
+      // One jump per cycle: an error at or after the label would otherwise repeat for ever.
+      if (JumpedThisCycle) {
+        StopByError(text, at);
+        break;
+      }
+      JumpedThisCycle = true;
+      Plc.JumpToErrorLabel();
+      Plc.Alu().Stack().Reset();
+      if (Ed.Mode() == kModeSingleInstruction || Ed.Mode() == kModeLeaveBracket) EnterPause();
+      Plc.Log().AddMessage(this, text + " " + PlugInText(kTextJumpTo, Plc.ErrorJumpLabel()), at);
+      break;
+  }
+}
+
+std::string TPlcBlockRuntime::CheckInputs(const long double* in) const {
+  for (int i = 0; i < Plc.InputCount() && i < kMaxPorts; ++i) {
+    const uint8_t type = Plc.InputSymbols().GetNamedVar(i)->Value().Type();
+    if (!Representable(in[i], type))
+      return "Eingang " + Plc.GetInputName(i) + ": der Wert " + HostValueText(in[i]) +
+             " kann nicht übernommen werden";
+  }
+  return {};
+}
+
+}  // namespace velix::plc::plugin

@@ -1,0 +1,96 @@
+#pragma once
+// A soft-PLC block as the host runs it: the block's data in the host's system file, the
+// simulation check, the start with its first cycle at T = 0, every host step (whole cycles or
+// one debugger action per step), pausing at breakpoints with the editor in front, the run-time
+// error policy and the end of the run. It drives the editor core and its window interface.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "plc/engine/PlcTypes.h"
+#include "plc/engine/SectionStream.h"
+
+namespace velix::plc {
+class TRelvo_Class;
+}
+namespace velix::plc::editor {
+class TAWLEditor;
+class IAwlEditorView;
+}  // namespace velix::plc::editor
+
+namespace velix::plc::plugin {
+
+inline constexpr char kEndMarker[] = "END_OF_USER_DLL_RELVO-PARAMETER";
+inline constexpr int kMaxPorts = 50;      // slots per direction in the host's port record
+inline constexpr int kMaxPortName = 40;   // bytes of a port name, without the terminating zero
+
+// A regular file whose name holds no wildcard: only such a program file is opened.
+bool IsProgramFile(const std::string& path);
+
+// Reads a parameter block's lines from the descriptor up to and including the end marker, each
+// ended by CR LF in `text`, and leaves the descriptor just behind it. Without the marker the
+// descriptor goes back where it was and the result is false.
+bool ReadParameterBlockText(int fd, std::string& text);
+
+class TPlcBlockRuntime {
+ public:
+  // moduleFolder: the folder of the plug-in file (stored program paths are relative to it);
+  // hostFolder: the folder of the host program (search folders are relative to it).
+  TPlcBlockRuntime(editor::TAWLEditor& editor, editor::IAwlEditorView& view, std::string moduleFolder,
+                   std::string hostFolder);
+
+  // ---- the block's data in the system file ----
+  // The whole parameter block: program path, "[BRK-LIST]", layout, "[WATCHLIST]", end marker.
+  std::string ParameterBlockText();
+  void LoadParameterBlock(TExtStringStream& in);
+  // Reads the block's lines from the descriptor up to and including the end marker and loads
+  // them. Without the marker the descriptor goes back where the block data began, nothing is
+  // loaded and the data are reported damaged (false).
+  bool ReadFromFile(int fd);
+  bool WriteToFile(int fd);
+
+  // ---- a run ----
+  bool OpenAWLFile(const std::string& path);
+  bool CheckCanSimulate(long double stepWidth);
+  void InitSimulation(const long double* in, long double* out, long double stepWidth);
+  void SimulateStep(const long double* in, long double* out, long double time, long double stepWidth);
+  void EndSimulation();
+  void PrepareParameterDialog();
+
+  bool Synchronous() const { return SynchronousCycle; }
+  void SetSynchronous(bool on) { SynchronousCycle = on; }
+  const std::string& StoredPathLine() const { return PathLine; }
+  editor::TAWLEditor& Editor() { return Ed; }
+
+  // Called while a paused synchronous step waits, so the owner can tell it to give up (the
+  // block is being disposed): it then stops the block and the step returns.
+  std::function<bool()> AbortRequested;
+
+ private:
+  void StepSynchronous(const long double* in, long double* out, long double t, long double h);
+  void StepAsynchronous(const long double* in, long double* out, long double t, long double h);
+  bool BeginCycle(const long double* in);
+  bool DebugStep(long double t, long double h);
+  void DebugAction(uint8_t mode, long double t, long double h);
+  void ExecuteOne(long double t, long double h);
+  void EnterPause();
+  void LeavePause();
+  void HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle);
+  void StopByError(const std::string& text, const TSourceRefPtr& at);
+  TSourceRefPtr PositionOf(int32_t index) const;
+  // The first input the PLC cannot take: its message, else empty.
+  std::string CheckInputs(const long double* in) const;
+  void FindProgram(const std::string& storedLine);
+
+  editor::TAWLEditor& Ed;
+  editor::IAwlEditorView& View;
+  TRelvo_Class& Plc;
+  std::string ModuleFolder;
+  std::string HostFolder;
+  std::string PathLine;  // the stored program path as read, written back unchanged
+  bool SynchronousCycle = true;
+  bool WatchdogActive = false;
+  bool JumpedThisCycle = false;
+};
+
+}  // namespace velix::plc::plugin

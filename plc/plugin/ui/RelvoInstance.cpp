@@ -1,0 +1,191 @@
+#include "plc/plugin/ui/RelvoInstance.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "plc/editor/AwlEditor.h"
+#include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/engine/PlcTexts.h"
+#include "plc/engine/RelvoClass.h"
+#include "plc/plugin/BlockRuntime.h"
+#include "plc/plugin/RequestServer.h"
+#include "plc/plugin/ui/MessageWindow.h"
+#include "platform/rtl/Cp1252.h"
+
+namespace velix::plc::plugin {
+
+namespace {
+
+std::string SideFileFolder() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) base = QDir::tempPath();
+  const QString folder = base + QStringLiteral("/Tessor Engineering/RELVO");
+  QDir().mkpath(folder);
+  return folder.toStdString();
+}
+
+void CopyName(char* slot, const std::string& name) {
+  const std::string bytes = rtl::Utf8ToCp1252(name).substr(0, kMaxPortName);
+  std::memcpy(slot, bytes.c_str(), bytes.size() + 1);
+}
+
+// Ends a local event loop when the window it watches is hidden.
+class HideWatcher : public QObject {
+ public:
+  explicit HideWatcher(QEventLoop& loop) : Loop(loop) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) Loop.quit();
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QEventLoop& Loop;
+};
+
+}  // namespace
+
+std::string PlugInModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&PlugInModulePath), &info) == 0 || info.dli_fname == nullptr) return {};
+  std::error_code ec;
+  const auto full = std::filesystem::absolute(info.dli_fname, ec);
+  return (ec ? std::string(info.dli_fname) : full.string()).substr(0, 2000);
+}
+
+void* FindHostWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle().left(254).contains(QStringLiteral("VELIX")) &&
+        w->objectName().left(254).contains(QStringLiteral("TMainForm")))
+      return w;
+  return nullptr;
+}
+
+TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
+    : EditorWindow(std::make_unique<editor::AwlEditorWindow>(modulePath, SideFileFolder())) {
+  const std::string moduleFolder = std::filesystem::path(modulePath).parent_path().string();
+  BlockRuntime = std::make_unique<TPlcBlockRuntime>(EditorWindow->Core(), *EditorWindow, moduleFolder,
+                                                    QCoreApplication::applicationDirPath().toStdString());
+  BlockRuntime->AbortRequested = [this] { return DisposePending; };
+  EditorWindow->Core().SetMailslot(&messages);
+  // The host's main window is the plug-in's application window: the editor stays in front of it.
+  if (auto* host = static_cast<QWidget*>(FindHostWindow())) {
+    EditorWindow->winId();
+    if (EditorWindow->windowHandle() && host->window()->windowHandle())
+      EditorWindow->windowHandle()->setTransientParent(host->window()->windowHandle());
+  }
+}
+
+TRelvoInstance::~TRelvoInstance() {
+  Pipe.reset();  // the thread ends before the window it posts to goes
+  BlockRuntime.reset();
+  EditorWindow.reset();
+}
+
+uint8_t TRelvoInstance::Mode() const { return EditorWindow->Core().Mode(); }
+
+void TRelvoInstance::TakeBlockName(const TPlugInParams* p) {
+  if (p && p->BlockName) EditorWindow->Core().SetBlockName(rtl::Cp1252ToUtf8(p->BlockName));
+}
+
+void TRelvoInstance::FillPorts(TPlugInPortRecord* port) const {
+  TRelvo_Class& plc = EditorWindow->Core().RunPlc();
+  const int inputs = std::min(plc.InputCount(), kMaxPorts);
+  const int outputs = std::min(plc.OutputCount(), kMaxPorts);
+  port->InputCount = static_cast<uint8_t>(inputs);
+  port->OutputCount = static_cast<uint8_t>(outputs);
+  for (int i = 0; i < inputs; ++i) CopyName(port->InputName[i], plc.GetInputName(i));
+  for (int i = 0; i < outputs; ++i) CopyName(port->OutputName[i], plc.GetOutputName(i));
+}
+
+bool TRelvoInstance::ShowModal() {
+  ++StepDepth;
+  QEventLoop loop;
+  HideWatcher watcher(loop);
+  QPointer<QWidget> window(EditorWindow.get());
+  EditorWindow->installEventFilter(&watcher);
+  EditorWindow->setWindowModality(Qt::ApplicationModal);
+  EditorWindow->show();
+  EditorWindow->raise();
+  EditorWindow->activateWindow();
+  if (EditorWindow->isVisible()) loop.exec();
+  if (window) {
+    window->removeEventFilter(&watcher);
+    window->setWindowModality(Qt::NonModal);
+  }
+  return !(--StepDepth == 0 && DisposePending);
+}
+
+bool TRelvoInstance::StartPipeServer() {
+  const std::string path = RequestSocketPath();
+  if (path.empty()) return false;
+  Pipe = std::make_unique<TPipeThread>(
+      path, [this](const std::string& request, std::string& reply) { HandlePipeRequest(request, reply); });
+  return true;
+}
+
+void TRelvoInstance::HandlePipeRequest(const std::string& request, std::string& reply) {
+  // Runs on the request thread: it only parses; the window's work is queued to its own thread.
+  if (request.find("SHOWMODAL") == std::string::npos) return;
+  std::vector<std::string> parts;
+  SplitStringNoEmpty(request, parts, " ");
+  const bool renamed = parts.size() >= 2;
+  const std::string name = renamed ? parts[1] : std::string();
+  const bool protect = parts.size() >= 3;
+  QMetaObject::invokeMethod(
+      EditorWindow.get(),
+      [this, renamed, name, protect] {
+        if (renamed) EditorWindow->Core().SetBlockName(name);
+        // Disposed meanwhile: released once this call, which its window delivers, has returned.
+        if (!ShowFromPipe(protect) && Release)
+          QTimer::singleShot(0, qApp, [release = Release, self = this] { release(self); });
+      },
+      Qt::QueuedConnection);
+  reply = "DONE";
+}
+
+bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
+  editor::TAWLEditor& core = EditorWindow->Core();
+  if (protectDeclarations) {
+    TRelvo_Class& plc = core.RunPlc();
+    const std::string text = EditorWindow->Text();
+    int firstCodeLine = 0;
+    if (plc.IsCompiled() && plc.ProgramCode().Count() > 0) firstCodeLine = plc.ProgramCode().GetCommand(0).GetSourceLine();
+    int open = 0, index = 0;
+    for (size_t a = 0; a <= text.size(); ++index) {
+      if (firstCodeLine > 0 && index + 1 >= firstCodeLine) break;
+      size_t b = text.find('\n', a);
+      if (b == std::string::npos) b = text.size();
+      const std::string line = text.substr(a, b - a);
+      if (line.find("VAR_INPUT") != std::string::npos) ++open;
+      if (line.find("VAR_OUTPUT") != std::string::npos) ++open;
+      if (line.find("END_VAR") != std::string::npos && open > 0) {
+        --open;
+        EditorWindow->SetProtectedLineCount(index + 1);
+      }
+      a = b + 1;
+    }
+  }
+  core.History().SetFilter(std::filesystem::path(core.CurrentFile()).filename().string());
+  core.UpdateCommands();
+  if (core.Mode() != editor::kModeEditing) {
+    BlockRuntime->SetSynchronous(false);
+    EditorWindow->ShowWindow();
+    EditorWindow->BringToFront();
+    return true;
+  }
+  return EditorWindow->isVisible() || ShowModal();
+}
+
+}  // namespace velix::plc::plugin

@@ -1,0 +1,337 @@
+// The element base with a small test element: canvas preparation, visibility, the selection
+// frame on a raster canvas, design-mode clicks, drags and the property grid round.
+#include "animation/DesignerLink.h"
+#include "animation/Graph.h"
+#include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
+#include "foundation/RunTimeErrors.h"
+#include "platform/RasterCanvas.h"
+#include "platform/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velix::anx {
+namespace {
+
+// A box at (X, Y) of 20 x 10 pixels; movable while X and Y are plain integers.
+class TBoxGraph : public TGraph {
+ public:
+  TBoxGraph(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "BOX"; }
+  std::string X = "10", Y = "10";
+  TRect Geometry() { return {NInt(Value(X)), NInt(Value(Y)), NInt(Value(X)) + 20, NInt(Value(Y)) + 10}; }
+  void DrawSelection(TCanvas& c) override {
+    SelRect = Geometry();
+    DrawSelectionFrame(c);
+  }
+  void Paint(TCanvas& c) override {
+    TGraph::Paint(c);
+    if (!IsShownByInput()) return;
+    try {
+      const TRect r = Geometry();
+      c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    } catch (const EElementError&) {
+    }
+  }
+  bool PositionIsConstant() override {
+    int32_t v;
+    return TryParseInt32(X, v) && TryParseInt32(Y, v);
+  }
+  TRect GetBounds() override {
+    try {
+      LastBounds = Geometry();
+    } catch (const EElementError&) {
+      LastBounds = {-1, -1, 0, 0};
+    }
+    return LastBounds;
+  }
+  void SetBounds(const TRect& r) override {
+    X = std::to_string(std::stoi(X) + r.Left - LastBounds.Left);
+    Y = std::to_string(std::stoi(Y) + r.Top - LastBounds.Top);
+  }
+};
+
+class TFakeDesigner : public TDesignerLink {
+ public:
+  TStringGrid Elements, Properties;
+  int SelectedRow = 0;
+  bool Locked = false;
+  int PropertyRepaints = 0;
+  TStringGrid& ElementGrid() override { return Elements; }
+  TStringGrid& PropertyGrid() override { return Properties; }
+  void SelectElementRow(int row) override { SelectedRow = row; }
+  bool LockButtonDown() const override { return Locked; }
+  void RepaintPropertyGrid() override { ++PropertyRepaints; }
+};
+
+struct TFixture {
+  TPicture Picture;
+  TFakeDesigner Designer;
+  std::vector<TBoxGraph*> Boxes;
+  TFixture() {
+    Picture.DesignMode = true;
+    Picture.Designer = &Designer;
+    for (int k = 0; k < 3; ++k) {
+      auto b = std::make_unique<TBoxGraph>(Picture, Picture.Values);
+      b->X = std::to_string(10 + 40 * k);
+      Boxes.push_back(b.get());
+      Picture.Add(std::move(b));
+    }
+  }
+  // What the window does with a left press: every element from the last to the first.
+  void Press(int x, int y, bool shift = false, bool ctrl = false) {
+    Picture.ElementHoldsMouse = false;
+    for (auto it = Picture.Elements.rbegin(); it != Picture.Elements.rend(); ++it)
+      (*it)->MouseDown(x, y, shift, ctrl);
+  }
+  void Move(int x, int y) {
+    for (auto& e : Picture.Elements) e->MouseMove(x, y);
+  }
+  void Release() {
+    for (auto& e : Picture.Elements) e->MouseUp();
+  }
+  std::string Selection() const {
+    std::string s;
+    for (auto* b : Boxes) s += b->Selected ? 'S' : '-';
+    return s;
+  }
+};
+
+TEST(Graph, CanvasPreparationFollowsColoursAndLineType) {
+  TPicture p;
+  TBoxGraph box(p, p.Values);
+  p.Values[1] = 2.5;  // halves go to the even neighbour
+  struct {
+    const char* stroke;
+    const char* fill;
+    int16_t ltype;
+    const char* expected;
+  } cases[] = {
+      {"255", "16777215", 1, "Rectangle(10,10,30,20) pen=#FF0000/1/solid/copy brush=#FFFFFF/solid"},
+      {"0", "-1", 0, "Rectangle(10,10,30,20) pen=#000000/1/clear/copy brush=#FFFFFF/clear"},
+      {"0", "0", 5, "Rectangle(10,10,30,20) pen=#000000/5/solid/copy brush=#000000/solid"},
+      {"I1", "65280", -1, "Rectangle(10,10,30,20) pen=#020000/1/dash/copy brush=#00FF00/solid"},
+      {"0", "0", -2, "Rectangle(10,10,30,20) pen=#000000/1/dot/copy brush=#000000/solid"},
+      {"0", "0", -3, "Rectangle(10,10,30,20) pen=#000000/1/dashdot/copy brush=#000000/solid"},
+      {"0", "0", -4, "Rectangle(10,10,30,20) pen=#000000/1/dashdotdot/copy brush=#000000/solid"},
+  };
+  for (const auto& c : cases) {
+    box.RGBStroke = c.stroke;
+    box.RGBFill = c.fill;
+    box.LType = c.ltype;
+    TRecordingCanvas canvas;
+    box.Paint(canvas);
+    ASSERT_EQ(canvas.Lines().size(), 1u) << c.stroke;
+    EXPECT_EQ(canvas.Lines()[0], c.expected);
+  }
+  // A colour that is no 32-bit number ends the preparation quietly; the paint still runs.
+  box.RGBStroke = "1E20";
+  TRecordingCanvas canvas;
+  EXPECT_NO_THROW(box.Paint(canvas));
+}
+
+TEST(Graph, VisibilityByInput) {
+  TPicture p;
+  TBoxGraph box(p, p.Values);
+  struct {
+    const char* cin;
+    const char* low;
+    const char* high;
+    long double i3;
+    bool shown;
+  } cases[] = {
+      {"-1", "0", "0", 0, true},   {"3", "1", "2", 1, true},     {"3", "1", "2", 2, true},
+      {"3", "1", "2", 2.5L, false}, {"3", "1", "2", 0.5L, false}, {"3.0", "1", "2", 1.5L, false},
+      {"60", "0", "0", 0, false},   {"I3*2", "2", "4", 1.5L, true}, {"3", "I3-1", "I3", 1, true},
+      {"3", "x?", "5", 0, true},   // an unusable bound reads 0 instead of raising
+  };
+  for (const auto& c : cases) {
+    box.CIn = c.cin;
+    box.CInMin = c.low;
+    box.CInMax = c.high;
+    p.Values[3] = c.i3;
+    EXPECT_EQ(box.IsShownByInput(), c.shown) << c.cin << " " << c.low << " " << c.high;
+  }
+}
+
+TEST(Graph, SelectionFrameIsDottedXorOfTheBackground) {
+  TFixture f;
+  f.Picture.Settings.BackColor = 0x00FFFFFF;
+  TBoxGraph& box = *f.Boxes[0];  // 10,10 .. 30,20 -> frame 4,4 .. 36,26
+  box.Selected = true;
+  for (bool active : {false, true}) {
+    box.Active = active;
+    for (const char* x : {"10", "I1+10"}) {
+      box.X = x;
+      TBitmap bitmap(60, 40, clWhite);
+      TRasterCanvas canvas(bitmap);
+      box.Paint(canvas);
+      const TColor colour = std::string(x) != "10" ? 0x808080 : active ? 0xFFFF00 : 0x00FF00;
+      const TColor dot = colour ^ 0x00FFFFFF;
+      EXPECT_EQ(bitmap.Pixel(4, 4), dot) << x;
+      EXPECT_EQ(bitmap.Pixel(5, 4), clWhite) << x;  // every second pixel
+      EXPECT_EQ(bitmap.Pixel(6, 4), dot) << x;
+      EXPECT_EQ(bitmap.Pixel(36, 26), dot) << x;
+      EXPECT_EQ(bitmap.Pixel(4, 26), dot) << x;
+      EXPECT_EQ(bitmap.Pixel(3, 4), clWhite) << x;
+    }
+  }
+  // Outside design mode no frame is drawn.
+  f.Picture.DesignMode = false;
+  TBitmap bitmap(60, 40, clWhite);
+  TRasterCanvas canvas(bitmap);
+  box.Paint(canvas);
+  EXPECT_EQ(bitmap.Pixel(4, 4), clWhite);
+}
+
+TEST(Graph, ClicksShiftCtrlAndDrags) {
+  struct TStep {
+    char action;  // p press, s shift-press, c ctrl-press, m move, r release
+    int x, y;
+    const char* selection;
+    const char* positions;  // X of the three boxes
+  };
+  const std::vector<std::vector<TStep>> scripts = {
+      // a plain click selects one box only
+      {{'p', 15, 15, "S--", "10 50 90"}, {'r', 0, 0, "S--", "10 50 90"},
+       {'p', 55, 15, "-S-", "10 50 90"}},
+      // shift and ctrl add to the selection; a plain click on a selected box keeps it
+      {{'p', 15, 15, "S--", ""}, {'r', 0, 0, "", ""}, {'s', 55, 15, "SS-", ""},
+       {'r', 0, 0, "", ""}, {'c', 95, 15, "SSS", ""}, {'r', 0, 0, "", ""},
+       {'p', 55, 15, "SSS", ""}},
+      // a press on nothing changes nothing; dragging moves every selected movable box
+      {{'p', 15, 15, "S--", ""}, {'r', 0, 0, "", ""}, {'s', 95, 15, "S-S", ""},
+       {'m', 100, 18, "S-S", "15 50 95"}, {'r', 0, 0, "", ""}, {'m', 120, 18, "S-S", "15 50 95"},
+       {'p', 200, 200, "S-S", "15 50 95"}},
+  };
+  for (std::size_t k = 0; k < scripts.size(); ++k) {
+    TFixture f;
+    for (const TStep& s : scripts[k]) {
+      switch (s.action) {
+        case 'p': f.Press(s.x, s.y); break;
+        case 's': f.Press(s.x, s.y, true); break;
+        case 'c': f.Press(s.x, s.y, false, true); break;
+        case 'm': f.Move(s.x, s.y); break;
+        case 'r': f.Release(); break;
+      }
+      if (*s.selection) EXPECT_EQ(f.Selection(), s.selection) << "script " << k << " " << s.action;
+      if (*s.positions) {
+        const std::string xs = f.Boxes[0]->X + " " + f.Boxes[1]->X + " " + f.Boxes[2]->X;
+        EXPECT_EQ(xs, s.positions) << "script " << k << " " << s.action;
+      }
+    }
+  }
+}
+
+TEST(Graph, ExpressionPositionsDoNotMoveAndTheTopmostHitWins) {
+  TFixture f;
+  f.Boxes[1]->X = "10";  // boxes 0 and 1 overlap
+  f.Boxes[2]->X = "I1+90";
+  f.Press(15, 15);
+  EXPECT_EQ(f.Selection(), "-S-");  // the later element is on top
+  EXPECT_EQ(f.Designer.SelectedRow, 2);
+  EXPECT_TRUE(f.Boxes[0]->HoldsMouse);  // hit, but took nothing
+  f.Release();
+  f.Press(95, 15, true);
+  EXPECT_EQ(f.Selection(), "-SS");
+  f.Move(105, 20);
+  EXPECT_EQ(f.Boxes[1]->X, "20");
+  EXPECT_EQ(f.Boxes[2]->X, "I1+90");
+  EXPECT_EQ(f.Designer.PropertyRepaints, 1);  // box 1, still active, moved; box 2 did not
+  // The lock button stops dragging; a pending refused property stops selecting.
+  f.Release();
+  f.Designer.Locked = true;
+  f.Press(25, 15);
+  f.Move(35, 15);
+  EXPECT_EQ(f.Boxes[1]->X, "20");
+  f.Release();
+  PropertyErrors().ErrorElementRow = 1;
+  f.Press(95, 15);
+  EXPECT_EQ(f.Selection(), "-SS");
+  PropertyErrors().ErrorElementRow = -1;
+}
+
+TEST(Graph, RubberBandSelectsWhatLiesWhollyInside) {
+  struct {
+    int x0, y0, x1, y1;  // press on empty space, drag to, release
+    bool drag;
+    const char* selection;
+    int activeRow;
+  } cases[] = {
+      {0, 0, 75, 30, true, "SS-", 2},    // boxes 0 and 1 lie inside, the last one is active
+      {75, 30, 0, 0, true, "SS-", 2},    // dragged the other way round
+      {0, 0, 65, 30, true, "S--", 1},    // box 1 only partly inside
+      {0, 0, 0, 0, false, "---", 0},     // a click on empty space deselects all
+  };
+  for (const auto& c : cases) {
+    TFixture f;
+    f.Boxes[1]->Selected = f.Boxes[2]->Selected = true;
+    f.Designer.SelectedRow = 0;
+    f.Picture.MousePress(c.x0, c.y0, false, false);
+    EXPECT_TRUE(f.Picture.RubberBand);
+    EXPECT_EQ(f.Designer.SelectedRow, 4);  // the empty row after the last element
+    f.Designer.SelectedRow = 0;
+    if (c.drag) f.Picture.MouseMove(c.x1, c.y1);
+    f.Picture.MouseRelease();
+    EXPECT_FALSE(f.Picture.RubberBand);
+    EXPECT_EQ(f.Selection(), c.selection) << c.x1;
+    EXPECT_EQ(f.Designer.SelectedRow, c.activeRow) << c.x1;
+    for (std::size_t k = 0; k < f.Boxes.size(); ++k)
+      EXPECT_EQ(f.Boxes[k]->Active, static_cast<int>(k) + 1 == c.activeRow) << k;
+  }
+}
+
+TEST(Graph, PropertyGridRoundAndRefusal) {
+  TPicture p;
+  TBoxGraph box(p, p.Values);
+  TStringGrid el, prop;
+  box.InitPropertyGrid(el, prop, 4, true);
+  EXPECT_EQ(prop.RowCount, 7);
+  EXPECT_EQ(prop.Cell(0, 3), "LType");
+  EXPECT_EQ(prop.Cell(1, 2), "16777215");
+  EXPECT_EQ(el.Cell(0, 4), "BOX");
+  el.SetCell(1, 4, "mein Kasten");
+  prop.SetCell(1, 1, "i1*255");
+  prop.SetCell(1, 3, "3");
+  prop.SetCell(1, 4, "i2");
+  box.TakeProperties(el, prop, 4);
+  EXPECT_EQ(box.RGBStroke, "I1*255");
+  EXPECT_EQ(box.LType, 3);
+  EXPECT_EQ(box.CIn, "I2");
+  EXPECT_EQ(box.Comment, "mein Kasten");
+  prop.SetCell(1, 2, "7");
+  prop.SetCell(1, 3, "I1");  // the line type takes no expression
+  prop.SetCell(1, 4, "5");
+  EXPECT_THROW(box.TakeProperties(el, prop, 4), EConvertError);
+  EXPECT_EQ(box.RGBFill, "7");  // taken before the refused row
+  EXPECT_EQ(box.CIn, "I2");     // after it: unchanged
+  EXPECT_EQ(PropertyErrors().ErrorPropertyRow, 3);
+  TStringGrid el2, prop2;
+  box.ShowProperties(el2, prop2, 1);
+  EXPECT_EQ(prop2.Cell(1, 2), "7");
+  EXPECT_EQ(el2.Cell(1, 1), "mein Kasten");
+  std::string line;
+  box.WriteLine(line);
+  EXPECT_EQ(line, "BOX\tI1*255\t7\t3\tI2\t0\t0\tmein Kasten");
+  TBoxGraph copy(p, p.Values);
+  std::string rest = line.substr(4);
+  copy.ReadLine(rest);
+  std::string again;
+  copy.WriteLine(again);
+  EXPECT_EQ(again, line);
+  PropertyErrors().ErrorElementRow = -1;
+}
+
+TEST(Graph, NIntHalvesToEvenAndRefusesWhatDoesNotFit) {
+  EXPECT_EQ(NInt(2.5L), 2);
+  EXPECT_EQ(NInt(3.5L), 4);
+  EXPECT_EQ(NInt(-2.5L), -2);
+  EXPECT_EQ(NInt(2147483647.4L), 2147483647);
+  EXPECT_THROW(NInt(2147483647.6L), EElementError);
+  EXPECT_THROW(NInt(std::numeric_limits<long double>::quiet_NaN()), EElementError);
+  EXPECT_THROW(NInt(std::numeric_limits<long double>::infinity()), EElementError);
+}
+
+}  // namespace
+}  // namespace velix::anx

@@ -1,0 +1,238 @@
+// Picture files and host records: golden texts written by tools/make_anx_golden.py from the
+// row tables read and written back byte for byte, every format gate at N and N+1, and damaged
+// texts that must be refused (picture kept) or read without harm.
+#include "animation/ElementFactory.h"
+#include "animation/PictureText.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velix::anx {
+namespace {
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(std::string(VELIX_TEST_DATA "/animation/") + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PictureFile, GoldenFileReadsAndWritesBackByteForByte) {
+  const std::string bytes = Slurp("golden.anx");
+  ASSERT_FALSE(bytes.empty());
+  TPicture p;
+  ASSERT_TRUE(ReadPictureFile(p, bytes));
+  EXPECT_EQ(PictureFormatNumber(), 439);
+  const TPictureSettings& s = p.Settings;
+  EXPECT_EQ(s.Caption, "Kühlkreislauf Ä");
+  ASSERT_EQ(p.Elements.size(), 4u);
+  EXPECT_NE(dynamic_cast<TSeparator*>(p.Elements[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<TPlaceholderGraph*>(p.Elements[1].get()), nullptr);
+  EXPECT_EQ(s.InCount, 3);
+  EXPECT_EQ(s.InFactor[1], 3.0L);
+  EXPECT_EQ(s.InMax[2], 1e30L);
+  EXPECT_EQ(s.BackColor, 12632256);
+  EXPECT_EQ(s.CounterIncrement[2], "I1/2");
+  EXPECT_EQ(s.OutCount, 2);
+  EXPECT_EQ(s.OutNames[1], "Ventil");
+  EXPECT_EQ(s.HelpFile, "hilfe.htm#12");
+  EXPECT_EQ(p.Values[kFirstConstant + 1], 0.5L);
+  EXPECT_EQ(s.ConstComments[0], "Konstante 1");
+  EXPECT_EQ(s.ConstComments[2], "");
+  EXPECT_EQ(s.PixelFormatIndex, 5);
+  EXPECT_TRUE(s.SaveExternIO);
+  EXPECT_EQ(s.BorderStyle, 1);
+  EXPECT_EQ(WritePictureFile(p), bytes);
+}
+
+TEST(HostRecord, GoldenRecordReadsAndWritesBackByteForByte) {
+  const std::string bytes = Slurp("golden.record");
+  ASSERT_FALSE(bytes.empty());
+  TPicture p;
+  const THostRecordRead r = ReadHostRecord(p, bytes + "[Block #2]\r\n");
+  EXPECT_EQ(r.Consumed, bytes.size());  // the host resumes exactly after the record
+  EXPECT_EQ(r.SkippedElements, 0);
+  ASSERT_EQ(p.Elements.size(), 4u);
+  std::string line;
+  p.Elements[3]->WriteLine(line);
+  EXPECT_GT(line.size(), 1000u);  // long lines are kept whole
+  EXPECT_EQ(p.Settings.Left, 120);
+  EXPECT_EQ(p.Values[1], 0.5L);
+  EXPECT_EQ(p.Values[3], 123.25L);
+  EXPECT_EQ(p.Values[kFirstExternal + 199], 25.0L);
+  EXPECT_EQ(p.Settings.Manager.Right, 310);
+  EXPECT_EQ(p.Settings.Manager.State, 2);
+  EXPECT_EQ(p.Settings.ConstComments[1], "Konstante 2");
+  EXPECT_EQ(WriteHostRecord(p), bytes);
+}
+
+struct TGateText {
+  std::string Kind;
+  int Format;
+  std::string Bytes;
+};
+
+std::vector<TGateText> GateTexts() {
+  const std::string all = Slurp("gates.txt");
+  std::vector<TGateText> texts;
+  std::size_t start = 0;
+  for (std::size_t pos = 0; (pos = all.find("#END ", pos)) != std::string::npos;) {
+    const std::size_t eol = all.find("\r\n", pos);
+    std::istringstream head(all.substr(pos + 5, eol - pos - 5));
+    TGateText t;
+    head >> t.Kind >> t.Format;
+    t.Bytes = all.substr(start, pos - start);
+    texts.push_back(t);
+    pos = start = eol + 2;
+  }
+  return texts;
+}
+
+TEST(PictureText, EveryGateAtNAndNPlusOne) {
+  const auto texts = GateTexts();
+  ASSERT_EQ(texts.size(), 84u);
+  for (const TGateText& t : texts) {
+    TPicture p;
+    if (t.Kind == "record") {
+      // Reading one line too many or too few would leave the host elsewhere.
+      const THostRecordRead r = ReadHostRecord(p, t.Bytes + "#END\r\n");
+      EXPECT_EQ(r.Consumed, t.Bytes.size()) << "record " << t.Format;
+      EXPECT_EQ(p.Settings.SaveExternIO, t.Format > 431) << t.Format;
+      EXPECT_EQ(p.Settings.AlwaysMaximized, false) << t.Format;
+      EXPECT_EQ(p.Settings.KeyActivate, true) << t.Format;
+      EXPECT_EQ(p.Settings.InMin[0], t.Format > 351 ? -100.0L : -1e30L) << t.Format;
+      EXPECT_EQ(p.Values[1], t.Format > 297 ? 0.5L : 0.0L) << t.Format;
+    } else {
+      // The reader takes every line the format has, and no more: without its last line the
+      // file is refused.
+      EXPECT_TRUE(ReadPictureFile(p, t.Bytes)) << "anx " << t.Format;
+      const std::string cut = t.Bytes.substr(0, t.Bytes.rfind("\r\n", t.Bytes.size() - 3) + 2);
+      TPicture q;
+      EXPECT_FALSE(ReadPictureFile(q, cut)) << "anx " << t.Format;
+      EXPECT_EQ(p.Settings.Width, t.Format > 93 ? 400 : 273) << t.Format;
+      EXPECT_EQ(p.Settings.Enlarged, t.Format > 303) << t.Format;
+      EXPECT_EQ(p.Settings.OnTop, t.Format > 344) << t.Format;
+    }
+  }
+}
+
+TEST(PictureFile, DamagedFilesAreRefusedOrReadSafelyAndAFailureKeepsThePicture) {
+  const std::string golden = Slurp("golden.anx");
+  TPicture p;
+  ASSERT_TRUE(ReadPictureFile(p, golden));
+  p.Values[kFirstConstant] = 42;  // a state the failed reads must keep
+  const std::string before = WritePictureFile(p);
+  auto check = [&](const std::string& damaged, const char* what, std::size_t at) {
+    if (ReadPictureFile(p, damaged)) {
+      ASSERT_TRUE(ReadPictureFile(p, golden));  // back to the start for the next case
+      p.Values[kFirstConstant] = 42;
+    } else {
+      ASSERT_EQ(WritePictureFile(p), before) << what << " at " << at;
+    }
+  };
+  int refused = 0;
+  for (std::size_t n = 0; n < golden.size(); ++n) {
+    TPicture fresh;
+    if (!ReadPictureFile(fresh, golden.substr(0, n))) ++refused;
+    if (n % 7 == 0) check(golden.substr(0, n), "prefix", n);
+  }
+  EXPECT_GT(refused, static_cast<int>(golden.size()) / 2);
+  for (std::size_t i = 0; i < golden.size(); ++i) {
+    for (char c : {'x', '\n'}) {
+      std::string damaged = golden;
+      damaged[i] = c;
+      check(damaged, "byte", i);
+    }
+  }
+}
+
+TEST(HostRecord, DamagedRecordsNeverReadPastTheirBytes) {
+  const std::string golden = Slurp("golden.record");
+  for (std::size_t n = 0; n < golden.size(); n += 3) {
+    TPicture p;
+    const THostRecordRead r = ReadHostRecord(p, golden.substr(0, n));
+    EXPECT_LE(r.Consumed, n);
+  }
+  for (std::size_t i = 0; i < golden.size(); i += 5) {
+    std::string damaged = golden;
+    damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    TPicture p;
+    const THostRecordRead r = ReadHostRecord(p, damaged);
+    EXPECT_LE(r.Consumed, damaged.size());
+    EXPECT_LE(p.Settings.InCount, kMaxPorts);
+    EXPECT_LE(p.Settings.OutCount, kMaxPorts);
+  }
+}
+
+TEST(HostRecord, CountsClampWhileTheirLinesAreConsumed) {
+  std::string rec;
+  for (const char* l : {"439", "T", "0", "0", "0", "10", "10", "0", "2", "60"}) AppendLine(rec, l);
+  for (int k = 0; k < 60; ++k)
+    for (const char* l : {"n", "1", "0", "-5", "5"}) AppendLine(rec, l);
+  AppendLine(rec, "0");  // BackColor
+  for (const char* l : {"10", "10", "10", "1", "1", "1", "-3"}) AppendLine(rec, l);
+  std::string tail;
+  for (const char* l : {"1", "0", "0", "", "0", "0", "0"}) AppendLine(tail, l);  // help rows
+  TPicture p;
+  const std::string all = rec + tail;
+  const THostRecordRead r = ReadHostRecord(p, all);
+  EXPECT_EQ(p.Settings.InCount, 50);
+  EXPECT_EQ(p.Settings.OutCount, 0);
+  EXPECT_EQ(p.Settings.InMin[49], -5);
+  EXPECT_EQ(r.Consumed, all.size());  // the file ended early: every line it had was read
+}
+
+TEST(HostRecord, ABadElementLineIsSkippedAndTheRecordStillEndsWhereItDoes) {
+  std::string rec;
+  for (const char* l : {"439", "T", "3", "SEPARATOR\t0\t0\tx\t-1\t0\t0\tc", "SEPARATOR\t1\t2\t3\t-1\t0\t0\tok",
+                        "line\t1"})
+    AppendLine(rec, l);
+  TPicture full;
+  ASSERT_TRUE(ReadPictureFile(full, Slurp("golden.anx")));
+  std::string reference = WriteHostRecord(full);
+  // Replace the reference's element block by the three lines above.
+  const std::size_t afterElements = [&] {
+    std::size_t pos = 0;
+    for (int k = 0; k < 3 + 4; ++k) pos = reference.find("\r\n", pos) + 2;
+    return pos;
+  }();
+  const std::string bytes = rec + reference.substr(afterElements);
+  TPicture p;
+  const THostRecordRead r = ReadHostRecord(p, bytes + "[Block #9]\r\n");
+  EXPECT_EQ(r.Consumed, bytes.size());
+  EXPECT_EQ(r.SkippedElements, 1);  // LType "x"; the lower-case keyword creates nothing
+  ASSERT_EQ(p.Elements.size(), 1u);
+  EXPECT_EQ(p.Elements[0]->Comment, "ok");
+}
+
+TEST(ElementFactory, KeywordsAreExactAndUnbuiltClassesKeepTheirLine) {
+  std::set<std::string_view> unique(ElementKeywords().begin(), ElementKeywords().end());
+  EXPECT_EQ(unique.size(), 83u);
+  TPicture p;
+  EXPECT_EQ(CreateElement(p, "line"), nullptr);
+  EXPECT_EQ(CreateElement(p, ""), nullptr);
+  auto sep = CreateElement(p, "SEPARATOR");
+  std::string line;
+  sep->WriteLine(line);
+  EXPECT_EQ(line, "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\t" + std::string(35, '='));
+  for (std::string_view k : ElementKeywords()) {
+    auto e = CreateElement(p, k);
+    ASSERT_NE(e, nullptr) << k;
+    EXPECT_EQ(e->Keyword, k);
+    std::string rest = "1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields";
+    e->ReadLine(rest);
+    if (dynamic_cast<TPlaceholderGraph*>(e.get()) != nullptr) {
+      std::string out;
+      e->WriteLine(out);
+      EXPECT_EQ(out, std::string(k) + "\t1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velix::anx

@@ -1,0 +1,267 @@
+// The picture window offscreen: buffered rendering (paint events only copy), rulers and dot
+// grid in design mode, closing, the size toggle, colour depth, key codes, the small dialogs and
+// the window manager. With VELIX_SCREENSHOT_DIR set the windows are also saved as PNG files
+// (run under xvfb-run with QT_QPA_PLATFORM=xcb to see them as on a desktop).
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/manager/AnxManager.h"
+#include "animation/ui/KeyCodes.h"
+#include "animation/ui/PictureWindow.h"
+#include "animation/ui/SmallDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace velix::anx {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_animation_ui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() != nullptr
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
+  return *app;
+}
+
+void Shoot(QWidget& w, const char* name) {
+  const char* dir = std::getenv("VELIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QApplication::processEvents();
+  w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+class TCountingGraph : public TGraph {
+ public:
+  TCountingGraph(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "COUNT"; }
+  void Paint(TCanvas& c) override {
+    TGraph::Paint(c);
+    ++Paints;
+    c.Rectangle(150, 150, 250, 200);
+  }
+  int Paints = 0;
+};
+
+TEST(PictureWindow, RendersOnRequestAndPaintEventsOnlyCopy) {
+  App();
+  TPicture p;
+  auto* counter = static_cast<TCountingGraph*>(&p.Add(std::make_unique<TCountingGraph>(p, p.Values)));
+  TPictureWindow w(p);
+  EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(w.size(), QSize(273, 238));
+  EXPECT_EQ(p.Effects, &w);
+  w.show();
+  QApplication::processEvents();
+  const int afterShow = counter->Paints;
+  w.update();
+  w.repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(counter->Paints, afterShow);  // a paint event renders nothing
+  w.Repaint();
+  EXPECT_EQ(counter->Paints, afterShow + 1);
+  EXPECT_EQ(p.Values[kClientWidthVariable], 273);
+  EXPECT_EQ(w.Buffer().size(), QSize(273, 238));
+}
+
+TEST(PictureWindow, DesignModeRulersAndGrid) {
+  App();
+  TPicture p;
+  p.Add(CreateElement(p, "SEPARATOR"));
+  TPictureWindow w(p);
+  w.resize(400, 300);
+  p.DesignMode = true;
+  w.show();
+  QApplication::processEvents();
+  w.Repaint();
+  const QImage& b = w.Buffer();
+  ASSERT_EQ(b.size(), QSize(400, 300));
+  const QRgb black = qRgb(0, 0, 0);
+  for (int x : {25, 50, 75, 125}) {  // short ticks
+    EXPECT_EQ(b.pixel(x, 2), black) << x;
+    EXPECT_NE(b.pixel(x, 6), black) << x;
+  }
+  for (int x : {100, 200, 300}) EXPECT_EQ(b.pixel(x, 8), black) << x;  // long ticks with numbers
+  for (int y : {100, 200}) EXPECT_EQ(b.pixel(8, y), black) << y;
+  EXPECT_EQ(b.pixel(50, 50), black);  // the dot grid
+  EXPECT_EQ(b.pixel(375, 275), black);
+  EXPECT_EQ(b.pixel(51, 50), qRgb(255, 255, 255));
+  Shoot(w, "design_400x300");
+  p.DesignMode = false;
+  w.Repaint();
+  EXPECT_EQ(w.Buffer().pixel(50, 50), qRgb(255, 255, 255));
+}
+
+TEST(PictureWindow, ClosingMinimisesAndTheSizeToggleGoesBothWays) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.show();
+  QApplication::processEvents();
+  QCloseEvent close;
+  QApplication::sendEvent(&w, &close);
+  EXPECT_FALSE(close.isAccepted());
+  const int height = w.height();
+  w.QueueSizeToggle(1150, nullptr);
+  EXPECT_EQ(w.height(), height);  // carried out from the event loop
+  QApplication::processEvents();
+  EXPECT_EQ(w.height(), height + 150);
+  EXPECT_TRUE(p.Settings.Enlarged);
+  w.QueueSizeToggle(1150, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(w.height(), height);
+  EXPECT_FALSE(p.Settings.Enlarged);
+  const int width = w.width();
+  w.QueueSizeToggle(2040, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(w.width(), width + 40);
+}
+
+TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.show();
+  std::ifstream in(VELIX_TEST_DATA "/animation/golden.anx", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(ReadPictureFile(p, bytes));
+  w.ApplyPictureFileSettings();
+  QApplication::processEvents();
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Kühlkreislauf Ä"));
+  EXPECT_EQ(w.size(), QSize(400, 300));
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);  // single border
+  EXPECT_TRUE(w.isVisible());
+  w.Repaint();
+  EXPECT_EQ(w.Buffer().format(), QImage::Format_RGB16);  // PixelFormatIndex 5: 16 bits
+  p.Settings.PixelFormatIndex = 0;
+  w.Repaint();
+  EXPECT_EQ(w.Buffer().pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));  // BackColor 12632256
+}
+
+TEST(PictureWindow, PauseTimerGivesThePauseBack) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  EXPECT_TRUE(p.PauseAllowed);
+  EXPECT_FALSE(w.PauseTimer().isActive());
+  p.Effects->StartPauseTimer();
+  EXPECT_FALSE(p.PauseAllowed);
+  EXPECT_TRUE(w.PauseTimer().isActive());
+  EXPECT_EQ(w.PauseTimer().interval(), 500);
+  w.PauseTimerTimer();  // the tick, without waiting for it
+  EXPECT_TRUE(p.PauseAllowed);
+  EXPECT_FALSE(w.PauseTimer().isActive());
+  EXPECT_EQ(w.DisabledBitmap().size(), QSize(8, 8));
+}
+
+TEST(PictureWindow, ColourDepthConvertsTheRenderedImage) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.show();
+  QApplication::processEvents();
+  const struct {
+    int index;
+    QImage::Format format;
+  } cases[] = {{0, QImage::Format_RGB32},  {1, QImage::Format_Mono},   {3, QImage::Format_Indexed8},
+               {4, QImage::Format_RGB555}, {5, QImage::Format_RGB16},  {6, QImage::Format_RGB888},
+               {7, QImage::Format_RGB32}};
+  for (const auto& c : cases) {
+    p.Settings.PixelFormatIndex = c.index;
+    w.Repaint();
+    EXPECT_EQ(w.Buffer().format(), c.format) << c.index;
+  }
+}
+
+TEST(PictureWindow, WindowsKeyCodes) {
+  const struct {
+    int qt;
+    int32_t vk;
+  } cases[] = {{Qt::Key_A, 65}, {Qt::Key_Z, 90},      {Qt::Key_0, 48},      {Qt::Key_F1, 112},
+               {Qt::Key_F12, 123}, {Qt::Key_Delete, 46}, {Qt::Key_Return, 13}, {Qt::Key_Left, 37},
+               {Qt::Key_Space, 32}, {Qt::Key_Escape, 27}, {Qt::Key_unknown, 0}};
+  for (const auto& c : cases) EXPECT_EQ(WindowsKeyCode(c.qt), c.vk) << c.qt;
+}
+
+TEST(SmallDialogs, CaptionsSizesAndControls) {
+  App();
+  TMemoDialog memo;
+  TANXInfoDialog info;
+  TANXPasswordDialog password;
+  TBMPShowDialog bitmap;
+  TTXTShowDialog text;
+  const struct {
+    QDialog* dialog;
+    const char* caption;
+    QSize size;
+    const char* shot;
+  } cases[] = {{&memo, "Info", {460, 288}, "dialog_memo"},
+               {&info, "Info", {280, 196}, "dialog_info"},
+               {&password, "Passwortschutz", {219, 82}, "dialog_password"},
+               {&bitmap, "Dialog", {313, 214}, "dialog_bitmap"},
+               {&text, "Dialog", {420, 321}, "dialog_text"}};
+  memo.Memo1->setPlainText(QStringLiteral("Füllstand über Grenzwert"));
+  QImage image(80, 40, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  bitmap.SetImage(image);
+  text.Memo1->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+  password.Edit1->setText(QStringLiteral("geheim"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.dialog->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(c.dialog->size(), c.size) << c.caption;
+    c.dialog->show();
+    Shoot(*c.dialog, c.shot);
+    c.dialog->hide();
+  }
+  EXPECT_EQ(info.VersionLabel->text(), QStringLiteral("6.0.0.439"));
+  EXPECT_EQ(password.Edit1->echoMode(), QLineEdit::Password);
+}
+
+TEST(WindowManager, ListsPicturesAndShowsOneByCaption) {
+  App();
+  TPicture a, b;
+  TPictureWindow wa(a), wb(b);
+  wa.setWindowTitle(QStringLiteral("Kessel"));
+  wb.setWindowTitle(QStringLiteral("Pumpe"));
+  const int registered = ANXManRegisteredCount();
+  AddANXForm(&wa);
+  AddANXForm(&wb);
+  AddANXForm(&wb);  // again: still once
+  EXPECT_EQ(ANXManRegisteredCount(), registered + 2);
+  InitANXManager(nullptr);
+  AddANXFormMan(&wa);
+  AddANXFormMan(&wb);
+  SetANXFormCaption(&wb);
+  EXPECT_EQ(ANXManListedCount(), 2);
+  auto* manager = static_cast<QWidget*>(GetANXManForm());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->windowTitle(), QStringLiteral("ANX-Fenstermanager"));
+  EXPECT_EQ(GetANXManFormState(), 1);
+  Shoot(*manager, "manager_two_pictures");
+  ShowANXForm("Pumpe");
+  EXPECT_TRUE(wb.isVisible());
+  EXPECT_FALSE(wa.isVisible());
+  SetANXManFormState(0);
+  EXPECT_EQ(GetANXManFormState(), 0);
+  for (QWidget* w : {static_cast<QWidget*>(&wa), static_cast<QWidget*>(&wb)}) {
+    RemoveANXFormMan(w);
+    RemoveANXForm(w);
+  }
+  EXPECT_EQ(ANXManListedCount(), 0);
+  EXPECT_EQ(ANXManRegisteredCount(), registered);
+}
+
+}  // namespace
+}  // namespace velix::anx

@@ -1,0 +1,233 @@
+// The built RELVO.so driven through its exports in the host's call order, with records of the
+// test's own: loading and saving the block data, the simulation check's messages, a
+// synchronous step held at a breakpoint until the user runs on, and the shared message window.
+#include <QWindow>
+
+#include "tests/plc_plugin/ui/RelvoTestHost.h"
+
+namespace velix::plc::plugin::test {
+namespace {
+
+TEST_F(RelvoHost, OnlyTheExportsAreVisible) {
+  EXPECT_NE(plugin.Library.GetProcAddress("IsUserDLL32"), nullptr);
+  EXPECT_EQ(x().IsUserDLL32(), VELIX_USERDLL_ABI);
+  for (const char* hidden : {"_ZN5velix3plc12TRelvo_Class11ReadInputsEPKe", "FloatToStrCfg", "qt_plugin_instance"})
+    EXPECT_EQ(plugin.Library.GetProcAddress(hidden), nullptr) << hidden;
+  auto name = reinterpret_cast<const char* (*)()>(plugin.Library.GetProcAddress("GetDLLName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name(), "Relvo f\xFCr Kontrix");
+}
+
+TEST_F(RelvoHost, BlockDataAreReadPortsNamedAndSavedBackByteForByte) {
+  const std::string data = BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n");
+  Block& b = AddBlock("PLC1", data + "[Block #2]\r\n");
+  EXPECT_EQ(b.port.InputCount, 2);
+  EXPECT_EQ(b.port.OutputCount, 2);
+  EXPECT_STREQ(b.port.InputName[0], "A");
+  EXPECT_STREQ(b.port.InputName[1], "D");
+  EXPECT_STREQ(b.port.OutputName[1], "Z");
+  EXPECT_EQ(Saved(b), data);
+  EXPECT_TRUE(EditorWindows().size() == 1 && !EditorWindows()[0]->isVisible());
+
+  TPlugInDialogEnable enable{};
+  x().GetDialogEnableStruct(&enable, &b.params);
+  EXPECT_EQ(enable.FloatEnableMask, 0xFFFFFFFFu);
+  EXPECT_EQ(enable.EnableFlags, 1);
+  EXPECT_EQ(x().SkipStandardDialog(&b.params), 0);
+
+  TPlugInPortRecord untouched{};
+  untouched.InputCount = 7;
+  x().GetNumberOfInputsOutputs2(&untouched, nullptr, nullptr, nullptr);
+  EXPECT_EQ(untouched.InputCount, 7);  // no instance: nothing written
+}
+
+TEST_F(RelvoHost, PortNamesAreCutToTheRecordsForty) {
+  const std::string longName(45, 'L');
+  std::ofstream(dir + "/long.awl", std::ios::binary)
+      << "[AWL]\r\nPROGRAM P\r\nVAR_INPUT\r\n    " << longName << " : INT;\r\nEND_VAR\r\nVAR_OUTPUT\r\n    Y : INT;\r\n"
+      << "END_VAR\r\n         LD    " << longName << "\r\n         ST    Y\r\n[<<<END-OF-AWL>>>]\r\n";
+  Block& b = AddBlock("PLC1", dir + "/long.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
+  ASSERT_EQ(b.port.InputCount, 1);
+  EXPECT_EQ(std::string(b.port.InputName[0]), longName.substr(0, 40));
+}
+
+TEST_F(RelvoHost, EditorsStayInFrontOfTheHostsMainWindow) {
+  QWidget other, host;
+  other.setWindowTitle(QStringLiteral("VELIX"));  // the title alone does not make the host
+  host.setObjectName(QStringLiteral("TMainForm"));
+  host.setWindowTitle(QStringLiteral("RT-VELIX - anlage.bsy"));
+  host.winId();
+  other.winId();
+  AddBlock("PLC1");
+  ASSERT_EQ(EditorWindows().size(), 1u);
+  QWindow* handle = EditorWindows()[0]->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->transientParent(), host.windowHandle());
+}
+
+TEST_F(RelvoHost, DamagedBlockDataAreReportedAndLoadNothing) {
+  BoxAnswerer boxes;
+  std::ofstream(dir + "/pump.awl", std::ios::binary) << Program();
+  Block& b = AddBlock("PLC1", dir + "/pump.awl\r\n[BRK-LIST]\r\n0\r\n[Block #2]\r\n");
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("beschädigt"), std::string::npos);
+  EXPECT_EQ(b.port.InputCount, 0);
+}
+
+TEST_F(RelvoHost, SimulationCheckShowsItsMessages) {
+  struct Case {
+    const char* name;
+    std::string program;
+    long double step;
+    bool accepted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"step of 0.5 ms", Program(0, true), 0.0005L, false,
+       "Die Abtastrate ist zu klein für die Zykluszeitüberwachung. Ändern Sie die Einstellungen der "
+       "Zykluszeitüberwachung."},
+      {"step of 1 ms", Program(0, true), 0.001L, true, ""},
+      {"step of 0.5 ms, own cycle time", Program(), 0.0005L, true, ""},
+      {"faulty program", "[AWL]\r\nPROGRAM P\r\n  LD UNBEKANNT\r\n[<<<END-OF-AWL>>>]\r\n", 0.01L, false,
+       "Die AWL enthält Fehler!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name + ".awl";
+    std::ofstream(path, std::ios::binary) << c.program;
+    BoxAnswerer boxes;
+    Block& b = AddBlock("PLC1", path + "\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
+    EXPECT_EQ(x().CanSimulateDLL2(1, c.step, &b.params), c.accepted ? 1 : 0);
+    if (c.message.empty()) {
+      EXPECT_TRUE(boxes.texts.empty());
+    } else {
+      ASSERT_FALSE(boxes.texts.empty());
+      EXPECT_EQ(boxes.texts.back(), c.message);
+    }
+  }
+}
+
+TEST_F(RelvoHost, SynchronousStepReturnsOnlyAfterTheUserRunsOnFromABreakpoint) {
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
+  b.in[0] = 10;
+  b.in[1] = 2;
+  b.out[0] = -1;
+  bool sawPausedEditor = false, ranOn = false;
+  QTimer user;
+  user.setInterval(0);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto windows = EditorWindows();
+    if (windows.size() != 1 || !windows[0]->isVisible()) return;
+    sawPausedEditor = true;
+    ranOn = TriggerAction(windows[0], QStringLiteral("&Ausführen"));
+    if (ranOn) user.stop();
+  });
+  user.start();
+  ASSERT_TRUE(Start(b));
+  EXPECT_TRUE(sawPausedEditor);
+  EXPECT_TRUE(ranOn);  // the first cycle at T = 0 waited for the user
+  EXPECT_EQ(b.out[0], 5);
+  EXPECT_EQ(b.out[1], 6);
+  EXPECT_EQ(x().SkipStandardDialog(&b.params), 1);  // while it simulates the host's dialog is skipped
+  End(b);
+  EXPECT_FALSE(EditorWindows()[0]->isVisible());
+  EXPECT_EQ(x().SkipStandardDialog(&b.params), 0);
+}
+
+TEST_F(RelvoHost, MessageWindowShowsLinesOfHiddenEditorsInArrivalOrder) {
+  errorMode = 1;
+  Block& first = AddBlock("PLC1", BlockData(dir + "/pump.awl"));
+  Block& second = AddBlock("PLC2", BlockData(dir + "/mixer.awl"));
+  ASSERT_NE(MessageWindow(), nullptr);
+  for (Block* b : {&first, &second}) {
+    b->in[0] = 10;
+    b->in[1] = 2;
+    ASSERT_TRUE(Start(*b));
+  }
+  first.in[1] = 0;
+  Step(first, 0.01L);
+  End(first);
+  second.in[1] = 0;  // the mailslot stays open while the second block simulates
+  Step(second, 0.01L);
+  const QStringList expected = {
+      "Block: PLC1 Datei: pump.awl Zeile 11 : Division durch Null ---> Ausführung abgebrochen!",
+      "Block: PLC2 Datei: mixer.awl Zeile 11 : Division durch Null ---> Ausführung abgebrochen!"};
+  EXPECT_EQ(MessageLines(), expected);
+  EXPECT_TRUE(MessageWindow()->isVisible());
+  End(second);
+
+  // A new run empties the window.
+  first.in[1] = 2;
+  ASSERT_TRUE(Start(first));
+  EXPECT_TRUE(MessageLines().isEmpty());
+  End(first);
+
+  for (Block* b : {&first, &second}) x().DisposeUserDLL(&b->params);
+  EXPECT_EQ(MessageWindow(), nullptr);  // gone with the last block
+}
+
+TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
+  Block& b = AddBlock("PLC1");
+  EXPECT_EQ(b.port.InputCount, 0);
+  std::ofstream(dir + "/pump.awl", std::ios::binary) << Program();
+  auto load = reinterpret_cast<int32_t (*)(TPlugInParams*, const char*)>(plugin.Library.GetProcAddress("LoadAWLFile"));
+  auto fileName = reinterpret_cast<const char* (*)(TPlugInParams*)>(plugin.Library.GetProcAddress("GetAWLFilename"));
+  auto dataType = reinterpret_cast<int32_t (*)(TPlugInParams*, int32_t, int32_t)>(plugin.Library.GetProcAddress("GetDataType"));
+  ASSERT_TRUE(load && fileName && dataType);
+  EXPECT_EQ(load(&b.params, (dir + "/pump.awl").c_str()), 1);
+  EXPECT_EQ(std::string(fileName(&b.params)), dir + "/pump.awl");
+  EXPECT_EQ(dataType(&b.params, 1, 0), 5);  // INT
+  EXPECT_EQ(dataType(&b.params, 0, 7), -1);
+  bool wasModal = false;
+  QTimer user;
+  user.setInterval(0);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : EditorWindows())
+      if (w->isVisible()) {
+        wasModal = w->windowModality() == Qt::ApplicationModal;
+        w->close();
+      }
+  });
+  user.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_TRUE(wasModal);
+  EXPECT_EQ(b.port.InputCount, 2);
+  EXPECT_EQ(b.port.OutputCount, 2);
+  EXPECT_FALSE(EditorWindows()[0]->isVisible());
+}
+
+TEST_F(RelvoHost, DisposeWhileTheEditorIsShownModallyEndsTheDialog) {
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl"));
+  b.port.InputCount = 9;
+  QTimer host;
+  host.setInterval(0);
+  QObject::connect(&host, &QTimer::timeout, [&] {
+    if (EditorWindows().empty() || !EditorWindows()[0]->isVisible()) return;
+    host.stop();
+    x().DisposeUserDLL(&b.params);
+  });
+  host.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_EQ(b.params.UserData, nullptr);
+  EXPECT_TRUE(EditorWindows().empty());
+  EXPECT_EQ(b.port.InputCount, 9);  // the ports of a block that is gone are not filled
+}
+
+TEST_F(RelvoHost, DisposeDuringAPausedStepWaitsForTheStepToReturn) {
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
+  b.in[1] = 2;
+  QTimer host;
+  host.setInterval(0);
+  QObject::connect(&host, &QTimer::timeout, [&] {
+    if (EditorWindows().empty() || !EditorWindows()[0]->isVisible()) return;
+    host.stop();
+    x().DisposeUserDLL(&b.params);  // the host closes while the block waits at its breakpoint
+  });
+  host.start();
+  ASSERT_TRUE(Start(b));
+  EXPECT_EQ(b.params.UserData, nullptr);
+  EXPECT_TRUE(EditorWindows().empty());
+}
+
+}  // namespace
+}  // namespace velix::plc::plugin::test
