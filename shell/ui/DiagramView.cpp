@@ -17,6 +17,7 @@
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/ScreenCursors.h"
 #include "shell/MainForm.h"
 #include "shell/Palette.h"
 #include "shell/ui/BlockPalette.h"
@@ -62,6 +63,11 @@ void TDiagramView::InvalidateRect(const TRect& r) {
 }
 
 void TDiagramView::SetCursor(int cursor) {
+  // The canvas's own cursors are registered by number; the arrow and the drag hand are Qt's.
+  if (cursor >= model::crAutoConnection && cursor <= model::crTextInsert) {
+    setCursor(ScreenCursor(cursor));
+    return;
+  }
   static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,  Qt::CrossCursor,
                                            Qt::PointingHandCursor, Qt::PointingHandCursor,
                                            Qt::SizeAllCursor,   Qt::CrossCursor,  Qt::DragCopyCursor,

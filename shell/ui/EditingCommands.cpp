@@ -15,6 +15,7 @@
 #include "model/ui/FrameDialog.h"
 #include "shell/EditCommands.h"
 #include "shell/PopupMenu.h"
+#include "shell/ui/CanvasCursors.h"
 #include "shell/ui/DiagramView.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
@@ -203,6 +204,7 @@ void RegisterEditorDialogs() {
 
 void InstallDiagramEditor(TMainWindow& w) {
   RegisterEditorDialogs();
+  RegisterCanvasCursors();
   auto* editor = new TDiagramEditor(w);
   TMainForm& f = w.Form();
   model::TPaintWindow& canvas = editor->canvas;

@@ -189,6 +189,23 @@ TEST_F(EditorWindows, AlgebraicLoopIsCentredInTheView) {
   EXPECT_EQ(canvas.ScrollY, 0);
 }
 
+TEST_F(EditorWindows, CanvasShowsItsOwnCursors) {
+  TDiagramView* view = View();
+  std::vector<QImage> seen;
+  for (int c : {model::crAutoConnection, model::crManuConnection, model::crAutoConnectionMark,
+                model::crManuConnectionMark, model::crConnMoving, model::crMeasure, model::crPaste,
+                model::crTextInsert}) {
+    view->SetCursor(c);
+    ASSERT_EQ(view->cursor().shape(), Qt::BitmapCursor) << c;
+    EXPECT_EQ(view->cursor().hotSpot(), QPoint(15, 15)) << c;
+    const QImage img = view->cursor().pixmap().toImage();
+    for (const QImage& other : seen) EXPECT_NE(img, other) << c;  // each its own picture
+    seen.push_back(img);
+  }
+  view->SetCursor(model::crDefault);
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(EditorWindows, StatusPanelShowsTheIndicators) {
   TKXStatusBar* bar = window->StatusBar();
   ASSERT_NE(bar, nullptr);
