@@ -183,8 +183,9 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   EXPECT_EQ(TPoint(pt1->xPos, pt1->yPos), TPoint(t0.X, t0.Y + 50));
   // The extra block goes through its popup menu.
   ChooseInPopup(QString::fromUtf8("Löschen"));
-  Press(Face(extra), Qt::RightButton);
-  Release(Face(extra), Qt::RightButton);
+  const QPoint onExtra = Face(extra);  // the block is gone once the menu item ran
+  Press(onExtra, Qt::RightButton);
+  Release(onExtra, Qt::RightButton);
   ASSERT_EQ(f.BlockList.Count(), 3);
   // Hovering the constant's output shows its value as the ordinary hint, unless hints are
   // switched off in the settings.
