@@ -1,7 +1,7 @@
 // Full repaints of the plot windows through their painters on the Qt canvas: a 1200 x 600
 // recorder with 3 x 32,001 samples and an oscilloscope sweep of 2 x 32,000, for a sine and for
 // noise, beside QPainter::drawPolyline of the same points; and the recorder's store per step
-// with short and with full lists. Prints the times (median of repeats, ms) and, last,
+// with short and with full lists, and the strip a step of a run redraws. Prints the times (median of repeats, ms) and, last,
 // "ratio: <worst painter time / polyline time>".
 #include <QGuiApplication>
 #include <QImage>
@@ -85,6 +85,17 @@ int main(int argc, char** argv) {
     });
     const double recLine = PolylineMs(ys, 32001, 40);
     std::printf("recorder %-5s painter %8.2f ms  polyline %8.2f ms\n", kind, recMs, recLine);
+    // A step of a run redraws the strip its scroll uncovered (a few columns at the left edge).
+    const TRect strip{painter.PlotRect.Left - 1, 0, painter.PlotRect.Left + 2, 600};
+    const double stripMs = MedianMs([&] {
+      for (int i = 0; i < 100; ++i) {
+        QPainter p(&img);
+        p.setClipRect(strip.Left, strip.Top, strip.Width(), strip.Height());
+        ui::TQtCanvas canvas(p);
+        painter.Draw(rec, canvas, {0, 0, 1200, 600}, false);
+      }
+    });
+    std::printf("recorder %-5s strip per step %8.3f ms\n", kind, stripMs / 100);
 
     TScope scope(&form);
     scope.TimePerDiv = 5.3333L;

@@ -8,15 +8,22 @@
 
 #include "platform/rtl/Rounding.h"
 
+
 namespace velix {
 
 int MinFontSizeShared = 0;
 
 namespace {
 
+// Half to even, like rtl::Round, without a library call (curves map every point through here):
+// adding and taking away 1.5 x 2^63 leaves the nearest integer in the default rounding mode,
+// which the program never leaves, for every value of the clamped range.
 int32_t RoundToInt32(long double v) {
-  constexpr long double kLimit = 2147483647.0L;
-  return static_cast<int32_t>(rtl::Round(std::clamp(v, -kLimit, kLimit)));
+  constexpr long double kLimit = 2147483647.0L, kShift = 0x1.8p63L;
+  if (std::isnan(v)) return 0;
+  v = std::clamp(v, -kLimit, kLimit);
+  static_assert(std::numeric_limits<long double>::digits == 64, "the shift needs the 64-bit mantissa");
+  return static_cast<int32_t>((v + kShift) - kShift);
 }
 
 }  // namespace

@@ -37,26 +37,7 @@ bool InEllipse(double cx, double cy, double rx, double ry, int x, int y) {
 
 std::vector<TPoint> LinePixels(int x0, int y0, int x1, int y1, bool includeLast) {
   std::vector<TPoint> out;
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int x = x0, y = y0;
-  while (true) {
-    if (x == x1 && y == y1) {
-      if (includeLast) out.push_back({x, y});
-      break;
-    }
-    out.push_back({x, y});
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  ForEachLinePixel(x0, y0, x1, y1, includeLast, [&out](int x, int y) { out.push_back({x, y}); });
   return out;
 }
 

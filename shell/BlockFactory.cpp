@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "blocks/coupling/CouplingBlocks.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
@@ -196,6 +197,7 @@ std::vector<TBlockClassInfo>& Table() {
   [[maybe_unused]] static const bool dataBlocks = blocks::RegisterDataBlocks(table);
   [[maybe_unused]] static const bool plotBlocks = (display::InstallPlotBlockCreators(table), true);
   [[maybe_unused]] static const bool meterBlocks = display::RegisterMeterBlocks(table);
+  [[maybe_unused]] static const bool couplingBlocks = coupling::RegisterCouplingBlocks(table);
   return table;
 }
 

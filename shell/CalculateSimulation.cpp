@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "blocks/coupling/CouplingState.h"
 #include "platform/rtl/Rounding.h"
 
 namespace velix::shell {
@@ -176,6 +177,9 @@ void TCalculateSimulation::DoStep() {
   ++f.StepCount;
   // From the step number, so that no rounding error accumulates.
   f.CurrentTime = static_cast<long double>(f.StepCount) * f.StepSize;
+
+  // Socket events that came since the last step (servers answer between steps).
+  coupling::ProcessSocketEvents(&f);
 
   auto& list = f.BlockList;
   for (int32_t i = 0; i < list.Count(); ++i) {

@@ -39,6 +39,9 @@ class TTextWriter;
 namespace codegen {
 class TCCodeConfigObject;
 }  // namespace codegen
+namespace coupling {
+struct TCouplingState;
+}  // namespace coupling
 namespace shell {
 struct THeaderResult;
 }
@@ -91,6 +94,10 @@ class TMainForm : public display::TMessageOptions {
   ~TMainForm() { FreeHardwareLoader(); }
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
+
+  // What the outside-coupling blocks share (the DDE conversation pool, the socket events, the
+  // last fuzzy file kind), made on first use; declared first so that it outlives the blocks.
+  std::shared_ptr<coupling::TCouplingState> CouplingShared;
 
   model::TBlockList BlockList;
   model::TConnList ConnList;

@@ -28,9 +28,6 @@ class TRunEnvironment {
   // Deletes the blocks with ParentIndex >= 0 and restores the wiring of the top level.
   virtual void RemoveExpandedBlocks(TMainForm& form);
 
-  // ---- outside services ----
-  virtual void ClearDdeConversations() {}
-
   // ---- main window ----
   virtual void UpdateControls() {}
   // Status bar panel (counted from 0).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "blocks/coupling/CouplingState.h"
 #include "foundation/FloatText.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
@@ -89,7 +90,8 @@ bool TSimulationRun::Prepare() {
   stepper_.reset();
   InstallFormulaMessages();
   initialised_ = 0;
-  env_.ClearDdeConversations();
+  // Every run starts with an empty conversation pool, unattended runs too.
+  coupling::ClearDdeConversations(&f);
   if (!CheckSuperblocks(f)) return Refuse(false);
   if (!env_.ExpandSuperblocks(f)) return Refuse(true);
   if (!CheckBlocks(f, ui_)) return Refuse(true);

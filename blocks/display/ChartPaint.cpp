@@ -88,79 +88,136 @@ void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background) {
   if (b.MaxMarkerOn == 1) BarMarker(b, canvas, true);
 }
 
+namespace {
+
+bool Meets(const TRect& r, const TRect& clip) { return !IntersectRect(r, clip).IsEmpty(); }
+
+TRect LogicalBox(TKXGraphic& g, float l, float t, float r, float bottom) {
+  return {g.LogicalToPixelX(l), g.LogicalToPixelY(t), g.LogicalToPixelX(r), g.LogicalToPixelY(bottom)};
+}
+
+// The legend entry of channel k: title, line sample with the source's name, sensitivity.
+void RecorderLegend(TRecorder& b, TKXGraphic& g, TCanvas& canvas, int k) {
+  const float c = 0.3f * (k - 1);
+  canvas.Font.Color = clBlack;
+  canvas.Brush.Style = bsClear;
+  TRect title = LogicalBox(g, c + 0.06f, 0.975f, c + 0.34f, 0.92f);
+  canvas.DrawText("Channel " + std::to_string(k), title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  canvas.Brush.Style = bsSolid;
+  g.DrawPanel(LogicalBox(g, c + 0.06f, 0.91f, c + 0.34f, 0.85f), Solid(clWhite), 0);
+  canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = 2;
+  canvas.MoveTo(g.LogicalToPixelX(c + 0.07f), g.LogicalToPixelY(0.88f));
+  canvas.LineTo(g.LogicalToPixelX(c + 0.13f), g.LogicalToPixelY(0.88f));
+  canvas.Brush.Style = bsClear;
+  TRect source = LogicalBox(g, c + 0.14f, 0.905f, c + 0.34f, 0.85f);
+  canvas.DrawText(g.FitText(b.GetInputSourceName(k, ""), source.Width() - 4), source, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
+  const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
+  TRect sensitivity = LogicalBox(g, c + 0.06f, 0.85f, c + 0.34f, 0.78f);
+  canvas.DrawText(a + "/Div  Off: " + o + " Div", sensitivity, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  canvas.Brush.Style = bsSolid;
+}
+
+}  // namespace
+
+// Every element is drawn only where it meets the canvas' clip rectangle, and the curves only as
+// far as the samples reach into it: a step of a run redraws the thin strip it uncovered.
 void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bool printing) {
   b.PendingScroll = 0;
   b.ComputeSampling();
+  const TRect clip = canvas.ClipRect();
   TKXGraphic g(canvas, rect);
   g.SetDevice(canvas, rect, 1, 1);
   g.SetMinFontSize(8);
   g.SetPlotArea(true, 0.05f, g.PixelToLogicalY(g.LogicalToPixelY(0.12f) + 1), 0.9f, 0.6f);
   TRect frame{g.LogicalToPixelX(g.PlotLeft) - 2, g.LogicalToPixelY(g.PlotBottom + g.PlotHeight) - 2,
               g.LogicalToPixelX(g.PlotLeft + g.PlotWidth) + 2, g.LogicalToPixelY(g.PlotBottom) + 4};
-  if (!printing) Fill(canvas, rect, clBtnFace);
-  g.DrawPanel(frame, Solid(clWhite), 1);
+  const bool all = !CurvesOnly;
+  if (!printing && all) Fill(canvas, IntersectRect(rect, clip), clBtnFace);
+  if (all && Meets(frame, clip)) g.DrawPanel(frame, Solid(clWhite), 1);
   const long double span = b.TimeBaseUsable() ? 10 * b.TimePerDiv : 10;
   g.SetXRange(0, static_cast<float>(span), 0.9f);
   g.SetYRange(-5, 5, 0.6f);
   PlotRect = {frame.Left + 2, frame.Top + 2, frame.Right - 2, frame.Bottom - 2};
-  Fill(canvas, PlotRect, clWhite);
+  if (all) Fill(canvas, IntersectRect(PlotRect, clip), clWhite);
   PixelsPerSecond = span > 0 ? (rect.Width() * 0.9 / static_cast<double>(span)) : 0;
   canvas.Pen.Color = clBlack, canvas.Pen.Width = 1;
   const int tick = std::max(1, static_cast<int>(std::lround(0.02 * 0.6 * rect.Height())));
-  for (int i = 0; i <= 10; ++i) {
+  for (int i = 0; i <= 10 && all; ++i) {
     const int x = g.XToPixel(static_cast<long double>(i) * span / 10);
+    if (x < clip.Left || x >= clip.Right) continue;
     canvas.MoveTo(x, PlotRect.Top - 4), canvas.LineTo(x, PlotRect.Top - 4 - tick);
     canvas.MoveTo(x, PlotRect.Bottom + 4), canvas.LineTo(x, PlotRect.Bottom + 4 + tick);
   }
-  for (int j = -5; j <= 5; ++j) {
+  for (int j = -5; j <= 5 && all; ++j) {
     const int y = g.YToPixel(j);
     if (b.Grid == 1) {
       canvas.Pen.Color = j == 0 ? clBlack : clSilver;
-      canvas.MoveTo(PlotRect.Left, y), canvas.LineTo(PlotRect.Right, y);
-    } else {
+      canvas.MoveTo(std::max(PlotRect.Left, clip.Left - 1), y), canvas.LineTo(std::min(PlotRect.Right, clip.Right + 1), y);
+    } else if (Meets({PlotRect.Left - 4 - tick, y, PlotRect.Right + 5 + tick, y + 1}, clip)) {
       canvas.MoveTo(PlotRect.Left - 4, y), canvas.LineTo(PlotRect.Left - 4 - tick, y);
       canvas.MoveTo(PlotRect.Right + 4, y), canvas.LineTo(PlotRect.Right + 4 + tick, y);
     }
   }
   canvas.Font.Name = "Arial";
   canvas.Font.Size = std::max(1, g.SmallFontSize - 1);
-  g.DrawPanel({g.LogicalToPixelX(0.05f), g.LogicalToPixelY(0.98f), g.LogicalToPixelX(0.95f), g.LogicalToPixelY(0.78f)}, Solid(clBtnFace), 0);
-  const int n = b.SampleCount();
-  std::vector<float> ages(n);
-  for (int i = 0; i < n; ++i) ages[i] = b.SampleAge(i);
+  const TRect legend = LogicalBox(g, 0.05f, 0.98f, 0.95f, 0.78f);
+  const bool legendShown = all && Meets(legend, clip);
+  if (legendShown) g.DrawPanel(legend, Solid(clBtnFace), 0);
+  // The samples whose age lies left of the clip's right edge (all of them on paper).
+  int last = b.SampleCount() - 1;
+  if (!printing && last >= 1 && b.Sampling.SampleInterval > 0) {
+    const double r = std::ceil(g.PixelToX(clip.Right) / static_cast<double>(b.Sampling.SampleInterval));
+    if (r >= 0 && r < last) last = std::max(1, static_cast<int>(r));
+  }
+  std::vector<float> ages(static_cast<size_t>(std::max(last + 1, 0))), values(ages.size());
+  for (int i = 0; i <= last; ++i) ages[i] = b.SampleAge(i);
+  // The traces stay inside the white interior, off the frame: the steps move only the interior.
+  g.ClipCurves = false;
+  g.SetClipPixels(PlotRect.Left, PlotRect.Top, PlotRect.Right - 1, PlotRect.Bottom - 1, true);
   for (int k = 1; k <= 3; ++k) {
     if (!b.ChannelWired(k)) continue;
-    const float c = 0.3f * (k - 1);
-    auto box = [&g](float l, float t, float r, float bottom) {
-      return TRect{g.LogicalToPixelX(l), g.LogicalToPixelY(t), g.LogicalToPixelX(r), g.LogicalToPixelY(bottom)};
-    };
-    canvas.Font.Color = clBlack;
-    canvas.Brush.Style = bsClear;
-    TRect title = box(c + 0.06f, 0.975f, c + 0.34f, 0.92f);
-    canvas.DrawText("Channel " + std::to_string(k), title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    canvas.Brush.Style = bsSolid;
-    g.DrawPanel(box(c + 0.06f, 0.91f, c + 0.34f, 0.85f), Solid(clWhite), 0);
-    canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = 2;
-    canvas.MoveTo(g.LogicalToPixelX(c + 0.07f), g.LogicalToPixelY(0.88f));
-    canvas.LineTo(g.LogicalToPixelX(c + 0.13f), g.LogicalToPixelY(0.88f));
-    canvas.Brush.Style = bsClear;
-    TRect source = box(c + 0.14f, 0.905f, c + 0.34f, 0.85f);
-    canvas.DrawText(g.FitText(b.GetInputSourceName(k, ""), source.Width() - 4), source, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
-    const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
-    TRect sens = box(c + 0.06f, 0.85f, c + 0.34f, 0.78f);
-    canvas.DrawText(a + "/Div  Off: " + o + " Div", sens, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    canvas.Brush.Style = bsSolid;
-    if (!b.ChannelDrawable(k) || n == 0) continue;
+    if (legendShown) RecorderLegend(b, g, canvas, k);
+    if (!b.ChannelDrawable(k) || last < 0) continue;
     const long double lo = (-5 - b.OffsetDiv[k]) * b.AmplPerDiv[k], hi = (5 - b.OffsetDiv[k]) * b.AmplPerDiv[k];
     g.SetYRange(static_cast<float>(lo), static_cast<float>(hi), 0.6f);
     canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = b.LineWidth;
-    std::vector<float> values(b.Channels[k].begin(), b.Channels[k].end());
-    g.DrawCurve(std::span<const float>(ages), std::span<const float>(values), 0, 0);
+    const size_t m = std::min(ages.size(), b.Channels[k].size());
+    std::copy_n(b.Channels[k].begin(), m, values.begin());
+    g.DrawCurve(std::span<const float>(ages.data(), m), std::span<const float>(values.data(), m), 0, 0);
   }
-  const TRect tb{g.LogicalToPixelX(0.4f), g.LogicalToPixelY(0.065f), g.LogicalToPixelX(0.6f), g.LogicalToPixelY(0.01f)};
+  g.SetClipPixels(0, 0, rect.Width(), rect.Height(), false);
+  const TRect tb = LogicalBox(g, 0.4f, 0.065f, 0.6f, 0.01f);
+  if (!all || !Meets(tb, clip)) return;
   g.DrawPanel(tb, Solid(clBtnFace), 0);
   CentredText(canvas, tb, Trim(rtl::Format("%16.8g", {b.TimePerDiv})) + " s/Div", clBlack);
+}
+
+namespace {
+
+// The traces of the wired channels over the sweep, points first..last (both 0: all).
+void ScopeTraces(TScope& b, TKXGraphic& g, TCanvas& canvas, int first, int last) {
+  if (!(b.ChannelWired(1) || b.ChannelWired(2)) || !(b.SweepEnd > b.SweepStart)) return;
+  const int n = b.DivCount;
+  g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
+  for (int k = 1; k <= 2; ++k) {
+    if (!b.ChannelDrawable(k)) continue;
+    g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
+                static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
+    canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
+    g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), first, last);
+  }
+}
+
+}  // namespace
+
+void DrawScopeSegment(TScope& b, TCanvas& canvas, const TRect& rect) {
+  const int n = static_cast<int>(b.TimeList.size());
+  if (n < 2) return;
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, 0, 0, 1, 1);
+  ScopeTraces(b, g, canvas, n - 2, n - 1);
 }
 
 void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
@@ -186,17 +243,7 @@ void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
         g.MoveTo(0.495f, p), g.LineTo(0.505f + g.PixelToY(rect.Bottom - 1), p);
       }
   }
-  const bool any = b.ChannelWired(1) || b.ChannelWired(2);
-  if (any && b.SweepEnd > b.SweepStart) {
-    g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
-    for (int k = 1; k <= 2; ++k) {
-      if (!b.ChannelDrawable(k)) continue;
-      g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
-                  static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
-      canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
-      g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), 0, 0);
-    }
-  }
+  ScopeTraces(b, g, canvas, 0, 0);
   if (scaleTexts) {
     canvas.Font.Name = "Arial";
     canvas.Font.Size = std::max(1, rect.Height() / 28 * 72 / 96);

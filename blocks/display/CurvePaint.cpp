@@ -3,6 +3,8 @@
 #include <span>
 
 #include "blocks/display/PlotPaint.h"
+#include "platform/WmfWriter.h"
+#include "platform/rtl/Format.h"
 
 namespace velix::display {
 namespace {
@@ -60,7 +62,8 @@ void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect) {
   LegendBox(g, canvas, 0.152f, 0.12f + 0.04f * 0.8f + 0.8f / 3 - 0.08f * 0.8f, b.SourceName);
 }
 
-void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint) {
+void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint,
+                    TPlotScales* scales) {
   const bool printing = target == TPlotTarget::Printer;
   TKXGraphic g(canvas, rect);
   g.SetDevice(canvas, rect, 1, 1);
@@ -90,6 +93,7 @@ void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget 
   canvas.Pen.Color = kBlue;
   canvas.Pen.Width = b.LineWidth * (printing ? 2 : 1);
   g.DrawCurve(std::span<const float>(b.XList), std::span<const float>(b.YList), 0, 0);
+  if (scales) *scales = {g.PlotLeft, g.PlotBottom, g.PlotWidth, g.PlotHeight, g.XScale, g.YScale, g.XLog, g.YLog};
   if (b.Freeze == 1 && b.FrozenValid == 1) {
     g.LineStyle = 1;
     g.DrawCurve(std::span<const float>(b.FrozenXList), std::span<const float>(b.FrozenYList), 0, 0);
@@ -109,7 +113,20 @@ void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget 
   }
 }
 
-void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected) {
+void DrawTrajectorySegment(TXYPlot& b, TCanvas& canvas, const TRect& rect, const TPlotScales& s) {
+  const int n = static_cast<int>(std::min(b.XList.size(), b.YList.size()));
+  if (n < 2 || !b.BothWired() || !(s.Width > 0)) return;
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, s.Left, s.Bottom, s.Width, s.Height);
+  g.XScale = s.X, g.YScale = s.Y, g.XLog = s.XLog, g.YLog = s.YLog;
+  canvas.Pen.Color = kBlue;
+  canvas.Pen.Width = b.LineWidth;
+  g.DrawCurve(std::span<const float>(b.XList), std::span<const float>(b.YList), n - 2, n - 1);
+}
+
+void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected,
+                   TPlotScales* scales) {
   const bool screen = target == TPlotTarget::Screen;
   TKXGraphic g(canvas, rect);
   g.SetDevice(canvas, rect, 1, 1);
@@ -135,6 +152,25 @@ void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarge
     }
   }
   g.DrawFrame();
+  if (scales) *scales = {g.PlotLeft, g.PlotBottom, g.PlotWidth, g.PlotHeight, g.XScale, g.YScale, g.XLog, g.YLog};
+}
+
+bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x, int y, std::string& text) {
+  TKXGraphic g(canvas, rect);
+  g.SetDevice(canvas, rect, 1, 1);
+  g.SetPlotArea(false, s.Left, s.Bottom, s.Width, s.Height);
+  const float u = g.PixelToLogicalX(x), v = g.PixelToLogicalY(y);
+  if (!(s.Width > 0) || u < s.Left || u > s.Left + s.Width || v < s.Bottom || v > s.Bottom + s.Height) return false;
+  g.XScale = s.X, g.YScale = s.Y, g.XLog = s.XLog, g.YLog = s.YLog;
+  text = " " + rtl::Format("%8.4g", {static_cast<long double>(g.PixelToX(x))}) + ", " +
+         rtl::Format("%8.4g", {static_cast<long double>(g.PixelToY(y))}) + " ";
+  return true;
+}
+
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error) {
+  TWmfCanvas wmf(1600, 1200);
+  DrawMultiPlot(b, wmf, {0, 0, 1600, 1200}, TPlotTarget::Metafile, -1);
+  return wmf.SaveToFile(fileName, error);
 }
 
 }  // namespace velix::display

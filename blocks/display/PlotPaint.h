@@ -30,11 +30,31 @@ struct TBodePainter {
   bool ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rect, int plot, int x, int y, std::string& text) const;
 };
 
+// What a measuring read-out needs of a drawn plot: its area and the scales it was drawn with.
+struct TPlotScales {
+  float Left = 0, Bottom = 0, Width = 0, Height = 0;  // logical units of a 1 x 1 device
+  TAxisScale X, Y;
+  bool XLog = false, YLog = false;
+};
+// " x, y " (each "%8.4g") at pixel (x, y) of a plot drawn on rect; false outside its area.
+bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x, int y, std::string& text);
+
 void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect);
 // fullRepaint: automatic scaling recomputes the ranges (only on a whole repaint).
-void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);
-// selected: the curve drawn red and wide on the screen with colours off (-1: none).
-void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected);
+// scales: the plot's area and scales, for the segments of the steps, when wanted.
+void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint,
+                    TPlotScales* scales = nullptr);
+// Only the newest segment of the trajectory, with the scales of the last picture (a stored
+// sample; a trajectory leaving the plot area is clipped until the next whole repaint).
+void DrawTrajectorySegment(TXYPlot& b, TCanvas& canvas, const TRect& rect, const TPlotScales& scales);
+
+// selected: the curve drawn red and wide on the screen with colours off (-1: none). scales: the
+// plot's area and scales for the read-out, when wanted.
+void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected,
+                   TPlotScales* scales = nullptr);
+// The printer's picture (titles at the right) as a 1600 x 1200 metafile; false, with the
+// system's error number, when the file cannot be written.
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error = nullptr);
 // The bar graph's 100 x 200 client area; background: the window picture, drawn first when set.
 void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
 
@@ -42,10 +62,15 @@ void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
 struct TRecorderPainter {
   TRect PlotRect;
   double PixelsPerSecond = 0;
+  // Only the traces, over what the canvas holds (the columns where a step's new segment meets
+  // the moved picture: erasing them could lose a moved line the samples put a pixel further).
+  bool CurvesOnly = false;
   void Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bool printing);
 };
 
 // The oscilloscope's screen; with scaleTexts the three scale rows (for the clipboard picture).
 void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts);
+// Only the newest segment of each trace, over the screen as DrawScope left it (a stored sample).
+void DrawScopeSegment(TScope& b, TCanvas& canvas, const TRect& rect);
 
 }  // namespace velix::display

@@ -173,6 +173,69 @@ typedef int32_t (*TGenerateCCode)(TPlugInParams* P, TPlugInPortRecord* Port, int
   X(WriteParToDocFileDLL) X(ExportParCountDLL) X(GetExportParDLL) X(SetExportParDLL)          \
   X(GenerateCCode)
 
+/* ---- the model-library protocol (the older form the model-library blocks use) ----------------
+ * The same fields as TPlugInParams with 8-byte IEEE doubles for every real; pin values are
+ * arrays of VELIX_MAX_PINS doubles. Only IsUserDLL32 is required. */
+typedef struct TModelLibraryParams {
+  uint8_t FloatCount;
+  uint8_t IntCount;
+  uint8_t SwitchCount;
+  double FloatValue[VELIX_MAX_PARAMS];
+  int32_t IntValue[VELIX_MAX_PARAMS];
+  uint8_t SwitchValue[VELIX_MAX_PARAMS];
+  char ParameterFile[VELIX_PARFILE_SIZE]; /* the model file */
+  double FloatLow[VELIX_MAX_PARAMS];
+  double FloatHigh[VELIX_MAX_PARAMS];
+  int32_t IntLow[VELIX_MAX_PARAMS];
+  int32_t IntHigh[VELIX_MAX_PARAMS];
+  char FloatName[VELIX_MAX_PARAMS][VELIX_NAME_SIZE];
+  char IntName[VELIX_MAX_PARAMS][VELIX_NAME_SIZE];
+  char SwitchName[VELIX_MAX_PARAMS][VELIX_NAME_SIZE];
+  void* UserData;             /* the library's instance */
+  void* HostMainForm;         /* opaque */
+  TVelixHost* HostAppHandle;  /* null until the block is placed */
+  const char* BlockName;      /* owned by the host */
+  uint8_t Reserved[VELIX_RESERVED_SIZE];
+} TModelLibraryParams;
+
+typedef void (*TMLGetParameterStruct)(TModelLibraryParams* P);
+typedef void (*TMLInitUserDLL)(TModelLibraryParams* P);
+typedef void (*TMLDisposeUserDLL)(TModelLibraryParams* P);
+typedef void (*TMLGetNumberOfInputsOutputs)(TPlugInPortRecord* Port);
+typedef void (*TMLGetNumberOfInputsOutputs2)(TPlugInPortRecord* Port, char* ParameterFile, void* UserData,
+                                             uint8_t* Reserved);
+typedef int32_t (*TMLCanSimulateDLL)(TModelLibraryParams* P);
+typedef void (*TMLInitUserData)(TModelLibraryParams* P);
+typedef void (*TMLSetEnhancedInformation)(double StepSize, double EndTime, TModelLibraryParams* P);
+typedef void (*TMLInitSimulationDLL)(TModelLibraryParams* P, const double* In, double* Out);
+typedef void (*TMLSimulateDLL)(double Time, TModelLibraryParams* P, const double* In, double* Out);
+typedef void (*TMLSimulateDLL2)(double Time, double StepSize, TModelLibraryParams* P, const double* In,
+                                double* Out);
+typedef void (*TMLEndSimulationDLL)(void);
+typedef void (*TMLEndSimulationDLL2)(TModelLibraryParams* P);
+typedef void (*TMLDisposeUserData)(TModelLibraryParams* P);
+typedef void (*TMLDialogOK)(TModelLibraryParams* P);
+typedef const char* (*TMLSetInputChar)(void);
+typedef const char* (*TMLSetOutputChar)(void);
+typedef void (*TMLShowWindowDLL)(TModelLibraryParams* P);
+typedef void (*TMLHideWindowDLL)(TModelLibraryParams* P);
+typedef void (*TMLWriteToFile)(int File, TModelLibraryParams* P);
+typedef void (*TMLReadFromFile)(int File, TModelLibraryParams* P);
+typedef uint16_t (*TMLNumberOfLinesInSystemFile)(void);
+typedef void (*TMLGetDialogEnableStruct)(TPlugInDialogEnable* Enable, TModelLibraryParams* P);
+typedef void (*TMLCallParameterDialogDLL)(TModelLibraryParams* P, TPlugInPortRecord* Port);
+typedef int32_t (*TMLIsUserDLL32)(void);
+typedef void (*TMLEntwicklungsphase)(void);
+
+/* The model-library exports, by name: X(name). */
+#define VELIX_MODELLIB_EXPORTS(X)                                                            \
+  X(IsUserDLL32) X(Entwicklungsphase) X(GetParameterStruct) X(InitUserDLL) X(DisposeUserDLL) \
+  X(GetNumberOfInputsOutputs) X(GetNumberOfInputsOutputs2) X(CanSimulateDLL) X(InitUserData) \
+  X(SetEnhancedInformation) X(InitSimulationDLL) X(SimulateDLL) X(SimulateDLL2)              \
+  X(EndSimulationDLL) X(EndSimulationDLL2) X(DisposeUserData) X(DialogOK) X(SetInputChar)    \
+  X(SetOutputChar) X(ShowWindowDLL) X(HideWindowDLL) X(WriteToFile) X(NumberOfLinesInSystemFile) \
+  X(ReadFromFile) X(GetDialogEnableStruct) X(CallParameterDialogDLL)
+
 /* A plug-in marks each export with VELIX_EXPORT (it is built with -fvisibility=hidden). */
 #ifdef __cplusplus
 #define VELIX_EXPORT extern "C" __attribute__((visibility("default")))
@@ -228,6 +291,26 @@ VELIX_STATIC_ASSERT(offsetof(TPlugInExportPar, IntHigh) == 100, "layout");
 VELIX_STATIC_ASSERT(sizeof(TPlugInExportPar) == 112, "layout");
 
 VELIX_STATIC_ASSERT(offsetof(TVelixHost, SendMessage) == 8, "layout");
+
+VELIX_STATIC_ASSERT(sizeof(double) == 8, "model-library reals are IEEE doubles");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, FloatCount) == 0, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, FloatValue) == 8, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, IntValue) == 264, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, SwitchValue) == 392, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, ParameterFile) == 424, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, FloatLow) == 680, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, FloatHigh) == 936, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, IntLow) == 1192, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, IntHigh) == 1320, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, FloatName) == 1448, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, IntName) == 2760, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, SwitchName) == 4072, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, UserData) == 5384, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, HostMainForm) == 5392, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, HostAppHandle) == 5400, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, BlockName) == 5408, "layout");
+VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, Reserved) == 5416, "layout");
+VELIX_STATIC_ASSERT(sizeof(TModelLibraryParams) == 5888, "layout");
 VELIX_STATIC_ASSERT(sizeof(TVelixHost) == 24, "layout");
 
 #ifdef __cplusplus

@@ -212,10 +212,31 @@ static std::vector<int> DashRuns(TPenStyle style) {
   }
 }
 
+namespace {
+
+// The classic pixels of every piece of a PolyPolyline (each segment without its end pixel).
+template <class F>
+void ForEachPiecePixel(std::span<const TPoint> points, std::span<const int> counts, F&& visit) {
+  size_t at = 0;
+  for (const int n : counts) {
+    if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
+    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
+      raster::ForEachLinePixel(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, visit);
+    at += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
 void TQtCanvas::PixelLines(std::span<const TPoint> points) {
   // On pixel devices a 1-pixel pen sets exactly the classic line pixels (each piece without its
   // end pixel), with the dash pattern running on across the pieces.
   const std::vector<int> runs = DashRuns(Pen.Style);
+  if (const QRect area = runs.empty() ? DirectArea() : QRect(); !area.isNull()) {
+    const int one[] = {static_cast<int>(points.size())};
+    PutPixels(area, points, one);
+    return;
+  }
   int period = 0;
   for (int r : runs) period += r;
   std::vector<QPoint> on, gap;
@@ -324,42 +345,45 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
 
+QRect TQtCanvas::DirectArea() const {
+  if (!image_ || !image_->isDetached() || Pen.Mode != pmCopy || !p_->transform().isIdentity() ||
+      p_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32 &&
+       image_->format() != QImage::Format_ARGB32_Premultiplied))
+    return {};
+  QRect area = image_->rect();
+  if (p_->hasClipping()) {
+    const QRegion clip = p_->clipRegion();
+    if (clip.rectCount() != 1) return {};
+    area &= clip.boundingRect();
+  }
+  return area.isEmpty() ? QRect() : area;
+}
+
+void TQtCanvas::PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts) {
+  const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
+  const int x0 = area.left(), y0 = area.top(), w = area.width(), h = area.height();
+  auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+  const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  ForEachPiecePixel(points, counts, [&](int x, int y) {
+    if (static_cast<unsigned>(x - x0) < static_cast<unsigned>(w) && static_cast<unsigned>(y - y0) < static_cast<unsigned>(h))
+      bits[y * stride + x] = colour;
+  });
+}
+
 void TQtCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) {
   if (!rasterOps_ || Pen.Width > 1 || Pen.Style != psSolid) {
     TCanvas::PolyPolyline(points, counts);
     return;
   }
   if (!UsePen(false)) return;
-  // Straight into an unshared image when nothing (clip, transform, pen mode) stands between.
-  const bool direct = image_ && image_->isDetached() && Pen.Mode == pmCopy && !p_->hasClipping() &&
-                      p_->transform().isIdentity() && p_->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                      (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
-                       image_->format() == QImage::Format_ARGB32_Premultiplied);
-  if (direct) {
-    const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
-    const int w = image_->width(), h = image_->height();
-    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    size_t at = 0;
-    for (const int n : counts) {
-      if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
-      for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
-        for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false))
-          if (q.X >= 0 && q.Y >= 0 && q.X < w && q.Y < h) bits[q.Y * stride + q.X] = colour;
-      at += static_cast<size_t>(n);
-    }
+  if (const QRect area = DirectArea(); !area.isNull()) {
+    PutPixels(area, points, counts);
     return;
   }
   std::vector<QPoint> on;
   on.reserve(points.size() * 2);
-  size_t at = 0;
-  for (const int n : counts) {
-    if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
-    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
-      for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false))
-        on.emplace_back(q.X, q.Y);
-    at += static_cast<size_t>(n);
-  }
+  ForEachPiecePixel(points, counts, [&on](int x, int y) { on.emplace_back(x, y); });
   p_->setPen(QPen(ToQColor(Pen.Color), 1));
   if (!on.empty()) p_->drawPoints(on.data(), static_cast<int>(on.size()));
 }

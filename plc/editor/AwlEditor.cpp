@@ -5,6 +5,7 @@
 
 #include "plc/compiler/Compile.h"
 #include "plc/compiler/SourceText.h"
+#include "plc/editor/Completion.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/Watchdog.h"
@@ -148,6 +149,12 @@ void TAWLEditor::ShowCurrentInstruction(int32_t index) {
   auto& program = Run->ProgramCode();
   View.SetCurrentLine(index >= 0 && index < program.Count() ? program.GetCommand(index).GetSourceLine() : 0);
   UpdateCommands();
+}
+
+std::vector<std::string> TAWLEditor::GuessCompletions(int caretLine, int caretColumn) {
+  const CompletionResult r = editor::GuessCompletions(*Completion, View.Text(), caretLine, caretColumn);
+  Compiled = false;
+  return r.candidates;
 }
 
 std::optional<std::string> TAWLEditor::HintFor(const std::string& word) const {

@@ -81,6 +81,10 @@ class TAWLEditor {
   void ShowCurrentInstruction(int32_t index);
   bool Format();
 
+  // Code completion at the caret (line and column from 1, in characters): the candidates from
+  // a compile into the completion PLC; the editor's compiled flag is cleared.
+  std::vector<std::string> GuessCompletions(int caretLine, int caretColumn);
+
   // The hover hint for a word: "name : value" of a declared symbol while the run is paused.
   std::optional<std::string> HintFor(const std::string& word) const;
 

@@ -98,6 +98,12 @@ class TLabelList {
   bool Has(const std::string& name) const { return GetLineOf(name) >= 0; }
   int Count() const { return static_cast<int>(Labels.size()); }
   void Clear() { Labels.clear(); }
+  // The names as the table keeps them (upper case), in table order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : Labels) out.push_back(entry.first);
+    return out;
+  }
 
  private:
   std::map<std::string, int32_t> Labels;  // key: upper-cased name

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "blocks/coupling/ui/CouplingViews.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -161,6 +162,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
+  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 

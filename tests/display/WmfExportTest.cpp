@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "blocks/display/PlotPaint.h"
 #include "blocks/display/TimePlotPaint.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
@@ -73,6 +74,39 @@ TEST(WmfExport, TimePlotConvertsAndHoldsTheCurve) {
   const double t = 5.0 * (mid.first - xmin) / (xmax - xmin);
   const double value = (ybottom - mid.second) / (ybottom - yTop);
   EXPECT_NEAR(value, 1 - std::exp(-t), 0.02);
+}
+
+TEST(WmfExport, MultiPlotHoldsOnePolylinePerCurveAndTheTitles) {
+  if (!HaveWmf2Svg()) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+  TDisplayForm f;
+  TMultiPlot mp(&f.Form);
+  mp.ColorDown = 1;
+  for (int run = 1; run <= 3; ++run) {
+    TMultiPlotCurve c;
+    c.Title = "Lauf " + std::to_string(run);
+    for (int i = 0; i <= 200; ++i) {
+      c.Times.push_back(i * 0.05f);
+      c.Values.push_back(static_cast<float>(run * (1 - std::exp(-i * 0.05 / run))));
+    }
+    mp.Curves.push_back(std::move(c));
+  }
+  mp.ComputeRanges();
+  const std::string wmf = f.File("multi.wmf"), svg = f.File("multi.svg");
+  ASSERT_TRUE(ExportMultiPlotMetafile(mp, wmf));
+  const std::string cmd = "wmf2svg -o '" + svg + "' '" + wmf + "' 2> '" + f.File("err.txt") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadBytes(f.File("err.txt"));
+  const std::string text = ReadBytes(svg);
+  for (int run = 1; run <= 3; ++run) EXPECT_NE(text.find("Lauf " + std::to_string(run)), std::string::npos) << run;
+  // The curves: the long polylines (axes, ticks and frame are short), each ending higher than
+  // the one before (final values 1, 2, 3 less their unsettled part; SVG y downwards).
+  std::vector<std::vector<std::pair<double, double>>> curves;
+  for (auto& line : Polylines(text))
+    if (line.size() >= 50) curves.push_back(std::move(line));
+  ASSERT_EQ(curves.size(), 3u);
+  EXPECT_GT(curves[0].back().second, curves[1].back().second);
+  EXPECT_GT(curves[1].back().second, curves[2].back().second);
+  // In the colours of curves 1 to 3.
+  for (const char* colour : {"stroke:navy", "stroke:maroon", "stroke:green"}) EXPECT_NE(text.find(colour), std::string::npos) << colour;
 }
 
 TEST(WmfExport, RecordsAreWellFormed) {

@@ -75,6 +75,12 @@ TEST_F(PlotTest, TransformsMapValuesThroughLogicalUnitsToPixels) {
   EXPECT_EQ(g.XToPixel(1e30L), 2147483647);
   EXPECT_EQ(g.XToPixel(-1e30L), -2147483647);
   EXPECT_EQ(g.YToPixel(-1e30L), 2147483647);
+  // Halves round to the even pixel, as everywhere in the program; not-a-number gives 0.
+  g.PixelsPerUnitX = 1;
+  const std::pair<long double, int> rounding[] = {{2.5L, 2},   {3.5L, 4},  {-2.5L, -2}, {-3.5L, -4}, {0.5L, 0},
+                                                  {2.4999999L, 2}, {2.5000001L, 3}, {-0.5L, 0}, {NAN, 0}};
+  for (const auto& [v, px] : rounding) EXPECT_EQ(g.LogicalToPixelX(v), px) << static_cast<double>(v);
+  g.PixelsPerUnitX = 800;
   // A logarithmic axis maps decades.
   g.XLog = true;
   g.SetXRange(1, 100, 0.7f);

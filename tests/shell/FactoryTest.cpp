@@ -119,12 +119,12 @@ TEST_F(FactoryTest, Version0KeywordOfNoTypeIsReported) {
 
 TEST_F(FactoryTest, Version0RecordOfATypeWithoutClassIsRefused) {
   ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
-  WriteBytes(Path("alt.bsy"), std::string("1\r\nhardware\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
+  WriteBytes(Path("alt.bsy"), std::string("1\r\nccode\r\nStrecke\r\n10 10 82 62 1\r\n1\r\n1\r\n"
                                           "0 0\r\n 1.0\r\n0\r\n") +
                                   kParams + "0\r\n");
   EXPECT_FALSE(form.OpenSystemFile(Path("alt.bsy"), false, true));
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_NE(ui.Boxes()[0].Text.find("401"), std::string::npos);
+  EXPECT_NE(ui.Boxes()[0].Text.find("402"), std::string::npos);
   EXPECT_EQ(form.BlockList.Count(), 15);
 }
 

@@ -8,6 +8,7 @@
 #include "model/Connection.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
+#include "platform/rtl/Format.h"
 #include "studies/Superblock.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -15,6 +16,11 @@ namespace velix::shell::test {
 namespace {
 
 class GoldenFileTest : public ShellTest {};
+
+// The 1-based place of a type in the list, as text.
+std::string Position(const std::vector<int32_t>& types, int32_t id) {
+  return std::to_string(std::find(types.begin(), types.end(), id) - types.begin() + 1);
+}
 
 TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, false));
@@ -43,7 +49,7 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(gain->Width, 72);
   auto* pt1 = dynamic_cast<model::TPlaceholderBlock*>(form.BlockList.Get(2));
   ASSERT_NE(pt1, nullptr);
-  EXPECT_EQ(pt1->TypeId, 401);
+  EXPECT_EQ(pt1->TypeId, 402);
   EXPECT_EQ(pt1->BlockName, "Strecke");
   EXPECT_EQ(pt1->ParamIdent, 7);
   auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));
@@ -146,7 +152,15 @@ TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
   }
   ASSERT_TRUE(other.SaveAs(Path("wieder.bsy")));
   EXPECT_EQ(ReadBytes(Path("wieder.bsy")), ReadBytes(Path("alle.bsy")));
-  EXPECT_TRUE(ui.Boxes().empty());
+  // Only the blocks of outside libraries speak, as specified, when theirs are missing (in file
+  // order): the three model-library blocks (1224) and the hardware block without a driver (1132).
+  std::vector<std::string> boxes;
+  for (const auto& box : ui.Boxes()) boxes.push_back(box.Text);
+  const std::string missing = other.MessageText(1224);
+  EXPECT_EQ(boxes, (std::vector<std::string>{missing + "TNeuroModel Nr. " + Position(types, 393) + "!",
+                                             missing + "TFuzzyTECH Nr. " + Position(types, 394) + "!",
+                                             rtl::Format(other.MessageText(1132), {std::string_view()}),
+                                             missing + "TAlaska Nr. " + Position(types, 407) + "!"}));
 }
 
 // A file saved by this program with default parameters and no protection begins exactly as the

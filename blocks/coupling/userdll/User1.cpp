@@ -137,26 +137,33 @@ void TUser1::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lin
   PaintOutputPinLabelsTo(canvas, OutputLabels(), offsetX, offsetY, scale);
 }
 
-TBitmap TUser1::GetSymbolBitmap() {
-  std::string name = ChangeExtension(DllFileName, ".BMP");
+std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print) {
   TBitmap picture;
-  if (DllFileName.find('*') != std::string::npos || !Owner()->FindFileInSearchPaths(name) ||
-      !ReadBmp(name, picture))
-    return TBlock::GetSymbolBitmap();
-  TBitmap face(72, 52, clSilver);
-  CopyPicture(face, 12, 10, picture);
-  return face;
-}
-
-TBitmap TUser1::GetPrintSymbolBitmap() {
-  std::string name = ChangeExtension(DllFileName, "_P.BMP");
-  TBitmap picture;
-  if (DllFileName.find('*') != std::string::npos || !Owner()->FindFileInSearchPaths(name) ||
-      !ReadBmp(name, picture))
-    return TBlock::GetPrintSymbolBitmap();
+  if (!form.FindFileInSearchPaths(name) || !ReadBmp(name, picture)) return std::nullopt;
+  if (!print) {
+    TBitmap face(72, 52, clSilver);
+    CopyPicture(face, 12, 10, picture);
+    return face;
+  }
   TBitmap face = picture.Height() < 42 ? TBitmap(70, 37, clWhite) : TBitmap(72, 42, clWhite);
   CopyPicture(face, 12, 0, picture);
   return face;
+}
+
+std::string PictureFileName(const std::string& library, bool print) {
+  return ChangeExtension(library, print ? "_P.BMP" : ".BMP");
+}
+
+TBitmap TUser1::GetSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFileName(DllFileName, false), false)) return *face;
+  return TBlock::GetSymbolBitmap();
+}
+
+TBitmap TUser1::GetPrintSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFileName(DllFileName, true), true)) return *face;
+  return TBlock::GetPrintSymbolBitmap();
 }
 
 void TUser1::ShowDisplayWindow() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "blocks/coupling/userdll/PlugInExports.h"
@@ -102,6 +103,12 @@ class TUser1 : public model::TBlock {
   std::array<uint8_t, kMaxPins> connected_{};
   std::array<long double, kMaxPins> in_{};
 };
+
+// The face of a plug-in block (print: its printed face) with the picture file `name`, found
+// through the search folders; nothing when there is none or it cannot be read.
+std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print);
+// The picture file of a library: its name with ".BMP", or "_P.BMP" for printing.
+std::string PictureFileName(const std::string& library, bool print);
 
 // Creates a block of type 385 (the factory's row).
 model::TBlock* CreateUser1(TMainForm* owner, int32_t parentIndex, bool passive);

@@ -1,11 +1,9 @@
 // The host block's record in the system file, the plug-in's own data lines in it, and the
 // documentation text.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "blocks/coupling/userdll/MemoryFile.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
@@ -18,38 +16,6 @@
 namespace velix::coupling {
 
 namespace {
-
-// A memory file lent to the plug-in as its descriptor; closed with the object.
-class TMemoryFile {
- public:
-  TMemoryFile() : fd_(::memfd_create("velix-plugin-data", MFD_CLOEXEC)) {}
-  ~TMemoryFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TMemoryFile(const TMemoryFile&) = delete;
-  TMemoryFile& operator=(const TMemoryFile&) = delete;
-  int Fd() const { return fd_; }
-  bool Put(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return ::lseek(fd_, 0, SEEK_SET) == 0;
-  }
-  std::string All() const {
-    std::string bytes;
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    return bytes;
-  }
-  long Position() const { return static_cast<long>(::lseek(fd_, 0, SEEK_CUR)); }
-
- private:
-  int fd_;
-};
 
 int ReadCountItem(rtl::TTextReader& file, const TUser1& block) {
   int value = 0;

@@ -1,5 +1,9 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 
+#include <QHBoxLayout>
+
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +17,7 @@
 #include <cmath>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "model/ui/DialogControls.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
@@ -32,6 +37,17 @@ QVBoxLayout* Body(velix::ui::TVeBlockDialog& d, int width, int height) {
   return layout;
 }
 
+// Grows the dialog when its groups need more room than planned (the fonts here are larger
+// than the original's): the body keeps its width, the buttons move below it.
+// setHeight: the dialog's SetClientSize at its width.
+void FitBody(QVBoxLayout* body, const std::function<void(int)>& setHeight) {
+  QWidget* w = body->parentWidget();
+  const int need = body->sizeHint().height();
+  if (need <= w->height()) return;
+  setHeight(need + 90);
+  w->resize(w->width(), need);
+}
+
 QFormLayout* Group(QVBoxLayout* body, const char* title) {
   auto* g = new QGroupBox(QString::fromUtf8(title));
   body->addWidget(g);
@@ -46,6 +62,23 @@ void Row(QFormLayout* f, const char* label, QWidget* field) {
   f->addRow(l, field);
 }
 
+// An integer edit with its up-down control and the unit after it, in one row cell.
+QWidget* WithUpDown(TIntegerEdit* edit, int min, int max, const char* unit) {
+  auto* cell = new QWidget(edit->parentWidget());
+  auto* h = new QHBoxLayout(cell);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  edit->setParent(cell);
+  edit->setMaximumWidth(40);
+  h->addWidget(edit);
+  h->addWidget(new velix::ui::TUpDown(edit, min, max, cell));
+  h->addSpacing(4);
+  h->addWidget(new QLabel(QString::fromUtf8(unit), cell));
+  h->addStretch(1);
+  cell->setFocusProxy(edit);
+  return cell;
+}
+
 void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
 
 }  // namespace
@@ -54,12 +87,20 @@ void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(t
 
 TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDialog(owner, block), b_(block) {
   setWindowTitle("Frequenzgang-Plotter");
-  QFormLayout* g = Group((SetClientSize(300, 170), Body(*this, 300, 170)), "Automatischer Simulationsabbruch");
+  QVBoxLayout* body = (SetClientSize(313, 170), Body(*this, 313, 170));
+  QFormLayout* g = Group(body, "Automatischer Simulationsabbruch");
   AutoCB = new QCheckBox("&Auto-Simulationsabbruch nach", Parent(g));
   AutoCB->setChecked(block.AutoStop == 1);
   nPerEdit = IntegerField(Parent(g), 2, 100, "%3d", std::clamp(block.SettlePeriods, 2, 100));
-  g->addRow(AutoCB);
-  Row(g, "Perioden", nPerEdit);
+  // "Auto-Simulationsabbruch nach [n] Perioden" reads as one line.
+  auto* line = new QWidget(Parent(g));
+  auto* h = new QHBoxLayout(line);
+  h->setContentsMargins(0, 0, 0, 0);
+  AutoCB->setParent(line);
+  h->addWidget(AutoCB);
+  h->addWidget(WithUpDown(nPerEdit, 2, 100, "Perioden"), 1);
+  g->addRow(line);
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
 }
 
@@ -94,11 +135,12 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   Row(f, "&w =", wMaxEdit);
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(block.Grid == 1);
   d->addRow(CBGrid);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TFFTDialog::OKBtnClickChecked() {
@@ -150,6 +192,7 @@ TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDia
   m->addRow(CBStoreMin);
   m->addRow(CBStoreMax);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TBargraphDialog::OKBtnClickChecked() {
@@ -197,13 +240,14 @@ TXYPlotDialog::TXYPlotDialog(QWidget* owner, TXYPlot& block) : TVeBlockDialog(ow
   Row(y, "&yMax:", yMaxEdit);
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", block.LineWidth);
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(block.Grid == 1);
   d->addRow(CBGrid);
   QObject::connect(RBAuto, &QRadioButton::toggled, this, [this] { Change(); });
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 void TXYPlotDialog::Change() {
@@ -231,7 +275,7 @@ bool TXYPlotDialog::OKBtnClickChecked() {
 
 TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels,
                                  long double timePerDiv, const long double* ampl, const long double* offs, int lineWidth,
-                                 bool grid, long double minDiv)
+                                 bool grid, long double minDiv, bool colouredBox)
     : TVeBlockDialog(owner, block) {
   setWindowTitle(QString::fromUtf8(caption));
   QVBoxLayout* body = (SetClientSize(330, 150 + 90 * channels), Body(*this, 330, 150 + 90 * channels));
@@ -247,10 +291,15 @@ TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const cha
   }
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", std::clamp(lineWidth, 1, 2));
-  Row(d, "&Liniendicke:", LineThicknessEdit);
+  Row(d, "&Liniendicke:", WithUpDown(LineThicknessEdit, 1, 2, "pt"));
   CBGrid = new QCheckBox("&Raster", Parent(d));
   CBGrid->setChecked(grid);
   d->addRow(CBGrid);
+  if (colouredBox) {
+    CBColored = new QCheckBox("&Kanäle farbig", Parent(d));
+    d->addRow(CBColored);
+  }
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TChannelsDialog::FieldsOk() {
@@ -278,11 +327,9 @@ bool TRecorderDialog::OKBtnClickChecked() {
 
 TScopeDialog::TScopeDialog(QWidget* owner, TScope& block)
     : TChannelsDialog(owner, block, "Oszillograph", 2, block.TimePerDiv, block.AmplPerDiv.data(), block.OffsetDiv.data(),
-                      block.LineWidth, block.Grid == 1, 0),
+                      block.LineWidth, block.Grid == 1, 0, true),
       b_(block) {
-  CBColored = new QCheckBox("&Kanäle farbig", CBGrid->parentWidget());
   CBColored->setChecked(block.Colored == 1);
-  static_cast<QFormLayout*>(CBGrid->parentWidget()->layout())->addRow(CBColored);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
 }
 

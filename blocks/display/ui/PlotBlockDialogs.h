@@ -85,7 +85,8 @@ class TXYPlotDialog : public velix::ui::TVeBlockDialog {
 class TChannelsDialog : public velix::ui::TVeBlockDialog {
  public:
   TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels, long double timePerDiv,
-                  const long double* ampl, const long double* offs, int lineWidth, bool grid, long double minDiv);
+                  const long double* ampl, const long double* offs, int lineWidth, bool grid, long double minDiv,
+                  bool colouredBox = false);
   TRealEdit* tDivEdit;
   std::array<TRealEdit*, 4> DivEdit{}, OffEdit{};
   TIntegerEdit* LineThicknessEdit;

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QInputDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QStatusBar>
@@ -48,6 +51,12 @@ void TPlotWindow::RepaintNow() {
   for (TPlotImageBox* b : Boxes) b->Rebuild();
 }
 
+void TPlotWindow::changeEvent(QEvent* event) {
+  TOutputBlockWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && !isMinimized())
+    for (TPlotImageBox* b : Boxes) b->MarkDirty();
+}
+
 void TPlotWindow::StepDone() {
   if (OnStep)
     OnStep();
@@ -76,9 +85,10 @@ void Toggle(uint8_t& flag) { flag = flag == 1 ? 0 : 1; }
 
 // One value of the right-hand column: a title, the value and an up-down pair.
 struct TUpDownRow {
-  QString Title;
+  std::vector<std::pair<QString, QString>> Titles;  // title bars above the row: text, background
   std::function<std::string()> Text;
   std::function<void(bool up)> Step;
+  QString Unit;  // under the row, when not empty
 };
 
 // The plot box beside a column of up-downs (time base, sensitivities, offsets); a click
@@ -96,10 +106,13 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
   v->setSpacing(1);
   std::vector<std::pair<QLabel*, std::function<std::string()>>> labels;
   for (const TUpDownRow& r : rows) {
-    auto* title = new QLabel(r.Title, column);
-    title->setStyleSheet("background: black; color: white");
-    title->setAlignment(Qt::AlignCenter);
-    v->addWidget(title);
+    for (const auto& [text, background] : r.Titles) {
+      auto* title = new QLabel(text, column);
+      title->setStyleSheet("background: " + background + "; color: white; font-size: 10px");
+      title->setAlignment(Qt::AlignCenter);
+      title->setFixedHeight(14);
+      v->addWidget(title);
+    }
     auto* line = new QHBoxLayout();
     auto* value = new QLabel(column);
     value->setStyleSheet("background: white");
@@ -118,6 +131,7 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
     }
     line->addLayout(arrows);
     v->addLayout(line);
+    if (!r.Unit.isEmpty()) v->addWidget(new QLabel(r.Unit, column));
     labels.emplace_back(value, r.Text);
   }
   v->addStretch(1);
@@ -131,25 +145,70 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
   (void)box;
 }
 
-std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels) {
+// The time base, then the sensitivity and offset of each channel; with colours (the
+// oscilloscope), a title bar per channel in its colour.
+std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels,
+                                    bool colours) {
   std::vector<TUpDownRow> rows;
   auto scale = [](long double& v) {
-    return TUpDownRow{"", [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }};
+    return TUpDownRow{{}, [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }, {}};
   };
   TUpDownRow t = scale(timePerDiv);
-  t.Title = "Timebase";
+  t.Titles = {{"Timebase", "black"}};
+  t.Unit = "s/div";
   rows.push_back(t);
   for (int k = 1; k <= channels; ++k) {
     TUpDownRow a = scale(ampl[k]);
-    a.Title = QString("Ch. %1 /Div").arg(k);
+    if (k == 1) a.Titles.push_back({"Ampl./Offs.", "black"});
+    if (colours) a.Titles.push_back({QString("Ch. %1").arg(k), k == 1 ? "red" : "blue"});
     rows.push_back(a);
     long double& o = offs[k];
-    rows.push_back({QString("Ch. %1 Offs.").arg(k), [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }});
+    rows.push_back({{}, [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }, {}});
   }
   return rows;
 }
 
 }  // namespace
+
+// The measuring read-out of a window's plots: one frameless tip window 5 pixels right of and
+// below the pointer, hidden half a second after the pointer has left the plot it was shown
+// over; outside a plot area it is hidden at once.
+void InstallReadOut(TPlotWindow& w, std::function<bool()> measuring, TReadOutText text) {
+  auto* tip = new QLabel(&w, Qt::ToolTip | Qt::FramelessWindowHint);
+  tip->setObjectName("ReadOut");
+  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
+  auto* timer = new QTimer(&w);
+  timer->setInterval(500);
+  QObject::connect(timer, &QTimer::timeout, [tip, timer, win = &w] {
+    for (TPlotImageBox* box : win->Boxes)
+      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
+    tip->hide();
+    timer->stop();
+  });
+  for (int plot = 0; plot < static_cast<int>(w.Boxes.size()); ++plot) {
+    TPlotImageBox* box = w.Boxes[plot];
+    box->OnMouseMove = [measuring, text, box, plot, tip, timer](QMouseEvent* e) {
+      if (!measuring()) {
+        box->unsetCursor();
+        tip->hide();
+        return;
+      }
+      box->setCursor(Qt::CrossCursor);
+      std::string s;
+      const QPoint p = e->position().toPoint();
+      if (!text(plot, box->size(), p, s)) {
+        tip->hide();
+        return;
+      }
+      tip->setText(QString::fromStdString(s));
+      tip->adjustSize();
+      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
+      tip->setProperty("box", QVariant::fromValue<void*>(box));
+      tip->show();
+      timer->start();
+    };
+  }
+}
 
 std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
   auto w = std::make_unique<TPlotWindow>(b);
@@ -202,42 +261,11 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
       split->setSizes({b.SignalPlotHeight, std::max(40, split->height() - b.SignalPlotHeight)});
   };
   QObject::connect(split, &QSplitter::splitterMoved, [&b, split](int, int) { b.SignalPlotHeight = split->sizes().value(0); });
-  // The measuring read-out: one frameless tip window, hidden half a second after the pointer
-  // has left the plot it was shown over.
-  auto* tip = new QLabel(win, Qt::ToolTip | Qt::FramelessWindowHint);
-  tip->setStyleSheet("background: #ffffe1; color: black; border: 1px solid black");
-  auto* timer = new QTimer(win);
-  timer->setInterval(500);
-  QObject::connect(timer, &QTimer::timeout, [tip, timer, win] {
-    for (TPlotImageBox* box : win->Boxes)
-      if (box->underMouse() && tip->property("box").value<void*>() == box) return;
-    tip->hide();
-    timer->stop();
+  InstallReadOut(*win, [&b] { return b.MeasureDown == 1; }, [&b, painter](int plot, const QSize& size, QPoint p, std::string& text) {
+    QImage scratch(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    velix::ui::TQtCanvas canvas(scratch);
+    return painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text);
   });
-  for (int plot = 0; plot < 2; ++plot) {
-    TPlotImageBox* box = win->Boxes[plot];
-    box->OnMouseMove = [&b, painter, box, plot, tip, timer](QMouseEvent* e) {
-      if (b.MeasureDown != 1) {
-        box->unsetCursor();
-        return;
-      }
-      box->setCursor(Qt::CrossCursor);
-      QImage scratch(box->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-      velix::ui::TQtCanvas canvas(scratch);
-      std::string text;
-      const QPoint p = e->position().toPoint();
-      if (!painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text)) {
-        tip->hide();
-        return;
-      }
-      tip->setText(QString::fromStdString(text));
-      tip->adjustSize();
-      tip->move(box->mapToGlobal(p) + QPoint(5, 5));
-      tip->setProperty("box", QVariant::fromValue<void*>(box));
-      tip->show();
-      timer->start();
-    };
-  }
   // During a run only the signal plot changes.
   win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
   win->Refresh();
@@ -266,6 +294,7 @@ std::unique_ptr<TPlotWindow> MakeSpectrumWindow(TFFT& b) {
   });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawSpectrum(b, c, r); }}, {}); });
   t.Add(1037, [box] { box->ToClipboard(); });
+  AddMainMenu(*win, "&Einstellungen...", {{"&Drucken", "&Drucken", 1004}, {"&Speichern", "&Speichern...", 1002}}, "SystemblockFFT");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
@@ -280,9 +309,15 @@ std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
   TPlotWindow* win = w.get();
   win->setWindowIcon(DisplayIcon("Z_TRAJANZEIGE"));
   auto full = std::make_shared<bool>(true);
-  TPlotImageBox* box = SingleBox(*win, [&b, full](TCanvas& c, const TRect& r) {
-    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full);
+  auto scales = std::make_shared<TPlotScales>();
+  TPlotImageBox* box = SingleBox(*win, [&b, full, scales](TCanvas& c, const TRect& r) {
+    DrawTrajectory(b, c, r, TPlotTarget::Screen, *full, scales.get());
   });
+  // A stored sample draws only the newest segment, with the scales of the last picture.
+  win->OnStep = [&b, box, scales] {
+    if (!box->DrawOver([&b, scales](TCanvas& c, const TRect& r) { DrawTrajectorySegment(b, c, r, *scales); }))
+      box->MarkDirty();
+  };
   TActionToolBar& t = win->Tools();
   t.Add(1010, [&b, win] { b.ManualScale = 0, b.AutoScale(), win->Refresh(); });
   t.Add(1016, [&b, win] { Toggle(b.Grid), win->Refresh(); });
@@ -301,6 +336,8 @@ std::unique_ptr<TPlotWindow> MakeTrajectoryWindow(TXYPlot& b) {
   t.Add(1037, [box] { box->ToClipboard(); });
   t.AddSeparator();
   t.Add(1043, [&b, win] { Toggle(b.Freeze), win->Refresh(); });
+  AddMainMenu(*win, "&Einstellungen...", {{"&Drucken", "&Drucken", 1004}, {"&Speichern", "&Speichern...", 1002}},
+              "SystemblockTrajAnzeige");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
@@ -316,8 +353,9 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   TPlotWindow* win = w.get();
   auto* split = new QSplitter(Qt::Horizontal, win);
   auto* list = new QListWidget(split);
-  TPlotImageBox* box = win->AddBox(split, [&b, list](TCanvas& c, const TRect& r) {
-    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow());
+  auto scales = std::make_shared<TPlotScales>();
+  TPlotImageBox* box = win->AddBox(split, [&b, list, scales](TCanvas& c, const TRect& r) {
+    DrawMultiPlot(b, c, r, TPlotTarget::Screen, list->currentRow(), scales.get());
   });
   split->addWidget(box);
   split->addWidget(list);
@@ -366,13 +404,44 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   TActionToolBar& t = win->Tools();
   t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
+  t.Add(1138, [&b, win] {
+    const QString name = QFileDialog::getSaveFileName(win, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
+    if (!name.isEmpty())
+      WriteMetafile(name.toStdString(), [&b](const std::string& file, int* error) { return ExportMultiPlotMetafile(b, file, error); });
+    win->Refresh();
+  });
   t.Add(1037, [win] { QApplication::clipboard()->setImage(win->grab().toImage()); });
   t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
   t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
   t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
   t.Add(1036, [&b, win] { Toggle(b.MeasureDown), win->Refresh(); });
   t.Add(1141, [&b, win] { Toggle(b.ColorDown), win->Refresh(); });
-  win->UpdateControls = [&b, win, list, count] {
+  // The axis titles in a row of their own under the buttons (one row would not fit the window).
+  win->addToolBarBreak();
+  auto* row = new QToolBar(win);
+  row->setMovable(false);
+  win->addToolBar(row);
+  row->addWidget(new QLabel("Achsenbeschriftung:", row));
+  QLineEdit* titles[2];
+  for (std::string* title : {&b.XTitle, &b.YTitle}) {
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(title == &b.XTitle ? "Edit1" : "Edit2");
+    edit->setFixedWidth(90);
+    QObject::connect(edit, &QLineEdit::textEdited, [title, win](const QString& text) {
+      *title = text.toStdString();
+      win->Refresh();
+    });
+    row->addWidget(edit);
+    titles[title == &b.XTitle ? 0 : 1] = edit;
+  }
+  InstallReadOut(*win, [&b] { return b.MeasureDown == 1; }, [scales](int, const QSize& size, QPoint p, std::string& text) {
+    QImage scratch(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    velix::ui::TQtCanvas canvas(scratch);
+    return PlotReadOut(*scales, canvas, {0, 0, scratch.width(), scratch.height()}, p.x(), p.y(), text);
+  });
+  win->UpdateControls = [&b, win, list, count, x = titles[0], y = titles[1]] {
+    if (x->text().toStdString() != b.XTitle) x->setText(QString::fromStdString(b.XTitle));
+    if (y->text().toStdString() != b.YTitle) y->setText(QString::fromStdString(b.YTitle));
     TActionToolBar& tb = win->Tools();
     tb.SetDownByTag(1016, b.GridDown == 1);
     tb.SetDownByTag(1139, b.PenWidthDown == 1);
@@ -427,12 +496,27 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
   t.AddSeparator();
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { TRecorderPainter().Draw(b, c, r, true); }}, {}); });
   t.Add(1037, [box] { QApplication::clipboard()->setImage(box->ClipboardImage(false)); });
+  AddMainMenu(*win, "&Einstellungen", {{"&Drucken", "&Drucken...", 1004}}, "SystemblockRecorder");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
-  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3),
+  // A stored sample moves the white interior right by the whole pixels its interval spans and
+  // draws the strip it uncovered anew; the newest segment also reaches the two columns after
+  // the strip, drawn there over the moved picture.
+  win->OnStep = [&b, box, painter] {
+    const int dx = static_cast<int>(b.AdvanceScroll(painter->PixelsPerSecond));
+    const TRect p = painter->PlotRect;
+    if (!box->ScrollRight(p, dx, {p.Left - 1, p.Top, p.Left + dx, p.Bottom})) {
+      box->MarkDirty();
+      return;
+    }
+    painter->CurvesOnly = true;
+    box->RedrawPart({p.Left + dx, p.Top, p.Left + dx + 2, p.Bottom});
+    painter->CurvesOnly = false;
+  };
+  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false),
                 [win] { win->Refresh(); });
   win->Refresh();
   return w;
@@ -461,13 +545,18 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     box->Rebuild();
     QApplication::clipboard()->setImage(copy);
   });
+  AddMainMenu(*win, "&Einstellungen...", {}, "SystemblockOszillograph");
+  // A stored sample draws only the newest segment of each trace onto the screen.
+  win->OnStep = [&b, box] {
+    if (!box->DrawOver([&b](TCanvas& c, const TRect& r) { DrawScopeSegment(b, c, r); })) box->MarkDirty();
+  };
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
   };
   // A change during a run starts a new sweep at once.
-  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2),
+  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2, true),
                 [&b, win] { b.Freshup(), win->Refresh(); });
   win->Refresh();
   return w;

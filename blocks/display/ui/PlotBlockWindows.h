@@ -23,6 +23,11 @@ class TActionToolBar : public velix::ui::TKXHToolBar {
     AddButton(toolId);
     actions_[toolId] = std::move(action);
   }
+  // Runs the action of a tool button (a menu command doing the same).
+  void Run(int toolId) {
+    auto it = actions_.find(toolId);
+    if (it != actions_.end()) it->second();
+  }
 
  protected:
   void ButtonClick(QToolButton* sender) override {
@@ -50,9 +55,29 @@ class TPlotWindow : public TOutputBlockWindow {
   TPlotImageBox* AddBox(QWidget* parent, TPlotImageBox::TDraw draw, TColor background = clWhite);
   void Refresh();
 
+ protected:
+  // Steps draw nothing while the window is minimised: restoring it draws the pictures anew.
+  void changeEvent(QEvent* event) override;
+
  private:
   TActionToolBar* tools_;
 };
+
+// The read-out text at point p of plot box `plot` (of the given size); false outside its area.
+using TReadOutText = std::function<bool(int plot, const QSize& size, QPoint p, std::string& text)>;
+// The measuring read-out of a window's plot boxes while measuring() holds.
+void InstallReadOut(TPlotWindow& w, std::function<bool()> measuring, TReadOutText text);
+
+// One command of a window's main menu: a menu of its own with one item that runs a tool
+// button's action.
+struct TMenuCommand {
+  QString Menu, Item;
+  int ToolId;
+};
+// The main menu of a plot window: "&Einstellungen" with settingsItem (the block's dialog), the
+// commands, then "&?" opening the help topic.
+void AddMainMenu(TPlotWindow& w, const QString& settingsItem, const std::vector<TMenuCommand>& commands,
+                 const std::string& helpTopic);
 
 // The windows, each for its block.
 std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& block);

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::display::ui {
 
@@ -36,6 +39,41 @@ void TPlotImageBox::Rebuild() {
   }
   dirty_ = false;
   update();
+}
+
+bool TPlotImageBox::ScrollRight(const TRect& area, int dx, const TRect& strip) {
+  if (Dirty()) return false;
+  const QRect a = QRect(area.Left, area.Top, area.Width(), area.Height()) & image_.rect();
+  if (dx > 0 && dx < a.width()) {
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y)) + a.left();
+      std::memmove(row + dx, row, static_cast<size_t>(a.width() - dx) * sizeof(QRgb));
+    }
+  }
+  RedrawPart(strip);
+  update(a | QRect(strip.Left, strip.Top, strip.Width(), strip.Height()));
+  return true;
+}
+
+bool TPlotImageBox::DrawOver(const TDraw& draw) {
+  if (Dirty()) return false;
+  {
+    TQtCanvas canvas(image_);
+    draw(canvas, {0, 0, image_.width(), image_.height()});
+  }
+  update();
+  return true;
+}
+
+void TPlotImageBox::RedrawPart(const TRect& clip) {
+  const QRect c = QRect(clip.Left, clip.Top, clip.Width(), clip.Height()) & image_.rect();
+  if (c.isEmpty()) return;
+  QPainter p(&image_);
+  p.setClipRect(c);
+  {
+    TQtCanvas canvas(p);
+    draw_(canvas, {0, 0, image_.width(), image_.height()});
+  }
 }
 
 void TPlotImageBox::paintEvent(QPaintEvent*) {
@@ -76,6 +114,16 @@ QImage TPlotImageBox::ClipboardImage(bool whiten) const {
 void TPlotImageBox::ToClipboard() {
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
   QApplication::clipboard()->setImage(ClipboardImage(shift));
+}
+
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write) {
+  if (std::filesystem::path(fileName).extension().empty()) fileName += ".wmf";
+  int error = 0;
+  if (write(fileName, &error)) return true;
+  velix::ui::AppUiServices().MessageBox(
+      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + std::strerror(error) + ").", "RT-VELIX",
+      MB_OK | MB_ICONERROR);
+  return false;
 }
 
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames) {

@@ -19,6 +19,16 @@ class TPlotImageBox : public QWidget {
   void MarkDirty();
   // Draws the picture now and shows it.
   void Rebuild();
+  // Moves the pixels of area right by dx (those pushed past its right edge are lost), draws the
+  // picture again inside strip only and shows the change. False, with nothing done, when the
+  // whole picture is to be drawn at the next paint anyway.
+  bool ScrollRight(const TRect& area, int dx, const TRect& strip);
+  // Draws over the picture with `draw` (a step's newest piece) and shows it. False, with nothing
+  // done, when the whole picture is to be drawn at the next paint anyway.
+  bool DrawOver(const TDraw& draw);
+  // Draws the picture again inside clip only, over what the image holds.
+  void RedrawPart(const TRect& clip);
+  bool Dirty() const { return dirty_ || image_.size() != size(); }
   const QImage& Image() const { return image_; }
   // The picture as the clipboard takes it; whiten: silver and button-face pixels turn white.
   QImage ClipboardImage(bool whiten) const;
@@ -41,6 +51,10 @@ class TPlotImageBox : public QWidget {
 
 // Whitens the silver and button-face pixels of a picture (the clipboard copy with Shift held).
 QImage WhitenedCopy(const QImage& image);
+
+// Writes a picture file through `write` (".wmf" added to a name without extension); when that
+// fails, a message names the file and the system's reason. False on failure.
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write);
 
 // Prints pictures on the default printer, one job each, or into PDF files when no printer
 // exists (named by fileNames, else "plot<n>.pdf"). False when a job fails.

@@ -309,13 +309,7 @@ void TZeitverlaufWindow::ExportWMF() {
 }
 
 bool TZeitverlaufWindow::ExportWMFTo(std::string fileName) {
-  if (std::filesystem::path(fileName).extension().empty()) fileName += ".wmf";
-  int error = 0;
-  if (paint_->ExportMetafile(fileName, &error)) return true;
-  velix::ui::AppUiServices().MessageBox("Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" +
-                                            std::strerror(error) + ").",
-                                        "RT-VELIX", MB_OK | MB_ICONERROR);
-  return false;
+  return WriteMetafile(std::move(fileName), [this](const std::string& name, int* error) { return paint_->ExportMetafile(name, error); });
 }
 
 void TZeitverlaufWindow::AutoScaleNow() {

@@ -16,6 +16,7 @@ constexpr int kWhiteText = 8;  // indicator colouring the text of the current an
 }
 
 AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(this)) {
+  BuildPopups();
   setLexer(Lexer);
   setUtf8(true);
   setEolMode(EolUnix);
@@ -52,9 +53,11 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
           [this](int margin, int line, Qt::KeyboardModifiers) {
             if (margin == kSymbolMargin) emit gutterClicked(line + 1, false);
           });
-  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
+  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
     ApplyReadOnlyRule();
     KeepCaretOutOfProtectedLines();
+    // The notice can come late (with the next paint): only a real move hides the pop-up.
+    if (!AcceptingGuess && std::make_pair(line, index) != GuessCaret) HideGuess();
   });
 }
 
@@ -144,9 +147,20 @@ void AwlEdit::FollowMarks(const std::function<void(int oldLine, int newLine)>& m
   }
 }
 
+void AwlEdit::SetEditorFont(const QFont& f) {
+  // Every style takes the family and size; keywords stay bold.
+  for (int style = 0; style <= 10; ++style) {
+    QFont styled = f;
+    styled.setBold(Lexer->font(style).bold());
+    Lexer->setFont(styled, style);
+  }
+  setFont(f);
+}
+
 void AwlEdit::BeginRun() {
   AutomaticReadOnly = false;
   setReadOnly(true);
+  StopCompletionTimer();
 }
 
 void AwlEdit::EndRun() {
@@ -156,6 +170,22 @@ void AwlEdit::EndRun() {
 }
 
 void AwlEdit::keyPressEvent(QKeyEvent* e) {
+  if (GuessVisible()) {
+    if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+      MoveGuess(e->key() == Qt::Key_Up ? -1 : 1);
+      return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      AcceptGuess();
+      return;
+    }
+    HideGuess();
+  }
+  if (e->key() == Qt::Key_F1) {
+    if (isVisible() && !window()->isMinimized()) emit wordHelpRequested(QString::fromStdString(WordAtCaret().text));
+    return;
+  }
+  KeyStartsCompletionTimer();
   ApplyReadOnlyRule();
   int line = 0, index = 0;
   getCursorPosition(&line, &index);

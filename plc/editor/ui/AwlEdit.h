@@ -5,6 +5,15 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "plc/editor/EditorWords.h"
+#include "plc/editor/SearchState.h"
+
+class QDialog;
+class QListWidget;
+class QTimer;
 
 namespace velix::plc::editor {
 
@@ -28,15 +37,46 @@ class AwlEdit : public QsciScintilla {
   int GutterImage(int line) const;
   // Takes the lines of the gutter marks as edits moved them; reports each move (old, new).
   void FollowMarks(const std::function<void(int oldLine, int newLine)>& moved);
+  void SetEditorFont(const QFont& f);
   void BeginRun();
   void EndRun();
   int CaretLine() const;  // from 1
+  int CaretColumn() const;  // from 1, in characters
+  WordSpan WordAtCaret() const;
+
+  // ---- search and replace ----
+  SearchState& Search() { return SearchSettings; }
+  void ShowSearchDialog(bool replace);
+  // One search or replace run with the remembered state; false when nothing was found.
+  bool DoSearchReplace(bool replace, bool backwards);
+  void FindNext();  // "S&uche wiederholen": from the caret, in the remembered direction
+  // How a modal dialog is shown (QDialog::exec unless a test answers it) and how the user is
+  // told that nothing was found.
+  std::function<int(QDialog&)> ExecDialog;
+  std::function<void(const QString& text)> Inform;
+
+  // ---- completion ----
+  QListWidget& GuessList() { return *Guess; }
+  bool GuessVisible() const;
+  void ShowGuess(const std::vector<std::string>& candidates);
+  void AcceptGuess();
+  void HideGuess();
+  bool CompletionTimerActive() const;
+  void GuessTick();  // the completion timer fired
+  void ClosePopups();
+
+  // ---- output ----
+  // Prints the text with header and footer into a PDF file; false when it cannot be written.
+  bool PrintSource(const QString& pdfPath, const QString& fileName);
 
  signals:
   void gutterClicked(int line, bool leftButton);
+  void completionRequested();
+  void wordHelpRequested(const QString& word);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -44,6 +84,11 @@ class AwlEdit : public QsciScintilla {
   void ApplyReadOnlyRule();
   void KeepCaretOutOfProtectedLines();
   void SetMarkLine(int& field, int line, int marker);
+  void BuildPopups();
+  void MoveGuess(int step);
+  void KeyStartsCompletionTimer();
+  void StopCompletionTimer();
+  bool AskReplace(const QString& found);
 
   AwlLexer* Lexer;
   int Protected = 0;
@@ -52,6 +97,14 @@ class AwlEdit : public QsciScintilla {
   bool AutomaticReadOnly = true;
   std::map<int, int> MarkHandles;  // line the mark was set on -> marker handle
   std::map<int, int> MarkImages;
+  SearchState SearchSettings;
+  QListWidget* Guess;
+  QTimer* CompletionTimer;
+  bool ReplaceAll = false;
+  bool ReplaceCancelled = false;
+  std::pair<long, long> LastMatch{-1, -1};  // text positions of the occurrence found last
+  bool AcceptingGuess = false;
+  std::pair<int, int> GuessCaret{-1, -1};  // where the caret stood when the pop-up opened
 };
 
 }  // namespace velix::plc::editor

@@ -20,6 +20,9 @@
 
 #include "plc/editor/EditorWords.h"
 #include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/KlammerStackForm.h"
+#include "plc/editor/ui/MemEditor.h"
+#include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
 
 namespace velix::plc::editor {
@@ -30,7 +33,7 @@ const char kFileFilter[] = "AWL-Programme (*.AWL)";
 }  // namespace
 
 AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::string& sideFileFolder, QWidget* parent)
-    : QMainWindow(parent), EditControl(new AwlEdit), Messages(new QListWidget), MessagePanel(Messages) {
+    : QMainWindow(parent), EditControl(new AwlEdit), Messages(new QListWidget), MessagePanel(Messages), ModulePath(modulePath) {
   resize(739, 561);
   auto* split = new QSplitter(Qt::Vertical);
   split->addWidget(EditControl);
@@ -49,6 +52,7 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   BuildMenus();
   BuildMessageList();
   Editor = std::make_unique<TAWLEditor>(*this, modulePath, sideFileFolder);
+  BuildToolWindows();
   connect(EditControl, &QsciScintilla::textChanged, this, &AwlEditorWindow::OnTextChanged);
   connect(EditControl, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
     UpdateStatus();
@@ -83,6 +87,11 @@ QString AwlEditorWindow::HintAt(QPoint at) const {
 
 AwlEditorWindow::~AwlEditorWindow() {
   disconnect(EditControl, nullptr, this, nullptr);
+  hide();  // while the window is whole: hiding activates other windows
+  // The tool windows observe the PLC the editor owns: they let go of it first.
+  Memory->Detach();
+  Stack->Detach();
+  Watch->Detach();
   Editor.reset();
 }
 
@@ -103,7 +112,7 @@ void AwlEditorWindow::BuildMenus() {
   AddAction(file, C::Save, QStringLiteral("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), &AwlEditorWindow::SaveClicked);
   AddAction(file, C::SaveAs, QStringLiteral("Speichern &unter..."), {}, &AwlEditorWindow::SaveAsClicked);
   file->addSeparator();
-  AddAction(file, C::Close, QStringLiteral("&Schließen"), {}, &AwlEditorWindow::CloseClicked);
+  FileMenuPtr = file;
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   struct EditItem {
@@ -137,8 +146,14 @@ void AwlEditorWindow::BuildMenus() {
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
   MessagesAction = AddAction(view, C::ViewMessages, QStringLiteral("&Meldungsfenster"), QKeySequence(Qt::ALT | Qt::Key_1),
-                             &AwlEditorWindow::ToggleMessages);
-  MessagesAction->setCheckable(true);
+                             &AwlEditorWindow::UpdateDockWindows);
+  StackAction = AddAction(view, C::ViewBracketStack, QStringLiteral("Ver&arbeitungsstapel"),
+                          QKeySequence(Qt::ALT | Qt::Key_2), &AwlEditorWindow::UpdateDockWindows);
+  WatchAction = AddAction(view, C::ViewWatch, QStringLiteral("&Variablenanzeige"), QKeySequence(Qt::ALT | Qt::Key_3),
+                          &AwlEditorWindow::UpdateDockWindows);
+  MemoryAction = AddAction(view, C::ViewMemory, QStringLiteral("M&erkerspeicher"), QKeySequence(Qt::ALT | Qt::Key_4),
+                           &AwlEditorWindow::UpdateDockWindows);
+  for (QAction* a : {MessagesAction, StackAction, WatchAction, MemoryAction}) a->setCheckable(true);
   MessagesAction->setChecked(true);
 
   QMenu* start = menuBar()->addMenu(QStringLiteral("&Start"));
@@ -149,15 +164,8 @@ void AwlEditorWindow::BuildMenus() {
             &AwlEditorWindow::StepClicked);
   AddAction(start, C::LeaveBracket, QStringLiteral("&Klammerebene verlassen"), QKeySequence(Qt::Key_F12),
             &AwlEditorWindow::LeaveClicked);
-
-  QToolBar* bar = addToolBar(QStringLiteral("FileToolbar"));
-  bar->setObjectName(QStringLiteral("FileToolbar"));
-  auto* compile = bar->addAction(QStringLiteral("Kompilieren"));
-  compile->setToolTip(QStringLiteral("Übersetzen der AWL"));
-  connect(compile, &QAction::triggered, this, &AwlEditorWindow::CompileClicked);
-  Actions[C::Compile] = compile;
-  bar->addSeparator();
-  for (C c : {C::Run, C::Stop, C::SingleInstruction, C::LeaveBracket, C::ToggleBreakpoint}) bar->addAction(Actions[c]);
+  BuildMoreMenus(file, edit, view, start);
+  BuildToolBar();
 }
 
 void AwlEditorWindow::BuildMessageList() {
@@ -206,16 +214,19 @@ void AwlEditorWindow::OnTextChanged() {
   if (EditControl->ErrorLine() > 0) EditControl->SetErrorLine(0);
 }
 
-void AwlEditorWindow::ToggleMessages() {
-  MessagePanel->setVisible(MessagesAction->isChecked());
-  if (isVisible()) EditControl->setFocus();
-}
 
 // ---- IAwlEditorView ---------------------------------------------------------------------------
 
 void AwlEditorWindow::ShowWindow() {
   if (isMinimized()) showNormal();
   else show();
+  UpdateDockWindows();
+}
+
+void AwlEditorWindow::HideWindow() {
+  for (QWidget* tool : std::initializer_list<QWidget*>{Memory, Stack, Watch})
+    if (tool != nullptr) tool->hide();
+  hide();
 }
 
 void AwlEditorWindow::BringToFront() {
@@ -223,10 +234,16 @@ void AwlEditorWindow::BringToFront() {
   activateWindow();
 }
 
-void AwlEditorWindow::SetCaptions(const std::string& editor, const std::string&) { setWindowTitle(Q(editor)); }
+void AwlEditorWindow::SetCaptions(const std::string& editor, const std::string& toolPrefix) {
+  setWindowTitle(Q(editor));
+  ToolPrefix = Q(toolPrefix);
+  ApplyToolCaptions();
+}
 
 void AwlEditorWindow::ApplyCommands(const EditorCommandStates& states) {
   for (const auto& [c, a] : Actions) a->setEnabled(states.Enabled(c));
+  if (Editor && Editor->History().FileText() != ShownHistory) RebuildHistoryMenus();
+  for (QAction* a : HistoryActions) a->setEnabled(states.Enabled(EditorCommand::History));
   UpdateStatus();
 }
 
@@ -241,13 +258,16 @@ WindowLayout AwlEditorWindow::CurrentLayout() const {
   l.editorValid = true;
   l.messagesShown = MessagesAction->isChecked();
   l.messagesValid = true;
+  ToolLayout(l);
   return l;
 }
 
 void AwlEditorWindow::ApplyLayout(const WindowLayout& l) {
   if (l.editorValid && l.editor.width > 0 && l.editor.height > 0)
     setGeometry(l.editor.left, l.editor.top, l.editor.width, l.editor.height);
-  if (l.messagesShown) ShowMessagePanel();
+  if (l.messagesShown) MessagesAction->setChecked(true);
+  ApplyToolLayout(l);
+  UpdateDockWindows();
 }
 
 std::string AwlEditorWindow::Text() const { return EditControl->text().toStdString(); }
@@ -307,7 +327,7 @@ void AwlEditorWindow::SelectMessage(int index) {
 
 void AwlEditorWindow::ShowMessagePanel() {
   MessagesAction->setChecked(true);
-  MessagePanel->setVisible(true);
+  UpdateDockWindows();
 }
 
 DialogAnswer AwlEditorWindow::Ask(const std::string& text, const std::string& caption, bool withCancel) {

@@ -3,18 +3,29 @@
 // menus and tool buttons of the editing and debugging commands, and the status bar.
 #include <QMainWindow>
 
+#include <functional>
+#include <optional>
+
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "plc/editor/AwlEditor.h"
 
 class QAction;
+class QDialog;
+class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 
 namespace velix::plc::editor {
 
 class AwlEdit;
+class MemEditor;
+class KlammerStackForm;
+class WatchDlg;
+class DockForm;
 
 class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   Q_OBJECT
@@ -26,13 +37,34 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   AwlEdit& Edit() { return *EditControl; }
   QListWidget& MessageList() { return *Messages; }
   QAction* Action(EditorCommand c) const;
+  MemEditor& MemoryWindow() { return *Memory; }
+  KlammerStackForm& StackWindow() { return *Stack; }
+  WatchDlg& WatchWindow() { return *Watch; }
+  QComboBox& DesktopCombo() { return *Desktops; }
+  QMenu& FileMenu() { return *FileMenuPtr; }
+  QMenu& HistoryPopup() { return *HistoryPopupPtr; }
+  // The tool windows and the message panel follow their toggles.
+  void UpdateDockWindows();
+  void FillDesktopCombo(const std::string& selected);
+  void RebuildHistoryMenus();
+  // F1: the help page of a word (the table of contents for none).
+  void ShowKeywordHelp(const QString& word);
+  // The completion request of the edit control: candidates from a compile near the caret.
+  void GuessCompletions();
+  bool ExportRtf(const QString& path);
+
+  // How modal dialogs are shown, how a help topic is opened and how a desktop name is asked
+  // for; tests replace them.
+  std::function<int(QDialog&)> ExecModal;
+  std::function<void(const QString& topic)> HelpViewer;
+  std::function<std::optional<QString>()> AskDesktopName;
   QString StatusText(int panel) const;
   // The hover hint for the text under a point of the edit control's viewport; empty for none.
   QString HintAt(QPoint at) const;
 
   // ---- IAwlEditorView ----
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
+  void HideWindow() override;
   void BringToFront() override;
   bool IsWindowVisible() const override { return isVisible(); }
   bool IsMinimized() const override { return isMinimized(); }
@@ -67,10 +99,27 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void BuildMenus();
   void BuildMessageList();
+  void BuildToolWindows();
+  void BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* start);
+  void BuildToolBar();
+  void FollowEditor();
+  void DesktopChosen(int index);
+  void SaveDesktopClicked();
+  void DeleteDesktopClicked();
+  void HistoryChosen(int index);
+  void BreakpointsClicked();
+  void PropertiesClicked();
+  void EditorFontClicked();
+  void SearchFoldersClicked();
+  void InfoClicked();
+  void HelpClicked();
   QAction* AddAction(QMenu* menu, EditorCommand c, const QString& caption, const QKeySequence& key,
                      void (AwlEditorWindow::*slot)());
   void UpdateStatus();
@@ -88,16 +137,37 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void StepClicked() { Editor->SingleInstructionClick(); }
   void LeaveClicked() { Editor->LeaveBracketClick(); }
   void BreakpointClicked() { Editor->ToggleBreakpoint(CaretLine()); }
-  void ToggleMessages();
+  void ToolLayout(WindowLayout& l) const;
+  void ApplyToolLayout(const WindowLayout& l);
+  void ApplyToolCaptions();
+  void FindClicked();
+  void FindNextClicked();
+  void ReplaceClicked();
+  void PrintClicked();
+  void RtfClicked();
 
   AwlEdit* EditControl;
   QListWidget* Messages;
   QWidget* MessagePanel;
   std::map<EditorCommand, QAction*> Actions;
   QAction* MessagesAction = nullptr;
+  QAction* StackAction = nullptr;
+  QAction* WatchAction = nullptr;
+  QAction* MemoryAction = nullptr;
+  MemEditor* Memory = nullptr;
+  KlammerStackForm* Stack = nullptr;
+  WatchDlg* Watch = nullptr;
+  QComboBox* Desktops = nullptr;
+  QMenu* FileMenuPtr = nullptr;
+  QMenu* HistoryPopupPtr = nullptr;
+  QAction* HistoryAnchor = nullptr;
+  std::vector<QAction*> HistoryActions;
   QLabel* Status[4] = {};
   std::unique_ptr<TAWLEditor> Editor;
   bool Filling = false;
+  QString ToolPrefix;
+  std::string ModulePath;
+  std::string ShownHistory;
 };
 
 }  // namespace velix::plc::editor

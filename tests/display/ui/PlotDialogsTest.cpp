@@ -2,6 +2,7 @@
 // (with the block unchanged where the check comes before the copy).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -116,6 +117,31 @@ TEST_F(PlotDialogs, SpectrumBodeAndChannels) {
   EXPECT_TRUE(rd.OKBtnClickChecked());
   EXPECT_EQ(rec.TimePerDiv, 5);
   EXPECT_EQ(rec.OffsetDiv[3], -1.5L);
+}
+
+// Every field gets at least the height it needs to show its text, however many groups a
+// dialog stacks (the planned sizes were made for smaller fonts).
+TEST_F(PlotDialogs, FieldsAreNotSquashed) {
+  TBodePlot bode(&F.Form);
+  TFFT fft(&F.Form);
+  TBargraph bar(&F.Form);
+  TXYPlot xy(&F.Form);
+  TRecorder rec(&F.Form);
+  TScope scope(&F.Form);
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.emplace_back(new ui::TBodePlotDialog(nullptr, bode));
+  dialogs.emplace_back(new ui::TFFTDialog(nullptr, fft));
+  dialogs.emplace_back(new ui::TBargraphDialog(nullptr, bar));
+  dialogs.emplace_back(new ui::TXYPlotDialog(nullptr, xy));
+  dialogs.emplace_back(new ui::TRecorderDialog(nullptr, rec));
+  dialogs.emplace_back(new ui::TScopeDialog(nullptr, scope));
+  for (auto& d : dialogs) {
+    d->show();
+    QApplication::processEvents();
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+      EXPECT_GE(e->height(), e->minimumSizeHint().height()) << d->windowTitle().toStdString() << " " << e->text().toStdString();
+    d->hide();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -73,6 +74,44 @@ TEST(CurveRuns, SamePixelsAsSegmentBySegment) {
   }
   EXPECT_EQ(before.pixel(150, 100), qRgb(255, 255, 255));
   EXPECT_EQ(img, Draw<TSegmentCanvas>(x, sine, 1, true).convertToFormat(QImage::Format_RGB32)) << "shared image";
+}
+
+// Drawn through a painter clipped to a rectangle (a strip redrawn during a run), the curve and
+// thin lines set inside the rectangle exactly the pixels of the unclipped picture and nothing
+// outside it.
+TEST(CurveRuns, RectangularClipKeepsThePixelsInsideAndTouchesNothingOutside) {
+  velix::test::TestApp();
+  std::vector<float> x, y;
+  for (int i = 0; i < 3000; ++i) x.push_back(i / 2999.0f), y.push_back(1.3f * std::sin(31 * x.back()));
+  auto draw = [&](const QRect* clip) {
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    if (clip) p.setClipRect(*clip);
+    {
+      velix::ui::TQtCanvas canvas(p);
+      TKXGraphic g(canvas, {0, 0, 300, 200});
+      g.SetDevice(canvas, {0, 0, 300, 200}, 1, 1);
+      g.SetPlotArea(false, 0.1f, 0.1f, 0.8f, 0.8f);
+      g.SetXRange(0, 1, 0.8f);
+      g.SetYRange(-1, 1, 0.8f);
+      canvas.Pen.Color = RGB(0, 0, 255);
+      g.DrawCurve(std::span<const float>(x), std::span<const float>(y), 0, 0);
+      canvas.Pen.Color = RGB(255, 0, 0);
+      canvas.MoveTo(5, 195), canvas.LineTo(295, 7);  // a thin line across the strip
+    }
+    p.end();
+    return img;
+  };
+  const QImage whole = draw(nullptr);
+  for (const QRect strip : {QRect(40, 0, 3, 200), QRect(100, 30, 57, 90), QRect(0, 0, 300, 200)}) {
+    const QImage part = draw(&strip);
+    int wrong = 0;
+    for (int py = 0; py < 200; ++py)
+      for (int px = 0; px < 300; ++px)
+        wrong += part.pixel(px, py) != (strip.contains(px, py) ? whole.pixel(px, py) : qRgb(255, 255, 255));
+    EXPECT_EQ(wrong, 0) << strip.x() << "," << strip.y() << " " << strip.width() << "x" << strip.height();
+  }
 }
 
 }  // namespace

@@ -12,29 +12,15 @@
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/engine/RelvoClass.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/plc_editor/ui/UiEvents.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
 
 namespace velix::plc::editor {
 namespace {
 
-void Key(QWidget* w, int key, const QString& text = {}) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(w, &release);
-}
-
-void Type(QWidget* w, const QString& text) {
-  for (QChar c : text) Key(w, c.toUpper().unicode(), QString(c));
-}
-
-void Click(QWidget* w, QPoint at) {
-  const QPointF local(at), global(w->mapToGlobal(at));
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
+using test::Click;
+using test::Key;
+using test::Type;
 
 const char kProgram[] =
     "PROGRAM P\n"

@@ -1,0 +1,186 @@
+#include "blocks/coupling/dde/DDEBlocks.h"
+
+#include "blocks/coupling/dde/DDEManager.h"
+#include "blocks/display/OutputBlock.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "foundation/FloatText.h"
+#include "foundation/RtfWriter.h"
+#include "foundation/TextUtils.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::coupling {
+
+using display::ReadRecordByte;
+using display::ReadRecordInt;
+
+std::string SubstituteStepCounter(const std::string& item, int32_t& counter) {
+  const size_t open = item.find('{');
+  const size_t close = item.find('}');
+  const size_t hash = item.find("{#");
+  if (hash == std::string::npos || open == std::string::npos || close == std::string::npos || close <= open)
+    return item;
+  ++counter;
+  std::string s = item.substr(hash + 2);
+  const size_t end = s.find('}');
+  if (end != std::string::npos) s.erase(end);
+  long long n = 0;
+  if (!rtl::ParseInteger(s, n) || n < INT32_MIN || n > INT32_MAX) return item;
+  const size_t after = item.find('}', open);
+  return item.substr(0, open) + std::to_string(n + counter) + item.substr(after + 1);
+}
+
+long double ParseDdeAnswer(std::string d) {
+  while (!d.empty() && static_cast<unsigned char>(d.back()) < 32) d.pop_back();
+  if (const size_t comma = d.find(','); comma != std::string::npos) d[comma] = '.';
+  long double v = 0;
+  while (!rtl::ParseReal(d, v)) {
+    if (d.size() <= 1) return 0;
+    d.pop_back();
+  }
+  return v;
+}
+
+std::string DdeValueText(long double v, bool autoFormat, int totalDigits, int decimals, bool decimalPoint) {
+  std::string text;
+  if (autoFormat) {
+    text = FloatToStrCfg(v);
+  } else {
+    text = rtl::FixedText(v, decimals);
+    if (totalDigits > 0 && text.size() < static_cast<size_t>(totalDigits))
+      text.insert(0, static_cast<size_t>(totalDigits) - text.size(), ' ');
+  }
+  if (!decimalPoint)
+    for (char& c : text)
+      if (c == '.') c = ',';
+  return text;
+}
+
+// ---- the shared base ----------------------------------------------------------------------
+
+TDDEBlock::TDDEBlock(TMainForm* owner, const char* typeName, int32_t typeId, int inputs, int outputs,
+                     bool passive, int32_t parentIndex)
+    : TBlock(owner, typeName, typeId, inputs, outputs, owner ? owner->GridPitchX : 0,
+             owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+
+void TDDEBlock::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(Service);
+  file.WriteLn(Topic);
+  file.WriteLn(Item);
+  file.Write(static_cast<int>(DecimalPoint)).Write("   ").WriteLn(static_cast<int>(StaticTrigger));
+}
+
+void TDDEBlock::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  Service = file.ReadLn();
+  Topic = file.ReadLn();
+  Item = file.ReadLn();
+  DecimalPoint = ReadRecordByte(file, *this, "Dezimaltrennzeichen");
+  StaticTrigger = ReadRecordByte(file, *this, "Triggerung");
+  file.ReadLn();
+}
+
+void TDDEBlock::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, "Server-Name:\\~" + ReplaceAll(Service, "\\", "\\\\"));
+  WriteRtfText(file, "  Server-Thema:\\~" + ReplaceAll(Topic, "\\", "\\\\"));
+  WriteRtfText(file, "  Server-Item:\\~" + ReplaceAll(Item, "\\", "\\\\"));
+}
+
+bool TDDEBlock::CanSimulate() {
+  TDDEManager& pool = DDEManagerOf(*Owner());
+  ConversationIndex = pool.FindOrAddConversation(Service, Topic);
+  pool.BindConversation(ConversationIndex, Service, Topic);
+  // Only the pool's own conversation is tried: a missing server is never started from here.
+  if (pool.Connect(ConversationIndex)) {
+    pool.Disconnect(ConversationIndex);
+    return true;
+  }
+  Owner()->MessageBox(Owner()->MessageText(1462) + BlockName, Owner()->MessageText(1002), MB_ICONERROR);
+  return false;
+}
+
+void TDDEBlock::InitSimulation() {
+  if (NumOutputs >= 1) Outputs[1] = 0;
+  StepCounter = -1;
+  ClockWasHigh = ClockConnected() && GetInputValue(2, 0) > Owner()->LogicThreshold ? 1 : 0;
+  TDDEManager& pool = DDEManagerOf(*Owner());
+  pool.BindConversation(ConversationIndex, Service, Topic);
+  pool.Connect(ConversationIndex);
+  TBlock::InitSimulation();
+}
+
+void TDDEBlock::GetParameter() {
+  blocks::ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
+// ---- input block ---------------------------------------------------------------------------
+
+TDDEIn::TDDEIn(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TDDEBlock(owner, "DDEIN", kTypeId, 0, 1, passive, parentIndex) {}
+
+void TDDEIn::Simulate(long double, long double) {
+  const std::string s = SubstituteStepCounter(Item, StepCounter);
+  TDDEManager& pool = DDEManagerOf(*Owner());
+  if (!pool.IsConnected(ConversationIndex)) pool.Connect(ConversationIndex);
+  const std::optional<std::string> answer = pool.RequestItem(ConversationIndex, s);
+  Outputs[1] = ParseDdeAnswer(answer.value_or(std::string()));
+}
+
+// ---- output block --------------------------------------------------------------------------
+
+TDDEOut::TDDEOut(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TDDEBlock(owner, "DDEOUT", kTypeId, 2, 0, passive, parentIndex) {}
+
+void TDDEOut::Paint(TCanvas& canvas, bool headerOnly) {
+  TBlock::Paint(canvas, headerOnly);
+  if (!headerOnly) DrawInputPinLabels(canvas, "EC", 0);
+}
+
+void TDDEOut::WriteToFile(rtl::TTextWriter& file) {
+  TDDEBlock::WriteToFile(file);
+  file.Write(static_cast<int>(AutoFormat)).Write("   ").Write(TotalDigits).Write("   ").WriteLn(Decimals);
+}
+
+void TDDEOut::ReadFromFile(rtl::TTextReader& file) {
+  TDDEBlock::ReadFromFile(file);
+  AutoFormat = 1;
+  TotalDigits = 7;
+  Decimals = 2;
+  if (Owner()->FileVersion < 153) return;
+  AutoFormat = ReadRecordByte(file, *this, "Zahlenformat");
+  const int32_t total = ReadRecordInt(file, *this, "Gesamtstellenzahl");
+  const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
+  file.ReadLn();
+  if (total < 1 || total > 10 || decimals < 0 || decimals > 10)
+    throw model::ERecordError("Block \"" + BlockName + "\": Zahlenformat außerhalb der Grenzen");
+  TotalDigits = total;
+  Decimals = decimals;
+}
+
+void TDDEOut::WriteParToDocFile(rtl::TTextWriter& file) {
+  TDDEBlock::WriteParToDocFile(file);
+  WriteRtfText(file, DecimalPoint == 1 ? "  Dezimaltrennzeichen:\\~Punkt" : "  Dezimaltrennzeichen:\\~Komma");
+  WriteRtfText(file, StaticTrigger == 1 ? "  Triggerung: Statischer\\~High-Pegel" : "  Triggerung: Positive\\~Flanke");
+}
+
+void TDDEOut::Simulate(long double, long double) {
+  const long double c = GetInputValue(2, 0);
+  const long double threshold = Owner()->LogicThreshold;
+  bool send = true;
+  if (ClockConnected()) send = StaticTrigger == 1 ? c > threshold : (ClockWasHigh == 0 && c > threshold);
+  if (send) {
+    const std::string s = SubstituteStepCounter(Item, StepCounter);
+    const std::string text =
+        DdeValueText(GetInputValue(1, 0), AutoFormat == 1, TotalDigits, Decimals, DecimalPoint == 1);
+    TDDEManager& pool = DDEManagerOf(*Owner());
+    if (!pool.IsConnected(ConversationIndex)) pool.Connect(ConversationIndex);
+    pool.PokeItem(ConversationIndex, s, text);
+  }
+  ClockWasHigh = ClockConnected() && c > threshold ? 1 : 0;
+}
+
+}  // namespace velix::coupling

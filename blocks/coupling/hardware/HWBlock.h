@@ -1,0 +1,61 @@
+#pragma once
+// The hardware block (401): couples a diagram to measurement and control hardware through a
+// driver library chosen from the list of the driver loader. Every block operation goes to the
+// driver's table of 20 entries (include/velix/hwdriver.h); without a driver the block is inert,
+// keeps its stored parameter lines verbatim and refuses to run.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Block.h"
+#include "velix/hwdriver.h"
+
+namespace velix::coupling {
+
+class THWBlock : public model::TBlock {
+ public:
+  static constexpr int32_t kTypeId = 401;
+  // The entries the block calls in every use; a driver lacking one cannot be used.
+  static constexpr int kRequiredEntries[] = {7, 9, 10, 12, 13, 14, 16, 17, 18, 19};
+
+  THWBlock(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  ~THWBlock() override;
+
+  THWDriverTable DriverTable{};
+  int32_t DriverIndex = 0;
+  void* DriverInstance = nullptr;
+  std::string DriverFileName;
+  std::vector<std::string> KeptParameterLines;
+  // The first required entry the bound driver lacks (0: none); such a driver is not used.
+  int MissingEntry = 0;
+
+  void GetParameter() override;
+  void WriteToFile(rtl::TTextWriter& file) override;
+  void ReadFromFile(rtl::TTextReader& file) override;
+  void WriteParToDocFile(rtl::TTextWriter& file) override;
+  void PinValueText(bool isOutput, int pin, std::string& text, bool fixed) override;
+  bool CanSimulate() override;
+  void InitSimulation() override;
+  void Simulate(long double time, long double stepSize) override;
+  void AfterSimulation() override;
+
+  // The dialog's OK with the chosen list index and the dialog's own instance and table. False
+  // (the dialog stays open, the block unchanged) when the driver's pins cannot be taken.
+  bool ApplyDriverSelection(int32_t index, void* instance, const THWDriverTable& table);
+  // Whether a loader is bound (the dialog exists only then).
+  bool LoaderPresent() const;
+  // The first required entry a table lacks; 0 when it has all.
+  static int FirstMissingEntry(const THWDriverTable& table);
+
+ private:
+  void Bind(int32_t index);
+  void DisposeInstance();
+  void FillInputs();
+  void ReadKeptLines(rtl::TTextReader& file);
+  bool Usable() const { return DriverInstance != nullptr && MissingEntry == 0; }
+
+  std::array<long double, model::kMaxPins> in_{};
+};
+
+}  // namespace velix::coupling

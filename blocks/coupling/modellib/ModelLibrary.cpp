@@ -1,0 +1,404 @@
+#include "blocks/coupling/modellib/ModelLibrary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/coupling/CouplingState.h"
+#include "blocks/coupling/userdll/MemoryFile.h"
+#include "blocks/coupling/userdll/User1.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "foundation/FloatText.h"
+#include "foundation/RtfWriter.h"
+#include "model/Connection.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::coupling {
+
+namespace {
+
+std::string Bounded(const char* text, size_t size) {
+  if (text == nullptr) return {};
+  return std::string(text, strnlen(text, size - 1));
+}
+
+void SetParameterFile(TModelLibraryParams& p, const std::string& name) {
+  const std::string bytes = name.substr(0, VELIX_PARFILE_SIZE - 1);
+  std::memcpy(p.ParameterFile, bytes.c_str(), bytes.size() + 1);
+}
+
+int ReadCount(rtl::TTextReader& file, const model::TBlock& block) {
+  int value = 0;
+  if (!file.Read(value) || value < 0)
+    throw model::ERecordError("Block \"" + block.BlockName + "\": Parameterzahl fehlt");
+  return value;
+}
+
+long double RealOf(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  const size_t a = text.find_first_not_of(" \t");
+  const size_t b = text.find_last_not_of(" \t");
+  long double v = 0;
+  if (a == std::string::npos || !rtl::ParseRealItem(text.substr(a, b - a + 1), v))
+    throw model::ERecordError("Parameter eines Modellbibliotheks-Blocks unlesbar: " + text);
+  return v;
+}
+
+}  // namespace
+
+void TModelLibExports::Bind(TDynamicLibrary& library) {
+#define VELIX_ML_LOOKUP(name) name = library.GetProc<TML##name>(#name);
+  VELIX_MODELLIB_EXPORTS(VELIX_ML_LOOKUP)
+#undef VELIX_ML_LOOKUP
+}
+
+int FuzzyFileKind(const std::string& name) {
+  if (name.find(".ftr") != std::string::npos) return 0;
+  if (name.find(".ftl") != std::string::npos) return 1;
+  return -1;
+}
+
+TModelLibraryBlock::TModelLibraryBlock(TMainForm* owner, const char* typeName, int32_t typeId, bool passive,
+                                       int32_t parentIndex)
+    : TBlock(owner, typeName, typeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52,
+             passive, parentIndex) {
+  ResetUnusedParameters();
+  Params.FloatCount = Params.IntCount = Params.SwitchCount = 0;
+  for (int k = 0; k < VELIX_MAX_PARAMS; ++k) {
+    std::strcpy(Params.FloatName[k], "?");
+    std::strcpy(Params.IntName[k], "?");
+    std::strcpy(Params.SwitchName[k], "?");
+  }
+  SetParameterFile(Params, "*.*");
+}
+
+TModelLibraryBlock::~TModelLibraryBlock() { ReleaseLibrary(); }
+
+std::string TModelLibraryBlock::ModelFile() const { return Bounded(Params.ParameterFile, VELIX_PARFILE_SIZE); }
+
+void TModelLibraryBlock::ReleaseLibrary() {
+  if (Bound() && Exports.DisposeUserDLL) Exports.DisposeUserDLL(&Params);
+  Exports = {};
+  Dll.Free();
+}
+
+void TModelLibraryBlock::ResetUnusedParameters() {
+  for (int k = Params.SwitchCount; k < VELIX_MAX_PARAMS; ++k) Params.SwitchValue[k] = 0;
+  for (int k = Params.IntCount; k < VELIX_MAX_PARAMS; ++k) {
+    Params.IntValue[k] = 0;
+    Params.IntLow[k] = -1;
+    Params.IntHigh[k] = 1;
+  }
+  for (int k = Params.FloatCount; k < VELIX_MAX_PARAMS; ++k) {
+    Params.FloatValue[k] = 0.0;
+    Params.FloatLow[k] = -1.0;
+    Params.FloatHigh[k] = 1.0;
+  }
+}
+
+void TModelLibraryBlock::BindModelLibrary() {
+  TMainForm& form = *Owner();
+  ReleaseLibrary();
+  std::string folder = form.ProgramDir;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const auto path = ResolveLibraryPath(LibraryName(), {folder});
+  if (!path || !Dll.LoadFile(*path)) {
+    Dll.Free();
+    form.MessageBox(form.MessageText(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    return;
+  }
+  DllFileName = *path;
+  Exports.Bind(Dll);
+  if (Exports.IsUserDLL32 == nullptr || Exports.IsUserDLL32() != VELIX_USERDLL_ABI) {
+    ReleaseLibrary();
+    Port.InputCount = Port.OutputCount = 0;
+    form.MsgBox(1435, 0, MB_ICONERROR);
+    return;
+  }
+  const std::string remembered = ModelFile();
+  if (Exports.GetParameterStruct) Exports.GetParameterStruct(&Params);
+  Params.ParameterFile[VELIX_PARFILE_SIZE - 1] = '\0';
+  for (uint8_t* count : {&Params.FloatCount, &Params.IntCount, &Params.SwitchCount})
+    *count = std::min<uint8_t>(*count, VELIX_MAX_PARAMS);
+  if (remembered.find('*') == std::string::npos && ModelFile().find('*') != std::string::npos)
+    SetParameterFile(Params, remembered);
+  // A name read in lower case is resolved through the search folders before the library sees it.
+  if (std::string name = ModelFile(); name.find('*') == std::string::npos && form.FindFileInSearchPaths(name))
+    SetParameterFile(Params, name);
+  if (Exports.InitUserDLL && Params.HostAppHandle != nullptr) Exports.InitUserDLL(&Params);
+  if (Exports.GetNumberOfInputsOutputs) Exports.GetNumberOfInputsOutputs(&Port);
+  if (Exports.GetNumberOfInputsOutputs2)
+    Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
+  ResetUnusedParameters();
+  if (Port.InputCount > VELIX_MAX_PINS || Port.OutputCount > VELIX_MAX_PINS) {
+    ReleaseLibrary();
+    Port.InputCount = Port.OutputCount = 0;
+    form.MsgBox(1431, 0, MB_ICONERROR);
+  }
+}
+
+bool TModelLibraryBlock::CheckPorts() {
+  bool inputFault = false, outputFault = false;
+  const model::TConnList& list = Owner()->ConnList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const model::TConnection* c = list.Get(i);
+    if (c->DestBlock == this && c->DestInput > Port.InputCount) inputFault = true;
+    if (c->SourceBlock == this && c->SourceOutput > Port.OutputCount) outputFault = true;
+  }
+  if (inputFault) Owner()->MsgBox(1105, 1100, MB_ICONERROR);
+  if (outputFault) Owner()->MsgBox(1420, 1100, MB_ICONERROR);
+  return !inputFault && !outputFault;
+}
+
+bool TModelLibraryBlock::LoadModel(const std::string& name, bool report, std::string& lastLoaded) {
+  if (!Bound()) return false;
+  std::string resolved = name;
+  const bool found = Owner()->FindFileInSearchPaths(resolved);
+  if (!found && report) {
+    Owner()->MsgBox(1241, 1002, MB_ICONERROR);
+    return false;
+  }
+  if (TypeId == TFuzzyTECH::kTypeId) {
+    if (const int kind = FuzzyFileKind(found ? resolved : name); kind >= 0)
+      CouplingState(Owner()).LastFuzzyFileKind = static_cast<uint8_t>(kind);
+  }
+  SetParameterFile(Params, found ? resolved : name);
+  if (!Exports.GetNumberOfInputsOutputs2) return true;
+  Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
+  if (Port.InputCount <= VELIX_MAX_PINS && Port.OutputCount <= VELIX_MAX_PINS && CheckPorts()) {
+    NumInputs = Port.InputCount;
+    NumOutputs = Port.OutputCount;
+    UpdateSize();
+    lastLoaded = ModelFile();
+    return true;
+  }
+  SetParameterFile(Params, lastLoaded);
+  Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
+  return false;
+}
+
+// ---- block operations -----------------------------------------------------------------------------
+
+std::string TModelLibraryBlock::PictureFile(bool print) const { return PictureFileName(DllFileName, print); }
+
+TBitmap TModelLibraryBlock::GetSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFile(false), false)) return *face;
+  return TBlock::GetSymbolBitmap();
+}
+
+TBitmap TModelLibraryBlock::GetPrintSymbolBitmap() {
+  if (DllFileName.find('*') == std::string::npos)
+    if (auto face = PlugInPicture(*Owner(), PictureFile(true), true)) return *face;
+  return TBlock::GetPrintSymbolBitmap();
+}
+
+void TModelLibraryBlock::Paint(TCanvas& canvas, bool headerOnly) {
+  TBlock::Paint(canvas, headerOnly);
+  if (!Bound() || headerOnly) return;
+  if (Exports.SetInputChar) DrawInputPinLabels(canvas, Bounded(Exports.SetInputChar(), VELIX_LABEL_SIZE), 0);
+  if (Exports.SetOutputChar) DrawOutputPinLabels(canvas, Bounded(Exports.SetOutputChar(), VELIX_LABEL_SIZE), 0);
+}
+
+void TModelLibraryBlock::PlaceOnDiagram(bool findFreePlace) {
+  TBlock::PlaceOnDiagram(findFreePlace);
+  host_.OwnerWindow = nullptr;
+  Params.HostMainForm = Owner();
+  Params.HostAppHandle = &host_;
+  blockNameBytes_ = rtl::Utf8ToCp1252(BlockName);
+  Params.BlockName = blockNameBytes_.c_str();
+  BindModelLibrary();
+  AfterBinding();
+  NumInputs = Port.InputCount;
+  NumOutputs = Port.OutputCount;
+  UpdateSize();
+}
+
+void TModelLibraryBlock::ShowDisplayWindow() {
+  if (Bound() && Exports.ShowWindowDLL) Exports.ShowWindowDLL(&Params);
+}
+
+void TModelLibraryBlock::HideDisplayWindow() {
+  if (Bound() && Exports.HideWindowDLL) Exports.HideWindowDLL(&Params);
+}
+
+void TModelLibraryBlock::GetParameter() {
+  if (Owner()->Running) {
+    Owner()->Beep();
+    return;
+  }
+  const bool confirmed = blocks::ShowParameterDialog(*this);
+  TBlock::GetParameter();
+  blockNameBytes_ = rtl::Utf8ToCp1252(BlockName);
+  Params.BlockName = blockNameBytes_.c_str();
+  if (Bound() && confirmed && Exports.DialogOK) Exports.DialogOK(&Params);
+}
+
+void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(DllFileName);
+  file.WriteLn(rtl::Cp1252ToUtf8(ModelFile()));
+  file.Write(static_cast<int>(Params.SwitchCount)).Write(' ').Write(static_cast<int>(Params.IntCount));
+  file.Write(' ').Write(static_cast<int>(Params.FloatCount));
+  if (Bound() && Exports.NumberOfLinesInSystemFile)
+    file.Write("   ").Write(static_cast<int>(Exports.NumberOfLinesInSystemFile()));
+  file.WriteLn();
+  for (int k = 0; k < Params.SwitchCount; ++k) file.WriteLn(static_cast<int>(Params.SwitchValue[k]));
+  for (int k = 0; k < Params.IntCount; ++k) file.WriteLn(static_cast<int>(Params.IntValue[k]));
+  for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfg(Params.FloatValue[k]));
+  if (Bound() && Exports.WriteToFile && Exports.ReadFromFile) {
+    TMemoryFile memory;
+    if (memory.Fd() < 0) return;
+    Exports.WriteToFile(memory.Fd(), &Params);
+    file.WriteBytes(memory.All());
+  }
+}
+
+void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  TMainForm& form = *Owner();
+  DllFileName = file.ReadLn();
+  SetParameterFile(Params, rtl::AnsiLowerCase(rtl::Utf8ToCp1252(file.ReadLn())));
+  const int switches = ReadCount(file, *this);
+  const int ints = ReadCount(file, *this);
+  const int floats = ReadCount(file, *this);
+  file.ReadLn();  // a line count after the three is not used
+  auto values = [&](int count, auto store) {
+    for (int k = 0; k < count; ++k) {
+      if (file.Eof()) throw model::ERecordError("Parameterwerte eines Modellbibliotheks-Blocks fehlen");
+      const std::string line = file.ReadLn();
+      if (k < VELIX_MAX_PARAMS)
+        store(k, RealOf(line));
+      else
+        form.PluginDataSkipped = true;  // more than the record holds: dropped, the system marked
+    }
+  };
+  values(switches, [&](int k, long double v) { Params.SwitchValue[k] = static_cast<uint8_t>(v); });
+  values(ints, [&](int k, long double v) { Params.IntValue[k] = static_cast<int32_t>(v); });
+  values(floats, [&](int k, long double v) { Params.FloatValue[k] = static_cast<double>(v); });
+  Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
+  Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
+  Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));
+  ResetUnusedParameters();
+}
+
+void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
+  auto doubled = [](std::string text) {
+    for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
+    return text;
+  };
+  WriteRtfText(file, "DLL-Datei: " + doubled(rtl::AnsiUpperCase(DllFileName)));
+  WriteRtfText(file, "  Parameterdatei: " + doubled(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(ModelFile()))));
+  auto list = [&](const char* head, int count, auto text) {
+    if (count <= 0) return;
+    std::string s = head;
+    for (int i = 1; i <= count; ++i) s += std::to_string(i) + "." + "\\~" + text(i - 1) + (i < count ? ", " : ")");
+    WriteRtfText(file, s);
+  };
+  list("  Schalter:  (", Params.SwitchCount, [&](int k) { return std::string(Params.SwitchValue[k] ? "EIN" : "AUS"); });
+  list("  Ganzzahlparameter:  (", Params.IntCount, [&](int k) { return FloatToStrCfg(Params.IntValue[k]); });
+  list("  Fließkommaparameter:  (", Params.FloatCount, [&](int k) { return FloatToStrCfg(Params.FloatValue[k]); });
+}
+
+bool TModelLibraryBlock::CanSimulate() {
+  TMainForm& form = *Owner();
+  if (!Bound() || (Exports.CanSimulateDLL && Exports.CanSimulateDLL(&Params) == 0)) {
+    form.MessageBox(BlockName + " " + form.MessageText(1436), form.MessageText(1116), MB_ICONERROR);
+    return false;
+  }
+  if (NumInputs != Port.InputCount || NumOutputs != Port.OutputCount) {
+    form.MessageBox(form.MessageText(1433) + " " + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+void TModelLibraryBlock::FillInputs(bool) {
+  for (int i = 1; i <= Port.InputCount && i <= VELIX_MAX_PINS; ++i)
+    in_[static_cast<size_t>(i - 1)] = static_cast<double>(GetInputValue(i, 0));
+}
+
+void TModelLibraryBlock::TakeOutputs() {
+  for (int k = 1; k <= Port.OutputCount && k <= NumOutputs; ++k) Outputs[k] = out_[static_cast<size_t>(k - 1)];
+}
+
+void TModelLibraryBlock::InitSimulation() {
+  for (int k = 1; k <= NumOutputs; ++k) Outputs[k] = 0;
+  if (!Bound()) return;
+  TMainForm& form = *Owner();
+  in_.fill(0);
+  out_.fill(0);
+  FillInputs(true);
+  if (Exports.InitUserData) Exports.InitUserData(&Params);
+  if (Exports.SetEnhancedInformation)
+    Exports.SetEnhancedInformation(static_cast<double>(form.StepSize), static_cast<double>(form.EndTime), &Params);
+  if (Exports.InitSimulationDLL) Exports.InitSimulationDLL(&Params, in_.data(), out_.data());
+  TakeOutputs();
+}
+
+void TModelLibraryBlock::Simulate(long double time, long double stepSize) {
+  if (!Bound()) return;
+  FillInputs(false);
+  if (Exports.SimulateDLL) Exports.SimulateDLL(static_cast<double>(time), &Params, in_.data(), out_.data());
+  if (Exports.SimulateDLL2)
+    Exports.SimulateDLL2(static_cast<double>(time), static_cast<double>(stepSize), &Params, in_.data(), out_.data());
+  TakeOutputs();
+}
+
+void TModelLibraryBlock::AfterSimulation() {
+  TBlock::AfterSimulation();
+  if (!Bound()) return;
+  if (Exports.EndSimulationDLL) Exports.EndSimulationDLL();
+  if (Exports.EndSimulationDLL2) Exports.EndSimulationDLL2(&Params);
+  if (Exports.DisposeUserData) Exports.DisposeUserData(&Params);
+}
+
+// ---- the three blocks -------------------------------------------------------------------------------
+
+TAlaska::TAlaska(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TModelLibraryBlock(owner, "ALASKA", kTypeId, passive, parentIndex) {
+  Params.SwitchCount = 3;
+  Params.IntCount = 1;
+  Params.FloatCount = 3;
+  Params.FloatValue[0] = 0.001;
+  Params.FloatValue[1] = 1e-5;
+  Params.FloatValue[2] = 1e-4;
+}
+
+void TAlaska::BeginStep() {
+  for (int i = 1; i <= VELIX_MAX_PINS; ++i) LatchedInputs[static_cast<size_t>(i - 1)] = GetInputValue(i, 0);
+}
+
+void TAlaska::FillInputs(bool atInit) {
+  if (!HasDelay()) return TModelLibraryBlock::FillInputs(atInit);
+  for (int i = 1; i <= Port.InputCount && i <= VELIX_MAX_PINS; ++i)
+    in_[static_cast<size_t>(i - 1)] = atInit ? 0.0 : static_cast<double>(LatchedInputs[static_cast<size_t>(i - 1)]);
+}
+
+TNeuroModel::TNeuroModel(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TModelLibraryBlock(owner, "NeuroModel", kTypeId, passive, parentIndex) {
+  Params.SwitchCount = 1;
+}
+
+void TNeuroModel::ReadFromFile(rtl::TTextReader& file) {
+  TModelLibraryBlock::ReadFromFile(file);
+  Switch1Copy = Params.SwitchValue[0];
+}
+
+TFuzzyTECH::TFuzzyTECH(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TModelLibraryBlock(owner, "FTRUN", kTypeId, passive, parentIndex) {}
+
+std::string TFuzzyTECH::PictureFile(bool print) const {
+  // The first "." of the file's name (a folder's dots do not count).
+  const size_t slash = DllFileName.find_last_of("/\\");
+  const size_t dot = DllFileName.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot == std::string::npos) return DllFileName + (print ? "_P.BMP" : ".BMP");
+  return DllFileName.substr(0, dot) + (print ? "_P." : ".") + "BMP";
+}
+
+}  // namespace velix::coupling

@@ -1,0 +1,280 @@
+// The edit control's search and replace, completion pop-up and printing.
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <Qsci/qsciprinter.h>
+
+#include <algorithm>
+
+#include "plc/editor/Completion.h"
+#include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/SearchDialogs.h"
+
+namespace velix::plc::editor {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+const char kNothingFound[] = "Keine (weiteren) Vorkommen gefunden!";
+}  // namespace
+
+void AwlEdit::BuildPopups() {
+  Guess = new QListWidget(this);
+  // A window the window manager leaves alone: it never takes the activation from the editor.
+  Guess->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  Guess->setAttribute(Qt::WA_ShowWithoutActivating);
+  Guess->setFocusPolicy(Qt::NoFocus);
+  Guess->resize(174, 205);
+  Guess->hide();
+  connect(Guess, &QListWidget::itemDoubleClicked, this, [this] { AcceptGuess(); });
+  CompletionTimer = new QTimer(this);
+  CompletionTimer->setSingleShot(true);
+  CompletionTimer->setInterval(1000);
+  connect(CompletionTimer, &QTimer::timeout, this, &AwlEdit::GuessTick);
+  ExecDialog = [](QDialog& d) { return d.exec(); };
+  Inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("Information"), text); };
+}
+
+int AwlEdit::CaretColumn() const {
+  const long pos = SendScintilla(SCI_GETCURRENTPOS);
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const QByteArray bytes = text(static_cast<int>(line)).toUtf8().left(static_cast<int>(pos - start));
+  return static_cast<int>(QString::fromUtf8(bytes).size()) + 1;
+}
+
+WordSpan AwlEdit::WordAtCaret() const {
+  const long pos = SendScintilla(SCI_GETCURRENTPOS);
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  QByteArray bytes = text(static_cast<int>(line)).toUtf8();
+  while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+  return WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), static_cast<int>(pos - start) + 1);
+}
+
+// ---- search and replace -------------------------------------------------------------------------
+
+void AwlEdit::ShowSearchDialog(bool replace) {
+  std::string proposed = SearchSettings.searchText;
+  if (SearchSettings.textAtCaret) proposed = ProposedSearchText(selectedText().toStdString(), WordAtCaret().text);
+  TextSearchDialog dialog(this, replace, SearchSettings, proposed);
+  if (ExecDialog(dialog) != QDialog::Accepted) return;
+  SearchSettings = dialog.Result();
+  if (!SearchSettings.searchText.empty()) DoSearchReplace(replace, SearchSettings.backwards);
+}
+
+void AwlEdit::FindNext() {
+  const bool saved = SearchSettings.fromCaret;
+  SearchSettings.fromCaret = true;
+  DoSearchReplace(false, SearchSettings.backwards);
+  SearchSettings.fromCaret = saved;
+}
+
+bool AwlEdit::AskReplace(const QString& found) {
+  ConfirmReplaceDialog dialog(this, found);
+  // Beside the occurrence: below it, or above when it is in the lower third of the control.
+  const long pos = SendScintilla(SCI_GETSELECTIONSTART);
+  const QPoint at = viewport()->mapToGlobal(QPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos)),
+                                                   static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos))));
+  const QRect r(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+  int left = 0, top = 0;
+  PlaceConfirmation({r.left(), r.top(), r.right() + 1, r.bottom() + 1}, at.x(), at.y(),
+                    static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL)), dialog.width(), dialog.height(), left, top);
+  dialog.move(left, top);
+  const int answer = ExecDialog(dialog);
+  if (answer == ConfirmReplaceDialog::kAll) ReplaceAll = true;
+  if (answer != ConfirmReplaceDialog::kYes && answer != ConfirmReplaceDialog::kAll && answer != ConfirmReplaceDialog::kNo)
+    ReplaceCancelled = true;
+  return answer == ConfirmReplaceDialog::kYes || answer == ConfirmReplaceDialog::kAll;
+}
+
+bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
+  const SearchState& st = SearchSettings;
+  const QString expr = Q(st.searchText);
+  QSignalBlocker quiet(this);  // no status changes while searching
+  int line = -1, index = -1;
+  if (!st.fromCaret) {
+    line = backwards ? lines() - 1 : 0;
+    index = backwards ? static_cast<int>(text(line).size()) : 0;
+  } else if (backwards) {
+    // From the start of the occurrence found last when the caret still stands at its end, or
+    // the search would find that occurrence again.
+    long from = SendScintilla(SCI_GETCURRENTPOS);
+    if (hasSelectedText()) from = SendScintilla(SCI_GETSELECTIONSTART);
+    else if (from == LastMatch.second) from = LastMatch.first;
+    lineIndexFromPosition(static_cast<int>(from), &line, &index);
+  }
+  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+  getSelection(&l1, &i1, &l2, &i2);
+  const bool hadSelection = hasSelectedText();
+  bool found = st.selectionOnly && hadSelection
+                   ? findFirstInSelection(expr, false, st.caseSensitive, st.wholeWords, true, !backwards)
+                   : findFirst(expr, false, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true);
+  if (!found) {
+    if (hadSelection) {
+      if (backwards) setCursorPosition(l1, i1);
+      else setCursorPosition(l2, i2);
+    }
+    Inform(QString::fromUtf8(kNothingFound));
+    return false;
+  }
+  LastMatch = {SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND)};
+  if (!replace) return true;
+  ReplaceAll = false;
+  ReplaceCancelled = false;
+  while (found && !ReplaceCancelled) {
+    // Replacing a text by itself changes nothing, so it is never asked.
+    const bool same = st.searchText == st.replaceText;
+    if (!same && (ReplaceAll || AskReplace(expr))) this->replace(Q(st.replaceText));
+    if (ReplaceCancelled) break;
+    found = findNext();
+  }
+  return true;
+}
+
+// ---- completion ----------------------------------------------------------------------------------
+
+bool AwlEdit::GuessVisible() const { return Guess->isVisible(); }
+
+bool AwlEdit::CompletionTimerActive() const { return CompletionTimer->isActive(); }
+
+void AwlEdit::KeyStartsCompletionTimer() {
+  if (GuessVisible()) CompletionTimer->stop();
+  else if (!CompletionTimer->isActive()) CompletionTimer->start();
+}
+
+void AwlEdit::StopCompletionTimer() { CompletionTimer->stop(); }
+
+void AwlEdit::GuessTick() {
+  CompletionTimer->stop();
+  emit completionRequested();
+}
+
+void AwlEdit::ShowGuess(const std::vector<std::string>& candidates) {
+  if (!hasFocus()) return;
+  Guess->clear();
+  const std::vector<std::string> shown = FilterGuesses(candidates, WordAtCaret().text);
+  if (shown.empty()) {
+    Guess->hide();
+    return;
+  }
+  size_t longest = 0;
+  for (const std::string& c : shown) {
+    Guess->addItem(Q(c));
+    longest = std::max(longest, c.size());
+  }
+  const long pos = SendScintilla(SCI_GETCURRENTPOS);
+  const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+  const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos) + SendScintilla(SCI_TEXTHEIGHT, 0UL));
+  const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+  Guess->setFont(font());
+  Guess->resize(static_cast<int>(longest) * charWidth + 20, Guess->height());
+  Guess->move(viewport()->mapToGlobal(QPoint(x, y)));
+  getCursorPosition(&GuessCaret.first, &GuessCaret.second);
+  Guess->show();
+  Guess->setCurrentRow(0);
+  CompletionTimer->stop();
+}
+
+void AwlEdit::MoveGuess(int step) {
+  const int row = Guess->currentRow() + step;
+  if (row >= 0 && row < Guess->count()) Guess->setCurrentRow(row);
+}
+
+void AwlEdit::AcceptGuess() {
+  QListWidgetItem* item = Guess->currentItem();
+  if (item == nullptr) return HideGuess();
+  const WordSpan word = WordAtCaret();
+  const QString entry = item->text();
+  AcceptingGuess = true;
+  if (!word.text.empty() && entry.toUpper().startsWith(Q(word.text).toUpper())) {
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start + word.start - 1), start + word.end - 1);
+  }
+  replaceSelectedText(entry);  // at the caret when nothing is selected
+  AcceptingGuess = false;
+  HideGuess();
+  CompletionTimer->start();
+}
+
+void AwlEdit::HideGuess() { Guess->hide(); }
+
+void AwlEdit::ClosePopups() {
+  HideGuess();
+  if (isReadOnly()) CompletionTimer->stop();
+  else CompletionTimer->start();
+}
+
+void AwlEdit::focusOutEvent(QFocusEvent* e) {
+  QsciScintilla::focusOutEvent(e);
+  if (!Guess->isActiveWindow()) HideGuess();
+}
+
+// ---- printing --------------------------------------------------------------------------------------
+
+namespace {
+// Header "Relvo für Kontrix" with date and time, the file name below it, and "page/pages" at
+// the foot of every page.
+class HeaderPrinter : public QsciPrinter {
+ public:
+  QString FileName;
+  QString Stamp;
+  int Total = 0;
+  int Pages = 0;
+  void formatPage(QPainter& p, bool drawing, QRect& area, int pagenr) override {
+    Pages = std::max(Pages, pagenr);
+    QFont normal = p.font();
+    normal.setPointSize(10);
+    QFont small = normal;
+    small.setPointSize(6);
+    const int h1 = QFontMetrics(normal, p.device()).height();
+    const int h2 = QFontMetrics(small, p.device()).height();
+    if (drawing) {
+      p.save();
+      p.setPen(Qt::black);
+      p.setFont(normal);
+      p.drawText(QRect(area.left(), area.top(), area.width(), h1), Qt::AlignLeft, QStringLiteral("Relvo für Kontrix"));
+      p.drawText(QRect(area.left(), area.bottom() - h1, area.width(), h1), Qt::AlignRight,
+                 QString::number(pagenr) + QLatin1Char('/') + QString::number(Total));
+      p.setFont(small);
+      p.drawText(QRect(area.left(), area.top(), area.width(), h1), Qt::AlignRight, Stamp);
+      p.drawText(QRect(area.left(), area.top() + h1, area.width(), h2), Qt::AlignLeft, FileName);
+      p.restore();
+    }
+    area.setTop(area.top() + h1 + h2 + h2);
+    area.setBottom(area.bottom() - h1 - h2);
+  }
+};
+}  // namespace
+
+bool AwlEdit::PrintSource(const QString& pdfPath, const QString& fileName) {
+  const int savedWidth = marginWidth(0);
+  setMarginLineNumbers(0, true);
+  setMarginWidth(0, QStringLiteral("00000"));
+  auto run = [&](const QString& path, int total) {
+    HeaderPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(fileName);
+    printer.FileName = fileName;
+    printer.Stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    printer.Total = total;
+    const bool ok = printer.printRange(this);
+    return ok ? printer.Pages : -1;
+  };
+  // The first run counts the pages the footer names.
+  QTemporaryDir scratch;
+  const int pages = scratch.isValid() ? run(scratch.filePath(QStringLiteral("count.pdf")), 0) : -1;
+  const bool ok = pages > 0 && run(pdfPath, pages) > 0;
+  setMarginLineNumbers(0, false);
+  setMarginWidth(0, savedWidth);
+  return ok;
+}
+
+}  // namespace velix::plc::editor

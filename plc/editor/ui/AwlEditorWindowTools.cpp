@@ -1,0 +1,394 @@
+// The editor window's tool windows, desktops, file history, dialogs, help, completion and
+// output commands.
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "plc/editor/Completion.h"
+#include "plc/editor/EditorWords.h"
+#include "plc/editor/RtfExport.h"
+#include "plc/editor/MemoryView.h"
+#include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/EditorDialogs.h"
+#include "plc/editor/ui/KlammerStackForm.h"
+#include "plc/editor/ui/MemEditor.h"
+#include "plc/editor/ui/WatchDlg.h"
+#include "plc/engine/RelvoClass.h"
+
+namespace velix::plc::editor {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+const char kNoDesktop[] = "<kein>";
+}  // namespace
+
+void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* start) {
+  using C = EditorCommand;
+  AddAction(file, C::RtfExport, QStringLiteral("&RTF-Export..."), {}, &AwlEditorWindow::RtfClicked);
+  AddAction(file, C::Print, QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_P), &AwlEditorWindow::PrintClicked);
+  HistoryAnchor = file->addSeparator();  // the history entries go above it
+  AddAction(file, C::Close, QStringLiteral("&Schließen"), {}, &AwlEditorWindow::CloseClicked);
+
+  edit->addSeparator();
+  AddAction(edit, C::Find, QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F), &AwlEditorWindow::FindClicked);
+  AddAction(edit, C::FindNext, QStringLiteral("S&uche wiederholen"), QKeySequence(Qt::Key_F3), &AwlEditorWindow::FindNextClicked);
+  AddAction(edit, C::Replace, QStringLiteral("Erset&zen..."), QKeySequence(Qt::CTRL | Qt::Key_H), &AwlEditorWindow::ReplaceClicked);
+  AddAction(edit, C::Breakpoints, QStringLiteral("&Haltepunkte..."), {}, &AwlEditorWindow::BreakpointsClicked);
+
+  view->addSeparator();
+  AddAction(view, C::SaveDesktop, QStringLiteral("&Speichern der momentanen SPS-Ansicht..."), {},
+            &AwlEditorWindow::SaveDesktopClicked);
+  AddAction(view, C::DeleteDesktop, QStringLiteral("&Löschen der aktuell eingestellten SPS-Ansicht..."), {},
+            &AwlEditorWindow::DeleteDesktopClicked);
+
+  start->addSeparator();
+  AddAction(start, C::Properties, QStringLiteral("&Eigenschaften..."), {}, &AwlEditorWindow::PropertiesClicked);
+
+  QMenu* options = menuBar()->addMenu(QStringLiteral("&Optionen"));
+  AddAction(options, C::EditorOptions, QStringLiteral("&Editor..."), {}, &AwlEditorWindow::EditorFontClicked);
+  AddAction(options, C::SearchFolders, QStringLiteral("Suchverzeichnisse..."), {}, &AwlEditorWindow::SearchFoldersClicked);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+  AddAction(help, C::Help, QStringLiteral("&Relvo Hilfe..."), {}, &AwlEditorWindow::HelpClicked);
+  AddAction(help, C::Info, QStringLiteral("I&nfo über Relvo..."), {}, &AwlEditorWindow::InfoClicked);
+
+  HistoryPopupPtr = new QMenu(this);
+  ExecModal = [](QDialog& d) { return d.exec(); };
+  AskDesktopName = [this]() -> std::optional<QString> {
+    QDialog d(this);
+    d.setWindowTitle(QStringLiteral("Desktop speichern"));
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    for (const std::string& n : Editor->Desktops().Names()) combo->addItem(Q(n));
+    combo->setCurrentIndex(Desktops->currentIndex() < combo->count() ? Desktops->currentIndex() : -1);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&d);
+    layout->addWidget(new QLabel(QStringLiteral("Aktuellen &Desktop speichern unter:")));
+    layout->addWidget(combo);
+    layout->addWidget(buttons);
+    if (ExecModal(d) != QDialog::Accepted || combo->currentText().isEmpty()) return std::nullopt;
+    return combo->currentText();
+  };
+  HelpViewer = [this](const QString& topic) {
+    // Help pages live beside the plug-in; a keyword map names the page of each topic.
+    const QString folder = QFileInfo(Q(ModulePath)).absolutePath() + QStringLiteral("/Relvo-Hilfe");
+    const QString index = folder + QStringLiteral("/index.html");
+    if (!QFileInfo::exists(index)) {
+      QMessageBox::critical(this, QStringLiteral("Fehler"), QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden!").arg(index));
+      return;
+    }
+    QString page = index;
+    QFile map(folder + QStringLiteral("/keywords.txt"));
+    if (!topic.isEmpty() && map.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      QTextStream in(&map);
+      while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char('\t'));
+        if (parts.size() == 2 && parts[0].compare(topic, Qt::CaseInsensitive) == 0) page = folder + QLatin1Char('/') + parts[1];
+      }
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  };
+}
+
+void AwlEditorWindow::BuildToolBar() {
+  using C = EditorCommand;
+  QToolBar* bar = addToolBar(QStringLiteral("FileToolbar"));
+  bar->setObjectName(QStringLiteral("FileToolbar"));
+  bar->setIconSize(QSize(16, 16));
+  auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+  auto button = [&](C c, QStyle::StandardPixmap p, const QString& hint, void (AwlEditorWindow::*slot)()) {
+    auto* a = bar->addAction(icon(p), hint);
+    a->setToolTip(hint);
+    connect(a, &QAction::triggered, this, slot);
+    Actions[c] = a;
+    return a;
+  };
+  auto mirror = [&](C c, QStyle::StandardPixmap p, const QString& hint) {
+    QAction* a = Actions[c];
+    a->setIcon(icon(p));
+    a->setToolTip(hint);
+    bar->addAction(a);
+  };
+  bar->addAction(Actions[C::New]);
+  Actions[C::New]->setIcon(icon(QStyle::SP_FileIcon));
+  auto* open = new QToolButton;
+  open->setDefaultAction(Actions[C::Open]);
+  Actions[C::Open]->setIcon(icon(QStyle::SP_DialogOpenButton));
+  open->setMenu(HistoryPopupPtr);
+  open->setPopupMode(QToolButton::MenuButtonPopup);
+  bar->addWidget(open);
+  button(C::SaveButton, QStyle::SP_DialogSaveButton, QStringLiteral("Speichern"), &AwlEditorWindow::SaveClicked);
+  mirror(C::Print, QStyle::SP_FileDialogDetailedView, QStringLiteral("Drucken"));
+  bar->addSeparator();
+  for (C c : {C::Cut, C::Copy, C::Paste}) bar->addAction(Actions[c]);
+  bar->addSeparator();
+  button(C::Compile, QStyle::SP_BrowserReload, QStringLiteral("Übersetzen der AWL"), &AwlEditorWindow::CompileClicked);
+  bar->addSeparator();
+  mirror(C::Run, QStyle::SP_MediaPlay, QStringLiteral("Ausführen"));
+  mirror(C::Stop, QStyle::SP_MediaStop, QStringLiteral("Ausführung beenden "));
+  mirror(C::SingleInstruction, QStyle::SP_MediaSeekForward, QStringLiteral("Einzelne Anweisung"));
+  mirror(C::LeaveBracket, QStyle::SP_ArrowUp, QStringLiteral("Klammerebene verlassen "));
+  mirror(C::ToggleBreakpoint, QStyle::SP_DialogNoButton, QStringLiteral("Haltepunkt umschalten"));
+  bar->addSeparator();
+  mirror(C::ViewMessages, QStyle::SP_MessageBoxInformation, QStringLiteral("Meldungsfenster ein-/ausblenden"));
+  mirror(C::ViewMemory, QStyle::SP_DriveHDIcon, QStringLiteral("Fenster des Merkerspeichers ein-/ausblenden"));
+  mirror(C::ViewBracketStack, QStyle::SP_FileDialogListView, QStringLiteral("Fenster des Verarbeitungsstapels ein-/ausblenden"));
+  mirror(C::ViewWatch, QStyle::SP_FileDialogContentsView, QStringLiteral("Beobachtungfenster für Variablen ein-/ausblenden"));
+  bar->addSeparator();
+  Desktops = new QComboBox;
+  Desktops->setToolTip(QStringLiteral("Auswahl einer SPS-Ansicht"));
+  Desktops->setMinimumContentsLength(10);
+  connect(Desktops, &QComboBox::activated, this, &AwlEditorWindow::DesktopChosen);
+  bar->addWidget(Desktops);
+  mirror(C::SaveDesktop, QStyle::SP_DialogApplyButton, QStringLiteral("Speichern der momentanen SPS-Ansicht"));
+  mirror(C::DeleteDesktop, QStyle::SP_TrashIcon, QStringLiteral("Löschen der aktuell eingestellten SPS-Ansicht..."));
+  bar->addSeparator();
+  button(C::CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("Schließen"), &AwlEditorWindow::CloseClicked);
+}
+
+void AwlEditorWindow::BuildToolWindows() {
+  TRelvo_Class& plc = Editor->RunPlc();
+  TSPS_Memory_Class& markers = plc.Memories().GetMarkerArea();
+  Memory = new MemEditor(this, MemoryLabelFormat(markers.Size()), QStringLiteral("Merker"), markers);
+  Stack = new KlammerStackForm(this, plc.Alu());
+  Watch = new WatchDlg(this, Editor->Watches(), plc.AllSymbols());
+  const std::pair<DockForm*, QAction*> pairs[] = {{Memory, MemoryAction}, {Stack, StackAction}, {Watch, WatchAction}};
+  for (const auto& [form, action] : pairs)
+    connect(form, &DockForm::closedByUser, this, [action = action] { action->setChecked(false); });
+  // Tool windows start beside the editor's right edge.
+  Memory->move(geometry().right() + 1, geometry().top());
+  Stack->move(geometry().right() + 1, geometry().top() + Memory->height());
+  Watch->move(geometry().left(), geometry().bottom() + 1);
+  connect(EditControl, &AwlEdit::completionRequested, this, &AwlEditorWindow::GuessCompletions);
+  connect(EditControl, &AwlEdit::wordHelpRequested, this, &AwlEditorWindow::ShowKeywordHelp);
+  Messages->installEventFilter(this);
+  const EditorConfig& options = Editor->Options();
+  if (!options.fontName.empty() && options.fontHeight < 0)
+    EditControl->SetEditorFont(QFont(Q(options.fontName), (-options.fontHeight * 72 + 48) / 96));
+  ApplyToolCaptions();
+  FillDesktopCombo(Editor->Desktops().SelectedName());
+  RebuildHistoryMenus();
+  UpdateDockWindows();
+}
+
+void AwlEditorWindow::ApplyToolCaptions() {
+  for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch})
+    if (form != nullptr) form->SetBlockName(ToolPrefix);
+}
+
+void AwlEditorWindow::UpdateDockWindows() {
+  if (Memory == nullptr) return;
+  const bool shown = isVisible();
+  Memory->setVisible(shown && MemoryAction->isChecked());
+  Stack->setVisible(shown && StackAction->isChecked());
+  Watch->setVisible(shown && WatchAction->isChecked());
+  MessagePanel->setVisible(MessagesAction->isChecked());
+  if (shown) EditControl->setFocus();
+}
+
+void AwlEditorWindow::ToolLayout(WindowLayout& l) const {
+  if (Memory == nullptr) return;
+  l.memory = Memory->Layout();
+  l.memory.shown = MemoryAction->isChecked();
+  l.memoryDisplayMode = Memory->DisplayMode();
+  l.bracketStack = Stack->Layout();
+  l.bracketStack.shown = StackAction->isChecked();
+  l.watch = Watch->Layout();
+  l.watch.shown = WatchAction->isChecked();
+  l.watchColumns = Watch->ColumnWidths();
+}
+
+void AwlEditorWindow::ApplyToolLayout(const WindowLayout& l) {
+  if (Memory == nullptr) return;
+  if (l.memory.valid) {
+    Memory->ApplyLayout(l.memory);
+    Memory->SetDisplayMode(l.memoryDisplayMode);
+  }
+  Stack->ApplyLayout(l.bracketStack);
+  if (l.watch.valid) {
+    Watch->ApplyLayout(l.watch);
+    Watch->SetColumnWidths(l.watchColumns);
+  }
+  // A stored layout only switches tool windows on.
+  if (l.memory.shown) MemoryAction->setChecked(true);
+  if (l.bracketStack.shown) StackAction->setChecked(true);
+  if (l.watch.shown) WatchAction->setChecked(true);
+}
+
+void AwlEditorWindow::FollowEditor() {
+  if (Memory == nullptr) return;
+  for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch}) form->FollowOwner(frameGeometry());
+  EditControl->ClosePopups();
+}
+
+void AwlEditorWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  FollowEditor();
+}
+
+void AwlEditorWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FollowEditor();
+}
+
+// ---- desktops and history ------------------------------------------------------------------------
+
+void AwlEditorWindow::FillDesktopCombo(const std::string& selected) {
+  Desktops->clear();
+  for (const std::string& n : Editor->Desktops().Names()) Desktops->addItem(Q(n));
+  Desktops->addItem(QString::fromUtf8(kNoDesktop));
+  Desktops->setCurrentIndex(Editor->Desktops().IndexOf(selected));
+}
+
+void AwlEditorWindow::DesktopChosen(int index) {
+  if (index < 0 || index >= Desktops->count() - 1) return;  // "<kein>" changes nothing
+  Editor->LoadDesktop(Desktops->itemText(index).toStdString());
+  UpdateDockWindows();
+}
+
+void AwlEditorWindow::SaveDesktopClicked() {
+  const auto name = AskDesktopName();
+  if (!name) return;
+  Editor->SaveDesktop(name->toStdString());
+  const int at = Editor->Desktops().IndexOf(name->toStdString());
+  FillDesktopCombo(at >= 0 ? Editor->Desktops().Names()[static_cast<size_t>(at)] : name->toStdString());
+}
+
+void AwlEditorWindow::DeleteDesktopClicked() {
+  const int index = Desktops->currentIndex();
+  if (index < 0 || index >= Desktops->count() - 1) return;
+  const std::string name = Desktops->itemText(index).toStdString();
+  if (Ask("Möchten Sie die Desktopeinstellung \"" + name + "\" dauerhaft löschen?", "Frage", false) != DialogAnswer::Yes)
+    return;
+  Editor->DeleteDesktop(name);
+  FillDesktopCombo(std::string());
+}
+
+void AwlEditorWindow::RebuildHistoryMenus() {
+  for (QAction* a : HistoryActions) {
+    FileMenuPtr->removeAction(a);
+    a->deleteLater();
+  }
+  HistoryActions.clear();
+  HistoryPopupPtr->clear();
+  THistoryList& history = Editor->History();
+  for (const HistoryMenuItem& item : history.InlineMenuPlan()) {
+    auto* a = new QAction(Q(item.caption), FileMenuPtr);
+    if (item.index < 0) a->setSeparator(true);
+    else connect(a, &QAction::triggered, this, [this, i = item.index] { HistoryChosen(i); });
+    FileMenuPtr->insertAction(HistoryAnchor, a);
+    HistoryActions.push_back(a);
+  }
+  for (const HistoryMenuItem& item : history.PopupPlan())
+    HistoryPopupPtr->addAction(Q(item.caption), this, [this, i = item.index] { HistoryChosen(i); });
+  ShownHistory = history.FileText();
+}
+
+void AwlEditorWindow::HistoryChosen(int index) {
+  if (index < 0 || index >= Editor->History().Count()) return;
+  const std::string path = Editor->History().Get(index);
+  Editor->OpenFromHistory(path);
+}
+
+// ---- dialogs ---------------------------------------------------------------------------------------
+
+void AwlEditorWindow::BreakpointsClicked() {
+  BreakPointDlg dialog(this, *EditControl, Editor->RunPlc());
+  ExecModal(dialog);
+}
+
+void AwlEditorWindow::PropertiesClicked() {
+  Editor->Compile();
+  PropertiesDlg dialog(this, Editor->RunPlc());
+  ExecModal(dialog);
+}
+
+void AwlEditorWindow::EditorFontClicked() {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, EditControl->font(), this, QString(), QFontDialog::MonospacedFonts);
+  if (!ok) return;
+  const bool modified = EditControl->isModified();
+  EditControl->SetEditorFont(chosen);
+  EditControl->setModified(modified);
+  Editor->Options().fontName = chosen.family().toStdString();
+  Editor->Options().fontHeight = -((chosen.pointSize() * 96 + 36) / 72);  // the height at 96 dpi
+  Editor->SaveConfig();
+}
+
+void AwlEditorWindow::SearchFoldersClicked() {
+  SearchPathDlg dialog(this, Editor->Options().searchFolders);
+  if (ExecModal(dialog) == QDialog::Accepted) Editor->Options().searchFolders = dialog.Folders();
+  Editor->SaveConfig();
+}
+
+void AwlEditorWindow::InfoClicked() {
+  SPSInfoDialog dialog(this);
+  ExecModal(dialog);
+}
+
+void AwlEditorWindow::HelpClicked() { HelpViewer(QString()); }
+
+void AwlEditorWindow::ShowKeywordHelp(const QString& word) { HelpViewer(Q(HelpTopicOf(word.toStdString()))); }
+
+// ---- search, completion, output ----------------------------------------------------------------
+
+void AwlEditorWindow::FindClicked() { EditControl->ShowSearchDialog(false); }
+void AwlEditorWindow::FindNextClicked() { EditControl->FindNext(); }
+void AwlEditorWindow::ReplaceClicked() { EditControl->ShowSearchDialog(true); }
+
+void AwlEditorWindow::GuessCompletions() {
+  EditControl->ShowGuess(Editor->GuessCompletions(EditControl->CaretLine(), EditControl->CaretColumn()));
+}
+
+void AwlEditorWindow::PrintClicked() {
+  const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Drucken"), QString(), QStringLiteral("PDF (*.pdf)"));
+  if (!name.isEmpty()) EditControl->PrintSource(name, Q(Editor->CurrentFile()));
+}
+
+bool AwlEditorWindow::ExportRtf(const QString& path) {
+  const QFont f = EditControl->font();
+  return ExportAwlRtf(path.toStdString(), Text(), f.family().toStdString(), f.pointSize() > 0 ? f.pointSize() : 10);
+}
+
+void AwlEditorWindow::RtfClicked() {
+  const QString proposed = QFileInfo(Q(Editor->CurrentFile())).completeBaseName() + QStringLiteral(".rtf");
+  const QString name = QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("Rich Text Format (*.RTF)"));
+  if (!name.isEmpty()) ExportRtf(name);
+}
+
+bool AwlEditorWindow::eventFilter(QObject* watched, QEvent* e) {
+  // F1 on a message asks help for its number: "[Fehler: 1005] ..." gives "1005".
+  if (watched == Messages && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+    if (QListWidgetItem* item = Messages->currentItem()) {
+      const std::string keyword = TAWLEditor::MessageHelpKeyword(item->text().toStdString());
+      if (!keyword.empty()) HelpViewer(Q(keyword));
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,48 @@
+#pragma once
+// A small stay-on-top tool window of the editor that snaps to the editor window's edges when
+// the user drags or resizes it near them and from then on moves along with it.
+#include <QWidget>
+
+#include <functional>
+
+#include "plc/editor/DockSnap.h"
+#include "plc/editor/WindowLayout.h"
+
+namespace velix::plc::editor {
+
+class DockForm : public QWidget {
+  Q_OBJECT
+ public:
+  DockForm(QWidget* editor, const QString& caption);
+
+  void SetBlockName(const QString& prefix) { setWindowTitle(prefix + BaseCaption); }
+  const QString& BaseTitle() const { return BaseCaption; }
+  int DockState() const { return Geometry.State(); }
+  // The user drags the window (its frame) to `proposed` holding it at `mouse` (screen
+  // coordinates); the window lands snapped. moveEvent calls it while a mouse button is down.
+  void SnapMove(const QRect& proposed, const QPoint& mouse);
+  void SnapResize(const QRect& proposed);
+  // The editor window's frame now covers `owner`: a docked window keeps its place beside it.
+  void FollowOwner(const QRect& owner);
+  ToolWindowLayout Layout() const;
+  void ApplyLayout(const ToolWindowLayout& layout);
+
+ signals:
+  void closedByUser();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QRect OwnerRect() const;
+  void PlaceFrame(const DockRect& r);
+  QWidget* Editor;
+  QString BaseCaption;
+  TDockGeometry Geometry;
+  bool Adjusting = false;
+  bool Grabbed = false;
+};
+
+}  // namespace velix::plc::editor

@@ -1,0 +1,141 @@
+#include "plc/editor/ui/MemEditor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velix::plc::editor {
+
+namespace {
+QFont GridFont() {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPointSize(10);
+  return f;
+}
+}  // namespace
+
+BinaryGridWidget::BinaryGridWidget(TMemoryView& view, QWidget* parent) : QWidget(parent), View(view) {
+  setFont(GridFont());
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+}
+
+int BinaryGridWidget::CharWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('M')); }
+
+QSize BinaryGridWidget::sizeHint() const {
+  return QSize(CharWidth() * View.Grid().LineLength(), fontMetrics().height() * View.Grid().LineCount());
+}
+
+void BinaryGridWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const TBinaryEdit& grid = View.Grid();
+  const int w = CharWidth(), h = fontMetrics().height(), ascent = fontMetrics().ascent();
+  for (int l = 0; l < grid.LineCount(); ++l) {
+    const std::string& text = grid.LineText(l);
+    for (int c = 0; c < static_cast<int>(text.size()); ++c) {
+      const QRect cell(c * w, l * h, w, h);
+      if (l == grid.CaretLine() && c == grid.CaretColumn() && hasFocus()) p.fillRect(cell, QColor(255, 255, 0));
+      p.setPen(grid.ColourAt(l, c) == TBinaryEdit::kRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+      p.drawText(cell.left(), cell.top() + ascent, QString(QLatin1Char(text[static_cast<size_t>(c)])));
+    }
+  }
+}
+
+void BinaryGridWidget::keyPressEvent(QKeyEvent* e) {
+  static const std::pair<int, GridKey> keys[] = {
+      {Qt::Key_Left, GridKey::Left}, {Qt::Key_Right, GridKey::Right}, {Qt::Key_Up, GridKey::Up},
+      {Qt::Key_Down, GridKey::Down}, {Qt::Key_Home, GridKey::Home},   {Qt::Key_End, GridKey::End},
+      {Qt::Key_PageUp, GridKey::PageUp}, {Qt::Key_PageDown, GridKey::PageDown}, {Qt::Key_Insert, GridKey::Insert}};
+  for (const auto& [qt, key] : keys) {
+    if (e->key() == qt) {
+      View.Grid().Key(key);
+      update();
+      return;
+    }
+  }
+  const QString t = e->text();
+  if (t.size() == 1 && t[0].unicode() < 128) {
+    View.Grid().Type(static_cast<char>(t[0].unicode()));
+    update();
+  }
+  // Every other key (Delete, Backspace, Enter, Tab) is dropped.
+}
+
+void BinaryGridWidget::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const int w = CharWidth(), h = fontMetrics().height();
+  View.Grid().SetCaret(static_cast<int>(e->position().y()) / h, static_cast<int>(e->position().x()) / w);
+  update();
+}
+
+void BinaryGridWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  emit widthChanged();
+}
+
+MemEditor::MemEditor(QWidget* editor, const std::string& labelFormat, const QString& caption, TSPS_Memory_Class& area)
+    : DockForm(editor, caption), Model(std::make_unique<TMemoryView>(area, labelFormat)) {
+  resize(347, 303);
+  Headings = new QLabel;
+  Headings->setFont(GridFont());
+  Headings->setEnabled(false);
+  Headings->setAutoFillBackground(true);
+  GridWidget = new BinaryGridWidget(*Model);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Headings);
+  layout->addWidget(GridWidget, 1);
+  Model->OnChanged = [this] { GridWidget->update(); };
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* group = new QActionGroup(this);
+  Binary = new QAction(QStringLiteral("&binär"), group);
+  Hex = new QAction(QStringLiteral("&hexadezimal"), group);
+  for (QAction* a : {Binary, Hex}) {
+    a->setCheckable(true);
+    addAction(a);
+  }
+  Binary->setChecked(true);
+  connect(Binary, &QAction::triggered, this, [this] { SetDisplayMode(0); });
+  connect(Hex, &QAction::triggered, this, [this] { SetDisplayMode(1); });
+  connect(GridWidget, &BinaryGridWidget::widthChanged, this, &MemEditor::FitToWidth);
+  UpdateHeadings();
+}
+
+MemEditor::~MemEditor() { Detach(); }
+
+void MemEditor::Detach() {
+  Model->OnChanged = nullptr;
+  Model->Detach();
+}
+
+QString MemEditor::HeadingText() const { return Headings->text(); }
+
+void MemEditor::UpdateHeadings() {
+  QStringList lines;
+  for (const std::string& l : Model->Headings()) lines << QString::fromStdString(l);
+  Headings->setText(lines.join(QLatin1Char('\n')));
+}
+
+void MemEditor::SetDisplayMode(int mode) {
+  Model->SetDisplayMode(mode);
+  (mode == 0 ? Binary : Hex)->setChecked(true);
+  FitToWidth();
+  UpdateHeadings();
+  GridWidget->update();
+}
+
+void MemEditor::FitToWidth() {
+  const int w = GridWidget->CharWidth();
+  const TBinaryEdit& grid = Model->Grid();
+  const int cells = (GridWidget->width() - w * grid.LabelLength()) / (w * grid.CellWidth());
+  if (Model->FitCells(cells)) UpdateHeadings();
+  GridWidget->update();
+}
+
+}  // namespace velix::plc::editor

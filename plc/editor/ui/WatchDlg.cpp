@@ -1,0 +1,266 @@
+#include "plc/editor/ui/WatchDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "plc/compiler/DeclParser.h"
+#include "plc/engine/PlcTexts.h"
+
+namespace velix::plc::editor {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+QColor WatchRowColour(const TSPSNamedVarClass& symbol) {
+  if (symbol.IsInput()) return QColor(255, 251, 240);
+  if (symbol.IsOutput()) return QColor(166, 202, 240);
+  if (symbol.IsReadOnly()) return QColor(240, 240, 240);
+  return QColor(255, 255, 255);
+}
+
+WatchDlg::WatchDlg(QWidget* editor, TWatchEntryList& list, TSPSNamedVars& symbols)
+    : DockForm(editor, QStringLiteral("Beobachten/Ändern")), Watches(list), Symbols(symbols), Rows(new QTreeWidget) {
+  resize(260, 200);
+  Rows->setColumnCount(3);
+  Rows->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Typ"), QStringLiteral("Wert")});
+  SetColumnWidths({80, 60, 100});
+  Rows->header()->setMinimumSectionSize(10);
+  Rows->setRootIsDecorated(false);
+  Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Rows);
+  Popup = new QMenu(this);
+  Items[kAdd] = Popup->addAction(QStringLiteral("&Hinzufügen..."), this, [this] { ShowAddDialog(); });
+  Items[kDelete] = Popup->addAction(QStringLiteral("&Löschen"), this, &WatchDlg::DeleteSelection);
+  Items[kModify] = Popup->addAction(QStringLiteral("&Wert ändern..."), this, &WatchDlg::ModifySelected);
+  Popup->addSeparator();
+  const std::pair<const char*, int> radixes[] = {{"&Binär", 2}, {"&Octal", 8}, {"&Dezimal", 10}, {"He&xadezimal", 16}};
+  for (int i = 0; i < 4; ++i)
+    Items[kBinary + i] = Popup->addAction(QString::fromUtf8(radixes[i].first), this,
+                                          [this, r = radixes[i].second] { SetRadixOfSelection(r); });
+  Rows->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Rows, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (Rows->selectedItems().isEmpty())
+      if (QTreeWidgetItem* row = Rows->itemAt(at)) row->setSelected(true);
+    PreparePopup();
+    Popup->exec(Rows->viewport()->mapToGlobal(at));
+  });
+  connect(Rows, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
+    Rows->clearSelection();
+    row->setSelected(true);
+    ModifySelected();
+  });
+  ShowAddDialog = [this] {
+    AddWatchDlg dialog(this, Watches, Symbols);
+    dialog.exec();
+  };
+  ShowModifyDialog = [this](TWatchEntry& entry) {
+    VarModifyDlg dialog(this, entry);
+    dialog.exec();
+  };
+  Watches.OnChange = [this](int kind, int index) { ListChanged(kind, index); };
+  for (int i = 0; i < Watches.Count(); ++i) ListChanged(TWatchEntryList::kAdded, i);
+}
+
+WatchDlg::~WatchDlg() { Detach(); }
+
+void WatchDlg::Detach() {
+  if (Detached) return;
+  Detached = true;
+  Watches.OnChange = nullptr;
+  for (int i = 0; i < Watches.Count(); ++i) Watches.Get(i).OnValueChanged = nullptr;
+}
+
+std::array<int, 3> WatchDlg::ColumnWidths() const {
+  return {Rows->columnWidth(0), Rows->columnWidth(1), Rows->columnWidth(2)};
+}
+
+void WatchDlg::SetColumnWidths(const std::array<int, 3>& widths) {
+  for (int c = 0; c < 3; ++c)
+    if (widths[static_cast<size_t>(c)] >= 10) Rows->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+void WatchDlg::FillRow(QTreeWidgetItem* row, TWatchEntry& entry) {
+  row->setText(0, Q(entry.Name()));
+  row->setText(1, Q(entry.TypeText()));
+  row->setText(2, Q(entry.ValueText()));
+  row->setToolTip(2, Q(entry.InfoTip()));
+  if (entry.Symbol())
+    for (int c = 0; c < 3; ++c) row->setBackground(c, WatchRowColour(*entry.Symbol()));
+}
+
+void WatchDlg::ListChanged(int kind, int index) {
+  switch (kind) {
+    case TWatchEntryList::kAdded: {
+      TWatchEntry& entry = Watches.Get(index);
+      entry.OnValueChanged = [this](TWatchEntry& e) { ValueChanged(e); };
+      FillRow(new QTreeWidgetItem(Rows), entry);
+      break;
+    }
+    case TWatchEntryList::kChanged:
+      if (QTreeWidgetItem* row = Rows->topLevelItem(index)) {
+        Watches.Get(index).OnValueChanged = [this](TWatchEntry& e) { ValueChanged(e); };
+        FillRow(row, Watches.Get(index));
+      }
+      break;
+    case TWatchEntryList::kDeleted: delete Rows->takeTopLevelItem(index); break;
+    case TWatchEntryList::kCleared: Rows->clear(); break;
+  }
+}
+
+void WatchDlg::ValueChanged(TWatchEntry& entry) {
+  for (int i = 0; i < Watches.Count(); ++i) {
+    if (&Watches.Get(i) != &entry) continue;
+    QTreeWidgetItem* row = Rows->topLevelItem(i);
+    const QString text = Q(entry.ValueText());
+    if (row != nullptr && row->text(2) != text) row->setText(2, text);
+    return;
+  }
+}
+
+std::vector<int> WatchDlg::SelectedIndices() const {
+  std::vector<int> out;
+  for (int i = 0; i < Rows->topLevelItemCount(); ++i)
+    if (Rows->topLevelItem(i)->isSelected()) out.push_back(i);
+  return out;
+}
+
+void WatchDlg::PreparePopup() {
+  const std::vector<int> selected = SelectedIndices();
+  bool fixed = false;
+  for (int i : selected) fixed = fixed || Watches.Get(i).HasFixedNotation();
+  const bool writable = selected.size() == 1 && Watches.Get(selected[0]).Symbol() &&
+                        !Watches.Get(selected[0]).Symbol()->IsReadOnly();
+  Items[kModify]->setEnabled(writable);
+  Items[kDelete]->setEnabled(!selected.empty());
+  for (int i = kBinary; i <= kHex; ++i) Items[static_cast<size_t>(i)]->setEnabled(!selected.empty() && !fixed);
+}
+
+void WatchDlg::SetRadixOfSelection(int radix) {
+  for (int i : SelectedIndices()) {
+    Watches.Get(i).SetRadix(radix);
+    FillRow(Rows->topLevelItem(i), Watches.Get(i));
+  }
+}
+
+void WatchDlg::DeleteSelection() {
+  std::vector<int> selected = SelectedIndices();
+  std::sort(selected.rbegin(), selected.rend());
+  for (int i : selected) Watches.DeleteEntry(i);
+}
+
+void WatchDlg::ModifySelected() {
+  const std::vector<int> selected = SelectedIndices();
+  if (selected.empty()) return;
+  TWatchEntry& entry = Watches.Get(selected[0]);
+  if (entry.Symbol() && !entry.Symbol()->IsReadOnly()) ShowModifyDialog(entry);
+}
+
+// ---- "Variablen auswählen" -------------------------------------------------------------------
+
+AddWatchDlg::AddWatchDlg(QWidget* owner, TWatchEntryList& list, TSPSNamedVars& symbols)
+    : QDialog(owner), Watches(list), Symbols(symbols), VarLV(new QListWidget) {
+  setWindowTitle(QStringLiteral("Variablen auswählen"));
+  VarLV->setSelectionMode(QAbstractItemView::MultiSelection);
+  VarLV->setSortingEnabled(true);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    AddSelected();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(VarLV, &QListWidget::itemDoubleClicked, this, [this] {
+    AddSelected();
+    Refill();
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(VarLV);
+  layout->addWidget(buttons);
+  Refill();
+}
+
+void AddWatchDlg::Refill() {
+  VarLV->clear();
+  for (const std::string& name : Watches.Unwatched(Symbols)) {
+    auto* row = new QListWidgetItem(Q(name), VarLV);
+    if (auto symbol = Symbols.FindSymbol(name)) row->setBackground(WatchRowColour(*symbol));
+  }
+}
+
+void AddWatchDlg::AddSelected() {
+  for (QListWidgetItem* row : VarLV->selectedItems()) Watches.AddEntry(row->text().toStdString(), Symbols);
+}
+
+// ---- "Variable verändern" ---------------------------------------------------------------------
+
+VarModifyDlg::VarModifyDlg(QWidget* owner, TWatchEntry& entry)
+    : QDialog(owner), Entry(entry), Label(new QLabel), ValueEdit(new QLineEdit), BoolCombo(new QComboBox) {
+  setWindowTitle(QStringLiteral("Variable verändern"));
+  Label->setText(Q(entry.Name() + ":" + entry.TypeText() + ":="));
+  Label->setFont(QFont(QStringLiteral("Courier New")));
+  Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  BoolCombo->addItems({QStringLiteral("false"), QStringLiteral("true")});
+  const bool isBool = entry.Symbol() && entry.Symbol()->Value().Type() == spsBool;
+  if (isBool) BoolCombo->setCurrentIndex(entry.Symbol()->Value().GetBool() ? 1 : 0);
+  else ValueEdit->setText(Q(entry.ValueText()));
+  ValueEdit->setVisible(!isBool);
+  BoolCombo->setVisible(isBool);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &VarModifyDlg::Confirm);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(Label);
+  row->addWidget(ValueEdit);
+  row->addWidget(BoolCombo);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  Report = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
+}
+
+QString VarModifyDlg::LabelText() const { return Label->text(); }
+
+void VarModifyDlg::Confirm() {
+  if (!Entry.Symbol()) return reject();
+  TSPSVar& var = Entry.Symbol()->Value();
+  if (var.Type() == spsBool) {
+    var.SetBool(BoolCombo->currentIndex() == 1);
+    return accept();
+  }
+  std::string message;
+  try {
+    TParser parser;
+    parser.SetOnError([&message](const void*, const std::string& text, SourcePos) {
+      if (message.empty()) message = text;
+    });
+    parser.ParseValueInto(ValueEdit->text().toStdString(), var);
+  } catch (const std::exception& e) {
+    Report(QStringLiteral("Fehler"), Q(e.what()));
+    return accept();
+  }
+  if (!message.empty()) {
+    const size_t close = message.find(']');
+    Report(Q(ExtractBracketContent(message)), Q(close == std::string::npos ? message : message.substr(close + 1)));
+    return;  // stays open
+  }
+  accept();
+}
+
+}  // namespace velix::plc::editor

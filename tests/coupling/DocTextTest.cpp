@@ -1,0 +1,56 @@
+// The documentation texts of the DDE and TCP blocks, as the RTF writer puts them.
+#include "blocks/coupling/dde/DDEBlocks.h"
+#include "blocks/coupling/tcp/TCPBlocks.h"
+#include "foundation/RtfWriter.h"
+#include "tests/coupling/CouplingFixture.h"
+
+namespace velix::coupling::test {
+namespace {
+
+std::string DocOf(model::TBlock& b) {
+  rtl::TTextWriter w;
+  b.WriteParToDocFile(w);
+  return w.Bytes();
+}
+
+std::string Rtf(const std::string& text) {
+  rtl::TTextWriter w;
+  WriteRtfText(w, text);
+  return w.Bytes();
+}
+
+class DocText : public CouplingTest {};
+
+TEST_F(DocText, DdeAndTcpBlocksWriteTheirParameters) {
+  TDDEOut out(&form);
+  out.Service = "C:\\Prog";
+  out.Topic = "T";
+  out.Item = "R{#1}";
+  out.DecimalPoint = 0;
+  out.StaticTrigger = 0;
+  TDDEIn in(&form);
+  TTCPOutServer outServer(&form);
+  TTCPOutClient outClient(&form);
+  TTCPInServer inServer(&form);
+  TTCPInClient inClient(&form);
+  inClient.Port = 4711;
+  struct Case {
+    model::TBlock* block;
+    std::string text;
+  } cases[] = {
+      {&out,
+       "Server-Name:\\~C:\\\\Prog  Server-Thema:\\~T  Server-Item:\\~R{#1}  Dezimaltrennzeichen:\\~Komma  "
+       "Triggerung: Positive\\~Flanke"},
+      {&in, "Server-Name:\\~***  Server-Thema:\\~***  Server-Item:\\~***"},
+      {&outServer, "Port: 1024  Kommando für Datenanforderung: Send  "},
+      {&outClient,
+       "Server-Name: 127.0.0.1  Port: 1024  Time Out-Grenze: 2000  Kommando für Datenabgabewunsch: Receive  "
+       "Kommando für Serverbestätigung: OK  "},
+      {&inServer, "Port: 1024  Kommando für Datenabgabewunsch: Receive  Kommando für Serverbestätigung: OK  "},
+      {&inClient, "Server-Name: 127.0.0.1  Port: 4711  Time Out-Grenze: 2000  Kommando für Datenanforderung: Send  "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DocOf(*c.block), Rtf(c.text)) << c.block->TypeName;
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,200 @@
+// The hardware block with our driver loader, the simulated I/O card and a recording driver:
+// the loopback run, records with and without their driver, the driver's call order, and the
+// refusals of incomplete drivers and of too many pins.
+#include <cstdlib>
+
+#include "blocks/coupling/hardware/HWBlock.h"
+#include "tests/coupling/CouplingFixture.h"
+
+namespace velix::coupling::test {
+
+namespace {
+
+// Driver indices in the loader's list (the file names in order).
+constexpr int kRecorder = 0, kSimio = 1, kNo18 = 2;
+
+// A record without its "[Block #n]" line (n is the block's place in its list).
+std::string Body(const std::string& record) { return record.substr(record.find("\r\n") + 2); }
+
+class HwTest : public CouplingTest {
+ protected:
+  void SetUp() override {
+    CouplingTest::SetUp();
+    setenv("VELIX_HWREC_LOG", (dir / "driver.log").c_str(), 1);
+    form.ProgramDir = VELIX_HW_PROGRAM_DIR;
+    form.BindHardwareLoader();
+    ASSERT_TRUE(form.HWLoaderLib.Loaded());
+  }
+  void TearDown() override {
+    CouplingTest::TearDown();
+    unsetenv("VELIX_HWREC_LOG");
+  }
+  std::vector<std::string> Calls() {
+    auto lines = ReadLines(dir / "driver.log");
+    fs::remove(dir / "driver.log");
+    return lines;
+  }
+  // A block bound to driver `index` with its pins taken from the driver.
+  THWBlock* Bound(int index) {
+    auto* b = Add(form, new THWBlock(&form));
+    void* instance = nullptr;
+    THWDriverTable table{};
+    form.HWLoaderFunctions.LD_GetHWPtr(index, &instance);
+    form.HWLoaderFunctions.LD_GetDRFunctions(index, &table);
+    EXPECT_TRUE(b->ApplyDriverSelection(index, instance, table));
+    return b;
+  }
+  // The record of a card with these parameter lines, read into a new block.
+  THWBlock* Card(const std::string& lines) {
+    THWBlock* proto = Bound(kSimio);
+    std::string record = RecordOf(*proto);
+    record = record.substr(0, record.find("SIMIO.so\r\n") + 10) + lines;
+    auto* b = Add(form, new THWBlock(&form));
+    ReadRecord(*b, record);
+    return b;
+  }
+};
+
+TEST_F(HwTest, TheCardPassesEachInputOfThePreviousStepTimesTheGain) {
+  THWBlock* hw = Card("INPUTS 2\r\nOUTPUTS 2\r\nGAIN 1.5\r\nEND_OF_HARDWARE_PARAMS\r\n");
+  ASSERT_TRUE(hw->ApplyDriverSelection(hw->DriverIndex, hw->DriverInstance, hw->DriverTable));
+  ASSERT_EQ(hw->NumInputs, 2);
+  auto* a = Add(form, new TSignal(&form, [](long double t) { return 0.1L * t + 0.3L; }));
+  auto* b = Add(form, new TSignal(&form, [](long double t) { return -t / 3; }));
+  blocks::test::Wire(form, a, 1, hw, 1);
+  blocks::test::Wire(form, b, 1, hw, 2);
+  auto* probe = Add(form, new TProbe(&form, 2));
+  blocks::test::Wire(form, hw, 1, probe, 1);
+  blocks::test::Wire(form, hw, 2, probe, 2);
+  SetRun(form, 1, 5, 0);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(probe->Values[0].size(), 6u);
+  EXPECT_EQ(probe->Values[0][0], 0);
+  for (int k = 1; k <= 5; ++k) {
+    const long double t = k - 1;
+    EXPECT_EQ(probe->Values[0][k], (0.1L * t + 0.3L) * 1.5L) << k;
+    EXPECT_EQ(probe->Values[1][k], (-t / 3) * 1.5L) << k;
+  }
+}
+
+TEST_F(HwTest, RecordsRoundTripWithAndWithoutTheirDriver) {
+  THWBlock* hw = Card("INPUTS 3\r\nOUTPUTS 1\r\nGAIN 0.25\r\nEND_OF_HARDWARE_PARAMS\r\n");
+  hw->ApplyDriverSelection(hw->DriverIndex, hw->DriverInstance, hw->DriverTable);
+  const std::string bytes = RecordOf(*hw);
+  EXPECT_NE(bytes.find("SIMIO.so\r\nINPUTS 3\r\nOUTPUTS 1\r\nGAIN 0.25\r\nEND_OF_HARDWARE_PARAMS\r\n"), std::string::npos);
+  auto* copy = Add(form, new THWBlock(&form));
+  ReadRecord(*copy, bytes);
+  EXPECT_EQ(Body(RecordOf(*copy)), Body(bytes));
+
+  // A form without the driver: message 1132, the lines kept and written back unchanged.
+  TMainForm bare;
+  TScriptedUiServices bareUi;
+  bare.Ui = &bareUi;
+  bare.FileVersion = 300;
+  THWBlock lost(&bare);
+  ReadRecord(lost, bytes);
+  ASSERT_EQ(bareUi.Boxes().size(), 1u);
+  EXPECT_EQ(bareUi.Boxes()[0].Text, "Der Hardwaretreiber \"SIMIO.so\" wurde nicht gefunden.");
+  EXPECT_EQ(lost.DriverIndex, -1);
+  EXPECT_EQ(lost.KeptParameterLines.size(), 4u);
+  EXPECT_EQ(Body(RecordOf(lost)), Body(bytes));
+  EXPECT_FALSE(lost.CanSimulate());
+  EXPECT_EQ(bareUi.Boxes().size(), 2u);
+
+  // Without the marker the kept lines end before the next record.
+  const std::string noMarker = bytes.substr(0, bytes.find("END_OF")) + "[Block #2]\r\n";
+  THWBlock cut(&bare);
+  rtl::TTextReader r;
+  r.SetBytes(noMarker);
+  r.ReadLn();
+  r.ReadLn();
+  cut.ReadFromFile(r);
+  EXPECT_EQ(cut.KeptParameterLines.size(), 3u);
+  EXPECT_EQ(r.ReadLn(), "[Block #2]");
+}
+
+TEST_F(HwTest, TheRecordingDriverSeesTheCallsInOrder) {
+  THWBlock* proto = Bound(kRecorder);
+  std::string record = RecordOf(*proto);
+  record = record.substr(0, record.find("HWREC.so\r\n") + 10) + "PINS 1 2\r\nLINE a\r\nLINE b\r\nEND_OF_HARDWARE_PARAMS\r\n";
+  Calls();
+  auto* hw = Add(form, new THWBlock(&form));
+  ReadRecord(*hw, record);
+  hw->NumInputs = 1;
+  hw->NumOutputs = 2;
+  // A new block takes the first driver; reading replaces that instance.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"NewInstance", "Dispose", "NewInstance", "ReadParamLine 0 HWREC.so",
+                                               "ReadParamLine 1 PINS 1 2", "ReadParamLine 2 LINE a",
+                                               "ReadParamLine 3 LINE b",
+                                               "ReadParamLine 4 END_OF_HARDWARE_PARAMS"}));
+  const std::string written = RecordOf(*hw);
+  EXPECT_NE(written.find("HWREC.so\r\nPINS 1 2\r\nLINE a\r\nLINE b\r\nEND_OF_HARDWARE_PARAMS\r\n"), std::string::npos);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"WriteParamLine 0", "WriteParamLine 1", "WriteParamLine 2",
+                                               "WriteParamLine 3", "WriteParamLine 4", "WriteParamLine 5"}));
+  proto->Passive = true;
+  Calls();
+  auto* src = Add(form, new TSignal(&form, [](long double t) { return t; }));
+  blocks::test::Wire(form, src, 1, hw, 1);
+  form.LogicHigh = 5;
+  form.LogicThreshold = 2.5L;
+  form.LogicLow = 0;
+  SetRun(form, 0.5L, 2, 0);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"GetPorts", "SetStepSize 0.500", "SetLogicLevels 5.000 2.500 0.000",
+                                               "CanSimulate", "InitSimulation 0.000", "Simulate 0.500",
+                                               "Simulate 1.000", "AfterSimulation"}));
+  std::string text;
+  hw->PinValueText(true, 2, text, false);
+  EXPECT_EQ(text, "pin 2");
+}
+
+TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
+  // The dialog's OK: a driver without entry 18 and one offering 51 pins keep the block as it was.
+  THWBlock* hw = Bound(kSimio);
+  void* instance = nullptr;
+  THWDriverTable table{};
+  form.HWLoaderFunctions.LD_GetHWPtr(kNo18, &instance);
+  form.HWLoaderFunctions.LD_GetDRFunctions(kNo18, &table);
+  EXPECT_EQ(THWBlock::FirstMissingEntry(table), 18);
+  EXPECT_FALSE(hw->ApplyDriverSelection(kNo18, instance, table));
+  EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
+  table.DrvDispose(instance, hw);
+
+  THWBlock* big = Card("INPUTS 51\r\nOUTPUTS 1\r\nGAIN 1\r\nEND_OF_HARDWARE_PARAMS\r\n");
+  const size_t boxes = ui.Boxes().size();
+  EXPECT_FALSE(big->ApplyDriverSelection(big->DriverIndex, big->DriverInstance, big->DriverTable));
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1431));
+  // The run check compares the pins with the driver's: 1433.
+  EXPECT_FALSE(big->CanSimulate());
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1433) + " " + big->BlockName);
+
+  // A record naming the incomplete driver: lines kept, the run refused naming driver and entry.
+  std::string record = RecordOf(*hw);
+  const size_t at = record.find("SIMIO.so");
+  record.replace(at, 8, "XNO18.so");
+  auto* no18 = Add(form, new THWBlock(&form));
+  ReadRecord(*no18, record);
+  EXPECT_EQ(Body(RecordOf(*no18)), Body(record));
+  EXPECT_FALSE(no18->CanSimulate());
+  EXPECT_EQ(ui.Boxes().back().Text, "Der Hardwaretreiber \"XNO18.so\" ist unvollständig: Eintrag 18 fehlt.");
+}
+
+TEST_F(HwTest, FewerPinsThanConnectedAreRefusedWithTheBlockUnchanged) {
+  THWBlock* hw = Card("INPUTS 2\r\nOUTPUTS 1\r\nGAIN 1\r\nEND_OF_HARDWARE_PARAMS\r\n");
+  ASSERT_TRUE(hw->ApplyDriverSelection(hw->DriverIndex, hw->DriverInstance, hw->DriverTable));
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 1; }));
+  blocks::test::Wire(form, src, 1, hw, 2);
+  void* instance = nullptr;
+  THWDriverTable table{};
+  form.HWLoaderFunctions.LD_GetHWPtr(kSimio, &instance);  // a fresh card: one input
+  form.HWLoaderFunctions.LD_GetDRFunctions(kSimio, &table);
+  EXPECT_FALSE(hw->ApplyDriverSelection(kSimio, instance, table));
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
+  EXPECT_EQ(hw->NumInputs, 2);
+  EXPECT_NE(hw->DriverInstance, instance);
+  table.DrvDispose(instance, hw);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,223 @@
+// The model-library blocks with a logging stand-in library built under the three names:
+// binding at placing, the delay switch, the neural switch, the fuzzy file kind, records and
+// the missing library.
+#include <cstdlib>
+#include <cstring>
+
+#include "blocks/coupling/modellib/ModelLibrary.h"
+#include "tests/coupling/CouplingFixture.h"
+
+namespace velix::coupling::test {
+
+namespace {
+
+std::string Body(const std::string& record) { return record.substr(record.find("\r\n") + 2); }
+
+class ModelLibraryTest : public CouplingTest {
+ protected:
+  void SetUp() override {
+    CouplingTest::SetUp();
+    setenv("VELIX_MLSTUB_LOG", (dir / "lib.log").c_str(), 1);
+    form.ProgramDir = VELIX_HW_PROGRAM_DIR;
+    form.SearchPaths = {dir.string()};
+    std::ofstream(dir / "tank.mdl") << "inputs 2\noutputs 1\ngain 3\n";
+    std::ofstream(dir / "net.net") << "inputs 1\noutputs 2\ngain 2\n";
+    std::ofstream(dir / "wide.mdl") << "inputs 1\noutputs 1\ngain 1\n";
+  }
+  void TearDown() override {
+    CouplingTest::TearDown();
+    unsetenv("VELIX_MLSTUB_LOG");
+  }
+  std::vector<std::string> Calls() {
+    auto lines = ReadLines(dir / "lib.log");
+    fs::remove(dir / "lib.log");
+    return lines;
+  }
+  template <class B>
+  B* Placed(const std::string& modelFile) {
+    auto* b = Add(form, new B(&form));
+    b->BlockName = "M";
+    std::strcpy(b->Params.ParameterFile, modelFile.c_str());
+    b->PlaceOnDiagram(false);
+    return b;
+  }
+};
+
+TEST_F(ModelLibraryTest, ANewAlaskaBlockHasItsDefaultsAndBindsOnlyWhenPlaced) {
+  TAlaska a(&form);
+  EXPECT_EQ(a.Params.SwitchCount, 3);
+  EXPECT_EQ(a.Params.IntCount, 1);
+  EXPECT_EQ(a.Params.FloatCount, 3);
+  EXPECT_EQ(a.Params.IntValue[0], 0);
+  EXPECT_EQ(a.Params.FloatValue[0], 0.001);
+  EXPECT_EQ(a.Params.FloatValue[1], 1e-5);
+  EXPECT_EQ(a.Params.FloatValue[2], 1e-4);
+  EXPECT_EQ(a.ModelFile(), "*.*");
+  std::strcpy(a.Params.ParameterFile, "tank.mdl");
+  const std::string record = RecordOf(a);
+  TAlaska read(&form);
+  ReadRecord(read, record);
+  EXPECT_FALSE(read.Bound());
+  EXPECT_TRUE(Calls().empty());  // neither creation nor reading binds
+  read.PlaceOnDiagram(false);
+  EXPECT_TRUE(read.Bound());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"GetParameterStruct tank.mdl", "InitUserDLL",
+                                               "GetNumberOfInputsOutputs2 tank.mdl 2 1"}));
+  EXPECT_EQ(read.NumInputs, 2);
+  EXPECT_EQ(read.NumOutputs, 1);
+  EXPECT_EQ(read.ModelFile(), (dir / "tank.mdl").string());  // resolved through the search folders
+}
+
+TEST_F(ModelLibraryTest, TheDelaySwitchFeedsZerosAtStartThenLatchedInputs) {
+  struct Case {
+    uint8_t delay;
+    std::vector<std::string> calls;
+    std::vector<long double> outputs;
+  } cases[] = {
+      {1, {"InitSimulationDLL 0", "SimulateDLL 1 1", "SimulateDLL 2 2"}, {0, 1, 2}},
+      {0, {"InitSimulationDLL 1", "SimulateDLL 1 2", "SimulateDLL 2 3"}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    form.ClearModel();
+    auto* src = Add(form, new TSignal(&form, [](long double t) { return t + 1; }));
+    auto* a = Placed<TAlaska>("wide.mdl");
+    a->Params.SwitchValue[2] = c.delay;
+    blocks::test::Wire(form, src, 1, a, 1);
+    auto* probe = Add(form, new TProbe(&form, 1));
+    blocks::test::Wire(form, a, 1, probe, 1);
+    SetRun(form, 1, 2, 0);
+    Calls();
+    ASSERT_TRUE(Run());
+    std::vector<std::string> sims;
+    for (const auto& line : Calls())
+      if (line.rfind("InitSimulationDLL", 0) == 0 || line.rfind("SimulateDLL ", 0) == 0) sims.push_back(line);
+    EXPECT_EQ(sims, c.calls) << int(c.delay);
+    EXPECT_EQ(probe->Values[0], c.outputs) << int(c.delay);
+  }
+}
+
+TEST_F(ModelLibraryTest, RunCallsFollowTheProtocolOrder) {
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 2; }));
+  auto* n = Placed<TNeuroModel>("net.net");
+  blocks::test::Wire(form, src, 1, n, 1);
+  SetRun(form, 0.5L, 1, 0);
+  Calls();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"CanSimulateDLL", "InitUserData", "SetEnhancedInformation 0.5 0.5",
+                                               "InitSimulationDLL 2", "SimulateDLL 0.5 2", "SimulateDLL2 0.5 0.5",
+                                               "EndSimulationDLL", "EndSimulationDLL2", "DisposeUserData"}));
+  EXPECT_EQ(n->Outputs[1], 4);
+  EXPECT_EQ(n->Outputs[2], 4);
+}
+
+TEST_F(ModelLibraryTest, TheNeuralSwitchSurvivesBindingAndTheCountLineIsRead) {
+  TNeuroModel proto(&form);
+  std::strcpy(proto.Params.ParameterFile, "net.net");
+  proto.Params.SwitchValue[0] = 1;
+  std::string record = RecordOf(proto);
+  // A line count after the three counts is ignored.
+  const size_t at = record.find("1 0 0\r\n");
+  ASSERT_NE(at, std::string::npos);
+  record.replace(at, 7, "1 0 0   12\r\n");
+  auto* n = Add(form, new TNeuroModel(&form));
+  ReadRecord(*n, record);
+  n->PlaceOnDiagram(false);
+  EXPECT_EQ(n->Params.SwitchValue[0], 1);  // the library declared it with 0
+  EXPECT_EQ(n->NumOutputs, 2);
+}
+
+TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
+  TAlaska a(&form);
+  std::strcpy(a.Params.ParameterFile, "tank.mdl");
+  a.Params.SwitchValue[0] = 1;
+  a.Params.IntValue[0] = 4;
+  a.Params.FloatValue[1] = 0.25;
+  const std::string bytes = RecordOf(a);
+  EXPECT_NE(bytes.find("*.DLL\r\ntank.mdl\r\n3 1 3\r\n1\r\n0\r\n0\r\n4\r\n0.001\r\n0.25\r\n0.0001\r\n"), std::string::npos);
+  TAlaska copy(&form);
+  ReadRecord(copy, bytes);
+  EXPECT_EQ(Body(RecordOf(copy)), Body(bytes));
+
+  // More than 32 values of a kind: 32 kept, the rest dropped and the system marked.
+  std::string many = bytes.substr(0, bytes.find("3 1 3\r\n")) + "33 0 0\r\n";
+  for (int k = 0; k < 33; ++k) many += "1\r\n";
+  TAlaska big(&form);
+  ReadRecord(big, many);
+  EXPECT_EQ(big.Params.SwitchCount, 32);
+  EXPECT_TRUE(form.PluginDataSkipped);
+
+  const std::string damaged[] = {bytes.substr(0, bytes.find("3 1 3\r\n")) + "x 1 3\r\n",
+                                 bytes.substr(0, bytes.find("0.25\r\n")) + "abc\r\n0.0001\r\n",
+                                 bytes.substr(0, bytes.find("0.001\r\n"))};
+  for (const std::string& d : damaged) {
+    TAlaska broken(&form);
+    EXPECT_ANY_THROW(ReadRecord(broken, d));
+  }
+}
+
+TEST_F(ModelLibraryTest, LoadingAModelFileAndTheFuzzyFileKind) {
+  auto* a = Placed<TAlaska>("tank.mdl");
+  std::string last = a->ModelFile();
+  EXPECT_FALSE(a->LoadModel("missing.mdl", true, last));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, LoadResString(1241));
+  EXPECT_EQ(a->ModelFile(), (dir / "tank.mdl").string());
+  // Ports that no longer fit the wiring: 1105, the previous model file back.
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 1; }));
+  blocks::test::Wire(form, src, 1, a, 2);
+  EXPECT_FALSE(a->LoadModel("wide.mdl", true, last));
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
+  EXPECT_EQ(a->ModelFile(), (dir / "tank.mdl").string());
+  EXPECT_EQ(a->Port.InputCount, 2);
+
+  std::ofstream(dir / "sys.ftl") << "inputs 1\noutputs 1\n";
+  std::ofstream(dir / "sys.ftr") << "inputs 1\noutputs 1\n";
+  auto* f = Placed<TFuzzyTECH>("sys.ftr");
+  std::string lastF = f->ModelFile();
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 0);
+  ASSERT_TRUE(f->LoadModel("sys.ftl", true, lastF));
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
+  auto* other = Placed<TFuzzyTECH>("sys.ftl");
+  ASSERT_TRUE(other->LoadModel("sys.ftr", true, lastF));
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 0);
+}
+
+TEST_F(ModelLibraryTest, AMissingLibraryIsReportedOncePerPlacingAndRefusesTheRun) {
+  form.ProgramDir = dir.string() + "/";
+  auto* a = Placed<TAlaska>("tank.mdl");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, LoadResString(1224) + "M!");
+  EXPECT_EQ(ui.Boxes()[0].Caption, "RT-VELIX");
+  SetRun(form, 1, 1, 0);
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[1].Text, "M " + LoadResString(1436));
+  EXPECT_FALSE(a->Bound());
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(ModelLibraryTest, FacesComeFromPicturesBesideTheLibrary) {
+  struct Case {
+    const char* library;
+    bool fuzzy;
+    const char* screen;
+    const char* print;
+  } cases[] = {{"/opt/v.1/KXALASKA.so", false, "/opt/v.1/KXALASKA.BMP", "/opt/v.1/KXALASKA_P.BMP"},
+               {"/opt/v.1/FTRKNTRX.x.so", true, "/opt/v.1/FTRKNTRX.BMP", "/opt/v.1/FTRKNTRX_P.BMP"}};
+  for (const Case& c : cases) {
+    TAlaska a(&form);
+    TFuzzyTECH f(&form);
+    TModelLibraryBlock& b = c.fuzzy ? static_cast<TModelLibraryBlock&>(f) : a;
+    b.DllFileName = c.library;
+    EXPECT_EQ(b.PictureFile(false), c.screen);
+    EXPECT_EQ(b.PictureFile(true), c.print);
+  }
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,282 @@
+// The coupling dialogs offscreen: the ALASKA dialog's enabling and file checks, the TCP pin
+// checks, the DDE number format and link button, and the TCP status windows after a run
+// (pictures saved under the build folder for the eye).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "blocks/coupling/CouplingState.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/coupling/ui/DDEDialogs.h"
+#include "blocks/coupling/ui/HWBlockDialog.h"
+#include "blocks/coupling/ui/ModelLibDialogs.h"
+#include "blocks/coupling/ui/TCPDialogs.h"
+#include "blocks/coupling/ui/TCPStatusWindow.h"
+#include "platform/Dde.h"
+#include "tests/coupling/Peer.h"
+#include "tests/platform/ui/QtTestApp.h"
+#include "tests/sources_dynamic/RunFixture.h"
+#include "tests/sources_dynamic/ui/Screenshot.h"
+
+namespace velix::coupling::test {
+namespace {
+
+namespace fs = std::filesystem;
+using blocks::test::Add;
+using blocks::test::SetRun;
+using blocks::test::TSignal;
+using blocks::test::Wire;
+using velix::ui::test::Shot;
+
+class CouplingDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    velix::test::TestApp();
+    if (LoadResString(1105).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+    form.Ui = &ui;
+    form.FileVersion = 300;
+    dir = fs::temp_directory_path() / ("velix_coupling_ui_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    form.ProgramDir = VELIX_HW_PROGRAM_DIR;
+    form.SearchPaths = {dir.string()};
+    std::ofstream(dir / "tank.mdl") << "inputs 2\noutputs 1\ngain 3\n";
+  }
+  void TearDown() override {
+    form.ClearModel();
+    fs::remove_all(dir);
+  }
+  TMainForm form;
+  TScriptedUiServices ui;
+  fs::path dir;
+};
+
+TEST_F(CouplingDialogs, AlaskaEnablingFollowsTheMethod) {
+  auto* a = Add(form, new TAlaska(&form));
+  std::strcpy(a->Params.ParameterFile, "tank.mdl");
+  a->PlaceOnDiagram(false);
+  ui::TAlaskaDialog d(nullptr, *a);
+  struct Case {
+    bool own;
+    int method;
+    bool type, step, precisions;
+  } cases[] = {{false, 0, false, false, false}, {false, 3, false, false, false}, {true, 3, true, true, false},
+               {true, 4, true, true, false},    {true, 5, true, true, false},    {true, 2, true, false, true},
+               {true, 0, true, false, true},    {true, 1, true, false, true}};
+  for (const Case& c : cases) {
+    d.IntegratorCtrlCB->setChecked(c.own);
+    d.IntegratorTypeCB->setCurrentIndex(c.method);
+    EXPECT_EQ(d.IntegratorTypeCB->isEnabled(), c.type) << c.own << c.method;
+    EXPECT_EQ(d.StepSizeEdit->isEnabled(), c.step) << c.own << c.method;
+    EXPECT_EQ(d.RelPrecEdit->isEnabled(), c.precisions) << c.own << c.method;
+    EXPECT_EQ(d.AbsPrecEdit->isEnabled(), c.precisions) << c.own << c.method;
+  }
+  EXPECT_EQ(d.Inputs->count(), 2);
+  EXPECT_EQ(d.Inputs->item(0)->text(), " 1: u1");
+  // A new block's values: Shampine, 0.001, 1e-5, 1e-4.
+  EXPECT_EQ(d.StepSizeEdit->Value(), 0.001L);
+
+  // OK with a file that cannot be found: 1241, the dialog stays open; Cancel restores it.
+  d.FilenameEdit->setText("missing.mdl");
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1241));
+  d.CancelBtnClick();
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), (dir / "tank.mdl").string());
+
+  // A file chosen in the search dialog: lower case, loaded, the block name from the file.
+  std::ofstream(dir / "Pump.mdl") << "inputs 1\noutputs 1\n";
+  d.FileChosen((dir / "Pump.mdl").string());
+  EXPECT_EQ(d.BlocknameEdit->text(), "Pump");
+  Shot(d, "alaska_dialog");
+}
+
+TEST_F(CouplingDialogs, TcpPinChecksKeepTheDialogOpenWithNothingTaken) {
+  struct Case {
+    int32_t typeId;
+    int wired;     // the highest wired pin
+    int newCount;  // asked for in the dialog
+    int message;   // 0: accepted
+  } cases[] = {{TTCPOutServer::kTypeId, 3, 2, 1105}, {TTCPOutClient::kTypeId, 2, 2, 0},
+               {TTCPInClient::kTypeId, 2, 1, 1420},  {TTCPInServer::kTypeId, 1, 4, 0}};
+  for (const Case& c : cases) {
+    form.ClearModel();
+    auto* b = static_cast<TTCPBlock*>(form.CreateBlock(c.typeId, false, true, false, -1, false));
+    ASSERT_NE(b, nullptr);
+    auto* other = Add(form, new TSignal(&form, [](long double) { return 0; }));
+    const bool outputBlock = c.typeId == TTCPOutServer::kTypeId || c.typeId == TTCPOutClient::kTypeId;
+    if (outputBlock) {
+      b->NumInputs = 3;
+      Wire(form, other, 1, b, c.wired);
+    } else {
+      b->NumOutputs = 3;
+      auto* probe = Add(form, new blocks::test::TProbe(&form, 1));
+      Wire(form, b, c.wired, probe, 1);
+    }
+    const int before = b->ValuePins();
+    auto d = ui::MakeTCPDialog(nullptr, *b);
+    d->UpDown1->setValue(4711);
+    d->UpDown3->setValue(c.newCount);
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(d->OKBtnClickChecked(), c.message == 0) << c.typeId;
+    if (c.message != 0) {
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      EXPECT_EQ(ui.Boxes().back().Text, LoadResString(c.message));
+      EXPECT_EQ(b->ValuePins(), before);
+      EXPECT_EQ(b->Port, 1024);
+    } else {
+      EXPECT_EQ(b->ValuePins(), c.newCount);
+      EXPECT_EQ(b->Port, 4711);
+    }
+  }
+}
+
+TEST_F(CouplingDialogs, DdeNumberFormatAndTheLinkButton) {
+  TDDEOut out(&form);
+  out.AutoFormat = 1;
+  ui::TDDEOutDialog d(nullptr, out);
+  EXPECT_FALSE(d.UpDown1->isEnabled());
+  d.RadioButton2->setChecked(true);
+  EXPECT_TRUE(d.UpDown1->isEnabled());
+  EXPECT_TRUE(d.UpDown2->isEnabled());
+  d.UpDown1->setValue(9);
+  d.UpDown2->setValue(3);
+  d.B2->setChecked(true);
+  d.B4->setChecked(true);
+
+  QApplication::clipboard()->clear();
+  d.Timer1Timer();
+  EXPECT_FALSE(d.Button1->isEnabled());
+  auto* data = new QMimeData;
+  const std::string link = dde::EncodeLink("Tabelle", "Blatt1", "Z1S1");
+  data->setData(dde::kLinkMimeType, QByteArray(link.data(), static_cast<int>(link.size())));
+  QApplication::clipboard()->setMimeData(data);
+  d.Timer1Timer();  // one tick of the timer
+  ASSERT_TRUE(d.Button1->isEnabled());
+  d.Button1Click();
+  d.OKBtnClick();
+  EXPECT_EQ(out.Service, "Tabelle");
+  EXPECT_EQ(out.Topic, "Blatt1");
+  EXPECT_EQ(out.Item, "Z1S1");
+  EXPECT_EQ(out.AutoFormat, 0);
+  EXPECT_EQ(out.TotalDigits, 9);
+  EXPECT_EQ(out.Decimals, 3);
+  EXPECT_EQ(out.DecimalPoint, 0);
+  EXPECT_EQ(out.StaticTrigger, 0);
+  Shot(d, "dde_output_dialog");
+}
+
+TEST_F(CouplingDialogs, StatusWindowsAfterARun) {
+  display::TSinkEnvironment env;
+  env.CreateView = [](display::TOutputBlock& block) {
+    if (auto* tcp = dynamic_cast<TTCPBlock*>(&block)) block.SetView(std::make_unique<ui::TTCPStatusWindow>(*tcp));
+  };
+  display::SetSinkEnvironment(&form, &env);
+  const int port = FreePort();
+  auto* server = Add(form, new TTCPOutServer(&form));
+  server->BlockName = "Server";
+  server->Port = port;
+  Wire(form, Add(form, new TSignal(&form, [](long double t) { return t; })), 1, server, 1);
+  auto* client = Add(form, new TTCPInClient(&form));
+  client->BlockName = "Client";
+  client->Port = port;
+  auto* outClient = Add(form, new TTCPOutClient(&form));
+  outClient->BlockName = "Ohne Server";
+  outClient->Port = FreePort();
+  outClient->TimeOut = 50;
+  auto* inServer = Add(form, new TTCPInServer(&form));
+  inServer->BlockName = "Eingang";
+  inServer->Port = FreePort();
+  SetRun(form, 1, 2, 0);
+  TFakeClock clock;
+  shell::TRunEnvironment runEnv;
+  shell::TSimulationRun run(form, ui, clock, runEnv);
+  ASSERT_TRUE(run.RunToEnd());
+  // Statuses of the run's end; the client that never reached its server shows its end too.
+  struct Shown {
+    TTCPBlock* block;
+    const char* text;
+    TColor colour;
+  } shown[] = {{server, "Inaktiv", kStatusBlack},
+               {client, "Verbindung beendet", kStatusBlack},
+               {outClient, "Verbindung beendet", kStatusBlack},
+               {inServer, "Inaktiv", kStatusBlack}};
+  const char* names[] = {"tcp_status_out_server", "tcp_status_in_client", "tcp_status_out_client",
+                         "tcp_status_in_server"};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    auto* w = dynamic_cast<ui::TTCPStatusWindow*>(shown[i].block->View());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Panel1->text().toStdString(), shown[i].text);
+    w->showNormal();
+    Shot(*w, names[i]);
+  }
+  // During a run the peers show in the tip.
+  server->SetTCPStatus("Verbindung aufgebaut (1)", kStatusGreen);
+  auto* w = dynamic_cast<ui::TTCPStatusWindow*>(server->View());
+  EXPECT_EQ(w->Panel1->styleSheet(), "color: #008000;");
+  display::SetSinkEnvironment(&form, nullptr);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
+
+namespace velix::coupling::test {
+namespace {
+
+TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
+  form.BindHardwareLoader();
+  ASSERT_TRUE(form.HWLoaderLib.Loaded());
+  auto* hw = Add(form, new THWBlock(&form));  // bound to the first driver, the recorder
+  ui::THWBlockDialog d(nullptr, *hw);
+  ASSERT_EQ(d.ComboBox1->count(), 3);
+  EXPECT_EQ(d.ComboBox1->itemText(0), "Aufzeichnender Treiber");
+  EXPECT_EQ(d.ComboBox1->itemText(1), QString::fromUtf8("Simulierte E/A-Karte"));
+  // The recorder offers its three dialogs, the card none.
+  EXPECT_TRUE(d.Button1->isEnabled() && d.Button2->isEnabled() && d.Button3->isEnabled());
+  d.ComboBox1->setCurrentIndex(1);
+  d.ComboBox1Change();
+  EXPECT_FALSE(d.Button1->isEnabled() || d.Button2->isEnabled() || d.Button3->isEnabled());
+  // The card has one input: with input 2 wired, OK is refused and the block stays as it was.
+  hw->NumInputs = 2;
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 0; }));
+  Wire(form, src, 1, hw, 2);
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
+  EXPECT_EQ(hw->DriverFileName, "HWREC.so");
+  form.ConnList.Clear();
+  hw->Inputs[2] = {};
+  EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
+  EXPECT_EQ(hw->NumInputs, 1);
+}
+
+TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
+  std::ofstream(dir / "first.net") << "inputs 1\noutputs 1\n";
+  std::ofstream(dir / "second.net") << "inputs 2\noutputs 1\n";
+  auto* n = Add(form, new TNeuroModel(&form));
+  std::strcpy(n->Params.ParameterFile, "first.net");
+  n->PlaceOnDiagram(false);
+  {
+    ui::TNeuroModelDialog d(nullptr, *n);
+    EXPECT_FALSE(d.CB1->isChecked());
+    d.FileChosen((dir / "second.net").string());
+    EXPECT_EQ(n->NumInputs, 2);
+    d.CancelBtnClick();
+    EXPECT_EQ(n->ModelFile(), (dir / "first.net").string());
+    EXPECT_EQ(n->NumInputs, 1);
+  }
+  std::ofstream(dir / "regler.v2.ftl") << "inputs 1\noutputs 1\n";
+  auto* f = Add(form, new TFuzzyTECH(&form));
+  f->PlaceOnDiagram(false);
+  ui::TFuzzyTECHDialog d(nullptr, *f);
+  d.FileChosen((dir / "regler.v2.ftl").string());
+  EXPECT_EQ(d.BlocknameEdit->text(), "regler");  // cut before the first dot
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""TCP peers of the TCP coupling blocks, standard library only. Each mode prints "ready <port>"
+once it listens or has started, then one line per event the test looks at; all lines flushed.
+
+  answer PORT LINE...   an output server: every arrival equal to "Send" is answered with the
+                        next LINE (the last one repeats); prints "request <text>" per arrival
+  confirm PORT          an input server: an arrival equal to "receive" in any letter case is
+                        answered "OK"; any other is printed as "values <text>" and answered "OK"
+  closing PORT N        as answer with the line "1", but closes each connection when request
+                        N + 1 has come (read, not answered)
+  hold PORT             only listens (holds the port)
+  client PORT TEXT...   connects to PORT on 127.0.0.1, sends each TEXT and prints
+                        "answer <text>" or "none" when nothing came within 0.5 s; then "done"
+
+PORT 0 takes a free port. Arrivals are whatever one recv returns (the blocks send no terminator).
+"""
+import socket
+import sys
+
+
+def say(text):
+    print(text, flush=True)
+
+
+def listener(port):
+    srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    srv.bind(("127.0.0.1", port))
+    srv.listen(8)
+    say("ready %d" % srv.getsockname()[1])
+    return srv
+
+
+def serve(srv, handle, close_after=None):
+    while True:
+        conn, _ = srv.accept()
+        answered = 0
+        while True:
+            data = conn.recv(65536)
+            if not data or (close_after is not None and answered >= close_after):
+                break
+            reply = handle(data.decode("latin-1"))
+            if reply is not None:
+                conn.sendall(reply.encode("latin-1"))
+                answered += 1
+        conn.close()
+
+
+def main():
+    mode, port = sys.argv[1], int(sys.argv[2])
+    rest = sys.argv[3:]
+    if mode == "answer" or mode == "closing":
+        lines = rest if mode == "answer" else ["1"]
+        state = {"i": 0}
+
+        def handle(text):
+            say("request %s" % text)
+            if text != "Send":
+                return None
+            line = lines[min(state["i"], len(lines) - 1)]
+            state["i"] += 1
+            return line
+
+        serve(listener(port), handle, int(rest[0]) if mode == "closing" else None)
+    elif mode == "confirm":
+        def handle(text):
+            if text.upper() != "RECEIVE":
+                say("values %s" % text)
+            return "OK"
+
+        serve(listener(port), handle)
+    elif mode == "hold":
+        srv = listener(port)
+        while True:
+            srv.accept()[0].close()
+    elif mode == "client":
+        conn = socket.create_connection(("127.0.0.1", port))
+        say("ready %d" % port)
+        conn.settimeout(0.5)
+        for text in rest:
+            conn.sendall(text.encode("latin-1"))
+            try:
+                data = conn.recv(65536)
+                say("answer %s" % data.decode("latin-1"))
+            except socket.timeout:
+                say("none")
+        say("done")
+
+
+if __name__ == "__main__":
+    main()

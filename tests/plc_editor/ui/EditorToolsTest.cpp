@@ -1,0 +1,502 @@
+// The editor window's tool windows, search and replace, completion, help, dialogs, printing
+// and export, offscreen with key events sent to the real controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/EditorDialogs.h"
+#include "plc/editor/ui/KlammerStackForm.h"
+#include "plc/editor/ui/MemEditor.h"
+#include "plc/editor/ui/SearchDialogs.h"
+#include "plc/editor/ui/WatchDlg.h"
+#include "plc/engine/RelvoClass.h"
+#include "tests/plc_editor/ui/UiEvents.h"
+#include "tests/platform/ui/QtTestApp.h"
+#include "tests/sources_dynamic/ui/Screenshot.h"
+
+namespace velix::plc::editor {
+namespace {
+
+using test::Key;
+using test::Type;
+using C = EditorCommand;
+
+// Lines: 1 PROGRAM, 2 VAR, 3 A, B, 4 F, 5 T1, 6 END_VAR, 7 comment, 8 LD, 9 ADD(, 10 MUL,
+// 11 ), 12 ST, 13 LD F, 14 ST F.
+const char kProgram[] =
+    "PROGRAM P\n"
+    "VAR\n"
+    "    A, B : INT;\n"
+    "    F : BOOL;\n"
+    "    T1 : TON;\n"
+    "END_VAR\n"
+    "(* Klammern *)\n"
+    "Start:   LD    A\n"
+    "         ADD(  16#0F\n"
+    "         MUL   B\n"
+    "         )\n"
+    "         ST    A\n"
+    "         LD    F\n"
+    "         ST    F";
+
+// Under a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) the whole screen is saved as well,
+// so the tool windows can be seen beside the editor; offscreen runs skip it.
+void ScreenShot(const char* name) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+}
+
+// Under a real X server the window manager activates the window a little later.
+void WaitForFocus(QWidget& w) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  for (int i = 0; i < 100 && !w.hasFocus(); ++i) {
+    w.window()->activateWindow();
+    w.setFocus();
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  for (int i = 0; i < 30; ++i) {  // the moves of the window manager's placement come in too
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+}
+
+struct AppFirst {
+  AppFirst() { velix::test::TestApp(); }
+};
+
+struct ToolsFixture : ::testing::Test, AppFirst {
+  void SetUp() override {
+    window.SetText(kProgram);
+    window.SetModified(false);
+    window.setGeometry(100, 100, 739, 561);
+    window.show();
+    window.activateWindow();
+    edit.setFocus();
+    QApplication::processEvents();
+  }
+  QTemporaryDir side;
+  AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+  AwlEdit& edit = window.Edit();
+  void CaretTo(int line, int column) { edit.setCursorPosition(line - 1, column - 1); }
+};
+
+TEST_F(ToolsFixture, ToolWindowsToggleSnapAndFollowTheEditor) {
+  MemEditor& memory = window.MemoryWindow();
+  QAction* toggle = window.Action(C::ViewMemory);
+  EXPECT_FALSE(memory.isVisible());
+  toggle->trigger();
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_TRUE(memory.isVisible());
+  // Dragged to 5 px right of the editor's right edge: snaps flush.
+  const QRect editor = window.frameGeometry();
+  const QPoint grip(editor.right() + 20, editor.top() + 30);
+  memory.SnapMove(QRect(editor.right() + 6, editor.top() + 20, 347, 303), grip);
+  EXPECT_EQ(memory.frameGeometry().left(), editor.right() + 1);
+  EXPECT_EQ(memory.DockState() & 0x004, 0x004);
+  // The editor moves: the window keeps its place at the right edge.
+  const int below = memory.frameGeometry().top() - window.frameGeometry().top();
+  window.move(window.x() + 30, window.y() + 20);
+  QApplication::processEvents();
+  EXPECT_EQ(memory.frameGeometry().left(), window.frameGeometry().right() + 1);
+  EXPECT_EQ(memory.frameGeometry().top() - window.frameGeometry().top(), below);
+  window.resize(window.width() + 50, window.height());
+  EXPECT_EQ(memory.frameGeometry().left(), window.frameGeometry().right() + 1);
+  // Its own close box releases the toggle.
+  memory.close();
+  EXPECT_FALSE(memory.isVisible());
+  EXPECT_FALSE(toggle->isChecked());
+  // Alt+2 / Alt+3: the same toggles as the buttons.
+  window.Action(C::ViewBracketStack)->trigger();
+  window.Action(C::ViewWatch)->trigger();
+  EXPECT_TRUE(window.StackWindow().isVisible());
+  EXPECT_TRUE(window.WatchWindow().isVisible());
+  // Hiding the editor hides its tool windows; showing it brings the switched-on ones back.
+  window.HideWindow();
+  EXPECT_FALSE(window.StackWindow().isVisible());
+  window.ShowWindow();
+  EXPECT_TRUE(window.StackWindow().isVisible());
+  EXPECT_FALSE(window.MemoryWindow().isVisible());
+  // The layout text keeps the tool windows and their dock states.
+  TExtStringStream layout;
+  window.Core().SaveLayout(layout);
+  EXPECT_NE(layout.DataString().find("[CPU-KL-STACK]"), std::string::npos);
+}
+
+TEST_F(ToolsFixture, MemoryGridTakesTypedDigitsIntoTheMarkers) {
+  window.Action(C::ViewMemory)->trigger();
+  MemEditor& memory = window.MemoryWindow();
+  TSPS_Memory_Class& markers = window.Core().RunPlc().Memories().GetMarkerArea();
+  EXPECT_EQ(memory.View().Grid().LineText(0).substr(0, 6), "MB  0 ");
+  BinaryGridWidget& grid = memory.Grid();
+  grid.setFocus();
+  Key(&grid, Qt::Key_1, QStringLiteral("1"));  // bit 7 of byte 0
+  EXPECT_EQ(markers.Memory()[0], 0x80);
+  Key(&grid, Qt::Key_2, QStringLiteral("2"));  // no base-2 digit: nothing
+  Key(&grid, Qt::Key_Delete);
+  EXPECT_EQ(markers.Memory()[0], 0x80);
+  EXPECT_EQ(memory.View().Grid().LineText(0).substr(6, 8), "10000000");
+  memory.SetDisplayMode(1);
+  EXPECT_EQ(memory.View().Grid().LineText(0).substr(6, 2), "80");
+  EXPECT_EQ(memory.HeadingText().count(QLatin1Char('\n')), 0);
+}
+
+TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
+  window.Core().Compile();
+  ASSERT_TRUE(window.Core().IsCompiled());
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  watches.AddEntry("A", symbols);
+  watches.AddEntry("F", symbols);
+  WatchDlg& watch = window.WatchWindow();
+  ASSERT_EQ(watch.List().topLevelItemCount(), 2);
+  watch.List().topLevelItem(0)->setSelected(true);
+  watch.PreparePopup();
+  EXPECT_TRUE(watch.PopupItem(WatchDlg::kHex)->isEnabled());
+  EXPECT_TRUE(watch.PopupItem(WatchDlg::kModify)->isEnabled());
+  watch.List().topLevelItem(1)->setSelected(true);  // BOOL and INT together
+  watch.PreparePopup();
+  for (auto item : {WatchDlg::kBinary, WatchDlg::kOctal, WatchDlg::kDecimal, WatchDlg::kHex})
+    EXPECT_FALSE(watch.PopupItem(item)->isEnabled());
+  EXPECT_FALSE(watch.PopupItem(WatchDlg::kModify)->isEnabled());
+  // A text that is no literal keeps the dialog open after the parser's message.
+  VarModifyDlg modify(&watch, watches.Get(0));
+  EXPECT_EQ(modify.LabelText(), "A:INT:=");
+  QStringList reports;
+  modify.Report = [&](const QString& caption, const QString& text) { reports << caption + "|" + text; };
+  modify.Edit().setText(QStringLiteral("hallo"));
+  modify.Confirm();
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Fehler"))) << reports[0].toStdString();
+  EXPECT_NE(modify.result(), QDialog::Accepted);
+  modify.Edit().setText(QStringLiteral("42"));
+  modify.Confirm();
+  EXPECT_EQ(modify.result(), QDialog::Accepted);
+  EXPECT_EQ(symbols.FindVar("A")->GetInt(), 42);
+  EXPECT_EQ(watch.List().topLevelItem(0)->text(2), QStringLiteral("42")) << "the row follows the variable";
+  // Deleting both entries, then writing the variable, leaves no handler behind.
+  watch.DeleteSelection();
+  EXPECT_EQ(watch.List().topLevelItemCount(), 0);
+  symbols.FindVar("A")->SetInt(7);
+}
+
+TEST_F(ToolsFixture, AddDialogOffersOnlyUnwatchedSymbolsAndLayoutSwitchesWindowsOn) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  watches.AddEntry("A", symbols);
+  AddWatchDlg add(&window.WatchWindow(), watches, symbols);
+  QStringList offered;
+  for (int i = 0; i < add.Vars().count(); ++i) offered << add.Vars().item(i)->text();
+  EXPECT_FALSE(offered.contains(QStringLiteral("A")));
+  ASSERT_TRUE(offered.contains(QStringLiteral("B")));
+  add.Vars().findItems(QStringLiteral("B"), Qt::MatchExactly).first()->setSelected(true);
+  add.AddSelected();
+  add.Refill();
+  EXPECT_EQ(watches.Count(), 2);
+  EXPECT_TRUE(add.Vars().findItems(QStringLiteral("B"), Qt::MatchExactly).isEmpty());
+  // A stored layout with the memory window shown in base 16 switches it on in that base.
+  window.Action(C::ViewMemory)->trigger();
+  window.MemoryWindow().SetDisplayMode(1);
+  TExtStringStream layout;
+  window.Core().SaveLayout(layout);
+  window.Action(C::ViewMemory)->trigger();
+  window.MemoryWindow().SetDisplayMode(0);
+  ASSERT_FALSE(window.MemoryWindow().isVisible());
+  layout.SetPosition(0);
+  window.Core().LoadLayout(layout);
+  EXPECT_TRUE(window.MemoryWindow().isVisible());
+  EXPECT_TRUE(window.Action(C::ViewMemory)->isChecked());
+  EXPECT_EQ(window.MemoryWindow().DisplayMode(), 1);
+}
+
+TEST_F(ToolsFixture, BracketStackWindowShowsEveryLevel) {
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  window.Action(C::ViewBracketStack)->trigger();
+  emit edit.gutterClicked(9, true);
+  plc.InitSimulation(0.01);
+  window.Core().BeginRun();
+  plc.StartCycle();
+  window.Core().ContinueCycle(0, 0.01);  // LD A, paused before ADD(
+  window.Core().SingleInstructionClick();
+  window.Core().ContinueCycle(0, 0.01);  // ADD( opens a level
+  KlammerStackForm& stack = window.StackWindow();
+  ASSERT_EQ(stack.List().topLevelItemCount(), 2);
+  EXPECT_EQ(stack.List().topLevelItem(1)->text(2), QStringLiteral("ADD"));
+  stack.SetRadix(16);
+  EXPECT_EQ(stack.List().topLevelItem(1)->text(1).toStdString(), plc.Alu().Stack().GetElement(1).Value->ValueToText(16));
+  for (int i = 0; i < 2; ++i) {  // MUL B, then ")" closes the level
+    window.Core().SingleInstructionClick();
+    window.Core().ContinueCycle(0, 0.01);
+  }
+  EXPECT_EQ(stack.List().topLevelItemCount(), 1);
+}
+
+TEST_F(ToolsFixture, SearchProposesTheWordAndKeepsItsHistory) {
+  QStringList proposed;
+  int confirmations = 0;
+  QStringList told;
+  edit.Inform = [&](const QString& text) { told << text; };
+  edit.ExecDialog = [&](QDialog& d) {
+    if (auto* s = qobject_cast<TextSearchDialog*>(&d)) {
+      proposed << s->cbSearchText->currentText();
+      return static_cast<int>(QDialog::Accepted);
+    }
+    if (qobject_cast<ConfirmReplaceDialog*>(&d)) ++confirmations;
+    return static_cast<int>(ConfirmReplaceDialog::kYes);
+  };
+  CaretTo(10, 16);  // inside "B" of "MUL   B"
+  Key(&edit, Qt::Key_F, {}, Qt::ControlModifier);
+  window.Action(C::Find)->trigger();
+  ASSERT_FALSE(proposed.isEmpty());
+  EXPECT_EQ(proposed.back(), QStringLiteral("B"));
+  // A selection within one line is proposed as it stands.
+  edit.setSelection(7, 9, 7, 15);  // "LD    "
+  window.Action(C::Find)->trigger();
+  EXPECT_EQ(proposed.back(), QStringLiteral("LD    "));
+  CaretTo(12, 10);
+  window.Action(C::Find)->trigger();  // "ST" twice: once in the history, on top
+  window.Action(C::Find)->trigger();
+  const auto& history = edit.Search().searchHistory;
+  EXPECT_EQ(history.front(), "ST");
+  EXPECT_EQ(std::count(history.begin(), history.end(), "ST"), 1);
+  // F3 goes on from the caret: from line 12 the next "ST" is on line 14.
+  told.clear();
+  CaretTo(12, 12);  // after "ST" of line 12
+  window.Action(C::FindNext)->trigger();
+  int line = 0, index = 0;
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 13);
+  EXPECT_TRUE(told.isEmpty());
+  window.Action(C::FindNext)->trigger();
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_EQ(told.back(), QStringLiteral("Keine (weiteren) Vorkommen gefunden!"));
+  // Backwards from the end of line 14: its own "ST", then the one on line 12.
+  edit.Search().backwards = true;
+  CaretTo(14, 17);
+  window.Action(C::FindNext)->trigger();
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 13);
+  window.Action(C::FindNext)->trigger();
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 11);
+  edit.Search().backwards = false;
+  // Replacing a text by itself never asks.
+  edit.Search().searchText = "LD";
+  edit.Search().replaceText = "LD";
+  edit.Search().fromCaret = false;
+  EXPECT_TRUE(edit.DoSearchReplace(true, false));
+  EXPECT_EQ(confirmations, 0);
+  edit.Search().replaceText = "LDN";
+  edit.DoSearchReplace(true, false);
+  EXPECT_EQ(confirmations, 2);
+  EXPECT_EQ(edit.text(12).trimmed(), QStringLiteral("LDN    F"));
+}
+
+TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
+  edit.setFocus();
+  WaitForFocus(edit);
+  ASSERT_TRUE(edit.hasFocus());
+  CaretTo(14, 20);
+  Key(&edit, Qt::Key_Return);  // the new line takes the indentation of the last one
+  Type(&edit, QStringLiteral("LD"));
+  EXPECT_TRUE(edit.CompletionTimerActive()) << "typing starts the completion timer";
+  edit.GuessTick();
+  ASSERT_TRUE(edit.GuessVisible());
+  QListWidget& list = edit.GuessList();
+  ASSERT_GE(list.count(), 2);
+  for (int i = 0; i < list.count(); ++i) EXPECT_TRUE(list.item(i)->text().startsWith(QStringLiteral("LD")));
+  EXPECT_EQ(list.currentRow(), 0);
+  Key(&edit, Qt::Key_Up);
+  EXPECT_EQ(list.currentRow(), 0);
+  for (int i = 0; i < list.count() + 2; ++i) Key(&edit, Qt::Key_Down);
+  EXPECT_EQ(list.currentRow(), list.count() - 1);
+  const QString chosen = list.currentItem()->text();
+  Key(&edit, Qt::Key_Return);
+  EXPECT_FALSE(edit.GuessVisible());
+  EXPECT_EQ(edit.text(14), QStringLiteral("         ") + chosen);
+  EXPECT_FALSE(window.Core().IsCompiled());
+  Key(&edit, Qt::Key_Return);
+  Type(&edit, QStringLiteral("ST"));
+  edit.GuessTick();
+  EXPECT_TRUE(edit.GuessVisible());
+  ScreenShot("plc_editor_completion_x");
+}
+
+TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
+  QStringList topics;
+  window.HelpViewer = [&](const QString& topic) { topics << topic; };
+  CaretTo(9, 12);  // in "ADD("
+  Key(&edit, Qt::Key_F1);
+  window.SetText(std::string(kProgram) + "\n         JMP   nirgends");
+  window.Core().TextChanged();
+  window.Core().Compile();
+  QListWidget& messages = window.MessageList();
+  ASSERT_GE(messages.count(), 1);
+  messages.setCurrentRow(0);
+  EXPECT_TRUE(messages.item(0)->text().startsWith(QStringLiteral("[Fehler: 1005]"))) << messages.item(0)->text().toStdString();
+  Key(&messages, Qt::Key_F1);
+  ASSERT_EQ(topics.size(), 2);
+  EXPECT_EQ(topics[0], QStringLiteral("ADD"));
+  EXPECT_EQ(topics[1], QStringLiteral("1005"));
+}
+
+TEST_F(ToolsFixture, DialogsOfTheEditor) {
+  // Properties: 0.5 sec is stored as 500 ms; a jump without a label is refused.
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  {
+    PropertiesDlg dialog(&window, plc);
+    QStringList reports;
+    dialog.Report = [&](const QString&, const QString& text) { reports << text; };
+    dialog.EqualGivenTBox->setChecked(true);
+    EXPECT_TRUE(dialog.CycleTimeEdit->isEnabled());
+    dialog.CycleTimeEdit->setText(QStringLiteral("0.5"));
+    dialog.ExJmpBox->setChecked(true);
+    dialog.JmpLabelBox->setCurrentIndex(-1);
+    dialog.OkClicked();
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(plc.Watchdog().CycleTime(), 1000);
+    dialog.JmpLabelBox->setCurrentIndex(0);
+    dialog.OkClicked();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(plc.Watchdog().CycleTime(), 500);
+    EXPECT_EQ(plc.ErrorJumpLabel(), "START");
+  }
+  // Breakpoints: deleting a row removes its gutter mark at once; closing restores the caret.
+  plc.AddBreakpoint(8);
+  plc.AddBreakpoint(12);
+  EXPECT_EQ(edit.GutterImage(12), 0);
+  CaretTo(3, 2);
+  {
+    BreakPointDlg dialog(&window, edit, plc);
+    ASSERT_EQ(dialog.List().topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.List().topLevelItem(1)->text(1), QStringLiteral("ST    A"));
+    dialog.SelectRow(1);
+    EXPECT_EQ(edit.CaretLine(), 12);
+    dialog.DeleteRow(1);
+    EXPECT_EQ(edit.GutterImage(12), -1);
+  }
+  EXPECT_EQ(edit.CaretLine(), 3);
+  // Search folders: a folder is listed once.
+  SearchPathDlg paths(&window, {"/tmp"});
+  paths.AddFolder(QStringLiteral("/tmp"));
+  paths.AddFolder(QStringLiteral("/usr"));
+  EXPECT_EQ(paths.Folders(), (std::vector<std::string>{"/tmp", "/usr"}));
+  SPSInfoDialog info(&window);
+  EXPECT_FALSE(info.VersionText().isEmpty());
+}
+
+TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
+  window.AskDesktopName = [] { return std::optional<QString>(QStringLiteral("Debug")); };
+  window.Action(C::ViewWatch)->trigger();
+  window.Action(C::SaveDesktop)->trigger();
+  QComboBox& combo = window.DesktopCombo();
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), QStringLiteral("Debug"));
+  EXPECT_EQ(combo.itemText(1), QStringLiteral("<kein>"));
+  EXPECT_EQ(combo.currentIndex(), 0);
+  // Opening two files puts them into the "&Datei" menu with one separator above them.
+  for (const char* name : {"a.AWL", "b.AWL"}) {
+    const std::string path = side.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << "[AWL]\r\nPROGRAM P\r\n         LD 1\r\n[<<<END-OF-AWL>>>]\r\n";
+    window.Core().OpenAWLFile(path);
+    window.Core().History().Add(path);
+    window.Core().UpdateCommands();
+  }
+  QStringList captions;
+  for (QAction* a : window.FileMenu().actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  const int print = static_cast<int>(captions.indexOf(QStringLiteral("&Drucken...")));
+  ASSERT_GE(print, 0);
+  EXPECT_EQ(captions.mid(print + 1, 4).count(QStringLiteral("-")), 2);
+  EXPECT_TRUE(captions[print + 2].startsWith(QStringLiteral("&2 "))) << captions.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(captions[print + 2].endsWith(QStringLiteral("b.AWL")));
+  EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ToolsFixture, PrintedPdfAndRtfExportReadBackByOutsideTools) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+    GTEST_SKIP() << "pdftotext and unrtf come with scripts/install-deps.sh";
+  std::string text = kProgram;
+  for (int i = 0; i < 80; ++i) text += "\n         LD    A      (* Zeile " + std::to_string(i) + " *)";
+  window.SetText(text);
+  const QString pdf = side.filePath(QStringLiteral("out.pdf"));
+  ASSERT_TRUE(edit.PrintSource(pdf, QStringLiteral("Ampel.AWL")));
+  const QString printed = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(printed.contains(QStringLiteral("Relvo für Kontrix"))) << printed.left(600).toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("Ampel.AWL")));
+  EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("MUL\\s+B")))) << printed.left(900).toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("1/2")));
+  EXPECT_TRUE(printed.contains(QStringLiteral("2/2")));
+  const QString rtf = side.filePath(QStringLiteral("out.rtf"));
+  ASSERT_TRUE(window.ExportRtf(rtf));
+  const QString html = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), rtf});
+  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("#008000[^<]*>[^<]*\\(\\* Klammern \\*\\)"))))
+      << html.toStdString().substr(0, 1500);
+  EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("#0000ff[^<]*>16<"), QRegularExpression::CaseInsensitiveOption)));
+}
+
+TEST_F(ToolsFixture, ScreenshotWithToolWindowsSnapped) {
+  window.Core().Compile();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  window.Core().Watches().AddEntry("A", symbols);
+  window.Core().Watches().AddEntry("F", symbols);
+  emit edit.gutterClicked(9, true);
+  for (C c : {C::ViewMemory, C::ViewBracketStack, C::ViewWatch}) window.Action(c)->trigger();
+  WaitForFocus(edit);  // under a window manager the frames are known once the windows are up
+  const QRect e = window.frameGeometry();
+  window.MemoryWindow().SnapMove(QRect(e.right() + 4, e.top(), 347, 280), QPoint(e.right() + 30, e.top() + 10));
+  window.StackWindow().SnapMove(QRect(e.right() + 4, e.top() + 283, 347, 200), QPoint(e.right() + 30, e.top() + 290));
+  window.WatchWindow().SnapMove(QRect(e.left(), e.bottom() + 4, 400, 160), QPoint(e.left() + 30, e.bottom() + 10));
+  EXPECT_NE(window.WatchWindow().DockState() & 0x008, 0);
+  TRelvo_Class& plc = window.Core().RunPlc();
+  plc.InitSimulation(0.01);
+  window.Core().BeginRun();
+  plc.StartCycle();
+  window.Core().ContinueCycle(0, 0.01);
+  window.Core().SingleInstructionClick();
+  window.Core().ContinueCycle(0, 0.01);
+  EXPECT_EQ(window.StackWindow().List().topLevelItemCount(), 2);
+  edit.SetErrorLine(13);
+  ScreenShot("plc_editor_tools_x");
+  const QImage img = ui::test::Shot(window, "plc_editor_tools");
+  for (DockForm* f : std::initializer_list<DockForm*>{&window.MemoryWindow(), &window.StackWindow(), &window.WatchWindow()})
+    ui::test::Shot(*f, f == &window.MemoryWindow() ? "plc_editor_memory" : f == &window.StackWindow() ? "plc_editor_stack" : "plc_editor_watch");
+  EXPECT_FALSE(img.isNull());
+}
+
+}  // namespace
+}  // namespace velix::plc::editor
