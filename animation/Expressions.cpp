@@ -68,6 +68,11 @@ int32_t TAnxRandom::Next(int32_t n) {
   return static_cast<int32_t>(static_cast<uint32_t>(product >> 32));
 }
 
+long double TAnxRandom::NextUniform() {
+  Seed = Seed * 134775813u + 1u;
+  return static_cast<long double>(Seed) / 4294967296.0L;
+}
+
 TAnxRandom& AnxRandom() {
   static TAnxRandom generator;
   return generator;

@@ -52,6 +52,8 @@ class TAnxRandom {
   // An integer from 0 to n-1 for n >= 1, 0 for n = 0 (n is read as unsigned 32-bit for the
   // product, the result back as signed 32-bit).
   int32_t Next(int32_t n);
+  // A real uniform in [0, 1): the next seed over 2^32.
+  long double NextUniform();
   uint32_t Seed = 0;
 };
 TAnxRandom& AnxRandom();

@@ -6,6 +6,7 @@
 
 #include "model/Block.h"
 #include "model/ModelLists.h"
+#include "model/PaintWindow.h"
 #include "platform/rtl/Format.h"
 #include "shell/MainForm.h"
 
@@ -138,6 +139,8 @@ int TCodeGenerator::Generate() {
     model::TBlock* top = CurrentBlock;
     while (top->ParentIndex >= 0 && top->ParentIndex < Form.BlockList.Count()) top = Form.BlockList.Get(top->ParentIndex);
     top->SetGenerateCode(-1);
+    // Show the block that stopped the run in the middle of the canvas, when there is one.
+    if (Form.PaintWindow != nullptr) Form.PaintWindow->ScrollToCentre(top->GetDiagramRect());
   }
   return ErrorCode;
 }

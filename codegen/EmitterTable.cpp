@@ -1,5 +1,12 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Actuators.h"
+#include "codegen/emitters/Dynamics.h"
+#include "codegen/emitters/Functions.h"
+#include "codegen/emitters/Inputs.h"
+#include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Statics.h"
+
 namespace velix::codegen {
 
 TEmitterTable::TEmitterTable() {
@@ -16,6 +23,12 @@ const TEmitter* TEmitterTable::Find(int32_t typeId) const {
 const TEmitterTable& ProgramEmitters() {
   static const TEmitterTable table = [] {
     TEmitterTable t;
+    emitters::RegisterDynamics(t);
+    emitters::RegisterInputs(t);
+    emitters::RegisterFunctions(t);
+    emitters::RegisterStatics(t);
+    emitters::RegisterLogicals(t);
+    emitters::RegisterActuators(t);
     return t;
   }();
   return table;

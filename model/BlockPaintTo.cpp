@@ -84,7 +84,7 @@ void TBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lin
 
   const int T2 = T + hh + 1;
   const int B2 = offsetY + RoundHalfEven(s * (yPos + Height));
-  const bool toPrinter = &canvas == Owner()->PrinterCanvas;
+  const bool toPrinter = canvas.IsPrinter();
   const TBitmap symbol = toPrinter && Owner()->PrintOptions.Colour
                              ? ColourPrintSymbol(GetSymbolBitmap())
                              : GetPrintSymbolBitmap();

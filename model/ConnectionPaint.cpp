@@ -59,9 +59,9 @@ struct TDrawModes {
 
 TDrawModes Modes(const TMainForm& form, long double scale, bool printing, bool bitmapExport) {
   TDrawModes m{};
-  m.screen = scale == 1 && !printing && !bitmapExport && !form.MetafileExport;
+  m.screen = scale == 1 && !printing && !bitmapExport && !form.Overview.MetafileExport;
   m.coloured = m.screen || (printing && form.PrintOptions.Colour) ||
-               (form.MetafileExport && form.WMFExportOptions.ColouredConnections);
+               (form.Overview.MetafileExport && form.WMFExportOptions.ColouredConnections);
   const int w = StyleWidth(form.ConnectionStyle);
   m.colouredWidth = m.screen ? w : 2 * w;
   m.monoWidth = printing       ? form.PrintOptions.ConnectionWidth
@@ -91,7 +91,7 @@ void TConnection::DrawLines(TCanvas& canvas, bool printing, long double scale, b
       pts[0].X = xd < dx ? dx - 5 : dx + 5;
     }
     if (scale == 1) {
-      const bool clipTest = !bitmapExport && !form.MetafileExport;
+      const bool clipTest = !bitmapExport && !form.Overview.MetafileExport;
       const TRect clip = canvas.ClipRect();
       canvas.MoveTo(pts[0].X, pts[0].Y);
       for (size_t k = 1; k < pts.size(); ++k) {

@@ -84,10 +84,11 @@ void TFrame::PaintTo(TCanvas& canvas, int xOffset, int yOffset, long double scal
   const int y1 = RoundHalfEven(scale * (Rect.Top - Distance));
   const int y2 = RoundHalfEven(scale * (Rect.Bottom + Distance));
   const TMainForm& f = *owner_;
-  const bool toPrinter = &canvas == f.PrinterCanvas;
-  const bool monochrome = &canvas == f.OverviewCanvas || (toPrinter && !f.PrintOptions.Colour) ||
-                          (f.BitmapExport && !f.BMPExportOptions.SlowMode) ||
-                          (f.MetafileExport && !f.WMFExportOptions.ColouredFrames);
+  const bool toPrinter = canvas.IsPrinter();
+  const model::TOverviewForm& ov = f.Overview;
+  const bool monochrome = &canvas == ov.PaintBoxCanvas || (toPrinter && !f.PrintOptions.Colour) ||
+                          (ov.BitmapExport && !ov.SlowBitmapExport) ||
+                          (ov.MetafileExport && !f.WMFExportOptions.ColouredFrames);
   canvas.Pen.Mode = pmCopy;
   if (NoBorder) {
     canvas.Pen.Style = psClear;

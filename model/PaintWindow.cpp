@@ -105,6 +105,14 @@ TBlock* TPaintWindow::BlockAt(int x, int y) const {
   return nullptr;
 }
 
+void TPaintWindow::ScrollToCentre(const TRect& r) {
+  const int maxX = std::max(0, kCanvasSize - ViewWidth), maxY = std::max(0, kCanvasSize - ViewHeight);
+  const auto centre = [](int a, int b, int view) { return RoundHalfEven((a + b) / 2.0L - view / 2.0L); };
+  ScrollX = std::clamp(centre(r.Left, r.Right, ViewWidth), 0, maxX);
+  ScrollY = std::clamp(centre(r.Top, r.Bottom, ViewHeight), 0, maxY);
+  if (host_ != nullptr) host_->Scrolled();
+}
+
 bool TPaintWindow::AutoScroll(int x, int y, bool fast) {
   const int step = form_.ScrollSpeed * (fast ? 10 : 5);
   const int maxX = std::max(0, kCanvasSize - ViewWidth), maxY = std::max(0, kCanvasSize - ViewHeight);

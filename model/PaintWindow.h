@@ -68,6 +68,9 @@ class TPaintWindow {
   int32_t MouseDownX = 0, MouseDownY = 0;
   int32_t DragConnIndex = -1, DragPointIndex = 0;
   TPoint PrevPoint, DragPoint, NextPoint;
+  TRect PageRect;  // page rectangle, scale and grid of the print layout the page breaks show
+  long double PageScale = 1;
+  int32_t PageColumns = 1, PageRows = 1;
   TRect RubberRect;
   bool ScrolledDuringMove = false;
   bool RubberBandActive = false, DraggingRoutePoint = false;
@@ -113,6 +116,8 @@ class TPaintWindow {
   static constexpr int kAutoScrollIntervalMs = 40;
   bool AutoScrollArmed() const { return autoScrollArmed_; }
   bool AutoScrollTick(int64_t now, int64_t frequency);
+  // Scrolls so that r's centre lies in the middle of the visible area (kept on the canvas).
+  void ScrollToCentre(const TRect& r);
   // The top-most top-level block whose face holds the point, nullptr when none.
   TBlock* BlockAt(int x, int y) const;
   // The visible right edge of the scroll box (width plus horizontal scroll position).

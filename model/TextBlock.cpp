@@ -120,8 +120,8 @@ void TTextBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int
   int size = std::max(margin, 4);
   canvas.Font.Name = FontName;
   canvas.Font.Size = size;
-  const bool coloured = (&canvas == Owner()->PrinterCanvas && Owner()->PrintOptions.Colour) ||
-                        (Owner()->MetafileExport && Owner()->WMFExportOptions.ColouredTexts);
+  const bool coloured = (canvas.IsPrinter() && Owner()->PrintOptions.Colour) ||
+                        (Owner()->Overview.MetafileExport && Owner()->WMFExportOptions.ColouredTexts);
   canvas.Font.Color = coloured ? TextColour : clBlack;
   const bool framedText = Framed && DisplayMode == 0;
   const int targetWidth = (right - left) - (framedText ? 2 * margin : 0);

@@ -18,7 +18,8 @@ constexpr uint16_t kSetBkMode = 0x0102, kSetTextAlign = 0x012E, kSetTextColor = 
                    kCreateFont = 0x02FB, kMoveTo = 0x0214, kLineTo = 0x0213, kPolyline = 0x0325,
                    kPolygon = 0x0324, kRectangle = 0x041B, kEllipse = 0x0418, kRoundRect = 0x061C,
                    kArc = 0x0817, kPie = 0x081A, kChord = 0x0830, kTextOut = 0x0521,
-                   kSetPixel = 0x041F;
+                   kSetPixel = 0x041F, kStretchDib = 0x0F43;
+constexpr uint32_t kSrcCopy = 0x00CC0020;
 
 int16_t S(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 int16_t Lo(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
@@ -233,6 +234,40 @@ int TWmfCanvas::TextHeight(std::string_view) { return FontPixels(Font) * 115 / 1
 void TWmfCanvas::SetPixel(int x, int y, TColor c) {
   FlushPath();
   Record(kSetPixel, {Lo(c), Hi(c), S(y), S(x)});
+}
+
+void TWmfCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+}
+
+void TWmfCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  FlushPath();
+  const int w = bitmap.Width(), h = bitmap.Height();
+  const int rowBytes = (w * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> dib(40 + static_cast<size_t>(rowBytes) * h, 0);
+  auto put32 = [&dib](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, static_cast<uint32_t>(w));
+  put32(8, static_cast<uint32_t>(h));  // bottom-up rows
+  dib[12] = 1;                         // planes
+  dib[14] = 24;                        // bits per pixel
+  put32(20, static_cast<uint32_t>(rowBytes * h));
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = dib.data() + 40 + static_cast<size_t>(h - 1 - y) * rowBytes;
+    for (int x = 0; x < w; ++x) {
+      const TColor c = bitmap.Pixel(x, y);
+      row[3 * x] = static_cast<uint8_t>(GetBValue(c));
+      row[3 * x + 1] = static_cast<uint8_t>(GetGValue(c));
+      row[3 * x + 2] = static_cast<uint8_t>(GetRValue(c));
+    }
+  }
+  std::vector<int16_t> p = {Lo(kSrcCopy), Hi(kSrcCopy), 0 /* RGB colours */, S(h), S(w), 0, 0,
+                            S(r.Height()), S(r.Width()), S(r.Top), S(r.Left)};
+  for (size_t i = 0; i < dib.size(); i += 2) p.push_back(static_cast<int16_t>(dib[i] | (dib[i + 1] << 8)));
+  Record(kStretchDib, p);
 }
 
 std::string TWmfCanvas::Bytes() {

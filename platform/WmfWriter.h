@@ -3,7 +3,8 @@
 // picture export of the plot windows. Consecutive line segments of one pen become one
 // polyline record; pens, brushes and fonts become metafile objects created when they change.
 // Text is measured with fixed metrics (0.55 em per character), as no font is at hand here.
-// Pixels cannot be read back, flood fills and XOR feedback draw nothing, bitmaps are left out.
+// Pixels cannot be read back, flood fills and XOR feedback draw nothing; bitmaps are stored as
+// stretched device-independent bitmaps.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ class TWmfCanvas : public TCanvas {
   TColor GetPixel(int, int) override { return CLR_INVALID; }
   void SetPixel(int x, int y, TColor c) override;
   void FloodFill(int, int, TColor, TFillStyle) override {}
-  void Draw(int, int, const TBitmap&) override {}
-  void StretchDraw(const TRect&, const TBitmap&) override {}
+  // Bitmaps become device-independent bitmap records (24 bit, copied as they are; the
+  // bitmap's transparency is not kept).
+  void Draw(int x, int y, const TBitmap& bitmap) override;
+  void StretchDraw(const TRect& r, const TBitmap& bitmap) override;
   void DrawFocusRect(const TRect&) override {}
   void InvertRect(const TRect&) override {}
   void PatInvert(const TRect&) override {}

@@ -7,6 +7,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/coupling/fuzzy/FuzzyBlockCreators.h"
 #include "blocks/display/MeterBlockCreators.h"
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/PlotBlockTable.h"
@@ -197,6 +198,7 @@ std::vector<TBlockClassInfo>& Table() {
   [[maybe_unused]] static const bool dataBlocks = blocks::RegisterDataBlocks(table);
   [[maybe_unused]] static const bool plotBlocks = (display::InstallPlotBlockCreators(table), true);
   [[maybe_unused]] static const bool meterBlocks = display::RegisterMeterBlocks(table);
+  [[maybe_unused]] static const bool fuzzyBlocks = fuzzy::RegisterFuzzyBlocks(table);
   [[maybe_unused]] static const bool couplingBlocks = coupling::RegisterCouplingBlocks(table);
   return table;
 }

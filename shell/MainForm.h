@@ -16,6 +16,7 @@
 #include "foundation/Settings.h"
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
+#include "model/Overview.h"
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
 #include "shell/CommandLine.h"
@@ -53,30 +54,56 @@ class TBitmapLibrary {
   virtual TBitmap Find(std::string_view name) const = 0;
 };
 
-// Options of printing and picture export that the drawing of faces, frames and wires reads;
-// all zero at program start.
+// Options of printing and picture export that the overview, faces, frames and wires read; all
+// zero at program start and set only by their dialogs.
 struct TPrintOptions {
+  int32_t FrameWidth = 0;
+  int32_t SeparatorWidth = 0;
+  int32_t ConnectionWidth = 0;
+  int32_t SizePercent = 0;
+  uint8_t Format = 0;  // 1 fixed size (several pages), 2 fit to page
   bool Colour = false;
-  int ConnectionWidth = 0;
-  bool ShowKnots = false;
+  bool ShowBreaks = false;
+  bool FrameAroundDrawing = false;
+  bool Legend = false;
   bool AlwaysBlockIndex = false;
+  bool ShowKnots = false;
   bool SlowBitmapMode = false;
 };
 struct TBMPExportOptions {
-  int ConnectionWidth = 0;
-  bool SlowMode = false;
+  int32_t FrameWidth = 0;
+  int32_t SeparatorWidth = 0;
+  int32_t ConnectionWidth = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool Monochrome = false;
 };
 struct TWMFExportOptions {
+  bool ColouredBlocks = false;
   bool ColouredConnections = false;
-  bool ColouredFrames = false;
   bool ColouredTexts = false;
+  bool ColouredFrames = false;
+  bool EnhancedFormat = false;
+  bool ExtraBlockFrame = false;
+  uint8_t ConnectionWidth = 0;  // 1 or 2 pt
 };
 
-// The documentation settings the block rows follow; zero at program start.
+// The documentation settings (dialog and block rows); zero at program start, never stored.
 struct TDocOptions {
+  uint8_t Portrait = 0;    // 0 landscape, 1 portrait
+  uint8_t ViewerMode = 0;  // 0 built-in viewer, 1 other program, 2 none
+  bool WriteSinks = false;
   bool WriteConnections = false;
+  bool WriteSimParameters = false;
+  bool WriteLogicLevels = false;
+  bool WriteFileLinks = false;
+  bool WriteOptimisation = false;
+  std::string FontName;
+  std::string ViewerProgram;
   int32_t FontSize = 0;
+  TColor FontColor = clBlack;
   bool FontBold = false;
+  bool FontItalic = false;
   bool ExtendedRtf = false;
 };
 
@@ -147,15 +174,13 @@ class TMainForm : public display::TMessageOptions {
   const TBitmapLibrary* ScreenBitmapLib = nullptr;
   const TBitmapLibrary* PrintBitmapLib = nullptr;
 
-  // Output options and the canvas that stands for the printer while printing (null otherwise).
+  // Output options.
   TPrintOptions PrintOptions;
   TBMPExportOptions BMPExportOptions;
   TWMFExportOptions WMFExportOptions;
   TDocOptions DocOptions;
-  const TCanvas* PrinterCanvas = nullptr;
-  const TCanvas* OverviewCanvas = nullptr;  // the overview window's paint box
-  bool MetafileExport = false;  // the overview window's metafile export is running
-  bool BitmapExport = false;    // a bitmap export is running
+  // The structure overview's drawing modes and layout (which target is being drawn).
+  model::TOverviewForm Overview{*this};
 
   // The canvas texts are measured on (the diagram canvas); null in batch runs.
   TCanvas* Canvas = nullptr;

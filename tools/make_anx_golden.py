@@ -30,8 +30,8 @@ def real(x):
 
 ELEMENTS = [
     "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\t" + "=" * 35,
-    "LINE\t0\t0\t2\t3\t1\t2\tZuleitung\t10\t20\t110\t20",
-    "TANK\tI1*255\t-1\t-3\t-1\t0\t0\tBehälter\t" + "\t".join(str(k) for k in range(30)),
+    "LINE\t0\t0\t2\t3\t1\t2\tZuleitung\t10\t20\t110\t20\t0\t1",
+    "TANK\tI1*255\t-1\t-3\t-1\t0\t0\tBehälter\t" + "\t".join(str(k) for k in range(11)),
     "POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t" + ",".join(str(k % 97) for k in range(600))[:1150],
 ]
 

@@ -16,8 +16,19 @@ MEM_ATTRIBUTE SVartyp KX_Range(long long x)
 /*END*/
 
 /*MUL-DIV-Floatingpoint*/
-#define MUL(a,b) ((SVartyp)(a)*(SVartyp)(b))
-#define DIV(a,b) ((SVartyp)(a)/(SVartyp)(b))
+#INSERTBLOCK /*MUL-DIV arity*/
+#define KX_MUL2(a,b) ((SVartyp)(a)*(SVartyp)(b))
+#define KX_DIV2(a,b) ((SVartyp)(a)/(SVartyp)(b))
+/*END*/
+
+/*MUL-DIV arity*/
+/* MUL and DIV take (a,b) or, as the junction writes them, (a,FracPart,b); the format fixes
+   the fraction bits, so the middle argument is not used. */
+#define KX_PICK3(_1,_2,_3,NAME,...) NAME
+#define MUL(...) KX_PICK3(__VA_ARGS__, KX_MUL3, KX_MUL2, KX_MUL2)(__VA_ARGS__)
+#define DIV(...) KX_PICK3(__VA_ARGS__, KX_DIV3, KX_DIV2, KX_DIV2)(__VA_ARGS__)
+#define KX_MUL3(a,f,b) KX_MUL2(a,b)
+#define KX_DIV3(a,f,b) KX_DIV2(a,b)
 /*END*/
 
 /*Fixed-Point-Division*/
@@ -31,37 +42,42 @@ MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
 /*END*/
 
 /*MUL-DIV-16-BIT-Without-Shift*/
+#INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/
 /* The product scaled by the power table, truncated towards zero. */
-#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/Mask[FracPart])
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_MUL2(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/Mask[FracPart])
+#define KX_DIV2(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-16-BIT-SHR*/
+#INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/
 /* The product shifted right arithmetically: rounded towards minus infinity. */
-#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))>>FracPart)
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_MUL2(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))>>FracPart)
+#define KX_DIV2(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-16-BIT-SHL*/
+#INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/
 /* Right shifts of negative values are not trusted: the product is divided, truncated
    towards zero. */
-#define MUL(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/((CastVartyp)1<<FracPart))
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_MUL2(a,b) RANGE(((CastVartyp)(a)*(CastVartyp)(b))/((CastVartyp)1<<FracPart))
+#define KX_DIV2(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-32-BIT*/
+#INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/
-#define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_MUL2(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
+#define KX_DIV2(a,b) KX_Div((a),(b))
 /*END*/
 
 /*MUL-DIV-32-BIT-Without-Shift*/
+#INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/
-#define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/(long long)Mask[FracPart])
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_MUL2(a,b) RANGE(((long long)(a)*(long long)(b))/(long long)Mask[FracPart])
+#define KX_DIV2(a,b) KX_Div((a),(b))
 /*END*/
 
 /*All signal handlers*/

@@ -16,6 +16,7 @@
 #include "model/Connection.h"
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
+#include "model/Overview.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/ScreenCursors.h"
 #include "shell/MainForm.h"
@@ -108,13 +109,15 @@ void TDiagramView::Scrolled() {
 void TDiagramView::PaintDiagram(QPainter& painter, const QRect& clip) {
   painter.fillRect(clip, ToQColor(form_.BackgroundColour));
   const int gx = std::max(1, form_.GridPitchX), gy = std::max(1, form_.GridPitchY);
-  if (form_.ShowGrid) {
+  if (form_.ShowGrid && !form_.Overview.SlowBitmapExport) {
     painter.setPen(QColor(0x80, 0x80, 0x80));
     for (int c = clip.left() / gx; c <= clip.right() / gx + 1; ++c)
       for (int r = clip.top() / gy; r <= clip.bottom() / gy + 1; ++r) painter.drawPoint(c * gx, r * gy);
   }
   {
     TQtCanvas canvas(painter);
+    form_.Overview.OffsetX = form_.Overview.OffsetY = 0;
+    model::DrawCanvasPageBreaks(form_, canvas);
     for (int f = 0; f < form_.FrameList.Count(); ++f) form_.FrameList.Get(f)->PaintTo(canvas, 0, 0, 1);
     int count = form_.ConnList.Count();
     if (form_.ConnectingActive && form_.AutoRouter) --count;
@@ -136,6 +139,7 @@ void TDiagramView::PaintDiagram(QPainter& painter, const QRect& clip) {
     painter.restore();
   }
   PaintOverlays(painter);
+  if (form_.Overview.Visible && !form_.MovingActive && !canvas_.DraggingRoutePoint) form_.Overview.RefreshOverview();
 }
 
 void TDiagramView::PaintOverlays(QPainter& painter) {

@@ -1,6 +1,8 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
+#include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/EditingCommands.h"
+#include "shell/ui/OutputCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -230,7 +232,9 @@ void TMainWindow::BindHandlers() {
   BindStudyCommands(*this, [this](const std::string& caption, std::function<void()> h) { Bind(caption, std::move(h)); });
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
+  BindRevisionCommands(*this);
   InstallDiagramEditor(*this);
+  InstallOutputCommands(*this);
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

@@ -3,6 +3,7 @@
 // texts that must be refused (picture kept) or read without harm.
 #include "animation/ElementFactory.h"
 #include "animation/PictureText.h"
+#include "foundation/RunTimeErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(PictureFile, GoldenFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(s.Caption, "Kühlkreislauf Ä");
   ASSERT_EQ(p.Elements.size(), 4u);
   EXPECT_NE(dynamic_cast<TSeparator*>(p.Elements[0].get()), nullptr);
-  EXPECT_NE(dynamic_cast<TPlaceholderGraph*>(p.Elements[1].get()), nullptr);
+  EXPECT_EQ(p.Elements[1]->Keyword, "LINE");  // a built class, written back by its own writer
   EXPECT_EQ(s.InCount, 3);
   EXPECT_EQ(s.InFactor[1], 3.0L);
   EXPECT_EQ(s.InMax[2], 1e30L);
@@ -225,8 +226,15 @@ TEST(ElementFactory, KeywordsAreExactAndUnbuiltClassesKeepTheirLine) {
     ASSERT_NE(e, nullptr) << k;
     EXPECT_EQ(e->Keyword, k);
     std::string rest = "1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields";
-    e->ReadLine(rest);
-    if (dynamic_cast<TPlaceholderGraph*>(e.get()) != nullptr) {
+    const bool placeholder = dynamic_cast<TPlaceholderGraph*>(e.get()) != nullptr;
+    // A built class may refuse this line with the reader's message; a placeholder never does.
+    try {
+      e->ReadLine(rest);
+    } catch (const EConvertError&) {
+      EXPECT_FALSE(placeholder) << k;
+      continue;
+    }
+    if (placeholder) {
       std::string out;
       e->WriteLine(out);
       EXPECT_EQ(out, std::string(k) + "\t1\t2\t3\t-1\t0\t0\tcomment\tmore\t\tfields");

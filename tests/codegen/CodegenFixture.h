@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,9 +152,13 @@ struct TChain {
   TCCodeConfigObject Config;
   TTempDir Dir;
 
-  explicit TChain(long double input, long double gain = 2.5L, long double y0 = 0.25L) {
+  explicit TChain(long double input, long double gain = 2.5L, long double y0 = 0.25L)
+      : TChain([input](long double) { return input; }, gain, y0) {}
+
+  // The source outside the generated code follows `source` (time -> value).
+  TChain(std::function<long double(long double)> source, long double gain, long double y0) {
     Form.SearchPaths = {FixtureDir(), RuntimeDir()};
-    auto* src = Add(Form, new blocks::test::TSignal(&Form, [input](long double) { return input; }));
+    auto* src = Add(Form, new blocks::test::TSignal(&Form, std::move(source)));
     P = Add(Form, new blocks::TP(&Form));
     P->BlockName = "Verstärker 1";
     P->KR = gain;

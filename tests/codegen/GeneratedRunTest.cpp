@@ -179,7 +179,9 @@ TEST(PluginFrame, PartsNamesAndConvertedCallsCompile) {
                             "      Outputs[i]=double2KXNum((double)O[i]);\r\n", "  ctrlfreecontrol();\r\n}\r\n"})
     EXPECT_NE(c.find(piece), std::string::npos) << piece;
   std::string log;
-  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(), {"-c"})) << log;
+  EXPECT_TRUE(Compile(chain.Dir / "ctrl.c", chain.Dir / "ctrl.o", log, chain.Dir.Path.string(),
+                      {"-c", "-I", std::string(VELIX_SOURCE_DIR) + "/include"}))
+      << log;
 }
 
 TEST(PluginFrame, MoreThanFiftyExternalInputsIsError19) {
@@ -188,6 +190,62 @@ TEST(PluginFrame, MoreThanFiftyExternalInputsIsError19) {
   chain.Config.Params.AsExample = 3;
   EXPECT_EQ(chain.Generate(), 19);
 }
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// Generated without a frame and driven by a test program that prints every sample with 21
+// digits: the samples against the engine's. Long double repeats the engine's operations on the
+// same values (the 10-digit parameter texts read back exactly), so it is equal to the last bit.
+struct TPrecisionCase {
+  int FloatType;
+  long double Input, Gain, Y0;
+  long double RelTolerance;
+};
+
+class FullPrecisionDriver : public ::testing::TestWithParam<TPrecisionCase> {};
+
+TEST_P(FullPrecisionDriver, SamplesMatchTheEngine) {
+  const TPrecisionCase& c = GetParam();
+  TChain chain(c.Input, c.Gain, c.Y0);
+  chain.Config.Params.FloatType = c.FloatType;
+  chain.Config.Params.AsExample = 0;
+  chain.Config.Params.MainFctName = chain.Config.NoneText();
+  chain.Config.Params.Modus = 0;
+  blocks::test::SetRun(chain.Form, 0.1L, 8, 0);
+  ASSERT_EQ(chain.Generate(), 0);
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+
+  std::string log, out;
+  const std::string exe = chain.Dir / "driver";
+  ASSERT_TRUE(Compile(FixtureDir() + "/full_precision_driver.c", exe, log, chain.Dir.Path.string(),
+                      {"-I", chain.Dir.Path.string(), "-DCONTROLLER_C=\"" + (chain.Dir / "ctrl.c") + "\"",
+                       "-DPREFIX(name)=ctrl##name"}))
+      << log;
+  char input[64];
+  std::snprintf(input, sizeof input, "%.21Lg", c.Input);
+  ASSERT_EQ(RunProgram({exe, input, "8"}, "", out, chain.Dir.Path.string()), 0) << out;
+
+  const auto& gain = chain.ProbeP->Values[0];
+  const auto& delay = chain.ProbeDelay->Values[0];
+  std::istringstream in(out);
+  size_t k = 0;
+  for (long double step = 0, y1 = 0, y2 = 0; in >> step >> y1 >> y2; ++k) {
+    ASSERT_LT(k, gain.size());
+    EXPECT_NEAR(y1, gain[k], c.RelTolerance * std::fabs(gain[k])) << "gain, sample " << k;
+    EXPECT_NEAR(y2, delay[k], c.RelTolerance * std::fabs(delay[k])) << "delay, sample " << k;
+  }
+  EXPECT_EQ(k, gain.size()) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatTypes, FullPrecisionDriver,
+                         ::testing::Values(TPrecisionCase{2, 3.5L, 2.5L, 0.25L, 0.0L},
+                                           TPrecisionCase{2, 1.7L, 0.3L, 0.1L, 0.0L},
+                                           TPrecisionCase{1, 1.7L, 0.3L, 0.1L, 1e-15L},
+                                           TPrecisionCase{0, 1.7L, 0.3L, 0.1L, 1e-6L}));
 
 }  // namespace
 }  // namespace velix::codegen::test

@@ -4,6 +4,7 @@
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "shell/FileReferences.h"
 #include "studies/Superblock.h"
+#include "tests/canvas/CanvasFixture.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/shell/RunFixture.h"
 #include "foundation/CNames.h"
@@ -27,11 +28,21 @@ TEST(GeneratorRun, TypeWithoutEmitterIsError18AndStillWritesTheFiles) {
   q->TypeId = 451;
   q->BlockName = "Guete";
   q->SetGenerateCode(1);
+  q->xPos = 2000, q->yPos = 1500;  // 72 x 52: centre (2035.5, 1525.5)
+  model::test::TRecordingHost host;
+  model::TPaintWindow canvas(chain.Form, &host);
+  canvas.ViewWidth = 1000, canvas.ViewHeight = 800;
+  chain.Form.PaintWindow = &canvas;
   TCodeGenerator* g = nullptr;
   EXPECT_EQ(chain.Generate(&g), 18);
+  chain.Form.PaintWindow = nullptr;
   EXPECT_TRUE(fs::exists(chain.Dir / "ctrl.c"));
   EXPECT_EQ(q->GenerateCode(), -1);
   EXPECT_NE(g->ErrorText().find("Guete"), std::string::npos);
+  // The canvas scrolled the failing block into the middle, halves rounded to even.
+  EXPECT_EQ(canvas.ScrollX, 1536);
+  EXPECT_EQ(canvas.ScrollY, 1126);
+  EXPECT_EQ(host.Scrolls, 1);
   delete g;
 }
 

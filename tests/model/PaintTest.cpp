@@ -212,7 +212,7 @@ TEST(FramePaint, NewFrameAtScaleOneAndInTheOverview) {
   f.NoFill = false;
   f.FillColour = clAqua;
   f.BorderColour = clRed;
-  form.OverviewCanvas = &canvas;
+  form.Overview.PaintBoxCanvas = &canvas;
   canvas.Clear();
   f.PaintTo(canvas, 5, 5, 0.5L);
   EXPECT_EQ(Calls(canvas), "Rectangle(50,50,160,110) pen=#000000/2/solid/copy brush=#FFFFFF/clear\n");

@@ -385,7 +385,9 @@ TEST(BlockDoc, RowWithConnectionsInPlainAndExtendedRtf) {
   Connect(form, b, 1, dst, 2);
   b->BlockName = "Größe {a}";
   b->Exported = true;
-  form.DocOptions = {true, 10, true, false};
+  form.DocOptions.WriteConnections = true;
+  form.DocOptions.FontSize = 10;
+  form.DocOptions.FontBold = true;
   EXPECT_EQ(Written([&](rtl::TTextWriter& w) { b->WriteToDocFile(w); }),
             "\\par \r\n\\line \\fi0 \\li0 \\b \\fs20    3\\cell Gr\\'F6\\'DFe \\{a\\}\t\tPT1 (Ex)\\b0 \\par \r\n"
             "\\fi-567 \\li1134 E:\t1:2(1)  \\par \r\nA:\t1:9(2)  \\par \r\n"

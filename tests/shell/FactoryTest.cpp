@@ -28,12 +28,17 @@ TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
   ASSERT_NE(ccode, nullptr);
   EXPECT_EQ(ccode->TypeId, 402);
   EXPECT_EQ(ccode->TypeName, "CCODE");
-  // A type whose class is not built yet (the one of the table with the most inputs).
+  // A type without a class of its own (the one of the table with the most inputs, its
+  // creator taken away for the test, since every type has its class now).
   const TBlockClassInfo* unbuilt = nullptr;
   for (const TBlockClassInfo& info : BlockClassTable())
-    if (info.Create == nullptr && info.TypeId != 402 && (!unbuilt || info.Inputs > unbuilt->Inputs)) unbuilt = &info;
+    if (info.TypeId != 402 && info.TypeId != 0 && info.TypeId != 383 && (!unbuilt || info.Inputs > unbuilt->Inputs))
+      unbuilt = &info;
   ASSERT_NE(unbuilt, nullptr);
+  const TBlockCreator creator = unbuilt->Create;
+  SetBlockCreator(unbuilt->TypeId, nullptr);
   model::TBlock* placeholder = form.CreateBlock(unbuilt->TypeId, false, false, false, -1, false);
+  SetBlockCreator(unbuilt->TypeId, creator);
   ASSERT_NE(dynamic_cast<model::TPlaceholderBlock*>(placeholder), nullptr);
   EXPECT_EQ(placeholder->NumInputs, unbuilt->Inputs);
   EXPECT_EQ(placeholder->NumOutputs, unbuilt->Outputs);

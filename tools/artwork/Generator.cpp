@@ -5,6 +5,7 @@
 //   KXPBIT:  bitmap/<NAME>.png print block symbols
 //   KXPICT:  bitmap/<NAME>.png the program's own pictures: display window backgrounds and icons
 // Usage: velix_artwork <output folder> <strings table>
+#include "tools/artwork/FuzzyPictures.h"
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/DisplayPictures.h"
 #include "tools/artwork/OperatorPictures.h"
@@ -87,6 +88,7 @@ void Generate(const QString& out, const QString& strings) {
   Library pictures(out, "KXPICT");
   pictures.Add("BARGRAPHWINDOW", BargraphWindowPicture());
   for (const QString& name : WindowIconNames()) pictures.Add(name, WindowIcon(name));
+  pictures.Add("Z_FC", FuzzyWindowIcon());
   for (const QString& name : OperatorPictureNames()) pictures.Add(name, OperatorPicture(name));
   for (const QString& name : StatusPictureNames()) pictures.Add(name, StatusPicture(name));
   pictures.WriteQrc();

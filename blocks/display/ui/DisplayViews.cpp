@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "blocks/coupling/fuzzy/ui/FuzzyViews.h"
 #include "blocks/display/ui/DigitalDisplayWindow.h"
 #include "blocks/display/ui/FileDialogs.h"
 #include "blocks/display/ui/PlotBlockDialogs.h"
@@ -46,6 +47,7 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
       block.SetView(std::make_unique<TDigitalDisplayWindow>(*display));
   };
   InstallMeterViews(env, dialogOwner);
+  fuzzy::ui::InstallFuzzyViews(env, dialogOwner);
 }
 
 }  // namespace velix::display::ui

@@ -37,41 +37,6 @@ int header_line;
 int body_line;/*END*/
 
 
-/* Stand-ins of the plug-in frame's parts: enough to compile the frame's text. */
-/*Windows-Dll Part 1*/
-#include <string.h>
-typedef struct { int Inputs; int Outputs; char NameI[50][40]; char NameO[50][40]; } TKXInfo;
-double KXNum2double(long double x) { return (double)x; }
-long double double2KXNum(double x) { return x; }
-/*END*/
-
-/*Windows-Dll Part 2*/
-void KXInfo(TKXInfo *D)
-{
-/*END*/
-
-/*Windows-Dll Part 3*/
-}
-void KXInit(long double *Inputs, long double *Outputs)
-{
-/*END*/
-
-/*Windows-Dll Part 4*/
-}
-void KXStep(long double *Inputs, long double *Outputs)
-{
-/*END*/
-
-/*Windows-Dll Part 5*/
-}
-void KXFree(void)
-{
-/*END*/
-
-/*Windows-Dll Part 6*/
-}
-/*END*/
-
 /* Must stay the last block: it has no end marker. */
 /*Unended-Block*/
 int never_ends;

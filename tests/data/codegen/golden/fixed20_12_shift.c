@@ -17,8 +17,13 @@
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
 #define RANGE(x) KX_Range((long long)(x))
-#define MUL(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
-#define DIV(a,b) KX_Div((a),(b))
+#define KX_PICK3(_1,_2,_3,NAME,...) NAME
+#define MUL(...) KX_PICK3(__VA_ARGS__, KX_MUL3, KX_MUL2, KX_MUL2)(__VA_ARGS__)
+#define DIV(...) KX_PICK3(__VA_ARGS__, KX_DIV3, KX_DIV2, KX_DIV2)(__VA_ARGS__)
+#define KX_MUL3(a,f,b) KX_MUL2(a,b)
+#define KX_DIV3(a,f,b) KX_DIV2(a,b)
+#define KX_MUL2(a,b) RANGE(((long long)(a)*(long long)(b))/((long long)1<<FracPart))
+#define KX_DIV2(a,b) KX_Div((a),(b))
 #define P_ELEMENT_USED 1
 /********************************************************/
 /*                  #include directives                 */
@@ -62,6 +67,9 @@ MEM_ATTRIBUTE SVartyp KX_Range(long long x)
   if (x < (long long)SignalMin) return SignalMin;
   return (SVartyp)x;
 }
+
+/* MUL and DIV take (a,b) or, as the junction writes them, (a,FracPart,b); the format fixes
+   the fraction bits, so the middle argument is not used. */
 
 /* a / b in fixed point, the quotient truncated towards zero; a division by zero gives the
    signal limit of the dividend's sign. */

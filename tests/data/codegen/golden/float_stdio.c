@@ -17,8 +17,13 @@
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
 #define RANGE(x) ((SVartyp)(x))
-#define MUL(a,b) ((SVartyp)(a)*(SVartyp)(b))
-#define DIV(a,b) ((SVartyp)(a)/(SVartyp)(b))
+#define KX_PICK3(_1,_2,_3,NAME,...) NAME
+#define MUL(...) KX_PICK3(__VA_ARGS__, KX_MUL3, KX_MUL2, KX_MUL2)(__VA_ARGS__)
+#define DIV(...) KX_PICK3(__VA_ARGS__, KX_DIV3, KX_DIV2, KX_DIV2)(__VA_ARGS__)
+#define KX_MUL3(a,f,b) KX_MUL2(a,b)
+#define KX_DIV3(a,f,b) KX_DIV2(a,b)
+#define KX_MUL2(a,b) ((SVartyp)(a)*(SVartyp)(b))
+#define KX_DIV2(a,b) ((SVartyp)(a)/(SVartyp)(b))
 #define P_ELEMENT_USED 1
 /********************************************************/
 /*                  #include directives                 */
@@ -53,6 +58,9 @@
 /********************************************************/
 /* specific global functions such as integrationmethods */
 /********************************************************/
+
+/* MUL and DIV take (a,b) or, as the junction writes them, (a,FracPart,b); the format fixes
+   the fraction bits, so the middle argument is not used. */
 
 
 void KX_SignalHandler(int sig)

@@ -1,0 +1,87 @@
+#pragma once
+// What the fuzzy controller's debugger window shows, kept and computed in the core: per rule
+// its firing degree and how often it fired, per input the range of values seen, the cell texts
+// and bar extents of the two grids, the term outlines of the membership plot with their pixel
+// shifts, and the rule listing. The window only paints what these functions give.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "blocks/coupling/fuzzy/FuzzyInference.h"
+#include "platform/Canvas.h"
+
+namespace velix::fuzzy {
+
+class TFC;
+
+// Texts by message number.
+using TMessageTexts = std::function<std::string(int)>;
+
+struct TFCDebugger {
+  uint8_t RunActive = 0;
+  uint8_t SelectedOutput = 1;  // output pin shown in the plot
+  bool OutputMenuEnabled = true;
+  // Rows of the rule grid: the slots that hold a conclusion, in slot order; row i (1-based)
+  // stands for slot RuleSlot[i] and is labelled with it.
+  std::array<int16_t, kMaxRules + 1> RuleSlot{};
+  int RuleRows = 0;
+  std::array<float, kMaxRules + 1> RuleDegree{};        // per row
+  std::array<int32_t, kMaxRules + 1> RuleActiveCount{};  // per row
+  int32_t StepCount = 0;
+  std::array<long double, kMaxVariables + 1> MinSeen{}, MaxSeen{};  // per input pin
+  std::array<uint8_t, kMaxVariables + 1> BelowRange{}, AboveRange{};
+  int InputRows = 0;
+
+  void ResetPlotState();
+  // Rows: the rules with a conclusion and the block's inputs.
+  void SizeGrids(const TFC& block);
+  void ResetRuleRows();
+  void ResetRangeRows();
+  void RunStart(const TFC& block);
+  // After the block's step: seen ranges, rule degrees and counts.
+  void StepUpdate(const TFC& block);
+
+  // Column 2 of a rule row: the share of steps in which it fired.
+  std::string RuleShareText(int row) const;
+  // Width of the navy bar of a rule row's degree in a cell `cellWidth` wide.
+  int RuleBarWidth(int row, int cellWidth) const;
+};
+
+// The range cell of an input: the seen interval as a bar and the current value as a line,
+// both in pixels within [left + 1, right - 1].
+struct TRangeBar {
+  int From = 0, To = 0, ValueX = 0;
+};
+// Nothing when the variable's range has no width.
+std::optional<TRangeBar> RangeBarOf(const TFC& block, const TFCDebugger& dbg, int pin, int left, int right);
+
+// Header texts of the rule grid (3 columns) and the range grid (4 columns).
+std::array<std::string, 3> RuleGridHeader(const TMessageTexts& text);
+std::array<std::string, 4> RangeGridHeader(const TMessageTexts& text);
+
+// Maps plot values to pixels (y grows downward).
+struct TPlotMapping {
+  double XMin = 0, XMax = 1;  // value range
+  int Left = 0, Right = 1;    // pixels
+  double YMin = 0, YMax = 1;
+  int Bottom = 1, Top = 0;
+  TPoint ToPixel(long double x, long double y) const;
+};
+
+// The grey outline of a term in plot values.
+std::vector<std::pair<long double, long double>> TermOutline(const TFuzzySet& term);
+// The navy outline of a term activated to degree `degree`, in pixels, moved inside the grey
+// one: scaled to the degree under product inference with a centroid or mean method, clipped
+// at it otherwise.
+std::vector<TPoint> ActivatedOutline(const TFuzzySet& term, long double degree, bool scaled,
+                                     const TPlotMapping& map);
+// Whether the block's plot scales activated terms (product inference, method 0 to 2).
+bool PlotScalesTerms(const TFC& block);
+
+// The rule base as the listing dialog shows it, for the output of pin `outputPin`.
+std::vector<std::string> RuleListing(const TFC& block, int outputPin, const TMessageTexts& text);
+
+}  // namespace velix::fuzzy

@@ -1,0 +1,109 @@
+// What the fuzzy blocks' parameter dialogs do besides showing their controls: taking a file
+// name, checking that no connection would be lost, listing the variables, confirming.
+#include "blocks/coupling/fuzzy/FuzzyDialogLogic.h"
+
+#include <cstdio>
+
+#include "blocks/coupling/fuzzy/DesignProgram.h"
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::fuzzy {
+
+std::string WithFuzzyExtension(const std::string& text) {
+  return text.find('.') == std::string::npos ? text + ".FUZ" : text;
+}
+
+bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
+                    const std::function<bool(int& inputs, int& outputs)>& read) {
+  const std::string previous = fileName;
+  fileName = WithFuzzyExtension(editText);
+  int inputs = 0, outputs = 0;
+  bool ok = read(inputs, outputs);
+  if (ok) {
+    bool lostInput = false, lostOutput = false;
+    for (int i = inputs + 1; i <= block.NumInputs; ++i) lostInput |= block.Inputs[static_cast<size_t>(i)].Source != nullptr;
+    for (int k = outputs + 1; k <= block.NumOutputs; ++k) lostOutput |= block.IsOutputConnected(k);
+    if (lostInput) block.Owner()->MsgBox(1105, 1100, MB_ICONERROR);
+    else if (lostOutput) block.Owner()->MsgBox(1420, 1100, MB_ICONERROR);
+    ok = !lostInput && !lostOutput;
+  }
+  if (!ok) {
+    fileName = previous;
+    editText = previous;
+  }
+  return ok;
+}
+
+bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file) {
+  TMainForm& form = *block.Owner();
+  form.FindFileInSearchPaths(fileName);
+  if (file.Open(fileName)) return true;
+  form.MsgBoxText(form.MessageText(1224) + block.BlockName + "!", 0, MB_ICONERROR);
+  return false;
+}
+
+void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error) {
+  TMainForm& form = *block.Owner();
+  std::string text;
+  if (error.MessageId == 1113)
+    text = form.MessageText(1113) + " " + block.BlockName + "!";
+  else if (error.MessageId != 0)
+    text = form.MessageText(error.MessageId) + block.BlockName + "!";
+  else
+    text = block.BlockName + ": Fehler in der Fuzzy-Datei " + fileName + ", Zeile " + std::to_string(error.Line) +
+           ": " + error.What + ".";
+  form.MsgBoxText(text, 0, MB_ICONERROR);
+}
+
+std::vector<std::string> NumberedLines(const std::vector<std::string>& names) {
+  std::vector<std::string> lines;
+  for (size_t n = 0; n < names.size(); ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", static_cast<int>(n + 1));
+    lines.push_back(std::string(number) + ": " + names[n]);
+  }
+  return lines;
+}
+
+bool TFC::ApplyFuzzyFileName(std::string& editText) {
+  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs) {
+    if (!ReadFuzzyFile()) return false;
+    inputs = CountFuzzyInputVariables(VariableTable);
+    outputs = CountFuzzyOutputVariables(VariableTable);
+    return true;
+  });
+}
+
+std::vector<std::string> TFC::VariableListLines(bool inputs) const {
+  const int in = CountFuzzyInputVariables(VariableTable), out = CountFuzzyOutputVariables(VariableTable);
+  std::vector<std::string> names;
+  for (int n = 1; n <= (inputs ? in : out); ++n)
+    names.push_back(VariableTable[VariableTable.VariableOrder[static_cast<size_t>(inputs ? n : in + n)]].Name);
+  return NumberedLines(names);
+}
+
+void TFC::ConfirmFuzzyDialog(bool debuggerActive) {
+  NumInputs = static_cast<uint8_t>(CountFuzzyInputVariables(VariableTable));
+  NumOutputs = static_cast<uint8_t>(CountFuzzyOutputVariables(VariableTable));
+  UpdateSize();
+  Debugger.SizeGrids(*this);
+  DebuggerActive = debuggerActive ? 1 : 0;
+  NotifyWindow();
+}
+
+void TFC::NewFileChosen() {
+  Debugger.ResetPlotState();
+  Debugger.ResetRuleRows();
+  Debugger.ResetRangeRows();
+  InvalidateView();
+}
+
+bool TFC::EditInDesignProgram(std::string editText) {
+  if (!ApplyFuzzyFileName(editText)) return false;
+  return StartDesignProgram(*Owner(), WithFuzzyExtension(editText));
+}
+
+}  // namespace velix::fuzzy

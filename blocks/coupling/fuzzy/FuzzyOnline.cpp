@@ -1,0 +1,172 @@
+#include "blocks/coupling/fuzzy/FuzzyOnline.h"
+
+#include <chrono>
+#include <thread>
+
+#include "blocks/coupling/fuzzy/DesignProgram.h"
+#include "blocks/coupling/fuzzy/FuzzyDialogLogic.h"
+#include "blocks/coupling/fuzzy/FuzzyFile.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "foundation/FloatText.h"
+#include "foundation/RtfWriter.h"
+#include "foundation/TextUtils.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/MainForm.h"
+
+namespace velix::fuzzy {
+
+namespace {
+
+constexpr const char* kService = "TOLV";
+constexpr int kRequestTimeoutMs = 10000;
+
+std::string FilePartWithoutExtension(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+TFCOnline::TFCOnline(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "FCONLINE", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+  Conversation.OnOpen = [this] { Connected = 1; };
+  Conversation.OnClose = [this] { Connected = 0; };
+}
+
+TFCOnline::~TFCOnline() {
+  Conversation.OnClose = nullptr;
+  Conversation.Close();
+}
+
+bool TFCOnline::ReadFuzzyNames() {
+  rtl::TTextReader file;
+  if (!OpenFuzzyFile(*this, FuzzyFileName, file)) return false;
+  TFuzzyReadError error;
+  if (ReadFuzzyVariableNames(file, InputNames, OutputNames, error)) return true;
+  ShowFuzzyReadError(*this, FuzzyFileName, error);
+  return false;
+}
+
+std::string TFCOnline::Topic() const { return StripToIdentifier(FilePartWithoutExtension(FuzzyFileName)); }
+
+// Whether a server of the design program holds the file's topic: a probe conversation.
+bool TFCOnline::ServerServesTopic() {
+  dde::TDdeConversation probe;
+  probe.Folder = Conversation.Folder;
+  probe.SetLink(kService, Topic());
+  const bool served = probe.Open();
+  probe.Close();
+  return served;
+}
+
+void TFCOnline::EnsureDesignProgram(bool quiet) {
+  if (ServerServesTopic()) return;
+  if (quiet && missingReported_ && FindDesignProgram(Owner()->ProgramDir).empty()) return;
+  missingReported_ = true;
+  if (!StartDesignProgram(*Owner(), FuzzyFileName)) return;
+  // The program needs a moment to offer its service; wait for it, bounded.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartWaitMs);
+  while (!ServerServesTopic() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+bool TFCOnline::ParseAnswer(std::string text, long double& value) {
+  if (const size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
+  return !text.empty() && rtl::ParseReal(text, value);
+}
+
+bool TFCOnline::CanSimulate() {
+  if (!ReadFuzzyNames() || static_cast<int>(InputNames.size()) != NumInputs ||
+      static_cast<int>(OutputNames.size()) != NumOutputs) {
+    Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
+    return false;
+  }
+  missingReported_ = false;
+  EnsureDesignProgram();
+  Conversation.SetLink(kService, Topic());
+  if (Conversation.Open()) {
+    Conversation.Close();
+    return true;
+  }
+  Owner()->MsgBoxText(Owner()->MessageText(1462) + BlockName, 1002, MB_ICONERROR);
+  return false;
+}
+
+void TFCOnline::InitSimulation() {
+  missingReported_ = false;
+  Conversation.SetLink(kService, Topic());
+  Conversation.Open();
+  TBlock::InitSimulation();
+}
+
+void TFCOnline::Simulate(long double, long double) {
+  Conversation.CheckClosed();
+  if (Connected == 0) {
+    EnsureDesignProgram(true);
+    Conversation.Open();
+  }
+  for (int i = 1; i <= NumInputs && i <= static_cast<int>(InputNames.size()); ++i)
+    Conversation.Poke(InputNames[static_cast<size_t>(i - 1)], FloatToStrCfg(GetInputValue(i, 0)));
+  for (int j = 1; j <= NumOutputs && j <= static_cast<int>(OutputNames.size()); ++j) {
+    const auto answer = Conversation.Request(OutputNames[static_cast<size_t>(j - 1)], kRequestTimeoutMs);
+    long double value = 0;
+    if (answer && ParseAnswer(*answer, value)) Outputs[static_cast<size_t>(j)] = value;
+  }
+}
+
+void TFCOnline::AfterSimulation() { Conversation.Close(); }
+
+bool TFCOnline::ApplyFuzzyFileName(std::string& editText) {
+  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs) {
+    if (!ReadFuzzyNames()) return false;
+    inputs = static_cast<int>(InputNames.size());
+    outputs = static_cast<int>(OutputNames.size());
+    return true;
+  });
+}
+
+std::vector<std::string> TFCOnline::NameListLines(bool inputs) const {
+  return NumberedLines(inputs ? InputNames : OutputNames);
+}
+
+void TFCOnline::ConfirmFuzzyDialog() {
+  NumInputs = static_cast<uint8_t>(InputNames.size());
+  NumOutputs = static_cast<uint8_t>(OutputNames.size());
+  UpdateSize();
+}
+
+void TFCOnline::GetParameter() {
+  if (Owner()->Running) return;
+  display::ShowParameterDialog(*this);
+  TBlock::GetParameter();
+}
+
+// One line per pin: names beyond the lists are written empty, so the reader, which reads as
+// many names as the block has pins, always finds the record's end where it is.
+void TFCOnline::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  file.WriteLn(FuzzyFileName);
+  for (int i = 0; i < NumInputs; ++i)
+    file.WriteLn(static_cast<size_t>(i) < InputNames.size() ? InputNames[static_cast<size_t>(i)] : std::string());
+  for (int j = 0; j < NumOutputs; ++j)
+    file.WriteLn(static_cast<size_t>(j) < OutputNames.size() ? OutputNames[static_cast<size_t>(j)] : std::string());
+}
+
+void TFCOnline::ReadFromFile(rtl::TTextReader& file) {
+  TBlock::ReadFromFile(file);
+  FuzzyFileName = file.ReadLn();
+  InputNames.clear();
+  OutputNames.clear();
+  for (int i = 0; i < NumInputs; ++i) InputNames.push_back(file.ReadLn());
+  for (int j = 0; j < NumOutputs; ++j) OutputNames.push_back(file.ReadLn());
+}
+
+void TFCOnline::WriteParToDocFile(rtl::TTextWriter& file) {
+  WriteRtfText(file, "Systemdatei: " + ReplaceAll(FuzzyFileName, "\\", "\\\\"));
+}
+
+}  // namespace velix::fuzzy

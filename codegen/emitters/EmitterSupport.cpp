@@ -1,0 +1,33 @@
+#include "codegen/emitters/EmitterSupport.h"
+
+#include "model/Block.h"
+
+namespace velix::codegen::emitters {
+
+TBlockSignals::TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress,
+                             bool outputsByAddress) {
+  g.GetInputExpressions(b, index, In, 1, inputsByAddress);
+  g.GetOutputExpressions(b, index, Out, 1, outputsByAddress);
+}
+
+void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, long double value,
+              const std::string& reported) {
+  g.EmitParameter(2, &b, TCValue(value), reported.empty() ? member : reported, member, index);
+}
+
+void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, int32_t value) {
+  g.EmitParameter(6, &b, TCValue(value), member, member, index);
+}
+
+int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b) {
+  g.ErrorDetail = b.TypeName + ": Festkomma";
+  return 18;
+}
+
+std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail) {
+  std::string text = head;
+  for (size_t k = 0; k < args.size(); ++k) text += (k == 0 ? "" : ",") + args[k];
+  return text + tail;
+}
+
+}  // namespace velix::codegen::emitters

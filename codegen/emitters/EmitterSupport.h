@@ -1,0 +1,32 @@
+#pragma once
+// What the block families' emitters share: the parameter lines into a block's structure, the
+// call lines and the input and output expressions of a block.
+#include <string>
+#include <vector>
+
+#include "codegen/CodeGenerator.h"
+
+namespace velix::codegen::emitters {
+
+// The expressions of a block's inputs and outputs (kind 1), with or without "&".
+struct TBlockSignals {
+  std::vector<std::string> In, Out;
+  TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress, bool outputsByAddress);
+  std::string FirstOut() const { return Out.empty() ? std::string("zw_unused") : Out[0]; }
+  std::string InputOr(size_t k, const std::string& otherwise) const { return k < In.size() ? In[k] : otherwise; }
+};
+
+// A real parameter line "V.member=value;" (kind 2) reported as `reported` in a range error.
+void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, long double value,
+              const std::string& reported = {});
+// A plain line "V.member=value;" (kind 6): integers and flags.
+void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, int32_t value);
+
+// Error 18 (no emitter for this number format) for a block whose library exists in floating
+// point only: its C would compute with integers what the block computes with reals.
+int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
+
+// head + args joined by ",", + tail as one C body line.
+std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail = ");");
+
+}  // namespace velix::codegen::emitters

@@ -1,0 +1,1000 @@
+/* Library blocks of the dynamic blocks (floating point). Each function repeats the simulator's
+   operations in the same order, so that a long double controller gives the simulator's values
+   to the last bit under Euler and Runge-Kutta. The step width is 1/INVDELTAT. */
+
+/*Step width*/
+MEM_ATTRIBUTE SVartyp KX_StepWidth(void) { return One / INVDELTAT; }
+/*END*/
+
+/*Canonical form*/
+#INSERTBLOCK /*Step width*/
+/* The quotients and output weights of b(s)/a(s) (degree m <= n), the state cleared; under the
+   matrix exponential also the discrete model. */
+MEM_ATTRIBUTE void KX_CanonicalRefresh(KXCanonical *s, int n, const SVartyp *a, const SVartyp *b, int m)
+{
+  SVartyp bb[MAX_DYNAMIC_ORDER + 1];
+  int i;
+  s->n = n;
+  for (i = 0; i <= n; ++i) s->a[i] = a[i];
+  for (i = 0; i <= n; ++i) bb[i] = i <= m ? b[i] : 0;
+  for (i = 1; i <= n; ++i) s->ratio[i - 1] = a[i - 1] / a[n];
+  for (i = 1; i <= n; ++i) s->c[i - 1] = bb[i - 1] / a[n] - bb[n] * a[i - 1] / (a[n] * a[n]);
+  s->c[n] = bb[n] / a[n];
+#ifdef SystemIntegration
+  KX_Discretise(s);
+#endif
+}
+
+/* The same from a cleared state. */
+MEM_ATTRIBUTE void KX_CanonicalForm(KXCanonical *s, int n, const SVartyp *a, const SVartyp *b, int m)
+{
+  memset(s, 0, sizeof *s);
+  KX_CanonicalRefresh(s, n, a, b, m);
+}
+
+/* The output for the present states and the input v present now. */
+MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
+{
+  SVartyp y = 0;
+  int i;
+  for (i = 0; i < s->n; ++i) y += s->c[i] * s->x[i];
+  return y + s->c[s->n] * v;
+}
+
+/* One step with the input latched at the step start, then the output. */
+MEM_ATTRIBUTE SVartyp KX_CanonicalStep(KXCanonical *s, SVartyp u, SVartyp v)
+{
+  IntMethod(s, u);
+  return KX_CanonicalOutput(s, v);
+}
+/*END*/
+
+/*Integration Euler*/
+#include <string.h>
+#INSERTBLOCK /*Canonical form*/
+MEM_ATTRIBUTE void Euler(KXCanonical *s, SVartyp u)
+{
+  const int n = s->n;
+  const SVartyp h = KX_StepWidth();
+  SVartyp last;
+  int i;
+  if (n < 1) return;
+  last = s->x[n - 1] + h * u;
+  for (i = 1; i <= n; ++i) last = last - (h * s->a[i - 1] / s->a[n]) * s->x[i - 1];
+  for (i = 1; i < n; ++i) s->x[i - 1] = s->x[i - 1] + h * s->x[i];
+  s->x[n - 1] = last;
+}
+/*END*/
+
+/*Integration Runge-Kutta*/
+#include <string.h>
+#INSERTBLOCK /*Canonical form*/
+static void KX_Derivative(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
+{
+  SVartyp sum = 0;
+  int i;
+  for (i = 1; i < s->n; ++i) k[i - 1] = z[i];
+  for (i = 1; i <= s->n; ++i) sum += s->ratio[i - 1] * z[i - 1];
+  k[s->n - 1] = v - sum;
+}
+
+/* Classic fourth order; the input is extrapolated linearly from the previous step's input. */
+MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
+{
+  SVartyp k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER];
+  SVartyp z[MAX_DYNAMIC_ORDER];
+  const SVartyp h = KX_StepWidth(), half = (SVartyp)0.5, sixth = (SVartyp)1 / (SVartyp)6;
+  SVartyp u2, u4;
+  int i;
+  const int n = s->n;
+  if (n < 1) return;
+  if (!s->uPrevSet) s->uPrev = u;
+  u2 = u + (u - s->uPrev) * half;
+  u4 = u + (u - s->uPrev);
+  KX_Derivative(s, s->x, u, k1);
+  for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k1[i];
+  KX_Derivative(s, z, u2, k2);
+  for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k2[i];
+  KX_Derivative(s, z, u2, k3);
+  for (i = 0; i < n; ++i) z[i] = s->x[i] + h * k3[i];
+  KX_Derivative(s, z, u4, k4);
+  for (i = 0; i < n; ++i) s->x[i] = s->x[i] + h * (k2[i] * 2 + k1[i] + k3[i] * 2 + k4[i]) * sixth;
+  s->uPrev = u;
+  s->uPrevSet = 1;
+}
+/*END*/
+
+/*Matrix exponential*/
+#include <float.h>
+#INSERTBLOCK /*Step width*/
+static SVartyp KX_Norm1(SVartyp m[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], int n)
+{
+  SVartyp best = 0;
+  int i, j;
+  for (j = 0; j < n; ++j)
+  {
+    SVartyp sum = 0;
+    for (i = 0; i < n; ++i) sum += fabs(m[i][j]);
+    if (sum > best) best = sum;
+  }
+  return best;
+}
+
+static void KX_MatMul(SVartyp a[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], SVartyp b[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER],
+                      SVartyp r[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], int n)
+{
+  SVartyp t[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  int i, j, k;
+  for (i = 0; i < n; ++i)
+    for (j = 0; j < n; ++j)
+    {
+      SVartyp sum = 0;
+      for (k = 0; k < n; ++k) sum += a[i][k] * b[k][j];
+      t[i][j] = sum;
+    }
+  memcpy(r, t, sizeof t);
+}
+
+/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) b of the canonical form: the Taylor
+   series of the integral on h / 2^k with |A| h / 2^k < 1, then k doublings
+   (G(2s) = 2 G + G A G), as the simulator discretises. */
+MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER],
+                                       const SVartyp *b)
+{
+  SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  SVartyp G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], W[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  const int n = s->n;
+  const SVartyp h = KX_StepWidth();
+  const SVartyp relTol = (SVartyp)(sizeof(SVartyp) == sizeof(float) ? FLT_EPSILON / 2
+                                   : sizeof(SVartyp) == sizeof(double) ? DBL_EPSILON / 2 : LDBL_EPSILON / 2);
+  SVartyp step = h, v, e;
+  int i, j, k = 0, term = 1;
+  v = h * KX_Norm1(A, n);
+  while (v >= 1)
+  {
+    v *= (SVartyp)0.5;
+    step *= (SVartyp)0.5;
+    ++k;
+  }
+  memset(T, 0, sizeof T);
+  memset(G, 0, sizeof G);
+  for (i = 0; i < n; ++i) T[i][i] = G[i][i] = step;
+  do
+  {
+    ++term;
+    KX_MatMul(A, T, T, n);
+    for (i = 0; i < n; ++i)
+      for (j = 0; j < n; ++j)
+      {
+        T[i][j] = T[i][j] * (step / term);
+        G[i][j] = T[i][j] + G[i][j];
+      }
+    e = KX_Norm1(T, n) * v * ((term + (SVartyp)2) / (term + 1)) / (term + 1);
+  } while (!(e <= relTol * KX_Norm1(G, n) || term > 20));
+  while (k-- > 0)
+  {
+    KX_MatMul(A, G, W, n);
+    KX_MatMul(G, W, W, n);
+    for (i = 0; i < n; ++i)
+      for (j = 0; j < n; ++j) G[i][j] = W[i][j] + G[i][j] + G[i][j];
+  }
+  KX_MatMul(A, G, s->Phi, n);
+  for (i = 0; i < n; ++i)
+  {
+    SVartyp sum = 0;
+    s->Phi[i][i] = s->Phi[i][i] + 1;
+    for (j = 0; j < n; ++j) sum += G[i][j] * b[j];
+    s->H[i] = sum;
+  }
+}
+
+/* The companion matrix of the canonical form with the input on the last state. */
+MEM_ATTRIBUTE void KX_Discretise(KXCanonical *s)
+{
+  SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], b[MAX_DYNAMIC_ORDER];
+  const int n = s->n;
+  int i, j;
+  memset(A, 0, sizeof A);
+  memset(b, 0, sizeof b);
+  for (i = 0; i + 1 < n; ++i) A[i][i + 1] = 1;
+  for (j = 0; j < n; ++j) A[n - 1][j] = -(s->a[j] / s->a[n]);
+  if (n > 0) b[n - 1] = 1;
+  KX_DiscretiseMatrix(s, A, b);
+}
+/*END*/
+
+/*Integration Matrix-Exponential*/
+#include <string.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Matrix exponential*/
+#INSERTBLOCK /*Canonical form*/
+MEM_ATTRIBUTE void IntegrationMethod(KXCanonical *s, SVartyp u)
+{
+  SVartyp x[MAX_DYNAMIC_ORDER];
+  int i, j;
+  for (i = 0; i < s->n; ++i)
+  {
+    SVartyp sum = 0;
+    for (j = 0; j < s->n; ++j) sum += s->Phi[i][j] * s->x[j];
+    x[i] = sum;
+  }
+  for (i = 0; i < s->n; ++i) s->x[i] = x[i] + s->H[i] * u;
+}
+/*END*/
+
+/*P-Element*/
+/* Also in fixed point: MUL is the format's product. */
+MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return MUL(u, p->K); }
+/* Parameter access by the block's export number (1 K); the result is 0, or 1 for a number the
+   block does not export. */
+MEM_ATTRIBUTE int P_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((PStruct *)v)->K = (SVartyp)value;
+  return 0;
+}
+MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
+{
+  if (number != 1) return 1;
+  *value = (double)((PStruct *)v)->K;
+  return 0;
+}
+/*END*/
+
+/*PT1-element*/
+static void KX_PT1Form(PT1Struct *p)
+{
+  SVartyp a[2], b[1];
+  b[0] = p->K / p->T;
+  a[0] = 1 / p->T;
+  a[1] = 1;
+  KX_CanonicalRefresh(&p->s, 1, a, b, 0);
+}
+MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT1Form(p);
+  p->s.x[0] = p->y0 * p->T / p->K;
+  return p->y0;
+}
+/* 1 K, 2 T (at least 1e-30); the state is rescaled so that the output goes on without a jump. */
+MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
+{
+  PT1Struct *p = (PT1Struct *)v;
+  const SVartyp kOld = p->K, tOld = p->T;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T = (SVartyp)value;
+  else return 1;
+  if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
+  KX_PT1Form(p);
+  if (p->K != 0) p->s.x[0] = kOld * p->s.x[0] / p->K * p->T / tOld;
+  return 0;
+}
+MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
+{
+  const PT1Struct *p = (const PT1Struct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = (double)(number == 1 ? p->K : p->T);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/*END*/
+
+/*PT2-element*/
+static void KX_PT2Form(PT2Struct *p)
+{
+  SVartyp a[3], b[1];
+  b[0] = p->K * p->Omega * p->Omega;
+  a[0] = p->Omega * p->Omega;
+  a[1] = 2 * p->Zeta * p->Omega;
+  a[2] = 1;
+  KX_CanonicalRefresh(&p->s, 2, a, b, 0);
+}
+/* 1 K, 2 Zeta, 3 Omega (at least 1e-30); the states are rescaled. */
+MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
+{
+  PT2Struct *p = (PT2Struct *)v;
+  const SVartyp kOld = p->K, omegaOld = p->Omega;
+  SVartyp r;
+  int k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->Zeta = (SVartyp)value;
+  else if (number == 3) p->Omega = (SVartyp)value;
+  else return 1;
+  if (p->Omega < (SVartyp)1e-30) p->Omega = (SVartyp)1e-30;
+  KX_PT2Form(p);
+  if (p->K == 0) return 0;
+  r = omegaOld / p->Omega;
+  for (k = 0; k < 2; ++k) p->s.x[k] = r * r * (kOld * p->s.x[k] / p->K);
+  return 0;
+}
+MEM_ATTRIBUTE int PT2_GetParam(void *v, int number, double *value)
+{
+  const PT2Struct *p = (const PT2Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT2Form(p);
+  p->s.x[0] = p->y0 / p->K / p->Omega / p->Omega;
+  p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
+  return p->y0;
+}
+MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/*END*/
+
+/*PT1-T2-element*/
+static void KX_PT1T2Form(PT1T2Struct *p)
+{
+  SVartyp a[3], b[1];
+  b[0] = p->K / p->T1 / p->T2;
+  a[0] = 1 / p->T1 / p->T2;
+  a[1] = (p->T1 + p->T2) / p->T1 / p->T2;
+  a[2] = 1;
+  KX_CanonicalRefresh(&p->s, 2, a, b, 0);
+}
+/* 1 K, 2 T1, 3 T2 (at least 1e-30); the states are rescaled. */
+MEM_ATTRIBUTE int PT1T2_SetParam(void *v, int number, double value)
+{
+  PT1T2Struct *p = (PT1T2Struct *)v;
+  const SVartyp kOld = p->K, t1Old = p->T1, t2Old = p->T2;
+  int k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T1 = (SVartyp)value;
+  else if (number == 3) p->T2 = (SVartyp)value;
+  else return 1;
+  if (p->T1 < (SVartyp)1e-30) p->T1 = (SVartyp)1e-30;
+  if (p->T2 < (SVartyp)1e-30) p->T2 = (SVartyp)1e-30;
+  KX_PT1T2Form(p);
+  if (p->K == 0) return 0;
+  for (k = 0; k < 2; ++k) p->s.x[k] = kOld * p->s.x[k] / p->K * p->T1 / t1Old * p->T2 / t2Old;
+  return 0;
+}
+MEM_ATTRIBUTE int PT1T2_GetParam(void *v, int number, double *value)
+{
+  const PT1T2Struct *p = (const PT1T2Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->K : number == 2 ? p->T1 : p->T2);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
+{
+  (void)u;
+  memset(&p->s, 0, sizeof p->s);
+  KX_PT1T2Form(p);
+  p->s.x[0] = p->y0 / p->K * p->T1 * p->T2;
+  p->s.x[1] = p->yp0 / p->K * p->T1 * p->T2;
+  return p->y0;
+}
+MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/*END*/
+
+/*PTn-element*/
+#include <tgmath.h>
+/* T^k as exp(k ln T), the way the simulator forms it. */
+static SVartyp KX_PowerOf(SVartyp t, int k) { return exp((SVartyp)k * log(t)); }
+
+MEM_ATTRIBUTE SVartyp PTn_init(PTNStruct *p, SVartyp *u)
+{
+  SVartyp a[MAX_DYNAMIC_ORDER + 1], b[1];
+  long binomial = 1;
+  int d, i;
+  (void)u;
+  if (p->n < 1 || p->n > MAX_DYNAMIC_ORDER) return 0;
+  b[0] = p->K / KX_PowerOf(p->T, p->n);
+  for (d = 0; d < p->n; ++d)
+  {
+    a[d] = (SVartyp)binomial / KX_PowerOf(p->T, p->n - d);
+    binomial = binomial * (p->n - d) / (d + 1);
+  }
+  a[p->n] = 1;
+  KX_CanonicalForm(&p->s, p->n, a, b, 0);
+  for (i = 0; i < p->n; ++i) p->s.x[i] = p->X0[i];
+  return KX_CanonicalOutput(&p->s, 0);
+}
+MEM_ATTRIBUTE SVartyp PTn_fct(PTNStruct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/* 1 K, 2 T (at least 1e-30), 3 n (kept while the controller runs); the states are rescaled. */
+MEM_ATTRIBUTE int PTn_SetParam(void *v, int number, double value)
+{
+  PTNStruct *p = (PTNStruct *)v;
+  SVartyp a[MAX_DYNAMIC_ORDER + 1], b[1];
+  const SVartyp kOld = p->K, tOld = p->T;
+  long binomial = 1;
+  int d, k;
+  if (number == 1) p->K = (SVartyp)value;
+  else if (number == 2) p->T = (SVartyp)value;
+  else if (number != 3) return 1;
+  if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
+  if (p->n < 1 || p->n > MAX_DYNAMIC_ORDER) return 0;
+  b[0] = p->K / KX_PowerOf(p->T, p->n);
+  for (d = 0; d < p->n; ++d)
+  {
+    a[d] = (SVartyp)binomial / KX_PowerOf(p->T, p->n - d);
+    binomial = binomial * (p->n - d) / (d + 1);
+  }
+  a[p->n] = 1;
+  KX_CanonicalRefresh(&p->s, p->n, a, b, 0);
+  if (p->K == 0) return 0;
+  for (k = 0; k < p->n; ++k) p->s.x[k] = KX_PowerOf(p->T, p->n) * (kOld * p->s.x[k] / p->K) / KX_PowerOf(tOld, p->n);
+  return 0;
+}
+MEM_ATTRIBUTE int PTn_GetParam(void *v, int number, double *value)
+{
+  const PTNStruct *p = (const PTNStruct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = number == 1 ? (double)p->K : number == 2 ? (double)p->T : (double)p->n;
+  return 0;
+}
+MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
+{
+  free(p->A), free(p->CT), free(p->B), free(p->X), free(p->X0);
+  p->A = p->CT = p->B = p->X = p->X0 = 0;
+}
+/*END*/
+
+/*Integrator (Euler)*/
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE SVartyp I_init(IStruct *p, SVartyp *u)
+{
+  (void)u;
+  return p->y = p->y0;
+}
+/* A value that starts outside the limits is not pulled in. */
+MEM_ATTRIBUTE SVartyp I_fct(IStruct *p, SVartyp *u)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
+  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
+  p->y = p->y + h / p->Tn * *u;
+  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
+  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int I_SetParam(void *v, int number, double value)
+{
+  IStruct *p = (IStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int I_GetParam(void *v, int number, double *value)
+{
+  const IStruct *p = (const IStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
+}
+/*END*/
+
+/*Integrator (Runge-Kutta)*/
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE SVartyp RKI_init(RKIStruct *p, SVartyp *u)
+{
+  (void)u;
+  p->uPrevSet = 0;
+  return p->y = p->y0;
+}
+/* The input extrapolated from the previous step's input: y + h/Tn (9 u - 3 u_prev) / 6. */
+MEM_ATTRIBUTE SVartyp RKI_fct(RKIStruct *p, SVartyp *u)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
+  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
+  if (!p->uPrevSet) p->uPrev = *u;
+  p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
+  p->uPrev = *u;
+  p->uPrevSet = 1;
+  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
+  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RKI_SetParam(void *v, int number, double value)
+{
+  RKIStruct *p = (RKIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RKI_GetParam(void *v, int number, double *value)
+{
+  const RKIStruct *p = (const RKIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
+}
+/*END*/
+
+/*Resetable Integrator (Euler)*/
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE SVartyp RESI_init(RESIStruct *p, SVartyp *u, SVartyp *r)
+{
+  (void)u, (void)r;
+  p->resetWasHigh = 0;
+  return p->y = p->y0;
+}
+/* The integrator step, then a rising reset input (present value above THRESHOLD) sets y0. */
+MEM_ATTRIBUTE SVartyp RESI_fct(RESIStruct *p, SVartyp *u, SVartyp *r)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
+  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
+  {
+    p->y = p->y + h / p->Tn * *u;
+    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
+    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  }
+  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
+  p->resetWasHigh = r[-1] > THRESHOLD;
+  return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RESI_SetParam(void *v, int number, double value)
+{
+  RESIStruct *p = (RESIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RESI_GetParam(void *v, int number, double *value)
+{
+  const RESIStruct *p = (const RESIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
+}
+/*END*/
+
+/*Resetable Integrator (Runge-Kutta)*/
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
+{
+  (void)u, (void)r;
+  p->resetWasHigh = 0;
+  p->uPrevSet = 0;
+  return p->y = p->y0;
+}
+MEM_ATTRIBUTE SVartyp RKRESI_fct(RKRESIStruct *p, SVartyp *u, SVartyp *r)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
+  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
+  {
+    if (!p->uPrevSet) p->uPrev = *u;
+    p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
+    p->uPrev = *u;
+    p->uPrevSet = 1;
+    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
+    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  }
+  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
+  p->resetWasHigh = r[-1] > THRESHOLD;
+  return p->y;
+}
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+MEM_ATTRIBUTE int RKRESI_SetParam(void *v, int number, double value)
+{
+  RKRESIStruct *p = (RKRESIStruct *)v;
+  if (number == 1) p->Tn = (SVartyp)value;
+  else if (number == 2) p->y0 = (SVartyp)value;
+  else if (number == 3) p->ymin = (SVartyp)value;
+  else if (number == 4) p->ymax = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  if (p->y < p->ymin) p->y = p->ymin;
+  if (p->y > p->ymax) p->y = p->ymax;
+  return 0;
+}
+MEM_ATTRIBUTE int RKRESI_GetParam(void *v, int number, double *value)
+{
+  const RKRESIStruct *p = (const RKRESIStruct *)v;
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
+  return 0;
+}
+/*END*/
+
+/*Differentiator*/
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
+{
+  (void)u;
+  return p->y0;
+}
+/* The difference quotient of the present and the previous input. */
+MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return (u[-1] - *u) * p->TD / KX_StepWidth(); }
+/*END*/
+
+/*PID-controller (floatingpoint)*/
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
+   limited sum less the proportional part. */
+static SVartyp KX_CombinePid(PIDT1Struct *p)
+{
+  SVartyp y;
+  if (!p->LimOn) return p->YP + p->YI + p->YD;
+  y = fmin(p->ymax, fmax(p->ymin, p->YP + p->YI));
+  if (p->IOn) p->YI = p->AW == 1 ? fmin(p->ymax, fmax(p->ymin, p->YI)) : y - p->YP;
+  return fmin(p->ymax, fmax(p->ymin, y + p->YD));
+}
+
+/* Without P and D part the controller has a delay and gets the previous value's address ([1]),
+   else the present one's ([0]). */
+static const SVartyp *KX_PidNow(const PIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u - 1 : u; }
+
+/* The step factors of the parts; exp(-h/TVz) while it is representable, else 0. */
+static void KX_PidFactors(PIDT1Struct *p)
+{
+  const SVartyp h = KX_StepWidth();
+  p->Alpha = h * p->INVTvz < log((SVartyp)1.7e38) ? exp(-h * p->INVTvz) : 0;
+  p->CI = fabs(p->Tn) > (SVartyp)1e-20 ? p->Kr * h / p->Tn : p->Kr * h * (SVartyp)1e20;
+  p->CD = p->Kr * p->Tv / h * (1 - p->Alpha);
+}
+/* 1 Kr, 2 Tn (at least 1e-30), 3 Tv. */
+MEM_ATTRIBUTE int PIDT1_SetParam(void *v, int number, double value)
+{
+  PIDT1Struct *p = (PIDT1Struct *)v;
+  if (number == 1) p->Kr = (SVartyp)value;
+  else if (number == 2) p->Tn = (SVartyp)value;
+  else if (number == 3) p->Tv = (SVartyp)value;
+  else return 1;
+  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
+  KX_PidFactors(p);
+  return 0;
+}
+MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
+{
+  const PIDT1Struct *p = (const PIDT1Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = (double)(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
+  return 0;
+}
+
+MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
+{
+  const SVartyp e = KX_PidNow(p, u)[0];
+  KX_PidFactors(p);
+  p->YP = p->POn ? p->Kr * e : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? e * p->CD : 0;
+  return KX_CombinePid(p);
+}
+MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
+{
+  const SVartyp e = KX_PidNow(p, u)[0], uPrev = KX_PidNow(p, u)[1];
+  if (p->POn) p->YP = p->Kr * e;
+  p->YI = p->IOn ? p->YI + p->CI * uPrev : 0;
+  p->YD = p->DOn ? p->YD * p->Alpha + (e - uPrev) * p->CD : 0;
+  return KX_CombinePid(p);
+}
+/*END*/
+
+/*Dead time*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
+   delay and then gets the present value's address ([0]), else the previous one's ([1]). */
+MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
+{
+  const SVartyp ratio = p->Tt / KX_StepWidth();
+  int i;
+  p->length = ratio >= 0 && ratio <= 1e6 ? (int)rint(ratio) : 0;
+  p->pos = 1;
+  p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
+  if (p->length > 0 && p->buffer == 0) p->length = 0;
+  for (i = 0; i < p->length; ++i) p->buffer[i] = p->y0;
+  return p->length <= 0 ? p->K * *u : p->y0;
+}
+MEM_ATTRIBUTE SVartyp DeadTime_fct(DEADTIMEStruct *p, SVartyp *u)
+{
+  if (p->length == 0) return p->K * *u;
+  p->buffer[p->pos - 1] = *u;
+  if (++p->pos > p->length) p->pos = 1;
+  return p->K * p->buffer[p->pos - 1];
+}
+MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
+{
+  free(p->buffer);
+  p->buffer = 0;
+}
+/*END*/
+
+/*Unit delay*/
+#include <stdarg.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* Arguments after the held values: the n input addresses, then the n output addresses. */
+MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
+{
+  va_list ap;
+  int i;
+  p->Tau = 0;
+  p->T = p->EqualsDT != 0 ? KX_StepWidth() : p->SampleTime;
+  va_start(ap, held);
+  for (i = 0; i < p->n; ++i) (void)va_arg(ap, SVartyp *);
+  for (i = 0; i < p->n; ++i)
+  {
+    held[i] = 0;
+    *va_arg(ap, SVartyp *) = p->y0;
+  }
+  va_end(ap);
+}
+/* Holds the inputs latched at the start of a sample period and puts them out when it is due. */
+MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
+{
+  const SVartyp h = KX_StepWidth();
+  const SVartyp tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  va_list ap;
+  int i, due;
+  va_start(ap, held);
+  for (i = 0; i < p->n; ++i)
+  {
+    SVartyp *in = va_arg(ap, SVartyp *);
+    if (p->Tau == 0) held[i] = *in;
+  }
+  p->Tau = p->Tau + h;
+  due = p->Tau > p->T || fabs(p->Tau - p->T) < tolerance;
+  for (i = 0; i < p->n; ++i)
+  {
+    SVartyp *out = va_arg(ap, SVartyp *);
+    if (due) *out = held[i];
+  }
+  if (due) p->Tau = 0;
+  va_end(ap);
+}
+/*END*/
+
+/*State space*/
+#include <string.h>
+/* The written model into the integration state: under Euler and Runge-Kutta the companion
+   form with a_n = 1 and a_i = -A[i]; under the matrix exponential the balanced matrix
+   discretised. The output weights are CT and d. `now` is the input present at the start. */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
+                                        SVartyp d, const SVartyp *X, SVartyp now)
+{
+  int i;
+  memset(s, 0, sizeof *s);
+  if (n < 1 || n > MAX_DYNAMIC_ORDER) return 0;
+  s->n = n;
+#ifdef SystemIntegration
+  {
+    SVartyp full[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+    int j;
+    memset(full, 0, sizeof full);
+    for (i = 0; i < n; ++i)
+      for (j = 0; j < n; ++j) full[i][j] = A[i * n + j];
+    KX_DiscretiseMatrix(s, full, B);
+  }
+#else
+  (void)B;
+  for (i = 0; i < n; ++i) s->a[i] = -A[i], s->ratio[i] = s->a[i];
+  s->a[n] = 1;
+#endif
+  for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
+  s->c[n] = d;
+  return KX_CanonicalOutput(s, now);
+}
+
+/* A model with feed-through (d not 0) runs without delay and gets the present value's address
+   ([0]); one without gets the previous value's ([1]). */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
+{
+  if (s->c[s->n] != 0) return KX_CanonicalStep(s, u[1], u[0]);
+  return KX_CanonicalStep(s, u[0], u[-1]);
+}
+MEM_ATTRIBUTE SVartyp KX_StateSpaceNow(const KXCanonical *s, SVartyp *u) { return s->c[s->n] != 0 ? u[0] : u[-1]; }
+/*END*/
+
+/*All-pass type 1*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Allpass1_init(ALLPASS1Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*All-pass type 2*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Allpass2_init(ALLPASS2Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*DT1-element*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp DT1_init(DT1Struct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*Lead/lag-element*/
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+/*END*/
+
+/*Transfer function*/
+#include <stdlib.h>
+#INSERTBLOCK /*State space*/
+MEM_ATTRIBUTE SVartyp Transferfct_init(TRANSFERFCTStruct *p, SVartyp *u)
+{
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
+  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+}
+MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
+{
+  free(p->A), free(p->CT), free(p->B), free(p->X);
+  p->A = p->CT = p->B = p->X = 0;
+}
+/*END*/
+
+/*z-Transfer calculation (RNF, Euler)*/
+#INSERTBLOCK /*z-Transfer companion step*/
+/*END*/
+
+/*z-Transfer calculation (RNF, Runge-Kutta)*/
+#INSERTBLOCK /*z-Transfer companion step*/
+/*END*/
+
+/*z-Transfer companion step*/
+/* x(k+1) in the compact layout: the states shift, the last takes u - sum N[i] x[i]. */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+{
+  const int n = p->n;
+  SVartyp last = p->UHeld;
+  int i;
+  for (i = 0; i + 1 < n; ++i) xn[i] = p->X[i + 1];
+  for (i = 0; i < n; ++i) last -= -p->A[i] * p->X[i];
+  if (n >= 1) xn[n - 1] = last;
+}
+/*END*/
+
+/*z-Transfer calculation (balanced)*/
+/* x(k+1) = A x(k) + B u in the balanced full layout. */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+{
+  const int n = p->n;
+  int i, j;
+  for (i = 0; i < n; ++i)
+  {
+    SVartyp sum = 0;
+    for (j = 0; j < n; ++j) sum += p->A[i * n + j] * p->X[j];
+    xn[i] = sum + p->B[i] * p->UHeld;
+  }
+}
+/*END*/
+
+/*z-Transfer function*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* With feed-through (d not 0) the block gets the present value's address ([0]), else the
+   previous one's ([1]). The output is formed from the new states and the present input. */
+static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
+{
+  SVartyp y = 0;
+  int i;
+  for (i = 0; i < p->n; ++i) y += p->CT[i] * x[i];
+  return y + p->d * now;
+}
+
+MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
+{
+  p->Tau = 0;
+  p->T = p->SampleTime;
+  p->UHeld = 0;
+  return p->y = KX_zOutput(p, p->X, p->d != 0 ? u[0] : u[-1]);
+}
+
+MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
+{
+  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  const SVartyp latched = p->d != 0 ? u[1] : u[0], now = p->d != 0 ? u[0] : u[-1];
+  SVartyp xn[MAX_DYNAMIC_ORDER];
+  int i;
+  if (p->Tau == 0) p->UHeld = latched;
+  p->Tau = p->Tau + h;
+  if (!(p->Tau > p->T || fabs(p->Tau - p->T) < tolerance)) return p->y;
+  KX_zNext(p, xn);
+  p->y = KX_zOutput(p, xn, now);
+  for (i = 0; i < p->n; ++i) p->X[i] = xn[i];
+  p->Tau = 0;
+  return p->y;
+}
+
+MEM_ATTRIBUTE void zTransferfct_free(ZTRANSFCTStruct *p)
+{
+  free(p->A), free(p->CT), free(p->B), free(p->X);
+  p->A = p->CT = p->B = p->X = 0;
+}
+/*END*/
+
+/*DGL-Integrationmethod (Euler)*/
+#include <stdlib.h>
+#INSERTBLOCK /*Step width*/
+MEM_ATTRIBUTE void EulerDGL(DGLSYSStruct *p)
+{
+  const SVartyp h = KX_StepWidth();
+  int i;
+  if (!p->Started)
+  {
+    for (i = 0; i < p->n; ++i) p->XD[i] = p->X[i];
+    p->Started = 1;
+    return;
+  }
+  for (i = 0; i < p->n; ++i) p->XD[i] = p->X[i] + h * p->XD[i];
+}
+/*END*/
+
+/*DGL-Runge-Kutta*/
+#include <stdlib.h>
+#INSERTBLOCK /*Step width*/
+/* Classic fourth order with the inputs held over the step: k1 is XD, the other stages come from
+   the derivative function. */
+MEM_ATTRIBUTE void Runge_KuttaDGL(DGLSYSStruct *p)
+{
+  SVartyp k2[MAX_DGLSYS_ORDER] = {0}, k3[MAX_DGLSYS_ORDER] = {0}, k4[MAX_DGLSYS_ORDER] = {0};
+  SVartyp z[MAX_DGLSYS_ORDER] = {0};
+  const SVartyp h = KX_StepWidth(), sixth = (SVartyp)1 / (SVartyp)6;
+  const int n = p->n;
+  int i;
+  if (!p->Started || p->Der == 0)
+  {
+    for (i = 0; i < n; ++i) p->XD[i] = p->X[i];
+    p->Started = 1;
+    return;
+  }
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h / 2 * p->XD[i];
+  p->Der(p, z, k2);
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h / 2 * k2[i];
+  p->Der(p, z, k3);
+  for (i = 0; i < n; ++i) z[i] = p->X[i] + h * k3[i];
+  p->Der(p, z, k4);
+  for (i = 0; i < n; ++i) p->XD[i] = p->X[i] + h * sixth * (p->XD[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
+}
+/*END*/
+
+/*DGL-Integrationmethod (Runge-Kutta)*/
+#INSERTBLOCK /*DGL-Runge-Kutta*/
+/*END*/
+
+/*DGL-Integrationmethod*/
+#INSERTBLOCK /*DGL-Runge-Kutta*/
+/* The simulator steps ODE systems with Runge-Kutta under the matrix exponential too. */
+MEM_ATTRIBUTE void DGLIntegrationMethod(DGLSYSStruct *p) { Runge_KuttaDGL(p); }
+/*END*/

@@ -1,0 +1,108 @@
+/* Structures and functions of the dynamic blocks in generated controller code (floating point).
+   The functions live in the library blocks of dynamic.c; the generator copies the blocks a
+   controller uses. An input passed by address points at the previous step's value of its
+   signal ([1]); the value of the present step ([0]) lies just before it. */
+#ifndef DYNAMIC_H
+#define DYNAMIC_H
+
+#ifndef MAX_DYNAMIC_ORDER
+#define MAX_DYNAMIC_ORDER 8
+#endif
+
+/* A transfer function b(s)/a(s) in controllable canonical form with its integration state:
+   x_i' = x_(i+1), x_n' = u - sum a_(i-1)/a_n x_i, y = sum c_i x_i + c_n v. */
+typedef struct
+{
+  int n;
+  SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
+  SVartyp ratio[MAX_DYNAMIC_ORDER];     /* a_(i-1)/a_n */
+  SVartyp c[MAX_DYNAMIC_ORDER + 1];     /* output weights, c[n] the feed-through */
+  SVartyp x[MAX_DYNAMIC_ORDER];         /* states x_1..x_n at [0..n-1] */
+  SVartyp uPrev;                        /* the input of the previous step (Runge-Kutta) */
+  int uPrevSet;
+  SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER]; /* matrix exponential: e^(A h) */
+  SVartyp H[MAX_DYNAMIC_ORDER];                      /* and the input column */
+} KXCanonical;
+
+/* The integration methods (the generator's IntMethod names one of them). */
+void Euler(KXCanonical *s, SVartyp u);
+void Runge_Kutta(KXCanonical *s, SVartyp u);
+void IntegrationMethod(KXCanonical *s, SVartyp u);
+
+typedef struct { SVartyp K; } PStruct;
+typedef struct { SVartyp K, T, y0; KXCanonical s; } PT1Struct;
+typedef struct { SVartyp K, Omega, Zeta, yp0, y0; KXCanonical s; } PT2Struct;
+typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; } PT1T2Struct;
+typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; } PTNStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y; } IStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet; } RKIStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y; int resetWasHigh; } RESIStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet, resetWasHigh; } RKRESIStruct;
+typedef struct { SVartyp TD, y0; } DStruct;
+typedef struct
+{
+  int POn, IOn, DOn, LimOn, AW;
+  SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
+  SVartyp YP, YI, YD, CI, CD, Alpha;
+} PIDT1Struct;
+typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
+typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
+
+/* The state-space blocks: the model x' = A x + B u, y = CT x + d u as the generator writes it;
+   under Euler and Runge-Kutta A holds the last row of the companion matrix (-N[0..n-1]), under
+   the matrix exponential the whole balanced n x n matrix, row by row. */
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} ALLPASS1Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} ALLPASS2Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  KXCanonical s;
+} DT1Struct;
+typedef struct
+{
+  int n;
+  SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
+  SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  SVartyp x1;
+  KXCanonical s;
+} LEADLAGStruct;
+typedef struct { int n; SVartyp *A, *CT, *B, *X, d, y0; KXCanonical s; } TRANSFERFCTStruct;
+
+/* The z-transfer function: the same layouts, stepped once per sample period T. */
+typedef struct
+{
+  int n;
+  SVartyp *A, *CT, *B, *X, d, y0, SampleTime;
+  SVartyp T, Tau, UHeld, y;
+} ZTRANSFCTStruct;
+
+/* The ODE system: the generated step function leaves the derivatives at X in XD; DGLIntMethod
+   leaves the new states there. Der evaluates the derivatives at other states (the generated
+   derivative function, set under Runge-Kutta and the matrix exponential); Started is 0 until
+   the first call, which shows the initial output without integrating. */
+typedef struct DGLSYSStructTag
+{
+  int n;
+  SVartyp *X, *XD, *U, Y;
+  int Started;
+  void (*Der)(struct DGLSYSStructTag *p, const SVartyp *x, SVartyp *k);
+} DGLSYSStruct;
+void EulerDGL(DGLSYSStruct *p);
+void Runge_KuttaDGL(DGLSYSStruct *p);
+void DGLIntegrationMethod(DGLSYSStruct *p);
+
+#endif

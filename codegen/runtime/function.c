@@ -1,0 +1,41 @@
+/* Library blocks of the function blocks. */
+
+/*switching function 1*/
+/* Passes x while the control input's level (at or above THRESHOLD is high) is the one HIGH
+   names, else 0. */
+MEM_ATTRIBUTE SVartyp switching_function1(SWITCHING_FUNCTION1Struct *p, SVartyp x, SVartyp s)
+{
+  return p->HIGH == (s >= THRESHOLD) ? x : 0;
+}
+/*END*/
+
+/*switching function 2*/
+/* Input 1 while the control input's level is the one HIGH names, else input 3. */
+MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp x1, SVartyp s, SVartyp x3)
+{
+  return p->HIGH == (s >= THRESHOLD) ? x1 : x3;
+}
+/*END*/
+
+/*sample and hold*/
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* Takes the input every T (within a millionth of a step) and holds it in between. */
+MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
+{
+  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  if (!p->Started)
+  {
+    p->Started = 1;
+    p->ET = 0;
+    return p->y = x;
+  }
+  p->ET = p->ET + h;
+  if (p->ET > p->T || fabs(p->ET - p->T) < tolerance)
+  {
+    p->y = x;
+    p->ET = 0;
+  }
+  return p->y;
+}
+/*END*/

@@ -1,0 +1,289 @@
+// The RTF reader of the built-in viewer.
+#include "foundation/RtfReader.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/rtl/Cp1252.h"
+
+namespace velix {
+
+namespace {
+
+struct TState {
+  bool Bold = false, Italic = false, Skip = false;
+  int HalfPoints = 24;
+  int UnicodeSkip = 1;
+};
+
+bool IsSkippedDestination(std::string_view w) {
+  static constexpr std::string_view kSkipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict",
+                                                  "header",  "footer",   "headerl",    "headerr", "footerl",
+                                                  "footerr", "object",   "listtable",  "listoverridetable",
+                                                  "rsidtbl", "generator", "xmlnstbl",  "themedata"};
+  for (std::string_view s : kSkipped)
+    if (w == s) return true;
+  return false;
+}
+
+void AppendUtf8(std::string& out, long code) {
+  if (code < 0) code += 65536;
+  const auto c = static_cast<unsigned long>(code);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+class TParser {
+ public:
+  explicit TParser(std::string_view in) : in_(in) {}
+
+  TRtfDocument Run() {
+    states_.push_back({});
+    while (pos_ < in_.size()) Step();
+    EndParagraph(false);
+    CloseTable();
+    return std::move(doc_);
+  }
+
+ private:
+  TState& S() { return states_.back(); }
+
+  void Step() {
+    const char c = in_[pos_++];
+    if (c == '{') {
+      states_.push_back(S());
+      afterGroupOpen_ = true;
+      return;
+    }
+    const bool first = afterGroupOpen_;
+    afterGroupOpen_ = false;
+    if (c == '}') {
+      if (states_.size() > 1) states_.pop_back();
+      return;
+    }
+    if (c == '\\') {
+      Control(first);
+      return;
+    }
+    if (c == '\r' || c == '\n') return;
+    Text(std::string(1, c));
+  }
+
+  void Control(bool firstInGroup) {
+    if (pos_ >= in_.size()) return;
+    const char c = in_[pos_];
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      ++pos_;
+      if (c == '\'' && pos_ + 2 <= in_.size()) {
+        const std::string hex(in_.substr(pos_, 2));
+        pos_ += 2;
+        Text(rtl::Cp1252ToUtf8(std::string(1, static_cast<char>(std::strtol(hex.c_str(), nullptr, 16)))));
+      } else if (c == '*') {
+        S().Skip = true;
+      } else if (c == '~') {
+        Text("\xC2\xA0");
+      } else if (c == '\\' || c == '{' || c == '}') {
+        Text(std::string(1, c));
+      } else if (c == '\r' || c == '\n') {
+        EndParagraph(true);
+      }
+      return;
+    }
+    size_t start = pos_;
+    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+    const std::string word(in_.substr(start, pos_ - start));
+    bool hasParam = false;
+    long param = 0;
+    start = pos_;
+    if (pos_ < in_.size() && (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
+      ++pos_;
+      while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+      param = std::strtol(std::string(in_.substr(start, pos_ - start)).c_str(), nullptr, 10);
+      hasParam = true;
+    }
+    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+    Word(word, hasParam, param, firstInGroup);
+  }
+
+  void Word(const std::string& w, bool hasParam, long param, bool firstInGroup) {
+    if (IsSkippedDestination(w) && firstInGroup) {
+      S().Skip = true;
+      return;
+    }
+    if (S().Skip) return;
+    const bool on = !hasParam || param != 0;
+    if (w == "par") EndParagraph(true);
+    else if (w == "pard") centred_ = false, inTable_ = false;
+    else if (w == "plain") S().Bold = S().Italic = false, S().HalfPoints = 24;
+    else if (w == "qc") centred_ = true;
+    else if (w == "ql" || w == "qj" || w == "qr") centred_ = false;
+    else if (w == "b") S().Bold = on;
+    else if (w == "i") S().Italic = on;
+    else if (w == "fs" && hasParam && param > 0) S().HalfPoints = static_cast<int>(param);
+    else if (w == "line") Text("\n");
+    else if (w == "tab") Text("\t");
+    else if (w == "intbl") inTable_ = true;
+    else if (w == "trowd") inTable_ = true;
+    else if (w == "cell") EndCell();
+    else if (w == "row") EndRow();
+    else if (w == "uc" && hasParam) S().UnicodeSkip = static_cast<int>(param);
+    else if (w == "u" && hasParam) Unicode(param);
+    else if (w == "emdash") Text("\xE2\x80\x94");
+    else if (w == "endash") Text("\xE2\x80\x93");
+    else if (w == "bullet") Text("\xE2\x80\xA2");
+  }
+
+  void Unicode(long code) {
+    std::string s;
+    AppendUtf8(s, code);
+    Text(s);
+    for (int k = 0; k < S().UnicodeSkip && pos_ < in_.size(); ++k) {
+      if (in_[pos_] == '\\' && pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'') pos_ += 4;
+      else if (in_[pos_] == '{' || in_[pos_] == '}') break;
+      else ++pos_;
+    }
+  }
+
+  void Text(const std::string& text) {
+    if (S().Skip) return;
+    TRtfRuns& runs = inTable_ ? cell_ : paragraph_;
+    if (!inTable_) CloseTable();
+    if (!runs.empty() && runs.back().Bold == S().Bold && runs.back().Italic == S().Italic &&
+        runs.back().HalfPoints == S().HalfPoints) {
+      runs.back().Text += text;
+      return;
+    }
+    runs.push_back({text, S().Bold, S().Italic, S().HalfPoints});
+  }
+
+  void EndParagraph(bool always) {
+    if (inTable_) {
+      Text("\n");
+      return;
+    }
+    if (!always && paragraph_.empty()) return;
+    CloseTable();
+    TRtfBlock b;
+    b.Runs = std::move(paragraph_);
+    b.Centred = centred_;
+    doc_.Blocks.push_back(std::move(b));
+    paragraph_.clear();
+  }
+
+  void EndCell() {
+    row_.push_back(std::move(cell_));
+    cell_.clear();
+  }
+
+  void EndRow() {
+    if (!cell_.empty()) EndCell();
+    table_.push_back(std::move(row_));
+    row_.clear();
+  }
+
+  void CloseTable() {
+    if (!row_.empty() || !cell_.empty()) EndRow();
+    if (table_.empty()) return;
+    if (!paragraph_.empty()) {  // text before the table stays before it
+      TRtfBlock p;
+      p.Runs = std::move(paragraph_);
+      p.Centred = centred_;
+      doc_.Blocks.push_back(std::move(p));
+      paragraph_.clear();
+    }
+    TRtfBlock b;
+    b.Rows = std::move(table_);
+    doc_.Blocks.push_back(std::move(b));
+    table_.clear();
+  }
+
+  std::string_view in_;
+  size_t pos_ = 0;
+  std::vector<TState> states_;
+  bool afterGroupOpen_ = false;
+  bool centred_ = false, inTable_ = false;
+  TRtfRuns paragraph_, cell_;
+  std::vector<TRtfRuns> row_;
+  std::vector<std::vector<TRtfRuns>> table_;
+  TRtfDocument doc_;
+};
+
+std::string RunsText(const TRtfRuns& runs) {
+  std::string s;
+  for (const TRtfRun& r : runs) s += r.Text;
+  return s;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\n': out += "<br>"; break;
+      case '\t': out += "&nbsp;&nbsp;&nbsp;&nbsp;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string RunsHtml(const TRtfRuns& runs) {
+  std::string out;
+  for (const TRtfRun& r : runs) {
+    out += "<span style=\"font-size:" + std::to_string(r.HalfPoints / 2) + "pt";
+    if (r.Bold) out += ";font-weight:bold";
+    if (r.Italic) out += ";font-style:italic";
+    out += "\">" + HtmlEscaped(r.Text) + "</span>";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TRtfDocument::PlainText() const {
+  std::string out;
+  for (const TRtfBlock& b : Blocks) {
+    if (b.Rows.empty()) {
+      out += RunsText(b.Runs) + "\n";
+      continue;
+    }
+    for (const auto& row : b.Rows) {
+      for (size_t c = 0; c < row.size(); ++c) out += (c ? "\t" : "") + RunsText(row[c]);
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+std::string TRtfDocument::ToHtml() const {
+  std::string out = "<html><body>";
+  for (const TRtfBlock& b : Blocks) {
+    if (b.Rows.empty()) {
+      out += b.Centred ? "<p align=\"center\">" : "<p>";
+      out += RunsHtml(b.Runs) + "</p>";
+      continue;
+    }
+    out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
+    for (const auto& row : b.Rows) {
+      out += "<tr>";
+      for (const TRtfRuns& cell : row) out += "<td>" + RunsHtml(cell) + "</td>";
+      out += "</tr>";
+    }
+    out += "</table>";
+  }
+  return out + "</body></html>";
+}
+
+TRtfDocument ParseRtf(std::string_view bytes) { return TParser(bytes).Run(); }
+
+}  // namespace velix

@@ -1,0 +1,265 @@
+// The structure overview's layout and DrawSystem.
+#include "model/Overview.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/Block.h"
+#include "model/ConnectionDrawing.h"
+#include "model/Frame.h"
+#include "model/PaintWindow.h"
+#include "model/Rounding.h"
+#include "platform/rtl/Rounding.h"
+#include "shell/MainForm.h"
+
+namespace velix::model {
+
+namespace {
+
+constexpr int kMargin = 25;
+constexpr int kTextLegendFirst = 1580;  // + 1..4: "Systemdatei", "Projekt", ...
+constexpr TColor kBreakColour = 0x808080;
+
+int Trunc(long double x) { return static_cast<int>(rtl::Trunc(x)); }
+
+// One pixel on every odd coordinate of a horizontal or vertical line.
+void DottedLine(TCanvas& canvas, int x0, int y0, int x1, int y1, TColor colour) {
+  if (y0 == y1) {
+    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+      if (x & 1) canvas.SetPixel(x, y0, colour);
+  } else {
+    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+      if (y & 1) canvas.SetPixel(x0, y, colour);
+  }
+}
+
+}  // namespace
+
+TPoint PageSize(const TPrinterMetrics& printer, const TPageSettings& settings) {
+  if (settings.Format != 2) return {printer.HorzRes, printer.VertRes};
+  const long double share = settings.SizePercent * 0.01L;
+  return {RoundHalfEven(printer.HorzRes * share), RoundHalfEven(printer.VertRes * share)};
+}
+
+TPageSettings TOverviewForm::Settings() const {
+  return {form_.PrintOptions.SizePercent, form_.PrintOptions.Format};
+}
+
+void TOverviewForm::RefreshOverview() {
+  if (OnRefresh) OnRefresh();
+}
+
+void TOverviewForm::CalcSystemExtent(bool withMargin) {
+  int right = 0, bottom = 0;
+  bool any = false;
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    const TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    any = true;
+    right = std::max(right, block->Right());
+    bottom = std::max(bottom, block->Bottom());
+  }
+  if (!any) {
+    Extent = {0, 0, 1, 1};
+    return;
+  }
+  if (withMargin) right += kMargin, bottom += kMargin;
+  Extent = {0, 0, right, bottom};
+}
+
+void TOverviewForm::CalcScale() {
+  const long double w = std::max(1, Extent.Right), h = std::max(1, Extent.Bottom);
+  if (Printing && Settings().Format == 1) {
+    Scale = static_cast<float>(Printer.LogPixelsX * Settings().SizePercent * 0.012L * 0.01L);
+  } else if (Printing) {
+    Scale = static_cast<float>(std::min(PageRect.Height() / h, PageRect.Width() / w));
+  } else if (BitmapExport) {
+    Scale = static_cast<float>(std::min(BitmapRect.Height() / h, BitmapRect.Width() / w));
+  } else {
+    Scale = static_cast<float>(std::min(ClientHeight / h, ClientWidth / w));
+  }
+}
+
+void TOverviewForm::CalcPageRect() {
+  CalcSystemExtent(!(Printing && Settings().Format == 1));
+  const TPoint page = PageSize(Printer, Settings());
+  PageRect = {0, 0, page.X, page.Y};
+  BitmapRect = {0, 0, form_.BMPExportOptions.Width, form_.BMPExportOptions.Height};
+}
+
+void TOverviewForm::CalcPageCount() {
+  CalcPageRect();
+  CalcScale();
+  if (Settings().Format == 2) {
+    PageRows = PageColumns = 1;
+    return;
+  }
+  PageColumns = RoundHalfEven(static_cast<long double>(Extent.Right) * Scale) / std::max(1, PageRect.Width()) + 1;
+  PageRows = RoundHalfEven(static_cast<long double>(Extent.Bottom) * Scale) / std::max(1, PageRect.Height()) + 1;
+}
+
+void TOverviewForm::SetPageOffset(int32_t page) {
+  const int32_t columns = std::max(1, PageColumns);
+  const int32_t c = (page - 1) / columns;
+  OffsetX = PageRect.Width() * (c * columns - page + 1);
+  OffsetY = -PageRect.Height() * c;
+}
+
+void TOverviewForm::DrawWindowPageBreaks(TCanvas& canvas) {
+  const float s0 = Scale;
+  Printing = true;
+  CalcPageCount();
+  for (int b = 1; b <= PageColumns; ++b)
+    for (int e = 1; e <= PageRows; ++e) {
+      const int x0 = Trunc((b - 1) * static_cast<long double>(PageRect.Width()) / Scale * s0);
+      const int x1 = Trunc(b * static_cast<long double>(PageRect.Width()) / Scale * s0);
+      const int y0 = Trunc((e - 1) * static_cast<long double>(PageRect.Height()) / Scale * s0);
+      const int y1 = Trunc(e * static_cast<long double>(PageRect.Height()) / Scale * s0);
+      DottedLine(canvas, x1, y0, x1, y1, kBreakColour);
+      DottedLine(canvas, x0, y1, x1, y1, kBreakColour);
+    }
+  Printing = false;
+  CalcPageCount();
+}
+
+TRect TOverviewForm::DrawingFrame(const TCanvas& canvas) const {
+  if (!canvas.IsPrinter()) return {0, 0, ClientWidth, ClientHeight};
+  if (Settings().Format == 2) return PageRect;
+  return {PageRect.Left + OffsetX, PageRect.Top + OffsetY,
+          RoundHalfEven(static_cast<long double>(Extent.Right + kMargin) * Scale) + OffsetX,
+          RoundHalfEven(static_cast<long double>(Extent.Bottom + kMargin) * Scale) + OffsetY};
+}
+
+void TOverviewForm::DrawLegend(TCanvas& canvas, const TRect& r) {
+  float wf = 0.5f, hf = 0.08f;
+  if (Settings().Format == 2) {
+    wf = Printer.Landscape ? 0.35f : 0.6f;
+    hf = Printer.Landscape ? 0.08f : 0.05f;
+  }
+  const TRect l{r.Left + RoundHalfEven((1 - wf) * static_cast<long double>(r.Width())),
+                r.Top + RoundHalfEven((1 - hf) * static_cast<long double>(r.Height())), r.Right, r.Bottom};
+  canvas.Rectangle(l);
+  const int w = l.Width(), h = l.Height();
+  int size = 36;
+  canvas.Font.Size = size;
+  while (size >= 5 && canvas.TextHeight("Äg") > RoundHalfEven(h / 4.2L)) canvas.Font.Size = --size;
+  std::string labels[4];
+  const std::string values[4] = {form_.SystemFileName, form_.ProjectInfo.Line(6), form_.ProjectInfo.Line(7),
+                                 form_.ProjectInfo.Line(8)};
+  int widest = 0;
+  for (int i = 0; i < 4; ++i) {
+    labels[i] = form_.MessageText(kTextLegendFirst + 1 + i) + ":";
+    widest = std::max(widest, canvas.TextWidth(labels[i] + " "));
+  }
+  constexpr unsigned kRow = DT_SINGLELINE | DT_VCENTER | 0x40 /* expand tabs */;
+  for (int i = 1; i <= 4; ++i) {
+    TRect row{l.Left + w / 50, l.Top + (i - 1) * h / 4, l.Right - w / 50, l.Top + i * h / 4};
+    canvas.DrawText(labels[i - 1], row, kRow);
+    TRect value = row;
+    value.Left += widest;
+    canvas.DrawText(values[i - 1], value, kRow);
+  }
+}
+
+void TOverviewForm::DrawSystem(TCanvas& canvas) {
+  if (form_.ConnectingActive) return;
+  canvas.Brush.Bitmap.reset();
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = clWhite;
+  int frameWidth = 1, separatorWidth = 1;
+  if (Printing) {
+    frameWidth = form_.PrintOptions.FrameWidth;
+    separatorWidth = form_.PrintOptions.SeparatorWidth;
+  } else if (BitmapExport) {
+    frameWidth = form_.BMPExportOptions.FrameWidth;
+    separatorWidth = form_.BMPExportOptions.SeparatorWidth;
+    canvas.FillRect(BitmapRect);
+  } else {
+    canvas.FillRect({0, 0, ClientWidth, ClientHeight});
+    if (Settings().Format == 1 && form_.PrintOptions.ShowBreaks) DrawWindowPageBreaks(canvas);
+  }
+  for (int f = 0; f < form_.FrameList.Count(); ++f)
+    form_.FrameList.Get(f)->PaintTo(canvas, OffsetX, OffsetY, Scale);
+  RouteAndDrawConnections(form_, canvas, form_.ConnList.Count(), Scale, Printing, BitmapExport, OffsetX, OffsetY);
+  for (int b = 0; b < form_.BlockList.Count(); ++b) {
+    TBlock* block = form_.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    block->PaintTo(canvas, frameWidth, Scale, separatorWidth, OffsetX, OffsetY, true);
+  }
+  const bool printer = canvas.IsPrinter();
+  canvas.Pen = TPen{printer ? clBlack : clMaroon, printer ? 3 : 1, psSolid, pmCopy};
+  canvas.Font.Color = printer ? clBlack : clMaroon;
+  canvas.Font.Name = "ARIAL";
+  canvas.Font.Style = 0;
+  canvas.Font.Orientation = 0;
+  canvas.Brush.Style = bsClear;
+  const TRect r = DrawingFrame(canvas);
+  if (form_.PrintOptions.FrameAroundDrawing && !BitmapExport) canvas.Rectangle(r);
+  if (form_.PrintOptions.Legend && !BitmapExport) DrawLegend(canvas, r);
+}
+
+TPagePreview ComputePagePreview(const TRect& extent, const TPrinterMetrics& printer,
+                                const TPageSettings& settings, int clientWidth, int clientHeight) {
+  TPagePreview p;
+  const TPoint page = PageSize(printer, settings);
+  const long double w = std::max(1, extent.Right), h = std::max(1, extent.Bottom);
+  const long double pw = std::max(1, page.X), ph = std::max(1, page.Y);
+  if (settings.Format == 1) {
+    p.Scale = static_cast<float>(printer.LogPixelsX * settings.SizePercent * 0.012L * 0.01L);
+    p.Columns = Trunc(w * p.Scale) / static_cast<int>(pw) + 1;
+    p.Rows = Trunc(h * p.Scale) / static_cast<int>(ph) + 1;
+  } else {
+    p.Scale = static_cast<float>(std::min(ph / h, pw / w));
+  }
+  const long double m = std::max(p.Columns * pw, p.Rows * ph);
+  const int cw = Trunc(clientHeight * 0.9L * pw / m), ch = Trunc(clientHeight * 0.9L * ph / m);
+  const long double x0 = (clientWidth - p.Columns * static_cast<long double>(cw)) * 0.5L;
+  const long double y0 = (clientHeight - p.Rows * static_cast<long double>(ch)) * 0.5L;
+  for (int e = 1; e <= p.Rows; ++e)
+    for (int b = 1; b <= p.Columns; ++b)
+      p.Cells.push_back({Trunc(x0 + (b - 1) * cw), Trunc(y0 + (e - 1) * ch), Trunc(x0 + b * cw),
+                         Trunc(y0 + e * ch)});
+  return p;
+}
+
+void DrawCanvasPageBreaks(TMainForm& form, TCanvas& canvas) {
+  if (form.PrintOptions.Format != 1 || !form.PrintOptions.ShowBreaks) return;
+  TOverviewForm& ov = form.Overview;
+  TPaintWindow* pw = form.PaintWindow;
+  canvas.Font.Name = "ARIAL";
+  canvas.Font.Size = 10;
+  canvas.Font.Color = clSilver;
+  canvas.Font.Style = 0;
+  canvas.Font.Orientation = 0;
+  ov.Printing = true;
+  ov.BitmapExport = false;
+  TRect pageRect;
+  long double scale;
+  int columns, rows;
+  if (pw != nullptr && form.MovingActive) {
+    pageRect = pw->PageRect, scale = pw->PageScale, columns = pw->PageColumns, rows = pw->PageRows;
+  } else {
+    ov.CalcPageCount();
+    pageRect = ov.PageRect, scale = ov.Scale, columns = ov.PageColumns, rows = ov.PageRows;
+    if (pw != nullptr) pw->PageRect = pageRect, pw->PageScale = scale, pw->PageColumns = columns, pw->PageRows = rows;
+  }
+  ov.Printing = false;
+  if (scale <= 0) return;
+  canvas.Brush.Style = bsClear;
+  for (int b = 1; b <= columns; ++b)
+    for (int e = 1; e <= rows; ++e) {
+      const std::string label = std::to_string(b + (e - 1) * columns) + "/" + std::to_string(rows * columns);
+      const int w = RoundHalfEven(canvas.TextWidth(label) * 1.3L);
+      const int h = RoundHalfEven(canvas.TextHeight(label) * 1.3L);
+      const int x0 = Trunc((b - 1) * pageRect.Width() / scale), x1 = Trunc(b * pageRect.Width() / scale);
+      const int y0 = Trunc((e - 1) * pageRect.Height() / scale), y1 = Trunc(e * pageRect.Height() / scale);
+      DottedLine(canvas, x1, y0, x1, y1, clSilver);
+      DottedLine(canvas, x0, y1, x1, y1, clSilver);
+      DottedLine(canvas, x0, y0 + h, x0 + w, y0 + h, clSilver);
+      DottedLine(canvas, x0 + w, y0, x0 + w, y0 + h, clSilver);
+      TRect box{x0, y0, x0 + w, y0 + h};
+      canvas.DrawText(label, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+}  // namespace velix::model

@@ -1,0 +1,125 @@
+// The diagram as a picture.
+#include "shell/PictureExport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "model/Block.h"
+#include "model/ConnectionDrawing.h"
+#include "model/Frame.h"
+#include "platform/BmpFile.h"
+#include "platform/WmfWriter.h"
+#include "platform/rtl/TextCase.h"
+#include "shell/MainForm.h"
+
+namespace velix::shell {
+
+namespace {
+
+// Clears an export flag of the overview however the drawing ends.
+struct TFlagScope {
+  bool& flag;
+  explicit TFlagScope(bool& f) : flag(f) { flag = true; }
+  ~TFlagScope() { flag = false; }
+};
+
+void DrawFrames(TMainForm& form, TCanvas& canvas) {
+  for (int f = 0; f < form.FrameList.Count(); ++f) form.FrameList.Get(f)->PaintTo(canvas, 0, 0, 1);
+}
+
+}  // namespace
+
+TPoint MonochromeBitmapSize(TMainForm& form, bool toClipboard) {
+  if (!toClipboard) return {form.BMPExportOptions.Width, form.BMPExportOptions.Height};
+  form.Overview.CalcSystemExtent(true);
+  return {form.Overview.Extent.Right, form.Overview.Extent.Bottom};
+}
+
+void DrawMonochromeBitmap(TMainForm& form, TCanvas& canvas, bool toClipboard) {
+  model::TOverviewForm& ov = form.Overview;
+  ov.Printing = false;
+  ov.SlowBitmapExport = false;
+  TFlagScope scope(ov.BitmapExport);
+  const TBMPExportOptions kept = form.BMPExportOptions;
+  const TPoint size = MonochromeBitmapSize(form, toClipboard);
+  form.BMPExportOptions.Width = size.X, form.BMPExportOptions.Height = size.Y;
+  ov.CalcPageCount();
+  ov.OffsetX = ov.OffsetY = 0;
+  ov.DrawSystem(canvas);
+  form.BMPExportOptions = kept;
+}
+
+void DrawColourBitmap(TMainForm& form, TCanvas& canvas, const TFacePainter& face) {
+  model::TOverviewForm& ov = form.Overview;
+  TFlagScope scope(ov.SlowBitmapExport);
+  ov.OffsetX = ov.OffsetY = 0;
+  model::DrawCanvasPageBreaks(form, canvas);
+  DrawFrames(form, canvas);
+  model::RouteAndDrawConnections(form, canvas, form.ConnList.Count(), 1, false, false, 0, 0);
+  for (int b = 0; b < form.BlockList.Count(); ++b) {
+    model::TBlock* block = form.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    canvas.Draw(block->xPos, block->yPos, face(*block));
+  }
+}
+
+bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePainter& face, std::string& error) {
+  model::TOverviewForm& ov = form.Overview;
+  TFlagScope scope(ov.MetafileExport);
+  ov.CalcSystemExtent(true);
+  const TWMFExportOptions& o = form.WMFExportOptions;
+  TWmfCanvas canvas(ov.Extent.Right, ov.Extent.Bottom);
+  DrawFrames(form, canvas);
+  const int32_t style = form.ConnectionStyle;
+  form.ConnectionStyle = o.ConnectionWidth == 1 ? 4 : 5;
+  model::RouteAndDrawConnections(form, canvas, form.ConnList.Count(), 1, false, false, 0, 0);
+  form.ConnectionStyle = style;
+  for (int b = 0; b < form.BlockList.Count(); ++b) {
+    model::TBlock* block = form.BlockList.Get(b);
+    if (block->ParentIndex >= 0) continue;
+    if (o.ColouredBlocks) {
+      canvas.Draw(block->xPos, block->yPos, face(*block));
+      if (o.ExtraBlockFrame && block->TypeId != 0) {
+        canvas.Brush.Style = bsClear;
+        canvas.Rectangle(block->xPos, block->yPos, block->Right() + 1, block->Bottom() + 1);
+      }
+    } else {
+      block->PaintTo(canvas, 1, 1, 1, 0, 0, o.EnhancedFormat);
+    }
+  }
+  canvas.Pen = TPen{clBlack, 3, psSolid, pmCopy};
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(0, 0, ov.Extent.Right, ov.Extent.Bottom);
+  int failure = 0;
+  if (canvas.SaveToFile(fileName, &failure)) return true;
+  error = std::strerror(failure);
+  return false;
+}
+
+bool PictureSizeAllowed(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  return static_cast<long long>(width) * height * 3 <= 512LL * 1024 * 1024;
+}
+
+bool IsBitmapFileName(const std::string& fileName) {
+  const std::string ext = std::filesystem::path(fileName).extension().string();
+  return rtl::AnsiLowerCase(ext) == ".bmp";
+}
+
+bool SaveBitmapFile(const std::string& fileName, const TBitmap& bitmap, std::string& error) {
+  const std::string temp = fileName + ".~tmp";
+  if (!WriteBmp(temp, bitmap, &error)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    error = std::strerror(errno);
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velix::shell

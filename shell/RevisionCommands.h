@@ -1,0 +1,29 @@
+#pragma once
+// What the revision dialog does with the open system: its text as a new revision, a revision
+// loaded back as the open system.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/RevisionFile.h"
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::shell {
+
+// The open system's text as its file would hold it (a superblock file when its name ends in
+// ".SBL"); nothing, after message 1547 or 1422, when it cannot be saved.
+std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form);
+
+// Appends the open system as a revision (editor and comment in UTF-8) and writes the file
+// named by the form's RevisionFileName. False, with a message, when nothing was saved.
+bool SaveRevision(TMainForm& form, TRevisionLines& lines, const std::string& editor,
+                  const std::vector<std::string>& comment, const std::string& dateTime);
+
+// Opens revision k as the open system through a private temporary file; its name becomes the
+// revision's name followed by "*". False when the system stayed as it was.
+bool LoadRevision(TMainForm& form, const TRevisionLines& lines, size_t k);
+
+}  // namespace velix::shell

@@ -1,0 +1,150 @@
+#include "shell/RevisionFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/rtl/TextFile.h"
+
+namespace velix::shell {
+
+namespace {
+
+// Index of the first line at or after `from` that is exactly `marker`.
+std::optional<size_t> FindMarker(const TRevisionLines& lines, const char* marker, size_t from) {
+  for (size_t i = from; i < lines.size(); ++i)
+    if (lines[i] == marker) return i;
+  return std::nullopt;
+}
+
+std::optional<size_t> RevisionStart(const TRevisionLines& lines, size_t k) {
+  size_t at = 0;
+  for (size_t n = 0;; ++n) {
+    const auto start = FindMarker(lines, kRevStart, at);
+    if (!start) return std::nullopt;
+    if (n == k) return start;
+    at = *start + 1;
+  }
+}
+
+std::string LineAt(const TRevisionLines& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
+
+}  // namespace
+
+std::string ComplementBytes(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+  return out;
+}
+
+bool RevisionLineStorable(std::string_view bytes) {
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0xF2 || b == 0xF5 || b == 0xFF) return false;
+  }
+  return true;
+}
+
+TRevisionLines NewRevisionLines(const std::string& password) { return {kRevPassword, password}; }
+
+std::optional<TRevisionLines> ReadRevisionFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Die Revisionsdatei " + path + " kann nicht gelesen werden.";
+    return std::nullopt;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TRevisionLines lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(ComplementBytes(std::string_view(bytes).substr(at, end - at)));
+    at = end;
+    if (at < bytes.size() && bytes[at] == '\r') ++at;
+    if (at < bytes.size() && bytes[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+bool WriteRevisionFile(const std::string& path, const TRevisionLines& lines, std::string& error) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!RevisionLineStorable(lines[i])) {
+      error = "Zeile " + std::to_string(i + 1) +
+              " enthält eines der Zeichen ò, õ oder ÿ, die eine Revisionsdatei nicht speichern kann; "
+              "die Datei bleibt unverändert.";
+      return false;
+    }
+  rtl::TTextWriter file{std::filesystem::path(path)};
+  if (!file.IsOpen()) {
+    error = "Die Revisionsdatei " + path + " kann nicht angelegt werden.";
+    return false;
+  }
+  for (const std::string& line : lines) file.WriteBytes(ComplementBytes(line)).WriteBytes("\r\n");
+  if (file.Failed() || !file.Commit()) {
+    error = "Die Revisionsdatei " + path + " kann nicht geschrieben werden.";
+    return false;
+  }
+  return true;
+}
+
+std::vector<TRevisionRow> RevisionRows(const TRevisionLines& lines) {
+  std::vector<TRevisionRow> rows;
+  for (auto start = FindMarker(lines, kRevStart, 0); start; start = FindMarker(lines, kRevStart, *start + 9)) {
+    const size_t i = *start;
+    TRevisionRow row;
+    row.StartLine = i;
+    row.Name = LineAt(lines, i + 2);
+    row.DateTime = LineAt(lines, i + 4);
+    row.Editor = LineAt(lines, i + 6);
+    if (LineAt(lines, i + 8) != kRevCommentEnd) row.Comment = LineAt(lines, i + 8);
+    if (i + 9 < lines.size() && lines[i + 9] != kRevCommentEnd && lines[i + 8] != kRevCommentEnd) row.Comment += " ...";
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string RevisionPassword(const TRevisionLines& lines) { return LineAt(lines, 1); }
+
+void SetRevisionPassword(TRevisionLines& lines, const std::string& password) {
+  if (lines.size() < 2) lines.resize(2);
+  lines[0] = kRevPassword;
+  lines[1] = password;
+}
+
+void AppendRevision(TRevisionLines& lines, const std::string& name, const std::string& dateTime,
+                    const std::string& editor, const std::vector<std::string>& comment,
+                    const std::vector<std::string>& systemText) {
+  lines.insert(lines.end(), {kRevStart, kRevName, name, kRevDateTime, dateTime, kRevEditor, editor, kRevCommentStart});
+  lines.insert(lines.end(), comment.begin(), comment.end());
+  lines.push_back(kRevCommentEnd);
+  lines.insert(lines.end(), systemText.begin(), systemText.end());
+  lines.push_back(kRevEnd);
+}
+
+std::optional<std::vector<std::string>> RevisionSystemText(const TRevisionLines& lines, size_t k) {
+  const auto start = RevisionStart(lines, k);
+  if (!start) return std::nullopt;
+  const auto commentEnd = FindMarker(lines, kRevCommentEnd, *start);
+  if (!commentEnd) return std::nullopt;
+  const size_t end = FindMarker(lines, kRevEnd, *commentEnd).value_or(lines.size());
+  return std::vector<std::string>(lines.begin() + static_cast<long>(*commentEnd + 1), lines.begin() + static_cast<long>(end));
+}
+
+std::optional<std::pair<std::string, std::vector<std::string>>> RevisionComment(const TRevisionLines& lines, size_t k) {
+  const auto start = RevisionStart(lines, k);
+  if (!start) return std::nullopt;
+  const size_t end = FindMarker(lines, kRevCommentEnd, *start).value_or(lines.size());
+  std::vector<std::string> comment;
+  for (size_t i = *start + 8; i < end; ++i) comment.push_back(lines[i]);
+  return std::make_pair(LineAt(lines, *start + 6), comment);
+}
+
+bool DeleteRevision(TRevisionLines& lines, size_t k) {
+  const auto start = RevisionStart(lines, k);
+  if (!start) return false;
+  const size_t end = FindMarker(lines, kRevEnd, *start).value_or(lines.size() - 1);
+  lines.erase(lines.begin() + static_cast<long>(*start), lines.begin() + static_cast<long>(end + 1));
+  return true;
+}
+
+}  // namespace velix::shell

@@ -1,0 +1,118 @@
+// The output commands of the main window.
+#include "shell/ui/OutputCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/RichEditForm.h"
+#include "model/PaintWindow.h"
+#include "shell/MainForm.h"
+#include "shell/ui/DocumentDialog.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/OverviewWindow.h"
+#include "shell/ui/PictureExportDialogs.h"
+#include "shell/ui/PrintOptionsDialog.h"
+
+namespace velix::ui {
+
+namespace {
+
+constexpr int kTextBitmapFiles = 1513, kTextExportTitle = 1514, kTextMetafiles = 1589;
+
+// What the commands share for the program's run: the printer and the two windows.
+class TOutputState : public QObject {
+ public:
+  explicit TOutputState(TMainWindow& w)
+      : QObject(&w), window(w), overview(new TOverviewForm(w.Form(), &w)), viewer(new TRichEditForm(&w)) {
+    w.Form().Overview.Printer = PrinterMetrics(printer);
+    CheckWhileShown(overview, "&Strukturübersicht");
+    CheckWhileShown(viewer, "&RTF-Viewer");
+  }
+  template <class W>
+  void CheckWhileShown(W* widget, const char* caption) {
+    widget->OnVisibilityChanged = [this, caption](bool shown) {
+      if (QAction* a = window.Action(caption)) {
+        a->setCheckable(true);
+        a->setChecked(shown);
+      }
+    };
+  }
+  // Without a printer of the system the output goes to a PDF named after the system file.
+  void PreparePrinter() {
+    if (printer.outputFormat() != QPrinter::PdfFormat) return;
+    const QFileInfo system(QString::fromStdString(window.Form().SystemFileName));
+    const QString name = system.completeBaseName().contains('*') ? QString("System") : system.completeBaseName();
+    const QString dir = system.completeBaseName().contains('*') ? QDir::homePath() : system.path();
+    MakePdfPrinter(printer, dir + "/" + name + ".pdf");
+    window.Form().Overview.Printer = PrinterMetrics(printer);
+  }
+  bool PrintOptions() {
+    PreparePrinter();
+    TPrintOptionsDialog dlg(window.Form(), printer, &window);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    if (window.Form().PaintWindow) window.Form().PaintWindow->InvalidateBackground();
+    return true;
+  }
+
+  TMainWindow& window;
+  QPrinter printer{QPrinter::HighResolution};
+  TOverviewForm* overview;
+  TRichEditForm* viewer;
+};
+
+void Export1Click(TMainWindow& w) {
+  TMainForm& f = w.Form();
+  TKXSaveDialog dlg(&w);
+  dlg.setWindowTitle(QString::fromStdString(f.MessageText(kTextExportTitle)));
+  dlg.FileName = f.ExportFilterIndex == 2 ? "*.wmf" : "*.bmp";
+  dlg.Filter = QString::fromStdString(f.MessageText(kTextBitmapFiles) + " (*.bmp)|*.bmp|" +
+                                      f.MessageText(kTextMetafiles) + " (*.wmf)|*.wmf");
+  dlg.FilterIndex = f.ExportFilterIndex;
+  if (!dlg.Execute()) return;
+  f.ExportFilterIndex = static_cast<uint8_t>(dlg.FilterIndex);
+  ExportChosenFile(f, w.Ui(), dlg.FileName.toStdString(), [](QDialog& d) { return d.exec() == QDialog::Accepted; });
+}
+
+}  // namespace
+
+void InstallOutputCommands(TMainWindow& w) {
+  auto* s = new TOutputState(w);
+  TMainForm& f = w.Form();
+  w.BindCommand("Druck&ereinrichtung...", [s] {
+    QPrintDialog dlg(&s->printer, &s->window);
+    if (dlg.exec() == QDialog::Accepted) s->window.Form().Overview.Printer = PrinterMetrics(s->printer);
+  });
+  w.BindCommand("Druck-&Optionen...", [s] { s->PrintOptions(); });
+  w.BindCommand("&Drucken...", [s, &f] {
+    if (s->PrintOptions()) PrintSystem(f, s->printer, s->overview, &s->window);
+  });
+  w.BindCommand("E&xportieren...", [&w] { Export1Click(w); });
+  w.BindCommand("Farb-S&creenshot", [&w, &f] {
+    f.Overview.CalcSystemExtent(true);
+    ExportBitmapSlow(f, w.Ui(), "", f.Overview.Extent.Right, f.Overview.Extent.Bottom, true);
+  });
+  w.BindCommand("&Monochrom-Screenshot", [&w, &f] { ExportBitmap(f, w.Ui(), "", true); });
+  w.BindCommand("Dokumentdatei &generieren...", [&w, &f, s] {
+    TCreateDocDlg dlg(f, w.Ui(), &w);
+    dlg.ShowViewer = [s](const QString& file) {
+      s->viewer->show();
+      s->viewer->raise();
+      s->viewer->LoadRtfViewerFile(file);
+    };
+    dlg.exec();
+  });
+  w.BindCommand("&Strukturübersicht", [s] {
+    s->overview->show();
+    s->overview->raise();
+  });
+  w.BindCommand("&RTF-Viewer", [s] {
+    s->viewer->show();
+    s->viewer->raise();
+  });
+}
+
+}  // namespace velix::ui

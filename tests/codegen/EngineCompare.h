@@ -1,0 +1,182 @@
+#pragma once
+// Engine against compiled code for the block families' emitters: marked blocks fed by sources
+// outside the generated code (their values become the controller's external inputs) and read
+// by probes (its external outputs). The diagram runs in the engine; the generated controller,
+// without a frame, is driven by a generated test program that passes the same input values and
+// prints every output sample with 21 digits. One gcc call per diagram.
+#include <cmath>
+#include <map>
+
+#include "tests/codegen/CodegenFixture.h"
+
+namespace velix::codegen::test {
+
+class TEngineCompare {
+ public:
+  TMainForm Form;
+  TCCodeConfigObject Config;
+  TTempDir Dir;
+  int Steps = 20;
+
+  // h, method (0 Euler, 1 Runge-Kutta, 2 matrix exponential), FloatType (0, 1, 2). Fixed point:
+  // SetFixedPoint.
+  TEngineCompare(long double h, int method, int floatType) {
+    Form.SearchPaths = {RuntimeDir()};
+    blocks::test::SetRun(Form, h, Steps, method);
+    Config.SetDefaults(Dir.Path.string());
+    Config.Params.ReferenceFileName = "wo_was.ref";
+    Config.Params.CFileName = Dir / "ctrl.c";
+    Config.Params.ConstFileName = Dir / "ctrl.h";
+    Config.Params.ParameterFileName = Dir / "ctrl.par";
+    Config.Params.SignalBitSize = 33;
+    Config.Params.FloatType = floatType;
+    Config.Params.AsExample = 0;
+    Config.Params.MainFctName = Config.NoneText();
+    Config.Params.Modus = 0;
+  }
+
+  void SetFixedPoint(int integerPart, int fractionPart) {
+    Config.Params.IntegerPart = integerPart;
+    Config.Params.FractionPart = fractionPart;
+    Config.Params.SignalBitSize = integerPart + fractionPart;
+    Config.Params.Modus = 1;  // shift operations
+  }
+
+  // A source outside the generated code: sample k is values(k).
+  model::TBlock* Source(std::function<long double(int)> values) {
+    const long double h = Form.StepSize;
+    auto* s = blocks::test::Add(Form, new blocks::test::TSignal(&Form, [values, h](long double t) {
+      return values(static_cast<int>(std::lround(t / h)));
+    }));
+    sources_[s] = std::move(values);
+    return s;
+  }
+
+  // A marked block with its inputs fed by `inputs` (one source per input) and every output
+  // recorded by a probe of its own.
+  template <class T>
+  T* Marked(T* block, const std::vector<model::TBlock*>& inputs) {
+    blocks::test::Add(Form, block);
+    for (size_t k = 0; k < inputs.size(); ++k) blocks::test::Wire(Form, inputs[k], 1, block, static_cast<int>(k) + 1);
+    auto* probe = blocks::test::Add(Form, new blocks::test::TProbe(&Form, block->NumOutputs));
+    for (int o = 1; o <= block->NumOutputs; ++o) blocks::test::Wire(Form, block, o, probe, o);
+    probes_[block] = probe;
+    block->SetGenerateCode(1);
+    return block;
+  }
+
+  // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
+  // (one series per external output, in the order of the controller's arguments) and `Names`.
+  // Returns an empty text on success, else what went wrong.
+  std::string Run(const std::vector<std::string>& gccExtra = {}) {
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    if (!shell::ComputeEvalOrder(Form, ui, env)) return "no evaluation order";
+    TCodeGenerator g(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    if (const int e = g.Generate(); e != 0) return "generation: " + g.ErrorText();
+    if (!blocks::test::RunSystem(Form)) return "engine run refused";
+    std::vector<std::string> inputs;
+    for (const TNumIO& e : g.ExternalInputs) {
+      model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
+      const auto it = sources_.find(b->Inputs[e.Port].Source);
+      if (it == sources_.end()) return "external input without a test source";
+      inputs.push_back(ValueTable(it->second));
+    }
+    Engine.clear(), Names.clear();
+    for (const TNumIO& e : g.ExternalOutputs) {
+      model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
+      Engine.push_back(probes_.at(b)->Values[e.Port - 1]);
+      Names.push_back(b->TypeName + " " + b->BlockName + ":" + std::to_string(e.Port));
+    }
+    const std::string driver = Dir / "driver.c";
+    std::ofstream(driver) << DriverText(inputs, g.ExternalOutputs.size());
+    std::string log, out;
+    const std::string exe = Dir / "driver";
+    std::vector<std::string> extra = {"-O2", "-I", Dir.Path.string()};
+    extra.insert(extra.end(), gccExtra.begin(), gccExtra.end());
+    if (!Compile(driver, exe, log, Dir.Path.string(), extra)) return "gcc: " + log;
+    if (RunProgram({exe}, "", out, Dir.Path.string()) != 0) return "driver: " + out;
+    Compiled.assign(g.ExternalOutputs.size(), {});
+    std::istringstream in(out);
+    Comments.clear();
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] == '#') {
+        Comments.push_back(line);
+        continue;
+      }
+      std::istringstream row(line);
+      int k = 0;
+      row >> k;
+      for (auto& series : Compiled) {
+        long double v = 0;
+        row >> v;
+        series.push_back(v);
+      }
+    }
+    return {};
+  }
+
+  // Every sample of every output within `tolerance` of the engine's (absolute, relative to the
+  // output's peak when `relativeToPeak`).
+  void ExpectClose(long double tolerance, const std::string& what) const {
+    ASSERT_EQ(Compiled.size(), Engine.size()) << what;
+    for (size_t o = 0; o < Engine.size(); ++o) {
+      ASSERT_EQ(Compiled[o].size(), Engine[o].size()) << what << " " << Names[o];
+      long double peak = 0;
+      for (long double v : Engine[o]) peak = std::max(peak, std::fabs(v));
+      for (size_t k = 0; k < Engine[o].size(); ++k)
+        EXPECT_NEAR(Compiled[o][k], Engine[o][k], tolerance * std::max(peak, 1e-300L))
+            << what << " " << Names[o] << ", sample " << k;
+    }
+  }
+
+  std::vector<std::vector<long double>> Engine, Compiled;
+  std::vector<std::string> Names;
+  // C text the driver runs before the step call of sample k (k >= 1); its output lines that
+  // begin with "#" land in Comments.
+  std::map<int, std::string> DriverHooks;
+  std::vector<std::string> Comments;
+
+ private:
+  std::string ValueTable(const std::function<long double(int)>& values) const {
+    std::string t = "{";
+    char buffer[64];
+    for (int k = 0; k <= Steps; ++k) {
+      std::snprintf(buffer, sizeof buffer, "%s%.21LgL", k == 0 ? "" : ",", values(k));
+      t += buffer;
+    }
+    return t + "}";
+  }
+
+  std::string DriverText(const std::vector<std::string>& inputs, size_t outputs) const {
+    std::ostringstream d;
+    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n";
+    // Fixed point: inputs scaled by 2^FracPart and rounded, outputs scaled back.
+    d << "#ifdef FLOATINGPOINT\n#define KX_IN(x) ((SVartyp)(x))\n#define KX_OUT(x) ((long double)(x))\n"
+         "#define KX_ONE 1\n#else\n#define KX_IN(x) ((SVartyp)nearbyintl((x)*(1<<FracPart)))\n"
+         "#define KX_OUT(x) ((long double)(x)/(1<<FracPart))\n#define KX_ONE (1<<FracPart)\n#endif\n";
+    for (size_t i = 0; i < inputs.size(); ++i)
+      d << "static const long double In" << i << "[" << Steps + 1 << "]=" << inputs[i] << ";\n";
+    d << "int main(void)\n{\n  SVartyp o[" << std::max<size_t>(outputs, 1) << "];\n  int k, j;\n";
+    char inv[64];
+    std::snprintf(inv, sizeof inv, "%.10Lg", 1 / Form.StepSize);
+    d << "  INVDELTAT=" << inv << "*KX_ONE;\n";
+    d << "  for (k = 0; k <= " << Steps << "; ++k)\n  {\n";
+    for (const auto& [k, text] : DriverHooks) d << "    if (k == " << k << ")\n    {\n" << text << "\n    }\n";
+    for (int pass = 0; pass < 2; ++pass) {
+      d << (pass == 0 ? "    if (k == 0) ctrlinitcontrol(" : "    else ctrlcontrol(");
+      std::string args;
+      for (size_t i = 0; i < inputs.size(); ++i) args += (args.empty() ? "" : ",") + ("KX_IN(In" + std::to_string(i) + "[k])");
+      for (size_t o = 0; o < outputs; ++o) args += (args.empty() ? "" : ",") + ("&o[" + std::to_string(o) + "]");
+      d << args << ");\n";
+    }
+    d << "    printf(\"%d\", k);\n    for (j = 0; j < " << outputs << "; ++j) printf(\" %.21Lg\", KX_OUT(o[j]));\n";
+    d << "    printf(\"\\n\");\n  }\n  ctrlfreecontrol();\n  return 0;\n}\n";
+    return d.str();
+  }
+
+  std::map<const model::TBlock*, std::function<long double(int)>> sources_;
+  std::map<const model::TBlock*, blocks::test::TProbe*> probes_;
+};
+
+}  // namespace velix::codegen::test

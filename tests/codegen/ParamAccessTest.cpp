@@ -1,0 +1,94 @@
+// <Tag>_SetParam and <Tag>_GetParam of the registered blocks against the engine's
+// SetExportPar and GetExportPar: each changes the parameter of the same export number between
+// two steps (the engine through a block evaluated first, the controller through a call before
+// the step function), and the runs go on alike; GetParam then reads what GetExportPar reads.
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "model/ExportPar.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+struct TChange {
+  model::TBlock* Block;
+  std::string Tag;
+  int Number;
+  long double Value;
+};
+
+constexpr int kChangeStep = 6;
+
+TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
+  TEngineCompare c(0.1L, 0, 2);
+  TMainForm* f = &c.Form;
+  std::vector<TChange> changes;
+  // Evaluated first (a source without inputs added first): the engine's parameter change.
+  blocks::test::Add(c.Form, new blocks::test::TSignal(f, [&changes, h = c.Form.StepSize](long double t) {
+    if (std::lround(t / h) == kChangeStep)
+      for (const TChange& ch : changes) {
+        std::unique_ptr<model::TExportPar> par = ch.Block->GetExportPar(ch.Number);
+        par->FloatValue = ch.Value;
+        par->IntValue = static_cast<int32_t>(ch.Value);
+        ch.Block->ParModActive = true;
+        ch.Block->SetExportPar(ch.Number, *par);
+      }
+    return 0.0L;
+  }));
+  model::TBlock* u = c.Source([](int k) { return std::sin(0.9L * k) + 0.5L; });
+  auto* p = c.Marked(new blocks::TP(f), {u});
+  p->KR = 1.5L;
+  auto* pt1 = c.Marked(new blocks::TPT1(f), {u});
+  pt1->K = 2, pt1->T = 0.5L, pt1->Y0 = 0.25L;
+  auto* pt1b = c.Marked(new blocks::TPT1(f), {u});
+  auto* pt2 = c.Marked(new blocks::TPT2(f), {u});
+  pt2->Omega = 3, pt2->Zeta = 0.375L;
+  auto* pt1t2 = c.Marked(new blocks::TPT1T2(f), {u});
+  pt1t2->T1 = 0.25L, pt1t2->T2 = 0.625L;
+  auto* ptn = c.Marked(new blocks::TPTN(f), {u});
+  ptn->N = 3, ptn->T = 0.375L;
+  auto* in = c.Marked(new blocks::TInt(f), {u});
+  in->TI = 0.5L, in->YMax = 4;
+  auto* ri = c.Marked(new blocks::TResInt(f), {u, u});
+  auto* pid = c.Marked(new blocks::TPID(f), {u});
+  pid->TVz = 0.0625L;
+  auto* k = c.Marked(new blocks::TConst(f, 0, 0, false, -1), {});
+  k->C = 0.75L;
+  changes = {{p, "P", 1, 1.75L},      {pt1, "PT1", 1, 3},       {pt1b, "PT1", 2, 0.375L},
+             {pt2, "PT2", 2, 0.625L}, {pt2, "PT2", 3, 2.5L},    {pt1t2, "PT1T2", 3, 0.5L},
+             {ptn, "PTn", 2, 0.25L},  {in, "I", 4, 0.75L},      {ri, "RESI", 1, 0.25L},
+             {pid, "PIDT1", 1, 2},    {k, "Constant", 1, -0.5L}};
+  std::string hook, check;
+  for (const TChange& ch : changes) {
+    const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
+    char value[64];
+    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
+    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
+    check += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
+             ",&x); printf(\"# " + ch.Tag + " %d %.17g\\n\", r, x); }\n";
+  }
+  c.DriverHooks[kChangeStep] = hook + check;
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(0, "after the change");
+
+  ASSERT_EQ(c.Comments.size(), changes.size());
+  for (size_t n = 0; n < changes.size(); ++n) {
+    const TChange& ch = changes[n];
+    const auto par = ch.Block->GetExportPar(ch.Number);
+    const long double engine = par->Kind == 'I' ? par->IntValue : par->FloatValue;
+    std::istringstream line(c.Comments[n].substr(1));
+    std::string tag;
+    int status = -1;
+    double value = 0;
+    line >> tag >> status >> value;
+    EXPECT_EQ(tag, ch.Tag);
+    EXPECT_EQ(status, 0) << ch.Tag;
+    EXPECT_EQ(static_cast<long double>(value), engine) << ch.Tag << " " << ch.Number;
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

@@ -1,0 +1,45 @@
+// The viewer's RTF reader: text, escapes, character formats, skipped destinations, tables.
+#include <gtest/gtest.h>
+
+#include "foundation/RtfReader.h"
+
+using namespace velix;
+
+TEST(RtfReader, PlainTextOfSmallDocuments) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      {R"({\rtf1\ansi Hallo\par Welt})", "Hallo\nWelt\n"},
+      {R"({\rtf1{\fonttbl{\f0\fnil Arial;}}{\colortbl;\red0\green0\blue0;}A\line B\tab C})", "A\nB\tC\n"},
+      {R"({\rtf1 Gr\'fc\'dfe \{x\} a\\b})", "Grüße {x} a\\b\n"},
+      {R"({\rtf1\uc1 \u8364?uro \u-3913?})", "€uro \xEF\x82\xB7\n"},
+      {R"({\rtf1{\*\unbekannt geheim}sichtbar{\info{\title T}}})", "sichtbar\n"},
+      {R"({\rtf1 offen)", "offen\n"},  // a missing closing brace still shows the text
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseRtf(c.rtf).PlainText(), c.text) << c.rtf;
+}
+
+TEST(RtfReader, CharacterFormatsAndCentring) {
+  const TRtfDocument doc = ParseRtf(R"({\rtf1\pard\qc\fs40\b Titel\b0 {\i kursiv}\par\pard normal\par})");
+  ASSERT_EQ(doc.Blocks.size(), 2u);
+  EXPECT_TRUE(doc.Blocks[0].Centred);
+  EXPECT_FALSE(doc.Blocks[1].Centred);
+  const TRtfRuns& runs = doc.Blocks[0].Runs;
+  ASSERT_EQ(runs.size(), 2u);  // the blank after "\b0" only ends the control word
+  EXPECT_EQ(runs[0], (TRtfRun{"Titel", true, false, 40}));
+  EXPECT_EQ(runs[1], (TRtfRun{"kursiv", false, true, 40}));
+  const std::string html = doc.ToHtml();
+  EXPECT_NE(html.find("<p align=\"center\"><span style=\"font-size:20pt;font-weight:bold\">Titel</span>"),
+            std::string::npos) << html;
+}
+
+TEST(RtfReader, TablesAsTheDocumentationWritesThem) {
+  const char* rtf = "{\\rtf1 Kopf\\par \r\n\\par \\trowd \\trgaph0\\trleft0\\cellx425\\cellx2693\\intbl \r\n"
+                    "Nr.\\cell Name\\cell \\row \r\n\\intbl    1\\cell A<B\\cell \\row \\pard\\par \r\nEnde}";
+  const TRtfDocument doc = ParseRtf(rtf);
+  EXPECT_EQ(doc.PlainText(), "Kopf\n\nNr.\tName\n   1\tA<B\n\nEnde\n");
+  ASSERT_EQ(doc.Blocks.size(), 5u);
+  ASSERT_EQ(doc.Blocks[2].Rows.size(), 2u);
+  EXPECT_NE(doc.ToHtml().find("<td><span style=\"font-size:12pt\">A&lt;B</span></td>"), std::string::npos);
+}

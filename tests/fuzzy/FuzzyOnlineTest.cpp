@@ -1,0 +1,188 @@
+// The online fuzzy coupling against a stand-in design program (tests/peers/tolv.py, computing
+// with the reference model) and the generic DDE test server: the run equals the fuzzy
+// controller block's, answers are read as numbers or ignored, a served topic starts no second
+// program, no server refuses the run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/fuzzy/FuzzyOnline.h"
+#include "tests/coupling/Peer.h"
+#include "tests/platform/PlatformTempDir.h"
+#include "tests/sources_dynamic/RunFixture.h"
+
+using namespace velix;
+using namespace velix::fuzzy;
+using namespace velix::blocks::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Data(const std::string& name) { return std::string(VELIX_TEST_DATA) + "/fuzzy/" + name; }
+
+std::vector<std::string> LogLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// A private socket folder and a program folder holding the stand-in "TOLV" for each test.
+class OnlineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseNumberedTexts();
+    form.Ui = &ui;
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntime = old;
+    fs::create_directories(dir / "run");
+    chmod((dir / "run").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("TOLV_LOG", (dir / "tolv.log").c_str(), 1);
+    fs::create_directories(dir / "prog");
+    form.ProgramDir = dir / "prog";
+  }
+  void TearDown() override {
+    if (oldRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    unsetenv("TOLV_LOG");
+  }
+  void InstallDesignProgram() {
+    fs::create_symlink(std::string(VELIX_SOURCE_DIR) + "/tests/peers/tolv.py", dir / "prog/TOLV");
+  }
+  TFCOnline* Online(const std::string& file) {
+    auto* b = Add(form, new TFCOnline(&form));
+    b->BlockName = "Regler";
+    b->FuzzyFileName = file;
+    return b;
+  }
+
+  TMainForm form;
+  TScriptedUiServices ui;
+  velix::test::TempDir dir;
+  std::string oldRuntime;
+};
+
+}  // namespace
+
+TEST(FuzzyOnline, TopicAndAnswers) {
+  TMainForm form;
+  TFCOnline b(&form);
+  b.FuzzyFileName = "/daten/regler/Heizung 1.FUZ";
+  EXPECT_EQ(b.Topic(), "Heizung1");
+  b.FuzzyFileName = "C:\\REGLER\\2_Kessel-neu.fuz";
+  EXPECT_EQ(b.Topic(), "_Kesselneu");
+  struct Case {
+    const char* Text;
+    bool Ok;
+    long double Value;
+  } cases[] = {{"0,75\r\n", true, 0.75L}, {"abc", false, 0}, {"", false, 0},       {"\r\n", false, 0},
+               {"-1.5E3", true, -1500},   {"2,5,1", false, 0}, {"12\t", true, 12}};
+  for (const Case& c : cases) {
+    long double v = -7;
+    EXPECT_EQ(TFCOnline::ParseAnswer(c.Text, v), c.Ok) << c.Text;
+    if (c.Ok) EXPECT_EQ(v, c.Value) << c.Text;
+  }
+}
+
+// The design program is started on a file whose name holds blanks, quotes and "$(...)", serves
+// it, and the coupled run gives what the controller block computes from the same file.
+TEST_F(OnlineFixture, RunEqualsTheControllerBlock) {
+  InstallDesignProgram();
+  const std::string file = dir / "Heizung 1 \"neu\" $(touch x).FUZ";
+  fs::copy_file(Data("product_order.FUZ"), file);
+  TFCOnline* online = Online(file);
+  std::string edit = file;
+  ASSERT_TRUE(online->ApplyFuzzyFileName(edit));
+  online->ConfirmFuzzyDialog();
+  ASSERT_EQ(online->NumInputs, 2);
+  ASSERT_EQ(online->NumOutputs, 2);
+  EXPECT_EQ(online->InputNames, (std::vector<std::string>{"x", "z"}));
+
+  auto* fc = Add(form, new TFC(&form));
+  fc->FuzzyFileName = file;
+  fc->NumInputs = 2;
+  fc->NumOutputs = 2;
+  auto* a = Add(form, new TSignal(&form, [](long double t) { return 2.5L * t - 0.25L; }));
+  auto* b = Add(form, new TSignal(&form, [](long double t) { return 1 - t; }));
+  auto* probe = Add(form, new TProbe(&form, 4));
+  for (model::TBlock* target : {static_cast<model::TBlock*>(online), static_cast<model::TBlock*>(fc)}) {
+    Wire(form, a, 1, target, 1);
+    Wire(form, b, 1, target, 2);
+  }
+  Wire(form, online, 1, probe, 1);
+  Wire(form, online, 2, probe, 2);
+  Wire(form, fc, 1, probe, 3);
+  Wire(form, fc, 2, probe, 4);
+  SetRun(form, 0.05L, 20, 0);
+  ASSERT_TRUE(RunSystem(form, ui)) << (ui.Boxes().empty() ? "" : ui.Boxes().back().Text);
+  for (size_t s = 0; s < (*probe)[1].size(); ++s) {
+    EXPECT_NEAR((*probe)[1][s], (*probe)[3][s], 1e-9) << "step " << s;
+    EXPECT_NEAR((*probe)[2][s], (*probe)[4][s], 1e-9) << "step " << s;
+  }
+  EXPECT_NE((*probe)[1].back(), 0) << "the controller computed something";
+  EXPECT_EQ(LogLines(dir / "tolv.log"), std::vector<std::string>{"started " + file});
+  EXPECT_FALSE(fs::exists(dir / "prog/x")) << "no shell saw the name";
+}
+
+// A server that already holds the topic is used as it is; its answers are numbers with a
+// comma, or text that leaves the output alone.
+TEST_F(OnlineFixture, ServedTopicStartsNoProgramAndAnswersAreRead) {
+  InstallDesignProgram();
+  fs::copy_file(Data("negation_weight.FUZ"), dir / "Regel.FUZ");
+  coupling::test::TPeer server("dde_server.py", {dde::ServiceSocketPath("TOLV"), dir / "server.log", "y=0,75\\r\\n"});
+  ASSERT_EQ(server.WaitReady(), 0);
+  TFCOnline* online = Online(dir / "Regel.FUZ");
+  ASSERT_TRUE(online->CanSimulate());
+  EXPECT_FALSE(fs::exists(dir / "tolv.log")) << "no second program";
+  auto* probe = Add(form, new TProbe(&form));
+  Wire(form, online, 1, probe, 1);
+  SetRun(form, 0.1L, 2, 0);
+  ASSERT_TRUE(RunSystem(form, ui));
+  EXPECT_EQ((*probe)[1].back(), 0.75L);
+
+  // An answer that is no number keeps the output.
+  online->OutputNames = {"unbekannt"};
+  online->Outputs[1] = 3;
+  online->InitSimulation();
+  EXPECT_EQ(online->Outputs[1], 0) << "outputs start at 0";
+  online->Outputs[1] = 3;
+  online->Simulate(0.1L, 0.1L);
+  EXPECT_EQ(online->Outputs[1], 3);
+  online->AfterSimulation();
+}
+
+TEST_F(OnlineFixture, NoServerAndNoProgramRefuseTheRun) {
+  fs::copy_file(Data("negation_weight.FUZ"), dir / "Regel.FUZ");
+  TFCOnline* online = Online(dir / "Regel.FUZ");
+  EXPECT_FALSE(online->CanSimulate());
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("TOLV"), std::string::npos) << "the missing program is named";
+  EXPECT_EQ(ui.Boxes()[1].Text, "#1462Regler");
+
+  online->NumInputs = 2;  // the file has one input
+  EXPECT_FALSE(online->CanSimulate());
+  EXPECT_EQ(ui.Boxes().back().Text, "#1421 Regler!");
+}
+
+TEST_F(OnlineFixture, RecordKeepsOneNameLinePerPin) {
+  TFCOnline* fresh = Online("C:\\Regler\\Heizung 1.FUZ");
+  fresh->NumInputs = 2;  // more pins than names: empty lines keep the record whole
+  const std::string bytes = RecordOf(*fresh);
+  EXPECT_NE(bytes.find("C:\\Regler\\Heizung 1.FUZ\r\n\r\n\r\n\r\n"), std::string::npos) << bytes;
+  TFCOnline copy(&form);
+  ReadRecord(copy, bytes + "[Block #1]\r\n");
+  EXPECT_EQ(copy.FuzzyFileName, "C:\\Regler\\Heizung 1.FUZ");
+  EXPECT_EQ(copy.InputNames, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(copy.OutputNames, (std::vector<std::string>{""}));
+
+  fresh->InputNames = {"e", "de"};
+  fresh->OutputNames = {"u"};
+  TFCOnline named(&form);
+  ReadRecord(named, RecordOf(*fresh));
+  EXPECT_EQ(named.InputNames, fresh->InputNames);
+  EXPECT_EQ(named.OutputNames, fresh->OutputNames);
+}

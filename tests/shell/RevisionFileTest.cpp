@@ -1,0 +1,173 @@
+// Revision files against the independent writer and reader tools/brf.py, the list rows, bytes
+// that cannot be stored, whole-line markers, deleting, and a system saved as a revision and
+// loaded back running as the original.
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Clock.h"
+#include "platform/rtl/Cp1252.h"
+#include "shell/RevisionCommands.h"
+#include "shell/RevisionFile.h"
+#include "shell/RunEnvironment.h"
+#include "shell/SimulationRun.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace velix::shell::test {
+namespace {
+
+std::string Data(const std::string& name) { return std::string(VELIX_TEST_DATA) + "/revisions/" + name; }
+
+std::vector<std::string> Utf8Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TRevisionLines Read(const std::string& path) {
+  std::string error;
+  auto lines = ReadRevisionFile(path, error);
+  EXPECT_TRUE(lines) << error;
+  return lines.value_or(TRevisionLines{});
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string RowText(const TRevisionRow& r) {
+  return rtl::Cp1252ToUtf8(r.Name + "|" + r.DateTime + "|" + r.Editor + "|" + r.Comment);
+}
+
+// Runs the open system to its end with the fake clock; the outputs of every block at the end.
+std::vector<long double> RunOutputs(TMainForm& form, TUiServices& ui) {
+  TFakeClock clock;
+  TRunEnvironment env;
+  TSimulationRun run(form, ui, clock, env);
+  EXPECT_TRUE(run.RunToEnd());
+  std::vector<long double> out;
+  for (int b = 0; b < form.BlockList.Count(); ++b)
+    for (int k = 1; k <= form.BlockList.Get(b)->NumOutputs; ++k) out.push_back(form.BlockList.Get(b)->Outputs[k]);
+  return out;
+}
+
+}  // namespace
+
+TEST(RevisionFile, ReadsTheReferenceFilesAndWritesTheSameBytes) {
+  const TRevisionLines fresh = Read(Data("new.brf"));
+  EXPECT_EQ(fresh, (TRevisionLines{"[PASSWORD]", ""}));
+
+  const TRevisionLines two = Read(Data("two.brf"));
+  EXPECT_EQ(RevisionPassword(two), "Geheim");
+  std::vector<std::string> rows;
+  for (const TRevisionRow& r : RevisionRows(two)) rows.push_back(RowText(r));
+  EXPECT_EQ(rows, Utf8Lines(Data("two.rows")));
+  const auto comment = RevisionComment(two, 0);
+  ASSERT_TRUE(comment);
+  EXPECT_EQ(rtl::Cp1252ToUtf8(comment->first), "Müller");
+  EXPECT_EQ(comment->second.size(), 2u);
+
+  // Written back, every file is the reference's bytes.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velix_brf_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"new.brf", "abc.brf", "two.brf"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    const std::string out = (dir / name).string();
+    ASSERT_TRUE(WriteRevisionFile(out, Read(Data(name)), error)) << error;
+    EXPECT_EQ(Bytes(out), Bytes(Data(name)));
+  }
+  EXPECT_NE(Bytes(Data("abc.brf")).find("\x9E\x9D\x9C\r\n"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// What the program writes, kept in the data folder for tools/brf.py to read back
+// (VELIX_WRITE_REVISIONS=1 rewrites it).
+TEST(RevisionFile, ProgramWrittenFileIsKeptForTheOutsideReader) {
+  TRevisionLines lines = NewRevisionLines("Wort");
+  AppendRevision(lines, "PID.BSY", "13.12.2026 09:00:00", rtl::Utf8ToCp1252("Jäger"), {"eine Zeile"},
+                 {"Systemtext 1", "x [REVISION END] y", "Systemtext 3"});
+  AppendRevision(lines, "zwei.sbl", "13.12.2026 09:01:00", "", {}, {"nur eine Zeile"});
+  const std::string committed = Data("program.brf");
+  std::string error;
+  if (std::getenv("VELIX_WRITE_REVISIONS")) {
+    ASSERT_TRUE(WriteRevisionFile(committed, lines, error)) << error;
+  }
+  EXPECT_EQ(Read(committed), lines);
+  // A marker's text inside a line of the system does not end the revision.
+  const auto text = RevisionSystemText(lines, 0);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->size(), 3u);
+  ASSERT_EQ(RevisionRows(lines).size(), 2u);
+  EXPECT_EQ(RevisionRows(lines)[1].Comment, "") << "no comment shows an empty column";
+}
+
+TEST(RevisionFile, UnstorableBytesAreRefusedAndNothingIsWritten) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("velix_brf_bad_" + std::to_string(::getpid()) + ".brf");
+  std::string error;
+  ASSERT_TRUE(WriteRevisionFile(path.string(), NewRevisionLines(""), error));
+  const std::string before = Bytes(path.string());
+  for (const char* bad : {"\xF2", "a\xF5", "\xFF"}) {
+    TRevisionLines lines = NewRevisionLines("");
+    AppendRevision(lines, "x.bsy", "", "", {bad}, {});
+    EXPECT_FALSE(WriteRevisionFile(path.string(), lines, error));
+    EXPECT_NE(error.find("Zeile 11"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(path.string()), before);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(RevisionFile, DeletingTakesOneRevisionWhole) {
+  TRevisionLines lines = Read(Data("two.brf"));
+  const size_t size = lines.size();
+  const auto second = RevisionSystemText(lines, 1);
+  ASSERT_TRUE(DeleteRevision(lines, 0));
+  ASSERT_EQ(RevisionRows(lines).size(), 1u);
+  EXPECT_EQ(RevisionRows(lines)[0].Name, "inner.sbl");
+  EXPECT_EQ(RevisionSystemText(lines, 0), second);
+  EXPECT_LT(lines.size(), size);
+  EXPECT_FALSE(DeleteRevision(lines, 1));
+}
+
+class RevisionRunTest : public ShellTest {};
+
+TEST_F(RevisionRunTest, SystemSavedAndLoadedBackRunsAlike) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);  // the example's file output lands here
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  form.RevisionFileName = Path("pid.brf");
+  TRevisionLines lines = NewRevisionLines("");
+  ASSERT_TRUE(SaveRevision(form, lines, "Prüfer", {"vor der Änderung"}, "13.12.2026 10:00:00"));
+  const std::vector<long double> original = RunOutputs(form, ui);
+
+  TMainForm copy;
+  copy.Ui = &ui;
+  copy.MessageText = form.MessageText;
+  const TRevisionLines stored = Read(Path("pid.brf"));
+  ASSERT_EQ(RevisionRows(stored).size(), 1u);
+  EXPECT_EQ(rtl::Cp1252ToUtf8(RevisionRows(stored)[0].Editor), "Prüfer");
+  ASSERT_TRUE(LoadRevision(copy, stored, 0));
+  EXPECT_EQ(copy.SystemFileName, "PID.BSY*");
+  EXPECT_EQ(RunOutputs(copy, ui), original);
+  std::filesystem::current_path(cwd);
+}
+
+TEST_F(RevisionRunTest, SuperblockRevisionOpensUnderItsNameWithAStar) {
+  const TRevisionLines two = Read(Data("two.brf"));
+  ASSERT_TRUE(LoadRevision(form, two, 1)) << (BoxTexts().empty() ? "" : BoxTexts().back());
+  EXPECT_EQ(form.SystemFileName, "inner.sbl*");
+  EXPECT_GT(form.BlockList.Count(), 0);
+}
+
+TEST_F(RevisionRunTest, SkippedPluginDataRefusesTheRevision) {
+  form.PluginDataSkipped = true;
+  form.RevisionFileName = Path("x.brf");
+  TRevisionLines lines = NewRevisionLines("");
+  EXPECT_FALSE(SaveRevision(form, lines, "", {}, ""));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1547"});
+  EXPECT_FALSE(std::filesystem::exists(Path("x.brf")));
+  EXPECT_EQ(lines, NewRevisionLines(""));
+}
+
+}  // namespace velix::shell::test

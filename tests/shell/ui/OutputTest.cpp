@@ -1,0 +1,338 @@
+// Printing, screenshots, the documentation dialog and the viewer on the offscreen platform,
+// checked with outside readers: pdfinfo, pdftotext and pdftoppm for the printed PDF, python3-pil
+// for a BMP file, unrtf for the words the viewer shows, and a small program that records the
+// arguments it was started with.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPrinter>
+#include <QTextEdit>
+#include <QThread>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <tuple>
+
+#include <unistd.h>
+
+#include "foundation/RtfReader.h"
+#include "foundation/StringLibrary.h"
+#include "platform/rtl/Cp1252.h"
+#include "foundation/ui/RichEditForm.h"
+#include "model/Block.h"
+#include "model/Connection.h"
+#include "platform/UiServices.h"
+#include "shell/DocumentExport.h"
+#include "shell/MainForm.h"
+#include "shell/ui/DocumentDialog.h"
+#include "shell/ui/OverviewWindow.h"
+#include "shell/ui/PictureExportDialogs.h"
+#include "shell/ui/PrintOptionsDialog.h"
+
+namespace velix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+int argc = 1;
+char arg0[] = "test";
+char* argv[] = {arg0, nullptr};
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+bool Have(const char* tool) { return !Shell(std::string("command -v ") + tool).empty(); }
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+class Output : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    if (LoadResString(1581).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  }
+  Output() { fs::create_directories(dir); }
+  ~Output() override { fs::remove_all(dir); }
+
+  model::TBlock* Block(const std::string& name, int x, int y) {
+    auto* b = new model::TBlock(&form, "PT1", 314, 1, 1, x, y, 72, 52, false, -1);
+    b->BlockName = name;
+    form.BlockList.Add(b);
+    return b;
+  }
+  // Named blocks spread over 3 x 2 A4 pages at 100 %.
+  void PrintFixture() {
+    Block("Alpha", 100, 100);
+    Block("Beta", 800, 300);
+    Block("Gamma", 1500, 1100);
+    form.SystemFileName = (dir / "anlage.bsy").string();
+    form.ProjectInfo.SetLine(6, "Projekt7");
+    form.ProjectInfo.SetLine(7, "Bearbeiterin");
+    form.ProjectInfo.SetLine(8, "Laborabteilung");
+    form.PrintOptions = {1, 1, 1, 100, 1, false, false, true, true, false, false, false};
+  }
+
+  fs::path dir = fs::temp_directory_path() / ("velix_out_" + std::to_string(::getpid()));
+  TMainForm form;
+  TScriptedUiServices ui;
+};
+
+TEST_F(Output, PrintedPagesHoldTheBlocksAndTheLegendWhereTheLayoutPutsThem) {
+  if (!Have("pdftotext") || !Have("pdfinfo")) GTEST_SKIP() << "poppler-utils not installed";
+  PrintFixture();
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string pdf = (dir / "druck.pdf").string();
+  MakePdfPrinter(printer, QString::fromStdString(pdf));
+  ASSERT_TRUE(PrintSystem(form, printer));
+  const model::TOverviewForm& ov = form.Overview;
+  ASSERT_EQ(ov.PageColumns, 3);
+  ASSERT_EQ(ov.PageRows, 2);
+  EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages:\\s+6\\n")));
+  const int pw = ov.PageRect.Width(), ph = ov.PageRect.Height();
+  auto pageOf = [&](long double x, long double y) {
+    return static_cast<int>(y * 7.2L) / ph * 3 + static_cast<int>(x * 7.2L) / pw + 1;
+  };
+  auto pageText = [&](int page) {
+    return Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+  };
+  for (const model::TBlock* b : {form.BlockList.Get(0), form.BlockList.Get(1), form.BlockList.Get(2)}) {
+    const int page = pageOf(b->xPos + 36, b->yPos + 6);
+    EXPECT_NE(pageText(page).find(b->BlockName), std::string::npos) << b->BlockName << " page " << page;
+  }
+  EXPECT_EQ(pageText(1).find("Gamma"), std::string::npos);
+  // The legend fills the lower right of the drawing frame (extent + 25): its texts start at
+  // the legend's left edge plus a fiftieth of its width.
+  const long double right = (1571 + 25) * 7.2L, bottom = (1151 + 25) * 7.2L;
+  const int legendPage = static_cast<int>(bottom - 1) / ph * 3 + static_cast<int>(right * 0.5L + right * 0.01L) / pw + 1;
+  const std::string legend = pageText(legendPage);
+  for (const char* word : {"Systemdatei", "anlage.bsy", "Projekt7", "Bearbeiterin", "Laborabteilung"})
+    EXPECT_NE(legend.find(word), std::string::npos) << word << " on page " << legendPage << ":\n" << legend;
+
+  // Alpha's left frame edge at Round(100 * 7.2) = 720 on page 1.
+  if (Have("pdftoppm")) {
+    const std::string png = (dir / "seite").string();
+    Shell("pdftoppm -r 600 -f 1 -l 1 -x 0 -y 0 -W 1200 -H 1200 -png '" + pdf + "' '" + png + "'");
+    QImage page;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".png") page.load(QString::fromStdString(e.path().string()));
+    ASSERT_FALSE(page.isNull());
+    const int y = static_cast<int>((100 + 30) * 7.2L);
+    int x = 600;
+    while (x < 900 && qGray(page.pixel(x, y)) > 100) ++x;
+    EXPECT_NEAR(x, 720, 2);
+  }
+}
+
+TEST_F(Output, FitToPagePrintsOnePage) {
+  if (!Have("pdfinfo")) GTEST_SKIP() << "poppler-utils not installed";
+  PrintFixture();
+  form.PrintOptions.Format = 2;
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string pdf = (dir / "fit.pdf").string();
+  MakePdfPrinter(printer, QString::fromStdString(pdf));
+  ASSERT_TRUE(PrintSystem(form, printer));
+  EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages:\\s+1\\n")));
+}
+
+TEST_F(Output, ScreenshotsReachTheClipboardAtTheExtentWithMargin) {
+  model::TBlock* a = Block("A", 50, 40);
+  form.BMPExportOptions = {1, 1, 1, 640, 480, true};
+  for (bool colour : {false, true}) {
+    QGuiApplication::clipboard()->clear();
+    if (colour) {
+      form.Overview.CalcSystemExtent(true);
+      ASSERT_TRUE(ExportBitmapSlow(form, ui, "", form.Overview.Extent.Right, form.Overview.Extent.Bottom, true));
+    } else {
+      ASSERT_TRUE(ExportBitmap(form, ui, "", true));
+    }
+    const QImage image = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), QSize(a->Right() + 25, a->Bottom() + 25)) << colour;
+    EXPECT_EQ(form.BMPExportOptions.Width, 640);
+    EXPECT_FALSE(form.Overview.BitmapExport || form.Overview.SlowBitmapExport);
+  }
+}
+
+TEST_F(Output, BitmapFileReadByPil) {
+  Block("A", 50, 40);
+  form.BMPExportOptions = {1, 1, 1, 250, 150, true};
+  const std::string file = (dir / "bild.bmp").string();
+  ASSERT_TRUE(ExportBitmap(form, ui, file, false));
+  const std::string out = Shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
+                              "').convert('RGB'); print(i.size, i.getpixel((1, 1)), i.getpixel((50, 40)))\" 2>&1");
+  if (out.find("No module") != std::string::npos) GTEST_SKIP() << "python3-pil not installed";
+  // Extent with margin 146 x 116; scale min(150 / 116, 250 / 146) = 1.2931: A's corner at
+  // Round(50 * 1.2931) = 65, Round(40 * 1.2931) = 52.
+  EXPECT_EQ(out.substr(0, 22), "(250, 150) (255, 255, ");
+  const std::string corner = Shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
+                                 "').convert('RGB'); print(i.getpixel((65, 52)), i.getpixel((64, 51)))\"");
+  EXPECT_EQ(corner, "(0, 0, 0) (255, 255, 255)\n");
+}
+
+TEST_F(Output, TooLargeBitmapIsRefusedWithAMessage) {
+  Block("A", 50, 40);
+  form.BMPExportOptions = {1, 1, 1, 32000, 32000, true};
+  const std::string file = (dir / "gross.bmp").string();
+  EXPECT_FALSE(ExportBitmap(form, ui, file, false));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(Output, OtherProgramGetsTheFileAsItsOneArgument) {
+  Block("A", 50, 40);
+  const fs::path recorder = dir / "recorder.sh";
+  const fs::path record = dir / "args.txt";
+  {
+    std::ofstream s(recorder);
+    s << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << record.string() << "'\n";
+  }
+  fs::permissions(recorder, fs::perms::owner_all);
+  form.SystemFileName = (dir / "anl 'x\" y.bsy").string();
+  TCreateDocDlg dlg(form, ui);
+  dlg.RB4->setChecked(true);
+  dlg.AppEdit->setText(QString::fromStdString(recorder.string()));
+  ASSERT_TRUE(dlg.Button1Click());
+  const std::string rtf = (dir / "anl 'x\" y.RTF").string();
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) QThread::msleep(10);
+  std::ifstream in(record);
+  std::string count, arg;
+  std::getline(in, count);
+  std::getline(in, arg);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(arg, rtf);
+  EXPECT_TRUE(fs::exists(rtf));
+
+  TCreateDocDlg missing(form, ui);
+  missing.RB4->setChecked(true);
+  missing.AppEdit->setText(QString::fromStdString((dir / "fehlt").string()));
+  EXPECT_FALSE(missing.Button1Click());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, form.MessageText(1244));
+  EXPECT_EQ(missing.result(), 0);  // still open
+}
+
+TEST_F(Output, ViewerShowsTheWordsUnrtfReads) {
+  if (!Have("unrtf")) GTEST_SKIP() << "unrtf not installed";
+  Block("Regler {1}", 50, 40);
+  Block("Strecke Süd", 250, 40);
+  form.SystemFileName = (dir / "anlage.bsy").string();
+  form.ProjectInfo.SetLine(6, "Anlage Nord");
+  form.DocOptions.WriteSimParameters = true;
+  form.DocOptions.ExtendedRtf = true;
+  const std::string file = (dir / "anlage.rtf").string();
+  std::string error;
+  ASSERT_TRUE(shell::GenerateDocFile(form, file, error)) << error;
+  TRichEditForm viewer;
+  ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+  EXPECT_EQ(viewer.windowTitle(), "RTF-Viewer - anlage.rtf");
+  EXPECT_TRUE(viewer.StatusPanel1->text().isEmpty());
+  // unrtf's text mode writes Latin-1; every word it shows comes in the viewer in the same order.
+  const std::vector<std::string> shown = Words(viewer.Editor->toPlainText().toStdString());
+  size_t at = 0, matched = 0;
+  for (const std::string& w : Words(rtl::Cp1252ToUtf8(Shell("unrtf --text '" + file + "' 2>/dev/null | grep -av '^###'")))) {
+    if (w.find_first_not_of('-') == std::string::npos) continue;  // its separator line
+    while (at < shown.size() && shown[at] != w) ++at;
+    ASSERT_LT(at, shown.size()) << "missing or out of order: " << w;
+    ++matched, ++at;
+  }
+  EXPECT_GE(matched, 20u);
+  viewer.Editor->insertPlainText("x");
+  EXPECT_EQ(viewer.StatusPanel1->text(), QString::fromUtf8("Geändert"));
+}
+
+TEST_F(Output, OverviewWindowDrawsTheWholeDiagram) {
+  Block("A", 50, 40);
+  Block("B", 1450, 940);
+  TOverviewForm window(form);
+  window.resize(304, 204);
+  bool shown = false;
+  window.OnVisibilityChanged = [&](bool v) { shown = v; };
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(form.Overview.Visible);
+  const QImage image = window.grab().toImage();
+  // Extent 1546 x 1016 with margin into 300 x 200: the far block's left frame edge is in.
+  const float s = form.Overview.Scale;
+  EXPECT_NEAR(s, 300.0 / 1546, 1e-5);
+  const int x = 2 + static_cast<int>(std::lround(1450 * s)), y = 2 + static_cast<int>(std::lround((940 + 30) * s));
+  EXPECT_LT(qGray(image.pixel(x, y)), 100);
+  window.hide();
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// The three windows as a user sees them: the overview of an example system, the print options
+// with a 3 x 2 preview and the viewer with a generated document. With VELIX_SCREENSHOT_DIR set
+// (under Xvfb with a window manager) the screen is saved there for a look.
+TEST_F(Output, WindowsOfTheExampleSystem) {
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  TOverviewForm overview(form);
+  overview.resize(420, 300);
+  overview.move(20, 20);
+  overview.show();
+
+  TMainForm spread;
+  for (auto [name, x, y] : {std::tuple{"Alpha", 100, 100}, std::tuple{"Beta", 800, 300}, std::tuple{"Gamma", 1500, 1100}}) {
+    auto* b = new model::TBlock(&spread, "PT1", 314, 1, 1, x, y, 72, 52, false, -1);
+    b->BlockName = name;
+    spread.BlockList.Add(b);
+  }
+  spread.PrintOptions = {1, 1, 1, 100, 1, false, true, true, true, false, false, false};
+  QPrinter printer(QPrinter::HighResolution);
+  MakePdfPrinter(printer, QString::fromStdString((dir / "x.pdf").string()));
+  spread.Overview.Printer = PrinterMetrics(printer);
+  TPrintOptionsDialog options(spread, printer);
+  options.move(820, 20);
+  options.show();
+
+  form.DocOptions.WriteSimParameters = true;
+  form.DocOptions.ExtendedRtf = true;
+  const std::string file = (dir / "PID.RTF").string();
+  std::string error;
+  ASSERT_TRUE(shell::GenerateDocFile(form, file, error)) << error;
+  TRichEditForm viewer;
+  viewer.move(20, 350);
+  viewer.resize(780, 440);
+  viewer.show();
+  ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(options.PaintBox1->Last.Columns, 3);
+  EXPECT_EQ(options.PaintBox1->Last.Rows, 2);
+  EXPECT_EQ(options.PaintBox1->Last.Cells.size(), 6u);
+  EXPECT_TRUE(viewer.Editor->toPlainText().contains("Simulationsparameter:"));
+  if (const char* out = std::getenv("VELIX_SCREENSHOT_DIR"))
+    Shell("import -window root '" + std::string(out) + "/e2-windows.png'");
+}
+
+}  // namespace
+}  // namespace velix::ui
