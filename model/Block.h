@@ -185,6 +185,11 @@ class TBlock : public TObject {
   void SnapPosition();
   void FindFreePlace();
   std::string BlockTipText() const;
+  // The pin-value hint at (x, y): the ordinary hint outside a running, unpaused run, the pin
+  // tool-tip window during one (BlockTip.cpp).
+  void UpdateValueTip(int x, int y);
+  // Asks the view to repaint the value in the header.
+  void RepaintValueDisplay();
   // Asks the view to repaint the face.
   void RepaintFace();
 

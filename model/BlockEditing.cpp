@@ -6,7 +6,9 @@
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/ToolTipWindow.h"
 #include "model/Rounding.h"
+#include "model/Router.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -71,6 +73,8 @@ void TBlock::DeleteFromSystem(bool update) {
   }
   if (TPaintWindow* pw = form.PaintWindow) {
     if (pw->MouseBlock == this) pw->MouseBlock = nullptr;
+    // Block numbers behind this one change: the tip window follows the mouse again.
+    if (pw->TipWindow != nullptr && pw->TipWindow->PinnedBlock >= 0) pw->TipWindow->Release();
     if (pw->DragConnIndex >= form.ConnList.Count()) {
       pw->DraggingRoutePoint = false;
       pw->DragConnIndex = -1;
@@ -167,6 +171,8 @@ void SwitchRoutingMode(TConnection& conn, bool automatic) {
 }  // namespace
 
 void TBlock::SetInputRoutingMode(int i, bool automatic, bool update) {
+  // The manual points are taken from the automatic route: it must be current.
+  if (!automatic && HasConnectedInputs()) RouteConnections(*owner_);
   if (HasConnectedInputs()) {
     for (int c = owner_->ConnList.Count() - 1; c >= 0; --c) {
       TConnection* conn = owner_->ConnList.Get(c);
@@ -179,6 +185,7 @@ void TBlock::SetInputRoutingMode(int i, bool automatic, bool update) {
 }
 
 void TBlock::SetOutputRoutingMode(int k, bool automatic, bool update) {
+  if (!automatic && HasConnectedOutputs()) RouteConnections(*owner_);
   if (HasConnectedOutputs()) {
     for (int c = owner_->ConnList.Count() - 1; c >= 0; --c) {
       TConnection* conn = owner_->ConnList.Get(c);

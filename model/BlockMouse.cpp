@@ -111,6 +111,8 @@ void TBlock::BlockMouseMove(unsigned shift, int x, int y) {
   TMainForm& form = *owner_;
   TPaintWindow* pw = form.PaintWindow;
   if (pw == nullptr) return;
+  if (!form.Running || form.Paused) UpdateValueTip(x, y);
+  else pw->ShowHint({}, false);
   if (!Dragging) {
     if (form.ConnectingActive && form.ConnList.Count() > 0 &&
         form.ConnList.Get(form.ConnList.Count() - 1)->SourceBlock == this) {

@@ -4,6 +4,7 @@
 // hit tests. Coordinates are diagram coordinates.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/ObjectList.h"
 #include "platform/Canvas.h"
@@ -76,7 +77,7 @@ class TConnection : public TObject {
                  int xOffset, int yOffset);
   void DrawArrowHead(TCanvas& canvas, long double scale, int xOffset, int yOffset);
   void DrawBranchKnots(TCanvas& canvas, bool printing, long double scale, int xOffset,
-                       int yOffset);
+                       int yOffset, const std::vector<TConnection*>* sameSource = nullptr);
   void DrawRouteHandles(TCanvas& canvas);
 
  private:

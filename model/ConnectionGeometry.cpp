@@ -76,15 +76,17 @@ int SegmentHolding(const TConnection& other, TPoint p, const std::vector<TWireSe
 
 }  // namespace
 
-bool IsBranchKnot(const TMainForm& form, const TConnection& conn, int k) {
+bool IsBranchKnot(const TMainForm& form, const TConnection& conn, int k,
+                  const std::vector<TConnection*>* sameSource) {
   const auto segs = RouteSegments(conn);
   if (k < 1 || k >= static_cast<int>(segs.size())) return false;
   const TWireSegment& in = segs[k - 1];
   const TWireSegment& out = segs[k];
   if (Slope(in) == Slope(out)) return false;
   const TPoint corner = out.A;
-  for (int c = 0; c < form.ConnList.Count(); ++c) {
-    const TConnection* other = form.ConnList.Get(c);
+  const int n = sameSource != nullptr ? static_cast<int>(sameSource->size()) : form.ConnList.Count();
+  for (int c = 0; c < n; ++c) {
+    const TConnection* other = sameSource != nullptr ? (*sameSource)[static_cast<size_t>(c)] : form.ConnList.Get(c);
     if (other == &conn || other->SourceBlock != conn.SourceBlock ||
         other->SourceOutput != conn.SourceOutput)
       continue;

@@ -26,6 +26,9 @@ std::vector<TWireSegment> RouteSegments(const TConnection& conn);
 std::vector<TPoint> RouteCorners(const TConnection& conn);
 
 // Corner k (1-based) of conn is a branch point against the other wires of its source output.
-bool IsBranchKnot(const TMainForm& form, const TConnection& conn, int k);
+// `sameSource`, when given, holds the wires of conn's source output that may meet it (those
+// drawn with it); otherwise the whole list is searched.
+bool IsBranchKnot(const TMainForm& form, const TConnection& conn, int k,
+                  const std::vector<TConnection*>* sameSource = nullptr);
 
 }  // namespace velix::model

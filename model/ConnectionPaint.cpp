@@ -1,8 +1,11 @@
 // Drawing of wires: line styles and colours, grey passive wires, arrow heads, route handles
 // and the knots at branch points.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -165,7 +168,7 @@ void TConnection::DrawArrowHead(TCanvas& canvas, long double scale, int xOffset,
 }
 
 void TConnection::DrawBranchKnots(TCanvas& canvas, bool printing, long double scale, int xOffset,
-                                  int yOffset) {
+                                  int yOffset, const std::vector<TConnection*>* sameSource) {
   TMainForm& form = *Owner();
   const bool show = printing ? form.PrintOptions.ShowKnots : (scale != 1 || form.ShowKnots);
   if (!show) return;
@@ -174,7 +177,7 @@ void TConnection::DrawBranchKnots(TCanvas& canvas, bool printing, long double sc
   const int r = printing ? 3 * form.PrintOptions.ConnectionWidth : RoundHalfEven(3 * scale);
   const auto corners = RouteCorners(*this);
   for (size_t k = 1; k <= corners.size(); ++k) {
-    if (!IsBranchKnot(form, *this, static_cast<int>(k))) continue;
+    if (!IsBranchKnot(form, *this, static_cast<int>(k), sameSource)) continue;
     const TPoint p = Map(corners[k - 1], scale, xOffset, yOffset);
     canvas.Rectangle(p.X - r + 1, p.Y - r + 1, p.X + r + 1, p.Y + r + 1);
   }
@@ -221,10 +224,49 @@ void DrawGroup(TMainForm& form, TCanvas& canvas, const std::vector<TConnection*>
       setPenAndBrush(c);
       c->DrawArrowHead(canvas, scale, xo, yo);
     }
+  // The wires of the group's source output in list order, found once for all its knots.
+  std::vector<TConnection*> siblings;
+  const bool knots = printing ? form.PrintOptions.ShowKnots : (scale != 1 || form.ShowKnots);
+  for (int c = 0; knots && !group.empty() && c < form.ConnList.Count(); ++c) {
+    TConnection* w = form.ConnList.Get(c);
+    if (w->SourceBlock == group.front()->SourceBlock && w->SourceOutput == group.front()->SourceOutput)
+      siblings.push_back(w);
+  }
   for (TConnection* c : group) {
     setPenAndBrush(c);
-    c->DrawBranchKnots(canvas, printing, scale, xo, yo);
+    c->DrawBranchKnots(canvas, printing, scale, xo, yo, &siblings);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle holding everything a wire draws on the screen: its route, its pins, its route
+// handles, knots and arrow head (a margin of 12 pixels).
+TRect ScreenBounds(const TConnection& c) {
+  int l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
+  auto take = [&](int x, int y) {
+    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+  };
+  for (const TBlock* block : {c.SourceBlock, c.DestBlock}) {
+    if (block == nullptr) continue;
+    const TRect q = block->GetDiagramRect();
+    take(q.Left, q.Top), take(q.Right, q.Bottom);
+    // A moving block's wires are drawn from its drag rectangle.
+    if (UsesDragRect(*c.Owner(), block)) take(block->DragRect.Left, block->DragRect.Top), take(block->DragRect.Right, block->DragRect.Bottom);
+  }
+  if (c.IsAutomatic()) {
+    for (int k = 1; k <= 3; ++k) take(c.RouteCache[k].xA, c.RouteCache[k].y), take(c.RouteCache[k].xB, c.RouteCache[k].y);
+  } else {
+    // The pins lie on the blocks' edges, taken above.
+    for (int k = 1; k <= c.ManualPointCount(); ++k) take(c.Points[k].X, c.Points[k].Y);
+  }
+  return {l - 12, t - 12, r + 12, b + 12};
+}
+
+bool Meets(const TRect& a, const TRect& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
 
 }  // namespace
@@ -234,6 +276,11 @@ void DrawConnections(TMainForm& form, TCanvas& canvas, int count, long double sc
   count = std::min(count, form.ConnList.Count());
   if (count <= 0) return;
   const TDrawModes m = Modes(form, scale, printing, bitmapExport);
+  // On the screen, wires wholly outside the painted area are left out (a large diagram is
+  // painted a viewport at a time); printing and exports draw every wire.
+  const bool cull = m.screen;
+  const TRect clip = cull ? canvas.ClipRect() : TRect{};
+  auto shown = [&](const TConnection* c) { return !cull || Meets(ScreenBounds(*c), clip); };
   canvas.Pen = TPen{clSilver, StyleWidth(form.ConnectionStyle), psSolid, pmCopy};
   canvas.Brush.Bitmap.reset();
   canvas.Brush.Color = clSilver;
@@ -250,8 +297,8 @@ void DrawConnections(TMainForm& form, TCanvas& canvas, int count, long double sc
       }
       while (g < order.size() && order[g] >= 1 && order[g] <= count &&
              SameConnectionSource(form, head, order[g] - 1))
-        group.push_back(form.ConnList.Get(order[g++] - 1));
-      DrawGroup(form, canvas, group, m, scale, printing, bitmapExport, xOffset, yOffset);
+        if (TConnection* c = form.ConnList.Get(order[g++] - 1); shown(c)) group.push_back(c);
+      if (!group.empty()) DrawGroup(form, canvas, group, m, scale, printing, bitmapExport, xOffset, yOffset);
     }
   } else {
     auto& order = form.ConnDrawOrder;

@@ -8,6 +8,7 @@
 #include "model/Connection.h"
 #include "model/Rounding.h"
 #include "model/Router.h"
+#include "model/ToolTipWindow.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -19,6 +20,8 @@ void TPaintWindow::InvalidateBackground() {
 }
 
 void TPaintWindow::Invalidate(const TRect& r) {
+  // What lies outside the viewport needs no repaint: scrolling paints what it uncovers.
+  if (r.Right < ScrollX || r.Left > ScrollX + ViewWidth || r.Bottom < ScrollY || r.Top > ScrollY + ViewHeight) return;
   if (host_ != nullptr) host_->InvalidateRect(r);
 }
 
@@ -32,6 +35,24 @@ void TPaintWindow::SetCapture(bool on) {
 
 void TPaintWindow::SetAutoPopup(bool on) {
   if (host_ != nullptr) host_->SetAutoPopup(on);
+}
+
+void TPaintWindow::ShowHint(const std::string& text, bool show) {
+  if (host_ != nullptr) host_->ShowHint(text, show);
+}
+
+void TPaintWindow::HideTips() {
+  if (TipWindow != nullptr) TipWindow->Hide();
+  ShowHint({}, false);
+}
+
+void TPaintWindow::RefreshAfterStep(TBlock& block) {
+  // A canvas that is not on the screen shows neither header values nor tips.
+  if (block.ParentIndex >= 0 || host_ == nullptr || !host_->IsShowing()) return;
+  if (form_.ShowValueInTitle) block.RepaintValueDisplay();
+  TPoint p;
+  if (form_.ToolTipOutput && host_ != nullptr && host_->PointerOverCanvas(p))
+    block.UpdateValueTip(p.X - block.xPos, p.Y - block.yPos);
 }
 
 void TPaintWindow::CalcSelectionRect() {
@@ -100,7 +121,10 @@ bool TPaintWindow::AutoScroll(int x, int y, bool fast) {
   else if (x <= ScrollX + 5 && ScrollX > 0) ScrollX = std::max(0, ScrollX - step);
   if (y >= ScrollY + ViewHeight - 20 && ScrollY < maxY) ScrollY = std::min(maxY, ScrollY + step);
   else if (y <= ScrollY + 5 && ScrollY > 0) ScrollY = std::max(0, ScrollY - step);
-  if ((ScrollX != oldX || ScrollY != oldY) && host_ != nullptr) host_->Scrolled();
+  if (ScrollX != oldX || ScrollY != oldY) {
+    scrolledInMove_ = true;
+    if (host_ != nullptr) host_->Scrolled();
+  }
   const bool inside = x > oldX + 5 && x < oldX + ViewWidth - 20 && y > oldY + 5 &&
                       y < oldY + ViewHeight - 20;
   if (inside) return false;
@@ -141,15 +165,51 @@ void TPaintWindow::ViewMouseDown(TMouseButton button, unsigned shift, int x, int
   if (button == mbRight && OnPopup && !form_.ConnectingActive) OnPopup(block, {x, y});
 }
 
+void TPaintWindow::ArmAutoScroll(unsigned shift, int x, int y) {
+  autoScrollArmed_ = scrolledInMove_;
+  if (!autoScrollArmed_) return;
+  repeatShift_ = shift;
+  // Where the pointer rests in the viewport (before this move's scrolling).
+  repeatViewport_ = {x - scrollBefore_.X, y - scrollBefore_.Y};
+  repeatDue_ = -1;
+}
+
+bool TPaintWindow::AutoScrollTick(int64_t now, int64_t frequency) {
+  if (!autoScrollArmed_) return false;
+  const int64_t interval = frequency * kAutoScrollIntervalMs / 1000;
+  if (repeatDue_ < 0) repeatDue_ = now + interval;
+  if (now < repeatDue_) return true;
+  const TPoint v = repeatViewport_;
+  ViewMouseMove(repeatShift_, v.X + ScrollX, v.Y + ScrollY);
+  if (autoScrollArmed_) repeatDue_ = now + interval;
+  return autoScrollArmed_;
+}
+
 void TPaintWindow::ViewMouseMove(unsigned shift, int x, int y) {
+  scrolledInMove_ = false;
+  scrollBefore_ = {ScrollX, ScrollY};
+  DispatchMove(shift, x, y);
+  ArmAutoScroll(shift, x, y);
+}
+
+void TPaintWindow::DispatchMove(unsigned shift, int x, int y) {
   if (MouseBlock != nullptr) {
     MouseBlock->BlockMouseMove(shift, x - MouseBlock->xPos, y - MouseBlock->yPos);
+    return;
+  }
+  // Without a button held on a block and with no canvas mode holding the mouse, the block under
+  // the pointer gets the move (its pin hints and value tips).
+  const bool canvasHolds = RubberBandActive || form_.ConnectingActive || DraggingRoutePoint ||
+                           PasteMode || TextInsertMode;
+  if (TBlock* block = canvasHolds ? nullptr : BlockAt(x, y)) {
+    block->BlockMouseMove(shift, x - block->xPos, y - block->yPos);
     return;
   }
   MouseMove(shift, x, y);
 }
 
 void TPaintWindow::ViewMouseUp(TMouseButton button, unsigned shift, int x, int y) {
+  autoScrollArmed_ = false;
   if (TBlock* block = MouseBlock; block != nullptr && button == mbLeft) {
     MouseBlock = nullptr;
     block->BlockMouseUp(button, shift, x - block->xPos, y - block->yPos);
@@ -298,6 +358,7 @@ void TPaintWindow::AddManualPoint(TPoint p) {
 }
 
 void TPaintWindow::MouseMove(unsigned shift, int x, int y) {
+  HideTips();
   ConnectEndAllowed = true;
   const bool fast = (shift & ssShift) != 0;
   if (RubberBandActive) {

@@ -7,6 +7,7 @@
 // screen is reached through TCanvasHost; a view implements it, tests use a recording fake.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Canvas.h"
 
@@ -17,6 +18,7 @@ class TMainForm;
 namespace velix::model {
 
 class TBlock;
+class TVeToolTipWnd;
 
 constexpr int kCanvasSize = 10000;
 
@@ -46,6 +48,12 @@ class TCanvasHost {
   virtual void Scrolled() = 0;
   // The canvas popup menu opens by itself on a right click (off while a wire is drawn).
   virtual void SetAutoPopup(bool on) = 0;
+  // The ordinary hint of the control under the mouse: shown with `text`, or hidden.
+  virtual void ShowHint(const std::string& text, bool show) { (void)text, (void)show; }
+  // False while the canvas is not on the screen (nothing needs repainting then).
+  virtual bool IsShowing() const { return true; }
+  // True with the pointer's diagram position when the pointer is over the canvas.
+  virtual bool PointerOverCanvas(TPoint& p) const { (void)p; return false; }
 };
 
 class TPaintWindow {
@@ -72,6 +80,8 @@ class TPaintWindow {
   int32_t ScrollX = 0, ScrollY = 0, ViewWidth = kCanvasSize, ViewHeight = kCanvasSize;
   // The block that took the last left mouse-down; it gets the moves and the release.
   TBlock* MouseBlock = nullptr;
+  // The pin tool-tip window of the program (none in unattended runs and most tests).
+  TVeToolTipWnd* TipWindow = nullptr;
 
   // Left click in PasteMode / TextInsertMode at the point; middle-button function.
   std::function<void(TPoint)> OnPaste, OnInsertText;
@@ -89,11 +99,23 @@ class TPaintWindow {
   void SetCursor(int cursor);
   void SetCapture(bool on);
   void SetAutoPopup(bool on);
+  void ShowHint(const std::string& text, bool show);
+  // Hides the pin tool-tip window and the ordinary hint (the mouse left the blocks).
+  void HideTips();
+  // After a block's step: its header value, and its value tip while the pointer is over the
+  // canvas (top-level blocks only).
+  void RefreshAfterStep(TBlock& block);
   void CalcSelectionRect();
   void SelectBlocksInRect();
   bool AnyConnectionSelected() const;
   bool FreeInputAt(int x, int y) const;
   bool AutoScroll(int x, int y, bool fast);
+  // Auto-scroll goes on while the pointer rests at an edge: a move that scrolled the view is
+  // repeated, at the same place in the viewport, once kAutoScrollIntervalMs have passed on the
+  // caller's clock (ticks of `frequency` a second). True while further repeats are due.
+  static constexpr int kAutoScrollIntervalMs = 40;
+  bool AutoScrollArmed() const { return autoScrollArmed_; }
+  bool AutoScrollTick(int64_t now, int64_t frequency);
   // Scrolls so that r's centre lies in the middle of the visible area (kept on the canvas).
   void ScrollToCentre(const TRect& r);
   // The top-most top-level block whose face holds the point, nullptr when none.
@@ -121,8 +143,17 @@ class TPaintWindow {
   void GiveUpWire();
   void DeselectAllBlocks();
 
+  void DispatchMove(unsigned shift, int x, int y);
+  void ArmAutoScroll(unsigned shift, int x, int y);
+
   TMainForm& form_;
   TCanvasHost* host_;
+  // The last move that scrolled: its shift state and viewport position; the tick it repeats at
+  // (-1: at the first tick).
+  bool scrolledInMove_ = false, autoScrollArmed_ = false;
+  unsigned repeatShift_ = 0;
+  TPoint repeatViewport_, scrollBefore_;
+  int64_t repeatDue_ = -1;
 };
 
 }  // namespace velix::model

@@ -178,10 +178,17 @@ std::pair<int, int> OrderKey(const TConnection& c) {
 void OrderConnections(TMainForm& form, int count) {
   count = std::min(count, form.ConnList.Count());
   form.ConnDrawOrder.clear();
+  // The keys are taken once and moved along with their wires (the key of a wire does not
+  // change while the list is re-ordered), so a large diagram does not recompute pin positions
+  // in every comparison.
+  std::vector<std::pair<int, int>> keys(static_cast<size_t>(std::max(count, 0)));
+  for (int c = 0; c < count; ++c) keys[static_cast<size_t>(c)] = OrderKey(*form.ConnList.Get(c));
   for (int i = 1; i <= count - 1; ++i)
     for (int j = i + 1; j <= count; ++j)
-      if (OrderKey(*form.ConnList.Get(j - 1)) < OrderKey(*form.ConnList.Get(i - 1)))
+      if (keys[static_cast<size_t>(j - 1)] < keys[static_cast<size_t>(i - 1)]) {
         form.ConnList.Move(j - 1, i - 1);
+        std::rotate(keys.begin() + (i - 1), keys.begin() + (j - 1), keys.begin() + j);
+      }
   for (int c = 0; c < count; ++c) form.ConnList.Get(c)->Grouped = false;
   for (int first = 0; first < count; ++first) {
     TConnection* head = form.ConnList.Get(first);

@@ -242,7 +242,7 @@ class TMainForm : public display::TMessageOptions {
   bool ShowGrid = true;
   bool SnapToGrid = true;
   TColor BackgroundColour = clWhite;
-  int32_t ScrollSpeed = 0;
+  int32_t ScrollSpeed = 1;  // the settings slider's minimum: 0 would leave auto-scroll dead
   uint8_t MiddleButtonFunction = 1;  // 1..5
   uint8_t NewBlockMode = 0;  // 0 click on a palette button, 1 drag and drop, 2 both
   int32_t PopupInputPin = 0, PopupOutputPin = 0;

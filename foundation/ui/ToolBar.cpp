@@ -193,6 +193,12 @@ void TKXStatusBar::paintEvent(QPaintEvent* event) {
     const QRect r = PanelRect(i);
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(r.adjusted(-1, -1, 0, 0));
+    if (OnDrawPanel) {
+      p.save();
+      const bool drawn = OnDrawPanel(p, i, r);
+      p.restore();
+      if (drawn) continue;
+    }
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                panels_[static_cast<std::size_t>(i)].Text);

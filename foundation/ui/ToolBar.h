@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 class QToolButton;
@@ -82,6 +83,9 @@ class TKXStatusBar : public QStatusBar {
   // The area RepaintPanel renews: left = 3 + widths of the panels before, top = 3, bottom =
   // height - 2, right = width - 4 for the last panel, else left + panel width - 4.
   QRect PanelRect(int index) const;
+  // Owner drawing: draws a panel's content and answers true, or false to have its text drawn.
+  // The panel's frame is drawn before.
+  std::function<bool(QPainter&, int index, const QRect& r)> OnDrawPanel;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -23,7 +23,7 @@ struct TBlockDialogServices {
   // The open system's file name and project information (empty when unset).
   std::function<std::string()> SystemFileName;
   std::function<TProjectInfo()> ProjectInfo;
-  // Folder of KXTOOL6 (the program folder when empty).
+  // Folder of the resource libraries KXTOOL6 and KXPICT (the program folder when empty).
   QString ToolLibraryFolder;
 };
 

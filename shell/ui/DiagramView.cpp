@@ -2,10 +2,15 @@
 #include "shell/ui/DiagramView.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QApplication>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -13,7 +18,10 @@
 #include "model/Frame.h"
 #include "model/Overview.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/ScreenCursors.h"
 #include "shell/MainForm.h"
+#include "shell/Palette.h"
+#include "shell/ui/BlockPalette.h"
 
 namespace velix::ui {
 
@@ -45,7 +53,10 @@ TDiagramView::TDiagramView(TMainForm& form, model::TPaintWindow& canvas, QWidget
   setFixedSize(model::kCanvasSize, model::kCanvasSize);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAcceptDrops(true);
   canvas_.SetHost(this);
+  autoScrollTimer_.setInterval(10);
+  connect(&autoScrollTimer_, &QTimer::timeout, this, &TDiagramView::AutoScrollTick);
 }
 
 void TDiagramView::InvalidateRect(const TRect& r) {
@@ -53,6 +64,11 @@ void TDiagramView::InvalidateRect(const TRect& r) {
 }
 
 void TDiagramView::SetCursor(int cursor) {
+  // The canvas's own cursors are registered by number; the arrow and the drag hand are Qt's.
+  if (cursor >= model::crAutoConnection && cursor <= model::crTextInsert) {
+    setCursor(ScreenCursor(cursor));
+    return;
+  }
   static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,  Qt::CrossCursor,
                                            Qt::PointingHandCursor, Qt::PointingHandCursor,
                                            Qt::SizeAllCursor,   Qt::CrossCursor,  Qt::DragCopyCursor,
@@ -66,6 +82,21 @@ void TDiagramView::SetCapture(bool on) {
 }
 
 void TDiagramView::SetPointer(TPoint p) { QCursor::setPos(mapToGlobal(QPoint(p.X, p.Y))); }
+
+void TDiagramView::ShowHint(const std::string& text, bool show) {
+  // Control hints follow the "Tooltip Help" setting, as the program's other hints do.
+  if (show && !text.empty() && form_.General.TooltipHelp)
+    QToolTip::showText(QCursor::pos(), QString::fromStdString(text), this);
+  else if (QToolTip::isVisible()) QToolTip::hideText();
+}
+
+bool TDiagramView::PointerOverCanvas(TPoint& p) const {
+  const QPoint global = QCursor::pos();
+  if (QApplication::widgetAt(global) != this) return false;
+  const QPoint local = mapFromGlobal(global);
+  p = {local.x(), local.y()};
+  return true;
+}
 
 void TDiagramView::Scrolled() {
   for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
@@ -152,6 +183,14 @@ void TDiagramView::mousePressEvent(QMouseEvent* event) {
 void TDiagramView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   canvas_.ViewMouseMove(ShiftOf(event), p.x(), p.y());
+  if (canvas_.AutoScrollArmed() && !autoScrollTimer_.isActive()) {
+    canvas_.AutoScrollTick(clock_->Now(), clock_->Frequency());
+    autoScrollTimer_.start();
+  }
+}
+
+void TDiagramView::AutoScrollTick() {
+  if (!canvas_.AutoScrollTick(clock_->Now(), clock_->Frequency())) autoScrollTimer_.stop();
 }
 
 void TDiagramView::mouseReleaseEvent(QMouseEvent* event) {
@@ -167,6 +206,31 @@ void TDiagramView::mouseDoubleClickEvent(QMouseEvent* event) {
   canvas_.ViewDblClick(p.x(), p.y());
 }
 
+void TDiagramView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(kToolButtonMime)) event->acceptProposedAction();
+}
+
+void TDiagramView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!event->mimeData()->hasFormat(kToolButtonMime)) return;
+  event->acceptProposedAction();
+  const QPoint p = event->position().toPoint();
+  canvas_.AutoScroll(p.x(), p.y(), false);
+}
+
+void TDiagramView::dropEvent(QDropEvent* event) {
+  if (DropToolButton(event->mimeData(), event->position().toPoint())) event->acceptProposedAction();
+}
+
+bool TDiagramView::DropToolButton(const QMimeData* data, QPoint p) {
+  int tag = 0;
+  QString hint;
+  if (!ReadToolButtonMimeData(data, tag, hint)) return false;
+  const std::string h = hint.toStdString();
+  canvas_.DropToolButton(tag, p.x(), p.y(), [this, &h](int t) { return shell::InsertDroppedToolButton(form_, t, h); });
+  form_.UpdateControls();
+  return true;
+}
+
 TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget* parent)
     : QScrollArea(parent), form_(form), canvas_(canvas), view_(new TDiagramView(form, canvas)) {
   setWidget(view_);
@@ -176,8 +240,10 @@ TVeScrollBox::TVeScrollBox(TMainForm& form, model::TPaintWindow& canvas, QWidget
 }
 
 void TVeScrollBox::ScrollToCanvas() {
-  horizontalScrollBar()->setValue(canvas_.ScrollX);
-  verticalScrollBar()->setValue(canvas_.ScrollY);
+  // Setting one bar reads both back into the canvas: take both targets first.
+  const int x = canvas_.ScrollX, y = canvas_.ScrollY;
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
 }
 
 void TVeScrollBox::SyncCanvas() {

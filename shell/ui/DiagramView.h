@@ -5,7 +5,12 @@
 // rubber line, dragged route point, outlines of a moved group). Blocks are not widgets; every
 // mouse event goes to the core canvas in diagram coordinates.
 #include <QScrollArea>
+#include <QTimer>
+
+class QMimeData;
 #include <QWidget>
+
+#include "platform/Clock.h"
 
 #include "model/PaintWindow.h"
 
@@ -28,6 +33,18 @@ class TDiagramView : public QWidget, public model::TCanvasHost {
   void SetPointer(TPoint p) override;
   void Scrolled() override;
   void SetAutoPopup(bool on) override { autoPopup_ = on; }
+  void ShowHint(const std::string& text, bool show) override;
+  bool PointerOverCanvas(TPoint& p) const override;
+  bool IsShowing() const override { return isVisible(); }
+
+  // The clock the auto-scroll repeats are timed on (the steady clock until set).
+  void SetClock(TClock* clock) { clock_ = clock; }
+  // One tick of the auto-scroll timer; public for tests that drive it by a fake clock.
+  void AutoScrollTick();
+
+  // A tool button's drag payload dropped at p: the block it names inserted there; false when
+  // the payload is no tool button.
+  bool DropToolButton(const QMimeData* data, QPoint p);
 
   // Draws the diagram as the view shows it (background, blocks, overlays) inside `clip`.
   void PaintDiagram(QPainter& painter, const QRect& clip);
@@ -38,6 +55,10 @@ class TDiagramView : public QWidget, public model::TCanvasHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Palette and plug-in tool buttons dragged onto the canvas.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void PaintOverlays(QPainter& painter);
@@ -45,6 +66,9 @@ class TDiagramView : public QWidget, public model::TCanvasHost {
   TMainForm& form_;
   model::TPaintWindow& canvas_;
   bool autoPopup_ = true;
+  TSteadyClock steady_;
+  TClock* clock_ = &steady_;
+  QTimer autoScrollTimer_;
 };
 
 // The scroll box around the view; it keeps the canvas's scroll position and viewport size.

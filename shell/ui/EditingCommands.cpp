@@ -11,11 +11,15 @@
 #include "model/Block.h"
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
+#include "model/ui/BlockInfoDialog.h"
+#include "model/ui/FrameDialog.h"
 #include "shell/EditCommands.h"
 #include "shell/PopupMenu.h"
+#include "shell/ui/CanvasCursors.h"
 #include "shell/ui/DiagramView.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/ToolTipWindow.h"
 
 namespace velix::ui {
 
@@ -32,16 +36,27 @@ namespace {
 class TDiagramEditor : public QObject {
  public:
   TDiagramEditor(TMainWindow& window)
-      : QObject(&window), canvas(window.Form()), box(new TVeScrollBox(window.Form(), canvas, &window)) {
+      : QObject(&window),
+        canvas(window.Form()),
+        box(new TVeScrollBox(window.Form(), canvas, &window)),
+        tipScreen(new TToolTipWindow(&window)),
+        tip(tipScreen) {
     window.Form().PaintWindow = &canvas;
+    canvas.TipWindow = &tip;
+    box->View()->SetClock(&window.Clock());
     window.setCentralWidget(box);
   }
   ~TDiagramEditor() override {
-    // The view goes with the window; the form must not keep a pointer to this canvas.
+    // The view and the tip window go with the window; the form must not keep a pointer to
+    // this canvas.
     canvas.SetHost(nullptr);
+    canvas.TipWindow = nullptr;
+    tip.SetScreen(nullptr);
   }
   model::TPaintWindow canvas;
   TVeScrollBox* box;
+  TToolTipWindow* tipScreen;
+  model::TVeToolTipWnd tip;
 };
 
 bool ChooseColour(TMainWindow& w, TColor& colour) {
@@ -172,9 +187,24 @@ void OpenPopup(TMainWindow& w, model::TBlock* block) {
   }
 }
 
+// The editor's own dialogs in the record of dialog entry points.
+void RegisterEditorDialogs() {
+  TDialogEntryPoints& e = DialogEntryPoints();
+  e.BlockInfo = [](TMainWindow& w, model::TBlock& block) {
+    TBlockInfoDialog dialog(&w, block);
+    dialog.exec();
+  };
+  e.FrameDialog = [](TMainWindow& w, model::TFrame& frame) {
+    TFrameDlg dialog(&w, frame);
+    return dialog.exec() == QDialog::Accepted;
+  };
+}
+
 }  // namespace
 
 void InstallDiagramEditor(TMainWindow& w) {
+  RegisterEditorDialogs();
+  RegisterCanvasCursors();
   auto* editor = new TDiagramEditor(w);
   TMainForm& f = w.Form();
   model::TPaintWindow& canvas = editor->canvas;

@@ -1,4 +1,5 @@
 #include "shell/EditCommands.h"
+#include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
+#include "shell/SuperblockExpansion.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
 #include "studies/ui/StudyCommands.h"
@@ -77,6 +79,7 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   toolBar_ = new TVeHToolbar(*this);
   toolBar_->Configure();
   addToolBar(toolBar_);
+  InstallPaletteAndIndicators(*this);
   CreateState();
   velix::ui::RegisterProgramCursors();
   InstallBlockWindows();
@@ -281,6 +284,7 @@ shell::TControlContext TMainWindow::Context() const {
   c.ControlPanelVisible = panel_ && panel_->isVisible();
   c.CopyFileReadable = shell::CopyFileReadable(*form_);
   c.FrameEnclosesSelection = shell::FindFrameOfSelection(*form_) != nullptr;
+  c.SuperblockSelected = shell::SelectedSuperblock(*form_) != nullptr;
   c.BackgroundVisible = back_ && back_->isVisible();
   c.CodeGenerationNamesValid = form_->CCodeConfig && codegen::CodeGenerationNamesValid(form_->CCodeConfig->Params);
   return c;

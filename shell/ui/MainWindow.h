@@ -57,6 +57,7 @@ class TMainWindow : public QMainWindow {
 
   TMainForm& Form() { return *form_; }
   TUiServices& Ui() { return *ui_; }
+  TClock& Clock() { return *clock_; }
 
   // ---- command table ----
   QAction* Action(const std::string& caption) const;

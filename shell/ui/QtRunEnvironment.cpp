@@ -1,5 +1,7 @@
 #include "shell/ui/QtRunEnvironment.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QProgressBar>
@@ -8,6 +10,7 @@
 #include "blocks/static_logic/ui/InitErrorDialog.h"
 #include "platform/UiServices.h"
 #include "foundation/ui/ToolBar.h"
+#include "model/PaintWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
@@ -53,6 +56,22 @@ void TQtRunEnvironment::UnlockFileOptions() {
 
 void TQtRunEnvironment::ShowMessageWindow() {
   if (hasUser_) window_.MeldungenAlarme1Click();
+}
+
+void TQtRunEnvironment::ShowAlgebraicLoop(const shell::TLoopDisplay& display) {
+  model::TPaintWindow* canvas = window_.Form().PaintWindow;
+  if (canvas == nullptr) return;
+  const TPoint p = shell::LoopScrollPosition(display, canvas->ViewWidth, canvas->ViewHeight);
+  const int maxX = std::max(0, model::kCanvasSize - canvas->ViewWidth);
+  const int maxY = std::max(0, model::kCanvasSize - canvas->ViewHeight);
+  canvas->ScrollX = std::clamp(p.X, 0, maxX);
+  canvas->ScrollY = std::clamp(p.Y, 0, maxY);
+  if (canvas->Host() != nullptr) canvas->Host()->Scrolled();
+  canvas->InvalidateBackground();
+}
+
+void TQtRunEnvironment::RefreshAfterStep(model::TBlock& block) {
+  if (model::TPaintWindow* canvas = window_.Form().PaintWindow) canvas->RefreshAfterStep(block);
 }
 
 void TQtRunEnvironment::ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {

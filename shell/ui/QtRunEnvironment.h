@@ -25,6 +25,10 @@ class TQtRunEnvironment : public shell::TRunEnvironment {
   void LockFileOptions() override;
   void UnlockFileOptions() override;
   void ShowMessageWindow() override;
+  // Selects the loop's blocks, repaints the canvas and centres the view on them.
+  void ShowAlgebraicLoop(const shell::TLoopDisplay& display) override;
+  // The header value and the pin tool-tip of a top-level block after its step.
+  void RefreshAfterStep(model::TBlock& block) override;
   // The init-error dialog; without a user the lines go to the log as one warning.
   void ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) override;
 

@@ -91,6 +91,21 @@ TEST_F(BlockEditing, RoutingModeSwitchesBetweenTheAutomaticCornersAndNone) {
   for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], TPoint(0, 0));
 }
 
+TEST_F(BlockEditing, SwitchingAStaleAutomaticWireToManualRoutesItFirst) {
+  // A system just opened (or a block just moved) has no current route yet: the manual points
+  // must come from the route the wire has now, not from an empty or old cache.
+  TBlock* a = Block(100, 100);
+  TBlock* b = Block(400, 300);
+  TConnection* w = Wire(a, b);
+  w->AutoRoute();
+  b->yPos = 500;  // moved since it was routed
+  form.RoutesDirty = true;
+  a->SetOutputRoutingMode(0, false, true);
+  ASSERT_EQ(w->RoutingMode, 4);
+  EXPECT_EQ(w->Points[1].Y, 126);
+  EXPECT_EQ(w->Points[4].Y, 526);
+}
+
 TEST_F(BlockEditing, PopupTagsActOnTheNamedPins) {
   struct Case {
     int tag;

@@ -20,10 +20,25 @@ class TRecordingHost : public TCanvasHost {
   void SetPointer(TPoint p) override { Pointers.push_back(p); }
   void Scrolled() override { ++Scrolls; }
   void SetAutoPopup(bool on) override { AutoPopup = on; }
+  void ShowHint(const std::string& text, bool show) override {
+    Hint = text;
+    HintShown = show;
+  }
+  bool IsShowing() const override { return Showing; }
+  bool PointerOverCanvas(TPoint& p) const override {
+    p = Pointer;
+    return PointerInside;
+  }
 
   int Invalidations = 0, Cursor = 0, Scrolls = 0;
   bool Captured = false, AutoPopup = true;
   std::vector<TPoint> Pointers;
+  std::string Hint;
+  bool HintShown = false;
+  // Where PointerOverCanvas finds the pointer.
+  TPoint Pointer;
+  bool PointerInside = false;
+  bool Showing = true;
 };
 
 class CanvasFixture {

@@ -282,6 +282,37 @@ TEST_F(CanvasMouse, AutoScrollStepsBySpeedAtTheEdges) {
   EXPECT_EQ(host.Scrolls, 2);
 }
 
+TEST_F(CanvasMouse, AutoScrollRepeatsWhileThePointerRestsAtAnEdge) {
+  // A fresh form scrolls at the slowest speed, not at none. Clock: 1000 ticks a second.
+  ASSERT_EQ(form.ScrollSpeed, 1);
+  Down({100, 100});
+  Move({995, 400});  // rubber band reaching the right edge of the 1000-wide viewport
+  EXPECT_EQ(canvas.ScrollX, 5);
+  ASSERT_TRUE(canvas.AutoScrollArmed());
+  EXPECT_TRUE(canvas.AutoScrollTick(1000, 1000));  // first tick: the interval starts
+  EXPECT_TRUE(canvas.AutoScrollTick(1039, 1000));
+  EXPECT_EQ(canvas.ScrollX, 5);
+  EXPECT_TRUE(canvas.AutoScrollTick(1040, 1000));  // repeated at the same viewport place
+  EXPECT_EQ(canvas.ScrollX, 10);
+  EXPECT_EQ(canvas.RubberRect.Right, 995 + 5);
+  EXPECT_TRUE(canvas.AutoScrollTick(1080, 1000));
+  EXPECT_EQ(canvas.ScrollX, 15);
+  EXPECT_EQ(canvas.RubberRect.Right, 995 + 10);
+  // Back inside the viewport: the repeats end.
+  Move({500, 400});
+  EXPECT_FALSE(canvas.AutoScrollTick(2000, 1000));
+  EXPECT_EQ(canvas.ScrollX, 15);
+  // At the far end nothing more scrolls, so nothing repeats; the button's release ends it too.
+  canvas.ScrollX = kCanvasSize - canvas.ViewWidth;
+  Move({canvas.ScrollX + 995, 400});
+  EXPECT_FALSE(canvas.AutoScrollArmed());
+  canvas.ScrollX = 0;
+  Move({995, 400});
+  ASSERT_TRUE(canvas.AutoScrollArmed());
+  Up({995, 400});
+  EXPECT_FALSE(canvas.AutoScrollTick(5000, 1000));
+}
+
 TEST_F(CanvasMouse, DropPlacesTheNewBlockSnapped) {
   const bool ok = canvas.DropToolButton(314, 37, 62, [&](int tag) {
     Block(0, 0, tag);

@@ -9,6 +9,7 @@
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/DisplayPictures.h"
 #include "tools/artwork/OperatorPictures.h"
+#include "tools/artwork/StatusPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,7 @@ void Generate(const QString& out, const QString& strings) {
   for (const QString& name : WindowIconNames()) pictures.Add(name, WindowIcon(name));
   pictures.Add("Z_FC", FuzzyWindowIcon());
   for (const QString& name : OperatorPictureNames()) pictures.Add(name, OperatorPicture(name));
+  for (const QString& name : StatusPictureNames()) pictures.Add(name, StatusPicture(name));
   pictures.WriteQrc();
 }
 

@@ -1,6 +1,8 @@
 // The diagram view on the offscreen platform, driven by real mouse events.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -124,6 +126,32 @@ TEST_F(DiagramView, PaintsGridBlocksWiresAndOverlays) {
 
 namespace velix::ui {
 namespace {
+
+TEST_F(DiagramView, WireCrossingThePaintedAreaIsDrawnWhenBothBlocksLieOutside) {
+  model::TBlock* a = Pt1(1200, 100);
+  model::TBlock* b = Pt1(1200, 500);
+  model::TBlock* far = Pt1(3000, 3000);  // its wire to b lies wholly outside
+  for (auto [src, in] : {std::pair{a, 1}, std::pair{far, 1}}) {
+    model::TBlock* dst = src == a ? b : Pt1(3000, 3200);
+    auto* w = new model::TConnection(&form, src, 1, RGB(0, 0, 255));
+    w->DestBlock = dst;
+    w->DestInput = in;
+    dst->Inputs[in] = {src, 1};
+    form.ConnList.Add(w);
+  }
+  model::TConnection* w = form.ConnList.Get(0);
+  w->RoutingMode = 2;
+  w->Points[1] = {500, 126};
+  w->Points[2] = {500, 526};
+  form.RoutesDirty = true;
+  QImage image(1000, 800, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+  }
+  EXPECT_EQ(image.pixelColor(499, 300), QColor(0, 0, 255));  // the 3-pixel line's blue edge
+  EXPECT_EQ(image.pixelColor(800, 125), QColor(0, 0, 255));
+}
 
 TEST_F(DiagramView, PaintsAnExampleSystem) {
   ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));

@@ -5,12 +5,16 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "../../platform/ui/QtTestApp.h"
 #include "model/Block.h"
 #include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "shell/EditCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/SystemToolbar.h"
 
 namespace velix::ui {
 namespace {
@@ -67,6 +71,52 @@ class EditingCommands : public ::testing::Test {
 TEST_F(EditingCommands, EveryEditingCommandHasItsHandler) {
   for (const char* caption : kEditingCommands) EXPECT_TRUE(window->HasHandler(caption)) << caption;
   ASSERT_NE(form().PaintWindow, nullptr);
+}
+
+TEST_F(EditingCommands, EveryEditingCommandAndToolButtonRunsItsHandler) {
+  // Dialogs the commands open are closed as soon as they show; their titles are kept.
+  QStringList dialogs;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      dialogs << w->windowTitle();
+      w->close();
+    }
+  });
+  closer.start(0);
+  for (const char* caption : kEditingCommands) {
+    SCOPED_TRACE(caption);
+    form().PaintWindow->PasteMode = form().PaintWindow->TextInsertMode = false;
+    if (form().BlockList.Count() < 2) {
+      Pt1(100, 100);
+      Pt1(300, 100);
+    }
+    // Commands on one block want exactly one selected.
+    const bool one = std::string(caption) == "Block-&Info" || std::string(caption) == "Block &bearbeiten";
+    for (int b = 0; b < form().BlockList.Count(); ++b) form().BlockList.Get(b)->Selected = !one || b == 0;
+    EXPECT_TRUE(window->HasHandler(caption));
+    Run(caption);
+    for (const auto& box : ui.Boxes()) EXPECT_NE(box.Text, "Noch nicht implementiert (aber wir arbeiten daran!)");
+  }
+  closer.stop();
+  EXPECT_TRUE(dialogs.contains("Block-Info"));
+  EXPECT_TRUE(dialogs.contains("PT1-Glied")) << dialogs.join(", ").toStdString();
+  EXPECT_TRUE(dialogs.contains("Gruppenrahmen"));
+  for (int tool : {1011, 1012, 1013, 1014, 1023, 1038, 1039, 1042, 1055, 1056})
+    EXPECT_TRUE(window->HasHandler(TVeHToolbar::CommandOf(tool))) << tool;
+}
+
+TEST_F(EditingCommands, SuperblockSelectionEnablesDissolving) {
+  model::TBlock* s = form().CreateBlock(383, false, false, false, -1, false);
+  ASSERT_NE(s, nullptr);
+  window->UpdateControls();
+  EXPECT_FALSE(window->States().Enabled("Superblock au&flösen"));
+  s->Selected = true;
+  window->UpdateControls();
+  EXPECT_TRUE(window->States().Enabled("Superblock au&flösen"));
+  Pt1(300, 100)->Selected = true;  // only a single selected superblock is dissolved
+  window->UpdateControls();
+  EXPECT_FALSE(window->States().Enabled("Superblock au&flösen"));
 }
 
 TEST_F(EditingCommands, CopyPasteDeleteAndShiftThroughTheMenu) {
