@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/RasterCanvas.h"
+#include "platform/RasterGeometry.h"
+
+// Damaged pictures can carry coordinates far outside any image. The raster canvas must then do
+// work bounded by the image, and for ordinary coordinates leave exactly the pixels it always did.
+
+namespace velix {
+namespace {
+
+std::uint64_t Checksum(const TBitmap& b) {
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a over the pixels
+  for (int y = 0; y < b.Height(); ++y) {
+    for (int x = 0; x < b.Width(); ++x) {
+      h = (h ^ static_cast<std::uint64_t>(b.Pixel(x, y))) * 1099511628211ULL;
+    }
+  }
+  return h;
+}
+
+using Paint = std::function<void(TRasterCanvas&)>;
+
+void Pens(TRasterCanvas& c, TPenStyle style, int width, TPenMode mode = pmCopy) {
+  c.Pen.Style = style;
+  c.Pen.Width = width;
+  c.Pen.Mode = mode;
+  c.Pen.Color = clBlue;
+  c.Brush.Color = clRed;
+}
+
+// Shapes inside, across and around the 40 x 30 image, with dashed, wide and combining pens.
+// The checksums were taken from the canvas before drawing was clipped to the image.
+struct PixelCase {
+  const char* Name;
+  Paint Draw;
+  std::uint64_t Expected;
+};
+
+const std::vector<PixelCase>& PixelCases() {
+  static const std::vector<PixelCase> cases = {
+      {"lines", [](TRasterCanvas& c) {
+         Pens(c, psDashDot, 1);
+         c.MoveTo(-50, -7); c.LineTo(60, 44); c.LineTo(3, -90); c.LineTo(39, 29); c.LineTo(-3, 12);
+         Pens(c, psSolid, 3, pmXor);
+         c.MoveTo(41, 0); c.LineTo(-2, 31); c.MoveTo(5, 5); c.LineTo(5, 5);
+       }, 1702829470608273374ULL},
+      {"rectangles", [](TRasterCanvas& c) {
+         Pens(c, psDash, 1);
+         c.Rectangle(-30, -20, 25, 18);
+         Pens(c, psSolid, 4, pmNotXor);
+         c.Rectangle(10, 8, 70, 50);
+         c.Brush.Style = bsDiagCross;
+         c.FillRect({-5, 20, 60, 40});
+         c.FrameRect({-3, -3, 43, 33});
+       }, 3611964592423880212ULL},
+      {"ellipses", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 2);
+         c.Ellipse(-20, -10, 30, 25);
+         Pens(c, psClear, 1, pmXor);
+         c.Ellipse(15, 12, 60, 45);
+         Pens(c, psSolid, 1);
+         c.Ellipse(5, 5, 12, 9);
+       }, 9850357482141315284ULL},
+      {"round rectangles", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 1);
+         c.RoundRect(-10, -12, 35, 20, 16, 12);
+         Pens(c, psSolid, 3, pmXor);
+         c.RoundRect(20, 10, 55, 44, 40, 90);
+       }, 5686049101531696720ULL},
+      {"polygons", [](TRasterCanvas& c) {
+         Pens(c, psDot, 1);
+         const std::vector<TPoint> star = {{20, -15}, {30, 40}, {-10, 5}, {50, 5}, {10, 40}};
+         c.Polygon(star);
+         Pens(c, psSolid, 2, pmXor);
+         const std::vector<TPoint> tri = {{-8, 29}, {45, 2}, {38, 36}};
+         c.Polygon(tri);
+         Pens(c, psDashDotDot, 1);
+         const std::vector<TPoint> zig = {{-20, 0}, {10, 29}, {25, -4}, {60, 25}};
+         c.Polyline(zig);
+       }, 2796977489401737891ULL},
+      {"arcs", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 1);
+         c.Arc(-20, -15, 45, 35, 40, 0, -10, 30);
+         Pens(c, psSolid, 2);
+         c.Pie(5, 3, 60, 50, 60, 10, 0, 0);
+         Pens(c, psSolid, 1, pmXor);
+         c.Chord(-15, 8, 30, 40, -15, 8, 30, 40);
+       }, 7679796863438448416ULL},
+  };
+  return cases;
+}
+
+TEST(RasterCanvasClipTest, OrdinaryCoordinatesLeaveTheSamePixels) {
+  for (const PixelCase& k : PixelCases()) {
+    TBitmap bmp(40, 30, clWhite);
+    TRasterCanvas c(bmp);
+    k.Draw(c);
+    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
+  }
+}
+
+}  // namespace
+}  // namespace velix
