@@ -12,7 +12,7 @@
 namespace velix {
 namespace {
 
-using Strokes = std::vector<std::vector<TPoint>>;
+using Strokes = std::vector<raster::ClippedLine>;
 constexpr TColor kAllBits = 0xFFFFFF;
 
 int Mod(int a, int m) { return ((a % m) + m) % m; }
@@ -58,9 +58,22 @@ std::vector<TPoint> RectPixels(const TRect& r) {
 }
 
 // The closed outline of an inclusive pixel box as four strokes (the rectangle path).
-Strokes BoxStrokes(int l, int t, int r, int b) {
-  return {raster::LinePixels(l, t, r, t, false), raster::LinePixels(r, t, r, b, false),
-          raster::LinePixels(r, b, l, b, false), raster::LinePixels(l, b, l, t, l == r && t == b)};
+Strokes BoxStrokes(int l, int t, int r, int b, const TRect& w) {
+  return {raster::ClipLinePixels(l, t, r, t, false, w), raster::ClipLinePixels(r, t, r, b, false, w),
+          raster::ClipLinePixels(r, b, l, b, false, w), raster::ClipLinePixels(l, b, l, t, l == r && t == b, w)};
+}
+
+// Outline pixels of a curve, each its own stroke (no dash pattern runs along them).
+Strokes PointStrokes(const std::vector<TPoint>& points) {
+  Strokes out;
+  for (const TPoint& p : points) out.push_back({{p}, 0, 1});
+  return out;
+}
+
+std::vector<TPoint> StrokePixels(const Strokes& strokes) {
+  std::vector<TPoint> out;
+  for (const raster::ClippedLine& s : strokes) out.insert(out.end(), s.Points.begin(), s.Points.end());
+  return out;
 }
 
 }  // namespace
@@ -116,20 +129,28 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
   const std::vector<int> dashes = (styled && w == 1) ? DashPattern(Pen.Style) : std::vector<int>{};
   int period = 0;
   for (int d : dashes) period += d;
-  int step = 0;
-  for (const std::vector<TPoint>& stroke : strokes) {
-    for (const TPoint& p : stroke) {
+  const TRect image = ClipRect();
+  long long base = 0;
+  for (const raster::ClippedLine& stroke : strokes) {
+    long long step = base + stroke.First;
+    for (const TPoint& p : stroke.Points) {
       bool on = true;
       if (period > 0) {
-        int pos = step++ % period, k = 0;
+        int pos = static_cast<int>(step++ % period), k = 0;
         while (pos >= dashes[k]) pos -= dashes[k++];
         on = k % 2 == 0;
       }
       std::vector<TPoint>& into = on ? cover.On : cover.Gap;
-      for (int dy = -(w - 1) / 2; dy <= w / 2; ++dy) {
-        for (int dx = -(w - 1) / 2; dx <= w / 2; ++dx) into.push_back({p.X + dx, p.Y + dy});
+      // The nib only where it meets the image (in long long: p may lie far outside).
+      const long long y0 = std::max<long long>(0LL + p.Y - (w - 1) / 2, image.Top);
+      const long long y1 = std::min<long long>(0LL + p.Y + w / 2, image.Bottom - 1);
+      const long long x0 = std::max<long long>(0LL + p.X - (w - 1) / 2, image.Left);
+      const long long x1 = std::min<long long>(0LL + p.X + w / 2, image.Right - 1);
+      for (long long y = y0; y <= y1; ++y) {
+        for (long long x = x0; x <= x1; ++x) into.push_back({int(x), int(y)});
       }
     }
+    base += stroke.Total;
   }
   raster::Normalize(cover.On);
   cover.Gap = Brush.Style == bsSolid && !Brush.Bitmap ? Subtract(cover.Gap, cover.On) : std::vector<TPoint>{};
@@ -151,7 +172,9 @@ void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, std::vector<
   const PenCoverage pen = CoverPen(strokes, styled);
   if (Pen.Style == psClear) {
     // Without a pen the brush covers the outline too.
-    for (const std::vector<TPoint>& s : strokes) interior.insert(interior.end(), s.begin(), s.end());
+    for (const TPoint& p : StrokePixels(strokes)) {
+      if (ClipRect().Contains(p.X, p.Y)) interior.push_back(p);
+    }
     raster::Normalize(interior);
   } else {
     std::vector<TPoint> covered = pen.On;
@@ -162,16 +185,27 @@ void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, std::vector<
   PaintPen(pen);
 }
 
+TRect TRasterCanvas::Window() const {
+  const int m = std::clamp(Pen.Width, 1, 1 << 20) + 2;
+  const TRect r = ClipRect();
+  return {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m};
+}
+
+raster::ClippedLine TRasterCanvas::Line(int x0, int y0, int x1, int y1, bool includeLast) const {
+  return raster::ClipLinePixels(x0, y0, x1, y1, includeLast, Window());
+}
+
 void TRasterCanvas::LineTo(int x, int y) {
-  PaintPen(CoverPen({raster::LinePixels(PenPos.X, PenPos.Y, x, y, false)}, true));
+  PaintPen(CoverPen({Line(PenPos.X, PenPos.Y, x, y, false)}, true));
   PenPos = {x, y};
 }
 
 void TRasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  PaintShape(BoxStrokes(x1, y1, x2 - 1, y2 - 1), true, RectPixels({x1 + 1, y1 + 1, x2 - 1, y2 - 1}));
+  if (0LL + x2 - x1 < 1 || 0LL + y2 - y1 < 1) return;
+  PaintShape(BoxStrokes(x1, y1, x2 - 1, y2 - 1, Window()), true,
+             RectPixels(IntersectRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1}, ClipRect())));
 }
 
 void TRasterCanvas::FillRect(const TRect& r) { PaintBrush(RectPixels(IntersectRect(r, ClipRect())), false); }
@@ -179,25 +213,21 @@ void TRasterCanvas::FillRect(const TRect& r) { PaintBrush(RectPixels(IntersectRe
 void TRasterCanvas::FrameRect(const TRect& r) {
   if (r.IsEmpty()) return;
   std::vector<TPoint> frame;
-  for (const std::vector<TPoint>& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1)) {
-    frame.insert(frame.end(), s.begin(), s.end());
+  for (const raster::ClippedLine& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1, ClipRect())) {
+    frame.insert(frame.end(), s.Points.begin(), s.Points.end());
   }
   raster::Normalize(frame);
   PaintBrush(frame, false);
 }
 
 void TRasterCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
-  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h);
-  Strokes outline;
-  for (const TPoint& p : shape.Outline) outline.push_back({p});
-  PaintShape(outline, false, std::move(shape.Interior));
+  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h, Window());
+  PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
 }
 
 void TRasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2);
-  Strokes outline;
-  for (const TPoint& p : shape.Outline) outline.push_back({p});
-  PaintShape(outline, false, std::move(shape.Interior));
+  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2, Window());
+  PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
 }
 
 void TRasterCanvas::Polygon(std::span<const TPoint> points) {
@@ -206,15 +236,15 @@ void TRasterCanvas::Polygon(std::span<const TPoint> points) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const TPoint& a = points[i];
     const TPoint& b = points[(i + 1) % points.size()];
-    strokes.push_back(raster::LinePixels(a.X, a.Y, b.X, b.Y, points.size() == 1));
+    strokes.push_back(Line(a.X, a.Y, b.X, b.Y, points.size() == 1));
   }
-  PaintShape(strokes, true, raster::PolygonFillPixels(points));
+  PaintShape(strokes, true, raster::PolygonFillPixels(points, ClipRect()));
 }
 
 void TRasterCanvas::Polyline(std::span<const TPoint> points) {
   Strokes strokes;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    strokes.push_back(raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false));
+    strokes.push_back(Line(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false));
   }
   PaintPen(CoverPen(strokes, true));
 }
@@ -228,23 +258,24 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
   auto inSweep = [&](const TPoint& p) {
     return raster::AngleInSweep(raster::AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end);
   };
-  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2);
-  Strokes strokes;
+  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2, Window());
+  std::vector<TPoint> arc;
   for (const TPoint& p : ellipse.Outline) {
-    if (inSweep(p)) strokes.push_back({p});
+    if (inSweep(p)) arc.push_back(p);
   }
+  Strokes strokes = PointStrokes(arc);
   if (kind == 0) {
     PaintPen(CoverPen(strokes, false));
     return;
   }
   const TPoint s = raster::EllipsePoint(x1, y1, x2, y2, start);
   const TPoint e = raster::EllipsePoint(x1, y1, x2, y2, end);
-  const TPoint c{(x1 + x2) / 2, (y1 + y2) / 2};
+  const TPoint c{static_cast<int>((0LL + x1 + x2) / 2), static_cast<int>((0LL + y1 + y2) / 2)};
   std::vector<TPoint> inside = ellipse.Interior;
   inside.insert(inside.end(), ellipse.Outline.begin(), ellipse.Outline.end());
   std::vector<TPoint> region;
   if (kind == 1) {
-    strokes.push_back(raster::LinePixels(s.X, s.Y, e.X, e.Y, true));
+    strokes.push_back(Line(s.X, s.Y, e.X, e.Y, true));
     // The chord cuts the ellipse; the part on the side of the arc's middle is filled.
     constexpr double kTurn = 2 * std::numbers::pi;
     double sweep = std::fmod(end - start + 2 * kTurn, kTurn);
@@ -252,15 +283,15 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
     const double mid = start + sweep / 2;
     const TPoint m = raster::EllipsePoint(x1, y1, x2, y2, mid);
     auto side = [&](double px, double py) {
-      return (e.X - s.X) * (py - s.Y) - (e.Y - s.Y) * (px - s.X);
+      return (double(e.X) - s.X) * (py - s.Y) - (double(e.Y) - s.Y) * (px - s.X);
     };
     const bool arcSide = side(m.X + 0.5, m.Y + 0.5) >= 0;
     for (const TPoint& p : inside) {
       if ((side(p.X + 0.5, p.Y + 0.5) >= 0) == arcSide) region.push_back(p);
     }
   } else {
-    strokes.push_back(raster::LinePixels(c.X, c.Y, s.X, s.Y, true));
-    strokes.push_back(raster::LinePixels(c.X, c.Y, e.X, e.Y, true));
+    strokes.push_back(Line(c.X, c.Y, s.X, s.Y, true));
+    strokes.push_back(Line(c.X, c.Y, e.X, e.Y, true));
     for (const TPoint& p : inside) {
       if (inSweep(p)) region.push_back(p);
     }
@@ -389,8 +420,8 @@ void TRasterCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
 void TRasterCanvas::DrawFocusRect(const TRect& r) {
   if (r.IsEmpty()) return;
   std::vector<TPoint> frame;
-  for (const std::vector<TPoint>& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1)) {
-    frame.insert(frame.end(), s.begin(), s.end());
+  for (const raster::ClippedLine& s : BoxStrokes(r.Left, r.Top, r.Right - 1, r.Bottom - 1, ClipRect())) {
+    frame.insert(frame.end(), s.Points.begin(), s.Points.end());
   }
   raster::Normalize(frame);
   for (const TPoint& p : frame) {

@@ -11,6 +11,7 @@
 // non-blank character (cell inset by 1 pixel left and right, 2 pixels top and bottom);
 // orientations other than multiples of 90 degrees draw unrotated.
 #include "platform/Canvas.h"
+#include "platform/RasterGeometry.h"
 
 namespace velix {
 
@@ -55,12 +56,16 @@ class TRasterCanvas : public TCanvas {
     std::vector<TPoint> Gap;  // gaps of a dashed pen that the opaque background fills
   };
   // strokes: straight pieces in drawing order; dash patterns run on across them when styled.
-  PenCoverage CoverPen(const std::vector<std::vector<TPoint>>& strokes, bool styled) const;
+  PenCoverage CoverPen(const std::vector<raster::ClippedLine>& strokes, bool styled) const;
+  // Where drawing can reach the image: the image widened by the pen, so clipped outlines leave
+  // the same pixels in it.
+  TRect Window() const;
+  raster::ClippedLine Line(int x0, int y0, int x1, int y1, bool includeLast) const;
   TColor Combine(TColor dst, TColor src) const;
   bool BrushAt(int x, int y, TColor& c) const;
   void PaintBrush(const std::vector<TPoint>& pixels, bool useRop);
   void PaintPen(const PenCoverage& pen);
-  void PaintShape(const std::vector<std::vector<TPoint>>& strokes, bool styled, std::vector<TPoint> interior);
+  void PaintShape(const std::vector<raster::ClippedLine>& strokes, bool styled, std::vector<TPoint> interior);
   void PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
 

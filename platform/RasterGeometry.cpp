@@ -1,6 +1,7 @@
 #include "platform/RasterGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,12 +11,16 @@ namespace velix::raster {
 namespace {
 
 // Outline and interior of the pixels of the box for which `inside` holds.
-ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const std::function<bool(int, int)>& inside) {
+// Only the part inside window is visited.
+ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window,
+                        const std::function<bool(int, int)>& inside) {
   ShapePixels out;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  for (int y = y1; y < y2; ++y) {
-    for (int x = x1; x < x2; ++x) {
+  const int left = std::max(x1, window.Left), right = std::min(x2, window.Right);
+  const int top = std::max(y1, window.Top), bottom = std::min(y2, window.Bottom);
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
       if (!inside(x, y)) continue;
       const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1 || !inside(x - 1, y) ||
                         !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
@@ -41,22 +46,52 @@ std::vector<TPoint> LinePixels(int x0, int y0, int x1, int y1, bool includeLast)
   return out;
 }
 
-ShapePixels EllipsePixels(int x1, int y1, int x2, int y2) {
+ClippedLine ClipLinePixels(int x0, int y0, int x1, int y1, bool includeLast, const TRect& window) {
+  // ForEachLinePixel in closed form: the major axis advances every step; after i steps the minor
+  // axis has advanced floor((A + 2iB) / 2A) (A, B: major and minor extent), the error term's
+  // rounding. Only the steps whose major coordinate lies in the window are visited.
+  using i128 = __int128;
+  const long long dx = std::llabs(0LL + x1 - x0), dy = std::llabs(0LL + y1 - y0);
+  const bool xMajor = dx >= dy;
+  const long long a = xMajor ? dx : dy, b = xMajor ? dy : dx;
+  const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+  const long long sm = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sn = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+  const long long lo = xMajor ? window.Left : window.Top, hi = xMajor ? window.Right : window.Bottom;
+  const long long nlo = xMajor ? window.Top : window.Left, nhi = xMajor ? window.Bottom : window.Right;
+  ClippedLine out;
+  out.Total = a + (includeLast ? 1 : 0);
+  long long from = sm > 0 ? lo - m0 : m0 - hi + 1, to = sm > 0 ? hi - m0 : m0 - lo + 1;  // [from, to)
+  from = std::max(from, 0LL);
+  to = std::min(to, out.Total);
+  bool first = true;
+  for (long long i = from; i < to; ++i) {
+    const long long k = a == 0 ? 0 : static_cast<long long>((i128(a) + i128(2) * i * b) / (i128(2) * a));
+    const long long n = n0 + sn * k;
+    if (n < nlo || n >= nhi) continue;
+    const long long m = m0 + sm * i;
+    out.Points.push_back(xMajor ? TPoint{int(m), int(n)} : TPoint{int(n), int(m)});
+    if (first) out.First = i, first = false;
+  }
+  return out;
+}
+
+ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
-  const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
-  return ClassifyBox(x1, y1, x2, y2, [&](int x, int y) {
+  // In double: sums and differences of far-apart ints would overflow.
+  const double cx = (double(x1) + x2) / 2.0, cy = (double(y1) + y2) / 2.0;
+  const double rx = (double(x2) - x1) / 2.0, ry = (double(y2) - y1) / 2.0;
+  return ClassifyBox(x1, y1, x2, y2, window, [&](int x, int y) {
     return x >= x1 && x < x2 && y >= y1 && y < y2 && InEllipse(cx, cy, rx, ry, x, y);
   });
 }
 
-ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h) {
+ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  const double rx = std::clamp(std::abs(w), 0, x2 - x1) / 2.0;
-  const double ry = std::clamp(std::abs(h), 0, y2 - y1) / 2.0;
-  return ClassifyBox(x1, y1, x2, y2, [&](int x, int y) {
+  const double rx = static_cast<double>(std::min(std::llabs(w), 0LL + x2 - x1)) / 2.0;
+  const double ry = static_cast<double>(std::min(std::llabs(h), 0LL + y2 - y1)) / 2.0;
+  return ClassifyBox(x1, y1, x2, y2, window, [&](int x, int y) {
     if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
     if (rx <= 0 || ry <= 0) return true;
     // Outside the four corner squares the box is full; inside them the corner ellipse decides.
@@ -67,7 +102,7 @@ ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h) {
   });
 }
 
-std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points) {
+std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRect& window) {
   std::vector<TPoint> out;
   if (points.size() < 3) return out;
   int top = points[0].Y, bottom = points[0].Y;
@@ -76,6 +111,8 @@ std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points) {
     bottom = std::max(bottom, p.Y);
   }
   std::vector<double> xs;
+  top = std::max(top, window.Top);
+  bottom = std::min(bottom, window.Bottom);
   for (int y = top; y < bottom; ++y) {
     const double yc = y + 0.5;
     xs.clear();
@@ -83,19 +120,21 @@ std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points) {
       const TPoint& a = points[i];
       const TPoint& b = points[(i + 1) % points.size()];
       if ((a.Y <= yc) == (b.Y <= yc)) continue;
-      xs.push_back(a.X + (yc - a.Y) * (b.X - a.X) / static_cast<double>(b.Y - a.Y));
+      xs.push_back(a.X + (yc - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
     }
     std::sort(xs.begin(), xs.end());
     for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
       // Pixels whose centre x + 0.5 lies in [xs[k], xs[k+1]).
-      for (int x = static_cast<int>(std::ceil(xs[k] - 0.5)); x + 0.5 < xs[k + 1]; ++x) out.push_back({x, y});
+      const double from = std::max(std::ceil(xs[k] - 0.5), double(window.Left));
+      const double to = std::min(xs[k + 1], double(window.Right));
+      for (double x = from; x + 0.5 < to; ++x) out.push_back({static_cast<int>(x), y});
     }
   }
   return out;
 }
 
 double AngleInBox(int x1, int y1, int x2, int y2, double px, double py) {
-  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+  const double cx = (double(x1) + x2) / 2.0, cy = (double(y1) + y2) / 2.0;
   return std::atan2(-(py - cy), px - cx);
 }
 
@@ -111,10 +150,11 @@ bool AngleInSweep(double a, double start, double end) {
 }
 
 TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a) {
-  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
-  const double rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
-  const int x = static_cast<int>(std::floor(cx + rx * std::cos(a)));
-  const int y = static_cast<int>(std::floor(cy - ry * std::sin(a)));
+  const double cx = (double(x1) + x2) / 2.0, cy = (double(y1) + y2) / 2.0;
+  const double rx = (double(x2) - x1) / 2.0, ry = (double(y2) - y1) / 2.0;
+  const double fx = std::clamp(std::floor(cx + rx * std::cos(a)), double(INT_MIN), double(INT_MAX));
+  const double fy = std::clamp(std::floor(cy - ry * std::sin(a)), double(INT_MIN), double(INT_MAX));
+  const int x = static_cast<int>(fx), y = static_cast<int>(fy);
   return {std::clamp(x, std::min(x1, x2 - 1), std::max(x1, x2 - 1)),
           std::clamp(y, std::min(y1, y2 - 1), std::max(y1, y2 - 1))};
 }

@@ -2,6 +2,7 @@
 // Pixel geometry of the headless raster canvas: which pixels a line, an ellipse, a rounded
 // rectangle or a polygon covers under the classic rules (bounding rectangles exclude their right
 // and bottom edge; a line leaves out its end pixel).
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -30,17 +31,32 @@ inline void ForEachLinePixel(int x0, int y0, int x1, int y1, bool includeLast, F
 // The pixels of ForEachLinePixel as a list.
 std::vector<TPoint> LinePixels(int x0, int y0, int x1, int y1, bool includeLast);
 
+// No clipping: every pixel a shape covers.
+inline constexpr TRect kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+
+// The pixels of ForEachLinePixel that lie in window (right and bottom excluded), found without
+// walking the rest of the line, so the work is bounded by the window even for coordinates near
+// the ends of the int range. The kept pixels are consecutive in drawing order: Points[j] is
+// pixel number First + j of the Total pixels of the whole line (dash patterns count on from it).
+struct ClippedLine {
+  std::vector<TPoint> Points;
+  long long First = 0;
+  long long Total = 0;
+};
+ClippedLine ClipLinePixels(int x0, int y0, int x1, int y1, bool includeLast, const TRect& window);
+
 // The pixels of a closed shape inside its bounding box: the outline (inside pixels with a
 // 4-neighbour outside) and the interior (the rest).
 struct ShapePixels {
   std::vector<TPoint> Outline;
   std::vector<TPoint> Interior;
 };
-ShapePixels EllipsePixels(int x1, int y1, int x2, int y2);
-ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h);
+// Only pixels inside window are listed (whether a pixel is outline still follows the whole shape).
+ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window = kEverywhere);
+ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window = kEverywhere);
 
-// Pixels whose centre lies inside the polygon (alternate rule).
-std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points);
+// Pixels whose centre lies inside the polygon (alternate rule), those inside window only.
+std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRect& window = kEverywhere);
 
 // Counter-clockwise angle (radians, screen y pointing down) of p seen from the centre of the box.
 double AngleInBox(int x1, int y1, int x2, int y2, double px, double py);

@@ -106,5 +106,74 @@ TEST(RasterCanvasClipTest, OrdinaryCoordinatesLeaveTheSamePixels) {
   }
 }
 
+// The closed-form line walk must give exactly the pixels of the step-by-step walk, in order,
+// and keep the consecutive run inside the window.
+TEST(RasterCanvasClipTest, ClippedLinesMatchTheFullWalk) {
+  const TRect window{-3, -2, 9, 7};
+  const int ends[] = {-13, -4, -1, 0, 2, 5, 8, 11, 17};
+  for (int x0 : ends) for (int y0 : ends) for (int x1 : ends) for (int y1 : ends) for (bool last : {false, true}) {
+    const std::vector<TPoint> all = raster::LinePixels(x0, y0, x1, y1, last);
+    const raster::ClippedLine whole = raster::ClipLinePixels(x0, y0, x1, y1, last, raster::kEverywhere);
+    ASSERT_EQ(whole.Points, all) << x0 << ',' << y0 << " -> " << x1 << ',' << y1;
+    const raster::ClippedLine part = raster::ClipLinePixels(x0, y0, x1, y1, last, window);
+    EXPECT_EQ(part.Total, static_cast<long long>(all.size()));
+    for (std::size_t j = 0; j < part.Points.size(); ++j) {
+      ASSERT_EQ(part.Points[j], all[part.First + j]) << x0 << ',' << y0 << " -> " << x1 << ',' << y1;
+    }
+    std::size_t inside = 0;
+    for (const TPoint& p : all) inside += window.Contains(p.X, p.Y) ? 1 : 0;
+    EXPECT_EQ(part.Points.size(), inside);
+  }
+}
+
+// Coordinates of damaged pictures: each call must finish after work bounded by the image, not
+// by the coordinates (a hang here is caught by the test timeout). What lands in the image must
+// still be the shape: spot pixels are checked where the answer is plain.
+TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
+  constexpr int kBig = 2000000000;
+  struct Case {
+    const char* Name;
+    Paint Draw;
+    TPoint Probe;     // a pixel the shape must have painted
+    TColor Expected;  // its colour
+  };
+  const std::vector<Case> cases = {
+      {"line across", [](TRasterCanvas& c) { c.MoveTo(-kBig, 5); c.LineTo(kBig, 5); }, {7, 5}, clBlack},
+      {"line overflowing", [](TRasterCanvas& c) { c.MoveTo(INT_MIN, INT_MIN); c.LineTo(INT_MAX, INT_MAX); },
+       {4, 4}, clBlack},
+      {"dashed steep line", [](TRasterCanvas& c) { c.Pen.Style = psDot; c.MoveTo(3, kBig); c.LineTo(3, -kBig); },
+       {3, 0}, clBlack},
+      {"rectangle", [](TRasterCanvas& c) { c.Rectangle(-kBig, -kBig, kBig, kBig); }, {6, 6}, clRed},
+      {"rectangle edge", [](TRasterCanvas& c) { c.Rectangle(2, -kBig, kBig, kBig); }, {2, 6}, clBlack},
+      {"fill", [](TRasterCanvas& c) { c.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}); }, {9, 9}, clRed},
+      {"frame", [](TRasterCanvas& c) { c.FrameRect({1, -kBig, kBig, kBig}); }, {1, 3}, clRed},
+      {"focus", [](TRasterCanvas& c) { c.DrawFocusRect({1, -kBig, kBig, kBig}); }, {1, 3}, clBlack},
+      {"ellipse", [](TRasterCanvas& c) { c.Ellipse(-kBig, -kBig, kBig, kBig); }, {5, 5}, clRed},
+      {"ellipse overflowing", [](TRasterCanvas& c) { c.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, {5, 5}, clRed},
+      {"round rectangle", [](TRasterCanvas& c) { c.RoundRect(-kBig, -kBig, kBig, kBig, INT_MIN, kBig); },
+       {5, 5}, clRed},
+      {"polygon", [](TRasterCanvas& c) {
+         const std::vector<TPoint> p = {{-kBig, -kBig}, {kBig, -kBig}, {0, kBig}};
+         c.Polygon(p);
+       }, {5, 5}, clRed},
+      {"polyline", [](TRasterCanvas& c) {
+         const std::vector<TPoint> p = {{INT_MIN, 2}, {INT_MAX, 2}, {8, INT_MIN}, {8, INT_MAX}};
+         c.Polyline(p);
+       }, {8, 9}, clBlack},
+      {"arc", [](TRasterCanvas& c) { c.Arc(-kBig, 0, kBig, 20, 0, 0, 0, 0); }, {6, 0}, clBlack},
+      {"pie", [](TRasterCanvas& c) { c.Pie(-kBig, -kBig, kBig, kBig, 0, kBig, kBig, 0); }, {5, 5}, clRed},
+      {"chord", [](TRasterCanvas& c) { c.Chord(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, INT_MIN, 0, INT_MAX); },
+       {9, 9}, clWhite},
+      {"wide pen", [](TRasterCanvas& c) { c.Pen.Width = 5; c.MoveTo(kBig, 1); c.LineTo(-kBig, 1); }, {6, 3}, clBlack},
+  };
+  for (const Case& k : cases) {
+    TBitmap bmp(12, 10, clWhite);
+    TRasterCanvas c(bmp);
+    c.Brush.Color = clRed;
+    k.Draw(c);
+    EXPECT_EQ(bmp.Pixel(k.Probe.X, k.Probe.Y), k.Expected) << k.Name;
+  }
+}
+
 }  // namespace
 }  // namespace velix
