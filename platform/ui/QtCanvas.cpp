@@ -214,14 +214,32 @@ static std::vector<int> DashRuns(TPenStyle style) {
 
 namespace {
 
-// The classic pixels of every piece of a PolyPolyline (each segment without its end pixel).
+// The part of the logical plane that can reach the device (with a pixel to spare), so lines with
+// huge coordinates are walked only where they can show.
+TRect LogicalWindow(const QPainter& p) {
+  const QPaintDevice* dev = p.device();
+  QRect area(0, 0, dev ? dev->width() : 0, dev ? dev->height() : 0);
+  if (!p.transform().isIdentity()) {
+    bool invertible = false;
+    const QTransform back = p.transform().inverted(&invertible);
+    if (!invertible) return raster::kEverywhere;
+    area = back.mapRect(QRectF(area)).toAlignedRect();
+  }
+  return {area.left() - 2, area.top() - 2, area.left() + area.width() + 2, area.top() + area.height() + 2};
+}
+
+// The classic pixels of every piece of a PolyPolyline (each segment without its end pixel)
+// that lie in window.
 template <class F>
-void ForEachPiecePixel(std::span<const TPoint> points, std::span<const int> counts, F&& visit) {
+void ForEachPiecePixel(std::span<const TPoint> points, std::span<const int> counts, const TRect& window, F&& visit) {
   size_t at = 0;
   for (const int n : counts) {
     if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
-    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
-      raster::ForEachLinePixel(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, visit);
+    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i) {
+      const raster::ClippedLine line =
+          raster::ClipLinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, window);
+      for (const TPoint& q : line.Points) visit(q.X, q.Y);
+    }
     at += static_cast<size_t>(n);
   }
 }
@@ -240,12 +258,17 @@ void TQtCanvas::PixelLines(std::span<const TPoint> points) {
   int period = 0;
   for (int r : runs) period += r;
   std::vector<QPoint> on, gap;
-  int step = 0;
+  const TRect window = LogicalWindow(*p_);
+  long long base = 0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    for (const TPoint& q : raster::LinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false)) {
+    const raster::ClippedLine line =
+        raster::ClipLinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, window);
+    long long step = base + line.First;
+    base += line.Total;
+    for (const TPoint& q : line.Points) {
       bool isOn = true;
       if (period > 0) {
-        int pos = step++ % period, k = 0;
+        int pos = static_cast<int>(step++ % period), k = 0;
         while (pos >= runs[static_cast<std::size_t>(k)]) pos -= runs[static_cast<std::size_t>(k++)];
         isOn = k % 2 == 0;
       }
@@ -365,7 +388,7 @@ void TQtCanvas::PutPixels(const QRect& area, std::span<const TPoint> points, std
   const int x0 = area.left(), y0 = area.top(), w = area.width(), h = area.height();
   auto* bits = reinterpret_cast<QRgb*>(image_->bits());
   const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  ForEachPiecePixel(points, counts, [&](int x, int y) {
+  ForEachPiecePixel(points, counts, LogicalWindow(*p_), [&](int x, int y) {
     if (static_cast<unsigned>(x - x0) < static_cast<unsigned>(w) && static_cast<unsigned>(y - y0) < static_cast<unsigned>(h))
       bits[y * stride + x] = colour;
   });
@@ -383,7 +406,7 @@ void TQtCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int
   }
   std::vector<QPoint> on;
   on.reserve(points.size() * 2);
-  ForEachPiecePixel(points, counts, [&on](int x, int y) { on.emplace_back(x, y); });
+  ForEachPiecePixel(points, counts, LogicalWindow(*p_), [&on](int x, int y) { on.emplace_back(x, y); });
   p_->setPen(QPen(ToQColor(Pen.Color), 1));
   if (!on.empty()) p_->drawPoints(on.data(), static_cast<int>(on.size()));
 }
