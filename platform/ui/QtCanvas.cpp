@@ -228,6 +228,20 @@ TRect LogicalWindow(const QPainter& p) {
   return {area.left() - 2, area.top() - 2, area.left() + area.width() + 2, area.top() + area.height() + 2};
 }
 
+// Rectangle corners far outside the device moved in to a fixed distance beyond it: Qt drops
+// shapes whose coordinates overflow its fixed-point range, and widths of far-apart ints overflow.
+// Coordinates within the distance stay as they are, so ordinary pictures draw unchanged.
+TRect NearRect(const QPainter& p, TRect r) {
+  constexpr int kReach = 1 << 16;
+  const TRect w = LogicalWindow(p);
+  if (w == raster::kEverywhere) return r;
+  auto near = [](int v, int lo, int hi) {
+    return static_cast<int>(std::clamp<long long>(v, 0LL + lo - kReach, 0LL + hi + kReach));
+  };
+  return {near(r.Left, w.Left, w.Right), near(r.Top, w.Top, w.Bottom), near(r.Right, w.Left, w.Right),
+          near(r.Bottom, w.Top, w.Bottom)};
+}
+
 // The classic pixels of every piece of a PolyPolyline (each segment without its end pixel)
 // that lie in window.
 template <class F>
@@ -304,6 +318,8 @@ void TQtCanvas::LineTo(int x, int y) {
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
+  const TRect near = NearRect(*p_, {x1, y1, x2, y2});
+  x1 = near.Left, y1 = near.Top, x2 = near.Right, y2 = near.Bottom;
   if (x2 - x1 < 1 || y2 - y1 < 1 || !ApplyMode()) return;
   const QBrush& brush = QtBrush();
   p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
@@ -328,13 +344,15 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   p_->drawRect(QRectF(x1 + shift, y1 + shift, x2 - x1 - 1, y2 - y1 - 1));
 }
 
-void TQtCanvas::FillRect(const TRect& r) {
+void TQtCanvas::FillRect(const TRect& rect) {
+  const TRect r = NearRect(*p_, rect);
   if (r.IsEmpty()) return;
   UseBrushOnly();
   p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtBrush());
 }
 
-void TQtCanvas::FrameRect(const TRect& r) {
+void TQtCanvas::FrameRect(const TRect& rect) {
+  const TRect r = NearRect(*p_, rect);
   if (r.IsEmpty()) return;
   UseBrushOnly();
   const QBrush& b = QtBrush();
