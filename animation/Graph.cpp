@@ -116,22 +116,30 @@ bool TGraph::IsShownByInput() {
 }
 
 void TGraph::DrawSelectionFrame(TCanvas& canvas) {
-  TRect r = SelRect;
-  if (r.Left > r.Right) std::swap(r.Left, r.Right);
-  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
-  r.Left -= 6;
-  r.Top -= 6;
-  r.Right += 6;
-  r.Bottom += 6;
+  // In long long: a damaged coordinate near the end of the int range must not overflow.
+  long long left = SelRect.Left, top = SelRect.Top, right = SelRect.Right, bottom = SelRect.Bottom;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left -= 6;
+  top -= 6;
+  right += 6;
+  bottom += 6;
   const TColor colour = !PositionIsConstant() ? 0x808080 : Active ? 0xFFFF00 : 0x00FF00;
   const TColor dot = colour ^ static_cast<TColor>(Window->Settings.BackColor);
-  for (int x = r.Left; x <= r.Right; x += 2) {
-    canvas.SetPixel(x, r.Top, dot);
-    canvas.SetPixel(x, r.Bottom, dot);
+  // Only the dots that can show are set: a damaged frame a billion pixels wide would otherwise
+  // take that many steps. The dots keep their places (every second pixel from the corner).
+  const TRect clip = canvas.ClipRect();
+  auto firstDot = [](long long from, long long lo) { return from >= lo ? from : from + (lo - from + 1) / 2 * 2; };
+  auto within = [](long long v, int lo, int hi) { return v >= lo && v < hi; };
+  const bool topShows = within(top, clip.Top, clip.Bottom), bottomShows = within(bottom, clip.Top, clip.Bottom);
+  for (long long x = firstDot(left, clip.Left), end = std::min<long long>(right, clip.Right - 1LL); x <= end; x += 2) {
+    if (topShows) canvas.SetPixel(static_cast<int>(x), static_cast<int>(top), dot);
+    if (bottomShows) canvas.SetPixel(static_cast<int>(x), static_cast<int>(bottom), dot);
   }
-  for (int y = r.Top; y <= r.Bottom; y += 2) {
-    canvas.SetPixel(r.Left, y, dot);
-    canvas.SetPixel(r.Right, y, dot);
+  const bool leftShows = within(left, clip.Left, clip.Right), rightShows = within(right, clip.Left, clip.Right);
+  for (long long y = firstDot(top, clip.Top), end = std::min<long long>(bottom, clip.Bottom - 1LL); y <= end; y += 2) {
+    if (leftShows) canvas.SetPixel(static_cast<int>(left), static_cast<int>(y), dot);
+    if (rightShows) canvas.SetPixel(static_cast<int>(right), static_cast<int>(y), dot);
   }
 }
 

@@ -185,6 +185,50 @@ TEST(Graph, SelectionFrameIsDottedXorOfTheBackground) {
   EXPECT_EQ(bitmap.Pixel(4, 4), clWhite);
 }
 
+// A box whose selection rectangle is given outright, as a damaged element may leave it.
+class TFramedBox : public TBoxGraph {
+ public:
+  using TBoxGraph::TBoxGraph;
+  TRect Frame;
+  void DrawSelection(TCanvas& c) override {
+    SelRect = Frame;
+    DrawSelectionFrame(c);
+  }
+};
+
+// The frame is set only where it shows, so damaged coordinates cost no more than the canvas;
+// the dots that show are exactly those of the whole dotted frame (checked pixel by pixel against
+// a description of that frame, which stays small for any coordinates).
+TEST(Graph, SelectionFrameIsClippedToTheCanvas) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  const TRect frames[] = {
+      {10, 10, 30, 20}, {30, 20, 10, 10}, {-9, -3, 25, 50}, {7, -40, 70, 13}, {-100, -100, -20, 5},
+      {1, 1, 999999999, 999999999}, {-999999999, 3, 999999999, 17}, {kMin, kMin, kMax, kMax},
+      {kMax, 5, kMin, 30}, {-999999999, -999999999, 9, 9},
+  };
+  TFixture f;
+  f.Picture.Settings.BackColor = 0x00FFFFFF;
+  const TColor dot = 0x00FF00 ^ 0x00FFFFFF;
+  for (const TRect& frame : frames) {
+    TFramedBox box(f.Picture, f.Picture.Values);
+    box.Selected = true;
+    box.Frame = frame;
+    TBitmap bitmap(40, 30, clWhite);
+    TRasterCanvas canvas(bitmap);
+    box.DrawSelection(canvas);
+    const long long l = std::min(frame.Left, frame.Right) - 6LL, r = std::max(frame.Left, frame.Right) + 6LL;
+    const long long t = std::min(frame.Top, frame.Bottom) - 6LL, b = std::max(frame.Top, frame.Bottom) + 6LL;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool row = (y == t || y == b) && x >= l && x <= r && (x - l) % 2 == 0;
+        const bool column = (x == l || x == r) && y >= t && y <= b && (y - t) % 2 == 0;
+        EXPECT_EQ(bitmap.Pixel(x, y), row || column ? dot : clWhite)
+            << frame.Left << "," << frame.Top << "," << frame.Right << "," << frame.Bottom << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Graph, ClicksShiftCtrlAndDrags) {
   struct TStep {
     char action;  // p press, s shift-press, c ctrl-press, m move, r release
