@@ -5,6 +5,7 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 
+#include "platform/RasterCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -100,18 +101,25 @@ TEST(DisplayPicture, DamagedLinesReadOrRaiseAndNeverHarmThePaint) {
         variants.push_back(v);
       }
     for (std::string& v : variants) {
-      TPicture p;
-      p.Values[1] = 1e300L;
-      auto e = CreateElement(p, keyword);
-      try {
-        e->ReadLine(v);
-        ++read;
-      } catch (const std::exception&) {
-        ++raised;
+      for (bool design : {false, true}) {  // in design mode the selection frame is drawn too
+        TPicture p;
+        p.DesignMode = design;
+        p.Values[1] = 1e300L;
+        auto e = CreateElement(p, keyword);
+        e->Selected = design;
+        try {
+          e->ReadLine(v);
+          ++read;
+        } catch (const std::exception&) {
+          ++raised;
+        }
+        TRecordingCanvas canvas;
+        e->Paint(canvas);
+        TBitmap bitmap(32, 24);
+        TRasterCanvas raster(bitmap);
+        e->Paint(raster);
+        e->GetBounds();
       }
-      TRecordingCanvas canvas;
-      e->Paint(canvas);
-      e->GetBounds();
     }
   }
   EXPECT_GT(raised, 0);
