@@ -131,6 +131,7 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
   for (int d : dashes) period += d;
   const TRect image = ClipRect();
   long long base = 0;
+  std::array<long long, 5> last{1, 1, 0, 0, 0};  // no nib yet
   for (const raster::ClippedLine& stroke : strokes) {
     long long step = base + stroke.First;
     for (const TPoint& p : stroke.Points) {
@@ -146,6 +147,10 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
       const long long y1 = std::min<long long>(0LL + p.Y + w / 2, image.Bottom - 1);
       const long long x0 = std::max<long long>(0LL + p.X - (w - 1) / 2, image.Left);
       const long long x1 = std::min<long long>(0LL + p.X + w / 2, image.Right - 1);
+      // A wide nib far out meets the image in the same pixels point after point: set them once.
+      const std::array<long long, 5> nib{x0, y0, x1, y1, on ? 1 : 0};
+      if (nib == last) continue;
+      last = nib;
       for (long long y = y0; y <= y1; ++y) {
         for (long long x = x0; x <= x1; ++x) into.push_back({int(x), int(y)});
       }

@@ -165,6 +165,11 @@ TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
       {"chord", [](TRasterCanvas& c) { c.Chord(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, INT_MIN, 0, INT_MAX); },
        {9, 9}, clWhite},
       {"wide pen", [](TRasterCanvas& c) { c.Pen.Width = 5; c.MoveTo(kBig, 1); c.LineTo(-kBig, 1); }, {6, 3}, clBlack},
+      {"huge pen", [](TRasterCanvas& c) {
+         c.Pen.Width = 999999999;
+         c.MoveTo(-kBig, -100000);
+         c.LineTo(kBig, -100000);
+       }, {6, 9}, clBlack},
   };
   for (const Case& k : cases) {
     TBitmap bmp(12, 10, clWhite);
