@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <numbers>
+#include <unordered_set>
 
 namespace velix::ui {
 namespace {
@@ -483,41 +483,48 @@ void TQtCanvas::SetPixel(int x, int y, TColor c) {
 void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   if (!image_ || !image_->rect().contains(x, y)) return;
   c &= 0xFFFFFF;
+  const QImage& img = *image_;
+  // 32-bit images without premultiplication are read straight from their rows; other formats
+  // through pixel(), which converts.
+  const bool direct = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
   auto belongs = [&](int px, int py) {
-    const TColor v = FromQRgb(image_->pixel(px, py));
+    const QRgb raw = direct ? reinterpret_cast<const QRgb*>(img.constScanLine(py))[px] : img.pixel(px, py);
+    const TColor v = FromQRgb(raw);
     return style == fsSurface ? v == c : v != c;
   };
   if (!belongs(x, y)) return;
-  const int w = image_->width(), h = image_->height();
-  std::vector<bool> in(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
-  std::deque<QPoint> todo{QPoint(x, y)};
-  in[static_cast<std::size_t>(y) * w + x] = true;
-  while (!todo.empty()) {  // 4-connected region
-    const QPoint q = todo.front();
-    todo.pop_front();
-    const std::array<QPoint, 4> next = {{{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}}};
-    for (const QPoint& n : next) {
-      if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
-      const std::size_t i = static_cast<std::size_t>(n.y()) * w + n.x();
-      if (in[i] || !belongs(n.x(), n.y())) continue;
-      in[i] = true;
-      todo.push_back(n);
+  const int w = img.width(), h = img.height();
+  // The 4-connected region is a set of maximal runs of pixels that belong: a pixel beside a
+  // region pixel in its row belongs to the region too. Each run is found once, known by its
+  // first pixel, and leads to the runs touching it in the rows above and below.
+  struct Run {
+    int row, left, right;  // right is exclusive
+  };
+  auto runAt = [&](int row, int col) {
+    int l = col, r = col + 1;
+    while (l > 0 && belongs(l - 1, row)) --l;
+    while (r < w && belongs(r, row)) ++r;
+    return Run{row, l, r};
+  };
+  std::vector<Run> runs{runAt(y, x)};
+  std::unordered_set<long long> known{static_cast<long long>(y) * w + runs.front().left};
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const Run cur = runs[k];
+    for (const int row : {cur.row - 1, cur.row + 1}) {
+      if (row < 0 || row >= h) continue;
+      for (int col = cur.left; col < cur.right; ++col) {
+        if (!belongs(col, row)) continue;
+        const Run next = runAt(row, col);
+        if (known.insert(static_cast<long long>(row) * w + next.left).second) runs.push_back(next);
+        col = next.right;  // the pixel after a run does not belong
+      }
     }
   }
+  std::sort(runs.begin(), runs.end(),
+            [](const Run& a, const Run& b) { return a.row != b.row ? a.row < b.row : a.left < b.left; });
   UseBrushOnly();
   const QBrush& b = QtBrush();
-  for (int row = 0; row < h; ++row) {  // fill the region row by row in runs
-    for (int col = 0; col < w;) {
-      if (!in[static_cast<std::size_t>(row) * w + col]) {
-        ++col;
-        continue;
-      }
-      int end = col;
-      while (end < w && in[static_cast<std::size_t>(row) * w + end]) ++end;
-      p_->fillRect(QRect(col, row, end - col, 1), b);
-      col = end;
-    }
-  }
+  for (const Run& r : runs) p_->fillRect(QRect(r.left, r.row, r.right - r.left, 1), b);  // row by row in runs
 }
 
 void TQtCanvas::Draw(int x, int y, const TBitmap& bitmap) {
