@@ -1,5 +1,6 @@
 #include "platform/ui/QtCanvas.h"
 
+#include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
 
 #include <QFontMetrics>
@@ -10,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 
 namespace velix::ui {
 namespace {
@@ -492,39 +492,11 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
     const TColor v = FromQRgb(raw);
     return style == fsSurface ? v == c : v != c;
   };
-  if (!belongs(x, y)) return;
-  const int w = img.width(), h = img.height();
-  // The 4-connected region is a set of maximal runs of pixels that belong: a pixel beside a
-  // region pixel in its row belongs to the region too. Each run is found once, known by its
-  // first pixel, and leads to the runs touching it in the rows above and below.
-  struct Run {
-    int row, left, right;  // right is exclusive
-  };
-  auto runAt = [&](int row, int col) {
-    int l = col, r = col + 1;
-    while (l > 0 && belongs(l - 1, row)) --l;
-    while (r < w && belongs(r, row)) ++r;
-    return Run{row, l, r};
-  };
-  std::vector<Run> runs{runAt(y, x)};
-  std::unordered_set<long long> known{static_cast<long long>(y) * w + runs.front().left};
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    const Run cur = runs[k];
-    for (const int row : {cur.row - 1, cur.row + 1}) {
-      if (row < 0 || row >= h) continue;
-      for (int col = cur.left; col < cur.right; ++col) {
-        if (!belongs(col, row)) continue;
-        const Run next = runAt(row, col);
-        if (known.insert(static_cast<long long>(row) * w + next.left).second) runs.push_back(next);
-        col = next.right;  // the pixel after a run does not belong
-      }
-    }
-  }
-  std::sort(runs.begin(), runs.end(),
-            [](const Run& a, const Run& b) { return a.row != b.row ? a.row < b.row : a.left < b.left; });
+  const std::vector<TFloodRun> runs = FloodRuns(x, y, img.width(), img.height(), belongs);
+  if (runs.empty()) return;
   UseBrushOnly();
   const QBrush& b = QtBrush();
-  for (const Run& r : runs) p_->fillRect(QRect(r.left, r.row, r.right - r.left, 1), b);  // row by row in runs
+  for (const TFloodRun& r : runs) p_->fillRect(QRect(r.Left, r.Row, r.Right - r.Left, 1), b);  // row by row in runs
 }
 
 void TQtCanvas::Draw(int x, int y, const TBitmap& bitmap) {
