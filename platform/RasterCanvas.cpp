@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <numbers>
 
+#include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
 #include "platform/RecordingCanvas.h"
 
@@ -378,28 +378,14 @@ TColor TRasterCanvas::GetPixel(int x, int y) { return bitmap_.Pixel(x, y); }
 void TRasterCanvas::SetPixel(int x, int y, TColor c) { bitmap_.SetPixel(x, y, c & kAllBits); }
 
 void TRasterCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
-  const TColor seed = bitmap_.Pixel(x, y);
-  if (seed == CLR_INVALID) return;
   c &= kAllBits;
-  auto belongs = [&](TColor v) { return style == fsSurface ? v == c : v != c; };
-  if (!belongs(seed)) return;
-  const int w = bitmap_.Width(), h = bitmap_.Height();
-  std::vector<bool> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+  auto belongs = [&](int px, int py) {
+    const TColor v = bitmap_.Pixel(px, py);
+    return style == fsSurface ? v == c : v != c;
+  };
   std::vector<TPoint> region;
-  std::deque<TPoint> todo{{x, y}};
-  seen[static_cast<std::size_t>(y) * w + x] = true;
-  while (!todo.empty()) {
-    const TPoint p = todo.front();
-    todo.pop_front();
-    region.push_back(p);
-    const std::array<TPoint, 4> next = {{{p.X + 1, p.Y}, {p.X - 1, p.Y}, {p.X, p.Y + 1}, {p.X, p.Y - 1}}};
-    for (const TPoint& q : next) {
-      if (q.X < 0 || q.Y < 0 || q.X >= w || q.Y >= h) continue;
-      const std::size_t i = static_cast<std::size_t>(q.Y) * w + q.X;
-      if (seen[i] || !belongs(bitmap_.Pixel(q.X, q.Y))) continue;
-      seen[i] = true;
-      todo.push_back(q);
-    }
+  for (const TFloodRun& r : FloodRuns(x, y, bitmap_.Width(), bitmap_.Height(), belongs)) {
+    for (int px = r.Left; px < r.Right; ++px) region.push_back({px, r.Row});
   }
   PaintBrush(region, false);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/QtCanvas.h"
 
+#include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
 
 #include <QFontMetrics>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <numbers>
 
 namespace velix::ui {
@@ -524,41 +524,20 @@ void TQtCanvas::SetPixel(int x, int y, TColor c) {
 void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   if (!image_ || !image_->rect().contains(x, y)) return;
   c &= 0xFFFFFF;
+  const QImage& img = *image_;
+  // 32-bit images without premultiplication are read straight from their rows; other formats
+  // through pixel(), which converts.
+  const bool direct = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
   auto belongs = [&](int px, int py) {
-    const TColor v = FromQRgb(image_->pixel(px, py));
+    const QRgb raw = direct ? reinterpret_cast<const QRgb*>(img.constScanLine(py))[px] : img.pixel(px, py);
+    const TColor v = FromQRgb(raw);
     return style == fsSurface ? v == c : v != c;
   };
-  if (!belongs(x, y)) return;
-  const int w = image_->width(), h = image_->height();
-  std::vector<bool> in(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
-  std::deque<QPoint> todo{QPoint(x, y)};
-  in[static_cast<std::size_t>(y) * w + x] = true;
-  while (!todo.empty()) {  // 4-connected region
-    const QPoint q = todo.front();
-    todo.pop_front();
-    const std::array<QPoint, 4> next = {{{q.x() + 1, q.y()}, {q.x() - 1, q.y()}, {q.x(), q.y() + 1}, {q.x(), q.y() - 1}}};
-    for (const QPoint& n : next) {
-      if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
-      const std::size_t i = static_cast<std::size_t>(n.y()) * w + n.x();
-      if (in[i] || !belongs(n.x(), n.y())) continue;
-      in[i] = true;
-      todo.push_back(n);
-    }
-  }
+  const std::vector<TFloodRun> runs = FloodRuns(x, y, img.width(), img.height(), belongs);
+  if (runs.empty()) return;
   UseBrushOnly();
   const QBrush& b = QtBrush();
-  for (int row = 0; row < h; ++row) {  // fill the region row by row in runs
-    for (int col = 0; col < w;) {
-      if (!in[static_cast<std::size_t>(row) * w + col]) {
-        ++col;
-        continue;
-      }
-      int end = col;
-      while (end < w && in[static_cast<std::size_t>(row) * w + end]) ++end;
-      p_->fillRect(QRect(col, row, end - col, 1), b);
-      col = end;
-    }
-  }
+  for (const TFloodRun& r : runs) p_->fillRect(QRect(r.Left, r.Row, r.Right - r.Left, 1), b);  // row by row in runs
 }
 
 void TQtCanvas::Draw(int x, int y, const TBitmap& bitmap) {
