@@ -57,6 +57,7 @@ class OnlineFixture : public ::testing::Test {
     auto* b = Add(form, new TFCOnline(&form));
     b->BlockName = "Regler";
     b->FuzzyFileName = file;
+    b->StartWaitMs = 60000;  // the started stand-in is waited for as an event; a minute only guards a hang
     return b;
   }
 

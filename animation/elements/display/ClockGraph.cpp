@@ -75,20 +75,14 @@ void TClockTextGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TClockTextGraph::GetBounds() {
-  try {
-    TRecordingCanvas measure;  // the fixed text metrics of the headless picture
-    LastBounds = FramedTextBox(*this, measure, Placement(), ClockText());
-  } catch (const std::exception&) {
-    LastBounds = {-1, -1, 0, 0};
-  }
+  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), ClockText()); });
   return LastBounds;
 }
 
 bool TClockTextGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TClockTextGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  MoveByBounds(X, Y, LastBounds, r);
   Window->Repaint();
 }
 

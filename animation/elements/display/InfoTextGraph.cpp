@@ -103,20 +103,14 @@ void TInfoTextGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TInfoTextGraph::GetBounds() {
-  try {
-    TRecordingCanvas measure;  // the fixed text metrics of the headless picture
-    LastBounds = FramedTextBox(*this, measure, Placement(), Caption);
-  } catch (const std::exception&) {
-    LastBounds = {-1, -1, 0, 0};
-  }
+  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), Caption); });
   return LastBounds;
 }
 
 bool TInfoTextGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TInfoTextGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  MoveByBounds(X, Y, LastBounds, r);
   Window->Repaint();
 }
 

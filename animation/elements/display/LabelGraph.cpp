@@ -72,20 +72,14 @@ void TLabelGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TLabelGraph::GetBounds() {
-  try {
-    TRecordingCanvas measure;  // the fixed text metrics of the headless picture
-    LastBounds = FramedTextSelection(*this, measure, Placement(), Caption);
-  } catch (const std::exception&) {
-    LastBounds = {-1, -1, 0, 0};
-  }
+  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextSelection(*this, measure, Placement(), Caption); });
   return LastBounds;
 }
 
 bool TLabelGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TLabelGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  MoveByBounds(X, Y, LastBounds, r);
   Window->Repaint();
 }
 

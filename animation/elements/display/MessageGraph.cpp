@@ -126,24 +126,20 @@ void TMessageGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TMessageGraph::GetBounds() {
-  try {
+  LastBounds = HeadlessBounds([this](TCanvas& measure) {
     std::string text;
     int32_t colour = 0;
     Band(text, colour);
-    TRecordingCanvas measure;  // the fixed text metrics of the headless picture
     TFramedText f{X, Y, Size, Font, BorderType, BorderWidth, 0};
-    LastBounds = GrowRect(Box(measure, text, f), SelectionGrowth(BorderType, BorderWidth));
-  } catch (const std::exception&) {
-    LastBounds = {-1, -1, 0, 0};
-  }
+    return GrowRect(Box(measure, text, f), SelectionGrowth(BorderType, BorderWidth));
+  });
   return LastBounds;
 }
 
 bool TMessageGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TMessageGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  MoveByBounds(X, Y, LastBounds, r);
   Window->Repaint();
 }
 

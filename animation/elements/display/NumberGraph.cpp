@@ -101,20 +101,14 @@ void TNumberGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TNumberGraph::GetBounds() {
-  try {
-    TRecordingCanvas measure;  // the fixed text metrics of the headless picture
-    LastBounds = SelectionBox(measure);
-  } catch (const std::exception&) {
-    LastBounds = {-1, -1, 0, 0};
-  }
+  LastBounds = HeadlessBounds([this](TCanvas& measure) { return SelectionBox(measure); });
   return LastBounds;
 }
 
 bool TNumberGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TNumberGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  MoveByBounds(X, Y, LastBounds, r);
   Window->Repaint();
 }
 

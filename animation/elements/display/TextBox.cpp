@@ -56,6 +56,7 @@ void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int3
 }  // namespace velix::anx
 
 #include "animation/Graph.h"
+#include "platform/RecordingCanvas.h"
 #include "animation/elements/display/ShapeSupport.h"
 
 namespace velix::anx {
@@ -88,6 +89,20 @@ void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
   const int boxWidth = f.Width > 0 ? f.Width : tw;
   canvas.Brush.Style = bsClear;  // transparent text background
   canvas.TextOut(NInt(x + (boxWidth - tw) * 0.5L), NInt(y - th), text);
+}
+
+TRect HeadlessBounds(const std::function<TRect(TCanvas&)>& box) {
+  try {
+    TRecordingCanvas measure;
+    return box(measure);
+  } catch (const std::exception&) {
+    return {-1, -1, 0, 0};
+  }
+}
+
+void MoveByBounds(std::string& x, std::string& y, const TRect& from, const TRect& to) {
+  ShiftIntegerText(x, to.Left - from.Left);
+  ShiftIntegerText(y, to.Top - from.Top);
 }
 
 }  // namespace velix::anx

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace velix::anx {
@@ -51,6 +52,11 @@ TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f
                           const std::string& text);
 // The frame of the kind around the box (grown), with the pen BorderWidth wide.
 void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, const TRect& box);
+// The bounds of a text element measured by `box` with the headless picture's fixed text
+// metrics; (-1, -1, 0, 0) when a value cannot be evaluated.
+TRect HeadlessBounds(const std::function<TRect(TCanvas&)>& box);
+// Moves an element placed by the integer texts x and y as its bounds move from `from` to `to`.
+void MoveByBounds(std::string& x, std::string& y, const TRect& from, const TRect& to);
 // The frame, then the text in the font colour on a transparent background, centred in a
 // fixed-width box; raises on a value that cannot be evaluated.
 void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
