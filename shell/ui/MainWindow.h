@@ -58,6 +58,8 @@ class TMainWindow : public QMainWindow {
   TMainForm& Form() { return *form_; }
   TUiServices& Ui() { return *ui_; }
   TClock& Clock() { return *clock_; }
+  // Nobody answers dialogs (boxes go to stderr).
+  bool Unattended() const { return options_.Unattended; }
 
   // ---- command table ----
   QAction* Action(const std::string& caption) const;
