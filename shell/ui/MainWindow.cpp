@@ -1,6 +1,7 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
+#include "shell/ui/SimulationCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
 #include "shell/ui/MainWindow.h"
@@ -233,6 +234,7 @@ void TMainWindow::BindHandlers() {
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   BindRevisionCommands(*this);
+  BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });
   InstallDiagramEditor(*this);
   InstallOutputCommands(*this);
 }

@@ -1,0 +1,31 @@
+#include "shell/ViewCommands.h"
+
+#include <filesystem>
+
+#include "model/Block.h"
+#include "platform/UiServices.h"
+#include "shell/MainForm.h"
+
+namespace velix::shell {
+
+std::string HelpPagePath(const TMainForm& form, const std::string& page) {
+  return form.ProgramDir + "help/" + page + ".html";
+}
+
+bool LoadWebPage(TMainForm& form, const std::string& page, const std::function<bool(const std::string&)>& open) {
+  const std::string path = HelpPagePath(form, page);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && open && open(path)) return true;
+  form.MsgBox(1573, 1002, MB_ICONERROR);
+  return false;
+}
+
+void AlleAnzeigefensteranzeigen1Click(TMainForm& form) {
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->ShowDisplayWindow();
+}
+
+void AlleAnzeigefensterverbergen1Click(TMainForm& form) {
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->HideDisplayWindow();
+}
+
+}  // namespace velix::shell
