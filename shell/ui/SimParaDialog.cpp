@@ -33,6 +33,7 @@ QWidget* Page(QTabWidget* pages, const QString& title) {
 
 TVeSimParaDialog::TVeSimParaDialog(QWidget* owner, TMainForm& form) : QDialog(owner), form_(form) {
   setWindowTitle(QStringLiteral("Simulationsparameter"));
+  setMinimumWidth(520);  // all four page tabs in view
   auto* layout = new QVBoxLayout(this);
   Pages = new QTabWidget(this);
   layout->addWidget(Pages);

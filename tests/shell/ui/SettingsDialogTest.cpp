@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QMenuBar>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QTimer>
 #include <filesystem>
@@ -67,6 +68,17 @@ TEST_F(SettingsDialogTest, OpensOnTheSearchFoldersWithTwoPagesShown) {
   EXPECT_TRUE(d.DefStartDirEdit->isEnabled());
   EXPECT_GE(d.DriveComboBox1->findText("/"), 0) << "the root volume is offered";
   d.show();
+  // The tree reads its folders in the background; the picture waits for them (a short guard
+  // only keeps a fault from hanging the suite).
+  bool rootRead = false;
+  QObject::connect(d.DirModel, &QFileSystemModel::directoryLoaded, [&](const QString& path) {
+    if (path == "/") rootRead = true;
+  });
+  SelectInTree(d, dir / "bausteine");
+  d.DirBox->scrollTo(d.DirBox->currentIndex());
+  QElapsedTimer waited;
+  waited.start();
+  while (!rootRead && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   d.grab().save(QString(VELIX_BINARY_DIR) + "/settings_dialog.png");
 }
 
