@@ -1,5 +1,6 @@
 #include "shell/ui/ControlForm.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -45,6 +46,11 @@ void TControlForm::Enter(QMainWindow& main, QToolBar& toolBar) {
   show();
   raise();
   main.hide();
+}
+
+void TControlForm::closeEvent(QCloseEvent* event) {
+  Leave();
+  event->accept();
 }
 
 void TControlForm::Leave() {

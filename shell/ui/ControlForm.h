@@ -34,6 +34,10 @@ class TControlForm : public QWidget {
   void Leave();
   QToolBar* ToolBar() const { return toolBar_; }
 
+ protected:
+  // Closing the window is "Schließen": the tool bar must not stay behind in a hidden window.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   TControlBkgndForm& background_;
   QMainWindow* main_ = nullptr;

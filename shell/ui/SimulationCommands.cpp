@@ -115,7 +115,12 @@ void BindViewWindows(TMainWindow& w) {
   });
   auto watched = std::make_shared<QPointer<TWatchedBlocksForm>>();
   w.BindCommand("&Überwachte Blöcke", [&w, watched] {
-    if (!*watched) *watched = new TWatchedBlocksForm(&w);
+    if (!*watched) {
+      *watched = new TWatchedBlocksForm(&w);
+      (*watched)->OnClose = [&w] {
+        if (QAction* a = w.Action("&Überwachte Blöcke")) a->setChecked(false);
+      };
+    }
     (*watched)->show();
     (*watched)->raise();
     if (QAction* a = w.Action("&Überwachte Blöcke")) {

@@ -1,5 +1,6 @@
 #include "shell/ui/WatchedBlocksForm.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace velix::ui {
@@ -13,6 +14,11 @@ TWatchedBlocksForm::TWatchedBlocksForm(QWidget* owner) : QWidget(owner, Qt::Wind
   List->setHeaderLabels({QStringLiteral("Index"), QStringLiteral("Name"), QStringLiteral("Typ")});
   layout->addWidget(List);
   resize(360, 240);
+}
+
+void TWatchedBlocksForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (OnClose) OnClose();
 }
 
 }  // namespace velix::ui

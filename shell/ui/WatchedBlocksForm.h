@@ -3,6 +3,7 @@
 // nothing; its list stays empty.
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 namespace velix::ui {
 
@@ -12,6 +13,11 @@ class TWatchedBlocksForm : public QWidget {
  public:
   explicit TWatchedBlocksForm(QWidget* owner);
   QTreeWidget* List = nullptr;
+  // The window was closed (its menu item loses the check).
+  std::function<void()> OnClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace velix::ui

@@ -114,7 +114,9 @@ TEST_F(RuntimeTest, DisplayModeTakesTheToolBarAndCloseGivesItBack) {
   ASSERT_TRUE(w.RunCommand("A&nzeigemodus wechseln"));
   EXPECT_EQ(w.findChildren<TControlForm*>().size(), 1);
   EXPECT_TRUE(control->Panel1->isAncestorOf(bar));
-  control->Leave();
+  control->close();  // the window's close box acts as "Schließen"
+  EXPECT_EQ(bar->parentWidget(), &w);
+  EXPECT_FALSE(background->isVisible());
 }
 
 TEST_F(RuntimeTest, WatchedBlocksWindowIsShownEmptyAndChecked) {
@@ -127,6 +129,7 @@ TEST_F(RuntimeTest, WatchedBlocksWindowIsShownEmptyAndChecked) {
   EXPECT_EQ(watched->List->topLevelItemCount(), 0);
   EXPECT_TRUE(w.Action("&Überwachte Blöcke")->isChecked());
   watched->close();
+  EXPECT_FALSE(w.Action("&Überwachte Blöcke")->isChecked());
 }
 
 TEST_F(RuntimeTest, HelpAndWebPagesOpenFromTheHelpFolder) {
