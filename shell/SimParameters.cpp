@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/Block.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Rounding.h"
 #include "shell/MainForm.h"
@@ -80,21 +79,6 @@ void StoreSimParameters(TMainForm& f, const TSimParameters& p) {
 std::optional<std::string> CheckSimParameters(const TSimParameters& p) {
   if (!StepCountOf(p.EndTime, p.StepSize)) return std::string(kStepCountFault);
   return std::nullopt;
-}
-
-void Parameter1Click(TMainForm& form, const std::function<bool()>& dialog) {
-  const long double step = form.StepSize, end = form.EndTime;
-  const bool valueInTitle = form.ShowValueInTitle;
-  if (dialog && dialog()) {
-    const bool timing = form.StepSize != step || form.EndTime != end;
-    const bool title = form.ShowValueInTitle != valueInTitle;
-    for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
-      model::TBlock* b = form.BlockList.Get(i);
-      if (timing) b->SimParametersChanged();
-      if (title) b->RepaintValueDisplay();
-    }
-  }
-  form.UpdateControls();
 }
 
 void Breakpointsetzen1Click(TMainForm& form, const std::function<bool(long double&)>& dialog) {

@@ -59,11 +59,6 @@ void StoreSimParameters(TMainForm& form, const TSimParameters& p);
 std::optional<std::string> CheckSimParameters(const TSimParameters& p);
 inline constexpr const char* kStepCountFault = "Schrittweite zu klein oder Endzeit zu groß!";
 
-// "&Parameter...": `dialog` edits the form's values (true on OK, the values stored). After OK
-// every block hears of a changed step or end time and repaints the value in its header when
-// that display was switched; the controls are updated in every case.
-void Parameter1Click(TMainForm& form, const std::function<bool()>& dialog);
-
 // "&Breakpoint setzen...": `dialog` edits the time (true on OK); 0 means no breakpoint.
 void Breakpointsetzen1Click(TMainForm& form, const std::function<bool(long double& time)>& dialog);
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "model/Block.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
@@ -18,14 +17,6 @@ bool LoadWebPage(TMainForm& form, const std::string& page, const std::function<b
   if (std::filesystem::is_regular_file(path, ec) && open && open(path)) return true;
   form.MsgBox(1573, 1002, MB_ICONERROR);
   return false;
-}
-
-void AlleAnzeigefensteranzeigen1Click(TMainForm& form) {
-  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->ShowDisplayWindow();
-}
-
-void AlleAnzeigefensterverbergen1Click(TMainForm& form) {
-  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->HideDisplayWindow();
 }
 
 }  // namespace velix::shell

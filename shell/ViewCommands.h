@@ -1,6 +1,5 @@
 #pragma once
-// Commands of the help and view menus that need no window of their own: the help and web pages
-// the program carries in its "help" folder, and showing or hiding every display window.
+// The help and web pages the program carries in its "help" folder.
 #include <functional>
 #include <string>
 
@@ -23,10 +22,5 @@ std::string HelpPagePath(const TMainForm& form, const std::string& page);
 // Opens the page through `open` (the desktop's viewer); message 1573 ("Fehler", error icon)
 // when the page is missing or the viewer cannot be started. True when it was opened.
 bool LoadWebPage(TMainForm& form, const std::string& page, const std::function<bool(const std::string& path)>& open);
-
-// "&Alle Anzeigefenster anzeigen" and "A&lle Anzeigefenster verbergen": every block of the list
-// shows or hides its display window (blocks without one do nothing).
-void AlleAnzeigefensteranzeigen1Click(TMainForm& form);
-void AlleAnzeigefensterverbergen1Click(TMainForm& form);
 
 }  // namespace velix::shell

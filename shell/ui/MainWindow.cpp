@@ -1,9 +1,9 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
-#include "shell/ui/SimulationCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
+#include "shell/ui/SimulationCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -234,9 +234,9 @@ void TMainWindow::BindHandlers() {
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   BindRevisionCommands(*this);
-  BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });
   InstallDiagramEditor(*this);
   InstallOutputCommands(*this);
+  BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

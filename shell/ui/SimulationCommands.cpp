@@ -10,11 +10,14 @@
 #include "model/Block.h"
 #include "model/PaintWindow.h"
 #include "shell/EvalOrderCommand.h"
+#include "shell/DisplayWindowCommands.h"
+#include "shell/SimParameterNotices.h"
 #include "shell/SimParameters.h"
 #include "shell/ViewCommands.h"
 #include "shell/ui/BreakpointDialog.h"
 #include "shell/ui/ControlForm.h"
 #include "shell/ui/DiagramView.h"
+#include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SettingsDialog.h"
@@ -35,6 +38,12 @@ std::function<bool(const std::string&)>& HelpPageViewer() {
 
 namespace {
 
+// Binds the item unless another part of the window has bound it already (the parameter command
+// and the display-window commands are shared with the other main-menu commands).
+void BindUnbound(TMainWindow& w, const char* caption, std::function<void()> handler) {
+  if (!w.HasHandler(caption)) w.BindCommand(caption, std::move(handler));
+}
+
 // Dialogs of a runtime user come up over the control panel; the main window is never shown.
 QWidget* DialogOwner(TMainWindow& w) {
   TRTControlForm* panel = w.ControlPanel();
@@ -43,11 +52,12 @@ QWidget* DialogOwner(TMainWindow& w) {
 
 void BindSimulationDialogs(TMainWindow& w, std::function<shell::TRunEnvironment&()> env) {
   TMainForm& f = w.Form();
-  w.BindCommand("&Parameter...", [&w, &f] {
-    shell::Parameter1Click(f, [&w, &f] {
-      TVeSimParaDialog dialog(DialogOwner(w), f);
-      return dialog.exec() == QDialog::Accepted;
-    });
+  DialogEntryPoints().SimParaDialog = [](TMainWindow& window) {
+    TVeSimParaDialog dialog(DialogOwner(window), window.Form());
+    return dialog.exec() == QDialog::Accepted;
+  };
+  BindUnbound(w, "&Parameter...", [&w, &f] {
+    shell::Parameter1Click(f, [&w] { return DialogEntryPoints().SimParaDialog(w); });
   });
   w.BindCommand("B&lock-Reihenfolge...", [&w, &f, env] {
     shell::BlockReihenfolge1Click(f, w.Ui(), env(), [&w, &f] {
@@ -102,8 +112,8 @@ void BindHelpAndWeb(TMainWindow& w) {
 
 void BindViewWindows(TMainWindow& w) {
   TMainForm& f = w.Form();
-  w.BindCommand("&Alle Anzeigefenster anzeigen", [&f] { shell::AlleAnzeigefensteranzeigen1Click(f); });
-  w.BindCommand("A&lle Anzeigefenster verbergen", [&f] { shell::AlleAnzeigefensterverbergen1Click(f); });
+  BindUnbound(w, "&Alle Anzeigefenster anzeigen", [&f] { shell::AlleAnzeigefensteranzeigen1Click(f); });
+  BindUnbound(w, "A&lle Anzeigefenster verbergen", [&f] { shell::AlleAnzeigefensterverbergen1Click(f); });
   // The display-mode windows and the watched-blocks window are made on first use.
   auto background = std::make_shared<QPointer<TControlBkgndForm>>();
   auto control = std::make_shared<QPointer<TControlForm>>();

@@ -1,12 +1,11 @@
 // The simulation-parameter rules: the step limits in and out of real time (worked out by hand
 // for the nominal 10 MHz counter and for a nanosecond counter), the step count and its "*****",
-// the real-time process switch, what OK refuses and stores, whom "&Parameter..." tells about a
-// change, the breakpoint command and the last-run figures.
+// the real-time process switch, what OK refuses and stores, the breakpoint command and the
+// last-run figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "model/Block.h"
 #include "shell/MainForm.h"
 #include "shell/SimParameters.h"
 
@@ -88,46 +87,6 @@ TEST(SimParameters, OkRefusesAStepCountThatCannotBeFormedAndStoresTheRest) {
   EXPECT_TRUE(SimParametersOf(form).RealTimeProcess);
   form.RealTime = false;
   EXPECT_FALSE(SimParametersOf(form).RealTimeProcess) << "loaded only together with real time";
-}
-
-class TCountingBlock : public model::TBlock {
- public:
-  explicit TCountingBlock(TMainForm* f) : TBlock(f, "P", 313, 1, 1, 0, 0, 72, 52, false, -1) {}
-  void SimParametersChanged() override { ++Told; }
-  int Told = 0;
-};
-
-TEST(SimParameters, OnlyAChangedStepOrEndTimeIsToldToEveryBlock) {
-  struct Case {
-    const char* name;
-    std::function<void(TMainForm&)> edit;
-    bool ok;
-    int told;
-  };
-  const Case cases[] = {
-      {"step", [](TMainForm& f) { f.StepSize = 0.05L; }, true, 1},
-      {"end time", [](TMainForm& f) { f.EndTime = 20; }, true, 1},
-      {"integration method only", [](TMainForm& f) { f.IntegrationMethod = 1; }, true, 0},
-      {"value in title only", [](TMainForm& f) { f.ShowValueInTitle = !f.ShowValueInTitle; }, true, 0},
-      {"cancelled", [](TMainForm&) {}, false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TMainForm form;
-    int updates = 0;
-    form.OnUpdateControls = [&] { ++updates; };
-    auto* a = new TCountingBlock(&form);
-    auto* b = new TCountingBlock(&form);
-    form.BlockList.Add(a);
-    form.BlockList.Add(b);
-    Parameter1Click(form, [&] {
-      if (c.ok) c.edit(form);
-      return c.ok;
-    });
-    EXPECT_EQ(a->Told, c.told);
-    EXPECT_EQ(b->Told, c.told);
-    EXPECT_EQ(updates, 1) << "the controls follow in every case";
-  }
 }
 
 TEST(SimParameters, BreakpointIsStoredOnlyOnOk) {

@@ -1,12 +1,10 @@
-// The help and web pages of the program's help folder (message 1573 when one cannot be opened)
-// and showing or hiding every display window.
+// The help and web pages of the program's help folder (message 1573 when one cannot be opened).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
-#include "model/Block.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "shell/ViewCommands.h"
@@ -44,27 +42,6 @@ TEST(ViewCommands, WebPagesOpenFromTheHelpFolderOrGiveMessage1573) {
     EXPECT_EQ(box.Flags & 0xF0, MB_ICONERROR);
   }
   std::filesystem::remove_all(dir);
-}
-
-class TDisplayBlock : public model::TBlock {
- public:
-  explicit TDisplayBlock(TMainForm* f) : TBlock(f, "Y(T)", 322, 1, 0, 0, 0, 72, 52, false, -1) {}
-  void ShowDisplayWindow() override { Shown = true; }
-  void HideDisplayWindow() override { Shown = false; }
-  bool Shown = false;
-};
-
-TEST(ViewCommands, AllDisplayWindowsShownAndHidden) {
-  TMainForm form;
-  auto* a = new TDisplayBlock(&form);
-  auto* b = new TDisplayBlock(&form);
-  form.BlockList.Add(a);
-  form.BlockList.Add(new model::TBlock(&form, "P", 313, 1, 1, 0, 0, 72, 52, false, -1));  // has no window
-  form.BlockList.Add(b);
-  AlleAnzeigefensteranzeigen1Click(form);
-  EXPECT_TRUE(a->Shown && b->Shown);
-  AlleAnzeigefensterverbergen1Click(form);
-  EXPECT_FALSE(a->Shown || b->Shown);
 }
 
 }  // namespace

@@ -15,9 +15,13 @@
 #include <fstream>
 
 #include "shell/CommandTable.h"
+#include "foundation/ui/NumberEdits.h"
+#include "shell/ui/BreakpointDialog.h"
 #include "shell/ui/ControlForm.h"
 #include "shell/ui/SettingsDialog.h"
+#include "shell/ui/SimInfoDialog.h"
 #include "shell/ui/SimOrderDialog.h"
+#include "shell/ui/SimParaDialog.h"
 #include "shell/ui/SimulationCommands.h"
 #include "shell/ui/SystemToolbar.h"
 #include "shell/ui/WatchedBlocksForm.h"
@@ -152,6 +156,36 @@ TEST_F(RuntimeTest, HelpAndWebPagesOpenFromTheHelpFolder) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].Text, w.Form().MessageText(1573));
   HelpPageViewer() = saved;
+}
+
+// The parameter, breakpoint and last-run commands reach their dialogs through the command table.
+TEST_F(RuntimeTest, SimulationDialogsThroughTheCommandTable) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  TOnModal<TVeSimParaDialog> parameters([](TVeSimParaDialog& d) {
+    d.TSimuEdit->setText("3");
+    d.OKBtn->click();
+  });
+  ASSERT_TRUE(w.RunCommand("&Parameter..."));
+  EXPECT_TRUE(parameters.seen);
+  EXPECT_EQ(f.EndTime, 3);
+
+  TOnModal<TBreakpointDialog> breakpoint([](TBreakpointDialog& d) {
+    d.RealEdit1->setText("1.5");
+    d.OKBtn->click();
+  });
+  ASSERT_TRUE(w.RunCommand("&Breakpoint setzen..."));
+  EXPECT_TRUE(breakpoint.seen);
+  EXPECT_EQ(f.BreakpointTime, 1.5L);
+
+  QString steps;
+  TOnModal<TSimInfoDialog> info([&](TSimInfoDialog& d) {
+    steps = d.StepsLabel->text();
+    d.accept();
+  });
+  ASSERT_TRUE(w.RunCommand("&Info zu letztem Lauf..."));
+  EXPECT_EQ(steps, "*****") << "no run yet";
 }
 
 TEST_F(RuntimeTest, BlockOrderListsTheExample) {

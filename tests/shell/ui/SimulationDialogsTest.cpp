@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
+#include "shell/SimParameterNotices.h"
 #include "shell/SimParameters.h"
 #include "shell/ui/BreakpointDialog.h"
 #include "shell/ui/SimInfoDialog.h"
