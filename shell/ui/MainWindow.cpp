@@ -3,6 +3,7 @@
 #include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
+#include "shell/ui/SimulationCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -235,6 +236,7 @@ void TMainWindow::BindHandlers() {
   BindRevisionCommands(*this);
   InstallDiagramEditor(*this);
   InstallOutputCommands(*this);
+  BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {
