@@ -31,6 +31,13 @@ QListWidgetItem* BlockItem(const QIcon& icon, const QString& caption, int tag) {
   return item;
 }
 
+// A button of the favourites bar: its picture, the block's name as its hint.
+QListWidgetItem* BarButton(const QIcon& icon, const QString& caption, int tag) {
+  QListWidgetItem* item = BlockItem(icon, QString(), tag);
+  item->setToolTip(caption);
+  return item;
+}
+
 QLabel* Text(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setWordWrap(true);
@@ -67,7 +74,7 @@ TFavouriteBar::TFavouriteBar(QWidget* parent) : QListWidget(parent) {
 void TFavouriteBar::AddSelectedBlock() {
   const QListWidgetItem* chosen = Source ? Source->currentItem() : nullptr;
   if (chosen == nullptr) return;
-  addItem(BlockItem(chosen->icon(), chosen->text(), chosen->data(kTagRole).toInt()));
+  addItem(BarButton(chosen->icon(), chosen->text(), chosen->data(kTagRole).toInt()));
 }
 
 void TFavouriteBar::dragEnterEvent(QDragEnterEvent* event) { AcceptCopyFrom(event, Source); }
@@ -120,7 +127,7 @@ TFavouriteDlg::TFavouriteDlg(QWidget* owner, TMainForm& form, const TResourceLib
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages);
   layout->addWidget(buttons);
-  resize(520, 420);
+  resize(720, 460);
 }
 
 QWidget* TFavouriteDlg::GroupsPage(TMainForm& form, const std::array<bool, shell::kPalettePages>& visible) {
@@ -155,7 +162,7 @@ QWidget* TFavouriteDlg::FavouritesPage(const TResourceLibrary& tools, const std:
   for (int32_t tag : favourites)
     if (tag >= kFirstBlockType && tag <= kLastBlockType) {
       const size_t k = static_cast<size_t>(tag - kFirstBlockType);
-      ToolBar1->addItem(BlockItem(icons[k], captions[k], tag));
+      ToolBar1->addItem(BarButton(icons[k], captions[k], tag));
     }
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(Text("Ziehen Sie die gewünschten Buttons aus der Liste in die Toolbar, um sie einzufügen bzw. aus "
@@ -213,7 +220,9 @@ QWidget* TFavouriteDlg::PalettesPage(const TMainForm& form) {
   connect(DelButton, &QPushButton::clicked, this, [this] { DelButtonClick(); });
 
   auto* folders = new QVBoxLayout;
-  folders->addWidget(new QLabel("La&ufwerk:", page));
+  auto* drive = new QLabel("La&ufwerk:", page);
+  drive->setBuddy(DriveComboBox1);
+  folders->addWidget(drive);
   folders->addWidget(DriveComboBox1);
   folders->addWidget(new QLabel("Sucherverzeichnis:", page));
   folders->addWidget(DirBox, 1);

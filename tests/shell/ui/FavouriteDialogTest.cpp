@@ -110,16 +110,20 @@ TEST(FavouriteDialog, OkRebuildsTheFavouritesPageAndHidesUncheckedGroupsOfTheMai
   auto* palette = window.findChild<TVePageControl*>();
   ASSERT_NE(palette, nullptr);
   palette->AddBlockButton(301, shell::kFavouritesPage);
-  QTimer::singleShot(0, [] {
+  // Acts once the dialog is up (a real display may show it a little later).
+  auto* poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, [poll] {
     auto* d = dynamic_cast<TFavouriteDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    ASSERT_EQ(d->ToolBar1->count(), 1) << "the favourites page is what the bar starts with";
+    if (d == nullptr) return;
+    poll->stop();
+    EXPECT_EQ(d->ToolBar1->count(), 1) << "the favourites page is what the bar starts with";
     SelectBlock(*d, 315);
     d->ToolBar1->AddSelectedBlock();
     d->ToolBar1->AddSelectedBlock();
     d->ListView2->item(2)->setCheckState(Qt::Unchecked);
     d->Button1->click();
   });
+  poll->start(5);
   ASSERT_TRUE(window.RunCommand("&Systemblocktoolbar konfigurieren..."));
   std::vector<int> tags;
   for (const TPaletteButton* b :
