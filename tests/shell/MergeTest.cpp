@@ -208,6 +208,26 @@ TEST_F(MergeTest, ProtectedFilesRefusedOrMakingTheSystemReadOnly) {
   EXPECT_TRUE(form.ReadOnly);
 }
 
+TEST(MergeInfo, MergedFilesHeadIsShownAsTheSettingsAskAndTheOpenSystemKeepsItsOwn) {
+  for (const bool show : {false, true}) {
+    TKXOptions settings;
+    settings.AutoInfoOpen = show;
+    TMainForm form(settings);
+    form.ProjectInfo.SetLine(1, "Eigene Anlage");
+    std::vector<std::string> shown;
+    form.EditProjectInfo = [&shown](TProjectInfo& info) {
+      shown.push_back(info.Line(1));
+      info.SetLine(1, "im Dialog geändert");
+      return true;
+    };
+    const TMergeResult r = MergeSystemFile(form, kPt2);
+    ASSERT_TRUE(r.Merged);
+    EXPECT_EQ(shown, show ? std::vector<std::string>{"Beispiel PT2.BSY"} : std::vector<std::string>{});
+    EXPECT_EQ(r.MergedInfo.Line(1), show ? "im Dialog geändert" : "Beispiel PT2.BSY");
+    EXPECT_EQ(form.ProjectInfo.Line(1), "Eigene Anlage");
+  }
+}
+
 TEST_F(MergeTest, MenuCommandAsksForTheFileAndIsRefusedWhileReadOnlyOrRunning) {
   std::vector<std::string> asked;
   form.AskOpenFileName = [&asked](std::string& name, const std::string& filter, uint8_t&) {
