@@ -71,13 +71,16 @@ int32_t Optimierungstarten1Click(TMainForm& form, const TStudyCodeDialogs& d) {
   const int32_t active = ActiveOptRows(form);
   if (active == 0 || active > studies::kMaxOptParameters) {
     Error(form, active == 0 ? studies::kNoOptParametersText : studies::kTooManyOptParametersText);
-    // Started by "/O" to close afterwards: nothing else would end the program.
-    if (form.AutoOptimise && form.CloseAfterRun) form.PostCommand(kCmdQuit);
-    form.AutoOptimise = false;
+    EndRefusedAutoOptimisation(form);
     return active;
   }
   Open(d.OptRunDialog, d);
   return active;
+}
+
+void EndRefusedAutoOptimisation(TMainForm& form) {
+  if (form.AutoOptimise && form.CloseAfterRun) form.PostCommand(kCmdQuit);
+  form.AutoOptimise = false;
 }
 
 void Parametertabellebearbeiten1Click(TMainForm& form, const TStudyCodeDialogs& d) {

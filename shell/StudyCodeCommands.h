@@ -52,6 +52,9 @@ void Optimierungsparameterbearbeiten1Click(TMainForm& form, const TStudyCodeDial
 // "O&ptimierung starten...": rows rebuilt; 0 or more than 50 active rows are refused with a
 // message. The number of active rows; the run dialog opened only for 1..50.
 int32_t Optimierungstarten1Click(TMainForm& form, const TStudyCodeDialogs& d);
+// A refused optimisation started by "/O": nothing else would end a program told to close after
+// its run, so its end is posted; the start request is dropped.
+void EndRefusedAutoOptimisation(TMainForm& form);
 // "&Parameter-Tabelle..." and "&Batch-Lauf starten...".
 void Parametertabellebearbeiten1Click(TMainForm& form, const TStudyCodeDialogs& d);
 void BatchLaufstarten1Click(TMainForm& form, const TStudyCodeDialogs& d);

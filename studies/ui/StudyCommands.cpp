@@ -31,8 +31,7 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
   d.OptRunDialog = [&window, &form] {
     // The run itself still needs its goal-index block.
     if (!studies::TOptimisation::CanStart(form)) {
-      if (form.AutoOptimise && form.CloseAfterRun) window.PostCommand(shell::kCmdQuit);
-      form.AutoOptimise = false;
+      shell::EndRefusedAutoOptimisation(form);
       return;
     }
     TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
