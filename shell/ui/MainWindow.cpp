@@ -2,6 +2,7 @@
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
 #include "shell/ui/OtherMenuCommands.h"
+#include "shell/ui/ListCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
 #include "shell/ui/SimulationCommands.h"
@@ -241,6 +242,7 @@ void TMainWindow::BindHandlers() {
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   BindRevisionCommands(*this);
   BindOtherMenuCommands(*this);
+  BindListCommands(*this);
   InstallDiagramEditor(*this);
   InstallOutputCommands(*this);
   BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });

@@ -63,6 +63,8 @@ class TMainWindow : public QMainWindow {
   TClock& Clock() { return *clock_; }
   // What commands that prepare the diagram as for a run use (superblock expansion, messages).
   shell::TRunEnvironment& RunEnvironment();
+  // Nobody answers dialogs (boxes go to stderr).
+  bool Unattended() const { return options_.Unattended; }
 
   // ---- command table ----
   QAction* Action(const std::string& caption) const;
