@@ -144,13 +144,17 @@ TEST(PlotPaint, KindsAndStatesOnTheRecordingCanvas) {
       const TDrawn d = Sort(canvas, c.PaintMember ? "#00FF00" : "#FF0000", yt ? "t" : "x", "y");
       const std::string what = std::string(keyword) + ": " + c.What;
       EXPECT_EQ(d.Curve.size(), c.Segments) << what << "\n" << canvas.Text();
-      if (!d.Curve.empty()) EXPECT_EQ(d.CurvePen, c.Pen) << what;
+      if (!d.Curve.empty()) {
+        EXPECT_EQ(d.CurvePen, c.Pen) << what;
+      }
       EXPECT_EQ(d.Titles, c.Axes) << what;
       EXPECT_EQ(d.Texts > 0, c.Axes) << what;
       EXPECT_EQ(d.FrameLines, c.FrameLines) << what;
       EXPECT_EQ(d.GridLines > 0, c.Grid) << what;
       EXPECT_EQ(d.Dots > 0, c.Dots) << what;
-      if (c.Dots) EXPECT_EQ(painted.SelRect, (TRect{20, 30, 220, 150})) << what;
+      if (c.Dots) {
+        EXPECT_EQ(painted.SelRect, (TRect{20, 30, 220, 150})) << what;
+      }
     }
   }
 }
