@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <array>
@@ -84,7 +85,7 @@ TEST(PlotWindow, RunDrawsTheCurvesIntoTheBuffer) {
   App();
   TPlotPicture scene;
   TPictureWindow w(scene.P);
-  w.resize(580, 260);
+  w.setGeometry(40, 60, 580, 260);
   w.show();
   scene.Run(400);
   w.Repaint();
@@ -107,6 +108,8 @@ TEST(PlotWindow, RunDrawsTheCurvesIntoTheBuffer) {
   if (const char* dir = std::getenv("VELIX_SCREENSHOT_DIR")) {
     QApplication::processEvents();
     w.grab().save(QString::fromLocal8Bit(dir) + "/plot_window.png");
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      screen->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/plot_screen.png");
   }
 }
 
