@@ -26,6 +26,8 @@ void RegisterAnimationElements() {
   RegisterElementClass("7SEG", &MakeElement<TSeg7Graph>);
   RegisterElementClass("SOUND", &MakeElement<TSoundGraph>);
   RegisterElementClass("BMPSEQGENERATOR", &MakeElement<TBMPSeqGeneratorGraph>);
+  RegisterElementClass("YTPLOT", &MakeElement<TYTPlotGraph>);
+  RegisterElementClass("XYPLOT", &MakeElement<TXYPlotGraph>);
 }
 
 }  // namespace velix::anx

@@ -4,6 +4,8 @@
 // it stays on top of ordinary windows.
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "animation/ui/PicturePrinter.h"
+#include "blocks/display/ui/QtDataFileDialogs.h"
 #include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
@@ -46,6 +48,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void BringToTopWithoutActivating() override { raise(); }
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
+  TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }
+  TPicturePrinter* Printer() override { return &Printer_; }
+  TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
   void PauseTimerTimer();
   const QTimer& PauseTimer() const { return PauseTimer_; }
@@ -83,6 +88,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QMenu* Popup_ = nullptr;
   QTimer PauseTimer_;
   QImage Disabled_;
+  display::ui::TQtDataFileDialogs FileDialogs_{this};
+  TQtPicturePrinter Printer_{this};
 };
 
 }  // namespace velix::anx
