@@ -162,6 +162,8 @@ void TPictureWindow::ApplyPictureFileSettings() {
   setVisible(visible);
 }
 
+void TPictureWindow::SetHelpMenuVisible(bool visible) { Menu_->setVisible(visible); }
+
 void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;
   setWindowTitle(QString::fromStdString(s.Caption));

@@ -1,0 +1,165 @@
+#include "animation/ui/designer/ElementPalette.h"
+
+#include "animation/designer/PaletteTable.h"
+#include "animation/ui/designer/DesignerForm.h"
+#include "animation/ui/designer/GridView.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velix::anx {
+
+namespace {
+
+const char* const kTagMime = "application/x-anx-palette-tag";
+const char* const kRowMime = "application/x-anx-element-row";
+
+class TPaletteButton : public QToolButton {
+ public:
+  TPaletteButton(int tag, QWidget* parent) : QToolButton(parent), Tag(tag) {}
+  int Tag;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override {
+    // Dragging starts as soon as the mouse leaves the button with the left button held.
+    if ((e->buttons() & Qt::LeftButton) && !rect().contains(e->position().toPoint())) {
+      setDown(false);
+      auto* mime = new QMimeData;
+      mime->setData(kTagMime, QByteArray::number(Tag));
+      auto* drag = new QDrag(this);
+      drag->setMimeData(mime);
+      drag->setPixmap(icon().pixmap(24, 24));
+      drag->exec(Qt::CopyAction);
+      return;
+    }
+    QToolButton::mouseMoveEvent(e);
+  }
+};
+
+int DropRow(TForm2& d, const QPoint& viewportPos) {
+  const QModelIndex at = d.ElStringGrid->indexAt(viewportPos);
+  return at.isValid() ? at.row() + 1 : -1;
+}
+
+}  // namespace
+
+QIcon PaletteIcon(int tag) {
+  const QString resource = QStringLiteral(":/anx/BITMAP_%1.bmp").arg(tag < kFirstAnimationTag ? tag + 1 : tag + 1);
+  QPixmap pixmap(24, 24);
+  if (QFile::exists(resource) && pixmap.load(resource)) return QIcon(pixmap);
+  const TPaletteEntry* e = PaletteEntry(tag);
+  pixmap.fill(QColor(192, 192, 192));
+  QPainter p(&pixmap);
+  p.setPen(QColor(0, 0, 128));
+  p.drawRect(0, 0, 23, 23);
+  QFont f = p.font();
+  f.setPixelSize(7);
+  p.setFont(f);
+  QString name = e == nullptr ? QString() : QString::fromUtf8(e->Element.data(), static_cast<int>(e->Element.size()));
+  if (tag >= kFirstAnimationTag) name = name.mid(1, name.size() - 10);
+  p.drawText(QRect(1, 1, 22, 22), Qt::AlignCenter | Qt::TextWrapAnywhere, name.left(10));
+  return QIcon(pixmap);
+}
+
+TElementForm::TElementForm(TForm2& designer)
+    : QWidget(&designer, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Designer(designer) {
+  setWindowTitle(QStringLiteral("Grafik- und Bedienelemente"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  PageControl1 = new QTabWidget(this);
+  PageControl1->tabBar()->setExpanding(false);
+  PageControl1->setUsesScrollButtons(false);
+  std::array<QGridLayout*, kPalettePageCount> pages{};
+  std::array<int, kPalettePageCount> counts{};
+  for (int k = 0; k < kPalettePageCount; ++k) {
+    auto* page = new QWidget(PageControl1);
+    pages[static_cast<std::size_t>(k)] = new QGridLayout(page);
+    pages[static_cast<std::size_t>(k)]->setSpacing(0);
+    pages[static_cast<std::size_t>(k)]->setContentsMargins(1, 1, 1, 1);
+    pages[static_cast<std::size_t>(k)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const std::string_view name = PalettePageNames()[static_cast<std::size_t>(k)];
+    PageControl1->addTab(page, QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  }
+  for (const TPaletteEntry& e : PaletteEntries()) {
+    auto* b = new TPaletteButton(e.Tag, this);
+    b->setObjectName(QStringLiteral("Tag%1").arg(e.Tag));
+    b->setFixedSize(31, 30);
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setIcon(PaletteIcon(e.Tag));
+    b->setToolTip(QString::fromUtf8(e.Hint.data(), static_cast<int>(e.Hint.size())));
+    b->setEnabled(PaletteEntryBuilt(e.Tag));
+    const int n = counts[static_cast<std::size_t>(e.Page)]++;
+    pages[static_cast<std::size_t>(e.Page)]->addWidget(b, n / 6, n % 6);
+    connect(b, &QToolButton::clicked, this, [this, tag = e.Tag] { Designer.Core.PaletteClick(tag); });
+  }
+  layout->addWidget(PageControl1);
+  auto* show = new QPushButton(QStringLiteral("Konfigurierungsdialog anzeigen"), this);
+  connect(show, &QPushButton::clicked, this, [this] {
+    Designer.showNormal();
+    Designer.raise();
+    Designer.activateWindow();
+  });
+  layout->addWidget(show);
+  adjustSize();
+}
+
+int TElementForm::ActivePage() const { return PageControl1->currentIndex(); }
+
+void TElementForm::SetActivePage(int page) {
+  if (page >= 0 && page < PageControl1->count()) PageControl1->setCurrentIndex(page);
+}
+
+QToolButton* TElementForm::Button(int tag) const {
+  return findChild<QToolButton*>(QStringLiteral("Tag%1").arg(tag));
+}
+
+void StartRowDrag(TForm2& d) {
+  auto* mime = new QMimeData;
+  mime->setData(kRowMime, QByteArray::number(d.Core.DragStartRow));
+  auto* drag = new QDrag(d.ElStringGrid);
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction);
+}
+
+bool ElementDragOver(TForm2& d, QDragMoveEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  QScrollBar* bar = d.ElStringGrid->verticalScrollBar();
+  if (pos.y() <= 9) bar->setValue(bar->value() - 1);
+  if (pos.y() > d.ElStringGrid->viewport()->height() - 10) bar->setValue(bar->value() + 1);
+  const int row = DropRow(d, pos);
+  const bool known = e->mimeData()->hasFormat(kTagMime) || e->mimeData()->hasFormat(kRowMime);
+  const int count = static_cast<int>(d.Picture.Elements.size());
+  if (known && row >= 1 && row <= count + 1)
+    e->acceptProposedAction();
+  else
+    e->ignore();
+  return true;
+}
+
+bool ElementDrop(TForm2& d, QDropEvent* e) {
+  const int row = DropRow(d, e->position().toPoint());
+  if (e->mimeData()->hasFormat(kTagMime)) {
+    d.Core.DropPaletteButton(e->mimeData()->data(kTagMime).toInt(), row);
+  } else if (e->mimeData()->hasFormat(kRowMime)) {
+    d.Core.DragStartRow = e->mimeData()->data(kRowMime).toInt();
+    d.Core.DropElementRow(row);
+  }
+  e->acceptProposedAction();
+  return true;
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,258 @@
+// The designer window offscreen on a live picture window: tabs, palette click, grids drawn from
+// the core, the "..." buttons, Cancel restoring the picture and the window, OK applying the
+// tabs, the desktop settings, the I/O window and the library browser. With VELIX_SCREENSHOT_DIR
+// set the windows are saved as PNG files (under xvfb-run with QT_QPA_PLATFORM=xcb).
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/designer/PaletteTable.h"
+#include "animation/ui/PictureWindow.h"
+#include "animation/ui/designer/BitmapLibrary.h"
+#include "animation/ui/designer/DesignerForm.h"
+#include "animation/ui/designer/ElementPalette.h"
+#include "animation/ui/designer/GridView.h"
+#include "animation/ui/designer/IOForm.h"
+#include "foundation/ui/NumberEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace velix::anx {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_animation_ui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() != nullptr
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
+  return *app;
+}
+
+void Shoot(QWidget& w, const char* name) {
+  const char* dir = std::getenv("VELIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QApplication::processEvents();
+  w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+void AddElement(TPicture& p, const char* keyword, const char* comment) {
+  auto e = CreateElement(p, keyword);
+  e->Comment = comment;
+  p.Elements.push_back(std::move(e));
+}
+
+class DesignerForm : public ::testing::Test {
+ protected:
+  DesignerForm()
+      : Folder(fs::temp_directory_path() / ("anx-form-" + std::to_string(::getpid()))),
+        Store((fs::create_directories(Folder), Folder.string())) {
+    App();
+    AddElement(Picture, "RECT", "Kessel");
+    AddElement(Picture, "LABEL", "Titel");
+    AddElement(Picture, "SEPARATOR", "=== Anzeigen ===");
+    AddElement(Picture, "NUMBER", "Temperatur");
+    Picture.Settings.Caption = "Anlage";
+    Picture.Settings.InCount = 2;
+    Window = std::make_unique<TPictureWindow>(Picture);
+    Window->resize(300, 220);
+    Window->show();
+    Picture.DesignMode = true;
+  }
+  ~DesignerForm() override { fs::remove_all(Folder); }
+  std::unique_ptr<TForm2> Open() {
+    auto form = std::make_unique<TForm2>(Picture, Window.get(), Ui, Store);
+    Picture.Designer = &form->Core;
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  fs::path Folder;
+  TSettingsStore Store;
+  TPicture Picture;
+  TScriptedUiServices Ui;
+  std::unique_ptr<TPictureWindow> Window;
+};
+
+TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
+  auto form = Open();
+  EXPECT_EQ(form->windowTitle(), "ANX-Konfigurierung");
+  ASSERT_EQ(form->PageControl1->count(), 6);
+  EXPECT_EQ(form->PageControl1->tabText(2), "Grafik- und Bedienelemente");
+  EXPECT_EQ(form->PageControl1->currentIndex(), 2);
+  EXPECT_EQ(form->ElStringGrid->model()->data(form->ElStringGrid->model()->index(0, 0)).toString(), "RECT");
+  EXPECT_EQ(form->ElStringGrid->model()->headerData(1, Qt::Horizontal).toString(), "Comment");
+  EXPECT_EQ(form->ElStringGrid->columnWidth(0), 70);
+  EXPECT_EQ(form->PropStringGrid->columnWidth(1), 230);
+  // Row 1 (RECT) current: the colour button sits on the value cell of property row 1.
+  EXPECT_TRUE(form->CellButtons[0]->isVisible());
+  EXPECT_FALSE(form->CellButtons[3]->isVisible());
+  const QRect cell = form->PropStringGrid->CellRectInParent(1, form->Core.Properties.Row);
+  EXPECT_EQ(form->CellButtons[0]->geometry().right(), cell.right());
+  EXPECT_TRUE(form->ElementForm->isVisible());
+  EXPECT_FALSE(form->IOForm->isVisible());  // nothing stored: hidden
+  EXPECT_EQ(form->ElementForm->ActivePage(), 0);
+  EXPECT_TRUE(form->SoundOnButton->isChecked());
+  EXPECT_TRUE(form->GridButton->isChecked());
+  EXPECT_FALSE(form->LockButton->isChecked());
+  Shoot(*form, "designer-elements");
+  Shoot(*form->ElementForm, "palette");
+  Shoot(*Window, "picture-design");
+  for (int page : {0, 1, 3, 4, 5}) {
+    form->PageControl1->setCurrentIndex(page);
+    Shoot(*form, ("designer-tab" + std::to_string(page)).c_str());
+  }
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, PaletteClickAppendsAndShowsTheElementsTab) {
+  auto form = Open();
+  form->PageControl1->setCurrentIndex(3);
+  QToolButton* separator = form->ElementForm->Button(37);
+  ASSERT_NE(separator, nullptr);
+  EXPECT_TRUE(separator->isEnabled());
+  separator->click();
+  ASSERT_EQ(Picture.Elements.size(), 5u);
+  EXPECT_EQ(Picture.Elements[4]->Keyword, "SEPARATOR");
+  EXPECT_EQ(form->PageControl1->currentIndex(), 2);
+  EXPECT_EQ(form->ElStringGrid->currentIndex().row(), 4);
+  EXPECT_EQ(form->ElStringGrid->currentIndex().column(), 1);
+  for (const TPaletteEntry& e : PaletteEntries())
+    EXPECT_EQ(form->ElementForm->Button(e.Tag)->isEnabled(), PaletteEntryBuilt(e.Tag)) << e.Tag;
+  form->ElementForm->SetActivePage(3);
+  Shoot(*form->ElementForm, "palette-process");
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, CancelRestoresPictureWindowAndColour) {
+  const std::string before = WriteHostRecord(Picture);
+  Window->move(40, 50);
+  QApplication::processEvents();
+  const QPoint place = Window->pos();
+  auto form = Open();
+  form->ElementForm->Button(37)->click();
+  form->ConstEdits[2]->setText("7.5");
+  EXPECT_EQ(Picture.Values[kFirstConstant + 2], 7.5L);
+  Picture.Settings.BackColor = 0x00FF00;
+  form->IntegerEdit7->SetValue(500);
+  form->IntegerEdit7->OnSpinClick(form->IntegerEdit7);
+  EXPECT_EQ(Window->width(), 500);
+  form->Button7Click();
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(WriteHostRecord(Picture), before);
+  EXPECT_EQ(Window->width(), 300);
+  EXPECT_EQ(Window->pos(), place);
+}
+
+TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
+  auto form = Open();
+  form->TitleEdit->setText("Neue Anlage");
+  form->IntegerEdit1->SetValue(5);
+  form->IncrementEdits[0]->setText("2+");
+  form->Button1Click();
+  EXPECT_TRUE(form->isVisible());  // refused: stays open
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Ausdruck kann nicht interpretiert werden!");
+  form->IncrementEdits[0]->setText("I1/2");
+  form->ElementForm->SetActivePage(3);
+  form->Button1Click();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(Picture.Settings.Caption, "Neue Anlage");
+  EXPECT_EQ(Picture.Settings.InCount, 5);
+  EXPECT_EQ(Window->windowTitle(), "Neue Anlage");
+  EXPECT_EQ(Store.ReadString(kDesktopKey, "LastActiveElPage"), "3");
+  form.reset();
+  auto again = Open();  // the stored page 3 opens "Process"
+  EXPECT_EQ(again->ElementForm->PageControl1->tabText(again->ElementForm->ActivePage()), "Process");
+  again->Button7Click();
+}
+
+TEST_F(DesignerForm, IOWindowTakesTypedInputs) {
+  auto form = Open();
+  form->Button3Click();
+  ASSERT_TRUE(form->IOForm->isVisible());
+  EXPECT_EQ(form->IOForm->width(), 208);
+  form->IOForm->SwitchButton->click();
+  EXPECT_EQ(form->IOForm->width(), 528);
+  QApplication::processEvents();
+  Shoot(*form->IOForm, "io-expanded");
+  form->IOForm->SwitchButton->click();
+  EXPECT_EQ(form->IOForm->width(), 208);
+  auto* model = form->IOForm->IOStringGrid->model();
+  model->setData(model->index(0, 1), "5", Qt::EditRole);
+  EXPECT_EQ(Picture.Values[kFirstInput], 5.0L);
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, RunsBesideTheLivePictureAndDisablesOtherWindows) {
+  QWidget host;
+  host.show();
+  bool hostEnabledMeanwhile = true, pictureEnabledMeanwhile = false;
+  DesignerShownHook() = [&](TForm2& form) {
+    QTimer::singleShot(0, &form, [&] {
+      hostEnabledMeanwhile = host.isEnabled();
+      pictureEnabledMeanwhile = Window->isEnabled() && form.ElementForm->isEnabled();
+      EXPECT_EQ(Picture.Designer, &form.Core);
+      form.close();  // a close request is ignored
+      EXPECT_TRUE(form.isVisible());
+      form.Button7Click();
+    });
+  };
+  RunDesigner(Picture, Window.get());
+  DesignerShownHook() = nullptr;
+  EXPECT_FALSE(hostEnabledMeanwhile);
+  EXPECT_TRUE(pictureEnabledMeanwhile);
+  EXPECT_TRUE(host.isEnabled());
+  EXPECT_EQ(Picture.Designer, nullptr);
+}
+
+TEST(BitmapLibraryBrowser, ThumbnailsOfEitherLibraryCentredOrStretched) {
+  App();
+  // The standard library holds 3 (10 x 10 red) and 17 (40 x 20 blue), the user library 5 and 9000.
+  auto bitmaps = [](int library, int id) {
+    QImage b;
+    if (library == 0 && id == 3) (b = QImage(10, 10, QImage::Format_RGB32)).fill(Qt::red);
+    if (library == 0 && id == 17) (b = QImage(40, 20, QImage::Format_RGB32)).fill(Qt::blue);
+    if (library == 1 && (id == 5 || id == 9000)) (b = QImage(8, 8, QImage::Format_RGB32)).fill(Qt::green);
+    return b;
+  };
+  TANXBMPLibDialog browser(bitmaps, nullptr);
+  browser.CheckBox1->setChecked(false);
+  browser.show();
+  EXPECT_TRUE(browser.Filled);
+  ASSERT_EQ(browser.ListView1->count(), 2);
+  EXPECT_EQ(browser.ListView1->item(0)->text(), "ID: 3 (10x10)");
+  EXPECT_EQ(browser.ListView1->item(1)->text(), "ID: 17 (40x20)");
+  const QImage a = browser.ListView1->item(0)->icon().pixmap(25, 25).toImage();
+  EXPECT_EQ(a.pixelColor(7, 7), QColor(Qt::red));
+  EXPECT_EQ(a.pixelColor(16, 16), QColor(Qt::red));
+  EXPECT_EQ(a.pixelColor(6, 6), QColor(Qt::white));
+  EXPECT_EQ(a.pixelColor(17, 17), QColor(Qt::white));
+  const QImage b = browser.ListView1->item(1)->icon().pixmap(25, 25).toImage();
+  EXPECT_EQ(b.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(b.pixelColor(24, 24), QColor(Qt::blue));
+  browser.ListView1->clearSelection();
+  browser.ListView1->setCurrentItem(nullptr);
+  browser.ListView1DblClick();  // no selection: nothing happens
+  browser.ComboBox1->setCurrentIndex(1);
+  ASSERT_EQ(browser.ListView1->count(), 2);
+  EXPECT_EQ(browser.ListView1->item(1)->text(), "ID: 9000 (8x8)");
+  Shoot(browser, "browser");
+}
+
+}  // namespace
+}  // namespace velix::anx
