@@ -3,6 +3,7 @@
 #include "DesignerFixture.h"
 
 #include "animation/designer/DesktopSettings.h"
+#include "animation/designer/HelpPages.h"
 #include "animation/designer/IOTable.h"
 #include "animation/designer/MoveRepeat.h"
 #include "animation/designer/Thumbnail.h"
@@ -214,6 +215,28 @@ TEST(ThumbnailTest, SmallBitmapsCentredLargeOnesStretched) {
   EXPECT_EQ(ThumbnailSize(1), 50);
   EXPECT_EQ(ThumbnailSize(2), 100);
   EXPECT_EQ(ThumbnailCaption(12, 32, 32), "ID: 12 (32x32)");
+}
+
+}  // namespace
+}  // namespace velix::anx::test
+
+namespace velix::anx::test {
+namespace {
+
+TEST(HelpPagesTest, OnePagePerBuiltKeywordWithItsRowsAndDefaults) {
+  const std::string rect = ElementHelpPage("RECT");
+  EXPECT_NE(rect.find("<td>7</td><td>x</td><td>40</td>"), std::string::npos);
+  EXPECT_NE(rect.find("<td>11</td><td>FillPattern (0=none)</td><td>0</td>"), std::string::npos);
+  EXPECT_NE(rect.find("RECT - Rechteck"), std::string::npos);
+  EXPECT_EQ(HelpPageFileName("3/2-VALVE"), "3_2-VALVE.html");
+  const std::string contents = HelpContentsPage();
+  EXPECT_NE(contents.find("<a href=\"RECT.html\">RECT</a> Rechteck"), std::string::npos);
+  for (const TPaletteEntry& e : PaletteEntries()) {
+    if (e.Tag >= kFirstAnimationTag) continue;
+    const bool built = PaletteEntryBuilt(e.Tag);
+    EXPECT_EQ(ElementHelpPage(e.Element).empty(), !built) << e.Element;
+    EXPECT_EQ(contents.find("\"" + HelpPageFileName(e.Element) + "\"") != std::string::npos, built) << e.Element;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/designer/HelpPages.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/KeyCodes.h"
 #include "animation/ui/PictureWindow.h"
@@ -320,7 +321,9 @@ void TForm2::keyPressEvent(QKeyEvent* e) {
 
 void TForm2::ShowHelp(const QString& topic) {
   const QString folder = PlugInFolder() + QStringLiteral("/ANX.HLP");
-  const QString page = folder + "/" + (topic.isEmpty() ? QStringLiteral("index") : QString(topic).replace('/', '_')) + ".html";
+  const QString page = folder + "/" +
+                       (topic.isEmpty() ? QStringLiteral("index.html")
+                                        : QString::fromStdString(HelpPageFileName(topic.toStdString())));
   if (QFile::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
