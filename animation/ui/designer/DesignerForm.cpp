@@ -304,6 +304,12 @@ void TForm2::SaveDesktop() {
 
 void TForm2::closeEvent(QCloseEvent* e) { e->ignore(); }  // only OK and Cancel close
 
+void TForm2::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // Whenever the user turns to another window the picture is up to date.
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) Core.Preview();
+}
+
 void TForm2::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   PlaceCellButtons();

@@ -198,6 +198,36 @@ TEST_F(DesignerForm, IOWindowTakesTypedInputs) {
   form->Button7Click();
 }
 
+// A switch's password row: drawn masked, kept as typed.
+class TSwitchProbe : public TGraph {
+ public:
+  TSwitchProbe(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "SWITCH"; }
+  std::string Password = "geheim";
+  void InitPropertyGrid(TStringGrid& e, TStringGrid& p, int row, bool defaults) override {
+    TGraph::InitPropertyGrid(e, p, row, defaults);
+    p.RowCount = 8;
+    p.SetCell(0, 7, "Password");
+  }
+  void ShowProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::ShowProperties(e, p, row);
+    p.SetCell(1, 7, Password);
+  }
+  void TakeProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::TakeProperties(e, p, row);
+    Password = p.Cell(1, 7);
+  }
+};
+
+TEST_F(DesignerForm, PasswordCellIsDrawnMasked) {
+  Picture.Elements.insert(Picture.Elements.begin(), std::make_unique<TSwitchProbe>(Picture, Picture.Values));
+  auto form = Open();
+  auto* model = form->PropStringGrid->model();
+  EXPECT_EQ(model->data(model->index(6, 1), Qt::DisplayRole).toString(), "******");
+  EXPECT_EQ(model->data(model->index(6, 1), Qt::EditRole).toString(), "geheim");
+  EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "0");
+  form->Button7Click();
+}
+
 TEST_F(DesignerForm, RunsBesideTheLivePictureAndDisablesOtherWindows) {
   QWidget host;
   host.show();
