@@ -1,6 +1,8 @@
 #include "animation/ui/designer/ElementPalette.h"
 
 #include "animation/designer/PaletteTable.h"
+#include "animation/ui/PictureWindow.h"
+#include "platform/ui/ResourceLibrary.h"
 #include "animation/ui/designer/DesignerForm.h"
 #include "animation/ui/designer/GridView.h"
 
@@ -13,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QBitmap>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,19 +60,27 @@ int DropRow(TForm2& d, const QPoint& viewportPos) {
 }  // namespace
 
 QIcon PaletteIcon(int tag) {
-  const QString resource = QStringLiteral(":/anx/BITMAP_%1.bmp").arg(tag < kFirstAnimationTag ? tag + 1 : tag + 1);
-  QPixmap pixmap(24, 24);
-  if (QFile::exists(resource) && pixmap.load(resource)) return QIcon(pixmap);
+  static ui::TResourceLibrary pictures;
+  static const bool loaded = pictures.Load(QStringLiteral("ANXPAL"), PlugInFolder());
+  // BITMAP_1..83 for the element kinds (silver is transparent), BITMAP_101..121 for the
+  // animations (their top left pixel is).
+  const QImage image = loaded ? pictures.Bitmap(QStringLiteral("BITMAP_%1").arg(tag + 1)) : QImage();
+  if (!image.isNull()) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    const QColor key = tag >= kFirstAnimationTag ? image.pixelColor(0, 0) : QColor(192, 192, 192);
+    pixmap.setMask(pixmap.createMaskFromColor(key, Qt::MaskInColor));
+    return QIcon(pixmap);
+  }
+  // Without the pictures: the element's name on a plain button face.
   const TPaletteEntry* e = PaletteEntry(tag);
+  QPixmap pixmap(24, 24);
   pixmap.fill(QColor(192, 192, 192));
   QPainter p(&pixmap);
   p.setPen(QColor(0, 0, 128));
-  p.drawRect(0, 0, 23, 23);
   QFont f = p.font();
   f.setPixelSize(7);
   p.setFont(f);
   QString name = e == nullptr ? QString() : QString::fromUtf8(e->Element.data(), static_cast<int>(e->Element.size()));
-  if (tag >= kFirstAnimationTag) name = name.mid(1, name.size() - 10);
   p.drawText(QRect(1, 1, 22, 22), Qt::AlignCenter | Qt::TextWrapAnywhere, name.left(10));
   return QIcon(pixmap);
 }
