@@ -5,6 +5,7 @@
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
 namespace velix::codegen {
@@ -29,6 +30,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
+    emitters::RegisterOutputs(t);
     return t;
   }();
   return table;

@@ -79,7 +79,7 @@ class TEngineCompare {
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
-      if (it == sources_.end()) return "external input without a test source";
+      if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
       inputs.push_back(ValueTable(it->second));
     }
     Engine.clear(), Names.clear();
