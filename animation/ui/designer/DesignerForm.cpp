@@ -93,6 +93,8 @@ void TFormLink::ShowElementPalette() {
 void TFormLink::ShowIOWindow() {
   if (Form.IOForm != nullptr) Form.IOForm->show();
 }
+void TFormLink::PictureRepainted() { Form.ShowOutputs(); }
+
 void TFormLink::ElementGridKey(int32_t key) {
   // Only F1 does something; Delete and every other key are ignored.
   if (key == WindowsKeyCode(Qt::Key_F1))

@@ -49,6 +49,7 @@ class TFormLink : public TDesignerCore {
   void ShowElementPalette() override;
   void ShowIOWindow() override;
   void ElementGridKey(int32_t key) override;
+  void PictureRepainted() override;
   TForm2& Form;
 };
 

@@ -60,6 +60,8 @@ QWidget* TForm2::BuildPortsPage() {
   auto* layout = new QGridLayout(page);
   IntegerEdit1 = IntEdit(page, 0, 50, "%3d", false);
   IntegerEdit4 = IntEdit(page, 0, 50, "%3d", false);
+  IntegerEdit1->setObjectName(QStringLiteral("IntegerEdit1"));
+  IntegerEdit4->setObjectName(QStringLiteral("IntegerEdit4"));
   auto* counts = new QFormLayout();
   Row(counts, "&Anzahl der Blockeingänge:", IntegerEdit1);
   Row(counts, "Anzahl der Blocka&usgänge:", IntegerEdit4);
@@ -122,6 +124,7 @@ QWidget* TForm2::BuildWindowPage() {
   auto* title = new QGroupBox(QStringLiteral("Fenstertitel"), page);
   auto* t = new QFormLayout(title);
   TitleEdit = new QLineEdit(title);
+  TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
   Row(t, "Fenstert&itel:", TitleEdit);
   layout->addWidget(title, 0, 0, 1, 2);
 
@@ -135,6 +138,7 @@ QWidget* TForm2::BuildWindowPage() {
   AlwaysMaxWindowCB = new QCheckBox(QStringLiteral("Fenster immer als Vollbild öffnen"), style);
   OnTopCB = new QCheckBox(QStringLiteral("Fenster immer oben"), style);
   ANXManCB = new QCheckBox(QStringLiteral("In ANX-Fenstermanager übernehmen"), style);
+  ANXManCB->setObjectName(QStringLiteral("ANXManCB"));
   for (QWidget* w : std::initializer_list<QWidget*>{CenterWindowCB, AlwaysMaxWindowCB, OnTopCB, ANXManCB}) s->addWidget(w);
   auto* size = new QHBoxLayout();
   IntegerEdit7 = IntEdit(style, 10, 2000, "%4d", false);
@@ -280,6 +284,7 @@ QWidget* TForm2::BuildConstantsPage() {
     const int row = (k - 1) % 10 + 1, col = (k - 1) / 10 * 3;
     ui::TRealEdit* value = RealEdit(page);
     value->SetTag(k);
+    value->setObjectName(QStringLiteral("Const%1Edit").arg(k));
     auto* comment = new QLineEdit(page);
     ConstEdits[static_cast<std::size_t>(k - 1)] = value;
     CommentEdits[static_cast<std::size_t>(k - 1)] = comment;
