@@ -104,7 +104,7 @@ void TFormLink::ElementGridKey(int32_t key) {
 TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSettingsStore& store,
                QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint),
-      Picture(picture), Window(window), Store(store), Core(picture, ui, *this), Session(Core), Repeat(Clock) {
+      Picture(picture), Window(window), Store(store), Ui(ui), Core(picture, ui, *this), Session(Core), Repeat(Clock) {
   setWindowTitle(QStringLiteral("ANX-Konfigurierung"));
   setObjectName(QStringLiteral("TForm2"));
   auto* layout = new QVBoxLayout(this);
@@ -233,27 +233,35 @@ void TForm2::Button3Click() { IOForm->setVisible(!IOForm->isVisible()); }
 void TForm2::SpeedButton1Click() { BitmapLibraryDialog->show(); }
 
 void TForm2::Button4Click() {
-  if (!Core.TakeCurrent()) return;
-  const QString name = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.anx"),
-                                                    QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
-  if (name.isEmpty()) return;
-  ReadControls();
-  const std::string bytes = WritePictureFile(Picture);
+  if (!Core.TakeCurrent()) return;  // a refused value stops the save before the dialog
+  const QString name = AskSaveName ? AskSaveName()
+                                   : QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.anx"),
+                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  if (!name.isEmpty()) SaveTo(name);
+}
+
+bool TForm2::SaveTo(const QString& name) {
   std::ofstream out(name.toStdString(), std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) QMessageBox::critical(this, QStringLiteral("ANX"), QStringLiteral("Fehler beim Speichern der Datei!"));
+  out << WritePictureFile(Picture);
+  out.close();
+  if (out) return true;
+  Ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void TForm2::Button2Click() {
-  const QString name = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.anx"),
-                                                    QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
-  if (name.isEmpty()) return;
+  const QString name = AskOpenName ? AskOpenName()
+                                   : QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.anx"),
+                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  if (!name.isEmpty()) OpenFrom(name);
+}
+
+bool TForm2::OpenFrom(const QString& name) {
   std::ifstream in(name.toStdString(), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) return;
-  if (!ReadPictureFile(Picture, bytes)) {
-    QMessageBox::critical(this, QStringLiteral("ANX"), QStringLiteral("Fehler beim Öffnen der Datei!"));
-    return;
+  if (!in.is_open() || !ReadPictureFile(Picture, bytes)) {
+    Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
+    return false;
   }
   if (Window != nullptr) Window->ApplyPictureFileSettings();
   Session.Tabs = FillTabs(Picture, Window != nullptr ? Window->width() : Picture.Settings.Width,
@@ -262,6 +270,7 @@ void TForm2::Button2Click() {
   Core.CurrentRow = Core.Elements.Row = 1;
   Core.RefillElementGrid();
   Core.Preview();
+  return true;
 }
 
 void TForm2::LoadDesktop() {

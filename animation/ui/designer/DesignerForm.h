@@ -77,6 +77,12 @@ class TForm2 : public QDialog, public TDesignerView {
   void SpeedButton1Click();  // bitmap library browser
   void Button4Click();  // save
   void Button2Click();  // open
+  // Writes the picture file; false (reported) when the file cannot be written.
+  bool SaveTo(const QString& name);
+  // Replaces the picture and the controls from a picture file; false (reported) on a bad file.
+  bool OpenFrom(const QString& name);
+  // The save and open dialogs; unset: the file dialogs.
+  std::function<QString()> AskSaveName, AskOpenName;
   void LoadDesktop();
   void SaveDesktop();
   // Places the four "..." buttons at the current property cell.
@@ -85,6 +91,7 @@ class TForm2 : public QDialog, public TDesignerView {
   TPicture& Picture;
   TPictureWindow* Window;
   TSettingsStore& Store;
+  TUiServices& Ui;
   TFormLink Core;
   TDesignerSession Session;
   TSteadyClock Clock;

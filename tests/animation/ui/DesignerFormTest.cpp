@@ -27,6 +27,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace velix::anx {
 namespace {
@@ -217,6 +219,44 @@ class TSwitchProbe : public TGraph {
     Password = p.Cell(1, 7);
   }
 };
+
+TEST_F(DesignerForm, SaveWritesThePictureFileAndOpenReplacesPictureAndControls) {
+  auto form = Open();
+  int asked = 0;
+  const QString file = QString::fromStdString((Folder / "saved.anx").string());
+  form->AskSaveName = [&] {
+    ++asked;
+    return file;
+  };
+  form->Core.SelectPropertyRow(7);
+  form->Core.SetValueText("1+");  // refused: no dialog, nothing written
+  form->Button4Click();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_FALSE(fs::exists(Folder / "saved.anx"));
+  form->Core.SetValueText("77");
+  form->Button4Click();
+  ASSERT_EQ(asked, 1);
+  std::ifstream in(Folder / "saved.anx", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(saved, WritePictureFile(Picture));
+  EXPECT_NE(saved.find("\t77\t"), std::string::npos);
+
+  TPicture other;
+  AddElement(other, "SEPARATOR", "nur eins");
+  other.Settings.Caption = "Andere";
+  other.Settings.InCount = 7;
+  std::ofstream(Folder / "other.anx", std::ios::binary) << WritePictureFile(other);
+  form->AskOpenName = [&] { return QString::fromStdString((Folder / "other.anx").string()); };
+  form->Button2Click();
+  ASSERT_EQ(Picture.Elements.size(), 1u);
+  EXPECT_EQ(form->TitleEdit->text(), "Andere");
+  EXPECT_EQ(form->IntegerEdit1->Value(), 7);
+  EXPECT_EQ(form->Core.Elements.Cell(1, 1), "nur eins");
+  EXPECT_FALSE(form->OpenFrom(QString::fromStdString((Folder / "missing.anx").string())));
+  EXPECT_EQ(Ui.Boxes().back().Text, "Fehler beim Öffnen der Datei!");
+  form->Button7Click();
+}
 
 TEST_F(DesignerForm, PasswordCellIsDrawnMasked) {
   Picture.Elements.insert(Picture.Elements.begin(), std::make_unique<TSwitchProbe>(Picture, Picture.Values));
