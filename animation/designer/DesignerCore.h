@@ -57,6 +57,13 @@ inline constexpr const char* kClipboardFileName = "ANX.TMP";
 // lines and picture lines keep their fields.
 std::string SingleLineText(std::string_view text);
 
+// The element grid's top row after one tick of the auto-scroll while something is dragged over
+// its edge: direction 1 scrolls up (not above row 1), -1 down (not below row count - 1).
+int ScrollTopRow(int direction, int topRow, int rowCount);
+// The direction while dragging at height y of a grid `height` pixels high: 1 within 9 pixels of
+// the top, -1 within 10 of the bottom, else 0 (no scrolling).
+int ScrollDirectionAt(int y, int height);
+
 class TDesignerCore : public TDesignerLink {
  public:
   TDesignerCore(TPicture& picture, TUiServices& ui, TDesignerView& view);

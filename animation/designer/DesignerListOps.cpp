@@ -14,6 +14,14 @@
 
 namespace velix::anx {
 
+int ScrollTopRow(int direction, int topRow, int rowCount) {
+  if (direction == 1 && topRow > 1) return topRow - 1;
+  if (direction == -1 && topRow < rowCount - 1) return topRow + 1;
+  return topRow;
+}
+
+int ScrollDirectionAt(int y, int height) { return y <= 9 ? 1 : y > height - 10 ? -1 : 0; }
+
 bool TDesignerCore::AddElement(int tag, int row) {
   if (!TakeCurrent()) return false;
   std::unique_ptr<TGraph> element = CreatePaletteElement(Picture, tag);

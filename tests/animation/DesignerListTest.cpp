@@ -159,6 +159,19 @@ TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {
   EXPECT_EQ(Core.Elements.Row, 4);
 }
 
+TEST(DesignerScrollTest, DraggingOverTheEdgesScrollsOneRowPerTick) {
+  struct Case {
+    int Y, Direction, Top, NewTop;
+  };
+  const Case cases[] = {{0, 1, 5, 4},   {9, 1, 1, 1},    {10, 0, 5, 5},   {190, 0, 5, 5},
+                        {191, -1, 5, 6}, {199, -1, 49, 49}, {199, -1, 48, 49}};
+  for (const Case& c : cases) {
+    const int direction = ScrollDirectionAt(c.Y, 200);
+    EXPECT_EQ(direction, c.Direction) << c.Y;
+    EXPECT_EQ(ScrollTopRow(direction, c.Top, 50), c.NewTop) << c.Y;
+  }
+}
+
 class ClipboardTest : public DesignerFixture {
  protected:
   ClipboardTest() {

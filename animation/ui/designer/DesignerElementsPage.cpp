@@ -211,6 +211,8 @@ QWidget* TForm2::BuildElementsPage() {
   side->addLayout(cross);
   side->addStretch(1);
   grid->addWidget(panel3, 0, 2, 2, 1);
+  ScrollTimer.setInterval(100);
+  connect(&ScrollTimer, &QTimer::timeout, this, [this] { ScrollTimerTimer(*this); });
   MoveTimer.setSingleShot(true);
   connect(&MoveTimer, &QTimer::timeout, this, [this] {
     for (int n = Repeat.Poll(); n > 0; --n) {
@@ -332,12 +334,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e) {
       if (grid == ElStringGrid) {
         const QModelIndex at = grid->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
         Core.DragStartRow = at.isValid() ? at.row() + 1 : 0;
+        DragStartPos = static_cast<QMouseEvent*>(e)->position().toPoint();
       }
       break;
     case QEvent::MouseMove:
       GridMouseMove(grid, static_cast<QMouseEvent*>(e)->position().toPoint());
       if (grid == ElStringGrid && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton) &&
-          Core.HoldsElement(Core.DragStartRow))
+          Core.HoldsElement(Core.DragStartRow) &&
+          (static_cast<QMouseEvent*>(e)->position().toPoint() - DragStartPos).manhattanLength() >=
+              QApplication::startDragDistance())
         StartRowDrag(*this);
       break;
     case QEvent::MouseButtonRelease:

@@ -112,6 +112,9 @@ class TForm2 : public QDialog, public TDesignerView {
   QLabel* HintWindow = nullptr;
   QTimer Timer1;
   QTimer MoveTimer;
+  QTimer ScrollTimer;
+  int ScrollDirection = 0;
+  QPoint DragStartPos;
   bool HintAllowed = true;
 
   // ---- settings tabs

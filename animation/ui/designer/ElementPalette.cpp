@@ -46,6 +46,7 @@ class TPaletteButton : public QToolButton {
       drag->setMimeData(mime);
       drag->setPixmap(icon().pixmap(24, 24));
       drag->exec(Qt::CopyAction);
+      if (auto* form = qobject_cast<TForm2*>(window()->parentWidget())) form->ScrollTimer.stop();
       return;
     }
     QToolButton::mouseMoveEvent(e);
@@ -144,13 +145,16 @@ void StartRowDrag(TForm2& d) {
   auto* drag = new QDrag(d.ElStringGrid);
   drag->setMimeData(mime);
   drag->exec(Qt::MoveAction);
+  d.ScrollTimer.stop();  // the drag ended
 }
 
 bool ElementDragOver(TForm2& d, QDragMoveEvent* e) {
   const QPoint pos = e->position().toPoint();
-  QScrollBar* bar = d.ElStringGrid->verticalScrollBar();
-  if (pos.y() <= 9) bar->setValue(bar->value() - 1);
-  if (pos.y() > d.ElStringGrid->viewport()->height() - 10) bar->setValue(bar->value() + 1);
+  d.ScrollDirection = ScrollDirectionAt(pos.y(), d.ElStringGrid->viewport()->height());
+  if (d.ScrollDirection == 0)
+    d.ScrollTimer.stop();
+  else if (!d.ScrollTimer.isActive())
+    d.ScrollTimer.start();
   const int row = DropRow(d, pos);
   const bool known = e->mimeData()->hasFormat(kTagMime) || e->mimeData()->hasFormat(kRowMime);
   const int count = static_cast<int>(d.Picture.Elements.size());
@@ -161,7 +165,15 @@ bool ElementDragOver(TForm2& d, QDragMoveEvent* e) {
   return true;
 }
 
+void ScrollTimerTimer(TForm2& d) {
+  TGridView& grid = *d.ElStringGrid;
+  const int top = grid.rowAt(0) + 1;
+  const int next = ScrollTopRow(d.ScrollDirection, top, d.Core.Elements.RowCount);
+  if (next != top) grid.scrollTo(grid.model()->index(next - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
 bool ElementDrop(TForm2& d, QDropEvent* e) {
+  d.ScrollTimer.stop();
   const int row = DropRow(d, e->position().toPoint());
   if (e->mimeData()->hasFormat(kTagMime)) {
     d.Core.DropPaletteButton(e->mimeData()->data(kTagMime).toInt(), row);

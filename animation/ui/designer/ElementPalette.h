@@ -35,5 +35,7 @@ QIcon PaletteIcon(int tag);
 void StartRowDrag(TForm2& designer);
 bool ElementDragOver(TForm2& designer, QDragMoveEvent* event);
 bool ElementDrop(TForm2& designer, QDropEvent* event);
+// One tick of the auto-scroll (every 100 ms while a drag is over the grid's edge).
+void ScrollTimerTimer(TForm2& designer);
 
 }  // namespace velix::anx
