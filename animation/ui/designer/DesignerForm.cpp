@@ -135,7 +135,7 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
   HintWindow->hide();
   Timer1.setInterval(2500);
   Timer1.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, [this] { HintWindow->hide(); });
+  connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
 
   const QRect screen = ScreenRect();
   const int clientW = Window != nullptr ? Window->width() : Picture.Settings.Width;
@@ -144,6 +144,8 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
   Session.Open(Window != nullptr ? Window->x() : Picture.Settings.Left,
                Window != nullptr ? Window->y() : Picture.Settings.Top, clientW, clientH);
   FillControls();
+  layout->activate();
+  resize(size().expandedTo(minimumSizeHint()));
   const TWindowPos at = DesignerStartPos(screen.height(), frameGeometry().height());
   move(screen.left() + at.Left, screen.top() + at.Top);
   if (Window != nullptr) {
@@ -164,6 +166,11 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
 TForm2::~TForm2() {
   ShowANXManForm();
   if (Picture.Designer == &Core) Picture.Designer = nullptr;
+}
+
+void TForm2::Timer1Timer() {
+  HintWindow->hide();
+  Timer1.stop();
 }
 
 void TForm2::PostSelectErrorCell() {
@@ -277,6 +284,7 @@ void TForm2::LoadDesktop() {
   const TDesktopSettings d = anx::LoadDesktop(Store);
   if (TDesktopSettings::Stored(d.LastLeftDlg)) move(d.LastLeftDlg, y());
   if (TDesktopSettings::Stored(d.LastTopDlg)) move(x(), d.LastTopDlg);
+  StoredTop_ = TDesktopSettings::Stored(d.LastTopDlg);
   if (TDesktopSettings::Stored(d.LastWidthDlg)) resize(d.LastWidthDlg, height());
   if (TDesktopSettings::Stored(d.LastHeightDlg)) resize(width(), d.LastHeightDlg);
   if (TDesktopSettings::Stored(d.LastLeftElForm)) ElementForm->move(d.LastLeftElForm, ElementForm->y());
@@ -311,6 +319,17 @@ void TForm2::SaveDesktop() {
   d.Sound = SoundOnButton->isChecked();
   d.Grid = GridButton->isChecked();
   anx::SaveDesktop(Store, d);
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (Shown_) return;
+  Shown_ = true;
+  // The bottom edge on the screen's bottom, with the height the window really has now.
+  if (!StoredTop_) {
+    const QRect screen = ScreenRect();
+    move(x(), screen.top() + DesignerStartPos(screen.height(), frameGeometry().height()).Top);
+  }
 }
 
 void TForm2::closeEvent(QCloseEvent* e) { e->ignore(); }  // only OK and Cancel close

@@ -85,6 +85,10 @@ class TForm2 : public QDialog, public TDesignerView {
   std::function<QString()> AskSaveName, AskOpenName;
   void LoadDesktop();
   void SaveDesktop();
+  // The mouse over a grid cell (viewport position): the full text of an overlong cell as a hint.
+  void GridMouseMove(TGridView* grid, const QPoint& pos);
+  // The hint timer's tick: the hint goes, at most 2500 ms after it came.
+  void Timer1Timer();
   // Places the four "..." buttons at the current property cell.
   void PlaceCellButtons();
 
@@ -141,6 +145,7 @@ class TForm2 : public QDialog, public TDesignerView {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -158,9 +163,10 @@ class TForm2 : public QDialog, public TDesignerView {
   void ReadControls();
   void ShowInput(int n);
   void CellButtonClick(TCellButton button);
-  void GridMouseMove(TGridView* grid, const QPoint& pos);
   void ShowHelp(const QString& topic);
   bool Filling_ = false;
+  bool Shown_ = false;
+  bool StoredTop_ = false;
 };
 
 // Shows the designer for the picture and returns when it is closed with OK or Cancel; the

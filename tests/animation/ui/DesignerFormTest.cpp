@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +109,9 @@ TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
   const QRect cell = form->PropStringGrid->CellRectInParent(1, form->Core.Properties.Row);
   EXPECT_EQ(form->CellButtons[0]->geometry().right(), cell.right());
   EXPECT_TRUE(form->ElementForm->isVisible());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->x(), screen.left());  // nothing stored: bottom left
+  EXPECT_EQ(form->y() + form->frameGeometry().height(), screen.top() + screen.height());
   EXPECT_FALSE(form->IOForm->isVisible());  // nothing stored: hidden
   EXPECT_EQ(form->ElementForm->ActivePage(), 0);
   EXPECT_TRUE(form->SoundOnButton->isChecked());
@@ -118,6 +124,30 @@ TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
     form->PageControl1->setCurrentIndex(page);
     Shoot(*form, ("designer-tab" + std::to_string(page)).c_str());
   }
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, OverlongCellsShowTheirTextOnceForAtMost2500Ms) {
+  Picture.Elements[0]->Comment = std::string(80, 'x');
+  auto form = Open();
+  TGridView* grid = form->ElStringGrid;
+  const QPoint longCell = grid->visualRect(grid->model()->index(0, 1)).center();
+  const QPoint shortCell = grid->visualRect(grid->model()->index(1, 1)).center();
+  form->GridMouseMove(grid, longCell);
+  EXPECT_TRUE(form->HintWindow->isVisible());
+  EXPECT_EQ(form->HintWindow->text(), QString(80, 'x'));
+  EXPECT_TRUE(form->Timer1.isActive());
+  EXPECT_EQ(form->Timer1.interval(), 2500);
+  form->Timer1Timer();  // the 2500 ms are over
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, longCell);  // still the same entry: no second hint
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, shortCell);
+  form->GridMouseMove(grid, longCell);
+  EXPECT_TRUE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, shortCell);
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  EXPECT_FALSE(form->Timer1.isActive());
   form->Button7Click();
 }
 
