@@ -1,5 +1,6 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Actions.h"
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
@@ -31,6 +32,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
     emitters::RegisterOutputs(t);
+    emitters::RegisterActions(t);
     return t;
   }();
   return table;

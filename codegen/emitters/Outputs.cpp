@@ -16,26 +16,24 @@ using model::TBlock;
 
 struct TOutputKind {
   int32_t TypeId;
-  const char* Structure;
-  const char* Library;
-  const char* Prefix;
+  TStructureBlock Names;
 };
 
 const TOutputKind kDisplays[] = {
-    {364, "TIMERESPONSEStruct", "/*timeresponse*/", "TimeResponse"},
-    {365, "RECORDERStruct", "/*plotter*/", "Recorder"},
-    {366, "OSCILLOSCOPEStruct", "/*oscilloscope*/", "Oscilloscope"},
-    {367, "ANALOGDISPLAYStruct", "/*analog display*/", "AnalogDisplay"},
-    {368, "DIGITALDISPLAYStruct", "/*digital display*/", "DigitalDisplay"},
-    {369, "BARGRAPHStruct", "/*bargraph*/", "Bargraph"},
-    {370, "TRAJECTORYStruct", "/*trajectory display*/", "TrajectoryDisplay"},
-    {371, "STATEDISPLAYStruct", "/*status display*/", "StateDisplay"},
-    {375, "FFTStruct", "/*FFT*/", "FFTDisplay"},
-    {411, "MULTIPLOTStruct", "/*multi plot*/", "MultiPlot"},
-    {424, "BODEPLOTStruct", "/*bode plot*/", "BodePlot"},
+    {364, {"outputs.h", "TIMERESPONSEStruct", "/*timeresponse*/", "TimeResponse"}},
+    {365, {"outputs.h", "RECORDERStruct", "/*plotter*/", "Recorder"}},
+    {366, {"outputs.h", "OSCILLOSCOPEStruct", "/*oscilloscope*/", "Oscilloscope"}},
+    {367, {"outputs.h", "ANALOGDISPLAYStruct", "/*analog display*/", "AnalogDisplay"}},
+    {368, {"outputs.h", "DIGITALDISPLAYStruct", "/*digital display*/", "DigitalDisplay"}},
+    {369, {"outputs.h", "BARGRAPHStruct", "/*bargraph*/", "Bargraph"}},
+    {370, {"outputs.h", "TRAJECTORYStruct", "/*trajectory display*/", "TrajectoryDisplay"}},
+    {371, {"outputs.h", "STATEDISPLAYStruct", "/*status display*/", "StateDisplay"}},
+    {375, {"outputs.h", "FFTStruct", "/*FFT*/", "FFTDisplay"}},
+    {411, {"outputs.h", "MULTIPLOTStruct", "/*multi plot*/", "MultiPlot"}},
+    {424, {"outputs.h", "BODEPLOTStruct", "/*bode plot*/", "BodePlot"}},
 };
-const TOutputKind kFile{373, "FILEOUTPUTStruct", "/*fileoutput*/", "FileOutput"};
-const TOutputKind kTabFile{374, "TABFILEOUTPUTStruct", "/*tablefileoutput*/", "TabFileOutput"};
+const TOutputKind kFile{373, {"outputs.h", "FILEOUTPUTStruct", "/*fileoutput*/", "FileOutput"}};
+const TOutputKind kTabFile{374, {"outputs.h", "TABFILEOUTPUTStruct", "/*tablefileoutput*/", "TabFileOutput"}};
 
 void TextLine(TCodeGenerator& g, const TBlock& b, int32_t i, const std::string& member, const std::string& text) {
   g.EmitParameter(8, &b, TCValue(text), member, member, i);
@@ -65,17 +63,10 @@ template <class Values, class Calls>
 int32_t EmitOutput(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TOutputKind& k, Values values,
                    Calls calls) {
   if (!g.Format.Floating) return FloatingPointOnly(g, b);
-  const std::string v = TCodeGenerator::StructName(b, i);
-  switch (pass) {
-    case 1: g.AddInclude("Include", "\"outputs.h\""); break;
-    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + std::string(k.Structure) + " " + v + ";"); break;
-    case 4: g.InsertBlock(k.Library); break;
-    case 5: values(); break;
-    case 6:
-    case 7: calls(std::string(k.Prefix) + (pass == 6 ? "_init(" : "_fct("), v); break;
-    case 8: g.CBody().AddLine(std::string(k.Prefix) + "_free(&" + v + ");"); break;
-    default: break;
-  }
+  if (StructurePass(g, b, i, pass, k.Names)) return g.ErrorCode;
+  if (pass == 5) values();
+  if (pass == 6 || pass == 7)
+    calls(std::string(k.Names.Prefix) + (pass == 6 ? "_init(" : "_fct("), TCodeGenerator::StructName(b, i));
   return g.ErrorCode;
 }
 

@@ -127,14 +127,10 @@ TEST(OutputsText, CallLayoutAndParameters) {
   TInFolder here(c.Dir.Path);
   TOutputs o = Build(c);
   o.Fixed->FileName = "C:\\DATEN\\EDGE.XLS";
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
-  std::string text = ReadAll(c.Dir / "ctrl.c");
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  const std::string v = TCodeGenerator::StructName(*o.Plot, c.Form.BlockList.IndexOf(o.Plot));
+  std::string error;
+  const std::string text = c.GeneratedText(error);
+  ASSERT_EQ(error, "");
+  const std::string v = c.StructOf(o.Plot);
   // The body indents every line by two places.
   EXPECT_NE(text.find("  TimeResponse_fct(&" + v + ",\n" + std::string(2 + 17, ' ') + "&I_VEC"), std::string::npos);
   EXPECT_NE(text.find("  TimeResponse_init(&" + v + ",\n" + std::string(2 + 18, ' ') + "&I_VEC"), std::string::npos);
