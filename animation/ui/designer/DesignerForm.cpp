@@ -378,6 +378,7 @@ bool BelongsTo(QWidget* w, const QWidget* owner) {
 
 void RunDesigner(TPicture& picture, TPictureWindow* window) {
   if (QApplication::instance() == nullptr) return;
+  const QPointer<QWidget> previous = QApplication::activeWindow();
   ui::TQtUiServices ui;
   TSettingsStore store;
   TForm2 form(picture, window, ui, store);
@@ -399,6 +400,7 @@ void RunDesigner(TPicture& picture, TPictureWindow* window) {
   for (auto& w : disabled)
     if (w) w->setEnabled(true);
   picture.Designer = nullptr;
+  if (previous) previous->activateWindow();  // back to where the user came from
 }
 
 }  // namespace velix::anx
