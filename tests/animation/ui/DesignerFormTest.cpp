@@ -24,6 +24,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -124,6 +127,34 @@ TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
     form->PageControl1->setCurrentIndex(page);
     Shoot(*form, ("designer-tab" + std::to_string(page)).c_str());
   }
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, DropsFromThePaletteAndRowDragsLandWhereTheMouseIs) {
+  auto form = Open();
+  TGridView* grid = form->ElStringGrid;
+  auto dropAt = [&](const char* format, int value, int row) {
+    QMimeData mime;
+    mime.setData(format, QByteArray::number(value));
+    const QPoint at = grid->visualRect(grid->model()->index(row - 1, 0)).center();
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    ElementDrop(*form, &drop);
+  };
+  dropAt("application/x-anx-palette-tag", 37, 1);  // "Separator" on row 1: drawn first
+  ASSERT_EQ(Picture.Elements.size(), 5u);
+  EXPECT_EQ(Picture.Elements[0]->Keyword, "SEPARATOR");
+  EXPECT_EQ(Picture.Elements[1]->Comment, "Kessel");
+  dropAt("application/x-anx-element-row", 2, 6);  // "Kessel" onto the first empty row: last
+  EXPECT_EQ(Picture.Elements.back()->Comment, "Kessel");
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+  // The value spinner writes the current value cell and previews.
+  form->Core.SelectElementCell(0, 5);
+  form->Core.SelectPropertyRow(7);
+  form->PropStringGrid->ShowGridCell();
+  ASSERT_TRUE(form->UpDown3->isEnabled());
+  form->UpDown3->setValue(form->UpDown3->value() + 1);
+  EXPECT_EQ(form->Core.Properties.Cell(1, 7), "41");
+  EXPECT_EQ(Picture.Elements.back()->Comment, "Kessel");
   form->Button7Click();
 }
 
