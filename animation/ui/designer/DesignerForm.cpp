@@ -153,6 +153,10 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
     Window->move(screen.left() + p.Left, screen.top() + p.Top);
   }
   ElementForm = new TElementForm(*this);
+  // Unless the desktop settings say otherwise: the palette beside the designer, the I/O window
+  // below the palette.
+  ElementForm->move(x() + frameGeometry().width() + 8, y());
+  IOForm->move(ElementForm->x(), y() + ElementForm->frameGeometry().height() + 30);
   HideANXManForm();
   LoadDesktop();
   PlaceCellButtons();

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ TANXIOForm::TANXIOForm(TForm2& designer)
   IOStringGrid->CellSelected = [this](int col, int row) {
     Table.SelectCell(col, row);
     IOStringGrid->ShowGridCell();
+    KeepNumbersInView();
   };
   IOStringGrid->Paint = [](int col, int row, bool) {
     if (col == 0) return TCellPaint{};
@@ -51,6 +53,7 @@ TANXIOForm::TANXIOForm(TForm2& designer)
     connect(b, &QToolButton::clicked, this, [this, k] {
       Table.StepCurrent(kIOSteps[static_cast<std::size_t>(k)]);
       IOStringGrid->ShowGridCell();
+      KeepNumbersInView();
     });
     grid->addWidget(b, k % 2, k / 2);
   }
@@ -59,6 +62,7 @@ TANXIOForm::TANXIOForm(TForm2& designer)
     ApplyWidth(Table.Switch(width()));
     SwitchButton->setText(Table.Expanded() ? QStringLiteral("<<") : QStringLiteral(">>"));
     IOStringGrid->ShowGridCell();
+    KeepNumbersInView();
   });
   grid->addWidget(SwitchButton, 0, 5, 2, 1);
   layout->addWidget(panel);
@@ -71,6 +75,17 @@ void TANXIOForm::ApplyWidth(int width) {
   // Only the height may be changed by the user.
   setFixedWidth(Table.TrackingWidth());
   (void)width;
+  KeepNumbersInView();
+}
+
+void TANXIOForm::KeepNumbersInView() {
+  // The grid never scrolls sideways: the number column stays at the left edge.
+  IOStringGrid->horizontalScrollBar()->setValue(0);
+}
+
+void TANXIOForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  KeepNumbersInView();
 }
 
 void TANXIOForm::ShowInputs() {

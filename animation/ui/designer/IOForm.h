@@ -24,10 +24,12 @@ class TANXIOForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void ApplyWidth(int width);
+  void KeepNumbersInView();
 };
 
 }  // namespace velix::anx

@@ -58,6 +58,14 @@ void Shoot(QWidget& w, const char* name) {
   w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
+// The whole screen (designer, palette, I/O window and the live picture side by side).
+void ShootScreen(const char* name) {
+  const char* dir = std::getenv("VELIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  for (int k = 0; k < 20; ++k) QApplication::processEvents();
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
 void AddElement(TPicture& p, const char* keyword, const char* comment) {
   auto e = CreateElement(p, keyword);
   e->Comment = comment;
@@ -121,6 +129,9 @@ TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
   EXPECT_TRUE(form->GridButton->isChecked());
   EXPECT_FALSE(form->LockButton->isChecked());
   Shoot(*form, "designer-elements");
+  form->IOForm->show();
+  ShootScreen("desktop");
+  form->IOForm->hide();
   Shoot(*form->ElementForm, "palette");
   Shoot(*Window, "picture-design");
   for (int page : {0, 1, 3, 4, 5}) {
