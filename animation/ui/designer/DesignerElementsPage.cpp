@@ -275,7 +275,8 @@ void TForm2::CellButtonClick(TCellButton button) {
   switch (button) {
     case TCellButton::Color: {
       const int32_t start = static_cast<int32_t>(EvaluateExpression(Core.Properties.Cell(1, row), *e->Vars));
-      const QColor c = QColorDialog::getColor(QColor(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF), this);
+      const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
+      const QColor c = AskColor ? AskColor(from) : QColorDialog::getColor(from, this);
       if (!c.isValid()) return;
       setCell(row, std::to_string(RGB(c.red(), c.green(), c.blue())));
       break;
@@ -285,7 +286,7 @@ void TForm2::CellButtonClick(TCellButton button) {
       QString filter = QStringLiteral("Windows-Metafiles (*.wmf)"), name = QStringLiteral("*.wmf");
       if (bitmaps.count(keyword)) filter = QStringLiteral("Windows-Bitmaps (*.bmp)"), name = QStringLiteral("*.bmp");
       if (keyword == "DLGBUTTON") filter = QStringLiteral("Windows-Bitmaps (*.bmp);;Textdateien (*.txt)"), name = QStringLiteral("*.*");
-      const QString file = QFileDialog::getOpenFileName(this, QString(), name, filter);
+      const QString file = AskFileName ? AskFileName(name, filter) : QFileDialog::getOpenFileName(this, QString(), name, filter);
       if (file.isEmpty()) return;
       setCell(row, file.toStdString());
       if (keyword == "BITMAP") {
@@ -304,18 +305,19 @@ void TForm2::CellButtonClick(TCellButton button) {
     }
     case TCellButton::AVIFile: {
       const bool avi = keyword == "AVI";
-      const QString file = QFileDialog::getOpenFileName(
-          this, QString(), avi ? QStringLiteral("*.avi") : QStringLiteral("*.wav"),
-          avi ? QStringLiteral("Video für Windows (*.avi)") : QStringLiteral("Windows-Sound (*.wav)"));
+      const QString name = avi ? QStringLiteral("*.avi") : QStringLiteral("*.wav");
+      const QString filter = avi ? QStringLiteral("Video für Windows (*.avi)") : QStringLiteral("Windows-Sound (*.wav)");
+      const QString file = AskFileName ? AskFileName(name, filter) : QFileDialog::getOpenFileName(this, QString(), name, filter);
       if (file.isEmpty()) return;
       setCell(row, file.toStdString());
       break;
     }
     case TCellButton::Font: {
+      const QString current = QString::fromStdString(Core.Properties.Cell(1, row));
       bool ok = false;
-      const QFont f = QFontDialog::getFont(&ok, QFont(QString::fromStdString(Core.Properties.Cell(1, row))), this);
-      if (!ok) return;
-      setCell(row, f.family().toStdString());
+      const QString family = AskFont ? AskFont(current) : QFontDialog::getFont(&ok, QFont(current), this).family();
+      if (AskFont ? family.isEmpty() : !ok) return;
+      setCell(row, family.toStdString());
       break;
     }
   }

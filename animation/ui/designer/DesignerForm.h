@@ -9,6 +9,7 @@
 #include "animation/designer/MoveRepeat.h"
 #include "platform/Clock.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QTimer>
 
@@ -83,6 +84,13 @@ class TForm2 : public QDialog, public TDesignerView {
   bool OpenFrom(const QString& name);
   // The save and open dialogs; unset: the file dialogs.
   std::function<QString()> AskSaveName, AskOpenName;
+  // The dialogs of the "..." buttons (file name and filter; colour; font family); unset: the
+  // system's dialogs. An empty or invalid answer is a cancelled dialog.
+  std::function<QString(const QString& name, const QString& filter)> AskFileName;
+  std::function<QColor(const QColor&)> AskColor;
+  std::function<QString(const QString&)> AskFont;
+  // A "..." button pressed.
+  void CellButtonClick(TCellButton button);
   void LoadDesktop();
   void SaveDesktop();
   // The mouse over a grid cell (viewport position): the full text of an overlong cell as a hint.
@@ -162,7 +170,6 @@ class TForm2 : public QDialog, public TDesignerView {
   void FillControls();
   void ReadControls();
   void ShowInput(int n);
-  void CellButtonClick(TCellButton button);
   void ShowHelp(const QString& topic);
   bool Filling_ = false;
   bool Shown_ = false;

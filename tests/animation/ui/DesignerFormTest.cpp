@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace velix::anx {
 namespace {
@@ -328,6 +329,84 @@ TEST_F(DesignerForm, SaveWritesThePictureFileAndOpenReplacesPictureAndControls) 
   EXPECT_FALSE(form->OpenFrom(QString::fromStdString((Folder / "missing.anx").string())));
   EXPECT_EQ(Ui.Boxes().back().Text, "Fehler beim Öffnen der Datei!");
   form->Button7Click();
+}
+
+// An element of any keyword with `rows` property rows, each holding its row number as text.
+class TRowsProbe : public TGraph {
+ public:
+  TRowsProbe(TPicture& w, TVariableValues& v, const char* keyword, int rows) : TGraph(w, v), Rows(rows) {
+    Keyword = keyword;
+    for (int r = 7; r < rows; ++r) Values[r] = std::to_string(r);
+  }
+  int Rows;
+  std::map<int, std::string> Values;
+  void InitPropertyGrid(TStringGrid& e, TStringGrid& p, int row, bool defaults) override {
+    TGraph::InitPropertyGrid(e, p, row, defaults);
+    p.RowCount = Rows;
+    for (int r = 7; r < Rows; ++r) p.SetCell(0, r, "r" + std::to_string(r));
+  }
+  void ShowProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::ShowProperties(e, p, row);
+    for (auto& [r, v] : Values) p.SetCell(1, r, v);
+  }
+  void TakeProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::TakeProperties(e, p, row);
+    for (auto& [r, v] : Values) v = p.Cell(1, r);
+  }
+};
+
+TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
+  fs::create_directories(Folder);
+  QImage bitmap(33, 21, QImage::Format_RGB32);
+  bitmap.fill(Qt::red);
+  const QString bmp = QString::fromStdString((Folder / "bild.bmp").string());
+  ASSERT_TRUE(bitmap.save(bmp, "BMP"));
+  struct Case {
+    const char* Keyword;
+    int Rows, Row;
+    TCellButton Button;
+    std::map<int, std::string> Expected;
+    const char* Filter;
+  };
+  const std::string bmpName = bmp.toStdString();
+  const Case cases[] = {
+      {"BITMAP", 13, 12, TCellButton::File, {{12, bmpName}, {9, "33"}, {10, "21"}}, "Windows-Bitmaps (*.bmp)"},
+      {"WMF", 13, 12, TCellButton::File, {{12, bmpName}, {7, "0"}, {8, "CH"}, {9, "CW"}, {10, "CH"}}, "Windows-Metafiles (*.wmf)"},
+      {"DLGBUTTON", 16, 13, TCellButton::File, {{13, bmpName}}, "Windows-Bitmaps (*.bmp);;Textdateien (*.txt)"},
+      {"SOUND", 12, 9, TCellButton::AVIFile, {{9, bmpName}}, "Windows-Sound (*.wav)"},
+      {"AVI", 13, 11, TCellButton::AVIFile, {{11, bmpName}}, "Video für Windows (*.avi)"},
+      {"LABEL", 12, 10, TCellButton::Font, {{10, "Courier"}}, nullptr},
+      {"RECT", 12, 2, TCellButton::Color, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    Picture.Elements.clear();
+    Picture.Elements.push_back(std::make_unique<TRowsProbe>(Picture, Picture.Values, c.Keyword, c.Rows));
+    auto form = Open();
+    form->Core.SelectElementCell(0, 1);
+    form->Core.SelectPropertyRow(c.Row);
+    EXPECT_TRUE(form->CellButtons[static_cast<std::size_t>(c.Button)]->isVisible());
+    QString filter;
+    form->AskFileName = [&](const QString&, const QString& f) {
+      filter = f;
+      return bmp;
+    };
+    form->AskFont = [](const QString&) { return QString("Courier"); };
+    QColor from;
+    form->AskColor = [&](const QColor& start) {
+      from = start;
+      return QColor(1, 2, 3);
+    };
+    form->Core.Properties.SetCell(1, 2, "c1*0+255");  // evaluates to red
+    form->CellButtonClick(c.Button);
+    for (const auto& [row, text] : c.Expected) EXPECT_EQ(form->Core.Properties.Cell(1, row), text) << row;
+    if (c.Filter != nullptr) EXPECT_EQ(filter, QString::fromUtf8(c.Filter));
+    if (c.Button == TCellButton::Color) {
+      EXPECT_EQ(from, QColor(255, 0, 0));
+      EXPECT_EQ(form->Core.Properties.Cell(1, 2), std::to_string(1 + 2 * 256 + 3 * 65536));
+    }
+    form->Button7Click();
+  }
 }
 
 TEST_F(DesignerForm, PasswordCellIsDrawnMasked) {
