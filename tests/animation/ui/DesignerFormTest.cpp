@@ -170,6 +170,28 @@ TEST_F(DesignerForm, DropsFromThePaletteAndRowDragsLandWhereTheMouseIs) {
   form->Button7Click();
 }
 
+TEST_F(DesignerForm, ChoosingCellsInTheViewsSelectsInTheCore) {
+  auto form = Open();
+  TGridView* el = form->ElStringGrid;
+  el->setCurrentIndex(el->model()->index(2, 1));  // "SEPARATOR", comment column
+  EXPECT_EQ(form->Core.Elements.Row, 3);
+  EXPECT_TRUE(form->Core.CommentEditable());
+  EXPECT_TRUE(el->model()->flags(el->model()->index(2, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(el->model()->flags(el->model()->index(2, 0)) & Qt::ItemIsEditable);
+  el->model()->setData(el->model()->index(2, 1), "neu\tname", Qt::EditRole);
+  el->setCurrentIndex(el->model()->index(0, 0));  // leaving the row takes the comment
+  EXPECT_EQ(Picture.Elements[2]->Comment, "neu name");
+  EXPECT_EQ(form->Core.Elements.Row, 1);
+  TGridView* props = form->PropStringGrid;
+  props->setCurrentIndex(props->model()->index(7, 1));  // RECT row 8 "y"
+  EXPECT_EQ(form->Core.Properties.Row, 8);
+  EXPECT_TRUE(props->model()->flags(props->model()->index(7, 1)) & Qt::ItemIsEditable);
+  props->setCurrentIndex(props->model()->index(3, 0));  // the label column stays fixed
+  EXPECT_EQ(props->currentIndex().column(), 1);
+  EXPECT_EQ(form->Core.Properties.Row, 8);
+  form->Button7Click();
+}
+
 TEST_F(DesignerForm, OverlongCellsShowTheirTextOnceForAtMost2500Ms) {
   Picture.Elements[0]->Comment = std::string(80, 'x');
   auto form = Open();
