@@ -6,6 +6,7 @@
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Others.h"
 #include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
@@ -33,6 +34,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterActuators(t);
     emitters::RegisterOutputs(t);
     emitters::RegisterActions(t);
+    emitters::RegisterOthers(t);
     return t;
   }();
   return table;
