@@ -78,7 +78,9 @@ TEST(PaletteTableTest, ButtonsOfClassesNotBuiltCreateNothing) {
     EXPECT_EQ(element != nullptr, PaletteEntryBuilt(e.Tag)) << e.Tag;
     if (!element) continue;
     EXPECT_FALSE(IsPlaceholderElement(*element));
-    if (e.Tag < kFirstAnimationTag) EXPECT_EQ(element->Keyword, e.Element);
+    if (e.Tag < kFirstAnimationTag) {
+      EXPECT_EQ(element->Keyword, e.Element);
+    }
   }
   EXPECT_TRUE(PaletteEntryBuilt(kRectTag));
   EXPECT_TRUE(PaletteEntryBuilt(kSeparatorTag));

@@ -422,7 +422,9 @@ TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
     form->Core.Properties.SetCell(1, 2, "c1*0+255");  // evaluates to red
     form->CellButtonClick(c.Button);
     for (const auto& [row, text] : c.Expected) EXPECT_EQ(form->Core.Properties.Cell(1, row), text) << row;
-    if (c.Filter != nullptr) EXPECT_EQ(filter, QString::fromUtf8(c.Filter));
+    if (c.Filter != nullptr) {
+      EXPECT_EQ(filter, QString::fromUtf8(c.Filter));
+    }
     if (c.Button == TCellButton::Color) {
       EXPECT_EQ(from, QColor(255, 0, 0));
       EXPECT_EQ(form->Core.Properties.Cell(1, 2), std::to_string(1 + 2 * 256 + 3 * 65536));
