@@ -107,6 +107,22 @@ TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
   }
 }
 
+TEST_F(DesignerFixture, ARefusedTakeLeavesTheElementAsItWas) {
+  AddProbes(2);
+  Core.SelectElementCell(0, 1);
+  Core.SelectPropertyRow(7);
+  Core.SetValueText("77");  // accepted on its own
+  Core.SelectPropertyRow(8);
+  Core.SetValueText("y+");  // refused: the whole take is undone
+  EXPECT_FALSE(Core.Preview());
+  EXPECT_EQ(Probe(0).X, "40");
+  EXPECT_EQ(Probe(0).Y, "60");
+  Core.SetValueText("61");
+  EXPECT_TRUE(Core.Preview());
+  EXPECT_EQ(Probe(0).X, "77");
+  EXPECT_EQ(Probe(0).Y, "61");
+}
+
 // Answers a box by running the preview again, as a repaint during the modal box would.
 class TReentrantUi : public TScriptedUiServices {
  public:
