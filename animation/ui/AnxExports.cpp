@@ -7,6 +7,7 @@
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
+#include "animation/ui/designer/DesignerForm.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
 
@@ -112,6 +113,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
       StartAnimationModule(store);
     }
     if (QApplication::instance() != nullptr) InstallDisplayScreens();
+    if (DesignerHook() == nullptr) SetDesignerHook(&RunDesigner);
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
     instance->Picture.Host = p->HostAppHandle;

@@ -127,6 +127,7 @@ void TPictureWindow::Repaint() {
   // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
   Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
   update();
+  if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureRepainted();
   ServeRecorders(Picture_, [this](const std::string& file) {
     return Buffer_.save(QString::fromStdString(file), "BMP");
   });
@@ -161,6 +162,8 @@ void TPictureWindow::ApplyPictureFileSettings() {
   setPalette(pal);
   setVisible(visible);
 }
+
+void TPictureWindow::SetHelpMenuVisible(bool visible) { Menu_->setVisible(visible); }
 
 void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;

@@ -63,6 +63,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // What a picture file carries for the window: caption, border, size and colour.
   void ApplyPictureFileSettings();
   const QImage& Buffer() const { return Buffer_; }
+  // The designer's OK shows or hides the "Hilfe" menu item.
+  void SetHelpMenuVisible(bool visible);
+  const TPictureBitmapLibraries& Libraries() const { return Libraries_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);
 
