@@ -23,6 +23,8 @@ class TBitmapLibraries {
  public:
   virtual ~TBitmapLibraries() = default;
   virtual bool HasBitmap(int library, int id) const = 0;
+  // The bitmap itself; false (out untouched) when the library has none of that number.
+  virtual bool LoadBitmap(int /*library*/, int /*id*/, TBitmap& /*out*/) const { return false; }
 };
 
 inline constexpr int kMaxPorts = 50;

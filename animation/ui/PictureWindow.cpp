@@ -64,6 +64,18 @@ QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
   return Libraries_[library].Bitmap(id);
 }
 
+bool TPictureBitmapLibraries::LoadBitmap(int library, int id, TBitmap& out) const {
+  const QImage image = Bitmap(library, id).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  out.SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      out.SetPixel(x, y, RGB(qRed(c), qGreen(c), qBlue(c)));
+    }
+  return true;
+}
+
 TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       Picture_(picture),
@@ -290,6 +302,9 @@ void TPictureWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
+  // A held key repeats as press and release pairs here; the elements expect repeated
+  // key-downs and one key-up, so the releases of the repeat are dropped.
+  if (e->isAutoRepeat()) return;
   if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
 }

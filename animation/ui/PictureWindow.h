@@ -22,6 +22,7 @@ class TPictureBitmapLibraries : public TBitmapLibraries {
   explicit TPictureBitmapLibraries(const QString& folder);
   bool HasBitmap(int library, int id) const override;
   QImage Bitmap(int library, int id) const;
+  bool LoadBitmap(int library, int id, TBitmap& out) const override;
 
  private:
   ui::TResourceLibrary Libraries_[2];
