@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
@@ -57,6 +58,18 @@ TPictureBitmapLibraries::TPictureBitmapLibraries(const QString& folder) {
 
 bool TPictureBitmapLibraries::HasBitmap(int library, int id) const {
   return !Bitmap(library, id).isNull();
+}
+
+bool TPictureBitmapLibraries::LoadBitmap(int library, int id, TBitmap& out) const {
+  const QImage image = Bitmap(library, id).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  out.SetSize(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      out.SetPixel(x, y, RGB(qRed(c), qGreen(c), qBlue(c)));
+    }
+  return true;
 }
 
 QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
@@ -109,9 +122,20 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
   Picture_.Effects = this;
+  // A control's mouse events reach the elements through their owner; the window then does
+  // what it does after its own (design menu on a right press, repaint in design mode).
+  ChildHost_.AfterMouse = [this](const TChildMouse& e) {
+    if (!Picture_.DesignMode) return;
+    if (e.Kind == TChildMouseKind::Move && !Picture_.ElementHoldsMouse) return;
+    if (e.Kind == TChildMouseKind::Down && e.Button == TChildMouseButton::Right)
+      Popup_->popup(QCursor::pos());
+    Repaint();
+  };
+  Picture_.ChildControls.SetHost(&ChildHost_);
 }
 
 TPictureWindow::~TPictureWindow() {
+  if (Picture_.ChildControls.Host() == &ChildHost_) Picture_.ChildControls.SetHost(nullptr);
   if (Picture_.Effects == this) Picture_.Effects = nullptr;
   if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
 }
