@@ -28,6 +28,11 @@ void RegisterAnimationElements() {
   RegisterElementClass("7SEG", &MakeElement<TSeg7Graph>);
   RegisterElementClass("SOUND", &MakeElement<TSoundGraph>);
   RegisterElementClass("BMPSEQGENERATOR", &MakeElement<TBMPSeqGeneratorGraph>);
+  RegisterElementClass("BITMAP", &MakeElement<TBitmapGraph>);
+  RegisterElementClass("WMF", &MakeElement<TWMFGraph>);
+  RegisterElementClass("LCDTEXT", &MakeElement<TLCDTextGraph>);
+  RegisterElementClass("TABLE", &MakeElement<TTableGraph>);
+  RegisterElementClass("MSGLIST", &MakeElement<TMsgListGraph>);
 }
 
 }  // namespace velix::anx

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
@@ -121,9 +122,20 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
   Picture_.Effects = this;
+  // A control's mouse events reach the elements through their owner; the window then does
+  // what it does after its own (design menu on a right press, repaint in design mode).
+  ChildHost_.AfterMouse = [this](const TChildMouse& e) {
+    if (!Picture_.DesignMode) return;
+    if (e.Kind == TChildMouseKind::Move && !Picture_.ElementHoldsMouse) return;
+    if (e.Kind == TChildMouseKind::Down && e.Button == TChildMouseButton::Right)
+      Popup_->popup(QCursor::pos());
+    Repaint();
+  };
+  Picture_.ChildControls.SetHost(&ChildHost_);
 }
 
 TPictureWindow::~TPictureWindow() {
+  if (Picture_.ChildControls.Host() == &ChildHost_) Picture_.ChildControls.SetHost(nullptr);
   if (Picture_.Effects == this) Picture_.Effects = nullptr;
   if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
 }

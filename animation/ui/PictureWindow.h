@@ -4,6 +4,7 @@
 // it stays on top of ordinary windows.
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "animation/ui/ChildWidgets.h"
 #include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
@@ -84,6 +85,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QMenu* Popup_ = nullptr;
   QTimer PauseTimer_;
   QImage Disabled_;
+  TQtChildHost ChildHost_{*this};
 };
 
 }  // namespace velix::anx
