@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -132,6 +133,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
     Repaint();
   };
   Picture_.ChildControls.SetHost(&ChildHost_);
+  qApp->installEventFilter(this);
 }
 
 TPictureWindow::~TPictureWindow() {
@@ -319,6 +321,21 @@ void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;
   if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
+}
+
+bool TPictureWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  // only a child control's own key events: the window's reach keyPressEvent, and the event
+  // travels up through the control's inner widgets once (only the focus widget counts)
+  if (w == nullptr || w == this || !isAncestorOf(w) || w != QApplication::focusWidget()) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  if (t == QEvent::KeyPress)
+    Picture_.KeyDown(WindowsKeyCode(k->key()));
+  else if (!k->isAutoRepeat())
+    Picture_.KeyUp(WindowsKeyCode(k->key()));
+  return false;
 }
 
 void TPictureWindow::changeEvent(QEvent* e) {

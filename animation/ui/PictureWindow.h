@@ -73,6 +73,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
+  // Key preview: keys typed into a child control reach the elements first.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ToggleSize(int code, TGraph* sender);

@@ -2,6 +2,7 @@
 
 #include "animation/elements/operator/OperatorServices.h"
 #include "animation/elements/operator/ui/KeyStateTracker.h"
+#include "animation/elements/operator/ui/OperatorWidgets.h"
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
 #include "animation/ui/PictureWindow.h"
 
@@ -38,6 +39,7 @@ class TQtOperatorScreens : public TOperatorServices {
 }  // namespace
 
 void InstallOperatorScreens() {
+  RegisterOperatorWidgets();
   static QPointer<QObject> owner;
   if (owner) return;
   // Owned by the application, so the filter ends with it.
