@@ -33,6 +33,8 @@ void RegisterAnimationElements() {
   RegisterElementClass("LCDTEXT", &MakeElement<TLCDTextGraph>);
   RegisterElementClass("TABLE", &MakeElement<TTableGraph>);
   RegisterElementClass("MSGLIST", &MakeElement<TMsgListGraph>);
+  RegisterElementClass("YTPLOT", &MakeElement<TYTPlotGraph>);
+  RegisterElementClass("XYPLOT", &MakeElement<TXYPlotGraph>);
 }
 
 }  // namespace velix::anx

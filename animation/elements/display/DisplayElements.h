@@ -16,3 +16,5 @@
 #include "animation/elements/display/ParallGraph.h"
 #include "animation/elements/display/RectGraph.h"
 #include "animation/elements/display/TriangleGraph.h"
+#include "animation/elements/display/XYPlotGraph.h"
+#include "animation/elements/display/YTPlotGraph.h"
