@@ -11,6 +11,7 @@
 namespace velix::anx {
 
 void RegisterOperatorElements() {
+  InstallAnalysisPlotLink();
   RegisterElementClass("YTANALYZE", &MakeElement<TYTAnalyzeGraph>);
   RegisterElementClass("KEY", &MakeElement<TKeyGraph>);
   RegisterElementClass("KEYSTATE", &MakeElement<TKeyStateGraph>);

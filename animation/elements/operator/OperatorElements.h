@@ -3,5 +3,7 @@
 namespace velix::anx {
 
 void RegisterOperatorElements();
+// The y(t) plots as the analysis button and its dialog reach them.
+void InstallAnalysisPlotLink();
 
 }  // namespace velix::anx

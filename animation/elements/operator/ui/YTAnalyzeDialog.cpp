@@ -1,5 +1,7 @@
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
 
+#include "animation/Picture.h"
+#include "animation/WindowEffects.h"
 #include "animation/elements/operator/AnalysisPlotLink.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/ui/QtCanvas.h"
@@ -10,8 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -184,32 +185,27 @@ void TYTAnalyzeDialog::InitCursors() {
   Markers.InitCursors(g);
 }
 
-void TYTAnalyzeDialog::DrawView(QPrinter* printer) {
+void TYTAnalyzeDialog::DrawView(TCanvas* printer) {
   QImage& image = PaintBox1_->Image();
   if (printer == nullptr && image.isNull()) return;
-  QPainter painter;
-  if (printer != nullptr && !painter.begin(printer)) return;
   {
-    std::unique_ptr<ui::TQtCanvas> canvas =
-        printer != nullptr ? std::make_unique<ui::TQtCanvas>(painter) : std::make_unique<ui::TQtCanvas>(image);
-    TRect client{0, 0, image.width(), image.height()};
-    if (printer != nullptr) {
-      const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
-      client = {0, 0, page.width(), page.height()};
-    } else {
-      canvas->Brush.Color = clWhite;
-      canvas->Brush.Style = bsSolid;
-      canvas->FillRect(client);
+    std::unique_ptr<ui::TQtCanvas> own;
+    if (printer == nullptr) own = std::make_unique<ui::TQtCanvas>(image);
+    TCanvas& canvas = printer != nullptr ? *printer : *own;
+    const TRect client = printer != nullptr ? printer->ClipRect() : TRect{0, 0, image.width(), image.height()};
+    if (printer == nullptr) {
+      canvas.Brush.Color = clWhite;
+      canvas.Brush.Style = bsSolid;
+      canvas.FillRect(client);
     }
     if (TAnalysisPlotLink* link = AnalysisPlotLink(); link != nullptr && Plot != nullptr)
-      link->DrawInto(*Plot, *canvas, client, Axes());
+      link->DrawInto(*Plot, canvas, client, Axes());
     if (Markers.T1 == -1) InitCursors();
-    TKXGraphic g(*canvas, client);
-    SetUpEngine(g, *canvas, client);
+    TKXGraphic g(canvas, client);
+    SetUpEngine(g, canvas, client);
     Markers.Limit(g);
-    Markers.Draw(g, *canvas);
+    Markers.Draw(g, canvas);
   }
-  if (printer != nullptr) painter.end();
   UpdateMarkerFields();
   if (printer == nullptr) PaintBox1_->update();
 }
@@ -253,14 +249,22 @@ void TYTAnalyzeDialog::PaintBox1MouseUp() {
 }
 
 void TYTAnalyzeDialog::PrintButtonClick() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  DrawView(&printer);
+  TPicturePrinter* printer = Elements->Effects != nullptr ? Elements->Effects->Printer() : nullptr;
+  if (printer == nullptr) return;
+  TCanvas* page = printer->BeginDoc();  // null: the setup dialog was cancelled
+  if (page == nullptr) return;
+  DrawView(page);
+  printer->EndDoc();
 }
 
 void TYTAnalyzeDialog::SaveButtonClick() {
-  if (TAnalysisPlotLink* link = AnalysisPlotLink(); link != nullptr && Plot != nullptr) link->SaveData(*Plot);
+  TAnalysisPlotLink* link = AnalysisPlotLink();
+  if (link == nullptr || Plot == nullptr) return;
+  try {
+    link->SaveData(*Plot);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(e.what()));
+  }
 }
 
 void TYTAnalyzeDialog::ManualAxisClick() { DrawView(); }

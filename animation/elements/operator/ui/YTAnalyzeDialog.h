@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QPrinter;
 class QPushButton;
 
 namespace velix::ui {
@@ -49,8 +48,9 @@ class TYTAnalyzeDialog : public QDialog {
   TPicture* Elements;
   TAnalysisMarkers Markers;
 
-  // Draws the view: onto PaintBox1's image, or onto the printer page.
-  void DrawView(QPrinter* printer = nullptr);
+  // Draws the view: onto PaintBox1's image, or onto a printer page (its document begun and
+  // ended by the caller).
+  void DrawView(TCanvas* printer = nullptr);
   void UpdateMarkerFields();
   void InitCursors();
 
