@@ -252,7 +252,9 @@ TEST_F(OperatorWidgets, HeldKeysRepeatPressesAndKeysInABoxReachTheElements) {
   // a key typed into the edit box reaches the key element first
   auto* line = WidgetOf<QLineEdit>(*edit.Box);
   w.activateWindow();
+  QApplication::processEvents();
   line->setFocus();
+  QApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), line);
   Key(line, QEvent::KeyPress, Qt::Key_A);
   EXPECT_EQ(p.Values[57], 3);
