@@ -169,6 +169,10 @@ TEST_F(OperatorWidgets, OperatorActionsReachTheVariables) {
 
   auto arrows = WidgetOf<QWidget>(*updown.Box)->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
+  for (QToolButton* a : arrows) {
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_GT(a->height(), 10) << a->geometry().height();  // the arrows share the control's height
+  }
   QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
   QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
   for (int k = 0; k < 12; ++k) down->click();

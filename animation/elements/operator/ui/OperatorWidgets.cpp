@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
@@ -37,6 +38,12 @@ class TOperatorView : public TQtChildView {
     Quiet_ = false;
   }
   bool Quiet() const { return Quiet_; }
+  // For kinds that take no colours: undoes the base's first colouring (made before this view's
+  // own ApplyColors could answer).
+  void KeepSystemLook() {
+    Widget()->setAutoFillBackground(false);
+    Widget()->setPalette(QPalette());
+  }
 
  private:
   bool Quiet_ = false;
@@ -212,6 +219,7 @@ class TRadioView : public TOperatorView {
       b->installEventFilter(this);
       Group_->addButton(b, i);
       grid->addWidget(b, i % rows, i / rows);
+      b->show();  // the group may be on the screen already
     }
   }
   QButtonGroup* Group_ = nullptr;
@@ -221,6 +229,7 @@ class TTrackbarView : public TOperatorView {
  public:
   TTrackbarView(TChildControl& c, QWidget* parent) : TOperatorView(c, new QSlider(parent)) {
     auto* slider = static_cast<QSlider*>(Widget());
+    KeepSystemLook();
     slider->setRange(0, 100);
     slider->setTickInterval(10);
     slider->setPageStep(10);
@@ -243,17 +252,20 @@ class TTrackbarView : public TOperatorView {
                                                 : QSlider::TicksBelow);
     if (slider->value() != t.Position()) Quietly([&] { slider->setValue(t.Position()); });
   }
+  void ApplyColors() override {}  // the slider keeps the system's look
 };
 
 class TUpDownView : public TOperatorView {
  public:
   TUpDownView(TChildControl& c, QWidget* parent) : TOperatorView(c, new QWidget(parent)) {
+    KeepSystemLook();
     Up_ = new QToolButton(Widget());
     Down_ = new QToolButton(Widget());
     for (QToolButton* b : {Up_, Down_}) {
       b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       b->setAutoRepeat(true);
       b->installEventFilter(this);
+      b->show();  // made inside a control that may already have been shown
     }
     TUpDownContent& content = c.ContentAs<TUpDownContent>();
     QObject::connect(Up_, &QToolButton::clicked, this, [&content] { content.UserClick(true); });
@@ -279,8 +291,10 @@ class TUpDownView : public TOperatorView {
     }
     Up_->setArrowType(u.Horizontal() ? Qt::RightArrow : Qt::UpArrow);
     Down_->setArrowType(u.Horizontal() ? Qt::LeftArrow : Qt::DownArrow);
+    box->activate();
     Widget()->setToolTip(u.ShowHint() ? Q(u.Hint()) : QString());
   }
+  void ApplyColors() override {}  // the arrows keep the system's look
 
  private:
   QToolButton* Up_ = nullptr;
