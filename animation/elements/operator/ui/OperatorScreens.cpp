@@ -4,6 +4,8 @@
 #include "animation/elements/operator/ui/KeyStateTracker.h"
 #include "animation/elements/operator/ui/OperatorWidgets.h"
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
+#include "animation/Picture.h"
+#include "animation/WindowEffects.h"
 #include "animation/ui/PictureWindow.h"
 
 #include <QApplication>
@@ -22,7 +24,9 @@ class TQtOperatorScreens : public TOperatorServices {
   std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
   bool IsKeyDown(int32_t keyCode) override { return Keys_ != nullptr && Keys_->IsKeyDown(keyCode); }
   void ShowAnalysis(TPicture& window, TGraph& plot, bool printEnabled, bool saveEnabled) override {
-    TYTAnalyzeDialog dialog(window, plot, QApplication::activeWindow());
+    // owned by the picture window, so it stays in front of it
+    auto* owner = dynamic_cast<QWidget*>(window.Effects);
+    TYTAnalyzeDialog dialog(window, plot, owner != nullptr ? owner : QApplication::activeWindow());
     dialog.PrintButton()->setEnabled(printEnabled);
     dialog.SaveButton()->setEnabled(saveEnabled);
     dialog.exec();
