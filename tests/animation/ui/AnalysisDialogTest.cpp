@@ -98,7 +98,8 @@ TEST(AnalysisDialog, OpensFromTheButtonWithMarkersAtTheirStartPlaces) {
     d->OKBtn()->click();
   });
   s.Button->SaveButton = 0;
-  s.P.MousePress(50, 260, false, false);
+  Mouse(&w, QEvent::MouseButtonPress, QPoint(50, 260));  // on the button: the dialog opens
+  Mouse(&w, QEvent::MouseButtonRelease, QPoint(50, 260));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(s.Button->Pressed);
 }

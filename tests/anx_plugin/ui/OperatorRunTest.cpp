@@ -220,6 +220,13 @@ TEST_F(OperatorRunTest, TheCommittedExampleIsTheWritersOutput) {
   EXPECT_EQ(ReadAll(dir / "ANX_OPERATOR.BSY"), ReadAll(kExample));
 }
 
+TEST_F(OperatorRunTest, TheExampleOpensAndSavesByteForByte) {
+  TMainForm& f = b.Form;
+  ASSERT_TRUE(f.OpenSystemFile(kExample.string(), false, true));
+  ASSERT_TRUE(f.SaveAs((dir / "again.BSY").string()));
+  EXPECT_EQ(ReadAll(dir / "again.BSY"), ReadAll(kExample));
+}
+
 TEST_F(OperatorRunTest, ValuesSetBetweenStepsReachTheFilesFromTheNextStepOn) {
   TMainForm& f = b.Form;
   f.EndTime = 2;
