@@ -4,6 +4,7 @@
 #include "animation/PicturePaint.h"
 #include "animation/PictureRecorder.h"
 #include "animation/SearchPaths.h"
+#include "animation/elements/operator/OperatorRules.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
@@ -115,10 +116,14 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   PauseTimer_.setInterval(500);
   PauseTimer_.setSingleShot(true);
   connect(&PauseTimer_, &QTimer::timeout, this, &TPictureWindow::PauseTimerTimer);
-  // "DISABLE_BITMAP": an 8 x 8 checker of grey and white.
-  Disabled_ = QImage(8, 8, QImage::Format_RGB32);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) Disabled_.setPixel(x, y, (x + y) % 2 ? qRgb(128, 128, 128) : qRgb(255, 255, 255));
+  // "DISABLE_BITMAP", the pattern the operator elements draw over themselves
+  const TBitmap& pattern = *DisableBitmap();
+  Disabled_ = QImage(pattern.Width(), pattern.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < pattern.Height(); ++y)
+    for (int x = 0; x < pattern.Width(); ++x) {
+      const TColor c = pattern.Pixel(x, y);
+      Disabled_.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
   resize(273, 238);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
