@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <memory>
 
 namespace velix::anx {
@@ -264,6 +265,38 @@ TEST_F(OperatorWidgets, HeldKeysRepeatPressesAndKeysInABoxReachTheElements) {
   EXPECT_EQ(p.Values[57], 3);
   Key(line, QEvent::KeyRelease, Qt::Key_A);
   EXPECT_EQ(p.Values[57], 0);
+}
+
+// In design mode the keys show their icons (drawn transparently by their bottom-left pixel) and
+// the analysis button its face; at run time the keys draw nothing. With VELIX_SCREENSHOT_DIR set
+// the design view is saved as anx_operator_design.png.
+TEST_F(OperatorWidgets, KeyIconsInDesignModeOnly) {
+  TPicture p;
+  p.Settings.BackColor = 0xFFFFFF;
+  auto& key = AddElement<TKeyGraph>(p);
+  key.X = "20";
+  key.Y = "60";
+  auto& state = AddElement<TKeyStateGraph>(p);
+  state.X = "60";
+  state.Y = "60";
+  auto& edit = AddElement<TEditGraph>(p);
+  edit.Y = "110";
+  TPictureWindow w(p);
+  w.resize(200, 140);
+  w.show();
+  const auto iconPixels = [&] {
+    w.Repaint();
+    int n = 0;
+    for (int y = 36; y < 60; ++y)
+      for (int x = 20; x < 84; ++x) n += (w.Buffer().pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(iconPixels(), 0);
+  p.DesignMode = true;
+  EXPECT_GT(iconPixels(), 2 * 18 * 20);  // two key caps of 20 x 18
+  EXPECT_EQ(QColor(w.Buffer().pixel(20, 59)), QColor(255, 255, 255));  // transparent corner
+  if (const char* shots = std::getenv("VELIX_SCREENSHOT_DIR"))
+    w.grab().save(QString::fromLocal8Bit(shots) + "/anx_operator_design.png");
 }
 
 }  // namespace
