@@ -28,7 +28,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // A view that sets its widget from the content without reporting that as the operator's doing.
 class TOperatorView : public TQtChildView {
  public:
-  using TQtChildView::TQtChildView;
+  TOperatorView(TChildControl& control, QWidget* widget) : TQtChildView(control, widget) {
+    // the base coloured every state of the box before this view's colouring could answer
+    Widget()->setPalette(QPalette());
+    ApplyColors();
+  }
 
  protected:
   template <class F>
@@ -38,6 +42,22 @@ class TOperatorView : public TQtChildView {
     Quiet_ = false;
   }
   bool Quiet() const { return Quiet_; }
+  // The element's colours for the enabled box only: a box disabled during a run keeps the
+  // style's greyed look, so the operator sees that it does not react.
+  void ApplyColors() override {
+    QPalette pal = Widget()->palette();
+    const QColor back = ToQColor(Control().Color());
+    const QColor text = ToQColor(Control().Font().Color);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+      pal.setColor(g, QPalette::Base, back);
+      pal.setColor(g, QPalette::Window, back);
+      pal.setColor(g, QPalette::Text, text);
+      pal.setColor(g, QPalette::WindowText, text);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, back);
+    Widget()->setPalette(pal);
+    Widget()->setAutoFillBackground(true);
+  }
   // For kinds that take no colours: undoes the base's first colouring (made before this view's
   // own ApplyColors could answer).
   void KeepSystemLook() {
