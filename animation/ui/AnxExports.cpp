@@ -4,6 +4,7 @@
 #include "animation/ModuleStart.h"
 #include "animation/PlugInData.h"
 #include "animation/elements/display/ui/DisplayScreens.h"
+#include "animation/elements/operator/ui/OperatorScreens.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
@@ -114,6 +115,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
     }
     if (QApplication::instance() != nullptr) InstallDisplayScreens();
     if (DesignerHook() == nullptr) SetDesignerHook(&RunDesigner);
+    if (QApplication::instance() != nullptr) InstallOperatorScreens();
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
     instance->Picture.Host = p->HostAppHandle;

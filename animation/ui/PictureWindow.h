@@ -4,6 +4,7 @@
 // it stays on top of ordinary windows.
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "animation/ui/ChildWidgets.h"
 #include "animation/ui/PicturePrinter.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "platform/ui/ResourceLibrary.h"
@@ -24,6 +25,7 @@ class TPictureBitmapLibraries : public TBitmapLibraries {
   explicit TPictureBitmapLibraries(const QString& folder);
   bool HasBitmap(int library, int id) const override;
   QImage Bitmap(int library, int id) const;
+  bool LoadBitmap(int library, int id, TBitmap& out) const override;
 
  private:
   ui::TResourceLibrary Libraries_[2];
@@ -79,6 +81,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
+  // Key preview: keys typed into a child control reach the elements first.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ToggleSize(int code, TGraph* sender);
@@ -91,6 +95,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QMenu* Popup_ = nullptr;
   QTimer PauseTimer_;
   QImage Disabled_;
+  TQtChildHost ChildHost_{*this};
   display::ui::TQtDataFileDialogs FileDialogs_{this};
   TQtPicturePrinter Printer_{this};
 };
