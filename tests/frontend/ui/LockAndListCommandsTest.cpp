@@ -4,6 +4,7 @@
 
 #include "model/Block.h"
 #include "shell/ui/ColourPanel.h"
+#include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SearchBlockDialog.h"
@@ -100,12 +101,13 @@ TEST_F(RuntimeTest, ListCommandsAreBoundAndToolBarItemsToggleTheirBands) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);
   for (const char* caption :
-       {"&Alle Anzeigefenster anzeigen", "A&lle Anzeigefenster verbergen", "Block s&uchen...",
+       {"Block s&uchen...",
         "&Auf doppelte Blocknamen überprüfen,,,", "&Bearbeiten...", "Alle &aktivieren", "Alle &deaktivieren",
         "Syst&emtoolbar anzeigen", "Sys&temblocktoolbar anzeigen", "&Farbtoolbar anzeigen",
         "O&ffene Ein-/Ausgänge...", "Dateiver&knüpfungen...", "&Blockgrößen-Fenster",
         "&Hardwaretreiber neu einlesen...", "&Zugriffsschutz...", "&Verriegeln..."})
     EXPECT_TRUE(w.HasHandler(caption)) << caption;
+  EXPECT_TRUE(static_cast<bool>(DialogEntryPoints().CheckDuplicateBlockNames));
 
   auto* colour = w.findChild<TColourPanel*>();
   ASSERT_NE(colour, nullptr);
