@@ -3,6 +3,7 @@
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
+#include "codegen/emitters/FuzzyController.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
 #include "codegen/emitters/Statics.h"
@@ -29,6 +30,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
+    emitters::RegisterFuzzyController(t);
     return t;
   }();
   return table;
