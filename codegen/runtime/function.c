@@ -39,3 +39,41 @@ MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
   return p->y;
 }
 /*END*/
+
+/*conditional hold*/
+/* Takes x when the trigger input rises above THRESHOLD; the initialising function stores the
+   trigger's first value in C0 and starts from 0. */
+MEM_ATTRIBUTE SVartyp conditional_hold(CONDITIONAL_HOLDStruct *p, SVartyp x, SVartyp c)
+{
+  if (c > THRESHOLD && !(p->C0 > THRESHOLD)) p->Y0 = x;
+  p->C0 = c;
+  return p->Y0;
+}
+/*END*/
+
+/*multi switch-function*/
+#include <tgmath.h>
+#INSERTBLOCK /*Variadic signal*/
+/* The data input the selector s names (rounded, halves to even); data input 1 when s names
+   none of the n inputs or lies beyond the 32-bit range. */
+MEM_ATTRIBUTE SVartyp multi_switch_fct(MULTISWITCH_FUNCTIONStruct *p, SVartyp s, ...)
+{
+#ifdef FLOATINGPOINT
+  const SVartyp selector = s;
+#else
+  const double selector = (double)s / (double)One;
+#endif
+  const long k = fabs(selector) < 2147483647.0 ? lrint(selector) : 0;
+  SVartyp y = 0;
+  va_list ap;
+  int i;
+  va_start(ap, s);
+  for (i = 1; i <= p->n; ++i)
+  {
+    const SVartyp x = KX_VaSignal(&ap);
+    if (i == 1 || i == k) y = x;
+  }
+  va_end(ap);
+  return y;
+}
+/*END*/

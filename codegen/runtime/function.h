@@ -8,5 +8,9 @@ typedef struct { int HIGH; } SWITCHING_FUNCTION2Struct;
 /* ET: the time since the last sample; Started is 0 until the first call (the init function's),
    which takes the input without waiting. */
 typedef struct { SVartyp ET, T, y; int Started; } SAMPLE_AND_HOLDStruct;
+/* C0: the trigger input of the previous step; Y0: the held value. */
+typedef struct { SVartyp C0, Y0; } CONDITIONAL_HOLDStruct;
+/* n: the number of data inputs after the selector. */
+typedef struct { int n; } MULTISWITCH_FUNCTIONStruct;
 
 #endif
