@@ -100,7 +100,8 @@ namespace {
 // (resolution and converter, cut off and rounded), the inputs reaching beyond every table.
 void BuildTables(TEngineCompare& c) {
   TMainForm* f = &c.Form;
-  model::TBlock* u = c.Source([](int k) { return k <= 10 ? -2 + 0.4L * k : 2 - 0.3L * (k - 10); });
+  // Through every support point and grid line exactly, and beyond both ends.
+  model::TBlock* u = c.Source([](int k) { return -2 + 0.25L * k; });
   model::TBlock* w = c.Source([](int k) { return std::sin(0.7L * k) * 2; });
   for (const auto& [interpolation, kind] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}}) {
     auto* curve = c.Marked(new blocks::TUserCurve(f), {u});
