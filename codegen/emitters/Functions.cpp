@@ -173,6 +173,7 @@ void RegisterFunctions(TEmitterTable& t) {
   t.Register(blocks::TSampleHold::kTypeId, EmitSampleHold);
   t.Register(blocks::TTrigSampleHold::kTypeId, EmitConditionalHold);
   t.Register(blocks::TMultiSwitch::kTypeId, EmitMultiSwitch);
+  RegisterFormulaFunctions(t);
 }
 
 }  // namespace velix::codegen::emitters

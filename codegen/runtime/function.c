@@ -77,3 +77,29 @@ MEM_ATTRIBUTE SVartyp multi_switch_fct(MULTISWITCH_FUNCTIONStruct *p, SVartyp s,
   return y;
 }
 /*END*/
+
+/*X^Y (floatingpoint)*/
+#include <tgmath.h>
+/* x^y as exp(y ln x); 0^y is 1 for y = 0, else 0; a negative base takes the sign of the
+   nearest whole exponent (halves to even). */
+MEM_ATTRIBUTE SVartyp x_Pow_y(SVartyp x, SVartyp y)
+{
+  SVartyp magnitude, nearest;
+  if (x > 0) return exp(y * log(x));
+  if (x == 0) return y == 0 ? 1 : 0;
+  magnitude = exp(y * log(-x));
+  nearest = nearbyint(y);
+  return fmod(nearest, (SVartyp)2) != 0 ? -magnitude : magnitude;
+}
+/*END*/
+
+/*X^(1/Y) (floatingpoint)*/
+#INSERTBLOCK /*X^Y (floatingpoint)*/
+/* The y-th root of x; where it cannot be formed (y = 0, out of range) +-1e20 by the sign of x. */
+MEM_ATTRIBUTE SVartyp yndSqroot(SVartyp x, SVartyp y)
+{
+  const SVartyp p = y != 0 ? x_Pow_y(x, 1 / y) : 0;
+  if (y != 0 && isfinite(p)) return p;
+  return x > 0 ? (SVartyp)1e20 : (SVartyp)-1e20;
+}
+/*END*/
