@@ -174,6 +174,7 @@ void RegisterFunctions(TEmitterTable& t) {
   t.Register(blocks::TTrigSampleHold::kTypeId, EmitConditionalHold);
   t.Register(blocks::TMultiSwitch::kTypeId, EmitMultiSwitch);
   RegisterFormulaFunctions(t);
+  RegisterStatistics(t);
 }
 
 }  // namespace velix::codegen::emitters

@@ -9,5 +9,7 @@ namespace velix::codegen::emitters {
 void RegisterFunctions(TEmitterTable& table);
 // The functions of one, two and several variables.
 void RegisterFormulaFunctions(TEmitterTable& table);
+// The extreme value and the statistics.
+void RegisterStatistics(TEmitterTable& table);
 
 }  // namespace velix::codegen::emitters

@@ -103,3 +103,173 @@ MEM_ATTRIBUTE SVartyp yndSqroot(SVartyp x, SVartyp y)
   return x > 0 ? (SVartyp)1e20 : (SVartyp)-1e20;
 }
 /*END*/
+
+/*Extreme value*/
+/* A rising reset input (above THRESHOLD) starts again from X0; kind 0 minimum, 1 maximum,
+   2 minimum and 3 maximum of the absolute value. */
+static SVartyp KX_Extreme(EXTREMWERTStruct *p, SVartyp x, SVartyp r, int kind)
+{
+  const SVartyp a = x < 0 ? -x : x;
+  if (!p->Started) p->Y = p->X0, p->ResetHigh = 0, p->Started = 1;
+  if (!p->ResetHigh && r > THRESHOLD) p->Y = p->X0;
+  if ((kind == 0 && x < p->Y) || (kind == 1 && x > p->Y)) p->Y = x;
+  if ((kind == 2 && a < p->Y) || (kind == 3 && a > p->Y)) p->Y = a;
+  p->ResetHigh = r > THRESHOLD;
+  return p->Y;
+}
+/*END*/
+
+/*Minimum function*/
+#INSERTBLOCK /*Extreme value*/
+MEM_ATTRIBUTE SVartyp Minimum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { return KX_Extreme(p, x, r, 0); }
+/*END*/
+
+/*Maximum function*/
+#INSERTBLOCK /*Extreme value*/
+MEM_ATTRIBUTE SVartyp Maximum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { return KX_Extreme(p, x, r, 1); }
+/*END*/
+
+/*Absolute minimum function*/
+#INSERTBLOCK /*Extreme value*/
+MEM_ATTRIBUTE SVartyp AbsMinimum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { return KX_Extreme(p, x, r, 2); }
+/*END*/
+
+/*Absolute maximum function*/
+#INSERTBLOCK /*Extreme value*/
+MEM_ATTRIBUTE SVartyp AbsMaximum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { return KX_Extreme(p, x, r, 3); }
+/*END*/
+
+/*Statistics core*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+/* Functions: 0 mean, 1 mean of the absolute value, 2 standard deviation, 3 moving mean,
+   4 moving standard deviation, 5 moving sum, 6 moving square sum, 7 sample counter,
+   8 effective value, 9 moving effective value. A rising reset input (at or above THRESHOLD)
+   starts again; a negative radicand keeps the last output. */
+static void KX_StatReset(STATISTICStruct *p) { p->Sum = 0, p->SumSq = 0, p->Count = 0, p->RingIndex = 0; }
+
+static void KX_StatAdd(STATISTICStruct *p, SVartyp v, SVartyp sign, int f)
+{
+  if (f == 9) p->SumSq += sign * v * v;
+  else
+  {
+    p->Sum += sign * (f == 6 ? v * v : v);
+    if (f == 4) p->SumSq += sign * v * v;
+  }
+}
+
+static void KX_StatWindow(STATISTICStruct *p, SVartyp x, int f)
+{
+  if (p->Samples == 0) return;
+  if (p->Count < p->window) p->Samples[p->Count++] = x;
+  else
+  {
+    if (++p->RingIndex > p->Count) p->RingIndex = 1;
+    KX_StatAdd(p, p->Samples[p->RingIndex - 1], -1, f);
+    p->Samples[p->RingIndex - 1] = x;
+  }
+  KX_StatAdd(p, x, 1, f);
+}
+
+static void KX_StatRoot(STATISTICStruct *p, SVartyp radicand)
+{
+  if (radicand >= 0) p->y = sqrt(radicand);
+}
+
+static SVartyp KX_StatStep(STATISTICStruct *p, SVartyp x, SVartyp r, int f)
+{
+  if (p->PrevReset <= THRESHOLD && r >= THRESHOLD) KX_StatReset(p);
+  p->PrevReset = r;
+  switch (f)
+  {
+    case 0: ++p->Count; p->Sum += x; p->y = p->Sum / p->Count; break;
+    case 1: ++p->Count; p->Sum += fabs(x); p->y = p->Sum / p->Count; break;
+    case 2: ++p->Count; p->Sum += x; p->SumSq += x * x; KX_StatRoot(p, (p->SumSq - p->Sum * p->Sum / p->Count) / p->Count); break;
+    case 3: KX_StatWindow(p, x, f); p->y = p->Sum / p->Count; break;
+    case 4: KX_StatWindow(p, x, f); KX_StatRoot(p, (p->SumSq - p->Sum * p->Sum / p->Count) / p->Count); break;
+    case 5:
+    case 6: KX_StatWindow(p, x, f); p->y = p->Sum; break;
+    case 7: ++p->Count; p->y = p->Count; break;
+    case 8: ++p->Count; p->SumSq += x * x; KX_StatRoot(p, p->SumSq / p->Count); break;
+    case 9: KX_StatWindow(p, x, f); KX_StatRoot(p, p->SumSq / p->Count); break;
+    default: break;
+  }
+  return p->y;
+}
+
+/* The window of round(T/h) samples (halves to even) for the moving functions. */
+static SVartyp KX_StatInit(STATISTICStruct *p, SVartyp x, SVartyp r, int f)
+{
+  const SVartyp n = nearbyint(p->T / KX_StepWidth());
+  KX_StatReset(p);
+  p->window = 0;
+  free(p->Samples);
+  p->Samples = 0;
+  if (f == 3 || f == 4 || f == 5 || f == 6 || f == 9)
+  {
+    p->window = n >= 1 && n <= (SVartyp)(1L << 25) ? (int)n : 0;
+    if (p->window > 0) p->Samples = (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->window);
+  }
+  p->PrevReset = r;
+  return KX_StatStep(p, x, r, f);
+}
+
+MEM_ATTRIBUTE void Statistic_free(STATISTICStruct *p)
+{
+  free(p->Samples);
+  p->Samples = 0;
+  p->window = 0;
+}
+#localdefine KX_STATISTIC(stem, f) MEM_ATTRIBUTE SVartyp stem##_init(STATISTICStruct *p, SVartyp x, SVartyp r) { return KX_StatInit(p, x, r, f); } MEM_ATTRIBUTE SVartyp stem##_fct(STATISTICStruct *p, SVartyp x, SVartyp r) { return KX_StatStep(p, x, r, f); }
+/*END*/
+
+/*Meanvalue function (floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(Mean, 0)
+/*END*/
+
+/*Absolute meanvalue function (floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(AbsMean, 1)
+/*END*/
+
+/*Standarddeviation (floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(Standdev, 2)
+/*END*/
+
+/*Mean value (window,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(MeanWindow, 3)
+/*END*/
+
+/*Standarddeviation (window,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(StanddevWindow, 4)
+/*END*/
+
+/*sum (window,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(SumWindow, 5)
+/*END*/
+
+/*square sum (window,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(SquareSumWindow, 6)
+/*END*/
+
+/*Counter (from statistics,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(CountingStat, 7)
+/*END*/
+
+/*Effective Value (floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(EffectiveValue, 8)
+/*END*/
+
+/*Effective Value (window,floatingpoint)*/
+#INSERTBLOCK /*Statistics core*/
+KX_STATISTIC(EffectiveValueWindow, 9)
+/*END*/

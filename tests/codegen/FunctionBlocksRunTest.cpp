@@ -1,4 +1,4 @@
-// The functions of one, two and several variables: every standard function and a formula of
+// The functions of one, two and several variables, the statistics and the extreme value. The functions: every standard function and a formula of
 // each block against the engine, inside the domain where block and C text agree by design
 // (logarithm and root of positive inputs, divisors away from 0, tangent away from its poles).
 #include "blocks/static_logic/Functions.h"
@@ -101,6 +101,75 @@ TEST(FormulaFunctionsText, LinesOfTheFormats) {
     EXPECT_EQ(tc.Result.first, tc.Error) << tc.Piece;
     if (!tc.Piece.empty()) EXPECT_NE(tc.Result.second.find(tc.Piece), std::string::npos) << tc.Piece;
   }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+#include "blocks/static_logic/Statistics.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// Every statistics function and extreme value with two resets on the way; the windows of
+// 0.4 and 0.7 s hold 4 and 7 samples.
+void BuildStatistics(TEngineCompare& c) {
+  TMainForm* f = &c.Form;
+  model::TBlock* x = c.Source([](int k) { return std::sin(0.7L * k) * 1.5L + 0.25L; });
+  model::TBlock* r = c.Source([](int k) { return k == 8 || k == 9 || k == 15 ? 5.0L : 0.0L; });
+  for (uint8_t mode = 0; mode <= 9; ++mode) {
+    auto* st = c.Marked(new blocks::TStatistics(f), {x, r});
+    st->Mode = mode, st->TimeWindow = mode % 2 == 0 ? 0.4L : 0.7L;
+  }
+  for (uint8_t mode = 0; mode <= 3; ++mode) c.Marked(new blocks::TExtrValue(f), {x, r})->Mode = mode;
+}
+
+TEST(StatisticsAgainstEngine, EveryFunctionAndExtremeValueFollowTheEngine) {
+  for (const auto& [floatType, tolerance] : {std::pair{2, 0.0L}, std::pair{1, 1e-13L}}) {
+    TEngineCompare c(0.1L, 0, floatType);
+    BuildStatistics(c);
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Engine.size(), 14u);
+    c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
+  }
+  TEngineCompare c(0.1L, 0, 1);
+  BuildStatistics(c);
+  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-13L, "sanitized");
+}
+
+TEST(StatisticsText, StartValuesAndFreeLines) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(20, 12);
+  model::TBlock* u = c.Source([](int) { return 0.0L; });
+  for (uint8_t mode = 0; mode <= 3; ++mode) {
+    auto* e = c.Marked(new blocks::TExtrValue(&c.Form), {u, u});
+    e->Mode = mode, e->BlockName = "E" + std::to_string(mode);
+  }
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
+  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  for (const char* piece : {"E0_V1.X0=SignalMax;", "E1_V3.X0=SignalMin;", "E2_V5.X0=SignalMax;", "E3_V7.X0=0L;",
+                            "=AbsMaximum(&E3_V7,I_VEC[6][0],I_VEC[7][0]);"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+
+  TEngineCompare d(0.1L, 0, 1);
+  BuildStatistics(d);
+  ASSERT_TRUE(shell::ComputeEvalOrder(d.Form, ui, env));
+  TCodeGenerator h(d.Form, d.Config, d.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(h.Generate(), 0) << h.ErrorText();
+  const std::string stats = ReadAll(d.Dir / "ctrl.c");
+  // Windows 3 to 6 free their samples; 9 (a window too) writes no line.
+  for (int mode = 0; mode <= 9; ++mode) {
+    const std::string line = "Statistic_free(&STATISTIK_V" + std::to_string(2 + 2 * mode) + ");";
+    EXPECT_EQ(stats.find(line) != std::string::npos, mode >= 3 && mode <= 6) << line;
+  }
+  EXPECT_NE(stats.find("=Mean_init((STATISTICStruct *)&STATISTIK_V2,"), std::string::npos);
 }
 
 }  // namespace
