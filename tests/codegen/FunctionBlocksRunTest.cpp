@@ -1,6 +1,7 @@
-// The functions of one, two and several variables, the statistics and the extreme value. The functions: every standard function and a formula of
-// each block against the engine, inside the domain where block and C text agree by design
-// (logarithm and root of positive inputs, divisors away from 0, tangent away from its poles).
+// The functions of one, two and several variables, the statistics and the extreme value against
+// the engine. The functions: every standard function and a formula of each block, inside the
+// domain where block and C text agree by design (logarithm and root of positive inputs,
+// divisors away from 0, tangent away from its poles).
 #include "blocks/static_logic/Functions.h"
 #include "tests/codegen/EngineCompare.h"
 
