@@ -625,18 +625,27 @@ MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
 MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return (u[-1] - *u) * p->TD / KX_StepWidth(); }
 /*END*/
 
+/*PID parts*/
+#include <tgmath.h>
+/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
+   limited sum less the proportional part. */
+static SVartyp KX_PidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn, int aw, SVartyp lo, SVartyp hi)
+{
+  SVartyp y;
+  if (!limOn) return yp + *yi + yd;
+  y = fmin(hi, fmax(lo, yp + *yi));
+  if (iOn) *yi = aw == 1 ? fmin(hi, fmax(lo, *yi)) : y - yp;
+  return fmin(hi, fmax(lo, y + yd));
+}
+/*END*/
+
 /*PID-controller (floatingpoint)*/
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
-/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
-   limited sum less the proportional part. */
+#INSERTBLOCK /*PID parts*/
 static SVartyp KX_CombinePid(PIDT1Struct *p)
 {
-  SVartyp y;
-  if (!p->LimOn) return p->YP + p->YI + p->YD;
-  y = fmin(p->ymax, fmax(p->ymin, p->YP + p->YI));
-  if (p->IOn) p->YI = p->AW == 1 ? fmin(p->ymax, fmax(p->ymin, p->YI)) : y - p->YP;
-  return fmin(p->ymax, fmax(p->ymin, y + p->YD));
+  return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
 }
 
 /* Without P and D part the controller has a delay and gets the previous value's address ([1]),
@@ -997,4 +1006,137 @@ MEM_ATTRIBUTE void Runge_KuttaDGL(DGLSYSStruct *p)
 #INSERTBLOCK /*DGL-Runge-Kutta*/
 /* The simulator steps ODE systems with Runge-Kutta under the matrix exponential too. */
 MEM_ATTRIBUTE void DGLIntegrationMethod(DGLSYSStruct *p) { Runge_KuttaDGL(p); }
+/*END*/
+
+/*Adapt functions (floatingpoint)*/
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*PID parts*/
+/* The present value of an input: without P and D part the controller has a delay and gets the
+   previous value's address ([1]), the present one lying before it. */
+static SVartyp KX_AdaNow(const ADAPIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u[-1] : u[0]; }
+
+/* The step's parameters from the adaptation inputs. */
+static void KX_AdaFactors(ADAPIDT1Struct *p, const SVartyp *kr, const SVartyp *tn, const SVartyp *tv)
+{
+  const SVartyp h = KX_StepWidth();
+  p->Alpha = h * p->INVTvz < log((SVartyp)1.7e38) ? exp(-h * p->INVTvz) : 0;
+  if (p->adapt == 0)
+    p->KrEff = KX_AdaNow(p, kr) * p->Kr, p->TnEff = KX_AdaNow(p, tn) * p->Tn, p->TvEff = KX_AdaNow(p, tv) * p->Tv;
+  else
+    p->KrEff = KX_AdaNow(p, kr) + p->Kr, p->TnEff = KX_AdaNow(p, tn) + p->Tn, p->TvEff = KX_AdaNow(p, tv) + p->Tv;
+  if (fabs(p->TnEff) < (SVartyp)1e-20) p->TnEff = (SVartyp)1e-20;
+  p->CI = p->KrEff * h / p->TnEff;
+  p->CD = p->KrEff * p->TvEff / h * (1 - p->Alpha);
+}
+
+static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
+{
+  const SVartyp scale = KX_AdaNow(p, s);
+  return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, scale * p->ymin, scale * p->ymax);
+}
+/*END*/
+
+/*Adaptive PID-controller*/
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
+{
+  const SVartyp x = KX_AdaNow(p, e);
+  KX_AdaFactors(p, kr, tn, tv);
+  p->YP = p->POn ? x * p->KrEff : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? x * p->CD : 0;
+  return KX_AdaSum(p, s);
+}
+MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
+{
+  const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
+  KX_AdaFactors(p, kr, tn, tv);
+  if (p->POn) p->YP = p->KrEff * x;
+  p->YI = p->IOn ? p->YI + p->CI * u : 0;
+  p->YD = p->DOn ? p->YD * p->Alpha + (x - u) * p->CD : 0;
+  return KX_AdaSum(p, s);
+}
+/*END*/
+
+/*Variable Delay*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
+{
+  if (p->ring == 0 || k < 0 || k >= p->size) return 0;
+  return p->ring[(p->head + k) % p->size];
+}
+
+/* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
+static int KX_VarSteps(SVartyp tt)
+{
+  const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
+  const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
+  return c < 1 ? 1 : (int)c;
+}
+
+/* A new history of c + 1 entries, the old one stretched or compressed onto it. */
+static void KX_VarResample(VARDELAYStruct *p, int c)
+{
+  SVartyp *next = (SVartyp *)calloc((size_t)c + 1, sizeof(SVartyp));
+  const int n = p->n;
+  int d = 0, i;
+  if (next == 0) return;
+  if (c <= n)
+  {
+    for (i = 1; i <= n; ++i)
+    {
+      const int e = (int)((long long)i * c / n);
+      if (e > d) d = e, next[e] = KX_VarEntry(p, i);
+    }
+  }
+  else
+    for (i = 1; i <= c; ++i)
+    {
+      const int f = (int)(((long long)i * n - 1) / c);
+      if (f > d) d = f;
+      next[i] = KX_VarEntry(p, d + 1);
+    }
+  next[0] = KX_VarEntry(p, 0);
+  free(p->ring);
+  p->ring = next, p->size = c + 1, p->head = 0;
+}
+
+/* The init function shows y0; the history starts with the first step. */
+MEM_ATTRIBUTE SVartyp VarDelay_init(VARDELAYStruct *p, SVartyp u, SVartyp tt)
+{
+  (void)u, (void)tt;
+  free(p->ring);
+  p->ring = 0, p->n = 0, p->size = 0, p->head = 0;
+  return p->y0;
+}
+/* K u delayed by tt (both the previous step's values). */
+MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
+{
+  const int c = KX_VarSteps(tt);
+  int i;
+  if (p->n == 0)
+  {
+    p->ring = (SVartyp *)malloc(sizeof(SVartyp) * ((size_t)c + 1));
+    if (p->ring == 0) return p->y0;
+    for (i = 0; i <= c; ++i) p->ring[i] = p->y0;
+    p->size = c + 1, p->head = 0;
+    p->ring[0] = u;
+  }
+  else
+  {
+    p->head = (p->head + p->size - 1) % p->size;
+    p->ring[p->head] = u;
+    if (c != p->n) KX_VarResample(p, c);
+  }
+  p->n = c;
+  return p->K * KX_VarEntry(p, c - 1);
+}
+MEM_ATTRIBUTE void VarDelay_free(VARDELAYStruct *p)
+{
+  free(p->ring);
+  p->ring = 0, p->n = 0, p->size = 0;
+}
 /*END*/

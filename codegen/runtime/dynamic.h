@@ -45,6 +45,17 @@ typedef struct
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha;
 } PIDT1Struct;
+/* The adaptive PID controller: Kr, Tn and Tv scaled (adapt 0) or shifted (adapt 1) by inputs
+   2 to 4, the limits scaled by input 5; KrEff, TnEff, TvEff the parameters of the step. */
+typedef struct
+{
+  int POn, IOn, DOn, LimOn, adapt, AW;
+  SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
+  SVartyp YP, YI, YD, CI, CD, Alpha, KrEff, TnEff, TvEff;
+} ADAPIDT1Struct;
+/* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
+   steps (0 before the first step). */
+typedef struct { SVartyp K, y0; int n, size, head; SVartyp *ring; } VARDELAYStruct;
 typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
 typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
 
