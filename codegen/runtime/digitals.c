@@ -287,6 +287,16 @@ static int KX_Rising(SVartyp prev, SVartyp x) { return x > THRESHOLD && prev < T
 static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > THRESHOLD; }
 /* The time of the step: Counter step widths. */
 static SVartyp KX_DelayTime(int counter) { return (SVartyp)counter * KX_LogicStep(); }
+/* A parameter value given or read as a real: scaled by One in fixed point (rounded). */
+static SVartyp KX_ParValue(double v)
+{
+#ifdef FLOATINGPOINT
+  return (SVartyp)v;
+#else
+  return (SVartyp)(v * (double)One + (v < 0 ? -0.5 : 0.5));
+#endif
+}
+static double KX_ParReal(SVartyp v) { return (double)v / (double)One; }
 /*END*/
 
 /*OnDelay*/
@@ -323,6 +333,19 @@ MEM_ATTRIBUTE SVartyp OnDelay_fct(ONDELAYStruct *p, SVartyp x)
   ++p->Counter;
   return KX_OnDelayStep(p, x);
 }
+/* The one exported parameter T1 (every number names it, as in the block). */
+MEM_ATTRIBUTE int OnDelay_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((ONDELAYStruct *)v)->T1 = KX_ParValue(value);
+  return 0;
+}
+MEM_ATTRIBUTE int OnDelay_GetParam(void *v, int number, double *value)
+{
+  (void)number;
+  *value = KX_ParReal(((ONDELAYStruct *)v)->T1);
+  return 0;
+}
 /*END*/
 
 /*OffDelay*/
@@ -358,6 +381,18 @@ MEM_ATTRIBUTE SVartyp OffDelay_fct(OFFDELAYStruct *p, SVartyp x)
 {
   ++p->Counter;
   return KX_OffDelayStep(p, x);
+}
+MEM_ATTRIBUTE int OffDelay_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((OFFDELAYStruct *)v)->T1 = KX_ParValue(value);
+  return 0;
+}
+MEM_ATTRIBUTE int OffDelay_GetParam(void *v, int number, double *value)
+{
+  (void)number;
+  *value = KX_ParReal(((OFFDELAYStruct *)v)->T1);
+  return 0;
 }
 /*END*/
 
@@ -402,5 +437,21 @@ MEM_ATTRIBUTE SVartyp OnOffDelay_fct(ONOFFDELAYStruct *p, SVartyp x)
 {
   ++p->Counter;
   return KX_OnOffDelayStep(p, x);
+}
+/* 1 T1, 2 T2. */
+MEM_ATTRIBUTE int OnOffDelay_SetParam(void *v, int number, double value)
+{
+  ONOFFDELAYStruct *p = (ONOFFDELAYStruct *)v;
+  if (number == 1) p->T1 = KX_ParValue(value);
+  else if (number == 2) p->T2 = KX_ParValue(value);
+  else return 1;
+  return 0;
+}
+MEM_ATTRIBUTE int OnOffDelay_GetParam(void *v, int number, double *value)
+{
+  const ONOFFDELAYStruct *p = (const ONOFFDELAYStruct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = KX_ParReal(number == 1 ? p->T1 : p->T2);
+  return 0;
 }
 /*END*/

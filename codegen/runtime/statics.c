@@ -7,6 +7,23 @@ MEM_ATTRIBUTE SVartyp Limiter(LIMITERStruct *p, SVartyp x)
   const SVartyp y = x < p->YMIN ? p->YMIN : x;
   return p->YMAX < y ? p->YMAX : y;
 }
+#INSERTBLOCK /*No exported parameters*/
+MEM_ATTRIBUTE int Limiter_SetParam(void *v, int number, double value) { return KX_NoParamSet(v, number, value); }
+MEM_ATTRIBUTE int Limiter_GetParam(void *v, int number, double *value) { return KX_NoParamGet(v, number, value); }
+/*END*/
+
+/*No exported parameters*/
+/* The block exports no parameter: every number is refused. */
+static int KX_NoParamSet(void *v, int number, double value)
+{
+  (void)v, (void)number, (void)value;
+  return 1;
+}
+static int KX_NoParamGet(void *v, int number, double *value)
+{
+  (void)v, (void)number, (void)value;
+  return 1;
+}
 /*END*/
 
 /*Preload*/
@@ -27,6 +44,9 @@ MEM_ATTRIBUTE SVartyp DeadZone(DEADZONEStruct *p, SVartyp x)
 
 /*Two-position-element*/
 MEM_ATTRIBUTE SVartyp TwoPosElement(TWOPOSELEMENTStruct *p, SVartyp x) { return x >= 0 ? p->YMAX : p->YMIN; }
+#INSERTBLOCK /*No exported parameters*/
+MEM_ATTRIBUTE int TwoPosElement_SetParam(void *v, int number, double value) { return KX_NoParamSet(v, number, value); }
+MEM_ATTRIBUTE int TwoPosElement_GetParam(void *v, int number, double *value) { return KX_NoParamGet(v, number, value); }
 /*END*/
 
 /*Three-position-element*/
@@ -38,6 +58,22 @@ MEM_ATTRIBUTE SVartyp ThreePosElement(THREEPOSELEMENTStruct *p, SVartyp x)
 
 /*Linear scale*/
 MEM_ATTRIBUTE SVartyp linear_scale_fct(LINEARSCALEStruct *p, SVartyp x) { return p->slope * x + p->offset; }
+/* 1 the slope a, 2 the offset b. */
+MEM_ATTRIBUTE int linear_scale_SetParam(void *v, int number, double value)
+{
+  LINEARSCALEStruct *p = (LINEARSCALEStruct *)v;
+  if (number == 1) p->slope = (SVartyp)value;
+  else if (number == 2) p->offset = (SVartyp)value;
+  else return 1;
+  return 0;
+}
+MEM_ATTRIBUTE int linear_scale_GetParam(void *v, int number, double *value)
+{
+  const LINEARSCALEStruct *p = (const LINEARSCALEStruct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = (double)(number == 1 ? p->slope : p->offset);
+  return 0;
+}
 /*END*/
 
 /*Hysteresis*/
