@@ -175,6 +175,7 @@ void RegisterInputs(TEmitterTable& t) {
   t.Register(blocks::TGenerator::kTypeId, EmitGenerator);
   t.Register(blocks::TVCO::kTypeId, EmitVco);
   t.Register(blocks::TDrivingCurve::kTypeId, EmitDrivingCurve);
+  RegisterDataSources(t);
 }
 
 }  // namespace velix::codegen::emitters

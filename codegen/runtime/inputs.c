@@ -146,3 +146,215 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
   return KX_NextRandom() * (2 * p->Amplitude) - p->Amplitude + p->Offset;
 }
 /*END*/
+
+/*File input*/
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#INSERTBLOCK /*Source time*/
+/* One line of the file (without its end); 0 at the end of the file. The caller frees it. */
+static char *KX_ReadLine(FILE *f)
+{
+  size_t size = 128, len = 0;
+  char *line = (char *)malloc(size);
+  int c;
+  if (line == 0) return 0;
+  while ((c = getc(f)) != EOF && c != '\n')
+  {
+    if (len + 1 >= size)
+    {
+      char *more = (char *)realloc(line, size * 2);
+      if (more == 0) break;
+      line = more, size *= 2;
+    }
+    line[len++] = (char)c;
+  }
+  if (c == EOF && len == 0)
+  {
+    free(line);
+    return 0;
+  }
+  line[len] = 0;
+  return line;
+}
+
+/* A real number filling the whole text: sign, digits, point, exponent. */
+static int KX_ParseReal(const char *text, size_t len, SVartyp *value)
+{
+  char buffer[1001], *end = 0;
+  size_t i;
+  if (len == 0 || len > 1000) return 0;
+  for (i = 0; i < len; ++i)
+    if (strchr("0123456789+-.eE", text[i]) == 0) return 0;
+  memcpy(buffer, text, len);
+  buffer[len] = 0;
+  *value = (SVartyp)strtold(buffer, &end);
+  return end == buffer + len;
+}
+
+/* A body line: blanks around it trimmed, "," read as ".", TAB and ";" as blanks; the time
+   before the first blank, the value the trimmed rest (at most 1000 characters). */
+static int KX_ParseDataLine(char *line, SVartyp *t, SVartyp *y)
+{
+  char *s = line, *e, *blank, *v;
+  for (e = line; *e; ++e)
+  {
+    if (*e == ',') *e = '.';
+    if (*e == '\t' || *e == ';') *e = ' ';
+  }
+  while (*s && (unsigned char)*s <= ' ') ++s;
+  while (e > s && (unsigned char)e[-1] <= ' ') --e;
+  *e = 0;
+  blank = strchr(s, ' ');
+  if (blank == 0) return 0;
+  v = blank;
+  while (*v && (unsigned char)*v <= ' ') ++v;
+  return KX_ParseReal(s, (size_t)(blank - s), t) && KX_ParseReal(v, strlen(v) > 1000 ? 1000 : strlen(v), y);
+}
+
+/* The head ("[Version]" and its value, then maybe the "[File Access]" group: 2 or 5 lines)
+   and the "!" lines after it are passed over; lines without time and value are skipped. */
+static void KX_ReadDataFile(FILEINPUTStruct *p)
+{
+  FILE *f = fopen(p->filename, "r");
+  char *line;
+  long capacity = 0, index = 0;
+  int head = 0, info = 1;
+  p->n = 0, p->t = 0, p->y = 0;
+  if (f == 0) return;
+  while ((line = KX_ReadLine(f)) != 0)
+  {
+    SVartyp t, y;
+    ++index;
+    if (index == 1 && strstr(line, "[Version]") != 0) head = 2;
+    else if (index == 3 && head == 2 && strstr(line, "[File Access]") != 0) head = 5;
+    if (index <= head)
+    {
+      free(line);
+      continue;
+    }
+    if (info && line[0] == '!')
+    {
+      free(line);
+      continue;
+    }
+    info = 0;
+    if (KX_ParseDataLine(line, &t, &y))
+    {
+      if (p->n == capacity)
+      {
+        const long more = capacity == 0 ? 64 : capacity * 2;
+        SVartyp *nt = (SVartyp *)realloc(p->t, sizeof(SVartyp) * (size_t)more);
+        SVartyp *ny = nt == 0 ? 0 : (SVartyp *)realloc(p->y, sizeof(SVartyp) * (size_t)more);
+        if (nt != 0) p->t = nt;
+        if (ny == 0)
+        {
+          free(line);
+          break;
+        }
+        p->y = ny, capacity = more;
+      }
+      p->t[p->n] = t, p->y[p->n] = y, ++p->n;
+    }
+    free(line);
+  }
+  fclose(f);
+}
+
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+{
+  if (!(p->T2 > p->T1)) return p->Y2;
+  return (time - p->T1) / (p->T2 - p->T1) * (p->Y2 - p->Y1) + p->Y1;
+}
+
+/* The value at the time: held from the last line whose time has come or interpolated (and
+   extrapolated along the first or last two lines). */
+static SVartyp KX_FileStep(FILEINPUTStruct *p, SVartyp time)
+{
+  if (time < p->T2) return p->interpolate ? KX_FileInterpolated(p, time) : p->Y1;
+  while (!p->AtEnd && time >= p->T2)
+  {
+    p->AtEnd = p->next >= p->n;
+    if (p->AtEnd) break;
+    p->T1 = p->T2, p->Y1 = p->Y2;
+    p->T2 = p->t[p->next], p->Y2 = p->y[p->next];
+    ++p->next;
+  }
+  if (!p->interpolate) return p->AtEnd ? p->Y2 : p->Y1;
+  return KX_FileInterpolated(p, time);
+}
+
+/* Reads the file (a missing file leaves the output at 0) and gives the value at time 0. */
+MEM_ATTRIBUTE SVartyp FileInput_init(FILEINPUTStruct *p)
+{
+  free(p->t), free(p->y);
+  KX_ReadDataFile(p);
+  p->T1 = p->T2 = p->Y1 = p->Y2 = 0, p->next = 0;
+  if (p->n > 0) p->T1 = p->T2 = p->t[0], p->Y1 = p->Y2 = p->y[0], p->next = 1;
+  if (p->n > 1) p->T2 = p->t[1], p->Y2 = p->y[1], p->next = 2;
+  p->AtEnd = p->n < 2;
+  p->Counter = 0;
+  return KX_FileStep(p, 0);
+}
+MEM_ATTRIBUTE SVartyp FileInput_fct(FILEINPUTStruct *p)
+{
+  ++p->Counter;
+  return KX_FileStep(p, KX_SampleTime(p->Counter));
+}
+MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
+{
+  free(p->t), free(p->y);
+  p->t = 0, p->y = 0, p->n = 0;
+}
+/*END*/
+
+/*Controllable Driving curve*/
+#INSERTBLOCK /*Source time*/
+/* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
+   TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
+static SVartyp KX_FKProfile(const FKGENStruct *p, SVartyp x, SVartyp T)
+{
+  const SVartyp TH = p->TH, TB = p->TB, TW = p->TW, TV1 = p->TV1, TV2 = p->TV2;
+  const SVartyp a1 = x * TV1 / (2 * (TH - TV1)), b1 = x * (TH - 2 * TV1) / (TH - TV1);
+  const SVartyp a2 = x * TV2 / (2 * (TB - TV2)), b2 = x * (TB - 2 * TV2) / (TB - TV2);
+  SVartyp t, r;
+  if (T < TV1) return x * T * T / (2 * (TH - TV1) * TV1);
+  if (T < TH - TV1) return a1 + x * (T - TV1) / (TH - TV1);
+  if (T < TH)
+  {
+    r = T - TH;
+    return (1 - r * r / (TV1 * TV1)) * a1 + a1 + b1;
+  }
+  if (T < TH + TW) return x;
+  t = T - TH - TW;
+  if (t < TV2) return x - x * t * t / (2 * (TB - TV2) * TV2);
+  if (t < TB - TV2) return x - (a2 + x * (t - TV2) / (TB - TV2));
+  if (t < TB)
+  {
+    r = t - TB;
+    return x - ((1 - r * r / (TV2 * TV2)) * a2 + a2 + b2);
+  }
+  return 0;
+}
+/* Inputs: the target and the trigger (a rising edge at THRESHOLD starts again); outputs the
+   profile and its change per step over the step width. */
+MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  (void)x, (void)r;
+  p->Tau = p->TriggerPrev = p->YPrev = 0;
+  if (y != 0) *y = 0;
+  if (dy != 0) *dy = 0;
+}
+MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  const SVartyp h = KX_SampleTime(1);
+  SVartyp v;
+  p->Tau += h;
+  if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Tau = 0;
+  v = KX_FKProfile(p, x, p->Tau);
+  if (y != 0) *y = v;
+  if (dy != 0) *dy = (v - p->YPrev) / h;
+  p->TriggerPrev = r;
+  p->YPrev = v;
+}
+/*END*/

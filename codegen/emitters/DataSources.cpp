@@ -1,0 +1,75 @@
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/static_logic/CtrlDrivingCurve.h"
+#include "codegen/emitters/EmitterSupport.h"
+#include "codegen/emitters/Inputs.h"
+
+namespace velix::codegen::emitters {
+
+namespace {
+
+// The file input: the data file's name (kind 8: the generator doubles its backslashes for the
+// C string), the interpolation flag and the call counter.
+int32_t EmitFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  auto& f = static_cast<blocks::TFileInput&>(b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"inputs.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR FILEINPUTStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*File input*/"); break;
+    case 5:
+      g.EmitParameter(8, &b, TCValue(f.FileName), "filename", "filename", i);
+      PlainLine(g, b, i, "interpolate", f.Interpolation == blocks::TFileInput::kLinear ? 1 : 0);
+      PlainLine(g, b, i, "Counter", 0);
+      break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "=FileInput_init(&" : "=FileInput_fct(&") + v + ");");
+      break;
+    }
+    case 8: g.CBody().AddLine("FileInput_free(&" + v + ");"); break;
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+// The controllable driving curve: inputs plain, the profile and its slope by address.
+int32_t EmitCtrlDrivingCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  auto& d = static_cast<blocks::TCtrlDrivingCurve&>(b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"inputs.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR FKGENStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*Controllable Driving curve*/"); break;
+    case 5:
+      RealLine(g, b, i, "TH", d.TH);
+      RealLine(g, b, i, "TB", d.TB);
+      RealLine(g, b, i, "TW", d.TW);
+      RealLine(g, b, i, "TV1", d.TV1);
+      RealLine(g, b, i, "TV2", d.TV2);
+      break;
+    case 6:
+    case 7: {
+      TBlockSignals in(g, b, i, false, false), out(g, b, i, false, true);
+      while (in.In.size() < 2) in.In.push_back("0");
+      while (out.Out.size() < 2) out.Out.push_back("0");  // an unused output: no address
+      std::string outs;
+      for (const std::string& o : out.Out) outs += (outs.empty() ? "" : ",") + o;
+      g.CBody().AddLine(CallText(std::string(pass == 6 ? "FKGen_init(&" : "FKGen_fct(&") + v + ", ", in.In, ", " + outs + ");"));
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+}  // namespace
+
+void RegisterDataSources(TEmitterTable& t) {
+  t.Register(blocks::TFileInput::kTypeId, EmitFileInput);
+  t.Register(blocks::TCtrlDrivingCurve::kTypeId, EmitCtrlDrivingCurve);
+}
+
+}  // namespace velix::codegen::emitters

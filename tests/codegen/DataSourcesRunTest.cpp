@@ -1,0 +1,69 @@
+// The file input and the controllable driving curve against the engine: a data file with a
+// head, info lines, comma decimals, separators, a line without a number pair, equal times and
+// an end before the run's; a file with the five-line head; the driving curve run up, dwelling,
+// braking and started again by its trigger.
+#include <fstream>
+
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/static_logic/CtrlDrivingCurve.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+constexpr int kSteps = 24;
+
+void BuildDataSources(TEngineCompare& c) {
+  c.Steps = kSteps;
+  blocks::test::SetRun(c.Form, 0.125L, kSteps, 0);
+  TMainForm* f = &c.Form;
+  const std::string data = c.Dir / "daten.sim", head5 = c.Dir / "kopf.sim";
+  std::ofstream(data) << "[Version]\n2.0\n! Projekt\n!\n0 1\n0,25;2\n 0.5\t-1.5 \nkein Wert\n0.5 3\n"
+                         "1.0 0.5\n\n1.625 -2\n2.5 4\n";
+  std::ofstream(head5) << "[Version]\n2.0\n[File Access]\nx\ny\n0.125 1\n1 -1\n";
+  for (const auto& [name, interpolation] : {std::pair{data, 0}, std::pair{data, 1}, std::pair{head5, 1}}) {
+    auto* in = c.Marked(new blocks::TFileInput(f, 0, 0, false, -1), {});
+    in->FileName = name, in->Interpolation = static_cast<uint8_t>(interpolation);
+  }
+  model::TBlock* x = c.Source([](int k) { return k < 10 ? 2.0L : -1.5L; });
+  model::TBlock* trigger = c.Source([](int k) { return k == 14 || k == 15 ? 5.0L : 0.0L; });
+  auto* curve = c.Marked(new blocks::TCtrlDrivingCurve(f), {x, trigger});
+  curve->TH = 1, curve->TB = 0.75L, curve->TW = 0.5L, curve->TV1 = 0.25L, curve->TV2 = 0.125L;
+}
+
+TEST(DataSourcesAgainstEngine, FileInputAndControllableDrivingCurveFollowTheEngine) {
+  for (const auto& [floatType, tolerance] : {std::pair{2, 0.0L}, std::pair{1, 1e-13L}}) {
+    TEngineCompare c(0.125L, 0, floatType);
+    BuildDataSources(c);
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Engine.size(), 5u);
+    c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
+  }
+  TEngineCompare c(0.125L, 0, 1);
+  BuildDataSources(c);
+  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-13L, "sanitized");
+}
+
+TEST(DataSourcesText, FileNameBackslashesDoubledAndCallsByAddress) {
+  TEngineCompare c(0.125L, 0, 1);
+  auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
+  in->BlockName = "D", in->FileName = "C:\\daten\\test.sim";
+  model::TBlock* u = c.Source([](int) { return 0.0L; });
+  c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {u, u})->BlockName = "K";
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
+  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  for (const char* piece : {"D_V0.filename[0]=0;", "strncat(D_V0.filename,\"C:\\\\daten\\\\test.sim\",sizeof(D_V0.filename)-1);",
+                            "D_V0.interpolate=1;\r\n  D_V0.Counter=0;", "=FileInput_init(&D_V0);", "FileInput_free(&D_V0);",
+                            "FKGen_fct(&K_V3, I_VEC[0][0],I_VEC[1][0], &X_VEC[1][0],&X_VEC[2][0]);"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
