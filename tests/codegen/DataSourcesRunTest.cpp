@@ -20,7 +20,8 @@ void BuildDataSources(TEngineCompare& c) {
   const std::string data = c.Dir / "daten.sim", head5 = c.Dir / "kopf.sim";
   std::ofstream(data) << "[Version]\n2.0\n! Projekt\n!\n0 1\n0,25;2\n 0.5\t-1.5 \nkein Wert\n0.5 3\n"
                          "1.0 0.5\n\n1.625 -2\n2.5 4\n";
-  std::ofstream(head5) << "[Version]\n2.0\n[File Access]\nx\ny\n0.125 1\n1 -1\n";
+  // The group's two lines read like numbers: only the head rule passes them over.
+  std::ofstream(head5) << "[Version]\n2.0\n[File Access]\n7 7\n8 8\n0.125 1\n1 -1\n";
   for (const auto& [name, interpolation] : {std::pair{data, 0}, std::pair{data, 1}, std::pair{head5, 1}}) {
     auto* in = c.Marked(new blocks::TFileInput(f, 0, 0, false, -1), {});
     in->FileName = name, in->Interpolation = static_cast<uint8_t>(interpolation);
