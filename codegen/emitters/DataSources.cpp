@@ -1,3 +1,4 @@
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "codegen/emitters/EmitterSupport.h"
@@ -65,9 +66,42 @@ int32_t EmitCtrlDrivingCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int
   return g.ErrorCode;
 }
 
+// The clock: the alarm time; the four outputs by address. A fixed-point format that cannot
+// hold 59 ends the run with error 20.
+int32_t EmitClock(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  auto& c = static_cast<blocks::TClock&>(b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 0: {
+      long long value = 0;
+      std::string text;
+      if (!g.Format.Floating && !g.ToFixedPoint("59", 59, 0, true, value, text)) return 20;
+      break;
+    }
+    case 1: g.AddInclude("Include", "\"inputs.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR CLOCKStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*Clock*/"); break;
+    case 5:
+      PlainLine(g, b, i, "Alarmh", c.AlarmHour);
+      PlainLine(g, b, i, "Alarmmin", c.AlarmMinute);
+      PlainLine(g, b, i, "Alarmsec", c.AlarmSecond);
+      break;
+    case 6:
+    case 7: {
+      TBlockSignals s(g, b, i, false, true);
+      while (s.Out.size() < 4) s.Out.push_back("0");  // an unused output: no address
+      g.CBody().AddLine(CallText(std::string(pass == 6 ? "Clock_init(" : "Clock_fct(") + "&" + v + ",", s.Out));
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
 }  // namespace
 
 void RegisterDataSources(TEmitterTable& t) {
+  t.Register(blocks::TClock::kTypeId, EmitClock);
   t.Register(blocks::TFileInput::kTypeId, EmitFileInput);
   t.Register(blocks::TCtrlDrivingCurve::kTypeId, EmitCtrlDrivingCurve);
 }

@@ -358,3 +358,36 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->YPrev = v;
 }
 /*END*/
+
+/*Clock*/
+#include <time.h>
+/* The local time of day in seconds. */
+static long KX_LocalSecondsOfDay(void)
+{
+  const time_t now = time(0);
+  const struct tm *t = localtime(&now);
+  return t == 0 ? 0 : 3600L * t->tm_hour + 60L * t->tm_min + t->tm_sec;
+}
+/* Where the clock reads the time of day; a test program may point it elsewhere. */
+static long (*KX_ClockSource)(void) = KX_LocalSecondsOfDay;
+
+/* Hours, minutes, seconds and the alarm: high in the call that passes the alarm time. */
+static void KX_ClockOutputs(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s, SVartyp *alarm)
+{
+  const long now = KX_ClockSource(), at = 3600L * p->Alarmh + 60L * p->Alarmmin + p->Alarmsec;
+  if (h != 0) *h = (SVartyp)(now / 3600) * One;
+  if (m != 0) *m = (SVartyp)(now / 60 % 60) * One;
+  if (s != 0) *s = (SVartyp)(now % 60) * One;
+  if (alarm != 0) *alarm = p->last < at && now >= at ? HIGHLEVEL : LOWLEVEL;
+  p->last = now;
+}
+MEM_ATTRIBUTE void Clock_init(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s, SVartyp *alarm)
+{
+  p->last = KX_ClockSource();
+  KX_ClockOutputs(p, h, m, s, alarm);
+}
+MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s, SVartyp *alarm)
+{
+  KX_ClockOutputs(p, h, m, s, alarm);
+}
+/*END*/

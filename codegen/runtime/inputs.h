@@ -38,5 +38,7 @@ typedef struct
 /* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
    time since the start, TriggerPrev the previous trigger input, YPrev the previous profile. */
 typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; } FKGENStruct;
+/* The clock: the alarm time and the time of day of the previous call (seconds). */
+typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 
 #endif

@@ -68,3 +68,43 @@ TEST(DataSourcesText, FileNameBackslashesDoubledAndCallsByAddress) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The clock on both sides reads a time of day that moves 7 s per reading from 11:59:20, so the
+// alarm at 12:00:00 fires once; the C side's source is pointed at the same sequence.
+TEST(ClockAgainstEngine, OutputsAndAlarmFollowTheEngineOnAnInjectedTimeOfDay) {
+  for (const auto& [intPart, fracPart] : {std::pair{0, 0}, std::pair{20, 12}}) {
+    TEngineCompare c(0.125L, 0, 2);
+    if (intPart > 0) c.SetFixedPoint(intPart, fracPart);
+    auto* clock = c.Marked(new blocks::TClock(&c.Form, 0, 0, false, -1), {});
+    clock->AlarmHour = 12, clock->AlarmMinute = 0, clock->AlarmSecond = 0;
+    clock->TimeOfDay = [calls = 0]() mutable { return 43160 + 7 * calls++; };
+    c.DriverPrelude = "static long FakeClock(void) { static long calls = 0; return 43160 + 7 * calls++; }";
+    c.DriverHooks[0] = "      KX_ClockSource = FakeClock;";
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Engine.size(), 4u);
+    c.ExpectClose(0, intPart > 0 ? "fixed point" : "floating point");
+    EXPECT_EQ(std::count(c.Engine[3].begin(), c.Engine[3].end(), 5.0L), 1);
+  }
+}
+
+TEST(ClockText, FixedPointFormatMustHold59) {
+  for (const auto& [intPart, error] : {std::pair{6, 20}, std::pair{7, 0}}) {
+    TEngineCompare c(0.125L, 0, 1);
+    c.SetFixedPoint(intPart, 4);
+    c.Marked(new blocks::TClock(&c.Form, 0, 0, false, -1), {});
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+    TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    EXPECT_EQ(g.Generate(), error) << intPart << " " << g.ErrorText();
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

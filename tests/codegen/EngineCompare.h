@@ -132,9 +132,11 @@ class TEngineCompare {
 
   std::vector<std::vector<long double>> Engine, Compiled;
   std::vector<std::string> Names;
-  // C text the driver runs before the step call of sample k (k >= 1); its output lines that
-  // begin with "#" land in Comments.
+  // C text the driver runs before the call of sample k (the init call for k = 0); its output
+  // lines that begin with "#" land in Comments.
   std::map<int, std::string> DriverHooks;
+  // C text at file scope after the controller (functions the hooks use).
+  std::string DriverPrelude;
   std::vector<std::string> Comments;
 
  private:
@@ -150,7 +152,7 @@ class TEngineCompare {
 
   std::string DriverText(const std::vector<std::string>& inputs, size_t outputs) const {
     std::ostringstream d;
-    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n";
+    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n" << DriverPrelude << "\n";
     // Fixed point: inputs scaled by 2^FracPart and rounded, outputs scaled back.
     d << "#ifdef FLOATINGPOINT\n#define KX_IN(x) ((SVartyp)(x))\n#define KX_OUT(x) ((long double)(x))\n"
          "#define KX_ONE 1\n#else\n#define KX_IN(x) ((SVartyp)nearbyintl((x)*(1<<FracPart)))\n"
