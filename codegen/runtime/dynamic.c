@@ -437,137 +437,135 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 }
 /*END*/
 
-/*Integrator (Euler)*/
+/*Integrator core*/
 #INSERTBLOCK /*Step width*/
+/* What the four integrators share, on their members. A step is left out while the output stands
+   on a limit and the input drives it further out; a step that crosses a limit stops there (a
+   value that starts outside the limits is not pulled in). */
+static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp yOld = *y;
+  if ((yOld <= ymin && delta < 0) || (yOld >= ymax && delta > 0)) return;
+  *y = next;
+  if (yOld > ymin && *y < ymin) *y = ymin;
+  if (yOld < ymax && *y > ymax) *y = ymax;
+}
+/*END*/
+
+/*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator core*/
+/* Euler: y + h/Tn u. */
+static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp h = KX_StepWidth();
+  KX_IntLimitedStep(y, *y + h / Tn * u, h / Tn * u, ymin, ymax);
+}
+/*END*/
+
+/*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator core*/
+/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6;
+   the previous input is kept only when the step is taken. */
+static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / Tn * u;
+  if ((*y <= ymin && delta < 0) || (*y >= ymax && delta > 0)) return;
+  if (!*uPrevSet) *uPrev = u;
+  KX_IntLimitedStep(y, *y + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
+  *uPrev = u;
+  *uPrevSet = 1;
+}
+/*END*/
+
+/*Integrator reset*/
+/* A rising reset input (present value above THRESHOLD) sets y0. */
+static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
+{
+  if (!*wasHigh && r > THRESHOLD) *y = y0;
+  *wasHigh = r > THRESHOLD;
+}
+/*END*/
+
+/*Integrator parameters*/
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, int number, double value)
+{
+  if (number == 1) *Tn = (SVartyp)value;
+  else if (number == 2) *y0 = (SVartyp)value;
+  else if (number == 3) *ymin = (SVartyp)value;
+  else if (number == 4) *ymax = (SVartyp)value;
+  else return 1;
+  if (*Tn < (SVartyp)1e-30) *Tn = (SVartyp)1e-30;
+  if (*y < *ymin) *y = *ymin;
+  if (*y > *ymax) *y = *ymax;
+  return 0;
+}
+static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, int number, double *value)
+{
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
+  return 0;
+}
+#localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }
+/*END*/
+
+/*Integrator (Euler)*/
+#INSERTBLOCK /*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp I_init(IStruct *p, SVartyp *u)
 {
   (void)u;
   return p->y = p->y0;
 }
-/* A value that starts outside the limits is not pulled in. */
 MEM_ATTRIBUTE SVartyp I_fct(IStruct *p, SVartyp *u)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
-  p->y = p->y + h / p->Tn * *u;
-  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int I_SetParam(void *v, int number, double value)
-{
-  IStruct *p = (IStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int I_GetParam(void *v, int number, double *value)
-{
-  const IStruct *p = (const IStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(I, IStruct)
 /*END*/
 
 /*Integrator (Runge-Kutta)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RKI_init(RKIStruct *p, SVartyp *u)
 {
   (void)u;
   p->uPrevSet = 0;
   return p->y = p->y0;
 }
-/* The input extrapolated from the previous step's input: y + h/Tn (9 u - 3 u_prev) / 6. */
 MEM_ATTRIBUTE SVartyp RKI_fct(RKIStruct *p, SVartyp *u)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
-  if (!p->uPrevSet) p->uPrev = *u;
-  p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
-  p->uPrev = *u;
-  p->uPrevSet = 1;
-  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RKI_SetParam(void *v, int number, double value)
-{
-  RKIStruct *p = (RKIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RKI_GetParam(void *v, int number, double *value)
-{
-  const RKIStruct *p = (const RKIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RKI, RKIStruct)
 /*END*/
 
 /*Resetable Integrator (Euler)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator reset*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RESI_init(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
   (void)u, (void)r;
   p->resetWasHigh = 0;
   return p->y = p->y0;
 }
-/* The integrator step, then a rising reset input (present value above THRESHOLD) sets y0. */
+/* The integrator step, then the reset (its present value lies before the address given). */
 MEM_ATTRIBUTE SVartyp RESI_fct(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
-  {
-    p->y = p->y + h / p->Tn * *u;
-    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
-  }
-  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
-  p->resetWasHigh = r[-1] > THRESHOLD;
+  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RESI_SetParam(void *v, int number, double value)
-{
-  RESIStruct *p = (RESIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RESI_GetParam(void *v, int number, double *value)
-{
-  const RESIStruct *p = (const RESIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RESI, RESIStruct)
 /*END*/
 
 /*Resetable Integrator (Runge-Kutta)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator reset*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 {
   (void)u, (void)r;
@@ -577,41 +575,11 @@ MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 }
 MEM_ATTRIBUTE SVartyp RKRESI_fct(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
-  {
-    if (!p->uPrevSet) p->uPrev = *u;
-    p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
-    p->uPrev = *u;
-    p->uPrevSet = 1;
-    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
-  }
-  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
-  p->resetWasHigh = r[-1] > THRESHOLD;
+  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RKRESI_SetParam(void *v, int number, double value)
-{
-  RKRESIStruct *p = (RKRESIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RKRESI_GetParam(void *v, int number, double *value)
-{
-  const RKRESIStruct *p = (const RKRESIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RKRESI, RKRESIStruct)
 /*END*/
 
 /*Differentiator*/
