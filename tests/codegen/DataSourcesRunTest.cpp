@@ -43,7 +43,7 @@ TEST(DataSourcesAgainstEngine, FileInputAndControllableDrivingCurveFollowTheEngi
   }
   TEngineCompare c(0.125L, 0, 1);
   BuildDataSources(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-13L, "sanitized");
 }
@@ -54,12 +54,8 @@ TEST(DataSourcesText, FileNameBackslashesDoubledAndCallsByAddress) {
   in->BlockName = "D", in->FileName = "C:\\daten\\test.sim";
   model::TBlock* u = c.Source([](int) { return 0.0L; });
   c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {u, u})->BlockName = "K";
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
-  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
   for (const char* piece : {"D_V0.filename[0]=0;", "strncat(D_V0.filename,\"C:\\\\daten\\\\test.sim\",sizeof(D_V0.filename)-1);",
                             "D_V0.interpolate=1;\r\n  D_V0.Counter=0;", "=FileInput_init(&D_V0);", "FileInput_free(&D_V0);",
                             "FKGen_fct(&K_V3, I_VEC[0][0],I_VEC[1][0], &X_VEC[1][0],&X_VEC[2][0]);"})
@@ -98,11 +94,8 @@ TEST(ClockText, FixedPointFormatMustHold59) {
     TEngineCompare c(0.125L, 0, 1);
     c.SetFixedPoint(intPart, 4);
     c.Marked(new blocks::TClock(&c.Form, 0, 0, false, -1), {});
-    TScriptedUiServices ui;
-    shell::TRunEnvironment env;
-    ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-    TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-    EXPECT_EQ(g.Generate(), error) << intPart << " " << g.ErrorText();
+    std::string text;
+    EXPECT_EQ(c.Generate(text), error) << intPart << " " << text;
   }
 }
 

@@ -115,7 +115,7 @@ namespace {
 TEST(DynamicsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.1L, 0, 1);
   BuildDynamics(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
 }
@@ -298,7 +298,7 @@ TEST(AdaptiveAgainstEngine, AdaptivePidAndVariableDelayFollowTheEngine) {
   }
   TEngineCompare c(0.1L, 0, 1);
   BuildAdaptive(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
 }

@@ -6,6 +6,7 @@
 // prints every output sample with 21 digits. One gcc call per diagram.
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "tests/codegen/CodegenFixture.h"
 
@@ -64,6 +65,22 @@ class TEngineCompare {
     block->SetGenerateCode(1);
     return block;
   }
+
+  // Generates only: the error code; the C text in `text` on success. `keep` receives the
+  // generator (its registry) when given.
+  int Generate(std::string& text, std::unique_ptr<TCodeGenerator>* keep = nullptr) {
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    if (!shell::ComputeEvalOrder(Form, ui, env)) return -1;
+    auto g = std::make_unique<TCodeGenerator>(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    const int error = g->Generate();
+    text = error == 0 ? ReadAll(Dir / "ctrl.c") : g->ErrorText();
+    if (keep) *keep = std::move(g);
+    return error;
+  }
+
+  // Run under the address and undefined-behaviour sanitizers (leaks included).
+  std::string RunSanitized() { return Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"}); }
 
   // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
   // (one series per external output, in the order of the controller's arguments) and `Names`.

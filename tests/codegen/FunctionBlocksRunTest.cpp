@@ -71,12 +71,9 @@ std::pair<int, std::string> OneFunction(uint8_t type, int intPart, int fracPart,
   else b->FunctionType = type;
   b->Formula = formula;
   c.Marked(b, std::vector<model::TBlock*>(static_cast<size_t>(b->NumInputs), u));
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  EXPECT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  const int e = g.Generate();
-  return {e, e == 0 ? ReadAll(c.Dir / "ctrl.c") : std::string()};
+  std::string text;
+  const int e = c.Generate(text);
+  return {e, e == 0 ? text : std::string()};
 }
 
 TEST(FormulaFunctionsText, LinesOfTheFormats) {
@@ -136,7 +133,7 @@ TEST(StatisticsAgainstEngine, EveryFunctionAndExtremeValueFollowTheEngine) {
   }
   TEngineCompare c(0.1L, 0, 1);
   BuildStatistics(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-13L, "sanitized");
 }
@@ -149,22 +146,16 @@ TEST(StatisticsText, StartValuesAndFreeLines) {
     auto* e = c.Marked(new blocks::TExtrValue(&c.Form), {u, u});
     e->Mode = mode, e->BlockName = "E" + std::to_string(mode);
   }
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
-  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
   for (const char* piece : {"E0_V1.X0=SignalMax;", "E1_V3.X0=SignalMin;", "E2_V5.X0=SignalMax;", "E3_V7.X0=0L;",
                             "=AbsMaximum(&E3_V7,I_VEC[6][0],I_VEC[7][0]);"})
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
 
   TEngineCompare d(0.1L, 0, 1);
   BuildStatistics(d);
-  ASSERT_TRUE(shell::ComputeEvalOrder(d.Form, ui, env));
-  TCodeGenerator h(d.Form, d.Config, d.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  ASSERT_EQ(h.Generate(), 0) << h.ErrorText();
-  const std::string stats = ReadAll(d.Dir / "ctrl.c");
+  std::string stats;
+  ASSERT_EQ(d.Generate(stats), 0) << stats;
   // Windows 3 to 6 free their samples; 9 (a window too) writes no line.
   for (int mode = 0; mode <= 9; ++mode) {
     const std::string line = "Statistic_free(&STATISTIK_V" + std::to_string(2 + 2 * mode) + ");";

@@ -149,12 +149,9 @@ std::string FuzzyText(bool constant) {
   TEngineCompare c(0.125L, 0, 1);
   c.Config.Params.ParameterAsConstant = constant;
   TextController(c);
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  EXPECT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  EXPECT_EQ(g.Generate(), 0) << g.ErrorText();
-  return ReadAll(c.Dir / "ctrl.c");
+  std::string text;
+  EXPECT_EQ(c.Generate(text), 0) << text;
+  return text;
 }
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -215,12 +212,9 @@ TEST(FuzzyControllerText, FixedPointRangeErrorNamesTheSet) {
   fuzzy::TFC* fc = TextController(c);
   fc->VariableTable[2].Terms[3].RightFoot = 4000;
   fc->VariableTable[2].Terms[3].Name = "gross";
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  EXPECT_EQ(g.Generate(), 3);
-  EXPECT_NE(g.ErrorText().find("linguistische Variable:de  Set:gross"), std::string::npos) << g.ErrorText();
+  std::string text;
+  EXPECT_EQ(c.Generate(text), 3);
+  EXPECT_NE(text.find("linguistische Variable:de  Set:gross"), std::string::npos) << text;
 }
 
 }  // namespace

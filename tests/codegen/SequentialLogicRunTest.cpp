@@ -93,20 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, SequentialLogicAgainstEngine,
 TEST(SequentialLogicAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.125L, 0, 0);
   BuildSequential(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(0, "sanitized");
-}
-
-std::string Generated(TEngineCompare& c, TCodeGenerator** keep = nullptr) {
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  EXPECT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  auto* g = new TCodeGenerator(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  EXPECT_EQ(g->Generate(), 0) << g->ErrorText();
-  if (keep) *keep = g;
-  else delete g;
-  return ReadAll(c.Dir / "ctrl.c");
 }
 
 TEST(SequentialLogicText, FieldsRegistryAndFixedPointTimes) {
@@ -127,9 +116,9 @@ TEST(SequentialLogicText, FieldsRegistryAndFixedPointTimes) {
   onB->BlockName = "T B";
   auto* onOff = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
   onOff->BlockName = "T C", onOff->T2 = 0.5L, onOff->TriggerMode = true;
-  TCodeGenerator* g = nullptr;
-  const std::string text = Generated(c, &g);
-  std::unique_ptr<TCodeGenerator> owner(g);
+  std::string text;
+  std::unique_ptr<TCodeGenerator> g;
+  ASSERT_EQ(c.Generate(text, &g), 0) << text;
   for (const char* piece :
        {"#include \"digitals.h\"", "MEM_ATTRIBUTE_VAR RS_FLIP_FLOPStruct RS_hoch_V1;",
         "RS_hoch_V1.X0=LOWLEVEL;\r\n  RS_hoch_V1.X1=LOWLEVEL;\r\n  RS_hoch_V1.Y0=1;\r\n  RS_hoch_V1.Y=1;\r\n  "

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Types, StaticsAgainstEngine,
 TEST(StaticsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.1L, 0, 1);
   BuildStatics(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
 }
@@ -135,7 +135,7 @@ TEST(StaticTablesAgainstEngine, CurvesMapsAndQuantizersInBothTableForms) {
   }
   TEngineCompare c(0.1L, 0, 1);
   BuildTables(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
 }
@@ -152,12 +152,8 @@ TEST(StaticTablesText, CurveAndMapTables) {
   map->nx = 2, map->ny = 3;
   for (int x = 1; x <= 2; ++x)
     for (int y = 1; y <= 3; ++y) map->Z(x, y) = 10 * x + y;
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
-  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  ASSERT_EQ(g.Generate(), 0) << g.ErrorText();
-  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
   for (const char* piece :
        {"const SVartypPoint K_V1_C[2]={\r\n  {0,1},\r\n  {1,1}};", "K_V1.n=1;\r\n  K_V1.P=(SVartypPoint *)K_V1_C;",
         "const SVartyp F_V3_C[6]={\r\n    11,12,13,\r\n    21,22,23};\r\n    \r\n", "F_V3.z=(SVartyp *)F_V3_C;",
