@@ -1,6 +1,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/static_logic/CtrlDrivingCurve.h"
+#include "blocks/static_logic/TabFileInput.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "codegen/emitters/Inputs.h"
 
@@ -98,9 +99,52 @@ int32_t EmitClock(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   return g.ErrorCode;
 }
 
+// The table-file input: its own block of lines per call, the outputs from the array a. The
+// number of outputs goes into n as well, so that the library never writes past a.
+int32_t EmitTabFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  auto& f = static_cast<blocks::TTabFileInput&>(b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  TFileStringList& body = g.CBody();
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"inputs.h\""); break;
+    case 2: body.AddLine("MEM_ATTRIBUTE_VAR TABFILEINPUTStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*Tabfile input*/"); break;
+    case 5: {
+      g.EmitParameter(8, &b, TCValue(f.FileName), "filename", "filename", i);
+      PlainLine(g, b, i, "SepMode", f.SepMode);
+      PlainLine(g, b, i, "FirstLine", f.FirstLine);
+      PlainLine(g, b, i, "TimeCol", f.TimeColumn);
+      // A quote, a backslash or a control byte would break the character literal: its code.
+      const auto c = static_cast<unsigned char>(f.SepChar);
+      if (c < ' ' || c == '\'' || c == '\\' || c >= 0x7F) PlainLine(g, b, i, "SepChar", static_cast<signed char>(f.SepChar));
+      else g.EmitParameter(9, &b, TCValue(std::string(1, f.SepChar)), "SepChar", "SepChar", i);
+      PlainLine(g, b, i, "n", b.NumOutputs);
+      break;
+    }
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      body.AddLine("{");
+      body.Indent();
+      body.AddLine("SVartyp a[" + std::to_string(std::max<int>(b.NumOutputs, 1)) + "];");
+      body.AddLine("");
+      body.AddLine(std::string(pass == 6 ? "TabFileInput_init(&" : "TabFileInput_fct(&") + v + ", a);");
+      for (size_t k = 0; k < s.Out.size(); ++k) body.AddLine(s.Out[k] + "=a[" + std::to_string(k) + "];");
+      body.Unindent();
+      body.AddLine("}");
+      break;
+    }
+    case 8: body.AddLine("TabFileInput_free(&" + v + ");"); break;
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
 }  // namespace
 
 void RegisterDataSources(TEmitterTable& t) {
+  t.Register(blocks::TTabFileInput::kTypeId, EmitTabFileInput);
   t.Register(blocks::TClock::kTypeId, EmitClock);
   t.Register(blocks::TFileInput::kTypeId, EmitFileInput);
   t.Register(blocks::TCtrlDrivingCurve::kTypeId, EmitCtrlDrivingCurve);

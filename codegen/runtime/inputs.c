@@ -391,3 +391,298 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
   KX_ClockOutputs(p, h, m, s, alarm);
 }
 /*END*/
+
+/*Tabfile input*/
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#INSERTBLOCK /*Source time*/
+/* A field: the text between separators, trimmed; empty fields are dropped (runs of
+   separators count as one). */
+typedef struct { const char *s; size_t n; } KX_TabField;
+
+static size_t KX_TabSplit(const char *line, size_t len, char sep, KX_TabField *f, size_t max)
+{
+  size_t count = 0, start = 0, i;
+  for (i = 0; i <= len; ++i)
+    if (i == len || line[i] == sep)
+    {
+      size_t a = start, b = i;
+      while (a < b && (unsigned char)line[a] <= ' ') ++a;
+      while (b > a && (unsigned char)line[b - 1] <= ' ') --b;
+      if (b > a)
+      {
+        if (count < max) f[count].s = line + a, f[count].n = b - a;
+        ++count;
+      }
+      start = i + 1;
+    }
+  return count;
+}
+
+/* The number syntax: sign, digits with an optional point and fraction, an optional exponent. */
+static int KX_TabNumber(const char *s, size_t n, double *v)
+{
+  char buffer[512], *end = 0;
+  size_t i = 0, digits = 0, k, m = 0;
+  for (k = 0; k < n && m + 1 < sizeof buffer; ++k)
+  {
+    if (s[k] == '#' && k + 2 < n && s[k + 1] == '1' && (s[k + 2] == '3' || s[k + 2] == '0'))
+    {
+      k += 2;
+      continue;
+    }
+    buffer[m++] = s[k] == ',' ? '.' : s[k];
+  }
+  buffer[m] = 0;
+  if (i < m && (buffer[i] == '+' || buffer[i] == '-')) ++i;
+  while (i < m && buffer[i] >= '0' && buffer[i] <= '9') ++i, ++digits;
+  if (i < m && buffer[i] == '.')
+    for (++i; i < m && buffer[i] >= '0' && buffer[i] <= '9'; ++i) ++digits;
+  if (digits == 0) return 0;
+  if (i < m && (buffer[i] == 'e' || buffer[i] == 'E'))
+  {
+    size_t e = 0;
+    ++i;
+    if (i < m && (buffer[i] == '+' || buffer[i] == '-')) ++i;
+    while (i < m && buffer[i] >= '0' && buffer[i] <= '9') ++i, ++e;
+    if (e == 0) return 0;
+  }
+  if (i != m) return 0;
+  *v = strtod(buffer, &end);
+  return end == buffer + m && *v - *v == 0;
+}
+
+/* Whole decimal digits, at most `max` of them. */
+static int KX_TabDigits(const char *s, size_t n, size_t max, int *v)
+{
+  size_t i;
+  if (n == 0 || n > max) return 0;
+  for (*v = 0, i = 0; i < n; ++i)
+  {
+    if (s[i] < '0' || s[i] > '9') return 0;
+    *v = *v * 10 + (s[i] - '0');
+  }
+  return 1;
+}
+
+/* Days since 30 December 1899 of a valid date. */
+static int KX_TabDay(int y, int m, int d, long *day)
+{
+  static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  long yy, days;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > len[m - 1] + (m == 2 && leap)) return 0;
+  yy = y - (m <= 2);
+  days = 365L * yy + yy / 4 - yy / 100 + yy / 400 + (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  *day = days - 693899L; /* the same count for 30.12.1899 */
+  return 1;
+}
+
+/* A moment "[dd.mm.yyyy | yyyy-mm-dd] hh:nn[:ss[.zzz]]" in milliseconds; without a date today's. */
+static int KX_TabMoment(const char *s, size_t n, long today, long long *ms)
+{
+  const char *blank = memchr(s, ' ', n), *t = s;
+  size_t tn = n;
+  long day = today;
+  int h = 0, mi = 0, sec = 0, frac = 0, a, b, c;
+  const char *p1, *p2;
+  if (blank != 0)
+  {
+    const size_t dn = (size_t)(blank - s);
+    const char *d1 = memchr(s, '.', dn), *e1 = memchr(s, '-', dn);
+    if (d1 != 0 && (p1 = memchr(d1 + 1, '.', dn - (size_t)(d1 + 1 - s))) != 0 && memchr(p1 + 1, '.', dn - (size_t)(p1 + 1 - s)) == 0)
+    {
+      if (!KX_TabDigits(s, (size_t)(d1 - s), 2, &c) || !KX_TabDigits(d1 + 1, (size_t)(p1 - d1 - 1), 2, &b) ||
+          !KX_TabDigits(p1 + 1, dn - (size_t)(p1 + 1 - s), 4, &a))
+        return 0;
+    }
+    else if (e1 != 0 && (p1 = memchr(e1 + 1, '-', dn - (size_t)(e1 + 1 - s))) != 0 && memchr(p1 + 1, '-', dn - (size_t)(p1 + 1 - s)) == 0)
+    {
+      if (!KX_TabDigits(s, (size_t)(e1 - s), 4, &a) || !KX_TabDigits(e1 + 1, (size_t)(p1 - e1 - 1), 2, &b) ||
+          !KX_TabDigits(p1 + 1, dn - (size_t)(p1 + 1 - s), 2, &c))
+        return 0;
+    }
+    else
+      return 0;
+    if (!KX_TabDay(a, b, c, &day)) return 0;
+    t = blank + 1, tn = n - dn - 1;
+    while (tn > 0 && (unsigned char)*t <= ' ') ++t, --tn;
+  }
+  p1 = memchr(t, ':', tn);
+  if (p1 == 0 || !KX_TabDigits(t, (size_t)(p1 - t), 2, &h)) return 0;
+  p2 = memchr(p1 + 1, ':', tn - (size_t)(p1 + 1 - t));
+  if (!KX_TabDigits(p1 + 1, (p2 ? (size_t)(p2 - p1 - 1) : tn - (size_t)(p1 + 1 - t)), 2, &mi) || h > 23 || mi > 59) return 0;
+  if (p2 != 0)
+  {
+    const size_t rest = tn - (size_t)(p2 + 1 - t);
+    const char *dot = memchr(p2 + 1, '.', rest);
+    if (memchr(p2 + 1, ':', rest) != 0) return 0;
+    if (!KX_TabDigits(p2 + 1, dot ? (size_t)(dot - p2 - 1) : rest, 2, &sec) || sec > 59) return 0;
+    if (dot != 0)
+    {
+      const size_t fn = rest - (size_t)(dot + 1 - (p2 + 1));
+      if (memchr(dot + 1, '.', fn) != 0 || !KX_TabDigits(dot + 1, fn, 3, &frac)) return 0;
+      for (c = (int)fn; c < 3; ++c) frac *= 10;
+    }
+  }
+  *ms = (long long)day * 86400000LL + ((h * 60LL + mi) * 60 + sec) * 1000 + frac;
+  return 1;
+}
+
+/* Today's day number (local date). */
+static long KX_TabToday(void)
+{
+  const time_t now = time(0);
+  const struct tm *t = localtime(&now);
+  long day = 0;
+  if (t != 0) KX_TabDay(t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, &day);
+  return day;
+}
+
+/* Reads the whole file; lines end at LF, CR LF or a lone CR. The table ends silently at the
+   first row with another field count, a falling time or a time that is no number or moment. */
+static void KX_TabRead(TABFILEINPUTStruct *p)
+{
+  FILE *f = fopen(p->filename, "rb");
+  char *text = 0, sep = p->SepMode == 1 ? ';' : p->SepMode == 2 ? p->SepChar : '\t';
+  long size, pos = 0, line = 0, capacity = 0;
+  long long reference = 0;
+  double previous = 0;
+  const long today = KX_TabToday();
+  KX_TabField fields[64], *many = 0;
+  p->rows = 0, p->cols = 0, p->data = 0;
+  if (f == 0) return;
+  if (fseek(f, 0, SEEK_END) == 0 && (size = ftell(f)) >= 0 && fseek(f, 0, SEEK_SET) == 0 &&
+      (text = (char *)malloc((size_t)size + 1)) != 0 && fread(text, 1, (size_t)size, f) == (size_t)size)
+  {
+    while (pos < size)
+    {
+      long end = pos, next;
+      size_t count;
+      while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+      next = end < size && text[end] == '\r' ? end + 1 : end;
+      if (next < size && text[next] == '\n') ++next;
+      if (next == end) ++next;
+      ++line;
+      if (line >= p->FirstLine)
+      {
+        count = KX_TabSplit(text + pos, (size_t)(end - pos), sep, fields, 64);
+        if (count > 64)
+        {
+          free(many);
+          many = (KX_TabField *)malloc(sizeof(KX_TabField) * count);
+          if (many == 0) break;
+          KX_TabSplit(text + pos, (size_t)(end - pos), sep, many, count);
+        }
+        {
+          KX_TabField *fl = count > 64 ? many : fields;
+          const int tc = p->TimeCol - 1;
+          double t = 0;
+          size_t k;
+          if (p->rows == 0)
+          {
+            if (tc < 0 || (size_t)tc >= count) break;
+            p->cols = (int)count;
+          }
+          if ((int)count != p->cols) break;
+          if (!KX_TabNumber(fl[tc].s, fl[tc].n, &t) || memchr(fl[tc].s, '#', fl[tc].n) != 0)
+          {
+            long long moment = 0;
+            if (!KX_TabMoment(fl[tc].s, fl[tc].n, today, &moment))
+            {
+              if (p->rows > 0) break;
+              moment = 0;
+            }
+            if (p->rows == 0) reference = moment;
+            t = (double)(moment - reference) / 1000.0;
+          }
+          if (p->rows > 0 && t < previous) break;
+          previous = t;
+          if (p->rows == capacity)
+          {
+            const long more = capacity == 0 ? 64 : capacity * 2;
+            double *grown = (double *)realloc(p->data, sizeof(double) * (size_t)more * (size_t)p->cols);
+            if (grown == 0) break;
+            p->data = grown, capacity = more;
+          }
+          for (k = 0; k < count; ++k)
+          {
+            double v = 0;
+            if ((int)k == tc) v = t;
+            else if (!KX_TabNumber(fl[k].s, fl[k].n, &v)) v = 0;
+            p->data[(size_t)p->rows * (size_t)p->cols + k] = v;
+          }
+          ++p->rows;
+        }
+      }
+      pos = next;
+    }
+  }
+  free(many);
+  free(text);
+  fclose(f);
+}
+
+/* The last row whose time is at or below x (for x above the first time), as the simulator
+   searches it. */
+static int KX_TabFindRow(const TABFILEINPUTStruct *p, int tc, double x)
+{
+  int lo = 0, hi = p->rows - 1, mid = (lo + hi) / 2;
+  while (lo != hi)
+  {
+    const int step = (hi - lo) / 2 > 1 ? (hi - lo) / 2 : 1;
+    if (p->data[(size_t)mid * p->cols + tc] > x) hi = lo + step;
+    else lo = lo + step;
+    mid = (lo + hi) / 2;
+  }
+  return p->data[(size_t)mid * p->cols + tc] > x ? mid - 1 : mid;
+}
+
+/* Every column but the time, interpolated linearly over time (its span in 64-bit reals). */
+static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
+{
+  const int tc = p->TimeCol - 1, rows = p->rows;
+  const SVartyp time = KX_SampleTime(p->Counter);
+  const double *d = p->data;
+  int b, k, out = 0;
+  double span;
+  if (p->cols == 0 || rows == 0 || tc < 0 || tc >= p->cols) return;
+  if (time <= d[tc]) b = 0;
+  else if (time > d[(size_t)(rows - 1) * p->cols + tc]) b = rows - 2;
+  else b = KX_TabFindRow(p, tc, (double)time);
+  if (b < 0) b = 0;
+  span = b + 1 < rows ? d[(size_t)(b + 1) * p->cols + tc] - d[(size_t)b * p->cols + tc] : 0.0;
+  for (k = 0; k < p->cols && out < p->n && out < 50; ++k)
+  {
+    const SVartyp vb = (SVartyp)d[(size_t)b * p->cols + k];
+    if (k == tc) continue;
+    if (b + 1 < rows && span != 0)
+      a[out] = (time - (SVartyp)d[(size_t)b * p->cols + tc]) / (SVartyp)span * ((SVartyp)d[(size_t)(b + 1) * p->cols + k] - vb) + vb;
+    else
+      a[out] = vb;
+    ++out;
+  }
+}
+
+MEM_ATTRIBUTE void TabFileInput_init(TABFILEINPUTStruct *p, SVartyp *a)
+{
+  int k;
+  free(p->data);
+  KX_TabRead(p);
+  p->Counter = 0;
+  for (k = 0; k < p->n; ++k) a[k] = 0;
+  KX_TabStep(p, a);
+}
+MEM_ATTRIBUTE void TabFileInput_fct(TABFILEINPUTStruct *p, SVartyp *a)
+{
+  ++p->Counter;
+  KX_TabStep(p, a);
+}
+MEM_ATTRIBUTE void TabFileInput_free(TABFILEINPUTStruct *p)
+{
+  free(p->data);
+  p->data = 0, p->rows = 0, p->cols = 0;
+}
+/*END*/
