@@ -1,8 +1,8 @@
-// The file input, the table-file input and the controllable driving curve against the engine: a
-// data file with a
-// head, info lines, comma decimals, separators, a line without a number pair, equal times and
-// an end before the run's; a file with the five-line head; the driving curve run up, dwelling,
-// braking and started again by its trigger.
+// The file input, the table-file input and the controllable driving curve against the engine:
+// a data file with a head, info lines, comma decimals, separators, a line without a number
+// pair, equal times and an end before the run's; a file with the five-line head; tables of
+// numbers and of moments; the driving curve run up, dwelling, braking and started again by its
+// trigger; the clock on an injected time of day.
 #include <fstream>
 
 #include "blocks/sources_dynamic/FileInput.h"
