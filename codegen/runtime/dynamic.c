@@ -3,7 +3,14 @@
    to the last bit under Euler and Runge-Kutta. The step width is 1/INVDELTAT. */
 
 /*Step width*/
-MEM_ATTRIBUTE SVartyp KX_StepWidth(void) { return One / INVDELTAT; }
+/* One/INVDELTAT, formed again only when INVDELTAT changes (a division per call is the larger
+   part of a first-order block's step). */
+MEM_ATTRIBUTE SVartyp KX_StepWidth(void)
+{
+  static SVartyp inverse = 0, width = 0;
+  if (!(INVDELTAT == inverse)) inverse = INVDELTAT, width = One / INVDELTAT;
+  return width;
+}
 /*END*/
 
 /*Canonical form*/
@@ -37,6 +44,7 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
 {
   SVartyp y = 0;
   int i;
+  if (s->n == 1) return (y + s->c[0] * s->x[0]) + s->c[1] * v;
   for (i = 0; i < s->n; ++i) y += s->c[i] * s->x[i];
   return y + s->c[s->n] * v;
 }
@@ -91,6 +99,19 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
   if (!s->uPrevSet) s->uPrev = u;
   u2 = u + (u - s->uPrev) * half;
   u4 = u + (u - s->uPrev);
+  if (n == 1)
+  {
+    /* The same operations for one state, without the loops. */
+    const SVartyp r = s->ratio[0], x = s->x[0];
+    const SVartyp a1 = u - (0 + r * x);
+    const SVartyp a2 = u2 - (0 + r * (x + h * half * a1));
+    const SVartyp a3 = u2 - (0 + r * (x + h * half * a2));
+    const SVartyp a4 = u4 - (0 + r * (x + h * a3));
+    s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
+    s->uPrev = u;
+    s->uPrevSet = 1;
+    return;
+  }
   KX_Derivative(s, s->x, u, k1);
   for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k1[i];
   KX_Derivative(s, z, u2, k2);

@@ -13,13 +13,13 @@
    x_i' = x_(i+1), x_n' = u - sum a_(i-1)/a_n x_i, y = sum c_i x_i + c_n v. */
 typedef struct
 {
-  int n;
-  SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
+  /* What a step reads first, close together: the low orders share few cache lines. */
+  int n, uPrevSet;
+  SVartyp uPrev;                        /* the input of the previous step (Runge-Kutta) */
+  SVartyp x[MAX_DYNAMIC_ORDER];         /* states x_1..x_n at [0..n-1] */
   SVartyp ratio[MAX_DYNAMIC_ORDER];     /* a_(i-1)/a_n */
   SVartyp c[MAX_DYNAMIC_ORDER + 1];     /* output weights, c[n] the feed-through */
-  SVartyp x[MAX_DYNAMIC_ORDER];         /* states x_1..x_n at [0..n-1] */
-  SVartyp uPrev;                        /* the input of the previous step (Runge-Kutta) */
-  int uPrevSet;
+  SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
   SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER]; /* matrix exponential: e^(A h) */
   SVartyp H[MAX_DYNAMIC_ORDER];                      /* and the input column */
 } KXCanonical;
