@@ -26,6 +26,10 @@ void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const s
 // point only: its C would compute with integers what the block computes with reals.
 int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
 
+// The suffix numbers of formula expressions carry in the run's format: "L" for long double, so
+// that they keep its precision; none otherwise.
+std::string FormulaLiteralSuffix(const TCodeGenerator& g);
+
 // head + args joined by ",", + tail as one C body line.
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail = ");");
 

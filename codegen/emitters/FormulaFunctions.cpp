@@ -25,8 +25,9 @@ std::string ReplaceAll(const std::string& text, const std::string& what, const s
 
 // The formula as a C expression of the inputs: "exp" kept while the variable names are
 // replaced.
-std::string FormulaOf(const std::string& formula, const std::vector<std::pair<std::string, std::string>>& names) {
-  std::string e = ReplaceAll(FormulaToCExpression(formula), "exp", "ezp", true);
+std::string FormulaOf(const TCodeGenerator& g, const std::string& formula,
+                      const std::vector<std::pair<std::string, std::string>>& names) {
+  std::string e = ReplaceAll(FormulaToCExpression(formula, FormulaLiteralSuffix(g)), "exp", "ezp", true);
   for (const auto& [name, expression] : names) e = ReplaceAll(e, name, expression, false);
   return ReplaceAll(e, "ezp", "exp", false);
 }
@@ -70,7 +71,7 @@ int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
                           : out + "=MUL(" + x + ",FracPart,MUL(" + x + ",FracPart," + x + "));";
           break;
         case 7: line = out + "=sqrt(" + x + ");"; break;
-        case 8: line = out + "=" + FormulaOf(f.Formula, {{"x", x}}) + ";"; break;
+        case 8: line = out + "=" + FormulaOf(g, f.Formula, {{"x", x}}) + ";"; break;
         case 9:
           line = out + (floating ? "=fabs(" : g.Settings.SignalBitSize <= 16 ? "=abs(" : "=labs(") + x + ");";
           break;
@@ -126,7 +127,7 @@ int32_t EmitFct2(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
           body.AddLine("else");
           body.AddLine("  " + out + "=(" + y + ">0)? PI_DIV_2 : -PI_DIV_2;");
           break;
-        case 8: body.AddLine(out + "=" + FormulaOf(f.Formula, {{"x", x}, {"y", y}}) + ";"); break;
+        case 8: body.AddLine(out + "=" + FormulaOf(g, f.Formula, {{"x", x}, {"y", y}}) + ";"); break;
         case 9: body.AddLine(out + "=(" + x + ">" + y + ")?" + x + ":" + y + ";"); break;
         case 10: body.AddLine(out + "=(" + x + "<" + y + ")?" + x + ":" + y + ";"); break;
         default: break;
@@ -147,7 +148,7 @@ int32_t EmitFctn(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       const TBlockSignals s(g, b, i, false, false);
       std::vector<std::pair<std::string, std::string>> names;
       for (size_t k = s.In.size(); k >= 1; --k) names.emplace_back("x" + std::to_string(k), s.In[k - 1]);
-      g.CBody().AddLine(s.FirstOut() + "=" + FormulaOf(static_cast<blocks::TFctn&>(b).Formula, names) + ";");
+      g.CBody().AddLine(s.FirstOut() + "=" + FormulaOf(g, static_cast<blocks::TFctn&>(b).Formula, names) + ";");
       break;
     }
     default: break;
