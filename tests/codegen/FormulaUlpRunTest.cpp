@@ -46,7 +46,9 @@ TEST(FormulaUlp, TableFormulasWithinFourUlpOfTheEngine) {
     f->Formula = row.Formula;
     c.Marked(f, inputs);
   }
-  const std::string error = c.Run();
+  // Unoptimised: 400 formulas in two functions take gcc -O2 seconds; the library calls are the
+  // same.
+  const std::string error = c.Run({"-O0"});
   ASSERT_EQ(error, "") << error;
   ASSERT_EQ(c.Engine.size(), rows.size());
   for (size_t o = 0; o < rows.size(); ++o) {
