@@ -133,10 +133,17 @@ std::string ReplaceWord(const std::string& text, const std::string& word, const 
     return out + text.substr(from);
 }
 
-// Every number of the text as a real followed by `suffix` (digits, point, exponent; not the
-// digits of a name such as x1).
+// Whether the text at [from, to) is an operand of "/" (blanks and brackets between).
+bool BesideDivision(const std::string& text, size_t from, size_t to) {
+    while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '(')) --from;
+    while (to < text.size() && (text[to] == ' ' || text[to] == ')')) ++to;
+    return (from > 0 && text[from - 1] == '/') || (to < text.size() && text[to] == '/');
+}
+
+// Every number of the text followed by `suffix` (digits, point, exponent; not the digits of a
+// name such as x1). A whole number becomes a real ("4" as "4.") when a suffix is given and
+// beside a division, which the evaluator forms on reals (1/2 is 0.5, not C's 0).
 std::string SuffixNumbers(const std::string& text, std::string_view suffix) {
-    if (suffix.empty()) return text;
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
@@ -159,8 +166,7 @@ std::string SuffixNumbers(const std::string& text, std::string_view suffix) {
         }
         const std::string number = text.substr(i, j - i);
         out += number;
-        // A whole number becomes a real one ("4" as "4."), so that the suffix makes it a real.
-        if (number.find_first_of(".e") == std::string::npos) out += '.';
+        if (number.find_first_of(".e") == std::string::npos && (!suffix.empty() || BesideDivision(text, i, j))) out += '.';
         out += suffix;
         i = j;
     }

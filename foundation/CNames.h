@@ -12,9 +12,9 @@ namespace velix {
 std::string MakeCIdentifier(std::string_view name);
 
 // The formula in lower case with every a^b written as "__Pow(a,b)" (blanks beside the "^"
-// dropped), pi as "KX_PI" and log, ln, abs and int renamed to their C library names: "X^2+1"
-// gives "__Pow(x,2)+1". With `literalSuffix` ("L" for long double) every number carries it, so
-// that it keeps the precision of the signal type.
+// dropped), whole numbers beside a "/" as reals, pi as "KX_PI" and log, ln, abs and int renamed
+// to their C library names: "X^2+1" gives "__Pow(x,2)+1". With `literalSuffix` ("L" for long
+// double) every number is a real carrying it, so that it keeps the precision of the signal type.
 std::string FormulaToCExpression(std::string_view formula, std::string_view literalSuffix = {});
 
 // The C definition of the "__Pow" those expressions call, for the code that includes them: a
