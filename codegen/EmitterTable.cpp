@@ -1,11 +1,14 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Actions.h"
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/FuzzyController.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Others.h"
+#include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
 namespace velix::codegen {
@@ -31,6 +34,9 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
     emitters::RegisterFuzzyController(t);
+    emitters::RegisterOutputs(t);
+    emitters::RegisterActions(t);
+    emitters::RegisterOthers(t);
     return t;
   }();
   return table;

@@ -18,4 +18,9 @@ typedef struct { SVartyp x, y; } SVartypPoint;
 typedef int (*SetParFct_t)(void *params, int number, double value);
 typedef int (*GetParFct_t)(void *params, int number, double *value);
 
+/* The parameter-modifier and parameter-value blocks: the target's access function, its
+   parameter structure and the parameter's number (no target: NULL, NULL, 0). */
+typedef struct { SetParFct_t fctaddr; void *parStruct; int parId; } PARMODStruct;
+typedef struct { GetParFct_t fctaddr; void *parStruct; int parId; } PARVIEWStruct;
+
 #endif

@@ -82,6 +82,15 @@ class TEngineCompare {
   // Run under the address and undefined-behaviour sanitizers (leaks included).
   std::string RunSanitized() { return Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"}); }
 
+  // Only generates: the C file's text (CR LF as LF), or an empty text with `error` set.
+  std::string GeneratedText(std::string& error) {
+    std::string text;
+    if (const int e = Generate(text); e != 0) return error = e < 0 ? "no evaluation order" : "generation: " + text, "";
+    std::erase(text, '\r');
+    return text;
+  }
+  std::string StructOf(model::TBlock* b) const { return TCodeGenerator::StructName(*b, Form.BlockList.IndexOf(b)); }
+
   // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
   // (one series per external output, in the order of the controller's arguments) and `Names`.
   // Returns an empty text on success, else what went wrong.
@@ -96,7 +105,7 @@ class TEngineCompare {
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
-      if (it == sources_.end()) return "external input without a test source";
+      if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
       inputs.push_back(ValueTable(it->second));
     }
     Engine.clear(), Names.clear();
