@@ -2,6 +2,7 @@
 // The core of one picture window: its elements, its 326 variables, every setting that the
 // picture file and the host record store, and the run (start, step, end). The Qt window shows
 // it and forwards the user's input; headless tests drive it directly.
+#include "animation/ChildControl.h"
 #include "animation/Graph.h"
 #include "animation/Variables.h"
 
@@ -23,6 +24,8 @@ class TBitmapLibraries {
  public:
   virtual ~TBitmapLibraries() = default;
   virtual bool HasBitmap(int library, int id) const = 0;
+  // The bitmap itself into `out`; false (out untouched) when the library has none.
+  virtual bool LoadBitmap(int /*library*/, int /*id*/, TBitmap& /*out*/) const { return false; }
 };
 
 inline constexpr int kMaxPorts = 50;
@@ -82,6 +85,9 @@ class TPicture {
 
   TPictureSettings Settings;
   TVariableValues Values;
+  // The child controls the elements own, and the window that shows them; declared before the
+  // elements so that it outlives them.
+  TChildControls ChildControls;
   std::vector<std::unique_ptr<TGraph>> Elements;
 
   bool DesignMode = false;

@@ -1,9 +1,25 @@
 #pragma once
 // What the core picture asks of its window on the screen; the Qt window implements it, tests
 // record the calls. Without a window (headless) nothing happens.
+namespace velix {
+class TCanvas;
+class TDataFileDialogs;
+}  // namespace velix
+
 namespace velix::anx {
 
 class TGraph;
+
+// The picture window's printer: its printer setup dialog, then one document of one page.
+class TPicturePrinter {
+ public:
+  virtual ~TPicturePrinter() = default;
+  // Runs the printer setup dialog and begins a document; the page's canvas (IsPrinter true),
+  // or null when the dialog was cancelled or the printer cannot be opened.
+  virtual TCanvas* BeginDoc() = 0;
+  // Ends the document begun last, which prints the page.
+  virtual void EndDoc() = 0;
+};
 
 class TWindowEffects {
  public:
@@ -20,6 +36,10 @@ class TWindowEffects {
   // A button's size toggle (code above 1000), carried out from the event loop; the sender
   // then gets WriteOutput(0).
   virtual void RequestSizeToggle(int /*code*/, TGraph* /*sender*/) {}
+  // The save dialog of the data files the elements write; null: nothing can be saved.
+  virtual TDataFileDialogs* DataFileDialogs() { return nullptr; }
+  // The window's printer; null: nothing can be printed.
+  virtual TPicturePrinter* Printer() { return nullptr; }
 };
 
 }  // namespace velix::anx

@@ -4,6 +4,9 @@
 // it stays on top of ordinary windows.
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "animation/ui/ChildWidgets.h"
+#include "animation/ui/PicturePrinter.h"
+#include "blocks/display/ui/QtDataFileDialogs.h"
 #include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
@@ -22,6 +25,7 @@ class TPictureBitmapLibraries : public TBitmapLibraries {
   explicit TPictureBitmapLibraries(const QString& folder);
   bool HasBitmap(int library, int id) const override;
   QImage Bitmap(int library, int id) const;
+  bool LoadBitmap(int library, int id, TBitmap& out) const override;
 
  private:
   ui::TResourceLibrary Libraries_[2];
@@ -46,6 +50,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void BringToTopWithoutActivating() override { raise(); }
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
+  TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }
+  TPicturePrinter* Printer() override { return &Printer_; }
+  TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
   void PauseTimerTimer();
   const QTimer& PauseTimer() const { return PauseTimer_; }
@@ -58,6 +65,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // What a picture file carries for the window: caption, border, size and colour.
   void ApplyPictureFileSettings();
   const QImage& Buffer() const { return Buffer_; }
+  // The designer's OK shows or hides the "Hilfe" menu item.
+  void SetHelpMenuVisible(bool visible);
+  const TPictureBitmapLibraries& Libraries() const { return Libraries_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);
 
@@ -71,6 +81,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
+  // Key preview: keys typed into a child control reach the elements first.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ToggleSize(int code, TGraph* sender);
@@ -83,6 +95,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QMenu* Popup_ = nullptr;
   QTimer PauseTimer_;
   QImage Disabled_;
+  TQtChildHost ChildHost_{*this};
+  display::ui::TQtDataFileDialogs FileDialogs_{this};
+  TQtPicturePrinter Printer_{this};
 };
 
 }  // namespace velix::anx

@@ -33,7 +33,7 @@ class ColorItemDelegate : public QStyledItemDelegate {
     p->setPen(selected ? option.palette.base().color() : c);
     QString text = index.data(Qt::DisplayRole).toString();
     text.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    p->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
   }
 };
 

@@ -193,7 +193,7 @@ TEST_F(MergeTest, ProtectedFilesRefusedOrMakingTheSystemReadOnly) {
   const std::string pt2 = ReadBytes(kPt2);
   const std::string header = "[File Access]\r\n100   \r\n46100\r\n";
   ASSERT_NE(pt2.find(header), std::string::npos);
-  form.AskFilePassword = [](const std::string&, int32_t, std::string&) { return false; };
+  form.AskFilePassword = [](const std::string&, int32_t, const std::string&, std::string&) { return false; };
   // Mode 2 (locked) without the password: refused with 1588, nothing merged.
   WriteBytes(Path("locked.bsy"), Replace(pt2, header, "[File Access]\r\n2   " + InvertPassword("abc") + "\r\n46100\r\n"));
   EXPECT_FALSE(MergeSystemFile(form, Path("locked.bsy")).Merged);

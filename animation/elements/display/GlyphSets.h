@@ -17,4 +17,9 @@ enum class TGlyphSet { LcdNormal, LcdSmall, Seg7Normal, Seg7Big };
 // Glyph `index` (0..15) of a set: 16 x 22, 11 x 15, 16 x 22 and 32 x 44 pixels.
 const TBitmap& Glyph(TGlyphSet set, int index);
 
+// The glyph of the LCD text for a Windows-1252 character code ("NORMAL_" or "SMALL_" and the
+// code): codes 0 to 15 are the glyphs above, then the printable codes 32 to 126 except 36, 64,
+// 92, 96, 123 and 125, and 176, 181, 196, 214, 220, 228, 246, 252; null for any other code.
+const TBitmap* LcdTextGlyph(int code, bool small);
+
 }  // namespace velix::anx

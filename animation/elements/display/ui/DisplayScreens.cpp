@@ -2,7 +2,10 @@
 
 #include "animation/Picture.h"
 #include "animation/elements/display/InfoTextServices.h"
+#include "animation/elements/display/MediaFiles.h"
 #include "animation/elements/display/SoundService.h"
+#include "animation/elements/display/ui/DisplayChildViews.h"
+#include "animation/elements/display/ui/TextPrinter.h"
 #include "blocks/display/WaveFile.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
@@ -94,6 +97,10 @@ class TQtSoundOutput : public TSoundService {
 void InstallDisplayScreens() {
   static TQtInfoTextScreen screen;
   SetInfoTextServices(&screen);
+  SetPlugInModuleFolder((anx::PlugInFolder() + "/").toStdString());
+  RegisterDisplayChildViews();
+  static TQtTextPrinter printer;
+  SetTextPrinter(&printer);
   // Owned by the application, so the player ends before Qt's multimedia does.
   static QPointer<QObject> owner;
   if (!owner) {

@@ -1,0 +1,17 @@
+#pragma once
+// Where the image and video elements find their files: the search folders first, then the
+// folder of the plug-in module (set by the screen side when the plug-in starts; empty
+// headless).
+#include <string>
+
+namespace velix::anx {
+
+// The folder with its trailing separator, or empty.
+const std::string& PlugInModuleFolder();
+void SetPlugInModuleFolder(std::string folder);
+
+// The name as found in the search folders; else the plug-in folder and the bare file name,
+// tried once more. The name is replaced in both cases; false when neither exists.
+bool ResolveDataFile(std::string& name);
+
+}  // namespace velix::anx

@@ -1,0 +1,213 @@
+#include "animation/elements/display/MsgListGraph.h"
+
+#include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
+#include "animation/WindowEffects.h"
+#include "animation/elements/display/ShapeSupport.h"
+#include "animation/elements/display/SoundService.h"
+#include "animation/elements/display/TypedRows.h"
+#include "animation/elements/display/ValueFormat.h"
+#include "animation/elements/display/WallClock.h"
+#include "foundation/DataFileDialogs.h"
+#include "foundation/FloatText.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/rtl/Cp1252.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+namespace velix::anx {
+
+namespace {
+
+using K = TRowKind;
+
+// Grid rows 7 to 16; Threshold (17) and the rows 18 to 22 follow.
+std::array<TTypedRow, 10> Rows(TMsgListGraph& m) {
+  return {{{"x", K::IntegerOrExpression, &m.X, nullptr, "20"},
+           {"y", K::IntegerOrExpression, &m.Y, nullptr, "100"},
+           {"w", K::IntegerOrExpression, &m.W, nullptr, "100"},
+           {"h", K::IntegerOrExpression, &m.H, nullptr, "80"},
+           {"Input", K::RealOrExpression, &m.Input, nullptr, "1"},
+           {"Group", K::Integer, nullptr, &m.Group, "-1"},
+           {"Font", K::Text, &m.Font, nullptr, "COURIER NEW"},
+           {"FontSize", K::Integer, nullptr, &m.FontSize, "8"},
+           {"TimeMode", K::Integer, nullptr, &m.TimeMode, "1"},
+           {"MsgText", K::Text, &m.MsgText, nullptr, "Message"}}};
+}
+
+const char* const kLaterLabels[6] = {"Threshold", "MsgMode (0/1)", "MsgColor", "MsgBeep (0/1)",
+                                     "PrintOnline (0/1)", "SaveOnlineFile"};
+const char* const kLaterDefaults[6] = {"0.0", "0", "0", "0", "0", ""};
+
+// The online message file may replace only a regular file (or make a new one), never write
+// into a device, a pipe or a folder that a picture names.
+bool MayReplace(const std::string& name) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(name, ec);
+  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
+}  // namespace
+
+TMsgListGraph::TMsgListGraph(TPicture& window, TVariableValues& vars)
+    : TGroupControlGraph(window, vars, "MSGLIST", std::make_unique<TColorListContent>()) {
+  X = "20";
+  Y = "150";
+  W = "200";
+  H = "120";
+}
+
+TMsgListGraph::~TMsgListGraph() = default;
+
+void TMsgListGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties,
+                                     int elementRow, bool withDefaults) {
+  InitTypedRows(*this, elements, properties, elementRow, withDefaults, 23, Rows(*this));
+  for (int k = 0; k < 6; ++k) {
+    properties.SetCell(0, 17 + k, kLaterLabels[k]);
+    if (withDefaults) properties.SetCell(1, 17 + k, kLaterDefaults[k]);
+  }
+}
+
+void TMsgListGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties,
+                                   int elementRow) {
+  ShowTypedRows(*this, elements, properties, elementRow, Rows(*this));
+  const std::string values[6] = {FloatToStrCfgEx(true, Threshold), std::to_string(MsgMode),
+                                 std::to_string(MsgColor), std::to_string(MsgBeep), PrintOnline,
+                                 SaveOnlineFile};
+  for (int k = 0; k < 6; ++k) properties.SetCell(1, 17 + k, values[k]);
+}
+
+void TMsgListGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
+                                   int elementRow) {
+  TakeTypedRows(*this, elements, properties, elementRow, Rows(*this));
+  Threshold = TakePlainRealRow(elements, properties, 17, elementRow);
+  MsgMode = TakeIntegerRow(elements, properties, 18, elementRow);
+  MsgColor = TakeIntegerRow(elements, properties, 19, elementRow);
+  MsgBeep = TakeIntegerRow(elements, properties, 20, elementRow);
+  CheckIntegerProperty(properties.Cell(1, 21), elements, properties, PrintOnline, true, 21,
+                       elementRow);
+  SaveOnlineFile = properties.Cell(1, 22);
+}
+
+void TMsgListGraph::WriteLine(std::string& line) {
+  WriteTypedRows(*this, line, Rows(*this));
+  line += '\t' + FloatToStrCfgEx(true, Threshold);
+  for (int32_t v : {MsgMode, MsgColor, MsgBeep}) line += '\t' + std::to_string(v);
+  line += '\t' + PrintOnline + '\t' + SaveOnlineFile;
+}
+
+void TMsgListGraph::ReadLine(std::string& line) {
+  ReadTypedRows(*this, line, Rows(*this));
+  Threshold = ParseFloat(NextTabField(line));
+  MsgMode = ReadIntegerField(line);
+  MsgColor = ReadIntegerField(line);
+  MsgBeep = ReadIntegerField(line);
+  PrintOnline = NextTabField(line);
+  SaveOnlineFile = NextTabField(line);
+}
+
+void TMsgListGraph::WriteOutput(int32_t) {
+  TMsgListGraph& master = MasterAs<TMsgListGraph>();
+  try {
+    PlaceOwnControl();
+    TChildControl& list = master.Control();
+    list.SetColor(static_cast<TColor>(NInt(CheckedValue(master, master.RGBFill))) & 0xFFFFFF);
+    TFont font = list.Font();
+    font.Name = master.Font;
+    font.Size = master.FontSize;
+    list.SetFont(font);
+    // Measured with the fixed metrics every element measures by outside its painting.
+    TRecordingCanvas measure;
+    measure.Font = font;
+    master.List().SetItemHeight(NInt(1.05L * measure.TextHeight(MsgText)));
+  } catch (const std::exception&) {
+  }
+  if (&master != this && !Window->Running) master.WriteOutput(0);
+  if (Window->RepaintOnOutput) Window->Repaint();
+}
+
+void TMsgListGraph::Reset() {
+  TGroupControlGraph::Reset();
+  MasterAs<TMsgListGraph>().List().Clear();
+  PreviousValue = MsgMode == 1 ? 1e10L : -1e10L;
+}
+
+std::string TMsgListGraph::TimeStamp(long double time) const {
+  switch (const_cast<TMsgListGraph*>(this)->MasterAs<TMsgListGraph>().TimeMode) {
+    case 1: return "T = " + FloatToStrCfgEx(true, time) + "  \t";
+    case 2: return rtl::TimeToStr(WallClockNow()) + "  \t";
+    case 3: return rtl::DateTimeToStr(WallClockNow()) + "  \t";
+    default: return "";
+  }
+}
+
+void TMsgListGraph::Step(long double time) {
+  const long double v = SignalOrExpressionValue(Input);
+  const long double previous = PreviousValue;
+  PreviousValue = v;
+  if (v == kNoSignal) return;
+  const bool crossed = MsgMode == 0   ? previous < Threshold && v >= Threshold
+                       : MsgMode == 1 ? previous > Threshold && v <= Threshold
+                                      : false;  // other modes give no message
+  if (!crossed) return;
+  const auto text = FormatReal(MsgText, v);
+  if (!text) return;  // the message is lost
+  const std::string line = TimeStamp(time) + *text;
+  TMsgListGraph& master = MasterAs<TMsgListGraph>();
+  master.List().AddColor(line, static_cast<TColor>(MsgColor) & 0xFFFFFF);
+  if (MsgBeep == 1 && SoundService() != nullptr) SoundService()->Beep();
+  if (master.SaveFileOpen) {
+    master.SaveFile << rtl::Utf8ToCp1252(line) << "\r\n";
+    master.SaveFile.flush();
+    master.SaveFile.clear();  // a failed write is swallowed, the next line tried again
+  }
+  if (master.PrintFileOpen && master.PrintFile) master.PrintFile->WriteLine(line);
+}
+
+void TMsgListGraph::InitSimulation() {
+  TMsgListGraph& master = MasterAs<TMsgListGraph>();
+  if (NInt(EvaluateExpression(master.PrintOnline, *Vars)) == 1 && !master.PrintFileOpen &&
+      TextPrinter() != nullptr) {
+    master.PrintFile = TextPrinter()->BeginText(false);
+    master.PrintFileOpen = master.PrintFile != nullptr;
+  }
+  if (!master.SaveFileOpen && !master.SaveOnlineFile.empty() && MayReplace(master.SaveOnlineFile)) {
+    master.SaveFile.open(master.SaveOnlineFile, std::ios::binary | std::ios::trunc);
+    master.SaveFileOpen = master.SaveFile.is_open();
+  }
+}
+
+void TMsgListGraph::EndSimulation() {
+  TMsgListGraph& master = MasterAs<TMsgListGraph>();
+  if (master.SaveFileOpen) master.SaveFile.close();
+  master.PrintFile.reset();  // prints what was written
+  master.SaveFileOpen = false;
+  master.PrintFileOpen = false;
+}
+
+bool TMsgListGraph::SaveMessagesTo(const std::string& file) {
+  std::string bytes;
+  for (const TColorLine& l : MasterAs<TMsgListGraph>().List().Lines())
+    bytes += rtl::Utf8ToCp1252(l.Text) + "\r\n";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
+void TMsgListGraph::SaveMessages() {
+  TDataFileDialogs* dialogs = Window->Effects != nullptr ? Window->Effects->DataFileDialogs() : nullptr;
+  if (dialogs == nullptr) return;
+  std::string name = "*.txt";
+  if (dialogs->ExecuteSave(name, "Textdateien (*.txt)|*.txt")) SaveMessagesTo(name);
+}
+
+void TMsgListGraph::PrintMessages() {
+  if (TextPrinter() == nullptr) return;
+  auto job = TextPrinter()->BeginText(true);
+  if (!job) return;
+  for (const TColorLine& l : MasterAs<TMsgListGraph>().List().Lines()) job->WriteLine(l.Text);
+}
+
+}  // namespace velix::anx
