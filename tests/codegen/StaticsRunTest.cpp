@@ -163,5 +163,27 @@ TEST(StaticTablesText, CurveAndMapTables) {
   EXPECT_EQ(text.find("malloc"), std::string::npos);
 }
 
+// A curve of 1000 points: n = 999 and 2000 point lines allocated, 1000 table lines constant.
+TEST(StaticTablesText, ThousandPointCurve) {
+  for (const bool constant : {false, true}) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.Config.Params.ParameterAsConstant = constant;
+    model::TBlock* u = c.Source([](int) { return 0.0L; });
+    auto* curve = c.Marked(new blocks::TUserCurve(&c.Form), {u});
+    curve->BlockName = "K", curve->PointCount = blocks::TUserCurve::kMaxPoints;
+    for (int k = 1; k <= curve->PointCount; ++k) curve->XValues[static_cast<size_t>(k)] = k, curve->YValues[static_cast<size_t>(k)] = -k;
+    std::string text;
+    ASSERT_EQ(c.Generate(text), 0) << text;
+    EXPECT_NE(text.find("K_V1.n=999;"), std::string::npos);
+    size_t points = 0, rows = 0;
+    for (size_t at = text.find("K_V1.P["); at != std::string::npos; at = text.find("K_V1.P[", at + 1)) ++points;
+    for (size_t at = text.find("\r\n  {"); at != std::string::npos; at = text.find("\r\n  {", at + 1))
+      rows += std::isdigit(static_cast<unsigned char>(text[at + 5])) ? 1 : 0;  // a point line "{x,y}"
+    EXPECT_EQ(points, constant ? 0u : 2000u);
+    if (constant) EXPECT_EQ(rows, 1000u);
+    EXPECT_NE(text.find(constant ? "  {1000,-1000}};" : "K_V1.P[999].y=-1000;"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
