@@ -31,7 +31,7 @@ void BuildFunctions(TEngineCompare& c) {
   c.Marked(fn, {x, y, w});
 }
 
-TEST(FormulaFunctionsAgainstEngine, EveryFunctionFollowsTheEngine) {
+TEST(FormulaFunctionsAgainstEngine, EveryFunctionFollowsTheEngineAndRunsClean) {
   for (const auto& [floatType, tolerance] : {std::pair{2, 5e-19L}, std::pair{1, 1e-13L}}) {
     TEngineCompare c(0.1L, 0, floatType);
     BuildFunctions(c);
@@ -51,6 +51,11 @@ TEST(FormulaFunctionsAgainstEngine, EveryFunctionFollowsTheEngine) {
       }
     }
   }
+  TEngineCompare c(0.1L, 0, 1);
+  BuildFunctions(c);
+  const std::string error = c.RunSanitized();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Engine.size(), 22u);
 }
 
 }  // namespace
