@@ -31,6 +31,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("LCDTEXT", &MakeElement<TLCDTextGraph>);
   RegisterElementClass("TABLE", &MakeElement<TTableGraph>);
   RegisterElementClass("MSGLIST", &MakeElement<TMsgListGraph>);
+  RegisterElementClass("AVI", &MakeElement<TAVIGraph>);
 }
 
 }  // namespace velix::anx

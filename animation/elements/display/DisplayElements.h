@@ -16,3 +16,4 @@
 #include "animation/elements/display/ParallGraph.h"
 #include "animation/elements/display/RectGraph.h"
 #include "animation/elements/display/TriangleGraph.h"
+#include "animation/elements/display/VideoGraph.h"

@@ -2,6 +2,8 @@
 
 #include "animation/elements/display/ColorListContent.h"
 #include "animation/elements/display/GridContent.h"
+#include "animation/elements/display/VideoContent.h"
+#include "animation/elements/display/ui/VideoView.h"
 #include "animation/ui/ChildWidgets.h"
 #include "foundation/ui/Led.h"
 
@@ -116,6 +118,7 @@ void RegisterDisplayChildViews() {
   RegisterChildWidgetKind(TColorListContent::kKind, [](TChildControl& c, QWidget* parent) {
     return std::make_unique<TColorListView>(c, parent);
   });
+  RegisterChildWidgetKind(TVideoContent::kKind, &MakeVideoView);
 }
 
 }  // namespace velix::anx
