@@ -15,9 +15,10 @@ namespace velix::anx {
 
 int32_t NInt(long double x) {
   if (!std::isfinite(x)) throw EElementError("Ungültige Gleitkommaoperation");
-  const long double r = std::nearbyint(x);  // halves to even
-  if (r < -2147483648.0L || r > 2147483647.0L) throw EElementError("Bereichsüberschreitung");
-  return static_cast<int32_t>(r);
+  // Exactly the values that round (halves to even) into 32 bits; lrint rounds as nearbyint
+  // does but without saving and restoring the floating-point environment on every call.
+  if (x >= 2147483647.5L || x < -2147483648.5L) throw EElementError("Bereichsüberschreitung");
+  return static_cast<int32_t>(std::lrint(x));
 }
 
 TGraph::TGraph(TPicture& window, TVariableValues& vars) : Vars(&vars), Window(&window) {}

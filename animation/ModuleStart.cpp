@@ -3,6 +3,7 @@
 #include "animation/Expressions.h"
 #include "animation/SearchPaths.h"
 #include "animation/Variables.h"
+#include "animation/elements/process/FlowPatterns.h"
 #include "foundation/Settings.h"
 
 namespace velix::anx {
@@ -17,6 +18,10 @@ bool StartAnimationModule(TSettingsStore& store) {
   started = true;
   (void)VariableNames();
   (void)ExpressionFunctions();
+  for (int k = 0; k < kFlowPatternCount; ++k) {  // the shared flow patterns, made once here
+    (void)FlowPattern(false, k);
+    (void)FlowPattern(true, k);
+  }
   TKXOptions options = GeneralSettings();
   ReadGeneralSettingsAnimation(store, options);
   SetGeneralSettings(options);

@@ -32,6 +32,8 @@ void RegisterAnimationElements() {
   RegisterElementClass("TABLE", &MakeElement<TTableGraph>);
   RegisterElementClass("MSGLIST", &MakeElement<TMsgListGraph>);
   RegisterElementClass("AVI", &MakeElement<TAVIGraph>);
+  RegisterElementClass("YTPLOT", &MakeElement<TYTPlotGraph>);
+  RegisterElementClass("XYPLOT", &MakeElement<TXYPlotGraph>);
 }
 
 }  // namespace velix::anx

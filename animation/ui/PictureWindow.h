@@ -5,6 +5,8 @@
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
 #include "animation/ui/ChildWidgets.h"
+#include "animation/ui/PicturePrinter.h"
+#include "blocks/display/ui/QtDataFileDialogs.h"
 #include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
@@ -48,6 +50,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void BringToTopWithoutActivating() override { raise(); }
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
+  TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }
+  TPicturePrinter* Printer() override { return &Printer_; }
+  TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
   void PauseTimerTimer();
   const QTimer& PauseTimer() const { return PauseTimer_; }
@@ -86,6 +91,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QTimer PauseTimer_;
   QImage Disabled_;
   TQtChildHost ChildHost_{*this};
+  display::ui::TQtDataFileDialogs FileDialogs_{this};
+  TQtPicturePrinter Printer_{this};
 };
 
 }  // namespace velix::anx

@@ -1,5 +1,6 @@
 #include "platform/rtl/ExactDecimal.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -120,6 +121,25 @@ int BitLength128(unsigned __int128 v) {
 // the rounding decision stays exact.
 constexpr size_t kMaxDigits = 12000;
 
+// Up to 19 digits are exact in the 64-bit significand, and so is 10^k up to k = 27 (5^27 < 2^64):
+// one multiplication or division of two exact operands is then the correctly rounded value,
+// without the long arithmetic. Most texts read at run time (coordinates, factors) are such.
+bool FastDecimal(std::string_view digits, long exp10, long double& out) {
+  if (digits.size() > 19 || exp10 < -27 || exp10 > 27) return false;
+  static const auto kPowers = [] {
+    std::array<long double, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+    return p;
+  }();
+  uint64_t v = 0;
+  for (char c : digits) v = v * 10 + static_cast<uint64_t>(c - '0');
+  const long double m = static_cast<long double>(v);
+  out = exp10 >= 0 ? m * kPowers[static_cast<std::size_t>(exp10)]
+                   : m / kPowers[static_cast<std::size_t>(-exp10)];
+  return true;
+}
+
 }  // namespace
 
 DecimalDigits ExactDigits(long double x) {
@@ -204,6 +224,10 @@ bool DecimalToLongDouble(bool negative, std::string_view digits, long exp10, lon
   }
   out = sign * 0.0L;
   if (digits.empty()) return true;
+  if (FastDecimal(digits, exp10, out)) {
+    out *= sign;
+    return true;
+  }
   const long nd = static_cast<long>(digits.size());
   if (nd + exp10 > 4933) return false;  // at least 10^4933, above the largest long double
   if (nd + exp10 <= -4952) return true;  // below half the smallest subnormal

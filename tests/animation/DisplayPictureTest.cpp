@@ -44,6 +44,10 @@ const std::vector<std::string>& Lines() {
       "\t%8.2f\tARIAL\t9\t2\t0.5\t50\t%5.1f",
       "MSGLIST\t0\t16777215\t1\t-1\t0\t0\t\t20\t150\t200\t120\tI1\t4\tCOURIER NEW\t10\t3"
       "\tÜberdruck %5.1f\t2.5\t1\t255\t1\tI2\tonline.txt",
+      "YTPLOT\t255\t-1\t-2\tI5\t0\t2\tDrehzahl äöü\tI1*10\t170\t210\t90+I2\tI3\t4\t0\t0\t0\t1"
+      "\t-5\tI4\t0.5\t2\t3\tt in s\tn / min\t1\t1\t3",
+      "XYPLOT\t65280\t12632256\t3\t-1\t0\t0\tBahn °C\t5\t6\t7\t8\tI1\tSIN(I2)\t4\t0\t0\t-1\t1"
+      "\t-2\t2\t0\tx-Achse\ty-Achse\t1\t0.1*I3",
   };
   return lines;
 }

@@ -259,7 +259,9 @@ TEST(Graph, ClicksShiftCtrlAndDrags) {
         case 'm': f.Move(s.x, s.y); break;
         case 'r': f.Release(); break;
       }
-      if (*s.selection) EXPECT_EQ(f.Selection(), s.selection) << "script " << k << " " << s.action;
+      if (*s.selection) {
+        EXPECT_EQ(f.Selection(), s.selection) << "script " << k << " " << s.action;
+      }
       if (*s.positions) {
         const std::string xs = f.Boxes[0]->X + " " + f.Boxes[1]->X + " " + f.Boxes[2]->X;
         EXPECT_EQ(xs, s.positions) << "script " << k << " " << s.action;
@@ -373,6 +375,10 @@ TEST(Graph, NIntHalvesToEvenAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(NInt(-2.5L), -2);
   EXPECT_EQ(NInt(2147483647.4L), 2147483647);
   EXPECT_THROW(NInt(2147483647.6L), EElementError);
+  EXPECT_THROW(NInt(2147483647.5L), EElementError);   // the even neighbour is 2^31
+  EXPECT_EQ(NInt(-2147483648.5L), -2147483647 - 1);   // the even neighbour is -2^31
+  EXPECT_EQ(NInt(-2147483647.5L), -2147483647 - 1);
+  EXPECT_THROW(NInt(-2147483648.6L), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::quiet_NaN()), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::infinity()), EElementError);
 }

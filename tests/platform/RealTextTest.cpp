@@ -290,6 +290,25 @@ TEST(RealParser, AgreesWithTheSyntaxAndTheStandardConversion) {
   EXPECT_GT(accepted, 1000);
 }
 
+// Texts of up to 19 digits with exponents around the 10^27 limit of the short conversion path,
+// and just beyond it: bit for bit the standard library's correctly rounded value.
+TEST(RealParser, LongMantissasNearTheExactPowersOfTenReadCorrectlyRounded) {
+  std::mt19937_64 rng(2718);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 15 + static_cast<int>(rng() % 6);  // 15..20
+    std::string text = std::to_string(1 + rng() % 9);
+    for (int k = 1; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
+    if (i % 3 == 0) text.insert(1 + rng() % (text.size() - 1), ".");
+    text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+    if (i % 2 == 0) text = "-" + text;
+    long double v = 0, expected = 0;
+    ASSERT_TRUE(ParseReal(text, v)) << text;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(res.ec, std::errc()) << text;
+    ASSERT_EQ(Bits(v), Bits(expected)) << text;
+  }
+}
+
 TEST(RealParser, SpecialItemsReadBack) {
   long double v = 0;
   ASSERT_TRUE(ParseRealItem("NAN", v));

@@ -17,3 +17,5 @@
 #include "animation/elements/display/RectGraph.h"
 #include "animation/elements/display/TriangleGraph.h"
 #include "animation/elements/display/VideoGraph.h"
+#include "animation/elements/display/XYPlotGraph.h"
+#include "animation/elements/display/YTPlotGraph.h"

@@ -13,7 +13,7 @@ namespace velix::anx {
 inline constexpr int kFlowPatternCount = 5;
 
 // The shared pattern `number` (0..4) of the horizontal or vertical set, black and white; made
-// once, on first use, and shared by every element.
+// once (when the module starts, or on first use before that) and shared by every element.
 const TBitmap& FlowPattern(bool vertical, int number);
 
 // An element's five recoloured copies. A copy is rebuilt only when the colours it is asked for

@@ -1,0 +1,54 @@
+#include "animation/elements/display/PlotSamples.h"
+
+#include "animation/elements/display/PlotGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velix::anx {
+
+TSingleRange AxisSettings(const TGraph& g, const std::string& minText, const std::string& maxText) {
+  TSingleRange r;
+  if (!ToSingle(g.Value(minText), r.Min) || !ToSingle(g.Value(maxText), r.Max))
+    throw EElementError("Achsenbereich außerhalb des Zahlenbereichs");
+  if (!(r.Max > r.Min)) r.Max = r.Min + 1;
+  return r;
+}
+
+void Widen(TSingleRange& range, const TSingleList& values) {
+  if (values.Count() == 0) return;
+  range.Min = std::min(range.Min, values.MinimumValue());
+  range.Max = std::max(range.Max, values.MaximumValue());
+}
+
+float NextRecorderStart(float start, float newest, float width) {
+  const long double gap = static_cast<long double>(newest) - start - width;
+  if (!(gap > 0) || !(width > 0)) return start;
+  const float half = width / 2;
+  const long double halves = std::max(1.0L, std::ceil(gap / half));
+  float moved = static_cast<float>(start + halves * half);
+  // The single rounding of the jump may leave the newest sample just outside.
+  while (static_cast<long double>(newest) - moved > width) {
+    const float next = moved + half;
+    if (next == moved) break;
+    moved = next;
+  }
+  return moved;
+}
+
+void DropSamplesBefore(TSingleList& times, TSingleList& values, float start) {
+  const int32_t n = std::min(times.Count(), values.Count());
+  int32_t firstDropped = 0;
+  while (firstDropped < n && times.GetItem(firstDropped)->Value >= start) ++firstDropped;
+  if (firstDropped == n) return;
+  TSingleList keptTimes, keptValues;
+  for (int32_t i = 0; i < n; ++i) {
+    if (times.GetItem(i)->Value < start) continue;
+    keptTimes.AddValue(times.GetItem(i)->Value);
+    keptValues.AddValue(values.GetItem(i)->Value);
+  }
+  times.Assign(keptTimes);
+  values.Assign(keptValues);
+}
+
+}  // namespace velix::anx

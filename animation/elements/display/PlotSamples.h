@@ -1,0 +1,28 @@
+#pragma once
+// The sample arithmetic of the plots: axis settings as singles, value ranges over a group and
+// the recorder window that moves on by half its width.
+#include "animation/Graph.h"
+#include "foundation/NumberLists.h"
+
+#include <string>
+
+namespace velix::anx {
+
+struct TSingleRange {
+  float Min = 0, Max = 0;
+};
+
+// The values of the two texts as singles; a maximum not above the minimum becomes minimum + 1.
+// Raises EElementError when a value does not fit a single.
+TSingleRange AxisSettings(const TGraph& g, const std::string& minText, const std::string& maxText);
+// The range grown to take in every value of the list (an empty list adds nothing).
+void Widen(TSingleRange& range, const TSingleList& values);
+
+// Where the recorder window of that width starts once the newest sample lies inside it: the
+// start as it is while newest - start does not exceed the width, else moved on by whole halves
+// of the width, as few as are needed (computed at once, not half by half).
+float NextRecorderStart(float start, float newest, float width);
+// Deletes every sample whose time lies below start, keeping the others in order.
+void DropSamplesBefore(TSingleList& times, TSingleList& values, float start);
+
+}  // namespace velix::anx
