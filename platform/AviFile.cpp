@@ -200,7 +200,9 @@ bool TAviClip::DecodeInto(const TChunk& c, std::string* error) {
   if (c.Size == 0) return true;  // an empty chunk repeats the frame before
   const int32_t width = static_cast<int32_t>(U32(Format_, 4));
   const int32_t height = static_cast<int32_t>(U32(Format_, 8));
-  if (width <= 0 || height == 0 || width > 16384 || height > 16384 || height < -16384)
+  // A damaged header must not ask for gigabytes: frames of at most 16 Mi pixels.
+  if (width <= 0 || height == 0 || width > 16384 || height > 16384 || height < -16384 ||
+      static_cast<int64_t>(width) * std::abs(height) > (16 << 20))
     return Fail(error, "frame size out of range");
   if (!Rle_) {
     // A bitmap file around the frame lets the bitmap reader check and decode it.

@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,23 @@ TEST(AviFile, FramesEqualFfmpegsPictures) {
   EXPECT_EQ(error, "clip with sound");
 }
 
+TEST(AviFile, RunLengthDeltaFramesEqualFfmpegsPictures) {
+  // tools/anx_rle_clip.py: a key frame, then delta frames naming only what changes.
+  TAviClip clip;
+  std::string error;
+  ASSERT_TRUE(clip.Open(Clip("clip_rle8.avi"), &error)) << error;
+  ASSERT_EQ(clip.FrameCount(), 6);
+  TBitmap third, sixth, frame;
+  ASSERT_TRUE(ReadBmp(Clip("clip_rle8_frame3.bmp"), third));
+  ASSERT_TRUE(ReadBmp(Clip("clip_rle8_frame6.bmp"), sixth));
+  // In order, backwards and again: each frame built on the right ones before it.
+  for (int index : {2, 5, 2, 5, 0, 5}) {
+    ASSERT_TRUE(clip.Frame(index, frame, &error)) << index << ": " << error;
+    if (index == 2) EXPECT_TRUE(frame == third) << index;
+    if (index == 5) EXPECT_TRUE(frame == sixth) << index;
+  }
+}
+
 TEST(AviFile, CutAndForeignFilesAreRefused) {
   const std::vector<uint8_t> clip = Bytes(Clip("clip_silent.avi"));
   ASSERT_GT(clip.size(), 1000u);
@@ -77,6 +95,17 @@ TEST(AviFile, CutAndForeignFilesAreRefused) {
   damaged[16] = 0xFF;
   damaged[17] = 0xFF;
   EXPECT_FALSE(ReadAviInfo(damaged, info));
+  // Random damage to a run-length clip: opened and decoded or refused, never read beyond.
+  const std::vector<uint8_t> rle = Bytes(Clip("clip_rle8.avi"));
+  std::mt19937 random(4711);
+  for (int k = 0; k < 3000; ++k) {
+    std::vector<uint8_t> bytes = rle;
+    for (int c = 0; c < 3; ++c) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+    TAviClip clip;
+    if (!clip.Load(bytes)) continue;
+    TBitmap frame;
+    for (int f = 0; f < clip.FrameCount(); ++f) clip.Frame(f, frame);
+  }
 }
 
 class VideoElement : public ::testing::Test {
