@@ -100,8 +100,9 @@ class TCodeGenerator {
   bool FindConsumedOutput(int32_t index, int output, int& first, int& count) const;
   void GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
                            bool address) const;
+  // With `keepGaps` one entry per output, empty where the output carries no signal.
   void GetOutputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
-                            bool address) const;
+                            bool address, bool keepGaps = false) const;
   void WriteControlHead(bool init);
   void WriteControlCall(const std::string& before, bool init, const std::string& after);
   void WriteInputCopy(bool step);

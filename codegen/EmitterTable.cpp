@@ -1,10 +1,12 @@
 #include "codegen/EmitterTable.h"
 
+#include "codegen/emitters/Actions.h"
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
 namespace velix::codegen {
@@ -29,6 +31,8 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
+    emitters::RegisterOutputs(t);
+    emitters::RegisterActions(t);
     return t;
   }();
   return table;

@@ -229,7 +229,7 @@ void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::v
 }
 
 void TCodeGenerator::GetOutputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& l, int kind,
-                                          bool address) const {
+                                          bool address, bool keepGaps) const {
   l.assign(b.NumOutputs, {});
   const std::string p = address ? "&" : "";
   auto put = [&](const std::vector<TNumIO>& table, const std::unordered_map<int32_t, std::vector<int>>& byBlock) {
@@ -242,6 +242,7 @@ void TCodeGenerator::GetOutputExpressions(model::TBlock& b, int32_t index, std::
   };
   if (kind == 1 || kind == 3) put(ConsumedOutputs, consumedByBlock_);
   if (kind == 1 || kind == 2) put(ExternalOutputs, externalOutByBlock_);
+  if (keepGaps) return;
   while (!l.empty() && l.back().empty()) l.pop_back();
   l.erase(std::remove(l.begin(), l.end(), std::string()), l.end());
 }

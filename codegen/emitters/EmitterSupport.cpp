@@ -30,4 +30,15 @@ std::string CallText(const std::string& head, const std::vector<std::string>& ar
   return text + tail;
 }
 
+bool StructurePass(TCodeGenerator& g, const model::TBlock& b, int32_t index, int pass, const TStructureBlock& k) {
+  const std::string v = TCodeGenerator::StructName(b, index);
+  switch (pass) {
+    case 1: g.AddInclude("Include", std::string("\"") + k.Header + "\""); return true;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + std::string(k.Structure) + " " + v + ";"); return true;
+    case 4: g.InsertBlock(k.Library); return true;
+    case 8: g.CBody().AddLine(std::string(k.Prefix) + "_free(&" + v + ");"); return true;
+    default: return false;
+  }
+}
+
 }  // namespace velix::codegen::emitters

@@ -26,6 +26,17 @@ void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const s
 // point only: its C would compute with integers what the block computes with reals.
 int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
 
+// Passes 1 (the header into "Include"), 2 (the structure variable), 4 (the library block) and 8
+// (prefix + "_free(&V);") of the blocks that are one structure and calls of their library;
+// false for the other passes, which the block's emitter writes.
+struct TStructureBlock {
+  const char* Header;
+  const char* Structure;
+  const char* Library;
+  const char* Prefix;
+};
+bool StructurePass(TCodeGenerator& g, const model::TBlock& b, int32_t index, int pass, const TStructureBlock& k);
+
 // head + args joined by ",", + tail as one C body line.
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail = ");");
 

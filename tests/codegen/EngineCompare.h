@@ -65,6 +65,19 @@ class TEngineCompare {
     return block;
   }
 
+  // Only generates: the C file's text (CR LF as LF), or an empty text with `error` set.
+  std::string GeneratedText(std::string& error) {
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    if (!shell::ComputeEvalOrder(Form, ui, env)) return error = "no evaluation order", "";
+    TCodeGenerator g(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    if (g.Generate() != 0) return error = "generation: " + g.ErrorText(), "";
+    std::string text = ReadAll(Dir / "ctrl.c");
+    std::erase(text, '\r');
+    return text;
+  }
+  std::string StructOf(model::TBlock* b) const { return TCodeGenerator::StructName(*b, Form.BlockList.IndexOf(b)); }
+
   // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
   // (one series per external output, in the order of the controller's arguments) and `Names`.
   // Returns an empty text on success, else what went wrong.
@@ -79,7 +92,7 @@ class TEngineCompare {
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
-      if (it == sources_.end()) return "external input without a test source";
+      if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
       inputs.push_back(ValueTable(it->second));
     }
     Engine.clear(), Names.clear();
