@@ -131,6 +131,14 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
       Popup_->popup(QCursor::pos());
     Repaint();
   };
+  ChildHost_.KeyPreview = [this](QKeyEvent* e, bool pressed) {
+    Previewing_ = true;
+    if (pressed)
+      keyPressEvent(e);
+    else
+      keyReleaseEvent(e);
+    Previewing_ = false;
+  };
   Picture_.ChildControls.SetHost(&ChildHost_);
 }
 
@@ -303,7 +311,13 @@ void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {
   if (Picture_.DesignMode) Repaint();
 }
 
+bool TPictureWindow::ControlHasFocus() const {
+  const QWidget* f = QApplication::focusWidget();
+  return f != nullptr && f != this && isAncestorOf(f);
+}
+
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
+  if (ControlHasFocus() && !Previewing_) return;  // previewed already when the control got it
   const int32_t key = WindowsKeyCode(e->key());
   if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
     if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
@@ -314,6 +328,7 @@ void TPictureWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (ControlHasFocus() && !Previewing_) return;
   if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
 }

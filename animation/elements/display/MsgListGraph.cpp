@@ -135,7 +135,7 @@ void TMsgListGraph::Reset() {
 }
 
 std::string TMsgListGraph::TimeStamp(long double time) const {
-  switch (const_cast<TMsgListGraph*>(this)->MasterAs<TMsgListGraph>().TimeMode) {
+  switch (MasterAs<TMsgListGraph>().TimeMode) {
     case 1: return "T = " + FloatToStrCfgEx(true, time) + "  \t";
     case 2: return rtl::TimeToStr(WallClockNow()) + "  \t";
     case 3: return rtl::DateTimeToStr(WallClockNow()) + "  \t";
