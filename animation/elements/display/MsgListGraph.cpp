@@ -168,8 +168,9 @@ void TMsgListGraph::Step(long double time) {
 
 void TMsgListGraph::InitSimulation() {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
-  if (NInt(EvaluateExpression(master.PrintOnline, *Vars)) == 1 && !master.PrintFileOpen &&
-      TextPrinter() != nullptr) {
+  // A value that rounds to no integer (beyond the range, not finite) prints nothing either.
+  const long double print = EvaluateExpression(master.PrintOnline, *Vars);
+  if (std::fabs(print) < 2 && NInt(print) == 1 && !master.PrintFileOpen && TextPrinter() != nullptr) {
     master.PrintFile = TextPrinter()->BeginText(false);
     master.PrintFileOpen = master.PrintFile != nullptr;
   }
