@@ -20,6 +20,8 @@ class TDesignerLink {
   virtual void ShowDesigner() {}
   virtual void ShowElementPalette() {}
   virtual void ShowIOWindow() {}
+  // The picture was drawn again: the designer's I/O window shows the outputs anew.
+  virtual void PictureRepainted() {}
   // F1 and Delete pressed in the picture go to the designer's element grid.
   virtual void ElementGridKey(int32_t) {}
 };

@@ -2,7 +2,9 @@
 
 #include "animation/Picture.h"
 
+#include <functional>
 #include <map>
+#include <string>
 
 namespace velix::anx {
 
@@ -25,6 +27,11 @@ constexpr std::array<std::string_view, kElementKeywordCount> kKeywords{
 
 std::map<std::string_view, TElementCreator>& Creators() {
   static std::map<std::string_view, TElementCreator> creators;
+  return creators;
+}
+
+std::map<std::string, TElementCreator, std::less<>>& AnimationCreators() {
+  static std::map<std::string, TElementCreator, std::less<>> creators;
   return creators;
 }
 
@@ -62,6 +69,16 @@ std::unique_ptr<TGraph> CreateElement(TPicture& window, std::string_view keyword
   const auto it = Creators().find(keyword);
   if (it != Creators().end()) return it->second(window, window.Values);
   return std::make_unique<TPlaceholderGraph>(window, window.Values, std::string(keyword));
+}
+
+void RegisterAnimationClass(std::string_view className, TElementCreator creator) {
+  AnimationCreators()[std::string(className)] = creator;
+}
+
+std::unique_ptr<TGraph> CreateAnimation(TPicture& window, std::string_view className) {
+  EnsureRegistered();
+  const auto it = AnimationCreators().find(className);
+  return it == AnimationCreators().end() ? nullptr : it->second(window, window.Values);
 }
 
 }  // namespace velix::anx

@@ -33,6 +33,12 @@ bool RegisterElementClass(std::string_view keyword, TElementCreator creator);
 // unknown keyword. Not yet added to the window.
 std::unique_ptr<TGraph> CreateElement(TPicture& window, std::string_view keyword);
 
+// The predefined animations of the element palette: bitmap-sequence elements with preset
+// frames, registered by class name ("TAgitator1Animation") and stored under their element's
+// keyword. Registering replaces; creating an unregistered name gives null.
+void RegisterAnimationClass(std::string_view className, TElementCreator creator);
+std::unique_ptr<TGraph> CreateAnimation(TPicture& window, std::string_view className);
+
 // The registrations of every element family (ElementRegistry.cpp); run once, on first use.
 void RegisterAnimationElements();
 

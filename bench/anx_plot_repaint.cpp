@@ -4,6 +4,8 @@
 // curve's segments as lines for a 2-pixel pen (a wide polyline of 100,000 noisy points spends
 // tens of seconds in Qt's joins, which no plot draws). Prints the times (median of repeats, ms)
 // and, last, "ratio: <worst element repaint / hand-written time>".
+// Measured on the shared 8-core build machine under load (December 2026): pen 1 69 ms against
+// 56 ms, pen 2 196 ms against 99 ms, ratio 1.97.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -4,8 +4,10 @@
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
+#include "codegen/emitters/FuzzyController.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
+#include "codegen/emitters/Others.h"
 #include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
@@ -31,8 +33,10 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
+    emitters::RegisterFuzzyController(t);
     emitters::RegisterOutputs(t);
     emitters::RegisterActions(t);
+    emitters::RegisterOthers(t);
     return t;
   }();
   return table;

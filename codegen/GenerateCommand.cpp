@@ -10,52 +10,38 @@
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/RunEnvironment.h"
+#include "shell/StudyCodeCommands.h"
 
 namespace velix::codegen {
-
-namespace {
-
-// Runs `body` on the prepared diagram and undoes the preparation on every path.
-template <class F>
-bool Prepared(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env, F body) {
-  bool ready = false;
-  try {
-    ready = shell::CheckSuperblocks(form) && env.ExpandSuperblocks(form) && shell::CheckBlocks(form, ui) &&
-            shell::ComputeEvalOrder(form, ui, env);
-    if (ready) body();
-  } catch (...) {
-    env.RemoveExpandedBlocks(form);
-    throw;
-  }
-  env.RemoveExpandedBlocks(form);
-  return ready;
-}
-
-}  // namespace
 
 int GenerateCCode(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env, const TEmitterTable& emitters,
                   const TGeneratorStamp& stamp, const TGenerateHooks& hooks) {
   if (!form.CCodeConfig) return -1;
-  int result = -1;
-  Prepared(form, ui, env, [&] {
+  shell::TStudyCodeDialogs d;
+  d.CodeGenerator = [&] {
     TCodeGenerator g(form, *form.CCodeConfig, form.EvalOrder, emitters, stamp, hooks.Callbacks);
     if (hooks.Show) hooks.Show(g);
     else g.Generate();
-    result = g.ErrorCode;
-    if (result == 0)
-      RunCommandLine(*form.CCodeConfig, form.StepSize, hooks.AskCommand,
-                     hooks.CommandError ? hooks.CommandError : [](int) {});
-  });
-  return result;
+    return g.ErrorCode;
+  };
+  d.RunCommandLine = [&] {
+    RunCommandLine(*form.CCodeConfig, form.StepSize, hooks.AskCommand,
+                   hooks.CommandError ? hooks.CommandError : [](int) {});
+  };
+  return shell::Codegenerieren1Click(form, ui, env, d);
+}
+
+std::vector<std::string> CheckParamIdentAssignment(TMainForm& form) {
+  static const TEmitterTable none;
+  TCodeGenerator g(form, *form.CCodeConfig, form.EvalOrder, none, {});
+  std::vector<std::string> lines;
+  g.CheckParamIdentAssignment(true, lines);
+  return lines;
 }
 
 bool ParamIdentReport(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env, std::vector<std::string>& lines) {
   if (!form.CCodeConfig) return false;
-  return Prepared(form, ui, env, [&] {
-    static const TEmitterTable none;
-    TCodeGenerator g(form, *form.CCodeConfig, form.EvalOrder, none, {});
-    g.CheckParamIdentAssignment(true, lines);
-  });
+  return shell::RunPrepared(form, ui, env, [&] { lines = CheckParamIdentAssignment(form); });
 }
 
 std::string DefaultCCodeConfigFile(const TSettingsStore& store) {

@@ -31,6 +31,8 @@ struct TGenerateHooks {
 int GenerateCCode(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env, const TEmitterTable& emitters,
                   const TGeneratorStamp& stamp, const TGenerateHooks& hooks);
 
+// The generator's check of the parameter identifiers in report mode, on the prepared diagram.
+std::vector<std::string> CheckParamIdentAssignment(TMainForm& form);
 // "Parameter-Identifier-&Zuordnung prüfen": the report lines; false when the preparation failed.
 bool ParamIdentReport(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env, std::vector<std::string>& lines);
 

@@ -285,9 +285,15 @@ class TMainForm : public display::TMessageOptions {
   // message window shows it.
   std::function<void()> OnMessageLogFileNameRead;
   // The file password dialog: shows the file and whether the file is read-only (mode 1) or
-  // locked (mode 2); true with the entered text on OK.
-  std::function<bool(const std::string& fileName, int32_t mode, std::string& entered)>
+  // locked (mode 2), and stays open until the expected password or Cancel; true with the
+  // entered text on OK.
+  std::function<bool(const std::string& fileName, int32_t mode, const std::string& expected,
+                     std::string& entered)>
       AskFilePassword;
+  // The lock's password prompt on restoring the program; true once the lock password was given.
+  std::function<bool()> AskLockPassword;
+  // The list of export block names used more than once.
+  std::function<void(const std::vector<std::string>& names)> ShowDuplicateBlockNames;
   // The open and save dialogs of system files: they start on `name` with the filters of
   // `filter` ("text|pattern|text|pattern") and the filter `filterIndex` selected (1 *.BSY,
   // 2 *.SBL), and give the chosen name and filter; false when cancelled.

@@ -74,7 +74,7 @@ int TMainForm::ReadFileHeader(rtl::TTextReader& file, const std::string& fileNam
       result = 0;
     } else if (mode == 1 || mode == 2) {
       std::string entered;
-      const bool ok = AskFilePassword && AskFilePassword(fileName, mode, entered) &&
+      const bool ok = AskFilePassword && AskFilePassword(fileName, mode, h.Password, entered) &&
                       entered == h.Password;
       result = ok ? 0 : mode;
     } else {

@@ -1,6 +1,7 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
 #include "animation/elements/display/DisplayElements.h"
+#include "animation/elements/operator/OperatorElements.h"
 #include "animation/elements/process/ProcessElements.h"
 
 namespace velix::anx {
@@ -8,6 +9,7 @@ namespace velix::anx {
 void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
   RegisterProcessElements();
+  RegisterOperatorElements();
   RegisterElementClass("RECT", &MakeElement<TRectGraph>);
   RegisterElementClass("RRECT", &MakeElement<TRoundRectGraph>);
   RegisterElementClass("SHADRECT", &MakeElement<TShadowRectGraph>);

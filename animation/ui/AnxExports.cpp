@@ -4,9 +4,11 @@
 #include "animation/ModuleStart.h"
 #include "animation/PlugInData.h"
 #include "animation/elements/display/ui/DisplayScreens.h"
+#include "animation/elements/operator/ui/OperatorScreens.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
+#include "animation/ui/designer/DesignerForm.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
 
@@ -112,6 +114,8 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
       StartAnimationModule(store);
     }
     if (QApplication::instance() != nullptr) InstallDisplayScreens();
+    if (DesignerHook() == nullptr) SetDesignerHook(&RunDesigner);
+    if (QApplication::instance() != nullptr) InstallOperatorScreens();
     auto instance = std::make_unique<TInstance>();
     instance->Params = p;
     instance->Picture.Host = p->HostAppHandle;

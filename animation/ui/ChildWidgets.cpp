@@ -1,8 +1,6 @@
 #include "animation/ui/ChildWidgets.h"
 
-#include <QApplication>
 #include <QFont>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -83,13 +81,6 @@ void TQtChildView::Update(const TChildControl& c, unsigned what) {
 
 bool TQtChildView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
-  // A key goes to the focused widget first and then, unless taken, to its parents: it is
-  // previewed once, where it arrives first (the window skips keys a control has the focus for).
-  if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && watched == QApplication::focusWidget()) {
-    if (Host_ != nullptr && Host_->KeyPreview)
-      Host_->KeyPreview(static_cast<QKeyEvent*>(event), t == QEvent::KeyPress);
-    return false;
-  }
   if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
     return false;
   auto* w = qobject_cast<QWidget*>(watched);

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QKeyEvent;
-
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -65,9 +63,6 @@ class TQtChildHost : public TChildControlHost {
   // Runs after a control's mouse event went to its owner (the window repaints in design mode,
   // opens its design menu on a right press).
   std::function<void(const TChildMouse&)> AfterMouse;
-  // The window previews the keys of a focused control (pressed: true) before the control gets
-  // them.
-  std::function<void(QKeyEvent*, bool pressed)> KeyPreview;
 
  private:
   QWidget& Window_;

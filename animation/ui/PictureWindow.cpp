@@ -4,6 +4,7 @@
 #include "animation/PicturePaint.h"
 #include "animation/PictureRecorder.h"
 #include "animation/SearchPaths.h"
+#include "animation/elements/operator/OperatorRules.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -60,6 +62,11 @@ bool TPictureBitmapLibraries::HasBitmap(int library, int id) const {
   return !Bitmap(library, id).isNull();
 }
 
+QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
+  if (library < 0 || library > 1 || !Libraries_[library].IsLoaded()) return QImage();
+  return Libraries_[library].Bitmap(id);
+}
+
 bool TPictureBitmapLibraries::LoadBitmap(int library, int id, TBitmap& out) const {
   const QImage image = Bitmap(library, id).convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return false;
@@ -70,11 +77,6 @@ bool TPictureBitmapLibraries::LoadBitmap(int library, int id, TBitmap& out) cons
       out.SetPixel(x, y, RGB(qRed(c), qGreen(c), qBlue(c)));
     }
   return true;
-}
-
-QImage TPictureBitmapLibraries::Bitmap(int library, int id) const {
-  if (library < 0 || library > 1 || !Libraries_[library].IsLoaded()) return QImage();
-  return Libraries_[library].Bitmap(id);
 }
 
 TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
@@ -114,10 +116,14 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   PauseTimer_.setInterval(500);
   PauseTimer_.setSingleShot(true);
   connect(&PauseTimer_, &QTimer::timeout, this, &TPictureWindow::PauseTimerTimer);
-  // "DISABLE_BITMAP": an 8 x 8 checker of grey and white.
-  Disabled_ = QImage(8, 8, QImage::Format_RGB32);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) Disabled_.setPixel(x, y, (x + y) % 2 ? qRgb(128, 128, 128) : qRgb(255, 255, 255));
+  // "DISABLE_BITMAP", the pattern the operator elements draw over themselves
+  const TBitmap& pattern = *DisableBitmap();
+  Disabled_ = QImage(pattern.Width(), pattern.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < pattern.Height(); ++y)
+    for (int x = 0; x < pattern.Width(); ++x) {
+      const TColor c = pattern.Pixel(x, y);
+      Disabled_.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
   resize(273, 238);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
@@ -131,15 +137,8 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
       Popup_->popup(QCursor::pos());
     Repaint();
   };
-  ChildHost_.KeyPreview = [this](QKeyEvent* e, bool pressed) {
-    Previewing_ = true;
-    if (pressed)
-      keyPressEvent(e);
-    else
-      keyReleaseEvent(e);
-    Previewing_ = false;
-  };
   Picture_.ChildControls.SetHost(&ChildHost_);
+  qApp->installEventFilter(this);
 }
 
 TPictureWindow::~TPictureWindow() {
@@ -159,6 +158,7 @@ void TPictureWindow::Repaint() {
   // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
   Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
   update();
+  if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureRepainted();
   ServeRecorders(Picture_, [this](const std::string& file) {
     return Buffer_.save(QString::fromStdString(file), "BMP");
   });
@@ -193,6 +193,8 @@ void TPictureWindow::ApplyPictureFileSettings() {
   setPalette(pal);
   setVisible(visible);
 }
+
+void TPictureWindow::SetHelpMenuVisible(bool visible) { Menu_->setVisible(visible); }
 
 void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;
@@ -317,7 +319,8 @@ bool TPictureWindow::ControlHasFocus() const {
 }
 
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
-  if (ControlHasFocus() && !Previewing_) return;  // previewed already when the control got it
+  // A key a focused control passes on was previewed by the window's event filter already.
+  if (ControlHasFocus()) return;
   const int32_t key = WindowsKeyCode(e->key());
   if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
     if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
@@ -328,9 +331,27 @@ void TPictureWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
-  if (ControlHasFocus() && !Previewing_) return;
+  if (ControlHasFocus()) return;
+  // A held key repeats as press and release pairs here; the elements expect repeated
+  // key-downs and one key-up, so the releases of the repeat are dropped.
+  if (e->isAutoRepeat()) return;
   if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
+}
+
+bool TPictureWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  // only a child control's own key events: the window's reach keyPressEvent, and the event
+  // travels up through the control's inner widgets once (only the focus widget counts)
+  if (w == nullptr || w == this || !isAncestorOf(w) || w != QApplication::focusWidget()) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  if (t == QEvent::KeyPress)
+    Picture_.KeyDown(WindowsKeyCode(k->key()));
+  else if (!k->isAutoRepeat())
+    Picture_.KeyUp(WindowsKeyCode(k->key()));
+  return false;
 }
 
 void TPictureWindow::changeEvent(QEvent* e) {

@@ -24,8 +24,8 @@ class TPictureBitmapLibraries : public TBitmapLibraries {
  public:
   explicit TPictureBitmapLibraries(const QString& folder);
   bool HasBitmap(int library, int id) const override;
-  bool LoadBitmap(int library, int id, TBitmap& out) const override;
   QImage Bitmap(int library, int id) const;
+  bool LoadBitmap(int library, int id, TBitmap& out) const override;
 
  private:
   ui::TResourceLibrary Libraries_[2];
@@ -65,6 +65,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // What a picture file carries for the window: caption, border, size and colour.
   void ApplyPictureFileSettings();
   const QImage& Buffer() const { return Buffer_; }
+  // The designer's OK shows or hides the "Hilfe" menu item.
+  void SetHelpMenuVisible(bool visible);
+  const TPictureBitmapLibraries& Libraries() const { return Libraries_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);
 
@@ -78,12 +81,13 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
+  // Key preview: keys typed into a child control reach the elements first.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ToggleSize(int code, TGraph* sender);
   // True while a child control (not the window) has the keyboard focus.
   bool ControlHasFocus() const;
-  bool Previewing_ = false;
   void ShowHelp();
   TPicture& Picture_;
   TPictureBitmapLibraries Libraries_;

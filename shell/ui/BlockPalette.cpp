@@ -106,7 +106,7 @@ TVePageControl::TVePageControl(TMainWindow& main) : QTabWidget(&main), main_(mai
     QAction* configure = menu.addAction(QString::fromStdString(f.MessageText(1585)));
     QAction* visible = menu.addAction(QString::fromStdString(f.MessageText(1586)));
     QAction* chosen = menu.exec(mapToGlobal(p));
-    const char* caption = chosen == configure ? "Systemblock-Toolbar &konfigurieren..."
+    const char* caption = chosen == configure ? "&Systemblocktoolbar konfigurieren..."
                           : chosen == visible ? "Sys&temblocktoolbar anzeigen"
                                               : nullptr;
     if (caption == nullptr) return;

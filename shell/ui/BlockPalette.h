@@ -62,6 +62,8 @@ class TVePageControl : public QTabWidget {
   TPaletteButton* AddBlockButton(int typeId, int page);
   void EnableBlockButton(int typeId, bool enabled);
   TVeTabSheetToolbar* PageToolbar(int page) const;
+  // The tool library the buttons' pictures and names come from; null before BuildPalette.
+  const TResourceLibrary* Library() const { return library_; }
 
  private:
   TMainWindow& main_;

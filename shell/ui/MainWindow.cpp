@@ -1,8 +1,11 @@
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
+#include "shell/ui/OtherMenuCommands.h"
+#include "shell/ui/ListCommands.h"
 #include "shell/ui/EditingCommands.h"
 #include "shell/ui/OutputCommands.h"
+#include "shell/ui/SimulationCommands.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -209,9 +212,14 @@ void TMainWindow::BuildMenu() {
 }
 
 void TMainWindow::Bind(const std::string& caption, std::function<void()> handler) {
+  // A handler bound again replaces the first; the item still runs it once.
+  const bool first = handlers_.count(caption) == 0;
   handlers_[caption] = handler;
-  if (QAction* a = Action(caption)) connect(a, &QAction::triggered, this, [this, caption] { RunCommand(caption); });
+  if (QAction* a = Action(caption); a && first)
+    connect(a, &QAction::triggered, this, [this, caption] { RunCommand(caption); });
 }
+
+shell::TRunEnvironment& TMainWindow::RunEnvironment() { return *env_; }
 
 void TMainWindow::BindHandlers() {
   using namespace shell;
@@ -233,8 +241,11 @@ void TMainWindow::BindHandlers() {
   codegen::ui::BindCodeGenerationCommands(this, *form_, *ui_, [this]() -> shell::TRunEnvironment& { return *env_; },
                                           [this](const std::string& c, std::function<void()> f) { Bind(c, std::move(f)); });
   BindRevisionCommands(*this);
+  BindOtherMenuCommands(*this);
+  BindListCommands(*this);
   InstallDiagramEditor(*this);
   InstallOutputCommands(*this);
+  BindSimulationAndViewCommands(*this, [this]() -> shell::TRunEnvironment& { return *env_; });
 }
 
 QAction* TMainWindow::Action(const std::string& caption) const {

@@ -29,6 +29,9 @@ class QSocketNotifier;
 namespace velix::display::ui {
 class TMessageForm;
 }
+namespace velix::shell {
+class TRunEnvironment;
+}
 
 namespace velix::ui {
 
@@ -58,6 +61,10 @@ class TMainWindow : public QMainWindow {
   TMainForm& Form() { return *form_; }
   TUiServices& Ui() { return *ui_; }
   TClock& Clock() { return *clock_; }
+  // What commands that prepare the diagram as for a run use (superblock expansion, messages).
+  shell::TRunEnvironment& RunEnvironment();
+  // Nobody answers dialogs (boxes go to stderr).
+  bool Unattended() const { return options_.Unattended; }
 
   // ---- command table ----
   QAction* Action(const std::string& caption) const;

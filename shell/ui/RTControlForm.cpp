@@ -1,4 +1,5 @@
 #include "shell/ui/RTControlForm.h"
+#include "shell/ProgramLock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -227,11 +228,8 @@ void TRTControlForm::MoveToTray() {
 }
 
 void TRTControlForm::Restore() {
-  // A locked program shows nothing until it is unlocked.
-  if (main_.Form().Locked) {
-    main_.Form().Beep();
-    return;
-  }
+  // A locked program asks for the lock password first; without it, it stays in the tray.
+  if (!shell::CheckLockOnRestore(main_.Form())) return;
   inTray_ = false;
   show();
   raise();

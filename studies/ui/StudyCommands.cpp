@@ -2,6 +2,8 @@
 
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
+#include "shell/StudyCodeCommands.h"
+#include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "studies/Optimisation.h"
 #include "studies/ui/BatchRunDialog.h"
@@ -13,71 +15,54 @@ namespace velix::ui {
 
 namespace {
 
-void StartOptimisation(TMainWindow& window) {
-  TMainForm& form = window.Form();
-  form.RebuildOptParList();
-  if (!studies::TOptimisation::CanStart(form)) {
-    // Unattended, nothing else would end the program.
-    if (form.AutoOptimise && form.CloseAfterRun) window.PostCommand(shell::kCmdQuit);
-    form.AutoOptimise = false;
-    return;
-  }
-  TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
-  dialog.exec();
-}
-
-void StartBatch(TMainWindow& window) {
-  TMainForm& form = window.Form();
-  form.RebuildBatchParList();
-  if (form.BatchParList.Count() == 0) {
-    form.MessageBox("System enthält keine Exportparameter!", "Fehler", MB_OK | MB_ICONERROR);
-    return;
-  }
-  struct TBatchMode {
-    TMainForm& Form;
-    explicit TBatchMode(TMainForm& f) : Form(f) { Form.BatchRunActive = true; }
-    ~TBatchMode() { Form.BatchRunActive = false; }
-  } mode(form);
-  TBatchRunDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
-  dialog.exec();
-}
-
-}  // namespace
-
-void EditOptTable(TMainWindow& window) {
-  TMainForm& form = window.Form();
-  form.RebuildOptParList();
-  if (form.OptParList.Count() == 0) {
-    form.MessageBox(studies::kNoOptParametersText, "Fehler", MB_OK | MB_ICONERROR);
-    return;
-  }
-  TOptParDialog dialog(&window, form);
-  dialog.exec();
-}
-
-void EditBatchTable(TMainWindow& window) {
-  TMainForm& form = window.Form();
-  form.RebuildBatchParList();
-  if (form.BatchParList.Count() == 0) {
-    form.MessageBox("System enthält keine Exportparameter!", "Fehler", MB_OK | MB_ICONERROR);
-    return;
-  }
-  TBatchParDialog dialog(&window, form);
-  dialog.exec();
-}
-
 void EditControlPars(QWidget* owner, TMainForm& form) {
   TParOptCtrlParDialog dialog(owner, form.OptControlPars);
   dialog.exec();
 }
 
+// The studies' dialogs as the menu commands open them.
+shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
+  TMainForm& form = window.Form();
+  shell::TStudyCodeDialogs d;
+  d.OptParDialog = [&window, &form] {
+    TOptParDialog dialog(&window, form);
+    dialog.exec();
+  };
+  d.OptRunDialog = [&window, &form] {
+    // The run itself still needs its goal-index block.
+    if (!studies::TOptimisation::CanStart(form)) {
+      shell::EndRefusedAutoOptimisation(form);
+      return;
+    }
+    TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
+    dialog.exec();
+  };
+  d.BatchParDialog = [&window, &form] {
+    TBatchParDialog dialog(&window, form);
+    dialog.exec();
+  };
+  d.BatchRunDialog = [&window, &form] {
+    TBatchRunDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
+    dialog.exec();
+  };
+  d.CheckDuplicateNamesQuietly = [&window] {
+    if (DialogEntryPoints().CheckDuplicateBlockNames) DialogEntryPoints().CheckDuplicateBlockNames(window, true);
+  };
+  d.Missing = [&window] { ShowDialogMissing(window); };
+  return d;
+}
+
+}  // namespace
+
 void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
   TParOptProcDialog::OpenControlDialog = EditControlPars;
-  bind("&Optimierungsparameter...", [&window] { EditOptTable(window); });
+  bind("&Optimierungsparameter...",
+       [&window] { shell::Optimierungsparameterbearbeiten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Steuerparameter...", [&window] { EditControlPars(&window, window.Form()); });
-  bind("&Parameter-Tabelle...", [&window] { EditBatchTable(window); });
-  bind(shell::kCmdOptimise, [&window] { StartOptimisation(window); });
-  bind("&Batch-Lauf starten...", [&window] { StartBatch(window); });
+  bind("&Parameter-Tabelle...",
+       [&window] { shell::Parametertabellebearbeiten1Click(window.Form(), StudyDialogs(window)); });
+  bind(shell::kCmdOptimise, [&window] { shell::Optimierungstarten1Click(window.Form(), StudyDialogs(window)); });
+  bind("&Batch-Lauf starten...", [&window] { shell::BatchLaufstarten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Güteindex-Block einfügen", [&window] {
     window.Form().CreateBlock(451, true, false, true, -1, false);
     window.UpdateControls();

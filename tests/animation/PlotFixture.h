@@ -6,6 +6,7 @@
 #include "animation/PictureText.h"
 #include "animation/WindowEffects.h"
 #include "animation/elements/display/DisplayElements.h"
+#include "animation/elements/display/WallClock.h"
 #include "foundation/DataFileDialogs.h"
 #include "platform/RecordingCanvas.h"
 
@@ -21,6 +22,14 @@ struct TFormatScope {
   int Saved = PictureFormatNumber();
   explicit TFormatScope(int format) { PictureFormatNumber() = format; }
   ~TFormatScope() { PictureFormatNumber() = Saved; }
+};
+
+// The wall clock fixed at a time of day for the scope's life.
+struct TClockScope {
+  TClockScope(int hour, int minute, int second, int msec) {
+    SetWallClock([=] { return rtl::EncodeDate(2026, 3, 1) + rtl::EncodeTime(hour, minute, second, msec); });
+  }
+  ~TClockScope() { SetWallClock({}); }
 };
 
 inline std::string LineOf(TGraph& e) {

@@ -3,13 +3,15 @@
 // schedule of UpdateRate, the group's automatic ranges and the recorder window.
 #include "PlotFixture.h"
 #include "animation/elements/display/PlotDataFiles.h"
-#include "animation/elements/display/WallClock.h"
 #include "foundation/RunTimeErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <map>
+
+#include <unistd.h>
 
 namespace velix::anx {
 namespace {
@@ -123,7 +125,7 @@ TEST(PlotElements, AnIntegerFieldThatIsNoIntegerRefusesTheLine) {
 }
 
 TEST(PlotElements, WhatOneStepRecords) {
-  SetWallClock([] { return rtl::EncodeDate(2026, 3, 1) + rtl::EncodeTime(14, 30, 0, 250); });
+  const TClockScope clock(14, 30, 0, 250);  // milliseconds are ignored
   struct TCase {
     const char* What;
     const char* Input;
@@ -160,7 +162,6 @@ TEST(PlotElements, WhatOneStepRecords) {
     EXPECT_EQ(plot.Times.GetValue(0), static_cast<long double>(c.RecordedTime)) << c.What;
     EXPECT_EQ(plot.Values.GetValue(0), static_cast<long double>(c.RecordedValue)) << c.What;
   }
-  SetWallClock({});
 }
 
 TEST(PlotElements, XYPairsSkipNoSignalAndAnUnusableRate) {
@@ -252,7 +253,7 @@ struct TRunPicture {
 };
 
 TEST(PlotElements, RecordedRunEqualsNumpyFilesInEveryTimeMode) {
-  SetWallClock([] { return rtl::EncodeDate(2026, 3, 1) + rtl::EncodeTime(14, 30, 0, 0); });
+  const TClockScope clock(14, 30, 0, 0);
   const TInputs inputs = LoadInputs();
   ASSERT_EQ(inputs.Sine.size(), 301u);
   for (int mode = 0; mode <= 3; ++mode) {
@@ -267,7 +268,6 @@ TEST(PlotElements, RecordedRunEqualsNumpyFilesInEveryTimeMode) {
   r.Run(inputs);
   EXPECT_EQ(PlotDataText(r.XYMaster->XValues, r.XYMaster->YValues, "   "), PlotData("xy_master.xy"));
   EXPECT_EQ(PlotDataText(r.XYMember->XValues, r.XYMember->YValues, "   "), PlotData("xy_member.xy"));
-  SetWallClock({});
 }
 
 TEST(PlotElements, SavingWritesEachPlotOfTheGroupThroughItsOwnDialog) {

@@ -47,7 +47,7 @@ class TQuietForm {
   TQuietForm() {
     Form.Ui = &Ui;
     Form.MessageText = [](int id) { return "M" + std::to_string(id); };
-    Form.AskFilePassword = [](const std::string&, int32_t, std::string&) { return false; };
+    Form.AskFilePassword = [](const std::string&, int32_t, const std::string&, std::string&) { return false; };
     Form.CurrentDayNumber = [] { return 46000; };
     Form.SearchPaths = {FuzzFolder().string()};
     Form.MsgOnlineSave = false;

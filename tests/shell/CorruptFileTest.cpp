@@ -113,7 +113,7 @@ TEST_F(CorruptFileTest, HeaderStateOfABrokenFileIsTakenBack) {
   bad = ReplaceAll(bad, "! Golden-Datei", "! Anderes Projekt");
   bad = ReplaceAll(bad, "4   1   1   1   0", "4   1   1   77   0");
   WriteBytes(Path("geschuetzt.bsy"), bad);
-  form.AskFilePassword = [](const std::string&, int32_t, std::string&) { return false; };
+  form.AskFilePassword = [](const std::string&, int32_t, const std::string&, std::string&) { return false; };
   EXPECT_FALSE(form.OpenSystemFile(Path("geschuetzt.bsy"), false, true));
   EXPECT_FALSE(form.ReadOnly);
   EXPECT_EQ(form.FileAccessMode, 100);

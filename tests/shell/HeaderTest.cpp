@@ -70,9 +70,10 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
     f.MessageText = [](int id) { return "M" + std::to_string(id); };
     ASSERT_TRUE(f.OpenSystemFile(GoldenPath(), false, true));
     int asked = 0;
-    f.AskFilePassword = [&](const std::string&, int32_t mode, std::string& entered) {
+    f.AskFilePassword = [&](const std::string&, int32_t mode, const std::string& expected, std::string& entered) {
       ++asked;
       EXPECT_EQ(mode, c.Mode);
+      EXPECT_EQ(expected, c.Password);  // the dialog compares against the stored password
       entered = c.Entered;
       return c.AnswerOk;
     };
@@ -145,7 +146,7 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   ASSERT_TRUE(form.Save());
   TMainForm other;
   other.Ui = &ui;
-  other.AskFilePassword = [](const std::string&, int32_t, std::string& entered) {
+  other.AskFilePassword = [](const std::string&, int32_t, const std::string&, std::string& entered) {
     entered = "Maß ß";
     return true;
   };

@@ -51,6 +51,9 @@ class TTestGainBlock : public model::TBlock {
     }
     return par;
   }
+  void SetExportPar(int i, const model::TExportPar& par) override {
+    if (i == 1) K = par.FloatValue;
+  }
   static model::TBlock* Create(TMainForm* owner, int32_t parent, bool passive) {
     return new TTestGainBlock(owner, parent, passive);
   }

@@ -4,7 +4,9 @@
 //   KXBBIT:  bitmap/<NAME>.png screen block symbols, pin boxes and the passive hatch
 //   KXPBIT:  bitmap/<NAME>.png print block symbols
 //   KXPICT:  bitmap/<NAME>.png the program's own pictures: display window backgrounds and icons
+//   ANXPAL:  bitmap/BITMAP_<n>.png the animation plug-in's element palette
 // Usage: velix_artwork <output folder> <strings table>
+#include "tools/artwork/AnxPalettePictures.h"
 #include "tools/artwork/FuzzyPictures.h"
 #include "tools/artwork/Catalogue.h"
 #include "tools/artwork/DisplayPictures.h"
@@ -92,6 +94,10 @@ void Generate(const QString& out, const QString& strings) {
   for (const QString& name : OperatorPictureNames()) pictures.Add(name, OperatorPicture(name));
   for (const QString& name : StatusPictureNames()) pictures.Add(name, StatusPicture(name));
   pictures.WriteQrc();
+
+  Library anx(out, "ANXPAL");
+  for (int n : AnxPaletteNumbers()) anx.Add(QString("BITMAP_%1").arg(n), AnxPalettePicture(n));
+  anx.WriteQrc();
 }
 
 }  // namespace

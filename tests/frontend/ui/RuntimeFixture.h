@@ -55,6 +55,8 @@ class RuntimeTest : public ::testing::Test {
     program->Start(options, args, socket);
     // The example is paced to real time; these tests run it free unless they say otherwise.
     program->Main->Form().RealTime = false;
+    // Nobody answers the lock's password prompt here: a restore while locked stays refused.
+    program->Main->Form().AskLockPassword = [] { return false; };
     program->Main->UpdateControls();
     return *program->Main;
   }

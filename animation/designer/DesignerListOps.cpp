@@ -1,0 +1,204 @@
+// The designer's operations on the element list.
+#include "animation/ElementFactory.h"
+#include "animation/Graph.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/designer/DesignerCore.h"
+#include "animation/designer/PaletteTable.h"
+#include "platform/rtl/Cp1252.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace velix::anx {
+
+int ScrollTopRow(int direction, int topRow, int rowCount) {
+  if (direction == 1 && topRow > 1) return topRow - 1;
+  if (direction == -1 && topRow < rowCount - 1) return topRow + 1;
+  return topRow;
+}
+
+int ScrollDirectionAt(int y, int height) { return y <= 9 ? 1 : y > height - 10 ? -1 : 0; }
+
+bool TDesignerCore::AddElement(int tag, int row) {
+  if (!TakeCurrent()) return false;
+  std::unique_ptr<TGraph> element = CreatePaletteElement(Picture, tag);
+  if (!element) return false;
+  InsertElement(std::move(element), row);
+  return true;
+}
+
+void TDesignerCore::InsertElement(std::unique_ptr<TGraph> element, int row) {
+  if (Elements.RowCount - 2 < ElementCount()) Elements.RowCount += 5;
+  const int index = std::clamp(row - 1, 0, ElementCount());
+  TGraph& added = *element;
+  Picture.Elements.insert(Picture.Elements.begin() + index, std::move(element));
+  FillElementCells();
+  // The new element takes the grid defaults as its own at once, not its constructor's values.
+  added.InitPropertyGrid(Elements, Properties, index + 1, true);
+  try {
+    added.TakeProperties(Elements, Properties, index + 1);
+  } catch (const std::exception&) {
+  }
+  CurrentRow = index + 1;
+  SelectElementCell(Elements.Col, index + 1);
+  Preview();
+}
+
+void TDesignerCore::PaletteClick(int tag) {
+  View.ShowElementsTab();
+  if (!AddElement(tag, ElementCount() + 1)) return;
+  View.FocusElementGrid();
+  SelectElementCell(1, Elements.Row);
+}
+
+void TDesignerCore::DropPaletteButton(int tag, int row) {
+  if (row < 1 || row > ElementCount() + 1) return;
+  if (AddElement(tag, row)) RefillElementGrid();
+}
+
+void TDesignerCore::DropElementRow(int row) {
+  if (!HoldsElement(DragStartRow) || row < 1 || row > ElementCount() + 1) return;
+  if (!TakeCurrent()) return;
+  auto& list = Picture.Elements;
+  const int from = DragStartRow - 1;
+  std::unique_ptr<TGraph> moving = std::move(list[static_cast<std::size_t>(from)]);
+  TGraph* element = moving.get();
+  list.insert(list.begin() + (row - 1), std::move(moving));
+  list.erase(std::find(list.begin(), list.end(), nullptr));
+  // The grid shows the moved element in its new row, so nothing is taken from another row.
+  CurrentRow = Elements.Row = Picture.IndexOf(*element) + 1;
+  RefillElementGrid();
+  Preview();
+}
+
+void TDesignerCore::DeleteSelected() {
+  if (!Preview()) return;
+  auto& list = Picture.Elements;
+  for (int k = ElementCount() - 1; k >= 0; --k)
+    if (list[static_cast<std::size_t>(k)]->Selected) list.erase(list.begin() + k);
+  RefillElementGrid();
+  Preview();
+}
+
+void TDesignerCore::DeleteAll() {
+  if (Ui.MessageBox("Sind Sie sicher?", "ANX", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  Picture.Elements.clear();
+  RefillElementGrid();
+  Preview();
+}
+
+void TDesignerCore::MoveSelected(int step) {
+  if (!TakeCurrent()) return;
+  auto& list = Picture.Elements;
+  const int n = ElementCount();
+  if (step < 0 ? FirstSelectedIndex() <= 0 : LastSelectedIndex() == -1 || LastSelectedIndex() >= n - 1)
+    return;  // the move would leave the list
+  if (step < 0) {
+    for (int k = 1; k < n; ++k)
+      if (list[static_cast<std::size_t>(k)]->Selected) std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(k - 1)]);
+  } else {
+    for (int k = n - 2; k >= 0; --k)
+      if (list[static_cast<std::size_t>(k)]->Selected) std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(k + 1)]);
+  }
+  SuppressSelection = true;
+  RefillElementGrid();
+  Preview();
+  SelectElementCell(Elements.Col, std::max(1, Elements.Row + step));
+  SuppressSelection = false;
+}
+
+void TDesignerCore::MoveUp() { MoveSelected(-1); }
+void TDesignerCore::MoveDown() { MoveSelected(1); }
+
+void TDesignerCore::CopySelection() {
+  if (!TakeCurrent()) return;
+  std::string bytes;
+  AppendLine(bytes, std::to_string(PlugInBuildNumber()));
+  for (auto& e : Picture.Elements) {
+    if (!e->Selected) continue;
+    std::string line;
+    e->WriteLine(line);
+    AppendLine(bytes, line);
+  }
+  std::ofstream out(ClipboardFile, std::ios::binary | std::ios::trunc);
+  out << bytes;  // a file that cannot be written is left as it is
+}
+
+void TDesignerCore::Paste() {
+  std::ifstream in(ClipboardFile, std::ios::binary);
+  if (ClipboardFile.empty() || !in) {
+    Ui.MessageBox("Keine Daten zum Einfügen vorhanden!", "ANX", MB_OK | MB_ICONERROR);
+    return;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  for (auto& e : Picture.Elements) e->Selected = false;
+  std::istringstream lines(bytes);
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = rtl::Cp1252ToUtf8(line);
+    if (first) {
+      int32_t format = 0;
+      if (TryParseInt32(line, format)) PictureFormatNumber() = format;
+      first = false;
+      continue;
+    }
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    std::unique_ptr<TGraph> element = CreateElement(Picture, std::string_view(line).substr(0, tab));
+    if (!element) continue;
+    std::string rest = line.substr(tab + 1);
+    try {
+      element->ReadLine(rest);
+    } catch (const std::exception&) {
+      continue;  // a damaged line is left out, the others still come
+    }
+    element->Selected = true;
+    Picture.Elements.push_back(std::move(element));
+  }
+  SuppressSelection = true;
+  RefillElementGrid();
+  SelectElementCell(Elements.Col, std::max(1, ElementCount()));
+  SuppressSelection = false;
+  Preview();
+}
+
+void TDesignerCore::MoveSelection(TMoveDirection direction, bool shift) {
+  const int step = shift ? 10 : 1;
+  if (!TakeCurrent()) return;
+  for (int k = 0; k < ElementCount(); ++k) {
+    TGraph& e = *Picture.Elements[static_cast<std::size_t>(k)];
+    if (!e.Selected || !e.PositionIsConstant()) continue;
+    TRect r = e.GetBounds();
+    switch (direction) {
+      case TMoveDirection::Right: r.Left += step; r.Right += step; break;
+      case TMoveDirection::Left: r.Left -= step; r.Right -= step; break;
+      case TMoveDirection::Up: r.Top -= step; r.Bottom -= step; break;
+      case TMoveDirection::Down: r.Top += step; r.Bottom += step; break;
+    }
+    e.SetBounds(r);
+    if (e.Active) {
+      e.ShowProperties(Elements, Properties, k + 1);
+      View.RepaintPropertyGrid();
+    }
+  }
+  Preview();
+}
+
+void TDesignerCore::Search(std::string_view text) {
+  if (!TakeCurrent()) return;
+  const std::string wanted = UpperCaseText(text);
+  if (!wanted.empty())
+    for (int r = 1; r < Elements.RowCount; ++r) {
+      if (UpperCaseText(Elements.Cell(1, r)).find(wanted) == std::string::npos) continue;
+      SelectElementCell(Elements.Col, r);
+      return;
+    }
+  Ui.MessageBox("Zeichenfolge wurde nicht gefunden!", "ANX", MB_OK);
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,97 @@
+#include "animation/designer/DesignerSession.h"
+
+#include "animation/ElementFactory.h"
+#include "animation/PictureText.h"
+#include "animation/PropertyChecks.h"
+
+namespace velix::anx {
+
+TPictureSnapshot TakeSnapshot(const TPicture& p) {
+  TPictureSnapshot s{p.Settings, p.Values, {}, PictureFormatNumber()};
+  for (const auto& e : p.Elements) {
+    std::string line;
+    e->WriteLine(line);
+    s.Lines.push_back(std::move(line));
+  }
+  return s;
+}
+
+void RestoreSnapshot(TPicture& p, const TPictureSnapshot& s) {
+  p.Settings = s.Settings;
+  p.Values = s.Values;
+  // The lines are in this build's layout.
+  PictureFormatNumber() = PlugInBuildNumber();
+  p.Elements.clear();
+  for (const std::string& full : s.Lines) {
+    const std::size_t tab = full.find('\t');
+    if (tab == std::string::npos) continue;
+    auto element = CreateElement(p, std::string_view(full).substr(0, tab));
+    if (!element) continue;
+    std::string rest = full.substr(tab + 1);
+    try {
+      element->ReadLine(rest);
+    } catch (const std::exception&) {
+      continue;
+    }
+    p.Elements.push_back(std::move(element));
+  }
+  PictureFormatNumber() = s.FormatNumber;
+}
+
+TWindowPos DesignerStartPos(int screenHeight, int designerHeight) {
+  return {0, screenHeight - designerHeight};
+}
+
+TWindowPos PictureDesignPos(int screenWidth, int pictureWidth) { return {screenWidth - pictureWidth, 0}; }
+
+TWindowPos CentredPos(int screenWidth, int screenHeight, int width, int height) {
+  return {(screenWidth - width) / 2, (screenHeight - height) / 2};
+}
+
+void TDesignerSession::Open(int pictureLeft, int pictureTop, int clientWidth, int clientHeight) {
+  TPicture& p = Core.Picture;
+  Snapshot = TakeSnapshot(p);
+  SavedPictureLeft = pictureLeft;
+  SavedPictureTop = pictureTop;
+  SavedBackgroundColor = p.Settings.BackColor;
+  SavedClientWidth = clientWidth;
+  SavedClientHeight = clientHeight;
+  Tabs = FillTabs(p, clientWidth, clientHeight);
+  Core.CurrentRow = 1;
+  Core.Elements.Row = 1;
+  PropertyErrors().ErrorElementRow = -1;
+  Core.ShowingError = false;
+  Core.SuppressSelection = false;
+  Core.RefillElementGrid();
+}
+
+bool TDesignerSession::Ok(TTabTransferSink& sink) {
+  if (!Core.TakeCurrent()) return false;
+  try {
+    TransferTabs(Core.Picture, Tabs, sink);
+  } catch (const std::exception&) {
+    Core.ShowErrorOnce();
+    return false;
+  }
+  TPictureSettings& s = Core.Picture.Settings;
+  s.BorderStyle = BorderStyleOf(Tabs.Border);
+  s.FixedBorder = Tabs.Border == TBorderChoice::Single ? 1 : Tabs.Border == TBorderChoice::Sizeable ? 0 : 2;
+  return true;
+}
+
+void TDesignerSession::Cancel() {
+  TPicture& p = Core.Picture;
+  RestoreSnapshot(p, Snapshot);
+  p.Settings.BackColor = SavedBackgroundColor;
+  Tabs = FillTabs(p, SavedClientWidth, SavedClientHeight);
+  Core.CurrentRow = Core.Elements.Row;
+  Core.RefillElementGrid();
+}
+
+TWindowPos TDesignerSession::PictureCloseOkPos(int screenWidth, int screenHeight, int width,
+                                               int height) const {
+  if (Core.Picture.Settings.CenterWindow) return CentredPos(screenWidth, screenHeight, width, height);
+  return {SavedPictureLeft, SavedPictureTop};
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,410 @@
+#include "animation/ui/designer/DesignerForm.h"
+
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/designer/HelpPages.h"
+#include "animation/manager/AnxManager.h"
+#include "animation/ui/KeyCodes.h"
+#include "animation/ui/PictureWindow.h"
+#include "animation/ui/SmallDialogs.h"
+#include "animation/ui/designer/BitmapLibrary.h"
+#include "animation/ui/designer/ElementPalette.h"
+#include "animation/ui/designer/GridView.h"
+#include "animation/ui/designer/IOForm.h"
+#include "platform/PrivateSocket.h"
+#include "platform/ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QToolTip>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <iterator>
+
+namespace velix::anx {
+
+namespace {
+
+QRect ScreenRect() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// OK's messages to the window manager and the picture window.
+class TFormSink : public TTabTransferSink {
+ public:
+  explicit TFormSink(TForm2& f) : Form(f) {}
+  void CaptionChanged() override {
+    if (Form.Window != nullptr) {
+      Form.Window->setWindowTitle(QString::fromStdString(Form.Picture.Settings.Caption));
+      SetANXFormCaption(static_cast<QWidget*>(Form.Window));
+    }
+  }
+  void AddToManager() override {
+    InitANXManager(nullptr);
+    if (Form.Window != nullptr) AddANXFormMan(static_cast<QWidget*>(Form.Window));
+  }
+  void RemoveFromManager() override {
+    if (Form.Window != nullptr) RemoveANXFormMan(static_cast<QWidget*>(Form.Window));
+  }
+  void HelpMenuVisible(bool visible) override {
+    if (Form.Window != nullptr) Form.Window->SetHelpMenuVisible(visible);
+  }
+  void FocusIncrement(int k) override { Form.IncrementEdits[static_cast<std::size_t>(k)]->setFocus(); }
+  TForm2& Form;
+};
+
+}  // namespace
+
+std::string DesignerClipboardFile() {
+  const std::string folder = platform::PrivateRuntimeFolder();
+  return folder.empty() ? std::string() : folder + "/" + kClipboardFileName;
+}
+
+TFormLink::TFormLink(TPicture& picture, TUiServices& ui, TForm2& form)
+    : TDesignerCore(picture, ui, form), Form(form) {}
+
+void TFormLink::ShowDesigner() {
+  Form.showNormal();
+  Form.raise();
+}
+void TFormLink::ShowElementPalette() {
+  if (Form.ElementForm != nullptr) Form.ElementForm->show();
+}
+void TFormLink::ShowIOWindow() {
+  if (Form.IOForm != nullptr) Form.IOForm->show();
+}
+void TFormLink::PictureRepainted() { Form.ShowOutputs(); }
+
+void TFormLink::ElementGridKey(int32_t key) {
+  // Only F1 does something; Delete and every other key are ignored.
+  if (key == WindowsKeyCode(Qt::Key_F1))
+    QApplication::postEvent(&Form, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSettingsStore& store,
+               QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint),
+      Picture(picture), Window(window), Store(store), Ui(ui), Core(picture, ui, *this), Session(Core), Repeat(Clock) {
+  setWindowTitle(QStringLiteral("ANX-Konfigurierung"));
+  setObjectName(QStringLiteral("TForm2"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(BuildToolBar());
+  PageControl1 = new QTabWidget(this);
+  PageControl1->addTab(BuildPortsPage(), QStringLiteral("Blockein-/ausgänge"));
+  PageControl1->addTab(BuildWindowPage(), QStringLiteral("Visualisierungsfenster"));
+  PageControl1->addTab(ElementsPage = BuildElementsPage(), QStringLiteral("Grafik- und Bedienelemente"));
+  PageControl1->addTab(BuildCountersPage(), QStringLiteral("Zähler"));
+  PageControl1->addTab(BuildConstantsPage(), QStringLiteral("Konstanten"));
+  PageControl1->addTab(BuildExternPage(), QStringLiteral("Externe I/Os"));
+  PageControl1->setCurrentWidget(ElementsPage);
+  layout->addWidget(PageControl1, 1);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->addWidget(new QLabel(QStringLiteral("Hilfe zu Element mit <F1>")), 1);
+  StatusBar1->addWidget(new QLabel(QStringLiteral("<Shift>-Taste drücken für schnelles Scrollen mit Navi-Tasten     ")), 2);
+  layout->addWidget(StatusBar1);
+  resize(620, 560);
+
+  IOForm = new TANXIOForm(*this);
+  IOForm->hide();
+  HintWindow = new QLabel(this, Qt::ToolTip);
+  HintWindow->setAutoFillBackground(true);
+  HintWindow->setPalette(QToolTip::palette());
+  HintWindow->hide();
+  Timer1.setInterval(2500);
+  Timer1.setSingleShot(true);
+  connect(&Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+
+  const QRect screen = ScreenRect();
+  const int clientW = Window != nullptr ? Window->width() : Picture.Settings.Width;
+  const int clientH = Window != nullptr ? Window->height() : Picture.Settings.Height;
+  Core.ClipboardFile = DesignerClipboardFile();
+  Session.Open(Window != nullptr ? Window->x() : Picture.Settings.Left,
+               Window != nullptr ? Window->y() : Picture.Settings.Top, clientW, clientH);
+  FillControls();
+  layout->activate();
+  resize(size().expandedTo(minimumSizeHint()));
+  const TWindowPos at = DesignerStartPos(screen.height(), frameGeometry().height());
+  move(screen.left() + at.Left, screen.top() + at.Top);
+  if (Window != nullptr) {
+    const TWindowPos p = PictureDesignPos(screen.width(), Window->frameGeometry().width());
+    Window->move(screen.left() + p.Left, screen.top() + p.Top);
+  }
+  ElementForm = new TElementForm(*this);
+  // Unless the desktop settings say otherwise: the palette beside the designer, the I/O window
+  // below the palette.
+  ElementForm->move(x() + frameGeometry().width() + 8, y());
+  IOForm->move(ElementForm->x(), y() + ElementForm->frameGeometry().height() + 30);
+  HideANXManForm();
+  LoadDesktop();
+  PlaceCellButtons();
+  TLibraryBitmaps bitmaps;
+  if (Window != nullptr)
+    bitmaps = [w = Window](int library, int id) { return w->Libraries().Bitmap(library, id); };
+  BitmapLibraryDialog = new TANXBMPLibDialog(bitmaps, this);
+  ElementForm->show();
+}
+
+TForm2::~TForm2() {
+  ShowANXManForm();
+  if (Picture.Designer == &Core) Picture.Designer = nullptr;
+}
+
+void TForm2::Timer1Timer() {
+  HintWindow->hide();
+  Timer1.stop();
+}
+
+void TForm2::PostSelectErrorCell() {
+  QMetaObject::invokeMethod(this, [this] { Core.SelectErrorCell(); }, Qt::QueuedConnection);
+}
+
+void TForm2::RepaintElementGrid() { ElStringGrid->viewport()->update(); }
+void TForm2::RepaintPropertyGrid() {
+  PropStringGrid->Model->Refresh();
+  PropStringGrid->ShowGridCell();
+}
+void TForm2::FocusPropertyGrid() { PropStringGrid->setFocus(); }
+void TForm2::FocusElementGrid() { ElStringGrid->setFocus(); }
+
+void TForm2::GridsChanged() {
+  ElStringGrid->ShowGridCell();
+  PropStringGrid->ShowGridCell();
+  const TCellButtonState& b = Core.Buttons();
+  DeleteButton->setEnabled(b.DeleteEnabled);
+  CopyButton->setEnabled(b.CopyEnabled);
+  UpButton->setEnabled(b.UpEnabled);
+  DownButton->setEnabled(b.DownEnabled);
+  UpDown3->setEnabled(b.SpinnerEnabled);
+  if (b.SpinnerEnabled) {
+    const QSignalBlocker block(UpDown3);
+    UpDown3->setValue(b.SpinnerPosition);
+  }
+  PlaceCellButtons();
+}
+
+void TForm2::ShowOutputs() {
+  if (IOForm != nullptr) IOForm->ShowOutputs();
+}
+
+void TForm2::ShowElementsTab() { PageControl1->setCurrentWidget(ElementsPage); }
+
+void TForm2::Button1Click() {
+  ReadControls();
+  TFormSink sink(*this);
+  if (!Session.Ok(sink)) return;
+  if (Window != nullptr) {
+    Window->ApplyPictureFileSettings();
+    const QRect screen = ScreenRect();
+    const TWindowPos p = Session.PictureCloseOkPos(screen.width(), screen.height(),
+                                                   Window->frameGeometry().width(), Window->frameGeometry().height());
+    Window->move(p.Left, p.Top);
+  }
+  SaveDesktop();
+  accept();
+}
+
+void TForm2::Button7Click() {
+  Session.Cancel();
+  if (Window != nullptr) {
+    Window->ApplyPictureFileSettings();
+    Window->resize(Session.SavedClientWidth, Session.SavedClientHeight);
+    Window->move(Session.SavedPictureLeft, Session.SavedPictureTop);
+  }
+  FillControls();
+  Picture.UpdateOutputs();
+  Picture.Repaint();
+  reject();
+}
+
+void TForm2::Button3Click() { IOForm->setVisible(!IOForm->isVisible()); }
+
+void TForm2::SpeedButton1Click() { BitmapLibraryDialog->show(); }
+
+void TForm2::Button4Click() {
+  if (!Core.TakeCurrent()) return;  // a refused value stops the save before the dialog
+  const QString name = AskSaveName ? AskSaveName()
+                                   : QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.anx"),
+                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  if (!name.isEmpty()) SaveTo(name);
+}
+
+bool TForm2::SaveTo(const QString& name) {
+  std::ofstream out(name.toStdString(), std::ios::binary | std::ios::trunc);
+  out << WritePictureFile(Picture);
+  out.close();
+  if (out) return true;
+  Ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void TForm2::Button2Click() {
+  const QString name = AskOpenName ? AskOpenName()
+                                   : QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.anx"),
+                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  if (!name.isEmpty()) OpenFrom(name);
+}
+
+bool TForm2::OpenFrom(const QString& name) {
+  std::ifstream in(name.toStdString(), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!in.is_open() || !ReadPictureFile(Picture, bytes)) {
+    Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  if (Window != nullptr) Window->ApplyPictureFileSettings();
+  Session.Tabs = FillTabs(Picture, Window != nullptr ? Window->width() : Picture.Settings.Width,
+                          Window != nullptr ? Window->height() : Picture.Settings.Height);
+  FillControls();
+  Core.CurrentRow = Core.Elements.Row = 1;
+  Core.RefillElementGrid();
+  Core.Preview();
+  return true;
+}
+
+void TForm2::LoadDesktop() {
+  const TDesktopSettings d = anx::LoadDesktop(Store);
+  if (TDesktopSettings::Stored(d.LastLeftDlg)) move(d.LastLeftDlg, y());
+  if (TDesktopSettings::Stored(d.LastTopDlg)) move(x(), d.LastTopDlg);
+  StoredTop_ = TDesktopSettings::Stored(d.LastTopDlg);
+  if (TDesktopSettings::Stored(d.LastWidthDlg)) resize(d.LastWidthDlg, height());
+  if (TDesktopSettings::Stored(d.LastHeightDlg)) resize(width(), d.LastHeightDlg);
+  if (TDesktopSettings::Stored(d.LastLeftElForm)) ElementForm->move(d.LastLeftElForm, ElementForm->y());
+  if (TDesktopSettings::Stored(d.LastTopElForm)) ElementForm->move(ElementForm->x(), d.LastTopElForm);
+  if (TDesktopSettings::Stored(d.LastLeftIOForm)) IOForm->move(d.LastLeftIOForm, IOForm->y());
+  if (TDesktopSettings::Stored(d.LastTopIOForm)) IOForm->move(IOForm->x(), d.LastTopIOForm);
+  if (TDesktopSettings::Stored(d.LastHeightIOForm)) IOForm->resize(IOForm->width(), d.LastHeightIOForm);
+  IOForm->setVisible(d.IOWindowVisible());
+  ElementForm->SetActivePage(d.LastActiveElPage);
+  LockButton->setChecked(d.Locked);
+  SoundOnButton->setChecked(d.Sound);
+  GridButton->setChecked(d.Grid);
+  Core.Locked = d.Locked;
+  Picture.ShowGrid = d.Grid;
+  Picture.SoundOff = !d.Sound;
+}
+
+void TForm2::SaveDesktop() {
+  TDesktopSettings d;
+  d.LastLeftDlg = x();
+  d.LastTopDlg = y();
+  d.LastWidthDlg = width();
+  d.LastHeightDlg = height();
+  d.LastLeftElForm = ElementForm->x();
+  d.LastTopElForm = ElementForm->y();
+  d.LastLeftIOForm = IOForm->x();
+  d.LastTopIOForm = IOForm->y();
+  d.LastHeightIOForm = IOForm->height();
+  d.LastStateIOForm = IOForm->isVisible() ? 1 : 0;
+  d.LastActiveElPage = ElementForm->ActivePage();
+  d.Locked = LockButton->isChecked();
+  d.Sound = SoundOnButton->isChecked();
+  d.Grid = GridButton->isChecked();
+  anx::SaveDesktop(Store, d);
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (Shown_) return;
+  Shown_ = true;
+  // The bottom edge on the screen's bottom, with the height the window really has now.
+  if (!StoredTop_) {
+    const QRect screen = ScreenRect();
+    move(x(), screen.top() + DesignerStartPos(screen.height(), frameGeometry().height()).Top);
+  }
+}
+
+void TForm2::closeEvent(QCloseEvent* e) { e->ignore(); }  // only OK and Cancel close
+
+void TForm2::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // Whenever the user turns to another window the picture is up to date.
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) Core.Preview();
+}
+
+void TForm2::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  PlaceCellButtons();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    const std::string keyword = Core.Elements.Cell(0, Core.Elements.Row);
+    if (!keyword.empty()) ShowHelp(QString::fromStdString(keyword));
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) return;  // no closing by Escape either
+  QDialog::keyPressEvent(e);
+}
+
+void TForm2::ShowHelp(const QString& topic) {
+  const QString folder = PlugInFolder() + QStringLiteral("/ANX.HLP");
+  const QString page = folder + "/" +
+                       (topic.isEmpty() ? QStringLiteral("index.html")
+                                        : QString::fromStdString(HelpPageFileName(topic.toStdString())));
+  if (QFile::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+std::function<void(TForm2&)>& DesignerShownHook() {
+  static std::function<void(TForm2&)> hook;
+  return hook;
+}
+
+namespace {
+bool BelongsTo(QWidget* w, const QWidget* owner) {
+  for (; w != nullptr; w = w->parentWidget())
+    if (w == owner) return true;
+  return false;
+}
+}  // namespace
+
+void RunDesigner(TPicture& picture, TPictureWindow* window) {
+  if (QApplication::instance() == nullptr) return;
+  const QPointer<QWidget> previous = QApplication::activeWindow();
+  ui::TQtUiServices ui;
+  TSettingsStore store;
+  TForm2 form(picture, window, ui, store);
+  picture.Designer = &form.Core;
+  // Not modal: the picture window (dragging, popup menu) and the companions stay usable; the
+  // host's other windows wait.
+  std::vector<QPointer<QWidget>> disabled;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isEnabled() && !BelongsTo(w, &form) && w != window && !BelongsTo(w, window)) {
+      w->setEnabled(false);
+      disabled.emplace_back(w);
+    }
+  if (window != nullptr) window->Repaint();
+  form.show();
+  QEventLoop loop;
+  QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
+  if (auto& hook = DesignerShownHook()) hook(form);
+  if (form.isVisible()) loop.exec();
+  for (auto& w : disabled)
+    if (w) w->setEnabled(true);
+  picture.Designer = nullptr;
+  if (previous) previous->activateWindow();  // back to where the user came from
+}
+
+}  // namespace velix::anx

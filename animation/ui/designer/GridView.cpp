@@ -1,0 +1,109 @@
+#include "animation/ui/designer/GridView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace velix::anx {
+
+namespace {
+
+QColor Qc(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+class TCellDelegate : public QStyledItemDelegate {
+ public:
+  TCellDelegate(TGridView* view) : QStyledItemDelegate(view), View(view) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool current = index == View->currentIndex();
+    const TCellPaint look = View->Paint ? View->Paint(index.column(), index.row() + 1, current) : TCellPaint{};
+    if (!look.Custom) {
+      QStyledItemDelegate::paint(p, option, index);
+      return;
+    }
+    p->save();
+    p->fillRect(option.rect, Qc(look.Background));
+    p->setPen(Qc(look.Text));
+    p->setClipRect(option.rect);
+    p->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                index.data(Qt::DisplayRole).toString());
+    p->restore();
+  }
+  TGridView* View;
+};
+
+}  // namespace
+
+TStringGridModel::TStringGridModel(TStringGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), Grid(grid) {}
+
+QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  const int row = index.row() + 1;
+  if (role == Qt::DisplayRole && Shown) {
+    const QString s = Shown(index.column(), row);
+    if (!s.isNull()) return s;
+  }
+  return QString::fromStdString(Grid.Cell(index.column(), row));
+}
+
+bool TStringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !Typed) return false;
+  Typed(index.column(), index.row() + 1, value.toString());
+  emit dataChanged(index, index);
+  return true;
+}
+
+QVariant TStringGridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+  return QString::fromStdString(Grid.Cell(section, 0));
+}
+
+Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (Editable && Editable(index.column(), index.row() + 1)) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void TStringGridModel::Refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+TGridView::TGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), Model(new TStringGridModel(grid, this)) {
+  setModel(Model);
+  setItemDelegate(new TCellDelegate(this));
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(16);
+  verticalHeader()->setMinimumSectionSize(16);
+  horizontalHeader()->setFixedHeight(18);
+  horizontalHeader()->setHighlightSections(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  setWordWrap(false);
+  setMouseTracking(true);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex&) {
+            if (Syncing || !now.isValid() || !CellSelected) return;
+            CellSelected(now.column(), now.row() + 1);
+          });
+}
+
+void TGridView::ShowGridCell() {
+  Syncing = true;
+  Model->Refresh();
+  const TStringGrid& g = Model->Grid;
+  const QModelIndex index = Model->index(g.Row - 1, g.Col);
+  if (index.isValid()) {
+    setCurrentIndex(index);
+    scrollTo(index);
+  }
+  Syncing = false;
+  viewport()->update();
+}
+
+QRect TGridView::CellRectInParent(int col, int row) const {
+  const QRect r = visualRect(Model->index(row - 1, col));
+  return QRect(viewport()->mapTo(parentWidget(), r.topLeft()), r.size());
+}
+
+}  // namespace velix::anx

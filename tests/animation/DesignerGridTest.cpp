@@ -1,0 +1,323 @@
+// The designer's grids: refill and growth, row selection with Shift and Ctrl, refused values
+// reported once with the refused cell selected, the editable-row and cell-button tables, the
+// value spinner, cell colours and placeholders.
+#include "DesignerFixture.h"
+
+#include "animation/designer/GridRules.h"
+
+namespace velix::anx::test {
+namespace {
+
+TEST_F(DesignerFixture, EmptyPictureShowsTitlesAndFiftyRowsAndDisablesTheListButtons) {
+  Core.RefillElementGrid();
+  EXPECT_EQ(Core.Elements.RowCount, 50);
+  EXPECT_EQ(Core.Elements.Cell(0, 0), "Elementtyp");
+  EXPECT_EQ(Core.Elements.Cell(1, 0), "Comment");
+  EXPECT_EQ(Core.Properties.Cell(0, 0), "Eigenschaft");
+  Core.SelectElementCell(0, 3);
+  EXPECT_EQ(Core.Properties.Cell(1, 1), "");
+  const TCellButtonState& b = Core.Buttons();
+  EXPECT_FALSE(b.DeleteEnabled || b.CopyEnabled || b.UpEnabled || b.DownEnabled);
+  EXPECT_FALSE(Core.CommentEditable());
+}
+
+TEST_F(DesignerFixture, GridGrowsByFiveSoAnEmptyRowFollowsTheLastElement) {
+  AddProbes(48);
+  EXPECT_EQ(Core.Elements.RowCount, 50);
+  AddProbes(1);  // 49 elements in 50 rows
+  EXPECT_EQ(Core.Elements.RowCount, 55);
+  EXPECT_EQ(Core.Elements.Cell(0, 49), "RECT");
+  EXPECT_EQ(Core.Elements.Cell(0, 50), "");
+}
+
+TEST_F(DesignerFixture, SelectionWithShiftAndCtrl) {
+  struct Case {
+    const char* Name;
+    std::vector<int> PlainThenCtrl;  // first a plain click, then Ctrl clicks
+    int ShiftRow;                    // then a Shift click (0: none)
+    const char* Selected;
+  };
+  const Case cases[] = {
+      {"plain click selects one", {3}, 0, "p3"},
+      {"ctrl keeps earlier", {2, 5}, 0, "p2 p5"},
+      {"shift below a block from its first", {2, 3}, 6, "p2 p3 p4 p5 p6"},
+      {"shift above a block to its last", {4, 5}, 2, "p2 p3 p4 p5"},
+      {"shift without a selection selects one", {}, 4, "p4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Picture.Elements.clear();
+    Core.CurrentRow = Core.Elements.Row = 1;
+    AddProbes(7);
+    for (auto& e : Picture.Elements) e->Selected = false;
+    for (std::size_t k = 0; k < c.PlainThenCtrl.size(); ++k)
+      Core.SelectElementCell(0, c.PlainThenCtrl[k], false, k > 0);
+    if (c.ShiftRow > 0) Core.SelectElementCell(0, c.ShiftRow, true, false);
+    EXPECT_EQ(SelectedOrder(), c.Selected);
+    const int active = c.ShiftRow > 0 ? c.ShiftRow : c.PlainThenCtrl.back();
+    EXPECT_TRUE(Picture.Elements[static_cast<std::size_t>(active - 1)]->Active);
+  }
+}
+
+TEST_F(DesignerFixture, SuppressedSelectionAndThePictureClickLeaveTheFlags) {
+  AddProbes(4);
+  Core.SelectElementCell(0, 1);
+  Core.SelectElementCell(0, 2, false, true);
+  Core.SelectElementRow(4);  // a click in the picture selects the row only
+  EXPECT_EQ(SelectedOrder(), "p1 p2");
+  EXPECT_TRUE(Probe(3).Active);
+  EXPECT_EQ(Core.CurrentRow, 4);
+}
+
+TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
+  struct Case {
+    int Row;
+    const char* Text;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {7, "abc", "Element-Zeile 2 (RECT), Eigenschaft x:\n\rAusdruck kann nicht interpretiert werden (abc)"},
+      {8, "2+", "Element-Zeile 2 (RECT), Eigenschaft y:\n\rAusdruck kann nicht interpretiert werden (2+)"},
+      {3, "1.5", "Element-Zeile 2 (RECT), Eigenschaft LType:\n\rFehlerhafter Integer-Parameter (1.5)"},
+      {4, "x y", "Element-Zeile 2 (RECT), Eigenschaft CIn:\n\rAusdruck kann nicht interpretiert werden (x y)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row);
+    TPicture picture;
+    TScriptedUiServices ui;
+    TRecordingView view;
+    TDesignerCore core(picture, ui, view);
+    for (int k = 0; k < 3; ++k)
+      core.InsertElement(std::make_unique<TProbeGraph>(picture, picture.Values), k + 1);
+    core.SelectElementCell(0, 2);
+    const std::string accepted = core.Properties.Cell(1, c.Row);
+    core.SelectPropertyRow(c.Row);
+    ASSERT_TRUE(core.ValueEditable());
+    core.SetValueText(c.Text);
+    core.SelectElementCell(0, 3);  // leaving the row takes the values
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].Text, c.Message);
+    EXPECT_EQ(view.Posts, 1);
+    core.SelectErrorCell();  // the queued message
+    EXPECT_EQ(core.Elements.Row, 2);
+    EXPECT_EQ(core.Properties.Row, c.Row);
+    EXPECT_EQ(core.Properties.Cell(1, c.Row), accepted);  // the last accepted value again
+    EXPECT_EQ(view.PropertyFocus, 1);
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+  }
+}
+
+TEST_F(DesignerFixture, ARefusedTakeLeavesTheElementAsItWas) {
+  AddProbes(2);
+  Core.SelectElementCell(0, 1);
+  Core.SelectPropertyRow(7);
+  Core.SetValueText("77");  // accepted on its own
+  Core.SelectPropertyRow(8);
+  Core.SetValueText("y+");  // refused: the whole take is undone
+  EXPECT_FALSE(Core.Preview());
+  EXPECT_EQ(Probe(0).X, "40");
+  EXPECT_EQ(Probe(0).Y, "60");
+  Core.SetValueText("61");
+  EXPECT_TRUE(Core.Preview());
+  EXPECT_EQ(Probe(0).X, "77");
+  EXPECT_EQ(Probe(0).Y, "61");
+}
+
+// Answers a box by running the preview again, as a repaint during the modal box would.
+class TReentrantUi : public TScriptedUiServices {
+ public:
+  TDesignerCore* Core = nullptr;
+  int MessageBox(const std::string& t, const std::string& c, unsigned f) override {
+    if (Core != nullptr) Core->Preview();
+    return TScriptedUiServices::MessageBox(t, c, f);
+  }
+};
+
+TEST(DesignerErrorTest, ASecondErrorWhileTheBoxIsOpenShowsNoSecondBox) {
+  PropertyErrors() = {};
+  TPicture picture;
+  TReentrantUi ui;
+  TRecordingView view;
+  TDesignerCore core(picture, ui, view);
+  core.InsertElement(std::make_unique<TProbeGraph>(picture, picture.Values), 1);
+  core.SelectPropertyRow(7);
+  core.SetValueText("?");
+  ui.Core = &core;
+  EXPECT_FALSE(core.Preview());
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_FALSE(core.ShowingError);
+}
+
+TEST(GridRulesTest, EditableRowsByKeyword) {
+  struct Case {
+    const char* Keyword;
+    std::vector<int> Editable;
+    std::vector<int> Fixed;
+  };
+  const Case cases[] = {
+      {"SOUND", {1, 8, 11}, {9, 10, 12}},
+      {"CIRCLE", {1, 10}, {11}},
+      {"LED", {10}, {11}},
+      {"RECT", {11}, {12}},
+      {"LINE", {12}, {13}},
+      {"POLYLINE", {13}, {14}},
+      {"LCDTEXT", {14}, {15}},
+      {"LISTBOX", {15}, {16}},
+      {"EDIT", {16}, {17}},
+      {"THMETER", {17}, {18}},
+      {"SPINEDIT", {18}, {19}},
+      {"PHOTOSENSOR", {19}, {20}},
+      {"UPDOWN", {20}, {21}},
+      {"BMPBUTTON", {24}, {25}},
+      {"BMPSEQ", {25}, {26}},
+      {"YTPLOT", {26}, {27}},
+      {"HSCALE", {29}, {30}},
+      {"TABLE", {1, 16, 18, 40}, {17}},
+      {"MSGLIST", {12, 14}, {13}},
+      {"MESSAGE", {10, 12}, {11}},
+      {"LABEL", {9, 11}, {10}},
+      {"NUMBER", {9, 11}, {10}},
+      {"SEPARATOR", {}, {1, 2, 7}},
+      {"BOX", {}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    for (int r : c.Editable) EXPECT_TRUE(PropertyRowEditable(c.Keyword, r)) << r;
+    for (int r : c.Fixed) EXPECT_FALSE(PropertyRowEditable(c.Keyword, r)) << r;
+  }
+}
+
+TEST(GridRulesTest, CellButtonsByKeywordAndRow) {
+  using B = TCellButton;
+  struct Case {
+    B Button;
+    const char* Keyword;
+    std::vector<int> Shown;
+    std::vector<int> Hidden;
+  };
+  const Case cases[] = {
+      {B::Color, "RECT", {1, 2}, {3, 7}},
+      {B::Color, "MESSAGE", {17, 18, 19}, {16, 20}},
+      {B::Color, "HPIPE", {17}, {16}},
+      {B::Color, "VALVE3", {13, 14}, {15}},
+      {B::Color, "MOTOR", {11, 12}, {13}},
+      {B::Color, "PUMP", {12, 13}, {11}},
+      {B::Color, "TANK", {15}, {14}},
+      {B::Color, "HYDCYL", {12, 14}, {13}},
+      {B::Color, "MSGLIST", {19}, {18}},
+      {B::Color, "VBARGRAPH", {14, 15}, {13}},
+      {B::File, "BITMAP", {12}, {11}},
+      {B::File, "WMF", {12}, {13}},
+      {B::File, "SWITCH", {14}, {13}},
+      {B::File, "DLGBUTTON", {13, 15}, {14}},
+      {B::File, "STATEBMP", {12, 13}, {14}},
+      {B::File, "BMPBUTTON", {13, 22}, {12, 23}},
+      {B::File, "BMPSEQ", {12, 21}, {11, 22}},
+      {B::File, "BMPSEQGENERATOR", {10}, {11}},
+      {B::AVIFile, "AVI", {11}, {12}},
+      {B::AVIFile, "SOUND", {9}, {11}},
+      {B::Font, "TIME", {10}, {11}},
+      {B::Font, "EDIT", {11}, {10}},
+      {B::Font, "SPINEDIT", {16}, {15}},
+      {B::Font, "COMBOBOX", {13}, {12}},
+      {B::Font, "RADIOGROUP", {15}, {13}},
+      {B::Font, "TABLE", {17}, {13}},
+      {B::Color, "", {}, {1, 2}},  // an empty row: no element
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Keyword) + " " + std::to_string(static_cast<int>(c.Button)));
+    for (int r : c.Shown) EXPECT_TRUE(CellButtonShown(c.Button, c.Keyword, r)) << r;
+    for (int r : c.Hidden) EXPECT_FALSE(CellButtonShown(c.Button, c.Keyword, r)) << r;
+  }
+}
+
+TEST(GridRulesTest, ButtonSitsAtTheRightEndOfTheValueCell) {
+  const TRect cell{106, 33, 336, 49};
+  EXPECT_EQ(CellButtonPlace(cell, 8, 40, 16), (TPoint{336 + 8 - 16 + 1, 33 + 40 + 3}));
+}
+
+TEST(GridRulesTest, ValueColoursByContent) {
+  EXPECT_EQ(ValueTextColor("12"), kNumberColor);
+  EXPECT_EQ(ValueTextColor("-1,5"), kNumberColor);
+  EXPECT_EQ(ValueTextColor("I1*2"), kExpressionColor);
+  EXPECT_EQ(ValueTextColor("sin(c3)"), kExpressionColor);
+  EXPECT_EQ(ValueTextColor("abc"), kTextColor);
+  EXPECT_EQ(ValueTextColor("2+"), kTextColor);
+}
+
+TEST_F(DesignerFixture, ElementCellsAreDrawnNavySelectedAndSeparatorsInTheirColour) {
+  AddProbes(2);
+  Core.InsertElement(CreateElement(Picture, "SEPARATOR"), 3);
+  Picture.Elements[2]->RGBStroke = "255";
+  Core.RefillElementGrid();
+  Core.SelectElementCell(0, 1);
+  Core.SelectElementCell(0, 2, false, true);  // rows 1 and 2 selected, row 2 current
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 2, true), (TCellLook{kNavy, kWhite}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 2, false), (TCellLook{kCurrentRowColor, 0}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 0, 1, false), (TCellLook{kNavy, kWhite}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 1, false), (TCellLook{kWhite, kNavy}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 3, false), (TCellLook{kWhite, 255}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 9, false), (TCellLook{kWhite, kNavy}));
+}
+
+TEST_F(DesignerFixture, SpinnerFollowsIntegerValuesOnly) {
+  AddProbes(1);
+  Core.SelectElementCell(0, 1);
+  Core.SelectPropertyRow(7);
+  Core.SetValueText("12");
+  Core.SelectPropertyRow(7);
+  EXPECT_TRUE(Core.Buttons().SpinnerEnabled);
+  EXPECT_EQ(Core.Buttons().SpinnerPosition, 12);
+  Core.SetValueText("2.5");
+  Core.SelectPropertyRow(7);
+  EXPECT_FALSE(Core.Buttons().SpinnerEnabled);
+}
+
+TEST_F(DesignerFixture, ListButtonsFollowTheSelection) {
+  AddProbes(3);
+  Core.SelectElementCell(0, 1);
+  EXPECT_TRUE(Core.Buttons().DeleteEnabled);
+  EXPECT_FALSE(Core.Buttons().UpEnabled);
+  EXPECT_TRUE(Core.Buttons().DownEnabled);
+  Core.SelectElementCell(0, 3);
+  EXPECT_TRUE(Core.Buttons().UpEnabled);
+  EXPECT_FALSE(Core.Buttons().DownEnabled);
+}
+
+TEST_F(DesignerFixture, NewElementsTakeTheGridDefaults) {
+  AddProbes(1);
+  EXPECT_EQ(Probe(0).X, "40");  // the grid default, not the constructor's "5"
+  EXPECT_EQ(Probe(0).Y, "60");
+}
+
+TEST_F(DesignerFixture, TypedTabsAndLineEndsBecomeBlanks) {
+  AddProbes(1);
+  Core.SelectElementCell(1, 1);
+  ASSERT_TRUE(Core.CommentEditable());
+  Core.SetCommentText("a\tb\r\nc");
+  ASSERT_TRUE(Core.Preview());
+  EXPECT_EQ(Probe(0).Comment, "a b  c");
+}
+
+TEST_F(DesignerFixture, PlaceholdersAreListedButNotEditable) {
+  const std::string keyword = PlaceholderKeyword();
+  if (keyword.empty()) GTEST_SKIP() << "every element class is built";
+  auto element = CreateElement(Picture, keyword);
+  std::string rest = "1\t2\t3\t-1\t0\t0\tkept comment\t9\t8";
+  element->ReadLine(rest);
+  Picture.Elements.push_back(std::move(element));
+  Core.RefillElementGrid();
+  Core.SelectElementCell(1, 1);
+  EXPECT_EQ(Core.Elements.Cell(0, 1), keyword);
+  EXPECT_EQ(Core.Elements.Cell(1, 1), "kept comment");
+  EXPECT_FALSE(Core.CommentEditable());
+  Core.SelectPropertyRow(1);
+  EXPECT_FALSE(Core.ValueEditable());
+  EXPECT_TRUE(Core.Preview());
+  std::string line;
+  Picture.Elements[0]->WriteLine(line);
+  EXPECT_EQ(line, keyword + "\t1\t2\t3\t-1\t0\t0\tkept comment\t9\t8");
+}
+
+}  // namespace
+}  // namespace velix::anx::test

@@ -1,0 +1,253 @@
+// The designer's element list operations: palette click and drop, row drag, delete, delete
+// all, up and down, move buttons, search, and copy and paste through the clipboard file.
+#include "DesignerFixture.h"
+
+#include "animation/PictureText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace velix::anx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(DesignerFixture, PaletteClickAppendsWithTheCommentCellCurrent) {
+  AddProbes(2);
+  Core.SelectElementCell(0, 1);
+  Core.PaletteClick(kRectTag);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(Picture.Elements[2]->Keyword, "RECT");
+  EXPECT_EQ(View.ElementsTabShown, 1);
+  EXPECT_EQ(Core.Elements.Row, 3);
+  EXPECT_EQ(Core.Elements.Col, 1);
+  EXPECT_TRUE(Core.CommentEditable());
+  EXPECT_EQ(SelectedOrder(), "");  // the new element alone (no comment)
+  EXPECT_TRUE(Picture.Elements[2]->Selected);
+}
+
+TEST_F(DesignerFixture, DropsInsertBeforeTheRowOrAppendOnTheFirstEmptyRow) {
+  struct Case {
+    int Row;
+    int Index;  // where the new element lands (-1: refused)
+  };
+  for (Case c : {Case{1, 0}, Case{3, 2}, Case{4, 3}, Case{5, -1}, Case{0, -1}}) {
+    SCOPED_TRACE(c.Row);
+    Picture.Elements.clear();
+    Core.CurrentRow = Core.Elements.Row = 1;
+    AddProbes(3);
+    Core.DropPaletteButton(kSeparatorTag, c.Row);
+    if (c.Index < 0) {
+      EXPECT_EQ(Count(), 3);
+      continue;
+    }
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Picture.Elements[static_cast<std::size_t>(c.Index)]->Keyword, "SEPARATOR");
+    EXPECT_EQ(Core.Elements.Cell(0, c.Index + 1), "SEPARATOR");
+  }
+}
+
+TEST_F(DesignerFixture, RowDragPutsTheElementInFrontOfTheTargetRow) {
+  struct Case {
+    int From, To;
+    const char* Order;
+  };
+  const Case cases[] = {
+      {2, 5, "p1 p3 p4 p2 p5 p6"},
+      {2, 7, "p1 p3 p4 p5 p6 p2"},  // the first empty row: last
+      {5, 1, "p5 p1 p2 p3 p4 p6"},
+      {3, 3, "p1 p2 p3 p4 p5 p6"},
+      {2, 8, "p1 p2 p3 p4 p5 p6"},  // beyond the first empty row: refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + "->" + std::to_string(c.To));
+    Picture.Elements.clear();
+    Core.CurrentRow = Core.Elements.Row = 1;
+    AddProbes(6);
+    Core.SelectElementCell(0, c.From);
+    Core.DragStartRow = c.From;
+    Core.DropElementRow(c.To);
+    EXPECT_EQ(Order(), c.Order);
+    const int row = Core.Elements.Row;
+    EXPECT_EQ(Core.Elements.Cell(1, row), "p" + std::to_string(c.From));
+  }
+}
+
+TEST_F(DesignerFixture, DeleteRemovesTheSelection) {
+  AddProbes(5);
+  Core.SelectElementCell(0, 2);
+  Core.SelectElementCell(0, 4, false, true);
+  Core.DeleteSelected();
+  EXPECT_EQ(Order(), "p1 p3 p5");
+  EXPECT_EQ(Core.Elements.Cell(1, 3), "p5");
+  EXPECT_EQ(Core.Elements.Cell(1, 4), "");
+}
+
+TEST_F(DesignerFixture, DeleteAllAsksFirst) {
+  AddProbes(3);
+  Ui.QueueAnswer(IDNO);
+  Core.DeleteAll();
+  EXPECT_EQ(Count(), 3);
+  Ui.QueueAnswer(IDYES);
+  Core.DeleteAll();
+  EXPECT_EQ(Count(), 0);
+  ASSERT_EQ(Ui.Boxes().size(), 2u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Sind Sie sicher?");
+  EXPECT_EQ(Ui.Boxes()[0].Flags & MB_TYPEMASK, MB_YESNO);
+  EXPECT_EQ(Core.Elements.Cell(0, 1), "");
+}
+
+TEST_F(DesignerFixture, UpAndDownMoveTheSelectionAndKeepIt) {
+  AddProbes(5);
+  Core.SelectElementCell(0, 2);
+  Core.SelectElementCell(0, 3, false, true);
+  Core.MoveUp();
+  EXPECT_EQ(Order(), "p2 p3 p1 p4 p5");
+  EXPECT_EQ(SelectedOrder(), "p2 p3");
+  EXPECT_EQ(Core.Elements.Row, 2);
+  Core.MoveUp();  // the first selected is first: nothing moves
+  EXPECT_EQ(Order(), "p2 p3 p1 p4 p5");
+  Core.MoveDown();
+  Core.MoveDown();
+  EXPECT_EQ(Order(), "p1 p4 p2 p3 p5");
+  EXPECT_EQ(SelectedOrder(), "p2 p3");
+  EXPECT_EQ(Core.Elements.Row, 4);
+  EXPECT_EQ(Core.Elements.Cell(1, 4), "p3");
+}
+
+TEST_F(DesignerFixture, MoveButtonsMoveConstantPositionsByOneOrTen) {
+  AddProbes(3);
+  Core.SelectElementCell(0, 1);
+  Core.SelectElementCell(0, 2, false, true);
+  Core.SelectElementCell(0, 1, false, true);  // row 1 current, rows 1 and 2 selected
+  Probe(1).X = "I1";  // an expression position stays where it is
+  struct Case {
+    TMoveDirection Direction;
+    bool Shift;
+    int X, Y;
+  };
+  const Case cases[] = {{TMoveDirection::Right, false, 41, 60}, {TMoveDirection::Down, true, 41, 70},
+                        {TMoveDirection::Left, true, 31, 70}, {TMoveDirection::Up, false, 31, 69}};
+  for (const Case& c : cases) {
+    Core.MoveSelection(c.Direction, c.Shift);
+    EXPECT_EQ(Probe(0).X, std::to_string(c.X));
+    EXPECT_EQ(Probe(0).Y, std::to_string(c.Y));
+    EXPECT_EQ(Core.Properties.Cell(1, 7), std::to_string(c.X));  // the active element's row
+  }
+  EXPECT_EQ(Probe(1).X, "I1");
+  EXPECT_EQ(Probe(2).X, "40");  // not selected
+}
+
+TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {
+  AddProbes(4);
+  Picture.Elements[1]->Comment = "Pumpe links";
+  Picture.Elements[3]->Comment = "pumpe rechts";
+  Core.RefillElementGrid();
+  Core.SelectElementCell(0, 4);
+  Core.Search("PUMPE");
+  EXPECT_EQ(Core.Elements.Row, 2);
+  Core.Search("pumpe");
+  EXPECT_EQ(Core.Elements.Row, 2);
+  Core.Search("rechts");
+  EXPECT_EQ(Core.Elements.Row, 4);
+  EXPECT_TRUE(Ui.Boxes().empty());
+  Core.Search("");
+  Core.Search("kessel");
+  ASSERT_EQ(Ui.Boxes().size(), 2u);
+  EXPECT_EQ(Ui.Boxes()[1].Text, "Zeichenfolge wurde nicht gefunden!");
+  EXPECT_EQ(Core.Elements.Row, 4);
+}
+
+TEST(DesignerScrollTest, DraggingOverTheEdgesScrollsOneRowPerTick) {
+  struct Case {
+    int Y, Direction, Top, NewTop;
+  };
+  const Case cases[] = {{0, 1, 5, 4},   {9, 1, 1, 1},    {10, 0, 5, 5},   {190, 0, 5, 5},
+                        {191, -1, 5, 6}, {199, -1, 49, 49}, {199, -1, 48, 49}};
+  for (const Case& c : cases) {
+    const int direction = ScrollDirectionAt(c.Y, 200);
+    EXPECT_EQ(direction, c.Direction) << c.Y;
+    EXPECT_EQ(ScrollTopRow(direction, c.Top, 50), c.NewTop) << c.Y;
+  }
+}
+
+class ClipboardTest : public DesignerFixture {
+ protected:
+  ClipboardTest() {
+    Folder = fs::temp_directory_path() / ("anx-clip-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    Core.ClipboardFile = (Folder / "ANX.TMP").string();
+  }
+  ~ClipboardTest() override { fs::remove_all(Folder); }
+  std::string FileText() const {
+    std::ifstream in(Core.ClipboardFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path Folder;
+};
+
+TEST_F(ClipboardTest, CopyInOneDesignerPasteInAnother) {
+  AddProbes(3);
+  Picture.Elements[0]->Comment = "Kessel ä";
+  Core.RefillElementGrid();
+  Core.SelectElementCell(0, 1);
+  Core.SelectElementCell(0, 3, false, true);
+  Core.CopySelection();
+  std::string expected;
+  AppendLine(expected, std::to_string(PlugInBuildNumber()));
+  for (int k : {0, 2}) {
+    std::string line;
+    Picture.Elements[static_cast<std::size_t>(k)]->WriteLine(line);
+    AppendLine(expected, line);
+  }
+  EXPECT_EQ(FileText(), expected);
+
+  TPicture other;
+  TScriptedUiServices ui;
+  TRecordingView view;
+  TDesignerCore second(other, ui, view);
+  second.ClipboardFile = Core.ClipboardFile;
+  second.InsertElement(std::make_unique<TProbeGraph>(other, other.Values), 1);
+  second.Paste();
+  ASSERT_EQ(other.Elements.size(), 3u);
+  EXPECT_FALSE(other.Elements[0]->Selected);
+  EXPECT_TRUE(other.Elements[1]->Selected && other.Elements[2]->Selected);
+  EXPECT_EQ(other.Elements[1]->Comment, "Kessel ä");
+  EXPECT_EQ(other.Elements[2]->Comment, "p3");
+  EXPECT_EQ(second.Elements.Row, 3);
+  EXPECT_EQ(second.Elements.Cell(1, 2), "Kessel ä");
+}
+
+TEST_F(ClipboardTest, EmptySelectionCopiesOnlyTheFormatLine) {
+  AddProbes(2);
+  for (auto& e : Picture.Elements) e->Selected = false;
+  Core.CopySelection();
+  EXPECT_EQ(FileText(), std::to_string(PlugInBuildNumber()) + "\r\n");
+  Core.Paste();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(SelectedOrder(), "");
+}
+
+TEST_F(ClipboardTest, PasteWithoutTheFileSaysSo) {
+  AddProbes(1);
+  Core.Paste();
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Keine Daten zum Einfügen vorhanden!");
+  EXPECT_EQ(Ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(ClipboardTest, DamagedFilePastesWhatReadsCleanly) {
+  std::ofstream(Core.ClipboardFile, std::ios::binary)
+      << "439\r\nRECT\t0\t16777215\tx\t-1\t0\t0\tbroken\r\n\r\nNOSUCH\t1\r\n"
+         "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\tgood\r\nno tab at all\r\n";
+  Core.Paste();
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(Picture.Elements[0]->Comment, "good");
+  EXPECT_TRUE(Picture.Elements[0]->Selected);
+  EXPECT_EQ(PictureFormatNumber(), 439);
+}
+
+}  // namespace
+}  // namespace velix::anx::test

@@ -1,0 +1,503 @@
+// The designer window offscreen on a live picture window: tabs, palette click, grids drawn from
+// the core, the "..." buttons, Cancel restoring the picture and the window, OK applying the
+// tabs, the desktop settings, the I/O window and the library browser. With VELIX_SCREENSHOT_DIR
+// set the windows are saved as PNG files (under xvfb-run with QT_QPA_PLATFORM=xcb).
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/designer/PaletteTable.h"
+#include "animation/ui/PictureWindow.h"
+#include "animation/ui/designer/BitmapLibrary.h"
+#include "animation/ui/designer/DesignerForm.h"
+#include "animation/ui/designer/ElementPalette.h"
+#include "animation/ui/designer/GridView.h"
+#include "animation/ui/designer/IOForm.h"
+#include "foundation/ui/NumberEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace velix::anx {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_animation_ui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() != nullptr
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
+  return *app;
+}
+
+void Shoot(QWidget& w, const char* name) {
+  const char* dir = std::getenv("VELIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QApplication::processEvents();
+  w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// The whole screen (designer, palette, I/O window and the live picture side by side).
+void ShootScreen(const char* name) {
+  const char* dir = std::getenv("VELIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  for (int k = 0; k < 20; ++k) QApplication::processEvents();
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+void AddElement(TPicture& p, const char* keyword, const char* comment) {
+  auto e = CreateElement(p, keyword);
+  e->Comment = comment;
+  p.Elements.push_back(std::move(e));
+}
+
+class DesignerForm : public ::testing::Test {
+ protected:
+  DesignerForm()
+      : Folder(fs::temp_directory_path() / ("anx-form-" + std::to_string(::getpid()))),
+        Store((fs::create_directories(Folder), Folder.string())) {
+    App();
+    AddElement(Picture, "RECT", "Kessel");
+    AddElement(Picture, "LABEL", "Titel");
+    AddElement(Picture, "SEPARATOR", "=== Anzeigen ===");
+    AddElement(Picture, "NUMBER", "Temperatur");
+    Picture.Settings.Caption = "Anlage";
+    Picture.Settings.InCount = 2;
+    Window = std::make_unique<TPictureWindow>(Picture);
+    Window->resize(300, 220);
+    Window->show();
+    Picture.DesignMode = true;
+  }
+  ~DesignerForm() override { fs::remove_all(Folder); }
+  std::unique_ptr<TForm2> Open() {
+    auto form = std::make_unique<TForm2>(Picture, Window.get(), Ui, Store);
+    Picture.Designer = &form->Core;
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  fs::path Folder;
+  TSettingsStore Store;
+  TPicture Picture;
+  TScriptedUiServices Ui;
+  std::unique_ptr<TPictureWindow> Window;
+};
+
+TEST_F(DesignerForm, OpensOnTheElementsTabWithTheGridsFilled) {
+  auto form = Open();
+  EXPECT_EQ(form->windowTitle(), "ANX-Konfigurierung");
+  ASSERT_EQ(form->PageControl1->count(), 6);
+  EXPECT_EQ(form->PageControl1->tabText(2), "Grafik- und Bedienelemente");
+  EXPECT_EQ(form->PageControl1->currentIndex(), 2);
+  EXPECT_EQ(form->ElStringGrid->model()->data(form->ElStringGrid->model()->index(0, 0)).toString(), "RECT");
+  EXPECT_EQ(form->ElStringGrid->model()->headerData(1, Qt::Horizontal).toString(), "Comment");
+  EXPECT_EQ(form->ElStringGrid->columnWidth(0), 70);
+  EXPECT_EQ(form->PropStringGrid->columnWidth(1), 230);
+  // Row 1 (RECT) current: the colour button sits on the value cell of property row 1.
+  EXPECT_TRUE(form->CellButtons[0]->isVisible());
+  EXPECT_FALSE(form->CellButtons[3]->isVisible());
+  const QRect cell = form->PropStringGrid->CellRectInParent(1, form->Core.Properties.Row);
+  EXPECT_EQ(form->CellButtons[0]->geometry().right(), cell.right());
+  EXPECT_TRUE(form->ElementForm->isVisible());
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->x(), screen.left());  // nothing stored: bottom left
+  EXPECT_EQ(form->y() + form->frameGeometry().height(), screen.top() + screen.height());
+  EXPECT_FALSE(form->IOForm->isVisible());  // nothing stored: hidden
+  EXPECT_EQ(form->ElementForm->ActivePage(), 0);
+  EXPECT_TRUE(form->SoundOnButton->isChecked());
+  EXPECT_TRUE(form->GridButton->isChecked());
+  EXPECT_FALSE(form->LockButton->isChecked());
+  Shoot(*form, "designer-elements");
+  form->IOForm->show();
+  ShootScreen("desktop");
+  form->IOForm->hide();
+  Shoot(*form->ElementForm, "palette");
+  Shoot(*Window, "picture-design");
+  for (int page : {0, 1, 3, 4, 5}) {
+    form->PageControl1->setCurrentIndex(page);
+    Shoot(*form, ("designer-tab" + std::to_string(page)).c_str());
+  }
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, DropsFromThePaletteAndRowDragsLandWhereTheMouseIs) {
+  auto form = Open();
+  TGridView* grid = form->ElStringGrid;
+  auto dropAt = [&](const char* format, int value, int row) {
+    QMimeData mime;
+    mime.setData(format, QByteArray::number(value));
+    const QPoint at = grid->visualRect(grid->model()->index(row - 1, 0)).center();
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    ElementDrop(*form, &drop);
+  };
+  dropAt("application/x-anx-palette-tag", 37, 1);  // "Separator" on row 1: drawn first
+  ASSERT_EQ(Picture.Elements.size(), 5u);
+  EXPECT_EQ(Picture.Elements[0]->Keyword, "SEPARATOR");
+  EXPECT_EQ(Picture.Elements[1]->Comment, "Kessel");
+  dropAt("application/x-anx-element-row", 2, 6);  // "Kessel" onto the first empty row: last
+  EXPECT_EQ(Picture.Elements.back()->Comment, "Kessel");
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+  // The value spinner writes the current value cell and previews.
+  form->Core.SelectElementCell(0, 5);
+  form->Core.SelectPropertyRow(7);
+  form->PropStringGrid->ShowGridCell();
+  ASSERT_TRUE(form->UpDown3->isEnabled());
+  form->UpDown3->setValue(form->UpDown3->value() + 1);
+  EXPECT_EQ(form->Core.Properties.Cell(1, 7), "41");
+  EXPECT_EQ(Picture.Elements.back()->Comment, "Kessel");
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, ChoosingCellsInTheViewsSelectsInTheCore) {
+  auto form = Open();
+  TGridView* el = form->ElStringGrid;
+  el->setCurrentIndex(el->model()->index(2, 1));  // "SEPARATOR", comment column
+  EXPECT_EQ(form->Core.Elements.Row, 3);
+  EXPECT_TRUE(form->Core.CommentEditable());
+  EXPECT_TRUE(el->model()->flags(el->model()->index(2, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(el->model()->flags(el->model()->index(2, 0)) & Qt::ItemIsEditable);
+  el->model()->setData(el->model()->index(2, 1), "neu\tname", Qt::EditRole);
+  el->setCurrentIndex(el->model()->index(0, 0));  // leaving the row takes the comment
+  EXPECT_EQ(Picture.Elements[2]->Comment, "neu name");
+  EXPECT_EQ(form->Core.Elements.Row, 1);
+  TGridView* props = form->PropStringGrid;
+  props->setCurrentIndex(props->model()->index(7, 1));  // RECT row 8 "y"
+  EXPECT_EQ(form->Core.Properties.Row, 8);
+  EXPECT_TRUE(props->model()->flags(props->model()->index(7, 1)) & Qt::ItemIsEditable);
+  props->setCurrentIndex(props->model()->index(3, 0));  // the label column stays fixed
+  EXPECT_EQ(props->currentIndex().column(), 1);
+  EXPECT_EQ(form->Core.Properties.Row, 8);
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, OverlongCellsShowTheirTextOnceForAtMost2500Ms) {
+  Picture.Elements[0]->Comment = std::string(80, 'x');
+  auto form = Open();
+  TGridView* grid = form->ElStringGrid;
+  const QPoint longCell = grid->visualRect(grid->model()->index(0, 1)).center();
+  const QPoint shortCell = grid->visualRect(grid->model()->index(1, 1)).center();
+  form->GridMouseMove(grid, longCell);
+  EXPECT_TRUE(form->HintWindow->isVisible());
+  EXPECT_EQ(form->HintWindow->text(), QString(80, 'x'));
+  EXPECT_TRUE(form->Timer1.isActive());
+  EXPECT_EQ(form->Timer1.interval(), 2500);
+  form->Timer1Timer();  // the 2500 ms are over
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, longCell);  // still the same entry: no second hint
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, shortCell);
+  form->GridMouseMove(grid, longCell);
+  EXPECT_TRUE(form->HintWindow->isVisible());
+  form->GridMouseMove(grid, shortCell);
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  EXPECT_FALSE(form->Timer1.isActive());
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, PaletteClickAppendsAndShowsTheElementsTab) {
+  auto form = Open();
+  form->PageControl1->setCurrentIndex(3);
+  QToolButton* separator = form->ElementForm->Button(37);
+  ASSERT_NE(separator, nullptr);
+  EXPECT_TRUE(separator->isEnabled());
+  separator->click();
+  ASSERT_EQ(Picture.Elements.size(), 5u);
+  EXPECT_EQ(Picture.Elements[4]->Keyword, "SEPARATOR");
+  EXPECT_EQ(form->PageControl1->currentIndex(), 2);
+  EXPECT_EQ(form->ElStringGrid->currentIndex().row(), 4);
+  EXPECT_EQ(form->ElStringGrid->currentIndex().column(), 1);
+  for (const TPaletteEntry& e : PaletteEntries())
+    EXPECT_EQ(form->ElementForm->Button(e.Tag)->isEnabled(), PaletteEntryBuilt(e.Tag)) << e.Tag;
+  form->ElementForm->SetActivePage(3);
+  Shoot(*form->ElementForm, "palette-process");
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, CancelRestoresPictureWindowAndColour) {
+  const std::string before = WriteHostRecord(Picture);
+  Window->move(40, 50);
+  QApplication::processEvents();
+  const QPoint place = Window->pos();
+  auto form = Open();
+  form->ElementForm->Button(37)->click();
+  form->ConstEdits[2]->setText("7.5");
+  EXPECT_EQ(Picture.Values[kFirstConstant + 2], 7.5L);
+  Picture.Settings.BackColor = 0x00FF00;
+  form->IntegerEdit7->SetValue(500);
+  form->IntegerEdit7->OnSpinClick(form->IntegerEdit7);
+  EXPECT_EQ(Window->width(), 500);
+  form->Button7Click();
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(WriteHostRecord(Picture), before);
+  EXPECT_EQ(Window->width(), 300);
+  EXPECT_EQ(Window->pos(), place);
+}
+
+TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
+  auto form = Open();
+  form->TitleEdit->setText("Neue Anlage");
+  form->IntegerEdit1->SetValue(5);
+  form->IncrementEdits[0]->setText("2+");
+  form->Button1Click();
+  EXPECT_TRUE(form->isVisible());  // refused: stays open
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Ausdruck kann nicht interpretiert werden!");
+  form->IncrementEdits[0]->setText("I1/2");
+  form->ElementForm->SetActivePage(3);
+  form->Button1Click();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(Picture.Settings.Caption, "Neue Anlage");
+  EXPECT_EQ(Picture.Settings.InCount, 5);
+  EXPECT_EQ(Window->windowTitle(), "Neue Anlage");
+  EXPECT_EQ(Store.ReadString(kDesktopKey, "LastActiveElPage"), "3");
+  form.reset();
+  auto again = Open();  // the stored page 3 opens "Process"
+  EXPECT_EQ(again->ElementForm->PageControl1->tabText(again->ElementForm->ActivePage()), "Process");
+  again->Button7Click();
+}
+
+TEST_F(DesignerForm, IOWindowTakesTypedInputs) {
+  auto form = Open();
+  form->Button3Click();
+  ASSERT_TRUE(form->IOForm->isVisible());
+  EXPECT_EQ(form->IOForm->width(), 208);
+  form->IOForm->SwitchButton->click();
+  EXPECT_EQ(form->IOForm->width(), 528);
+  QApplication::processEvents();
+  Shoot(*form->IOForm, "io-expanded");
+  form->IOForm->SwitchButton->click();
+  EXPECT_EQ(form->IOForm->width(), 208);
+  auto* model = form->IOForm->IOStringGrid->model();
+  model->setData(model->index(0, 1), "5", Qt::EditRole);
+  EXPECT_EQ(Picture.Values[kFirstInput], 5.0L);
+  form->Button7Click();
+}
+
+// A switch's password row: drawn masked, kept as typed.
+class TSwitchProbe : public TGraph {
+ public:
+  TSwitchProbe(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "SWITCH"; }
+  std::string Password = "geheim";
+  void InitPropertyGrid(TStringGrid& e, TStringGrid& p, int row, bool defaults) override {
+    TGraph::InitPropertyGrid(e, p, row, defaults);
+    p.RowCount = 8;
+    p.SetCell(0, 7, "Password");
+  }
+  void ShowProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::ShowProperties(e, p, row);
+    p.SetCell(1, 7, Password);
+  }
+  void TakeProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::TakeProperties(e, p, row);
+    Password = p.Cell(1, 7);
+  }
+};
+
+TEST_F(DesignerForm, SaveWritesThePictureFileAndOpenReplacesPictureAndControls) {
+  auto form = Open();
+  int asked = 0;
+  const QString file = QString::fromStdString((Folder / "saved.anx").string());
+  form->AskSaveName = [&] {
+    ++asked;
+    return file;
+  };
+  form->Core.SelectPropertyRow(7);
+  form->Core.SetValueText("1+");  // refused: no dialog, nothing written
+  form->Button4Click();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_FALSE(fs::exists(Folder / "saved.anx"));
+  form->Core.SetValueText("77");
+  form->Button4Click();
+  ASSERT_EQ(asked, 1);
+  std::ifstream in(Folder / "saved.anx", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(saved, WritePictureFile(Picture));
+  EXPECT_NE(saved.find("\t77\t"), std::string::npos);
+
+  TPicture other;
+  AddElement(other, "SEPARATOR", "nur eins");
+  other.Settings.Caption = "Andere";
+  other.Settings.InCount = 7;
+  std::ofstream(Folder / "other.anx", std::ios::binary) << WritePictureFile(other);
+  form->AskOpenName = [&] { return QString::fromStdString((Folder / "other.anx").string()); };
+  form->Button2Click();
+  ASSERT_EQ(Picture.Elements.size(), 1u);
+  EXPECT_EQ(form->TitleEdit->text(), "Andere");
+  EXPECT_EQ(form->IntegerEdit1->Value(), 7);
+  EXPECT_EQ(form->Core.Elements.Cell(1, 1), "nur eins");
+  EXPECT_FALSE(form->OpenFrom(QString::fromStdString((Folder / "missing.anx").string())));
+  EXPECT_EQ(Ui.Boxes().back().Text, "Fehler beim Öffnen der Datei!");
+  form->Button7Click();
+}
+
+// An element of any keyword with `rows` property rows, each holding its row number as text.
+class TRowsProbe : public TGraph {
+ public:
+  TRowsProbe(TPicture& w, TVariableValues& v, const char* keyword, int rows) : TGraph(w, v), Rows(rows) {
+    Keyword = keyword;
+    for (int r = 7; r < rows; ++r) Values[r] = std::to_string(r);
+  }
+  int Rows;
+  std::map<int, std::string> Values;
+  void InitPropertyGrid(TStringGrid& e, TStringGrid& p, int row, bool defaults) override {
+    TGraph::InitPropertyGrid(e, p, row, defaults);
+    p.RowCount = Rows;
+    for (int r = 7; r < Rows; ++r) p.SetCell(0, r, "r" + std::to_string(r));
+  }
+  void ShowProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::ShowProperties(e, p, row);
+    for (auto& [r, v] : Values) p.SetCell(1, r, v);
+  }
+  void TakeProperties(TStringGrid& e, TStringGrid& p, int row) override {
+    TGraph::TakeProperties(e, p, row);
+    for (auto& [r, v] : Values) v = p.Cell(1, r);
+  }
+};
+
+TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
+  fs::create_directories(Folder);
+  QImage bitmap(33, 21, QImage::Format_RGB32);
+  bitmap.fill(Qt::red);
+  const QString bmp = QString::fromStdString((Folder / "bild.bmp").string());
+  ASSERT_TRUE(bitmap.save(bmp, "BMP"));
+  struct Case {
+    const char* Keyword;
+    int Rows, Row;
+    TCellButton Button;
+    std::map<int, std::string> Expected;
+    const char* Filter;
+  };
+  const std::string bmpName = bmp.toStdString();
+  const Case cases[] = {
+      {"BITMAP", 13, 12, TCellButton::File, {{12, bmpName}, {9, "33"}, {10, "21"}}, "Windows-Bitmaps (*.bmp)"},
+      {"WMF", 13, 12, TCellButton::File, {{12, bmpName}, {7, "0"}, {8, "CH"}, {9, "CW"}, {10, "CH"}}, "Windows-Metafiles (*.wmf)"},
+      {"DLGBUTTON", 16, 13, TCellButton::File, {{13, bmpName}}, "Windows-Bitmaps (*.bmp);;Textdateien (*.txt)"},
+      {"SOUND", 12, 9, TCellButton::AVIFile, {{9, bmpName}}, "Windows-Sound (*.wav)"},
+      {"AVI", 13, 11, TCellButton::AVIFile, {{11, bmpName}}, "Video für Windows (*.avi)"},
+      {"LABEL", 12, 10, TCellButton::Font, {{10, "Courier"}}, nullptr},
+      {"RECT", 12, 2, TCellButton::Color, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    Picture.Elements.clear();
+    Picture.Elements.push_back(std::make_unique<TRowsProbe>(Picture, Picture.Values, c.Keyword, c.Rows));
+    auto form = Open();
+    form->Core.SelectElementCell(0, 1);
+    form->Core.SelectPropertyRow(c.Row);
+    EXPECT_TRUE(form->CellButtons[static_cast<std::size_t>(c.Button)]->isVisible());
+    QString filter;
+    form->AskFileName = [&](const QString&, const QString& f) {
+      filter = f;
+      return bmp;
+    };
+    form->AskFont = [](const QString&) { return QString("Courier"); };
+    QColor from;
+    form->AskColor = [&](const QColor& start) {
+      from = start;
+      return QColor(1, 2, 3);
+    };
+    form->Core.Properties.SetCell(1, 2, "c1*0+255");  // evaluates to red
+    form->CellButtonClick(c.Button);
+    for (const auto& [row, text] : c.Expected) EXPECT_EQ(form->Core.Properties.Cell(1, row), text) << row;
+    if (c.Filter != nullptr) {
+      EXPECT_EQ(filter, QString::fromUtf8(c.Filter));
+    }
+    if (c.Button == TCellButton::Color) {
+      EXPECT_EQ(from, QColor(255, 0, 0));
+      EXPECT_EQ(form->Core.Properties.Cell(1, 2), std::to_string(1 + 2 * 256 + 3 * 65536));
+    }
+    form->Button7Click();
+  }
+}
+
+TEST_F(DesignerForm, PasswordCellIsDrawnMasked) {
+  Picture.Elements.insert(Picture.Elements.begin(), std::make_unique<TSwitchProbe>(Picture, Picture.Values));
+  auto form = Open();
+  auto* model = form->PropStringGrid->model();
+  EXPECT_EQ(model->data(model->index(6, 1), Qt::DisplayRole).toString(), "******");
+  EXPECT_EQ(model->data(model->index(6, 1), Qt::EditRole).toString(), "geheim");
+  EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "0");
+  form->Button7Click();
+}
+
+TEST_F(DesignerForm, RunsBesideTheLivePictureAndDisablesOtherWindows) {
+  QWidget host;
+  host.show();
+  bool hostEnabledMeanwhile = true, pictureEnabledMeanwhile = false;
+  DesignerShownHook() = [&](TForm2& form) {
+    QTimer::singleShot(0, &form, [&] {
+      hostEnabledMeanwhile = host.isEnabled();
+      pictureEnabledMeanwhile = Window->isEnabled() && form.ElementForm->isEnabled();
+      EXPECT_EQ(Picture.Designer, &form.Core);
+      form.close();  // a close request is ignored
+      EXPECT_TRUE(form.isVisible());
+      form.Button7Click();
+    });
+  };
+  RunDesigner(Picture, Window.get());
+  DesignerShownHook() = nullptr;
+  EXPECT_FALSE(hostEnabledMeanwhile);
+  EXPECT_TRUE(pictureEnabledMeanwhile);
+  EXPECT_TRUE(host.isEnabled());
+  EXPECT_EQ(Picture.Designer, nullptr);
+}
+
+TEST(BitmapLibraryBrowser, ThumbnailsOfEitherLibraryCentredOrStretched) {
+  App();
+  // The standard library holds 3 (10 x 10 red) and 17 (40 x 20 blue), the user library 5 and 9000.
+  auto bitmaps = [](int library, int id) {
+    QImage b;
+    if (library == 0 && id == 3) (b = QImage(10, 10, QImage::Format_RGB32)).fill(Qt::red);
+    if (library == 0 && id == 17) (b = QImage(40, 20, QImage::Format_RGB32)).fill(Qt::blue);
+    if (library == 1 && (id == 5 || id == 9000)) (b = QImage(8, 8, QImage::Format_RGB32)).fill(Qt::green);
+    return b;
+  };
+  TANXBMPLibDialog browser(bitmaps, nullptr);
+  browser.CheckBox1->setChecked(false);
+  browser.show();
+  EXPECT_TRUE(browser.Filled);
+  ASSERT_EQ(browser.ListView1->count(), 2);
+  EXPECT_EQ(browser.ListView1->item(0)->text(), "ID: 3 (10x10)");
+  EXPECT_EQ(browser.ListView1->item(1)->text(), "ID: 17 (40x20)");
+  const QImage a = browser.ListView1->item(0)->icon().pixmap(25, 25).toImage();
+  EXPECT_EQ(a.pixelColor(7, 7), QColor(Qt::red));
+  EXPECT_EQ(a.pixelColor(16, 16), QColor(Qt::red));
+  EXPECT_EQ(a.pixelColor(6, 6), QColor(Qt::white));
+  EXPECT_EQ(a.pixelColor(17, 17), QColor(Qt::white));
+  const QImage b = browser.ListView1->item(1)->icon().pixmap(25, 25).toImage();
+  EXPECT_EQ(b.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(b.pixelColor(24, 24), QColor(Qt::blue));
+  browser.ListView1->clearSelection();
+  browser.ListView1->setCurrentItem(nullptr);
+  browser.ListView1DblClick();  // no selection: nothing happens
+  browser.ComboBox1->setCurrentIndex(1);
+  ASSERT_EQ(browser.ListView1->count(), 2);
+  EXPECT_EQ(browser.ListView1->item(1)->text(), "ID: 9000 (8x8)");
+  Shoot(browser, "browser");
+}
+
+}  // namespace
+}  // namespace velix::anx

@@ -1,0 +1,303 @@
+// The operator elements' widgets on an offscreen picture window: keys typed into the edit box,
+// clicks on the spin buttons, the check box, a list row, a radio button in the second column,
+// the slider and the arrows reach the picture variables as the elements write them; held keys
+// (repeated presses, releases of the repeat dropped) drive the key element without flicker.
+#include "animation/Picture.h"
+#include "animation/elements/operator/ChoiceGraphs.h"
+#include "animation/elements/operator/EditGraphs.h"
+#include "animation/elements/operator/KeyGraphs.h"
+#include "animation/elements/operator/ListGraphs.h"
+#include "animation/elements/operator/SliderGraphs.h"
+#include "animation/elements/operator/ui/OperatorScreens.h"
+#include "animation/ui/PictureWindow.h"
+#include "foundation/ui/NumberEdits.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <memory>
+
+namespace velix::anx {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_animation_ui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() != nullptr
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
+  return *app;
+}
+
+template <class W>
+W* WidgetOf(TChildControl& c) {
+  auto* view = dynamic_cast<TQtChildView*>(c.View());
+  return view == nullptr ? nullptr : dynamic_cast<W*>(view->Widget());
+}
+
+void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (at.x() < 0) at = w->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+void Key(QWidget* w, QEvent::Type type, int key, bool repeat = false) {
+  QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+  QApplication::sendEvent(w, &e);
+}
+
+template <class T>
+T& AddElement(TPicture& p) {
+  return static_cast<T&>(p.Add(std::make_unique<T>(p, p.Values)));
+}
+
+class OperatorWidgets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    InstallOperatorScreens();
+  }
+};
+
+TEST_F(OperatorWidgets, OperatorActionsReachTheVariables) {
+  TPicture p;
+  auto& edit = AddElement<TEditGraph>(p);
+  auto& spin = AddElement<TSpinEditGraph>(p);
+  auto& check = AddElement<TCheckboxGraph>(p);
+  auto& combo = AddElement<TComboboxGraph>(p);
+  auto& list = AddElement<TListboxGraph>(p);
+  auto& radio = AddElement<TRadioGroupGraph>(p);
+  auto& track = AddElement<TTrackbarGraph>(p);
+  auto& updown = AddElement<TUpDownGraph>(p);
+  const char* outputs[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  TWindowedControlGraph* all[] = {&edit, &spin, &check, &combo, &list, &radio, &track, &updown};
+  for (int k = 0; k < 8; ++k) {
+    all[k]->Output = outputs[k];
+    all[k]->X = std::to_string(10 + (k % 4) * 130);
+    all[k]->Y = std::to_string(k < 4 ? 80 : 220);
+    all[k]->W = "120";
+    all[k]->H = k >= 4 ? "120" : "30";
+  }
+  spin.Value = "0.25";
+  spin.Spin().SetText("0.25");
+  combo.Items = "Aus#Ein";
+  combo.Values = "0#1";
+  radio.Items = "A#B#C#D";
+  radio.Values = "1#2#3#4";
+  radio.Columns = 2;
+  updown.Increment = "0.25";
+  updown.Min = "-1";
+  updown.Max = "2";
+  TPictureWindow w(p);
+  w.resize(560, 260);
+  w.show();
+  p.UpdateOutputs();
+
+  auto* line = WidgetOf<QLineEdit>(*edit.Box);
+  ASSERT_NE(line, nullptr);
+  line->setFocus();
+  line->selectAll();
+  Type(line, "1,5");
+  EXPECT_EQ(p.Values[57], 1.5L);
+  Type(line, "x");
+  EXPECT_EQ(p.Values[57], 0);  // "1,5x" is no number
+  EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+  const int caret = line->cursorPosition();
+  p.UpdateOutputs();  // a step writes again, the caret stays
+  EXPECT_EQ(line->cursorPosition(), caret);
+
+  auto* spinBox = WidgetOf<ui::TRealSpinEdit>(*spin.Box);
+  ASSERT_NE(spinBox, nullptr);
+  spinBox->stepBy(1);
+  EXPECT_NEAR(static_cast<double>(p.Values[58]), 0.3, 1e-15);
+
+  auto* box = WidgetOf<QCheckBox>(*check.Box);
+  ASSERT_NE(box, nullptr);
+  Click(box);
+  EXPECT_EQ(p.Values[59], 5);
+
+  auto* comboBox = WidgetOf<QComboBox>(*combo.Box);
+  ASSERT_NE(comboBox, nullptr);
+  ASSERT_EQ(comboBox->count(), 2);
+  EXPECT_FALSE(comboBox->isEditable());
+  comboBox->activated(1);  // the operator's choice of "Ein"
+  EXPECT_EQ(p.Values[60], 1);
+
+  auto* listBox = WidgetOf<QListWidget>(*list.Box);
+  ASSERT_NE(listBox, nullptr);
+  Click(listBox->viewport(), listBox->visualItemRect(listBox->item(2)).center());
+  EXPECT_EQ(p.Values[61], 10);
+
+  auto* group = WidgetOf<QGroupBox>(*radio.Box);
+  ASSERT_NE(group, nullptr);
+  const auto buttons = group->findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 4);
+  // two columns of two: the third button heads the second column
+  EXPECT_EQ(buttons[2]->geometry().top(), buttons[0]->geometry().top());
+  EXPECT_GT(buttons[2]->geometry().left(), buttons[1]->geometry().left());
+  buttons[2]->click();
+  EXPECT_EQ(p.Values[62], 3);
+
+  auto* slider = WidgetOf<QSlider>(*track.Box);
+  ASSERT_NE(slider, nullptr);
+  slider->setValue(25);  // as the operator's drag sets it
+  EXPECT_EQ(p.Values[63], 0.25L);
+
+  auto arrows = WidgetOf<QWidget>(*updown.Box)->findChildren<QToolButton*>();
+  ASSERT_EQ(arrows.size(), 2);
+  for (QToolButton* a : arrows) {
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_GT(a->height(), 10) << a->geometry().height();  // the arrows share the control's height
+  }
+  QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+  QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
+  for (int k = 0; k < 12; ++k) down->click();
+  EXPECT_EQ(p.Values[64], -1);  // -4 x 0.25
+  for (int k = 0; k < 12; ++k) up->click();
+  EXPECT_EQ(p.Values[64], 2);  // 8 x 0.25
+  EXPECT_EQ(WidgetOf<QWidget>(*updown.Box)->toolTip(), "2");
+
+  // disabled during a run with SimEnabled 0, enabled after it
+  for (TWindowedControlGraph* e : all) e->SimEnabled = 0;
+  long double in[1] = {}, out[8] = {};
+  p.StartRun(0.1L, in, out);
+  for (TWindowedControlGraph* e : all) EXPECT_FALSE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
+  p.EndRun();
+  for (TWindowedControlGraph* e : all) EXPECT_TRUE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
+}
+
+TEST_F(OperatorWidgets, EditWithUpdateModeOneTakesOnEnterOrLeaving) {
+  TPicture p;
+  auto& edit = AddElement<TEditGraph>(p);
+  auto& other = AddElement<TEditGraph>(p);
+  other.X = "120";
+  other.Output = "2";
+  edit.UpdateMode = 1;
+  TPictureWindow w(p);
+  w.show();
+  p.UpdateOutputs();
+  p.Running = true;
+  auto* line = WidgetOf<QLineEdit>(*edit.Box);
+  line->selectAll();
+  Type(line, "4");
+  p.UpdateOutputs();
+  EXPECT_EQ(p.Values[57], 0);
+  int pressed = 0;
+  QObject::connect(line, &QLineEdit::returnPressed, [&pressed] { ++pressed; });
+  Key(line, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(p.Values[57], 4);
+  Type(line, "2");
+  p.UpdateOutputs();
+  EXPECT_EQ(p.Values[57], 4);
+  QFocusEvent leave(QEvent::FocusOut);
+  QApplication::sendEvent(line, &leave);
+  EXPECT_EQ(p.Values[57], 42);
+}
+
+TEST_F(OperatorWidgets, HeldKeysRepeatPressesAndKeysInABoxReachTheElements) {
+  TPicture p;
+  auto& key = AddElement<TKeyGraph>(p);
+  key.KeyCode = 'A';
+  key.OnValue = "3";
+  auto& toggle = AddElement<TKeyGraph>(p);
+  toggle.KeyCode = 'B';
+  toggle.Output = "2";
+  toggle.ToggleMode = 1;
+  toggle.OnValue = "1";
+  auto& edit = AddElement<TEditGraph>(p);
+  edit.Output = "3";
+  TPictureWindow w(p);
+  w.show();
+  p.UpdateOutputs();
+  // a held key: presses and releases of the auto-repeat, then the real release
+  Key(&w, QEvent::KeyPress, Qt::Key_A);
+  for (int k = 0; k < 3; ++k) {
+    Key(&w, QEvent::KeyRelease, Qt::Key_A, true);
+    EXPECT_EQ(p.Values[57], 3) << k;
+    Key(&w, QEvent::KeyPress, Qt::Key_A, true);
+  }
+  Key(&w, QEvent::KeyRelease, Qt::Key_A);
+  EXPECT_EQ(p.Values[57], 0);
+  // toggle mode: a held press switches once
+  for (int round = 0; round < 2; ++round) {
+    Key(&w, QEvent::KeyPress, Qt::Key_B);
+    for (int k = 0; k < 3; ++k) {
+      Key(&w, QEvent::KeyRelease, Qt::Key_B, true);
+      Key(&w, QEvent::KeyPress, Qt::Key_B, true);
+    }
+    Key(&w, QEvent::KeyRelease, Qt::Key_B);
+    EXPECT_EQ(p.Values[58], round == 0 ? 1 : 0) << round;
+  }
+  // a key typed into the edit box reaches the key element first
+  auto* line = WidgetOf<QLineEdit>(*edit.Box);
+  w.activateWindow();
+  QApplication::processEvents();
+  line->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), line);
+  Key(line, QEvent::KeyPress, Qt::Key_A);
+  EXPECT_EQ(p.Values[57], 3);
+  Key(line, QEvent::KeyRelease, Qt::Key_A);
+  EXPECT_EQ(p.Values[57], 0);
+}
+
+// In design mode the keys show their icons (drawn transparently by their bottom-left pixel) and
+// the analysis button its face; at run time the keys draw nothing. With VELIX_SCREENSHOT_DIR set
+// the design view is saved as anx_operator_design.png.
+TEST_F(OperatorWidgets, KeyIconsInDesignModeOnly) {
+  TPicture p;
+  p.Settings.BackColor = 0xFFFFFF;
+  auto& key = AddElement<TKeyGraph>(p);
+  key.X = "20";
+  key.Y = "60";
+  auto& state = AddElement<TKeyStateGraph>(p);
+  state.X = "60";
+  state.Y = "60";
+  auto& edit = AddElement<TEditGraph>(p);
+  edit.Y = "110";
+  TPictureWindow w(p);
+  w.resize(200, 140);
+  w.show();
+  const auto iconPixels = [&] {
+    w.Repaint();
+    int n = 0;
+    for (int y = 36; y < 60; ++y)
+      for (int x = 20; x < 84; ++x) n += (w.Buffer().pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(iconPixels(), 0);
+  p.DesignMode = true;
+  EXPECT_GT(iconPixels(), 2 * 18 * 20);  // two key caps of 20 x 18
+  EXPECT_EQ(QColor(w.Buffer().pixel(20, 59)), QColor(255, 255, 255));  // transparent corner
+  if (const char* shots = std::getenv("VELIX_SCREENSHOT_DIR"))
+    w.grab().save(QString::fromLocal8Bit(shots) + "/anx_operator_design.png");
+}
+
+}  // namespace
+}  // namespace velix::anx

@@ -1,0 +1,156 @@
+// The designer through ANX.so's real parameter-dialog export, offscreen: Cancel after changes
+// leaves the host record byte for byte and no file behind; OK applies the tabs, the port record
+// shows the new inputs and the window manager lists the picture under its new caption.
+#define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR
+#include "tests/userdll/UserDllFixture.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace velix::coupling::test {
+namespace {
+
+const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
+
+// Settings and the runtime folder (ANX.TMP) private to the test.
+struct TPrivateFolders {
+  fs::path Root = fs::temp_directory_path() / ("velix_anx_designer_" + std::to_string(getpid()));
+  TPrivateFolders() {
+    fs::create_directories(Root / "config");
+    fs::create_directories(Root / "run");
+    fs::permissions(Root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (Root / "run").c_str(), 1);
+  }
+  ~TPrivateFolders() {
+    std::error_code ec;
+    fs::remove_all(Root, ec);
+  }
+} gFolders;
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "test_anx_plugin_ui";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+template <class F>
+F Export(const char* name, const std::string& library = kAnx) {
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) handle = ::dlopen(library.c_str(), RTLD_NOW);
+  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
+}
+
+using TLoadAnx = void (*)(TPlugInParams*, const char*);
+
+QWidget* Designer() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "TForm2" && w->isVisible()) return w;
+  return nullptr;
+}
+
+class DesignerExport : public ::testing::Test {
+ protected:
+  DesignerExport() {
+    EnsureApplication();
+    init = Export<TInitUserDLL>("InitUserDLL");
+    load = Export<TLoadAnx>("LoadANXFile");
+    dialog = Export<TCallParameterDialogDLL>("CallParameterDialogDLL");
+    write = Export<TWriteToFile>("WriteToFile");
+    dispose = Export<TDisposeUserDLL>("DisposeUserDLL");
+    managerForm = Export<void* (*)()>("GetANXManForm", std::string(VELIX_BINARY_DIR) + "/ANXMAN.so");
+    hadManagerWindow = managerForm != nullptr && managerForm() != nullptr;
+  }
+  ~DesignerExport() override {
+    if (dispose != nullptr && p.UserData != nullptr) dispose(&p);
+    // The manager's own window made here (the picture asks to be listed) goes again: records
+    // written by later tests in this process must not store it.
+    if (managerForm != nullptr && !hadManagerWindow) delete static_cast<QWidget*>(managerForm());
+  }
+  std::string Record() {
+    const fs::path file = gFolders.Root / "record.bin";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    write(fd, &p);
+    ::close(fd);
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Opens the designer; `act` runs once it is shown and closes it.
+  bool Run(const std::function<void(QWidget&)>& act) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* d = Designer();
+      shown = d != nullptr;
+      if (d != nullptr) act(*d);
+    });
+    dialog(&p, &port);
+    return shown;
+  }
+  TPlugInParams p{};
+  TPlugInPortRecord port{};
+  TInitUserDLL init = nullptr;
+  TLoadAnx load = nullptr;
+  TCallParameterDialogDLL dialog = nullptr;
+  TWriteToFile write = nullptr;
+  TDisposeUserDLL dispose = nullptr;
+  void* (*managerForm)() = nullptr;
+  bool hadManagerWindow = false;
+};
+
+TEST_F(DesignerExport, CancelLeavesTheRecordAndNoFile) {
+  ASSERT_TRUE(init && load && dialog && write && dispose);
+  init(&p);
+  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  const std::string before = Record();
+  ASSERT_TRUE(Run([](QWidget& d) {
+    d.findChild<QToolButton*>("Tag37")->click();  // a separator appended
+    d.findChild<QLineEdit*>("Const3Edit")->setText("7.5");
+    d.findChild<QLineEdit*>("TitleEdit")->setText("Anders");
+    d.findChild<QPushButton*>("Button7")->click();
+  }));
+  EXPECT_EQ(Record(), before);
+  EXPECT_EQ(port.InputCount, 3);
+  EXPECT_TRUE(fs::is_empty(gFolders.Root / "run"));
+}
+
+TEST_F(DesignerExport, OkAppliesTheTabsAndTellsThePortsAndTheManager) {
+  ASSERT_TRUE(init && load && dialog && write && dispose);
+  init(&p);
+  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  const auto listed = Export<int32_t (*)()>("ANXManListedCount", std::string(VELIX_BINARY_DIR) + "/ANXMAN.so");
+  ASSERT_NE(listed, nullptr);
+  const int32_t before = listed();  // the picture file asks to be listed
+  ASSERT_TRUE(Run([](QWidget& d) {
+    d.findChild<QAbstractSpinBox*>("IntegerEdit1")->stepUp();  // 3 -> 4 inputs
+    d.findChild<QLineEdit*>("TitleEdit")->setText("Neue Anlage");
+    d.findChild<QCheckBox*>("ANXManCB")->setChecked(false);
+    d.findChild<QPushButton*>("Button1")->click();
+  }));
+  EXPECT_EQ(port.InputCount, 4);
+  EXPECT_NE(Record().find("Neue Anlage\r\n"), std::string::npos);
+  EXPECT_EQ(listed(), before - 1);
+  ASSERT_TRUE(Run([](QWidget& d) {
+    d.findChild<QCheckBox*>("ANXManCB")->setChecked(true);
+    d.findChild<QPushButton*>("Button1")->click();
+  }));
+  EXPECT_EQ(listed(), before);
+  EXPECT_EQ(port.InputCount, 4);
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
