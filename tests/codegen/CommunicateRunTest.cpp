@@ -1,7 +1,10 @@
 // The TCP and DDE blocks' emitters and their C library: the generated lines, and the compiled
 // controller and the engine each exchanging values with the same python3 peer over loopback
 // (clients against peer servers, servers against peer clients).
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/dde/DDEBlocks.h"
@@ -246,6 +249,64 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
       EXPECT_EQ(c.Engine[o][k], after[o]) << c.Names[o] << " sample " << k;
     }
   }
+}
+
+// ---- DDE against the test server ---------------------------------------------------------------
+
+// The compiled program finds the service in $XDG_RUNTIME_DIR, set here for its run only.
+class TRuntimeFolder {
+ public:
+  explicit TRuntimeFolder(const std::string& dir) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~TRuntimeFolder() {
+    if (old_) setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
+  TEngineCompare c(0.125L, 0, 2);
+  c.Steps = 5;
+  blocks::test::SetRun(c.Form, 0.125L, c.Steps, 0);
+  chmod(c.Dir.Path.c_str(), 0700);
+  TPeer server("dde_server.py", {c.Dir / "dde-TABELLE.sock", c.Dir / "server.log", "Z0=12,5\\r\\n", "Z1=-3.25abc",
+                                 "Z2=7e2", "Z3=x"});
+  ASSERT_EQ(server.WaitReady(), 0);
+  coupling::CouplingState(&c.Form).DDEManager.Folder = c.Dir.Path.string();
+  auto* in = c.Marked(new coupling::TDDEIn(&c.Form), {});
+  in->Service = "Tabelle", in->Topic = "Blatt", in->Item = "Z{#0}";
+  model::TBlock* high = c.Source([](int) { return 5; });
+  auto* out = c.Marked(new coupling::TDDEOut(&c.Form), {c.Source(Wave), high});
+  out->Service = "tabelle", out->Topic = "Blatt", out->Item = "S{#10}";
+  out->DecimalPoint = 0;
+  TRuntimeFolder folder(c.Dir.Path.string());
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Compiled.size(), 1u);
+  EXPECT_EQ(c.Compiled[0], c.Engine[0]);
+  EXPECT_EQ(c.Engine[0], (std::vector<long double>{12.5L, -3.25L, 700, 0, 0, 0}));
+  // The server's log: the engine's requests and pokes, then the compiled program's.
+  std::map<std::string, std::vector<std::string>> events;
+  for (int round = 0; round < 400 && events["poke"].size() < 2u * (c.Steps + 1); ++round) {
+    events.clear();
+    if (round > 0) server.NextLine(10);  // a hang guard while the server writes its log
+    for (const std::string& line : Lines(ReadAll(c.Dir / "server.log")))
+      events[line.substr(0, line.find(' '))].push_back(line);
+  }
+  for (const char* kind : {"request", "poke"}) {
+    const std::vector<std::string>& e = events[kind];
+    ASSERT_EQ(e.size(), 2u * (c.Steps + 1)) << kind;
+    EXPECT_EQ(std::vector<std::string>(e.begin() + c.Steps + 1, e.end()),
+              std::vector<std::string>(e.begin(), e.begin() + c.Steps + 1))
+        << kind;
+  }
+  EXPECT_EQ(events["request"][2], "request Z2");
+  EXPECT_EQ(events["poke"][1], "poke S11 967,0701796");
 }
 
 }  // namespace
