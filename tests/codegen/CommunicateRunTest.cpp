@@ -113,11 +113,25 @@ TEST(CommunicateText, StructuresCallsAndSettings) {
   EXPECT_EQ(call[3].substr(call[3].size() - 2), ");");
   EXPECT_NE(text.find("DDEIn_init(&" + l.C.StructOf(l.DdeIn) + ",&X_VEC["), std::string::npos);
   EXPECT_NE(text.find("DDEOut_fct(&" + l.C.StructOf(l.DdeOut) + ",I_VEC["), std::string::npos);
-  // The generated file builds as strict C99, without the POSIX interfaces asked for.
-  std::string log;
-  EXPECT_TRUE(Compile(l.C.Dir / "ctrl.c", l.C.Dir / "ctrl.o", log, l.C.Dir.Path.string(),
-                      {"-c", "-I", l.C.Dir.Path.string()}))
-      << log;
+}
+
+// The generated file builds as strict C99, without the POSIX interfaces asked for, in every
+// number format: float, double and long double signals and 16.16 fixed point.
+TEST(CommunicateText, BuildsInEveryNumberFormat) {
+  struct TFormat {
+    int FloatType;
+    bool Fixed;
+  };
+  for (const TFormat f : {TFormat{0, false}, TFormat{1, false}, TFormat{2, false}, TFormat{2, true}}) {
+    TLayout l;
+    l.C.Config.Params.FloatType = f.FloatType;
+    if (f.Fixed) l.C.SetFixedPoint(16, 16);
+    std::string error, log;
+    ASSERT_NE(l.C.GeneratedText(error), "") << error;
+    EXPECT_TRUE(Compile(l.C.Dir / "ctrl.c", l.C.Dir / "ctrl.o", log, l.C.Dir.Path.string(),
+                        {"-c", "-I", l.C.Dir.Path.string()}))
+        << "float type " << f.FloatType << (f.Fixed ? ", fixed point: " : ": ") << log;
+  }
 }
 
 // ---- clients against peer servers --------------------------------------------------------------
