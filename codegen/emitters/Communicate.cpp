@@ -29,7 +29,9 @@ const TCommKind kInServer{coupling::TTCPInServer::kTypeId,
 const TCommKind kOutServer{coupling::TTCPOutServer::kTypeId,
                            {"TCPIPDDE.h", "TCPOUTSERVERStruct", "/*TCP-Out-Server*/", "TCPOutServer"}};
 
-std::string Opening(const TCommKind& k, int pass) { return std::string(k.Names.Prefix) + (pass == 6 ? "_init(" : "_fct("); }
+std::string Opening(const TCommKind& k, int pass) {
+  return std::string(k.Names.Prefix) + (pass == 6 ? "_init(" : "_fct(");
+}
 
 // Passes 1, 2, 4 and 8 of every block; pass 5 writes `values`, passes 6 and 7 `calls`.
 template <class Values, class Calls>

@@ -25,8 +25,10 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 /* The signals of a call as an array behind a leading placeholder, and their number. */
-#LOCALDEFINE KX_OUTPUT_LIST(...) (SVartyp *[]){NULL, __VA_ARGS__}, (int)(sizeof((SVartyp *[]){NULL, __VA_ARGS__}) / sizeof(SVartyp *)) - 1
-#LOCALDEFINE KX_INPUT_LIST(...) (const SVartyp[]){0, __VA_ARGS__}, (int)(sizeof((const SVartyp[]){0, __VA_ARGS__}) / sizeof(SVartyp)) - 1
+#LOCALDEFINE KX_OUTPUT_LIST(...) \
+  (SVartyp *[]){NULL, __VA_ARGS__}, (int)(sizeof((SVartyp *[]){NULL, __VA_ARGS__}) / sizeof(SVartyp *)) - 1
+#LOCALDEFINE KX_INPUT_LIST(...) \
+  (const SVartyp[]){0, __VA_ARGS__}, (int)(sizeof((const SVartyp[]){0, __VA_ARGS__}) / sizeof(SVartyp)) - 1
 #LOCALDEFINE KX_ARRIVAL_SIZE 65536
 #LOCALDEFINE KX_SEND_FLAGS MSG_NOSIGNAL
 static char KX_Arrival[KX_ARRIVAL_SIZE + 1];

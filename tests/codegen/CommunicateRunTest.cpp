@@ -151,7 +151,7 @@ TEST(CommunicateAgainstEngine, ClientsExchangeTheEnginesValuesWithTheSamePeers) 
   auto* in = Tcp<coupling::TTCPInClient>(c, "Holen", answerPort, 3, {});
   in->ServerName = "localhost";
   Tcp<coupling::TTCPOutClient>(c, "Liefern", confirmPort, 2, {c.Source(Wave), c.Source(Ramp)});
-  const std::string error = c.Run();
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   // The input client's outputs: each sample as the engine read the same line.
   ASSERT_EQ(c.Compiled.size(), 3u);
@@ -209,10 +209,13 @@ class TPeerStep : public model::TBlock {
 
 // The driver's step 1: the same peers, started by the program, each served by polling the
 // servers until its "done" line is in its file.
-std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>& peers, const std::vector<std::string>& polls) {
+std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>& peers,
+                      const std::vector<std::string>& polls) {
   std::string c = "int guard, done;\n    char line[512];\n    FILE *f;\n";
   for (const TClientPeer& p : peers) {
-    c += "    fflush(stdout);\n    if (fork() == 0)\n    {\n      if (freopen(\"" + dir / p.File + "\",\"w\",stdout) == NULL) _exit(126);\n";
+    // Output not yet written goes first, or the child would write it a second time.
+    c += "    fflush(stdout);\n    if (fork() == 0)\n    {\n";
+    c += "      if (freopen(\"" + dir / p.File + "\",\"w\",stdout) == NULL) _exit(126);\n";
     c += "      execl(\"/usr/bin/python3\",\"python3\",\"" + PeerScript() + "\"";
     for (const std::string& a : p.Args()) c += ",\"" + a + "\"";
     c += ",(char *)0);\n      _exit(127);\n    }\n";
@@ -242,7 +245,9 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
   auto* step = blocks::test::Add(c.Form, new TPeerStep(&c.Form, peers));
   c.DriverHooks[1] = ServeHook(c.Dir, peers, {"TCPOutServer_poll(&" + c.StructOf(outServer) + ", 5);",
                                        "TCPInServer_poll(&" + c.StructOf(inServer) + ", 0);"});
-  const std::string error = c.Run({"-D_POSIX_C_SOURCE=200809L"});
+  // The hooks start the peers with fork and execl: the POSIX interfaces.
+  const std::string error =
+      c.Run({"-D_POSIX_C_SOURCE=200809L", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
   ASSERT_EQ(error, "") << error;
   for (const TClientPeer& p : peers) {
     const std::vector<std::string> compiled = Lines(ReadAll(c.Dir / p.File));
@@ -299,7 +304,7 @@ TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   out->Service = "tabelle", out->Topic = "Blatt", out->Item = "S{#10}";
   out->DecimalPoint = 0;
   TRuntimeFolder folder(c.Dir.Path.string());
-  const std::string error = c.Run();
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   ASSERT_EQ(c.Compiled.size(), 1u);
   EXPECT_EQ(c.Compiled[0], c.Engine[0]);
