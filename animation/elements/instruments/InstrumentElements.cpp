@@ -1,0 +1,18 @@
+#include "animation/elements/instruments/InstrumentElements.h"
+
+#include "animation/ElementFactory.h"
+
+namespace velix::anx {
+
+void RegisterInstrumentElements() {
+  RegisterElementClass("LED", &MakeElement<TLEDGraph>);
+  RegisterElementClass("RECTLED", &MakeElement<TRectLEDGraph>);
+  RegisterElementClass("PHOTOSENSOR", &MakeElement<TPhotoSensorGraph>);
+  RegisterElementClass("PROGRESSBAR", &MakeElement<TProgressBarGraph>);
+  RegisterElementClass("HBAR", &MakeElement<THBarGraph>);
+  RegisterElementClass("VBAR", &MakeElement<TVBarGraph>);
+  RegisterElementClass("VSCALE", &MakeElement<TVScaleGraph>);
+  RegisterElementClass("HSCALE", &MakeElement<THScaleGraph>);
+}
+
+}  // namespace velix::anx

@@ -1,0 +1,14 @@
+#pragma once
+// The instrument elements of process pictures (lamps, light barriers, progress bar, bars, scales), registered
+// with the element factory by keyword.
+#include "animation/elements/instruments/BarGraphs.h"
+#include "animation/elements/instruments/ElementUnit.h"
+#include "animation/elements/instruments/LedGraphs.h"
+#include "animation/elements/instruments/ProgressBarGraph.h"
+#include "animation/elements/instruments/ScaleGraphs.h"
+
+namespace velix::anx {
+
+void RegisterInstrumentElements();
+
+}  // namespace velix::anx

@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Drawing calls of the lamp elements (LED, RECTLED, PHOTOSENSOR), computed from their formulas.
+
+Writes tests/data/animation/instrument_geometry.txt in the form of process_geometry.txt: per case
+"CASE<TAB><element line>" (format 439), then the calls a recording canvas shows when the element
+paints, then an empty line. Picture variables: i1 = 5, i2 = -3, every other value 0. An integer
+input text names a signal (1..56, 100..150), any other integer gives -99999; other texts are
+expressions over I1 and I2.
+nint() halves to even (python's round); H div 2 truncates towards zero.
+Run: /usr/bin/python3 tools/anx/make_instrument_geometry.py
+"""
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "data", "animation",
+                   "instrument_geometry.txt")
+VARS = {"I1": 5, "I2": -3}
+GREY = 8421504
+
+
+def val(text):
+    return eval(text, {}, dict(VARS))  # only our own case texts
+
+
+def signal_or_expression(text):
+    try:
+        n = int(text)
+    except ValueError:
+        return val(text)
+    if 1 <= n <= 2:
+        return VARS["I%d" % n]
+    if 1 <= n <= 56 or 100 <= n <= 150:
+        return 0
+    return -99999
+
+
+def nint(v):
+    return round(v)
+
+
+def div(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
+def colour(c):
+    return "#%02X%02X%02X" % (c & 255, (c >> 8) & 255, (c >> 16) & 255)
+
+
+def pen(c, width=1):
+    return "pen=%s/%d/solid/copy" % (colour(c), width)
+
+
+def brush(c):
+    return "brush=%s/solid" % colour(c)
+
+
+def base_line(keyword, stroke, fill):
+    return [keyword, stroke, fill, "1", "-1", "0", "0", "c"]
+
+
+def state(inp, on_value, fill):
+    return nint(val(fill)) if signal_or_expression(inp) >= val(on_value) else GREY
+
+
+def led(keyword, x, y, on_value, inp, fill="65280", stroke="0", off_at_end="0"):
+    line = base_line(keyword, stroke, fill) + [x, y, on_value, inp, off_at_end]
+    X, Y = nint(val(x)), nint(val(y))
+    calls = ["Draw(%d,%d,bitmap 18x18 transparent=#FFA0FF)" % (X, nint(val(y) - 18))]
+    seed = (X + 5, Y - 5) if keyword == "LED" else (X + 3, Y - 7)
+    calls.append("FloodFill(%d,%d,#FFFFFF,surface) %s" % (seed[0], seed[1],
+                                                         brush(state(inp, on_value, fill))))
+    return line, calls
+
+
+def photo(x, y, w, h, on_value, inp, direction, fill="52479", stroke="0"):
+    line = base_line("PHOTOSENSOR", stroke, fill) + [x, y, w, h, on_value, inp, str(direction)]
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    r = div(H, 2)
+    F, S = nint(val(fill)), nint(val(stroke))
+    st = state(inp, on_value, fill)
+    if direction == 0:
+        chord = (X - r, Y, X + r, Y - H, X, Y, X, Y - H)
+        rec = (X + W - r, Y, X + W, Y - H)
+    elif direction == 1:
+        chord = (X + W - r, Y, X + W + r, Y - H, X + W, Y - H, X + W, Y)
+        rec = (X, Y, X + r, Y - H)
+    elif direction == 2:
+        chord = (X, Y + r, X + H, Y - r, X + H, Y, X, Y)
+        rec = (X, Y - W, X + H, Y - W + r)
+    else:
+        chord = (X, Y - W + r, X + H, Y - W - r, X, Y - W, X + H, Y - W)
+        rec = (X, Y, X + H, Y - r)
+    if direction in (0, 1):
+        beam = ((X + r + 2, Y - r), (X + W - r - 3, Y - r))
+    else:
+        beam = ((X + r, Y - r - 3), (X + r, Y - W + r + 2))
+    calls = [
+        "Chord(%d,%d,%d,%d,%d,%d,%d,%d) %s %s" % (chord + (pen(S), brush(F))),
+        "Rectangle(%d,%d,%d,%d) %s %s" % (rec + (pen(S), brush(st))),
+        "MoveTo(%d,%d)" % beam[0],
+        "LineTo(%d,%d) %s" % (beam[1] + (pen(st, 2),)),
+    ]
+    return line, calls
+
+
+def frame(x, y, w, h, back, fill):
+    """The sunken frame; leaves the pen clear and the brush in the fill colour."""
+    X, Y = nint(val(x)), nint(val(y))
+    right, top = nint(val(x) + val(w)), nint(val(y) - val(h))
+    light = 16777215 if back == 12632256 else 12632256
+    return [
+        "Rectangle(%d,%d,%d,%d) %s %s" % (X, top, right, Y, pen(0), brush(back)),
+        "MoveTo(%d,%d)" % (X + 1, nint(val(y) - 2)),
+        "LineTo(%d,%d) %s" % (right - 2, nint(val(y) - 2), pen(light)),
+        "LineTo(%d,%d) %s" % (right - 2, nint(val(y) - val(h) + 1), pen(light)),
+        "MoveTo(%d,%d)" % (right - 2, top + 1),
+        "LineTo(%d,%d) %s" % (X + 1, top + 1, pen(GREY)),
+        "LineTo(%d,%d) %s" % (X + 1, Y - 1, pen(GREY)),
+    ]
+
+
+def clear_fill(fill):
+    return "pen=#000000/1/clear/copy " + brush(fill)
+
+
+def bar(keyword, x, y, w, h, mn, mx, inp, back="16777215", fill="8421376"):
+    line = base_line(keyword, back, fill) + [x, y, w, h, mn, mx, inp]
+    B, F = nint(val(back)), nint(val(fill))
+    calls = frame(x, y, w, h, B, F)
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    v = signal_or_expression(inp)
+    if v == -99999:
+        v = val(mn)
+    rng = val(mx) - val(mn)
+    if rng == 0:
+        return line, calls  # the drawing stops after the frame
+    if keyword == "HBAR":
+        n = max(0, min(nint(val(w) * (v - val(mn)) / rng) - 3, W - 3))
+        rect = (X + 2, Y - 1, X + 2 + n, Y - 2 - (H - 4))
+    else:
+        n = max(0, min(nint(val(h) * (v - val(mn)) / rng) - 4, H - 4))
+        rect = (X + 2, Y - 1, X + 2 + (W - 3), Y - 2 - n)
+    calls.append("Rectangle(%d,%d,%d,%d) %s" % (rect + (clear_fill(F),)))
+    return line, calls
+
+
+def char_width(size):
+    return max(1, (size * 6 + 4) // 8)  # the headless canvases' fixed metrics
+
+
+def text_height(size):
+    return max(1, (size * 3 + 1) // 2)
+
+
+def label(value):
+    return ("%6.3g" % value).strip()
+
+
+def scale(keyword, x, y, w, h, mn, mx, ticks, small, font, align, ltype="1", stroke="0"):
+    line = [keyword, stroke, "16777215", ltype, "-1", "0", "0", "c",
+            x, y, w, h, mn, mx, str(ticks), str(small), str(font), str(align)]
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    S = nint(val(stroke))
+    lt = int(ltype)
+    p = lt if lt >= 1 else 1
+    calls = []
+
+    def seg(x1, y1, x2, y2, width):
+        calls.append("MoveTo(%d,%d)" % (x1, y1))
+        calls.append("LineTo(%d,%d) %s" % (x2, y2, pen(S, width)))
+
+    first = align in (0, 2)
+    if keyword == "VSCALE":
+        s = X + W - 1 + p if first else X
+        seg(s, Y - H + 2, s, Y - 2, 2 * p)
+    elif first:
+        seg(X, Y - H, X + W - 1, Y - H, 2 * p)
+    else:
+        seg(X, Y, X + W - 1, Y, 2 * p)
+    if ticks <= 1:
+        return line, calls
+    steps = ticks - 1
+    for i in range(1, ticks + 1):
+        if keyword == "VSCALE":
+            yi = Y - nint((i - 1) * (H - 3) / steps) - 2
+            seg(X, yi, X + W, yi, p)
+        else:
+            xi = X + nint((i - 1) * W / steps - 1)
+            seg(xi, Y, xi, Y - H, p)
+        if small <= 0 or i >= ticks:
+            continue
+        for j in range(1, small + 1):
+            if keyword == "VSCALE":
+                yij = yi - nint((H - 3) * j / steps / (small + 1))
+                if first:
+                    seg(X + W, yij, X + W - div(W, 2), yij, p)
+                else:
+                    seg(X, yij, X + div(W, 2), yij, p)
+            else:
+                xij = X + nint((i - 1) * W / steps - 1 + W * j / steps / (small + 1))
+                if first:
+                    seg(xij, Y - div(H, 2), xij, Y - H, p)
+                else:
+                    seg(xij, Y, xij, Y - div(H, 2), p)
+    if align not in (0, 1):
+        return line, calls
+    name = "Small Fonts" if font < 8 else "ARIAL"
+    th = text_height(font)
+    for i in range(1, ticks + 1):
+        text = label((i - 1) * (val(mx) - val(mn)) / steps + val(mn))
+        tw = char_width(font) * len(text)
+        if keyword == "VSCALE":
+            top = Y - nint(0.5 * th + (i - 1) * (H - 2) / steps + 1)
+            left = X - div(W, 4) - tw - 3 if align == 0 else X + W + div(W, 4) + 3
+        else:
+            left = X + nint((i - 1) * W / steps - 0.5 * tw)
+            top = Y + 3 if align == 0 else Y - H - th - 3
+        calls.append('TextOut(%d,%d,"%s") font=%s/%d/%s/-/0 brush=#FFFFFF/clear align=left/top'
+                     % (left, top, text, name, font, colour(S)))
+    return line, calls
+
+
+CASES = [
+    led("LED", "40", "40", "5.0", "1"),                # input equal to OnValue: on
+    led("LED", "40", "40", "5.0", "2"),                # below: grey
+    led("LED", "I1*10", "60.5", "4.5", "I1", fill="255", off_at_end="1"),  # red stays red
+    led("LED", "13", "21", "0", "1000"),               # no signal: -99999, off
+    led("RECTLED", "40", "40", "5.0", "1", fill="16711680"),
+    led("RECTLED", "7.5", "8.5", "-3", "2", stroke="255", off_at_end="2"),
+]
+for d in (0, 1, 2, 3, 7, -1):
+    CASES.append(photo("40", "100", "100", "16", "5.0", "1", d))
+CASES += [
+    photo("I1*4", "99.5", "61", "15", "6", "1", 0, stroke="255"),  # odd H, off
+    photo("10", "90", "80", "I1*3", "-4", "I2", 2, fill="65535"),
+    photo("10", "90", "80", "-7", "0", "3", 1),                      # negative H: r = -3
+    bar("HBAR", "40", "40", "100", "16", "0", "1", "1"),             # 5 > Max: full
+    bar("HBAR", "40.5", "41.5", "99", "15", "0", "10", "1"),         # halves to even
+    bar("HBAR", "40", "40", "100", "16", "0", "1", "2", back="12632256"),  # below Min: empty
+    bar("HBAR", "40", "40", "100", "16", "0", "0", "1"),             # Max = Min: frame only
+    bar("VBAR", "40", "120", "16", "100", "0", "1", "1000"),         # no signal: Min
+    bar("VBAR", "40", "120", "16", "100", "-10", "10", "I1*0.5", fill="255"),
+    bar("VBAR", "I1", "120+I2", "17", "I1*21", "-5", "15", "2"),
+    scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 1),  # rows Y-2, -21, -41 ...
+    scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 0, stroke="255"),
+    scale("VSCALE", "I1*8", "140", "9", "75", "10", "-5", 4, 0, 7, 0, ltype="3"),
+    scale("VSCALE", "40", "140", "6", "100", "0", "1", 1, 4, 8, 1),  # spine only
+    scale("VSCALE", "40", "140", "6", "100", "0", "1", 3, 2, 8, 3, ltype="-2"),
+    scale("HSCALE", "40", "140", "100", "6", "0", "1", 6, 4, 8, 0),
+    scale("HSCALE", "40", "140", "100", "6", "-2", "2", 5, 1, 10, 1, ltype="0"),
+    scale("HSCALE", "30.5", "70", "81", "7", "0", "300", 4, 3, 7, 2, ltype="2"),
+]
+
+if __name__ == "__main__":
+    out = ["# made by tools/anx/make_instrument_geometry.py"]
+    for line, calls in CASES:
+        out.append("CASE\t" + "\t".join(line))
+        out.extend(calls)
+        out.append("")
+    with open(OUT, "w") as f:
+        f.write("\n".join(out))
