@@ -10,9 +10,6 @@ namespace velix::anx {
 
 namespace {
 TClock* gClock = nullptr;
-
-// Runs when the module is unloaded (or the program holding it ends).
-__attribute__((destructor)) void StopAnimationModule() { DoneElementUnit(); }
 }
 
 bool StartAnimationModule(TSettingsStore& store) {

@@ -225,7 +225,9 @@ TEST(LampElements, GridDefaultsRowsAndTakeOver) {
   pr.SetCell(1, 9, "e201");
   EXPECT_ANY_THROW(photo.TakeProperties(el, pr, 1));
   EXPECT_EQ(photo.y, "77");
-  EXPECT_EQ(photo.w, "100");
+  EXPECT_EQ(PropertyErrors().ErrorPropertyRow, 9);
+  EXPECT_EQ(photo.h, "16");  // rows after the refused one are not taken
+  PropertyErrors() = {};  // no refused value left pending for later tests
 }
 
 TEST(LampElements, BoundsAndMoving) {

@@ -120,7 +120,7 @@ def frame(x, y, w, h, back, fill):
 
 
 def clear_fill(fill):
-    return "pen=#000000/1/clear/copy " + brush(fill)
+    return "pen=%s/1/clear/copy %s" % (colour(GREY), brush(fill))  # the dark edge's pen, cleared
 
 
 def bar(keyword, x, y, w, h, mn, mx, inp, back="16777215", fill="8421376"):

@@ -13,7 +13,8 @@ inline constexpr TColor kLedBody = 0x0000FF;
 
 // Builds the name table, the patterns and the faces. Later calls rebuild nothing.
 void InitElementUnit();
-// Releases the faces and clears the last property-check message.
+// Releases the faces and clears the last property-check message. Unloading the module frees
+// them as well (they are static data of the module).
 void DoneElementUnit();
 bool ElementUnitReady();
 
