@@ -94,7 +94,7 @@ TEST(ElementUnit, DoneReleasesTheFacesAndTheLastCheckMessage) {
 TEST(InstrumentGeometry, ElementsDrawTheComputedCallsAndKeepTheirLines) {
   InitElementUnit();
   const auto cases = LoadGeometryCases("instrument_geometry.txt");
-  ASSERT_GE(cases.size(), 30u);
+  ASSERT_GE(cases.size(), 42u);
   PictureFormatNumber() = 439;
   TPicture p;
   p.Values[1] = 5;
@@ -155,7 +155,7 @@ TEST(LampElements, LedFillOnThePictureEqualsTheReferenceFloodFill) {
   EXPECT_EQ(count, 5);
 }
 
-TEST(LampElements, OffAtSimEndIsReadOnlyAboveItsFormatGate) {
+TEST(InstrumentLines, GatedFieldsAreReadOnlyAboveTheirFormat) {
   TPicture p;
   const struct {
     int format;
@@ -170,6 +170,16 @@ TEST(LampElements, OffAtSimEndIsReadOnlyAboveItsFormatGate) {
     led.ReadLine(line);
     EXPECT_EQ(led.OffAtSimEnd, c.expected) << c.format << c.fields;
     EXPECT_EQ(led.Input, "1");
+  }
+  const std::string bars = "0\t65280\t1\t-1\t0\t0\tc\t40\t140\t16\t100\t-1\t1\t2\t1\t65535\t255\t0.5\t0.75\t6\t8\t1\tCaption";
+  for (int format : {380, 381}) {
+    PictureFormatNumber() = format;
+    TVExtBarGraphGraph graph(p, p.Values);
+    std::string line = bars + "\t1";
+    graph.ReadLine(line);
+    EXPECT_EQ(graph.ShowZeroLine, format > 380 ? 1 : 0) << format;
+    EXPECT_EQ(graph.SymmMode, 2);
+    EXPECT_EQ(graph.Caption, "Caption");
   }
   PictureFormatNumber() = 439;
   TPhotoSensorGraph photo(p, p.Values);

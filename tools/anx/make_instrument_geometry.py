@@ -220,6 +220,166 @@ def scale(keyword, x, y, w, h, mn, mx, ticks, small, font, align, ltype="1", str
     return line, calls
 
 
+def caption_text(fmt, v):
+    if "%" not in fmt:
+        return fmt
+    try:
+        return fmt % v
+    except (TypeError, ValueError):
+        return None
+
+
+def bargraph(keyword, x, y, w, h, mn, mx, symm, inp, t2=0.5, t3=0.75, ticks=6, font=8,
+             labels=1, caption="Caption", zero=0, fill="65280", fill2="65535", fill3="255"):
+    vert = keyword == "VBARGRAPH"
+    line = base_line(keyword, "16777215", fill) + [
+        x, y, w, h, mn, mx, str(symm), inp, fill2, fill3, repr(t2), repr(t3), str(ticks),
+        str(font), str(labels), caption, str(zero)]
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    F, F2, F3 = nint(val(fill)), nint(val(fill2)), nint(val(fill3))
+    calls = []
+
+    def seg(x1, y1, x2, y2, c, width=1):
+        calls.append("MoveTo(%d,%d)" % (x1, y1))
+        calls.append("LineTo(%d,%d) %s" % (x2, y2, pen(c, width)))
+
+    if ticks > 1:
+        for i in range(1, ticks + 1):
+            if vert:
+                t = nint((i - 1) * (H - 3) / (ticks - 1))
+                seg(X - div(W, 6), Y - t - 2, X + W + div(W, 6), Y - t - 2, 0)
+            else:
+                t = nint((i - 1) * (W - 3) / (ticks - 1))
+                seg(X + t + 1, Y, X + t + 1, Y + div(H, 4), 0)
+    calls += frame(x, y, w, h, 16777215, F)
+    v = signal_or_expression(inp)
+    if v == -99999:
+        v = val(mn)
+    Min, Max = val(mn), val(mx)
+    rng = Max - Min
+    if rng == 0:
+        return line, calls
+    L = H - 2 if vert else W - 2
+
+    def d(u):
+        return nint(L * u / rng)
+
+    pen_state = {"colour": GREY, "style": "clear"}
+
+    def zone(a, b, c):
+        rect = (X + 2, a, X + 2 + (W - 3), b) if vert else (a, Y - 1, b, Y - 1 - (H - 3))
+        calls.append("Rectangle(%d,%d,%d,%d) pen=%s/1/%s/copy %s" % (
+            rect + (colour(pen_state["colour"]), pen_state["style"], brush(c))))
+
+    symmetric = symm in (1, 2) and Min < 0 and Max > 0
+    if symmetric:
+        B = 0
+        P0 = Y - 1 + d(Min) if vert else X + 3 - d(Min)
+    else:
+        B = Min
+        P0 = Y - 1 if vert else X + 2
+    if symmetric and (symm == 1 or zero == 1):
+        if symm == 1:
+            if vert:
+                seg(X + 3, P0, X + W - 4, P0, F, 3)
+            else:
+                seg(P0 - 2, Y - 4, P0 - 2, Y - H + 3, F, 3)
+        else:
+            if vert:
+                seg(X + 2, P0, X + W - 2, P0, F)
+            else:
+                seg(P0 - 2, Y - 3, P0 - 2, Y - H + 1, F)
+        pen_state["colour"] = 0
+    if not symmetric or v > 0:
+        T2, T3 = t2, t3
+        if vert:
+            lo = Y - H + 2
+            e = T2 if (v >= T2 and T2 > B and symm != 2) else v
+            P1 = min(max(P0 - d(e - B), lo), P0)
+            zone(P0 + 1 if symm == 2 else P0, P1, F)
+            last = P1
+            if v > T2 and T2 > B and symm != 2:
+                e = T3 if (v >= T3 and T3 > B) else v
+                S = P1 + 1
+                P2 = max(S - d(e - T2) - 1, lo)
+                zone(S, P2, F2)
+                last = P2
+            if v > T3 and T3 > B and symm != 2:
+                S = last + 1
+                zone(S, max(S - d(v - T3) - 1, lo), F3)
+        else:
+            hi = X + W - 1
+            e = T2 if (v >= T2 and T2 > B and symm != 2) else v
+            P1 = max(min(P0 + d(e - B), hi), P0)
+            zone(P0 - 1 if symm == 2 else P0, P1, F)
+            last = P1
+            if v > T2 and T2 > B and symm != 2:
+                e = T3 if (v >= T3 and T3 > B) else v
+                S = P1 - 1
+                P2 = min(S + d(e - T2) + 2, hi)
+                zone(S, P2, F2)
+                last = P2
+            if v > T3 and T3 > B and symm != 2:
+                S = last - 1
+                zone(S, min(S + d(v - T3) + 2, hi), F3)
+    else:
+        T2, T3 = -t2, -t3
+        if vert:
+            lo = Y - 1
+            S1 = P0 + 2
+            e = T2 if (v <= T2 and T2 < 0 and symm != 2) else v
+            P1 = max(min(S1 - d(e), lo), S1)
+            zone(S1 if symm == 1 else S1 - 1, P1, F if symm == 1 else F2)
+            last = P1
+            if v < T2 and T2 < 0 and symm == 1:
+                e = T3 if (v <= T3 and T3 < 0) else v
+                S = P1 - 1
+                end = min(S - d(e - T2) + 1, lo)
+                zone(S, end, F2)
+                last = end
+            if v < T3 and T3 < 0 and symm == 1:
+                S = last - 1
+                zone(S, min(S - d(v - T3) + 1, lo), F3)
+        else:
+            lo = X + 2
+            S1 = P0 - 2
+            e = T2 if (v <= T2 and T2 < 0 and symm != 2) else v
+            P1 = min(max(S1 + d(e), lo), S1)
+            zone(S1 if symm == 1 else S1 + 1, P1, F if symm == 1 else F2)
+            last = P1
+            if v < T2 and T2 < 0 and symm == 1:
+                e = T3 if (v <= T3 and T3 < 0) else v
+                S = P1 + 1
+                end = max(S + d(e - T2) - 1, lo)
+                zone(S, end, F2)
+                last = end
+            if v < T3 and T3 < 0 and symm == 1:
+                S = last + 1
+                zone(S, max(S + d(v - T3) - 1, lo), F3)
+    text = caption_text(caption, v)
+    if text is None:
+        return line, calls
+    name = "Small Fonts" if font < 8 else "ARIAL"
+    th, cw = text_height(font), char_width(font)
+    last_fill = calls[-1].split("brush=")[1].split("/")[0]
+
+    def out(px, py, t):
+        calls.append('TextOut(%d,%d,"%s") font=%s/%d/#000000/-/0 brush=%s/clear align=left/top'
+                     % (px, py, t, name, font, last_fill))
+
+    out(X + div(W - cw * len(text), 2), Y - H - div(3 * th, 2), text)
+    if labels != 0 and ticks > 1:
+        for i in range(1, ticks + 1):
+            t = label((i - 1) * rng / (ticks - 1) + Min)
+            tw = cw * len(t)
+            if vert:
+                top = Y - nint(0.5 * th + (i - 1) * (H - 2) / (ticks - 1) + 1)
+                out(X - div(W, 4) - tw if labels == 1 else X + W + div(W, 4), top, t)
+            else:
+                out(X + nint((i - 1) * (W - 2) / (ticks - 1) - 0.5 * tw + 2), Y + div(H, 4), t)
+    return line, calls
+
+
 CASES = [
     led("LED", "40", "40", "5.0", "1"),                # input equal to OnValue: on
     led("LED", "40", "40", "5.0", "2"),                # below: grey
@@ -241,6 +401,18 @@ CASES += [
     bar("VBAR", "40", "120", "16", "100", "0", "1", "1000"),         # no signal: Min
     bar("VBAR", "40", "120", "16", "100", "-10", "10", "I1*0.5", fill="255"),
     bar("VBAR", "I1", "120+I2", "17", "I1*21", "-5", "15", "2"),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "0", "1", 0, "I1*0.12"),  # 0.6: zones 1, 2
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "0", "1", 0, "1", caption="%5.2f bar"),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "-1", "1", 1, "I2*0.8/3", labels=2),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "-1", "1", 2, "I1/10", zero=1),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "-1", "1", 2, "I2/4", caption="50%"),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "0", "1", 2, "0.3", ticks=1),
+    bargraph("VBARGRAPH", "40", "140", "16", "100", "0", "2", 0, "1000", t2=-1, labels=0),
+    bargraph("HBARGRAPH", "40", "140", "100", "16", "0", "1", 0, "0.9", font=7),
+    bargraph("HBARGRAPH", "40", "140", "100", "16", "-1", "1", 1, "-0.8", labels=0),
+    bargraph("HBARGRAPH", "40", "140", "100", "16", "-1", "1", 1, "0.55", caption="%5.1f%%"),
+    bargraph("HBARGRAPH", "40.5", "140", "121", "15", "-2", "2", 2, "I2/2", zero=1),
+    bargraph("HBARGRAPH", "40", "140", "100", "16", "0", "1", 1, "0.3", caption="50%"),
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 1),  # rows Y-2, -21, -41 ...
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 0, stroke="255"),
     scale("VSCALE", "I1*8", "140", "9", "75", "10", "-5", 4, 0, 7, 0, ltype="3"),

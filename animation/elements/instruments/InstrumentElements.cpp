@@ -11,6 +11,8 @@ void RegisterInstrumentElements() {
   RegisterElementClass("PROGRESSBAR", &MakeElement<TProgressBarGraph>);
   RegisterElementClass("HBAR", &MakeElement<THBarGraph>);
   RegisterElementClass("VBAR", &MakeElement<TVBarGraph>);
+  RegisterElementClass("HBARGRAPH", &MakeElement<THExtBarGraphGraph>);
+  RegisterElementClass("VBARGRAPH", &MakeElement<TVExtBarGraphGraph>);
   RegisterElementClass("VSCALE", &MakeElement<TVScaleGraph>);
   RegisterElementClass("HSCALE", &MakeElement<THScaleGraph>);
 }
