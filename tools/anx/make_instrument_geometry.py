@@ -380,6 +380,57 @@ def bargraph(keyword, x, y, w, h, mn, mx, symm, inp, t2=0.5, t3=0.75, ticks=6, f
     return line, calls
 
 
+def thermometer(x, y, w, h, mn, mx, inp, shadow=1, ticks=6, font=8, align=1, caption="Caption",
+                back="16777215", fill="16711680"):
+    """Painted on a picture of client size 0 x 0: the element lies outside, so no rim."""
+    line = base_line("THMETER", back, fill) + [x, y, w, h, mn, mx, inp, str(shadow), str(ticks),
+                                               str(font), str(align), caption]
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    Bk, F = nint(val(back)), nint(val(fill))
+    T = div(H, 10)
+    S = H - W - T
+    calls = []
+    if ticks > 1:
+        for i in range(1, ticks + 1):
+            t = nint((i - 1) * S / (ticks - 1))
+            calls.append("MoveTo(%d,%d)" % (X + div(W, 8), Y - W - t))
+            calls.append("LineTo(%d,%d) %s" % (X + W - div(W, 8), Y - W - t, pen(0)))
+    calls.append("Rectangle(%d,%d,%d,%d) %s %s" % (X + div(W, 4), Y - H, X + div(3 * W, 4),
+                                                   Y - div(4 * W, 5), pen(0), brush(Bk)))
+    calls.append("Ellipse(%d,%d,%d,%d) %s %s" % (X, Y, X + W, Y - W, pen(0), brush(F)))
+    clear = "pen=#000000/1/clear/copy " + brush(F)
+    calls.append("Rectangle(%d,%d,%d,%d) %s" % (X + div(W, 4) + 1, Y - W, X + div(3 * W, 4),
+                                                Y - div(W, 2), clear))
+    v = signal_or_expression(inp)
+    if v == -99999:
+        v = val(mn)
+    rng = val(mx) - val(mn)
+    if rng == 0:
+        return line, calls
+    n = max(0, min(nint(S * (v - val(mn)) / rng), H - W - 1))
+    sh = 1 if shadow in (1, 2) else 0
+    calls.append("Rectangle(%d,%d,%d,%d) %s" % (X + div(W, 4) + 1 + sh, Y - div(W, 2),
+                                                X + div(3 * W, 4) - sh, Y - W - n, clear))
+    text = caption_text(caption, v)
+    if text is None:
+        return line, calls
+    name = "Small Fonts" if font < 8 else "ARIAL"
+    th, cw = text_height(font), char_width(font)
+
+    def out(px, py, t):
+        calls.append('TextOut(%d,%d,"%s") font=%s/%d/#000000/-/0 %s/clear align=left/top'
+                     % (px, py, t, name, font, brush(F).rsplit("/", 1)[0]))
+
+    out(X + div(W - cw * len(text), 2), Y - H - div(4 * th, 3), text)
+    if align != 0 and ticks > 1:
+        for i in range(1, ticks + 1):
+            t = label((i - 1) * rng / (ticks - 1) + val(mn))
+            tw = cw * len(t)
+            top = Y - W - nint(0.5 * th + (i - 1) * S / (ticks - 1))
+            out(X - tw if align == 1 else X + W, top, t)
+    return line, calls
+
+
 CASES = [
     led("LED", "40", "40", "5.0", "1"),                # input equal to OnValue: on
     led("LED", "40", "40", "5.0", "2"),                # below: grey
@@ -413,6 +464,11 @@ CASES += [
     bargraph("HBARGRAPH", "40", "140", "100", "16", "-1", "1", 1, "0.55", caption="%5.1f%%"),
     bargraph("HBARGRAPH", "40.5", "140", "121", "15", "-2", "2", 2, "I2/2", zero=1),
     bargraph("HBARGRAPH", "40", "140", "100", "16", "0", "1", 1, "0.3", caption="50%"),
+    thermometer("40", "150", "20", "100", "0", "100", "I1*10"),  # 50: n = 35 above Y - 20
+    thermometer("40", "150", "20", "100", "0", "100", "I1*100", shadow=0, caption="%4.0f C"),
+    thermometer("30.5", "120", "25", "91", "-20", "40", "1000", shadow=3, align=2, font=7),
+    thermometer("40", "150", "20", "100", "0", "100", "7", ticks=1, caption="50%"),
+    thermometer("40", "150", "20", "100", "0", "0", "1"),                     # Max = Min
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 1),  # rows Y-2, -21, -41 ...
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 0, stroke="255"),
     scale("VSCALE", "I1*8", "140", "9", "75", "10", "-5", 4, 0, 7, 0, ltype="3"),

@@ -15,6 +15,7 @@ void RegisterInstrumentElements() {
   RegisterElementClass("VBARGRAPH", &MakeElement<TVExtBarGraphGraph>);
   RegisterElementClass("VSCALE", &MakeElement<TVScaleGraph>);
   RegisterElementClass("HSCALE", &MakeElement<THScaleGraph>);
+  RegisterElementClass("THMETER", &MakeElement<TThMeterGraph>);
 }
 
 }  // namespace velix::anx

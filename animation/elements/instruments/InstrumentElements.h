@@ -1,5 +1,5 @@
 #pragma once
-// The instrument elements of process pictures (lamps, light barriers, progress bar, bars, bar graphs, scales), registered
+// The instrument elements of process pictures (lamps, light barriers, progress bar, bars, bar graphs, scales, thermometer), registered
 // with the element factory by keyword.
 #include "animation/elements/instruments/BarGraphs.h"
 #include "animation/elements/instruments/ElementUnit.h"
@@ -7,6 +7,7 @@
 #include "animation/elements/instruments/LedGraphs.h"
 #include "animation/elements/instruments/ProgressBarGraph.h"
 #include "animation/elements/instruments/ScaleGraphs.h"
+#include "animation/elements/instruments/ThermometerGraph.h"
 
 namespace velix::anx {
 
