@@ -94,7 +94,7 @@ TEST(ElementUnit, DoneReleasesTheFacesAndTheLastCheckMessage) {
 TEST(InstrumentGeometry, ElementsDrawTheComputedCallsAndKeepTheirLines) {
   InitElementUnit();
   const auto cases = LoadGeometryCases("instrument_geometry.txt");
-  ASSERT_GE(cases.size(), 47u);
+  ASSERT_GE(cases.size(), 54u);
   PictureFormatNumber() = 439;
   TPicture p;
   p.Values[1] = 5;

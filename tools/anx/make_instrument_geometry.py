@@ -9,6 +9,7 @@ expressions over I1 and I2.
 nint() halves to even (python's round); H div 2 truncates towards zero.
 Run: /usr/bin/python3 tools/anx/make_instrument_geometry.py
 """
+import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "data", "animation",
@@ -431,6 +432,92 @@ def thermometer(x, y, w, h, mn, mx, inp, shadow=1, ticks=6, font=8, align=1, cap
     return line, calls
 
 
+def pts(points):
+    return ",".join("(%d,%d)" % p for p in points)
+
+
+def turn_value(inp, direction):
+    v = 0 if inp.strip() == "0" else signal_or_expression(inp)
+    return -v if direction else v
+
+
+def roll(x, y, w, h, alpha, inp, direction=0, delay="50", axis=0, stroke="0", fill="15917768"):
+    """A fresh roller (phase 0) painted outside a run."""
+    line = base_line("ROLL", stroke, fill) + [x, y, w, h, alpha, inp, str(direction), delay,
+                                             str(axis)]
+    X, Y, W, H = nint(val(x)), nint(val(y)), nint(val(w)), nint(val(h))
+    S, F = nint(val(stroke)), nint(val(fill))
+    a = val(alpha)
+    c, s_, c2, s2 = math.cos(a), math.sin(a), math.cos(a + math.pi / 2), math.sin(a + math.pi / 2)
+    v = turn_value(inp, direction)
+
+    def shifted(p, cs, sn, length):
+        return (p[0] + nint(cs * length), p[1] - nint(sn * length))
+
+    P0 = (X, Y)
+    P1 = shifted(P0, c, s_, W)
+    P2 = shifted(P1, c2, s2, H)
+    P3 = shifted(P0, c2, s2, H)
+    P = [P0, P1, P2, P3]
+    calls = []
+    if axis > 0:
+        r = nint(H * (1 / 12))
+        M1 = (nint((P1[0] - P0[0]) * 0.5 + P0[0]), nint((P1[1] - P0[1]) * 0.5 + P0[1]))
+        M2 = (nint((P2[0] - P3[0]) * 0.5 + P3[0]), nint((P2[1] - P3[1]) * 0.5 + P3[1]))
+        b = math.pi / 2 - a
+        calls.append("MoveTo(%d,%d)" % (nint(math.cos(b) * r + M1[0]), nint(math.sin(b) * r + M1[1])))
+        calls.append("LineTo(%d,%d) %s" % (nint(M2[0] - math.cos(b) * r),
+                                           nint(M2[1] - math.sin(b) * r), pen(0, axis)))
+    calls.append("Polygon(%s) %s %s" % (pts(P), pen(S), brush(F)))
+    Q0 = (X + 1, Y - 1)
+    Q1 = shifted(Q0, c, s_, W - 2)
+    Q2 = shifted(Q1, c2, s2, H - 2)
+    Q3 = shifted(Q0, c2, s2, H - 2)
+    calls.append("Polyline(%s) %s" % (pts([Q0, Q3, Q2]), pen(16777215)))
+    if v != 0:
+        R0 = (X, Y - 2)
+        R1 = shifted(R0, c, s_, W - 2)
+        R2 = shifted(R1, c2, s2, H - 3)
+        R3 = shifted(R0, c2, s2, H - 3)
+        calls.append("MoveTo(%d,%d)" % R0)  # phase 0: the stripe lies on the first edge
+        calls.append("LineTo(%d,%d) %s" % (R3[0], R3[1], pen(GREY)))
+    calls.append("Polygon(%s) %s brush=%s/clear" % (pts(P), pen(S), colour(F)))
+    calls += ["SetPixel(%d,%d,#FFFFFF)" % p for p in P]
+    return line, calls
+
+
+def rollbelt(keyword, x, y, w, h, rolls, inp="1", axis=0, stroke="0", fill="15917768"):
+    line = base_line(keyword, stroke, fill) + [x, y, w, h, str(rolls), inp, "0", "50", str(axis)]
+    S, F = nint(val(stroke)), nint(val(fill))
+    calls = []
+    for i in range(1, rolls + 1):
+        W, H = nint(val(w)), nint(val(h))
+        if keyword == "HROLLBELT":
+            L, T = nint(val(x) + (i - 1) * 1.5 * W), nint(val(y))
+        else:
+            L, T = nint(val(x)), nint(val(y) - (i - 1) * 1.5 * H)
+        if axis > 0:
+            if keyword == "HROLLBELT":
+                r = nint(H * (1 / 12))
+                col = div(L + (L + W), 2)
+                calls += ["MoveTo(%d,%d)" % (col, T + r),
+                          "LineTo(%d,%d) %s" % (col, T - H - r, pen(0, axis))]
+            else:
+                r = nint(W * (1 / 12))
+                row = div(T + (T - H), 2)
+                calls += ["MoveTo(%d,%d)" % (L - r, row),
+                          "LineTo(%d,%d) %s" % (L + W + r, row, pen(0, axis))]
+        body = [(L, T), (L + W, T), (L + W, T - H), (L, T - H)]
+        calls.append("Polygon(%s) %s %s" % (pts(body), pen(S), brush(F)))
+        calls.append("Polyline(%s) %s" % (pts([(L + 1, T - 1), (L + 1, T - H + 1),
+                                               (L + W - 1, T - H + 1)]), pen(16777215)))
+        col = nint(0 * 0.1 * (W - 2) + L)
+        calls += ["MoveTo(%d,%d)" % (col, T - 2), "LineTo(%d,%d) %s" % (col, T - H + 1, pen(GREY))]
+        calls.append("Polygon(%s) %s brush=%s/clear" % (pts(body), pen(S), colour(F)))
+        calls += ["SetPixel(%d,%d,#FFFFFF)" % p for p in body]
+    return line, calls
+
+
 CASES = [
     led("LED", "40", "40", "5.0", "1"),                # input equal to OnValue: on
     led("LED", "40", "40", "5.0", "2"),                # below: grey
@@ -469,6 +556,13 @@ CASES += [
     thermometer("30.5", "120", "25", "91", "-20", "40", "1000", shadow=3, align=2, font=7),
     thermometer("40", "150", "20", "100", "0", "100", "7", ticks=1, caption="50%"),
     thermometer("40", "150", "20", "100", "0", "0", "1"),                     # Max = Min
+    roll("40", "60", "10", "40", "0.0", "1"),
+    roll("40", "60", "10", "40", "1.5707963", "1", axis=2),        # lying: W now vertical
+    roll("40", "60", "10", "40", "0.5", "0", direction=1),         # standing: no stripe
+    roll("I1*10", "80", "12", "36", "-0.7", "57", axis=3, stroke="255"),
+    rollbelt("HROLLBELT", "40", "60", "10", "40", 5, axis=3),      # x, x+15 ... x+60
+    rollbelt("VROLLBELT", "40", "160", "30", "12", 3, inp="0", axis=1),
+    rollbelt("HROLLBELT", "40", "60", "9", "40", 0),
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 1),  # rows Y-2, -21, -41 ...
     scale("VSCALE", "40", "140", "6", "100", "0", "1", 6, 4, 8, 0, stroke="255"),
     scale("VSCALE", "I1*8", "140", "9", "75", "10", "-5", 4, 0, 7, 0, ltype="3"),

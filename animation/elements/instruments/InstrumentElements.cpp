@@ -16,6 +16,9 @@ void RegisterInstrumentElements() {
   RegisterElementClass("VSCALE", &MakeElement<TVScaleGraph>);
   RegisterElementClass("HSCALE", &MakeElement<THScaleGraph>);
   RegisterElementClass("THMETER", &MakeElement<TThMeterGraph>);
+  RegisterElementClass("ROLL", &MakeElement<TRollGraph>);
+  RegisterElementClass("HROLLBELT", &MakeElement<THRollBeltGraph>);
+  RegisterElementClass("VROLLBELT", &MakeElement<TVRollBeltGraph>);
 }
 
 }  // namespace velix::anx
