@@ -6,6 +6,7 @@
 #include "animation/WindowEffects.h"
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
+#include "animation/elements/operator/DynBitmapGraphs.h"
 #include "animation/elements/operator/EditGraphs.h"
 #include "animation/elements/operator/OperatorServices.h"
 #include "animation/elements/operator/SwitchGraph.h"
@@ -431,6 +432,85 @@ TEST(ButtonFaces, KindsAndStatesOnTheRecordingCanvas) {
   }
 }
 
+// ---- dynamic bitmap and knob
+
+TEST_F(ButtonFixture, DynamicBitmapSwitchesOrIsHeld) {
+  const struct {
+    int32_t Mode;
+    bool Running;
+    int32_t SimEnabled;
+    std::vector<long double> PressRelease;  // output after press, release, press, release
+    int Beeps;
+  } cases[] = {{0, false, 1, {5, 5, 0, 0}, 0},
+               {1, false, 1, {5, 0, 5, 0}, 0},
+               {0, true, 0, {0, 0, 0, 0}, 2}};
+  for (const auto& c : cases) {
+    TPicture p;
+    Screens.Beeps = 0;
+    auto& d = static_cast<TDynBMPGraph&>(p.Add(CreateElement(p, "DYNBMP")));
+    d.Mode = c.Mode;
+    d.SimEnabled = c.SimEnabled;
+    p.Running = c.Running;
+    std::vector<long double> seen;
+    for (int k = 0; k < 2; ++k) {
+      p.MousePress(50, 40, false, false);
+      seen.push_back(p.Values[kO1]);
+      p.MouseRelease();
+      p.UpdateOutputs();
+      seen.push_back(p.Values[kO1]);
+    }
+    EXPECT_EQ(seen, c.PressRelease) << c.Mode;
+    EXPECT_EQ(Screens.Beeps, c.Beeps);
+    EXPECT_EQ(d.DocText(), std::string("DYNBMP (OUTPUT = 1, VALUE = 0)\n\r"));
+    // no bitmap to be found: the black cross-hatched rectangle, no disabled look
+    TRecordingCanvas canvas;
+    d.Paint(canvas);
+    EXPECT_NE(canvas.Text().find("Rectangle(40,25,120,50) pen=#000000/1/solid/copy brush=#000000/diagcross"),
+              std::string::npos)
+        << canvas.Text();
+    EXPECT_EQ(canvas.Text().find("PatInvert"), std::string::npos);
+  }
+}
+
+TEST_F(ButtonFixture, KnobFollowsTheMouseRoundItsCentreWithinTheSweep) {
+  auto& k = static_cast<TRotKnobGraph&>(P.Add(CreateElement(P, "ROTKNOB")));
+  k.Y = "90";  // knob rectangle (40, 10, 140, 90), centre (90, 50)
+  EXPECT_EQ(P.Values[kO1], 0.0L);
+  const struct {
+    int X, Y;
+    long double Angle, Value;
+  } moves[] = {{45, 50, 180, -2.0L / 3},  // left at the same height
+               {90, 20, 90, 0},           // straight up
+               {100, 85, -45, 1},         // lower right: clamped
+               {80, 85, 225, -1},         // lower left: clamped
+               {90, 85, -45, 1},          // straight below: -90, clamped
+               {200, 50, -45, 1}};        // outside the knob: no change
+  P.MousePress(90, 50, false, false);
+  for (const auto& m : moves) {
+    P.MouseMove(m.X, m.Y);
+    EXPECT_NEAR(static_cast<double>(k.Angle), static_cast<double>(m.Angle), 1e-9) << m.X << "," << m.Y;
+    EXPECT_NEAR(static_cast<double>(P.Values[kO1]), static_cast<double>(m.Value), 1e-12);
+  }
+  P.MouseRelease();
+  P.MouseMove(45, 50);
+  EXPECT_EQ(k.Angle, -45.0L);  // released: the knob no longer turns
+
+  TRecordingCanvas canvas;
+  k.Angle = 90;
+  k.Paint(canvas);
+  const std::string log = canvas.Text();
+  // a pointer of 14 pixels straight up from the centre, then the five scale labels
+  EXPECT_NE(log.find("MoveTo(90,50)"), std::string::npos) << log;
+  EXPECT_NE(log.find("LineTo(90,36) pen=#0000FF/2/solid/copy"), std::string::npos) << log;
+  std::vector<std::string> texts;
+  for (const std::string& l : canvas.Lines())
+    if (l.rfind("TextRect", 0) == 0 || l.rfind("DrawText", 0) == 0)
+      texts.push_back(l.substr(l.find('"'), l.rfind('"') - l.find('"') + 1));
+  ASSERT_EQ(texts.size(), 5U) << log;
+  const char* expected[] = {"\"0\"", "\"-0.5\"", "\"-1\"", "\"0.5\"", "\"1\""};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i], expected[i]) << log;
+}
+
 // ---- property rows and picture lines
 
 TEST(ButtonLines, RoundTripAndFormatGates) {
@@ -452,6 +532,16 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
        {"Caption", "40", "50", "80", "25", "5.0", "1", "0", "*.BMP", "0", "8", "-1", "", "1"},
        {{219, 8}, {272, 11}, {375, 12}, {389, 13}},
        19},
+      {"DYNBMP",
+       {"I1+5", "60", "90", "30", "C1*2", "7", "1", "on.bmp", "12", "1", "1", "0"},
+       {"40", "50", "80", "25", "5.0", "1", "0", "*.BMP", "*.BMP", "0", "0", "1"},
+       {{295, 9}, {317, 10}, {389, 11}},
+       17},
+      {"ROTKNOB",
+       {"I1+5", "60", "100", "80", "7", "-2.5", "4.25", "135", "0"},
+       {"40", "50", "100", "80", "1", "-1", "1", "90", "1"},
+       {},
+       12},
   };
   const int saved = PictureFormatNumber();
   for (const auto& c : cases) {
@@ -460,8 +550,9 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
       for (const std::string& x : f) s += "\t" + x;
       return s;
     };
-    for (int format : {439, c.Gates[0].first, c.Gates[0].first + 1, c.Gates.back().first,
-                       c.Gates.back().first + 1}) {
+    std::vector<int> formats{439, 200};
+    for (const auto& g : c.Gates) formats.insert(formats.end(), {g.first, g.first + 1});
+    for (int format : formats) {
       PictureFormatNumber() = format;
       TPicture p;
       auto e = CreateElement(p, c.Keyword);
