@@ -4,11 +4,13 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/WindowEffects.h"
+#include "animation/elements/operator/BitmapButtonGraph.h"
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 #include "animation/elements/operator/EditGraphs.h"
 #include "animation/elements/operator/OperatorServices.h"
+#include "animation/elements/operator/StateBitmapGraphs.h"
 #include "animation/elements/operator/SwitchGraph.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RecordingCanvas.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -511,6 +514,106 @@ TEST_F(ButtonFixture, KnobFollowsTheMouseRoundItsCentreWithinTheSweep) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i], expected[i]) << log;
 }
 
+TEST_F(ButtonFixture, BitmapButtonStepsThroughItsStatesAndTheirValues) {
+  const struct {
+    const char* Values;
+    int32_t Count;
+    std::vector<long double> Outputs;  // after each of five clicks
+  } cases[] = {{"0.0#5.0", 2, {5, 0, 5, 0, 5}},
+               {"0.0#5.0", 3, {5, 0, 0, 5, 0}},        // state 3 has no value
+               {"1##2#x#3", 4, {2, 0, 3, 1, 2}},        // the empty item is skipped; "x" is 0
+               {"7", 1, {7, 7, 7, 7, 7}}};
+  for (const auto& c : cases) {
+    TPicture p;
+    auto& b = static_cast<TBMPButtonGraph&>(p.Add(CreateElement(p, "BMPBUTTON")));
+    b.Values = c.Values;
+    b.BMPCount = c.Count;
+    std::vector<long double> seen;
+    for (int k = 0; k < 5; ++k) {
+      p.MousePress(50, 40, false, false);
+      p.MouseRelease();
+      seen.push_back(p.Values[kO1]);
+    }
+    EXPECT_EQ(seen, c.Outputs) << c.Values << " " << c.Count;
+  }
+  TPicture p;
+  auto& b = static_cast<TBMPButtonGraph&>(p.Add(CreateElement(p, "BMPBUTTON")));
+  b.State = 2;
+  b.RGBFill = "-1";
+  TRecordingCanvas canvas;
+  b.Paint(canvas);
+  EXPECT_EQ(canvas.Text().find("FillRect"), std::string::npos);  // -1 leaves the background
+  EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos);  // no bitmap to be found
+  std::string line = "0\t16777215\t1\t-1\t0\t0\t\t40\t50\t80\t25\t0.0#5.0\t1\t2";
+  for (int i = 0; i < 10; ++i) line += "\t*.BMP";
+  line += "\t0\t1";
+  b.ReadLine(line);
+  EXPECT_EQ(b.State, 1);  // a loaded button starts in its first state
+  EXPECT_EQ(b.DocText(), "BMPBUTTON (OUTPUT = 1, VALUE = 1)\n\r");
+}
+
+// ---- state bitmaps and valves
+
+// Library bitmaps whose colour tells their number; 657..664 at the given size.
+class TSymbolLibrary : public TBitmapLibraries {
+ public:
+  bool HasBitmap(int library, int id) const override { return library == 0 && id >= 657 && id <= 664; }
+  bool LoadBitmap(int library, int id, TBitmap& out) const override {
+    if (!HasBitmap(library, id)) return false;
+    out = TBitmap(120, 27, RGB(id - 600, 0, 0));
+    return true;
+  }
+};
+
+TEST(ThresholdElements, ValvesShowTheLibrarySymbolOfTheirStateAndMode) {
+  const struct {
+    const char* Keyword;
+    int32_t Mode;
+    long double Input;
+    const char* W;
+    int Symbol;
+    bool Stretched;
+  } cases[] = {{"3/2-VALVE", 0, 4.9L, "120", 657, false}, {"3/2-VALVE", 0, 5, "120", 658, false},
+               {"3/2-VALVE", 1, 0, "120", 659, false},    {"3/2-VALVE", 1, 9, "100", 660, true},
+               {"5/2-VALVE", 0, 0, "120", 661, false},    {"5/2-VALVE", 1, 5, "120", 664, false}};
+  TSymbolLibrary library;
+  for (const auto& c : cases) {
+    TPicture p;
+    p.Libraries = &library;
+    auto& v = static_cast<TValveBMPGraph&>(p.Add(CreateElement(p, c.Keyword)));
+    v.Mode = c.Mode;
+    v.W = c.W;
+    p.Values[1] = c.Input;
+    TRecordingCanvas canvas;
+    v.Paint(canvas);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02X0000", c.Symbol - 600);
+    const std::string expected = c.Stretched ? "StretchDraw(40,23,140,50,bitmap 120x27" : "Draw(40,23,bitmap 120x27";
+    EXPECT_NE(canvas.Text().find(expected), std::string::npos) << c.Keyword << "\n" << canvas.Text();
+    EXPECT_NE(canvas.Text().find(std::string("transparent=") + colour), std::string::npos) << canvas.Text();
+  }
+  TPicture bare;  // no library: the placeholder
+  TGraph& v = bare.Add(CreateElement(bare, "3/2-VALVE"));
+  TRecordingCanvas canvas;
+  v.Paint(canvas);
+  EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos) << canvas.Text();
+}
+
+TEST(ThresholdElements, InputAtLeastOnValueAndNoSignalIsOff) {
+  const struct {
+    const char* Input;
+    long double I1;
+    bool On;
+  } cases[] = {{"1", 5, true}, {"1", 4.99L, false}, {"I1*2", 2.5L, true}, {"0", 9, false}, {"60", 9, false}};
+  for (const auto& c : cases) {
+    TPicture p;
+    auto& s = static_cast<TStateBMPGraph&>(p.Add(CreateElement(p, "STATEBMP")));
+    s.Input = c.Input;
+    p.Values[1] = c.I1;
+    EXPECT_EQ(s.IsOn(), c.On) << c.Input;
+  }
+}
+
 // ---- property rows and picture lines
 
 TEST(ButtonLines, RoundTripAndFormatGates) {
@@ -537,6 +640,20 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
        {"40", "50", "80", "25", "5.0", "1", "0", "*.BMP", "*.BMP", "0", "0", "1"},
        {{295, 9}, {317, 10}, {389, 11}},
        17},
+      {"BMPBUTTON",
+       {"I1+5", "60", "90", "30", "1#2#3", "7", "3", "a.bmp", "b.bmp", "657", "*.BMP", "*.BMP",
+        "*.BMP", "*.BMP", "*.BMP", "*.BMP", "x.bmp", "1", "0"},
+       {"40", "50", "80", "25", "0.0#5.0", "1", "2", "*.BMP", "*.BMP", "*.BMP", "*.BMP", "*.BMP",
+        "*.BMP", "*.BMP", "*.BMP", "*.BMP", "*.BMP", "0", "1"},
+       {},
+       25},
+      {"STATEBMP",
+       {"I1+5", "60", "90", "30", "C1*2", "I3", "on.bmp", "12", "1"},
+       {"40", "50", "80", "25", "5.0", "1", "*.BMP", "*.BMP", "0"},
+       {},
+       15},
+      {"3/2-VALVE", {"I1+5", "60", "90", "30", "C1*2", "I3", "1"}, {"40", "50", "120", "27", "5.0", "1", "0"}, {}, 13},
+      {"5/2-VALVE", {"10", "60", "90", "30", "2", "3", "1"}, {"40", "50", "120", "27", "5.0", "1", "0"}, {}, 13},
       {"ROTKNOB",
        {"I1+5", "60", "100", "80", "7", "-2.5", "4.25", "135", "0"},
        {"40", "50", "100", "80", "1", "-1", "1", "90", "1"},
@@ -576,10 +693,19 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
     TStringGrid elements, props;
     e->InitPropertyGrid(elements, props, 1, true);
     EXPECT_EQ(props.RowCount, c.Rows) << c.Keyword;
-    EXPECT_EQ(props.Cell(0, 3), "Output");
     EXPECT_EQ(props.Cell(1, 2), "12632256");
-    props.SetCell(1, 3, "I1");  // the output number takes no expression
-    EXPECT_THROW(e->TakeProperties(elements, props, 1), EConvertError) << c.Keyword;
+    const bool input = dynamic_cast<TThresholdGraph*>(e.get()) != nullptr;
+    EXPECT_EQ(props.Cell(0, 3), input ? "Input" : "Output");
+    EXPECT_EQ(props.Cell(1, 3), "1");
+    props.SetCell(1, 3, "i1");
+    if (!input) {  // the output number takes no expression
+      EXPECT_THROW(e->TakeProperties(elements, props, 1), EConvertError) << c.Keyword;
+      continue;
+    }
+    e->LType = 4;
+    e->TakeProperties(elements, props, 1);  // an input is a signal or an expression
+    EXPECT_EQ(static_cast<TThresholdGraph&>(*e).Input, "I1");
+    EXPECT_EQ(e->LType, 4);  // the line type is not taken back
   }
   PictureFormatNumber() = saved;
 }

@@ -1,8 +1,10 @@
 #include "animation/elements/operator/ButtonElements.h"
 
 #include "animation/ElementFactory.h"
+#include "animation/elements/operator/BitmapButtonGraph.h"
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
+#include "animation/elements/operator/StateBitmapGraphs.h"
 #include "animation/elements/operator/SwitchGraph.h"
 
 namespace velix::anx {
@@ -12,6 +14,10 @@ void RegisterButtonElements() {
   RegisterElementClass("SWITCH", &MakeElement<TSwitchGraph>);
   RegisterElementClass("DYNBMP", &MakeElement<TDynBMPGraph>);
   RegisterElementClass("ROTKNOB", &MakeElement<TRotKnobGraph>);
+  RegisterElementClass("BMPBUTTON", &MakeElement<TBMPButtonGraph>);
+  RegisterElementClass("STATEBMP", &MakeElement<TStateBMPGraph>);
+  RegisterElementClass("3/2-VALVE", &MakeElement<T32ValveGraph>);
+  RegisterElementClass("5/2-VALVE", &MakeElement<T52ValveGraph>);
 }
 
 }  // namespace velix::anx

@@ -24,15 +24,6 @@ std::string Trimmed(std::string s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The dynamic bitmap's placeholder for a bitmap it cannot show.
-void DrawMissing(TCanvas& canvas, const TRect& r) {
-  canvas.Pen.Color = clBlack;
-  canvas.Brush.Color = clBlack;
-  canvas.Brush.Style = bsDiagCross;
-  canvas.Rectangle(r);
-  canvas.Brush.Style = bsSolid;
-}
-
 TBitmap MakeKnob() {
   // A grey knob with a darker rim and a light arc for the sweep, on fuchsia (transparent).
   TBitmap b(100, 80, clFuchsia);
@@ -112,36 +103,47 @@ void TDynBMPGraph::DrawSelection(TCanvas& canvas) {
   DrawSelectionFrame(canvas);
 }
 
-void TDynBMPGraph::Paint(TCanvas& canvas) {
-  TGraph::Paint(canvas);
-  TRect r{};
-  try {
-    if (!IsShownByInput()) return;
-    r = OperatorRect(*this, X, Y, W, H);
-    canvas.Pen.Style = psSolid;
-    canvas.Pen.Width = 1;
-    const int32_t fill = NInt(Value(RGBFill));
-    canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = ElementColor(fill);
-    if (fill != -1) canvas.FillRect(r);
-  } catch (const std::exception&) {
-    return;
-  }
-  TBitmapSlot& slot = On ? OnSlot : OffSlot;
+void DrawMissingBitmap(TCanvas& canvas, const TRect& r) {
+  canvas.Pen.Color = clBlack;
+  canvas.Brush.Color = clBlack;
+  canvas.Brush.Style = bsDiagCross;
+  canvas.Rectangle(r);
+  canvas.Brush.Style = bsSolid;
+}
+
+void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& slot,
+                       const std::string& bmp, bool transparent) {
+  canvas.Pen.Style = psSolid;
+  canvas.Pen.Width = 1;
+  const int32_t fill = NInt(g.Value(g.RGBFill));
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = ElementColor(fill);
+  if (fill != -1) canvas.FillRect(r);
   std::string name;
   try {
-    if (!slot.Lookup(*this, On ? OnBMP : OffBMP, name)) {
-      DrawMissing(canvas, r);
+    if (!slot.Lookup(g, bmp, name)) {
+      DrawMissingBitmap(canvas, r);
       return;
     }
     TBitmap& b = slot.Bitmap;
-    b.Transparent = Transparent != 0;
+    b.Transparent = transparent;
     b.TransparentColor = b.Pixel(0, b.Height() - 1);
     canvas.Draw(r.Left + Div(r.Right - r.Left - b.Width(), 2),
                 r.Top + Div(r.Bottom - r.Top - b.Height(), 2), b);
     slot.Drawn(name);
   } catch (const std::exception&) {
-    DrawMissing(canvas, r);
+    DrawMissingBitmap(canvas, r);
+  }
+}
+
+void TDynBMPGraph::Paint(TCanvas& canvas) {
+  TGraph::Paint(canvas);
+  try {
+    if (!IsShownByInput()) return;
+    DrawCentredBitmap(*this, canvas, OperatorRect(*this, X, Y, W, H), On ? OnSlot : OffSlot,
+                      On ? OnBMP : OffBMP, Transparent != 0);
+  } catch (const std::exception&) {
+    // a value that cannot be used ends the drawing
   }
 }
 

@@ -77,6 +77,15 @@ class TRotKnobGraph : public TControlGraph {
   std::vector<TField> LineFields();
 };
 
+// Fills r with RGBFill unless it is -1, then draws the bitmap named by `bmp` centred in r
+// (transparent on its bottom-left colour when asked); a bitmap that cannot be found or drawn
+// gives the black cross-hatched rectangle. Raises when r or RGBFill cannot be evaluated.
+void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& slot,
+                       const std::string& bmp, bool transparent);
+
+// The black cross-hatched rectangle of a bitmap that cannot be shown.
+void DrawMissingBitmap(TCanvas& canvas, const TRect& r);
+
 // The 100 x 80 knob picture (transparent on its bottom-left colour).
 const TBitmap& KnobBitmap();
 // The knob's pointer end for the angle (degrees) in the knob rectangle r.

@@ -1,13 +1,16 @@
 #include "animation/elements/operator/ui/ButtonScreens.h"
 
 #include "animation/Picture.h"
+#include "animation/WindowEffects.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/SmallDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
