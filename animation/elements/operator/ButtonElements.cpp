@@ -1,6 +1,7 @@
 #include "animation/elements/operator/ButtonElements.h"
 
 #include "animation/ElementFactory.h"
+#include "animation/elements/operator/AnimationPresets.h"
 #include "animation/elements/operator/BitmapButtonGraph.h"
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
@@ -18,6 +19,8 @@ void RegisterButtonElements() {
   RegisterElementClass("STATEBMP", &MakeElement<TStateBMPGraph>);
   RegisterElementClass("3/2-VALVE", &MakeElement<T32ValveGraph>);
   RegisterElementClass("5/2-VALVE", &MakeElement<T52ValveGraph>);
+  RegisterElementClass("BMPSEQ", &MakeElement<TBMPSequenceGraph>);
+  RegisterAnimationPresets();
 }
 
 }  // namespace velix::anx

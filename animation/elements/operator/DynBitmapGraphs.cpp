@@ -112,13 +112,15 @@ void DrawMissingBitmap(TCanvas& canvas, const TRect& r) {
 }
 
 void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& slot,
-                       const std::string& bmp, bool transparent) {
+                       const std::string& bmp, bool transparent, bool fill) {
   canvas.Pen.Style = psSolid;
   canvas.Pen.Width = 1;
-  const int32_t fill = NInt(g.Value(g.RGBFill));
   canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = ElementColor(fill);
-  if (fill != -1) canvas.FillRect(r);
+  if (fill) {
+    const int32_t colour = NInt(g.Value(g.RGBFill));
+    canvas.Brush.Color = ElementColor(colour);
+    if (colour != -1) canvas.FillRect(r);
+  }
   std::string name;
   try {
     if (!slot.Lookup(g, bmp, name)) {

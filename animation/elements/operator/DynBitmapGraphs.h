@@ -77,11 +77,11 @@ class TRotKnobGraph : public TControlGraph {
   std::vector<TField> LineFields();
 };
 
-// Fills r with RGBFill unless it is -1, then draws the bitmap named by `bmp` centred in r
+// With `fill`, fills r with RGBFill unless it is -1; then draws the bitmap named by `bmp` centred in r
 // (transparent on its bottom-left colour when asked); a bitmap that cannot be found or drawn
 // gives the black cross-hatched rectangle. Raises when r or RGBFill cannot be evaluated.
 void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& slot,
-                       const std::string& bmp, bool transparent);
+                       const std::string& bmp, bool transparent, bool fill = true);
 
 // The black cross-hatched rectangle of a bitmap that cannot be shown.
 void DrawMissingBitmap(TCanvas& canvas, const TRect& r);
