@@ -1,137 +1,16 @@
 // The push button (output numbers, the actions of negative codes, the size toggle) and the
 // switch (radio groups, passwords, captions), with their property rows, picture lines and faces.
-#include "animation/ElementFactory.h"
-#include "animation/Picture.h"
-#include "animation/PictureText.h"
-#include "animation/WindowEffects.h"
-#include "animation/elements/operator/BitmapButtonGraph.h"
-#include "animation/elements/operator/ButtonGraph.h"
-#include "animation/elements/operator/ButtonServices.h"
-#include "animation/elements/operator/DynBitmapGraphs.h"
-#include "animation/elements/operator/EditGraphs.h"
-#include "animation/elements/operator/OperatorServices.h"
-#include "animation/elements/operator/StateBitmapGraphs.h"
-#include "animation/elements/operator/SwitchGraph.h"
-#include "foundation/RunTimeErrors.h"
-#include "platform/RecordingCanvas.h"
-#include "velix/userdll.h"
-
-#include <gtest/gtest.h>
+#include "tests/animation/ButtonFixture.h"
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace velix::anx {
 namespace {
 
-constexpr int kO1 = 57;
-
-// Host, screens, clock and window of a picture, all recording what they are asked.
-struct THostRecord {
-  std::vector<uint32_t> Messages;
-  int32_t Accept = 1;
-};
-
-int32_t RecordMessage(TVelixHost* host, uint32_t message) {
-  auto* r = static_cast<THostRecord*>(host->HostData);
-  r->Messages.push_back(message);
-  return r->Accept;
-}
-
-class TFakeScreens : public TButtonServices, public TOperatorServices {
- public:
-  void CopyToClipboard(const TBitmap& image) override { Clipboard.push_back({image.Width(), image.Height()}); }
-  void ShowPictureForm(const std::string& name) override { Forms.push_back(name); }
-  void ShowHelp(TPicture&) override { ++Helps; }
-  void PostMouseUp(TPicture&) override { ++MouseUps; }
-  std::optional<std::string> AskPassword(TPicture&) override {
-    ++Asked;
-    if (Typed.empty()) return std::nullopt;
-    std::optional<std::string> t = Typed.front();
-    Typed.pop_front();
-    return t;
-  }
-  TStartResult StartProgram(const std::vector<std::string>& args) override {
-    Started.push_back(args);
-    return StartResult;
-  }
-  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-  void Beep() override { ++Beeps; }
-  std::string PlugInFolder() const override { return {}; }
-  bool IsKeyDown(int32_t) override { return false; }
-  void ShowAnalysis(TPicture&, TGraph&, bool, bool) override {}
-  void ShowError(const std::string&) override {}
-
-  std::vector<TPoint> Clipboard;
-  std::vector<std::string> Forms, Messages;
-  std::vector<std::vector<std::string>> Started;
-  std::deque<std::optional<std::string>> Typed;
-  TStartResult StartResult = TStartResult::Started;
-  int Helps = 0, MouseUps = 0, Asked = 0, Beeps = 0;
-};
-
-class TPrinterCanvas : public TRecordingCanvas {
- public:
-  TPoint PixelsPerInch() const override { return Dpi; }
-  TPoint Dpi{96, 96};
-};
-
-class TFakeWindow : public TWindowEffects, public TPicturePrinter {
- public:
-  void Repaint() override { ++Repaints; }
-  bool IsVisible() const override { return true; }
-  bool IsMinimized() const override { return false; }
-  void ShowWindow() override {}
-  void HideWindow() override {}
-  void RestoreWindow() override {}
-  void BringToTopWithoutActivating() override {}
-  void StartPauseTimer() override { ++PauseTimers; }
-  void RequestSizeToggle(int code, TGraph* sender) override { Toggles.push_back({code, sender}); }
-  TPicturePrinter* Printer() override { return HasPrinter ? this : nullptr; }
-  TCanvas* BeginDoc() override { return Cancel ? nullptr : &Page; }
-  void EndDoc() override { ++Docs; }
-
-  TPrinterCanvas Page;
-  bool HasPrinter = true, Cancel = false;
-  int Repaints = 0, PauseTimers = 0, Docs = 0;
-  std::vector<std::pair<int, TGraph*>> Toggles;
-};
-
-class ButtonFixture : public ::testing::Test {
- protected:
-  ButtonFixture() {
-    SetButtonServices(&Screens);
-    SetOperatorServices(&Screens);
-    SetButtonClock(&Clock);
-    Host.SendMessage = &RecordMessage;
-    Host.HostData = &Record;
-    P.Host = &Host;
-  }
-  ~ButtonFixture() override {
-    SetButtonServices(nullptr);
-    SetOperatorServices(nullptr);
-    SetButtonClock(nullptr);
-  }
-  TButtonGraph& AddButton(const std::string& output, const std::string& caption = "Caption") {
-    auto& b = static_cast<TButtonGraph&>(P.Add(CreateElement(P, "BUTTON")));
-    b.Output = output;
-    b.Caption = caption;
-    return b;
-  }
-  void Click(int x = 50, int y = 40) {  // inside (40, 25, 120, 50)
-    P.MousePress(x, y, false, false);
-    P.MouseRelease();
-  }
-
-  TFakeScreens Screens;
-  TFakeClock Clock{1000};
-  THostRecord Record;
-  TVelixHost Host{};
-  TPicture P;
-};
+using namespace testing_buttons;
 
 TEST_F(ButtonFixture, HeldButtonWritesOnValueToTheVariableOfItsOutputNumber) {
   const struct {
@@ -435,185 +314,6 @@ TEST(ButtonFaces, KindsAndStatesOnTheRecordingCanvas) {
   }
 }
 
-// ---- dynamic bitmap and knob
-
-TEST_F(ButtonFixture, DynamicBitmapSwitchesOrIsHeld) {
-  const struct {
-    int32_t Mode;
-    bool Running;
-    int32_t SimEnabled;
-    std::vector<long double> PressRelease;  // output after press, release, press, release
-    int Beeps;
-  } cases[] = {{0, false, 1, {5, 5, 0, 0}, 0},
-               {1, false, 1, {5, 0, 5, 0}, 0},
-               {0, true, 0, {0, 0, 0, 0}, 2}};
-  for (const auto& c : cases) {
-    TPicture p;
-    Screens.Beeps = 0;
-    auto& d = static_cast<TDynBMPGraph&>(p.Add(CreateElement(p, "DYNBMP")));
-    d.Mode = c.Mode;
-    d.SimEnabled = c.SimEnabled;
-    p.Running = c.Running;
-    std::vector<long double> seen;
-    for (int k = 0; k < 2; ++k) {
-      p.MousePress(50, 40, false, false);
-      seen.push_back(p.Values[kO1]);
-      p.MouseRelease();
-      p.UpdateOutputs();
-      seen.push_back(p.Values[kO1]);
-    }
-    EXPECT_EQ(seen, c.PressRelease) << c.Mode;
-    EXPECT_EQ(Screens.Beeps, c.Beeps);
-    EXPECT_EQ(d.DocText(), std::string("DYNBMP (OUTPUT = 1, VALUE = 0)\n\r"));
-    // no bitmap to be found: the black cross-hatched rectangle, no disabled look
-    TRecordingCanvas canvas;
-    d.Paint(canvas);
-    EXPECT_NE(canvas.Text().find("Rectangle(40,25,120,50) pen=#000000/1/solid/copy brush=#000000/diagcross"),
-              std::string::npos)
-        << canvas.Text();
-    EXPECT_EQ(canvas.Text().find("PatInvert"), std::string::npos);
-  }
-}
-
-TEST_F(ButtonFixture, KnobFollowsTheMouseRoundItsCentreWithinTheSweep) {
-  auto& k = static_cast<TRotKnobGraph&>(P.Add(CreateElement(P, "ROTKNOB")));
-  k.Y = "90";  // knob rectangle (40, 10, 140, 90), centre (90, 50)
-  EXPECT_EQ(P.Values[kO1], 0.0L);
-  const struct {
-    int X, Y;
-    long double Angle, Value;
-  } moves[] = {{45, 50, 180, -2.0L / 3},  // left at the same height
-               {90, 20, 90, 0},           // straight up
-               {100, 85, -45, 1},         // lower right: clamped
-               {80, 85, 225, -1},         // lower left: clamped
-               {90, 85, -45, 1},          // straight below: -90, clamped
-               {200, 50, -45, 1}};        // outside the knob: no change
-  P.MousePress(90, 50, false, false);
-  for (const auto& m : moves) {
-    P.MouseMove(m.X, m.Y);
-    EXPECT_NEAR(static_cast<double>(k.Angle), static_cast<double>(m.Angle), 1e-9) << m.X << "," << m.Y;
-    EXPECT_NEAR(static_cast<double>(P.Values[kO1]), static_cast<double>(m.Value), 1e-12);
-  }
-  P.MouseRelease();
-  P.MouseMove(45, 50);
-  EXPECT_EQ(k.Angle, -45.0L);  // released: the knob no longer turns
-
-  TRecordingCanvas canvas;
-  k.Angle = 90;
-  k.Paint(canvas);
-  const std::string log = canvas.Text();
-  // a pointer of 14 pixels straight up from the centre, then the five scale labels
-  EXPECT_NE(log.find("MoveTo(90,50)"), std::string::npos) << log;
-  EXPECT_NE(log.find("LineTo(90,36) pen=#0000FF/2/solid/copy"), std::string::npos) << log;
-  std::vector<std::string> texts;
-  for (const std::string& l : canvas.Lines())
-    if (l.rfind("TextRect", 0) == 0 || l.rfind("DrawText", 0) == 0)
-      texts.push_back(l.substr(l.find('"'), l.rfind('"') - l.find('"') + 1));
-  ASSERT_EQ(texts.size(), 5U) << log;
-  const char* expected[] = {"\"0\"", "\"-0.5\"", "\"-1\"", "\"0.5\"", "\"1\""};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i], expected[i]) << log;
-}
-
-TEST_F(ButtonFixture, BitmapButtonStepsThroughItsStatesAndTheirValues) {
-  const struct {
-    const char* Values;
-    int32_t Count;
-    std::vector<long double> Outputs;  // after each of five clicks
-  } cases[] = {{"0.0#5.0", 2, {5, 0, 5, 0, 5}},
-               {"0.0#5.0", 3, {5, 0, 0, 5, 0}},        // state 3 has no value
-               {"1##2#x#3", 4, {2, 0, 3, 1, 2}},        // the empty item is skipped; "x" is 0
-               {"7", 1, {7, 7, 7, 7, 7}}};
-  for (const auto& c : cases) {
-    TPicture p;
-    auto& b = static_cast<TBMPButtonGraph&>(p.Add(CreateElement(p, "BMPBUTTON")));
-    b.Values = c.Values;
-    b.BMPCount = c.Count;
-    std::vector<long double> seen;
-    for (int k = 0; k < 5; ++k) {
-      p.MousePress(50, 40, false, false);
-      p.MouseRelease();
-      seen.push_back(p.Values[kO1]);
-    }
-    EXPECT_EQ(seen, c.Outputs) << c.Values << " " << c.Count;
-  }
-  TPicture p;
-  auto& b = static_cast<TBMPButtonGraph&>(p.Add(CreateElement(p, "BMPBUTTON")));
-  b.State = 2;
-  b.RGBFill = "-1";
-  TRecordingCanvas canvas;
-  b.Paint(canvas);
-  EXPECT_EQ(canvas.Text().find("FillRect"), std::string::npos);  // -1 leaves the background
-  EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos);  // no bitmap to be found
-  std::string line = "0\t16777215\t1\t-1\t0\t0\t\t40\t50\t80\t25\t0.0#5.0\t1\t2";
-  for (int i = 0; i < 10; ++i) line += "\t*.BMP";
-  line += "\t0\t1";
-  b.ReadLine(line);
-  EXPECT_EQ(b.State, 1);  // a loaded button starts in its first state
-  EXPECT_EQ(b.DocText(), "BMPBUTTON (OUTPUT = 1, VALUE = 1)\n\r");
-}
-
-// ---- state bitmaps and valves
-
-// Library bitmaps whose colour tells their number; 657..664 at the given size.
-class TSymbolLibrary : public TBitmapLibraries {
- public:
-  bool HasBitmap(int library, int id) const override { return library == 0 && id >= 657 && id <= 664; }
-  bool LoadBitmap(int library, int id, TBitmap& out) const override {
-    if (!HasBitmap(library, id)) return false;
-    out = TBitmap(120, 27, RGB(id - 600, 0, 0));
-    return true;
-  }
-};
-
-TEST(ThresholdElements, ValvesShowTheLibrarySymbolOfTheirStateAndMode) {
-  const struct {
-    const char* Keyword;
-    int32_t Mode;
-    long double Input;
-    const char* W;
-    int Symbol;
-    bool Stretched;
-  } cases[] = {{"3/2-VALVE", 0, 4.9L, "120", 657, false}, {"3/2-VALVE", 0, 5, "120", 658, false},
-               {"3/2-VALVE", 1, 0, "120", 659, false},    {"3/2-VALVE", 1, 9, "100", 660, true},
-               {"5/2-VALVE", 0, 0, "120", 661, false},    {"5/2-VALVE", 1, 5, "120", 664, false}};
-  TSymbolLibrary library;
-  for (const auto& c : cases) {
-    TPicture p;
-    p.Libraries = &library;
-    auto& v = static_cast<TValveBMPGraph&>(p.Add(CreateElement(p, c.Keyword)));
-    v.Mode = c.Mode;
-    v.W = c.W;
-    p.Values[1] = c.Input;
-    TRecordingCanvas canvas;
-    v.Paint(canvas);
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02X0000", c.Symbol - 600);
-    const std::string expected = c.Stretched ? "StretchDraw(40,23,140,50,bitmap 120x27" : "Draw(40,23,bitmap 120x27";
-    EXPECT_NE(canvas.Text().find(expected), std::string::npos) << c.Keyword << "\n" << canvas.Text();
-    EXPECT_NE(canvas.Text().find(std::string("transparent=") + colour), std::string::npos) << canvas.Text();
-  }
-  TPicture bare;  // no library: the placeholder
-  TGraph& v = bare.Add(CreateElement(bare, "3/2-VALVE"));
-  TRecordingCanvas canvas;
-  v.Paint(canvas);
-  EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos) << canvas.Text();
-}
-
-TEST(ThresholdElements, InputAtLeastOnValueAndNoSignalIsOff) {
-  const struct {
-    const char* Input;
-    long double I1;
-    bool On;
-  } cases[] = {{"1", 5, true}, {"1", 4.99L, false}, {"I1*2", 2.5L, true}, {"0", 9, false}, {"60", 9, false}};
-  for (const auto& c : cases) {
-    TPicture p;
-    auto& s = static_cast<TStateBMPGraph&>(p.Add(CreateElement(p, "STATEBMP")));
-    s.Input = c.Input;
-    p.Values[1] = c.I1;
-    EXPECT_EQ(s.IsOn(), c.On) << c.Input;
-  }
-}
-
 // ---- property rows and picture lines
 
 TEST(ButtonLines, RoundTripAndFormatGates) {
@@ -654,6 +354,11 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
        15},
       {"3/2-VALVE", {"I1+5", "60", "90", "30", "C1*2", "I3", "1"}, {"40", "50", "120", "27", "5.0", "1", "0"}, {}, 13},
       {"5/2-VALVE", {"10", "60", "90", "30", "2", "3", "1"}, {"40", "50", "120", "27", "5.0", "1", "0"}, {}, 13},
+      {"DLGBUTTON",
+       {"A#B\xfc", "I1+5", "60", "90", "30", "1", "7", "1", "10", "hilfe.txt", "0"},
+       {"Caption", "40", "50", "80", "25", "0", "*.BMP", "0", "8", "*.*", "1"},
+       {{389, 10}},
+       17},
       {"ROTKNOB",
        {"I1+5", "60", "100", "80", "7", "-2.5", "4.25", "135", "0"},
        {"40", "50", "100", "80", "1", "-1", "1", "90", "1"},
@@ -694,6 +399,10 @@ TEST(ButtonLines, RoundTripAndFormatGates) {
     e->InitPropertyGrid(elements, props, 1, true);
     EXPECT_EQ(props.RowCount, c.Rows) << c.Keyword;
     EXPECT_EQ(props.Cell(1, 2), "12632256");
+    if (std::string(c.Keyword) == "DLGBUTTON") {  // the base rows unchanged: row 3 is the line type
+      EXPECT_EQ(props.Cell(0, 3), "LType");
+      continue;
+    }
     const bool input = dynamic_cast<TThresholdGraph*>(e.get()) != nullptr;
     EXPECT_EQ(props.Cell(0, 3), input ? "Input" : "Output");
     EXPECT_EQ(props.Cell(1, 3), "1");

@@ -4,6 +4,7 @@
 #include "animation/elements/operator/AnimationPresets.h"
 #include "animation/elements/operator/BitmapButtonGraph.h"
 #include "animation/elements/operator/ButtonGraph.h"
+#include "animation/elements/operator/DialogButtonGraph.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 #include "animation/elements/operator/StateBitmapGraphs.h"
 #include "animation/elements/operator/SwitchGraph.h"
@@ -13,6 +14,7 @@ namespace velix::anx {
 void RegisterButtonElements() {
   RegisterElementClass("BUTTON", &MakeElement<TButtonGraph>);
   RegisterElementClass("SWITCH", &MakeElement<TSwitchGraph>);
+  RegisterElementClass("DLGBUTTON", &MakeElement<TDlgButtonGraph>);
   RegisterElementClass("DYNBMP", &MakeElement<TDynBMPGraph>);
   RegisterElementClass("ROTKNOB", &MakeElement<TRotKnobGraph>);
   RegisterElementClass("BMPBUTTON", &MakeElement<TBMPButtonGraph>);

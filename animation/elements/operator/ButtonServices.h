@@ -32,7 +32,10 @@ class TButtonServices {
   virtual TStartResult StartProgram(const std::vector<std::string>& args) {
     return velix::StartProgram(args, {});
   }
+  // An information box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // The modal text view (a text file) or picture view (a bitmap file) of an existing file.
+  virtual void ShowFile(TPicture& picture, const std::string& path, bool bitmap) = 0;
 };
 
 TButtonServices* ButtonServices();

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -62,8 +64,27 @@ class TQtButtonScreens : public TButtonServices {
     return dialog.Edit1->text().toStdString();
   }
   void ShowMessage(const std::string& text) override {
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Hinweis"),
-                         QString::fromStdString(text));
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"),
+                             QString::fromStdString(text));
+  }
+  void ShowFile(TPicture& picture, const std::string& path, bool bitmap) override {
+    const QString name = QString::fromStdString(path);
+    if (bitmap) {
+      TBMPShowDialog dialog(OwnerOf(picture));
+      dialog.setWindowTitle(name);
+      const QImage image(name);
+      dialog.SetImage(image);
+      // the client: the bitmap, and the bottom row with the centred OK button under it
+      constexpr int kBottomRow = 41;
+      dialog.resize(image.width(), image.height() + kBottomRow);
+      dialog.exec();
+      return;
+    }
+    TTXTShowDialog dialog(OwnerOf(picture));
+    dialog.setWindowTitle(name);
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly)) dialog.Memo1->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    dialog.exec();
   }
 };
 
