@@ -2,6 +2,8 @@
 // bitmap, valves and dialog button.
 #include "tests/animation/ButtonFixture.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +195,63 @@ TEST(ThresholdElements, InputAtLeastOnValueAndNoSignalIsOff) {
     p.Values[1] = c.I1;
     EXPECT_EQ(s.IsOn(), c.On) << c.Input;
   }
+}
+
+// ---- a run: what the operator does between two steps reaches the outputs of the next step
+
+TEST_F(BitmapFixture, OperatorInputBetweenStepsReachesTheNextStepsOutputs) {
+  TPicture p;
+  p.Settings.OutCount = 6;
+  auto place = [&p](const char* keyword, int y, const char* output) -> TGraph& {
+    TGraph& e = p.Add(CreateElement(p, keyword));
+    if (auto* b = dynamic_cast<TButtonGraph*>(&e)) b->Y = std::to_string(y), b->Output = output;
+    if (auto* s = dynamic_cast<TSwitchGraph*>(&e)) s->Y = std::to_string(y), s->Output = output;
+    if (auto* m = dynamic_cast<TBMPButtonGraph*>(&e)) m->Y = std::to_string(y), m->Output = output;
+    if (auto* d = dynamic_cast<TDynBMPGraph*>(&e)) d->Y = std::to_string(y), d->Output = output;
+    if (auto* k = dynamic_cast<TRotKnobGraph*>(&e)) k->Y = std::to_string(y), k->Output = output;
+    return e;
+  };
+  place("BUTTON", 50, "1");
+  for (int k = 0; k < 3; ++k) {
+    auto& s = static_cast<TSwitchGraph&>(place("SWITCH", 100, "2"));
+    s.X = std::to_string(40 + 100 * k);
+    s.Group = 1;
+    s.OnValue = std::to_string(k + 1);
+  }
+  place("BMPBUTTON", 150, "3");
+  static_cast<TDynBMPGraph&>(place("DYNBMP", 200, "4")).Mode = 1;
+  place("ROTKNOB", 300, "5");  // knob rectangle (40, 220, 140, 300), centre (90, 260)
+  long double in[1] = {0}, out[6] = {};
+  p.StartRun(0.1L, in, out);
+  const struct {
+    int X, Y;                    // press here between the steps (0: no press)
+    bool Release;
+    std::array<long double, 5> Outputs;  // o1..o5 after the next step
+  } steps[] = {
+      {0, 0, true, {0, 0, 0, 0, 0}},
+      {50, 40, false, {5, 0, 0, 0, 0}},         // button held
+      {250, 90, true, {0, 3, 0, 0, 0}},         // released; third switch on
+      {50, 90, true, {0, 1, 0, 0, 0}},          // first switch on, third off
+      {50, 140, true, {0, 1, 5, 0, 0}},         // bitmap button to its second state
+      {50, 190, false, {0, 1, 5, 5, 0}},        // dynamic bitmap held
+      {45, 260, false, {0, 1, 5, 0, -2.0L / 3}}, // the dynamic bitmap let go; knob to 180 degrees
+  };
+  for (const auto& st : steps) {
+    long double before[6];
+    std::copy(out, out + 6, before);
+    if (st.X != 0) {
+      p.MousePress(st.X, st.Y, false, false);
+      if (st.Release) p.MouseRelease();
+      else p.MouseMove(st.X, st.Y);
+    }
+    EXPECT_TRUE(std::equal(out, out + 6, before));  // nothing reaches the outputs before the step
+    p.StepRun(0.1L, in, out);
+    for (int j = 0; j < 5; ++j)
+      EXPECT_NEAR(static_cast<double>(out[j]), static_cast<double>(st.Outputs[static_cast<std::size_t>(j)]), 1e-12)
+          << "o" << j + 1 << " after a press at " << st.X << "," << st.Y;
+    if (!st.Release) p.MouseRelease();
+  }
+  p.EndRun();
 }
 
 // ---- dialog button
