@@ -15,8 +15,7 @@ const char* const kBmpLabels[TBMPButtonGraph::kMaxStates] = {
 }  // namespace
 
 TBMPButtonGraph::TBMPButtonGraph(TPicture& window, TVariableValues& vars)
-    : TControlGraph(window, vars) {
-  Keyword = "BMPBUTTON";
+    : TRectElement(window, vars, "BMPBUTTON") {
   BMP.fill("*.BMP");
   WriteOutput(0);
 }
@@ -47,41 +46,11 @@ std::vector<TField> TBMPButtonGraph::LineFields() {
   return fields;
 }
 
-void TBMPButtonGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties,
-                                       int elementRow, bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), true);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
-
-void TBMPButtonGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties,
-                                     int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TBMPButtonGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
-                                     int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TBMPButtonGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-
 void TBMPButtonGraph::ReadLine(std::string& line) {
   ReadOperatorLine(*this, line, LineFields());
   State = 1;  // a loaded button starts in its first state
 }
 
-TRect TBMPButtonGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TBMPButtonGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TBMPButtonGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TBMPButtonGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 void TBMPButtonGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
@@ -92,7 +61,7 @@ void TBMPButtonGraph::Paint(TCanvas& canvas) {
     const std::string bmp = State >= 1 && State <= kMaxStates
                                 ? BMP[static_cast<std::size_t>(State - 1)]
                                 : std::string();
-    DrawCentredBitmap(*this, canvas, OperatorRect(*this, X, Y, W, H), Slot, bmp, Transparent != 0);
+    DrawCentredBitmap(*this, canvas, Rect(), Slot, bmp, Transparent != 0);
   } catch (const std::exception&) {
     // a value that cannot be used ends the drawing
   }
@@ -100,13 +69,7 @@ void TBMPButtonGraph::Paint(TCanvas& canvas) {
 
 void TBMPButtonGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  TRect r{};
-  try {
-    r = OperatorRect(*this, X, Y, W, H);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (!r.Contains(x, y)) return;
+  if (!Hits(x, y)) return;
   if (IsDisabledInRun(*this, SimEnabled)) {
     if (OperatorServices() != nullptr) OperatorServices()->Beep();
     return;

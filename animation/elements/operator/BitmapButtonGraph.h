@@ -3,6 +3,7 @@
 // its own output value; every click advances to the next state, after the last back to the
 // first.
 #include "animation/elements/operator/OperatorFields.h"
+#include "animation/elements/operator/RectElement.h"
 #include "animation/elements/operator/OperatorRules.h"
 
 #include <array>
@@ -10,27 +11,17 @@
 
 namespace velix::anx {
 
-class TBMPButtonGraph : public TControlGraph {
+class TBMPButtonGraph : public TRectElement<TControlGraph> {
  public:
   static constexpr int kMaxStates = 10;
 
   TBMPButtonGraph(TPicture& window, TVariableValues& vars);
-  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                        bool withDefaults) override;
-  void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
   void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
   std::string DocText() override;
 
-  std::string X = "40", Y = "50", W = "80", H = "25";
   std::string Output = "1";
   std::string Values = "0.0#5.0";
   int32_t BMPCount = 2;
@@ -41,9 +32,10 @@ class TBMPButtonGraph : public TControlGraph {
   int32_t Transparent = 0;
   int32_t SimEnabled = 1;
 
- private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+  std::string* OutputField() override { return &Output; }
 };
 
 }  // namespace velix::anx

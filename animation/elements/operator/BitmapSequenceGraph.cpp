@@ -22,8 +22,7 @@ uint32_t TickCount() {
 }
 
 TBMPSequenceGraph::TBMPSequenceGraph(TPicture& window, TVariableValues& vars)
-    : TGraph(window, vars) {
-  Keyword = "BMPSEQ";
+    : TRectElement(window, vars, "BMPSEQ") {
   BMP.fill("*.BMP");
   Reset();
 }
@@ -78,24 +77,6 @@ void TBMPSequenceGraph::TakeProperties(TStringGrid& elements, TStringGrid& prope
   Input = LType;
 }
 
-void TBMPSequenceGraph::WriteLine(std::string& line) {
-  WriteOperatorLine(*this, line, LineFields());
-}
-
-void TBMPSequenceGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-TRect TBMPSequenceGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TBMPSequenceGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TBMPSequenceGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TBMPSequenceGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
-
 void TBMPSequenceGraph::Reset() {
   CurrentFrame = 1;
   LastFrameTick = TickCount();
@@ -144,7 +125,7 @@ void TBMPSequenceGraph::Paint(TCanvas& canvas) {
     if (k > kMaxFrames || k < 1) k = 1;
     const auto i = static_cast<std::size_t>(k - 1);
     // the sequence does not fill its background
-    DrawCentredBitmap(*this, canvas, OperatorRect(*this, X, Y, W, H), Slots[i], BMP[i],
+    DrawCentredBitmap(*this, canvas, Rect(), Slots[i], BMP[i],
                       Transparent != 0, false);
   } catch (const std::exception&) {
     // a value that cannot be used ends the drawing

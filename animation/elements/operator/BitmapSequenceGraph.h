@@ -4,6 +4,7 @@
 // other with a delay (an animation, optionally only while an enable signal is high).
 #include "animation/elements/operator/OperatorFields.h"
 #include "animation/elements/operator/OperatorRules.h"
+#include "animation/elements/operator/RectElement.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace velix::anx {
 
-class TBMPSequenceGraph : public TGraph {
+class TBMPSequenceGraph : public TRectElement<TGraph> {
  public:
   static constexpr int kMaxFrames = 10;
 
@@ -20,20 +21,13 @@ class TBMPSequenceGraph : public TGraph {
                         bool withDefaults) override;
   void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
   void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void Reset() override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
 
   // The frame to show (1-based); in animation mode it may advance the current frame.
   int32_t SelectFrame();
 
   int32_t Input = 0;
-  std::string X = "40", Y = "50", W = "80", H = "25";
   std::string Delay = "0";
   std::array<std::string, kMaxFrames> BMP;
   std::array<TBitmapSlot, kMaxFrames> Slots;
@@ -44,9 +38,11 @@ class TBMPSequenceGraph : public TGraph {
   long double RangeMin = 0.0L;
   long double RangeMax = 1.0L;
 
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+
  private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
   // The value of signal s as an input reads it (1..56 directly, 100..150 as o1..o50); false
   // for other numbers.
   bool SignalOf(int32_t s, long double& value) const;

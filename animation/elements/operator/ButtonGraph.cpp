@@ -15,6 +15,7 @@ void PaintOperatorFace(TGraph& g, TCanvas& canvas, const TFaceSource& s, TBitmap
     TButtonFace face;
     face.R = OperatorRect(g, *s.X, *s.Y, *s.W, *s.H);
     face.Pressed = s.Pressed;
+    face.ShiftContents = s.ShiftContents;
     face.Caption = s.Caption;
     face.WholeCaption = *s.WholeCaption;
     face.BMPPosition = s.BMPPosition;
@@ -28,17 +29,8 @@ void PaintOperatorFace(TGraph& g, TCanvas& canvas, const TFaceSource& s, TBitmap
   }
 }
 
-bool HitsOperatorRect(const TGraph& g, const std::string& x, const std::string& y,
-                      const std::string& w, const std::string& h, int px, int py) {
-  try {
-    return OperatorRect(g, x, y, w, h).Contains(px, py);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-TButtonGraph::TButtonGraph(TPicture& window, TVariableValues& vars) : TControlGraph(window, vars) {
-  Keyword = "BUTTON";
+TButtonGraph::TButtonGraph(TPicture& window, TVariableValues& vars)
+    : TRectElement(window, vars, "BUTTON") {
   RGBFill = kButtonFaceText;
   WriteOutput(0);
 }
@@ -66,35 +58,7 @@ std::vector<TField> TButtonGraph::LineFields() {
           {K::Integer, &SimEnabled, 389}};
 }
 
-void TButtonGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                                    bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), true);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
 
-void TButtonGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TButtonGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TButtonGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TButtonGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-
-TRect TButtonGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TButtonGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TButtonGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TButtonGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 std::string TButtonGraph::DisplayedCaption() const {
   if (Caption.find('#') == std::string::npos) return Caption;
@@ -112,7 +76,7 @@ void TButtonGraph::Paint(TCanvas& canvas) {
 
 void TButtonGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  if (!HitsOperatorRect(*this, X, Y, W, H, x, y)) return;
+  if (!Hits(x, y)) return;
   if (!IsDisabledInRun(*this, SimEnabled)) {
     Pressed = !Pressed;
     ActionDone = false;

@@ -5,28 +5,19 @@
 // makes the picture window taller or wider and the next one small again.
 #include "animation/elements/operator/ButtonFace.h"
 #include "animation/elements/operator/OperatorFields.h"
+#include "animation/elements/operator/RectElement.h"
 
 #include <vector>
 
 namespace velix::anx {
 
-class TButtonGraph : public TControlGraph {
+class TButtonGraph : public TRectElement<TControlGraph> {
  public:
   TButtonGraph(TPicture& window, TVariableValues& vars);
-  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                        bool withDefaults) override;
-  void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
   void MouseUp() override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
   void InitSimulation() override;
   void EndSimulation() override;
 
@@ -34,7 +25,6 @@ class TButtonGraph : public TControlGraph {
   // -9 and -16, whose second part names a picture or a program), else the first part.
   std::string DisplayedCaption() const;
 
-  std::string X = "40", Y = "50", W = "80", H = "25";
   std::string Output = "1";
   std::string OnValue = "5.0";
   std::string Caption = "Caption";
@@ -46,9 +36,12 @@ class TButtonGraph : public TControlGraph {
   int32_t FontSize = 8;
   int32_t SimEnabled = 1;
 
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+  std::string* OutputField() override { return &Output; }
+
  private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
   void ToggleSize(int32_t n);
 };
 
@@ -60,10 +53,8 @@ struct TFaceSource {
   const std::string* WholeCaption;
   const std::string* BMP;
   int32_t BMPPosition, FontSize, SimEnabled;
+  bool ShiftContents = true;
 };
 void PaintOperatorFace(TGraph& g, TCanvas& canvas, const TFaceSource& s, TBitmapSlot& slot);
-// True when (x, y) lies in the element rectangle (right and bottom edges excluded).
-bool HitsOperatorRect(const TGraph& g, const std::string& x, const std::string& y,
-                      const std::string& w, const std::string& h, int px, int py);
 
 }  // namespace velix::anx

@@ -11,8 +11,7 @@
 namespace velix::anx {
 
 TDlgButtonGraph::TDlgButtonGraph(TPicture& window, TVariableValues& vars)
-    : TControlGraph(window, vars) {
-  Keyword = "DLGBUTTON";
+    : TRectElement(window, vars, "DLGBUTTON") {
   RGBFill = kButtonFaceText;
   WriteOutput(0);
 }
@@ -39,36 +38,6 @@ std::vector<TField> TDlgButtonGraph::LineFields() {
           {K::Text, &DisplayedFile},  {K::Integer, &SimEnabled, 389}};
 }
 
-void TDlgButtonGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties,
-                                       int elementRow, bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), false);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
-
-void TDlgButtonGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties,
-                                     int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), nullptr);
-}
-
-void TDlgButtonGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
-                                     int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), nullptr);
-}
-
-void TDlgButtonGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TDlgButtonGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-TRect TDlgButtonGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TDlgButtonGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TDlgButtonGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TDlgButtonGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 std::string TDlgButtonGraph::DisplayedCaption() const {
   return Caption.find('#') == std::string::npos ? Caption : SecondCaption(Caption);
@@ -76,28 +45,16 @@ std::string TDlgButtonGraph::DisplayedCaption() const {
 
 void TDlgButtonGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
-  try {
-    if (!IsShownByInput()) return;
-    TButtonFace face;
-    face.R = OperatorRect(*this, X, Y, W, H);
-    face.Pressed = Pressed;
-    face.ShiftContents = false;  // only the bevel turns over
-    face.Caption = DisplayedCaption();
-    face.WholeCaption = Caption;
-    face.BMPPosition = BMPPosition;
-    face.FontSize = FontSize;
-    face.Fill = ElementColor(NInt(Value(RGBFill)));
-    face.Stroke = ElementColor(NInt(Value(RGBStroke)));
-    face.Disabled = IsDisabledInRun(*this, SimEnabled);
-    PaintButtonFace(canvas, face, *this, Slot, BMP);
-  } catch (const std::exception&) {
-    // a value that cannot be used ends the drawing
-  }
+  // pressed, only the bevel turns over: the contents do not shift
+  PaintOperatorFace(*this, canvas,
+                    {&X, &Y, &W, &H, Pressed, DisplayedCaption(), &Caption, &BMP, BMPPosition,
+                     FontSize, SimEnabled, false},
+                    Slot);
 }
 
 void TDlgButtonGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  if (!HitsOperatorRect(*this, X, Y, W, H, x, y)) return;
+  if (!Hits(x, y)) return;
   if (!IsDisabledInRun(*this, SimEnabled)) {
     Pressed = !Pressed;
     WriteOutput(0);

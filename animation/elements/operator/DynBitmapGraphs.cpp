@@ -46,8 +46,8 @@ TBitmap MakeKnob() {
 
 // ---------------------------------------------------------------- dynamic bitmap
 
-TDynBMPGraph::TDynBMPGraph(TPicture& window, TVariableValues& vars) : TControlGraph(window, vars) {
-  Keyword = "DYNBMP";
+TDynBMPGraph::TDynBMPGraph(TPicture& window, TVariableValues& vars)
+    : TRectElement(window, vars, "DYNBMP") {
   WriteOutput(0);
 }
 
@@ -74,34 +74,6 @@ std::vector<TField> TDynBMPGraph::LineFields() {
           {K::Integer, &SimEnabled, 389}};
 }
 
-void TDynBMPGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                                    bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), true);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
-
-void TDynBMPGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TDynBMPGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TDynBMPGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TDynBMPGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-TRect TDynBMPGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TDynBMPGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TDynBMPGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TDynBMPGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 void DrawMissingBitmap(TCanvas& canvas, const TRect& r) {
   canvas.Pen.Color = clBlack;
@@ -142,7 +114,7 @@ void TDynBMPGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   try {
     if (!IsShownByInput()) return;
-    DrawCentredBitmap(*this, canvas, OperatorRect(*this, X, Y, W, H), On ? OnSlot : OffSlot,
+    DrawCentredBitmap(*this, canvas, Rect(), On ? OnSlot : OffSlot,
                       On ? OnBMP : OffBMP, Transparent != 0);
   } catch (const std::exception&) {
     // a value that cannot be used ends the drawing
@@ -151,13 +123,7 @@ void TDynBMPGraph::Paint(TCanvas& canvas) {
 
 void TDynBMPGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  TRect r{};
-  try {
-    r = OperatorRect(*this, X, Y, W, H);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (!r.Contains(x, y)) return;
+  if (!Hits(x, y)) return;
   if (IsDisabledInRun(*this, SimEnabled)) {
     Beep();
     return;
@@ -215,8 +181,8 @@ long double KnobAngle(const TRect& r, int mx, int my) {
   return angle;
 }
 
-TRotKnobGraph::TRotKnobGraph(TPicture& window, TVariableValues& vars) : TControlGraph(window, vars) {
-  Keyword = "ROTKNOB";
+TRotKnobGraph::TRotKnobGraph(TPicture& window, TVariableValues& vars)
+    : TRectElement(window, vars, "ROTKNOB", "100", "80") {
   RGBStroke = "16711680";
   Value = (MinValue + MaxValue) * 0.5L;
   WriteOutput(0);
@@ -238,42 +204,12 @@ std::vector<TField> TRotKnobGraph::LineFields() {
           {K::Real, &MaxValue},   {K::Real, &Angle},      {K::Integer, &SimEnabled}};
 }
 
-void TRotKnobGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties,
-                                     int elementRow, bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), true);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
-
-void TRotKnobGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties,
-                                   int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TRotKnobGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
-                                   int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TRotKnobGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TRotKnobGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-TRect TRotKnobGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TRotKnobGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TRotKnobGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TRotKnobGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 void TRotKnobGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   try {
     if (!IsShownByInput()) return;
-    const TRect r = OperatorRect(*this, X, Y, W, H);
+    const TRect r = Rect();
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 1;
@@ -319,13 +255,7 @@ void TRotKnobGraph::Paint(TCanvas& canvas) {
 
 void TRotKnobGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  TRect r{};
-  try {
-    r = OperatorRect(*this, X, Y, W, H);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (!r.Contains(x, y)) return;
+  if (!Hits(x, y)) return;
   if (IsDisabledInRun(*this, SimEnabled)) {
     Beep();
     return;
@@ -335,15 +265,8 @@ void TRotKnobGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
 }
 
 void TRotKnobGraph::MouseMoveRun(int x, int y) {
-  if (!Dragging) return;
-  TRect r{};
-  try {
-    r = OperatorRect(*this, X, Y, W, H);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (!r.Contains(x, y)) return;
-  Angle = KnobAngle(r, x, y);
+  if (!Dragging || !Hits(x, y)) return;
+  Angle = KnobAngle(Rect(), x, y);
   WriteOutput(0);
 }
 

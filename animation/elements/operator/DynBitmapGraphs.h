@@ -4,31 +4,21 @@
 // pointer the mouse turns over 270 degrees, writing the value the angle stands for).
 #include "animation/elements/operator/OperatorFields.h"
 #include "animation/elements/operator/OperatorRules.h"
+#include "animation/elements/operator/RectElement.h"
 
 #include <vector>
 
 namespace velix::anx {
 
-class TDynBMPGraph : public TControlGraph {
+class TDynBMPGraph : public TRectElement<TControlGraph> {
  public:
   TDynBMPGraph(TPicture& window, TVariableValues& vars);
-  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                        bool withDefaults) override;
-  void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
   void MouseUp() override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
   std::string DocText() override;
 
-  std::string X = "40", Y = "50", W = "80", H = "25";
   std::string Output = "1";
   std::string OnValue = "5.0";
   bool On = false;
@@ -38,32 +28,22 @@ class TDynBMPGraph : public TControlGraph {
   int32_t Mode = 0;
   int32_t SimEnabled = 1;
 
- private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+  std::string* OutputField() override { return &Output; }
 };
 
-class TRotKnobGraph : public TControlGraph {
+class TRotKnobGraph : public TRectElement<TControlGraph> {
  public:
   TRotKnobGraph(TPicture& window, TVariableValues& vars);
-  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                        bool withDefaults) override;
-  void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
   void MouseMoveRun(int x, int y) override;
   void MouseUp() override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
   std::string DocText() override;
 
-  std::string X = "40", Y = "50", W = "100", H = "80";
   std::string Output = "1";
   int32_t SimEnabled = 1;
   long double MinValue = -1.0L;
@@ -72,9 +52,10 @@ class TRotKnobGraph : public TControlGraph {
   long double Angle = 90.0L;  // degrees, 0 right, 90 up; kept within -45 .. 225
   bool Dragging = false;
 
- private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+  std::string* OutputField() override { return &Output; }
 };
 
 // With `fill`, fills r with RGBFill unless it is -1; then draws the bitmap named by `bmp` centred in r

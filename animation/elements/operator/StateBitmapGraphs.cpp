@@ -8,9 +8,7 @@ namespace velix::anx {
 
 TThresholdGraph::TThresholdGraph(TPicture& window, TVariableValues& vars, const char* keyword,
                                  const char* w, const char* h)
-    : TGraph(window, vars), W(w), H(h), DefaultW(w), DefaultH(h) {
-  Keyword = keyword;
-}
+    : TRectElement(window, vars, keyword, w, h), DefaultW(w), DefaultH(h) {}
 
 std::vector<TGridRow> TThresholdGraph::CommonRows() {
   using K = TFieldKind;
@@ -53,21 +51,6 @@ void TThresholdGraph::TakeProperties(TStringGrid& elements, TStringGrid& propert
   CheckFloatProperty(properties.Cell(1, 5), elements, properties, CInMin, 5, elementRow);
   CheckFloatProperty(properties.Cell(1, 6), elements, properties, CInMax, 6, elementRow);
   TakeFieldRows(elements, properties, elementRow, Rows());
-}
-
-void TThresholdGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TThresholdGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-TRect TThresholdGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TThresholdGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TThresholdGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TThresholdGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
 }
 
 bool TThresholdGraph::IsOn() const {
@@ -114,7 +97,7 @@ void TStateBMPGraph::Paint(TCanvas& canvas) {
   TRect r{};
   try {
     if (!IsShownByInput()) return;
-    r = OperatorRect(*this, X, Y, W, H);
+    r = Rect();
   } catch (const std::exception&) {
     return;
   }
@@ -158,7 +141,7 @@ void TValveBMPGraph::Paint(TCanvas& canvas) {
   TRect r{};
   try {
     if (!IsShownByInput()) return;
-    r = OperatorRect(*this, X, Y, W, H);
+    r = Rect();
   } catch (const std::exception&) {
     return;
   }

@@ -4,6 +4,7 @@
 // with fixed symbols of the bitmap library. They take no mouse input and write nothing.
 #include "animation/elements/operator/OperatorFields.h"
 #include "animation/elements/operator/OperatorRules.h"
+#include "animation/elements/operator/RectElement.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace velix::anx {
 
 // What the three share: the input and threshold, the rectangle, the grid whose row 3 is the
 // input, and the take-over that covers the base rows but leaves the line type.
-class TThresholdGraph : public TGraph {
+class TThresholdGraph : public TRectElement<TGraph> {
  public:
   TThresholdGraph(TPicture& window, TVariableValues& vars, const char* keyword, const char* w,
                   const char* h);
@@ -19,24 +20,15 @@ class TThresholdGraph : public TGraph {
                         bool withDefaults) override;
   void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
   void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
 
   // The input (a signal number or an expression) at or above OnValue; an integer that names no
   // signal counts as off.
   bool IsOn() const;
 
   std::string Input = "1";
-  std::string X = "40", Y = "50", W, H;
   std::string OnValue = "5.0";
 
  protected:
-  virtual std::vector<TGridRow> Rows() = 0;
-  virtual std::vector<TField> LineFields() = 0;
   std::vector<TGridRow> CommonRows();
   const char* const DefaultW;
   const char* const DefaultH;

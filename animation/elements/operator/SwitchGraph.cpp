@@ -6,8 +6,8 @@
 
 namespace velix::anx {
 
-TSwitchGraph::TSwitchGraph(TPicture& window, TVariableValues& vars) : TControlGraph(window, vars) {
-  Keyword = "SWITCH";
+TSwitchGraph::TSwitchGraph(TPicture& window, TVariableValues& vars)
+    : TRectElement(window, vars, "SWITCH") {
   RGBFill = kButtonFaceText;
   WriteOutput(0);
 }
@@ -46,35 +46,7 @@ std::vector<TField> TSwitchGraph::LineFields() {
           {K::Integer, &SimEnabled, 389}};
 }
 
-void TSwitchGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                                    bool withDefaults) {
-  InitOperatorRows(*this, elements, properties, elementRow, withDefaults, Rows(), true);
-  if (withDefaults) properties.SetCell(1, 2, "12632256");
-}
 
-void TSwitchGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  ShowOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TSwitchGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) {
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), &Output);
-}
-
-void TSwitchGraph::WriteLine(std::string& line) { WriteOperatorLine(*this, line, LineFields()); }
-void TSwitchGraph::ReadLine(std::string& line) { ReadOperatorLine(*this, line, LineFields()); }
-
-TRect TSwitchGraph::GetBounds() { return OperatorBounds(*this, X, Y, W, H); }
-bool TSwitchGraph::PositionIsConstant() { return OperatorPositionIsConstant(X, Y); }
-
-void TSwitchGraph::SetBounds(const TRect& r) {
-  MoveOperator(*this, X, Y, r);
-  Window->Repaint();
-}
-
-void TSwitchGraph::DrawSelection(TCanvas& canvas) {
-  SelRect = GetBounds();
-  DrawSelectionFrame(canvas);
-}
 
 std::string TSwitchGraph::DisplayedCaption() const {
   if (Caption.find('#') == std::string::npos) return Caption;
@@ -121,7 +93,7 @@ void TSwitchGraph::SwitchOthersOff() {
 
 void TSwitchGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   TGraph::MouseDown(x, y, shift, ctrl);
-  if (!HitsOperatorRect(*this, X, Y, W, H, x, y)) return;
+  if (!Hits(x, y)) return;
   if (IsDisabledInRun(*this, SimEnabled)) {
     if (OperatorServices() != nullptr) OperatorServices()->Beep();
     return;

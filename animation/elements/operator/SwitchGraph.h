@@ -7,22 +7,12 @@
 
 namespace velix::anx {
 
-class TSwitchGraph : public TControlGraph {
+class TSwitchGraph : public TRectElement<TControlGraph> {
  public:
   TSwitchGraph(TPicture& window, TVariableValues& vars);
-  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
-                        bool withDefaults) override;
-  void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
-  void WriteLine(std::string& line) override;
-  void ReadLine(std::string& line) override;
-  void DrawSelection(TCanvas& canvas) override;
   void Paint(TCanvas& canvas) override;
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
-  bool PositionIsConstant() override;
-  void SetBounds(const TRect& r) override;
-  TRect GetBounds() override;
   std::string DocText() override;
   void InitSimulation() override;
   void EndSimulation() override;
@@ -30,7 +20,6 @@ class TSwitchGraph : public TControlGraph {
   // With "#": the second part while on, the first while off.
   std::string DisplayedCaption() const;
 
-  std::string X = "40", Y = "50", W = "80", H = "25";
   std::string Output = "1";
   std::string OnValue = "5.0";
   std::string Caption = "Caption";
@@ -43,9 +32,12 @@ class TSwitchGraph : public TControlGraph {
   int32_t Group = -1;
   int32_t SimEnabled = 1;
 
+ protected:
+  std::vector<TGridRow> Rows() override;
+  std::vector<TField> LineFields() override;
+  std::string* OutputField() override { return &Output; }
+
  private:
-  std::vector<TGridRow> Rows();
-  std::vector<TField> LineFields();
   // False when a password guards the wanted change and was not given exactly.
   bool PasswordGiven();
   void SwitchOthersOff();
