@@ -190,6 +190,43 @@ TEST_F(ButtonFixture, TakeOverCodesTakeTheEditsOfTheirUpdateMode) {
   EXPECT_EQ(P.Values[kO1 + 1], 0.0L);
 }
 
+TEST_F(ButtonFixture, PlotAndListCodesActOnTheNearestSuchElementBefore) {
+  const struct {
+    const char* Output;
+    std::vector<const char*> Before;  // keywords before the button
+    const char* Filter;               // part of the save dialog's filter, or null: none asked
+  } cases[] = {{"-14", {"YTPLOT", "MSGLIST", "YTPLOT"}, "Textdateien"},
+               {"-10", {"MSGLIST", "YTPLOT", "MSGLIST"}, "*."},
+               {"-14", {"YTPLOT"}, nullptr},  // no list before: only the mouse-up
+               {"-12", {}, nullptr}};
+  for (const auto& c : cases) {
+    TPicture p;
+    TFakeWindow w;
+    p.Effects = &w;
+    p.Host = &Host;
+    for (const char* k : c.Before) {
+      TGraph& e = p.Add(CreateElement(p, k));
+      if (auto* yt = dynamic_cast<TYTPlotGraph*>(&e)) {  // a plot with data to save
+        yt->Times.AddValue(0.5f);
+        yt->Values.AddValue(1.5f);
+      }
+    }
+    auto& b = static_cast<TButtonGraph&>(p.Add(CreateElement(p, "BUTTON")));
+    b.Output = c.Output;
+    b.Y = "500";  // clear of the plots
+    Screens.MouseUps = 0;
+    p.MousePress(50, 490, false, false);
+    EXPECT_EQ(Screens.MouseUps, 1) << c.Output;
+    if (c.Filter == nullptr) {
+      EXPECT_TRUE(w.Saves.Filters.empty()) << c.Output;
+    } else {
+      ASSERT_EQ(w.Saves.Filters.size(), 1U) << c.Output;
+      EXPECT_NE(w.Saves.Filters[0].find(c.Filter), std::string::npos) << w.Saves.Filters[0];
+    }
+    p.Effects = nullptr;
+  }
+}
+
 TEST_F(ButtonFixture, DisabledDuringARunOnlyBeeps) {
   auto& b = AddButton("1");
   b.SimEnabled = 0;

@@ -4,6 +4,7 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/WindowEffects.h"
+#include "animation/elements/display/YTPlotGraph.h"
 #include "animation/elements/operator/BitmapButtonGraph.h"
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
@@ -15,6 +16,7 @@
 #include "animation/elements/operator/SwitchGraph.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RecordingCanvas.h"
+#include "foundation/DataFileDialogs.h"
 #include "velix/userdll.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +84,21 @@ class TPrinterCanvas : public TRecordingCanvas {
   TPoint Dpi{96, 96};
 };
 
+class TSaveRecorder : public TDataFileDialogs {
+ public:
+  bool ExecuteSave(std::string&, const std::string& filter) override {
+    Filters.push_back(filter);
+    return false;  // cancelled
+  }
+  bool ExecuteOpen(std::string&, const std::string&) override { return false; }
+  bool EditProjectInfo(TProjectInfo&) override { return false; }
+  std::vector<std::string> Filters;
+};
+
 class TFakeWindow : public TWindowEffects, public TPicturePrinter {
  public:
+  TDataFileDialogs* DataFileDialogs() override { return &Saves; }
+  TSaveRecorder Saves;
   void Repaint() override { ++Repaints; }
   bool IsVisible() const override { return true; }
   bool IsMinimized() const override { return false; }
