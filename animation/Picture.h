@@ -98,6 +98,7 @@ class TPicture {
   bool ElementHoldsMouse = false;
   bool SoundOff = false;
   bool PauseAllowed = true;
+  int64_t PauseLockedAt = 0;  // clock ticks when a button's pause last cleared PauseAllowed
   int32_t RepaintCounter = 0;
   long double StepWidth = 0;
   TDesignerLink* Designer = nullptr;

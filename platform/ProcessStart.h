@@ -19,6 +19,13 @@ enum class TStartResult { Started, NoProgram, NoFolder, NotExecutable, Failed };
 // the working folder missing, a program that is not executable.
 TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir);
 
+// A command line split into its arguments by the Windows rules: blanks and tabs outside double
+// quotes separate; the program name (first argument) ends at the closing quote or the first
+// blank, without backslash rules; later, 2n backslashes before a quote give n and the quote
+// opens or closes, 2n+1 give n and a literal quote, "" inside quotes is a literal quote, and
+// other backslashes stand as they are. Nothing else (no "$", ";" or globbing) is special.
+std::vector<std::string> SplitWindowsCommandLine(const std::string& line);
+
 // The path of the running program's executable; empty when it cannot be found.
 std::string OwnProgramPath();
 

@@ -2,6 +2,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/elements/display/DisplayElements.h"
 #include "animation/elements/instruments/InstrumentElements.h"
+#include "animation/elements/operator/ButtonElements.h"
 #include "animation/elements/operator/OperatorElements.h"
 #include "animation/elements/process/ProcessElements.h"
 
@@ -12,6 +13,7 @@ void RegisterAnimationElements() {
   RegisterProcessElements();
   RegisterOperatorElements();
   RegisterInstrumentElements();
+  RegisterButtonElements();
   RegisterElementClass("RECT", &MakeElement<TRectGraph>);
   RegisterElementClass("RRECT", &MakeElement<TRoundRectGraph>);
   RegisterElementClass("SHADRECT", &MakeElement<TShadowRectGraph>);

@@ -44,6 +44,11 @@ void TakeOperatorRows(TGraph& g, TStringGrid& elements, TStringGrid& properties,
                       std::span<const TGridRow> rows, std::string* output) {
   g.TGraph::TakeProperties(elements, properties, elementRow);
   if (output != nullptr) *output = UpperCaseText(properties.Cell(1, 3));
+  TakeFieldRows(elements, properties, elementRow, rows);
+}
+
+void TakeFieldRows(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                   std::span<const TGridRow> rows) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const int r = 7 + static_cast<int>(k);
     const TField& f = rows[k].Field;

@@ -44,6 +44,10 @@ void ShowOperatorRows(TGraph& g, TStringGrid& elements, TStringGrid& properties,
 void TakeOperatorRows(TGraph& g, TStringGrid& elements, TStringGrid& properties, int elementRow,
                       std::span<const TGridRow> rows, std::string* output);
 
+// Only the rows from 7 on, each by its kind.
+void TakeFieldRows(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                   std::span<const TGridRow> rows);
+
 void WriteOperatorLine(TGraph& g, std::string& line, std::span<const TField> fields);
 // The base fields, then each field whose gate the picture's format number passes.
 void ReadOperatorLine(TGraph& g, std::string& line, std::span<const TField> fields);

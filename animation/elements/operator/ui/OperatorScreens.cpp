@@ -1,6 +1,7 @@
 #include "animation/elements/operator/ui/OperatorScreens.h"
 
 #include "animation/elements/operator/OperatorServices.h"
+#include "animation/elements/operator/ui/ButtonScreens.h"
 #include "animation/elements/operator/ui/KeyStateTracker.h"
 #include "animation/elements/operator/ui/OperatorWidgets.h"
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
@@ -44,6 +45,7 @@ class TQtOperatorScreens : public TOperatorServices {
 
 void InstallOperatorScreens() {
   RegisterOperatorWidgets();
+  InstallButtonScreens();
   static QPointer<QObject> owner;
   if (owner) return;
   // Owned by the application, so the filter ends with it.

@@ -1,0 +1,98 @@
+#include "animation/elements/operator/ui/ButtonScreens.h"
+
+#include "animation/Picture.h"
+#include "animation/WindowEffects.h"
+#include "animation/elements/operator/ButtonServices.h"
+#include "animation/manager/AnxManager.h"
+#include "animation/ui/SmallDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace velix::anx {
+
+namespace {
+
+QImage ToImage(const TBitmap& b) {
+  QImage image(b.Width(), b.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const TColor c = b.Pixel(x, y);
+      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  return image;
+}
+
+QWidget* OwnerOf(TPicture& picture) {
+  auto* owner = dynamic_cast<QWidget*>(picture.Effects);
+  return owner != nullptr ? owner : QApplication::activeWindow();
+}
+
+class TQtButtonScreens : public TButtonServices {
+ public:
+  void CopyToClipboard(const TBitmap& image) override {
+    QGuiApplication::clipboard()->setImage(ToImage(image));
+  }
+  void ShowPictureForm(const std::string& name) override { ShowANXForm(name.c_str()); }
+  void ShowHelp(TPicture& picture) override {
+    if (auto* w = dynamic_cast<QWidget*>(picture.Effects)) {
+      // the window's own help command, run as its menu item would
+      for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Hilfe")) {
+          a->trigger();
+          return;
+        }
+    }
+  }
+  void PostMouseUp(TPicture& picture) override {
+    QObject* target = dynamic_cast<QObject*>(picture.Effects);
+    if (target == nullptr) return;
+    TPicture* p = &picture;
+    QMetaObject::invokeMethod(target, [p] { p->MouseRelease(); }, Qt::QueuedConnection);
+  }
+  std::optional<std::string> AskPassword(TPicture& picture) override {
+    TANXPasswordDialog dialog(OwnerOf(picture));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Edit1->text().toStdString();
+  }
+  void ShowMessage(const std::string& text) override {
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"),
+                             QString::fromStdString(text));
+  }
+  void ShowFile(TPicture& picture, const std::string& path, bool bitmap) override {
+    const QString name = QString::fromStdString(path);
+    if (bitmap) {
+      TBMPShowDialog dialog(OwnerOf(picture));
+      dialog.setWindowTitle(name);
+      const QImage image(name);
+      dialog.SetImage(image);
+      // the client: the bitmap, and the bottom row with the centred OK button under it
+      constexpr int kBottomRow = 41;
+      dialog.resize(image.width(), image.height() + kBottomRow);
+      dialog.exec();
+      return;
+    }
+    TTXTShowDialog dialog(OwnerOf(picture));
+    dialog.setWindowTitle(name);
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly)) dialog.Memo1->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    dialog.exec();
+  }
+};
+
+}  // namespace
+
+void InstallButtonScreens() {
+  static TQtButtonScreens screens;
+  SetButtonServices(&screens);
+}
+
+}  // namespace velix::anx
