@@ -5,6 +5,7 @@
 // follows the run through callbacks and cancels through Cancel().
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,8 @@ class TCodeGenerator {
     int32_t BlockIndex = -1;
   };
   std::vector<TRegistryEntry> NameRegistry;
+  // The hardware drivers that received the generator settings in this run's pass 0.
+  std::set<std::string> DriversSeen;
   void RegisterName(const model::TBlock& block, int32_t index, const std::string& tag);
   // The tag registered for the block of that index; empty when none.
   std::string RegisteredTag(int32_t blockIndex) const;

@@ -1,6 +1,7 @@
 #pragma once
 // The emitters of blocks whose C text comes from outside the generator: the CCODE block's
-// function from the I/O description file.
+// function from the I/O description file, the plug-in block's text from its library and the
+// hardware block's from its driver.
 #include <string>
 #include <vector>
 
