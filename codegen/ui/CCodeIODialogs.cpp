@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeIOBlock.h"
+#include "codegen/ui/GeneratorDialogs.h"
 #include "shell/MainForm.h"
 #include "shell/StudyCodeCommands.h"
 #include "shell/ui/DialogEntryPoints.h"
@@ -46,6 +48,7 @@ TCCodeIoFctDialog::TCCodeIoFctDialog(QWidget* owner, TCCodeIOBlock& block)
   SetClientSize(520, 300);
   FCTList = ReportList(this, {"Typ", "Abschnittsname", "Funktionsname", "In", "Out", "Bitmap"});
   FCTList->setGeometry(8, 48, 504, 208);
+  for (int column : {3, 4}) FCTList->setColumnWidth(column, 40);
   TCCodeConfigObject* c = block.Owner() ? block.Owner()->CCodeConfig.get() : nullptr;
   if (c == nullptr) return;
   // The block's own use was released by its GetParameter, so its function is offered.
@@ -151,6 +154,7 @@ void TSelectIODescribeFileDlg::OKBtnClick() {
 // ---- installation ------------------------------------------------------------------------------
 
 void InstallCCodeDialogs(QWidget* owner, TMainForm& form) {
+  InstallGeneratorDialogs(form);
   QPointer<QWidget> guard(owner);
   blocks::RegisterParameterDialog(TCCodeIOBlock::kTypeId, [guard](model::TBlock& block) {
     auto* b = dynamic_cast<TCCodeIOBlock*>(&block);

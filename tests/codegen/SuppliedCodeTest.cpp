@@ -44,7 +44,8 @@ TEST(SuppliedCodeCollect, ChunksCallNumbersModeAndBlockVariable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Chunks[0]);
-    TScript s{c.Chunks};
+    TScript s;
+    s.Chunks = c.Chunks;
     EXPECT_EQ(CollectCodeText(s.Supplier(), c.Pass, c.Pass == 5, "Gain_V3"), c.Lines);
     std::vector<std::string> numbers;
     for (size_t k = 0; k < c.Chunks.size(); ++k) numbers.push_back(std::to_string(k));
