@@ -4,6 +4,7 @@
 #include "codegen/emitters/Actuators.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
+#include "codegen/emitters/FuzzyController.h"
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
 #include "codegen/emitters/Others.h"
@@ -33,6 +34,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterStatics(t);
     emitters::RegisterLogicals(t);
     emitters::RegisterActuators(t);
+    emitters::RegisterFuzzyController(t);
     emitters::RegisterOutputs(t);
     emitters::RegisterActions(t);
     emitters::RegisterOthers(t);

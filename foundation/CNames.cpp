@@ -119,10 +119,77 @@ std::string MakeCIdentifier(std::string_view name) {
     return text;
 }
 
-std::string FormulaToCExpression(std::string_view formula) {
-    std::string text(formula);
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Every `word` standing alone (no identifier character on either side) replaced by `with`.
+std::string ReplaceWord(const std::string& text, const std::string& word, const std::string& with) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool alone = (at == 0 || !IsIdentChar(text[at - 1])) &&
+                           (at + word.size() == text.size() || !IsIdentChar(text[at + word.size()]));
+        if (!alone) continue;
+        out += text.substr(from, at - from) + with;
+        from = at + word.size();
+    }
+    return out + text.substr(from);
+}
+
+// Whether the text at [from, to) is an operand of "/" (blanks and brackets between).
+bool BesideDivision(const std::string& text, size_t from, size_t to) {
+    while (from > 0 && (text[from - 1] == ' ' || text[from - 1] == '(')) --from;
+    while (to < text.size() && (text[to] == ' ' || text[to] == ')')) ++to;
+    return (from > 0 && text[from - 1] == '/') || (to < text.size() && text[to] == '/');
+}
+
+// Every number of the text followed by `suffix` (digits, point, exponent; not the digits of a
+// name such as x1). A whole number becomes a real ("4" as "4.") when a suffix is given and
+// beside a division, which the evaluator forms on reals (1/2 is 0.5, not C's 0).
+std::string SuffixNumbers(const std::string& text, std::string_view suffix) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const bool starts = (IsDigit(c) || (c == '.' && i + 1 < text.size() && IsDigit(text[i + 1]))) &&
+                            (i == 0 || !IsIdentChar(text[i - 1]));
+        if (!starts) {
+            out += c, ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && (IsDigit(text[j]) || text[j] == '.')) ++j;
+        if (j < text.size() && text[j] == 'e') {
+            size_t k = j + 1;
+            if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+            if (k < text.size() && IsDigit(text[k])) {
+                while (k < text.size() && IsDigit(text[k])) ++k;
+                j = k;
+            }
+        }
+        const std::string number = text.substr(i, j - i);
+        out += number;
+        if (number.find_first_of(".e") == std::string::npos && (!suffix.empty() || BesideDivision(text, i, j))) out += '.';
+        out += suffix;
+        i = j;
+    }
+    return out;
+}
+
+std::string FormulaToCExpression(std::string_view formula, std::string_view literalSuffix) {
+    std::string text;
+    // Blanks beside a "^" would separate the power from its operands.
+    for (size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (c == ' ') {
+            size_t j = i;
+            while (j < formula.size() && formula[j] == ' ') ++j;
+            if ((j < formula.size() && formula[j] == '^') || (!text.empty() && text.back() == '^')) {
+                i = j - 1;
+                continue;
+            }
+        }
+        text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    // The constant pi to the full precision of the signal type (the library's KX_PI).
+    text = ReplaceWord(text, "pi", "KX_PI");
     // Each "^" is taken from the left, and a finished "__Pow(...)" (whose capital P still counts
     // as an identifier character) is the left operand of the next one, so a chain a^b^c becomes
     // __Pow(__Pow(a,b),c), grouped from the left as the formula evaluator computes it. For one
@@ -141,6 +208,7 @@ std::string FormulaToCExpression(std::string_view formula) {
         result += right.substr(rightLength);
         text = std::move(result);
     }
+    text = SuffixNumbers(text, literalSuffix);
     text = ReplaceAll(text, "log(", "log10(");
     text = ReplaceAll(text, "ln(", "log(");
     text = ReplaceAll(text, "abs(", "fabs(");

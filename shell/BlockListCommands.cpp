@@ -31,14 +31,6 @@ class TCaselessNameSet {
 
 }  // namespace
 
-void ShowAllDisplayWindows(TMainForm& form) {
-  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->ShowDisplayWindow();
-}
-
-void HideAllDisplayWindows(TMainForm& form) {
-  for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->HideDisplayWindow();
-}
-
 std::vector<std::string> DuplicateBlockNames(const TMainForm& form) {
   TCaselessNameSet seen, duplicates;
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {

@@ -1,7 +1,6 @@
 #pragma once
-// Commands that act on every block of the diagram without changing its structure: showing and
-// hiding the display windows, the check for export block names used twice, and the
-// export-parameter commands.
+// Commands that act on every block of the diagram without changing its structure: the check for
+// export block names used twice, and the export-parameter commands.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,10 +15,6 @@ class TMainForm;
 namespace velix::shell {
 
 using TExportParList = TTypedObjectList<model::TExportPar>;
-
-// "&Alle Anzeigefenster anzeigen" / "A&lle Anzeigefenster verbergen".
-void ShowAllDisplayWindows(TMainForm& form);
-void HideAllDisplayWindows(TMainForm& form);
 
 // Names of blocks with export parameters that another such block carries too, compared without
 // regard to letter case; each once (in the spelling met second), sorted without regard to case.

@@ -33,6 +33,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("LCDTEXT", &MakeElement<TLCDTextGraph>);
   RegisterElementClass("TABLE", &MakeElement<TTableGraph>);
   RegisterElementClass("MSGLIST", &MakeElement<TMsgListGraph>);
+  RegisterElementClass("AVI", &MakeElement<TAVIGraph>);
   RegisterElementClass("YTPLOT", &MakeElement<TYTPlotGraph>);
   RegisterElementClass("XYPLOT", &MakeElement<TXYPlotGraph>);
 }

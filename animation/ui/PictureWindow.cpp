@@ -313,7 +313,14 @@ void TPictureWindow::mouseReleaseEvent(QMouseEvent*) {
   if (Picture_.DesignMode) Repaint();
 }
 
+bool TPictureWindow::ControlHasFocus() const {
+  const QWidget* f = QApplication::focusWidget();
+  return f != nullptr && f != this && isAncestorOf(f);
+}
+
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
+  // A key a focused control passes on was previewed by the window's event filter already.
+  if (ControlHasFocus()) return;
   const int32_t key = WindowsKeyCode(e->key());
   if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
     if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
@@ -324,6 +331,7 @@ void TPictureWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
+  if (ControlHasFocus()) return;
   // A held key repeats as press and release pairs here; the elements expect repeated
   // key-downs and one key-up, so the releases of the repeat are dropped.
   if (e->isAutoRepeat()) return;

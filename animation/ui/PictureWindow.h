@@ -86,6 +86,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
 
  private:
   void ToggleSize(int code, TGraph* sender);
+  // True while a child control (not the window) has the keyboard focus.
+  bool ControlHasFocus() const;
   void ShowHelp();
   TPicture& Picture_;
   TPictureBitmapLibraries Libraries_;

@@ -4,6 +4,7 @@
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
+#include "blocks/static_logic/VarDelay.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "codegen/emitters/Ode.h"
 #include "codegen/emitters/StateSpace.h"
@@ -165,11 +166,17 @@ int32_t EmitD(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
+// The PID controller and the adaptive one (five inputs, the variation mode "adapt" between
+// LimOn and AW, two library blocks).
 int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPID&>(b);
-  const TMember m{"PIDT1", "PIDT1Struct",
-                  g.Format.Floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
-                  "PIDT1_fct"};
+  const bool adaptive = b.TypeId == blocks::TAdaPID::kTypeId;
+  const bool floating = g.Format.Floating;
+  if (adaptive && pass == 4) g.InsertBlock(floating ? "/*Adapt functions (floatingpoint)*/" : "/*Adapt functions*/");
+  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct"}
+                             : TMember{"PIDT1", "PIDT1Struct",
+                                       floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
+                                       "PIDT1_fct"};
   return Emit(g, b, i, pass, m, [&] {
     const TBlockSignals s(g, b, i, false, false);
     // The output preset: the signal itself, no structure member.
@@ -178,6 +185,7 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     PlainLine(g, b, i, "IOn", p.IOn ? 1 : 0);
     PlainLine(g, b, i, "DOn", p.DOn ? 1 : 0);
     PlainLine(g, b, i, "LimOn", p.Limit ? 1 : 0);
+    if (adaptive) PlainLine(g, b, i, "adapt", static_cast<blocks::TAdaPID&>(b).Variation);
     PlainLine(g, b, i, "AW", p.AWMode == 0 ? 1 : 2);
     RealLine(g, b, i, "Kr", p.KR);
     RealLine(g, b, i, "Tn", p.TN);
@@ -186,6 +194,34 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     RealLine(g, b, i, "ymax", p.YMax);
     RealLine(g, b, i, "ymin", p.YMin);
     RealLine(g, b, i, "y0", p.Y0, "y(t=0)");
+  });
+}
+
+// The variable delay: signal and delay time plain (the block's delay makes them the previous
+// step's values), the history freed at the end.
+int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  auto& d = static_cast<blocks::TVarDelay&>(b);
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1:
+      g.AddInclude("Include", "<math.h>");
+      g.AddInclude("Include", "\"dynamic.h\"");
+      return g.ErrorCode;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "=VarDelay_init(" : "=VarDelay_fct(") + "&" + v + "," + s.InputOr(0, "0") +
+                        ", " + s.InputOr(1, "0") + ");");
+      return g.ErrorCode;
+    }
+    case 8: g.CBody().AddLine("VarDelay_free(&" + v + ");"); return g.ErrorCode;
+    default: break;
+  }
+  const TMember m{"", "VARDELAYStruct", "/*Variable Delay*/", "", ""};
+  return Emit(g, b, i, pass, m, [&] {
+    RealLine(g, b, i, "K", d.K);
+    RealLine(g, b, i, "y0", d.y0, "y(t=0)");
   });
 }
 
@@ -254,6 +290,8 @@ void RegisterDynamics(TEmitterTable& t) {
   t.Register(blocks::TResInt::kTypeId, EmitResInt);
   t.Register(blocks::TD::kTypeId, EmitD);
   t.Register(blocks::TPID::kTypeId, EmitPID);
+  t.Register(blocks::TAdaPID::kTypeId, EmitPID);
+  t.Register(blocks::TVarDelay::kTypeId, EmitVarDelay);
   t.Register(blocks::TDeadTime::kTypeId, EmitDeadTime);
   t.Register(blocks::TUnitDelay::kTypeId, EmitUnitDelay);
   RegisterStateSpace(t);

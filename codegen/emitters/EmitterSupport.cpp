@@ -24,6 +24,10 @@ int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b) {
   return 18;
 }
 
+std::string FormulaLiteralSuffix(const TCodeGenerator& g) {
+  return g.Format.Floating && g.Format.SignalType == "long double" ? "L" : "";
+}
+
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail) {
   std::string text = head;
   for (size_t k = 0; k < args.size(); ++k) text += (k == 0 ? "" : ",") + args[k];

@@ -26,6 +26,10 @@ void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const s
 // point only: its C would compute with integers what the block computes with reals.
 int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
 
+// The suffix numbers of formula expressions carry in the run's format: "L" for long double, so
+// that they keep its precision; none otherwise.
+std::string FormulaLiteralSuffix(const TCodeGenerator& g);
+
 // Passes 1 (the header into "Include"), 2 (the structure variable), 4 (the library block) and 8
 // (prefix + "_free(&V);") of the blocks that are one structure and calls of their library;
 // false for the other passes, which the block's emitter writes.

@@ -115,6 +115,54 @@ int32_t EmitSampleHold(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass)
   return g.ErrorCode;
 }
 
+// The triggered sample-and-hold: the initialising function stores the trigger and starts from
+// 0, the step function calls the library.
+int32_t EmitConditionalHold(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"function.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR CONDITIONAL_HOLDStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*conditional hold*/"); break;
+    case 5: RealLine(g, b, i, "Y0", 0); break;
+    case 6: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(v + ".C0=" + s.InputOr(1, "0") + ";");
+      g.CBody().AddLine(v + ".Y0=0;");
+      g.CBody().AddLine(s.FirstOut() + "=" + v + ".Y0;");
+      break;
+    }
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      g.CBody().AddLine(CallText(s.FirstOut() + "=conditional_hold(&" + v + ",", s.In));
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+// The multiple switch: the selector and the data inputs, one a line under the call's "(".
+int32_t EmitMultiSwitch(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  const std::string v = TCodeGenerator::StructName(b, i);
+  switch (pass) {
+    case 1: g.AddInclude("Include", "\"function.h\""); break;
+    case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR MULTISWITCH_FUNCTIONStruct " + v + ";"); break;
+    case 4: g.InsertBlock("/*multi switch-function*/"); break;
+    case 5: PlainLine(g, b, i, "n", b.NumInputs - 1); break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      const std::string head = s.FirstOut() + "=multi_switch_fct(";
+      g.CBody().AddLine(head + "&" + v + ",");
+      const std::string pad(head.size(), ' ');
+      for (size_t k = 0; k < s.In.size(); ++k) g.CBody().AddLine(pad + s.In[k] + (k + 1 < s.In.size() ? "," : ");"));
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
 }  // namespace
 
 void RegisterFunctions(TEmitterTable& t) {
@@ -123,6 +171,10 @@ void RegisterFunctions(TEmitterTable& t) {
   t.Register(blocks::TAnaSwitch::kTypeId, EmitSwitch);
   t.Register(blocks::TAnaSwitch2::kTypeId, EmitSwitch);
   t.Register(blocks::TSampleHold::kTypeId, EmitSampleHold);
+  t.Register(blocks::TTrigSampleHold::kTypeId, EmitConditionalHold);
+  t.Register(blocks::TMultiSwitch::kTypeId, EmitMultiSwitch);
+  RegisterFormulaFunctions(t);
+  RegisterStatistics(t);
 }
 
 }  // namespace velix::codegen::emitters

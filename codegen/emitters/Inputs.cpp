@@ -72,7 +72,7 @@ int32_t EmitFormulaGenerator(TCodeGenerator& g, blocks::TGenerator& gen, int32_t
       for (const std::string& line :
            {"MEM_ATTRIBUTE SVartyp " + fct + "(GENERATORFCTStruct *p)", "{ " + g.Format.SignalType + " t;",
             std::string("  t=(SVartyp)(p->Counter++)/INVDELTAT;"), std::string("  if (!p->ZeroStart)"),
-            "    return " + FormulaToCExpression(gen.Formula) + ";", std::string("  else"), std::string("  {"),
+            "    return " + FormulaToCExpression(gen.Formula, FormulaLiteralSuffix(g)) + ";", std::string("  else"), std::string("  {"),
             std::string("    p->ZeroStart=0;"), std::string("    return 0;"), std::string("  }"), std::string("}"),
             std::string()})
         body.AddLine(line);
@@ -175,6 +175,7 @@ void RegisterInputs(TEmitterTable& t) {
   t.Register(blocks::TGenerator::kTypeId, EmitGenerator);
   t.Register(blocks::TVCO::kTypeId, EmitVco);
   t.Register(blocks::TDrivingCurve::kTypeId, EmitDrivingCurve);
+  RegisterDataSources(t);
 }
 
 }  // namespace velix::codegen::emitters

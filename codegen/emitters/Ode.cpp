@@ -31,8 +31,8 @@ std::string ReplaceNumbered(std::string text, char letter, int number, const std
 }
 
 // A formula as a C expression: states by `states` (the C array text), inputs by p->U[j-1].
-std::string Expression(const std::string& formula, int n, int k, const std::string& states) {
-  std::string e = FormulaToCExpression(formula);
+std::string Expression(const TCodeGenerator& g, const std::string& formula, int n, int k, const std::string& states) {
+  std::string e = FormulaToCExpression(formula, FormulaLiteralSuffix(g));
   for (int s = n; s >= 1; --s) e = ReplaceNumbered(e, 'x', s, states + "[" + std::to_string(s - 1) + "]");
   for (int j = k; j >= 1; --j) e = ReplaceNumbered(e, 'u', j, "p->U[" + std::to_string(j - 1) + "]");
   return e;
@@ -60,7 +60,7 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
         body.AddLine("static void " + der + "(DGLSYSStruct *p, const SVartyp *x, SVartyp *k)");
         body.AddLine("{"), body.Indent();
         for (int s = 1; s <= n; ++s)
-          body.AddLine("k[" + std::to_string(s - 1) + "]=" + Expression(d.Equations[s], n, k, "x") + ";");
+          body.AddLine("k[" + std::to_string(s - 1) + "]=" + Expression(g, d.Equations[s], n, k, "x") + ";");
         body.Unindent(), body.AddLine("}"), body.AddLine("");
       }
       const std::string head = "MEM_ATTRIBUTE SVartyp " + fct + "(";
@@ -72,9 +72,9 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       for (int j = 0; j < k; ++j) body.AddLine("p->U[" + std::to_string(j) + "]=*u" + std::to_string(j + 1) + ";");
       if (stages) body.AddLine("p->Der=" + der + ";");
       for (int s = 1; s <= n; ++s)
-        body.AddLine("p->XD[" + std::to_string(s - 1) + "]=" + Expression(d.Equations[s], n, k, "p->X") + ";");
+        body.AddLine("p->XD[" + std::to_string(s - 1) + "]=" + Expression(g, d.Equations[s], n, k, "p->X") + ";");
       body.AddLine("DGLIntMethod(p);");
-      body.AddLine("p->Y=" + Expression(d.OutputFormula, n, k, "p->XD") + ";");
+      body.AddLine("p->Y=" + Expression(g, d.OutputFormula, n, k, "p->XD") + ";");
       body.AddLine("for(i=0; i<" + std::to_string(n) + "; p->X[i]=p->XD[i], i++);");
       body.AddLine("return p->Y;");
       body.Unindent(), body.AddLine("}"), body.AddLine("");

@@ -18,6 +18,7 @@ using model::TBlock;
 struct TStatic {
   std::string Tag, Struct, Library, Call;
   std::function<void(TCodeGenerator&, TBlock&, int32_t)> Params;
+  bool FloatDefinitions = false;  // pass 0 brings the floating-point helpers
 };
 
 TEmitter StaticEmitter(TStatic m) {
@@ -27,6 +28,7 @@ TEmitter StaticEmitter(TStatic m) {
     switch (pass) {
       case 0:
         if (!m.Tag.empty()) g.RegisterName(b, i, m.Tag);
+        if (m.FloatDefinitions) g.InsertBlock("/*definitions for floatingpoint*/");
         break;
       case 1: g.AddInclude("Include", "\"statics.h\""); break;
       case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + m.Struct + " " + v + ";"); break;
@@ -118,6 +120,18 @@ void RegisterStatics(TEmitterTable& t) {
                               RealLine(g, b, i, "slope", As<blocks::TLinSkal>(b).a);
                               RealLine(g, b, i, "offset", As<blocks::TLinSkal>(b).b);
                             }}));
+  TStatic quantizer{"", "QUANTIZERStruct", "/*Quantizer*/", "=Quantizer_fct(", [](auto& g, auto& b, int32_t i) {
+                      auto& q = As<blocks::TQuantizer>(b);
+                      PlainLine(g, b, i, "Mode", q.Mode);
+                      PlainLine(g, b, i, "TypOfQuantization", q.QuantMode);
+                      PlainLine(g, b, i, "Bits", q.Bits);
+                      RealLine(g, b, i, "Res", q.Res);
+                      RealLine(g, b, i, "Min", q.Min);
+                      RealLine(g, b, i, "Max", q.Max);
+                    }};
+  quantizer.FloatDefinitions = true;
+  t.Register(blocks::TQuantizer::kTypeId, StaticEmitter(quantizer));
+  RegisterStaticTables(t);
 }
 
 }  // namespace velix::codegen::emitters

@@ -32,7 +32,7 @@ MEM_ATTRIBUTE SVartyp Logic2_fct(LOGIC2Struct *p, SVartyp x1, SVartyp x2)
 /*END*/
 
 /*Logic N*/
-#include <stdarg.h>
+#INSERTBLOCK /*Variadic signal*/
 /* mode 0 AND, 1 OR, 2 NAND, 3 NOR over the n + 1 inputs that follow. */
 MEM_ATTRIBUTE SVartyp LogicN_fct(LOGICNStruct *p, ...)
 {
@@ -43,17 +43,23 @@ MEM_ATTRIBUTE SVartyp LogicN_fct(LOGICNStruct *p, ...)
   va_start(ap, p);
   for (i = 0; i <= p->n; ++i)
   {
-    /* A signal passed through "..." arrives promoted: float as double, small integers as int. */
-    SVartyp x;
-    if ((SVartyp)0.5 != 0)
-      x = sizeof(SVartyp) <= sizeof(double) ? (SVartyp)va_arg(ap, double) : (SVartyp)va_arg(ap, long double);
-    else
-      x = sizeof(SVartyp) <= sizeof(int) ? (SVartyp)va_arg(ap, int) : (SVartyp)va_arg(ap, long);
+    const SVartyp x = KX_VaSignal(&ap);
     if (r == conjunction) r = x > THRESHOLD;
   }
   va_end(ap);
   if (p->mode == 2 || p->mode == 3) r = !r;
   return r ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*Variadic signal*/
+#include <stdarg.h>
+/* The next signal of a "..." list: it arrives promoted, float as double, small integers as int. */
+static SVartyp KX_VaSignal(va_list *ap)
+{
+  if ((SVartyp)0.5 != 0)
+    return sizeof(SVartyp) <= sizeof(double) ? (SVartyp)va_arg(*ap, double) : (SVartyp)va_arg(*ap, long double);
+  return sizeof(SVartyp) <= sizeof(int) ? (SVartyp)va_arg(*ap, int) : (SVartyp)va_arg(*ap, long);
 }
 /*END*/
 
@@ -72,5 +78,380 @@ MEM_ATTRIBUTE SVartyp Comparator_fct(COMPARATORStruct *p, SVartyp e1, SVartyp e2
     default: break;
   }
   return r ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*Logic step width*/
+/* The step width in the signal format: 1/INVDELTAT, in fixed point through the format's DIV. */
+static SVartyp KX_LogicStep(void) { return DIV(One, INVDELTAT); }
+/*END*/
+
+/*RS-flip-flop*/
+/* The input memories take the inputs at or above THRESHOLD as high (an input of the previous
+   step reads 0 here). */
+MEM_ATTRIBUTE SVartyp RSFlipFlop_init(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r)
+{
+  p->X0 = s >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  p->X1 = r >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  p->Y = p->Y0;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/* Set and reset at high level (dynamic: on the rising edge); both at once toggle. */
+MEM_ATTRIBUTE SVartyp RSFlipFlop_fct(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r)
+{
+  const int sh = s > THRESHOLD, rh = r > THRESHOLD;
+  const int set = p->dynamic ? sh && !(p->X0 > THRESHOLD) : sh;
+  const int reset = p->dynamic ? rh && !(p->X1 > THRESHOLD) : rh;
+  if (set && !reset) p->Y = 1;
+  else if (reset && !set) p->Y = 0;
+  else if (set && reset) p->Y = !p->Y;
+  p->X0 = sh ? HIGHLEVEL : LOWLEVEL;
+  p->X1 = rh ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*D-flip-flop*/
+MEM_ATTRIBUTE SVartyp DFlipFlop_init(D_FLIP_FLOPStruct *p, SVartyp d, SVartyp c)
+{
+  (void)d;
+  p->X1 = c >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/* Takes D on the rising edge of the clock. */
+MEM_ATTRIBUTE SVartyp DFlipFlop_fct(D_FLIP_FLOPStruct *p, SVartyp d, SVartyp c)
+{
+  const int ch = c > THRESHOLD;
+  if (ch && !(p->X1 > THRESHOLD)) p->Y = d > THRESHOLD;
+  p->X1 = ch ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*JK-flip-flop*/
+MEM_ATTRIBUTE SVartyp JKFlipFlop_init(JK_FLIP_FLOPStruct *p, SVartyp j, SVartyp c, SVartyp k)
+{
+  (void)j, (void)k;
+  p->X1 = c >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/* On the rising edge of the clock: J alone sets, K alone resets, both toggle. */
+MEM_ATTRIBUTE SVartyp JKFlipFlop_fct(JK_FLIP_FLOPStruct *p, SVartyp j, SVartyp c, SVartyp k)
+{
+  const int ch = c > THRESHOLD, jh = j > THRESHOLD, kh = k > THRESHOLD;
+  if (ch && !(p->X1 > THRESHOLD))
+  {
+    if (jh && !kh) p->Y = 1;
+    else if (kh && !jh) p->Y = 0;
+    else if (jh && kh) p->Y = !p->Y;
+  }
+  p->X1 = ch ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*Mono-flop*/
+#INSERTBLOCK /*Logic step width*/
+MEM_ATTRIBUTE SVartyp MonoFlop_init(MONO_FLOPStruct *p, SVartyp x)
+{
+  p->X1 = x >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  return p->Y = LOWLEVEL;
+}
+/* A rising input starts a high pulse that ends once more than T has passed; not
+   retriggerable. */
+MEM_ATTRIBUTE SVartyp MonoFlop_fct(MONO_FLOPStruct *p, SVartyp x)
+{
+  const int in = x > THRESHOLD;
+  if (p->Y >= THRESHOLD)
+  {
+    p->ET = p->ET + KX_LogicStep();
+    if (p->ET > p->T) p->Y = LOWLEVEL;
+  }
+  else if (!(p->X1 > THRESHOLD) && in)
+  {
+    p->ET = 0;
+    p->Y = HIGHLEVEL;
+  }
+  p->X1 = in ? HIGHLEVEL : LOWLEVEL;
+  return p->Y;
+}
+/*END*/
+
+/*Counter*/
+/* Inputs: count, reset, direction (D, read when MODE is 0). */
+MEM_ATTRIBUTE SVartyp Counter_init(COUNTERStruct *p, SVartyp c, SVartyp r, SVartyp d)
+{
+  (void)d;
+  p->XC = c >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  p->XR = r >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  return p->Y = p->INITCOUNTER;
+}
+/* A rising reset sets the initial count; else a rising count input counts one up or down. */
+MEM_ATTRIBUTE SVartyp Counter_fct(COUNTERStruct *p, SVartyp c, SVartyp r, SVartyp d)
+{
+  const int ch = c > THRESHOLD, rh = r > THRESHOLD;
+  if (rh && !(p->XR > THRESHOLD)) p->Y = p->INITCOUNTER;
+  else if (ch && !(p->XC > THRESHOLD))
+  {
+    const int up = p->MODE == 1 || (p->MODE == 0 && d > THRESHOLD);
+    if (up && p->Y <= SignalMax - One) p->Y = p->Y + One;
+    else if (!up && p->Y >= SignalMin + One) p->Y = p->Y - One;
+  }
+  p->XC = ch ? HIGHLEVEL : LOWLEVEL;
+  p->XR = rh ? HIGHLEVEL : LOWLEVEL;
+  return p->Y;
+}
+/*END*/
+
+/*Discriminator*/
+#INSERTBLOCK /*Logic step width*/
+/* High once the condition has held for more than T; the init function's call is the first
+   step, as in the simulator. */
+MEM_ATTRIBUTE SVartyp Discriminator_fct(DISCRIMINATORStruct *p, SVartyp x)
+{
+  const int holds = p->mode == 0 ? (p->XMIN <= x && x <= p->XMAX) : (x < p->XMIN || x > p->XMAX);
+  if (!holds)
+  {
+    p->ET = 0;
+    return LOWLEVEL;
+  }
+  p->ET = p->ET + KX_LogicStep();
+  return p->ET > p->T ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*zero-axis crossing detector*/
+/* High for one step when the input crosses 0 in the direction MODE names; 0 itself ends a
+   crossing but never starts one. */
+MEM_ATTRIBUTE SVartyp Zerodetector(ZERODETECTORStruct *p, SVartyp x)
+{
+  int down, up, pulse;
+  if (!p->Started)
+  {
+    p->Started = 1;
+    p->X1 = x;
+    return LOWLEVEL;
+  }
+  down = p->X1 > 0 && x <= 0;
+  up = p->X1 < 0 && x >= 0;
+  pulse = (p->MODE == 0 && down) || (p->MODE == 1 && up) || (p->MODE == 2 && (down || up));
+  p->X1 = x;
+  return pulse ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*LogChange*/
+MEM_ATTRIBUTE SVartyp LogChange_init(LOGCHANGEStruct *p, SVartyp x)
+{
+  p->X1 = x >= THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/* High for one step on the edges MODE names; the edge tests include THRESHOLD, the stored
+   state does not. */
+MEM_ATTRIBUTE SVartyp LogChange_fct(LOGCHANGEStruct *p, SVartyp x)
+{
+  const int was = p->X1 > THRESHOLD;
+  int r = 0;
+  if ((p->MODE == 0 || p->MODE == 1) && !was && x >= THRESHOLD) r = 1;
+  if ((p->MODE == 0 || p->MODE == 2) && !r && was && x <= THRESHOLD) r = 1;
+  p->X1 = x > THRESHOLD ? HIGHLEVEL : LOWLEVEL;
+  p->Y = r;
+  return r ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*PWM*/
+#INSERTBLOCK /*Logic step width*/
+static SVartyp KX_PwmPeriod(PWMStruct *p, SVartyp x)
+{
+  p->ET = 0;
+  p->TD = DIV(MUL(x, p->T0), p->x0);
+  p->Y = p->TD > 0;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/* A period starts with the pulse width x T0 / x0 of the present input. */
+MEM_ATTRIBUTE SVartyp PWM_init(PWMStruct *p, SVartyp x) { return KX_PwmPeriod(p, x); }
+MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
+{
+  p->ET = p->ET + KX_LogicStep();
+  if (p->ET > p->T0) return KX_PwmPeriod(p, x);
+  if (p->ET > p->TD) p->Y = 0;
+  return p->Y ? HIGHLEVEL : LOWLEVEL;
+}
+/*END*/
+
+/*Delay edges*/
+#INSERTBLOCK /*Logic step width*/
+/* Edges are strict on both sides: an input leaving exactly THRESHOLD gives none. */
+static int KX_Rising(SVartyp prev, SVartyp x) { return x > THRESHOLD && prev < THRESHOLD; }
+static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > THRESHOLD; }
+/* The time of the step: Counter step widths. */
+static SVartyp KX_DelayTime(int counter) { return (SVartyp)counter * KX_LogicStep(); }
+/* A parameter value given or read as a real: scaled by One in fixed point (rounded). */
+static SVartyp KX_ParValue(double v)
+{
+#ifdef FLOATINGPOINT
+  return (SVartyp)v;
+#else
+  return (SVartyp)(v * (double)One + (v < 0 ? -0.5 : 0.5));
+#endif
+}
+static double KX_ParReal(SVartyp v) { return (double)v / (double)One; }
+/*END*/
+
+/*OnDelay*/
+#INSERTBLOCK /*Delay edges*/
+static SVartyp KX_OnDelayStep(ONDELAYStruct *p, SVartyp x)
+{
+  const SVartyp t = KX_DelayTime(p->Counter);
+  if (KX_Rising(p->Prev, x))
+  {
+    p->SwitchTime = t + p->T1;
+    p->Pending = 1;
+  }
+  if (t >= p->SwitchTime && p->Pending)
+  {
+    p->Out = HIGHLEVEL;
+    p->Pending = 0;
+  }
+  if (KX_Falling(p->Prev, x))
+  {
+    p->Out = LOWLEVEL;
+    p->Pending = 0;
+  }
+  p->Prev = x;
+  return p->Out;
+}
+/* The init function's call is the step at time 0. */
+MEM_ATTRIBUTE SVartyp OnDelay_init(ONDELAYStruct *p, SVartyp x)
+{
+  p->Counter = 0, p->SwitchTime = 0, p->Prev = 0, p->Pending = 0, p->Out = LOWLEVEL;
+  return KX_OnDelayStep(p, x);
+}
+MEM_ATTRIBUTE SVartyp OnDelay_fct(ONDELAYStruct *p, SVartyp x)
+{
+  ++p->Counter;
+  return KX_OnDelayStep(p, x);
+}
+/* The one exported parameter T1 (every number names it, as in the block). */
+MEM_ATTRIBUTE int OnDelay_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((ONDELAYStruct *)v)->T1 = KX_ParValue(value);
+  return 0;
+}
+MEM_ATTRIBUTE int OnDelay_GetParam(void *v, int number, double *value)
+{
+  (void)number;
+  *value = KX_ParReal(((ONDELAYStruct *)v)->T1);
+  return 0;
+}
+/*END*/
+
+/*OffDelay*/
+#INSERTBLOCK /*Delay edges*/
+static SVartyp KX_OffDelayStep(OFFDELAYStruct *p, SVartyp x)
+{
+  const SVartyp t = KX_DelayTime(p->Counter);
+  if (KX_Falling(p->Prev, x))
+  {
+    p->SwitchTime = t + p->T1;
+    p->Pending = 1;
+  }
+  if (KX_Rising(p->Prev, x))
+  {
+    p->Out = HIGHLEVEL;
+    p->Pending = 0;
+  }
+  if (t >= p->SwitchTime && p->Pending)
+  {
+    p->Out = LOWLEVEL;
+    p->Pending = 0;
+  }
+  p->Prev = x;
+  return p->Out;
+}
+/* The step at time 0 ends low unless it sees a rising edge. */
+MEM_ATTRIBUTE SVartyp OffDelay_init(OFFDELAYStruct *p, SVartyp x)
+{
+  p->Counter = 0, p->SwitchTime = 0, p->Prev = 0, p->Pending = 1, p->Out = LOWLEVEL;
+  return KX_OffDelayStep(p, x);
+}
+MEM_ATTRIBUTE SVartyp OffDelay_fct(OFFDELAYStruct *p, SVartyp x)
+{
+  ++p->Counter;
+  return KX_OffDelayStep(p, x);
+}
+MEM_ATTRIBUTE int OffDelay_SetParam(void *v, int number, double value)
+{
+  (void)number;
+  ((OFFDELAYStruct *)v)->T1 = KX_ParValue(value);
+  return 0;
+}
+MEM_ATTRIBUTE int OffDelay_GetParam(void *v, int number, double *value)
+{
+  (void)number;
+  *value = KX_ParReal(((OFFDELAYStruct *)v)->T1);
+  return 0;
+}
+/*END*/
+
+/*OnOffDelay*/
+#INSERTBLOCK /*Delay edges*/
+static SVartyp KX_OnOffDelayStep(ONOFFDELAYStruct *p, SVartyp x)
+{
+  const SVartyp t = KX_DelayTime(p->Counter);
+  if (KX_Rising(p->Prev, x))
+  {
+    p->OnTime = t + p->T1;
+    p->OnPending = 1;
+    if (p->ReTrFlag) p->OffPending = 0;
+  }
+  /* A falling edge while a switch-off is pending is ignored. */
+  if (KX_Falling(p->Prev, x) && !p->OffPending)
+  {
+    p->OffTime = t + p->T2;
+    p->OffPending = 1;
+    if (p->TrFlag) p->OnPending = 0;
+  }
+  if (t >= p->OnTime && p->OnPending)
+  {
+    p->Out = HIGHLEVEL;
+    p->OnPending = 0;
+  }
+  if (t >= p->OffTime && p->OffPending)
+  {
+    p->Out = LOWLEVEL;
+    p->OffPending = 0;
+  }
+  p->Prev = x;
+  return p->Out;
+}
+MEM_ATTRIBUTE SVartyp OnOffDelay_init(ONOFFDELAYStruct *p, SVartyp x)
+{
+  p->Counter = 0, p->OnTime = 0, p->OffTime = 0, p->Prev = 0;
+  p->OnPending = 1, p->OffPending = 1, p->Out = LOWLEVEL;
+  return KX_OnOffDelayStep(p, x);
+}
+MEM_ATTRIBUTE SVartyp OnOffDelay_fct(ONOFFDELAYStruct *p, SVartyp x)
+{
+  ++p->Counter;
+  return KX_OnOffDelayStep(p, x);
+}
+/* 1 T1, 2 T2. */
+MEM_ATTRIBUTE int OnOffDelay_SetParam(void *v, int number, double value)
+{
+  ONOFFDELAYStruct *p = (ONOFFDELAYStruct *)v;
+  if (number == 1) p->T1 = KX_ParValue(value);
+  else if (number == 2) p->T2 = KX_ParValue(value);
+  else return 1;
+  return 0;
+}
+MEM_ATTRIBUTE int OnOffDelay_GetParam(void *v, int number, double *value)
+{
+  const ONOFFDELAYStruct *p = (const ONOFFDELAYStruct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = KX_ParReal(number == 1 ? p->T1 : p->T2);
+  return 0;
 }
 /*END*/

@@ -3,7 +3,14 @@
    to the last bit under Euler and Runge-Kutta. The step width is 1/INVDELTAT. */
 
 /*Step width*/
-MEM_ATTRIBUTE SVartyp KX_StepWidth(void) { return One / INVDELTAT; }
+/* One/INVDELTAT, formed again only when INVDELTAT changes (a division per call is the larger
+   part of a first-order block's step). */
+MEM_ATTRIBUTE SVartyp KX_StepWidth(void)
+{
+  static SVartyp inverse = 0, width = 0;
+  if (!(INVDELTAT == inverse)) inverse = INVDELTAT, width = One / INVDELTAT;
+  return width;
+}
 /*END*/
 
 /*Canonical form*/
@@ -37,6 +44,7 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
 {
   SVartyp y = 0;
   int i;
+  if (s->n == 1) return (y + s->c[0] * s->x[0]) + s->c[1] * v;
   for (i = 0; i < s->n; ++i) y += s->c[i] * s->x[i];
   return y + s->c[s->n] * v;
 }
@@ -91,6 +99,19 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
   if (!s->uPrevSet) s->uPrev = u;
   u2 = u + (u - s->uPrev) * half;
   u4 = u + (u - s->uPrev);
+  if (n == 1)
+  {
+    /* The same operations for one state, without the loops. */
+    const SVartyp r = s->ratio[0], x = s->x[0];
+    const SVartyp a1 = u - (0 + r * x);
+    const SVartyp a2 = u2 - (0 + r * (x + h * half * a1));
+    const SVartyp a3 = u2 - (0 + r * (x + h * half * a2));
+    const SVartyp a4 = u4 - (0 + r * (x + h * a3));
+    s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
+    s->uPrev = u;
+    s->uPrevSet = 1;
+    return;
+  }
   KX_Derivative(s, s->x, u, k1);
   for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k1[i];
   KX_Derivative(s, z, u2, k2);
@@ -437,137 +458,135 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 }
 /*END*/
 
-/*Integrator (Euler)*/
+/*Integrator core*/
 #INSERTBLOCK /*Step width*/
+/* What the four integrators share, on their members. A step is left out while the output stands
+   on a limit and the input drives it further out; a step that crosses a limit stops there (a
+   value that starts outside the limits is not pulled in). */
+static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp yOld = *y;
+  if ((yOld <= ymin && delta < 0) || (yOld >= ymax && delta > 0)) return;
+  *y = next;
+  if (yOld > ymin && *y < ymin) *y = ymin;
+  if (yOld < ymax && *y > ymax) *y = ymax;
+}
+/*END*/
+
+/*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator core*/
+/* Euler: y + h/Tn u. */
+static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp h = KX_StepWidth();
+  KX_IntLimitedStep(y, *y + h / Tn * u, h / Tn * u, ymin, ymax);
+}
+/*END*/
+
+/*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator core*/
+/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6;
+   the previous input is kept only when the step is taken. */
+static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+{
+  const SVartyp h = KX_StepWidth(), delta = h / Tn * u;
+  if ((*y <= ymin && delta < 0) || (*y >= ymax && delta > 0)) return;
+  if (!*uPrevSet) *uPrev = u;
+  KX_IntLimitedStep(y, *y + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
+  *uPrev = u;
+  *uPrevSet = 1;
+}
+/*END*/
+
+/*Integrator reset*/
+/* A rising reset input (present value above THRESHOLD) sets y0. */
+static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
+{
+  if (!*wasHigh && r > THRESHOLD) *y = y0;
+  *wasHigh = r > THRESHOLD;
+}
+/*END*/
+
+/*Integrator parameters*/
+/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, int number, double value)
+{
+  if (number == 1) *Tn = (SVartyp)value;
+  else if (number == 2) *y0 = (SVartyp)value;
+  else if (number == 3) *ymin = (SVartyp)value;
+  else if (number == 4) *ymax = (SVartyp)value;
+  else return 1;
+  if (*Tn < (SVartyp)1e-30) *Tn = (SVartyp)1e-30;
+  if (*y < *ymin) *y = *ymin;
+  if (*y > *ymax) *y = *ymax;
+  return 0;
+}
+static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, int number, double *value)
+{
+  if (number < 1 || number > 4) return 1;
+  *value = (double)(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
+  return 0;
+}
+#localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }
+/*END*/
+
+/*Integrator (Euler)*/
+#INSERTBLOCK /*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp I_init(IStruct *p, SVartyp *u)
 {
   (void)u;
   return p->y = p->y0;
 }
-/* A value that starts outside the limits is not pulled in. */
 MEM_ATTRIBUTE SVartyp I_fct(IStruct *p, SVartyp *u)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
-  p->y = p->y + h / p->Tn * *u;
-  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int I_SetParam(void *v, int number, double value)
-{
-  IStruct *p = (IStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int I_GetParam(void *v, int number, double *value)
-{
-  const IStruct *p = (const IStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(I, IStruct)
 /*END*/
 
 /*Integrator (Runge-Kutta)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RKI_init(RKIStruct *p, SVartyp *u)
 {
   (void)u;
   p->uPrevSet = 0;
   return p->y = p->y0;
 }
-/* The input extrapolated from the previous step's input: y + h/Tn (9 u - 3 u_prev) / 6. */
 MEM_ATTRIBUTE SVartyp RKI_fct(RKIStruct *p, SVartyp *u)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if ((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)) return p->y;
-  if (!p->uPrevSet) p->uPrev = *u;
-  p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
-  p->uPrev = *u;
-  p->uPrevSet = 1;
-  if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-  if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
+  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RKI_SetParam(void *v, int number, double value)
-{
-  RKIStruct *p = (RKIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RKI_GetParam(void *v, int number, double *value)
-{
-  const RKIStruct *p = (const RKIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RKI, RKIStruct)
 /*END*/
 
 /*Resetable Integrator (Euler)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Euler)*/
+#INSERTBLOCK /*Integrator reset*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RESI_init(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
   (void)u, (void)r;
   p->resetWasHigh = 0;
   return p->y = p->y0;
 }
-/* The integrator step, then a rising reset input (present value above THRESHOLD) sets y0. */
+/* The integrator step, then the reset (its present value lies before the address given). */
 MEM_ATTRIBUTE SVartyp RESI_fct(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
-  {
-    p->y = p->y + h / p->Tn * *u;
-    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
-  }
-  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
-  p->resetWasHigh = r[-1] > THRESHOLD;
+  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RESI_SetParam(void *v, int number, double value)
-{
-  RESIStruct *p = (RESIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RESI_GetParam(void *v, int number, double *value)
-{
-  const RESIStruct *p = (const RESIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RESI, RESIStruct)
 /*END*/
 
 /*Resetable Integrator (Runge-Kutta)*/
-#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Integrator step (Runge-Kutta)*/
+#INSERTBLOCK /*Integrator reset*/
+#INSERTBLOCK /*Integrator parameters*/
 MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 {
   (void)u, (void)r;
@@ -577,41 +596,11 @@ MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 }
 MEM_ATTRIBUTE SVartyp RKRESI_fct(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  const SVartyp h = KX_StepWidth(), delta = h / p->Tn * *u, yOld = p->y;
-  if (!((p->y <= p->ymin && delta < 0) || (p->y >= p->ymax && delta > 0)))
-  {
-    if (!p->uPrevSet) p->uPrev = *u;
-    p->y = p->y + h / p->Tn * (9 * *u - 3 * p->uPrev) * ((SVartyp)1 / (SVartyp)6);
-    p->uPrev = *u;
-    p->uPrevSet = 1;
-    if (yOld > p->ymin && p->y < p->ymin) p->y = p->ymin;
-    if (yOld < p->ymax && p->y > p->ymax) p->y = p->ymax;
-  }
-  if (!p->resetWasHigh && r[-1] > THRESHOLD) p->y = p->y0;
-  p->resetWasHigh = r[-1] > THRESHOLD;
+  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
-MEM_ATTRIBUTE int RKRESI_SetParam(void *v, int number, double value)
-{
-  RKRESIStruct *p = (RKRESIStruct *)v;
-  if (number == 1) p->Tn = (SVartyp)value;
-  else if (number == 2) p->y0 = (SVartyp)value;
-  else if (number == 3) p->ymin = (SVartyp)value;
-  else if (number == 4) p->ymax = (SVartyp)value;
-  else return 1;
-  if (p->Tn < (SVartyp)1e-30) p->Tn = (SVartyp)1e-30;
-  if (p->y < p->ymin) p->y = p->ymin;
-  if (p->y > p->ymax) p->y = p->ymax;
-  return 0;
-}
-MEM_ATTRIBUTE int RKRESI_GetParam(void *v, int number, double *value)
-{
-  const RKRESIStruct *p = (const RKRESIStruct *)v;
-  if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? p->Tn : number == 2 ? p->y0 : number == 3 ? p->ymin : p->ymax);
-  return 0;
-}
+KX_INT_PARAMS(RKRESI, RKRESIStruct)
 /*END*/
 
 /*Differentiator*/
@@ -625,18 +614,27 @@ MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
 MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return (u[-1] - *u) * p->TD / KX_StepWidth(); }
 /*END*/
 
+/*PID parts*/
+#include <tgmath.h>
+/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
+   limited sum less the proportional part. */
+static SVartyp KX_PidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn, int aw, SVartyp lo, SVartyp hi)
+{
+  SVartyp y;
+  if (!limOn) return yp + *yi + yd;
+  y = fmin(hi, fmax(lo, yp + *yi));
+  if (iOn) *yi = aw == 1 ? fmin(hi, fmax(lo, *yi)) : y - yp;
+  return fmin(hi, fmax(lo, y + yd));
+}
+/*END*/
+
 /*PID-controller (floatingpoint)*/
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
-/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
-   limited sum less the proportional part. */
+#INSERTBLOCK /*PID parts*/
 static SVartyp KX_CombinePid(PIDT1Struct *p)
 {
-  SVartyp y;
-  if (!p->LimOn) return p->YP + p->YI + p->YD;
-  y = fmin(p->ymax, fmax(p->ymin, p->YP + p->YI));
-  if (p->IOn) p->YI = p->AW == 1 ? fmin(p->ymax, fmax(p->ymin, p->YI)) : y - p->YP;
-  return fmin(p->ymax, fmax(p->ymin, y + p->YD));
+  return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
 }
 
 /* Without P and D part the controller has a delay and gets the previous value's address ([1]),
@@ -997,4 +995,137 @@ MEM_ATTRIBUTE void Runge_KuttaDGL(DGLSYSStruct *p)
 #INSERTBLOCK /*DGL-Runge-Kutta*/
 /* The simulator steps ODE systems with Runge-Kutta under the matrix exponential too. */
 MEM_ATTRIBUTE void DGLIntegrationMethod(DGLSYSStruct *p) { Runge_KuttaDGL(p); }
+/*END*/
+
+/*Adapt functions (floatingpoint)*/
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*PID parts*/
+/* The present value of an input: without P and D part the controller has a delay and gets the
+   previous value's address ([1]), the present one lying before it. */
+static SVartyp KX_AdaNow(const ADAPIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u[-1] : u[0]; }
+
+/* The step's parameters from the adaptation inputs. */
+static void KX_AdaFactors(ADAPIDT1Struct *p, const SVartyp *kr, const SVartyp *tn, const SVartyp *tv)
+{
+  const SVartyp h = KX_StepWidth();
+  p->Alpha = h * p->INVTvz < log((SVartyp)1.7e38) ? exp(-h * p->INVTvz) : 0;
+  if (p->adapt == 0)
+    p->KrEff = KX_AdaNow(p, kr) * p->Kr, p->TnEff = KX_AdaNow(p, tn) * p->Tn, p->TvEff = KX_AdaNow(p, tv) * p->Tv;
+  else
+    p->KrEff = KX_AdaNow(p, kr) + p->Kr, p->TnEff = KX_AdaNow(p, tn) + p->Tn, p->TvEff = KX_AdaNow(p, tv) + p->Tv;
+  if (fabs(p->TnEff) < (SVartyp)1e-20) p->TnEff = (SVartyp)1e-20;
+  p->CI = p->KrEff * h / p->TnEff;
+  p->CD = p->KrEff * p->TvEff / h * (1 - p->Alpha);
+}
+
+static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
+{
+  const SVartyp scale = KX_AdaNow(p, s);
+  return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, scale * p->ymin, scale * p->ymax);
+}
+/*END*/
+
+/*Adaptive PID-controller*/
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
+{
+  const SVartyp x = KX_AdaNow(p, e);
+  KX_AdaFactors(p, kr, tn, tv);
+  p->YP = p->POn ? x * p->KrEff : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? x * p->CD : 0;
+  return KX_AdaSum(p, s);
+}
+MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
+{
+  const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
+  KX_AdaFactors(p, kr, tn, tv);
+  if (p->POn) p->YP = p->KrEff * x;
+  p->YI = p->IOn ? p->YI + p->CI * u : 0;
+  p->YD = p->DOn ? p->YD * p->Alpha + (x - u) * p->CD : 0;
+  return KX_AdaSum(p, s);
+}
+/*END*/
+
+/*Variable Delay*/
+#include <stdlib.h>
+#include <tgmath.h>
+#INSERTBLOCK /*Step width*/
+static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
+{
+  if (p->ring == 0 || k < 0 || k >= p->size) return 0;
+  return p->ring[(p->head + k) % p->size];
+}
+
+/* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
+static int KX_VarSteps(SVartyp tt)
+{
+  const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
+  const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
+  return c < 1 ? 1 : (int)c;
+}
+
+/* A new history of c + 1 entries, the old one stretched or compressed onto it. */
+static void KX_VarResample(VARDELAYStruct *p, int c)
+{
+  SVartyp *next = (SVartyp *)calloc((size_t)c + 1, sizeof(SVartyp));
+  const int n = p->n;
+  int d = 0, i;
+  if (next == 0) return;
+  if (c <= n)
+  {
+    for (i = 1; i <= n; ++i)
+    {
+      const int e = (int)((long long)i * c / n);
+      if (e > d) d = e, next[e] = KX_VarEntry(p, i);
+    }
+  }
+  else
+    for (i = 1; i <= c; ++i)
+    {
+      const int f = (int)(((long long)i * n - 1) / c);
+      if (f > d) d = f;
+      next[i] = KX_VarEntry(p, d + 1);
+    }
+  next[0] = KX_VarEntry(p, 0);
+  free(p->ring);
+  p->ring = next, p->size = c + 1, p->head = 0;
+}
+
+/* The init function shows y0; the history starts with the first step. */
+MEM_ATTRIBUTE SVartyp VarDelay_init(VARDELAYStruct *p, SVartyp u, SVartyp tt)
+{
+  (void)u, (void)tt;
+  free(p->ring);
+  p->ring = 0, p->n = 0, p->size = 0, p->head = 0;
+  return p->y0;
+}
+/* K u delayed by tt (both the previous step's values). */
+MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
+{
+  const int c = KX_VarSteps(tt);
+  int i;
+  if (p->n == 0)
+  {
+    p->ring = (SVartyp *)malloc(sizeof(SVartyp) * ((size_t)c + 1));
+    if (p->ring == 0) return p->y0;
+    for (i = 0; i <= c; ++i) p->ring[i] = p->y0;
+    p->size = c + 1, p->head = 0;
+    p->ring[0] = u;
+  }
+  else
+  {
+    p->head = (p->head + p->size - 1) % p->size;
+    p->ring[p->head] = u;
+    if (c != p->n) KX_VarResample(p, c);
+  }
+  p->n = c;
+  return p->K * KX_VarEntry(p, c - 1);
+}
+MEM_ATTRIBUTE void VarDelay_free(VARDELAYStruct *p)
+{
+  free(p->ring);
+  p->ring = 0, p->n = 0, p->size = 0;
+}
 /*END*/

@@ -13,13 +13,13 @@
    x_i' = x_(i+1), x_n' = u - sum a_(i-1)/a_n x_i, y = sum c_i x_i + c_n v. */
 typedef struct
 {
-  int n;
-  SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
+  /* What a step reads first, close together: the low orders share few cache lines. */
+  int n, uPrevSet;
+  SVartyp uPrev;                        /* the input of the previous step (Runge-Kutta) */
+  SVartyp x[MAX_DYNAMIC_ORDER];         /* states x_1..x_n at [0..n-1] */
   SVartyp ratio[MAX_DYNAMIC_ORDER];     /* a_(i-1)/a_n */
   SVartyp c[MAX_DYNAMIC_ORDER + 1];     /* output weights, c[n] the feed-through */
-  SVartyp x[MAX_DYNAMIC_ORDER];         /* states x_1..x_n at [0..n-1] */
-  SVartyp uPrev;                        /* the input of the previous step (Runge-Kutta) */
-  int uPrevSet;
+  SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
   SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER]; /* matrix exponential: e^(A h) */
   SVartyp H[MAX_DYNAMIC_ORDER];                      /* and the input column */
 } KXCanonical;
@@ -45,6 +45,17 @@ typedef struct
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha;
 } PIDT1Struct;
+/* The adaptive PID controller: Kr, Tn and Tv scaled (adapt 0) or shifted (adapt 1) by inputs
+   2 to 4, the limits scaled by input 5; KrEff, TnEff, TvEff the parameters of the step. */
+typedef struct
+{
+  int POn, IOn, DOn, LimOn, adapt, AW;
+  SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
+  SVartyp YP, YI, YD, CI, CD, Alpha, KrEff, TnEff, TvEff;
+} ADAPIDT1Struct;
+/* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
+   steps (0 before the first step). */
+typedef struct { SVartyp K, y0; int n, size, head; SVartyp *ring; } VARDELAYStruct;
 typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
 typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
 

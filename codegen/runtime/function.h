@@ -8,5 +8,20 @@ typedef struct { int HIGH; } SWITCHING_FUNCTION2Struct;
 /* ET: the time since the last sample; Started is 0 until the first call (the init function's),
    which takes the input without waiting. */
 typedef struct { SVartyp ET, T, y; int Started; } SAMPLE_AND_HOLDStruct;
+/* C0: the trigger input of the previous step; Y0: the held value. */
+typedef struct { SVartyp C0, Y0; } CONDITIONAL_HOLDStruct;
+/* n: the number of data inputs after the selector. */
+typedef struct { int n; } MULTISWITCH_FUNCTIONStruct;
+/* X0: the start value (SignalMax, SignalMin or 0 by the kind); Y: the extreme so far; Started
+   is 0 until the first call (the init function's), which starts from X0. */
+typedef struct { SVartyp X0, Y; int ResetHigh, Started; } EXTREMWERTStruct;
+/* T: the window time; the window holds the last `window` samples (allocated by the init
+   function, freed by Statistic_free). */
+typedef struct
+{
+  SVartyp T, Sum, SumSq, PrevReset, y;
+  int Count, RingIndex, window;
+  SVartyp *Samples;
+} STATISTICStruct;
 
 #endif

@@ -25,5 +25,30 @@ typedef struct
   SVartyp Amplitude, Offset, DelayTime, Counter;
 } NOISEGENERATORStruct;
 typedef struct { int ZeroStart; SVartyp Counter; } GENERATORFCTStruct;
+/* The file input: the file's samples t[0..n-1], y[0..n-1] read by the init function; the two
+   current lines (T1, Y1), (T2, Y2); Counter counts the calls (the time is Counter h). */
+typedef struct
+{
+  char filename[260];
+  int interpolate, Counter, AtEnd;
+  long n, next;
+  SVartyp T1, T2, Y1, Y2;
+  SVartyp *t, *y;
+} FILEINPUTStruct;
+/* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
+   time since the start, TriggerPrev the previous trigger input, YPrev the previous profile. */
+typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; } FKGENStruct;
+/* The clock: the alarm time and the time of day of the previous call (seconds). */
+typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
+/* The table-file input: SepMode 0 TAB, 1 ";", 2 SepChar; the table from line FirstLine on,
+   column TimeCol the time; n the number of outputs the call fills; data[r cols + k] the value of
+   column k in row r (64-bit reals, as the simulator keeps them). */
+typedef struct
+{
+  char filename[260];
+  int SepMode, FirstLine, TimeCol, n, Counter, rows, cols;
+  char SepChar;
+  double *data;
+} TABFILEINPUTStruct;
 
 #endif

@@ -100,6 +100,7 @@ signal(SIGINT, KX_SignalHandler);
 /* Helpers of formula expressions on the signal type; tgmath picks the float, double or long
    double function of the type. The power follows the formula evaluator: 0^0 is 0, zero to a
    negative power gives the signal limit instead of a division by zero. */
+#LOCALDEFINE KX_PI ((SVartyp)3.14159265358979323846264338327950288L)
 MEM_ATTRIBUTE SVartyp __Pow(SVartyp x, SVartyp y)
 {
   if (x == 0) return y < 0 ? SignalMax : 0;
@@ -110,8 +111,9 @@ MEM_ATTRIBUTE SVartyp sqr(SVartyp x) { return x * x; }
 MEM_ATTRIBUTE SVartyp frac(SVartyp x) { return x - trunc(x); }
 MEM_ATTRIBUTE SVartyp sign(SVartyp x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 MEM_ATTRIBUTE SVartyp step(SVartyp x) { return x >= 0 ? 1 : 0; }
-MEM_ATTRIBUTE SVartyp deg(SVartyp x) { return x * ((SVartyp)180 / (SVartyp)3.14159265358979323846264338327950288L); }
-MEM_ATTRIBUTE SVartyp rad(SVartyp x) { return x * ((SVartyp)3.14159265358979323846264338327950288L / (SVartyp)180); }
+/* In the evaluator's order: x (1/pi) 180 and x (1/180) pi. */
+MEM_ATTRIBUTE SVartyp deg(SVartyp x) { return x * ((SVartyp)1 / KX_PI) * (SVartyp)180; }
+MEM_ATTRIBUTE SVartyp rad(SVartyp x) { return x * ((SVartyp)1 / (SVartyp)180) * KX_PI; }
 /* Halves to the even neighbour (the default rounding mode), as the simulator rounds. */
 MEM_ATTRIBUTE SVartyp KX_Round(SVartyp x) { return rint(x); }
 #undef round

@@ -11,8 +11,8 @@
 #define MEM_ATTRIBUTE_VAR
 #endif
 
-/* A pointer to a signal value. */
-#define SVartypPoint SVartyp *
+/* A point of a table (characteristic curve, fuzzy set): x and y in the signal type. */
+typedef struct { SVartyp x, y; } SVartypPoint;
 
 /* Setting and reading one parameter of a block's parameter structure by its number. */
 typedef int (*SetParFct_t)(void *params, int number, double value);

@@ -11,6 +11,7 @@
 #include "shell/MainForm.h"
 #include "shell/ui/BlockSizeForm.h"
 #include "shell/ui/ColourPanel.h"
+#include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/DupBlockNameDialog.h"
 #include "shell/ui/FileAccessDialog.h"
 #include "shell/ui/FileRefDialog.h"
@@ -95,8 +96,6 @@ void BindSearch(TMainWindow& w) {
 
 void BindLists(TMainWindow& w) {
   TMainForm& f = w.Form();
-  w.BindCommand("&Alle Anzeigefenster anzeigen", [&f] { shell::ShowAllDisplayWindows(f); });
-  w.BindCommand("A&lle Anzeigefenster verbergen", [&f] { shell::HideAllDisplayWindows(f); });
   w.BindCommand("&Auf doppelte Blocknamen überprüfen,,,", [&f] { shell::CheckDuplicateBlockNames(f, false); });
   w.BindCommand("&Bearbeiten...", [&w, &f] {
     shell::EditExportPars(f, [&](shell::TExportParList& list) {
@@ -146,6 +145,9 @@ void BindListCommands(TMainWindow& window) {
   BindToolBars(window);
   BindBlockSizeWindow(window);
   BindLockCommands(window);
+  DialogEntryPoints().CheckDuplicateBlockNames = [](TMainWindow& w, bool silent) {
+    shell::CheckDuplicateBlockNames(w.Form(), silent);
+  };
   if (window.Unattended()) return;  // no dialog may wait for an answer
   f.ShowDuplicateBlockNames = [owner](const std::vector<std::string>& names) {
     TDupBlockNameDialog dialog(owner, names);

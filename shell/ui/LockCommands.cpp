@@ -1,6 +1,7 @@
 #include "shell/ui/LockCommands.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -51,8 +52,9 @@ bool TProgramLock::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::WindowStateChange || prompting_ || !main_.Form().Locked) return false;
   auto* window = qobject_cast<QWidget*>(watched);
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-  const bool restored = window && window->isWindow() && (change->oldState() & Qt::WindowMinimized) &&
-                        !(window->windowState() & Qt::WindowMinimized);
+  // Only the windows the lock minimised are watched: others change their state as they please.
+  const bool ours = std::any_of(minimised_.begin(), minimised_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+  const bool restored = ours && (change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized);
   if (restored) {
     QPointer<QWidget> w(window);
     QTimer::singleShot(0, this, [this, w] { CheckRestoredWindow(w); });
@@ -66,10 +68,7 @@ void TProgramLock::CheckRestoredWindow(QWidget* window) {
     if (TRTControlForm* panel = main_.ControlPanel()) panel->Restore();
     return;
   }
-  if (window && !(window->windowState() & Qt::WindowMinimized)) {
-    minimised_.emplace_back(window);
-    window->showMinimized();
-  }
+  if (window && !(window->windowState() & Qt::WindowMinimized)) window->showMinimized();
 }
 
 void BindLockCommands(TMainWindow& window) {

@@ -8,6 +8,7 @@ namespace velix::ui {
 QLineEdit* MaskedPasswordEdit(QWidget* owner) {
   auto* e = new QLineEdit(owner);
   e->setEchoMode(QLineEdit::Password);
+  e->setStyleSheet("lineedit-password-character: 42");  // "*"
   return e;
 }
 

@@ -181,6 +181,19 @@ TEST(MsgListElement, OnlineFilePrinterSaveAndPrint) {
   printer.Lines.clear();
   m.PrintMessages();
   EXPECT_TRUE(printer.Lines.empty());
+  printer.Cancel = false;
+
+  // PrintOnline rounds to 1 or prints nothing; values beyond the integers start the run all the
+  // same.
+  for (const char* online : {"1.4", "0.5", "1e30", "0/0"}) {
+    printer.Printed = 0;
+    m.PrintOnline = online;
+    m.SaveOnlineFile.clear();
+    RunPicture(p, {-1, 1});
+    EXPECT_EQ(printer.Printed, std::string(online) == "1.4" ? 1 : 0) << online;
+    EXPECT_EQ(m.List().Lines().size(), 1u) << online;
+  }
+  m.SaveOnlineFile = (dir / "online.txt").string();
 
   // A folder named as online file is never opened; the run goes on without file.
   m.SaveOnlineFile = dir.string();

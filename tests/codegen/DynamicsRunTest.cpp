@@ -115,7 +115,7 @@ namespace {
 TEST(DynamicsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.1L, 0, 1);
   BuildDynamics(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
 }
@@ -256,6 +256,51 @@ TEST(StateSpaceWriter, BalancedModelHasTheTransferFunctionScipyComputes) {
   if (out.find("No module named") != std::string::npos) GTEST_SKIP() << out;
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, "ok\n");
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+#include "blocks/static_logic/VarDelay.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The adaptive PID controller in both variation modes, one without P and D part (it then has a
+// delay), and the variable delay with a delay time that grows and shrinks.
+void BuildAdaptive(TEngineCompare& c) {
+  TMainForm* f = &c.Form;
+  model::TBlock* u = c.Source(Wave);
+  model::TBlock* kr = c.Source([](int k) { return 1 + 0.5L * std::sin(0.4L * k); });
+  model::TBlock* tn = c.Source([](int k) { return 0.75L + 0.25L * std::cos(0.3L * k); });
+  model::TBlock* tv = c.Source([](int k) { return k < 10 ? 0.5L : 0.25L; });
+  model::TBlock* s = c.Source([](int k) { return k < 12 ? 1.5L : 0.75L; });
+  for (const auto& [variation, parts] : {std::pair{0, 7}, std::pair{1, 7}, std::pair{0, 2}}) {
+    auto* a = c.Marked(new blocks::TAdaPID(f), {u, kr, tn, tv, s});
+    a->Variation = static_cast<uint8_t>(variation);
+    a->POn = parts & 1, a->IOn = (parts & 2) != 0, a->DOn = (parts & 4) != 0;
+    a->KR = 1.25L, a->TN = 0.75L, a->TV = 0.25L, a->TVz = 0.0625L, a->Y0 = 0.125L;
+    a->Limit = true, a->YMin = -1.5L, a->YMax = 2, a->AWMode = variation == 0 ? 0 : 1;
+  }
+  model::TBlock* tt = c.Source([](int k) { return k < 6 ? 0.3L : k < 13 ? 0.7L : 0.2L; });
+  auto* vd = c.Marked(new blocks::TVarDelay(f), {u, tt});
+  vd->K = 1.5L, vd->y0 = -0.25L;
+}
+
+TEST(AdaptiveAgainstEngine, AdaptivePidAndVariableDelayFollowTheEngine) {
+  for (const auto& [floatType, tolerance] : {std::pair{2, 0.0L}, std::pair{1, 1e-12L}}) {
+    TEngineCompare c(0.1L, 0, floatType);
+    BuildAdaptive(c);
+    const std::string error = c.Run();
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Engine.size(), 4u);
+    c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
+  }
+  TEngineCompare c(0.1L, 0, 1);
+  BuildAdaptive(c);
+  const std::string error = c.RunSanitized();
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-12L, "sanitized");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // prints every output sample with 21 digits. One gcc call per diagram.
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "tests/codegen/CodegenFixture.h"
 
@@ -65,14 +66,26 @@ class TEngineCompare {
     return block;
   }
 
-  // Only generates: the C file's text (CR LF as LF), or an empty text with `error` set.
-  std::string GeneratedText(std::string& error) {
+  // Generates only: the error code; the C text in `text` on success. `keep` receives the
+  // generator (its registry) when given.
+  int Generate(std::string& text, std::unique_ptr<TCodeGenerator>* keep = nullptr) {
     TScriptedUiServices ui;
     shell::TRunEnvironment env;
-    if (!shell::ComputeEvalOrder(Form, ui, env)) return error = "no evaluation order", "";
-    TCodeGenerator g(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
-    if (g.Generate() != 0) return error = "generation: " + g.ErrorText(), "";
-    std::string text = ReadAll(Dir / "ctrl.c");
+    if (!shell::ComputeEvalOrder(Form, ui, env)) return -1;
+    auto g = std::make_unique<TCodeGenerator>(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    const int error = g->Generate();
+    text = error == 0 ? ReadAll(Dir / "ctrl.c") : g->ErrorText();
+    if (keep) *keep = std::move(g);
+    return error;
+  }
+
+  // Run under the address and undefined-behaviour sanitizers (leaks included).
+  std::string RunSanitized() { return Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"}); }
+
+  // Only generates: the C file's text (CR LF as LF), or an empty text with `error` set.
+  std::string GeneratedText(std::string& error) {
+    std::string text;
+    if (const int e = Generate(text); e != 0) return error = e < 0 ? "no evaluation order" : "generation: " + text, "";
     std::erase(text, '\r');
     return text;
   }
@@ -145,9 +158,11 @@ class TEngineCompare {
 
   std::vector<std::vector<long double>> Engine, Compiled;
   std::vector<std::string> Names;
-  // C text the driver runs before the step call of sample k (k >= 1); its output lines that
-  // begin with "#" land in Comments.
+  // C text the driver runs before the call of sample k (the init call for k = 0); its output
+  // lines that begin with "#" land in Comments.
   std::map<int, std::string> DriverHooks;
+  // C text at file scope after the controller (functions the hooks use).
+  std::string DriverPrelude;
   std::vector<std::string> Comments;
 
  private:
@@ -163,7 +178,7 @@ class TEngineCompare {
 
   std::string DriverText(const std::vector<std::string>& inputs, size_t outputs) const {
     std::ostringstream d;
-    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n";
+    d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n" << DriverPrelude << "\n";
     // Fixed point: inputs scaled by 2^FracPart and rounded, outputs scaled back.
     d << "#ifdef FLOATINGPOINT\n#define KX_IN(x) ((SVartyp)(x))\n#define KX_OUT(x) ((long double)(x))\n"
          "#define KX_ONE 1\n#else\n#define KX_IN(x) ((SVartyp)nearbyintl((x)*(1<<FracPart)))\n"

@@ -37,6 +37,12 @@ void BuildLogic(TEngineCompare& c) {
   c.Marked(new blocks::TAnaSwitch(f), {w, a})->SwitchOnHigh = false;
   c.Marked(new blocks::TAnaSwitch2(f), {w, b, x});
   c.Marked(new blocks::TSampleHold(f), {w})->T = 0.3L;
+  c.Marked(new blocks::TTrigSampleHold(f), {w, b});
+  // The selector runs over -1 .. 4.5 in halves: outside, halves to even, beyond the inputs.
+  model::TBlock* sel = c.Source([](int k) { return -1 + 0.5L * (k % 12); });
+  auto* multi = new blocks::TMultiSwitch(f);
+  multi->NumInputs = 4;
+  c.Marked(multi, {sel, w, x, a});
 }
 
 TEST(LogicalsAgainstEngine, GatesAndComparatorFollowTheEngine) {
@@ -47,7 +53,7 @@ TEST(LogicalsAgainstEngine, GatesAndComparatorFollowTheEngine) {
     BuildLogic(c);
     const std::string error = c.Run();
     ASSERT_EQ(error, "") << error;
-    ASSERT_EQ(c.Engine.size(), 18u);
+    ASSERT_EQ(c.Engine.size(), 20u);
     c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
   }
 }
@@ -65,7 +71,11 @@ TEST(LogicalsText, SeveralInputsCallLinesLineUp) {
   for (const std::string& piece :
        {std::string("#include \"digitals.h\""), std::string("LOGIK_V18.mode=0;\r\n  LOGIK_V18.n=2;"),
         "X_VEC[7][0]=LogicN_fct(&LOGIK_V18,\r\n  " + pad + "I_VEC[13][0],\r\n  " + pad + "I_VEC[14][0],\r\n  " + pad +
-            "I_VEC[15][0]);"})
+            "I_VEC[15][0]);",
+        // the triggered sample-and-hold: stores the trigger and starts from 0, then calls
+        std::string("EXTERNAH_V40.C0=I_VEC[40][0];\r\n  EXTERNAH_V40.Y0=0;\r\n  X_VEC[18][0]=EXTERNAH_V40.Y0;"),
+        std::string("X_VEC[18][0]=conditional_hold(&EXTERNAH_V40,I_VEC[39][0],I_VEC[40][0]);"),
+        std::string("MULTISWITCH_V43.n=3;")})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text.substr(text.find("LogicN_fct(&"), 300);
 }
 
@@ -79,7 +89,7 @@ namespace {
 TEST(LogicalsAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.1L, 0, 0);
   BuildLogic(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-6L, "sanitized");
 }

@@ -6,6 +6,10 @@
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
+#include "blocks/static_logic/Characteristics.h"
+#include "blocks/static_logic/Quantizer.h"
+#include "blocks/static_logic/SwitchingElements.h"
+#include "blocks/static_logic/Timers.h"
 #include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -56,10 +60,23 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
   pid->TVz = 0.0625L;
   auto* k = c.Marked(new blocks::TConst(f, 0, 0, false, -1), {});
   k->C = 0.75L;
+  auto* lin = c.Marked(new blocks::TLinSkal(f), {u});
+  lin->Exported = true;
+  // The delays switch on a square wave; their new times change when they switch (dyadic times:
+  // the 10-digit parameter text is the exact value).
+  model::TBlock* square = c.Source([](int k) { return (k / 3) % 2 == 0 ? 0.0L : 5.0L; });
+  auto* on = c.Marked(new blocks::TOnDelay(f), {square});
+  on->T1 = 0.25L, on->Exported = true;
+  auto* off = c.Marked(new blocks::TOffDelay(f), {square});
+  off->T1 = 0.25L, off->Exported = true;
+  auto* onOff = c.Marked(new blocks::TOnOffDelay(f), {square});
+  onOff->T1 = 0.25L, onOff->T2 = 0.25L, onOff->Exported = true;
   changes = {{p, "P", 1, 1.75L},      {pt1, "PT1", 1, 3},       {pt1b, "PT1", 2, 0.375L},
              {pt2, "PT2", 2, 0.625L}, {pt2, "PT2", 3, 2.5L},    {pt1t2, "PT1T2", 3, 0.5L},
              {ptn, "PTn", 2, 0.25L},  {in, "I", 4, 0.75L},      {ri, "RESI", 1, 0.25L},
-             {pid, "PIDT1", 1, 2},    {k, "Constant", 1, -0.5L}};
+             {pid, "PIDT1", 1, 2},    {k, "Constant", 1, -0.5L}, {lin, "linear_scale", 1, -1.5L},
+             {lin, "linear_scale", 2, 0.25L}, {on, "OnDelay", 1, 0.5L}, {off, "OffDelay", 3, 0.5L},
+             {onOff, "OnOffDelay", 2, 0.5L}, {onOff, "OnOffDelay", 1, 0.5L}};
   std::string hook, check;
   for (const TChange& ch : changes) {
     const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
@@ -78,7 +95,8 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
   for (size_t n = 0; n < changes.size(); ++n) {
     const TChange& ch = changes[n];
     const auto par = ch.Block->GetExportPar(ch.Number);
-    const long double engine = par->Kind == 'I' ? par->IntValue : par->FloatValue;
+    // An exported block puts its parameters back after the run: it read the value set.
+    const long double engine = ch.Block->Exported ? ch.Value : par->Kind == 'I' ? par->IntValue : par->FloatValue;
     std::istringstream line(c.Comments[n].substr(1));
     std::string tag;
     int status = -1;
@@ -86,8 +104,35 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
     line >> tag >> status >> value;
     EXPECT_EQ(tag, ch.Tag);
     EXPECT_EQ(status, 0) << ch.Tag;
-    EXPECT_EQ(static_cast<long double>(value), engine) << ch.Tag << " " << ch.Number;
+    EXPECT_EQ(static_cast<long double>(value), static_cast<long double>(static_cast<double>(engine)))
+        << ch.Tag << " " << ch.Number;
   }
+}
+
+// The blocks that export no parameter (or a number past their list) refuse it: result 1.
+TEST(ParamAccess, NumbersTheBlockDoesNotExportAreRefused) {
+  TEngineCompare c(0.1L, 0, 1);
+  TMainForm* f = &c.Form;
+  model::TBlock* u = c.Source([](int k) { return std::sin(0.9L * k); });
+  auto* lim = c.Marked(new blocks::TLimiter(f), {u});
+  auto* two = c.Marked(new blocks::TTwoPoint(f), {u});
+  auto* lin = c.Marked(new blocks::TLinSkal(f), {u});
+  auto* onOff = c.Marked(new blocks::TOnOffDelay(f), {u});
+  const std::pair<model::TBlock*, std::string> refusals[] = {
+      {lim, "Limiter"}, {two, "TwoPosElement"}, {lin, "linear_scale"}, {onOff, "OnOffDelay"}};
+  std::string hook;
+  for (const auto& [b, tag] : refusals) {
+    const std::string v = TCodeGenerator::StructName(*b, b->GetIndex());
+    const std::string number = tag == "Limiter" || tag == "TwoPosElement" ? "1" : "3";
+    hook += "      { double x = 0; printf(\"# %d %d\\n\", " + tag + "_SetParam(&" + v + "," + number + ",1.0), " + tag +
+            "_GetParam(&" + v + "," + number + ",&x)); }\n";
+  }
+  c.DriverHooks[3] = hook;
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments.size(), std::size(refusals));
+  for (const std::string& line : c.Comments) EXPECT_EQ(line, "# 1 1");
+  c.ExpectClose(1e-12L, "after the refused changes");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SourcesAgainstEngine,
 TEST(SourcesAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSanitizers) {
   TEngineCompare c(0.1L, 0, 1);
   BuildSources(c);
-  const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+  const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
 }
 

@@ -107,8 +107,13 @@ TEST(CNames, FormulaToCExpression) {
         {"1.5e3^2", "__Pow(1.5e3,2)"},
         {"2.5e-3^2", "__Pow(2.5e-3,2)"},
         {"y-x^2e1", "y-__Pow(x,2e1)"},
+        {"PI/2 + x ^ 2", "KX_PI/2. + __Pow(x,2)"},
+        {"spin(pi)^ pix", "__Pow(spin(KX_PI),pix)"},
     };
     for (const auto& [formula, expected] : cases) EXPECT_EQ(FormulaToCExpression(formula), expected) << formula;
+    // Whole numbers beside a division divide as reals; long double: every number a long double real, names untouched.
+    EXPECT_EQ(FormulaToCExpression("1/2*x12+(3)/ (4)-5*6"), "1./2.*x12+(3.)/ (4.)-5*6");
+    EXPECT_EQ(FormulaToCExpression("sin(4)+x1*2.5e-3-.5^2E1", "L"), "sin(4.L)+x1*2.5e-3L-__Pow(.5L,2e1L)");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Commands over all blocks: display windows, duplicate export names, export parameters, the
+// Commands over all blocks: duplicate export names, export parameters, the
 // colour tool bar, open inputs and outputs, file references, the block size and the driver list.
 #include <map>
 
@@ -16,13 +16,10 @@
 namespace velix::shell::test {
 namespace {
 
-// A block with two inputs and two outputs that counts the display-window calls.
-class TWindowBlock : public model::TBlock {
+// A block with two inputs and two outputs and no export parameters.
+class TPlainBlock : public model::TBlock {
  public:
-  explicit TWindowBlock(TMainForm* owner) : TBlock(owner, "ANZEIGE", 367, 2, 2, 0, 0, 72, 52, false, -1) {}
-  int Shown = 0, Hidden = 0;
-  void ShowDisplayWindow() override { ++Shown; }
-  void HideDisplayWindow() override { ++Hidden; }
+  explicit TPlainBlock(TMainForm* owner) : TBlock(owner, "ANZEIGE", 367, 2, 2, 0, 0, 72, 52, false, -1) {}
 };
 
 class BlockListsTest : public ShellTest {
@@ -37,8 +34,8 @@ class BlockListsTest : public ShellTest {
     b->K = k;
     return b;
   }
-  TWindowBlock* Plain(const std::string& name) {
-    auto* b = new TWindowBlock(&form);
+  TPlainBlock* Plain(const std::string& name) {
+    auto* b = new TPlainBlock(&form);
     b->BlockName = name;
     form.BlockList.Add(b);
     return b;
@@ -57,19 +54,6 @@ class BlockListsTest : public ShellTest {
     return c;
   }
 };
-
-TEST_F(BlockListsTest, DisplayWindowsAreShownAndHiddenOnEveryBlock) {
-  TWindowBlock* a = Plain("A");
-  TWindowBlock* b = Plain("B");
-  Gain("P");
-  ShowAllDisplayWindows(form);
-  HideAllDisplayWindows(form);
-  HideAllDisplayWindows(form);
-  for (TWindowBlock* w : {a, b}) {
-    EXPECT_EQ(w->Shown, 1);
-    EXPECT_EQ(w->Hidden, 2);
-  }
-}
 
 TEST_F(BlockListsTest, DuplicateExportNamesIgnoreLetterCase) {
   const struct {
@@ -215,7 +199,7 @@ TEST_F(BlockListsTest, ColourButtonClickFollowsSelectionAndButton) {
 }
 
 TEST_F(BlockListsTest, OpenInputsAndOutputsAreCountedPerBlock) {
-  TWindowBlock* a = Plain("Zwei");  // 2 in, 2 out
+  TPlainBlock* a = Plain("Zwei");  // 2 in, 2 out
   TTestGainBlock* g = Gain("Eins");  // 1 in, 1 out
   Note();  // no pins
   Wire(g, 1, a, 2);

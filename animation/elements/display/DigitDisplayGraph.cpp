@@ -139,7 +139,7 @@ TRect TDigitDisplayGraph::FrameRect(int cells) {
   const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y);
   const TRect span{NInt(x), NInt(y - cell.Y), NInt(x + static_cast<long double>(cell.X) * cells),
                    NInt(y)};
-  return GrowRect(span, BorderType == 2 ? 2 * BorderWidth + 2 : 2 * BorderWidth);
+  return GrowRect(span, CellFrameGrowth(BorderType, BorderWidth));
 }
 
 void TDigitDisplayGraph::DrawSelection(TCanvas& canvas) {

@@ -16,5 +16,6 @@
 #include "animation/elements/display/ParallGraph.h"
 #include "animation/elements/display/RectGraph.h"
 #include "animation/elements/display/TriangleGraph.h"
+#include "animation/elements/display/VideoGraph.h"
 #include "animation/elements/display/XYPlotGraph.h"
 #include "animation/elements/display/YTPlotGraph.h"

@@ -19,6 +19,7 @@ class TGroupControlGraph : public TGroupGraph {
   bool IsDynamic() override { return CIn != "-1"; }
 
   TChildControl& Control() { return *Control_; }
+  const TChildControl& Control() const { return *Control_; }
 
  protected:
   TGroupControlGraph(TPicture& window, TVariableValues& vars, const char* keyword,
@@ -30,6 +31,10 @@ class TGroupControlGraph : public TGroupGraph {
   template <class T>
   T& MasterAs() {
     return static_cast<T&>(Master());
+  }
+  template <class T>
+  const T& MasterAs() const {
+    return static_cast<const T&>(Master());
   }
 
  private:

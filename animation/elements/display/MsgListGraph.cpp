@@ -135,7 +135,7 @@ void TMsgListGraph::Reset() {
 }
 
 std::string TMsgListGraph::TimeStamp(long double time) const {
-  switch (const_cast<TMsgListGraph*>(this)->MasterAs<TMsgListGraph>().TimeMode) {
+  switch (MasterAs<TMsgListGraph>().TimeMode) {
     case 1: return "T = " + FloatToStrCfgEx(true, time) + "  \t";
     case 2: return rtl::TimeToStr(WallClockNow()) + "  \t";
     case 3: return rtl::DateTimeToStr(WallClockNow()) + "  \t";
@@ -168,8 +168,9 @@ void TMsgListGraph::Step(long double time) {
 
 void TMsgListGraph::InitSimulation() {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
-  if (NInt(EvaluateExpression(master.PrintOnline, *Vars)) == 1 && !master.PrintFileOpen &&
-      TextPrinter() != nullptr) {
+  // A value that rounds to no integer (beyond the range, not finite) prints nothing either.
+  const long double print = EvaluateExpression(master.PrintOnline, *Vars);
+  if (std::fabs(print) < 2 && NInt(print) == 1 && !master.PrintFileOpen && TextPrinter() != nullptr) {
     master.PrintFile = TextPrinter()->BeginText(false);
     master.PrintFileOpen = master.PrintFile != nullptr;
   }

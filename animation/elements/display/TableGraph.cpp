@@ -127,9 +127,7 @@ void TTableGraph::Reset() {
 }
 
 int TTableGraph::RowOpenedAt(long double time) const {
-  return RowOpened && RowOpenedTime == time
-             ? const_cast<TTableGraph*>(this)->Grid().RowCount() - 2
-             : -1;
+  return RowOpened && RowOpenedTime == time ? Grid().RowCount() - 2 : -1;
 }
 
 void TTableGraph::Step(long double time) {

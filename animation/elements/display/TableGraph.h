@@ -24,6 +24,9 @@ class TTableGraph : public TGroupControlGraph {
   void Step(long double time) override;
 
   TStringGridContent& Grid() { return Control().ContentAs<TStringGridContent>(); }
+  const TStringGridContent& Grid() const {
+    return static_cast<const TStringGridContent&>(Control().Content());
+  }
 
   std::string Input = "1";
   std::string Caption = "Caption";

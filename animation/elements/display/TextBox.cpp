@@ -4,18 +4,29 @@
 
 namespace velix::anx {
 
+namespace {
+// A damaged picture's widths must not overflow: no frame lies more than a million pixels out.
+int Limited(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1000000, 1000000)); }
+}  // namespace
+
 int FrameGrowth(int32_t borderType, int32_t borderWidth) {
   const bool bevel = borderType == 3 || borderType == 4;
-  return 2 * borderWidth + (bevel ? 4 : 2);
+  return Limited(2 * int64_t{borderWidth} + (bevel ? 4 : 2));
 }
 
 int SelectionGrowth(int32_t borderType, int32_t borderWidth) {
   const bool bevel = borderType == 3 || borderType == 4;
-  return bevel ? 2 * borderWidth + 2 : 2 * (borderWidth - 1);
+  return Limited(bevel ? 2 * int64_t{borderWidth} + 2 : 2 * (int64_t{borderWidth} - 1));
+}
+
+int CellFrameGrowth(int32_t borderType, int32_t borderWidth) {
+  return Limited(2 * int64_t{borderWidth} + (borderType == 2 ? 2 : 0));
 }
 
 TRect GrowRect(const TRect& r, int by) {
-  return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by};
+  by = Limited(by);
+  return {Limited(int64_t{r.Left} - by), Limited(int64_t{r.Top} - by), Limited(int64_t{r.Right} + by),
+          Limited(int64_t{r.Bottom} + by)};
 }
 
 namespace {

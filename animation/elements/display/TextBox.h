@@ -14,6 +14,9 @@ namespace velix::anx {
 int FrameGrowth(int32_t borderType, int32_t borderWidth);
 // How far the selection rectangle and the bounds lie outside the text box.
 int SelectionGrowth(int32_t borderType, int32_t borderWidth);
+// How far the frame of a row of display cells (LCD, seven-segment, LCD text) lies outside it.
+int CellFrameGrowth(int32_t borderType, int32_t borderWidth);
+// The rectangle grown on every side (no edge beyond a million pixels).
 TRect GrowRect(const TRect& r, int by);
 
 // Light bottom-right and grey top-left inner edges with a pen 2 wide: a sunken face.

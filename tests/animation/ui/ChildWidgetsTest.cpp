@@ -2,6 +2,7 @@
 // factory, follows place, visibility, enabling, colours and font, and hands its mouse events
 // back in the window's client pixels; a kind without widget stays without view.
 #include "animation/ChildControl.h"
+#include "animation/Graph.h"
 #include "animation/Picture.h"
 #include "animation/ui/ChildWidgets.h"
 #include "animation/ui/PictureWindow.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <memory>
@@ -101,6 +103,27 @@ TEST(ChildWidgets, WidgetFollowsControlAndHandsMouseBack) {
   EXPECT_EQ(got[0].Y, 37);
   EXPECT_EQ(got[0].Button, TChildMouseButton::Left);
   EXPECT_TRUE(got[0].Shift);
+
+  // Keys of the focused control reach the picture's elements first (the window previews them).
+  class TKeyProbe : public TGraph {
+   public:
+    using TGraph::TGraph;
+    void KeyDown(int32_t key) override { Keys.push_back(key); }
+    void KeyUp(int32_t key) override { Keys.push_back(-key); }
+    std::vector<int32_t> Keys;
+  };
+  auto& probe = static_cast<TKeyProbe&>(p.Add(std::make_unique<TKeyProbe>(p, p.Values)));
+  c.SetEnabled(true);
+  label->setFocusPolicy(Qt::StrongFocus);
+  w.activateWindow();
+  label->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), label);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(label, &down);
+  QApplication::sendEvent(label, &up);
+  EXPECT_EQ(probe.Keys, (std::vector<int32_t>{65, -65}));  // once each, though the label passes them on
 
   // The window going first takes its widgets with it; the control lives on without view.
   {

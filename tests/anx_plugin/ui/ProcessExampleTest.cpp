@@ -3,15 +3,9 @@
 // what the program's writer makes of it; a real run through the shell's run, the plug-in host
 // and ANX.so (offscreen) is checked frame by frame against the sources' closed forms.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
-#include "animation/ElementFactory.h"
-#include "animation/Picture.h"
-#include "animation/PictureText.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"
-#include "model/Connection.h"
-#include "tests/userdll/UserDllFixture.h"
-
-#include <dlfcn.h>
+#include "tests/anx_plugin/ui/AnxExampleSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,28 +20,9 @@
 namespace velix::coupling::test {
 namespace {
 
-const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
 const fs::path kExample = fs::path(VELIX_SOURCE_DIR) / "examples" / "ANX_PROCESS.BSY";
 
-// The plug-in reads its settings at start: from a private folder here, never the user's own.
-struct TPrivateSettings {
-  fs::path Root = fs::temp_directory_path() / ("velix_anx_example_" + std::to_string(getpid()));
-  TPrivateSettings() {
-    fs::create_directories(Root);
-    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
-  }
-  ~TPrivateSettings() {
-    std::error_code ec;
-    fs::remove_all(Root, ec);
-  }
-} gPrivateSettings;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_anx_plugin_ui";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+TPrivateAnxSettings gPrivateSettings;
 
 // i1 sine, i2 ramp 10 t, i3 lag step response; i54 the time. Element lines of format 439:
 // keyword, stroke, fill, line type, visibility input and its range, comment, own fields.
@@ -78,9 +53,7 @@ const std::vector<std::string> kElements = {
 
 // The picture as a picture file of the plug-in's own format, written by the core.
 std::string PictureFileBytes() {
-  anx::PictureFormatNumber() = anx::PlugInBuildNumber();
-  anx::TPicture p;
-  anx::TPictureSettings& s = p.Settings;
+  anx::TPictureSettings s;
   s.Caption = "Prozessanlage";
   s.Width = 700;
   s.Height = 620;
@@ -89,41 +62,7 @@ std::string PictureFileBytes() {
   s.InNames[0] = "Sinus";
   s.InNames[1] = "Rampe";
   s.InNames[2] = "PT1";
-  for (const std::string& full : kElements) {
-    const std::size_t tab = full.find('\t');
-    auto e = anx::CreateElement(p, full.substr(0, tab));
-    if (!e) throw std::runtime_error("no element " + full.substr(0, tab));
-    std::string rest = full.substr(tab + 1);
-    e->ReadLine(rest);
-    p.Add(std::move(e));
-  }
-  return anx::WritePictureFile(p);
-}
-
-template <class F>
-F Export(const char* name) {
-  void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) handle = ::dlopen(kAnx.c_str(), RTLD_NOW);
-  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
-}
-
-template <class T>
-T* Add(TMainForm& f, int32_t typeId, const std::string& name, int x, int y) {
-  auto* t = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (t == nullptr) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  t->BlockName = name;
-  t->xPos = x;
-  t->yPos = y;
-  return t;
-}
-
-void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst, int in) {
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
-  c->DestBlock = dst;
-  c->DestInput = in;
-  dst->Inputs[in] = {src, 1};
-  f.ConnList.Add(c);
-  dst->ConnectionChanged();
+  return PictureFileOf(s, kElements);
 }
 
 // 10 s in steps of 0.05 s, paced to real time so that the picture moves as it would.
@@ -138,31 +77,16 @@ bool WriteProcessExample(const std::string& path, const fs::path& scratch) {
   f.EndTime = 10;
   f.StepSize = 0.05L;
   f.RealTime = true;
-  auto* sine = Add<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
+  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
-  auto* ramp = Add<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
+  auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
   ramp->SignalType = blocks::TGenerator::kFormula;
   ramp->Formula = "10*t";
-  auto* step = Add<blocks::TGenerator>(f, 301, "Sprung", 50, 260);  // a unit step at 0
-  auto* lag = Add<blocks::TPT1>(f, 314, "PT1", 180, 260);
+  auto* step = AddBlock<blocks::TGenerator>(f, 301, "Sprung", 50, 260);  // a unit step at 0
+  auto* lag = AddBlock<blocks::TPT1>(f, 314, "PT1", 180, 260);
   lag->T = 2;
-  auto* anx = Add<TUser1>(f, 385, "Prozessbild", 330, 140);
-  anx->DllFileName = "ANX.DLL";
-  anx->BindPlugInExports();
-  if (!anx->Bound()) return false;
-  anx->DllFileName = "ANX.DLL";  // stored as users write it, found beside the program
-  const auto load = Export<void (*)(TPlugInParams*, const char*)>("LoadANXFile");
-  const auto ports = Export<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
-  if (!load || !ports) return false;
-  WriteAll(scratch / "process.anx", PictureFileBytes());
-  load(&anx->Params, (scratch / "process.anx").c_str());
-  ports(&anx->Port, anx->Params.ParameterFile, anx->Params.UserData, anx->Params.Reserved);
-  anx->TakePortCounts();
-  if (anx->NumInputs != 3) return false;
-  // The window's place is stored with the block: beside the main window, title bar on screen.
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (std::string(w->metaObject()->className()).ends_with("TPictureWindow")) w->move(420, 60);
-  }
+  auto* anx = AddAnxBlock(f, "Prozessbild", 330, 140, PictureFileBytes(), scratch, 3, 420, 60);
+  if (anx == nullptr) return false;
   Wire(f, sine, anx, 1);
   Wire(f, ramp, anx, 2);
   Wire(f, step, lag, 1);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QPointer>
 #include <unistd.h>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Priorities.h"
 #include "platform/UiServices.h"
+#include "shell/ui/GetPwdDialog.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -55,8 +58,6 @@ class RuntimeTest : public ::testing::Test {
     program->Start(options, args, socket);
     // The example is paced to real time; these tests run it free unless they say otherwise.
     program->Main->Form().RealTime = false;
-    // Nobody answers the lock's password prompt here: a restore while locked stays refused.
-    program->Main->Form().AskLockPassword = [] { return false; };
     program->Main->UpdateControls();
     return *program->Main;
   }
@@ -76,6 +77,34 @@ class RuntimeTest : public ::testing::Test {
   TScriptedUiServices ui;
   TRecordedPriorities priorities;
   std::unique_ptr<TRuntimeProgram> program;
+};
+
+// Answers every lock-password prompt while it lives: with `password` and OK, or (empty
+// optional) with Cancel; counts the prompts.
+class TLockPromptAnswer {
+ public:
+  explicit TLockPromptAnswer(std::optional<QString> password = std::nullopt) : password_(std::move(password)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* d = dynamic_cast<TGetPwdDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr || d == last_) return;
+      last_ = d;
+      ++prompts_;
+      if (!password_) {
+        d->reject();
+        return;
+      }
+      d->Edit1->setText(*password_);
+      d->OKBtn->click();
+    });
+    timer_.start(1);
+  }
+  int Prompts() const { return prompts_; }
+
+ private:
+  std::optional<QString> password_;
+  QTimer timer_;
+  QPointer<TGetPwdDialog> last_;
+  int prompts_ = 0;
 };
 
 // A script of stages that runs from a timer, so it also runs inside the run command's loop:

@@ -395,10 +395,16 @@ TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);
   w.Form().Locked = true;
-  EXPECT_TRUE(w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL));
-  EXPECT_FALSE(program->Panel->isVisible());
-  program->Panel->Restore();
-  EXPECT_FALSE(program->Panel->isVisible());
+  {
+    // Each way back to the panel asks for the lock password; Cancel keeps it hidden.
+    TLockPromptAnswer cancel;
+    EXPECT_TRUE(w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL));
+    EXPECT_FALSE(program->Panel->isVisible());
+    program->Panel->Restore();
+    EXPECT_FALSE(program->Panel->isVisible());
+    EXPECT_EQ(cancel.Prompts(), 2);
+    EXPECT_TRUE(w.Form().Locked);
+  }
   const int beeps = ui.Beeps();
   EXPECT_TRUE(w.HandleWindowMessage(WM_SIM_START));  // enabled, posted ...
   w.HandleSystemCommand(SC_START);
@@ -450,7 +456,7 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
 }
 
 // The stand-in for the notification-area icon cannot be closed away: its close box brings the
-// panel back, and while the program is locked nothing changes.
+// panel back, and while the program is locked (the password prompt cancelled) nothing changes.
 TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
   TFakeClock clock;
   Start(&clock);
@@ -460,7 +466,11 @@ TEST_F(RuntimeTest, ClosingTheTrayStandInShowsThePanel) {
   ASSERT_TRUE(standIn->isVisible());
   panel.MoveToTray();
   program->Main->Form().Locked = true;
-  EXPECT_FALSE(standIn->close());
+  {
+    TLockPromptAnswer cancel;
+    EXPECT_FALSE(standIn->close());
+    EXPECT_EQ(cancel.Prompts(), 1);
+  }
   EXPECT_TRUE(standIn->isVisible());
   EXPECT_FALSE(panel.isVisible());
   program->Main->Form().Locked = false;

@@ -14,6 +14,7 @@
 
 #include "blocks/sources_dynamic/FileInput.h"
 #include "model/Connection.h"
+#include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "shell/SuperblockExpansion.h"
@@ -28,6 +29,7 @@
 #include "shell/ui/SearchBlockDialog.h"
 #include "shell/ui/SetPwdDialog.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/sources_dynamic/ui/Screenshot.h"
 
 namespace velix::ui::test {
 namespace {
@@ -81,6 +83,7 @@ TEST(SearchBlockDialog, NestedSuperblocksShownByLevelFoundByName) {
   ListForm f;
   ASSERT_TRUE(f.form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/superblocks/nested.bsy", false, true));
   ASSERT_TRUE(shell::ExpandSuperblocks(f.form));
+  BlockDialogServices().ToolLibraryFolder = VELIX_BINARY_DIR;  // the palette pictures beside the program
   {
     TVeSearchBlockDlg d(nullptr, f.form);
     QTreeWidgetItem* root = d.TreeView1->topLevelItem(0);
@@ -102,6 +105,8 @@ TEST(SearchBlockDialog, NestedSuperblocksShownByLevelFoundByName) {
     EXPECT_TRUE(root->isExpanded());
     EXPECT_FALSE(outer->isExpanded());
 
+    EXPECT_FALSE(outer->icon(0).isNull()) << "the superblock's palette picture";
+    EXPECT_FALSE(Child(inner, "Glied")->icon(0).isNull());
     d.CB1->setChecked(false);
     EXPECT_TRUE(outer->icon(0).isNull());
     d.CB1->setChecked(true);
@@ -110,6 +115,14 @@ TEST(SearchBlockDialog, NestedSuperblocksShownByLevelFoundByName) {
     EXPECT_EQ(d.SortColumn(), 2);
     EXPECT_EQ(d.ListView1->topLevelItem(0)->text(0), "Sollwert");
     EXPECT_EQ(d.ListView1->topLevelItem(7)->text(3), "MAIN.Regelstrecke.Kern");
+
+    d.IntegerEdit1->setValue(2);
+    d.TreeView1->setCurrentItem(Child(inner, "Glied"));
+    d.TreeClick();
+    const QImage shot = Shot(d, "search_nested_superblocks");
+    EXPECT_EQ(d.ListView1->currentItem()->text(0), "Glied");
+    EXPECT_TRUE(d.TreeView1->visualItemRect(Child(inner, "Glied")).isValid()) << "shown down to level 2";
+    EXPECT_GT(shot.width(), 300);
 
     d.Edit1->setText("HALB");
     d.Button4->click();
@@ -157,6 +170,7 @@ TEST(FileAccessDialog, ModeShownChecksOnOkAndCancelKeepsTheMode) {
   EXPECT_EQ(f.form.FilePassword, "alt");
 
   TFileAccessDialog d(nullptr, f.form);
+  Shot(d, "file_access_dialog");
   d.RB2->setChecked(true);
   d.CB1->setChecked(false);
   d.Edit1->setText("neu");

@@ -2,6 +2,8 @@
 
 #include "animation/elements/display/ColorListContent.h"
 #include "animation/elements/display/GridContent.h"
+#include "animation/elements/display/VideoContent.h"
+#include "animation/elements/display/ui/VideoView.h"
 #include "animation/ui/ChildWidgets.h"
 #include "foundation/ui/Led.h"
 
@@ -14,15 +16,15 @@ namespace velix::anx {
 namespace {
 
 // The grid's rows as a model: row 0 of the grid is the header, the others the model's rows.
+// The model keeps the counts it last announced, so rows added during a run are announced as
+// inserted (the view takes on only the new ones) instead of a reset per step.
 class TGridModel : public QAbstractTableModel {
  public:
   explicit TGridModel(TStringGridContent& grid, QObject* parent)
       : QAbstractTableModel(parent), Grid_(grid) {}
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : Grid_.RowCount() - 1;
-  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : Rows_; }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : Grid_.ColCount();
+    return parent.isValid() ? 0 : Cols_;
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole) return {};
@@ -32,18 +34,28 @@ class TGridModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
     return QString::fromStdString(Grid_.Cell(section, 0));
   }
-  void Rebuild() {
-    beginResetModel();
-    endResetModel();
+  void Sync() {
+    const int rows = Grid_.RowCount() - 1, cols = Grid_.ColCount();
+    if (cols != Cols_ || rows < Rows_) {
+      beginResetModel();
+      Rows_ = rows;
+      Cols_ = cols;
+      endResetModel();
+    } else if (rows > Rows_) {
+      beginInsertRows(QModelIndex(), Rows_, rows - 1);
+      Rows_ = rows;
+      endInsertRows();
+    }
   }
   void CellsChanged() {
-    if (rowCount() > 0 && columnCount() > 0)
-      emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (Rows_ > 0 && Cols_ > 0) emit dataChanged(index(0, 0), index(Rows_ - 1, Cols_ - 1));
+    if (Cols_ > 0) emit headerDataChanged(Qt::Horizontal, 0, Cols_ - 1);
   }
 
  private:
   TStringGridContent& Grid_;
+  int Rows_ = 0;
+  int Cols_ = 0;
 };
 
 class TGridView : public TQtChildView {
@@ -71,7 +83,7 @@ class TGridView : public TQtChildView {
       Model_->CellsChanged();
       return;
     }
-    if (aspect != TStringGridContent::aSizes) Model_->Rebuild();
+    if (aspect != TStringGridContent::aSizes) Model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) table->setColumnWidth(c, g.ColWidth(c));
     table->verticalHeader()->setDefaultSectionSize(g.RowHeight());
     table->horizontalHeader()->setFixedHeight(g.RowHeight());
@@ -116,6 +128,7 @@ void RegisterDisplayChildViews() {
   RegisterChildWidgetKind(TColorListContent::kKind, [](TChildControl& c, QWidget* parent) {
     return std::make_unique<TColorListView>(c, parent);
   });
+  RegisterChildWidgetKind(TVideoContent::kKind, &MakeVideoView);
 }
 
 }  // namespace velix::anx

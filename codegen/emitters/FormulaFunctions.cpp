@@ -1,0 +1,167 @@
+#include "blocks/static_logic/Functions.h"
+#include "codegen/emitters/EmitterSupport.h"
+#include "codegen/emitters/Functions.h"
+#include "foundation/CNames.h"
+
+namespace velix::codegen::emitters {
+
+namespace {
+
+// Replaces every `what` (case-insensitive when `anyCase`) by `with`, without rescanning.
+std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with, bool anyCase) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string hay = anyCase ? lower(text) : text, needle = anyCase ? lower(what) : what;
+  std::string out;
+  size_t from = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, from)) {
+    out += text.substr(from, at - from) + with;
+    from = at + needle.size();
+  }
+  return out + text.substr(from);
+}
+
+// The formula as a C expression of the inputs: "exp" kept while the variable names are
+// replaced.
+std::string FormulaOf(const TCodeGenerator& g, const std::string& formula,
+                      const std::vector<std::pair<std::string, std::string>>& names) {
+  std::string e = ReplaceAll(FormulaToCExpression(formula, FormulaLiteralSuffix(g)), "exp", "ezp", true);
+  for (const auto& [name, expression] : names) e = ReplaceAll(e, name, expression, false);
+  return ReplaceAll(e, "ezp", "exp", false);
+}
+
+// Floating-point includes: <math.h> as the generated text names it and <tgmath.h>, so that
+// the functions compute in the signal type (long double included).
+void MathIncludes(TCodeGenerator& g) {
+  g.AddInclude("Include", "<math.h>");
+  g.AddInclude("Include", "<tgmath.h>");
+}
+
+int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  auto& f = static_cast<blocks::TFct1&>(b);
+  const int type = f.FunctionType;
+  const bool floating = g.Format.Floating;
+  if (!floating && type == blocks::TFunctionChoiceBlock::kFormulaType) return pass == 1 ? 13 : 0;
+  // The fixed-point library of the transcendental functions is not built: error 18 for them.
+  if (!floating && type != 5 && type != 6 && type != 9) return FloatingPointOnly(g, b);
+  switch (pass) {
+    case 0:
+      if (floating && type == 8) g.InsertBlock("/*definitions for floatingpoint*/");
+      break;
+    case 1:
+      if (type == 9) g.AddInclude("Include", "<stdlib.h>");
+      else if (floating && type != 5 && type != 6) MathIncludes(g);
+      break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      const std::string out = s.FirstOut(), x = s.InputOr(0, "0");
+      std::string line;
+      switch (type) {
+        case 0: line = out + "=sin(" + x + ");"; break;
+        case 1: line = out + "=cos(" + x + ");"; break;
+        case 2: line = out + "=tan(" + x + ");"; break;
+        case 3: line = out + "=exp(" + x + ");"; break;
+        case 4: line = out + "=(" + x + ">0)?log(" + x + "):0;"; break;
+        case 5: line = floating ? out + "=" + x + "*" + x + ";" : out + "=MUL(" + x + ",FracPart," + x + ");"; break;
+        case 6:
+          line = floating ? out + "=" + x + "*" + x + "*" + x + ";"
+                          : out + "=MUL(" + x + ",FracPart,MUL(" + x + ",FracPart," + x + "));";
+          break;
+        case 7: line = out + "=sqrt(" + x + ");"; break;
+        case 8: line = out + "=" + FormulaOf(g, f.Formula, {{"x", x}}) + ";"; break;
+        case 9:
+          line = out + (floating ? "=fabs(" : g.Settings.SignalBitSize <= 16 ? "=abs(" : "=labs(") + x + ");";
+          break;
+        default: break;
+      }
+      if (!line.empty()) g.CBody().AddLine(line);
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+int32_t EmitFct2(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  auto& f = static_cast<blocks::TFct2&>(b);
+  const int type = f.FunctionType;
+  const bool floating = g.Format.Floating;
+  if (!floating && type == blocks::TFunctionChoiceBlock::kFormulaType) return pass == 1 ? 13 : 0;
+  if (!floating && type >= 4 && type <= 7) return FloatingPointOnly(g, b);
+  switch (pass) {
+    case 0:
+      if (type == 4 || type == 5 || type == 8) g.InsertBlock("/*definitions for floatingpoint*/");
+      break;
+    case 1:
+      if (type >= 4 && type <= 8) MathIncludes(g);
+      break;
+    case 4:
+      if (type == 4) g.InsertBlock("/*X^Y (floatingpoint)*/");
+      if (type == 5) g.InsertBlock("/*X^(1/Y) (floatingpoint)*/");
+      break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      const std::string out = s.FirstOut(), x = s.InputOr(0, "0"), y = s.InputOr(1, "0");
+      TFileStringList& body = g.CBody();
+      switch (type) {
+        case 0: body.AddLine(out + "=" + x + "+" + y + ";"); break;
+        case 1: body.AddLine(out + "=" + x + "-" + y + ";"); break;
+        case 2: body.AddLine(out + "=MUL(" + x + ",FracPart," + y + ");"); break;
+        case 3:
+          body.AddLine("if (" + y + "!=0)");
+          body.AddLine("  " + out + "=DIV(" + x + ",FracPart," + y + ");");
+          body.AddLine("else");
+          body.AddLine("  " + out + "=(" + x + "<0)? SignalMin : SignalMax;");
+          break;
+        case 4: body.AddLine(out + "=x_Pow_y(" + x + "," + y + ");"); break;
+        case 5: body.AddLine(out + "=yndSqroot(" + x + "," + y + ");"); break;
+        case 6: body.AddLine(out + "=sqrt(" + x + "*" + x + "+" + y + "*" + y + ");"); break;
+        case 7:
+          // At x = 0 the sign of y decides, as in the block (+pi/2 above 0).
+          body.AddLine("if (" + x + "!=0)");
+          body.AddLine("  " + out + "=atan(" + y + "/" + x + ");");
+          body.AddLine("else");
+          body.AddLine("  " + out + "=(" + y + ">0)? PI_DIV_2 : -PI_DIV_2;");
+          break;
+        case 8: body.AddLine(out + "=" + FormulaOf(g, f.Formula, {{"x", x}, {"y", y}}) + ";"); break;
+        case 9: body.AddLine(out + "=(" + x + ">" + y + ")?" + x + ":" + y + ";"); break;
+        case 10: body.AddLine(out + "=(" + x + "<" + y + ")?" + x + ":" + y + ";"); break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+int32_t EmitFctn(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+  if (!g.Format.Floating) return pass <= 1 ? 13 : 0;
+  switch (pass) {
+    case 0: g.InsertBlock("/*definitions for floatingpoint*/"); break;
+    case 6:
+    case 7: {
+      const TBlockSignals s(g, b, i, false, false);
+      std::vector<std::pair<std::string, std::string>> names;
+      for (size_t k = s.In.size(); k >= 1; --k) names.emplace_back("x" + std::to_string(k), s.In[k - 1]);
+      g.CBody().AddLine(s.FirstOut() + "=" + FormulaOf(g, static_cast<blocks::TFctn&>(b).Formula, names) + ";");
+      break;
+    }
+    default: break;
+  }
+  return g.ErrorCode;
+}
+
+}  // namespace
+
+void RegisterFormulaFunctions(TEmitterTable& t) {
+  t.Register(blocks::TFct1::kTypeId, EmitFct1);
+  t.Register(blocks::TFct2::kTypeId, EmitFct2);
+  t.Register(blocks::TFctn::kTypeId, EmitFctn);
+}
+
+}  // namespace velix::codegen::emitters

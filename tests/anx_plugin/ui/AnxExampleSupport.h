@@ -1,0 +1,113 @@
+#pragma once
+// What the animation examples' tests share: the Qt application, the plug-in's exports, blocks
+// placed and wired in a main form, and a picture file made of element lines.
+#include "animation/ElementFactory.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "model/Connection.h"
+#include "tests/userdll/UserDllFixture.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velix::coupling::test {
+
+inline const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
+
+inline void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "test_anx_plugin_ui";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
+// The plug-in reads its settings at start: from a private folder here, never the user's own.
+struct TPrivateAnxSettings {
+  fs::path Root = fs::temp_directory_path() / ("velix_anx_example_" + std::to_string(getpid()));
+  TPrivateAnxSettings() {
+    fs::create_directories(Root);
+    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
+  }
+  ~TPrivateAnxSettings() {
+    std::error_code ec;
+    fs::remove_all(Root, ec);
+  }
+};
+
+template <class F>
+F AnxExport(const char* name) {
+  void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) handle = ::dlopen(kAnx.c_str(), RTLD_NOW);
+  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
+}
+
+template <class T>
+T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x, int y) {
+  auto* t = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
+  if (t == nullptr) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
+  t->BlockName = name;
+  t->xPos = x;
+  t->yPos = y;
+  return t;
+}
+
+inline void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst, int in) {
+  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
+  c->DestBlock = dst;
+  c->DestInput = in;
+  dst->Inputs[in] = {src, 1};
+  f.ConnList.Add(c);
+  dst->ConnectionChanged();
+}
+
+// The picture as a picture file of the plug-in's own format, written by the core: the settings
+// as given, then one element per line (keyword, base fields, own fields).
+inline std::string PictureFileOf(anx::TPictureSettings settings, const std::vector<std::string>& lines) {
+  anx::PictureFormatNumber() = anx::PlugInBuildNumber();
+  anx::TPicture p;
+  p.Settings = std::move(settings);
+  for (const std::string& full : lines) {
+    const std::size_t tab = full.find('\t');
+    auto e = anx::CreateElement(p, full.substr(0, tab));
+    if (!e) throw std::runtime_error("no element " + full.substr(0, tab));
+    std::string rest = full.substr(tab + 1);
+    e->ReadLine(rest);
+    p.Add(std::move(e));
+  }
+  return anx::WritePictureFile(p);
+}
+
+// An animation block (ANX.DLL) named `name` at (x, y) showing `picture` (a picture file's bytes,
+// loaded through the plug-in from `scratch`), its window placed at (left, top); null when the
+// plug-in cannot be bound or the picture does not give `inputs` inputs.
+inline TUser1* AddAnxBlock(TMainForm& f, const std::string& name, int x, int y,
+                           const std::string& picture, const fs::path& scratch, int inputs,
+                           int left, int top) {
+  auto* anx = AddBlock<TUser1>(f, 385, name, x, y);
+  anx->DllFileName = "ANX.DLL";
+  anx->BindPlugInExports();
+  if (!anx->Bound()) return nullptr;
+  anx->DllFileName = "ANX.DLL";  // stored as users write it, found beside the program
+  const auto load = AnxExport<void (*)(TPlugInParams*, const char*)>("LoadANXFile");
+  const auto ports = AnxExport<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
+  if (!load || !ports) return nullptr;
+  const fs::path file = scratch / (name + ".anx");
+  WriteAll(file, picture);
+  load(&anx->Params, file.c_str());
+  ports(&anx->Port, anx->Params.ParameterFile, anx->Params.UserData, anx->Params.Reserved);
+  anx->TakePortCounts();
+  if (anx->NumInputs != inputs) return nullptr;
+  // The window's place is stored with the block: beside the main window, title bar on screen.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (std::string(w->metaObject()->className()).ends_with("TPictureWindow")) w->move(left, top);
+  }
+  return anx;
+}
+
+}  // namespace velix::coupling::test
