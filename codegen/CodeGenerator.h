@@ -59,6 +59,8 @@ class TCodeGenerator {
   int Generate();
   // Pressed "Abbrechen": the run stops at its next check.
   void Cancel() { ErrorCode = 23; }
+  // Lets the window serve its events (its "Abbrechen" among them) during a long step.
+  void ServeEvents() const { Pump(); }
   // The error text of ShowError.
   std::string ErrorText() const;
 

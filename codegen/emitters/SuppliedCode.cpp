@@ -209,7 +209,10 @@ int32_t EmitSuppliedCode(TCodeGenerator& g, model::TBlock& b, int32_t index, int
   if (!supplier) return 0;
   std::vector<std::string> lines = CollectCodeText(supplier, pass, g.Settings.ParameterAsConstant,
                                                    TCodeGenerator::StructName(b, index),
-                                                   [&g] { return g.ErrorCode == 23; });
+                                                   [&g] {
+                                                     g.ServeEvents();
+                                                     return g.ErrorCode == 23;
+                                                   });
   if (lines.empty()) return 0;
   PlaceCodeText(g, b, index, pass, std::move(lines));
   return 0;
