@@ -23,6 +23,9 @@ class EElementError : public std::runtime_error {
 // Nearest 32-bit integer, halves to even; raises EElementError for values that are not finite
 // or do not fit, as an arithmetic error ends an element's drawing.
 int32_t NInt(long double x);
+// a + b and a - b of two coordinates, raising EElementError when the result leaves 32 bits.
+inline int32_t AddCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) + b); }
+inline int32_t SubtractCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) - b); }
 
 inline constexpr const char* kWhiteText = "16777215";
 

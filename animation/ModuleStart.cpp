@@ -3,7 +3,7 @@
 #include "animation/Expressions.h"
 #include "animation/SearchPaths.h"
 #include "animation/Variables.h"
-#include "animation/elements/process/FlowPatterns.h"
+#include "animation/elements/instruments/ElementUnit.h"
 #include "foundation/Settings.h"
 
 namespace velix::anx {
@@ -16,12 +16,8 @@ bool StartAnimationModule(TSettingsStore& store) {
   static bool started = false;
   if (started) return false;
   started = true;
-  (void)VariableNames();
+  InitElementUnit();  // names, flow patterns and LED faces, before any picture exists
   (void)ExpressionFunctions();
-  for (int k = 0; k < kFlowPatternCount; ++k) {  // the shared flow patterns, made once here
-    (void)FlowPattern(false, k);
-    (void)FlowPattern(true, k);
-  }
   TKXOptions options = GeneralSettings();
   ReadGeneralSettingsAnimation(store, options);
   SetGeneralSettings(options);

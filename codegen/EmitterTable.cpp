@@ -2,6 +2,7 @@
 
 #include "codegen/emitters/Actions.h"
 #include "codegen/emitters/Actuators.h"
+#include "codegen/emitters/Communicate.h"
 #include "codegen/emitters/Dynamics.h"
 #include "codegen/emitters/Functions.h"
 #include "codegen/emitters/FuzzyController.h"
@@ -39,6 +40,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterActions(t);
     emitters::RegisterOthers(t);
     emitters::RegisterOutsideCode(t);
+    emitters::RegisterCommunicate(t);
     return t;
   }();
   return table;

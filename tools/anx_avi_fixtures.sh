@@ -1,5 +1,6 @@
 #!/bin/sh
-# Makes the video element's clips with ffmpeg (tests/data/animation): a silent raw clip of 20
+# Makes the video element's clips with ffmpeg (tests/data/animation; ffmpeg is not among the
+# project's dependencies, install it to remake the committed clips): a silent raw clip of 20
 # numbered frames (32 x 24, 10 per second), the same with a PCM sound track, and ffmpeg's own
 # picture of frame 12 (the 12th frame, counted from 1) as the reference a player must show.
 set -e

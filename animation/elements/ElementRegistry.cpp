@@ -1,6 +1,7 @@
 // One line per element family: each family registers its keywords in a function of its own.
 #include "animation/ElementFactory.h"
 #include "animation/elements/display/DisplayElements.h"
+#include "animation/elements/instruments/InstrumentElements.h"
 #include "animation/elements/operator/OperatorElements.h"
 #include "animation/elements/process/ProcessElements.h"
 
@@ -10,6 +11,7 @@ void RegisterAnimationElements() {
   RegisterElementClass("SEPARATOR", &MakeElement<TSeparator>);
   RegisterProcessElements();
   RegisterOperatorElements();
+  RegisterInstrumentElements();
   RegisterElementClass("RECT", &MakeElement<TRectGraph>);
   RegisterElementClass("RRECT", &MakeElement<TRoundRectGraph>);
   RegisterElementClass("SHADRECT", &MakeElement<TShadowRectGraph>);

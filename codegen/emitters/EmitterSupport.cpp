@@ -19,6 +19,26 @@ void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const s
   g.EmitParameter(6, &b, TCValue(value), member, member, index);
 }
 
+void TextLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, const std::string& text) {
+  g.EmitParameter(8, &b, TCValue(text), member, member, index);
+}
+
+void CharLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, char c) {
+  g.EmitParameter(9, &b, TCValue(std::string(1, c)), member, member, index);
+}
+
+void CallLines(TCodeGenerator& g, const std::string& open, const std::string& v, const std::vector<std::string>& args,
+               const std::string& tail) {
+  TFileStringList& body = g.CBody();
+  if (args.empty()) {
+    body.AddLine(open + "&" + v + tail.substr(tail.find(')')));
+    return;
+  }
+  body.AddLine(open + "&" + v + ",");
+  const std::string indent(open.size(), ' ');
+  for (size_t k = 0; k < args.size(); ++k) body.AddLine(indent + args[k] + (k + 1 < args.size() ? "," : tail));
+}
+
 int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b) {
   g.ErrorDetail = b.TypeName + ": Festkomma";
   return 18;

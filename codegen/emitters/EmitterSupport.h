@@ -22,6 +22,11 @@ void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const st
 // A plain line "V.member=value;" (kind 6): integers and flags.
 void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, int32_t value);
 
+// A string line (kind 8): the text goes raw, the generator writes it as a C string.
+void TextLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, const std::string& text);
+// A character line (kind 9): the character in single quotes.
+void CharLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, char c);
+
 // Error 18 (no emitter for this number format) for a block whose library exists in floating
 // point only: its C would compute with integers what the block computes with reals.
 int32_t FloatingPointOnly(TCodeGenerator& g, const model::TBlock& b);
@@ -40,6 +45,12 @@ struct TStructureBlock {
   const char* Prefix;
 };
 bool StructurePass(TCodeGenerator& g, const model::TBlock& b, int32_t index, int pass, const TStructureBlock& k);
+
+// The call of passes 6 and 7: `open` with the structure's address, then one line per signal
+// indented under the opening parenthesis, "," after each but the last, which ends the call with
+// `tail`.
+void CallLines(TCodeGenerator& g, const std::string& open, const std::string& v, const std::vector<std::string>& args,
+               const std::string& tail);
 
 // head + args joined by ",", + tail as one C body line.
 std::string CallText(const std::string& head, const std::vector<std::string>& args, const std::string& tail = ");");

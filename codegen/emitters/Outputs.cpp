@@ -35,29 +35,6 @@ const TOutputKind kDisplays[] = {
 const TOutputKind kFile{373, {"outputs.h", "FILEOUTPUTStruct", "/*fileoutput*/", "FileOutput"}};
 const TOutputKind kTabFile{374, {"outputs.h", "TABFILEOUTPUTStruct", "/*tablefileoutput*/", "TabFileOutput"}};
 
-void TextLine(TCodeGenerator& g, const TBlock& b, int32_t i, const std::string& member, const std::string& text) {
-  g.EmitParameter(8, &b, TCValue(text), member, member, i);
-}
-
-void CharLine(TCodeGenerator& g, const TBlock& b, int32_t i, const std::string& member, char c) {
-  g.EmitParameter(9, &b, TCValue(std::string(1, c)), member, member, i);
-}
-
-// The call of passes 6 and 7: the opening text with the structure's address, then one line per
-// signal indented under the opening parenthesis, "," after each but the last, which ends the
-// call with `tail`.
-void CallLines(TCodeGenerator& g, const std::string& open, const std::string& v, const std::vector<std::string>& args,
-               const std::string& tail) {
-  TFileStringList& body = g.CBody();
-  if (args.empty()) {
-    body.AddLine(open + "&" + v + tail.substr(tail.find(')')));
-    return;
-  }
-  body.AddLine(open + "&" + v + ",");
-  const std::string indent(open.size(), ' ');
-  for (size_t k = 0; k < args.size(); ++k) body.AddLine(indent + args[k] + (k + 1 < args.size() ? "," : tail));
-}
-
 // Passes 1, 2, 4 and 8 of every member; passes 5 to 7 by the member.
 template <class Values, class Calls>
 int32_t EmitOutput(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TOutputKind& k, Values values,

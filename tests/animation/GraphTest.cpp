@@ -379,6 +379,11 @@ TEST(Graph, NIntHalvesToEvenAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(NInt(-2147483648.5L), -2147483647 - 1);   // the even neighbour is -2^31
   EXPECT_EQ(NInt(-2147483647.5L), -2147483647 - 1);
   EXPECT_THROW(NInt(-2147483648.6L), EElementError);
+  // Coordinate sums refuse what leaves 32 bits instead of wrapping.
+  EXPECT_EQ(AddCoordinates(-5, 3), -2);
+  EXPECT_EQ(SubtractCoordinates(2147483647, 2147483647), 0);
+  EXPECT_THROW(AddCoordinates(2147483647, 1), EElementError);
+  EXPECT_THROW(SubtractCoordinates(-2147483647 - 1, 1), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::quiet_NaN()), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::infinity()), EElementError);
 }

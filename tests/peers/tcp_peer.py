@@ -6,6 +6,7 @@ once it listens or has started, then one line per event the test looks at; all l
                         next LINE (the last one repeats); prints "request <text>" per arrival
   confirm PORT          an input server: an arrival equal to "receive" in any letter case is
                         answered "OK"; any other is printed as "values <text>" and answered "OK"
+  replay PORT LINE...   as answer, but every connection starts again with the first LINE
   closing PORT N        as answer with the line "1", but closes each connection when request
                         N + 1 has come (read, not answered)
   hold PORT             only listens (holds the port)
@@ -31,9 +32,11 @@ def listener(port):
     return srv
 
 
-def serve(srv, handle, close_after=None):
+def serve(srv, handle, close_after=None, on_connect=None):
     while True:
         conn, _ = srv.accept()
+        if on_connect is not None:
+            on_connect()
         answered = 0
         while True:
             data = conn.recv(65536)
@@ -49,8 +52,8 @@ def serve(srv, handle, close_after=None):
 def main():
     mode, port = sys.argv[1], int(sys.argv[2])
     rest = sys.argv[3:]
-    if mode == "answer" or mode == "closing":
-        lines = rest if mode == "answer" else ["1"]
+    if mode in ("answer", "replay", "closing"):
+        lines = ["1"] if mode == "closing" else rest
         state = {"i": 0}
 
         def handle(text):
@@ -61,7 +64,11 @@ def main():
             state["i"] += 1
             return line
 
-        serve(listener(port), handle, int(rest[0]) if mode == "closing" else None)
+        def restart():
+            if mode == "replay":
+                state["i"] = 0
+
+        serve(listener(port), handle, int(rest[0]) if mode == "closing" else None, restart)
     elif mode == "confirm":
         def handle(text):
             if text.upper() != "RECEIVE":

@@ -44,9 +44,10 @@ std::array<TPoint, 4> TParallGraph::Corners() const {
   const long double a = CheckedValue(*this, Alpha), b = CheckedValue(*this, Beta);
   // Screen y grows downwards, so the counter-clockwise sense subtracts the sines.
   const TPoint p0{x, y};
-  const TPoint p1{p0.X + NInt(std::cos(a) * w), p0.Y - NInt(std::sin(a) * w)};
+  const TPoint p1{AddCoordinates(p0.X, NInt(std::cos(a) * w)), SubtractCoordinates(p0.Y, NInt(std::sin(a) * w))};
   const int dx = NInt(std::cos(a + b) * h), dy = NInt(std::sin(a + b) * h);
-  return {p0, p1, TPoint{p1.X + dx, p1.Y - dy}, TPoint{p0.X + dx, p0.Y - dy}};
+  return {p0, p1, TPoint{AddCoordinates(p1.X, dx), SubtractCoordinates(p1.Y, dy)},
+          TPoint{AddCoordinates(p0.X, dx), SubtractCoordinates(p0.Y, dy)}};
 }
 
 void TParallGraph::DrawSelection(TCanvas& canvas) {

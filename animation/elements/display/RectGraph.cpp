@@ -35,7 +35,7 @@ void TRectGraph::ReadLine(std::string& line) { ReadTextRows(*this, line, Rows())
 TRect TRectGraph::ShapeRect() const {
   const int x = NInt(CheckedValue(*this, X)), y = NInt(CheckedValue(*this, Y));
   const int w = NInt(CheckedValue(*this, W)), h = NInt(CheckedValue(*this, H));
-  return {x, y - h, x + w, y};
+  return {x, SubtractCoordinates(y, h), AddCoordinates(x, w), y};
 }
 
 TRect TRectGraph::SelectionRect() const {

@@ -5,6 +5,7 @@
 #include "animation/elements/display/MediaFiles.h"
 #include "animation/elements/display/SoundService.h"
 #include "animation/elements/display/ui/DisplayChildViews.h"
+#include "animation/elements/instruments/ui/InstrumentChildViews.h"
 #include "animation/elements/display/ui/TextPrinter.h"
 #include "blocks/display/WaveFile.h"
 #include "animation/ui/PictureWindow.h"
@@ -99,6 +100,7 @@ void InstallDisplayScreens() {
   SetInfoTextServices(&screen);
   SetPlugInModuleFolder((anx::PlugInFolder() + "/").toStdString());
   RegisterDisplayChildViews();
+  RegisterInstrumentChildViews();
   static TQtTextPrinter printer;
   SetTextPrinter(&printer);
   // Owned by the application, so the player ends before Qt's multimedia does.
