@@ -5,6 +5,7 @@
 // follows the run through callbacks and cancels through Cancel().
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,8 @@ class TCodeGenerator {
   int Generate();
   // Pressed "Abbrechen": the run stops at its next check.
   void Cancel() { ErrorCode = 23; }
+  // Lets the window serve its events (its "Abbrechen" among them) during a long step.
+  void ServeEvents() const { Pump(); }
   // The error text of ShowError.
   std::string ErrorText() const;
 
@@ -78,6 +81,8 @@ class TCodeGenerator {
     int32_t BlockIndex = -1;
   };
   std::vector<TRegistryEntry> NameRegistry;
+  // The hardware drivers that received the generator settings in this run's pass 0.
+  std::set<std::string> DriversSeen;
   void RegisterName(const model::TBlock& block, int32_t index, const std::string& tag);
   // The tag registered for the block of that index; empty when none.
   std::string RegisteredTag(int32_t blockIndex) const;

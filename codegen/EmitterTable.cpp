@@ -9,6 +9,7 @@
 #include "codegen/emitters/Inputs.h"
 #include "codegen/emitters/Logicals.h"
 #include "codegen/emitters/Others.h"
+#include "codegen/emitters/OutsideCode.h"
 #include "codegen/emitters/Outputs.h"
 #include "codegen/emitters/Statics.h"
 
@@ -38,6 +39,7 @@ const TEmitterTable& ProgramEmitters() {
     emitters::RegisterOutputs(t);
     emitters::RegisterActions(t);
     emitters::RegisterOthers(t);
+    emitters::RegisterOutsideCode(t);
     emitters::RegisterCommunicate(t);
     return t;
   }();

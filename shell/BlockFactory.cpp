@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "codegen/CCodeIOBlock.h"
 #include "blocks/coupling/CouplingBlocks.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/DigitalDisplay.h"
@@ -200,6 +201,7 @@ std::vector<TBlockClassInfo>& Table() {
   [[maybe_unused]] static const bool meterBlocks = display::RegisterMeterBlocks(table);
   [[maybe_unused]] static const bool fuzzyBlocks = fuzzy::RegisterFuzzyBlocks(table);
   [[maybe_unused]] static const bool couplingBlocks = coupling::RegisterCouplingBlocks(table);
+  [[maybe_unused]] static const bool ccodeBlocks = codegen::RegisterCCodeIOBlock(table);
   return table;
 }
 

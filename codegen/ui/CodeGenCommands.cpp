@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "codegen/GenerateCommand.h"
+#include "codegen/ui/CCodeIODialogs.h"
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
 #include "platform/UiServices.h"
@@ -55,6 +56,7 @@ void SaveConfiguration(QWidget* owner, TMainForm& form) {
 
 void BindCodeGenerationCommands(QWidget* owner, TMainForm& form, TUiServices& ui,
                                 std::function<shell::TRunEnvironment&()> env, const TBindCommand& bind) {
+  InstallCCodeDialogs(owner, form);
   bind("Code &generieren...", [owner, &form, &ui, env] { GenerateCommand(owner, form, ui, env()); });
   bind("&Code-Generierungs-Einstellungen...", [owner, &form] {
     if (!form.CCodeConfig) return;

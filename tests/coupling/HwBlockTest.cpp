@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "blocks/coupling/hardware/HWBlock.h"
+#include "codegen/CodeGenerator.h"
+#include "codegen/EmitterTable.h"
 #include "tests/coupling/CouplingFixture.h"
 
 namespace velix::coupling::test {
@@ -194,6 +196,45 @@ TEST_F(HwTest, FewerPinsThanConnectedAreRefusedWithTheBlockUnchanged) {
   EXPECT_EQ(hw->NumInputs, 2);
   EXPECT_NE(hw->DriverInstance, instance);
   table.DrvDispose(instance, hw);
+}
+
+// Generated code: the driver gets the generator settings once per run, for the first of its
+// blocks, and each block's text names the block's own variable.
+TEST_F(HwTest, DriverTextAndSettingsOncePerGeneratorRun) {
+  THWBlock* first = Bound(kRecorder);
+  THWBlock* second = Bound(kRecorder);
+  auto* inert = Add(form, new THWBlock(&form));
+  void* kept = inert->DriverInstance;
+  inert->DriverInstance = nullptr;  // a block without driver contributes nothing
+  codegen::TCCodeConfigObject config;
+  config.SetDefaults(dir.string());
+  const std::string settings = config.WriteSettings({});
+  const codegen::TEmitter* emit = codegen::ProgramEmitters().Find(THWBlock::kTypeId);
+  ASSERT_NE(emit, nullptr);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Calls();
+    codegen::TCodeGenerator g(form, config, {}, codegen::ProgramEmitters(), {});
+    for (int pass = 0; pass <= 8; ++pass)
+      for (THWBlock* b : {first, second, inert}) EXPECT_EQ((*emit)(g, *b, form.BlockList.IndexOf(b), pass), 0);
+    const std::vector<std::string> calls = Calls();
+    int handedOver = 0, generated = 0;
+    for (const std::string& c : calls) {
+      handedOver += c.rfind("SetCCodeSettings ", 0) == 0;
+      generated += c.rfind("GenerateCCode ", 0) == 0;
+    }
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(calls.front(), "SetCCodeSettings " + settings.substr(0, settings.find("\n")));
+    EXPECT_EQ(generated, 2 * 9);
+    std::vector<std::string> body;
+    for (const std::string& l : g.CBody().Lines) body.push_back(l.substr(l.find_first_not_of(' ')));
+    const std::string v1 = codegen::TCodeGenerator::StructName(*first, form.BlockList.IndexOf(first));
+    const std::string v2 = codegen::TCodeGenerator::StructName(*second, form.BlockList.IndexOf(second));
+    // Passes 1 to 8 leave the call number "0" in the buffer; pass 2 names the variable.
+    EXPECT_EQ(std::count(body.begin(), body.end(), "HWCARD " + v1 + ";"), 1);
+    EXPECT_EQ(std::count(body.begin(), body.end(), "HWCARD " + v2 + ";"), 1);
+  }
+  inert->DriverInstance = kept;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace velix::shell::test {
 namespace {
 
-class FactoryTest : public ShellTest {};
+class FactoryTest : public ShellTest {
+  TWithoutCreator ccode_{402};
+};
 
 TEST_F(FactoryTest, KeywordsOfVersion0Files) {
   const std::pair<const char*, int32_t> cases[] = {

@@ -15,7 +15,9 @@
 namespace velix::shell::test {
 namespace {
 
-class GoldenFileTest : public ShellTest {};
+class GoldenFileTest : public ShellTest {
+  TWithoutCreator ccode_{402};
+};
 
 // The 1-based place of a type in the list, as text.
 std::string Position(const std::vector<int32_t>& types, int32_t id) {

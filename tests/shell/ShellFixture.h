@@ -59,6 +59,17 @@ class TTestGainBlock : public model::TBlock {
   }
 };
 
+// A type made classless while a test runs, so that its blocks come in as placeholders (the golden
+// file keeps such a block of the CCODE type, whose record lines are not a CCODE record).
+struct TWithoutCreator {
+  int32_t Id;
+  TBlockCreator Saved;
+  explicit TWithoutCreator(int32_t id) : Id(id), Saved(FindBlockClass(id)->Create) { SetBlockCreator(id, nullptr); }
+  ~TWithoutCreator() { SetBlockCreator(Id, Saved); }
+  TWithoutCreator(const TWithoutCreator&) = delete;
+  TWithoutCreator& operator=(const TWithoutCreator&) = delete;
+};
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {

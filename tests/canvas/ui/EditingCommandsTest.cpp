@@ -13,6 +13,7 @@
 #include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "shell/EditCommands.h"
+#include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SystemToolbar.h"
 
@@ -143,7 +144,12 @@ TEST_F(EditingCommands, CopyPasteDeleteAndShiftThroughTheMenu) {
 
 TEST_F(EditingCommands, MissingDialogAnswersNotImplemented) {
   model::TBlock* b = Pt1(100, 100);
+  // The identifier assignment stands for any entry whose dialog is not installed.
+  auto& entry = velix::ui::DialogEntryPoints().AssignPID;
+  const auto installed = entry;
+  entry = nullptr;
   b->PopupCommand(16);
+  entry = installed;
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].Text, "Noch nicht implementiert (aber wir arbeiten daran!)");
 }

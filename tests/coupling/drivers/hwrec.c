@@ -80,8 +80,10 @@ static int32_t DocLine(void* i, void* b, int32_t k, char* text, int32_t size) {
   return 0;
 }
 static int32_t GenerateCCode(void* i, void* b, int32_t mode, char* text, int32_t size) {
-  (void)i, (void)b, (void)text, (void)size;
+  (void)i, (void)b;
   Log("GenerateCCode %d", mode);
+  /* The structure pass names the block's variable; every other pass leaves the buffer as it is. */
+  if ((mode & 0xFFFF) == 2) snprintf(text, (size_t)size + 1, "HWCARD #BlckStr;");
   return 0;
 }
 static int32_t CanSimulate(void* i, void* b) { (void)i, (void)b; Log("CanSimulate"); return 1; }

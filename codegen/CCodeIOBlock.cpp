@@ -1,0 +1,168 @@
+#include "codegen/CCodeIOBlock.h"
+
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "codegen/CCodeConfig.h"
+#include "foundation/RtfWriter.h"
+#include "foundation/StringLibrary.h"
+#include "platform/UiServices.h"
+#include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
+#include "shell/BlockFactory.h"
+#include "shell/MainForm.h"
+
+namespace velix::codegen {
+
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+
+std::string Text(int32_t id) { return LoadResString(id); }
+
+model::TBlock* Make(TMainForm* owner, int32_t parentIndex, bool passive) {
+  return new TCCodeIOBlock(owner, passive, parentIndex);
+}
+
+std::string DoubledBackslashes(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    out += c;
+    if (c == '\\') out += '\\';
+  }
+  return out;
+}
+
+}  // namespace
+
+TCCodeIOBlock::TCCodeIOBlock(TMainForm* owner, bool passive, int32_t parentIndex)
+    : TBlock(owner, "CCODE", kTypeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52,
+             passive, parentIndex) {
+  TCCodeConfigObject* c = Config();
+  IOFunctionIndex = c == nullptr || c->IODescription.empty() ? 0 : static_cast<int32_t>(c->IODescription.size()) - 1;
+  if (const TCCodeIOObject* e = EntryAt(IOFunctionIndex)) IOFunctionName = e->SectionName;
+  AddUse();
+  SetGenerateCode(1);
+}
+
+TCCodeIOBlock::~TCCodeIOBlock() {
+  const std::shared_ptr<TCCodeConfigObject> c = counted_.lock();
+  if (c && IOFunctionIndex >= 0 && IOFunctionIndex < static_cast<int32_t>(c->IODescription.size()))
+    c->IODescription[static_cast<size_t>(IOFunctionIndex)].ReleaseUse();
+}
+
+TCCodeConfigObject* TCCodeIOBlock::Config() const { return Owner() ? Owner()->CCodeConfig.get() : nullptr; }
+
+TCCodeIOObject* TCCodeIOBlock::EntryAt(int32_t index) const {
+  TCCodeConfigObject* c = Config();
+  if (c == nullptr || index < 0 || index >= static_cast<int32_t>(c->IODescription.size())) return nullptr;
+  return &c->IODescription[static_cast<size_t>(index)];
+}
+
+const TCCodeIOObject* TCCodeIOBlock::Entry() const { return EntryAt(IOFunctionIndex); }
+
+void TCCodeIOBlock::ReleaseUse() {
+  if (TCCodeIOObject* e = EntryAt(IOFunctionIndex)) e->ReleaseUse();
+}
+
+void TCCodeIOBlock::AddUse() {
+  if (TCCodeIOObject* e = EntryAt(IOFunctionIndex)) {
+    e->AddUse();
+    counted_ = Owner()->CCodeConfig;
+  }
+}
+
+void TCCodeIOBlock::BindIOFunction(bool rebuildPorts) {
+  TCCodeConfigObject* c = Config();
+  if (c == nullptr) return;
+  ReleaseUse();
+  IOFunctionIndex = c->FindIOFunction(IOFunctionName);
+  const bool failed = IOFunctionIndex == static_cast<int32_t>(c->IODescription.size()) - 1;
+  // One message for a run of failing lookups: the first block tells, the others stay quiet.
+  if (failed && !c->LastIOLookupFailed && IOFunctionName != Text(1512))
+    Owner()->MessageBox("/*" + IOFunctionName + "*/ " + kLineBreak + Text(1484) + " " + c->IOFileName, Text(1002),
+                        MB_OK | MB_ICONERROR);
+  c->LastIOLookupFailed = failed;
+  AddUse();
+  if (rebuildPorts) ApplyIOFunction(IOFunctionIndex);
+}
+
+bool TCCodeIOBlock::ApplyIOFunction(int32_t index) {
+  TCCodeConfigObject* c = Config();
+  const TCCodeIOObject* e = EntryAt(index);
+  if (c == nullptr || e == nullptr || index == static_cast<int32_t>(c->IODescription.size()) - 1) return true;
+  const int inputs = e->OutputCount, outputs = e->InputCount;
+  for (int i = inputs + 1; i <= NumInputs; ++i)
+    if (Inputs[static_cast<size_t>(i)].Source != nullptr) {
+      Owner()->MessageBox(Text(1536) + " " + BlockName + kLineBreak + Text(1105), Text(1100), MB_OK | MB_ICONERROR);
+      return false;
+    }
+  for (int k = outputs + 1; k <= NumOutputs; ++k)
+    if (IsOutputConnected(k)) {
+      Owner()->MessageBox(Text(1536) + " " + BlockName + kLineBreak + Text(1420), Text(1100), MB_OK | MB_ICONERROR);
+      return false;
+    }
+  NumInputs = static_cast<uint8_t>(inputs);
+  NumOutputs = static_cast<uint8_t>(outputs);
+  IOFunctionName = BlockName = e->SectionName;
+  IOFunctionIndex = index;
+  UpdateSize();
+  return true;
+}
+
+void TCCodeIOBlock::GetParameter() {
+  // The block's own use is released while the dialog runs, so that its function (and the
+  // functions sharing its addresses) are offered again.
+  ReleaseUse();
+  blocks::ShowParameterDialog(*this);
+  AddUse();
+  TBlock::GetParameter();
+}
+
+void TCCodeIOBlock::WriteToFile(rtl::TTextWriter& file) {
+  TBlock::WriteToFile(file);
+  const TCCodeConfigObject* c = Config();
+  file.WriteLn(c ? c->IOFileName : std::string());
+  file.WriteLn(IOFunctionName);
+}
+
+void TCCodeIOBlock::ReadFromFile(rtl::TTextReader& file) {
+  ReleaseUse();
+  TBlock::ReadFromFile(file);
+  const std::string fileName = file.ReadLn();
+  const std::string section = file.ReadLn();
+  TCCodeConfigObject* c = Config();
+  IOFunctionName = section;
+  if (c == nullptr) return;
+  if (fileName != c->IOFileName) {
+    Owner()->MessageBox(Text(1509) + " " + Text(1511) + kLineBreak + fileName, Text(1010), MB_OK | MB_ICONINFORMATION);
+    std::string message;
+    c->LoadIODescription(fileName, &message);
+    c->IOFileName = fileName;
+    if (!message.empty()) Owner()->MessageBox(message, Text(1002), MB_OK | MB_ICONERROR);
+  }
+  IOFunctionIndex = c->FindIOFunction(section);
+  c->LastIOLookupFailed = IOFunctionIndex == static_cast<int32_t>(c->IODescription.size()) - 1;
+  AddUse();
+  BindIOFunction(false);
+}
+
+void TCCodeIOBlock::WriteParToDocFile(rtl::TTextWriter& file) {
+  const TCCodeConfigObject* c = Config();
+  WriteRtfText(file, "IO-Beschreibungsdatei: " + rtl::AnsiUpperCase(DoubledBackslashes(c ? c->IOFileName : "")));
+  WriteRtfPar(file);
+  WriteRtfText(file, "  Funktionsblock: " + IOFunctionName);
+  WriteRtfPar(file);
+}
+
+void TCCodeIOBlock::InitSimulation() {
+  for (int k = 1; k <= NumOutputs; ++k) Outputs[static_cast<size_t>(k)] = 0;
+}
+
+void TCCodeIOBlock::Simulate(long double, long double) { InitSimulation(); }
+
+bool RegisterCCodeIOBlock(std::vector<shell::TBlockClassInfo>& table) {
+  for (shell::TBlockClassInfo& info : table)
+    if (info.TypeId == TCCodeIOBlock::kTypeId) info.Create = Make;
+  return true;
+}
+
+}  // namespace velix::codegen

@@ -1,0 +1,194 @@
+// C text handed over by a block's supplier: chunks collected with their call numbers and the
+// mode word, pass-5 chunks joined, the block variable put in, the lines sorted by the directive
+// table of each pass, CASSIGN commands turned into assignments and the placeholders of the
+// signal expressions replaced from the highest number down.
+#include <cstring>
+#include <regex>
+
+#include "codegen/emitters/SuppliedCode.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+using emitters::CollectCodeText;
+using emitters::PlaceCodeText;
+
+// Hands out `chunks` one per call (the last call returns 0) and records the buffer it was given.
+struct TScript {
+  std::vector<std::string> Chunks;
+  std::vector<std::string> Seen;
+  std::vector<int32_t> Modes, Sizes;
+  emitters::TCodeSupplier Supplier() {
+    return [this](int32_t mode, char* text, int32_t size) {
+      Seen.emplace_back(text);
+      Modes.push_back(mode), Sizes.push_back(size);
+      const size_t k = Seen.size() - 1;
+      if (k < Chunks.size()) std::snprintf(text, static_cast<size_t>(size) + 1, "%s", Chunks[k].c_str());
+      return static_cast<int32_t>(k + 1 < Chunks.size());
+    };
+  }
+};
+
+TEST(SuppliedCodeCollect, ChunksCallNumbersModeAndBlockVariable) {
+  struct Case {
+    int Pass;
+    std::vector<std::string> Chunks;
+    std::vector<std::string> Lines;
+  };
+  const std::vector<Case> cases = {
+      {2, {"int #BlckStr;"}, {"int Gain_V3;"}},
+      {2, {"a\r\nb", "c"}, {"a", "b", "c"}},                      // line breaks make lines
+      {5, {"x=1;", "y=2;", "z=3;"}, {"x=1;<eol>y=2;<eol>z=3;"}},  // pass 5: one line
+      {6, {"f(#blckstr,", "#SPACEOFBLCKSTR  1);"}, {"f(Gain_V3,", "         1);"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Chunks[0]);
+    TScript s;
+    s.Chunks = c.Chunks;
+    EXPECT_EQ(CollectCodeText(s.Supplier(), c.Pass, c.Pass == 5, "Gain_V3"), c.Lines);
+    std::vector<std::string> numbers;
+    for (size_t k = 0; k < c.Chunks.size(); ++k) numbers.push_back(std::to_string(k));
+    EXPECT_EQ(s.Seen, numbers);
+    for (int32_t m : s.Modes) EXPECT_EQ(m, c.Pass | (c.Pass == 5 ? 0x10000 : 0));
+    for (int32_t z : s.Sizes) EXPECT_EQ(z, 500);
+  }
+}
+
+TEST(SuppliedCodeCollect, EdgeSuppliers) {
+  // Returning 0 at once without touching the buffer leaves the call number as the text.
+  const emitters::TCodeSupplier untouched = [](int32_t, char*, int32_t) { return 0; };
+  EXPECT_EQ(CollectCodeText(untouched, 2, false, "V"), std::vector<std::string>{"0"});
+  // A supplier that writes all 501 bytes without a terminator is cut at 500.
+  const emitters::TCodeSupplier overlong = [](int32_t, char* text, int32_t size) {
+    std::memset(text, 'x', static_cast<size_t>(size) + 1);
+    return 0;
+  };
+  EXPECT_EQ(CollectCodeText(overlong, 2, false, "V"), std::vector<std::string>{std::string(500, 'x')});
+  // A supplier that never says "done" stops when the run is cancelled.
+  int calls = 0;
+  const emitters::TCodeSupplier endless = [&calls](int32_t, char* text, int32_t) {
+    ++calls;
+    text[0] = 'y', text[1] = '\0';
+    return 1;
+  };
+  EXPECT_EQ(CollectCodeText(endless, 2, false, "V", [&calls] { return calls >= 3; }).size(), 3u);
+}
+
+// A generator over a diagram with one marked block of twelve inputs fed from outside and one
+// output read outside.
+struct TPlaced {
+  TEngineCompare C{0.125L, 0, 2};
+  blocks::test::TProbe* Block = nullptr;
+  std::unique_ptr<TCodeGenerator> G;
+  TPlaced() {
+    std::vector<model::TBlock*> sources;
+    for (int k = 0; k < 12; ++k) sources.push_back(C.Source([](int) { return 0.0L; }));
+    Block = new blocks::test::TProbe(&C.Form, 12);
+    Block->NumOutputs = 1;
+    Block->BlockName = "Regler";
+    C.Marked(Block, sources);
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    EXPECT_TRUE(shell::ComputeEvalOrder(C.Form, ui, env));
+    G = std::make_unique<TCodeGenerator>(C.Form, C.Config, C.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    G->AnalyseIO();
+  }
+  int32_t Index() const { return C.Form.BlockList.IndexOf(Block); }
+  std::string Var() const { return TCodeGenerator::StructName(*Block, Index()); }
+  int32_t Place(int pass, const std::vector<std::string>& lines) { return PlaceCodeText(*G, *Block, Index(), pass, lines); }
+  const std::vector<std::string>& Lines(const std::string& section) { return G->Section(section).Lines; }
+  std::vector<std::string> Body() {
+    std::vector<std::string> out;
+    for (const std::string& l : G->CBody().Lines) out.push_back(l.substr(l.find_first_not_of(' ')));
+    return out;
+  }
+};
+
+TEST(SuppliedCodePlace, DirectivesByPass) {
+  TPlaced p;
+  ASSERT_EQ(p.Place(0, {"#define A 1", ">constfile", "#define B 2", ">NormalFile", "#define C 3", "#define A 1"}), 0);
+  EXPECT_EQ(p.Lines("Define"), (std::vector<std::string>{"#define A 1", "#define C 3"}));
+  EXPECT_EQ(p.Lines("ConstDefine"), std::vector<std::string>{"#define B 2"});
+  ASSERT_EQ(p.Place(1, {"AddToInclude(<math.h>) x)", ">CONSTFILE", "addtoinclude (\"dev.h\")", "extern int d;"}), 0);
+  EXPECT_EQ(p.Lines("Include"), std::vector<std::string>{"#include <math.h>"});
+  EXPECT_EQ(p.Lines("ConstInclude"), std::vector<std::string>{"#include \"dev.h\""});
+  EXPECT_EQ(p.G->HeaderBody().Lines, std::vector<std::string>{"extern int d;"});
+  // Every call starts on the C body; pass 2 knows no include directive.
+  ASSERT_EQ(p.Place(2, {"static int s;", "ADDTOINCLUDE(<x.h>)"}), 0);
+  EXPECT_EQ(p.Body(), (std::vector<std::string>{"static int s;", "ADDTOINCLUDE(<x.h>)"}));
+  // Pass 3 copies a library block by the marker between the first "(" and the last ")".
+  p.C.Form.SearchPaths = {RuntimeDir()};
+  ASSERT_EQ(p.Place(3, {"WriteBlockFunction(/*Range Check*/)"}), 0) << p.G->ErrorText();
+  EXPECT_EQ(p.Lines("Fcts"), std::vector<std::string>{"/*RANGE CHECK*/"});
+}
+
+TEST(SuppliedCodePlace, PlaceholdersFromTheHighestNumberDown) {
+  struct Case {
+    int Pass;
+    std::string Line;
+    std::string Expected;  // "I1", "I12", "O1" stand for the expressions
+  };
+  const std::vector<Case> cases = {
+      {6, "y=%i1+%I12;", "y=I1+I12;"},
+      {7, "f(%i12,%o1);", "f(I12,&O1);"},
+      {7, "#NoFunctionCall %o1=%i2;", "O1=I2;"},  // the body's indent hides the blank left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TPlaced p;
+    std::vector<std::string> in, out;
+    p.G->GetInputExpressions(*p.Block, p.Index(), in, 1, false);
+    p.G->GetOutputExpressions(*p.Block, p.Index(), out, 1, false);
+    ASSERT_EQ(in.size(), 12u);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_NE(in[0], in[11]);
+    std::string expected = c.Expected;
+    for (auto [key, value] : {std::pair{std::string("I12"), in[11]}, {"I1", in[0]}, {"I2", in[1]}, {"O1", out[0]}})
+      for (size_t at = expected.find(key); at != std::string::npos; at = expected.find(key, at + value.size()))
+        expected.replace(at, key.size(), value);
+    ASSERT_EQ(p.Place(c.Pass, {c.Line}), 0);
+    EXPECT_EQ(p.Body(), std::vector<std::string>{expected});
+  }
+}
+
+TEST(SuppliedCodePlace, CAssignCommands) {
+  struct Case {
+    std::string Line;
+    int Error;
+    std::string Expected;  // V stands for the block variable; for errors the detail
+  };
+  const std::vector<Case> cases = {
+      {"CASSIGN(AS_INT,(n),N,2.5)", 0, "V.n=2;"},  // halfway goes to the even integer
+      {"CASSIGN(AS_INT,(n),N,3.5)", 0, "V.n=4;"},
+      {"CASSIGN(AS_LONG,(l,m),L,7)", 0, "V.l=7L;"},
+      {"cassign(as_char,(c),C,xyz)", 0, "V.c='x';"},
+      {"CASSIGN(AS_ASSIGN,(p),P,foo(1,2))", 0, "V.p=foo(1,2);"},
+      {"CASSIGN(AS_CODE,(p),P,int z=3;)", 0, "int z=3;"},
+      {"CASSIGN(AS_STRING,(s),S,a\"b\\c)", 0, "strncat(V.s,\"a\\\"b\\\\c\",sizeof(V.s)-1);"},
+      {"CASSIGN(AS_SN,(gain),Gain,0,5)", 0, "V.gain=0.5"},  // a decimal comma
+      {"CASSIGN(AS_SN,(gain),Gain,1.25)", 0, "V.gain=1.25"},
+      {"CASSIGN(AS_FOO,(f),Disp,1)", 18, "AS_FOO: Disp 1"},
+      {"CASSIGN(AS_INT,(n),N)", 18, "CASSIGN(AS_INT,(n),N)"},
+      {"CASSIGN(AS_INT,(a,b,c),N,1)", 18, "CASSIGN(AS_INT,(a,b,c),N,1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TPlaced p;
+    std::string expected = c.Expected;
+    for (size_t at = expected.find("V."); at != std::string::npos; at = expected.find("V.", at + p.Var().size()))
+      expected.replace(at, 1, p.Var());
+    EXPECT_EQ(p.Place(5, {"int before;<eol>" + c.Line}), c.Error);
+    if (c.Error != 0) {
+      EXPECT_EQ(p.G->ErrorDetail, expected);
+      continue;
+    }
+    const std::vector<std::string> body = p.Body();
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(body.front(), "int before;");
+    EXPECT_EQ(body.back().substr(0, expected.size()), expected) << body.back();
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

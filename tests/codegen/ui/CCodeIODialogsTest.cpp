@@ -1,0 +1,134 @@
+// The CCODE block's dialog and the I/O description file dialog, offscreen: the rows offered
+// (functions sharing an address with one in use are not), OK binding the block or, refused,
+// leaving it as it was, and the file dialog working on a copy until OK. With
+// VELIX_SCREENSHOT_DIR set the tests save pictures of both dialogs.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "codegen/ui/CCodeIODialogs.h"
+#include "platform/UiServices.h"
+#include "tests/codegen/CodegenFixture.h"
+#include "tests/codegen/IODescriptionFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::codegen::test {
+namespace {
+
+void Shot(QWidget& w, const std::string& name) {
+  if (const char* dir = std::getenv("VELIX_SCREENSHOT_DIR")) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  }
+}
+
+struct TDialogForm {
+  TMainForm Form;
+  TScriptedUiServices Ui;
+  TTempDir Dir;
+  std::string File;
+  TDialogForm() {
+    velix::test::TestApp();
+    UseNumberedCCodeTexts();
+    Form.Ui = &Ui;
+    Form.FileVersion = kCurrentFileVersion;
+    Form.CCodeConfig = std::make_shared<TCCodeConfigObject>("#1512");
+    File = WriteIODescription(Dir.Path.string());
+    Form.CCodeConfig->LoadIODescription(File);
+  }
+  TCCodeIOBlock* Block(const std::string& section) {
+    auto* b = blocks::test::Add(Form, new TCCodeIOBlock(&Form));
+    b->IOFunctionName = section;
+    b->BindIOFunction(true);
+    return b;
+  }
+};
+
+QStringList Column(QTreeWidget* list, int column) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
+  return out;
+}
+
+TEST(CCodeIoFctDialog, OffersFreeFunctionsAndSelectsTheBlocksOwn) {
+  struct Case {
+    const char* InUseElsewhere;
+    const char* Own;
+    QStringList Sections;
+  };
+  const std::vector<Case> cases = {
+      {"", "SETDAC", {"SETDAC", "READADC", "SCALEIO", "TICK", "#1512"}},
+      // A function in use hides itself and SCALEIO, which shares ADC1 with it.
+      {"READADC", "SETDAC", {"SETDAC", "TICK", "#1512"}},
+      {"SCALEIO", "TICK", {"SETDAC", "TICK", "#1512"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.InUseElsewhere);
+    TDialogForm f;
+    if (*c.InUseElsewhere) f.Block(c.InUseElsewhere);
+    auto* b = f.Block(c.Own);
+    // What GetParameter does around the dialog: the block's own use is released.
+    f.Form.CCodeConfig->IODescription[static_cast<size_t>(b->IOFunctionIndex)].ReleaseUse();
+    ui::TCCodeIoFctDialog d(nullptr, *b);
+    EXPECT_EQ(Column(d.FCTList, 1), c.Sections);
+    EXPECT_EQ(d.FCTList->headerItem()->text(3), "In");
+    EXPECT_EQ(d.SelectedEntry(), b->IOFunctionIndex);
+    EXPECT_TRUE(d.HelpBtn->isHidden());
+    if (std::string(c.InUseElsewhere) == "READADC") Shot(d, "ccode_function_dialog");
+  }
+}
+
+TEST(CCodeIoFctDialog, OkBindsOrKeepsTheBlock) {
+  struct Case {
+    const char* Choose;
+    bool WireInput3;
+    std::string Name;
+    int Inputs;
+  };
+  for (const Case& c : {Case{"SETDAC", false, "SETDAC", 2}, Case{"SETDAC", true, "SCALEIO", 3},
+                        Case{"#1512", false, "typed", 3}}) {
+    SCOPED_TRACE(c.Choose);
+    TDialogForm f;
+    auto* b = f.Block("SCALEIO");
+    auto* src = blocks::test::Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double) { return 0.0L; }));
+    if (c.WireInput3) blocks::test::Wire(f.Form, src, 1, b, 3);
+    ui::TCCodeIoFctDialog d(nullptr, *b);
+    d.BlocknameEdit->setText("typed");
+    for (int i = 0; i < d.FCTList->topLevelItemCount(); ++i)
+      if (d.FCTList->topLevelItem(i)->text(1) == c.Choose) d.FCTList->setCurrentItem(d.FCTList->topLevelItem(i));
+    d.OKBtn->click();
+    EXPECT_EQ(b->BlockName, c.Name);
+    EXPECT_EQ(b->NumInputs, c.Inputs);
+    EXPECT_EQ(f.Ui.Boxes().size(), c.WireInput3 ? 1u : 0u);
+  }
+}
+
+TEST(SelectIODescribeFileDlg, WorksOnACopyUntilOk) {
+  TDialogForm f;
+  const std::string other = WriteIODescription(f.Dir.Path.string(), "two.c",
+                                               "/*ONLY*/\n/* #OUTPUTS: 1 */\nvoid Only(SVartyp a)\n{\n}\n/*END*/\n");
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    ui::TSelectIODescribeFileDlg d(nullptr, *f.Form.CCodeConfig);
+    std::vector<std::string> messages;
+    d.Message = [&](const std::string& m) { messages.push_back(m); };
+    EXPECT_EQ(d.FilenameEdit->text().toStdString(), f.File);
+    EXPECT_EQ(Column(d.FctList, 1), QStringList({"SETDAC", "READADC", "SCALEIO", "TICK"}));
+    EXPECT_EQ(Column(d.FctList, 0), QStringList({"output", "input", "in-/output", "???"}));
+    if (ok) Shot(d, "io_description_dialog");
+    d.LoadDescription(other);
+    EXPECT_EQ(Column(d.FctList, 2), QStringList({"Only"}));
+    d.LoadDescription(f.Dir / "missing.c");
+    EXPECT_EQ(d.FctList->topLevelItemCount(), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    d.LoadDescription(other);
+    EXPECT_EQ(f.Form.CCodeConfig->IOFileName, f.File);  // nothing changes before OK
+    (ok ? d.OKBtn : d.CancelBtn)->click();
+    EXPECT_EQ(f.Form.CCodeConfig->IOFileName, ok ? other : f.File);
+    EXPECT_EQ(f.Form.CCodeConfig->IODescription.size(), ok ? 2u : 5u);
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

@@ -1,0 +1,111 @@
+// The generator's small dialogs offscreen: the command list stored on OK, the identifier
+// assignment's items and rows, the identifier file's columns on a copy until OK, and the
+// report's colours and counts. With VELIX_SCREENSHOT_DIR set the tests save pictures.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "codegen/DialogRules.h"
+#include "codegen/ui/GeneratorDialogs.h"
+#include "tests/codegen/CodegenFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::codegen::test {
+namespace {
+
+void Shot(QWidget& w, const std::string& name) {
+  if (const char* dir = std::getenv("VELIX_SCREENSHOT_DIR")) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  }
+}
+
+TEST(CallBatchDlg, TypedOrChosenCommandGoesFirst) {
+  velix::test::TestApp();
+  struct Case {
+    std::string Text;
+    bool Query;
+    std::vector<std::string> Stored;
+  };
+  const std::vector<Case> cases = {
+      {"make all", true, {"make all", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}},
+      {"c5", false, {"c5", "c1", "c2", "c3", "c4", "c6", "c7", "c8", "c9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TCCodeConfigObject settings;
+    for (int k = 1; k <= 9; ++k) settings.CommandLines.push_back("c" + std::to_string(k));
+    settings.QueryCommandLine = c.Query ? 0 : 1;
+    ui::TCallBatchDlg d(nullptr, settings);
+    EXPECT_EQ(d.CommandBox->currentText(), "c1");
+    EXPECT_EQ(d.ExecuteCheck->isChecked(), !c.Query);
+    d.CommandBox->setEditText(QString::fromStdString(c.Text));
+    d.CommandBoxDropDown();
+    d.ExecuteCheck->setChecked(c.Query);
+    if (c.Query) Shot(d, "call_batch_dialog");
+    d.OkBtn->click();
+    EXPECT_EQ(settings.CommandLines, c.Stored);
+    EXPECT_EQ(settings.QueryCommandLine, c.Query ? 1 : 0);
+  }
+}
+
+TEST(ParamIdentDlg, ColumnsAndCopyUntilOk) {
+  velix::test::TestApp();
+  TTempDir dir;
+  const std::string file = dir / "ids.lst";
+  std::ofstream(file) << "0 Name Typ\n1 a b c\n2 d\n";
+  TCCodeConfigObject settings;
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    ui::TParamIdentDlg d(nullptr, settings);
+    d.LoadFile(file);
+    QStringList captions;
+    for (int k = 0; k < d.ParamList->columnCount(); ++k) captions << d.ParamList->headerItem()->text(k);
+    EXPECT_EQ(captions, QStringList({"Identifier", "Name", "Typ", "Att. No.3"}));
+    EXPECT_EQ(d.ParamList->topLevelItemCount(), 2);
+    EXPECT_TRUE(settings.ParamIdents.empty());
+    if (ok) Shot(d, "param_ident_dialog");
+    (ok ? d.OKBtn : d.CancelBtn)->click();
+    EXPECT_EQ(settings.ParamIdents.size(), ok ? 3u : 0u);
+    EXPECT_EQ(settings.ParameterIdentifierFileName, ok ? file : "*.lst");
+  }
+}
+
+TEST(ParamIdentAssignReportDlg, ColoursAndSummary) {
+  velix::test::TestApp();
+  ui::TParamIdentAssignReportDlg d(nullptr, {"Block A", "WARNUNG: doppelt", "\tBlock B", "FEHLER: fehlt"});
+  EXPECT_EQ(d.Label2->text(), "Fehler : 1   Warnungen: 1");
+  const QString html = d.RichEdit1->toHtml();
+  EXPECT_EQ(html.count("#0000ff"), 2) << html.toStdString();
+  EXPECT_EQ(html.count("#ff0000"), 1) << html.toStdString();
+  Shot(d, "param_ident_report_dialog");
+}
+
+TEST(AssignPID, ItemsRowsAndClearing) {
+  velix::test::TestApp();
+  TChain chain(1.0L);
+  TCCodeConfigObject& settings = chain.Config;
+  settings.ParamIdents = {{0, {"Name"}}, {7, {"x"}}, {3, {"y"}}};
+  model::TBlock* own = chain.Form.BlockList.Get(0);
+  model::TBlock* other = chain.Form.BlockList.Get(1);
+  own->ParamIdent = 3;
+  other->ParamIdent = 7;
+  ui::TAssignPID d(nullptr, chain.Form, settings, *own);
+  QStringList items;
+  for (int i = 0; i < d.ParamIdent->count(); ++i) items << d.ParamIdent->itemText(i);
+  EXPECT_EQ(items, QStringList({QString::fromUtf8("0 (löschen)"), "7", "3"}));
+  EXPECT_EQ(d.ParamIdent->currentText(), "3");
+  ASSERT_EQ(d.ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(d.ListView1->topLevelItem(0)->text(0), "7");
+  Shot(d, "assign_pid_dialog");
+  AssignPID(*own, d.ParamIdent->itemText(0).toStdString());
+  EXPECT_EQ(own->ParamIdent, 0);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
