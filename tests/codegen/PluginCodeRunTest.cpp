@@ -1,0 +1,70 @@
+// A plug-in block whose library hands over its own C text: the generated program, compiled
+// strictly and run under the sanitizers, follows the engine's run of the same library to the
+// last bit in long double (dyadic parameters and step, so that the step coefficient is exact on
+// both sides and every other operation is the same).
+#include <cmath>
+
+#include "blocks/coupling/userdll/User1.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+struct TLagCase {
+  const char* Name;
+  const char* Library;
+  int Inputs;
+  bool Limited;
+};
+
+class PluginCodeRun : public ::testing::TestWithParam<TLagCase> {};
+
+TEST_P(PluginCodeRun, CompiledTextFollowsTheEnginesRunOfTheLibrary) {
+  const TLagCase& c = GetParam();
+  TEngineCompare e(0.125L, 0, 2);
+  TScriptedUiServices ui;
+  e.Form.Ui = &ui;
+  e.Form.SearchPaths.push_back(VELIX_USERDLL_PLUGINS);
+
+  auto* lag = new coupling::TUser1(&e.Form);
+  lag->BlockName = "Nachlauf";
+  lag->DllFileName = c.Library;
+  lag->BindPlugInExports();
+  ASSERT_TRUE(lag->Bound()) << c.Library;
+  lag->PlaceOnDiagram(false);
+  lag->TakePortCounts();
+  ASSERT_EQ(lag->NumInputs, c.Inputs);
+  // K, T, lower and upper limit, initial value (outside the limits: the limiter acts at once).
+  const long double values[] = {1.5L, 0.5L, -0.75L, 1.25L, 2.0L};
+  for (int k = 0; k < 5; ++k) lag->Params.FloatValue[k] = values[k];
+  lag->Params.SwitchValue[0] = c.Limited ? 1 : 0;
+
+  std::vector<model::TBlock*> sources;
+  const long double scale = 1.25L / c.Inputs;
+  for (int j = 0; j < c.Inputs; ++j)
+    sources.push_back(e.Source([j, scale](int k) { return scale * std::sin(0.45L * k + j * j * 0.01L); }));
+  e.Marked(lag, sources);
+
+  const std::string failure = e.RunSanitized();
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_EQ(e.Engine.size(), 1u);
+  ASSERT_EQ(e.Engine[0].size(), static_cast<size_t>(e.Steps + 1));
+  e.ExpectClose(0.0L, c.Name);
+  // The run reaches both limits with the limiter on and goes past them without it.
+  const auto [lo, hi] = std::minmax_element(e.Engine[0].begin(), e.Engine[0].end());
+  EXPECT_EQ(*lo < -0.75L, !c.Limited) << *lo;
+  EXPECT_EQ(*hi > 1.25L, !c.Limited) << *hi;
+  if (c.Limited) {
+    EXPECT_EQ(*lo, -0.75L);
+    EXPECT_EQ(*hi, 1.25L);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lag, PluginCodeRun,
+                         ::testing::Values(TLagCase{"OneInputLimited", "LAGCODE.DLL", 1, true},
+                                           TLagCase{"OneInputFree", "LAGCODE.DLL", 1, false},
+                                           TLagCase{"TwelveInputsLimited", "LAGCODE12.DLL", 12, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace velix::codegen::test
