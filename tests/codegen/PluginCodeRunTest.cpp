@@ -66,5 +66,60 @@ INSTANTIATE_TEST_SUITE_P(Lag, PluginCodeRun,
                                            TLagCase{"TwelveInputsLimited", "LAGCODE12.DLL", 12, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Every directive of every pass, every assignment kind and "%i1".."%i12" on a twelve-input
+// block: what each pass adds to each section, chunk text replaced inline, equals its golden copy
+// (VELIX_UPDATE_GOLDEN rewrites it).
+TEST(PluginCodeText, EveryDirectiveLandsInItsSection) {
+  TEngineCompare e(0.125L, 0, 2);
+  TScriptedUiServices ui;
+  e.Form.Ui = &ui;
+  e.Form.SearchPaths.push_back(VELIX_USERDLL_PLUGINS);
+  auto* block = new coupling::TUser1(&e.Form);
+  block->BlockName = "Nachlauf";
+  block->DllFileName = "LAGDIRECTIVES.DLL";
+  block->BindPlugInExports();
+  ASSERT_TRUE(block->Bound());
+  block->PlaceOnDiagram(false);
+  block->TakePortCounts();
+  std::vector<model::TBlock*> sources;
+  for (int j = 0; j < 12; ++j) sources.push_back(e.Source([](int) { return 0.0L; }));
+  e.Marked(block, sources);
+  shell::TRunEnvironment env;
+  ASSERT_TRUE(shell::ComputeEvalOrder(e.Form, ui, env));
+  TCodeGenerator g(e.Form, e.Config, e.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  g.AnalyseIO();
+  const TEmitter* emit = ProgramEmitters().Find(coupling::TUser1::kTypeId);
+  ASSERT_NE(emit, nullptr);
+  const int32_t index = e.Form.BlockList.IndexOf(block);
+
+  const std::vector<std::pair<std::string, std::string>> sections = {
+      {"Define", "Define"},           {"ConstDefine", "ConstDefine"}, {"Include", "Include"},
+      {"ConstInclude", "ConstInclude"}, {"Fcts", "Fcts"},             {"header", e.Config.Params.ConstFileName},
+      {"body", e.Config.Params.CFileName}};
+  std::string got;
+  for (int pass = 0; pass <= 8; ++pass) {
+    // Lines are added, or (assignments of the "appended" kinds) the last line grows.
+    std::vector<size_t> before;
+    std::vector<std::string> last;
+    for (const auto& s : sections) {
+      const std::vector<std::string>& lines = g.Section(s.second).Lines;
+      before.push_back(lines.size());
+      last.push_back(lines.empty() ? std::string() : lines.back());
+    }
+    ASSERT_EQ((*emit)(g, *block, index, pass), 0) << "pass " << pass << ": " << g.ErrorText();
+    for (size_t k = 0; k < sections.size(); ++k) {
+      const std::vector<std::string>& lines = g.Section(sections[k].second).Lines;
+      const bool grown = before[k] > 0 && lines[before[k] - 1] != last[k];
+      if (lines.size() == before[k] && !grown) continue;
+      got += "== pass " + std::to_string(pass) + ", " + sections[k].first + "\n";
+      for (size_t l = grown ? before[k] - 1 : before[k]; l < lines.size(); ++l) got += lines[l] + "\n";
+    }
+  }
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(got.find("%i" + std::to_string(n)), std::string::npos) << n;
+  const std::string golden = FixtureDir() + "/golden/plugin_directives.txt";
+  if (std::getenv("VELIX_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
+  EXPECT_EQ(got, ReadAll(golden)) << golden;
+}
+
 }  // namespace
 }  // namespace velix::codegen::test

@@ -3,7 +3,9 @@
  *     y(0) = lim(y0),   y(k) = lim(y(k-1) + a (K u(k) - y(k-1))),   a = 1 / (T (1/h)),
  * u the inputs added from the first on. SimulateDLL computes in the host exactly what the text of
  * GenerateCCode computes in a generated program, operation for operation, so that both runs agree
- * to the last bit. LAGCODE_INPUTS sets the number of inputs (1 unless defined).
+ * to the last bit. LAGCODE_INPUTS sets the number of inputs (1 unless defined); with
+ * LAGCODE_ALL_DIRECTIVES the text carries, beside the lag's own, every directive a pass knows and
+ * every kind of assignment (for a look at the sections, not for compiling).
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -127,6 +129,37 @@ static const char* const kFunctionText[] = {
     "  s->y = LagCode_limit(s, s->y + s->a * (s->K * u - s->y));\r\n  return s->y;\r\n}\r\n#endif",
 };
 
+#ifdef LAGCODE_ALL_DIRECTIVES
+/* The further chunks of a pass, after the lag's own; NULL ends them. */
+static const char* Extra(int pass, int k) {
+  static const char* const define[] = {
+      ">constfile\r\n#define LAGCODE_CONST 2\r\n>NormalFile\r\n#define LAGCODE_VERSION 1", NULL};
+  static const char* const include[] = {
+      ">CONSTFILE\r\naddtoinclude (\"lagcode.h\")\r\nextern int lagcode_seen;\r\n>NORMALFILE", NULL};
+  static const char* const global[] = {"WriteBlockFunction(/*Range Check*/)", NULL};
+  static const char* const function[] = {"writeblockfunction(/*PT1-element*/)", NULL};
+  static const char* const assign[] = {"CASSIGN(AS_CSN,(%s),C,0.5)",
+                                       "CASSIGN(AS_FSN,(%s),F,-0.25)",
+                                       "CASSIGN(AS_PN,(p),P,3,75)",
+                                       "cassign(as_cint,(%d),CI,7)",
+                                       "CASSIGN(AS_FINT,(%d),FI,-3)",
+                                       "CASSIGN(AS_LONG,(n),N,123456)",
+                                       "CASSIGN(AS_STRING,(title),Titel,say \"hi\" C:\\temp)",
+                                       "CASSIGN(AS_CHAR,(mark),Zeichen,#)",
+                                       "CASSIGN(AS_ASSIGN,(fn),Funktion,LagCode_step)",
+                                       "CASSIGN(AS_CODE,(x),Code,#BlckStr.y=0;)",
+                                       NULL};
+  static const char* const init[] = {"/* #BlckStr:\r\n   #SpaceOfBlckStr twelve inputs, %i12 first: */", NULL};
+  static const char* const* const table[] = {define, include, NULL, global, function, assign, init, NULL, NULL};
+  const char* const* chunks = pass >= 0 && pass <= 8 ? table[pass] : NULL;
+  int n;
+  if (chunks == NULL) return NULL;
+  for (n = 0; n < k; ++n)
+    if (chunks[n] == NULL) return NULL;
+  return chunks[k];
+}
+#endif
+
 /* Writes chunk k of the pass into Text; non-zero while another chunk follows. */
 static int32_t Chunk(TPlugInParams* P, int pass, int k, char* Text, size_t size) {
   static const char* const fields[FLOATS] = {"K", "T", "yMin", "yMax", "y0"};
@@ -155,8 +188,28 @@ static int32_t Chunk(TPlugInParams* P, int pass, int k, char* Text, size_t size)
   }
 }
 
+/* The lag's own chunks, then (with LAGCODE_ALL_DIRECTIVES) the further ones of the pass. */
 VELIX_EXPORT int32_t GenerateCCode(TPlugInParams* P, TPlugInPortRecord* Port, int32_t Mode,
                                    char* Text, int32_t MaxLength) {
+  const int pass = Mode & 0xFFFF;
+  int k = atoi(Text);
   (void)Port;
-  return Chunk(P, Mode & 0xFFFF, atoi(Text), Text, (size_t)MaxLength + 1);
+#ifdef LAGCODE_ALL_DIRECTIVES
+  {
+    static int own = 0; /* the number of the lag's own chunks in this pass */
+    const char* extra;
+    if (k == 0) own = 0;
+    if (own == 0) {
+      if (Chunk(P, pass, k, Text, (size_t)MaxLength + 1) != 0) return 1;
+      own = k + 1;
+      return Extra(pass, 0) != NULL;
+    }
+    k -= own;
+    extra = Extra(pass, k);
+    snprintf(Text, (size_t)MaxLength + 1, "%s", extra != NULL ? extra : "");
+    return Extra(pass, k + 1) != NULL;
+  }
+#else
+  return Chunk(P, pass, k, Text, (size_t)MaxLength + 1);
+#endif
 }
