@@ -10,6 +10,19 @@
 namespace velix::codegen::test {
 namespace {
 
+// A plug-in block bound to `library` from the test plug-ins' folder, not yet in the diagram.
+coupling::TUser1* BoundBlock(TEngineCompare& e, TScriptedUiServices& ui, const char* library) {
+  e.Form.Ui = &ui;
+  e.Form.SearchPaths.push_back(VELIX_USERDLL_PLUGINS);
+  auto* block = new coupling::TUser1(&e.Form);
+  block->BlockName = "Nachlauf";
+  block->DllFileName = library;
+  block->BindPlugInExports();
+  block->PlaceOnDiagram(false);
+  block->TakePortCounts();
+  return block;
+}
+
 struct TLagCase {
   const char* Name;
   const char* Library;
@@ -23,16 +36,8 @@ TEST_P(PluginCodeRun, CompiledTextFollowsTheEnginesRunOfTheLibrary) {
   const TLagCase& c = GetParam();
   TEngineCompare e(0.125L, 0, 2);
   TScriptedUiServices ui;
-  e.Form.Ui = &ui;
-  e.Form.SearchPaths.push_back(VELIX_USERDLL_PLUGINS);
-
-  auto* lag = new coupling::TUser1(&e.Form);
-  lag->BlockName = "Nachlauf";
-  lag->DllFileName = c.Library;
-  lag->BindPlugInExports();
+  auto* lag = BoundBlock(e, ui, c.Library);
   ASSERT_TRUE(lag->Bound()) << c.Library;
-  lag->PlaceOnDiagram(false);
-  lag->TakePortCounts();
   ASSERT_EQ(lag->NumInputs, c.Inputs);
   // K, T, lower and upper limit, initial value (outside the limits: the limiter acts at once).
   const long double values[] = {1.5L, 0.5L, -0.75L, 1.25L, 2.0L};
@@ -72,15 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Lag, PluginCodeRun,
 TEST(PluginCodeText, EveryDirectiveLandsInItsSection) {
   TEngineCompare e(0.125L, 0, 2);
   TScriptedUiServices ui;
-  e.Form.Ui = &ui;
-  e.Form.SearchPaths.push_back(VELIX_USERDLL_PLUGINS);
-  auto* block = new coupling::TUser1(&e.Form);
-  block->BlockName = "Nachlauf";
-  block->DllFileName = "LAGDIRECTIVES.DLL";
-  block->BindPlugInExports();
+  auto* block = BoundBlock(e, ui, "LAGDIRECTIVES.DLL");
   ASSERT_TRUE(block->Bound());
-  block->PlaceOnDiagram(false);
-  block->TakePortCounts();
   std::vector<model::TBlock*> sources;
   for (int j = 0; j < 12; ++j) sources.push_back(e.Source([](int) { return 0.0L; }));
   e.Marked(block, sources);
