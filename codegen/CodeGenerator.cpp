@@ -229,13 +229,23 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
     }
     return fmt1(raw);
   };
+  // The format texts of kinds 0, 1, 4 and 5 may come from an outside supplier: one the formatter
+  // refuses ends the generation with error 18 naming it, never with an exception.
+  try {
+    switch (kind) {
+      case 0: CBody().AppendToLastLine(fmt1(converted())); return;
+      case 1: HeaderBody().AppendToLastLine(fmt1(converted())); return;
+      case 4: CBody().AppendToLastLine(fmtInteger()); return;
+      case 5: HeaderBody().AppendToLastLine(fmtInteger()); return;
+      default: break;
+    }
+  } catch (const rtl::FormatError&) {
+    ErrorCode = 18, ErrorDetail = fmt;
+    return;
+  }
   switch (kind) {
-    case 0: CBody().AppendToLastLine(fmt1(converted())); break;
-    case 1: HeaderBody().AppendToLastLine(fmt1(converted())); break;
     case 2:
     case 3: CBody().AddLine(p + fmt + "=" + converted() + ";"); break;
-    case 4: CBody().AppendToLastLine(fmtInteger()); break;
-    case 5: HeaderBody().AppendToLastLine(fmtInteger()); break;
     case 6:
     case 10: CBody().AddLine(p + fmt + "=" + raw + ";"); break;
     case 7: CBody().AddLine(p + fmt + "=" + raw + "L;"); break;

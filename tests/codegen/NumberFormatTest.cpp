@@ -93,6 +93,15 @@ TEST(NumberFormat, ParameterKinds) {
     EXPECT_EQ(body.Lines, c.lines) << "kind " << c.kind;
     EXPECT_EQ(g.ErrorCode, c.error) << "kind " << c.kind;
   }
+  // A format text an outside supplier got wrong ends the generation with error 18 naming it.
+  for (int kind : {0, 1, 4, 5}) {
+    g.ErrorCode = 0;
+    g.CBody().Lines = {"x"};
+    g.HeaderBody().Lines = {"y"};
+    g.EmitParameter(kind, nullptr, TCValue(int32_t{7}), "n", "%q", 1);
+    EXPECT_EQ(g.ErrorCode, 18) << "kind " << kind;
+    EXPECT_EQ(g.ErrorDetail, "%q") << "kind " << kind;
+  }
 }
 
 }  // namespace
