@@ -1,5 +1,6 @@
 #include "codegen/CCodeIOBlock.h"
 
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeConfig.h"
 #include "foundation/RtfWriter.h"
@@ -163,6 +164,27 @@ bool RegisterCCodeIOBlock(std::vector<shell::TBlockClassInfo>& table) {
   for (shell::TBlockClassInfo& info : table)
     if (info.TypeId == TCCodeIOBlock::kTypeId) info.Create = Make;
   return true;
+}
+
+// The picture file named by the entry, "_P" inserted before its first "." for printing.
+std::string CCodeFaceFile(const std::string& file, bool print) {
+  if (!print) return file;
+  const size_t dot = file.find('.');
+  return dot == std::string::npos ? file + "_P" : file.substr(0, dot) + "_P" + file.substr(dot);
+}
+
+TBitmap TCCodeIOBlock::GetSymbolBitmap() {
+  const TCCodeIOObject* e = Entry();
+  if (e != nullptr && !e->BitmapFile.empty())
+    if (auto face = coupling::PlugInPicture(*Owner(), CCodeFaceFile(e->BitmapFile, false), false)) return *face;
+  return TBlock::GetSymbolBitmap();
+}
+
+TBitmap TCCodeIOBlock::GetPrintSymbolBitmap() {
+  const TCCodeIOObject* e = Entry();
+  if (e != nullptr && !e->BitmapFile.empty())
+    if (auto face = coupling::PlugInPicture(*Owner(), CCodeFaceFile(e->BitmapFile, true), true)) return *face;
+  return TBlock::GetPrintSymbolBitmap();
 }
 
 }  // namespace velix::codegen

@@ -39,6 +39,10 @@ class TCCodeIOBlock : public model::TBlock {
   // The entry the block is bound to; nullptr without settings or with an index outside.
   const TCCodeIOObject* Entry() const;
 
+  // The entry's picture file (found through the search folders) on the block face; the print
+  // face takes the file with "_P" before its first "."; otherwise the standard faces.
+  TBitmap GetSymbolBitmap() override;
+  TBitmap GetPrintSymbolBitmap() override;
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/CCodeIOBlock.h"
+#include "platform/BmpFile.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
@@ -219,6 +220,26 @@ TEST(CCodeIOBlock, RunGivesZerosAndDocumentationNamesFileAndSection) {
   const std::string doc = w.Bytes();
   EXPECT_NE(doc.find("IO-Beschreibungsdatei: C:\\\\IO\\\\TARGET.C"), std::string::npos) << doc;
   EXPECT_NE(doc.find("  Funktionsblock: READADC"), std::string::npos) << doc;
+}
+
+// The entry's picture file on the face, found through the search folders; the print face takes
+// the file with "_P" before its first "."; without a file the standard faces stay.
+TEST(CCodeIOBlock, FacePicturesComeFromTheEntrysBitmapFile) {
+  TCCodeForm f;
+  auto* b = f.Block("SETDAC");
+  const TBitmap standard = b->GetSymbolBitmap();
+  f.Form.SearchPaths = {f.Dir.Path.string()};
+  f.C().IODescription[static_cast<size_t>(f.C().FindIOFunction("SETDAC"))].BitmapFile = "dac.v1.bmp";
+  EXPECT_EQ(b->GetSymbolBitmap().Pixel(12, 10), standard.Pixel(12, 10)) << "no file yet: the standard face";
+  TBitmap screen(8, 6, RGB(255, 0, 0)), print(8, 6, RGB(0, 0, 255));
+  ASSERT_TRUE(WriteBmp((f.Dir.Path / "dac.v1.bmp").string(), screen));
+  ASSERT_TRUE(WriteBmp((f.Dir.Path / "dac_P.v1.bmp").string(), print));
+  const TBitmap face = b->GetSymbolBitmap();
+  EXPECT_EQ(face.Width(), 72);
+  EXPECT_EQ(face.Height(), 52);
+  EXPECT_EQ(face.Pixel(0, 0), clSilver);
+  EXPECT_EQ(face.Pixel(12, 10), RGB(255, 0, 0));
+  EXPECT_EQ(b->GetPrintSymbolBitmap().Pixel(12, 0), RGB(0, 0, 255));
 }
 
 }  // namespace
