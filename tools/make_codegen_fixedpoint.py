@@ -6,6 +6,10 @@ range) and the MUL/DIV library variants over a table of operands.
 Writes tests/data/codegen/fixedpoint_expected.txt:
   TOFIX <F> <mode> <x as repr of a double> <in range 0/1> <value>
   MULDIV <variant> <I> <F> <range check 0/1> <a> <b> <MUL(a,b)> <DIV(a,b)>
+  PT1 <I> <F> <method> <K> <T> <y0> <alpha> : <output integer of sample 0> <sample 1> ...
+The first-order lag runs with h = 0.1 under the shift variants without range check, fed by
+lag_input(k) (the input the step k >= 1 reads is lag_input(k - 1)); method 0 Euler, 1 Runge-Kutta,
+2 matrix exponential; alpha is its h/T in the format.
 """
 from fractions import Fraction
 import math
@@ -68,6 +72,61 @@ def muldiv(variant, i, f, check, a, b):
     return mul, div
 
 
+def lag_input(k):
+    """A dyadic input, exact in every format of the tables."""
+    return ((k * 5) % 11 - 5) * 0.375
+
+
+def shift_variant(i, f):
+    return "MUL-DIV-16-BIT-SHL" if i + f <= 16 else "MUL-DIV-32-BIT"
+
+
+def lag_run(i, f, method, k_gain, t_const, y0, steps):
+    """Output integers of the fixed-point first-order lag, sample 0 (init) to `steps`."""
+    variant = shift_variant(i, f)
+    hi = signal_max(i, f)
+
+    def mul(a, b):
+        return muldiv(variant, i, f, 0, a, b)[0]
+
+    def div(a, b):
+        return muldiv(variant, i, f, 0, a, b)[1]
+
+    def conv(x):
+        return to_fixed(x, f, 0, -hi, hi)[1]
+
+    K, T, y = conv(k_gain), conv(t_const), conv(y0)
+    one, invdt = 1 << f, 10 << f
+    alpha = div(one, mul(T, invdt))
+    factor = alpha
+    if method == 2:  # 1 - e^(-a), the series until a term vanishes
+        factor, term, k = 0, alpha, 2
+        while term != 0 and k <= 24:
+            factor += term
+            term = -trunc_div(mul(term, alpha), k)
+            k += 1
+    out = [y]
+    u_prev = None
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        w = mul(K, u)
+        if method == 1:
+            if u_prev is None:
+                u_prev = u
+            w2 = mul(K, u + trunc_div(u - u_prev, 2))
+            w4 = mul(K, u + (u - u_prev))
+            k1 = mul(alpha, w - y)
+            k2 = mul(alpha, w2 - (y + trunc_div(k1, 2)))
+            k3 = mul(alpha, w2 - (y + trunc_div(k2, 2)))
+            k4 = mul(alpha, w4 - (y + k3))
+            y = wrap(y + trunc_div(k1 + 2 * k2 + 2 * k3 + k4, 6), c_width(i, f))
+            u_prev = u
+        else:
+            y = wrap(y + mul(factor, w - y), c_width(i, f))
+        out.append(y)
+    return alpha, out
+
+
 def main():
     lines = []
     for f, mode, x in [(6, 0, 1.5), (6, 0, 600.0), (6, 1, 147.2 / 64), (6, 1, 147.0 / 64), (6, 2, 147.9 / 64),
@@ -90,6 +149,12 @@ def main():
                 for b in ops:
                     mul, div = muldiv(name, i, f, check, a, b)
                     lines.append("MULDIV %s %d %d %d %d %d %d %d" % (name, i, f, check, a, b, mul, div))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for k_gain, t_const, y0 in ((1.5, 0.5, 0.25), (-0.75, 2.0, -1.0)):
+                alpha, ys = lag_run(i, f, method, k_gain, t_const, y0, 20)
+                lines.append("PT1 %d %d %d %r %r %r %d : %s" % (i, f, method, k_gain, t_const, y0, alpha,
+                                                                " ".join(map(str, ys))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

@@ -70,7 +70,7 @@ int32_t EmitP(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitPT1(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT1&>(b);
-  const TMember m{"PT1", "PT1Struct", "/*PT1-element*/", "PT1_init", "PT1_fct", true};
+  const TMember m{"PT1", "PT1Struct", "/*PT1-element*/", "PT1_init", "PT1_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "T", p.T);

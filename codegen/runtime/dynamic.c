@@ -76,6 +76,8 @@ MEM_ATTRIBUTE void Euler(KXCanonical *s, SVartyp u)
 
 /*Integration Runge-Kutta*/
 #include <string.h>
+/* Tells the fixed-point blocks, which step without the canonical form, to take the stages. */
+#define KX_RUNGE_KUTTA_STAGES
 #INSERTBLOCK /*Canonical form*/
 static void KX_Derivative(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
 {
@@ -263,6 +265,7 @@ MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
 /*END*/
 
 /*PT1-element*/
+#ifdef FLOATINGPOINT
 static void KX_PT1Form(PT1Struct *p)
 {
   SVartyp a[2], b[1];
@@ -271,18 +274,47 @@ static void KX_PT1Form(PT1Struct *p)
   a[1] = 1;
   KX_CanonicalRefresh(&p->s, 1, a, b, 0);
 }
+#else
+/* Fixed point steps y' = (K u - y) / T on the output with the format's MUL and DIV: the factor
+   h/T, under the matrix exponential 1 - e^(-h/T) = a - a^2/2 + a^3/6 - ... until a term vanishes. */
+static void KX_PT1Factors(PT1Struct *p)
+{
+  p->Alpha = DIV(One, MUL(p->T, INVDELTAT));
+  p->Factor = p->Alpha;
+#ifdef SystemIntegration
+  {
+    SVartyp term = p->Alpha;
+    int k;
+    p->Factor = 0;
+    for (k = 2; term != 0 && k <= 24; ++k)
+    {
+      p->Factor = p->Factor + term;
+      term = -MUL(term, p->Alpha) / k;
+    }
+  }
+#endif
+}
+#endif
 MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
 {
   (void)u;
   memset(&p->s, 0, sizeof p->s);
+#ifdef FLOATINGPOINT
   KX_PT1Form(p);
   p->s.x[0] = p->y0 * p->T / p->K;
+#else
+  KX_PT1Factors(p);
+  p->y = p->y0;
+  p->uPrevSet = 0;
+#endif
   return p->y0;
 }
-/* 1 K, 2 T (at least 1e-30); the state is rescaled so that the output goes on without a jump. */
+/* 1 K, 2 T (at least 1e-30, in fixed point one unit; values in real units); floating point
+   rescales the state, fixed point keeps the output, so that it goes on without a jump. */
 MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
 {
   PT1Struct *p = (PT1Struct *)v;
+#ifdef FLOATINGPOINT
   const SVartyp kOld = p->K, tOld = p->T;
   if (number == 1) p->K = (SVartyp)value;
   else if (number == 2) p->T = (SVartyp)value;
@@ -290,16 +322,49 @@ MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
   if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
   KX_PT1Form(p);
   if (p->K != 0) p->s.x[0] = kOld * p->s.x[0] / p->K * p->T / tOld;
+#else
+  const double scaled = value * (double)One;
+  const SVartyp x = (SVartyp)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+  if (number == 1) p->K = x;
+  else if (number == 2) p->T = x < 1 ? 1 : x;
+  else return 1;
+  KX_PT1Factors(p);
+#endif
   return 0;
 }
 MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
 {
   const PT1Struct *p = (const PT1Struct *)v;
   if (number < 1 || number > 2) return 1;
-  *value = (double)(number == 1 ? p->K : p->T);
+  *value = (double)(number == 1 ? p->K : p->T) / (double)One;
   return 0;
 }
-MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/* The input latched at the step start; fixed-point Runge-Kutta extrapolates it from the previous
+   one as the floating-point stages do. */
+MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u)
+{
+#ifdef FLOATINGPOINT
+  return KX_CanonicalStep(&p->s, *u, u[-1]);
+#else
+  const SVartyp w = MUL(p->K, *u);
+#ifdef KX_RUNGE_KUTTA_STAGES
+  SVartyp w2, w4, k1, k2, k3, k4;
+  if (!p->uPrevSet) p->uPrev = *u;
+  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
+  w4 = MUL(p->K, *u + (*u - p->uPrev));
+  k1 = MUL(p->Alpha, w - p->y);
+  k2 = MUL(p->Alpha, w2 - (p->y + k1 / 2));
+  k3 = MUL(p->Alpha, w2 - (p->y + k2 / 2));
+  k4 = MUL(p->Alpha, w4 - (p->y + k3));
+  p->y = RANGE(p->y + (k1 + 2 * k2 + 2 * k3 + k4) / 6);
+  p->uPrev = *u;
+  p->uPrevSet = 1;
+#else
+  p->y = RANGE(p->y + MUL(p->Factor, w - p->y));
+#endif
+  return p->y;
+#endif
+}
 /*END*/
 
 /*PT2-element*/
