@@ -10,6 +10,9 @@ Writes tests/data/codegen/fixedpoint_expected.txt:
 The first-order lag runs with h = 0.1 under the shift variants without range check, fed by
 lag_input(k) (the input the step k >= 1 reads is lag_input(k - 1)); method 0 Euler, 1 Runge-Kutta,
 2 matrix exponential; alpha is its h/T in the format.
+  INT <I> <F> <method> <reset 0/1> <Tn> <ymax> <ymin> <y0> <alpha> : <outputs as above>
+The integrator (reset 1: the resettable one, reset input reset_input(k) read at step k, logic
+threshold 2.5) under the same conditions; the matrix exponential integrates as Euler.
 """
 from fractions import Fraction
 import math
@@ -127,6 +130,52 @@ def lag_run(i, f, method, k_gain, t_const, y0, steps):
     return alpha, out
 
 
+def reset_input(k):
+    return 5.0 if k % 7 == 4 else 0.0
+
+
+def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
+    """Output integers of the fixed-point integrator, sample 0 (init) to `steps`."""
+    variant = shift_variant(i, f)
+    hi = signal_max(i, f)
+
+    def mul(a, b):
+        return muldiv(variant, i, f, 0, a, b)[0]
+
+    def conv(x):
+        return to_fixed(x, f, 0, -hi, hi)[1]
+
+    Tn, top, bottom, start = conv(tn), conv(ymax), conv(ymin), conv(y0)
+    threshold = conv(2.5)
+    alpha = muldiv(variant, i, f, 0, 1 << f, mul(Tn, 10 << f))[1]
+    y, u_prev, was_high = start, None, False
+    out = [y]
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        delta = mul(alpha, u)
+        stalled = (y <= bottom and delta < 0) or (y >= top and delta > 0)
+        if not stalled:
+            if method == 1:
+                if u_prev is None:
+                    u_prev = u
+                nxt = y + mul(alpha, u + trunc_div(u - u_prev, 2))
+                u_prev = u
+            else:
+                nxt = y + delta
+            old, y = y, nxt
+            if old > bottom and y < bottom:
+                y = bottom
+            if old < top and y > top:
+                y = top
+        if with_reset:
+            r = conv(reset_input(k))
+            if not was_high and r > threshold:
+                y = start
+            was_high = r > threshold
+        out.append(y)
+    return alpha, out
+
+
 def main():
     lines = []
     for f, mode, x in [(6, 0, 1.5), (6, 0, 600.0), (6, 1, 147.2 / 64), (6, 1, 147.0 / 64), (6, 2, 147.9 / 64),
@@ -155,6 +204,13 @@ def main():
                 alpha, ys = lag_run(i, f, method, k_gain, t_const, y0, 20)
                 lines.append("PT1 %d %d %d %r %r %r %d : %s" % (i, f, method, k_gain, t_const, y0, alpha,
                                                                 " ".join(map(str, ys))))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for with_reset in (0, 1):
+                for tn, ymax, ymin, y0 in ((0.25, 1.0, -0.125, 0.5), (0.5, 0.25, -1.25, -1.5)):
+                    alpha, ys = integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, 20)
+                    lines.append("INT %d %d %d %d %r %r %r %r %d : %s" % (i, f, method, with_reset, tn, ymax, ymin, y0,
+                                                                         alpha, " ".join(map(str, ys))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

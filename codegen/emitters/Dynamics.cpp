@@ -135,7 +135,7 @@ int32_t EmitInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const std::string rk = RungeKutta(g) ? "RK" : "";
   const TMember m{rk + "I", rk + "IStruct",
                   RungeKutta(g) ? "/*Integrator (Runge-Kutta)*/" : "/*Integrator (Euler)*/", rk + "I_init",
-                  rk + "I_fct"};
+                  rk + "I_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] { IntegratorLines(g, b, i, static_cast<blocks::TInt&>(b)); });
 }
 
@@ -143,7 +143,7 @@ int32_t EmitResInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const std::string rk = RungeKutta(g) ? "RK" : "";
   const TMember m{rk + "RESI", rk + "RESIStruct",
                   RungeKutta(g) ? "/*Resetable Integrator (Runge-Kutta)*/" : "/*Resetable Integrator (Euler)*/",
-                  rk + "RESI_init", rk + "RESI_fct"};
+                  rk + "RESI_init", rk + "RESI_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] { IntegratorLines(g, b, i, static_cast<blocks::TInt&>(b)); });
 }
 

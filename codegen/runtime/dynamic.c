@@ -246,25 +246,27 @@ MEM_ATTRIBUTE void IntegrationMethod(KXCanonical *s, SVartyp u)
 /*END*/
 
 /*P-Element*/
+#INSERTBLOCK /*Parameter value*/
 /* Also in fixed point: MUL is the format's product. */
 MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return MUL(u, p->K); }
-/* Parameter access by the block's export number (1 K); the result is 0, or 1 for a number the
-   block does not export. */
+/* Parameter access by the block's export number (1 K), values in real units; the result is 0,
+   or 1 for a number the block does not export. */
 MEM_ATTRIBUTE int P_SetParam(void *v, int number, double value)
 {
   (void)number;
-  ((PStruct *)v)->K = (SVartyp)value;
+  ((PStruct *)v)->K = KX_ParamValue(value);
   return 0;
 }
 MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
 {
   if (number != 1) return 1;
-  *value = (double)((PStruct *)v)->K;
+  *value = KX_ParamReal(((PStruct *)v)->K);
   return 0;
 }
 /*END*/
 
 /*PT1-element*/
+#INSERTBLOCK /*Parameter value*/
 #ifdef FLOATINGPOINT
 static void KX_PT1Form(PT1Struct *p)
 {
@@ -323,8 +325,7 @@ MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
   KX_PT1Form(p);
   if (p->K != 0) p->s.x[0] = kOld * p->s.x[0] / p->K * p->T / tOld;
 #else
-  const double scaled = value * (double)One;
-  const SVartyp x = (SVartyp)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+  const SVartyp x = KX_ParamValue(value);
   if (number == 1) p->K = x;
   else if (number == 2) p->T = x < 1 ? 1 : x;
   else return 1;
@@ -336,7 +337,7 @@ MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
 {
   const PT1Struct *p = (const PT1Struct *)v;
   if (number < 1 || number > 2) return 1;
-  *value = (double)(number == 1 ? p->K : p->T) / (double)One;
+  *value = KX_ParamReal(number == 1 ? p->K : p->T);
   return 0;
 }
 /* The input latched at the step start; fixed-point Runge-Kutta extrapolates it from the previous
@@ -523,6 +524,23 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 }
 /*END*/
 
+/*Parameter value*/
+/* Parameter values from the outside are reals; fixed point scales them by One, rounds to the
+   nearest (halves away from zero) and holds them in the signal range. */
+MEM_ATTRIBUTE SVartyp KX_ParamValue(double value)
+{
+#ifdef FLOATINGPOINT
+  return (SVartyp)value;
+#else
+  const double scaled = value * (double)One;
+  if (!(scaled < (double)SignalMax)) return scaled != scaled ? 0 : SignalMax;
+  if (!(scaled > (double)SignalMin)) return SignalMin;
+  return (SVartyp)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+#endif
+}
+MEM_ATTRIBUTE double KX_ParamReal(SVartyp v) { return (double)v / (double)One; }
+/*END*/
+
 /*Integrator core*/
 #INSERTBLOCK /*Step width*/
 /* What the four integrators share, on their members. A step is left out while the output stands
@@ -536,6 +554,10 @@ static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp y
   if (yOld > ymin && *y < ymin) *y = ymin;
   if (yOld < ymax && *y > ymax) *y = ymax;
 }
+#ifndef FLOATINGPOINT
+/* h/Tn in the format. */
+static SVartyp KX_IntFactor(SVartyp Tn) { return DIV(One, MUL(Tn, INVDELTAT)); }
+#endif
 /*END*/
 
 /*Integrator step (Euler)*/
@@ -543,21 +565,35 @@ static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp y
 /* Euler: y + h/Tn u. */
 static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
   KX_IntLimitedStep(y, *y + h / Tn * u, h / Tn * u, ymin, ymax);
+#else
+  const SVartyp delta = MUL(KX_IntFactor(Tn), u);
+  KX_IntLimitedStep(y, *y + delta, delta, ymin, ymax);
+#endif
 }
 /*END*/
 
 /*Integrator step (Runge-Kutta)*/
 #INSERTBLOCK /*Integrator core*/
-/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6;
-   the previous input is kept only when the step is taken. */
+/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6
+   (fixed point: y + MUL(h/Tn, u + (u - u_prev) / 2)); the previous input is kept only when the
+   step is taken. */
 static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), delta = h / Tn * u;
+#else
+  const SVartyp a = KX_IntFactor(Tn), delta = MUL(a, u);
+#endif
   if ((*y <= ymin && delta < 0) || (*y >= ymax && delta > 0)) return;
   if (!*uPrevSet) *uPrev = u;
+#ifdef FLOATINGPOINT
   KX_IntLimitedStep(y, *y + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
+#else
+  KX_IntLimitedStep(y, *y + MUL(a, u + (u - *uPrev) / 2), delta, ymin, ymax);
+#endif
   *uPrev = u;
   *uPrevSet = 1;
 }
@@ -573,15 +609,22 @@ static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
 /*END*/
 
 /*Integrator parameters*/
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+#INSERTBLOCK /*Parameter value*/
+/* 1 Tn (at least 1e-30, in fixed point one unit), 2 y0, 3 ymin, 4 ymax; the output is brought
+   into the new limits. */
 static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, int number, double value)
 {
-  if (number == 1) *Tn = (SVartyp)value;
-  else if (number == 2) *y0 = (SVartyp)value;
-  else if (number == 3) *ymin = (SVartyp)value;
-  else if (number == 4) *ymax = (SVartyp)value;
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) *Tn = x;
+  else if (number == 2) *y0 = x;
+  else if (number == 3) *ymin = x;
+  else if (number == 4) *ymax = x;
   else return 1;
+#ifdef FLOATINGPOINT
   if (*Tn < (SVartyp)1e-30) *Tn = (SVartyp)1e-30;
+#else
+  if (*Tn < 1) *Tn = 1;
+#endif
   if (*y < *ymin) *y = *ymin;
   if (*y > *ymax) *y = *ymax;
   return 0;
@@ -589,7 +632,7 @@ static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax
 static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, int number, double *value)
 {
   if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
+  *value = KX_ParamReal(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
   return 0;
 }
 #localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -14,28 +16,63 @@ namespace {
 // The model's input (lag_input).
 long double LagInput(int k) { return ((k * 5) % 11 - 5) * 0.375L; }
 
-struct TLagRow {
-  long double K, T, Y0;
-  long long Alpha;
+// One row of the model: the words before ":" (kind first) and the output integers after it.
+struct TModelRow {
+  std::vector<std::string> Words;
   std::vector<long long> Outputs;
+  long double Real(size_t k) const { return std::stold(Words[k]); }
 };
 
-// PT1 rows of the model, keyed by "I F method".
-std::map<std::string, std::vector<TLagRow>> ModelLagRows() {
-  std::map<std::string, std::vector<TLagRow>> rows;
+// The model's rows of one kind, grouped by their first `keyWords` words after the kind (one
+// diagram each).
+std::map<std::string, std::vector<TModelRow>> ModelRows(const std::string& kind, size_t keyWords) {
+  std::map<std::string, std::vector<TModelRow>> rows;
   std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_expected.txt"));
   for (std::string line; std::getline(in, line);) {
     std::istringstream w(line);
-    std::string kind, i, f, method, colon;
-    TLagRow r;
-    double k = 0, t = 0, y0 = 0;
-    if (!(w >> kind) || kind != "PT1") continue;
-    w >> i >> f >> method >> k >> t >> y0 >> r.Alpha >> colon;
-    r.K = k, r.T = t, r.Y0 = y0;
+    TModelRow r;
+    for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
+    if (r.Words.size() <= keyWords || r.Words[0] != kind) continue;
     for (long long v; w >> v;) r.Outputs.push_back(v);
-    rows[i + " " + f + " " + method].push_back(r);
+    std::string key;
+    for (size_t k = 1; k <= keyWords; ++k) key += (k > 1 ? " " : "") + r.Words[k];
+    rows[key].push_back(r);
   }
   return rows;
+}
+
+// The compiled outputs as integers of the format.
+std::vector<long long> Integers(const std::vector<long double>& values, int fracPart) {
+  std::vector<long long> out;
+  for (long double v : values) out.push_back(std::llround(std::ldexp(v, fracPart)));
+  return out;
+}
+
+const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
+                                                      "-fno-sanitize-recover=all"};
+
+// One diagram per group of rows ("I F method"): h = 0.1, the group's format and integration
+// method, the model's input as the first source.
+struct TGroup {
+  std::string Key;
+  int FracPart = 0, Method = 0;
+  std::vector<TModelRow> Rows;
+  std::unique_ptr<TEngineCompare> Diagram;
+  model::TBlock* Input = nullptr;
+};
+
+std::vector<TGroup> Groups(const std::string& kind) {
+  std::vector<TGroup> groups;
+  for (auto& [key, rows] : ModelRows(kind, 3)) {
+    TGroup g{key, 0, 0, rows, nullptr, nullptr};
+    int intPart = 0;
+    std::istringstream(key) >> intPart >> g.FracPart >> g.Method;
+    g.Diagram = std::make_unique<TEngineCompare>(0.1L, g.Method, 1);
+    g.Diagram->SetFixedPoint(intPart, g.FracPart);
+    g.Input = g.Diagram->Source(LagInput);
+    groups.push_back(std::move(g));
+  }
+  return groups;
 }
 
 // The exact step factor of the method for a = h/T.
@@ -46,38 +83,73 @@ long double StepFactor(int method, long double a) {
 }
 
 TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  const auto groups = ModelLagRows();
+  std::vector<TGroup> groups = Groups("PT1");
   ASSERT_EQ(groups.size(), 6u);
-  for (const auto& [key, rows] : groups) {
-    int intPart = 0, fracPart = 0, method = 0;
-    std::istringstream(key) >> intPart >> fracPart >> method;
-    TEngineCompare c(0.1L, method, 1);
-    c.SetFixedPoint(intPart, fracPart);
-    model::TBlock* u = c.Source(LagInput);
-    for (const TLagRow& r : rows) {
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    const std::string& key = group.Key;
+    const auto& rows = group.Rows;
+    const int fracPart = group.FracPart, method = group.Method;
+    model::TBlock* u = group.Input;
+    for (const TModelRow& r : rows) {
       auto* lag = c.Marked(new blocks::TPT1(&c.Form), {u});
-      lag->K = r.K, lag->T = r.T, lag->Y0 = r.Y0;
+      lag->K = r.Real(4), lag->T = r.Real(5), lag->Y0 = r.Real(6);
     }
-    const std::string error = c.Run({"-Wall", "-Werror", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+    const std::string error = c.Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
     const long double unit = std::ldexp(1.0L, -fracPart);
     for (size_t o = 0; o < rows.size(); ++o) {
-      const TLagRow& r = rows[o];
-      ASSERT_EQ(c.Compiled[o].size(), r.Outputs.size()) << key;
-      std::vector<long long> got;
-      for (long double v : c.Compiled[o]) got.push_back(std::llround(v / unit));
-      EXPECT_EQ(got, r.Outputs) << key << " K=" << static_cast<double>(r.K);
+      const TModelRow& r = rows[o];
+      const long double gain = r.Real(4);
+      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << key << " K=" << r.Words[4];
       // (|a' - a| + 6 units)(M + D) + 8 units, over the exact step factor.
-      const long double a = 0.1L / r.T, e = StepFactor(method, a);
+      const long double a = 0.1L / r.Real(5), e = StepFactor(method, a);
       long double m = 0, d = 0;
       for (size_t k = 1; k < c.Engine[o].size(); ++k) {
-        m = std::max(m, std::fabs(r.K * LagInput(static_cast<int>(k) - 1) - c.Engine[o][k - 1]));
-        if (k >= 2) d = std::max(d, std::fabs(r.K * (LagInput(static_cast<int>(k) - 1) - LagInput(static_cast<int>(k) - 2))));
+        m = std::max(m, std::fabs(gain * LagInput(static_cast<int>(k) - 1) - c.Engine[o][k - 1]));
+        if (k >= 2) d = std::max(d, std::fabs(gain * (LagInput(static_cast<int>(k) - 1) - LagInput(static_cast<int>(k) - 2))));
       }
-      const long double bound = ((std::fabs(r.Alpha * unit - a) + 6 * unit) * (m + d) + 8 * unit) / e;
+      const long double bound = ((std::fabs(r.Real(7) * unit - a) + 6 * unit) * (m + d) + 8 * unit) / e;
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << key << " K=" << static_cast<double>(r.K) << " sample " << k;
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << key << " K=" << r.Words[4] << " sample " << k;
+    }
+  }
+}
+
+long double ResetInput(int k) { return k % 7 == 4 ? 5.0L : 0.0L; }
+
+// Both integrators, limits reached and a start outside them; the matrix exponential takes the
+// Euler form. Against the simulator: k steps apart by at most k (|a' - a| U + 2 units), U the
+// largest |u| + |change of u| / 2.
+TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
+  std::vector<TGroup> groups = Groups("INT");
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    const std::string& key = group.Key;
+    const auto& rows = group.Rows;
+    const int fracPart = group.FracPart;
+    model::TBlock* u = group.Input;
+    model::TBlock* reset = c.Source(ResetInput);
+    for (const TModelRow& r : rows) {
+      blocks::TInt* b = r.Words[4] == "1" ? c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset})
+                                          : c.Marked(new blocks::TInt(&c.Form), {u});
+      b->TI = r.Real(5), b->YMax = r.Real(6), b->YMin = r.Real(7), b->Y0 = r.Real(8);
+    }
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), rows.size());
+    const long double unit = std::ldexp(1.0L, -fracPart);
+    long double big = 0;
+    for (int k = 0; k <= c.Steps; ++k) big = std::max(big, std::fabs(LagInput(k)) + std::fabs(LagInput(k + 1) - LagInput(k)) / 2);
+    for (size_t o = 0; o < rows.size(); ++o) {
+      const TModelRow& r = rows[o];
+      const std::string what = key + " reset " + r.Words[4] + " Tn=" + r.Words[5];
+      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << what;
+      const long double perStep = std::fabs(r.Real(9) * unit - 0.1L / r.Real(5)) * big + 2 * unit;
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], k * perStep) << what << " sample " << k;
     }
   }
 }
@@ -90,6 +162,70 @@ TEST(FixedPointLag, OutOfRangeParameterIsError3WithItsName) {
   std::string text;
   EXPECT_EQ(c.Generate(text), 3);
   EXPECT_NE(text.find("y(t=0)"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// Parameter access in fixed point takes and gives real values: a change between two steps reads
+// back exactly (dyadic values) and the run goes on as the simulator's after the same change.
+TEST(FixedPointParamAccess, ValuesAreRealUnitsAndTheRunFollowsTheChange) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(20, 12);
+  TMainForm* f = &c.Form;
+  struct TChange {
+    model::TBlock* Block;
+    std::string Tag;
+    int Number;
+    long double Value;
+  };
+  std::vector<TChange> changes;
+  constexpr int kStep = 6;
+  blocks::test::Add(c.Form, new blocks::test::TSignal(f, [&changes, h = c.Form.StepSize](long double t) {
+    if (std::lround(t / h) == kStep)
+      for (const TChange& ch : changes) {
+        std::unique_ptr<model::TExportPar> par = ch.Block->GetExportPar(ch.Number);
+        par->FloatValue = ch.Value;
+        ch.Block->ParModActive = true;
+        ch.Block->SetExportPar(ch.Number, *par);
+      }
+    return 0.0L;
+  }));
+  model::TBlock* u = c.Source(LagInput);
+  auto* p = c.Marked(new blocks::TP(f), {u});
+  p->KR = 1.5L;
+  auto* lag = c.Marked(new blocks::TPT1(f), {u});
+  lag->T = 0.5L;
+  auto* lagT = c.Marked(new blocks::TPT1(f), {u});
+  auto* in = c.Marked(new blocks::TInt(f), {u});
+  in->TI = 0.5L, in->YMax = 4;
+  changes = {{p, "P", 1, -0.75L}, {lag, "PT1", 1, 2.5L}, {lagT, "PT1", 2, 0.25L}, {in, "I", 4, 0.375L}};
+  std::string hook;
+  for (const TChange& ch : changes) {
+    const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
+    char value[64];
+    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
+    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
+    hook += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
+            ",&x); printf(\"# %d %.17g\\n\", r, x); }\n";
+  }
+  c.DriverHooks[kStep] = hook;
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments.size(), changes.size());
+  for (size_t n = 0; n < changes.size(); ++n) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "# 0 %.17g", static_cast<double>(changes[n].Value));
+    EXPECT_EQ(c.Comments[n], expected) << changes[n].Tag << " " << changes[n].Number;
+  }
+  // Every h/T here lies within a unit of its format value: the runs stay a few units apart
+  // (a change read unscaled would move them by whole units of the signal).
+  for (size_t o = 0; o < c.Engine.size(); ++o)
+    for (size_t k = 0; k < c.Engine[o].size(); ++k)
+      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], std::ldexp(4.0L, -12)) << c.Names[o] << " sample " << k;
 }
 
 }  // namespace
