@@ -13,6 +13,8 @@ lag_input(k) (the input the step k >= 1 reads is lag_input(k - 1)); method 0 Eul
   INT <I> <F> <method> <reset 0/1> <Tn> <ymax> <ymin> <y0> <alpha> : <outputs as above>
 The integrator (reset 1: the resettable one, reset input reset_input(k) read at step k, logic
 threshold 2.5) under the same conditions; the matrix exponential integrates as Euler.
+  PT2 <I> <F> <method> <K> <omega> <zeta> <y0> <yp0> : <outputs as above>
+The second-order lag on y and its change per step s = h y'.
 """
 from fractions import Fraction
 import math
@@ -80,23 +82,29 @@ def lag_input(k):
     return ((k * 5) % 11 - 5) * 0.375
 
 
-def shift_variant(i, f):
-    return "MUL-DIV-16-BIT-SHL" if i + f <= 16 else "MUL-DIV-32-BIT"
+class Shifted:
+    """The format (I, F) with the shift variants and no range check, as the lag runs use it."""
+
+    def __init__(self, i, f):
+        self.i, self.f = i, f
+        self.variant = "MUL-DIV-16-BIT-SHL" if i + f <= 16 else "MUL-DIV-32-BIT"
+        self.hi = signal_max(i, f)
+        self.width = c_width(i, f)
+
+    def mul(self, a, b):
+        return muldiv(self.variant, self.i, self.f, 0, a, b)[0]
+
+    def div(self, a, b):
+        return muldiv(self.variant, self.i, self.f, 0, a, b)[1]
+
+    def conv(self, x):
+        return to_fixed(x, self.f, 0, -self.hi, self.hi)[1]
 
 
 def lag_run(i, f, method, k_gain, t_const, y0, steps):
     """Output integers of the fixed-point first-order lag, sample 0 (init) to `steps`."""
-    variant = shift_variant(i, f)
-    hi = signal_max(i, f)
-
-    def mul(a, b):
-        return muldiv(variant, i, f, 0, a, b)[0]
-
-    def div(a, b):
-        return muldiv(variant, i, f, 0, a, b)[1]
-
-    def conv(x):
-        return to_fixed(x, f, 0, -hi, hi)[1]
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
 
     K, T, y = conv(k_gain), conv(t_const), conv(y0)
     one, invdt = 1 << f, 10 << f
@@ -136,18 +144,12 @@ def reset_input(k):
 
 def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
     """Output integers of the fixed-point integrator, sample 0 (init) to `steps`."""
-    variant = shift_variant(i, f)
-    hi = signal_max(i, f)
-
-    def mul(a, b):
-        return muldiv(variant, i, f, 0, a, b)[0]
-
-    def conv(x):
-        return to_fixed(x, f, 0, -hi, hi)[1]
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
 
     Tn, top, bottom, start = conv(tn), conv(ymax), conv(ymin), conv(y0)
     threshold = conv(2.5)
-    alpha = muldiv(variant, i, f, 0, 1 << f, mul(Tn, 10 << f))[1]
+    alpha = div(1 << f, mul(Tn, 10 << f))
     y, u_prev, was_high = start, None, False
     out = [y]
     for k in range(1, steps + 1):
@@ -174,6 +176,59 @@ def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
             was_high = r > threshold
         out.append(y)
     return alpha, out
+
+
+def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
+    """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`."""
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
+    width = fmt.width
+
+    K, W, Z = conv(k_gain), conv(omega), conv(zeta)
+    one, invdt = 1 << f, 10 << f
+    hw = div(W, invdt)
+    P, Q = mul(hw, hw), 2 * mul(Z, hw)
+    if method == 2:
+        T = [[one, 0], [0, one]]
+        G = [[one, 0], [0, one]]
+        for k in range(2, 25):
+            N = [[trunc_div(-mul(T[r][1], P), k), trunc_div(T[r][0] - mul(T[r][1], Q), k)] for r in range(2)]
+            if all(v == 0 for row in N for v in row):
+                break
+            T = N
+            G = [[G[r][c] + N[r][c] for c in range(2)] for r in range(2)]
+        phi = [[(one if r == 0 else 0) - mul(G[r][1], P), (one if r == 1 else 0) + G[r][0] - mul(G[r][1], Q)]
+               for r in range(2)]
+        h_col = [mul(G[r][1], P) for r in range(2)]
+
+    def slope(y, dy, w):
+        return dy, mul(P, w - y) - mul(Q, dy)
+
+    y, dy = conv(y0), div(conv(yp0), invdt)
+    out, u_prev = [y], None
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        w = mul(K, u)
+        if method == 2:
+            y, dy = (wrap(mul(phi[0][0], y) + mul(phi[0][1], dy) + mul(h_col[0], w), width),
+                     wrap(mul(phi[1][0], y) + mul(phi[1][1], dy) + mul(h_col[1], w), width))
+        elif method == 1:
+            if u_prev is None:
+                u_prev = u
+            w2 = mul(K, u + trunc_div(u - u_prev, 2))
+            w4 = mul(K, u + (u - u_prev))
+            a1, b1 = slope(y, dy, w)
+            a2, b2 = slope(y + trunc_div(a1, 2), dy + trunc_div(b1, 2), w2)
+            a3, b3 = slope(y + trunc_div(a2, 2), dy + trunc_div(b2, 2), w2)
+            a4, b4 = slope(y + a3, dy + b3, w4)
+            y = wrap(y + trunc_div(a1 + 2 * a2 + 2 * a3 + a4, 6), width)
+            dy = wrap(dy + trunc_div(b1 + 2 * b2 + 2 * b3 + b4, 6), width)
+            u_prev = u
+        else:
+            ky, kdy = slope(y, dy, w)
+            y, dy = wrap(y + ky, width), wrap(dy + kdy, width)
+        out.append(y)
+    return out
 
 
 def main():
@@ -211,6 +266,12 @@ def main():
                     alpha, ys = integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, 20)
                     lines.append("INT %d %d %d %d %r %r %r %r %d : %s" % (i, f, method, with_reset, tn, ymax, ymin, y0,
                                                                          alpha, " ".join(map(str, ys))))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for k_gain, omega, zeta, y0, yp0 in ((1.5, 3.0, 0.375, 0.5, -1.0), (-0.75, 5.0, 1.25, -0.25, 2.0)):
+                ys = lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, 20)
+                lines.append("PT2 %d %d %d %r %r %r %r %r : %s" % (i, f, method, k_gain, omega, zeta, y0, yp0,
+                                                                   " ".join(map(str, ys))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

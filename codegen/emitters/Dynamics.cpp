@@ -80,7 +80,7 @@ int32_t EmitPT1(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitPT2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT2&>(b);
-  const TMember m{"PT2", "PT2Struct", "/*PT2-element*/", "PT2_init", "PT2_fct", true};
+  const TMember m{"PT2", "PT2Struct", "/*PT2-element*/", "PT2_init", "PT2_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "Omega", p.Omega);

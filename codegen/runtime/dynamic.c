@@ -369,6 +369,8 @@ MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u)
 /*END*/
 
 /*PT2-element*/
+#INSERTBLOCK /*Parameter value*/
+#ifdef FLOATINGPOINT
 static void KX_PT2Form(PT2Struct *p)
 {
   SVartyp a[3], b[1];
@@ -378,10 +380,56 @@ static void KX_PT2Form(PT2Struct *p)
   a[2] = 1;
   KX_CanonicalRefresh(&p->s, 2, a, b, 0);
 }
-/* 1 K, 2 Zeta, 3 Omega (at least 1e-30); the states are rescaled. */
+#else
+/* Fixed point, in steps of h: y' = s, s' = P (w - y) - Q s with w = MUL(K, u). */
+static void KX_PT2Factors(PT2Struct *p)
+{
+  const SVartyp hw = DIV(p->Omega, INVDELTAT);
+  p->P = MUL(hw, hw);
+  p->Q = 2 * MUL(p->Zeta, hw);
+#ifdef SystemIntegration
+  {
+    /* A = (0 1; -P -Q) per step: G = sum A^(k-1)/k! over k >= 1 (term T_k = T_(k-1) A / k) until
+       a term vanishes, Phi = I + G A, H = G (0, P). */
+    SVartyp T[2][2], G[2][2], N[2][2];
+    int i, j, k;
+    for (i = 0; i < 2; ++i)
+      for (j = 0; j < 2; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
+    for (k = 2; k <= 24; ++k)
+    {
+      for (i = 0; i < 2; ++i)
+      {
+        N[i][0] = -MUL(T[i][1], p->P) / k;
+        N[i][1] = (T[i][0] - MUL(T[i][1], p->Q)) / k;
+      }
+      if (N[0][0] == 0 && N[0][1] == 0 && N[1][0] == 0 && N[1][1] == 0) break;
+      for (i = 0; i < 2; ++i)
+        for (j = 0; j < 2; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
+    }
+    for (i = 0; i < 2; ++i)
+    {
+      p->Phi[i][0] = (i == 0 ? One : 0) - MUL(G[i][1], p->P);
+      p->Phi[i][1] = (i == 1 ? One : 0) + G[i][0] - MUL(G[i][1], p->Q);
+      p->H[i] = MUL(G[i][1], p->P);
+    }
+  }
+#endif
+}
+#ifndef SystemIntegration
+/* The change per step of y and s for the given states and w. */
+static void KX_PT2Slope(const PT2Struct *p, SVartyp y, SVartyp dy, SVartyp w, SVartyp *ky, SVartyp *kdy)
+{
+  *ky = dy;
+  *kdy = MUL(p->P, w - y) - MUL(p->Q, dy);
+}
+#endif
+#endif
+/* 1 K, 2 Zeta, 3 Omega (at least 1e-30, in fixed point one unit); floating point rescales the
+   states, fixed point keeps y and s, so that the output goes on without a jump. */
 MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
 {
   PT2Struct *p = (PT2Struct *)v;
+#ifdef FLOATINGPOINT
   const SVartyp kOld = p->K, omegaOld = p->Omega;
   SVartyp r;
   int k;
@@ -394,25 +442,71 @@ MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
   if (p->K == 0) return 0;
   r = omegaOld / p->Omega;
   for (k = 0; k < 2; ++k) p->s.x[k] = r * r * (kOld * p->s.x[k] / p->K);
+#else
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) p->K = x;
+  else if (number == 2) p->Zeta = x;
+  else if (number == 3) p->Omega = x < 1 ? 1 : x;
+  else return 1;
+  KX_PT2Factors(p);
+#endif
   return 0;
 }
 MEM_ATTRIBUTE int PT2_GetParam(void *v, int number, double *value)
 {
   const PT2Struct *p = (const PT2Struct *)v;
   if (number < 1 || number > 3) return 1;
-  *value = (double)(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
+  *value = KX_ParamReal(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
   return 0;
 }
 MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
 {
   (void)u;
   memset(&p->s, 0, sizeof p->s);
+#ifdef FLOATINGPOINT
   KX_PT2Form(p);
   p->s.x[0] = p->y0 / p->K / p->Omega / p->Omega;
   p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
+#else
+  KX_PT2Factors(p);
+  p->y = p->y0;
+  p->dy = DIV(p->yp0, INVDELTAT);
+  p->uPrevSet = 0;
+#endif
   return p->y0;
 }
-MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u)
+{
+#ifdef FLOATINGPOINT
+  return KX_CanonicalStep(&p->s, *u, u[-1]);
+#else
+  const SVartyp w = MUL(p->K, *u);
+#if defined(SystemIntegration)
+  const SVartyp y = p->y, dy = p->dy;
+  p->y = RANGE(MUL(p->Phi[0][0], y) + MUL(p->Phi[0][1], dy) + MUL(p->H[0], w));
+  p->dy = RANGE(MUL(p->Phi[1][0], y) + MUL(p->Phi[1][1], dy) + MUL(p->H[1], w));
+#elif defined(KX_RUNGE_KUTTA_STAGES)
+  SVartyp w2, w4, a1, b1, a2, b2, a3, b3, a4, b4;
+  if (!p->uPrevSet) p->uPrev = *u;
+  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
+  w4 = MUL(p->K, *u + (*u - p->uPrev));
+  KX_PT2Slope(p, p->y, p->dy, w, &a1, &b1);
+  KX_PT2Slope(p, p->y + a1 / 2, p->dy + b1 / 2, w2, &a2, &b2);
+  KX_PT2Slope(p, p->y + a2 / 2, p->dy + b2 / 2, w2, &a3, &b3);
+  KX_PT2Slope(p, p->y + a3, p->dy + b3, w4, &a4, &b4);
+  p->y = RANGE(p->y + (a1 + 2 * a2 + 2 * a3 + a4) / 6);
+  p->dy = RANGE(p->dy + (b1 + 2 * b2 + 2 * b3 + b4) / 6);
+  p->uPrev = *u;
+  p->uPrevSet = 1;
+#else
+  SVartyp ky, kdy;
+  KX_PT2Slope(p, p->y, p->dy, w, &ky, &kdy);
+  p->y = RANGE(p->y + ky);
+  p->dy = RANGE(p->dy + kdy);
+#endif
+  return p->y;
+#endif
+}
 /*END*/
 
 /*PT1-T2-element*/

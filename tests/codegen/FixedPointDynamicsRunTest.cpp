@@ -117,6 +117,33 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   }
 }
 
+// The second-order lag, damped below and above 1, a start with slope; Euler on the strongly
+// damped one oscillates as the simulator's does.
+TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
+  std::vector<TGroup> groups = Groups("PT2");
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    for (const TModelRow& r : group.Rows) {
+      auto* lag = c.Marked(new blocks::TPT2(&c.Form), {group.Input});
+      lag->K = r.Real(4), lag->Omega = r.Real(5), lag->Zeta = r.Real(6), lag->Y0 = r.Real(7), lag->Yp0 = r.Real(8);
+    }
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << group.Key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), group.Rows.size());
+    for (size_t o = 0; o < group.Rows.size(); ++o) {
+      EXPECT_EQ(Integers(c.Compiled[o], group.FracPart), group.Rows[o].Outputs) << group.Key << " K=" << group.Rows[o].Words[4];
+      // The estimate of the runtime notes: 8 units over (h omega)^2 of the peak.
+      long double peak = 0;
+      for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
+      const long double hw = 0.1L * group.Rows[o].Real(5);
+      const long double bound = 8 * std::ldexp(1.0L, -group.FracPart) / (hw * hw) * peak;
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << group.Key << " K=" << group.Rows[o].Words[4] << " sample " << k;
+    }
+  }
+}
+
 long double ResetInput(int k) { return k % 7 == 4 ? 5.0L : 0.0L; }
 
 // Both integrators, limits reached and a start outside them; the matrix exponential takes the
@@ -202,7 +229,10 @@ TEST(FixedPointParamAccess, ValuesAreRealUnitsAndTheRunFollowsTheChange) {
   auto* lagT = c.Marked(new blocks::TPT1(f), {u});
   auto* in = c.Marked(new blocks::TInt(f), {u});
   in->TI = 0.5L, in->YMax = 4;
-  changes = {{p, "P", 1, -0.75L}, {lag, "PT1", 1, 2.5L}, {lagT, "PT1", 2, 0.25L}, {in, "I", 4, 0.375L}};
+  auto* lag2 = c.Marked(new blocks::TPT2(f), {u});
+  lag2->Omega = 4, lag2->Zeta = 0.5L;
+  changes = {{p, "P", 1, -0.75L}, {lag, "PT1", 1, 2.5L}, {lagT, "PT1", 2, 0.25L}, {in, "I", 4, 0.375L},
+             {lag2, "PT2", 3, 2.5L}};
   std::string hook;
   for (const TChange& ch : changes) {
     const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
@@ -222,10 +252,16 @@ TEST(FixedPointParamAccess, ValuesAreRealUnitsAndTheRunFollowsTheChange) {
     EXPECT_EQ(c.Comments[n], expected) << changes[n].Tag << " " << changes[n].Number;
   }
   // Every h/T here lies within a unit of its format value: the runs stay a few units apart
-  // (a change read unscaled would move them by whole units of the signal).
-  for (size_t o = 0; o < c.Engine.size(); ++o)
+  // (a change read unscaled would move them by whole units of the signal); the second-order
+  // lag within its estimate for the smaller h omega (0.25).
+  const long double unit = std::ldexp(1.0L, -12);
+  for (size_t o = 0; o < c.Engine.size(); ++o) {
+    long double peak = 0;
+    for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
+    const long double bound = c.Names[o].starts_with("PT2") ? 8 * unit / (0.25L * 0.25L) * peak : 4 * unit;
     for (size_t k = 0; k < c.Engine[o].size(); ++k)
-      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], std::ldexp(4.0L, -12)) << c.Names[o] << " sample " << k;
+      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << c.Names[o] << " sample " << k;
+  }
 }
 
 }  // namespace
