@@ -219,13 +219,23 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
     return text + Format.Suffix;
   };
   auto fmt1 = [&](const std::string& v) { return rtl::Format(fmt, {v}); };
+  // An integer fills a "%d" or "%x" of the name; a "%s" takes its text.
+  auto fmtInteger = [&] {
+    if (const auto* n = std::get_if<int32_t>(&value)) {
+      try {
+        return rtl::Format(fmt, {*n});
+      } catch (const rtl::FormatError&) {
+      }
+    }
+    return fmt1(raw);
+  };
   switch (kind) {
     case 0: CBody().AppendToLastLine(fmt1(converted())); break;
     case 1: HeaderBody().AppendToLastLine(fmt1(converted())); break;
     case 2:
     case 3: CBody().AddLine(p + fmt + "=" + converted() + ";"); break;
-    case 4: CBody().AppendToLastLine(fmt1(raw)); break;
-    case 5: HeaderBody().AppendToLastLine(fmt1(raw)); break;
+    case 4: CBody().AppendToLastLine(fmtInteger()); break;
+    case 5: HeaderBody().AppendToLastLine(fmtInteger()); break;
     case 6:
     case 10: CBody().AddLine(p + fmt + "=" + raw + ";"); break;
     case 7: CBody().AddLine(p + fmt + "=" + raw + "L;"); break;

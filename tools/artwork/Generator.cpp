@@ -5,7 +5,10 @@
 //   KXPBIT:  bitmap/<NAME>.png print block symbols
 //   KXPICT:  bitmap/<NAME>.png the program's own pictures: display window backgrounds and icons
 //   ANXPAL:  bitmap/BITMAP_<n>.png the animation plug-in's element palette
+//   ANXBMPLIB: bitmap/<n>.png the animation plug-in's standard bitmap library (valve symbols,
+//            frames of the predefined animations)
 // Usage: velix_artwork <output folder> <strings table>
+#include "tools/artwork/AnxLibraryPictures.h"
 #include "tools/artwork/AnxPalettePictures.h"
 #include "tools/artwork/FuzzyPictures.h"
 #include "tools/artwork/Catalogue.h"
@@ -98,6 +101,10 @@ void Generate(const QString& out, const QString& strings) {
   Library anx(out, "ANXPAL");
   for (int n : AnxPaletteNumbers()) anx.Add(QString("BITMAP_%1").arg(n), AnxPalettePicture(n));
   anx.WriteQrc();
+
+  Library anxBitmaps(out, "ANXBMPLIB");
+  for (int n : AnxLibraryNumbers()) anxBitmaps.Add(QString::number(n), AnxLibraryPicture(n));
+  anxBitmaps.WriteQrc();
 }
 
 }  // namespace
