@@ -6,6 +6,15 @@ range) and the MUL/DIV library variants over a table of operands.
 Writes tests/data/codegen/fixedpoint_expected.txt:
   TOFIX <F> <mode> <x as repr of a double> <in range 0/1> <value>
   MULDIV <variant> <I> <F> <range check 0/1> <a> <b> <MUL(a,b)> <DIV(a,b)>
+  PT1 <I> <F> <method> <K> <T> <y0> <alpha> : <output integer of sample 0> <sample 1> ...
+The first-order lag runs with h = 0.1 under the shift variants without range check, fed by
+lag_input(k) (the input the step k >= 1 reads is lag_input(k - 1)); method 0 Euler, 1 Runge-Kutta,
+2 matrix exponential; alpha is its h/T in the format.
+  INT <I> <F> <method> <reset 0/1> <Tn> <ymax> <ymin> <y0> <alpha> : <outputs as above>
+The integrator (reset 1: the resettable one, reset input reset_input(k) read at step k, logic
+threshold 2.5) under the same conditions; the matrix exponential integrates as Euler.
+  PT2 <I> <F> <method> <K> <omega> <zeta> <y0> <yp0> : <outputs as above>
+The second-order lag on y and its change per step s = h y'.
 """
 from fractions import Fraction
 import math
@@ -68,6 +77,160 @@ def muldiv(variant, i, f, check, a, b):
     return mul, div
 
 
+def lag_input(k):
+    """A dyadic input, exact in every format of the tables."""
+    return ((k * 5) % 11 - 5) * 0.375
+
+
+class Shifted:
+    """The format (I, F) with the shift variants and no range check, as the lag runs use it."""
+
+    def __init__(self, i, f):
+        self.i, self.f = i, f
+        self.variant = "MUL-DIV-16-BIT-SHL" if i + f <= 16 else "MUL-DIV-32-BIT"
+        self.hi = signal_max(i, f)
+        self.width = c_width(i, f)
+
+    def mul(self, a, b):
+        return muldiv(self.variant, self.i, self.f, 0, a, b)[0]
+
+    def div(self, a, b):
+        return muldiv(self.variant, self.i, self.f, 0, a, b)[1]
+
+    def conv(self, x):
+        return to_fixed(x, self.f, 0, -self.hi, self.hi)[1]
+
+
+def lag_run(i, f, method, k_gain, t_const, y0, steps):
+    """Output integers of the fixed-point first-order lag, sample 0 (init) to `steps`."""
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
+
+    K, T, y = conv(k_gain), conv(t_const), conv(y0)
+    one, invdt = 1 << f, 10 << f
+    alpha = div(one, mul(T, invdt))
+    factor = alpha
+    if method == 2:  # 1 - e^(-a), the series until a term vanishes
+        factor, term, k = 0, alpha, 2
+        while term != 0 and k <= 24:
+            factor += term
+            term = -trunc_div(mul(term, alpha), k)
+            k += 1
+    out = [y]
+    u_prev = None
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        w = mul(K, u)
+        if method == 1:
+            if u_prev is None:
+                u_prev = u
+            w2 = mul(K, u + trunc_div(u - u_prev, 2))
+            w4 = mul(K, u + (u - u_prev))
+            k1 = mul(alpha, w - y)
+            k2 = mul(alpha, w2 - (y + trunc_div(k1, 2)))
+            k3 = mul(alpha, w2 - (y + trunc_div(k2, 2)))
+            k4 = mul(alpha, w4 - (y + k3))
+            y = wrap(y + trunc_div(k1 + 2 * k2 + 2 * k3 + k4, 6), c_width(i, f))
+            u_prev = u
+        else:
+            y = wrap(y + mul(factor, w - y), c_width(i, f))
+        out.append(y)
+    return alpha, out
+
+
+def reset_input(k):
+    return 5.0 if k % 7 == 4 else 0.0
+
+
+def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
+    """Output integers of the fixed-point integrator, sample 0 (init) to `steps`."""
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
+
+    Tn, top, bottom, start = conv(tn), conv(ymax), conv(ymin), conv(y0)
+    threshold = conv(2.5)
+    alpha = div(1 << f, mul(Tn, 10 << f))
+    y, u_prev, was_high = start, None, False
+    out = [y]
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        delta = mul(alpha, u)
+        stalled = (y <= bottom and delta < 0) or (y >= top and delta > 0)
+        if not stalled:
+            if method == 1:
+                if u_prev is None:
+                    u_prev = u
+                nxt = y + mul(alpha, u + trunc_div(u - u_prev, 2))
+                u_prev = u
+            else:
+                nxt = y + delta
+            old, y = y, nxt
+            if old > bottom and y < bottom:
+                y = bottom
+            if old < top and y > top:
+                y = top
+        if with_reset:
+            r = conv(reset_input(k))
+            if not was_high and r > threshold:
+                y = start
+            was_high = r > threshold
+        out.append(y)
+    return alpha, out
+
+
+def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
+    """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`."""
+    fmt = Shifted(i, f)
+    mul, div, conv = fmt.mul, fmt.div, fmt.conv
+    width = fmt.width
+
+    K, W, Z = conv(k_gain), conv(omega), conv(zeta)
+    one, invdt = 1 << f, 10 << f
+    hw = div(W, invdt)
+    P, Q = mul(hw, hw), 2 * mul(Z, hw)
+    if method == 2:
+        T = [[one, 0], [0, one]]
+        G = [[one, 0], [0, one]]
+        for k in range(2, 25):
+            N = [[trunc_div(-mul(T[r][1], P), k), trunc_div(T[r][0] - mul(T[r][1], Q), k)] for r in range(2)]
+            if all(v == 0 for row in N for v in row):
+                break
+            T = N
+            G = [[G[r][c] + N[r][c] for c in range(2)] for r in range(2)]
+        phi = [[(one if r == 0 else 0) - mul(G[r][1], P), (one if r == 1 else 0) + G[r][0] - mul(G[r][1], Q)]
+               for r in range(2)]
+        h_col = [mul(G[r][1], P) for r in range(2)]
+
+    def slope(y, dy, w):
+        return dy, mul(P, w - y) - mul(Q, dy)
+
+    y, dy = conv(y0), div(conv(yp0), invdt)
+    out, u_prev = [y], None
+    for k in range(1, steps + 1):
+        u = conv(lag_input(k - 1))
+        w = mul(K, u)
+        if method == 2:
+            y, dy = (wrap(mul(phi[0][0], y) + mul(phi[0][1], dy) + mul(h_col[0], w), width),
+                     wrap(mul(phi[1][0], y) + mul(phi[1][1], dy) + mul(h_col[1], w), width))
+        elif method == 1:
+            if u_prev is None:
+                u_prev = u
+            w2 = mul(K, u + trunc_div(u - u_prev, 2))
+            w4 = mul(K, u + (u - u_prev))
+            a1, b1 = slope(y, dy, w)
+            a2, b2 = slope(y + trunc_div(a1, 2), dy + trunc_div(b1, 2), w2)
+            a3, b3 = slope(y + trunc_div(a2, 2), dy + trunc_div(b2, 2), w2)
+            a4, b4 = slope(y + a3, dy + b3, w4)
+            y = wrap(y + trunc_div(a1 + 2 * a2 + 2 * a3 + a4, 6), width)
+            dy = wrap(dy + trunc_div(b1 + 2 * b2 + 2 * b3 + b4, 6), width)
+            u_prev = u
+        else:
+            ky, kdy = slope(y, dy, w)
+            y, dy = wrap(y + ky, width), wrap(dy + kdy, width)
+        out.append(y)
+    return out
+
+
 def main():
     lines = []
     for f, mode, x in [(6, 0, 1.5), (6, 0, 600.0), (6, 1, 147.2 / 64), (6, 1, 147.0 / 64), (6, 2, 147.9 / 64),
@@ -90,6 +253,25 @@ def main():
                 for b in ops:
                     mul, div = muldiv(name, i, f, check, a, b)
                     lines.append("MULDIV %s %d %d %d %d %d %d %d" % (name, i, f, check, a, b, mul, div))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for k_gain, t_const, y0 in ((1.5, 0.5, 0.25), (-0.75, 2.0, -1.0)):
+                alpha, ys = lag_run(i, f, method, k_gain, t_const, y0, 20)
+                lines.append("PT1 %d %d %d %r %r %r %d : %s" % (i, f, method, k_gain, t_const, y0, alpha,
+                                                                " ".join(map(str, ys))))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for with_reset in (0, 1):
+                for tn, ymax, ymin, y0 in ((0.25, 1.0, -0.125, 0.5), (0.5, 0.25, -1.25, -1.5)):
+                    alpha, ys = integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, 20)
+                    lines.append("INT %d %d %d %d %r %r %r %r %d : %s" % (i, f, method, with_reset, tn, ymax, ymin, y0,
+                                                                         alpha, " ".join(map(str, ys))))
+    for i, f in ((10, 6), (20, 12)):
+        for method in (0, 1, 2):
+            for k_gain, omega, zeta, y0, yp0 in ((1.5, 3.0, 0.375, 0.5, -1.0), (-0.75, 5.0, 1.25, -0.25, 2.0)):
+                ys = lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, 20)
+                lines.append("PT2 %d %d %d %r %r %r %r %r : %s" % (i, f, method, k_gain, omega, zeta, y0, yp0,
+                                                                   " ".join(map(str, ys))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

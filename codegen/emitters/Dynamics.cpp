@@ -70,7 +70,7 @@ int32_t EmitP(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitPT1(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT1&>(b);
-  const TMember m{"PT1", "PT1Struct", "/*PT1-element*/", "PT1_init", "PT1_fct", true};
+  const TMember m{"PT1", "PT1Struct", "/*PT1-element*/", "PT1_init", "PT1_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "T", p.T);
@@ -80,7 +80,7 @@ int32_t EmitPT1(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitPT2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT2&>(b);
-  const TMember m{"PT2", "PT2Struct", "/*PT2-element*/", "PT2_init", "PT2_fct", true};
+  const TMember m{"PT2", "PT2Struct", "/*PT2-element*/", "PT2_init", "PT2_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "Omega", p.Omega);
@@ -135,7 +135,7 @@ int32_t EmitInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const std::string rk = RungeKutta(g) ? "RK" : "";
   const TMember m{rk + "I", rk + "IStruct",
                   RungeKutta(g) ? "/*Integrator (Runge-Kutta)*/" : "/*Integrator (Euler)*/", rk + "I_init",
-                  rk + "I_fct"};
+                  rk + "I_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] { IntegratorLines(g, b, i, static_cast<blocks::TInt&>(b)); });
 }
 
@@ -143,7 +143,7 @@ int32_t EmitResInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const std::string rk = RungeKutta(g) ? "RK" : "";
   const TMember m{rk + "RESI", rk + "RESIStruct",
                   RungeKutta(g) ? "/*Resetable Integrator (Runge-Kutta)*/" : "/*Resetable Integrator (Euler)*/",
-                  rk + "RESI_init", rk + "RESI_fct"};
+                  rk + "RESI_init", rk + "RESI_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] { IntegratorLines(g, b, i, static_cast<blocks::TInt&>(b)); });
 }
 

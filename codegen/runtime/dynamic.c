@@ -76,6 +76,8 @@ MEM_ATTRIBUTE void Euler(KXCanonical *s, SVartyp u)
 
 /*Integration Runge-Kutta*/
 #include <string.h>
+/* Tells the fixed-point blocks, which step without the canonical form, to take the stages. */
+#define KX_RUNGE_KUTTA_STAGES
 #INSERTBLOCK /*Canonical form*/
 static void KX_Derivative(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
 {
@@ -244,25 +246,28 @@ MEM_ATTRIBUTE void IntegrationMethod(KXCanonical *s, SVartyp u)
 /*END*/
 
 /*P-Element*/
+#INSERTBLOCK /*Parameter value*/
 /* Also in fixed point: MUL is the format's product. */
 MEM_ATTRIBUTE SVartyp P_fct(PStruct *p, SVartyp u) { return MUL(u, p->K); }
-/* Parameter access by the block's export number (1 K); the result is 0, or 1 for a number the
-   block does not export. */
+/* Parameter access by the block's export number (1 K), values in real units; the result is 0,
+   or 1 for a number the block does not export. */
 MEM_ATTRIBUTE int P_SetParam(void *v, int number, double value)
 {
   (void)number;
-  ((PStruct *)v)->K = (SVartyp)value;
+  ((PStruct *)v)->K = KX_ParamValue(value);
   return 0;
 }
 MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
 {
   if (number != 1) return 1;
-  *value = (double)((PStruct *)v)->K;
+  *value = KX_ParamReal(((PStruct *)v)->K);
   return 0;
 }
 /*END*/
 
 /*PT1-element*/
+#INSERTBLOCK /*Parameter value*/
+#ifdef FLOATINGPOINT
 static void KX_PT1Form(PT1Struct *p)
 {
   SVartyp a[2], b[1];
@@ -271,18 +276,47 @@ static void KX_PT1Form(PT1Struct *p)
   a[1] = 1;
   KX_CanonicalRefresh(&p->s, 1, a, b, 0);
 }
+#else
+/* Fixed point steps y' = (K u - y) / T on the output with the format's MUL and DIV: the factor
+   h/T, under the matrix exponential 1 - e^(-h/T) = a - a^2/2 + a^3/6 - ... until a term vanishes. */
+static void KX_PT1Factors(PT1Struct *p)
+{
+  p->Alpha = DIV(One, MUL(p->T, INVDELTAT));
+  p->Factor = p->Alpha;
+#ifdef SystemIntegration
+  {
+    SVartyp term = p->Alpha;
+    int k;
+    p->Factor = 0;
+    for (k = 2; term != 0 && k <= 24; ++k)
+    {
+      p->Factor = p->Factor + term;
+      term = -MUL(term, p->Alpha) / k;
+    }
+  }
+#endif
+}
+#endif
 MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
 {
   (void)u;
   memset(&p->s, 0, sizeof p->s);
+#ifdef FLOATINGPOINT
   KX_PT1Form(p);
   p->s.x[0] = p->y0 * p->T / p->K;
+#else
+  KX_PT1Factors(p);
+  p->y = p->y0;
+  p->uPrevSet = 0;
+#endif
   return p->y0;
 }
-/* 1 K, 2 T (at least 1e-30); the state is rescaled so that the output goes on without a jump. */
+/* 1 K, 2 T (at least 1e-30, in fixed point one unit; values in real units); floating point
+   rescales the state, fixed point keeps the output, so that it goes on without a jump. */
 MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
 {
   PT1Struct *p = (PT1Struct *)v;
+#ifdef FLOATINGPOINT
   const SVartyp kOld = p->K, tOld = p->T;
   if (number == 1) p->K = (SVartyp)value;
   else if (number == 2) p->T = (SVartyp)value;
@@ -290,19 +324,53 @@ MEM_ATTRIBUTE int PT1_SetParam(void *v, int number, double value)
   if (p->T < (SVartyp)1e-30) p->T = (SVartyp)1e-30;
   KX_PT1Form(p);
   if (p->K != 0) p->s.x[0] = kOld * p->s.x[0] / p->K * p->T / tOld;
+#else
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) p->K = x;
+  else if (number == 2) p->T = x < 1 ? 1 : x;
+  else return 1;
+  KX_PT1Factors(p);
+#endif
   return 0;
 }
 MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
 {
   const PT1Struct *p = (const PT1Struct *)v;
   if (number < 1 || number > 2) return 1;
-  *value = (double)(number == 1 ? p->K : p->T);
+  *value = KX_ParamReal(number == 1 ? p->K : p->T);
   return 0;
 }
-MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+/* The input latched at the step start; fixed-point Runge-Kutta extrapolates it from the previous
+   one as the floating-point stages do. */
+MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u)
+{
+#ifdef FLOATINGPOINT
+  return KX_CanonicalStep(&p->s, *u, u[-1]);
+#else
+  const SVartyp w = MUL(p->K, *u);
+#ifdef KX_RUNGE_KUTTA_STAGES
+  SVartyp w2, w4, k1, k2, k3, k4;
+  if (!p->uPrevSet) p->uPrev = *u;
+  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
+  w4 = MUL(p->K, *u + (*u - p->uPrev));
+  k1 = MUL(p->Alpha, w - p->y);
+  k2 = MUL(p->Alpha, w2 - (p->y + k1 / 2));
+  k3 = MUL(p->Alpha, w2 - (p->y + k2 / 2));
+  k4 = MUL(p->Alpha, w4 - (p->y + k3));
+  p->y = RANGE(p->y + (k1 + 2 * k2 + 2 * k3 + k4) / 6);
+  p->uPrev = *u;
+  p->uPrevSet = 1;
+#else
+  p->y = RANGE(p->y + MUL(p->Factor, w - p->y));
+#endif
+  return p->y;
+#endif
+}
 /*END*/
 
 /*PT2-element*/
+#INSERTBLOCK /*Parameter value*/
+#ifdef FLOATINGPOINT
 static void KX_PT2Form(PT2Struct *p)
 {
   SVartyp a[3], b[1];
@@ -312,10 +380,56 @@ static void KX_PT2Form(PT2Struct *p)
   a[2] = 1;
   KX_CanonicalRefresh(&p->s, 2, a, b, 0);
 }
-/* 1 K, 2 Zeta, 3 Omega (at least 1e-30); the states are rescaled. */
+#else
+/* Fixed point, in steps of h: y' = s, s' = P (w - y) - Q s with w = MUL(K, u). */
+static void KX_PT2Factors(PT2Struct *p)
+{
+  const SVartyp hw = DIV(p->Omega, INVDELTAT);
+  p->P = MUL(hw, hw);
+  p->Q = 2 * MUL(p->Zeta, hw);
+#ifdef SystemIntegration
+  {
+    /* A = (0 1; -P -Q) per step: G = sum A^(k-1)/k! over k >= 1 (term T_k = T_(k-1) A / k) until
+       a term vanishes, Phi = I + G A, H = G (0, P). */
+    SVartyp T[2][2], G[2][2], N[2][2];
+    int i, j, k;
+    for (i = 0; i < 2; ++i)
+      for (j = 0; j < 2; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
+    for (k = 2; k <= 24; ++k)
+    {
+      for (i = 0; i < 2; ++i)
+      {
+        N[i][0] = -MUL(T[i][1], p->P) / k;
+        N[i][1] = (T[i][0] - MUL(T[i][1], p->Q)) / k;
+      }
+      if (N[0][0] == 0 && N[0][1] == 0 && N[1][0] == 0 && N[1][1] == 0) break;
+      for (i = 0; i < 2; ++i)
+        for (j = 0; j < 2; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
+    }
+    for (i = 0; i < 2; ++i)
+    {
+      p->Phi[i][0] = (i == 0 ? One : 0) - MUL(G[i][1], p->P);
+      p->Phi[i][1] = (i == 1 ? One : 0) + G[i][0] - MUL(G[i][1], p->Q);
+      p->H[i] = MUL(G[i][1], p->P);
+    }
+  }
+#endif
+}
+#ifndef SystemIntegration
+/* The change per step of y and s for the given states and w. */
+static void KX_PT2Slope(const PT2Struct *p, SVartyp y, SVartyp dy, SVartyp w, SVartyp *ky, SVartyp *kdy)
+{
+  *ky = dy;
+  *kdy = MUL(p->P, w - y) - MUL(p->Q, dy);
+}
+#endif
+#endif
+/* 1 K, 2 Zeta, 3 Omega (at least 1e-30, in fixed point one unit); floating point rescales the
+   states, fixed point keeps y and s, so that the output goes on without a jump. */
 MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
 {
   PT2Struct *p = (PT2Struct *)v;
+#ifdef FLOATINGPOINT
   const SVartyp kOld = p->K, omegaOld = p->Omega;
   SVartyp r;
   int k;
@@ -328,25 +442,71 @@ MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
   if (p->K == 0) return 0;
   r = omegaOld / p->Omega;
   for (k = 0; k < 2; ++k) p->s.x[k] = r * r * (kOld * p->s.x[k] / p->K);
+#else
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) p->K = x;
+  else if (number == 2) p->Zeta = x;
+  else if (number == 3) p->Omega = x < 1 ? 1 : x;
+  else return 1;
+  KX_PT2Factors(p);
+#endif
   return 0;
 }
 MEM_ATTRIBUTE int PT2_GetParam(void *v, int number, double *value)
 {
   const PT2Struct *p = (const PT2Struct *)v;
   if (number < 1 || number > 3) return 1;
-  *value = (double)(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
+  *value = KX_ParamReal(number == 1 ? p->K : number == 2 ? p->Zeta : p->Omega);
   return 0;
 }
 MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
 {
   (void)u;
   memset(&p->s, 0, sizeof p->s);
+#ifdef FLOATINGPOINT
   KX_PT2Form(p);
   p->s.x[0] = p->y0 / p->K / p->Omega / p->Omega;
   p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
+#else
+  KX_PT2Factors(p);
+  p->y = p->y0;
+  p->dy = DIV(p->yp0, INVDELTAT);
+  p->uPrevSet = 0;
+#endif
   return p->y0;
 }
-MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u)
+{
+#ifdef FLOATINGPOINT
+  return KX_CanonicalStep(&p->s, *u, u[-1]);
+#else
+  const SVartyp w = MUL(p->K, *u);
+#if defined(SystemIntegration)
+  const SVartyp y = p->y, dy = p->dy;
+  p->y = RANGE(MUL(p->Phi[0][0], y) + MUL(p->Phi[0][1], dy) + MUL(p->H[0], w));
+  p->dy = RANGE(MUL(p->Phi[1][0], y) + MUL(p->Phi[1][1], dy) + MUL(p->H[1], w));
+#elif defined(KX_RUNGE_KUTTA_STAGES)
+  SVartyp w2, w4, a1, b1, a2, b2, a3, b3, a4, b4;
+  if (!p->uPrevSet) p->uPrev = *u;
+  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
+  w4 = MUL(p->K, *u + (*u - p->uPrev));
+  KX_PT2Slope(p, p->y, p->dy, w, &a1, &b1);
+  KX_PT2Slope(p, p->y + a1 / 2, p->dy + b1 / 2, w2, &a2, &b2);
+  KX_PT2Slope(p, p->y + a2 / 2, p->dy + b2 / 2, w2, &a3, &b3);
+  KX_PT2Slope(p, p->y + a3, p->dy + b3, w4, &a4, &b4);
+  p->y = RANGE(p->y + (a1 + 2 * a2 + 2 * a3 + a4) / 6);
+  p->dy = RANGE(p->dy + (b1 + 2 * b2 + 2 * b3 + b4) / 6);
+  p->uPrev = *u;
+  p->uPrevSet = 1;
+#else
+  SVartyp ky, kdy;
+  KX_PT2Slope(p, p->y, p->dy, w, &ky, &kdy);
+  p->y = RANGE(p->y + ky);
+  p->dy = RANGE(p->dy + kdy);
+#endif
+  return p->y;
+#endif
+}
 /*END*/
 
 /*PT1-T2-element*/
@@ -458,6 +618,23 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 }
 /*END*/
 
+/*Parameter value*/
+/* Parameter values from the outside are reals; fixed point scales them by One, rounds to the
+   nearest (halves away from zero) and holds them in the signal range. */
+MEM_ATTRIBUTE SVartyp KX_ParamValue(double value)
+{
+#ifdef FLOATINGPOINT
+  return (SVartyp)value;
+#else
+  const double scaled = value * (double)One;
+  if (!(scaled < (double)SignalMax)) return scaled != scaled ? 0 : SignalMax;
+  if (!(scaled > (double)SignalMin)) return SignalMin;
+  return (SVartyp)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+#endif
+}
+MEM_ATTRIBUTE double KX_ParamReal(SVartyp v) { return (double)v / (double)One; }
+/*END*/
+
 /*Integrator core*/
 #INSERTBLOCK /*Step width*/
 /* What the four integrators share, on their members. A step is left out while the output stands
@@ -471,6 +648,10 @@ static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp y
   if (yOld > ymin && *y < ymin) *y = ymin;
   if (yOld < ymax && *y > ymax) *y = ymax;
 }
+#ifndef FLOATINGPOINT
+/* h/Tn in the format. */
+static SVartyp KX_IntFactor(SVartyp Tn) { return DIV(One, MUL(Tn, INVDELTAT)); }
+#endif
 /*END*/
 
 /*Integrator step (Euler)*/
@@ -478,21 +659,35 @@ static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp y
 /* Euler: y + h/Tn u. */
 static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
   KX_IntLimitedStep(y, *y + h / Tn * u, h / Tn * u, ymin, ymax);
+#else
+  const SVartyp delta = MUL(KX_IntFactor(Tn), u);
+  KX_IntLimitedStep(y, *y + delta, delta, ymin, ymax);
+#endif
 }
 /*END*/
 
 /*Integrator step (Runge-Kutta)*/
 #INSERTBLOCK /*Integrator core*/
-/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6;
-   the previous input is kept only when the step is taken. */
+/* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6
+   (fixed point: y + MUL(h/Tn, u + (u - u_prev) / 2)); the previous input is kept only when the
+   step is taken. */
 static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), delta = h / Tn * u;
+#else
+  const SVartyp a = KX_IntFactor(Tn), delta = MUL(a, u);
+#endif
   if ((*y <= ymin && delta < 0) || (*y >= ymax && delta > 0)) return;
   if (!*uPrevSet) *uPrev = u;
+#ifdef FLOATINGPOINT
   KX_IntLimitedStep(y, *y + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
+#else
+  KX_IntLimitedStep(y, *y + MUL(a, u + (u - *uPrev) / 2), delta, ymin, ymax);
+#endif
   *uPrev = u;
   *uPrevSet = 1;
 }
@@ -508,15 +703,22 @@ static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
 /*END*/
 
 /*Integrator parameters*/
-/* 1 Tn (at least 1e-30), 2 y0, 3 ymin, 4 ymax; the output is brought into the new limits. */
+#INSERTBLOCK /*Parameter value*/
+/* 1 Tn (at least 1e-30, in fixed point one unit), 2 y0, 3 ymin, 4 ymax; the output is brought
+   into the new limits. */
 static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, int number, double value)
 {
-  if (number == 1) *Tn = (SVartyp)value;
-  else if (number == 2) *y0 = (SVartyp)value;
-  else if (number == 3) *ymin = (SVartyp)value;
-  else if (number == 4) *ymax = (SVartyp)value;
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) *Tn = x;
+  else if (number == 2) *y0 = x;
+  else if (number == 3) *ymin = x;
+  else if (number == 4) *ymax = x;
   else return 1;
+#ifdef FLOATINGPOINT
   if (*Tn < (SVartyp)1e-30) *Tn = (SVartyp)1e-30;
+#else
+  if (*Tn < 1) *Tn = 1;
+#endif
   if (*y < *ymin) *y = *ymin;
   if (*y > *ymax) *y = *ymax;
   return 0;
@@ -524,7 +726,7 @@ static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax
 static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, int number, double *value)
 {
   if (number < 1 || number > 4) return 1;
-  *value = (double)(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
+  *value = KX_ParamReal(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
   return 0;
 }
 #localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }

@@ -30,8 +30,18 @@ void Runge_Kutta(KXCanonical *s, SVartyp u);
 void IntegrationMethod(KXCanonical *s, SVartyp u);
 
 typedef struct { SVartyp K; } PStruct;
-typedef struct { SVartyp K, T, y0; KXCanonical s; } PT1Struct;
-typedef struct { SVartyp K, Omega, Zeta, yp0, y0; KXCanonical s; } PT2Struct;
+/* Fixed point steps the output y itself with Alpha = h/T (Runge-Kutta stages) or the step's
+   factor (Euler h/T, matrix exponential 1 - e^(-h/T)); the canonical form s is floating point's. */
+typedef struct { SVartyp K, T, y0; KXCanonical s; SVartyp y, Alpha, Factor, uPrev; int uPrevSet; } PT1Struct;
+/* Fixed point steps y and its change per step s = h y' with P = (h omega)^2, Q = 2 zeta h omega;
+   under the matrix exponential with the discrete model Phi, H of that system. */
+typedef struct
+{
+  SVartyp K, Omega, Zeta, yp0, y0;
+  KXCanonical s;
+  SVartyp y, dy, P, Q, uPrev, Phi[2][2], H[2];
+  int uPrevSet;
+} PT2Struct;
 typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; } PT1T2Struct;
 typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; } PTNStruct;
 typedef struct { SVartyp Tn, ymax, ymin, y0, y; } IStruct;

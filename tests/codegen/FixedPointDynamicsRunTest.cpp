@@ -1,0 +1,268 @@
+// Fixed-point dynamic blocks: the compiled controller equals, integer for integer, the model of
+// tools/make_codegen_fixedpoint.py and stays within the bound docs/codegen-runtime.md states
+// of the simulator's run; compiled with -Wall -Werror under the address and undefined-behaviour
+// sanitizers.
+#include <algorithm>
+#include <map>
+
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "model/ExportPar.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The model's input (lag_input).
+long double LagInput(int k) { return ((k * 5) % 11 - 5) * 0.375L; }
+
+// One row of the model: the words before ":" (kind first) and the output integers after it.
+struct TModelRow {
+  std::vector<std::string> Words;
+  std::vector<long long> Outputs;
+  long double Real(size_t k) const { return std::stold(Words[k]); }
+};
+
+// The model's rows of one kind, grouped by their first `keyWords` words after the kind (one
+// diagram each).
+std::map<std::string, std::vector<TModelRow>> ModelRows(const std::string& kind, size_t keyWords) {
+  std::map<std::string, std::vector<TModelRow>> rows;
+  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_expected.txt"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream w(line);
+    TModelRow r;
+    for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
+    if (r.Words.size() <= keyWords || r.Words[0] != kind) continue;
+    for (long long v; w >> v;) r.Outputs.push_back(v);
+    std::string key;
+    for (size_t k = 1; k <= keyWords; ++k) key += (k > 1 ? " " : "") + r.Words[k];
+    rows[key].push_back(r);
+  }
+  return rows;
+}
+
+// The compiled outputs as integers of the format.
+std::vector<long long> Integers(const std::vector<long double>& values, int fracPart) {
+  std::vector<long long> out;
+  for (long double v : values) out.push_back(std::llround(std::ldexp(v, fracPart)));
+  return out;
+}
+
+const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
+                                                      "-fno-sanitize-recover=all"};
+
+// One diagram per group of rows ("I F method"): h = 0.1, the group's format and integration
+// method, the model's input as the first source.
+struct TGroup {
+  std::string Key;
+  int FracPart = 0, Method = 0;
+  std::vector<TModelRow> Rows;
+  std::unique_ptr<TEngineCompare> Diagram;
+  model::TBlock* Input = nullptr;
+};
+
+std::vector<TGroup> Groups(const std::string& kind) {
+  std::vector<TGroup> groups;
+  for (auto& [key, rows] : ModelRows(kind, 3)) {
+    TGroup g{key, 0, 0, rows, nullptr, nullptr};
+    int intPart = 0;
+    std::istringstream(key) >> intPart >> g.FracPart >> g.Method;
+    g.Diagram = std::make_unique<TEngineCompare>(0.1L, g.Method, 1);
+    g.Diagram->SetFixedPoint(intPart, g.FracPart);
+    g.Input = g.Diagram->Source(LagInput);
+    groups.push_back(std::move(g));
+  }
+  return groups;
+}
+
+// The exact step factor of the method for a = h/T.
+long double StepFactor(int method, long double a) {
+  if (method == 1) return a - a * a / 2 + a * a * a / 6 - a * a * a * a / 24;
+  if (method == 2) return -std::expm1(-a);
+  return a;
+}
+
+TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
+  std::vector<TGroup> groups = Groups("PT1");
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    const std::string& key = group.Key;
+    const auto& rows = group.Rows;
+    const int fracPart = group.FracPart, method = group.Method;
+    model::TBlock* u = group.Input;
+    for (const TModelRow& r : rows) {
+      auto* lag = c.Marked(new blocks::TPT1(&c.Form), {u});
+      lag->K = r.Real(4), lag->T = r.Real(5), lag->Y0 = r.Real(6);
+    }
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), rows.size());
+    const long double unit = std::ldexp(1.0L, -fracPart);
+    for (size_t o = 0; o < rows.size(); ++o) {
+      const TModelRow& r = rows[o];
+      const long double gain = r.Real(4);
+      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << key << " K=" << r.Words[4];
+      // (|a' - a| + 6 units)(M + D) + 8 units, over the exact step factor.
+      const long double a = 0.1L / r.Real(5), e = StepFactor(method, a);
+      long double m = 0, d = 0;
+      for (size_t k = 1; k < c.Engine[o].size(); ++k) {
+        m = std::max(m, std::fabs(gain * LagInput(static_cast<int>(k) - 1) - c.Engine[o][k - 1]));
+        if (k >= 2) d = std::max(d, std::fabs(gain * (LagInput(static_cast<int>(k) - 1) - LagInput(static_cast<int>(k) - 2))));
+      }
+      const long double bound = ((std::fabs(r.Real(7) * unit - a) + 6 * unit) * (m + d) + 8 * unit) / e;
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << key << " K=" << r.Words[4] << " sample " << k;
+    }
+  }
+}
+
+// The second-order lag, damped below and above 1, a start with slope; Euler on the strongly
+// damped one oscillates as the simulator's does.
+TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
+  std::vector<TGroup> groups = Groups("PT2");
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    for (const TModelRow& r : group.Rows) {
+      auto* lag = c.Marked(new blocks::TPT2(&c.Form), {group.Input});
+      lag->K = r.Real(4), lag->Omega = r.Real(5), lag->Zeta = r.Real(6), lag->Y0 = r.Real(7), lag->Yp0 = r.Real(8);
+    }
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << group.Key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), group.Rows.size());
+    for (size_t o = 0; o < group.Rows.size(); ++o) {
+      EXPECT_EQ(Integers(c.Compiled[o], group.FracPart), group.Rows[o].Outputs) << group.Key << " K=" << group.Rows[o].Words[4];
+      // The estimate of the runtime notes: 8 units over (h omega)^2 of the peak.
+      long double peak = 0;
+      for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
+      const long double hw = 0.1L * group.Rows[o].Real(5);
+      const long double bound = 8 * std::ldexp(1.0L, -group.FracPart) / (hw * hw) * peak;
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << group.Key << " K=" << group.Rows[o].Words[4] << " sample " << k;
+    }
+  }
+}
+
+long double ResetInput(int k) { return k % 7 == 4 ? 5.0L : 0.0L; }
+
+// Both integrators, limits reached and a start outside them; the matrix exponential takes the
+// Euler form. Against the simulator: k steps apart by at most k (|a' - a| U + 2 units), U the
+// largest |u| + |change of u| / 2.
+TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
+  std::vector<TGroup> groups = Groups("INT");
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    const std::string& key = group.Key;
+    const auto& rows = group.Rows;
+    const int fracPart = group.FracPart;
+    model::TBlock* u = group.Input;
+    model::TBlock* reset = c.Source(ResetInput);
+    for (const TModelRow& r : rows) {
+      blocks::TInt* b = r.Words[4] == "1" ? c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset})
+                                          : c.Marked(new blocks::TInt(&c.Form), {u});
+      b->TI = r.Real(5), b->YMax = r.Real(6), b->YMin = r.Real(7), b->Y0 = r.Real(8);
+    }
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), rows.size());
+    const long double unit = std::ldexp(1.0L, -fracPart);
+    long double big = 0;
+    for (int k = 0; k <= c.Steps; ++k) big = std::max(big, std::fabs(LagInput(k)) + std::fabs(LagInput(k + 1) - LagInput(k)) / 2);
+    for (size_t o = 0; o < rows.size(); ++o) {
+      const TModelRow& r = rows[o];
+      const std::string what = key + " reset " + r.Words[4] + " Tn=" + r.Words[5];
+      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << what;
+      const long double perStep = std::fabs(r.Real(9) * unit - 0.1L / r.Real(5)) * big + 2 * unit;
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], k * perStep) << what << " sample " << k;
+    }
+  }
+}
+
+TEST(FixedPointLag, OutOfRangeParameterIsError3WithItsName) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(10, 6);
+  auto* lag = c.Marked(new blocks::TPT1(&c.Form), {c.Source(LagInput)});
+  lag->Y0 = 600;  // 600 * 64 lies above 32767
+  std::string text;
+  EXPECT_EQ(c.Generate(text), 3);
+  EXPECT_NE(text.find("y(t=0)"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// Parameter access in fixed point takes and gives real values: a change between two steps reads
+// back exactly (dyadic values) and the run goes on as the simulator's after the same change.
+TEST(FixedPointParamAccess, ValuesAreRealUnitsAndTheRunFollowsTheChange) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(20, 12);
+  TMainForm* f = &c.Form;
+  struct TChange {
+    model::TBlock* Block;
+    std::string Tag;
+    int Number;
+    long double Value;
+  };
+  std::vector<TChange> changes;
+  constexpr int kStep = 6;
+  blocks::test::Add(c.Form, new blocks::test::TSignal(f, [&changes, h = c.Form.StepSize](long double t) {
+    if (std::lround(t / h) == kStep)
+      for (const TChange& ch : changes) {
+        std::unique_ptr<model::TExportPar> par = ch.Block->GetExportPar(ch.Number);
+        par->FloatValue = ch.Value;
+        ch.Block->ParModActive = true;
+        ch.Block->SetExportPar(ch.Number, *par);
+      }
+    return 0.0L;
+  }));
+  model::TBlock* u = c.Source(LagInput);
+  auto* p = c.Marked(new blocks::TP(f), {u});
+  p->KR = 1.5L;
+  auto* lag = c.Marked(new blocks::TPT1(f), {u});
+  lag->T = 0.5L;
+  auto* lagT = c.Marked(new blocks::TPT1(f), {u});
+  auto* in = c.Marked(new blocks::TInt(f), {u});
+  in->TI = 0.5L, in->YMax = 4;
+  auto* lag2 = c.Marked(new blocks::TPT2(f), {u});
+  lag2->Omega = 4, lag2->Zeta = 0.5L;
+  changes = {{p, "P", 1, -0.75L}, {lag, "PT1", 1, 2.5L}, {lagT, "PT1", 2, 0.25L}, {in, "I", 4, 0.375L},
+             {lag2, "PT2", 3, 2.5L}};
+  std::string hook;
+  for (const TChange& ch : changes) {
+    const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
+    char value[64];
+    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
+    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
+    hook += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
+            ",&x); printf(\"# %d %.17g\\n\", r, x); }\n";
+  }
+  c.DriverHooks[kStep] = hook;
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments.size(), changes.size());
+  for (size_t n = 0; n < changes.size(); ++n) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "# 0 %.17g", static_cast<double>(changes[n].Value));
+    EXPECT_EQ(c.Comments[n], expected) << changes[n].Tag << " " << changes[n].Number;
+  }
+  // Every h/T here lies within a unit of its format value: the runs stay a few units apart
+  // (a change read unscaled would move them by whole units of the signal); the second-order
+  // lag within its estimate for the smaller h omega (0.25).
+  const long double unit = std::ldexp(1.0L, -12);
+  for (size_t o = 0; o < c.Engine.size(); ++o) {
+    long double peak = 0;
+    for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
+    const long double bound = c.Names[o].starts_with("PT2") ? 8 * unit / (0.25L * 0.25L) * peak : 4 * unit;
+    for (size_t k = 0; k < c.Engine[o].size(); ++k)
+      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << c.Names[o] << " sample " << k;
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
