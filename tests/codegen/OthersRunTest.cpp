@@ -9,6 +9,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/static_logic/ParameterBlocks.h"
 #include "blocks/static_logic/Routing.h"
+#include "studies/Superblock.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -45,6 +46,32 @@ TEST(OthersAgainstEngine, ParModChangesAGainAndParValReadsIt) {
     c.ExpectClose(0, "parameter blocks");
     EXPECT_EQ(c.Engine[1].back(), -0.75L);  // the change reached the engine's block too
   }
+}
+
+// Two blocks of one name on different levels: each parameter block reaches the structure of the
+// one on its own level.
+TEST(OthersText, SameNamesOnOtherLevelsAreNotConfused) {
+  TEngineCompare c(0.125L, 0, 2);
+  TMainForm* f = &c.Form;
+  model::TBlock* u = c.Source(Input);
+  // An expanded superblock: passive, its inner blocks in the list behind it.
+  auto* sb = blocks::test::Add(*f, new studies::TSuperblock(f, -1, true));
+  const int32_t level = f->BlockList.IndexOf(sb);
+  auto* top = c.Marked(new blocks::TPT1(f), {u});
+  auto* inner = c.Marked(new blocks::TPT1(f), {u});
+  for (blocks::TPT1* p : {top, inner}) p->BlockName = "Strecke", p->T = 0.5L, p->Exported = true;
+  inner->ParentIndex = level;
+  auto* mod = c.Marked(Aimed(new blocks::TParMod(f), "Strecke", "K"), {c.Source(NewGain), c.Source(Enable)});
+  auto* readTop = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
+  auto* readInner = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
+  readInner->ParentIndex = level;
+  std::string error;
+  const std::string text = c.GeneratedText(error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(text.find(c.StructOf(mod) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos) << text;
+  EXPECT_NE(text.find(c.StructOf(readTop) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos);
+  EXPECT_NE(text.find(c.StructOf(readInner) + ".parStruct=&" + c.StructOf(inner) + ";"), std::string::npos);
+  EXPECT_EQ(text.find(c.StructOf(readInner) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos);
 }
 
 TEST(OthersText, ParameterBlocksWithAndWithoutTarget) {
