@@ -103,29 +103,6 @@ std::vector<std::string> ReadElementLines(TLines& in) {
   return lines;
 }
 
-// Creates the elements of `lines`; a line whose keyword is unknown is skipped. With `skipBad`
-// a line whose reading fails is left out and counted, otherwise the failure propagates.
-std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& p,
-                                                  const std::vector<std::string>& lines,
-                                                  bool skipBad, int& skipped) {
-  std::vector<std::unique_ptr<TGraph>> elements;
-  for (const std::string& full : lines) {
-    const std::size_t tab = full.find('\t');
-    if (tab == std::string::npos) continue;
-    auto element = CreateElement(p, std::string_view(full).substr(0, tab));
-    if (!element) continue;
-    std::string rest = full.substr(tab + 1);
-    try {
-      element->ReadLine(rest);
-    } catch (const std::exception&) {
-      if (!skipBad) throw;
-      ++skipped;
-      continue;
-    }
-    elements.push_back(std::move(element));
-  }
-  return elements;
-}
 
 void WriteInputs(std::string& out, const TPictureSettings& s) {
   for (int k = 0; k < s.InCount; ++k) {
@@ -261,6 +238,28 @@ void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
 }
 
 }  // namespace
+
+std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& p,
+                                                  const std::vector<std::string>& lines,
+                                                  bool skipBad, int& skipped) {
+  std::vector<std::unique_ptr<TGraph>> elements;
+  for (const std::string& full : lines) {
+    const std::size_t tab = full.find('\t');
+    if (tab == std::string::npos) continue;
+    auto element = CreateElement(p, std::string_view(full).substr(0, tab));
+    if (!element) continue;
+    std::string rest = full.substr(tab + 1);
+    try {
+      element->ReadLine(rest);
+    } catch (const std::exception&) {
+      if (!skipBad) throw;
+      ++skipped;
+      continue;
+    }
+    elements.push_back(std::move(element));
+  }
+  return elements;
+}
 
 int PlugInBuildNumber() { return BuildNumberOf(kPlugInFileVersion); }
 

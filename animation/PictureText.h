@@ -5,8 +5,10 @@
 #include "animation/Picture.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velix::anx {
 
@@ -27,6 +29,12 @@ std::string WritePictureFile(const TPicture& picture);
 // missing, a number that is no number, an element line that fails) leaves the picture exactly
 // as it was and returns false; the caller shows "Fehler beim Öffnen der Datei!".
 bool ReadPictureFile(TPicture& picture, std::string_view bytes);
+
+// The elements of element lines ("KEYWORD\t..."); a line whose keyword is unknown is skipped.
+// With `skipBad` a line whose reading fails is left out and counted in `skipped`, otherwise the
+// failure propagates. Reads in the current PictureFormatNumber().
+std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& picture, const std::vector<std::string>& lines,
+                                                  bool skipBad, int& skipped);
 
 // ---- host record
 std::string WriteHostRecord(const TPicture& picture);

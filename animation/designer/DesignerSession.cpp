@@ -21,20 +21,8 @@ void RestoreSnapshot(TPicture& p, const TPictureSnapshot& s) {
   p.Values = s.Values;
   // The lines are in this build's layout.
   PictureFormatNumber() = PlugInBuildNumber();
-  p.Elements.clear();
-  for (const std::string& full : s.Lines) {
-    const std::size_t tab = full.find('\t');
-    if (tab == std::string::npos) continue;
-    auto element = CreateElement(p, std::string_view(full).substr(0, tab));
-    if (!element) continue;
-    std::string rest = full.substr(tab + 1);
-    try {
-      element->ReadLine(rest);
-    } catch (const std::exception&) {
-      continue;
-    }
-    p.Elements.push_back(std::move(element));
-  }
+  int skipped = 0;
+  p.Elements = MakeElements(p, s.Lines, true, skipped);
   PictureFormatNumber() = s.FormatNumber;
 }
 

@@ -72,14 +72,9 @@ inline std::string PictureFileOf(anx::TPictureSettings settings, const std::vect
   anx::PictureFormatNumber() = anx::PlugInBuildNumber();
   anx::TPicture p;
   p.Settings = std::move(settings);
-  for (const std::string& full : lines) {
-    const std::size_t tab = full.find('\t');
-    auto e = anx::CreateElement(p, full.substr(0, tab));
-    if (!e) throw std::runtime_error("no element " + full.substr(0, tab));
-    std::string rest = full.substr(tab + 1);
-    e->ReadLine(rest);
-    p.Add(std::move(e));
-  }
+  int skipped = 0;
+  p.Elements = anx::MakeElements(p, lines, false, skipped);
+  if (p.Elements.size() != lines.size()) throw std::runtime_error("an element keyword is not built");
   return anx::WritePictureFile(p);
 }
 

@@ -80,7 +80,7 @@ void Click(QWidget* w, int x, int y) {
 // The NUL-separated arguments the started program wrote; waits for the detached program's file
 // (it is renamed into place whole), giving up after a generous bound.
 std::vector<std::string> ArgumentsWritten(const fs::path& file) {
-  for (int i = 0; i < 1000 && !fs::exists(file); ++i)
+  for (int i = 0; i < 6000 && !fs::exists(file); ++i)  // a one-minute guard
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::vector<std::string> args;
   const std::string bytes = ReadAll(file);

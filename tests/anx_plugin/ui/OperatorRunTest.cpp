@@ -94,14 +94,9 @@ std::string PictureFileBytes() {
   s.BackColor = 15790320;
   s.InCount = 1;
   s.OutCount = kOutputs;
-  for (const std::string& full : kElements) {
-    const std::size_t tab = full.find('\t');
-    auto e = anx::CreateElement(p, full.substr(0, tab));
-    if (!e) throw std::runtime_error("no element " + full.substr(0, tab));
-    std::string rest = full.substr(tab + 1);
-    e->ReadLine(rest);
-    p.Add(std::move(e));
-  }
+  int skipped = 0;
+  p.Elements = anx::MakeElements(p, kElements, false, skipped);
+  if (p.Elements.size() != kElements.size()) throw std::runtime_error("an element keyword is not built");
   return anx::WritePictureFile(p);
 }
 

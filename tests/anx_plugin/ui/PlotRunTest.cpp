@@ -63,13 +63,9 @@ std::string PictureFileBytes() {
   p.Settings.Width = 600;
   p.Settings.Height = 320;
   p.Settings.InCount = 2;
-  for (const std::string& full : kElements) {
-    const std::size_t tab = full.find('\t');
-    auto e = anx::CreateElement(p, full.substr(0, tab));
-    std::string rest = full.substr(tab + 1);
-    e->ReadLine(rest);
-    p.Add(std::move(e));
-  }
+  int skipped = 0;
+  p.Elements = anx::MakeElements(p, kElements, false, skipped);
+  if (p.Elements.size() != kElements.size()) throw std::runtime_error("an element keyword is not built");
   return anx::WritePictureFile(p);
 }
 

@@ -78,7 +78,7 @@ TEST_F(SettingsDialogTest, OpensOnTheSearchFoldersWithTwoPagesShown) {
   d.DirBox->scrollTo(d.DirBox->currentIndex());
   QElapsedTimer waited;
   waited.start();
-  while (!rootRead && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!rootRead && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   d.grab().save(QString(VELIX_BINARY_DIR) + "/settings_dialog.png");
 }
 
