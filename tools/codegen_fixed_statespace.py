@@ -24,7 +24,8 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", 
 # name: (numerator b, denominator a, initial states x0 (as written, before balancing), the
 # lines after the states); the blocks of the test diagram: the transfer functions, a DT1 with
 # TD = 0.5, T1 = 0.25, an all-pass of type 2 with K = 1, T = 0.25, zeta = 0.5, omega = 2 and a
-# lead-lag with K = 2, T1 = 0.5, T2 = 0.25, x1(0) = 0.5 (X[0] = x1(0) / K * T2).
+# lead-lag with K = 2, T1 = 0.5, T2 = 0.25, x1(0) = 0.5 (X[0] = x1(0) / K * T2 is written; the
+# library starts the state at x1).
 Y0 = (("y0", 0),)
 MODELS = {
     "order1": ([1.5], [1, 0.5], [0.25], Y0),
@@ -178,6 +179,10 @@ def transfer_run(fmt, method, p, n, steps):
     s = StateSpace(fmt, method, p, n)
     u = [fmt.conv(lag_input(k)) for k in range(steps + 1)]
     out = [s.output(u[0])]
+    if "x1" in p:  # the lead-lag starts its state at x1(0) and shows x1(0) b0 + d u
+        a0 = p["A[0*V.n+0]" if method == 2 else "A[0]"]
+        s.x[0] = p["x1"]
+        out = [s.wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]))]
     for k in range(1, steps + 1):
         s.step(u[k - 1])
         out.append(s.output(u[k]))

@@ -1039,9 +1039,18 @@ MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceSt
 
 /*Lead/lag-element*/
 #INSERTBLOCK /*State space*/
+/* The simulator starts its state at x1(0) and shows x1(0) b0 + d u, b0 = CT[0] - d A[0] the
+   numerator's constant term (order 1: no balancing, A[0] is -N[0] in both layouts). */
 MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
 {
-  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  const SVartyp now = p->d != 0 ? u[0] : u[-1];
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  p->s.x[0] = p->x1;
+#ifdef FLOATINGPOINT
+  return p->x1 * (p->CT[0] - p->d * p->A[0]) + p->d * now;
+#else
+  return RANGE(MUL(p->x1, p->CT[0] - MUL(p->d, p->A[0])) + MUL(p->d, now));
+#endif
 }
 MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/

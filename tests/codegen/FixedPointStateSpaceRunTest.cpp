@@ -118,7 +118,55 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       std::vector<std::string> got;
       for (long double v : c.Compiled[o]) got.push_back(std::to_string(std::llround(std::ldexp(v, fracPart))));
       EXPECT_EQ(got, rows[o].Values) << what;
+      // The estimate of the runtime notes: (n + 1 + 2 k (sum |CT| + |d|)) units at sample k.
+      long double weights = 0;
+      int order = 0;
+      for (const std::string& member : lines[o].Values) {
+        const long double v = std::fabs(std::stold(member.substr(member.find('=') + 1)));
+        if (member.starts_with("CT[") || member.starts_with("d=")) weights += std::ldexp(v, -fracPart);
+        order += member.starts_with("X[") ? 1 : 0;
+      }
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], std::ldexp(order + 1 + 2 * k * weights, -fracPart))
+            << what << " sample " << k;
     }
+  }
+}
+
+// A model value outside the signal range of (10, 6) (+-511.98) ends the generation with error 3
+// naming the line; the balanced layout of the matrix exponential brings a denominator that the
+// compact layout cannot hold into the range.
+TEST(FixedPointStateSpace, OutOfRangeModelValueIsError3WithItsName) {
+  struct TCase {
+    int Method;
+    std::vector<long double> B, A;
+    long double X1;
+    const char* Name;  // empty: generates
+  };
+  const TCase cases[] = {
+      {0, {1000}, {1, 1}, 0, "CT[0]=Z[0]-Z[1]*N[0]"},
+      {1, {1}, {600, 1, 1}, 0, "A[,0]=N[0]"},
+      {2, {1}, {600, 1, 1}, 0, ""},  // balanced: A[0][1] = 32, A[1][0] = -18.75
+      {2, {1}, {1, 600, 1}, 0, "A[1][1]"},  // the diagonal keeps its value
+      {0, {1}, {1, 1}, 600, "X[1]"},
+  };
+  for (const TCase& tc : cases) {
+    TEngineCompare c(0.1L, tc.Method, 1);
+    c.SetFixedPoint(10, 6);
+    auto* t = c.Marked(new blocks::TTransFct(&c.Form), {c.Source(LagInput)});
+    t->Order = static_cast<int>(tc.A.size()) - 1, t->NumDegree = static_cast<int>(tc.B.size()) - 1;
+    for (size_t k = 0; k < tc.A.size(); ++k) t->A[k] = tc.A[k];
+    for (size_t k = 0; k < tc.B.size(); ++k) t->B[k] = tc.B[k];
+    model::At(t->X0, 1) = tc.X1;
+    std::string text;
+    const int error = c.Generate(text);
+    const std::string what = std::to_string(tc.Method) + " " + tc.Name;
+    if (*tc.Name == 0) {
+      EXPECT_EQ(error, 0) << what << ": " << text;
+      continue;
+    }
+    EXPECT_EQ(error, 3) << what;
+    EXPECT_NE(text.find(tc.Name), std::string::npos) << what << ": " << text;
   }
 }
 
