@@ -11,6 +11,9 @@ Writes tests/data/codegen/fixed_statespace_expected.txt:
   SS <I> <F> <method> <name> : <output integer of sample 0> <sample 1> ...
     its outputs, h = 0.1, fed by lag_input(k) (the step k >= 1 latches lag_input(k - 1), a
     feed-through reads lag_input(k)); shift variants without range check
+  SSX <I> <F> <method> <name> : <halvings> <peak>
+    the halvings of the step before the matrix exponential's series (-1: no discrete model
+    formed) and the largest sum of |state| integers over the run (0 for the z-transfer function)
 Method 0 Euler, 1 Runge-Kutta, 2 matrix exponential. The models are listed in MODELS and
 ZMODELS (coefficients by rising powers).
 """
@@ -34,7 +37,11 @@ MODELS = {
     "dt1": ([0, 2], [4, 1], [0], Y0),
     "allpass2": ([4, -0.5], [4, 2, 1], [0, 0], Y0),
     "leadlag": ([8, 4], [4, 1], [0.0625], (("x1", 0.5),)),
+    # (s + 5)(s + 20)(s + 50): h |A| about 10.7 after balancing, so the matrix exponential halves
+    # the step twice; Euler would leave the stable region, so only under the matrix exponential
+    "stiff3": ([5000], [5000, 1350, 75, 1], [0.00390625, 0, 0], Y0),
 }
+MATRIX_EXP_ONLY = {"stiff3"}
 # name: (b, a, x0, sample time)
 ZMODELS = {
     "z2": ([0.5, 1], [0.25, -0.5, 1], [0.5, 0], 0.2),
@@ -120,6 +127,7 @@ class StateSpace:
         self.d = p["d"]
         self.x = [p["X[%d]" % i] for i in range(n)]
         self.u_prev = None
+        self.halvings = -1
         if method == 2:
             self.discretise([[p["A[%d*V.n+%d]" % (i, j)] for j in range(n)] for i in range(n)],
                             [p["B[%d]" % i] for i in range(n)])
@@ -130,19 +138,34 @@ class StateSpace:
         return wrap(v, self.fmt.width)
 
     def discretise(self, A, B):
-        mul, div, n, one = self.fmt.mul, self.fmt.div, self.n, self.one
+        """On t = h / 2^e with the column-sum norm of A t at most 4: G = sum (A t)^(k-1) / k!,
+        Phi = I + G A t, H = G B t; then e doublings H = H + Phi H, Phi = Phi Phi."""
+        mul, div, n, one, invdt = self.fmt.mul, self.fmt.div, self.n, self.one, self.invdt
+
+        def product(L, R, divisor):
+            return [[trunc_div(div(sum(mul(L[i][l], R[l][j]) for l in range(n)), invdt), divisor) for j in range(n)]
+                    for i in range(n)]
+
+        norm = max(sum(div(abs(A[i][j]), invdt) for i in range(n)) for j in range(n))
+        e = 0
+        while norm > 4 * one and e < 16:
+            norm, e = trunc_div(norm, 2), e + 1
+        self.halvings = e
         T = [[one if i == j else 0 for j in range(n)] for i in range(n)]
         G = [row[:] for row in T]
-        for k in range(2, 25):
-            N = [[trunc_div(div(sum(mul(T[i][l], A[l][j]) for l in range(n)), self.invdt), k) for j in range(n)]
-                 for i in range(n)]
+        for k in range(2, 31):
+            N = product(T, A, k << e)
             if all(v == 0 for row in N for v in row):
                 break
             T = N
             G = [[G[i][j] + N[i][j] for j in range(n)] for i in range(n)]
-        self.phi = [[(one if i == j else 0) + div(sum(mul(G[i][l], A[l][j]) for l in range(n)), self.invdt)
-                     for j in range(n)] for i in range(n)]
-        self.h = [div(sum(mul(G[i][l], B[l]) for l in range(n)), self.invdt) for i in range(n)]
+        GA = product(G, A, 1 << e)
+        phi = [[(one if i == j else 0) + GA[i][j] for j in range(n)] for i in range(n)]
+        h = [trunc_div(div(sum(mul(G[i][l], B[l]) for l in range(n)), invdt), 1 << e) for i in range(n)]
+        for _ in range(e):
+            h = [h[i] + sum(mul(phi[i][l], h[l]) for l in range(n)) for i in range(n)]
+            phi = [[sum(mul(phi[i][l], phi[l][j]) for l in range(n)) for j in range(n)] for i in range(n)]
+        self.phi, self.h = phi, h
 
     def output(self, v):
         mul = self.fmt.mul
@@ -183,10 +206,12 @@ def transfer_run(fmt, method, p, n, steps):
         a0 = p["A[0*V.n+0]" if method == 2 else "A[0]"]
         s.x[0] = p["x1"]
         out = [s.wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]))]
+    peak = sum(abs(v) for v in s.x)
     for k in range(1, steps + 1):
         s.step(u[k - 1])
         out.append(s.output(u[k]))
-    return out
+        peak = max(peak, sum(abs(v) for v in s.x))
+    return out, s.halvings, peak
 
 
 def z_run(fmt, method, p, n, steps):
@@ -220,7 +245,7 @@ def z_run(fmt, method, p, n, steps):
             y = output(xn, u[k])
             x, tau = xn, 0
         out.append(y)
-    return out
+    return out, -1, 0
 
 
 def main():
@@ -228,14 +253,16 @@ def main():
     for i, f in ((10, 6), (20, 12)):
         fmt = Shifted(i, f)
         for method in (0, 1, 2):
-            blocks = [(name, b, a, x0, tail, transfer_run) for name, (b, a, x0, tail) in MODELS.items()]
+            blocks = [(name, b, a, x0, tail, transfer_run) for name, (b, a, x0, tail) in MODELS.items()
+                      if method == 2 or name not in MATRIX_EXP_ONLY]
             blocks += [(name, b, a, x0, Y0 + (("SampleTime", t),), z_run) for name, (b, a, x0, t) in ZMODELS.items()]
             for name, b, a, x0, tail, run in blocks:
                 params = parameter_lines(fmt, b, a, x0, method, tail)
                 lines.append("SSPAR %d %d %d %s : %s" % (i, f, method, name,
                                                          " ".join("%s=%d" % kv for kv in params)))
-                ys = run(fmt, method, dict(params), len(a) - 1, 20)
+                ys, halvings, peak = run(fmt, method, dict(params), len(a) - 1, 20)
                 lines.append("SS %d %d %d %s : %s" % (i, f, method, name, " ".join(map(str, ys))))
+                lines.append("SSX %d %d %d %s : %d %d" % (i, f, method, name, halvings, peak))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

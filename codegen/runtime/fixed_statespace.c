@@ -26,44 +26,79 @@ MEM_ATTRIBUTE void KX_FixedCompanionChange(const KXCanonical *s, const SVartyp *
   for (i = 0; i < s->n; ++i) k[i] = DIV(k[i], INVDELTAT);
 }
 
-/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) B of the balanced model:
-   G = sum over k >= 1 of (A h)^(k-1) / k!, the term T_k = DIV(T_(k-1) A, INVDELTAT) / k from
-   T_1 = I until a term vanishes (at most 24 terms), Phi = I + DIV(G A, INVDELTAT),
-   H = DIV(G B, INVDELTAT); every matrix product a sum of MULs. */
+/* L A into R: the sum of each entry over INVDELTAT (DIV), then divided by `divisor`. */
+static void KX_FixedProduct(SVartyp L[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], const SVartyp *A, int n,
+                            long divisor, SVartyp R[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER])
+{
+  int i, j, l;
+  for (i = 0; i < n; ++i)
+    for (j = 0; j < n; ++j)
+    {
+      SVartyp sum = 0;
+      for (l = 0; l < n; ++l) sum = sum + MUL(L[i][l], A[l * n + j]);
+      R[i][j] = DIV(sum, INVDELTAT) / divisor;
+    }
+}
+
+/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) B of the balanced model, first on
+   t = h / 2^e with |A t| <= 4 (column sums; e the fewest halvings, at most 16): G, the mean of
+   e^(A s) over [0, t], sums the terms T_k = DIV(T_(k-1) A, INVDELTAT) / (k 2^e) from T_1 = I until
+   a term vanishes (at most 30 terms); Phi = I + DIV(G A, INVDELTAT) / 2^e and
+   H = DIV(G B, INVDELTAT) / 2^e. Then e doublings H = H + Phi H, Phi = Phi Phi. Every matrix
+   product is a sum of MULs. */
 MEM_ATTRIBUTE void KX_FixedDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *B)
 {
   SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
-  SVartyp N[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  SVartyp N[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], h[MAX_DYNAMIC_ORDER];
   const int n = s->n;
-  int i, j, l, k;
+  SVartyp norm = 0;
+  int i, j, l, k, e = 0;
+  for (j = 0; j < n; ++j)
+  {
+    SVartyp sum = 0;
+    for (i = 0; i < n; ++i) sum = sum + DIV(A[i * n + j] < 0 ? -A[i * n + j] : A[i * n + j], INVDELTAT);
+    if (sum > norm) norm = sum;
+  }
+  while (norm > 4 * One && e < 16) norm = norm / 2, ++e;
   for (i = 0; i < n; ++i)
     for (j = 0; j < n; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
-  for (k = 2; k <= 24; ++k)
+  for (k = 2; k <= 30; ++k)
   {
     int nonzero = 0;
+    KX_FixedProduct(T, A, n, (long)k << e, N);
     for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j)
-      {
-        SVartyp sum = 0;
-        for (l = 0; l < n; ++l) sum = sum + MUL(T[i][l], A[l * n + j]);
-        N[i][j] = DIV(sum, INVDELTAT) / k;
-        nonzero = nonzero || N[i][j] != 0;
-      }
+      for (j = 0; j < n; ++j) nonzero = nonzero || N[i][j] != 0;
     if (!nonzero) break;
     for (i = 0; i < n; ++i)
       for (j = 0; j < n; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
   }
+  KX_FixedProduct(G, A, n, (long)1 << e, N);
   for (i = 0; i < n; ++i)
   {
-    SVartyp sumB = 0;
-    for (j = 0; j < n; ++j)
+    SVartyp sum = 0;
+    for (j = 0; j < n; ++j) s->Phi[i][j] = (i == j ? One : 0) + N[i][j];
+    for (l = 0; l < n; ++l) sum = sum + MUL(G[i][l], B[l]);
+    s->H[i] = DIV(sum, INVDELTAT) / ((long)1 << e);
+  }
+  for (; e > 0; --e)
+  {
+    for (i = 0; i < n; ++i)
     {
       SVartyp sum = 0;
-      for (l = 0; l < n; ++l) sum = sum + MUL(G[i][l], A[l * n + j]);
-      s->Phi[i][j] = (i == j ? One : 0) + DIV(sum, INVDELTAT);
+      for (l = 0; l < n; ++l) sum = sum + MUL(s->Phi[i][l], s->H[l]);
+      h[i] = s->H[i] + sum;
+      for (j = 0; j < n; ++j)
+      {
+        sum = 0;
+        for (l = 0; l < n; ++l) sum = sum + MUL(s->Phi[i][l], s->Phi[l][j]);
+        T[i][j] = sum;
+      }
     }
-    for (l = 0; l < n; ++l) sumB = sumB + MUL(G[i][l], B[l]);
-    s->H[i] = DIV(sumB, INVDELTAT);
+    for (i = 0; i < n; ++i)
+    {
+      s->H[i] = h[i];
+      for (j = 0; j < n; ++j) s->Phi[i][j] = T[i][j];
+    }
   }
 }
 

@@ -50,6 +50,7 @@ model::TBlock* AddBlock(TEngineCompare& c, const std::string& name, model::TBloc
   if (name == "order1") return transfer(new blocks::TTransFct(f), {1.5L}, {1, 0.5L}, {0.25L});
   if (name == "order2d") return transfer(new blocks::TTransFct(f), {1, 0.5L, 0.25L}, {5, 2, 1}, {0.5L, -0.25L});
   if (name == "order3") return transfer(new blocks::TTransFct(f), {2, 1}, {2, 4, 3, 1}, {0.125L, 0, -0.25L});
+  if (name == "stiff3") return transfer(new blocks::TTransFct(f), {5000}, {5000, 1350, 75, 1}, {0.00390625L, 0, 0});
   if (name == "z2" || name == "z1d") {
     auto* z = new blocks::TZTransFct(f);
     z->T = name == "z2" ? 0.2L : 0.1L;
@@ -91,9 +92,10 @@ const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsan
                                                       "-fno-sanitize-recover=all"};
 
 // Transfer functions of order 1, 2 (with feed-through) and 3, DT1, all-pass 2, lead-lag and two
-// z-transfer functions (one with feed-through), one diagram per format and method.
+// z-transfer functions (one with feed-through), one diagram per format and method; under the
+// matrix exponential also a stiff third order whose discretisation halves the step.
 TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
-  const auto params = Rows("SSPAR"), runs = Rows("SS");
+  const auto params = Rows("SSPAR"), runs = Rows("SS"), extra = Rows("SSX");
   ASSERT_EQ(runs.size(), 6u);
   for (const auto& [key, rows] : runs) {
     int intPart = 0, fracPart = 0, method = 0;
@@ -118,7 +120,9 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       std::vector<std::string> got;
       for (long double v : c.Compiled[o]) got.push_back(std::to_string(std::llround(std::ldexp(v, fracPart))));
       EXPECT_EQ(got, rows[o].Values) << what;
-      // The estimate of the runtime notes: (n + 1 + 2 k (sum |CT| + |d|)) units at sample k.
+      // The estimate of the runtime notes: (n + 1) units + k (sum |CT| + |d|) (2 units + phi S),
+      // phi = (n + 1) 2^e units the rounding of the discrete model after e halvings, S the
+      // largest sum of |state| of the fixed-point run (both from the model).
       long double weights = 0;
       int order = 0;
       for (const std::string& member : lines[o].Values) {
@@ -126,8 +130,13 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
         if (member.starts_with("CT[") || member.starts_with("d=")) weights += std::ldexp(v, -fracPart);
         order += member.starts_with("X[") ? 1 : 0;
       }
+      const TRow& states = extra.at(key)[o];
+      ASSERT_EQ(states.Name, rows[o].Name);
+      const int halvings = std::stoi(states.Values.at(0));
+      const long double unit = std::ldexp(1.0L, -fracPart), peak = std::stold(states.Values.at(1)) * unit;
+      const long double phi = halvings < 0 ? 0 : (order + 1) * std::ldexp(unit, halvings);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], std::ldexp(order + 1 + 2 * k * weights, -fracPart))
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], (order + 1) * unit + k * weights * (2 * unit + phi * peak))
             << what << " sample " << k;
     }
   }
