@@ -1115,12 +1115,12 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 /*END*/
 
 /*z-Transfer function*/
-#ifndef FLOATINGPOINT
-#INSERTBLOCK /*z-Transfer function (fixed point)*/
-#else
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer function (fixed point)*/
+#else
 /* With feed-through (d not 0) the block gets the present value's address ([0]), else the
    previous one's ([1]). The output is formed from the new states and the present input. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
