@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Expected results of the fixed-point state-space blocks (transfer function and z-transfer
-function), from an independent model of docs/codegen-runtime.md: the model the generator writes
+"""Expected results of the fixed-point state-space blocks (transfer function, DT1, all-pass,
+lead/lag and z-transfer function), from an independent model of docs/codegen-runtime.md: the model the generator writes
 (normalised to a monic denominator; compact layout under Euler and Runge-Kutta, the full
 companion model balanced with powers of two under the matrix exponential), its parameter lines
 converted into the format, and the compiled library's run.
@@ -47,7 +47,6 @@ ZMODELS = {
     "z2": ([0.5, 1], [0.25, -0.5, 1], [0.5, 0], 0.2),
     "z1d": ([0.5, 2], [-0.75, 1], [0.25], 0.1),
 }
-H = Fraction(1, 10)
 
 
 def balance_factor(c, r):
