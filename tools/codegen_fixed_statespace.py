@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Expected results of the fixed-point state-space blocks (transfer function, DT1, all-pass,
-lead/lag and z-transfer function), from an independent model of docs/codegen-runtime.md: the model the generator writes
-(normalised to a monic denominator; compact layout under Euler and Runge-Kutta, the full
-companion model balanced with powers of two under the matrix exponential), its parameter lines
-converted into the format, and the compiled library's run.
+lead/lag and z-transfer function), from an independent model of docs/codegen-runtime.md: the
+model the generator writes (normalised to a monic denominator; compact layout under Euler and
+Runge-Kutta, the full companion model balanced with powers of two under the matrix
+exponential), its parameter lines converted into the format, and the compiled library's run.
 
 Writes tests/data/codegen/fixed_statespace_expected.txt:
   SSPAR <I> <F> <method> <name> : <member>=<integer> ...
