@@ -8,6 +8,12 @@
 // moment the machine was busy elsewhere drops out. The chain's far end passes through subnormal
 // numbers, which cost both codes the same; the second figure repeats the measurement with those
 // flushed to zero (x86 only), which shows the code's own cost.
+// Where the generated code's time goes beyond the hand loop's (measured with subnormals
+// flushed, per block and step, the hand loop about 3 ns): the call per block with its argument
+// moves and order check (the largest part), the exact output form (0 + c0 x) + c1 v with the
+// feed-through product the hand loop leaves out, the copy of every signal to its previous-step
+// slot at the end of the step, the step-width and first-step checks, and three cache lines per
+// block (the canonical form's arrays lie 64 bytes apart) against three small arrays.
 // Run from anywhere; the runtime library is found beside this source, in the working folder
 // or via VELIX_RUNTIME_DIR.
 #include <algorithm>
