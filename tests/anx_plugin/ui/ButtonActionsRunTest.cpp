@@ -138,11 +138,13 @@ TEST_F(ButtonActionsRunTest, PrintCopyAndGroupActions) {
   QGuiApplication::clipboard()->clear();
   TDialogScript script(dir);
   script.Resolutions = {300, 300, 300, 72, 600};  // -11, -13, -15, then -7 twice
-  std::vector<TStepAction> actions = {{1.8, [](QWidget* w) {
+  QImage shown;  // the window as it shows itself right after the copy
+  std::vector<TStepAction> actions = {{1.8, [&shown](QWidget* w) {
     for (const auto& [column, row] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {0, 3}, {1, 3}}) {
       const QPoint at = ButtonAt(column, row);
       Click(w, at.x(), at.y());
     }
+    shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }}};
   b.Env.OnMessages = [&] { RunDueActions(actions, f); };
   ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
@@ -170,6 +172,8 @@ TEST_F(ButtonActionsRunTest, PrintCopyAndGroupActions) {
     ASSERT_FALSE(page.isNull());
     inked.push_back(Inked(page));
     EXPECT_FALSE(inked.back().isEmpty());
+    if (const char* shots = std::getenv("VELIX_SCREENSHOT_DIR"))
+      page.save(QString::fromLocal8Bit(shots) + "/anx_button_" + QString::fromStdString(pdf.stem().string()) + ".png");
   }
   QWidget* w = PictureWindow();
   ASSERT_NE(w, nullptr);
@@ -178,11 +182,16 @@ TEST_F(ButtonActionsRunTest, PrintCopyAndGroupActions) {
     EXPECT_NEAR(inked[k].height(), w->height() * 72.0 / 96, 2) << k;
   }
 
-  // Copy: the client area as an image, the picture's background in it.
-  const QImage copied = QGuiApplication::clipboard()->image();
-  EXPECT_EQ(copied.size(), w->size());
-  ASSERT_FALSE(copied.isNull());
+  // Copy: the client area as the window shows it, pixel for pixel: captions in its fonts, the
+  // message list's control over the picture.
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(copied.size(), w->size());
+  ASSERT_EQ(shown.size(), w->size());
   EXPECT_EQ(copied.pixel(5, 5) & 0xFFFFFFu, kBack);
+  int differing = 0;
+  for (int y = 0; y < copied.height(); ++y)
+    for (int x = 0; x < copied.width(); ++x) differing += copied.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
