@@ -42,8 +42,7 @@ TEST_F(HostActionsRunTest, RunCommandsGoThroughTheProgramsEnabling) {
   s.Width = 460;
   s.Height = 50;
   s.OutCount = 1;
-  const std::vector<std::string> lines = kElements;
-  TUser1* anx = AddAnxBlock(f, "Bedienung", 200, 60, PictureFileOf(s, lines), dir, 0, 420, 60);
+  TUser1* anx = AddAnxBlock(f, "Bedienung", 200, 60, PictureFileOf(s, kElements), dir, 0, 420, 60);
   ASSERT_NE(anx, nullptr);
   AddFileOutputs(f, anx, 1, dir);
   f.Modified = true;
