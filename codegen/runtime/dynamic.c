@@ -1248,7 +1248,8 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Adaptive PID-controller*/
-/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
+   both number formats; the adaptation functions of the format form the factors. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e);
