@@ -266,3 +266,33 @@ TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The fixed-point text: the PID's lines scaled (1/Tvz and the output preset too), the unit
+// delay's set flag as -1 scaled, the variable delay without <math.h>, and the fixed-point library
+// blocks in place of the floating-point ones.
+TEST(FixedPointPidAndDelays, GeneratedTextHoldsScaledLinesAndTheFixedPointBlocks) {
+  TEngineCompare c(kStep, 0, 1);
+  c.SetFixedPoint(10, 6);
+  model::TBlock* u = c.Source(LagInput);
+  auto* pid = c.Marked(new blocks::TPID(&c.Form), {u});
+  pid->KR = 1.25L, pid->TVz = 0.0625L, pid->Y0 = 0.125L, pid->YMin = -4, pid->YMax = 4;
+  auto* unit = c.Marked(new blocks::TUnitDelay(&c.Form), {u});
+  unit->SampleIsStep = true;
+  auto* var = c.Marked(new blocks::TVarDelay(&c.Form), {u, u});
+  var->K = -0.5L;
+  std::string error;
+  const std::string text = c.GeneratedText(error);
+  ASSERT_NE(text, "") << error;
+  const std::string p = c.StructOf(pid), d = c.StructOf(unit), v = c.StructOf(var);
+  for (const std::string& line : std::vector<std::string>{p + ".Kr=80;", p + ".INVTvz=1024;", p + ".ymin=-256;", p + ".AW=1;", "X_VEC[0][0]=8;",
+                                  d + ".EqualsDT=-64;", v + ".K=-32;", "PIDT1_SetParam", "KX_FxExpNeg", "KX_DelaySteps"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  for (const char* absent : {"#include <math.h>", "KX_PidSum(", "fmin("})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
