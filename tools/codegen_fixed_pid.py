@@ -3,24 +3,26 @@
 an independent model of docs/codegen-runtime.md (sections on the fixed-point PID controller and
 the fixed-point delays). The format helpers are those of make_codegen_fixedpoint.py.
 
-Writes tests/data/codegen/fixedpoint_pid_expected.txt, one diagram per "<I> <F> <method>" (h = 0.1,
-the shift variants without range check, fed by lag_input(k) of make_codegen_fixedpoint.py):
-  PID <I> <F> <method> <parts> <limit> <aw> <Kr> <Tn> <Tv> <Tvz> <ymin> <ymax> <y0> <alpha> <ci> <cd> : <outputs>
+Writes tests/data/codegen/fixedpoint_pid_expected.txt, one diagram per "<I> <F> <method> <modus>"
+(h = 0.1, fed by lag_input(k) of make_codegen_fixedpoint.py; modus the generator's setting: 1 the
+shift variants, 2 with it the arithmetic right shift of 16-bit formats, 8 the range check):
+  PID <I> <F> <method> <modus> <parts> <limit> <aw> <Kr> <Tn> <Tv> <Tvz> <ymin> <ymax> <y0> <alpha> <ci> <cd> : <outputs>
 parts: 1 P, 2 I, 4 D summed; aw the written anti-windup (1 clamp, 2 reset); alpha, ci, cd the
 step factors in the format.
-  ADA <I> <F> <method> <adapt> <parts> <limit> <aw> <Kr> <Tn> <Tv> <Tvz> <ymin> <ymax> <y0> <alpha> : <outputs>
+  ADA <I> <F> <method> <modus> <adapt> <parts> <limit> <aw> <Kr> <Tn> <Tv> <Tvz> <ymin> <ymax> <y0> <alpha> : <outputs>
 the adaptive controller, inputs 2 to 5 ada_kr, ada_tn, ada_tv, ada_scale.
-  DEAD <I> <F> <method> <K> <Tt> <y0> <length> : <outputs>
-  UNIT <I> <F> <method> <equals h 0/1> <T> <y0> <period> : <outputs>
-  VAR <I> <F> <method> <tt source 1/2> <K> <y0> : <outputs>
+  DEAD <I> <F> <method> <modus> <K> <Tt> <y0> <length> : <outputs>
+  UNIT <I> <F> <method> <modus> <equals h 0/1> <T> <y0> <period> : <outputs>
+  VAR <I> <F> <method> <modus> <tt source 1/2> <K> <y0> : <outputs>
 the variable delay with the delay time var_tt1 or var_tt2 on its second input.
-Outputs are the integers of sample 0 (init) to 20; no block here depends on the method.
+Outputs are the integers of sample 0 (init) to 20; no block here depends on the method. The
+diagrams with range check add rows that drive the controllers into the format's limits.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_codegen_fixedpoint import Shifted, lag_input, trunc_div, wrap  # noqa: E402
+from make_codegen_fixedpoint import Shifted, lag_input, muldiv, trunc_div, wrap  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixedpoint_pid_expected.txt")
 STEPS = 20
@@ -51,16 +53,26 @@ def var_tt2(k):
 
 
 class Fixed(Shifted):
-    """The format with h = 0.1 (INVDELTAT = 10 One) and the helpers the blocks share."""
+    """The format with h = 0.1 (INVDELTAT = 10 One), the generator's modus and the helpers the
+    blocks share."""
 
-    def __init__(self, i, f):
+    def __init__(self, i, f, modus):
         Shifted.__init__(self, i, f)
+        if modus & 2 and i + f <= 16:
+            self.variant = "MUL-DIV-16-BIT-SHR"
+        self.check = 1 if modus & 8 else 0
         self.one = 1 << f
         self.invdt = 10 << f
 
+    def mul(self, a, b):
+        return muldiv(self.variant, self.i, self.f, self.check, a, b)[0]
+
+    def div(self, a, b):
+        return muldiv(self.variant, self.i, self.f, self.check, a, b)[1]
+
     def r(self, x):
-        """RANGE without range check: the conversion to the C signal type."""
-        return wrap(x, self.width)
+        """RANGE: saturation with the range check, else the conversion to the C signal type."""
+        return max(-self.hi, min(self.hi, x)) if self.check else wrap(x, self.width)
 
     def exp_series(self, r):
         s, term = self.one, self.one
@@ -260,6 +272,11 @@ ADA_ROWS = [  # adapt, parts, limit, aw, Kr, Tn, Tv, Tvz, ymin, ymax, y0
 DEAD_ROWS = [(1.5, 0.5, 0.25), (-0.75, 0.25, -0.5), (2.0, 0.0, 1.0), (0.5, 0.3, 0.75)]
 UNIT_ROWS = [(1, 1.0, 0.25), (0, 0.3, -0.5)]
 VAR_ROWS = [(1, 1.5, -0.25), (2, -0.5, 1.0)]
+# Only with range check: the integral part runs into the signal limit, the proportional part
+# saturates in MUL, the adaptive gain in its sum.
+PID_LIMIT_ROWS = [(2, 0, 1, 50.0, 0.25, 0.0, 0.25, -8.0, 8.0, 500.0), (1, 0, 1, 300.0, 1.0, 0.0, 0.25, -8.0, 8.0, 0.0)]
+ADA_LIMIT_ROWS = [(1, 3, 0, 1, 400.0, 0.5, 0.0, 0.25, -8.0, 8.0, 450.0)]
+DIAGRAMS = [(10, 6, m, 1) for m in (0, 1, 2)] + [(20, 12, m, 1) for m in (0, 1, 2)] + [(10, 6, 0, 11), (20, 12, 1, 9)]
 
 
 def words(values):
@@ -268,24 +285,23 @@ def words(values):
 
 def main():
     lines = []
-    for i, f in ((10, 6), (20, 12)):
-        fmt = Fixed(i, f)
-        for method in (0, 1, 2):
-            key = "%d %d %d" % (i, f, method)
-            for row in PID_ROWS:
-                factors, ys = pid_run(fmt, *row)
-                lines.append("PID %s %s %s : %s" % (key, words(row), words(factors), words(ys)))
-            for row in ADA_ROWS:
-                alpha, ys = ada_run(fmt, *row)
-                lines.append("ADA %s %s %d : %s" % (key, words(row), alpha, words(ys)))
-            for row in DEAD_ROWS:
-                length, ys = dead_run(fmt, *row)
-                lines.append("DEAD %s %s %d : %s" % (key, words(row), length, words(ys)))
-            for row in UNIT_ROWS:
-                period, ys = unit_run(fmt, *row)
-                lines.append("UNIT %s %s %d : %s" % (key, words(row), period, words(ys)))
-            for row in VAR_ROWS:
-                lines.append("VAR %s %s : %s" % (key, words(row), words(var_run(fmt, *row))))
+    for i, f, method, modus in DIAGRAMS:
+        fmt = Fixed(i, f, modus)
+        key = "%d %d %d %d" % (i, f, method, modus)
+        for row in PID_ROWS + (PID_LIMIT_ROWS if fmt.check else []):
+            factors, ys = pid_run(fmt, *row)
+            lines.append("PID %s %s %s : %s" % (key, words(row), words(factors), words(ys)))
+        for row in ADA_ROWS + (ADA_LIMIT_ROWS if fmt.check else []):
+            alpha, ys = ada_run(fmt, *row)
+            lines.append("ADA %s %s %d : %s" % (key, words(row), alpha, words(ys)))
+        for row in DEAD_ROWS:
+            length, ys = dead_run(fmt, *row)
+            lines.append("DEAD %s %s %d : %s" % (key, words(row), length, words(ys)))
+        for row in UNIT_ROWS:
+            period, ys = unit_run(fmt, *row)
+            lines.append("UNIT %s %s %d : %s" % (key, words(row), period, words(ys)))
+        for row in VAR_ROWS:
+            lines.append("VAR %s %s : %s" % (key, words(row), words(var_run(fmt, *row))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

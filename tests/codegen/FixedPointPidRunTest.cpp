@@ -26,8 +26,9 @@ long double VarTt2(int k) { return k < 5 ? 0.0L : k < 11 ? 0.4L : 1.0L; }
 
 constexpr long double kStep = 0.1L;
 
-// One row of the model: the words before ":" (kind, I, F, method, then the block's values) and
-// the output integers after it.
+// One row of the model: the words before ":" (kind, I, F, method, modus, then the block's values
+// from word kFirst on) and the output integers after it.
+constexpr size_t kFirst = 5;
 struct TRow {
   std::vector<std::string> Words;
   std::vector<long long> Outputs;
@@ -35,7 +36,7 @@ struct TRow {
   int Int(size_t k) const { return std::stoi(Words.at(k)); }
 };
 
-// The rows of every diagram, keyed "I F method", in file order.
+// The rows of every diagram, keyed "I F method modus", in file order.
 std::map<std::string, std::vector<TRow>> Diagrams() {
   std::map<std::string, std::vector<TRow>> diagrams;
   std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_pid_expected.txt"));
@@ -44,7 +45,7 @@ std::map<std::string, std::vector<TRow>> Diagrams() {
     TRow r;
     for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
     for (long long v; w >> v;) r.Outputs.push_back(v);
-    if (r.Words.size() > 4) diagrams[r.Words[1] + " " + r.Words[2] + " " + r.Words[3]].push_back(r);
+    if (r.Words.size() > kFirst) diagrams[r.Words[1] + " " + r.Words[2] + " " + r.Words[3] + " " + r.Words[4]].push_back(r);
   }
   return diagrams;
 }
@@ -95,20 +96,20 @@ void AddBlock(TEngineCompare& c, const TRow& r, const TInputs& in) {
   TMainForm* f = &c.Form;
   const std::string& kind = r.Words[0];
   if (kind == "PID") {
-    SetPid(*c.Marked(new blocks::TPID(f), {in.U}), r, 4);
+    SetPid(*c.Marked(new blocks::TPID(f), {in.U}), r, kFirst);
   } else if (kind == "ADA") {
     auto* a = c.Marked(new blocks::TAdaPID(f), {in.U, in.Kr, in.Tn, in.Tv, in.Scale});
-    a->Variation = static_cast<uint8_t>(r.Int(4));
-    SetPid(*a, r, 5);
+    a->Variation = static_cast<uint8_t>(r.Int(kFirst));
+    SetPid(*a, r, kFirst + 1);
   } else if (kind == "DEAD") {
     auto* d = c.Marked(new blocks::TDeadTime(f), {in.U});
-    d->K = r.Real(4), d->Tt = r.Real(5), d->Y0 = r.Real(6);
+    d->K = r.Real(kFirst), d->Tt = r.Real(kFirst + 1), d->Y0 = r.Real(kFirst + 2);
   } else if (kind == "UNIT") {
     auto* d = c.Marked(new blocks::TUnitDelay(f), {in.U});
-    d->SampleIsStep = r.Int(4) != 0, d->T = r.Real(5), d->Y0[1] = r.Real(6);
+    d->SampleIsStep = r.Int(kFirst) != 0, d->T = r.Real(kFirst + 1), d->Y0[1] = r.Real(kFirst + 2);
   } else {
-    auto* d = c.Marked(new blocks::TVarDelay(f), {in.U, r.Int(4) == 1 ? in.Tt1 : in.Tt2});
-    d->K = r.Real(5), d->y0 = r.Real(6);
+    auto* d = c.Marked(new blocks::TVarDelay(f), {in.U, r.Int(kFirst) == 1 ? in.Tt1 : in.Tt2});
+    d->K = r.Real(kFirst + 1), d->y0 = r.Real(kFirst + 2);
   }
 }
 
@@ -120,7 +121,7 @@ std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int ste
   if (kind != "PID" && kind != "ADA") return [](size_t) { return 0.0L; };
   long double e = 0, de = 0;
   InputSpread(steps, e, de);
-  const size_t first = kind == "PID" ? 4 : 5;
+  const size_t first = kind == "PID" ? kFirst : kFirst + 1;
   const long double kr = r.Real(first + 3), tn = r.Real(first + 4), tv = r.Real(first + 5);
   const long double alpha = std::exp(-kStep / r.Real(first + 6));
   const size_t factors = first + 10;
@@ -134,7 +135,7 @@ std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int ste
   // CI within a unit, CD within |Kr Tv / h| dAlpha + 1 unit at every step.
   long double cdMax = 0, deltaCD = 0;
   for (int k = 0; k <= steps; ++k) {
-    const bool scaled = r.Int(4) == 0;
+    const bool scaled = r.Int(kFirst) == 0;
     const long double krEff = scaled ? AdaKr(k) * kr : AdaKr(k) + kr, tvEff = scaled ? AdaTv(k) * tv : AdaTv(k) + tv;
     cdMax = std::max(cdMax, std::fabs(krEff * tvEff / kStep * (1 - alpha)));
     deltaCD = std::max(deltaCD, std::fabs(krEff * tvEff / kStep) * deltaAlpha + unit);
@@ -144,12 +145,14 @@ std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int ste
 
 TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheEstimate) {
   const auto diagrams = Diagrams();
-  ASSERT_EQ(diagrams.size(), 6u);
+  ASSERT_EQ(diagrams.size(), 8u);
   for (const auto& [key, rows] : diagrams) {
-    int intPart = 0, fracPart = 0, method = 0;
-    std::istringstream(key) >> intPart >> fracPart >> method;
+    int intPart = 0, fracPart = 0, method = 0, modus = 0;
+    std::istringstream(key) >> intPart >> fracPart >> method >> modus;
     TEngineCompare c(kStep, method, 1);
     c.SetFixedPoint(intPart, fracPart);
+    c.Config.Params.Modus = modus;
+    const long double top = std::ldexp(std::ldexp(1.0L, intPart + fracPart - 1) - 1, -fracPart);
     const TInputs in{c.Source(LagInput), c.Source(AdaKr),  c.Source(AdaTn), c.Source(AdaTv),
                      c.Source(AdaScale), c.Source(VarTt1), c.Source(VarTt2)};
     for (const TRow& r : rows) AddBlock(c, r, in);
@@ -159,8 +162,11 @@ TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheEstimate) 
     for (size_t o = 0; o < rows.size(); ++o) {
       const TRow& r = rows[o];
       std::string what = key;
-      for (size_t w = 4; w < r.Words.size(); ++w) what += " " + r.Words[w];
+      for (size_t w = kFirst; w < r.Words.size(); ++w) what += " " + r.Words[w];
       EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << r.Words[0] << " " << what;
+      // A run that leaves the signal range has no counterpart: the model alone says what the
+      // range check makes of it.
+      if (std::any_of(c.Engine[o].begin(), c.Engine[o].end(), [top](long double v) { return std::fabs(v) > top; })) continue;
       const auto bound = Estimate(r, fracPart, c.Steps);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound(k)) << r.Words[0] << " " << what << " sample " << k;
@@ -205,7 +211,7 @@ TEST(FixedPointPidAndDelays, OutOfRangeParameterIsError3WithItsName) {
 // units of the signal).
 TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
   const auto diagrams = Diagrams();
-  const TRow& row = diagrams.at("20 12 0").front();
+  const TRow& row = diagrams.at("20 12 0 1").front();
   ASSERT_EQ(row.Words[0], "PID");
   constexpr int kChangeAt = 6;
   TEngineCompare c(kStep, 0, 1);
@@ -227,7 +233,7 @@ TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
     return 0.0L;
   }));
   auto* p = c.Marked(new blocks::TPID(&c.Form), {c.Source(LagInput)});
-  SetPid(*p, row, 4);
+  SetPid(*p, row, kFirst);
   pid = p;
   const std::string v = c.StructOf(p);
   std::string hook;
@@ -252,10 +258,10 @@ TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
   // Before the change the row's own estimate; after it CI within a unit (Tn / h lies in the
   // format) and CD within |Kr Tv / h| dAlpha + 1 unit, the run's drift so far carried on.
   const auto before = Estimate(row, 12, c.Steps);
-  const long double unit = std::ldexp(1.0L, -12), alpha = std::exp(-kStep / row.Real(10));
+  const long double unit = std::ldexp(1.0L, -12), alpha = std::exp(-kStep / row.Real(kFirst + 6));
   long double e = 0, de = 0;
   InputSpread(c.Steps, e, de);
-  const long double dAlpha = std::fabs(row.Real(14) * unit - alpha), cd = 0.75L * 0.125L / kStep * (1 - alpha);
+  const long double dAlpha = std::fabs(row.Real(kFirst + 10) * unit - alpha), cd = 0.75L * 0.125L / kStep * (1 - alpha);
   const TPidEstimate after{unit, e, de, unit, dAlpha, std::fabs(0.75L * 0.125L / kStep) * dAlpha + unit, cd, alpha};
   ASSERT_EQ(c.Engine.size(), 1u);
   for (size_t k = 0; k < c.Engine[0].size(); ++k) {
