@@ -3,6 +3,8 @@
    and DIV. docs/codegen-runtime.md states the arithmetic. */
 
 /*PID fixed-point parts*/
+/* What both controllers share; external functions, so that a controller with only one of them
+   leaves none unused. */
 /* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
    until a term vanishes (at most 24 terms). */
 MEM_ATTRIBUTE SVartyp KX_FxExpSeries(SVartyp r)
@@ -41,7 +43,7 @@ MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
 }
 /* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha). */
 MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
-                            SVartyp *cd)
+                                   SVartyp *cd)
 {
   *alpha = KX_FxExpNeg(DIV(invTvz, INVDELTAT));
   *ci = DIV(kr, MUL(tn, INVDELTAT));
@@ -59,7 +61,7 @@ MEM_ATTRIBUTE SVartyp KX_FxPidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn
 }
 /* The parts of one step from the present error e and the previous one. */
 MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr, SVartyp ci,
-                         SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
+                                SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
 {
   if (pOn) *yp = MUL(kr, e);
   *yi = iOn ? RANGE((long long)*yi + MUL(ci, ePrev)) : 0;
