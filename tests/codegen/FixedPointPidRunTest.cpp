@@ -1,6 +1,6 @@
 // Fixed-point PID controllers (plain and adaptive) and delays (dead time, unit delay, variable
 // delay): the compiled controller equals, integer for integer, the model of
-// tools/codegen_fixed_pid.py and stays within the estimate docs/codegen-runtime.md states of
+// tools/codegen_fixed_pid.py and stays within the bound docs/codegen-runtime.md states of
 // the simulator's run; compiled with -Wall -Werror under the address and undefined-behaviour
 // sanitizers. One program per format and integration method holds every block.
 #include <algorithm>
@@ -59,14 +59,16 @@ std::vector<long long> Integers(const std::vector<long double>& values, int frac
 const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
                                                       "-fno-sanitize-recover=all"};
 
-// The estimate of the runtime notes for a PID controller, in reals: per step the integral part
-// drifts by dCI E + 3 units, the derivative part stays within
-// (Dmax dAlpha + dEmax dCD + 2 units) / (1 - alpha) with Dmax = max(E, dEmax) CDmax / (1 - alpha).
-struct TPidEstimate {
-  long double Unit, E, DE, DeltaCI, DeltaAlpha, DeltaCD, CDMax, Alpha;
+// The bound of the runtime notes for a PID controller after k steps, in reals: a unit for the
+// proportional part, k (dCI E + 3 units) for the integral part (one unit its product, two the
+// reset anti-windup's share of the proportional part), and for the derivative part
+// (Dmax dAlpha + max(E, DE) dCD + 2 units) / (1 - max(Alpha, Alpha')), Dmax = max(E, DE) CD / (1 - Alpha).
+struct TPidBound {
+  long double Unit, E, DE, DeltaCI, DeltaAlpha, DeltaCD, CDMax, Alpha, AlphaFixed;
   long double At(size_t k) const {
-    const long double lag = 1 - Alpha, dMax = std::max(E, DE) * CDMax / lag;
-    return 2 * Unit + k * (DeltaCI * E + 3 * Unit) + (dMax * DeltaAlpha + DE * DeltaCD + 2 * Unit) / lag;
+    const long double spread = std::max(E, DE), dMax = spread * CDMax / (1 - Alpha);
+    return Unit + k * (DeltaCI * E + 3 * Unit) +
+           (dMax * DeltaAlpha + spread * DeltaCD + 2 * Unit) / (1 - std::max(Alpha, AlphaFixed));
   }
 };
 
@@ -113,9 +115,9 @@ void AddBlock(TEngineCompare& c, const TRow& r, const TInputs& in) {
   }
 }
 
-// The estimate of a row against the simulator's run at sample k: the delays pass K u of values
-// the format holds, exactly; the controllers within their estimate.
-std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int steps) {
+// The bound of a row against the simulator's run at sample k: the delays pass K u of values the
+// format holds, exactly; the controllers within their bound.
+std::function<long double(size_t)> Bound(const TRow& r, int fracPart, int steps) {
   const long double unit = std::ldexp(1.0L, -fracPart);
   const std::string& kind = r.Words[0];
   if (kind != "PID" && kind != "ADA") return [](size_t) { return 0.0L; };
@@ -125,11 +127,13 @@ std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int ste
   const long double kr = r.Real(first + 3), tn = r.Real(first + 4), tv = r.Real(first + 5);
   const long double alpha = std::exp(-kStep / r.Real(first + 6));
   const size_t factors = first + 10;
-  const long double deltaAlpha = std::fabs(r.Real(factors) * unit - alpha);
+  const long double alphaFixed = r.Real(factors) * unit, deltaAlpha = std::fabs(alphaFixed - alpha);
   if (kind == "PID") {
     const long double cd = kr * tv / kStep * (1 - alpha);
-    return [t = TPidEstimate{unit, e, de, std::fabs(r.Real(factors + 1) * unit - kr * kStep / tn), deltaAlpha,
-                             std::fabs(r.Real(factors + 2) * unit - cd), std::fabs(cd), alpha}](size_t k) { return t.At(k); };
+    return [t = TPidBound{unit, e, de, std::fabs(r.Real(factors + 1) * unit - kr * kStep / tn), deltaAlpha,
+                          std::fabs(r.Real(factors + 2) * unit - cd), std::fabs(cd), alpha, alphaFixed}](size_t k) {
+      return t.At(k);
+    };
   }
   // The adaptive controller's effective parameters are products and sums the format holds:
   // CI within a unit, CD within |Kr Tv / h| dAlpha + 1 unit at every step.
@@ -140,10 +144,10 @@ std::function<long double(size_t)> Estimate(const TRow& r, int fracPart, int ste
     cdMax = std::max(cdMax, std::fabs(krEff * tvEff / kStep * (1 - alpha)));
     deltaCD = std::max(deltaCD, std::fabs(krEff * tvEff / kStep) * deltaAlpha + unit);
   }
-  return [t = TPidEstimate{unit, e, de, unit, deltaAlpha, deltaCD, cdMax, alpha}](size_t k) { return t.At(k); };
+  return [t = TPidBound{unit, e, de, unit, deltaAlpha, deltaCD, cdMax, alpha, alphaFixed}](size_t k) { return t.At(k); };
 }
 
-TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheEstimate) {
+TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheBound) {
   const auto diagrams = Diagrams();
   ASSERT_EQ(diagrams.size(), 8u);
   for (const auto& [key, rows] : diagrams) {
@@ -167,7 +171,7 @@ TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheEstimate) 
       // A run that leaves the signal range has no counterpart: the model alone says what the
       // range check makes of it.
       if (std::any_of(c.Engine[o].begin(), c.Engine[o].end(), [top](long double v) { return std::fabs(v) > top; })) continue;
-      const auto bound = Estimate(r, fracPart, c.Steps);
+      const auto bound = Bound(r, fracPart, c.Steps);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound(k)) << r.Words[0] << " " << what << " sample " << k;
     }
@@ -206,7 +210,7 @@ TEST(FixedPointPidAndDelays, OutOfRangeParameterIsError3WithItsName) {
 }
 
 // PIDT1_SetParam and _GetParam take and give real values: a change of each parameter between two
-// steps reads back exactly (dyadic values) and the run goes on within the estimate of the
+// steps reads back exactly (dyadic values) and the run goes on within the bound of the
 // simulator's run after the same change (a value taken unscaled would move the output by whole
 // units of the signal).
 TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
@@ -255,14 +259,15 @@ TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
     EXPECT_EQ(c.Comments[n], expected) << changes[n].Number;
   }
   EXPECT_EQ(c.Comments.back(), "# 1 1");  // numbers the block does not export
-  // Before the change the row's own estimate; after it CI within a unit (Tn / h lies in the
-  // format) and CD within |Kr Tv / h| dAlpha + 1 unit, the run's drift so far carried on.
-  const auto before = Estimate(row, 12, c.Steps);
+  // Before the change the row's own bound; after it CI within a unit (Tn / h lies in the format)
+  // and CD within |Kr Tv / h| dAlpha + 1 unit, the run's drift so far carried on.
+  const auto before = Bound(row, 12, c.Steps);
   const long double unit = std::ldexp(1.0L, -12), alpha = std::exp(-kStep / row.Real(kFirst + 6));
   long double e = 0, de = 0;
   InputSpread(c.Steps, e, de);
-  const long double dAlpha = std::fabs(row.Real(kFirst + 10) * unit - alpha), cd = 0.75L * 0.125L / kStep * (1 - alpha);
-  const TPidEstimate after{unit, e, de, unit, dAlpha, std::fabs(0.75L * 0.125L / kStep) * dAlpha + unit, cd, alpha};
+  const long double alphaFixed = row.Real(kFirst + 10) * unit, dAlpha = std::fabs(alphaFixed - alpha);
+  const long double cd = 0.75L * 0.125L / kStep * (1 - alpha);
+  const TPidBound after{unit, e, de, unit, dAlpha, std::fabs(0.75L * 0.125L / kStep) * dAlpha + unit, cd, alpha, alphaFixed};
   ASSERT_EQ(c.Engine.size(), 1u);
   for (size_t k = 0; k < c.Engine[0].size(); ++k) {
     const long double bound = k < kChangeAt ? before(k) : before(kChangeAt) + after.At(k);
