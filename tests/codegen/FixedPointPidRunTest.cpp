@@ -2,7 +2,8 @@
 // delay): the compiled controller equals, integer for integer, the model of
 // tools/codegen_fixed_pid.py and stays within the bound docs/codegen-runtime.md states of
 // the simulator's run; compiled with -Wall -Werror under the address and undefined-behaviour
-// sanitizers. One program per format and integration method holds every block.
+// sanitizers. One program per format, arithmetic setting and integration method holds every
+// block.
 #include <algorithm>
 #include <map>
 
@@ -180,7 +181,7 @@ TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheBound) {
 
 // A parameter out of the format's range ends the generation with error 3 naming it: the PID's
 // default lag TVz = 0.001 makes 1/Tvz = 1000 too large for (10,6), the default upper limit too
-// large for any format; the delays report their initial output.
+// large for any format; the delays report their initial output or sample time.
 TEST(FixedPointPidAndDelays, OutOfRangeParameterIsError3WithItsName) {
   struct TCase {
     std::string Name;
