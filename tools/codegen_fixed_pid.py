@@ -5,7 +5,8 @@ the fixed-point delays). The format helpers are those of make_codegen_fixedpoint
 
 Writes tests/data/codegen/fixedpoint_pid_expected.txt, one diagram per "<I> <F> <method> <modus>"
 (h = 0.1, fed by lag_input(k) of make_codegen_fixedpoint.py; modus the generator's setting: 1 the
-shift variants, 2 with it the arithmetic right shift of 16-bit formats, 8 the range check):
+shift variants (else the power table), 2 with it the arithmetic right shift of 16-bit formats, 8
+the range check):
   PID <I> <F> <method> <modus> <parts> <limit> <aw> <Kr> <Tn> <Tv> <Tvz> <ymin> <ymax> <y0> <alpha> <ci> <cd> : <outputs>
 parts: 1 P, 2 I, 4 D summed; aw the written anti-windup (1 clamp, 2 reset); alpha, ci, cd the
 step factors in the format.
@@ -58,7 +59,9 @@ class Fixed(Shifted):
 
     def __init__(self, i, f, modus):
         Shifted.__init__(self, i, f)
-        if modus & 2 and i + f <= 16:
+        if not modus & 1:
+            self.variant = "MUL-DIV-16-BIT-Without-Shift" if i + f <= 16 else "MUL-DIV-32-BIT-Without-Shift"
+        elif modus & 2 and i + f <= 16:
             self.variant = "MUL-DIV-16-BIT-SHR"
         self.check = 1 if modus & 8 else 0
         self.one = 1 << f
@@ -276,7 +279,7 @@ VAR_ROWS = [(1, 1.5, -0.25), (2, -0.5, 1.0)]
 # saturates in MUL, the adaptive gain in its sum.
 PID_LIMIT_ROWS = [(2, 0, 1, 50.0, 0.25, 0.0, 0.25, -8.0, 8.0, 500.0), (1, 0, 1, 300.0, 1.0, 0.0, 0.25, -8.0, 8.0, 0.0)]
 ADA_LIMIT_ROWS = [(1, 3, 0, 1, 400.0, 0.5, 0.0, 0.25, -8.0, 8.0, 450.0)]
-DIAGRAMS = [(10, 6, m, 1) for m in (0, 1, 2)] + [(20, 12, m, 1) for m in (0, 1, 2)] + [(10, 6, 0, 11), (20, 12, 1, 9)]
+DIAGRAMS = [(10, 6, m, 1) for m in (0, 1, 2)] + [(20, 12, m, 1) for m in (0, 1, 2)] + [(10, 6, 0, 11), (20, 12, 1, 9), (10, 6, 2, 0)]
 
 
 def words(values):

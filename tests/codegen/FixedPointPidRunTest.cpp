@@ -150,7 +150,7 @@ std::function<long double(size_t)> Bound(const TRow& r, int fracPart, int steps)
 
 TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheBound) {
   const auto diagrams = Diagrams();
-  ASSERT_EQ(diagrams.size(), 8u);
+  ASSERT_EQ(diagrams.size(), 9u);
   for (const auto& [key, rows] : diagrams) {
     int intPart = 0, fracPart = 0, method = 0, modus = 0;
     std::istringstream(key) >> intPart >> fracPart >> method >> modus;
