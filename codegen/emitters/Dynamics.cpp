@@ -173,10 +173,11 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const bool adaptive = b.TypeId == blocks::TAdaPID::kTypeId;
   const bool floating = g.Format.Floating;
   if (adaptive && pass == 4) g.InsertBlock(floating ? "/*Adapt functions (floatingpoint)*/" : "/*Adapt functions*/");
-  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct"}
+  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct",
+                                       false, true, true}
                              : TMember{"PIDT1", "PIDT1Struct",
                                        floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
-                                       "PIDT1_fct"};
+                                       "PIDT1_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     const TBlockSignals s(g, b, i, false, false);
     // The output preset: the signal itself, no structure member.
@@ -200,12 +201,11 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 // The variable delay: signal and delay time plain (the block's delay makes them the previous
 // step's values), the history freed at the end.
 int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& d = static_cast<blocks::TVarDelay&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
     case 1:
-      g.AddInclude("Include", "<math.h>");
+      if (g.Format.Floating) g.AddInclude("Include", "<math.h>");
       g.AddInclude("Include", "\"dynamic.h\"");
       return g.ErrorCode;
     case 6:
@@ -218,7 +218,7 @@ int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     case 8: g.CBody().AddLine("VarDelay_free(&" + v + ");"); return g.ErrorCode;
     default: break;
   }
-  const TMember m{"", "VARDELAYStruct", "/*Variable Delay*/", "", ""};
+  const TMember m{"", "VARDELAYStruct", "/*Variable Delay*/", "", "", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", d.K);
     RealLine(g, b, i, "y0", d.y0, "y(t=0)");
@@ -226,13 +226,12 @@ int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TDeadTime&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 8) g.CBody().AddLine("DeadTime_free(&" + v + ");");
   if (pass == 0 || pass == 8) return g.ErrorCode;
   const TMember m{"", "DEADTIMEStruct", "/*Dead time*/", "DeadTime_init((DEADTIMEStruct *)",
-                  "DeadTime_fct((DEADTIMEStruct *)"};
+                  "DeadTime_fct((DEADTIMEStruct *)", false, true, true};
   if (pass == 6 || pass == 7) {
     const TBlockSignals s(g, b, i, true, false);
     g.CBody().AddLine(s.FirstOut() + "=" + (pass == 6 ? m.Init : m.Step) + "&" + v + "," + s.InputOr(0, "0") + ");");
@@ -246,7 +245,6 @@ int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitUnitDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TUnitDelay&>(b);
   const std::string v = TCodeGenerator::StructName(b, i), held = "UnitDelay_XVec_" + std::to_string(i);
   switch (pass) {
@@ -274,7 +272,7 @@ int32_t EmitUnitDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     }
     default: break;
   }
-  const TMember m{"", "UNITDELAYStruct", "/*Unit delay*/", "", ""};
+  const TMember m{"", "UNITDELAYStruct", "/*Unit delay*/", "", "", false, true, true};
   return Emit(g, b, i, pass, m, [] {});
 }
 
