@@ -8,6 +8,7 @@ Writes tests/data/codegen/fixedpoint_canonical_expected.txt:
   PT1T2 <I> <F> <method> <K> <T1> <T2> <y0> <yp0> : <output integer of sample 0> <sample 1> ...
   PTN <I> <F> <method> <K> <T> <n> <X0 joined by commas> : <outputs as above>
   D <I> <F> <method> <TD> <y0> : <outputs as above>
+  LINE <I> <F> <block> <member> <x> : <the integer of the parameter line, rounded to the nearest>
 h = 0.1, the shift variants without range check, the input lag_input(k) (the step k >= 1 reads
 lag_input(k - 1) as the latched input; the differentiator reads lag_input(k) and lag_input(k - 1));
 method 0 Euler, 1 Runge-Kutta, 2 matrix exponential.
@@ -16,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_codegen_fixedpoint import Shifted, lag2_run, lag_input, trunc_div, wrap  # noqa: E402
+from make_codegen_fixedpoint import Shifted, lag2_run, lag_input, to_fixed, trunc_div, wrap  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen",
                    "fixedpoint_canonical_expected.txt")
@@ -140,6 +141,9 @@ PT1T2_CASES = ((1.5, 0.5, 0.25, 0.5, -1.0), (-0.75, 0.25, 0.125, -0.25, 0.5))
 PTN_CASES = ((1.5, 0.25, 3, (0.0, 0.0, 0.0)), (-0.75, 0.25, 4, (0.015625, 0.015625, 0.0, -0.015625)),
              (1.25, 1.0, 1, (0.5,)))
 D_CASES = ((0.25, 0.5), (-1.5, 0.0))
+# Parameter lines of values the formats do not hold exactly.
+LINE_CASES = (("PT1T2", "T1", 0.3), ("PT1T2", "yp0", -1.3), ("PTN", "T", 0.7), ("PTN", "X0[1]", -0.1),
+              ("D", "TD", 0.45), ("D", "y0", -2.2))
 
 
 def main():
@@ -157,6 +161,9 @@ def main():
                                                                  ",".join(map(repr, x0)), " ".join(map(str, ys))))
             for td, y0 in D_CASES:
                 lines.append("D %d %d %d %r %r : %s" % (i, f, method, td, y0, " ".join(map(str, d_run(i, f, td, y0)))))
+        for block, member, x in LINE_CASES:
+            hi = Shifted(i, f).hi
+            lines.append("LINE %d %d %s %s %r : %d" % (i, f, block, member, x, to_fixed(x, f, 0, -hi, hi)[1]))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

@@ -67,7 +67,7 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
 {
   const SVartyp w = MUL(K, u);
   const int n = s->n;
-  SVartyp x[MAX_DYNAMIC_ORDER];
+  SVartyp x[MAX_DYNAMIC_ORDER] = {0};
   int i;
 #if defined(SystemIntegration)
   int j;

@@ -60,7 +60,7 @@ long double Estimate(const TModelRow& r, const std::vector<long double>& engine,
 }
 
 TEST(FixedPointCanonical, CompiledRunEqualsTheModelAndStaysWithinTheEstimate) {
-  const auto groups = ModelRowsOf(kModelFile, 3);
+  const auto groups = ModelRowsOf(kModelFile, 3, {"PT1T2", "PTN", "D"});
   ASSERT_EQ(groups.size(), 6u);
   for (const auto& [key, rows] : groups) {
     int intPart = 0, fracPart = 0, method = 0;
@@ -82,6 +82,127 @@ TEST(FixedPointCanonical, CompiledRunEqualsTheModelAndStaysWithinTheEstimate) {
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << what << " sample " << k;
     }
+  }
+}
+
+// A block of the kind with the member set to x (the members of the model's LINE rows).
+model::TBlock* BlockWith(TEngineCompare& c, const std::string& kind, const std::string& member, long double x) {
+  model::TBlock* u = c.Source(LagInput);
+  if (kind == "PT1T2") {
+    auto* b = c.Marked(new blocks::TPT1T2(&c.Form), {u});
+    (member == "T1" ? b->T1 : member == "yp0" ? b->Yp0 : b->Y0) = x;
+    return b;
+  }
+  if (kind == "PTN") {
+    auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
+    b->N = 3;
+    (member == "T" ? b->T : model::At(b->X0, 2)) = x;
+    return b;
+  }
+  auto* b = c.Marked(new blocks::TD(&c.Form), {u});
+  (member == "TD" ? b->TV : b->Y0) = x;
+  return b;
+}
+
+// Every parameter line is the conversion of the python model (nearest, halves to even).
+TEST(FixedPointCanonical, ParameterLinesEqualTheConversionModel) {
+  const auto rows = ModelRowsOf(kModelFile, 4, {"LINE"});
+  ASSERT_EQ(rows.size(), 12u);
+  for (const auto& [key, group] : rows) {
+    const TModelRow& r = group.front();
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(std::stoi(r.Words[1]), std::stoi(r.Words[2]));
+    model::TBlock* b = BlockWith(c, r.Words[3], r.Words[4], r.Real(5));
+    std::string text;
+    ASSERT_EQ(c.Generate(text), 0) << key << ": " << text;
+    // Values of a 32-bit signal carry the suffix of a long constant.
+    const std::string suffix = std::stoi(r.Words[1]) + std::stoi(r.Words[2]) > 16 ? "L;" : ";";
+    const std::string line = c.StructOf(b) + "." + r.Words[4] + "=" + std::to_string(r.Outputs.at(0)) + suffix;
+    EXPECT_NE(text.find(line), std::string::npos) << key << ": no line " << line;
+  }
+}
+
+// A value outside the signal range ends the generation with error 3 naming the parameter.
+TEST(FixedPointCanonical, OutOfRangeParameterIsError3WithItsName) {
+  const struct {
+    const char *Kind, *Member, *Reported;
+  } cases[] = {{"PT1T2", "yp0", "yp(t=0)"}, {"PTN", "X0", "X0[1]"}, {"D", "TD", "TD"}, {"D", "y0", "y(t=0)"}};
+  for (const auto& k : cases) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(10, 6);
+    BlockWith(c, k.Kind, k.Member, 600);  // 600 * 64 lies above 32767
+    std::string text;
+    EXPECT_EQ(c.Generate(text), 3) << k.Kind << " " << k.Member;
+    EXPECT_NE(text.find(k.Reported), std::string::npos) << k.Kind << ": " << text;
+  }
+}
+
+// Parameter access takes and gives real values; after a change between two steps the run goes
+// on as the simulator's after the same change, within the estimate.
+TEST(FixedPointCanonical, ParameterAccessInRealUnitsAndTheRunFollowsTheChange) {
+  TEngineCompare c(0.1L, 1, 1);
+  c.SetFixedPoint(20, 12);
+  struct TChange {
+    model::TBlock* Block;
+    std::string Tag;
+    int Number;
+    long double Value;
+  };
+  std::vector<TChange> changes;
+  constexpr int kStep = 6;
+  blocks::test::Add(c.Form, new blocks::test::TSignal(&c.Form, [&changes, h = c.Form.StepSize](long double t) {
+    if (std::lround(t / h) == kStep)
+      for (const TChange& ch : changes) {
+        std::unique_ptr<model::TExportPar> par = ch.Block->GetExportPar(ch.Number);
+        par->FloatValue = ch.Value;
+        ch.Block->ParModActive = true;
+        ch.Block->SetExportPar(ch.Number, *par);
+      }
+    return 0.0L;
+  }));
+  model::TBlock* u = c.Source(LagInput);
+  const auto lag2 = [&](long double t1, long double t2) {
+    auto* b = c.Marked(new blocks::TPT1T2(&c.Form), {u});
+    b->K = 1.5L, b->T1 = t1, b->T2 = t2;
+    return b;
+  };
+  const auto lagN = [&](int n) {
+    auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
+    b->K = 0.75L, b->T = 0.25L, b->N = n;
+    return b;
+  };
+  changes = {{lag2(0.5L, 0.25L), "PT1T2", 1, -0.75L}, {lag2(0.5L, 0.25L), "PT1T2", 2, 0.25L},
+             {lag2(0.5L, 0.25L), "PT1T2", 3, 0.125L}, {lagN(3), "PTn", 1, 2.5L}, {lagN(2), "PTn", 2, 0.5L}};
+  std::string hook;
+  for (const TChange& ch : changes) {
+    const std::string v = c.StructOf(ch.Block);
+    char value[64];
+    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
+    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
+    hook += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
+            ",&x); printf(\"# %d %.17g\\n\", r, x); }\n";
+  }
+  hook += "      { double x = 0; int r = PTn_GetParam(&" + c.StructOf(changes[3].Block) + ",3,&x); printf(\"# %d %g\\n\", r, x); }\n";
+  hook += "      { double x = 0; printf(\"# %d\\n\", PT1T2_GetParam(&" + c.StructOf(changes[0].Block) + ",4,&x)); }\n";
+  c.DriverHooks[kStep] = hook;
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments.size(), changes.size() + 2);
+  for (size_t n = 0; n < changes.size(); ++n) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "# 0 %.17g", static_cast<double>(changes[n].Value));
+    EXPECT_EQ(c.Comments[n], expected) << changes[n].Tag << " " << changes[n].Number;
+  }
+  EXPECT_EQ(c.Comments[changes.size()], "# 0 3") << "the order reads back unscaled";
+  EXPECT_EQ(c.Comments[changes.size() + 1], "# 1") << "a number the block does not export";
+  // The estimate with the smaller q[0] of before and after the change.
+  const long double unit = std::ldexp(1.0L, -12);
+  const long double q0[] = {0.08L, 0.08L, 0.08L, 0.4L * 0.4L * 0.4L, 0.2L * 0.2L};
+  for (size_t o = 0; o < c.Engine.size(); ++o) {
+    long double peak = 1;
+    for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
+    for (size_t k = 0; k < c.Engine[o].size(); ++k)
+      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], 8 * unit / q0[o] * peak) << c.Names[o] << " sample " << k;
   }
 }
 
