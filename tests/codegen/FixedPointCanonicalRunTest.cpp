@@ -59,28 +59,55 @@ long double Estimate(const TModelRow& r, const std::vector<long double>& engine,
   return 8 * unit / q0 * peak;
 }
 
+const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
+                                                      "-fno-sanitize-recover=all"};
+
+// The 32-bit build of a format with a `long` signal: overflow is undefined there, so the
+// undefined-behaviour sanitizer watches it (the address sanitizer adds nothing the native run
+// does not check).
+const std::vector<std::string> k32Bit = {"-m32", "-fsanitize=undefined", "-fno-sanitize-recover=all"};
+
+// Whether gcc builds and runs such 32-bit programs here.
+bool Builds32Bit() {
+  static const bool ok = [] {
+    TTempDir dir;
+    const std::string c = dir / "probe.c", exe = dir / "probe";
+    std::ofstream(c) << "int main(void) { return sizeof(long) == 4 ? 0 : 1; }\n";
+    std::string log;
+    return Compile(c, exe, log, dir.Path.string(), k32Bit) && RunProgram({exe}, "", log, dir.Path.string()) == 0;
+  }();
+  return ok;
+}
+
+// One program per format and method with every block of the group; formats wider than 16 bits
+// also as a 32-bit program where it builds (the signal type `long` 32 bits wide).
 TEST(FixedPointCanonical, CompiledRunEqualsTheModelAndStaysWithinTheEstimate) {
   const auto groups = ModelRowsOf(kModelFile, 3, {"PT1T2", "PTN", "D"});
   ASSERT_EQ(groups.size(), 6u);
-  for (const auto& [key, rows] : groups) {
-    int intPart = 0, fracPart = 0, method = 0;
-    std::istringstream(key) >> intPart >> fracPart >> method;
-    TEngineCompare c(0.1L, method, 1);
-    c.SetFixedPoint(intPart, fracPart);
-    model::TBlock* u = c.Source(LagInput);
-    for (const TModelRow& r : rows) AddBlock(c, r, u);
-    const std::string error = c.Run({"-Wall", "-Werror", "-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
-    ASSERT_EQ(error, "") << key << ": " << error;
-    ASSERT_EQ(c.Compiled.size(), rows.size());
-    const long double unit = std::ldexp(1.0L, -fracPart);
-    for (size_t o = 0; o < rows.size(); ++o) {
-      const TModelRow& r = rows[o];
-      std::string what = key;
-      for (size_t w = 0; w < r.Words.size(); ++w) what += " " + r.Words[w];
-      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << what;
-      const long double bound = Estimate(r, c.Engine[o], unit);
-      for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << what << " sample " << k;
+  for (const bool m32 : {false, true}) {
+    if (m32 && !Builds32Bit()) continue;
+    for (const auto& [groupKey, rows] : groups) {
+      const std::string key = groupKey + (m32 ? " -m32" : "");
+      int intPart = 0, fracPart = 0, method = 0;
+      std::istringstream(groupKey) >> intPart >> fracPart >> method;
+      if (m32 && intPart + fracPart <= 16) continue;
+      TEngineCompare c(0.1L, method, 1);
+      c.SetFixedPoint(intPart, fracPart);
+      model::TBlock* u = c.Source(LagInput);
+      for (const TModelRow& r : rows) AddBlock(c, r, u);
+      const std::string error = c.Run(m32 ? k32Bit : kStrictAndSanitized);
+      ASSERT_EQ(error, "") << key << ": " << error;
+      ASSERT_EQ(c.Compiled.size(), rows.size());
+      const long double unit = std::ldexp(1.0L, -fracPart);
+      for (size_t o = 0; o < rows.size(); ++o) {
+        const TModelRow& r = rows[o];
+        std::string what = key;
+        for (size_t w = 0; w < r.Words.size(); ++w) what += " " + r.Words[w];
+        EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << what;
+        const long double bound = Estimate(r, c.Engine[o], unit);
+        for (size_t k = 0; k < c.Engine[o].size(); ++k)
+          EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << what << " sample " << k;
+      }
     }
   }
 }
