@@ -9,6 +9,9 @@ Writes tests/data/codegen/fixedpoint_canonical_expected.txt:
   PTN <I> <F> <method> <K> <T> <n> <X0 joined by commas> : <outputs as above>
   D <I> <F> <method> <TD> <y0> : <outputs as above>
   LINE <I> <F> <block> <member> <x> : <the integer of the parameter line, rounded to the nearest>
+  SERIES <I> <F> <method> <K> <T> <n> <X0> : <outputs as PTN>
+an n-th order lag whose factors and matrix-exponential series leave the format (held in the
+signal range), at rest (K = 0): only the series is at stake.
 h = 0.1, the shift variants without range check, the input lag_input(k) (the step k >= 1 reads
 lag_input(k - 1) as the latched input; the differentiator reads lag_input(k) and lag_input(k - 1));
 method 0 Euler, 1 Runge-Kutta, 2 matrix exponential.
@@ -41,18 +44,21 @@ class LagForm:
             last -= mul(self.q[i], z[i])
         return z[1:] + [last]
 
+    def held(self, x):
+        return held(self.fmt, x)
+
     def discretise(self):
         mul, n, one, q = self.fmt.mul, self.n, 1 << self.fmt.f, self.q
         eye = [[one if r == c else 0 for c in range(n)] for r in range(n)]
         t = [row[:] for row in eye]
         g = [row[:] for row in eye]
         for k in range(2, 25):
-            nxt = [[trunc_div((t[r][c - 1] if c > 0 else 0) - mul(t[r][n - 1], q[c]), k) for c in range(n)]
+            nxt = [[self.held(trunc_div((t[r][c - 1] if c > 0 else 0) - mul(t[r][n - 1], q[c]), k)) for c in range(n)]
                    for r in range(n)]
             if all(v == 0 for row in nxt for v in row):
                 break
             t = nxt
-            g = [[g[r][c] + nxt[r][c] for c in range(n)] for r in range(n)]
+            g = [[self.held(g[r][c] + nxt[r][c]) for c in range(n)] for r in range(n)]
         self.phi = [[eye[r][c] + (g[r][c - 1] if c > 0 else 0) - mul(g[r][n - 1], q[c]) for c in range(n)]
                     for r in range(n)]
         self.h_col = [mul(g[r][n - 1], q[0]) for r in range(n)]
@@ -79,6 +85,11 @@ class LagForm:
         return self.z[0]
 
 
+def held(fmt, x):
+    """x held in the signal range (whatever the range option)."""
+    return max(-fmt.hi, min(fmt.hi, x))
+
+
 def step_ratio(fmt, t):
     return fmt.div(1 << fmt.f, fmt.mul(t, 10 << fmt.f))
 
@@ -94,7 +105,7 @@ def run(form, k_gain):
 def pt1t2_run(i, f, method, k_gain, t1, t2, y0, yp0):
     fmt = Shifted(i, f)
     a1, a2 = step_ratio(fmt, fmt.conv(t1)), step_ratio(fmt, fmt.conv(t2))
-    q = [fmt.mul(a1, a2), wrap(a1 + a2, fmt.width)]
+    q = [held(fmt, fmt.mul(a1, a2)), held(fmt, a1 + a2)]
     form = LagForm(fmt, method, q, [fmt.conv(y0), fmt.div(fmt.conv(yp0), 10 << f)])
     return run(form, fmt.conv(k_gain))
 
@@ -105,9 +116,9 @@ def ptn_run(i, f, method, k_gain, t_const, n, x0):
     a = step_ratio(fmt, T)
     q, power, binomial = [0] * n, 1 << f, 1
     for d in range(n - 1, -1, -1):
-        power = fmt.mul(power, a)
+        power = held(fmt, fmt.mul(power, a))
         binomial = binomial * (d + 1) // (n - d)
-        q[d] = wrap(binomial * power, fmt.width)
+        q[d] = held(fmt, binomial * power)
     z = []
     for d in range(n):
         x = fmt.conv(x0[d])
@@ -164,6 +175,8 @@ def main():
         for block, member, x in LINE_CASES:
             hi = Shifted(i, f).hi
             lines.append("LINE %d %d %s %s %r : %d" % (i, f, block, member, x, to_fixed(x, f, 0, -hi, hi)[1]))
+    lines.append("SERIES 20 12 2 0.0 0.0078125 8 %s : %s" % (",".join(["0.0"] * 8), " ".join(
+        map(str, ptn_run(20, 12, 2, 0.0, 0.0078125, 8, (0.0,) * 8)))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

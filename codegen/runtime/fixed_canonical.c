@@ -23,10 +23,15 @@ MEM_ATTRIBUTE void KX_LagSlope(const KXFixedLag *s, const SVartyp *z, SVartyp w,
   k[s->n - 1] = last;
 }
 
+/* x held in the signal range whatever the range option: the factors and the series of a step
+   the format cannot describe must not grow past the type of the products. */
+MEM_ATTRIBUTE SVartyp KX_LagHeld(long long x) { return x > SignalMax ? SignalMax : x < SignalMin ? SignalMin : (SVartyp)x; }
+
 /* Under the matrix exponential the discrete model of the step: A the companion matrix of the
    slope (One above the diagonal, last row -q), G = T_1 + T_2 + ... with T_1 = I and
    T_k = T_(k-1) A / k (each entry truncated towards zero) until a term vanishes (at most 24
-   terms), Phi = I + G A and H = G (0, ..., 0, q[0]). Without it nothing is formed. */
+   terms; terms and sums held in the signal range), Phi = I + G A and H = G (0, ..., 0, q[0]).
+   Without it nothing is formed. */
 MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
 {
 #ifdef SystemIntegration
@@ -42,12 +47,12 @@ MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
     for (i = 0; i < n; ++i)
       for (j = 0; j < n; ++j)
       {
-        N[i][j] = ((j > 0 ? T[i][j - 1] : 0) - MUL(T[i][n - 1], s->q[j])) / k;
+        N[i][j] = KX_LagHeld(((long long)(j > 0 ? T[i][j - 1] : 0) - MUL(T[i][n - 1], s->q[j])) / k);
         if (N[i][j] != 0) vanished = 0;
       }
     if (vanished) break;
     for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
+      for (j = 0; j < n; ++j) T[i][j] = N[i][j], G[i][j] = KX_LagHeld((long long)G[i][j] + N[i][j]);
   }
   for (i = 0; i < n; ++i)
   {
@@ -104,13 +109,13 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
 /*PT1-T2-element (fixed point)*/
 #INSERTBLOCK /*Parameter value*/
 #INSERTBLOCK /*Fixed-point lag form*/
-/* a(s) = (1 + s T1)(1 + s T2) / (T1 T2): q[0] = MUL(h/T1, h/T2), q[1] = h/T1 + h/T2. */
+/* a(s) = (1 + s T1)(1 + s T2) / (T1 T2): q[0] = MUL(h/T1, h/T2), q[1] = h/T1 + h/T2 (held). */
 static void KX_PT1T2Factors(PT1T2Struct *p)
 {
   const SVartyp a1 = KX_LagStepRatio(p->T1), a2 = KX_LagStepRatio(p->T2);
   p->f.n = 2;
-  p->f.q[0] = MUL(a1, a2);
-  p->f.q[1] = RANGE(a1 + a2);
+  p->f.q[0] = KX_LagHeld(MUL(a1, a2));
+  p->f.q[1] = KX_LagHeld((long long)a1 + a2);
   KX_LagRefresh(&p->f);
 }
 /* 1 K, 2 T1, 3 T2 (real values; the time constants at least one unit); the output and its
@@ -149,7 +154,8 @@ MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_LagStep(
 #include <stdlib.h>
 #INSERTBLOCK /*Parameter value*/
 #INSERTBLOCK /*Fixed-point lag form*/
-/* a(s) = (1 + s T)^n / T^n: q[i] = C(n, i) (h/T)^(n-i). False for an order outside 1..8. */
+/* a(s) = (1 + s T)^n / T^n: q[i] = C(n, i) (h/T)^(n-i) (powers and factors held). False for an
+   order outside 1..8. */
 static int KX_PTnFactors(PTNStruct *p)
 {
   const SVartyp a = KX_LagStepRatio(p->T);
@@ -160,9 +166,9 @@ static int KX_PTnFactors(PTNStruct *p)
   p->f.n = p->n;
   for (i = p->n - 1; i >= 0; --i)
   {
-    power = MUL(power, a);
+    power = KX_LagHeld(MUL(power, a));
     binomial = binomial * (i + 1) / (p->n - i);
-    p->f.q[i] = RANGE((long long)binomial * power);
+    p->f.q[i] = KX_LagHeld((long long)binomial * power);
   }
   KX_LagRefresh(&p->f);
   return 1;

@@ -35,7 +35,7 @@ model::TBlock* AddBlock(TEngineCompare& c, const TModelRow& r, model::TBlock* u)
     b->K = r.Real(4), b->T1 = r.Real(5), b->T2 = r.Real(6), b->Y0 = r.Real(7), b->Yp0 = r.Real(8);
     return b;
   }
-  if (kind == "PTN") {
+  if (kind == "PTN" || kind == "SERIES") {
     auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
     b->K = r.Real(4), b->T = r.Real(5), b->N = std::stoi(r.Words[6]);
     const std::vector<long double> x0 = Reals(r.Words[7]);
@@ -110,6 +110,23 @@ TEST(FixedPointCanonical, CompiledRunEqualsTheModelAndStaysWithinTheEstimate) {
       }
     }
   }
+}
+
+// An eighth-order lag with h = 12.8 T: its factors and the series of the matrix exponential leave
+// the format by far; held in the signal range their products stay within long long (the
+// sanitizer stops the program at an overflow). At rest (K = 0) the output stays 0.
+TEST(FixedPointCanonical, SeriesBeyondTheFormatStaysDefined) {
+  const auto groups = ModelRowsOf(kModelFile, 3, {"SERIES"});
+  ASSERT_EQ(groups.size(), 1u);
+  const auto& [key, rows] = *groups.begin();
+  TEngineCompare c(0.1L, 2, 1);
+  c.SetFixedPoint(20, 12);
+  model::TBlock* u = c.Source(LagInput);
+  for (const TModelRow& r : rows) AddBlock(c, r, u);
+  const std::string error = c.Run(kStrictAndSanitized);
+  ASSERT_EQ(error, "") << key << ": " << error;
+  ASSERT_EQ(c.Compiled.size(), 1u);
+  EXPECT_EQ(FormatIntegers(c.Compiled[0], 12), rows[0].Outputs);
 }
 
 // A block of the kind with the member set to x (the members of the model's LINE rows).
