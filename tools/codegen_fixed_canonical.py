@@ -123,10 +123,10 @@ def ptn_run(i, f, method, k_gain, t_const, n, x0):
     for d in range(n):
         x = fmt.conv(x0[d])
         for _ in range(d, n):
-            x = fmt.div(x, T)
+            x = held(fmt, fmt.div(x, T))
         for _ in range(d):
-            x = fmt.mul(x, a)
-        z.append(fmt.mul(K, x))
+            x = held(fmt, fmt.mul(x, a))
+        z.append(held(fmt, fmt.mul(K, x)))
     return run(LagForm(fmt, method, q, z), K)
 
 

@@ -174,7 +174,7 @@ static int KX_PTnFactors(PTNStruct *p)
   return 1;
 }
 /* The canonical start states X0 (y = K/T^n x_1, x_(i+1) = x_1^(i)) become
-   z[i] = MUL(K, X0[i] / T^(n-i) (h/T)^i): n - i DIVs by T, then i MULs by h/T. */
+   z[i] = MUL(K, X0[i] / T^(n-i) (h/T)^i): n - i DIVs by T, then i MULs by h/T (each held). */
 MEM_ATTRIBUTE SVartyp PTn_init(PTNStruct *p, SVartyp *u)
 {
   int i, k;
@@ -184,9 +184,9 @@ MEM_ATTRIBUTE SVartyp PTn_init(PTNStruct *p, SVartyp *u)
   for (i = 0; i < p->n; ++i)
   {
     SVartyp x = p->X0[i];
-    for (k = i; k < p->n; ++k) x = DIV(x, p->T);
-    for (k = 0; k < i; ++k) x = MUL(x, KX_LagStepRatio(p->T));
-    p->f.z[i] = MUL(p->K, x);
+    for (k = i; k < p->n; ++k) x = KX_LagHeld(DIV(x, p->T));
+    for (k = 0; k < i; ++k) x = KX_LagHeld(MUL(x, KX_LagStepRatio(p->T)));
+    p->f.z[i] = KX_LagHeld(MUL(p->K, x));
   }
   return p->f.z[0];
 }
