@@ -78,7 +78,8 @@ class LagForm:
             k2 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k1)], w2)
             k3 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k2)], w2)
             k4 = self.slope([a + b for a, b in zip(self.z, k3)], w4)
-            self.z = [wrap(z + trunc_div(a + 2 * b + 2 * c + d, 6), width) for z, a, b, c, d in zip(self.z, k1, k2, k3, k4)]
+            self.z = [wrap(z + trunc_div(a + 2 * b + 2 * c + d, 6), width)
+                      for z, a, b, c, d in zip(self.z, k1, k2, k3, k4)]
             self.u_prev = u
         else:
             self.z = [wrap(a + b, width) for a, b in zip(self.z, self.slope(self.z, w))]

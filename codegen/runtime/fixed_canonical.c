@@ -25,7 +25,10 @@ MEM_ATTRIBUTE void KX_LagSlope(const KXFixedLag *s, const SVartyp *z, SVartyp w,
 
 /* x held in the signal range whatever the range option: the factors and the series of a step
    the format cannot describe must not grow past the type of the products. */
-MEM_ATTRIBUTE SVartyp KX_LagHeld(long long x) { return x > SignalMax ? SignalMax : x < SignalMin ? SignalMin : (SVartyp)x; }
+MEM_ATTRIBUTE SVartyp KX_LagHeld(long long x)
+{
+  return x > SignalMax ? SignalMax : x < SignalMin ? SignalMin : (SVartyp)x;
+}
 
 /* Under the matrix exponential the discrete model of the step: A the companion matrix of the
    slope (One above the diagonal, last row -q), G = T_1 + T_2 + ... with T_1 = I and

@@ -55,7 +55,8 @@ long double Estimate(const TModelRow& r, const std::vector<long double>& engine,
   if (kind == "D") return unit;
   long double peak = 1;
   for (long double v : engine) peak = std::max(peak, std::fabs(v));
-  const long double q0 = kind == "PT1T2" ? 0.01L / (r.Real(5) * r.Real(6)) : std::pow(0.1L / r.Real(5), std::stoi(r.Words[6]));
+  const long double q0 =
+      kind == "PT1T2" ? 0.01L / (r.Real(5) * r.Real(6)) : std::pow(0.1L / r.Real(5), std::stoi(r.Words[6]));
   return 8 * unit / q0 * peak;
 }
 
@@ -226,7 +227,8 @@ TEST(FixedPointCanonical, ParameterAccessInRealUnitsAndTheRunFollowsTheChange) {
     hook += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
             ",&x); printf(\"# %d %.17g\\n\", r, x); }\n";
   }
-  hook += "      { double x = 0; int r = PTn_GetParam(&" + c.StructOf(changes[3].Block) + ",3,&x); printf(\"# %d %g\\n\", r, x); }\n";
+  hook += "      { double x = 0; int r = PTn_GetParam(&" + c.StructOf(changes[3].Block) +
+          ",3,&x); printf(\"# %d %g\\n\", r, x); }\n";
   hook += "      { double x = 0; printf(\"# %d\\n\", PT1T2_GetParam(&" + c.StructOf(changes[0].Block) + ",4,&x)); }\n";
   c.DriverHooks[kStep] = hook;
   const std::string error = c.Run();
