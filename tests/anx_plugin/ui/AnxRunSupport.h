@@ -41,12 +41,6 @@ inline void AddFileOutputs(TMainForm& f, TUser1* anx, int count, const fs::path&
   }
 }
 
-inline QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
-}
-
 // A left-button press, release or move (with the button held) at (x, y) of the window.
 inline void Mouse(QWidget* w, QEvent::Type type, int x, int y) {
   const QPointF at(x, y);
