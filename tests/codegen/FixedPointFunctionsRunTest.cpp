@@ -1,0 +1,118 @@
+// Fixed-point function blocks (switches, multiple switch, both sample-and-holds, extreme value,
+// the ten statistics functions): the compiled controller equals, integer for integer, the model
+// of tools/codegen_fixed_functions.py and stays within the bounds docs/codegen-runtime.md states
+// of the simulator's run; one program per format, -Wall -Werror under the sanitizers.
+#include "blocks/static_logic/Statistics.h"
+#include "blocks/static_logic/Switches.h"
+#include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/FixedPointRows.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The model's inputs.
+long double TriangleInput(int k) { return k <= 10 ? -1.875L + 0.375L * k : 1.875L - 0.375L * (k - 10); }
+long double LagInput(int k) { return ((k * 5) % 11 - 5) * 0.375L; }
+long double ControlInput(int k) { return std::array{0.0L, 2.5L, 5.0L, 5.0L, 0.0L, 2.5L, 0.0L}[static_cast<size_t>(k % 7)]; }
+long double SelectorInput(int k) { return (k % 9) * 0.5L - 0.5L; }
+long double ResetInput(int k) { return k == 8 || k == 9 || k == 15 ? 5.0L : 0.0L; }
+
+struct TInputs {
+  model::TBlock *A, *B, *C, *S, *R;
+};
+
+void AddBlock(TEngineCompare& c, const TFixedRow& r, const TInputs& in) {
+  TMainForm* f = &c.Form;
+  const std::string& k = r.Kind();
+  if (k == "SWITCH1") c.Marked(new blocks::TAnaSwitch(f), {in.A, in.C})->SwitchOnHigh = r.Int(3) == 1;
+  if (k == "SWITCH2") c.Marked(new blocks::TAnaSwitch2(f), {in.A, in.C, in.B})->SwitchOnHigh = r.Int(3) == 1;
+  if (k == "MULTISWITCH") {
+    auto* multi = new blocks::TMultiSwitch(f);
+    multi->NumInputs = 4;
+    c.Marked(multi, {in.S, in.A, in.B, in.C});
+  }
+  if (k == "SAMPLEHOLD") c.Marked(new blocks::TSampleHold(f), {in.B})->T = r.Real(3);
+  if (k == "TRIGHOLD") c.Marked(new blocks::TTrigSampleHold(f), {in.B, in.C});
+  if (k == "EXTREME") c.Marked(new blocks::TExtrValue(f), {in.B, in.R})->Mode = static_cast<uint8_t>(r.Int(3));
+  if (k == "STAT") {
+    auto* st = c.Marked(new blocks::TStatistics(f), {in.B, in.R});
+    st->Mode = static_cast<uint8_t>(r.Int(3)), st->TimeWindow = r.Real(4);
+  }
+}
+
+// The documented distance from the simulator's sample, in units of the format: the statistics'
+// means and square sum below 1, roots below 3 (standard deviation) and 2 (effective value);
+// the other blocks pass or count values and are equal.
+long double BoundUnits(const TFixedRow& r) {
+  if (r.Kind() != "STAT") return 0;
+  switch (r.Int(3)) {
+    case 0: case 1: case 3: case 6: return 1;
+    case 2: case 4: return 3;
+    case 8: case 9: return 2;
+    default: return 0;
+  }
+}
+
+TEST(FixedPointFunctions, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
+  const auto formats = FixedRowsByFormat("fixedpoint_functions_expected.txt");
+  ASSERT_EQ(formats.size(), 2u);
+  for (const auto& [format, rows] : formats) {
+    const int fracPart = rows.front().Int(2);
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(rows.front().Int(1), fracPart);
+    const TInputs in{c.Source(TriangleInput), c.Source(LagInput), c.Source(ControlInput), c.Source(SelectorInput),
+                     c.Source(ResetInput)};
+    for (const TFixedRow& r : rows) AddBlock(c, r, in);
+    const std::string error = c.Run(StrictSanitizedFlags());
+    ASSERT_EQ(error, "") << format << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), rows.size()) << format;
+    for (size_t o = 0; o < rows.size(); ++o) {
+      EXPECT_EQ(FixedIntegers(c.Compiled[o], fracPart), rows[o].Outputs) << rows[o].Text();
+      const long double bound = BoundUnits(rows[o]) * std::ldexp(1.0L, -fracPart);
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << rows[o].Text() << " sample " << k;
+    }
+  }
+}
+
+// Fixed point takes the statistics' own library blocks, without the floating-point ones.
+TEST(FixedPointFunctions, StatisticsTakeTheFixedPointLibraryBlocks) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(10, 6);
+  model::TBlock* u = c.Source(LagInput);
+  for (uint8_t mode = 0; mode <= 9; ++mode) {
+    auto* st = c.Marked(new blocks::TStatistics(&c.Form), {u, u});
+    st->Mode = mode, st->TimeWindow = 0.5L;
+  }
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
+  EXPECT_EQ(text.find("floatingpoint"), std::string::npos);
+  EXPECT_EQ(text.find("<math.h>"), std::string::npos);
+  EXPECT_NE(text.find("KX_ISqrt"), std::string::npos);
+  EXPECT_NE(text.find("=EffectiveValueWindow_init((STATISTICStruct *)&"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+#include "blocks/static_logic/Functions.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// A formula of two variables has no fixed-point form: generation ends with error 13 in either
+// format, as for one and several variables.
+TEST(FixedPointFunctions, FormulaOfTwoVariablesIsError13) {
+  for (const auto& [intPart, fracPart] : {std::pair{10, 6}, std::pair{20, 12}}) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(intPart, fracPart);
+    model::TBlock* u = c.Source(LagInput);
+    auto* f = c.Marked(new blocks::TFct2(&c.Form), {u, u});
+    f->FunctionType = blocks::TFunctionChoiceBlock::kFormulaType, f->Formula = "x*y";
+    std::string text;
+    EXPECT_EQ(c.Generate(text), 13) << intPart << " " << fracPart;
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
