@@ -8,7 +8,8 @@ Writes tests/data/codegen/fixedpoint_statics_expected.txt, one line per block:
 Every block reads the present input (sample k sees input(k), k = 0 the init call); the formats
 use the shift variants without range check (Modus 1), logic levels 5 / 0. Input "a" is
 triangle_input, "b" lag_input; the map (input "ab") reads a as x and b as y and lists its value
-samples, then its outside flags.
+samples, then its outside flags. The controlling elements: ACT1 <ymin> <ymax> <vneg> <vpos> <y0>
+<y0 from input>, ACT2 the same with the dead zone before y0.
 """
 import os
 import sys
@@ -99,6 +100,29 @@ class Statics:
             return self.rng(self.mul(self.div(x - xa, xb - xa), yb - ya) + ya)
         return points[0][1] if x <= points[0][0] else points[n][1] if x >= points[n][0] else ya
 
+    def actuator(self, second, xs, ymin, ymax, vneg, vpos, dx, y0, from_input):
+        """The controlling element I (second False) or II over the input samples."""
+        c = self.conv
+        ymin, ymax, dx = c(ymin), c(ymax), c(dx)
+        up, down = self.div(c(vpos), 10 << self.fmt.f), self.div(c(vneg), 10 << self.fmt.f)
+
+        def limit(v):
+            return ymax if max(v, ymin) > ymax else max(v, ymin)
+
+        v = xs[0] if from_input else c(y0)
+        if second and from_input and -dx < v < dx:
+            v = 0
+        y = limit(v)
+        out = [y]
+        for x in xs[1:]:
+            if second:
+                n = self.rng(y + down) if x < -dx else self.rng(y + up) if x > dx else y
+            else:
+                n = self.rng(y + up) if x - y > up else self.rng(y + down) if x - y < down else x
+            y = limit(n)
+            out.append(y)
+        return out
+
     def map(self, x, y, grid, interpolate, xmin, xmax, ymin, ymax, dx, dy):
         nx, ny = len(grid), len(grid[0])
         if interpolate != 1:
@@ -157,6 +181,10 @@ BLOCKS = [
     ("CURVE", "a", (1, 0)),
     ("MAP", "ab", (1,)),
     ("MAP", "ab", (0,)),
+    ("ACT1", "a", (-1.5, 1.75, -2.0, 3.0, 0.5, 0)),
+    ("ACT1", "b", (-1.0, 1.25, -1.5, 2.5, -0.75, 1)),
+    ("ACT2", "b", (-1.0, 1.25, -1.5, 2.5, 0.5, 0.25, 0)),
+    ("ACT2", "a", (-1.5, 1.5, -2.0, 3.0, 0.5, 0.25, 1)),
 ]
 CURVE_POINTS = [(-1.0, 0.5), (-0.5, -1.0), (0.25, 2.0), (1.5, 1.25)]
 MAP_GRID = (3, 4, -1.0, 1.0, -1.5, 1.5)
@@ -206,6 +234,11 @@ def run(m, kind, inp, params):
         else:
             continue
         out.append(y)
+    if kind in ("ACT1", "ACT2"):
+        p = list(params)
+        if kind == "ACT1":
+            p.insert(4, 0.0)  # no dead zone
+        out = m.actuator(kind == "ACT2", xs, *p)
     if kind == "MAP":
         nx, ny, xmin, xmax, ymin, ymax = MAP_GRID
         grid = [[c(map_value(i, j)) for j in range(1, ny + 1)] for i in range(1, nx + 1)]

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
 #include "blocks/static_logic/Kennfeld.h"
 #include "blocks/static_logic/Quantizer.h"
@@ -75,6 +76,15 @@ model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, model::TBlock* a,
     x->Interpolation = static_cast<uint8_t>(r.Int(4)), x->OutputKind = static_cast<uint8_t>(r.Int(5));
     return x;
   }
+  if (k == "ACT1" || k == "ACT2") {
+    const bool second = k == "ACT2";
+    blocks::TActuatorBase* x = second ? c.Marked<blocks::TActuatorBase>(new blocks::TActuator2(f), {in})
+                                      : c.Marked<blocks::TActuatorBase>(new blocks::TActuator1(f), {in});
+    x->yMin = p(0), x->yMax = p(1), x->vNeg = p(2), x->vPos = p(3);
+    if (second) static_cast<blocks::TActuator2*>(x)->DeadZone = p(4);
+    x->y0 = p(second ? 5 : 4), x->y0FromInput = static_cast<uint8_t>(r.Int(second ? 10 : 9));
+    return x;
+  }
   auto* x = c.Marked(new blocks::TKennfeld(f), {a, b});
   x->nx = 3, x->ny = 4, x->xMin = -1, x->xMax = 1, x->yMin = -1.5L, x->yMax = 1.5L;
   x->interpolate = static_cast<uint8_t>(r.Int(4));
@@ -98,6 +108,8 @@ long double Bound(const TFixedRow& r, int fracPart, int k) {
     if (r.Int(5) == 0) return unit;  // the slope: one DIV
     return r.Int(4) == 1 ? (3 + 1) * unit : 0;  // (largest |y difference of neighbours| + 1) units
   }
+  // The controlling elements: each move of a step is truncated (below 1 unit); the moves add up.
+  if (kind == "ACT1" || kind == "ACT2") return k * unit;
   if (kind == "MAP") {
     if (r.Int(4) != 1) return 0;
     const long double y = LagInput(k);
