@@ -4,9 +4,10 @@ independent model of docs/codegen-runtime.md ("Fixed-point static nonlinear bloc
 number rules of tools/make_codegen_fixedpoint.py (conversion, MUL, DIV, RANGE).
 
 Writes tests/data/codegen/fixedpoint_statics_expected.txt, one line per block:
-  <kind> <I> <F> <input> <parameters as repr of doubles> : <output integer of sample 0> <sample 1> ...
+  <kind> <I> <F> <check> <input> <parameters as repr of doubles> : <output integer of sample 0> ...
 Every block reads the present input (sample k sees input(k), k = 0 the init call); the formats
-use the shift variants without range check (Modus 1), logic levels 5 / 0. Input "a" is
+use the shift variants (Modus 1), with check 1 also the range check (Modus 9: RANGE, MUL and DIV
+saturate), logic levels 5 / 0. Input "a" is
 triangle_input, "b" lag_input; the map (input "ab") reads a as x and b as y and lists its value
 samples, then its outside flags. The controlling elements: ACT1 <ymin> <ymax> <vneg> <vpos> <y0>
 <y0 from input>, ACT2 the same with the dead zone before y0.
@@ -15,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_codegen_fixedpoint import Shifted, lag_input, trunc_div, wrap  # noqa: E402
+from make_codegen_fixedpoint import Shifted, lag_input, muldiv, trunc_div, wrap  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixedpoint_statics_expected.txt")
 STEPS = 20
@@ -30,14 +31,23 @@ INPUTS = {"a": triangle_input, "b": lag_input}
 
 
 class Statics:
-    """The library functions of the static blocks on integers of the format (I, F)."""
+    """The library functions of the static blocks on integers of the format (I, F), with or
+    without the range check."""
 
-    def __init__(self, i, f):
+    def __init__(self, i, f, check=0):
         self.fmt = Shifted(i, f)
-        self.mul, self.div, self.conv = self.fmt.mul, self.fmt.div, self.fmt.conv
+        self.check = check
+        self.conv = self.fmt.conv
+
+    def mul(self, a, b):
+        return muldiv(self.fmt.variant, self.fmt.i, self.fmt.f, self.check, a, b)[0]
+
+    def div(self, a, b):
+        return muldiv(self.fmt.variant, self.fmt.i, self.fmt.f, self.check, a, b)[1]
 
     def rng(self, x):
-        return wrap(x, self.fmt.width)
+        hi = self.fmt.hi
+        return max(-hi, min(hi, x)) if self.check else wrap(x, self.fmt.width)
 
     def limiter(self, x, ymin, ymax):
         return min(ymax, max(x, ymin))
@@ -249,14 +259,22 @@ def run(m, kind, inp, params):
     return out
 
 
+# Blocks whose sums leave the (10,6) range: with the range check they saturate.
+SATURATING = [
+    ("PRELOAD", "a", (280.0, -0.25, 2.0)),
+    ("DEADZONE", "a", (-0.5, 0.75, 0.25, 400.0)),
+    ("LINSCALE", "a", (300.0, 0.375)),
+]
+
+
 def main():
     lines = []
-    for i, f in ((10, 6), (20, 12)):
-        m = Statics(i, f)
-        for kind, inp, params in BLOCKS:
+    for i, f, check, blocks in ((10, 6, 0, BLOCKS), (20, 12, 0, BLOCKS), (10, 6, 1, BLOCKS + SATURATING)):
+        m = Statics(i, f, check)
+        for kind, inp, params in blocks:
             ys = run(m, kind, inp, params)
-            lines.append("%s %d %d %s %s : %s" % (kind, i, f, inp, " ".join(repr(p) for p in params),
-                                                   " ".join(map(str, ys))))
+            lines.append("%s %d %d %d %s %s : %s" % (kind, i, f, check, inp, " ".join(repr(p) for p in params),
+                                                      " ".join(map(str, ys))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

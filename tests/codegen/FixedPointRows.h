@@ -24,17 +24,19 @@ struct TFixedRow {
   }
 };
 
-// The rows of the data file, keyed by "I F".
-inline std::map<std::string, std::vector<TFixedRow>> FixedRowsByFormat(const std::string& file) {
+// The rows of the data file, keyed by their words 1 to `keyWords` ("I F" by default).
+inline std::map<std::string, std::vector<TFixedRow>> FixedRowsByFormat(const std::string& file, size_t keyWords = 2) {
   std::map<std::string, std::vector<TFixedRow>> rows;
   std::istringstream in(ReadAll(FixtureDir() + "/" + file));
   for (std::string line; std::getline(in, line);) {
     std::istringstream w(line);
     TFixedRow r;
     for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
-    if (r.Words.size() < 3) continue;
+    if (r.Words.size() <= keyWords) continue;
     for (long long v; w >> v;) r.Outputs.push_back(v);
-    rows[r.Words[1] + " " + r.Words[2]].push_back(r);
+    std::string key;
+    for (size_t k = 1; k <= keyWords; ++k) key += (k > 1 ? " " : "") + r.Words[k];
+    rows[key].push_back(r);
   }
   return rows;
 }
