@@ -213,6 +213,18 @@ TEST(FixedPointStatics, OutOfRangeParameterIsError3WithItsReportedName) {
   }
 }
 
+// The quantizer brings the floating-point helpers only in floating point.
+TEST(FixedPointStatics, QuantizerTakesNoFloatingPointHelpers) {
+  for (const bool fixed : {false, true}) {
+    TEngineCompare c(0.1L, 0, 1);
+    if (fixed) c.SetFixedPoint(10, 6);
+    c.Marked(new blocks::TQuantizer(&c.Form), {c.Source(LagInput)});
+    std::string text;
+    ASSERT_EQ(c.Generate(text), 0) << text;
+    EXPECT_EQ(text.find("__Pow") != std::string::npos, !fixed) << text;
+  }
+}
+
 // The linear scaling's parameters are real values in fixed point too: a change between two
 // steps reads back exactly and the run follows the simulator's after the same change.
 TEST(FixedPointStatics, LinearScaleParametersAreRealValues) {
