@@ -11,6 +11,8 @@ inputs. Inputs: a triangle_input, b lag_input, c control_input, s selector_input
   SWITCH1 <HIGH> (a, c)    SWITCH2 <HIGH> (a, c, b)    MULTISWITCH (s; a, b, c)
   SAMPLEHOLD <T> (b)       TRIGHOLD (b, c)             EXTREME <kind> (b, r)
   STAT <function> <T> (b, r)
+A block row with real parameter lines is followed by them as G1's conversion writes them:
+  LINE <I> <F> <member> <real> : <integer>
 """
 import os
 import sys
@@ -190,6 +192,8 @@ def main():
         for kind, params in ROWS:
             lines.append("%s %d %d %s : %s" % (kind, i, f, " ".join(repr(p) for p in params),
                                                " ".join(map(str, run(m, kind, params)))))
+            members = [("ET", 0.0), ("T", params[0])] if kind == "SAMPLEHOLD" else [("T", params[1])] if kind == "STAT" else []
+            lines += ["LINE %d %d %s %r : %d" % (i, f, member, x, m.conv(x)) for member, x in members]
     with open(OUT, "w") as out:
         out.write("\n".join(lines).replace("  :", " :") + "\n")
 

@@ -10,7 +10,9 @@ use the shift variants (Modus 1), with check 1 also the range check (Modus 9: RA
 saturate), logic levels 5 / 0. Input "a" is
 triangle_input, "b" lag_input; the map (input "ab") reads a as x and b as y and lists its value
 samples, then its outside flags. The controlling elements: ACT1 <ymin> <ymax> <vneg> <vpos> <y0>
-<y0 from input>, ACT2 the same with the dead zone before y0.
+<y0 from input>, ACT2 the same with the dead zone before y0. Each block row is followed by its
+parameter lines as G1's conversion (nearest, halves to even) writes them:
+  LINE <I> <F> <check> <member> <real> : <integer>
 """
 import os
 import sys
@@ -267,6 +269,46 @@ SATURATING = [
 ]
 
 
+def param_lines(kind, params):
+    """The real parameter lines the generator writes for a block row: (member, real)."""
+    p = params
+    if kind in ("LIMITER", "TWOPOINT"):
+        return [("YMIN", p[0]), ("YMAX", p[1])]
+    if kind == "PRELOAD":
+        return [("YN", p[1]), ("YP", p[2]), ("K", p[0])]
+    if kind == "DEADZONE":
+        return [("XMIN", p[0]), ("XMAX", p[1]), ("YN", (p[2] - p[3]) * p[0]), ("YP", (p[2] - p[3]) * p[1]),
+                ("KI", p[2]), ("KA", p[3])]
+    if kind == "THREEPOINT":
+        return [("XMIN", p[0]), ("XMAX", p[1]), ("YMIN", p[2]), ("YMAX", p[4]), ("YMID", p[3])]
+    if kind == "HYST":
+        return [("H_DIV_2", p[0] * 0.5), ("K", p[1]), ("YMIN", p[2]), ("YMAX", p[3]), ("Y0_DIV_K", p[4] / p[1]),
+                ("Y0", p[4])]
+    if kind == "TPHYST":
+        d = p[1] * 0.5
+        return [("XNMIN", -p[0] - d), ("XNMAX", d - p[0]), ("XPMIN", p[0] - d), ("XPMAX", d + p[0]), ("YA", p[2]),
+                ("Y0", p[3])]
+    if kind == "LINSCALE":
+        return [("slope", p[0]), ("offset", p[1])]
+    if kind == "QUANT":
+        return [("Res", p[3]), ("Min", p[4]), ("Max", p[5])]
+    if kind == "CURVE":
+        return [("P[%d].%s" % (k, "xy"[n]), pt[n]) for k, pt in enumerate(CURVE_POINTS) for n in (0, 1)]
+    if kind == "MAP":
+        nx, ny, xmin, xmax, ymin, ymax = MAP_GRID
+        return [("xMin", xmin), ("xMax", xmax), ("yMin", ymin), ("yMax", ymax), ("dx", (xmax - xmin) / (nx - 1)),
+                ("dy", (ymax - ymin) / (ny - 1))]
+    if kind in ("ACT1", "ACT2"):
+        dead = [("DX", p[4])] if kind == "ACT2" else []
+        return [("YMIN", p[0]), ("YMAX", p[1]), ("VNEG", p[2]), ("VPOS", p[3])] + dead + [("Y1", p[-2])]
+    return []
+
+
+def line_rows(m, i, f, check, kind, params):
+    """LINE rows after a block row: the member and the integer of G1's conversion."""
+    return ["LINE %d %d %d %s %r : %d" % (i, f, check, member, x, m.conv(x)) for member, x in param_lines(kind, params)]
+
+
 def main():
     lines = []
     for i, f, check, blocks in ((10, 6, 0, BLOCKS), (20, 12, 0, BLOCKS), (10, 6, 1, BLOCKS + SATURATING)):
@@ -275,6 +317,7 @@ def main():
             ys = run(m, kind, inp, params)
             lines.append("%s %d %d %d %s %s : %s" % (kind, i, f, check, inp, " ".join(repr(p) for p in params),
                                                       " ".join(map(str, ys))))
+            lines += line_rows(m, i, f, check, kind, params)
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

@@ -21,23 +21,31 @@ struct TInputs {
   model::TBlock *A, *B, *C, *S, *R;
 };
 
-void AddBlock(TEngineCompare& c, const TFixedRow& r, const TInputs& in) {
+model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, const TInputs& in) {
   TMainForm* f = &c.Form;
   const std::string& k = r.Kind();
-  if (k == "SWITCH1") c.Marked(new blocks::TAnaSwitch(f), {in.A, in.C})->SwitchOnHigh = r.Int(3) == 1;
-  if (k == "SWITCH2") c.Marked(new blocks::TAnaSwitch2(f), {in.A, in.C, in.B})->SwitchOnHigh = r.Int(3) == 1;
+  if (k == "SWITCH1" || k == "SWITCH2") {
+    auto* s = k == "SWITCH1" ? c.Marked<blocks::TAnaSwitch>(new blocks::TAnaSwitch(f), {in.A, in.C})
+                             : c.Marked<blocks::TAnaSwitch>(new blocks::TAnaSwitch2(f), {in.A, in.C, in.B});
+    return s->SwitchOnHigh = r.Int(3) == 1, s;
+  }
   if (k == "MULTISWITCH") {
     auto* multi = new blocks::TMultiSwitch(f);
     multi->NumInputs = 4;
-    c.Marked(multi, {in.S, in.A, in.B, in.C});
+    return c.Marked(multi, {in.S, in.A, in.B, in.C});
   }
-  if (k == "SAMPLEHOLD") c.Marked(new blocks::TSampleHold(f), {in.B})->T = r.Real(3);
-  if (k == "TRIGHOLD") c.Marked(new blocks::TTrigSampleHold(f), {in.B, in.C});
-  if (k == "EXTREME") c.Marked(new blocks::TExtrValue(f), {in.B, in.R})->Mode = static_cast<uint8_t>(r.Int(3));
-  if (k == "STAT") {
-    auto* st = c.Marked(new blocks::TStatistics(f), {in.B, in.R});
-    st->Mode = static_cast<uint8_t>(r.Int(3)), st->TimeWindow = r.Real(4);
+  if (k == "SAMPLEHOLD") {
+    auto* s = c.Marked(new blocks::TSampleHold(f), {in.B});
+    return s->T = r.Real(3), s;
   }
+  if (k == "TRIGHOLD") return c.Marked(new blocks::TTrigSampleHold(f), {in.B, in.C});
+  if (k == "EXTREME") {
+    auto* e = c.Marked(new blocks::TExtrValue(f), {in.B, in.R});
+    return e->Mode = static_cast<uint8_t>(r.Int(3)), e;
+  }
+  auto* st = c.Marked(new blocks::TStatistics(f), {in.B, in.R});
+  st->Mode = static_cast<uint8_t>(r.Int(3)), st->TimeWindow = r.Real(4);
+  return st;
 }
 
 // The documented distance from the simulator's sample, in units of the format: the statistics'
@@ -62,15 +70,32 @@ TEST(FixedPointFunctions, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     c.SetFixedPoint(rows.front().Int(1), fracPart);
     const TInputs in{c.Source(TriangleInput), c.Source(LagInput), c.Source(ControlInput), c.Source(SelectorInput),
                      c.Source(ResetInput)};
-    for (const TFixedRow& r : rows) AddBlock(c, r, in);
+    std::vector<const TFixedRow*> blocks;
+    std::vector<std::pair<std::string, const TFixedRow*>> lines;  // "V.member=" and its LINE row
+    std::string v;
+    for (const TFixedRow& r : rows) {
+      if (r.Kind() == "LINE") {
+        lines.emplace_back(v + "." + r.Words[3] + "=", &r);
+        continue;
+      }
+      v = c.StructOf(AddBlock(c, r, in));
+      blocks.push_back(&r);
+    }
     const std::string error = c.Run(StrictSanitizedFlags());
     ASSERT_EQ(error, "") << format << ": " << error;
-    ASSERT_EQ(c.Compiled.size(), rows.size()) << format;
-    for (size_t o = 0; o < rows.size(); ++o) {
-      EXPECT_EQ(FixedIntegers(c.Compiled[o], fracPart), rows[o].Outputs) << rows[o].Text();
-      const long double bound = BoundUnits(rows[o]) * std::ldexp(1.0L, -fracPart);
+    const std::string text = ReadAll(c.Dir / "ctrl.c");
+    for (const auto& [head, r] : lines) {
+      const std::string value = std::to_string(r->Outputs.at(0));
+      EXPECT_TRUE(text.find(head + value + ";") != std::string::npos || text.find(head + value + "L;") != std::string::npos)
+          << r->Text() << ": " << head << value;
+    }
+    ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
+    for (size_t o = 0; o < blocks.size(); ++o) {
+      const TFixedRow& r = *blocks[o];
+      EXPECT_EQ(FixedIntegers(c.Compiled[o], fracPart), r.Outputs) << r.Text();
+      const long double bound = BoundUnits(r) * std::ldexp(1.0L, -fracPart);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << rows[o].Text() << " sample " << k;
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << r.Text() << " sample " << k;
     }
   }
 }

@@ -137,10 +137,28 @@ void CheckRows(const std::vector<TFixedRow>& rows, bool constantTables, const st
   model::TBlock* a = c.Source(TriangleInput);
   model::TBlock* b = c.Source(LagInput);
   std::vector<const TFixedRow*> taken;
-  for (const TFixedRow& r : rows)
-    if (take(r)) AddBlock(c, r, a, b), taken.push_back(&r);
+  std::vector<std::pair<std::string, const TFixedRow*>> lines;  // "V.member=" and its LINE row
+  std::string v;
+  for (const TFixedRow& r : rows) {
+    if (r.Kind() == "LINE") {
+      if (!v.empty()) lines.emplace_back(v + "." + r.Words[4] + "=", &r);
+      continue;
+    }
+    v.clear();
+    if (!take(r)) continue;
+    v = c.StructOf(AddBlock(c, r, a, b));
+    taken.push_back(&r);
+  }
   const std::string error = c.Run(StrictSanitizedFlags());
   ASSERT_EQ(error, "") << rows.front().Text() << ": " << error;
+  // Every parameter line holds the integer of the generator's conversion model.
+  const std::string text = ReadAll(c.Dir / "ctrl.c");
+  for (const auto& [head, r] : lines) {
+    if (constantTables && r->Words[4].starts_with("P[")) continue;  // the curve's points stand in its table
+    const std::string value = std::to_string(r->Outputs.at(0));
+    const bool found = text.find(head + value + ";") != std::string::npos || text.find(head + value + "L;") != std::string::npos;
+    EXPECT_TRUE(found) << r->Text() << ": " << head << value;
+  }
   size_t o = 0;
   for (const TFixedRow* r : taken) {
     const bool map = r->Kind() == "MAP";
