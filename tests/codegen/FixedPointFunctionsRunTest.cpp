@@ -100,6 +100,24 @@ TEST(FixedPointFunctions, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   }
 }
 
+// A time the format cannot hold ends the generation with error 3 naming its member.
+TEST(FixedPointFunctions, OutOfRangeTimeIsError3WithItsName) {
+  for (const bool statistics : {false, true}) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(10, 6);
+    model::TBlock* u = c.Source(LagInput);
+    if (statistics) {
+      auto* st = c.Marked(new blocks::TStatistics(&c.Form), {u, u});
+      st->Mode = 3, st->TimeWindow = 600;  // 600 * 64 lies above 32767
+    } else {
+      c.Marked(new blocks::TSampleHold(&c.Form), {u})->T = -700;
+    }
+    std::string text;
+    EXPECT_EQ(c.Generate(text), 3) << statistics;
+    EXPECT_NE(text.find(statistics ? "T=600" : "T=-700"), std::string::npos) << text;
+  }
+}
+
 // Fixed point takes the statistics' own library blocks, without the floating-point ones.
 TEST(FixedPointFunctions, StatisticsTakeTheFixedPointLibraryBlocks) {
   TEngineCompare c(0.1L, 0, 1);
