@@ -5,7 +5,7 @@
 #include "blocks/static_logic/Statistics.h"
 #include "blocks/static_logic/Switches.h"
 #include "tests/codegen/EngineCompare.h"
-#include "tests/codegen/FixedPointRows.h"
+#include "tests/codegen/FixedPointRowHelpers.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -21,13 +21,13 @@ struct TInputs {
   model::TBlock *A, *B, *C, *S, *R;
 };
 
-model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, const TInputs& in) {
+model::TBlock* AddBlock(TEngineCompare& c, const TModelRow& r, const TInputs& in) {
   TMainForm* f = &c.Form;
-  const std::string& k = r.Kind();
+  const std::string& k = r.Words[0];
   if (k == "SWITCH1" || k == "SWITCH2") {
     auto* s = k == "SWITCH1" ? c.Marked<blocks::TAnaSwitch>(new blocks::TAnaSwitch(f), {in.A, in.C})
                              : c.Marked<blocks::TAnaSwitch>(new blocks::TAnaSwitch2(f), {in.A, in.C, in.B});
-    return s->SwitchOnHigh = r.Int(3) == 1, s;
+    return s->SwitchOnHigh = RowInt(r, 3) == 1, s;
   }
   if (k == "MULTISWITCH") {
     auto* multi = new blocks::TMultiSwitch(f);
@@ -41,19 +41,19 @@ model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, const TInputs& in
   if (k == "TRIGHOLD") return c.Marked(new blocks::TTrigSampleHold(f), {in.B, in.C});
   if (k == "EXTREME") {
     auto* e = c.Marked(new blocks::TExtrValue(f), {in.B, in.R});
-    return e->Mode = static_cast<uint8_t>(r.Int(3)), e;
+    return e->Mode = static_cast<uint8_t>(RowInt(r, 3)), e;
   }
   auto* st = c.Marked(new blocks::TStatistics(f), {in.B, in.R});
-  st->Mode = static_cast<uint8_t>(r.Int(3)), st->TimeWindow = r.Real(4);
+  st->Mode = static_cast<uint8_t>(RowInt(r, 3)), st->TimeWindow = r.Real(4);
   return st;
 }
 
 // The documented distance from the simulator's sample, in units of the format: the statistics'
 // means and square sum below 1, roots below 3 (standard deviation) and 2 (effective value);
 // the other blocks pass or count values and are equal.
-long double BoundUnits(const TFixedRow& r) {
-  if (r.Kind() != "STAT") return 0;
-  switch (r.Int(3)) {
+long double BoundUnits(const TModelRow& r) {
+  if (r.Words[0] != "STAT") return 0;
+  switch (RowInt(r, 3)) {
     case 0: case 1: case 3: case 6: return 1;
     case 2: case 4: return 3;
     case 8: case 9: return 2;
@@ -62,19 +62,19 @@ long double BoundUnits(const TFixedRow& r) {
 }
 
 TEST(FixedPointFunctions, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  const auto formats = FixedRowsByFormat("fixedpoint_functions_expected.txt");
+  const auto formats = ModelRowsOf("fixedpoint_functions_expected.txt", 2);
   ASSERT_EQ(formats.size(), 2u);
   for (const auto& [format, rows] : formats) {
-    const int fracPart = rows.front().Int(2);
+    const int fracPart = RowInt(rows.front(), 2);
     TEngineCompare c(0.1L, 0, 1);
-    c.SetFixedPoint(rows.front().Int(1), fracPart);
+    c.SetFixedPoint(RowInt(rows.front(), 1), fracPart);
     const TInputs in{c.Source(TriangleInput), c.Source(LagInput), c.Source(ControlInput), c.Source(SelectorInput),
                      c.Source(ResetInput)};
-    std::vector<const TFixedRow*> blocks;
-    std::vector<std::pair<std::string, const TFixedRow*>> lines;  // "V.member=" and its LINE row
+    std::vector<const TModelRow*> blocks;
+    std::vector<std::pair<std::string, const TModelRow*>> lines;  // "V.member=" and its LINE row
     std::string v;
-    for (const TFixedRow& r : rows) {
-      if (r.Kind() == "LINE") {
+    for (const TModelRow& r : rows) {
+      if (r.Words[0] == "LINE") {
         lines.emplace_back(v + "." + r.Words[3] + "=", &r);
         continue;
       }
@@ -87,15 +87,15 @@ TEST(FixedPointFunctions, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     for (const auto& [head, r] : lines) {
       const std::string value = std::to_string(r->Outputs.at(0));
       EXPECT_TRUE(text.find(head + value + ";") != std::string::npos || text.find(head + value + "L;") != std::string::npos)
-          << r->Text() << ": " << head << value;
+          << RowText(*r) << ": " << head << value;
     }
     ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
     for (size_t o = 0; o < blocks.size(); ++o) {
-      const TFixedRow& r = *blocks[o];
-      EXPECT_EQ(FixedIntegers(c.Compiled[o], fracPart), r.Outputs) << r.Text();
+      const TModelRow& r = *blocks[o];
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << RowText(r);
       const long double bound = BoundUnits(r) * std::ldexp(1.0L, -fracPart);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << r.Text() << " sample " << k;
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << RowText(r) << " sample " << k;
     }
   }
 }

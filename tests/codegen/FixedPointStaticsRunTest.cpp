@@ -14,7 +14,7 @@
 #include "blocks/static_logic/UserCurve.h"
 #include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
-#include "tests/codegen/FixedPointRows.h"
+#include "tests/codegen/FixedPointRowHelpers.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -28,10 +28,10 @@ constexpr long double kCurveX[] = {-1, -0.5L, 0.25L, 1.5L}, kCurveY[] = {0.5L, -
 long double MapValue(int x, int y) { return 0.25L * x * x - 0.5L * y + (x == 2 && y == 3 ? 1.5L : 0); }
 
 // One marked block per model row, its parameters in the row's order (words from 4 on).
-model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, model::TBlock* a, model::TBlock* b) {
+model::TBlock* AddBlock(TEngineCompare& c, const TModelRow& r, model::TBlock* a, model::TBlock* b) {
   TMainForm* f = &c.Form;
   model::TBlock* in = r.Words[4] == "a" ? a : b;
-  const std::string& k = r.Kind();
+  const std::string& k = r.Words[0];
   const auto p = [&](size_t n) { return r.Real(5 + n); };
   if (k == "LIMITER") {
     auto* x = c.Marked(new blocks::TLimiter(f), {in});
@@ -67,14 +67,14 @@ model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, model::TBlock* a,
   }
   if (k == "QUANT") {
     auto* x = c.Marked(new blocks::TQuantizer(f), {in});
-    x->Mode = r.Int(5), x->QuantMode = r.Int(6), x->Bits = r.Int(7);
+    x->Mode = RowInt(r, 5), x->QuantMode = RowInt(r, 6), x->Bits = RowInt(r, 7);
     return x->Res = p(3), x->Min = p(4), x->Max = p(5), x;
   }
   if (k == "CURVE") {
     auto* x = c.Marked(new blocks::TUserCurve(f), {in});
     x->PointCount = 4;
     for (size_t n = 0; n < 4; ++n) x->XValues[n + 1] = kCurveX[n], x->YValues[n + 1] = kCurveY[n];
-    x->Interpolation = static_cast<uint8_t>(r.Int(5)), x->OutputKind = static_cast<uint8_t>(r.Int(6));
+    x->Interpolation = static_cast<uint8_t>(RowInt(r, 5)), x->OutputKind = static_cast<uint8_t>(RowInt(r, 6));
     return x;
   }
   if (k == "ACT1" || k == "ACT2") {
@@ -83,12 +83,12 @@ model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, model::TBlock* a,
                                       : c.Marked<blocks::TActuatorBase>(new blocks::TActuator1(f), {in});
     x->yMin = p(0), x->yMax = p(1), x->vNeg = p(2), x->vPos = p(3);
     if (second) static_cast<blocks::TActuator2*>(x)->DeadZone = p(4);
-    x->y0 = p(second ? 5 : 4), x->y0FromInput = static_cast<uint8_t>(r.Int(second ? 11 : 10));
+    x->y0 = p(second ? 5 : 4), x->y0FromInput = static_cast<uint8_t>(RowInt(r, second ? 11 : 10));
     return x;
   }
   auto* x = c.Marked(new blocks::TKennfeld(f), {a, b});
   x->nx = 3, x->ny = 4, x->xMin = -1, x->xMax = 1, x->yMin = -1.5L, x->yMax = 1.5L;
-  x->interpolate = static_cast<uint8_t>(r.Int(5));
+  x->interpolate = static_cast<uint8_t>(RowInt(r, 5));
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 4; ++j) x->Z(i, j) = MapValue(i, j);
   return x;
@@ -96,24 +96,24 @@ model::TBlock* AddBlock(TEngineCompare& c, const TFixedRow& r, model::TBlock* a,
 
 // The documented distance from the simulator's sample k, in real units; negative: no bound
 // stated (a map point beyond the grid, a product beyond the signal range `top`).
-long double Bound(const TFixedRow& r, int fracPart, int k, long double top) {
+long double Bound(const TModelRow& r, int fracPart, int k, long double top) {
   const long double unit = std::ldexp(1.0L, -fracPart);
-  const std::string& kind = r.Kind();
+  const std::string& kind = r.Words[0];
   const long double x = r.Words[4] == "a" ? TriangleInput(k) : LagInput(k);
   if ((kind == "PRELOAD" || kind == "LINSCALE") && std::fabs(r.Real(5) * x) > top) return -1;
   if (kind == "DEADZONE" && std::fabs(r.Real(8) * x) > top) return -1;
   const auto gainError = [&](size_t n) { return std::fabs(FixedReal(r.Real(n), fracPart) - r.Real(n)) * std::fabs(x); };
   if (kind == "PRELOAD" || kind == "LINSCALE") return gainError(5) + unit;
   if (kind == "DEADZONE" || kind == "HYST") return unit;
-  if (kind == "QUANT") return r.Int(5) == 1 ? unit : 0;
+  if (kind == "QUANT") return RowInt(r, 5) == 1 ? unit : 0;
   if (kind == "CURVE") {
-    if (r.Int(6) == 0) return unit;  // the slope: one DIV
-    return r.Int(5) == 1 ? (3 + 1) * unit : 0;  // (largest |y difference of neighbours| + 1) units
+    if (RowInt(r, 6) == 0) return unit;  // the slope: one DIV
+    return RowInt(r, 5) == 1 ? (3 + 1) * unit : 0;  // (largest |y difference of neighbours| + 1) units
   }
   // The controlling elements: each move of a step is truncated (below 1 unit); the moves add up.
   if (kind == "ACT1" || kind == "ACT2") return k * unit;
   if (kind == "MAP") {
-    if (r.Int(5) != 1) return 0;
+    if (RowInt(r, 5) != 1) return 0;
     const long double y = LagInput(k);
     if (x < -1 || x > 1 || y < -1.5L || y > 1.5L) return -1;
     // (Dx + Dy + 3) units: the grid's neighbours differ by at most 2 along x and 0.5 along y
@@ -127,20 +127,20 @@ const char* const kModelFile = "fixedpoint_statics_expected.txt";
 
 // Builds the rows' blocks (those `take` accepts) in the row's format, runs engine and compiled
 // program and compares both ways; the map's flags follow its values in the model's row.
-void CheckRows(const std::vector<TFixedRow>& rows, bool constantTables, const std::function<bool(const TFixedRow&)>& take) {
-  const int intPart = rows.front().Int(1), fracPart = rows.front().Int(2);
-  const bool rangeCheck = rows.front().Int(3) == 1;
+void CheckRows(const std::vector<TModelRow>& rows, bool constantTables, const std::function<bool(const TModelRow&)>& take) {
+  const int intPart = RowInt(rows.front(), 1), fracPart = RowInt(rows.front(), 2);
+  const bool rangeCheck = RowInt(rows.front(), 3) == 1;
   TEngineCompare c(0.1L, 0, 1);
   c.SetFixedPoint(intPart, fracPart);
   if (rangeCheck) c.Config.Params.Modus |= 8;
   c.Config.Params.ParameterAsConstant = constantTables;
   model::TBlock* a = c.Source(TriangleInput);
   model::TBlock* b = c.Source(LagInput);
-  std::vector<const TFixedRow*> taken;
-  std::vector<std::pair<std::string, const TFixedRow*>> lines;  // "V.member=" and its LINE row
+  std::vector<const TModelRow*> taken;
+  std::vector<std::pair<std::string, const TModelRow*>> lines;  // "V.member=" and its LINE row
   std::string v;
-  for (const TFixedRow& r : rows) {
-    if (r.Kind() == "LINE") {
+  for (const TModelRow& r : rows) {
+    if (r.Words[0] == "LINE") {
       if (!v.empty()) lines.emplace_back(v + "." + r.Words[4] + "=", &r);
       continue;
     }
@@ -150,34 +150,34 @@ void CheckRows(const std::vector<TFixedRow>& rows, bool constantTables, const st
     taken.push_back(&r);
   }
   const std::string error = c.Run(StrictSanitizedFlags());
-  ASSERT_EQ(error, "") << rows.front().Text() << ": " << error;
+  ASSERT_EQ(error, "") << RowText(rows.front()) << ": " << error;
   // Every parameter line holds the integer of the generator's conversion model.
   const std::string text = ReadAll(c.Dir / "ctrl.c");
   for (const auto& [head, r] : lines) {
     if (constantTables && r->Words[4].starts_with("P[")) continue;  // the curve's points stand in its table
     const std::string value = std::to_string(r->Outputs.at(0));
     const bool found = text.find(head + value + ";") != std::string::npos || text.find(head + value + "L;") != std::string::npos;
-    EXPECT_TRUE(found) << r->Text() << ": " << head << value;
+    EXPECT_TRUE(found) << RowText(*r) << ": " << head << value;
   }
   size_t o = 0;
-  for (const TFixedRow* r : taken) {
-    const bool map = r->Kind() == "MAP";
+  for (const TModelRow* r : taken) {
+    const bool map = r->Words[0] == "MAP";
     ASSERT_LT(o + (map ? 1 : 0), c.Compiled.size());
-    std::vector<long long> got = FixedIntegers(c.Compiled[o], fracPart);
+    std::vector<long long> got = FormatIntegers(c.Compiled[o], fracPart);
     if (map) {
-      const std::vector<long long> flags = FixedIntegers(c.Compiled[o + 1], fracPart);
+      const std::vector<long long> flags = FormatIntegers(c.Compiled[o + 1], fracPart);
       got.insert(got.end(), flags.begin(), flags.end());
       for (size_t k = 0; k < c.Engine[o + 1].size(); ++k)
-        EXPECT_EQ(c.Compiled[o + 1][k], c.Engine[o + 1][k]) << r->Text() << " flag sample " << k;
+        EXPECT_EQ(c.Compiled[o + 1][k], c.Engine[o + 1][k]) << RowText(*r) << " flag sample " << k;
     }
-    EXPECT_EQ(got, r->Outputs) << r->Text() << (constantTables ? " (constant tables)" : "");
+    EXPECT_EQ(got, r->Outputs) << RowText(*r) << (constantTables ? " (constant tables)" : "");
     // Where the simulator's value lies beyond the signal range the format saturates (range
     // check) or leaves it: only the model decides there.
     const long double top = std::ldexp(static_cast<long double>((1LL << (intPart + fracPart - 1)) - 1), -fracPart);
     for (size_t k = 0; k < c.Engine[o].size(); ++k) {
       const long double bound = Bound(*r, fracPart, static_cast<int>(k), top);
       if (bound < 0 || std::fabs(c.Engine[o][k]) > top) continue;
-      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << r->Text() << " sample " << k;
+      EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << RowText(*r) << " sample " << k;
     }
     o += map ? 2 : 1;
   }
@@ -185,15 +185,15 @@ void CheckRows(const std::vector<TFixedRow>& rows, bool constantTables, const st
 }
 
 TEST(FixedPointStatics, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  const auto formats = FixedRowsByFormat(kModelFile, 3);
+  const auto formats = ModelRowsOf(kModelFile, 3);
   ASSERT_EQ(formats.size(), 3u);
-  for (const auto& [format, rows] : formats) CheckRows(rows, false, [](const TFixedRow&) { return true; });
+  for (const auto& [format, rows] : formats) CheckRows(rows, false, [](const TModelRow&) { return true; });
 }
 
 // The constant tables of the curve and the map hold the same integers as the allocated ones.
 TEST(FixedPointStatics, ConstantTablesGiveTheModelsOutputs) {
-  for (const auto& [format, rows] : FixedRowsByFormat(kModelFile, 3))
-    if (format.ends_with(" 0")) CheckRows(rows, true, [](const TFixedRow& r) { return r.Kind() == "CURVE" || r.Kind() == "MAP"; });
+  for (const auto& [format, rows] : ModelRowsOf(kModelFile, 3))
+    if (format.ends_with(" 0")) CheckRows(rows, true, [](const TModelRow& r) { return r.Words[0] == "CURVE" || r.Words[0] == "MAP"; });
 }
 
 // A parameter the format cannot hold ends the generation with error 3 and names the value the
