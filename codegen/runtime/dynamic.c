@@ -914,25 +914,30 @@ MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
    delay and then gets the present value's address ([0]), else the previous one's ([1]). */
 MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
 {
-  const SVartyp ratio = p->Tt / KX_StepWidth();
   int i;
+#ifdef FLOATINGPOINT
+  const SVartyp ratio = p->Tt / KX_StepWidth();
   p->length = ratio >= 0 && ratio <= 1e6 ? (int)rint(ratio) : 0;
+#else
+  p->length = KX_DelaySteps(p->Tt);
+#endif
   p->pos = 1;
   p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
   if (p->length > 0 && p->buffer == 0) p->length = 0;
   for (i = 0; i < p->length; ++i) p->buffer[i] = p->y0;
-  return p->length <= 0 ? p->K * *u : p->y0;
+  return p->length <= 0 ? MUL(p->K, *u) : p->y0;
 }
 MEM_ATTRIBUTE SVartyp DeadTime_fct(DEADTIMEStruct *p, SVartyp *u)
 {
-  if (p->length == 0) return p->K * *u;
+  if (p->length == 0) return MUL(p->K, *u);
   p->buffer[p->pos - 1] = *u;
   if (++p->pos > p->length) p->pos = 1;
-  return p->K * p->buffer[p->pos - 1];
+  return MUL(p->K, p->buffer[p->pos - 1]);
 }
 MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 {
@@ -945,13 +950,20 @@ MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 #include <stdarg.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* Arguments after the held values: the n input addresses, then the n output addresses. */
 MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 {
   va_list ap;
   int i;
   p->Tau = 0;
+#ifdef FLOATINGPOINT
   p->T = p->EqualsDT != 0 ? KX_StepWidth() : p->SampleTime;
+#else
+  /* Fixed point counts steps: Tau the steps of the period so far, T the period's steps. */
+  p->T = p->EqualsDT != 0 ? 1 : KX_DelaySteps(p->SampleTime);
+  if (p->T < 1) p->T = 1;
+#endif
   va_start(ap, held);
   for (i = 0; i < p->n; ++i) (void)va_arg(ap, SVartyp *);
   for (i = 0; i < p->n; ++i)
@@ -964,8 +976,10 @@ MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 /* Holds the inputs latched at the start of a sample period and puts them out when it is due. */
 MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
   const SVartyp tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+#endif
   va_list ap;
   int i, due;
   va_start(ap, held);
@@ -974,8 +988,13 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
     SVartyp *in = va_arg(ap, SVartyp *);
     if (p->Tau == 0) held[i] = *in;
   }
+#ifdef FLOATINGPOINT
   p->Tau = p->Tau + h;
   due = p->Tau > p->T || fabs(p->Tau - p->T) < tolerance;
+#else
+  p->Tau = p->Tau + 1;
+  due = p->Tau >= p->T;
+#endif
   for (i = 0; i < p->n; ++i)
   {
     SVartyp *out = va_arg(ap, SVartyp *);
@@ -1268,23 +1287,24 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Adaptive PID-controller*/
-/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
+   both number formats; the adaptation functions of the format form the factors. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e);
   KX_AdaFactors(p, kr, tn, tv);
-  p->YP = p->POn ? x * p->KrEff : 0;
+  p->YP = p->POn ? MUL(x, p->KrEff) : 0;
   p->YI = p->IOn ? p->y0 : 0;
-  p->YD = p->DOn ? x * p->CD : 0;
+  p->YD = p->DOn ? MUL(x, p->CD) : 0;
   return KX_AdaSum(p, s);
 }
 MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
   KX_AdaFactors(p, kr, tn, tv);
-  if (p->POn) p->YP = p->KrEff * x;
-  p->YI = p->IOn ? p->YI + p->CI * u : 0;
-  p->YD = p->DOn ? p->YD * p->Alpha + (x - u) * p->CD : 0;
+  if (p->POn) p->YP = MUL(p->KrEff, x);
+  p->YI = p->IOn ? RANGE(p->YI + MUL(p->CI, u)) : 0;
+  p->YD = p->DOn ? RANGE(MUL(p->YD, p->Alpha) + MUL(x - u, p->CD)) : 0;
   return KX_AdaSum(p, s);
 }
 /*END*/
@@ -1293,6 +1313,7 @@ MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, S
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 {
   if (p->ring == 0 || k < 0 || k >= p->size) return 0;
@@ -1302,9 +1323,14 @@ static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 /* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
 static int KX_VarSteps(SVartyp tt)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
   const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
   return c < 1 ? 1 : (int)c;
+#else
+  const int c = KX_DelaySteps(tt);
+  return c < 1 ? 1 : c > 10000000 ? 10000000 : c;
+#endif
 }
 
 /* A new history of c + 1 entries, the old one stretched or compressed onto it. */
@@ -1362,7 +1388,7 @@ MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
     if (c != p->n) KX_VarResample(p, c);
   }
   p->n = c;
-  return p->K * KX_VarEntry(p, c - 1);
+  return MUL(p->K, KX_VarEntry(p, c - 1));
 }
 MEM_ATTRIBUTE void VarDelay_free(VARDELAYStruct *p)
 {
