@@ -74,6 +74,34 @@ TEST(OthersText, SameNamesOnOtherLevelsAreNotConfused) {
   EXPECT_EQ(text.find(c.StructOf(readInner) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos);
 }
 
+// The same diagram compiled with the sanitizers: the top-level PARMOD changes the top PT1's gain
+// only, each PARVAL reads the gain of the block on its own level, and every output follows the
+// engine to the last bit. (The engine's run frees the blocks the superblock brought in when it
+// ends; the comparison holds on to the probes, which belong to the top level.)
+TEST(OthersAgainstEngine, SameNamesOnOtherLevelsFollowTheEngine) {
+  TEngineCompare c(0.125L, 1, 2);
+  TMainForm* f = &c.Form;
+  model::TBlock* u = c.Source(Input);
+  auto* sb = blocks::test::Add(*f, new studies::TSuperblock(f, -1, true));
+  const int32_t level = f->BlockList.IndexOf(sb);
+  auto* top = c.Marked(new blocks::TPT1(f), {u});
+  auto* inner = c.Marked(new blocks::TPT1(f), {u});
+  for (blocks::TPT1* p : {top, inner}) p->BlockName = "Strecke", p->T = 0.5L, p->Exported = true;
+  inner->K = 3;
+  inner->ParentIndex = level;
+  c.Marked(Aimed(new blocks::TParMod(f), "Strecke", "K"), {c.Source(NewGain), c.Source(Enable)});
+  c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
+  c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {})->ParentIndex = level;
+  const std::string error = c.RunSanitized();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Engine.size(), 4u);  // both lags, both readings
+  c.ExpectClose(0, "same names on two levels");
+  EXPECT_EQ(c.Engine[2].back(), -0.75L) << c.Names[2];  // the top gain, changed
+  EXPECT_EQ(c.Engine[2][7], 2.5L) << c.Names[2];
+  for (long double k : c.Engine[3]) EXPECT_EQ(k, 3) << c.Names[3];  // the inner gain, untouched
+  EXPECT_NE(c.Engine[0].back(), c.Engine[1].back());
+}
+
 TEST(OthersText, ParameterBlocksWithAndWithoutTarget) {
   TEngineCompare c(0.125L, 0, 2);
   TMainForm* f = &c.Form;
