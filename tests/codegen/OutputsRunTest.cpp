@@ -6,34 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "blocks/display/Bargraph.h"
-#include "blocks/display/BodePlot.h"
 #include "blocks/display/DigitalDisplay.h"
-#include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
-#include "blocks/display/Meters.h"
-#include "blocks/display/MultiPlot.h"
-#include "blocks/display/Recorder.h"
-#include "blocks/display/Scope.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
-#include "blocks/display/XYPlot.h"
-#include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/DisplayKinds.h"
 
 namespace velix::codegen::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Relative file names land in the test's folder for the engine and the compiled program alike.
-class TInFolder {
- public:
-  explicit TInFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~TInFolder() { fs::current_path(old_); }
-
- private:
-  fs::path old_;
-};
 
 long double Wave(int k) { return std::sin(0.7L * k) * 1234.5678L - 0.001L * k * k; }
 long double Tiny(int k) { return (k % 3 == 0 ? -1 : 1) * 1e-7L * (k + 1) / 3; }
@@ -90,10 +72,10 @@ TEST(OutputsAgainstEngine, DisplayLinesAndFilesFollowTheEngine) {
   TEngineCompare c(0.125L, 0, 2);
   TInFolder here(c.Dir.Path);
   Build(c);
-  const char* files[] = {"ONLINE.SIM", "OFFLINE.SIM", "LEVEL.XLS", "EDGE.XLS"};
+  const std::vector<const char*> files = {"ONLINE.SIM", "OFFLINE.SIM", "LEVEL.XLS", "EDGE.XLS"};
   ASSERT_TRUE(blocks::test::RunSystem(c.Form));
   for (const char* name : files) fs::rename(name, std::string("engine_") + name);
-  c.DriverHooks[0] = "freopen(\"display.txt\",\"w\",stderr);";
+  c.DriverHooks[0] = "freopen(\"display.txt\",\"w\",stderr);" + RemoveFiles(files);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
   for (const char* name : files) {
@@ -133,60 +115,14 @@ TEST(OutputsAgainstEngine, DisplayLinesAndFilesFollowTheEngine) {
 // sources), as many as the block has inputs.
 TEST(OutputsAgainstEngine, EveryDisplayKindCarriesTheEnginesInputValues) {
   TEngineCompare c(0.125L, 0, 2);
-  TMainForm* f = &c.Form;
-  using TMake = std::function<model::TBlock*(TMainForm*)>;
-  const std::vector<std::pair<const char*, TMake>> kinds = {
-      {"Verlauf", [](TMainForm* m) { return new display::TZeitverlauf(m); }},
-      {"Schreiber", [](TMainForm* m) { return new display::TRecorder(m); }},
-      {"Oszi", [](TMainForm* m) { return new display::TScope(m); }},
-      {"Zeiger", [](TMainForm* m) { return new display::TAnalogDisplay(m); }},
-      {"Ziffern", [](TMainForm* m) { return new display::TDigitalDisplay(m); }},
-      {"Balken", [](TMainForm* m) { return new display::TBargraph(m); }},
-      {"Bahn", [](TMainForm* m) { return new display::TXYPlot(m); }},
-      {"Lampe", [](TMainForm* m) { return new display::TStatusDisplay(m); }},
-      {"Spektrum", [](TMainForm* m) { return new display::TFFT(m); }},
-      {"Mehrfach", [](TMainForm* m) { return new display::TMultiPlot(m); }},
-      {"Bode", [](TMainForm* m) { return new display::TBodePlot(m); }},
-  };
   // Input j of kind n: a value of its own, exact in binary and not, tiny and large.
-  const auto value = [](size_t n, int j) {
+  const auto seen = AddDisplays(c, [](size_t n, int j) {
     return [n, j](int k) { return std::sin(0.3L * k + n) * std::pow(10.0L, static_cast<int>(n % 5) * 3 - 6) + j; };
-  };
-  std::map<std::string, blocks::test::TProbe*> seen;
-  std::map<std::string, int> inputs;
-  for (size_t n = 0; n < kinds.size(); ++n) {
-    model::TBlock* b = blocks::test::Add(*f, kinds[n].second(f));
-    b->BlockName = kinds[n].first;
-    auto* probe = blocks::test::Add(*f, new blocks::test::TProbe(f, b->NumInputs));
-    for (int j = 1; j <= b->NumInputs; ++j) {
-      model::TBlock* s = c.Source(value(n, j));
-      blocks::test::Wire(*f, s, 1, b, j);
-      blocks::test::Wire(*f, s, 1, probe, j);
-    }
-    b->SetGenerateCode(1);
-    seen[b->BlockName] = probe;
-    inputs[b->BlockName] = b->NumInputs;
-  }
+  });
   c.DriverHooks[0] = "freopen(\"" + c.Dir / "display.txt" + "\",\"w\",stderr);";
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  std::istringstream display(ReadAll(c.Dir / "display.txt"));
-  std::map<std::string, int> samples;
-  for (std::string line; std::getline(display, line);) {
-    std::istringstream row(line);
-    std::string name;
-    std::getline(row, name, '\t');
-    ASSERT_EQ(seen.count(name), 1u) << line;
-    const int k = samples[name]++;
-    long double t = -1;
-    row >> t;
-    EXPECT_EQ(t, k * 0.125L) << line;
-    std::vector<long double> values;
-    for (long double v; row >> v;) values.push_back(v);
-    ASSERT_EQ(static_cast<int>(values.size()), inputs[name]) << line;
-    for (size_t j = 0; j < values.size(); ++j) EXPECT_EQ(values[j], seen[name]->Values[j].at(k)) << line;
-  }
-  for (const auto& [name, probe] : seen) EXPECT_EQ(samples[name], c.Steps + 1) << name;
+  ExpectDisplayLines(ReadAll(c.Dir / "display.txt"), seen, 0.125L, c.Steps);
 }
 
 // The generated calls: pass-7 continuation lines under the opening parenthesis, the list closed
