@@ -1,5 +1,6 @@
-/* Library blocks of the operator blocks (floating point). The controls keep the state they had
-   when the code was generated: the target supplies no faceplate. */
+/* Library blocks of the operator blocks. The controls keep the state they had when the code
+   was generated: the target supplies no faceplate. In fixed point the products and the knob's
+   quotient go through the format's MUL and DIV (the industrial PID is floating point only). */
 
 /*Button*/
 #include <string.h>
@@ -12,7 +13,11 @@ MEM_ATTRIBUTE void Button_free(BUTTONStruct *p) { (void)p; }
 /*Slider*/
 #include <string.h>
 /* input (1 without one) * position * gain. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp Slider_init(SLIDERStruct *p, const SVartyp *x) { return (x ? *x : One) * p->position * p->gain; }
+#else
+MEM_ATTRIBUTE SVartyp Slider_init(SLIDERStruct *p, const SVartyp *x) { return MUL(MUL(x ? *x : One, p->position), p->gain); }
+#endif
 MEM_ATTRIBUTE SVartyp Slider_fct(SLIDERStruct *p, const SVartyp *x) { return Slider_init(p, x); }
 MEM_ATTRIBUTE void Slider_free(SLIDERStruct *p) { (void)p; }
 /*END*/
@@ -20,11 +25,20 @@ MEM_ATTRIBUTE void Slider_free(SLIDERStruct *p) { (void)p; }
 /*Rotation Knob*/
 #include <string.h>
 /* min + (225 - angle) / 270 * (max - min), times the input when there is one. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp RotKnob_init(ROTATIONKNOBStruct *p, const SVartyp *x)
 {
   const SVartyp v = p->min + (225 - p->position) / 270 * (p->max - p->min);
   return x ? *x * v : v;
 }
+#else
+MEM_ATTRIBUTE SVartyp RotKnob_init(ROTATIONKNOBStruct *p, const SVartyp *x)
+{
+  const SVartyp turned = DIV((long long)225 * One - p->position, (long long)270 * One);
+  const SVartyp v = RANGE((long long)p->min + MUL(turned, RANGE((long long)p->max - p->min)));
+  return x ? MUL(*x, v) : v;
+}
+#endif
 MEM_ATTRIBUTE SVartyp RotKnob_fct(ROTATIONKNOBStruct *p, const SVartyp *x) { return RotKnob_init(p, x); }
 MEM_ATTRIBUTE void RotKnob_free(ROTATIONKNOBStruct *p) { (void)p; }
 /*END*/
@@ -32,7 +46,11 @@ MEM_ATTRIBUTE void RotKnob_free(ROTATIONKNOBStruct *p) { (void)p; }
 /*SpinEdit*/
 #include <string.h>
 /* The value shown, times the input when there is one. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp SpinEdit_init(SPINEDITStruct *p, const SVartyp *x) { return x ? *x * p->value : p->value; }
+#else
+MEM_ATTRIBUTE SVartyp SpinEdit_init(SPINEDITStruct *p, const SVartyp *x) { return x ? MUL(*x, p->value) : p->value; }
+#endif
 MEM_ATTRIBUTE SVartyp SpinEdit_fct(SPINEDITStruct *p, const SVartyp *x) { return SpinEdit_init(p, x); }
 MEM_ATTRIBUTE void SpinEdit_free(SPINEDITStruct *p) { (void)p; }
 /*END*/
@@ -47,6 +65,7 @@ MEM_ATTRIBUTE void SpinEdit_free(SPINEDITStruct *p) { (void)p; }
 /* Axes 0..65535 (the device's -32768..32767 moved up), normalised with mode 1 by the middle
    and end positions; buttons 1..4 as HIGHLEVEL or LOWLEVEL. Without the device every output is
    0. Outputs without a signal are passed as NULL. */
+#ifdef FLOATINGPOINT
 static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
 {
   const SVartyp pos = (SVartyp)(raw + 32768);
@@ -54,6 +73,17 @@ static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
   if (pos >= c) return hi == c ? 0 : (pos - c) / (SVartyp)(hi - c);
   return c == lo ? 0 : (pos - c) / (SVartyp)(c - lo);
 }
+#else
+/* Fixed point: the position as a signal (limited to the range), the normalised value by DIV of
+   the two integer distances. */
+static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
+{
+  const long long pos = (long long)raw + 32768;
+  if (mode == 0) return RANGE(pos * One);
+  if (pos >= c) return hi == c ? 0 : DIV(pos - c, (long long)hi - c);
+  return c == lo ? 0 : DIV(pos - c, (long long)c - lo);
+}
+#endif
 
 static void KX_JoyRead(JOYSTICKStruct *p, va_list outputs)
 {
