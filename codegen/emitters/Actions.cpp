@@ -106,10 +106,8 @@ int32_t EmitJoystick(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
       });
 }
 
-// The controller's law (step factors from exp and the sliders) exists in floating point only.
 int32_t EmitInduPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& pid = static_cast<blocks::TInduPID&>(b);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   return EmitAction(
       g, b, i, pass, {"actions.h", "INDUPIDT1Struct", "/*Industry PID-controller*/", "InduPID"},
       [&] {

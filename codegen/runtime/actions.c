@@ -1,6 +1,6 @@
 /* Library blocks of the operator blocks. The controls keep the state they had when the code
    was generated: the target supplies no faceplate. In fixed point the products and the knob's
-   quotient go through the format's MUL and DIV (the industrial PID is floating point only). */
+   quotient go through the format's MUL and DIV. */
 
 /*Button*/
 #include <string.h>
@@ -143,6 +143,8 @@ MEM_ATTRIBUTE void Joystick_free(JOYSTICKStruct *p)
 #include <string.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*signal and real*/
+#ifdef FLOATINGPOINT
 /* Gain, reset and derivative times scaled by the faceplate's sliders (reset time at least
    0.001), the step factors from them; as the block, every step. */
 static void KX_InduPidFactors(INDUPIDT1Struct *p)
@@ -199,4 +201,62 @@ MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp
   KX_InduPidOut(p, sp, y, wOut);
 }
 MEM_ATTRIBUTE void InduPID_free(INDUPIDT1Struct *p) { (void)p; }
+#else
+/* Fixed point: the step factors once, in long double from the settings' real values, rounded
+   to the format; the parts step through the format's MUL, sums through RANGE. */
+static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, long long v)
+{
+  return v > p->ymax ? p->ymax : v < p->ymin ? p->ymin : (SVartyp)v;
+}
+
+static void KX_InduPidFactors(INDUPIDT1Struct *p)
+{
+  const long double h = (long double)One / (long double)INVDELTAT, kr = KX_SignalReal(p->Kr) * KX_SignalReal(p->actKr);
+  const long double tn = fmaxl(0.001L, KX_SignalReal(p->Tn) * KX_SignalReal(p->actTn));
+  const long double tv = KX_SignalReal(p->Tv) * KX_SignalReal(p->actTv), a = h * KX_SignalReal(p->INVTvz);
+  const long double alpha = a < logl(1.7e38L) ? expl(-a) : 0;
+  p->KrEff = KX_RealSignal(kr);
+  p->Alpha = KX_RealSignal(alpha);
+  p->CI = KX_RealSignal(fabsl(tn) > 1e-20L ? kr * h / tn : kr * h * 1e20L);
+  p->CD = KX_RealSignal(kr * tv / h * (1 - alpha));
+}
+
+static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wOut)
+{
+  SVartyp sum = RANGE((long long)p->YP + p->YI + p->YD);
+  if (p->LimOn)
+  {
+    const SVartyp py = KX_InduPidClamp(p, (long long)p->YP + p->YI);
+    if (p->IOn) p->YI = p->AW == 1 ? KX_InduPidClamp(p, p->YI) : RANGE((long long)py - p->YP);
+    sum = KX_InduPidClamp(p, (long long)py + p->YD);
+  }
+  *y = p->manual_op ? MUL(p->actw, p->maxy) : sum;
+  *wOut = w;
+}
+
+static SVartyp KX_InduPidSetPoint(const INDUPIDT1Struct *p, SVartyp w) { return p->internal_set_point ? MUL(p->actw, p->maxSetPoint) : w; }
+
+MEM_ATTRIBUTE void InduPID_init(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp *y, SVartyp *wOut)
+{
+  const SVartyp sp = KX_InduPidSetPoint(p, w), e = RANGE((long long)sp - x);
+  KX_InduPidFactors(p);
+  p->YP = p->POn ? MUL(p->KrEff, e) : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? MUL(p->CD, e) : 0;
+  p->eLast = e;
+  KX_InduPidOut(p, sp, y, wOut);
+}
+
+MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp *y, SVartyp *wOut)
+{
+  const SVartyp sp = KX_InduPidSetPoint(p, w), e = RANGE((long long)sp - x);
+  const SVartyp ePrev = !p->POn && !p->DOn ? e : p->eLast;
+  if (p->POn) p->YP = MUL(e, p->KrEff);
+  p->YI = p->IOn ? RANGE((long long)p->YI + MUL(ePrev, p->CI)) : 0;
+  p->YD = p->DOn ? RANGE((long long)MUL(p->YD, p->Alpha) + MUL(RANGE((long long)e - ePrev), p->CD)) : 0;
+  p->eLast = e;
+  KX_InduPidOut(p, sp, y, wOut);
+}
+MEM_ATTRIBUTE void InduPID_free(INDUPIDT1Struct *p) { (void)p; }
+#endif
 /*END*/

@@ -41,21 +41,7 @@ MEM_ATTRIBUTE int KX_SameCommand(const char *a, const char *b)
   return *a == *b;
 }
 
-/* The signal of a real and back (fixed point: scaled by One, rounded to the nearest with halves
-   away from zero and held in the signal range, so a peer's large number cannot wrap; NaN is 0). */
-MEM_ATTRIBUTE long double KX_SignalReal(SVartyp x) { return (long double)x / (long double)One; }
-MEM_ATTRIBUTE SVartyp KX_RealSignal(long double v)
-{
-#ifdef FLOATINGPOINT
-  return (SVartyp)v;
-#else
-  const long double s = v * (long double)One;
-  if (s != s) return 0;
-  if (s >= (long double)SignalMax) return SignalMax;
-  if (s <= (long double)SignalMin) return SignalMin;
-  return (SVartyp)llroundl(s);
-#endif
-}
+#INSERTBLOCK /*signal and real*/
 
 /* A number as the simulator reads one: leading blanks, an optional sign, digits with an
    optional "." (at least one digit), an optional exponent with at least one digit; the whole

@@ -1,9 +1,9 @@
 // Operator blocks in fixed point: the parameter lines are the conversion model's integers, the
 // compiled controller equals, integer for integer, the model of tools/codegen_fixed_actions.py
 // and stays within the bound docs/codegen-runtime.md states of the engine's run; a value out of
-// the signal range stops the generation with error 3 naming it; the industrial PID and a
-// joystick without device.
-#include <regex>
+// the signal range stops the generation with error 3 naming it; the industrial PID controller
+// the same against its own model; a joystick without device.
+#include <map>
 
 #include "blocks/display/OperatorElements.h"
 #include "blocks/display/RunControlBlocks.h"
@@ -125,8 +125,8 @@ TEST(FixedPointActions, ParametersAndRunsEqualTheModelWithinTheBoundOfTheEngine)
 }
 
 // Values outside the signal range of (10,6) stop the generation with error 3, the detail naming
-// the value; the industrial PID is refused in fixed point; a joystick without device gives 0.
-TEST(FixedPointActions, OutOfRangeValuesPidAndJoystick) {
+// the value (the industrial PID's 1/Tvz of a short delay too); a joystick without device gives 0.
+TEST(FixedPointActions, OutOfRangeValuesAndJoystick) {
   struct TCase {
     std::function<model::TBlock*(TMainForm*)> Make;
     int Error;
@@ -136,7 +136,9 @@ TEST(FixedPointActions, OutOfRangeValuesPidAndJoystick) {
       {[](TMainForm* f) { auto* s = new display::TSlider(f); s->Gain = 600; return s; }, 3, "Verstärkung"},
       {[](TMainForm* f) { auto* k = new display::TRotKnob(f); k->ScaleMax = -700; return k; }, 3, "Maximum"},
       {[](TMainForm* f) { auto* s = new display::TSpinEdit(f); s->SpinIncrement = 1e6L; return s; }, 3, "Inkrement"},
-      {[](TMainForm* f) { return new blocks::TInduPID(f); }, 18, "Festkomma"},
+      {[](TMainForm* f) { auto* p = new blocks::TInduPID(f); p->YMin = -4, p->YMax = 4, p->TVz = 0.001L; return p; }, 3,
+       "INVTvz"},
+      {[](TMainForm* f) { return new blocks::TInduPID(f); }, 3, "ymin"},  // the default limits of 1.7E38
   };
   for (const TCase& k : cases) {
     TEngineCompare c(0.125L, 0, 2);
@@ -155,6 +157,76 @@ TEST(FixedPointActions, OutOfRangeValuesPidAndJoystick) {
   ASSERT_EQ(error, "") << error;
   ASSERT_EQ(c.Compiled.size(), 7u);
   for (size_t o = 0; o < 7; ++o) EXPECT_EQ(c.Compiled[o], c.Engine[o]) << c.Names[o];
+}
+
+// The industrial PID controller in its modes (limits with both anti-windup modes, internal set
+// point, manual operation, reset time at its floor, integral only) against the model of
+// tools/codegen_fixed_indupid.py: both outputs integer for integer; output 1 within the estimate
+// of docs/codegen-runtime.md of the engine's run.
+long double SetPoint(int k) { return k < 4 ? 0 : k < 12 ? 2.5L : -1.25L; }
+long double Actual(int k) { return std::sin(0.4L * k) * 3 - 0.5L; }
+
+// The estimate of docs/codegen-runtime.md for sample k of output 1 (row words as in the model).
+long double PidEstimate(const std::vector<std::string>& r, int k, int fracPart) {
+  const auto real = [&](int i) { return std::stold(r.at(10 + i)); };
+  const bool internal = r.at(7) == "1", manual = r.at(8) == "1";
+  const long double u = std::ldexp(1.0L, -fracPart), h = 0.125L;
+  const long double kr = real(0) * real(7), tn = std::max(0.001L, real(1) * real(8)), tv = real(2) * real(9);
+  const long double alpha = std::exp(-h / real(3)), ci = kr * h / tn, cd = kr * tv / h * (1 - alpha);
+  long double e = 0;
+  for (int j = 0; j <= 20; ++j) e = std::max(e, std::fabs((internal ? real(10) * real(11) : SetPoint(j)) - Actual(j)));
+  const long double de = u + (internal ? u * (1 + (std::fabs(real(10)) + std::fabs(real(11))) / 2) : 0);
+  const long double integral = (k + 1) * (u + ci * de + e * u / 2);
+  const long double proportional = u + std::fabs(kr) * de + e * u / 2;
+  const long double derivative = (2 * u + 2 * std::fabs(cd) * de + e * u) / (1 - alpha);
+  const long double hand = manual ? u * (1 + (std::fabs(real(10)) + std::fabs(real(12))) / 2) : 0;
+  return integral + proportional + derivative + hand + 2 * u;
+}
+
+TEST(FixedPointActions, IndustrialPidEqualsTheModelWithinTheEstimateOfTheEngine) {
+  std::map<int, std::vector<std::vector<std::string>>> rows;  // by FracPart: the words of each row
+  std::istringstream in(ReadAll(FixtureDir() + "/fixed_indupid_expected.txt"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream w(line);
+    std::vector<std::string> words;
+    for (std::string word; w >> word;) words.push_back(word);
+    rows[std::stoi(words.at(2))].push_back(words);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  for (auto& [fracPart, group] : rows) {
+    SCOPED_TRACE(fracPart);
+    TEngineCompare c(0.125L, 0, 2);
+    c.SetFixedPoint(std::stoi(group[0][1]), fracPart);
+    model::TBlock* w = c.Source(SetPoint);
+    model::TBlock* x = c.Source(Actual);
+    for (const auto& r : group) {
+      auto* p = c.Marked(new blocks::TInduPID(&c.Form), {w, x});
+      const auto flag = [&](int k) { return r.at(3 + k) == "1"; };
+      const auto real = [&](int k) { return std::stold(r.at(10 + k)); };
+      p->POn = flag(0), p->IOn = flag(1), p->DOn = flag(2), p->Limit = flag(3), p->WInternal = flag(4);
+      p->Manual = flag(5), p->AWMode = static_cast<uint8_t>(std::stoi(r.at(9)));
+      p->KR = real(0), p->TN = real(1), p->TV = real(2), p->TVz = real(3), p->Y0 = real(4);
+      p->YMin = real(5), p->YMax = real(6), p->SliderKR = real(7), p->SliderTN = real(8), p->SliderTV = real(9);
+      p->SliderW = real(10), p->WMax = real(11), p->YManMax = real(12);
+    }
+    const std::string error = c.Run({"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+    ASSERT_EQ(error, "") << error;
+    ASSERT_EQ(c.Compiled.size(), 2 * group.size());
+    for (size_t n = 0; n < group.size(); ++n) {
+      const auto& r = group[n];
+      std::vector<long long> y, wOut, ints[2];
+      size_t at = 24;  // after the first ":"
+      for (; r.at(at) != ":"; ++at) y.push_back(std::stoll(r[at]));
+      for (++at; at < r.size(); ++at) wOut.push_back(std::stoll(r[at]));
+      for (int o = 0; o < 2; ++o)
+        for (long double v : c.Compiled[2 * n + o]) ints[o].push_back(std::llround(std::ldexp(v, fracPart)));
+      EXPECT_EQ(ints[0], y) << c.Names[2 * n];
+      EXPECT_EQ(ints[1], wOut) << c.Names[2 * n + 1];
+      for (size_t k = 0; k < c.Engine[2 * n].size(); ++k)
+        EXPECT_NEAR(c.Compiled[2 * n][k], c.Engine[2 * n][k], PidEstimate(r, static_cast<int>(k), fracPart))
+            << c.Names[2 * n] << " sample " << k;
+    }
+  }
 }
 
 }  // namespace
