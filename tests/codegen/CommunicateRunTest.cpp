@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/dde/DDEBlocks.h"
@@ -238,22 +237,6 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
 }
 
 // ---- DDE against the test server ---------------------------------------------------------------
-
-// The compiled program finds the service in $XDG_RUNTIME_DIR, set here for its run only.
-class TRuntimeFolder {
- public:
-  explicit TRuntimeFolder(const std::string& dir) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  }
-  ~TRuntimeFolder() {
-    if (old_) setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   TEngineCompare c(0.125L, 0, 2);

@@ -1,6 +1,9 @@
 #pragma once
-// Peer clients of the TCP server blocks (tests/peers/tcp_peer.py in its client mode), and the
-// C text with which a compiled controller's test driver starts them and serves them.
+// Peer clients of the TCP server blocks (tests/peers/tcp_peer.py in its client mode), the C
+// text with which a compiled controller's test driver starts them and serves them, and the
+// runtime folder in which a compiled controller finds a DDE service.
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +44,21 @@ inline std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>
   }
   return c;
 }
+
+// The compiled program finds the service in $XDG_RUNTIME_DIR, set here for its run only.
+class TRuntimeFolder {
+ public:
+  explicit TRuntimeFolder(const std::string& dir) {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~TRuntimeFolder() {
+    if (old_) setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
 
 }  // namespace velix::codegen::test
