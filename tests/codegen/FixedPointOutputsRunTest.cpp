@@ -79,5 +79,36 @@ TEST(FixedPointOutputs, DisplayLinesAndFilesEqualTheEnginesOnTheSameInputs) {
   }
 }
 
+// The real parameters in the signal format: the file output's interval and the FFT's sampling
+// interval as the conversion gives them (to the nearest, halves to even), and out of the range
+// of (10,6) error 3 naming "T".
+TEST(FixedPointOutputs, RealParametersInTheFormatOrError3) {
+  struct TCase {
+    long double Interval, FftPeriod;
+    int Error;
+  };
+  for (const TCase k : {TCase{0.25L, 2.55L, 0}, TCase{0.1L, 25.5L, 0}, TCase{600, 2.55L, 3}, TCase{0.25L, 255000, 3}}) {
+    TEngineCompare c(0.125L, 0, 2);
+    c.SetFixedPoint(10, 6);
+    model::TBlock* a = c.Source(Wave);
+    auto* file = c.Marked(new display::TFileOutput(&c.Form), {a});
+    file->OutputInterval = k.Interval;
+    auto* fft = c.Marked(new display::TFFT(&c.Form), {a});
+    fft->Period = k.FftPeriod;
+    fft->PointCount = 256;
+    std::string text;
+    ASSERT_EQ(c.Generate(text), k.Error) << text;
+    if (k.Error != 0) {
+      EXPECT_NE(text.find("\nT="), std::string::npos) << text;
+      continue;
+    }
+    std::erase(text, '\r');
+    const auto fixed = [](long double v) { return std::to_string(std::llrint(std::ldexp(v, 6))); };
+    EXPECT_NE(text.find(c.StructOf(file) + ".interval=" + fixed(k.Interval) + ";"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.StructOf(fft) + ".T=" + fixed(k.FftPeriod / 255) + ";"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.StructOf(fft) + ".LgDual=8;"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
