@@ -894,25 +894,30 @@ MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
    delay and then gets the present value's address ([0]), else the previous one's ([1]). */
 MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
 {
-  const SVartyp ratio = p->Tt / KX_StepWidth();
   int i;
+#ifdef FLOATINGPOINT
+  const SVartyp ratio = p->Tt / KX_StepWidth();
   p->length = ratio >= 0 && ratio <= 1e6 ? (int)rint(ratio) : 0;
+#else
+  p->length = KX_DelaySteps(p->Tt);
+#endif
   p->pos = 1;
   p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
   if (p->length > 0 && p->buffer == 0) p->length = 0;
   for (i = 0; i < p->length; ++i) p->buffer[i] = p->y0;
-  return p->length <= 0 ? p->K * *u : p->y0;
+  return p->length <= 0 ? MUL(p->K, *u) : p->y0;
 }
 MEM_ATTRIBUTE SVartyp DeadTime_fct(DEADTIMEStruct *p, SVartyp *u)
 {
-  if (p->length == 0) return p->K * *u;
+  if (p->length == 0) return MUL(p->K, *u);
   p->buffer[p->pos - 1] = *u;
   if (++p->pos > p->length) p->pos = 1;
-  return p->K * p->buffer[p->pos - 1];
+  return MUL(p->K, p->buffer[p->pos - 1]);
 }
 MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 {
@@ -925,13 +930,20 @@ MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 #include <stdarg.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* Arguments after the held values: the n input addresses, then the n output addresses. */
 MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 {
   va_list ap;
   int i;
   p->Tau = 0;
+#ifdef FLOATINGPOINT
   p->T = p->EqualsDT != 0 ? KX_StepWidth() : p->SampleTime;
+#else
+  /* Fixed point counts steps: Tau the steps of the period so far, T the period's steps. */
+  p->T = p->EqualsDT != 0 ? 1 : KX_DelaySteps(p->SampleTime);
+  if (p->T < 1) p->T = 1;
+#endif
   va_start(ap, held);
   for (i = 0; i < p->n; ++i) (void)va_arg(ap, SVartyp *);
   for (i = 0; i < p->n; ++i)
@@ -944,8 +956,10 @@ MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 /* Holds the inputs latched at the start of a sample period and puts them out when it is due. */
 MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
   const SVartyp tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+#endif
   va_list ap;
   int i, due;
   va_start(ap, held);
@@ -954,8 +968,13 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
     SVartyp *in = va_arg(ap, SVartyp *);
     if (p->Tau == 0) held[i] = *in;
   }
+#ifdef FLOATINGPOINT
   p->Tau = p->Tau + h;
   due = p->Tau > p->T || fabs(p->Tau - p->T) < tolerance;
+#else
+  p->Tau = p->Tau + 1;
+  due = p->Tau >= p->T;
+#endif
   for (i = 0; i < p->n; ++i)
   {
     SVartyp *out = va_arg(ap, SVartyp *);
@@ -968,11 +987,14 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 
 /*State space*/
 #include <string.h>
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*State space (fixed point)*/
+#else
 /* The written model into the integration state: under Euler and Runge-Kutta the companion
    form with a_n = 1 and a_i = -A[i]; under the matrix exponential the balanced matrix
-   discretised. The output weights are CT and d. `now` is the input present at the start. */
+   discretised. The output weights are CT and d; the result is the output of the initial states. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
-                                        SVartyp d, const SVartyp *X, SVartyp now)
+                                        SVartyp d, const SVartyp *X, SVartyp *u)
 {
   int i;
   memset(s, 0, sizeof *s);
@@ -994,7 +1016,7 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #endif
   for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
   s->c[n] = d;
-  return KX_CanonicalOutput(s, now);
+  return KX_CanonicalOutput(s, d != 0 ? u[0] : u[-1]);
 }
 
 /* A model with feed-through (d not 0) runs without delay and gets the present value's address
@@ -1004,15 +1026,14 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
   if (s->c[s->n] != 0) return KX_CanonicalStep(s, u[1], u[0]);
   return KX_CanonicalStep(s, u[0], u[-1]);
 }
-MEM_ATTRIBUTE SVartyp KX_StateSpaceNow(const KXCanonical *s, SVartyp *u) { return s->c[s->n] != 0 ? u[0] : u[-1]; }
+#endif
 /*END*/
 
 /*All-pass type 1*/
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass1_init(ALLPASS1Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1021,8 +1042,7 @@ MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_St
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass2_init(ALLPASS2Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1031,18 +1051,25 @@ MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_St
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp DT1_init(DT1Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
 
 /*Lead/lag-element*/
 #INSERTBLOCK /*State space*/
+/* The simulator starts its state at x1(0) and shows x1(0) b0 + d u, b0 = CT[0] - d A[0] the
+   numerator's constant term (order 1: no balancing, A[0] is -N[0] in both layouts). */
 MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  const SVartyp now = p->d != 0 ? u[0] : u[-1];
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  p->s.x[0] = p->x1;
+#ifdef FLOATINGPOINT
+  return p->x1 * (p->CT[0] - p->d * p->A[0]) + p->d * now;
+#else
+  return RANGE(MUL(p->x1, p->CT[0] - MUL(p->d, p->A[0])) + MUL(p->d, now));
+#endif
 }
 MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1052,8 +1079,7 @@ MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_Stat
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Transferfct_init(TRANSFERFCTStruct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
@@ -1072,6 +1098,9 @@ MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
 /*END*/
 
 /*z-Transfer companion step*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer companion step (fixed point)*/
+#else
 /* x(k+1) in the compact layout: the states shift, the last takes u - sum N[i] x[i]. */
 MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 {
@@ -1082,9 +1111,13 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
   for (i = 0; i < n; ++i) last -= -p->A[i] * p->X[i];
   if (n >= 1) xn[n - 1] = last;
 }
+#endif
 /*END*/
 
 /*z-Transfer calculation (balanced)*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer calculation (balanced, fixed point)*/
+#else
 /* x(k+1) = A x(k) + B u in the balanced full layout. */
 MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 {
@@ -1097,12 +1130,16 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
     xn[i] = sum + p->B[i] * p->UHeld;
   }
 }
+#endif
 /*END*/
 
 /*z-Transfer function*/
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer function (fixed point)*/
+#else
 /* With feed-through (d not 0) the block gets the present value's address ([0]), else the
    previous one's ([1]). The output is formed from the new states and the present input. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
@@ -1142,6 +1179,7 @@ MEM_ATTRIBUTE void zTransferfct_free(ZTRANSFCTStruct *p)
   free(p->A), free(p->CT), free(p->B), free(p->X);
   p->A = p->CT = p->B = p->X = 0;
 }
+#endif
 /*END*/
 
 /*DGL-Integrationmethod (Euler)*/
@@ -1229,23 +1267,24 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Adaptive PID-controller*/
-/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
+   both number formats; the adaptation functions of the format form the factors. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e);
   KX_AdaFactors(p, kr, tn, tv);
-  p->YP = p->POn ? x * p->KrEff : 0;
+  p->YP = p->POn ? MUL(x, p->KrEff) : 0;
   p->YI = p->IOn ? p->y0 : 0;
-  p->YD = p->DOn ? x * p->CD : 0;
+  p->YD = p->DOn ? MUL(x, p->CD) : 0;
   return KX_AdaSum(p, s);
 }
 MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
   KX_AdaFactors(p, kr, tn, tv);
-  if (p->POn) p->YP = p->KrEff * x;
-  p->YI = p->IOn ? p->YI + p->CI * u : 0;
-  p->YD = p->DOn ? p->YD * p->Alpha + (x - u) * p->CD : 0;
+  if (p->POn) p->YP = MUL(p->KrEff, x);
+  p->YI = p->IOn ? RANGE(p->YI + MUL(p->CI, u)) : 0;
+  p->YD = p->DOn ? RANGE(MUL(p->YD, p->Alpha) + MUL(x - u, p->CD)) : 0;
   return KX_AdaSum(p, s);
 }
 /*END*/
@@ -1254,6 +1293,7 @@ MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, S
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 {
   if (p->ring == 0 || k < 0 || k >= p->size) return 0;
@@ -1263,9 +1303,14 @@ static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 /* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
 static int KX_VarSteps(SVartyp tt)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
   const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
   return c < 1 ? 1 : (int)c;
+#else
+  const int c = KX_DelaySteps(tt);
+  return c < 1 ? 1 : c > 10000000 ? 10000000 : c;
+#endif
 }
 
 /* A new history of c + 1 entries, the old one stretched or compressed onto it. */
@@ -1323,7 +1368,7 @@ MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
     if (c != p->n) KX_VarResample(p, c);
   }
   p->n = c;
-  return p->K * KX_VarEntry(p, c - 1);
+  return MUL(p->K, KX_VarEntry(p, c - 1));
 }
 MEM_ATTRIBUTE void VarDelay_free(VARDELAYStruct *p)
 {
