@@ -1,34 +1,40 @@
-/* Library blocks of the signal sources (floating point). The time of sample k is k * h with
-   h = One/INVDELTAT, the product the simulator forms. */
+/* Library blocks of the signal sources (floating point; the fixed-point forms are those of
+   fixed_inputs.c). The time of sample k is k * h with h = One/INVDELTAT, the product the
+   simulator forms. */
 
 /*Source time*/
 MEM_ATTRIBUTE SVartyp KX_SampleTime(SVartyp counter) { return counter * (One / INVDELTAT); }
 /*END*/
 
 /*Constant*/
+#INSERTBLOCK /*Parameter value*/
 MEM_ATTRIBUTE SVartyp Constant_fct(CONSTANTStruct *p) { return p->c; }
-/* The one exported parameter c (every number names it, as in the block). */
+/* The one exported parameter c (every number names it, as in the block), a real value. */
 MEM_ATTRIBUTE int Constant_SetParam(void *v, int number, double value)
 {
   (void)number;
-  ((CONSTANTStruct *)v)->c = (SVartyp)value;
+  ((CONSTANTStruct *)v)->c = KX_ParamValue(value);
   return 0;
 }
 MEM_ATTRIBUTE int Constant_GetParam(void *v, int number, double *value)
 {
   (void)number;
-  *value = (double)((CONSTANTStruct *)v)->c;
+  *value = KX_ParamReal(((CONSTANTStruct *)v)->c);
   return 0;
 }
 /*END*/
 
 /*Simulationtime*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Simulationtime (fixedpoint)*/
+#else
 /* mode 0 the time of the sample, 1 the step width, 2 the end time SimT. */
 MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
 {
   const SVartyp h = One / INVDELTAT, t = (SVartyp)(p->Counter++) * h;
   return p->mode == 1 ? h : p->mode == 2 ? p->SimT : t;
 }
+#endif
 /*END*/
 
 /*Sinus generator (floatingpoint)*/
@@ -51,6 +57,9 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 /*END*/
 
 /*Pulse generator*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Pulse generator (fixedpoint)*/
+#else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
 /* Rise, top, fall and base of a period; c is the time since the delay. */
@@ -76,6 +85,7 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
   if (t < p->DelayTime) return p->Offset;
   return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
 }
+#endif
 /*END*/
 
 /*VCO (floatingpoint)*/
@@ -99,6 +109,9 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 /*END*/
 
 /*Driving curve*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Driving curve (fixedpoint)*/
+#else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
 /* Run-up from 0 to A in TH: parabolic for TV at both ends, straight between. */
@@ -119,19 +132,26 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   }
   return a;
 }
+#endif
+/*END*/
+
+/*Random seed*/
+#include <stdint.h>
+/* One generator for all noise sources, as in the simulator: seed' = seed * 134775813 + 1
+   (modulo 2^32), starting from seed 0 and drawn in evaluation order. */
+MEM_ATTRIBUTE_VAR uint32_t KX_RandSeed;
+MEM_ATTRIBUTE uint32_t KX_NextSeed(void)
+{
+  KX_RandSeed = KX_RandSeed * 134775813u + 1u;
+  return KX_RandSeed;
+}
 /*END*/
 
 /*Noise generator (floatingpoint)*/
-#include <stdint.h>
+#INSERTBLOCK /*Random seed*/
 #INSERTBLOCK /*Source time*/
-/* One generator for all noise sources, as in the simulator: seed' = seed * 134775813 + 1
-   (modulo 2^32), value seed' / 2^32, starting from seed 0 and drawn in evaluation order. */
-MEM_ATTRIBUTE_VAR uint32_t KX_RandSeed;
-MEM_ATTRIBUTE SVartyp KX_NextRandom(void)
-{
-  KX_RandSeed = KX_RandSeed * 134775813u + 1u;
-  return (SVartyp)KX_RandSeed / (SVartyp)4294967296.0;
-}
+/* The value seed' / 2^32. */
+MEM_ATTRIBUTE SVartyp KX_NextRandom(void) { return (SVartyp)KX_NextSeed() / (SVartyp)4294967296.0; }
 /* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay. */
 MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 {

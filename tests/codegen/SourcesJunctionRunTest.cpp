@@ -139,7 +139,9 @@ TEST(FixedPointSources, ConstantGainAndJunctionFollowTheEngineWithinTheQuantisat
 TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
   TEngineCompare c(0.1L, 0, 1);
   c.SetFixedPoint(10, 6);
-  c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
+  // The oscillator's exponential characteristic has no fixed-point form.
+  auto* vco = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source([](int) { return 0.0L; })});
+  vco->Exponential = 1;
   TScriptedUiServices ui;
   shell::TRunEnvironment env;
   ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));

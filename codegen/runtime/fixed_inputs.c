@@ -1,0 +1,151 @@
+/* Library blocks of the signal sources in fixed point. Every signal is an integer of the format
+   (the real value times One). Times, phases and ratios are formed in long long, outside the
+   signal range, so that the error of a sample does not grow with the time; divisions truncate
+   towards zero as C divides. */
+
+/*Fixed-point source time*/
+/* The time of sample k in units: k One One / INVDELTAT, truncated (exact where 1/h is an
+   integer and h a multiple of 2^-FracPart, else less than a unit below k h). */
+MEM_ATTRIBUTE long long KX_FixTime(long k)
+{
+  return INVDELTAT > 0 ? (long long)k * ((long long)One * One) / INVDELTAT : 0;
+}
+/* a b / One in long long, truncated towards zero. */
+MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
+/*END*/
+
+/*Simulationtime (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* mode 0 the time of the sample, 1 the step width, 2 the end time SimT; held in the signal
+   range by RANGE. */
+MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter++);
+  return p->mode == 1 ? RANGE(KX_FixTime(1)) : p->mode == 2 ? p->SimT : RANGE(t);
+}
+/*END*/
+
+/*Fixed-point sine*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* 2 pi with 2 FracPart fraction bits, rounded from 2 pi 2^28. */
+MEM_ATTRIBUTE long long KX_FixTurn(void)
+{
+  const long long twoPi28 = 1686629713LL;
+  const int s = 28 - 2 * FracPart;
+  return s > 0 ? (twoPi28 + (1LL << (s - 1))) >> s : twoPi28 * (1LL << -s);
+}
+/* sin(i pi/20) for i = 0..39 from the table of the first half turn. */
+static long long KX_SineEntry(long i)
+{
+  return i < 20 ? (long long)SINUSVECTOR[i] : -(long long)SINUSVECTOR[i - 20];
+}
+/* The sine in units of x, an angle with 2 FracPart fraction bits: x reduced to [0, 2 pi), the
+   table step i below it (40 steps a turn) and the rest d of the step (pi/20 2^30 = 168662971),
+   then sin(a + d) = sin a (1 - d^2/2) + cos a (d - d^3/6), cos a the entry ten steps on. */
+MEM_ATTRIBUTE SVartyp KX_FixSin(long long x)
+{
+  const long long turn = KX_FixTurn();
+  long long r = x % turn, s, d, d2;
+  long i;
+  if (r < 0) r += turn;
+  s = r * 40 * One / turn;
+  i = (long)(s / One);
+  d = (s - (long long)i * One) * 168662971LL / (1LL << 30);
+  d2 = KX_FixMul(d, d);
+  return (SVartyp)(KX_FixMul(KX_SineEntry(i), One - d2 / 2) +
+                   KX_FixMul(KX_SineEntry((i + 10) % 40), d - KX_FixMul(d2, d) / 6));
+}
+/*END*/
+
+/*Sinus generator*/
+#INSERTBLOCK /*Fixed-point sine*/
+/* Amplitude sin(w (t - delay) + phase) + offset, the angle formed exactly from the format's
+   values; the offset alone before the delay; with ZeroStart the first sample is 0. */
+MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return RANGE(MUL(p->Amplitude, KX_FixSin((long long)p->AngularFrequency * (t - p->DelayTime) +
+                                          (long long)p->Phase * One)) + p->Offset);
+}
+/*END*/
+
+/*Pulse generator (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* Rise, top, fall and base of a period, c the time since the delay in units; the ramps as
+   c A / TRise and A (TWidth - c) / TFall in long long. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long c)
+{
+  const long long a = p->Amplitude, off = p->Offset;
+  if (c >= p->TPeriod) c %= p->TPeriod;
+  if (c < p->TRise && p->TRise != 0) return RANGE(c * a / p->TRise + off);
+  if (c >= p->TRise && c <= (long long)p->TWidth - p->TFall) return RANGE(a + off);
+  if (c < p->TWidth && p->TFall != 0) return RANGE(a * (p->TWidth - c) / p->TFall + off);
+  return p->Offset;
+}
+MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
+}
+/*END*/
+
+/*Noise generator*/
+#INSERTBLOCK /*Random seed*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* The shared generator's value seed/2^32, taken to 16 bits, times 2 A (truncated), minus A plus
+   the offset; the offset alone before the delay. */
+MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter), a = p->Amplitude;
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return RANGE((long long)(KX_NextSeed() >> 16) * (2 * a) / 65536 - a + p->Offset);
+}
+/*END*/
+
+/*Driving curve (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* Run-up from 0 to A in TH, parabolic for TV at both ends: with d = TH - TV and
+   half = A TV / (2 d), half q^2 (q = t/TV) before TV, half + A (t - TV) / d up to TH - TV, then
+   (One - q^2) half + half + A (TH - 2 TV) / d with q = (t - TH)/TV; A from TH on. */
+MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
+  long long d, half, q;
+  p->Counter = p->Counter + 1;
+  if (!(tv > 0 && th > 2 * tv)) return t >= th ? p->A : 0;
+  d = th - tv;
+  half = a * tv / (2 * d);
+  if (t < tv)
+  {
+    q = t * One / tv;
+    return RANGE(KX_FixMul(half, KX_FixMul(q, q)));
+  }
+  if (t < th - tv) return RANGE(half + a * (t - tv) / d);
+  if (t < th)
+  {
+    q = (t - th) * One / tv;
+    return RANGE(KX_FixMul(One - KX_FixMul(q, q), half) + half + a * (th - 2 * tv) / d);
+  }
+  return p->A;
+}
+/*END*/

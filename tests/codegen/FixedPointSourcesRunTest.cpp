@@ -1,0 +1,213 @@
+// Fixed-point signal sources: the compiled controller equals, integer for integer, the model of
+// tools/codegen_fixed_sources.py and stays within the bounds docs/codegen-runtime.md states of
+// the simulator's run; compiled with -Wall -Werror under the address and undefined-behaviour
+// sanitizers. Also the generator's checks of the fixed-point sources.
+#include <algorithm>
+#include <map>
+
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "codegen/NumberFormat.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+constexpr int kSteps = 40;
+
+// One row of the model: its words before ":" and the output integers after it.
+struct TSourceRow {
+  std::vector<std::string> Words;
+  std::vector<long long> Outputs;
+  long double Real(size_t k) const { return std::stold(Words[k]); }
+};
+
+// The rows of the model by format ("I F"), in the file's order.
+std::map<std::string, std::vector<TSourceRow>> SourceRows() {
+  std::map<std::string, std::vector<TSourceRow>> rows;
+  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_sources_expected.txt"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream w(line);
+    TSourceRow r;
+    for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
+    for (long long v; w >> v;) r.Outputs.push_back(v);
+    if (r.Words.size() > 3) rows[r.Words[1] + " " + r.Words[2]].push_back(r);
+  }
+  return rows;
+}
+
+const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
+                                                      "-fno-sanitize-recover=all"};
+
+// A diagram of h = 0.1 and 40 steps in the format.
+std::unique_ptr<TEngineCompare> Diagram(int intPart, int fracPart) {
+  auto c = std::make_unique<TEngineCompare>(0.1L, 0, 1);
+  c->Steps = kSteps;
+  blocks::test::SetRun(c->Form, 0.1L, kSteps, 0);
+  c->SetFixedPoint(intPart, fracPart);
+  return c;
+}
+
+blocks::TGenerator* Generator(TEngineCompare& c, uint8_t form, const TSourceRow& r) {
+  auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+  g->SignalType = form;
+  g->JumpAtZero = r.Words[3] == "1";
+  g->Amplitude = r.Real(4), g->Offset = r.Real(5), g->TDelay = r.Real(6);
+  return g;
+}
+
+// The marked block of a row and its bound against the simulator's value at time t (units u).
+struct TMarked {
+  model::TBlock* Block = nullptr;
+  std::function<long double(long double t)> Bound;
+};
+
+TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
+  const long double u = std::ldexp(1.0L, -fracPart);
+  const auto fixedValue = [&](long double x) {
+    return FixedPointValue(x, fracPart, -2147483647.0L, 2147483647.0L, 0).Value * u;
+  };
+  const std::string& kind = r.Words[0];
+  if (kind == "TIME") {
+    auto* b = c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
+    b->Mode = static_cast<int32_t>(r.Real(3));
+    EXPECT_EQ(r.Real(4), c.Form.EndTime);
+    return {b, [u](long double) { return u; }};
+  }
+  if (kind == "SINE") {
+    auto* g = Generator(c, blocks::TGenerator::kSine, r);
+    g->Omega = r.Real(7), g->Phase = r.Real(8);
+    // |A| (|w' - w| (t - d) + (|w| + |w' - w|) u + |phi' - phi| + 3 u) + 2 u
+    const long double a = std::fabs(g->Amplitude), w = g->Omega, dw = std::fabs(fixedValue(w) - w);
+    const long double phi = g->Phase * std::numbers::pi_v<long double> / 180, dphi = std::fabs(fixedValue(phi) - phi);
+    const long double d = g->TDelay;
+    return {g, [=](long double t) { return a * (dw * std::max(t - d, 0.0L) + (std::fabs(w) + dw) * u + dphi + 3 * u) + 2 * u; }};
+  }
+  if (kind == "PULSE") {
+    auto* g = Generator(c, blocks::TGenerator::kPulse, r);
+    g->TWidth = r.Real(7), g->TPeriod = r.Real(8), g->TRise = r.Real(9), g->TFall = r.Real(10);
+    // the steepest ramp over a unit of time, and 2 units
+    long double slope = 0;
+    for (long double ramp : {g->TRise, g->TFall})
+      if (ramp > 0) slope = std::max(slope, std::fabs(g->Amplitude) / ramp);
+    return {g, [=](long double) { return slope * u + 2 * u; }};
+  }
+  if (kind == "NOISE") {
+    auto* g = Generator(c, blocks::TGenerator::kNoise, r);
+    const long double a = std::fabs(g->Amplitude);
+    return {g, [=](long double) { return 2 * a * std::ldexp(1.0L, -16) + 2 * u; }};
+  }
+  auto* d = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
+  d->Amplitude = r.Real(3), d->TRunUp = r.Real(4), d->TSmooth = r.Real(5);
+  const long double slope = std::fabs(d->Amplitude) / (d->TRunUp - d->TSmooth);
+  return {d, [=](long double) { return slope * u + 4 * u; }};
+}
+
+// Every source of a format in one diagram: equal to the model, within its bound of the engine.
+TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
+  const auto groups = SourceRows();
+  ASSERT_EQ(groups.size(), 2u);
+  for (const auto& [key, rows] : groups) {
+    int intPart = 0, fracPart = 0;
+    std::istringstream(key) >> intPart >> fracPart;
+    auto c = Diagram(intPart, fracPart);
+    std::vector<TMarked> marked;
+    for (const TSourceRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart));
+    blocks::SetRandSeed(0);  // the controller's generator starts from 0
+    const std::string error = c->Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << key << ": " << error;
+    ASSERT_EQ(c->Compiled.size(), rows.size());
+    for (size_t o = 0; o < rows.size(); ++o) {
+      std::string what = key + ":";
+      for (const std::string& w : rows[o].Words) what += " " + w;
+      std::vector<long long> integers;
+      for (long double v : c->Compiled[o]) integers.push_back(std::llround(std::ldexp(v, fracPart)));
+      EXPECT_EQ(integers, rows[o].Outputs) << what;
+      for (size_t k = 0; k < c->Engine[o].size(); ++k)
+        EXPECT_NEAR(c->Compiled[o][k], c->Engine[o][k], marked[o].Bound(k * 0.1L)) << what << " sample " << k;
+    }
+  }
+}
+
+// The generator's checks in fixed point (10,6): amplitude plus offset outside the signal range
+// is error 12, a parameter outside it error 3 with its reported name, a formula error 13.
+TEST(FixedPointSignalSources, GeneratorChecksOfTheFormat) {
+  struct TCase {
+    uint8_t Form;
+    long double Amplitude, Offset, Omega;
+    int Error;
+    const char* Reported;
+  } cases[] = {
+      {blocks::TGenerator::kSine, 400, 200, 1, 12, ""},  {blocks::TGenerator::kSine, 400, 100, 1, 0, ""},
+      {blocks::TGenerator::kPulse, -400, -200, 1, 12, ""}, {blocks::TGenerator::kNoise, 500, 100, 1, 12, ""},
+      {blocks::TGenerator::kSine, 1, 0, 600, 3, "Omega"},  {blocks::TGenerator::kPulse, 1, 700, 1, 3, "Offset"},
+      {blocks::TGenerator::kFormula, 1, 0, 1, 13, ""},
+  };
+  for (const TCase& tc : cases) {
+    TEngineCompare c(0.1L, 0, 1);
+    c.SetFixedPoint(10, 6);
+    auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    g->SignalType = tc.Form, g->Amplitude = tc.Amplitude, g->Offset = tc.Offset, g->Omega = tc.Omega;
+    g->TPeriod = 1, g->TWidth = 0.5L, g->Formula = "sin(t)";
+    std::string text;
+    EXPECT_EQ(c.Generate(text), tc.Error) << int(tc.Form) << " " << tc.Amplitude << " " << tc.Offset;
+    if (tc.Error == 3) EXPECT_NE(text.find(tc.Reported), std::string::npos) << text;
+  }
+}
+
+// Two sine generators share one size line and one table, written before the first structure
+// line of a sine source; a floating-point run writes neither.
+TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
+  for (const bool fixed : {true, false}) {
+    TEngineCompare c(0.1L, 0, 1);
+    if (fixed) c.SetFixedPoint(20, 12);
+    model::TBlock* sines[2];
+    for (auto*& s : sines) {
+      auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+      g->SignalType = blocks::TGenerator::kSine;
+      s = g;
+    }
+    std::string error;
+    const std::string text = c.GeneratedText(error);
+    ASSERT_EQ(error, "");
+    const auto count = [&](const std::string& what) {
+      size_t n = 0;
+      for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("#define MAX_SINUSVECTOR 20"), fixed ? 1u : 0u);
+    EXPECT_EQ(count("SINUSVECTOR[MAX_SINUSVECTOR] = {"), fixed ? 1u : 0u);
+    if (fixed) {
+      // sin(pi/4) in (20,12) is 2896.3 -> entry 5
+      EXPECT_NE(text.find("2896"), std::string::npos);
+      EXPECT_LT(text.find("SINUSVECTOR[MAX_SINUSVECTOR]"), text.find("SINUSGENERATORStruct " + c.StructOf(sines[0])));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The constant's parameter access in fixed point takes and gives real values: a value set
+// between two steps reads back and is the output from that step on.
+TEST(FixedPointSignalSources, ConstantParameterIsARealValue) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(20, 12);
+  auto* k = c.Marked(new blocks::TConst(&c.Form, 0, 0, false, -1), {});
+  k->C = 0.5L;
+  const std::string v = c.StructOf(k);
+  c.DriverHooks[6] = "      if (Constant_SetParam(&" + v + ",1,-2.75) != 0) return 3;\n"
+                     "      { double x = 0; int r = Constant_GetParam(&" + v + ",1,&x); printf(\"# %d %.17g\\n\", r, x); }\n";
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments, std::vector<std::string>{"# 0 -2.75"});
+  ASSERT_EQ(c.Compiled.size(), 1u);
+  for (size_t n = 0; n < c.Compiled[0].size(); ++n) EXPECT_EQ(c.Compiled[0][n], n < 6 ? 0.5L : -2.75L) << n;
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

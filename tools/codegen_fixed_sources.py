@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Expected results of the fixed-point signal sources of generated code, from an independent
+model of docs/codegen-runtime.md ("Fixed-point signal sources"); the shared conversion and
+MUL/DIV rules come from make_codegen_fixedpoint.py.
+
+Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format (h = 0.1,
+shift variants, no range check), its blocks in the order of the rows:
+  TIME <I> <F> <mode> <end time> : <output integer of sample 0> <sample 1> ...
+  SINE <I> <F> <zero start> <amplitude> <offset> <delay> <omega> <phase degrees> : <outputs>
+  PULSE <I> <F> <zero start> <amplitude> <offset> <delay> <width> <period> <rise> <fall> : <outputs>
+  NOISE <I> <F> <zero start> <amplitude> <offset> <delay> : <outputs>
+  DRIVE <I> <F> <amplitude> <run-up> <smoothing> : <outputs>
+The noise sources draw from the one shared generator in the order of the rows.
+
+Run with --check to print the largest error of the sine against math.sin over every angle of
+(10,6) and a sweep of (20,12) (the figure the documentation states).
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_codegen_fixedpoint import Shifted, to_fixed, trunc_div, wrap  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen",
+                   "fixedpoint_sources_expected.txt")
+STEPS = 40
+INV_STEP = 10  # 1/h
+
+
+class Format(Shifted):
+    def __init__(self, i, f):
+        super().__init__(i, f)
+        self.one = 1 << f
+        self.invdt = self.conv(INV_STEP)
+        s = 28 - 2 * f
+        self.turn = (1686629713 + (1 << (s - 1))) >> s if s > 0 else 1686629713 << -s
+        self.table = [to_fixed(math.sin(k * math.pi / 20), f, 0, -self.hi, self.hi)[1] for k in range(20)]
+
+    def rng(self, x):
+        return wrap(x, self.width)
+
+    def time(self, k):
+        return trunc_div(k * self.one * self.one, self.invdt)
+
+    def fmul(self, a, b):
+        return trunc_div(a * b, self.one)
+
+    def entry(self, k):
+        return self.table[k] if k < 20 else -self.table[k - 20]
+
+    def sin(self, x):
+        r = x % self.turn
+        s = r * 40 * self.one // self.turn
+        k = s // self.one
+        d = (s - k * self.one) * 168662971 >> 30
+        d2 = self.fmul(d, d)
+        return (self.fmul(self.entry(k), self.one - d2 // 2) +
+                self.fmul(self.entry((k + 10) % 40), d - self.fmul(d2, d) // 6))
+
+
+def time_run(fmt, mode, end):
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        out.append(fmt.rng(fmt.time(1)) if mode == 1 else fmt.conv(end) if mode == 2 else fmt.rng(t))
+    return out
+
+
+def source_run(fmt, zero_start, delay, value):
+    """Samples of a generator: 0 first with zero start, the offset before the delay."""
+    D = fmt.conv(delay)
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        if zero_start and k == 0:
+            out.append(None)
+        else:
+            out.append(value(t, t < D, t - D))
+    return out
+
+
+def sine_run(fmt, zero_start, amp, off, delay, omega, phase):
+    A, O, W, P = fmt.conv(amp), fmt.conv(off), fmt.conv(omega), fmt.conv(phase * math.pi / 180)
+    return [0 if v is None else v for v in source_run(
+        fmt, zero_start, delay,
+        lambda t, before, c: O if before else fmt.rng(fmt.mul(A, fmt.sin(W * c + P * fmt.one)) + O))]
+
+
+def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
+    A, O = fmt.conv(amp), fmt.conv(off)
+    Wd, Tp, Tr, Tf = fmt.conv(width), fmt.conv(period), fmt.conv(rise), fmt.conv(fall)
+
+    def value(t, before, c):
+        if before:
+            return O
+        if c >= Tp:
+            c %= Tp
+        if c < Tr and Tr != 0:
+            return fmt.rng(trunc_div(c * A, Tr) + O)
+        if Tr <= c <= Wd - Tf:
+            return fmt.rng(A + O)
+        if c < Wd and Tf != 0:
+            return fmt.rng(trunc_div(A * (Wd - c), Tf) + O)
+        return O
+
+    return [0 if v is None else v for v in source_run(fmt, zero_start, delay, value)]
+
+
+class Seed:
+    def __init__(self):
+        self.s = 0
+
+    def next(self):
+        self.s = (self.s * 134775813 + 1) % (1 << 32)
+        return self.s
+
+
+def noise_runs(fmt, noises):
+    """The noise sources together: at every sample each draws in the order of the list."""
+    seed = Seed()
+    outs = [[] for _ in noises]
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        for out, (zero_start, amp, off, delay) in zip(outs, noises):
+            A, O = fmt.conv(amp), fmt.conv(off)
+            if zero_start and k == 0:
+                out.append(0)
+            elif t < fmt.conv(delay):
+                out.append(O)
+            else:
+                out.append(fmt.rng(trunc_div((seed.next() >> 16) * 2 * A, 65536) - A + O))
+    return outs
+
+
+def drive_run(fmt, amp, th_, tv_):
+    A, TH, TV = fmt.conv(amp), fmt.conv(th_), fmt.conv(tv_)
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        if not (TV > 0 and TH > 2 * TV):
+            out.append(A if t >= TH else 0)
+            continue
+        d = TH - TV
+        half = trunc_div(A * TV, 2 * d)
+        if t < TV:
+            q = trunc_div(t * fmt.one, TV)
+            out.append(fmt.rng(fmt.fmul(half, fmt.fmul(q, q))))
+        elif t < TH - TV:
+            out.append(fmt.rng(half + trunc_div(A * (t - TV), d)))
+        elif t < TH:
+            q = trunc_div((t - TH) * fmt.one, TV)
+            out.append(fmt.rng(fmt.fmul(fmt.one - fmt.fmul(q, q), half) + half + trunc_div(A * (TH - 2 * TV), d)))
+        else:
+            out.append(A)
+    return out
+
+
+TIMES = [(0, 4.0), (1, 4.0), (2, 4.0)]
+SINES = [(0, 1.5, 0.25, 0.0, 2.0, 0.0), (1, -2.0, 0.5, 0.25, 7.5, 90.0), (0, 0.75, -1.0, 0.0, 31.0, -30.0)]
+PULSES = [(0, 2.0, -0.5, 0.25, 0.75, 1.25, 0.25, 0.125), (1, -1.5, 0.0, 0.0625, 0.5, 1.0, 0.0, 0.0),
+          (0, 1.0, 0.5, 1.125, 5.0, 8.0, 0.0, 0.375), (0, 1.0, 0.0, 0.0, 0.5, 0.75, 0.0, 0.0)]
+NOISES = [(0, 1.5, 0.25, 0.0), (1, 3.0, -1.0, 0.25)]
+DRIVES = [(2.5, 1.5, 0.5), (-1.75, 3.0, 0.375), (1.0, 0.75, 0.3125)]
+
+
+def rows(i, f):
+    fmt = Format(i, f)
+    lines = []
+
+    def line(words, outs):
+        lines.append("%s : %s" % (" ".join(words), " ".join(map(str, outs))))
+
+    for mode, end in TIMES:
+        line(["TIME", str(i), str(f), str(mode), repr(end)], time_run(fmt, mode, end))
+    for z, amp, off, delay, omega, phase in SINES:
+        line(["SINE", str(i), str(f)] + [repr(v) for v in (z, amp, off, delay, omega, phase)],
+             sine_run(fmt, z, amp, off, delay, omega, phase))
+    for p in PULSES:
+        line(["PULSE", str(i), str(f)] + [repr(v) for v in p], pulse_run(fmt, *p))
+    for noise, outs in zip(NOISES, noise_runs(fmt, NOISES)):
+        line(["NOISE", str(i), str(f)] + [repr(v) for v in noise], outs)
+    for amp, th_, tv_ in DRIVES:
+        line(["DRIVE", str(i), str(f), repr(amp), repr(th_), repr(tv_)], drive_run(fmt, amp, th_, tv_))
+    return lines
+
+
+def check_sine():
+    for i, f, step in ((10, 6, 1), (20, 12, 97)):
+        fmt = Format(i, f)
+        worst = 0.0
+        for x in range(0, 2 * fmt.turn, step):
+            exact = math.sin(x / (1 << (2 * f))) * fmt.one
+            worst = max(worst, abs(fmt.sin(x) - exact))
+        print("(%d,%d): largest sine error %.3f units" % (i, f, worst))
+
+
+def main():
+    if "--check" in sys.argv:
+        check_sine()
+        return
+    lines = []
+    for i, f in ((10, 6), (20, 12)):
+        lines += rows(i, f)
+    with open(OUT, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
