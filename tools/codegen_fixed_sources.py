@@ -10,6 +10,8 @@ shift variants, no range check), its blocks in the order of the rows:
   PULSE <I> <F> <zero start> <amplitude> <offset> <delay> <width> <period> <rise> <fall> : <outputs>
   NOISE <I> <F> <zero start> <amplitude> <offset> <delay> : <outputs>
   DRIVE <I> <F> <amplitude> <run-up> <smoothing> : <outputs>
+  VCO <I> <F> <linear 0/1> <base frequency> <amplitude> <offset> : <outputs>
+The oscillators read vco_input(k) at sample k.
 The noise sources draw from the one shared generator in the order of the rows.
 
 Run with --check to print the largest error of the sine against math.sin over every angle of
@@ -48,6 +50,21 @@ class Format(Shifted):
 
     def entry(self, k):
         return self.table[k] if k < 20 else -self.table[k - 20]
+
+    def pow10(self, u):
+        f, one = self.f, self.one
+        y, scale = u * 891723283, 1 << (28 + f)
+        n = y // scale
+        z = ((y - n * scale) >> 28) * 744261118 >> 30
+        total = term = one
+        k = 1
+        while term != 0 and k <= 30:
+            term = term * z // one // k
+            total += term
+            k += 1
+        if n >= 0:
+            return self.hi if n > 62 - 2 * f else self.rng(total << n)
+        return 0 if n < -62 else total >> -n
 
     def sin(self, x):
         r = x % self.turn
@@ -156,11 +173,28 @@ def drive_run(fmt, amp, th_, tv_):
     return out
 
 
+def vco_input(k):
+    """A dyadic input, exact in every format of the tables."""
+    return ((k * 3) % 7 - 3) * 0.25
+
+
+def vco_run(fmt, linear, base, amp, off):
+    W, AM, O = fmt.conv(base), fmt.conv(amp), fmt.conv(off)
+    angle, out = 0, [O]
+    for k in range(1, STEPS + 1):
+        u = fmt.conv(vco_input(k))
+        omega = fmt.mul(u, W) if linear else fmt.mul(fmt.pow10(u), W)
+        angle = (angle + trunc_div(omega * fmt.one * fmt.one, fmt.invdt)) % fmt.turn
+        out.append(fmt.rng(fmt.mul(fmt.sin(angle), AM) + O))
+    return out
+
+
 TIMES = [(0, 4.0), (1, 4.0), (2, 4.0)]
 SINES = [(0, 1.5, 0.25, 0.0, 2.0, 0.0), (1, -2.0, 0.5, 0.25, 7.5, 90.0), (0, 0.75, -1.0, 0.0, 31.0, -30.0)]
 PULSES = [(0, 2.0, -0.5, 0.25, 0.75, 1.25, 0.25, 0.125), (1, -1.5, 0.0, 0.0625, 0.5, 1.0, 0.0, 0.0),
           (0, 1.0, 0.5, 1.125, 5.0, 8.0, 0.0, 0.375), (0, 1.0, 0.0, 0.0, 0.5, 0.75, 0.0, 0.0)]
 NOISES = [(0, 1.5, 0.25, 0.0), (1, 3.0, -1.0, 0.25)]
+VCOS = [(1, 3.0, 0.75, 0.125), (0, 2.0, -1.5, 0.5), (1, -5.5, 2.0, 0.0)]
 DRIVES = [(2.5, 1.5, 0.5), (-1.75, 3.0, 0.375), (1.0, 0.75, 0.3125)]
 
 
@@ -182,6 +216,8 @@ def rows(i, f):
         line(["NOISE", str(i), str(f)] + [repr(v) for v in noise], outs)
     for amp, th_, tv_ in DRIVES:
         line(["DRIVE", str(i), str(f), repr(amp), repr(th_), repr(tv_)], drive_run(fmt, amp, th_, tv_))
+    for v in VCOS:
+        line(["VCO", str(i), str(f)] + [repr(x) for x in v], vco_run(fmt, *v))
     return lines
 
 
@@ -193,6 +229,11 @@ def check_sine():
             exact = math.sin(x / (1 << (2 * f))) * fmt.one
             worst = max(worst, abs(fmt.sin(x) - exact))
         print("(%d,%d): largest sine error %.3f units" % (i, f, worst))
+        worst = 0.0
+        for u in range(-3 * fmt.one, 2 * fmt.one + 1):
+            exact = 10 ** (u / fmt.one)
+            worst = max(worst, abs(fmt.pow10(u) - exact * fmt.one) / (1 + exact))
+        print("(%d,%d): largest error of 10^u over 1 + 10^u for u in [-3, 2]: %.3f units" % (i, f, worst))
 
 
 def main():

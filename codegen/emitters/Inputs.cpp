@@ -157,15 +157,16 @@ int32_t EmitDrivingCurve(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& o = static_cast<blocks::TVCO&>(b);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  const bool fixed = !g.Format.Floating;
   const std::string v = TCodeGenerator::StructName(b, i);
+  SineTable(g, pass);
   switch (pass) {
     case 1:
       g.AddInclude("Include", "<math.h>");
       g.AddInclude("Include", "\"inputs.h\"");
       return g.ErrorCode;
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR VCOStruct " + v + ";"); return g.ErrorCode;
-    case 4: g.InsertBlock("/*VCO (floatingpoint)*/"); return g.ErrorCode;
+    case 4: g.InsertBlock(fixed ? "/*VCO*/" : "/*VCO (floatingpoint)*/"); return g.ErrorCode;
     case 5:
       RealLine(g, b, i, "W", o.BaseOmega);
       RealLine(g, b, i, "AM", o.Amplitude);
@@ -175,7 +176,7 @@ int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     case 6:
     case 7: {
       const TBlockSignals s(g, b, i, false, false);
-      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "= VCO_init(&" : "= VCO_fct(&") + v + "," + s.InputOr(0, "1") + ");");
+      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "= VCO_init(&" : "= VCO_fct(&") + v + "," + s.InputOr(0, fixed ? "One" : "1") + ");");
       return g.ErrorCode;
     }
     default: return 0;

@@ -149,3 +149,46 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   return p->A;
 }
 /*END*/
+
+/*Fixed-point power of ten*/
+/* 10^u in units: y = u log2(10) (log2(10) 2^28 = 891723283), split into n = floor(y) and the
+   rest f in [0, 1) (units, truncated); 2^f = e^(f ln 2) (ln 2 2^30 = 744261118) as the series
+   One + z + z^2/2 + ... (each term the previous times z / One / k) until a term vanishes, then
+   shifted by n; held in the signal range. */
+MEM_ATTRIBUTE SVartyp KX_FixPow10(SVartyp u)
+{
+  const long long y = (long long)u * 891723283LL, scale = 1LL << (28 + FracPart);
+  const long long n = y >= 0 ? y / scale : -((-y + scale - 1) / scale);
+  const long long z = ((y - n * scale) >> 28) * 744261118LL / (1LL << 30);
+  long long sum = One, term = One, k;
+  for (k = 1; term != 0 && k <= 30; ++k)
+  {
+    term = term * z / One / k;
+    sum += term;
+  }
+  if (n >= 0) return n > 62 - 2 * FracPart ? SignalMax : RANGE(sum * (1LL << n));
+  return n < -62 ? 0 : (SVartyp)(sum / (1LL << -n));
+}
+/*END*/
+
+/*VCO*/
+#INSERTBLOCK /*Fixed-point sine*/
+#INSERTBLOCK /*Fixed-point power of ten*/
+/* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega = omega One One /
+   INVDELTAT with omega = MUL(u, W) (linear) or MUL(10^u, W). */
+MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
+{
+  (void)u;
+  p->phi = 0;
+  p->Angle = 0;
+  return p->OFFSET;
+}
+MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
+{
+  const long long turn = KX_FixTurn();
+  const SVartyp omega = p->LINEAR ? MUL(u, p->W) : MUL(KX_FixPow10(u), p->W);
+  p->Angle = (p->Angle + (INVDELTAT > 0 ? (long long)omega * One * One / INVDELTAT : 0)) % turn;
+  if (p->Angle < 0) p->Angle += turn;
+  return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
+}
+/*END*/

@@ -22,7 +22,9 @@ typedef struct
   SVartyp TWidth, TPeriod, TRise, TFall;
 } PULSEGENERATORStruct;
 
-typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; } VCOStruct;
+/* The oscillator: phi the phase (floating point), Angle the phase with 2 FracPart fraction bits
+   (fixed point). */
+typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; long long Angle; } VCOStruct;
 typedef struct { SVartyp A, TH, TV; long Counter; } DRIVINGCURVEStruct;
 typedef struct
 {

@@ -8,6 +8,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "codegen/NumberFormat.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -57,6 +58,9 @@ blocks::TGenerator* Generator(TEngineCompare& c, uint8_t form, const TSourceRow&
   return g;
 }
 
+// The model's oscillator input (vco_input).
+long double VcoInput(int k) { return ((k * 3) % 7 - 3) * 0.25L; }
+
 // The marked block of a row and its bound against the simulator's value at time t (units u).
 struct TMarked {
   model::TBlock* Block = nullptr;
@@ -97,6 +101,24 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
     auto* g = Generator(c, blocks::TGenerator::kNoise, r);
     const long double a = std::fabs(g->Amplitude);
     return {g, [=](long double) { return 2 * a * std::ldexp(1.0L, -16) + 2 * u; }};
+  }
+  if (kind == "VCO") {
+    auto* o = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source(VcoInput)});
+    o->Exponential = r.Words[3] == "1" ? 0 : 1;
+    o->BaseOmega = r.Real(4), o->Amplitude = r.Real(5), o->Offset = r.Real(6);
+    // The angle's error summed over the steps: h times the frequency's error (linear: a unit;
+    // exponential: 4 units (1 + 10^u) |W| + a unit), two units of 2^-2F for the step and the
+    // turn; the output |AM| (angle error + 3 u) + 2 u. W is exact in the format.
+    const bool linear = o->Exponential == 0;
+    const long double w = std::fabs(o->BaseOmega), am = std::fabs(o->Amplitude), h = c.Form.StepSize;
+    return {o, [=](long double t) {
+              long double angle = 0;
+              for (int j = 1; j <= std::lround(t / h); ++j) {
+                const long double p10 = std::pow(10.0L, VcoInput(j));
+                angle += h * (linear ? u : 4 * u * (1 + p10) * w + u) + 2 * u * u;
+              }
+              return am * (angle + 3 * u) + 2 * u;
+            }};
   }
   auto* d = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
   d->Amplitude = r.Real(3), d->TRunUp = r.Real(4), d->TSmooth = r.Real(5);
@@ -156,8 +178,8 @@ TEST(FixedPointSignalSources, GeneratorChecksOfTheFormat) {
   }
 }
 
-// Two sine generators share one size line and one table, written before the first structure
-// line of a sine source; a floating-point run writes neither.
+// Two sine generators and an oscillator share one size line and one table, written before the
+// first structure line of a sine source; a floating-point run writes neither.
 TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
   for (const bool fixed : {true, false}) {
     TEngineCompare c(0.1L, 0, 1);
@@ -168,6 +190,7 @@ TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
       g->SignalType = blocks::TGenerator::kSine;
       s = g;
     }
+    c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source(VcoInput)});
     std::string error;
     const std::string text = c.GeneratedText(error);
     ASSERT_EQ(error, "");

@@ -1,5 +1,6 @@
 // The source and junction emitters and their C library against the engine: constant,
 // simulation time, sine and pulse generator, and the junction's sum, product and quotient.
+#include "blocks/display/DigitalDisplay.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
@@ -139,9 +140,8 @@ TEST(FixedPointSources, ConstantGainAndJunctionFollowTheEngineWithinTheQuantisat
 TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
   TEngineCompare c(0.1L, 0, 1);
   c.SetFixedPoint(10, 6);
-  // The oscillator's exponential characteristic has no fixed-point form.
-  auto* vco = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source([](int) { return 0.0L; })});
-  vco->Exponential = 1;
+  // The display's library has no fixed-point form.
+  c.Marked(new display::TDigitalDisplay(&c.Form), {c.Source([](int) { return 0.0L; })});
   TScriptedUiServices ui;
   shell::TRunEnvironment env;
   ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
