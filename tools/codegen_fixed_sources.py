@@ -12,6 +12,10 @@ shift variants, no range check), its blocks in the order of the rows:
   DRIVE <I> <F> <amplitude> <run-up> <smoothing> : <outputs>
   VCO <I> <F> <linear 0/1> <base frequency> <amplitude> <offset> : <outputs>
 The oscillators read vco_input(k) at sample k.
+  FKGEN <I> <F> <TH> <TB> <TW> <TV1> <TV2> : <profile outputs>
+  FKGENDY <I> <F> <TH> <TB> <TW> <TV1> <TV2> : <outputs of the change per step over h>
+The controllable driving curve reads fk_target(k) and fk_trigger(k) at sample k (logic
+threshold 2.5).
 The noise sources draw from the one shared generator in the order of the rows.
 
 Run with --check to print the largest error of the sine against math.sin over every angle of
@@ -189,12 +193,56 @@ def vco_run(fmt, linear, base, amp, off):
     return out
 
 
+def fk_target(k):
+    return 2.0 if k < 10 else -1.5
+
+
+def fk_trigger(k):
+    return 5.0 if k in (14, 15, 31) else 0.0
+
+
+def fk_ramp(fmt, x, T, T1, TV):
+    d = T1 - TV
+    a = trunc_div(x * TV, 2 * d) if d != 0 else 0
+    b = trunc_div(x * (T1 - 2 * TV), d) if d != 0 else 0
+    if T < TV:
+        q = trunc_div(T * fmt.one, TV)
+        return fmt.fmul(a, fmt.fmul(q, q))
+    if T < T1 - TV:
+        return a + trunc_div(x * (T - TV), d)
+    if T < T1:
+        q = trunc_div((T - T1) * fmt.one, TV)
+        return fmt.fmul(fmt.one - fmt.fmul(q, q), a) + a + b
+    return x
+
+
+def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
+    TH, TB, TW, TV1, TV2 = (fmt.conv(v) for v in (th_, tb_, tw_, tv1_, tv2_))
+    threshold = fmt.conv(2.5)
+    steps, trigger_prev, y_prev = 0, 0, 0
+    ys, dys = [0], [0]
+    for k in range(1, STEPS + 1):
+        x, r = fmt.conv(fk_target(k)), fmt.conv(fk_trigger(k))
+        steps += 1
+        if trigger_prev < threshold <= r:
+            steps = 0
+        T = fmt.time(steps)
+        v = fk_ramp(fmt, x, T, TH, TV1) if T < TH + TW else \
+            (x - fk_ramp(fmt, x, T - TH - TW, TB, TV2) if T - TH - TW < TB else 0)
+        v = fmt.rng(v)
+        ys.append(v)
+        dys.append(fmt.rng(trunc_div((v - y_prev) * fmt.invdt, fmt.one)))
+        trigger_prev, y_prev = r, v
+    return ys, dys
+
+
 TIMES = [(0, 4.0), (1, 4.0), (2, 4.0)]
 SINES = [(0, 1.5, 0.25, 0.0, 2.0, 0.0), (1, -2.0, 0.5, 0.25, 7.5, 90.0), (0, 0.75, -1.0, 0.0, 31.0, -30.0)]
 PULSES = [(0, 2.0, -0.5, 0.25, 0.75, 1.25, 0.25, 0.125), (1, -1.5, 0.0, 0.0625, 0.5, 1.0, 0.0, 0.0),
           (0, 1.0, 0.5, 1.125, 5.0, 8.0, 0.0, 0.375), (0, 1.0, 0.0, 0.0, 0.5, 0.75, 0.0, 0.0)]
 NOISES = [(0, 1.5, 0.25, 0.0), (1, 3.0, -1.0, 0.25)]
 VCOS = [(1, 3.0, 0.75, 0.125), (0, 2.0, -1.5, 0.5), (1, -5.5, 2.0, 0.0)]
+FKGENS = [(1.0, 0.75, 0.5, 0.25, 0.125), (0.5, 1.5, 0.0, 0.125, 0.5)]
 DRIVES = [(2.5, 1.5, 0.5), (-1.75, 3.0, 0.375), (1.0, 0.75, 0.3125)]
 
 
@@ -218,6 +266,10 @@ def rows(i, f):
         line(["DRIVE", str(i), str(f), repr(amp), repr(th_), repr(tv_)], drive_run(fmt, amp, th_, tv_))
     for v in VCOS:
         line(["VCO", str(i), str(f)] + [repr(x) for x in v], vco_run(fmt, *v))
+    for p in FKGENS:
+        ys, dys = fk_run(fmt, *p)
+        line(["FKGEN", str(i), str(f)] + [repr(x) for x in p], ys)
+        line(["FKGENDY", str(i), str(f)] + [repr(x) for x in p], dys)
     return lines
 
 

@@ -38,7 +38,6 @@ int32_t EmitFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) 
 
 // The controllable driving curve: inputs plain, the profile and its slope by address.
 int32_t EmitCtrlDrivingCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& d = static_cast<blocks::TCtrlDrivingCurve&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {

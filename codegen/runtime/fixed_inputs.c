@@ -192,3 +192,57 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
   return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
 }
 /*END*/
+
+/*Controllable Driving curve (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* x times the rise of a parabolic ramp: with d = T1 - TV, a = x TV / (2 d), b = x (T1 - 2 TV) / d,
+   a q^2 (q = T/TV) before TV, a + x (T - TV) / d up to T1 - TV, (One - q^2) a + a + b with
+   q = (T - T1)/TV before T1, x from there on. */
+static long long KX_FKRamp(long long x, long long T, long long T1, long long TV)
+{
+  const long long d = T1 - TV, a = d != 0 ? x * TV / (2 * d) : 0, b = d != 0 ? x * (T1 - 2 * TV) / d : 0;
+  long long q;
+  if (T < TV)
+  {
+    q = T * One / TV;
+    return KX_FixMul(a, KX_FixMul(q, q));
+  }
+  if (T < T1 - TV) return a + x * (T - TV) / d;
+  if (T < T1)
+  {
+    q = (T - T1) * One / TV;
+    return KX_FixMul(One - KX_FixMul(q, q), a) + a + b;
+  }
+  return x;
+}
+/* The profile for target x at T since the start: the run-up ramp over TH, the dwell TW, then x
+   minus the braking ramp over TB. */
+static long long KX_FKProfile(const FKGENStruct *p, long long x, long long T)
+{
+  if (T < (long long)p->TH + p->TW) return KX_FKRamp(x, T, p->TH, p->TV1);
+  T -= (long long)p->TH + p->TW;
+  return T < p->TB ? x - KX_FKRamp(x, T, p->TB, p->TV2) : 0;
+}
+/* T = the time of the steps since the start or the last rising trigger edge; the change per step
+   over the step width as (y - YPrev) INVDELTAT / One. */
+MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  (void)x, (void)r;
+  p->Tau = p->TriggerPrev = p->YPrev = 0;
+  p->Steps = 0;
+  if (y != 0) *y = 0;
+  if (dy != 0) *dy = 0;
+}
+MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  SVartyp v;
+  p->Steps = p->Steps + 1;
+  if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Steps = 0;
+  p->Tau = RANGE(KX_FixTime(p->Steps));
+  v = RANGE(KX_FKProfile(p, x, KX_FixTime(p->Steps)));
+  if (y != 0) *y = v;
+  if (dy != 0) *dy = RANGE(((long long)v - p->YPrev) * INVDELTAT / One);
+  p->TriggerPrev = r;
+  p->YPrev = v;
+}
+/*END*/

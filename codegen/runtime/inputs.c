@@ -329,6 +329,9 @@ MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 /*END*/
 
 /*Controllable Driving curve*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Controllable Driving curve (fixedpoint)*/
+#else
 #INSERTBLOCK /*Source time*/
 /* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
    TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
@@ -377,6 +380,7 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->TriggerPrev = r;
   p->YPrev = v;
 }
+#endif
 /*END*/
 
 /*Clock*/

@@ -9,6 +9,7 @@
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "codegen/NumberFormat.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -60,6 +61,10 @@ blocks::TGenerator* Generator(TEngineCompare& c, uint8_t form, const TSourceRow&
 
 // The model's oscillator input (vco_input).
 long double VcoInput(int k) { return ((k * 3) % 7 - 3) * 0.25L; }
+
+// The model's inputs of the controllable driving curve (fk_target, fk_trigger).
+long double FkTarget(int k) { return k < 10 ? 2.0L : -1.5L; }
+long double FkTrigger(int k) { return k == 14 || k == 15 || k == 31 ? 5.0L : 0.0L; }
 
 // The marked block of a row and its bound against the simulator's value at time t (units u).
 struct TMarked {
@@ -119,6 +124,17 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
               }
               return am * (angle + 3 * u) + 2 * u;
             }};
+  }
+  if (kind == "FKGEN" || kind == "FKGENDY") {
+    // The profile within the driving curve's estimate for the larger target over the shorter
+    // ramp; its change per step over h within twice that over h plus a unit. The second row
+    // is the second output of the block the first row marked.
+    const long double th = r.Real(3), tb = r.Real(4), tv1 = r.Real(6), tv2 = r.Real(7);
+    const long double profile = 2 * u / std::min(th - tv1, tb - tv2) + 4 * u;
+    if (kind == "FKGENDY") return {nullptr, [=, h = c.Form.StepSize](long double) { return 2 * profile / h + u; }};
+    auto* k = c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {c.Source(FkTarget), c.Source(FkTrigger)});
+    k->TH = th, k->TB = tb, k->TW = r.Real(5), k->TV1 = tv1, k->TV2 = tv2;
+    return {k, [=](long double) { return profile; }};
   }
   auto* d = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
   d->Amplitude = r.Real(3), d->TRunUp = r.Real(4), d->TSmooth = r.Real(5);
