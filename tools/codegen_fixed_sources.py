@@ -16,6 +16,14 @@ The oscillators read vco_input(k) at sample k.
   FKGENDY <I> <F> <TH> <TB> <TW> <TV1> <TV2> : <outputs of the change per step over h>
 The controllable driving curve reads fk_target(k) and fk_trigger(k) at sample k (logic
 threshold 2.5).
+  FILEDATA <t0> <y0> <t1> <y1> ... :
+  FILE <I> <F> <interpolate 0/1> : <outputs>
+The file input reading fixed_sources_input.sim (written here: a head, "!" lines, comma
+decimals and separators around the samples FILEDATA).
+  TABDATA <columns> <t> <a> <b> <t> <a> <b> ... :
+  TAB <I> <F> <column 1/2> : <outputs of that column>
+The table-file input reading fixed_sources_table.txt (TAB separated, a header line, the time
+in column 1; rows TABDATA); its two outputs are two rows.
 The noise sources draw from the one shared generator in the order of the rows.
 
 Run with --check to print the largest error of the sine against math.sin over every angle of
@@ -28,8 +36,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_codegen_fixedpoint import Shifted, to_fixed, trunc_div, wrap  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen",
-                   "fixedpoint_sources_expected.txt")
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen")
+OUT = os.path.join(DATA, "fixedpoint_sources_expected.txt")
 STEPS = 40
 INV_STEP = 10  # 1/h
 
@@ -236,6 +244,71 @@ def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
     return ys, dys
 
 
+# Equal times, a value between two units of (10,6) (rounded to even), file times on sample
+# times only where k h is exact.
+FILE_SAMPLES = [(0.0, 1.0), (0.25, 2.0), (0.5, -1.5), (0.5, 3.0), (1.0, 0.5), (1.625, -2.0), (2.5, 4.0),
+                (2.75, 0.0390625), (3.0, 0.3), (4.0, -0.7)]
+TABLE_ROWS = [(0.0, 1.5, -2.0), (0.5, 0.3, 2.0), (1.25, -1.0, 4.0), (2.0, 0.25, 1.0), (4.0, 3.0, -0.0390625)]
+
+
+def write_data_files():
+    body = "[Version]\n2.0\n! fixed-point sources\n!\n"
+    for n, (t, y) in enumerate(FILE_SAMPLES):
+        line = "%r %r" % (t, y)
+        body += (line.replace(".", ",").replace(" ", ";") if n % 3 == 1 else line) + "\n"
+    with open(os.path.join(DATA, "fixed_sources_input.sim"), "w") as out:
+        out.write(body)
+    with open(os.path.join(DATA, "fixed_sources_table.txt"), "w") as out:
+        out.write("Zeit\tA\tB\n" + "".join("%r\t%r\t%r\n" % row for row in TABLE_ROWS))
+
+
+def file_run(fmt, interpolate):
+    ts = [fmt.conv(t) for t, _ in FILE_SAMPLES]
+    ys = [fmt.conv(y) for _, y in FILE_SAMPLES]
+    n = len(ts)
+    st = {"T1": ts[0], "T2": ts[1], "Y1": ys[0], "Y2": ys[1], "next": 2, "end": n < 2}
+
+    def between(time):
+        if not st["T2"] > st["T1"]:
+            return st["Y2"]
+        return fmt.rng(trunc_div((time - st["T1"]) * (st["Y2"] - st["Y1"]), st["T2"] - st["T1"]) + st["Y1"])
+
+    def step(time):
+        if time < st["T2"]:
+            return between(time) if interpolate else st["Y1"]
+        while not st["end"] and time >= st["T2"]:
+            st["end"] = st["next"] >= n
+            if st["end"]:
+                break
+            st["T1"], st["Y1"] = st["T2"], st["Y2"]
+            st["T2"], st["Y2"] = ts[st["next"]], ys[st["next"]]
+            st["next"] += 1
+        if not interpolate:
+            return st["Y2"] if st["end"] else st["Y1"]
+        return between(time)
+
+    return [step(fmt.rng(fmt.time(k))) for k in range(STEPS + 1)]
+
+
+def table_run(fmt, column):
+    rows = [[fmt.conv(v) for v in row] for row in TABLE_ROWS]
+    out = []
+    for k in range(STEPS + 1):
+        time = fmt.rng(fmt.time(k))
+        if time <= rows[0][0]:
+            b = 0
+        elif time > rows[-1][0]:
+            b = len(rows) - 2
+        else:
+            b = max(j for j, row in enumerate(rows) if row[0] <= time)
+        vb = rows[b][column]
+        if b + 1 < len(rows) and rows[b + 1][0] != rows[b][0]:
+            out.append(fmt.rng(trunc_div((time - rows[b][0]) * (rows[b + 1][column] - vb), rows[b + 1][0] - rows[b][0]) + vb))
+        else:
+            out.append(vb)
+    return out
+
+
 TIMES = [(0, 4.0), (1, 4.0), (2, 4.0)]
 SINES = [(0, 1.5, 0.25, 0.0, 2.0, 0.0), (1, -2.0, 0.5, 0.25, 7.5, 90.0), (0, 0.75, -1.0, 0.0, 31.0, -30.0)]
 PULSES = [(0, 2.0, -0.5, 0.25, 0.75, 1.25, 0.25, 0.125), (1, -1.5, 0.0, 0.0625, 0.5, 1.0, 0.0, 0.0),
@@ -270,6 +343,10 @@ def rows(i, f):
         ys, dys = fk_run(fmt, *p)
         line(["FKGEN", str(i), str(f)] + [repr(x) for x in p], ys)
         line(["FKGENDY", str(i), str(f)] + [repr(x) for x in p], dys)
+    for interpolate in (0, 1):
+        line(["FILE", str(i), str(f), str(interpolate)], file_run(fmt, interpolate))
+    for column in (1, 2):
+        line(["TAB", str(i), str(f), str(column)], table_run(fmt, column))
     return lines
 
 
@@ -292,7 +369,9 @@ def main():
     if "--check" in sys.argv:
         check_sine()
         return
-    lines = []
+    write_data_files()
+    lines = ["FILEDATA %s :" % " ".join("%r %r" % s for s in FILE_SAMPLES),
+             "TABDATA 3 %s :" % " ".join("%r %r %r" % row for row in TABLE_ROWS)]
     for i, f in ((10, 6), (20, 12)):
         lines += rows(i, f)
     with open(OUT, "w") as out:

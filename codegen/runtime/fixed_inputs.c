@@ -246,3 +246,53 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->YPrev = v;
 }
 /*END*/
+
+/*Fixed-point real value*/
+/* A real read from a file in units: x One rounded to the nearest, halves to the even
+   neighbour (the generator's rule for parameters), held in the signal range; NaN gives 0. */
+MEM_ATTRIBUTE SVartyp KX_RealToFix(long double x)
+{
+  const long double s = x * One;
+  long double rest;
+  long long v;
+  if (s != s) return 0;
+  if (s >= SignalMax) return SignalMax;
+  if (s <= SignalMin) return SignalMin;
+  v = (long long)s;
+  rest = s - (long double)v;
+  if (rest > 0.5L || (rest == 0.5L && (v & 1) != 0)) ++v;
+  else if (rest < -0.5L || (rest == -0.5L && (v & 1) != 0)) --v;
+  return (SVartyp)v;
+}
+/*END*/
+
+/*File input (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+#INSERTBLOCK /*Fixed-point real value*/
+/* The file's times and values in units; a value between two lines
+   (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 in long long. */
+static SVartyp KX_FileValue(long double x) { return KX_RealToFix(x); }
+static SVartyp KX_FileTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+{
+  if (!(p->T2 > p->T1)) return p->Y2;
+  return RANGE(((long long)time - p->T1) * ((long long)p->Y2 - p->Y1) / ((long long)p->T2 - p->T1) + p->Y1);
+}
+/*END*/
+
+/*Tabfile input (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+#INSERTBLOCK /*Fixed-point real value*/
+/* Every number of the table (times too) turned into units once it is read; the search then
+   compares units, and a value between two rows is (time - tb) (v1 - vb) / span + vb in long long. */
+static void KX_TabToUnits(TABFILEINPUTStruct *p)
+{
+  size_t i;
+  for (i = 0; i < (size_t)p->rows * (size_t)p->cols; ++i) p->data[i] = (double)KX_RealToFix(p->data[i]);
+}
+static SVartyp KX_TabTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+{
+  return RANGE(((long long)time - (long long)tb) * ((long long)v1 - vb) / (long long)span + vb);
+}
+/*END*/

@@ -7,9 +7,11 @@
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DrivingCurve.h"
+#include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/static_logic/CtrlDrivingCurve.h"
+#include "blocks/static_logic/TabFileInput.h"
 #include "codegen/NumberFormat.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -25,8 +27,9 @@ struct TSourceRow {
   long double Real(size_t k) const { return std::stold(Words[k]); }
 };
 
-// The rows of the model by format ("I F"), in the file's order.
-std::map<std::string, std::vector<TSourceRow>> SourceRows() {
+// The rows of the model by format ("I F"), in the file's order; the rows of the data files'
+// samples (no outputs) by their kind.
+std::map<std::string, std::vector<TSourceRow>> SourceRows(std::map<std::string, TSourceRow>* data = nullptr) {
   std::map<std::string, std::vector<TSourceRow>> rows;
   std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_sources_expected.txt"));
   for (std::string line; std::getline(in, line);) {
@@ -34,9 +37,21 @@ std::map<std::string, std::vector<TSourceRow>> SourceRows() {
     TSourceRow r;
     for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
     for (long long v; w >> v;) r.Outputs.push_back(v);
-    if (r.Words.size() > 3) rows[r.Words[1] + " " + r.Words[2]].push_back(r);
+    if (!r.Outputs.empty()) rows[r.Words[1] + " " + r.Words[2]].push_back(r);
+    else if (data != nullptr && !r.Words.empty()) (*data)[r.Words[0]] = r;
   }
   return rows;
+}
+
+// The steepest slope between samples of distinct times: (time, value) pairs from word `first`
+// on, `stride` words a sample, the value `column` words after the time.
+long double SteepestSlope(const TSourceRow& samples, size_t first, size_t stride, size_t column) {
+  long double slope = 0;
+  for (size_t k = first; k + stride + column < samples.Words.size(); k += stride) {
+    const long double dt = samples.Real(k + stride) - samples.Real(k);
+    if (dt > 0) slope = std::max(slope, std::fabs(samples.Real(k + stride + column) - samples.Real(k + column)) / dt);
+  }
+  return slope;
 }
 
 const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
@@ -72,7 +87,7 @@ struct TMarked {
   std::function<long double(long double t)> Bound;
 };
 
-TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
+TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std::map<std::string, TSourceRow>& data) {
   const long double u = std::ldexp(1.0L, -fracPart);
   const auto fixedValue = [&](long double x) {
     return FixedPointValue(x, fracPart, -2147483647.0L, 2147483647.0L, 0).Value * u;
@@ -125,6 +140,26 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
               return am * (angle + 3 * u) + 2 * u;
             }};
   }
+  if (kind == "FILE") {
+    // Held: the value's rounding (half a unit); interpolated: the steepest slope over a unit of
+    // time, both ends' rounding and the truncation.
+    auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
+    in->FileName = FixtureDir() + "/fixed_sources_input.sim";
+    in->Interpolation = r.Words[3] == "1" ? blocks::TFileInput::kLinear : blocks::TFileInput::kHold;
+    const long double bound = r.Words[3] == "1" ? SteepestSlope(data.at("FILEDATA"), 1, 2, 1) * u + 2 * u : u / 2;
+    return {in, [=](long double) { return bound; }};
+  }
+  if (kind == "TAB") {
+    // Interpolated as the file input; its second column is the second output of the block.
+    const long double bound = SteepestSlope(data.at("TABDATA"), 2, 3, r.Real(3) == 1 ? 1 : 2) * u + 2 * u;
+    if (r.Words[3] != "1") return {nullptr, [=](long double) { return bound; }};
+    auto* tab = new blocks::TTabFileInput(&c.Form);
+    tab->FileName = FixtureDir() + "/fixed_sources_table.txt";
+    tab->SepMode = blocks::TTabFileInput::kTab, tab->FirstLine = 2, tab->TimeColumn = 1;
+    tab->ReadTable();
+    EXPECT_EQ(tab->NumOutputs, 2);
+    return {c.Marked(tab, {}), [=](long double) { return bound; }};
+  }
   if (kind == "FKGEN" || kind == "FKGENDY") {
     // The profile within the driving curve's estimate for the larger target over the shorter
     // ramp; its change per step over h within twice that over h plus a unit. The second row
@@ -144,14 +179,15 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart) {
 
 // Every source of a format in one diagram: equal to the model, within its bound of the engine.
 TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  const auto groups = SourceRows();
+  std::map<std::string, TSourceRow> data;
+  const auto groups = SourceRows(&data);
   ASSERT_EQ(groups.size(), 2u);
   for (const auto& [key, rows] : groups) {
     int intPart = 0, fracPart = 0;
     std::istringstream(key) >> intPart >> fracPart;
     auto c = Diagram(intPart, fracPart);
     std::vector<TMarked> marked;
-    for (const TSourceRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart));
+    for (const TSourceRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart, data));
     blocks::SetRandSeed(0);  // the controller's generator starts from 0
     const std::string error = c->Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << key << ": " << error;
