@@ -3,8 +3,8 @@
 model of docs/codegen-runtime.md ("Fixed-point signal sources"); the shared conversion and
 MUL/DIV rules come from make_codegen_fixedpoint.py.
 
-Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format (h = 0.1,
-shift variants, no range check), its blocks in the order of the rows:
+Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format ((10,6), (8,8)
+and (20,12); h = 0.1, shift variants, no range check), its blocks in the order of the rows:
   TIME <I> <F> <mode> <end time> : <output integer of sample 0> <sample 1> ...
   SINE <I> <F> <zero start> <amplitude> <offset> <delay> <omega> <phase degrees> : <outputs>
   PULSE <I> <F> <zero start> <amplitude> <offset> <delay> <width> <period> <rise> <fall> : <outputs>
@@ -27,7 +27,7 @@ in column 1; rows TABDATA); its two outputs are two rows.
 The noise sources draw from the one shared generator in the order of the rows.
 
 Run with --check to print the largest error of the sine against math.sin over every angle of
-(10,6) and a sweep of (20,12) (the figure the documentation states).
+(10,6) and (8,8) and a sweep of (20,12), and that of 10^u (the figures the documentation states).
 """
 import math
 import os
@@ -351,7 +351,7 @@ def rows(i, f):
 
 
 def check_sine():
-    for i, f, step in ((10, 6, 1), (20, 12, 97)):
+    for i, f, step in ((10, 6, 1), (8, 8, 1), (20, 12, 97)):
         fmt = Format(i, f)
         worst = 0.0
         for x in range(0, 2 * fmt.turn, step):
@@ -372,7 +372,7 @@ def main():
     write_data_files()
     lines = ["FILEDATA %s :" % " ".join("%r %r" % s for s in FILE_SAMPLES),
              "TABDATA 3 %s :" % " ".join("%r %r %r" % row for row in TABLE_ROWS)]
-    for i, f in ((10, 6), (20, 12)):
+    for i, f in ((10, 6), (8, 8), (20, 12)):
         lines += rows(i, f)
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -181,7 +181,7 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
 TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   std::map<std::string, TSourceRow> data;
   const auto groups = SourceRows(&data);
-  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(groups.size(), 3u);
   for (const auto& [key, rows] : groups) {
     int intPart = 0, fracPart = 0;
     std::istringstream(key) >> intPart >> fracPart;
