@@ -178,14 +178,21 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
 }
 
 // Every source of a format in one diagram: equal to the model, within its bound of the engine.
+// (10,6) also with the range check and the product over the power table: no value of the rows
+// leaves the signal range and both products truncate, so the integers are the same.
 TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   std::map<std::string, TSourceRow> data;
   const auto groups = SourceRows(&data);
   ASSERT_EQ(groups.size(), 3u);
-  for (const auto& [key, rows] : groups) {
+  std::vector<std::pair<std::string, int>> runs;  // format key, option bits
+  for (const auto& group : groups) runs.emplace_back(group.first, 1);
+  runs.emplace_back("10 6", 8);
+  for (const auto& [key, modus] : runs) {
+    const std::vector<TSourceRow>& rows = groups.at(key);
     int intPart = 0, fracPart = 0;
     std::istringstream(key) >> intPart >> fracPart;
     auto c = Diagram(intPart, fracPart);
+    c->Config.Params.Modus = modus;
     std::vector<TMarked> marked;
     for (const TSourceRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart, data));
     blocks::SetRandSeed(0);  // the controller's generator starts from 0
@@ -193,7 +200,7 @@ TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c->Compiled.size(), rows.size());
     for (size_t o = 0; o < rows.size(); ++o) {
-      std::string what = key + ":";
+      std::string what = key + " option " + std::to_string(modus) + ":";
       for (const std::string& w : rows[o].Words) what += " " + w;
       std::vector<long long> integers;
       for (long double v : c->Compiled[o]) integers.push_back(std::llround(std::ldexp(v, fracPart)));
