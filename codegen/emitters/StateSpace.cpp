@@ -77,7 +77,6 @@ struct TModelBlock {
 template <class Params>
 int32_t Emit(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass, const TModelBlock& m, Params params) {
   const std::string v = TCodeGenerator::StructName(b, i);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   switch (pass) {
     case 1:
       g.AddInclude("Include", "\"dynamic.h\"");

@@ -968,11 +968,14 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 
 /*State space*/
 #include <string.h>
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*State space (fixed point)*/
+#else
 /* The written model into the integration state: under Euler and Runge-Kutta the companion
    form with a_n = 1 and a_i = -A[i]; under the matrix exponential the balanced matrix
-   discretised. The output weights are CT and d. `now` is the input present at the start. */
+   discretised. The output weights are CT and d; the result is the output of the initial states. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
-                                        SVartyp d, const SVartyp *X, SVartyp now)
+                                        SVartyp d, const SVartyp *X, SVartyp *u)
 {
   int i;
   memset(s, 0, sizeof *s);
@@ -994,7 +997,7 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #endif
   for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
   s->c[n] = d;
-  return KX_CanonicalOutput(s, now);
+  return KX_CanonicalOutput(s, d != 0 ? u[0] : u[-1]);
 }
 
 /* A model with feed-through (d not 0) runs without delay and gets the present value's address
@@ -1004,15 +1007,14 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
   if (s->c[s->n] != 0) return KX_CanonicalStep(s, u[1], u[0]);
   return KX_CanonicalStep(s, u[0], u[-1]);
 }
-MEM_ATTRIBUTE SVartyp KX_StateSpaceNow(const KXCanonical *s, SVartyp *u) { return s->c[s->n] != 0 ? u[0] : u[-1]; }
+#endif
 /*END*/
 
 /*All-pass type 1*/
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass1_init(ALLPASS1Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1021,8 +1023,7 @@ MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_St
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass2_init(ALLPASS2Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1031,18 +1032,25 @@ MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_St
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp DT1_init(DT1Struct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
 
 /*Lead/lag-element*/
 #INSERTBLOCK /*State space*/
+/* The simulator starts its state at x1(0) and shows x1(0) b0 + d u, b0 = CT[0] - d A[0] the
+   numerator's constant term (order 1: no balancing, A[0] is -N[0] in both layouts). */
 MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  const SVartyp now = p->d != 0 ? u[0] : u[-1];
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  p->s.x[0] = p->x1;
+#ifdef FLOATINGPOINT
+  return p->x1 * (p->CT[0] - p->d * p->A[0]) + p->d * now;
+#else
+  return RANGE(MUL(p->x1, p->CT[0] - MUL(p->d, p->A[0])) + MUL(p->d, now));
+#endif
 }
 MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 /*END*/
@@ -1052,8 +1060,7 @@ MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_Stat
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Transferfct_init(TRANSFERFCTStruct *p, SVartyp *u)
 {
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, 0);
-  return KX_CanonicalOutput(&p->s, KX_StateSpaceNow(&p->s, u));
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
 }
 MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
 MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
@@ -1072,6 +1079,9 @@ MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
 /*END*/
 
 /*z-Transfer companion step*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer companion step (fixed point)*/
+#else
 /* x(k+1) in the compact layout: the states shift, the last takes u - sum N[i] x[i]. */
 MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 {
@@ -1082,9 +1092,13 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
   for (i = 0; i < n; ++i) last -= -p->A[i] * p->X[i];
   if (n >= 1) xn[n - 1] = last;
 }
+#endif
 /*END*/
 
 /*z-Transfer calculation (balanced)*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer calculation (balanced, fixed point)*/
+#else
 /* x(k+1) = A x(k) + B u in the balanced full layout. */
 MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 {
@@ -1097,12 +1111,16 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
     xn[i] = sum + p->B[i] * p->UHeld;
   }
 }
+#endif
 /*END*/
 
 /*z-Transfer function*/
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*z-Transfer function (fixed point)*/
+#else
 /* With feed-through (d not 0) the block gets the present value's address ([0]), else the
    previous one's ([1]). The output is formed from the new states and the present input. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
@@ -1142,6 +1160,7 @@ MEM_ATTRIBUTE void zTransferfct_free(ZTRANSFCTStruct *p)
   free(p->A), free(p->CT), free(p->B), free(p->X);
   p->A = p->CT = p->B = p->X = 0;
 }
+#endif
 /*END*/
 
 /*DGL-Integrationmethod (Euler)*/

@@ -51,7 +51,7 @@ void BuildDynamics(TEngineCompare& c) {
   auto* dt1 = c.Marked(new blocks::TDT1(f), {u});
   dt1->TD = 0.5L, dt1->T1 = 0.25L;
   auto* ll = c.Marked(new blocks::TLeadLag(f), {u});
-  ll->K = 2, ll->T1 = 0.5L, ll->T2 = 0.25L;
+  ll->K = 2, ll->T1 = 0.5L, ll->T2 = 0.25L, ll->X10 = 0.5L;
   auto* tf = c.Marked(new blocks::TTransFct(f), {u});
   tf->Order = 2, tf->NumDegree = 1;
   tf->A[0] = 2, tf->A[1] = 3, tf->A[2] = 1, tf->B[0] = 1, tf->B[1] = 0.5L;

@@ -8,6 +8,8 @@
 //   ANXBMPLIB: bitmap/<n>.png the animation plug-in's standard bitmap library (valve symbols,
 //            frames of the predefined animations)
 // Usage: velix_artwork <output folder> <strings table>
+//        velix_artwork --anx-knob <include file>   the animation plug-in's knob picture as C++
+#include "tools/artwork/AnxKnobPicture.h"
 #include "tools/artwork/AnxLibraryPictures.h"
 #include "tools/artwork/AnxPalettePictures.h"
 #include "tools/artwork/FuzzyPictures.h"
@@ -23,6 +25,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,12 +113,23 @@ void Generate(const QString& out, const QString& strings) {
 
 }  // namespace
 
+void WriteKnobInclude(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + path.toStdString());
+  f.write(AnxKnobInclude(AnxKnobPicture()).toUtf8());
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: velix_artwork <output folder> <strings table>\n");
+    std::fprintf(stderr, "usage: velix_artwork <output folder> <strings table>\n"
+                         "       velix_artwork --anx-knob <include file>\n");
     return 2;
   }
   try {
+    if (std::string(argv[1]) == "--anx-knob") {
+      WriteKnobInclude(QString::fromLocal8Bit(argv[2]));
+      return 0;
+    }
     Generate(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velix_artwork: %s\n", e.what());

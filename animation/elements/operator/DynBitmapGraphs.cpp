@@ -24,21 +24,13 @@ std::string Trimmed(std::string s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+#include "animation/elements/operator/KnobFace.inc"
+
+// The knob picture of the artwork generator; fuchsia, its lower-left pixel, is transparent.
 TBitmap MakeKnob() {
-  // A grey knob with a darker rim and a light arc for the sweep, on fuchsia (transparent).
   TBitmap b(100, 80, clFuchsia);
-  const double cx = 49.5, cy = 39.5;
   for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 100; ++x) {
-      const double r = std::hypot(x - cx, y - cy);
-      if (r <= 11) b.SetPixel(x, y, RGB(200, 200, 200));
-      else if (r <= 13) b.SetPixel(x, y, RGB(96, 96, 96));
-      else if (r >= 17 && r <= 19) {
-        double a = std::atan2(cy - y, x - cx) * 180 / std::numbers::pi;
-        if (a < -90) a += 360;
-        if (a >= -45 && a <= 225) b.SetPixel(x, y, RGB(64, 64, 64));
-      }
-    }
+    for (int x = 0; x < 100; ++x) b.SetPixel(x, y, kKnobColours[kKnobRows[y][x] - 'a']);
   return b;
 }
 
