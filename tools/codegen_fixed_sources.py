@@ -3,8 +3,8 @@
 model of docs/codegen-runtime.md ("Fixed-point signal sources"); the shared conversion and
 MUL/DIV rules come from make_codegen_fixedpoint.py.
 
-Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format ((10,6), (8,8)
-and (20,12); h = 0.1, shift variants, no range check), its blocks in the order of the rows:
+Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format ((10,6), (8,8),
+(20,12) and (8,24); h = 0.1, shift variants, no range check), its blocks in the order of the rows:
   TIME <I> <F> <mode> <end time> : <output integer of sample 0> <sample 1> ...
   SINE <I> <F> <zero start> <amplitude> <offset> <delay> <omega> <phase degrees> : <outputs>
   PULSE <I> <F> <zero start> <amplitude> <offset> <delay> <width> <period> <rise> <fall> : <outputs>
@@ -27,7 +27,8 @@ in column 1; rows TABDATA); its two outputs are two rows.
 The noise sources draw from the one shared generator in the order of the rows.
 
 Run with --check to print the largest error of the sine against math.sin over every angle of
-(10,6) and (8,8) and a sweep of (20,12), and that of 10^u (the figures the documentation states).
+(10,6) and (8,8) and sweeps of (20,12) and (8,24), and that of 10^u (the figures the
+documentation states).
 """
 import math
 import os
@@ -80,12 +81,12 @@ class Format(Shifted):
 
     def sin(self, x):
         r = x % self.turn
-        s = r * 40 * self.one // self.turn
-        k = s // self.one
-        d = (s - k * self.one) * 168662971 >> 30
+        k = r * 40 // self.turn
+        d = (r * 40 - k * self.turn) // (40 * self.one)
         d2 = self.fmul(d, d)
-        return (self.fmul(self.entry(k), self.one - d2 // 2) +
-                self.fmul(self.entry((k + 10) % 40), d - self.fmul(d2, d) // 6))
+        d4 = self.fmul(d2, d2)
+        return (self.fmul(self.entry(k), self.one - d2 // 2 + d4 // 24) +
+                self.fmul(self.entry((k + 10) % 40), d - self.fmul(d2, d) // 6 + self.fmul(d4, d) // 120))
 
 
 def time_run(fmt, mode, end):
@@ -351,15 +352,16 @@ def rows(i, f):
 
 
 def check_sine():
-    for i, f, step in ((10, 6, 1), (8, 8, 1), (20, 12, 97)):
+    for i, f in ((10, 6), (8, 8), (20, 12), (8, 24)):
         fmt = Format(i, f)
+        step = max(1, fmt.turn // 150000) | 1  # every angle, or an odd sweep of some 300000
         worst = 0.0
         for x in range(0, 2 * fmt.turn, step):
             exact = math.sin(x / (1 << (2 * f))) * fmt.one
             worst = max(worst, abs(fmt.sin(x) - exact))
         print("(%d,%d): largest sine error %.3f units" % (i, f, worst))
         worst = 0.0
-        for u in range(-3 * fmt.one, 2 * fmt.one + 1):
+        for u in range(-3 * fmt.one, 2 * fmt.one + 1, max(1, fmt.one // 20000) | 1):
             exact = 10 ** (u / fmt.one)
             worst = max(worst, abs(fmt.pow10(u) - exact * fmt.one) / (1 + exact))
         print("(%d,%d): largest error of 10^u over 1 + 10^u for u in [-3, 2]: %.3f units" % (i, f, worst))
@@ -372,7 +374,7 @@ def main():
     write_data_files()
     lines = ["FILEDATA %s :" % " ".join("%r %r" % s for s in FILE_SAMPLES),
              "TABDATA 3 %s :" % " ".join("%r %r %r" % row for row in TABLE_ROWS)]
-    for i, f in ((10, 6), (8, 8), (20, 12)):
+    for i, f in ((10, 6), (8, 8), (20, 12), (8, 24)):
         lines += rows(i, f)
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -4,12 +4,18 @@
    towards zero as C divides. */
 
 /*Fixed-point source time*/
-/* The time of sample k in units: k One One / INVDELTAT, truncated (exact where 1/h is an
-   integer and h a multiple of 2^-FracPart, else less than a unit below k h). */
-MEM_ATTRIBUTE long long KX_FixTime(long k)
+/* v One One / INVDELTAT (v h in units of the format when v is), truncated towards zero; formed
+   as v q + v rem / INVDELTAT from the quotient and remainder of One One / INVDELTAT, which is
+   the same value without the overflow of v One One. */
+MEM_ATTRIBUTE long long KX_FixTimes(long long v)
 {
-  return INVDELTAT > 0 ? (long long)k * ((long long)One * One) / INVDELTAT : 0;
+  const long long oneOne = (long long)One * One;
+  if (INVDELTAT <= 0) return 0;
+  return v * (oneOne / INVDELTAT) + v * (oneOne % INVDELTAT) / INVDELTAT;
 }
+/* The time of sample k in units (exact where 1/h is an integer and h a multiple of
+   2^-FracPart, else less than a unit below k h). */
+MEM_ATTRIBUTE long long KX_FixTime(long k) { return KX_FixTimes(k); }
 /* a b / One in long long, truncated towards zero. */
 MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
 /*END*/
@@ -40,20 +46,21 @@ static long long KX_SineEntry(long i)
   return i < 20 ? (long long)SINUSVECTOR[i] : -(long long)SINUSVECTOR[i - 20];
 }
 /* The sine in units of x, an angle with 2 FracPart fraction bits: x reduced to [0, 2 pi), the
-   table step i below it (40 steps a turn) and the rest d of the step (pi/20 2^30 = 168662971),
-   then sin(a + d) = sin a (1 - d^2/2) + cos a (d - d^3/6), cos a the entry ten steps on. */
+   table step i below it (40 steps a turn) and the rest d of the angle past that step (units),
+   then sin(a + d) = sin a (1 - d^2/2 + d^4/24) + cos a (d - d^3/6 + d^5/120), cos a the entry
+   ten steps on. */
 MEM_ATTRIBUTE SVartyp KX_FixSin(long long x)
 {
   const long long turn = KX_FixTurn();
-  long long r = x % turn, s, d, d2;
+  long long r = x % turn, d, d2, d4;
   long i;
   if (r < 0) r += turn;
-  s = r * 40 * One / turn;
-  i = (long)(s / One);
-  d = (s - (long long)i * One) * 168662971LL / (1LL << 30);
+  i = (long)(r * 40 / turn);
+  d = (r * 40 - i * turn) / (40LL * One);
   d2 = KX_FixMul(d, d);
-  return (SVartyp)(KX_FixMul(KX_SineEntry(i), One - d2 / 2) +
-                   KX_FixMul(KX_SineEntry((i + 10) % 40), d - KX_FixMul(d2, d) / 6));
+  d4 = KX_FixMul(d2, d2);
+  return (SVartyp)(KX_FixMul(KX_SineEntry(i), One - d2 / 2 + d4 / 24) +
+                   KX_FixMul(KX_SineEntry((i + 10) % 40), d - KX_FixMul(d2, d) / 6 + KX_FixMul(d4, d) / 120));
 }
 /*END*/
 
@@ -175,7 +182,7 @@ MEM_ATTRIBUTE SVartyp KX_FixPow10(SVartyp u)
 #INSERTBLOCK /*Fixed-point sine*/
 #INSERTBLOCK /*Fixed-point power of ten*/
 /* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega = omega One One /
-   INVDELTAT with omega = MUL(u, W) (linear) or MUL(10^u, W). */
+   INVDELTAT (KX_FixTimes) with omega = MUL(u, W) (linear) or MUL(10^u, W). */
 MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
 {
   (void)u;
@@ -187,7 +194,7 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 {
   const long long turn = KX_FixTurn();
   const SVartyp omega = p->LINEAR ? MUL(u, p->W) : MUL(KX_FixPow10(u), p->W);
-  p->Angle = (p->Angle + (INVDELTAT > 0 ? (long long)omega * One * One / INVDELTAT : 0)) % turn;
+  p->Angle = (p->Angle + KX_FixTimes(omega)) % turn;
   if (p->Angle < 0) p->Angle += turn;
   return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
 }

@@ -102,11 +102,11 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
   if (kind == "SINE") {
     auto* g = Generator(c, blocks::TGenerator::kSine, r);
     g->Omega = r.Real(7), g->Phase = r.Real(8);
-    // |A| (|w' - w| (t - d) + (|w| + |w' - w|) u + |phi' - phi| + 3 u) + 2 u
+    // |A| (|w' - w| (t - d) + (|w| + |w' - w|) u + |phi' - phi| + 4 u) + 2 u
     const long double a = std::fabs(g->Amplitude), w = g->Omega, dw = std::fabs(fixedValue(w) - w);
     const long double phi = g->Phase * std::numbers::pi_v<long double> / 180, dphi = std::fabs(fixedValue(phi) - phi);
     const long double d = g->TDelay;
-    return {g, [=](long double t) { return a * (dw * std::max(t - d, 0.0L) + (std::fabs(w) + dw) * u + dphi + 3 * u) + 2 * u; }};
+    return {g, [=](long double t) { return a * (dw * std::max(t - d, 0.0L) + (std::fabs(w) + dw) * u + dphi + 4 * u) + 2 * u; }};
   }
   if (kind == "PULSE") {
     auto* g = Generator(c, blocks::TGenerator::kPulse, r);
@@ -127,17 +127,17 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
     o->Exponential = r.Words[3] == "1" ? 0 : 1;
     o->BaseOmega = r.Real(4), o->Amplitude = r.Real(5), o->Offset = r.Real(6);
     // The angle's error summed over the steps: h times the frequency's error (linear: a unit;
-    // exponential: 4 units (1 + 10^u) |W| + a unit), two units of 2^-2F for the step and the
-    // turn; the output |AM| (angle error + 3 u) + 2 u. W is exact in the format.
+    // exponential: 6 units (1 + 10^u) |W| + a unit), two units of 2^-2F for the step and the
+    // turn; the output |AM| (angle error + 4 u) + 2 u. W is exact in the format.
     const bool linear = o->Exponential == 0;
     const long double w = std::fabs(o->BaseOmega), am = std::fabs(o->Amplitude), h = c.Form.StepSize;
     return {o, [=](long double t) {
               long double angle = 0;
               for (int j = 1; j <= std::lround(t / h); ++j) {
                 const long double p10 = std::pow(10.0L, VcoInput(j));
-                angle += h * (linear ? u : 4 * u * (1 + p10) * w + u) + 2 * u * u;
+                angle += h * (linear ? u : 6 * u * (1 + p10) * w + u) + 2 * u * u;
               }
-              return am * (angle + 3 * u) + 2 * u;
+              return am * (angle + 4 * u) + 2 * u;
             }};
   }
   if (kind == "FILE") {
@@ -183,7 +183,7 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
 TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   std::map<std::string, TSourceRow> data;
   const auto groups = SourceRows(&data);
-  ASSERT_EQ(groups.size(), 3u);
+  ASSERT_EQ(groups.size(), 4u);
   std::vector<std::pair<std::string, int>> runs;  // format key, option bits
   for (const auto& group : groups) runs.emplace_back(group.first, 1);
   runs.emplace_back("10 6", 8);
