@@ -268,6 +268,21 @@ TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
   }
 }
 
+// The phase in degrees is written in radians: ten digits in floating point, pi/2 64 = 100.53
+// rounded in (10,6).
+TEST(FixedPointSignalSources, PhaseLineInRadians) {
+  for (const auto& [fixed, line] : {std::pair{false, ".Phase=1.570796327;"}, std::pair{true, ".Phase=101;"}}) {
+    TEngineCompare c(0.1L, 0, 1);
+    if (fixed) c.SetFixedPoint(10, 6);
+    auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    g->SignalType = blocks::TGenerator::kSine, g->Phase = 90;
+    std::string error;
+    const std::string text = c.GeneratedText(error);
+    ASSERT_EQ(error, "");
+    EXPECT_NE(text.find(c.StructOf(g) + line), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
 
