@@ -2,6 +2,7 @@
 // What the core picture asks of its window on the screen; the Qt window implements it, tests
 // record the calls. Without a window (headless) nothing happens.
 namespace velix {
+class TBitmap;
 class TCanvas;
 class TDataFileDialogs;
 }  // namespace velix
@@ -40,6 +41,9 @@ class TWindowEffects {
   virtual TDataFileDialogs* DataFileDialogs() { return nullptr; }
   // The window's printer; null: nothing can be printed.
   virtual TPicturePrinter* Printer() { return nullptr; }
+  // Fills `image` (its size given: the client size) with the client area as the window shows
+  // it: the screen's fonts, the picture's colour depth, the child controls; false: nothing drawn.
+  virtual bool RenderClientImage(TBitmap& /*image*/) { return false; }
 };
 
 }  // namespace velix::anx

@@ -147,16 +147,34 @@ TPictureWindow::~TPictureWindow() {
   if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
 }
 
-void TPictureWindow::Repaint() {
-  if (!isVisible() || isMinimized()) return;
-  QImage image(size(), QImage::Format_RGB32);
+QImage TPictureWindow::Rendered(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
   {
     ui::TQtCanvas canvas(image);
-    PaintPicture(Picture_, canvas, width(), height());
+    PaintPicture(Picture_, canvas, w, h);
   }
   const int depth = Picture_.Settings.PixelFormatIndex;
   // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
-  Buffer_ = depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
+  return depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
+}
+
+bool TPictureWindow::RenderClientImage(TBitmap& image) {
+  const QSize size(image.Width(), image.Height());
+  // Shown at that size: the client area as the screen shows it, the buffer with the child
+  // controls over it; else the picture drawn afresh (without the controls).
+  QImage drawn = isVisible() && !isMinimized() && this->size() == size ? grab().toImage() : Rendered(size.width(), size.height());
+  if (drawn.size() != size) drawn = drawn.scaled(size);  // a screen with more device pixels per point
+  drawn = drawn.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < image.Height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+  }
+  return true;
+}
+
+void TPictureWindow::Repaint() {
+  if (!isVisible() || isMinimized()) return;
+  Buffer_ = Rendered(width(), height());
   update();
   if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureRepainted();
   ServeRecorders(Picture_, [this](const std::string& file) {

@@ -52,6 +52,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
   TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }
   TPicturePrinter* Printer() override { return &Printer_; }
+  bool RenderClientImage(TBitmap& image) override;
   TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
   void PauseTimerTimer();
@@ -86,6 +87,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
 
  private:
   void ToggleSize(int code, TGraph* sender);
+  // The picture drawn at w x h in the picture's colour depth (without the child controls).
+  QImage Rendered(int w, int h);
   // True while a child control (not the window) has the keyboard focus.
   bool ControlHasFocus() const;
   void ShowHelp();

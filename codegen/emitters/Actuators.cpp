@@ -8,7 +8,6 @@ namespace velix::codegen::emitters {
 namespace {
 
 int32_t EmitActuator(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& a = static_cast<blocks::TActuatorBase&>(b);
   const bool second = b.TypeId == blocks::TActuator2::kTypeId;
   const std::string v = TCodeGenerator::StructName(b, i), n = second ? "2" : "1";

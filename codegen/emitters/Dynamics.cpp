@@ -90,9 +90,16 @@ int32_t EmitPT2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
+// The lags of higher order and the differentiator have a library block of their own in fixed
+// point (fixed_canonical.c): the marker with " (fixed point)" before its closing "*/".
+std::string LagLibrary(const TCodeGenerator& g, const std::string& marker) {
+  return g.Format.Floating ? marker : marker.substr(0, marker.size() - 2) + " (fixed point)*/";
+}
+
 int32_t EmitPT1T2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT1T2&>(b);
-  const TMember m{"PT1T2", "PT1T2Struct", "/*PT1-T2-element*/", "PT1T2_init", "PT1T2_fct", true};
+  const TMember m{"PT1T2", "PT1T2Struct", LagLibrary(g, "/*PT1-T2-element*/"), "PT1T2_init", "PT1T2_fct", true,
+                  true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "T1", p.T1);
@@ -103,13 +110,12 @@ int32_t EmitPT1T2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitPTn(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TPTN&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 1) g.AddInclude("Include", "\"dynamic.h\""), g.AddInclude("Include", "<stdlib.h>");
   if (pass == 8) g.CBody().AddLine("PTn_free(&" + v + ");");
   if (pass == 1 || pass == 8) return g.ErrorCode;
-  const TMember m{"PTn", "PTNStruct", "/*PTn-element*/", "PTn_init", "PTn_fct", true};
+  const TMember m{"PTn", "PTNStruct", LagLibrary(g, "/*PTn-element*/"), "PTn_init", "PTn_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "T", p.T);
@@ -149,7 +155,6 @@ int32_t EmitResInt(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 // The differentiator calls its init among the parameter lines and has no first evaluation.
 int32_t EmitD(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TD&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   const auto call = [&](const std::string& fn) {
@@ -158,7 +163,7 @@ int32_t EmitD(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   };
   if (pass == 0 || pass == 6) return 0;
   if (pass == 7) return call("D_fct"), g.ErrorCode;
-  const TMember m{"", "DStruct", "/*Differentiator*/", "", ""};
+  const TMember m{"", "DStruct", LagLibrary(g, "/*Differentiator*/"), "", "", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "TD", p.TV);
     RealLine(g, b, i, "y0", p.Y0, "y(t=0)");
@@ -173,10 +178,11 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const bool adaptive = b.TypeId == blocks::TAdaPID::kTypeId;
   const bool floating = g.Format.Floating;
   if (adaptive && pass == 4) g.InsertBlock(floating ? "/*Adapt functions (floatingpoint)*/" : "/*Adapt functions*/");
-  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct"}
+  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct",
+                                       false, true, true}
                              : TMember{"PIDT1", "PIDT1Struct",
                                        floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
-                                       "PIDT1_fct"};
+                                       "PIDT1_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     const TBlockSignals s(g, b, i, false, false);
     // The output preset: the signal itself, no structure member.
@@ -200,12 +206,11 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 // The variable delay: signal and delay time plain (the block's delay makes them the previous
 // step's values), the history freed at the end.
 int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& d = static_cast<blocks::TVarDelay&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
     case 1:
-      g.AddInclude("Include", "<math.h>");
+      if (g.Format.Floating) g.AddInclude("Include", "<math.h>");
       g.AddInclude("Include", "\"dynamic.h\"");
       return g.ErrorCode;
     case 6:
@@ -218,7 +223,7 @@ int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     case 8: g.CBody().AddLine("VarDelay_free(&" + v + ");"); return g.ErrorCode;
     default: break;
   }
-  const TMember m{"", "VARDELAYStruct", "/*Variable Delay*/", "", ""};
+  const TMember m{"", "VARDELAYStruct", "/*Variable Delay*/", "", "", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", d.K);
     RealLine(g, b, i, "y0", d.y0, "y(t=0)");
@@ -226,13 +231,12 @@ int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TDeadTime&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 8) g.CBody().AddLine("DeadTime_free(&" + v + ");");
   if (pass == 0 || pass == 8) return g.ErrorCode;
   const TMember m{"", "DEADTIMEStruct", "/*Dead time*/", "DeadTime_init((DEADTIMEStruct *)",
-                  "DeadTime_fct((DEADTIMEStruct *)"};
+                  "DeadTime_fct((DEADTIMEStruct *)", false, true, true};
   if (pass == 6 || pass == 7) {
     const TBlockSignals s(g, b, i, true, false);
     g.CBody().AddLine(s.FirstOut() + "=" + (pass == 6 ? m.Init : m.Step) + "&" + v + "," + s.InputOr(0, "0") + ");");
@@ -246,7 +250,6 @@ int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitUnitDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& p = static_cast<blocks::TUnitDelay&>(b);
   const std::string v = TCodeGenerator::StructName(b, i), held = "UnitDelay_XVec_" + std::to_string(i);
   switch (pass) {
@@ -274,7 +277,7 @@ int32_t EmitUnitDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     }
     default: break;
   }
-  const TMember m{"", "UNITDELAYStruct", "/*Unit delay*/", "", ""};
+  const TMember m{"", "UNITDELAYStruct", "/*Unit delay*/", "", "", false, true, true};
   return Emit(g, b, i, pass, m, [] {});
 }
 

@@ -94,7 +94,6 @@ int32_t EmitSwitch(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitSampleHold(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
     case 1: g.AddInclude("Include", "\"function.h\""); break;

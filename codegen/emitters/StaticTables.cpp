@@ -10,7 +10,6 @@ namespace {
 // The characteristic curve: points P[0..n] allocated and filled by parameter lines, or a
 // constant table the structure points at.
 int32_t EmitCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& c = static_cast<blocks::TUserCurve&>(b);
   const bool constant = g.Settings.ParameterAsConstant;
   const std::string v = TCodeGenerator::StructName(b, i), table = v + "_C";
@@ -66,7 +65,6 @@ int32_t EmitCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
 // The characteristic map: the grid values row by row (x index outer); the call takes the value
 // and the outside flag by address.
 int32_t EmitMap(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& m = static_cast<blocks::TKennfeld&>(b);
   const bool constant = g.Settings.ParameterAsConstant;
   const std::string v = TCodeGenerator::StructName(b, i), table = v + "_C";

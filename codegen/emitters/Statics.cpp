@@ -23,12 +23,11 @@ struct TStatic {
 
 TEmitter StaticEmitter(TStatic m) {
   return [m](TCodeGenerator& g, TBlock& b, int32_t i, int pass) -> int32_t {
-    if (!g.Format.Floating) return FloatingPointOnly(g, b);
     const std::string v = TCodeGenerator::StructName(b, i);
     switch (pass) {
       case 0:
         if (!m.Tag.empty()) g.RegisterName(b, i, m.Tag);
-        if (m.FloatDefinitions) g.InsertBlock("/*definitions for floatingpoint*/");
+        if (m.FloatDefinitions && g.Format.Floating) g.InsertBlock("/*definitions for floatingpoint*/");
         break;
       case 1: g.AddInclude("Include", "\"statics.h\""); break;
       case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR " + m.Struct + " " + v + ";"); break;

@@ -35,26 +35,26 @@ int32_t EmitExtremeValue(TCodeGenerator& g, model::TBlock& b, int32_t i, int pas
 }
 
 struct TStatisticForm {
-  const char* Library;
+  const char* Fixed;
+  const char* Floating;
   const char* Stem;
 };
 
-// Library blocks and function stems of the statistics functions 0 to 9 (floating point).
+// Library blocks (fixed and floating point) and function stems of the statistics functions 0 to 9.
 constexpr TStatisticForm kStatistics[] = {
-    {"/*Meanvalue function (floatingpoint)*/", "Mean"},
-    {"/*Absolute meanvalue function (floatingpoint)*/", "AbsMean"},
-    {"/*Standarddeviation (floatingpoint)*/", "Standdev"},
-    {"/*Mean value (window,floatingpoint)*/", "MeanWindow"},
-    {"/*Standarddeviation (window,floatingpoint)*/", "StanddevWindow"},
-    {"/*sum (window,floatingpoint)*/", "SumWindow"},
-    {"/*square sum (window,floatingpoint)*/", "SquareSumWindow"},
-    {"/*Counter (from statistics,floatingpoint)*/", "CountingStat"},
-    {"/*Effective Value (floatingpoint)*/", "EffectiveValue"},
-    {"/*Effective Value (window,floatingpoint)*/", "EffectiveValueWindow"},
+    {"/*Meanvalue function*/", "/*Meanvalue function (floatingpoint)*/", "Mean"},
+    {"/*Absolute meanvalue function*/", "/*Absolute meanvalue function (floatingpoint)*/", "AbsMean"},
+    {"/*Standarddeviation*/", "/*Standarddeviation (floatingpoint)*/", "Standdev"},
+    {"/*Mean value (window)*/", "/*Mean value (window,floatingpoint)*/", "MeanWindow"},
+    {"/*Standarddeviation (window)*/", "/*Standarddeviation (window,floatingpoint)*/", "StanddevWindow"},
+    {"/*sum (window)*/", "/*sum (window,floatingpoint)*/", "SumWindow"},
+    {"/*square sum (window)*/", "/*square sum (window,floatingpoint)*/", "SquareSumWindow"},
+    {"/*Counter (from statistics)*/", "/*Counter (from statistics,floatingpoint)*/", "CountingStat"},
+    {"/*Effective Value*/", "/*Effective Value (floatingpoint)*/", "EffectiveValue"},
+    {"/*Effective Value (window)*/", "/*Effective Value (window,floatingpoint)*/", "EffectiveValueWindow"},
 };
 
 int32_t EmitStatistics(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& st = static_cast<blocks::TStatistics&>(b);
   if (st.Mode > 9) return 0;
   const TStatisticForm& form = kStatistics[st.Mode];
@@ -63,7 +63,11 @@ int32_t EmitStatistics(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass)
     case 1: g.AddInclude("Include", "\"function.h\""); break;
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR STATISTICStruct " + v + ";"); break;
     case 4:
-      g.InsertBlock(form.Library);
+      if (!g.Format.Floating) {
+        g.InsertBlock(form.Fixed);
+        break;
+      }
+      g.InsertBlock(form.Floating);
       g.AddInclude("Include", "<math.h>");
       break;
     case 5: RealLine(g, b, i, "T", st.TimeWindow); break;

@@ -1,4 +1,4 @@
-/* Structures of the controlling elements in generated controller code (floating point). The
+/* Structures of the controlling elements in generated controller code. The
    functions live in the library blocks of actuator.c. */
 #ifndef ACTUATOR_H
 #define ACTUATOR_H

@@ -49,9 +49,37 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
   return y + s->c[s->n] * v;
 }
 
+#ifdef KX_RUNGE_KUTTA_STAGES
+/* A Runge-Kutta step of one state, inlined into the step of a first-order block (a chain of
+   lags spends its time here). The simulator's sums start from 0; adding that 0 only turns -0
+   into +0, and a signed zero never changes a value that is not zero (x + 0 = x, x * 0 = 0), so
+   the stages leave it out: the states may differ from the simulator's in the sign of a zero,
+   the outputs (whose sum keeps its 0) not at all. */
+static inline void KX_RungeKutta1(KXCanonical *s, SVartyp u, SVartyp h)
+{
+  const SVartyp half = (SVartyp)0.5, sixth = (SVartyp)1 / (SVartyp)6;
+  const SVartyp uPrev = s->uPrevSet ? s->uPrev : u, r = s->ratio[0], x = s->x[0];
+  const SVartyp u2 = u + (u - uPrev) * half, u4 = u + (u - uPrev);
+  const SVartyp a1 = u - r * x;
+  const SVartyp a2 = u2 - r * (x + h * half * a1);
+  const SVartyp a3 = u2 - r * (x + h * half * a2);
+  const SVartyp a4 = u4 - r * (x + h * a3);
+  s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
+  s->uPrev = u;
+  s->uPrevSet = 1;
+}
+#endif
+
 /* One step with the input latched at the step start, then the output. */
 MEM_ATTRIBUTE SVartyp KX_CanonicalStep(KXCanonical *s, SVartyp u, SVartyp v)
 {
+#ifdef KX_RUNGE_KUTTA_STAGES
+  if (s->n == 1)
+  {
+    KX_RungeKutta1(s, u, KX_StepWidth());
+    return (0 + s->c[0] * s->x[0]) + s->c[1] * v;
+  }
+#endif
   IntMethod(s, u);
   return KX_CanonicalOutput(s, v);
 }
@@ -98,22 +126,14 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
   int i;
   const int n = s->n;
   if (n < 1) return;
+  if (n == 1)
+  {
+    KX_RungeKutta1(s, u, h);
+    return;
+  }
   if (!s->uPrevSet) s->uPrev = u;
   u2 = u + (u - s->uPrev) * half;
   u4 = u + (u - s->uPrev);
-  if (n == 1)
-  {
-    /* The same operations for one state, without the loops. */
-    const SVartyp r = s->ratio[0], x = s->x[0];
-    const SVartyp a1 = u - (0 + r * x);
-    const SVartyp a2 = u2 - (0 + r * (x + h * half * a1));
-    const SVartyp a3 = u2 - (0 + r * (x + h * half * a2));
-    const SVartyp a4 = u4 - (0 + r * (x + h * a3));
-    s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
-    s->uPrev = u;
-    s->uPrevSet = 1;
-    return;
-  }
   KX_Derivative(s, s->x, u, k1);
   for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k1[i];
   KX_Derivative(s, z, u2, k2);
@@ -894,25 +914,30 @@ MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
    delay and then gets the present value's address ([0]), else the previous one's ([1]). */
 MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
 {
-  const SVartyp ratio = p->Tt / KX_StepWidth();
   int i;
+#ifdef FLOATINGPOINT
+  const SVartyp ratio = p->Tt / KX_StepWidth();
   p->length = ratio >= 0 && ratio <= 1e6 ? (int)rint(ratio) : 0;
+#else
+  p->length = KX_DelaySteps(p->Tt);
+#endif
   p->pos = 1;
   p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
   if (p->length > 0 && p->buffer == 0) p->length = 0;
   for (i = 0; i < p->length; ++i) p->buffer[i] = p->y0;
-  return p->length <= 0 ? p->K * *u : p->y0;
+  return p->length <= 0 ? MUL(p->K, *u) : p->y0;
 }
 MEM_ATTRIBUTE SVartyp DeadTime_fct(DEADTIMEStruct *p, SVartyp *u)
 {
-  if (p->length == 0) return p->K * *u;
+  if (p->length == 0) return MUL(p->K, *u);
   p->buffer[p->pos - 1] = *u;
   if (++p->pos > p->length) p->pos = 1;
-  return p->K * p->buffer[p->pos - 1];
+  return MUL(p->K, p->buffer[p->pos - 1]);
 }
 MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 {
@@ -925,13 +950,20 @@ MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 #include <stdarg.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 /* Arguments after the held values: the n input addresses, then the n output addresses. */
 MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 {
   va_list ap;
   int i;
   p->Tau = 0;
+#ifdef FLOATINGPOINT
   p->T = p->EqualsDT != 0 ? KX_StepWidth() : p->SampleTime;
+#else
+  /* Fixed point counts steps: Tau the steps of the period so far, T the period's steps. */
+  p->T = p->EqualsDT != 0 ? 1 : KX_DelaySteps(p->SampleTime);
+  if (p->T < 1) p->T = 1;
+#endif
   va_start(ap, held);
   for (i = 0; i < p->n; ++i) (void)va_arg(ap, SVartyp *);
   for (i = 0; i < p->n; ++i)
@@ -944,8 +976,10 @@ MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
 /* Holds the inputs latched at the start of a sample period and puts them out when it is due. */
 MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
   const SVartyp tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+#endif
   va_list ap;
   int i, due;
   va_start(ap, held);
@@ -954,8 +988,13 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
     SVartyp *in = va_arg(ap, SVartyp *);
     if (p->Tau == 0) held[i] = *in;
   }
+#ifdef FLOATINGPOINT
   p->Tau = p->Tau + h;
   due = p->Tau > p->T || fabs(p->Tau - p->T) < tolerance;
+#else
+  p->Tau = p->Tau + 1;
+  due = p->Tau >= p->T;
+#endif
   for (i = 0; i < p->n; ++i)
   {
     SVartyp *out = va_arg(ap, SVartyp *);
@@ -1248,23 +1287,24 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Adaptive PID-controller*/
-/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. */
+/* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
+   both number formats; the adaptation functions of the format form the factors. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e);
   KX_AdaFactors(p, kr, tn, tv);
-  p->YP = p->POn ? x * p->KrEff : 0;
+  p->YP = p->POn ? MUL(x, p->KrEff) : 0;
   p->YI = p->IOn ? p->y0 : 0;
-  p->YD = p->DOn ? x * p->CD : 0;
+  p->YD = p->DOn ? MUL(x, p->CD) : 0;
   return KX_AdaSum(p, s);
 }
 MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
   KX_AdaFactors(p, kr, tn, tv);
-  if (p->POn) p->YP = p->KrEff * x;
-  p->YI = p->IOn ? p->YI + p->CI * u : 0;
-  p->YD = p->DOn ? p->YD * p->Alpha + (x - u) * p->CD : 0;
+  if (p->POn) p->YP = MUL(p->KrEff, x);
+  p->YI = p->IOn ? RANGE(p->YI + MUL(p->CI, u)) : 0;
+  p->YD = p->DOn ? RANGE(MUL(p->YD, p->Alpha) + MUL(x - u, p->CD)) : 0;
   return KX_AdaSum(p, s);
 }
 /*END*/
@@ -1273,6 +1313,7 @@ MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, S
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Delay steps*/
 static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 {
   if (p->ring == 0 || k < 0 || k >= p->size) return 0;
@@ -1282,9 +1323,14 @@ static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
 /* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
 static int KX_VarSteps(SVartyp tt)
 {
+#ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
   const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
   return c < 1 ? 1 : (int)c;
+#else
+  const int c = KX_DelaySteps(tt);
+  return c < 1 ? 1 : c > 10000000 ? 10000000 : c;
+#endif
 }
 
 /* A new history of c + 1 entries, the old one stretched or compressed onto it. */
@@ -1342,7 +1388,7 @@ MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
     if (c != p->n) KX_VarResample(p, c);
   }
   p->n = c;
-  return p->K * KX_VarEntry(p, c - 1);
+  return MUL(p->K, KX_VarEntry(p, c - 1));
 }
 MEM_ATTRIBUTE void VarDelay_free(VARDELAYStruct *p)
 {

@@ -42,8 +42,17 @@ typedef struct
   SVartyp y, dy, P, Q, uPrev, Phi[2][2], H[2];
   int uPrevSet;
 } PT2Struct;
-typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; } PT1T2Struct;
-typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; } PTNStruct;
+/* Fixed point: a lag K/a(s) (a_n = 1) on its output and its derivatives scaled per step,
+   z[i] = h^i y^(i), with the factors q[i] = h^(n-i) a_i; under the matrix exponential the
+   discrete model Phi, H of that system. */
+typedef struct
+{
+  int n, uPrevSet;
+  SVartyp uPrev, z[MAX_DYNAMIC_ORDER], q[MAX_DYNAMIC_ORDER];
+  SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], H[MAX_DYNAMIC_ORDER];
+} KXFixedLag;
+typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; KXFixedLag f; } PT1T2Struct;
+typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; KXFixedLag f; } PTNStruct;
 typedef struct { SVartyp Tn, ymax, ymin, y0, y; } IStruct;
 typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet; } RKIStruct;
 typedef struct { SVartyp Tn, ymax, ymin, y0, y; int resetWasHigh; } RESIStruct;

@@ -18,11 +18,32 @@ MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp 
 /*END*/
 
 /*sample and hold*/
+#ifdef FLOATINGPOINT
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
-/* Takes the input every T (within a millionth of a step) and holds it in between. */
+#endif
+/* Takes the input every T (within a millionth of a step) and holds it in between. Fixed point
+   counts the steps since the last sample and samples once Steps h >= T - 1 unit (the unit
+   covers the rounding of T and h to the format), compared exactly on the integers:
+   Steps One^2 >= (T - 1) INVDELTAT. */
 MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
 {
+#ifndef FLOATINGPOINT
+  const long long need = ((long long)p->T - 1) * (long long)INVDELTAT, den = (long long)One * (long long)One;
+  if (!p->Started)
+  {
+    p->Started = 1;
+    p->Steps = 0;
+    return p->y = x;
+  }
+  ++p->Steps;
+  if (need <= 0 || p->Steps >= need / den + (need % den != 0))
+  {
+    p->y = x;
+    p->Steps = 0;
+  }
+  return p->y;
+#else
   const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
   if (!p->Started)
   {
@@ -37,6 +58,7 @@ MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
     p->ET = 0;
   }
   return p->y;
+#endif
 }
 /*END*/
 

@@ -5,9 +5,9 @@
 
 typedef struct { int HIGH; } SWITCHING_FUNCTION1Struct;
 typedef struct { int HIGH; } SWITCHING_FUNCTION2Struct;
-/* ET: the time since the last sample; Started is 0 until the first call (the init function's),
-   which takes the input without waiting. */
-typedef struct { SVartyp ET, T, y; int Started; } SAMPLE_AND_HOLDStruct;
+/* ET: the time since the last sample (fixed point counts the steps in Steps instead); Started
+   is 0 until the first call (the init function's), which takes the input without waiting. */
+typedef struct { SVartyp ET, T, y; int Started; long long Steps; } SAMPLE_AND_HOLDStruct;
 /* C0: the trigger input of the previous step; Y0: the held value. */
 typedef struct { SVartyp C0, Y0; } CONDITIONAL_HOLDStruct;
 /* n: the number of data inputs after the selector. */
@@ -16,12 +16,13 @@ typedef struct { int n; } MULTISWITCH_FUNCTIONStruct;
    is 0 until the first call (the init function's), which starts from X0. */
 typedef struct { SVartyp X0, Y; int ResetHigh, Started; } EXTREMWERTStruct;
 /* T: the window time; the window holds the last `window` samples (allocated by the init
-   function, freed by Statistic_free). */
+   function, freed by Statistic_free). Fixed point sums in ISum (units) and ISumSq (units^2). */
 typedef struct
 {
   SVartyp T, Sum, SumSq, PrevReset, y;
   int Count, RingIndex, window;
   SVartyp *Samples;
+  long long ISum, ISumSq;
 } STATISTICStruct;
 
 #endif

@@ -97,6 +97,47 @@ TEST_F(BitmapFixture, KnobFollowsTheMouseRoundItsCentreWithinTheSweep) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i], expected[i]) << log;
 }
 
+// Locked during a run (SimEnabled 0): a press, a drag and a release only beep, once per press;
+// the output stays; after the run the same press acts.
+TEST_F(BitmapFixture, LockedBitmapControlsOnlyBeepDuringARun) {
+  const struct {
+    const char* Keyword;
+    long double After;  // the output after the press, drag and release outside a run
+  } cases[] = {{"BMPBUTTON", 5}, {"DYNBMP", 5}, {"ROTKNOB", -2.0L / 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    TPicture p;
+    p.Host = &Host;
+    TGraph& g = p.Add(CreateElement(p, c.Keyword));
+    // bottom at 90: (40, 65)-(120, 90), the knob (40, 10)-(140, 90) with its centre at (90, 50)
+    auto lock = [](auto* e) {
+      if (e == nullptr) return;
+      e->Y = "90";
+      e->SimEnabled = 0;
+    };
+    lock(dynamic_cast<TBMPButtonGraph*>(&g));
+    lock(dynamic_cast<TDynBMPGraph*>(&g));
+    lock(dynamic_cast<TRotKnobGraph*>(&g));
+    p.UpdateOutputs();
+    const long double before = p.Values[kO1];
+    Screens.Beeps = 0;
+    auto pressDragRelease = [&p] {
+      p.MousePress(90, 75, false, false);
+      p.MouseMove(45, 50);
+      p.MouseRelease();
+    };
+    p.Running = true;
+    pressDragRelease();
+    p.UpdateOutputs();
+    EXPECT_EQ(Screens.Beeps, 1);
+    EXPECT_EQ(p.Values[kO1], before);
+    p.Running = false;
+    pressDragRelease();
+    EXPECT_EQ(Screens.Beeps, 1);
+    EXPECT_NEAR(static_cast<double>(p.Values[kO1]), static_cast<double>(c.After), 1e-12);
+  }
+}
+
 TEST_F(BitmapFixture, BitmapButtonStepsThroughItsStatesAndTheirValues) {
   const struct {
     const char* Values;

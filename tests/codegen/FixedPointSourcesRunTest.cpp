@@ -14,38 +14,26 @@
 #include "blocks/static_logic/TabFileInput.h"
 #include "codegen/NumberFormat.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/FixedPointRows.h"
 
 namespace velix::codegen::test {
 namespace {
 
 constexpr int kSteps = 40;
 
-// One row of the model: its words before ":" and the output integers after it.
-struct TSourceRow {
-  std::vector<std::string> Words;
-  std::vector<long long> Outputs;
-  long double Real(size_t k) const { return std::stold(Words[k]); }
-};
+const char* const kModel = "fixedpoint_sources_expected.txt";
 
-// The rows of the model by format ("I F"), in the file's order; the rows of the data files'
-// samples (no outputs) by their kind.
-std::map<std::string, std::vector<TSourceRow>> SourceRows(std::map<std::string, TSourceRow>* data = nullptr) {
-  std::map<std::string, std::vector<TSourceRow>> rows;
-  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_sources_expected.txt"));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream w(line);
-    TSourceRow r;
-    for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
-    for (long long v; w >> v;) r.Outputs.push_back(v);
-    if (!r.Outputs.empty()) rows[r.Words[1] + " " + r.Words[2]].push_back(r);
-    else if (data != nullptr && !r.Words.empty()) (*data)[r.Words[0]] = r;
-  }
-  return rows;
+// The rows of the model by format ("I F"), in the file's order.
+std::map<std::string, std::vector<TModelRow>> SourceRows() {
+  return ModelRowsOf(kModel, 2, {"TIME", "SINE", "PULSE", "NOISE", "DRIVE", "VCO", "FKGEN", "FKGENDY", "FILE", "TAB"});
 }
+
+// The row of a data file's samples (no outputs).
+TModelRow DataRow(const std::string& kind) { return ModelRowsOf(kModel, 0, {kind}).at("").at(0); }
 
 // The steepest slope between samples of distinct times: (time, value) pairs from word `first`
 // on, `stride` words a sample, the value `column` words after the time.
-long double SteepestSlope(const TSourceRow& samples, size_t first, size_t stride, size_t column) {
+long double SteepestSlope(const TModelRow& samples, size_t first, size_t stride, size_t column) {
   long double slope = 0;
   for (size_t k = first; k + stride + column < samples.Words.size(); k += stride) {
     const long double dt = samples.Real(k + stride) - samples.Real(k);
@@ -66,7 +54,7 @@ std::unique_ptr<TEngineCompare> Diagram(int intPart, int fracPart) {
   return c;
 }
 
-blocks::TGenerator* Generator(TEngineCompare& c, uint8_t form, const TSourceRow& r) {
+blocks::TGenerator* Generator(TEngineCompare& c, uint8_t form, const TModelRow& r) {
   auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
   g->SignalType = form;
   g->JumpAtZero = r.Words[3] == "1";
@@ -87,7 +75,7 @@ struct TMarked {
   std::function<long double(long double t)> Bound;
 };
 
-TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std::map<std::string, TSourceRow>& data) {
+TMarked MarkRow(TEngineCompare& c, const TModelRow& r, int fracPart) {
   const long double u = std::ldexp(1.0L, -fracPart);
   const auto fixedValue = [&](long double x) {
     return FixedPointValue(x, fracPart, -2147483647.0L, 2147483647.0L, 0).Value * u;
@@ -146,12 +134,12 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
     auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
     in->FileName = FixtureDir() + "/fixed_sources_input.sim";
     in->Interpolation = r.Words[3] == "1" ? blocks::TFileInput::kLinear : blocks::TFileInput::kHold;
-    const long double bound = r.Words[3] == "1" ? SteepestSlope(data.at("FILEDATA"), 1, 2, 1) * u + 2 * u : u / 2;
+    const long double bound = r.Words[3] == "1" ? SteepestSlope(DataRow("FILEDATA"), 1, 2, 1) * u + 2 * u : u / 2;
     return {in, [=](long double) { return bound; }};
   }
   if (kind == "TAB") {
     // Interpolated as the file input; its second column is the second output of the block.
-    const long double bound = SteepestSlope(data.at("TABDATA"), 2, 3, r.Real(3) == 1 ? 1 : 2) * u + 2 * u;
+    const long double bound = SteepestSlope(DataRow("TABDATA"), 2, 3, r.Real(3) == 1 ? 1 : 2) * u + 2 * u;
     if (r.Words[3] != "1") return {nullptr, [=](long double) { return bound; }};
     auto* tab = new blocks::TTabFileInput(&c.Form);
     tab->FileName = FixtureDir() + "/fixed_sources_table.txt";
@@ -181,20 +169,19 @@ TMarked MarkRow(TEngineCompare& c, const TSourceRow& r, int fracPart, const std:
 // (10,6) also with the range check and the product over the power table: no value of the rows
 // leaves the signal range and both products truncate, so the integers are the same.
 TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  std::map<std::string, TSourceRow> data;
-  const auto groups = SourceRows(&data);
+  const auto groups = SourceRows();
   ASSERT_EQ(groups.size(), 4u);
   std::vector<std::pair<std::string, int>> runs;  // format key, option bits
   for (const auto& group : groups) runs.emplace_back(group.first, 1);
   runs.emplace_back("10 6", 8);
   for (const auto& [key, modus] : runs) {
-    const std::vector<TSourceRow>& rows = groups.at(key);
+    const std::vector<TModelRow>& rows = groups.at(key);
     int intPart = 0, fracPart = 0;
     std::istringstream(key) >> intPart >> fracPart;
     auto c = Diagram(intPart, fracPart);
     c->Config.Params.Modus = modus;
     std::vector<TMarked> marked;
-    for (const TSourceRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart, data));
+    for (const TModelRow& r : rows) marked.push_back(MarkRow(*c, r, fracPart));
     blocks::SetRandSeed(0);  // the controller's generator starts from 0
     const std::string error = c->Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << key << ": " << error;
@@ -202,9 +189,7 @@ TEST(FixedPointSignalSources, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     for (size_t o = 0; o < rows.size(); ++o) {
       std::string what = key + " option " + std::to_string(modus) + ":";
       for (const std::string& w : rows[o].Words) what += " " + w;
-      std::vector<long long> integers;
-      for (long double v : c->Compiled[o]) integers.push_back(std::llround(std::ldexp(v, fracPart)));
-      EXPECT_EQ(integers, rows[o].Outputs) << what;
+      EXPECT_EQ(FormatIntegers(c->Compiled[o], fracPart), rows[o].Outputs) << what;
       for (size_t k = 0; k < c->Engine[o].size(); ++k)
         EXPECT_NEAR(c->Compiled[o][k], c->Engine[o][k], marked[o].Bound(k * 0.1L)) << what << " sample " << k;
     }

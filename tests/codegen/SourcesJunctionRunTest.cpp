@@ -1,12 +1,12 @@
 // The source and junction emitters and their C library against the engine: constant,
 // simulation time, sine and pulse generator, and the junction's sum, product and quotient.
-#include "blocks/display/DigitalDisplay.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "blocks/static_logic/Functions.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -140,8 +140,8 @@ TEST(FixedPointSources, ConstantGainAndJunctionFollowTheEngineWithinTheQuantisat
 TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
   TEngineCompare c(0.1L, 0, 1);
   c.SetFixedPoint(10, 6);
-  // The display's library has no fixed-point form.
-  c.Marked(new display::TDigitalDisplay(&c.Form), {c.Source([](int) { return 0.0L; })});
+  // The sine of the function block has no fixed-point form.
+  c.Marked(new blocks::TFct1(&c.Form), {c.Source([](int) { return 0.0L; })})->FunctionType = 0;
   TScriptedUiServices ui;
   shell::TRunEnvironment env;
   ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));

@@ -135,6 +135,8 @@ TBitmap PictureImage(TPicture& picture) {
   const int w = std::max(1, static_cast<int>(picture.Values[kClientWidthVariable]));
   const int h = std::max(1, static_cast<int>(picture.Values[kClientHeightVariable]));
   TBitmap image(w, h, clWhite);
+  // The window's own drawing shows captions in real fonts; without a window the plain raster.
+  if (picture.Effects != nullptr && picture.Effects->RenderClientImage(image)) return image;
   TRasterCanvas canvas(image);
   PaintPicture(picture, canvas, w, h);
   return image;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,5 +105,49 @@ inline TUser1* AddAnxBlock(TMainForm& f, const std::string& name, int x, int y,
   }
   return anx;
 }
+
+// The visible picture window of the animation plug-in, or null.
+inline QWidget* PictureWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
+  return nullptr;
+}
+
+// A main form as the example writers start it: defaults, a fixed day, the program folder as the
+// only search folder, the example's name as project line, its run time and step, paced to real
+// time.
+inline void StartExampleForm(TMainForm& f, const std::string& fileName, long double endTime, long double step) {
+  f.SetDefaults();
+  f.CurrentDayNumber = [] { return 46000; };
+  f.FileAccessMode = 100;
+  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+  f.SearchPaths = {f.ProgramDir};
+  f.ProjectInfo.SetLine(1, "Beispiel " + fileName);
+  f.EndTime = endTime;
+  f.StepSize = step;
+  f.RealTime = true;
+}
+
+// The examples' tests: the Qt application, a scratch folder and the program folder to search.
+class AnxExampleTest : public UserDllTest {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    UserDllTest::SetUp();
+    b.Form.SearchPaths = {VELIX_BINARY_DIR};
+  }
+
+  // The committed example equals what its writer makes now; with VELIX_WRITE_EXAMPLES set the
+  // writer first rewrites it.
+  template <class Writer>
+  void ExpectCommittedExample(Writer write, const fs::path& committed) {
+    if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
+      ASSERT_TRUE(write(committed.string(), dir));
+    }
+    const fs::path fresh = dir / committed.filename();
+    ASSERT_TRUE(write(fresh.string(), dir));
+    EXPECT_EQ(ReadAll(fresh), ReadAll(committed));
+  }
+};
 
 }  // namespace velix::coupling::test

@@ -77,15 +77,7 @@ std::string ButtonPicture() {
 // 20 s in steps of 0.05 s, paced to real time.
 bool WriteButtonExample(const std::string& path, const fs::path& scratch) {
   TMainForm f;
-  f.SetDefaults();
-  f.CurrentDayNumber = [] { return 46000; };
-  f.FileAccessMode = 100;
-  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-  f.SearchPaths = {f.ProgramDir};
-  f.ProjectInfo.SetLine(1, "Beispiel ANX_BUTTONS.BSY");
-  f.EndTime = 20;
-  f.StepSize = 0.05L;
-  f.RealTime = true;
+  StartExampleForm(f, "ANX_BUTTONS.BSY", 20, 0.05L);
   auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
   auto* anx = AddAnxBlock(f, "Tasten", 250, 100, ButtonPicture(), scratch, 1, 420, 30);
@@ -96,27 +88,10 @@ bool WriteButtonExample(const std::string& path, const fs::path& scratch) {
   return saved;
 }
 
-class ButtonExampleTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class ButtonExampleTest : public AnxExampleTest {};
 
 TEST_F(ButtonExampleTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_TRUE(WriteButtonExample(kButtonExample.string(), dir));
-  }
-  ASSERT_TRUE(WriteButtonExample((dir / "ANX_BUTTONS.BSY").string(), dir));
-  EXPECT_EQ(ReadAll(dir / "ANX_BUTTONS.BSY"), ReadAll(kButtonExample));
-}
-
-QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
+  ExpectCommittedExample(WriteButtonExample, kButtonExample);
 }
 
 // The part of a picture inside a rectangle (left, top, width, height).

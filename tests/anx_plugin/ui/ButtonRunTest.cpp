@@ -5,16 +5,10 @@
 // command; a program button starts a program with the arguments of its command line exactly,
 // no shell reading them.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
-#include "blocks/display/FileOutput.h"
-#include "tests/anx_plugin/ui/AnxExampleSupport.h"
-
-#include <QMouseEvent>
+#include "tests/anx_plugin/ui/AnxRunSupport.h"
 
 #include <chrono>
 #include <deque>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <thread>
 
 namespace velix::coupling::test {
@@ -44,37 +38,6 @@ std::vector<std::string> Elements(const std::string& program) {
       "BUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tProgramm#" + program +
           "\t100\t75\t80\t25\t0\t-16\t0\t*.BMP\t0\t8\t1",
   };
-}
-
-// "time value" lines of a signal file.
-std::vector<std::pair<double, double>> ReadSim(const fs::path& file) {
-  std::vector<std::pair<double, double>> rows;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '!') continue;
-    std::istringstream s(line);
-    double t = 0, v = 0;
-    if (s >> t >> v) rows.emplace_back(t, v);
-  }
-  return rows;
-}
-
-QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
-}
-
-void Mouse(QWidget* w, QEvent::Type type, int x, int y) {
-  const QPointF at(x, y);
-  QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
-void Click(QWidget* w, int x, int y) {
-  Mouse(w, QEvent::MouseButtonPress, x, y);
-  Mouse(w, QEvent::MouseButtonRelease, x, y);
 }
 
 // The NUL-separated arguments the started program wrote; waits for the detached program's file
@@ -124,26 +87,12 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
   TUser1* anx = AddAnxBlock(f, "Tasten", 200, 60, PictureFileOf(s, Elements(line)), dir, 0, 420, 60);
   ASSERT_NE(anx, nullptr);
   ASSERT_EQ(anx->NumOutputs, 3);
-  for (int k = 1; k <= 3; ++k) {
-    auto* out = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei " + std::to_string(k), 400, 40 * k);
-    out->FileName = (dir / ("o" + std::to_string(k) + ".sim")).string();
-    auto* c = new model::TConnection(&f, anx, k, RGB(0, 0, 255));
-    c->DestBlock = out;
-    c->DestInput = 1;
-    out->Inputs[1] = {anx, k};
-    f.ConnList.Add(c);
-    out->ConnectionChanged();
-  }
+  AddFileOutputs(f, anx, 3, dir);
   // The host's commands are queued and run between steps, as the main window does.
   std::deque<std::string> posted;
   f.OnPostCommand = [&](const std::string& item) { posted.push_back(item); };
 
-  struct TAction {
-    double At;
-    std::function<void(QWidget*)> Do;
-    double Done = -1;  // the step time after which it ran
-  };
-  std::vector<TAction> actions = {
+  std::vector<TStepAction> actions = {
       {0.3, [](QWidget* w) { Click(w, 140, 20); }},  // switch on
       // button held (a release anywhere lets it go, so nothing else is clicked meanwhile)
       {0.5, [](QWidget* w) { Mouse(w, QEvent::MouseButtonPress, 50, 20); }},
@@ -163,16 +112,10 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
       if (posted.front() == "S&topp") b.Run.Stopp1Click();
       posted.pop_front();
     }
-    QWidget* w = PictureWindow();
-    if (w == nullptr || !f.Running) return;
-    for (TAction& a : actions) {
-      if (a.Done >= 0 || f.CurrentTime + 1e-9 < a.At) continue;
-      a.Do(w);
-      a.Done = static_cast<double>(f.CurrentTime);
-    }
+    RunDueActions(actions, f);
   };
   ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
-  for (const TAction& a : actions) ASSERT_GE(a.Done, 0);
+  for (const TStepAction& a : actions) ASSERT_GE(a.Done, 0);
 
   // The stop button ended the run soon after its press, far before the end time.
   const auto button = ReadSim(dir / "o1.sim");
@@ -180,30 +123,8 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
   EXPECT_GE(button.back().first, actions[4].Done - 1e-9);
   EXPECT_LT(button.back().first, actions[4].Done + 0.3);
 
-  // output, the action that changes it, value before, value after
-  const struct {
-    int Output;
-    std::size_t Action;
-    double Before, After;
-  } expected[] = {{2, 0, 0, 2.5}, {1, 1, 0, 5}, {1, 2, 5, 0}, {3, 2, 0, 2}, {2, 3, 2.5, 0}, {3, 3, 2, 3}};
-  for (const auto& e : expected) {
-    SCOPED_TRACE("o" + std::to_string(e.Output) + " action " + std::to_string(e.Action));
-    const auto rows = ReadSim(dir / ("o" + std::to_string(e.Output) + ".sim"));
-    const double at = actions[e.Action].Done;
-    int before = 0, after = 0;
-    for (const auto& [t, v] : rows) {
-      if (t <= at + 1e-9 && t > at - 0.2) {
-        EXPECT_NEAR(v, e.Before, 1e-9) << "t = " << t;
-        ++before;
-      }
-      if (t > at + 1e-9 && t < at + 0.12) {
-        EXPECT_NEAR(v, e.After, 1e-9) << "t = " << t;
-        ++after;
-      }
-    }
-    EXPECT_GT(before, 0);
-    EXPECT_GT(after, 0);
-  }
+  ExpectChanges({{2, 0, 0, 2.5}, {1, 1, 0, 5}, {1, 2, 5, 0}, {3, 2, 0, 2}, {2, 3, 2.5, 0}, {3, 3, 2, 3}},
+                actions, dir);
 
   EXPECT_EQ(ArgumentsWritten(dir / "argv"), expectedArgs);
 }

@@ -76,15 +76,7 @@ std::string DisplayPicture() {
 // 10 s in steps of 0.05 s, paced to real time.
 bool WriteDisplayExample(const std::string& path, const fs::path& scratch) {
   TMainForm f;
-  f.SetDefaults();
-  f.CurrentDayNumber = [] { return 46000; };
-  f.FileAccessMode = 100;
-  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-  f.SearchPaths = {f.ProgramDir};
-  f.ProjectInfo.SetLine(1, "Beispiel ANX_DISPLAY.BSY");
-  f.EndTime = 10;
-  f.StepSize = 0.05L;
-  f.RealTime = true;
+  StartExampleForm(f, "ANX_DISPLAY.BSY", 10, 0.05L);
   auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
   auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
@@ -99,27 +91,10 @@ bool WriteDisplayExample(const std::string& path, const fs::path& scratch) {
   return saved;
 }
 
-class DisplayExampleTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class DisplayExampleTest : public AnxExampleTest {};
 
 TEST_F(DisplayExampleTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_TRUE(WriteDisplayExample(kDisplayExample.string(), dir));
-  }
-  ASSERT_TRUE(WriteDisplayExample((dir / "ANX_DISPLAY.BSY").string(), dir));
-  EXPECT_EQ(ReadAll(dir / "ANX_DISPLAY.BSY"), ReadAll(kDisplayExample));
-}
-
-QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
+  ExpectCommittedExample(WriteDisplayExample, kDisplayExample);
 }
 
 TEST_F(DisplayExampleTest, ARealRunFillsTableAndMessagesAsTheSineSays) {

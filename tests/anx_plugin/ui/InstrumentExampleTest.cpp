@@ -56,15 +56,7 @@ std::string InstrumentPicture() {
 // 10 s in steps of 0.05 s, paced to real time.
 bool WriteInstrumentExample(const std::string& path, const fs::path& scratch) {
   TMainForm f;
-  f.SetDefaults();
-  f.CurrentDayNumber = [] { return 46000; };
-  f.FileAccessMode = 100;
-  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-  f.SearchPaths = {f.ProgramDir};
-  f.ProjectInfo.SetLine(1, "Beispiel ANX_INSTRUMENTS.BSY");
-  f.EndTime = 10;
-  f.StepSize = 0.05L;
-  f.RealTime = true;
+  StartExampleForm(f, "ANX_INSTRUMENTS.BSY", 10, 0.05L);
   auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
   auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
@@ -79,27 +71,10 @@ bool WriteInstrumentExample(const std::string& path, const fs::path& scratch) {
   return saved;
 }
 
-class InstrumentExampleTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class InstrumentExampleTest : public AnxExampleTest {};
 
 TEST_F(InstrumentExampleTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_TRUE(WriteInstrumentExample(kInstrumentExample.string(), dir));
-  }
-  ASSERT_TRUE(WriteInstrumentExample((dir / "ANX_INSTRUMENTS.BSY").string(), dir));
-  EXPECT_EQ(ReadAll(dir / "ANX_INSTRUMENTS.BSY"), ReadAll(kInstrumentExample));
-}
-
-QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
+  ExpectCommittedExample(WriteInstrumentExample, kInstrumentExample);
 }
 
 TEST_F(InstrumentExampleTest, ARealRunEndsWithLampsAndBarAsTheSourcesSay) {

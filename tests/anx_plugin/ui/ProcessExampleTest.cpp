@@ -68,15 +68,7 @@ std::string PictureFileBytes() {
 // 10 s in steps of 0.05 s, paced to real time so that the picture moves as it would.
 bool WriteProcessExample(const std::string& path, const fs::path& scratch) {
   TMainForm f;
-  f.SetDefaults();
-  f.CurrentDayNumber = [] { return 46000; };
-  f.FileAccessMode = 100;
-  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-  f.SearchPaths = {f.ProgramDir};
-  f.ProjectInfo.SetLine(1, "Beispiel ANX_PROCESS.BSY");
-  f.EndTime = 10;
-  f.StepSize = 0.05L;
-  f.RealTime = true;
+  StartExampleForm(f, "ANX_PROCESS.BSY", 10, 0.05L);
   auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
   auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
@@ -96,21 +88,10 @@ bool WriteProcessExample(const std::string& path, const fs::path& scratch) {
   return saved;
 }
 
-class ProcessExampleTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class ProcessExampleTest : public AnxExampleTest {};
 
 TEST_F(ProcessExampleTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_TRUE(WriteProcessExample(kExample.string(), dir));
-  }
-  ASSERT_TRUE(WriteProcessExample((dir / "ANX_PROCESS.BSY").string(), dir));
-  EXPECT_EQ(ReadAll(dir / "ANX_PROCESS.BSY"), ReadAll(kExample));
+  ExpectCommittedExample(WriteProcessExample, kExample);
 }
 
 // ---- what a frame must show at time t, from the sources' formulas alone -------------------

@@ -1,0 +1,165 @@
+/* Library blocks of the PID controllers and the delays in fixed point: every value is an
+   integer of the format (real times One), products and quotients go through the format's MUL
+   and DIV. docs/codegen-runtime.md states the arithmetic. */
+
+/*PID fixed-point parts*/
+/* What both controllers share; external functions, so that a controller with only one of them
+   leaves none unused. */
+/* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
+   until a term vanishes (at most 24 terms). */
+MEM_ATTRIBUTE SVartyp KX_FxExpSeries(SVartyp r)
+{
+  SVartyp sum = One, term = One;
+  int k;
+  for (k = 1; k <= 24; ++k)
+  {
+    term = -MUL(term, r) / k;
+    if (term == 0) break;
+    sum = sum + term;
+  }
+  return sum;
+}
+/* e^(-a): the series of the fraction of a, times e^(-1) once per whole unit of a until the
+   value vanishes; a negative a (a negative lag of the derivative part) gives 0 as the
+   simulator's lag factor does. */
+MEM_ATTRIBUTE SVartyp KX_FxExpNeg(SVartyp a)
+{
+  SVartyp whole, y;
+  if (a < 0) return 0;
+  whole = a / One;
+  y = KX_FxExpSeries(a - whole * One);
+  if (whole > 0)
+  {
+    const SVartyp e1 = KX_FxExpSeries(One);
+    for (; whole > 0 && y != 0; --whole) y = MUL(y, e1);
+  }
+  return y;
+}
+/* The limit as the simulator applies it: first the lower, then the upper one. */
+MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
+{
+  const long long t = v < (long long)lo ? (long long)lo : v;
+  return (SVartyp)(t > (long long)hi ? (long long)hi : t);
+}
+/* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha). */
+MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
+                                   SVartyp *cd)
+{
+  *alpha = KX_FxExpNeg(DIV(invTvz, INVDELTAT));
+  *ci = DIV(kr, MUL(tn, INVDELTAT));
+  *cd = MUL(MUL(kr, MUL(tv, INVDELTAT)), One - *alpha);
+}
+/* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
+   limited sum less the proportional part. */
+MEM_ATTRIBUTE SVartyp KX_FxPidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn, int aw, SVartyp lo, SVartyp hi)
+{
+  SVartyp y;
+  if (!limOn) return RANGE((long long)yp + *yi + yd);
+  y = KX_FxClamp((long long)yp + *yi, lo, hi);
+  if (iOn) *yi = aw == 1 ? KX_FxClamp(*yi, lo, hi) : RANGE((long long)y - yp);
+  return KX_FxClamp((long long)y + yd, lo, hi);
+}
+/* The parts of one step from the present error e and the previous one. */
+MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr, SVartyp ci,
+                                SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
+{
+  if (pOn) *yp = MUL(kr, e);
+  *yi = iOn ? RANGE((long long)*yi + MUL(ci, ePrev)) : 0;
+  *yd = dOn ? RANGE((long long)MUL(*yd, alpha) + MUL(e - ePrev, cd)) : 0;
+}
+/*END*/
+
+/*PID-controller*/
+#INSERTBLOCK /*PID fixed-point parts*/
+#INSERTBLOCK /*Parameter value*/
+/* Without P and D part the controller has a delay and gets the previous value's address ([1]),
+   else the present one's ([0]). */
+static const SVartyp *KX_PidNow(const PIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u - 1 : u; }
+static void KX_PidFactors(PIDT1Struct *p) { KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD); }
+static SVartyp KX_CombinePid(PIDT1Struct *p)
+{
+  return KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
+}
+/* 1 Kr, 2 Tn (at least one unit), 3 Tv, in real units; the parts go on from their values. */
+MEM_ATTRIBUTE int PIDT1_SetParam(void *v, int number, double value)
+{
+  PIDT1Struct *p = (PIDT1Struct *)v;
+  const SVartyp x = KX_ParamValue(value);
+  if (number == 1) p->Kr = x;
+  else if (number == 2) p->Tn = x < 1 ? 1 : x;
+  else if (number == 3) p->Tv = x;
+  else return 1;
+  KX_PidFactors(p);
+  return 0;
+}
+MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
+{
+  const PIDT1Struct *p = (const PIDT1Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = KX_ParamReal(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
+  return 0;
+}
+MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
+{
+  const SVartyp e = KX_PidNow(p, u)[0];
+  KX_PidFactors(p);
+  p->YP = p->POn ? MUL(p->Kr, e) : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? MUL(e, p->CD) : 0;
+  return KX_CombinePid(p);
+}
+MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
+{
+  const SVartyp *now = KX_PidNow(p, u);
+  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, now[0], now[1]);
+  return KX_CombinePid(p);
+}
+/*END*/
+
+/*Adapt functions*/
+#INSERTBLOCK /*PID fixed-point parts*/
+/* The present value of an input: without P and D part the controller has a delay and gets the
+   previous value's address ([1]), the present one lying before it. */
+static SVartyp KX_AdaNow(const ADAPIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u[-1] : u[0]; }
+
+/* The step's parameters from the adaptation inputs: scaled (adapt 0) or shifted (adapt 1). */
+static void KX_AdaFactors(ADAPIDT1Struct *p, const SVartyp *kr, const SVartyp *tn, const SVartyp *tv)
+{
+  if (p->adapt == 0)
+  {
+    p->KrEff = MUL(KX_AdaNow(p, kr), p->Kr);
+    p->TnEff = MUL(KX_AdaNow(p, tn), p->Tn);
+    p->TvEff = MUL(KX_AdaNow(p, tv), p->Tv);
+  }
+  else
+  {
+    p->KrEff = RANGE((long long)KX_AdaNow(p, kr) + p->Kr);
+    p->TnEff = RANGE((long long)KX_AdaNow(p, tn) + p->Tn);
+    p->TvEff = RANGE((long long)KX_AdaNow(p, tv) + p->Tv);
+  }
+  KX_FxPidFactors(p->KrEff, p->TnEff, p->TvEff, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
+}
+
+static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
+{
+  const SVartyp scale = KX_AdaNow(p, s);
+  return KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, MUL(scale, p->ymin), MUL(scale, p->ymax));
+}
+/*END*/
+
+/*Delay steps*/
+#ifndef FLOATINGPOINT
+/* The number of steps in the time t: MUL(t, INVDELTAT) / One rounded to the nearest whole
+   number, halves to the even one; 0 for a negative t. */
+MEM_ATTRIBUTE int KX_DelaySteps(SVartyp t)
+{
+  const SVartyp r = MUL(t, INVDELTAT);
+  SVartyp whole, rest;
+  if (r <= 0) return 0;
+  whole = r / One;
+  rest = r - whole * One;
+  if (2 * (long long)rest > (long long)One || (2 * (long long)rest == (long long)One && whole % 2 != 0)) ++whole;
+  return whole > 2000000000 ? 2000000000 : (int)whole;
+}
+#endif
+/*END*/
