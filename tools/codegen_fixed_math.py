@@ -10,6 +10,9 @@ Writes tests/data/codegen/fixedpoint_math_expected.txt:
   FCT2 <I> <F> <function> : <outputs as above>
 The inputs of sample k are the functions below (exact in every format of the file): FCT1 reads
 fct1_input(function, k), FCT2 reads x = fct2_x(function, k) and y = fct2_y(function, k).
+  EDGE1 <I> <F> <function> : <outputs>     EDGE2 <I> <F> <function> : <outputs>
+The same functions at the ends of the format (8, 16, 20 and 32 bits): the inputs are integers of
+the format, x = edge(k) and, of two variables, y = edge_y(function, k).
 """
 import math
 import os
@@ -55,6 +58,19 @@ def fct2_y(function, k):
     if function == 7:
         return ((5 * k) % 9 - 4) * 0.625
     return ((5 * k) % 9 - 4) * (0.5 if function == 4 else 0.75)
+
+
+def edge(hi, one, k):
+    return (-hi, -hi + 1, -(hi // 2), -3 * one, -one, -(one // 2), -3, -1, 0, 1, 2, 3, one // 4, one // 2,
+            one - 1, one, one + 1, 3 * one, hi // 3, hi - 1, hi)[k]
+
+
+def edge_y(hi, one, function, k):
+    """Extremes for sqrt(x^2 + y^2) and arctan; exponents of at most 3 for the powers and roots."""
+    if function >= 6:
+        return edge(hi, one, (8 * k) % 21)
+    return (-3 * one, -2 * one, -(3 * one // 2), -one, -(one // 2), -(one // 3), -1, 0, 1, one // 3, one // 2,
+            one - 1, one, one + 1, 3 * one // 2, 2 * one, 3 * one, one // 4, 1, -one, 5 * one // 2)[k]
 
 
 def umulshr(a, b, s):
@@ -229,6 +245,15 @@ def main():
         for function in (4, 5, 6, 7):
             out = [m.fct2(function, conv(fct2_x(function, k)), conv(fct2_y(function, k))) for k in range(STEPS + 1)]
             lines.append("FCT2 %d %d %d : %s" % (i, f, function, " ".join(map(str, out))))
+    for i, f in ((4, 4), (10, 6), (20, 12), (16, 16)):
+        m = Math(i, f)
+        hi, one = m.hi, m.one
+        for function in (0, 1, 2, 3, 4, 7):
+            out = [m.fct1(function, edge(hi, one, k)) for k in range(STEPS + 1)]
+            lines.append("EDGE1 %d %d %d : %s" % (i, f, function, " ".join(map(str, out))))
+        for function in (4, 5, 6, 7):
+            out = [m.fct2(function, edge(hi, one, k), edge_y(hi, one, function, k)) for k in range(STEPS + 1)]
+            lines.append("EDGE2 %d %d %d : %s" % (i, f, function, " ".join(map(str, out))))
     with open(OUT, "w") as out:
         out.write("\n".join(lines) + "\n")
 

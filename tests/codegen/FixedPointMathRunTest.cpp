@@ -7,6 +7,8 @@
 #include "tests/codegen/EngineCompare.h"
 #include "tests/codegen/FixedPointRowHelpers.h"
 
+#include <functional>
+
 namespace velix::codegen::test {
 namespace {
 
@@ -27,6 +29,22 @@ long double Fct2Y(int function, int k) {
   if (function == 7) return ((5 * k) % 9 - 4) * 0.625L;
   return ((5 * k) % 9 - 4) * (function == 4 ? 0.5L : 0.75L);
 }
+
+// The ends of a format (integers), as the model's edge() and edge_y().
+long long Edge(long long hi, long long one, int k) {
+  const long long v[] = {-hi, -hi + 1, -(hi / 2), -3 * one, -one, -(one / 2), -3, -1, 0, 1, 2,
+                         3, one / 4, one / 2, one - 1, one, one + 1, 3 * one, hi / 3, hi - 1, hi};
+  return v[k];
+}
+long long EdgeY(long long hi, long long one, int function, int k) {
+  if (function >= 6) return Edge(hi, one, (8 * k) % 21);
+  const long long v[] = {-3 * one, -2 * one, -(3 * one / 2), -one, -(one / 2), -(one / 3), -1,
+                         0,        1,        one / 3,        one / 2, one - 1, one,        one + 1,
+                         3 * one / 2, 2 * one, 3 * one,     one / 4, 1,       -one,       5 * one / 2};
+  return v[k];
+}
+
+long long SignalMaxUnits(int bits) { return bits >= 32 ? 2147483647LL : (1LL << (bits - 1)) - 1; }
 
 // The documented distance (reals) from the simulator's value v of a sample with inputs x, y; u is
 // the unit of the format. Square roots round once; sine and cosine carry the table's rounding;
@@ -61,52 +79,71 @@ std::vector<long long> SineTableOf(const std::string& text) {
   return entries;
 }
 
+// The inputs (x, y) of sample k of a model row, reals.
+using TInputsOf = std::function<std::pair<long double, long double>(const TModelRow&, int)>;
+
+// Builds one program of the format's rows (a function block per row, fed by sources of its
+// inputs), compiles and runs it and checks every row against the model and the engine.
+void CheckRows(const std::vector<TModelRow>& rows, const std::string& format, const TInputsOf& inputs) {
+  const int fracPart = RowInt(rows.front(), 2);
+  const long double unit = std::ldexp(1.0L, -fracPart);
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(RowInt(rows.front(), 1), fracPart);
+  const long double max = SignalMaxUnits(c.Config.Params.SignalBitSize) * unit;
+  std::vector<const TModelRow*> blocks;
+  const TModelRow* sine = nullptr;
+  for (const TModelRow& r : rows) {
+    if (r.Words[0] == "SINE") {
+      sine = &r;
+      continue;
+    }
+    const auto x = [&inputs, &r](int k) { return inputs(r, k).first; };
+    const auto y = [&inputs, &r](int k) { return inputs(r, k).second; };
+    blocks::TFunctionChoiceBlock* b = nullptr;
+    if (r.Words[0].back() == '1') b = c.Marked(new blocks::TFct1(&c.Form), {c.Source(x)});
+    else b = c.Marked(new blocks::TFct2(&c.Form), {c.Source(x), c.Source(y)});
+    b->FunctionType = static_cast<uint8_t>(RowInt(r, 3));
+    blocks.push_back(&r);
+  }
+  const std::string error = c.Run(StrictSanitizedFlags());
+  ASSERT_EQ(error, "") << format << ": " << error;
+  if (sine) EXPECT_EQ(SineTableOf(ReadAll(c.Dir / "ctrl.c")), sine->Outputs) << format;
+  ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
+  for (size_t o = 0; o < blocks.size(); ++o) {
+    const TModelRow& r = *blocks[o];
+    const bool two = r.Words[0].back() == '2';
+    EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << RowText(r);
+    for (size_t k = 0; k < c.Engine[o].size(); ++k) {
+      const auto [x, y] = inputs(r, static_cast<int>(k));
+      const long double v = std::clamp(c.Engine[o][k], -max, max);  // a value beyond the format saturates
+      EXPECT_NEAR(c.Compiled[o][k], v, Bound(two, RowInt(r, 3), x, y, v, unit)) << RowText(r) << " sample " << k;
+    }
+  }
+}
+
 TEST(FixedPointMath, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
-  const auto formats = ModelRowsOf("fixedpoint_math_expected.txt", 2);
+  const auto formats = ModelRowsOf("fixedpoint_math_expected.txt", 2, {"SINE", "FCT1", "FCT2"});
   ASSERT_EQ(formats.size(), 2u);
+  for (const auto& [format, rows] : formats)
+    CheckRows(rows, format, [](const TModelRow& r, int k) {
+      const int f = RowInt(r, 3);
+      return r.Words[0] == "FCT1" ? std::pair{Fct1Input(f, k), 0.0L} : std::pair{Fct2X(f, k), Fct2Y(f, k)};
+    });
+}
+
+// The ends of the formats of 8, 16, 20 and 32 bits: saturation, reductions of large angles,
+// logarithms of one unit, roots of the largest value, powers of negative bases.
+TEST(FixedPointMath, EndsOfTheFormatsEqualTheModel) {
+  const auto formats = ModelRowsOf("fixedpoint_math_expected.txt", 2, {"EDGE1", "EDGE2"});
+  ASSERT_EQ(formats.size(), 4u);
   for (const auto& [format, rows] : formats) {
     const int fracPart = RowInt(rows.front(), 2);
-    const long double unit = std::ldexp(1.0L, -fracPart);
-    TEngineCompare c(0.1L, 0, 1);
-    c.SetFixedPoint(RowInt(rows.front(), 1), fracPart);
-    const long double max = c.Config.Params.SignalBitSize >= 32 ? 2147483647.0L * unit
-                                                                 : (std::ldexp(1.0L, c.Config.Params.SignalBitSize - 1) - 1) * unit;
-    std::vector<const TModelRow*> blocks;
-    const TModelRow* sine = nullptr;
-    for (const TModelRow& r : rows) {
-      if (r.Words[0] == "SINE") {
-        sine = &r;
-        continue;
-      }
-      const int function = RowInt(r, 3);
-      if (r.Words[0] == "FCT1") {
-        auto* b = c.Marked(new blocks::TFct1(&c.Form), {c.Source([function](int k) { return Fct1Input(function, k); })});
-        b->FunctionType = static_cast<uint8_t>(function);
-        blocks.push_back(&r);
-      } else {
-        auto* b = c.Marked(new blocks::TFct2(&c.Form), {c.Source([function](int k) { return Fct2X(function, k); }),
-                                                         c.Source([function](int k) { return Fct2Y(function, k); })});
-        b->FunctionType = static_cast<uint8_t>(function);
-        blocks.push_back(&r);
-      }
-    }
-    const std::string error = c.Run(StrictSanitizedFlags());
-    ASSERT_EQ(error, "") << format << ": " << error;
-    ASSERT_NE(sine, nullptr);
-    EXPECT_EQ(SineTableOf(ReadAll(c.Dir / "ctrl.c")), sine->Outputs) << format;
-    ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
-    for (size_t o = 0; o < blocks.size(); ++o) {
-      const TModelRow& r = *blocks[o];
-      const bool two = r.Words[0] == "FCT2";
-      const int function = RowInt(r, 3);
-      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << RowText(r);
-      for (size_t k = 0; k < c.Engine[o].size(); ++k) {
-        const int s = static_cast<int>(k);
-        const long double x = two ? Fct2X(function, s) : Fct1Input(function, s), y = two ? Fct2Y(function, s) : 0;
-        const long double v = std::clamp(c.Engine[o][k], -max, max);  // a value beyond the format saturates
-        EXPECT_NEAR(c.Compiled[o][k], v, Bound(two, function, x, y, v, unit)) << RowText(r) << " sample " << k;
-      }
-    }
+    const long long hi = SignalMaxUnits(RowInt(rows.front(), 1) + fracPart), one = 1LL << fracPart;
+    CheckRows(rows, format, [hi, one, fracPart](const TModelRow& r, int k) {
+      const int f = RowInt(r, 3);
+      return std::pair{std::ldexp(static_cast<long double>(Edge(hi, one, k)), -fracPart),
+                       std::ldexp(static_cast<long double>(EdgeY(hi, one, f, k)), -fracPart)};
+    });
   }
 }
 
