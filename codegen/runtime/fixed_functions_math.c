@@ -4,7 +4,8 @@
    result is rounded to the nearest unit of the format and held in the signal range. */
 
 /*Fixed-point math core*/
-/* The four quadrant constants in Q30 and pi/2 in Q61 (reductions of large arguments). */
+/* Constants rounded to the nearest: ln 2, pi/4, pi/2 and pi/20 in Q30, pi/2 in Q61 (the
+   reduction of large angles). */
 #define KX_Q 30
 #define KX_Q_ONE (1LL << KX_Q)
 #define KX_LN2_Q30 744261118LL
