@@ -3,13 +3,27 @@
 // program, and the engine's RunToEnd on the same system. Prints
 //   ratio generated/hand N=1000: ...   (goal <= 1.2)
 //   ratio engine/generated N=1000: ...
-// Run from anywhere; the runtime library is found beside this source or via VELIX_RUNTIME_DIR.
+// The driver runs the 2,000 steps several times and times them in chunks of 50 steps, the
+// generated controller and the hand loop in turn; each chunk counts with its fastest run, so a
+// moment the machine was busy elsewhere drops out. The chain's far end passes through subnormal
+// numbers, which cost both codes the same; the second figure repeats the measurement with those
+// flushed to zero (x86 only), which shows the code's own cost.
+// Where the generated code's time goes beyond the hand loop's (measured with subnormals
+// flushed, per block and step, the hand loop about 3 ns): the call per block with its argument
+// moves and order check (the largest part), the exact output form (0 + c0 x) + c1 v with the
+// feed-through product the hand loop leaves out, the copy of every signal to its previous-step
+// slot at the end of the step, the step-width and first-step checks, and three cache lines per
+// block (the canonical form's arrays lie 64 bytes apart) against three small arrays.
+// Run from anywhere; the runtime library is found beside this source, in the working folder
+// or via VELIX_RUNTIME_DIR.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
@@ -32,7 +46,11 @@ constexpr long double kH = 0.001L;
 
 std::string RuntimeDir() {
   if (const char* d = std::getenv("VELIX_RUNTIME_DIR")) return d;
-  return (std::filesystem::path(__FILE__).parent_path() / ".." / "codegen" / "runtime").string();
+  namespace fs = std::filesystem;
+  for (const fs::path& dir : {fs::path(__FILE__).parent_path() / ".." / "codegen" / "runtime",
+                              fs::path("codegen") / "runtime", fs::path("..") / "codegen" / "runtime"})
+    if (fs::exists(dir / "wo_was.ref")) return fs::absolute(dir).string();
+  return "codegen/runtime";
 }
 
 class TSink : public model::TBlock {
@@ -74,12 +92,20 @@ void BuildChain(TMainForm& form) {
 const char* kDriver = R"(#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#ifdef KX_FLUSH_SUBNORMALS
+#include <xmmintrin.h>
+#endif
 #include "chain.c"
 #define NB 1000
+#define CHUNK 50
+#define MAX_CHUNKS 4000
 static double x[NB], uPrev[NB], y[NB];
-static double Seconds(struct timespec a, struct timespec b)
+static double genBest[MAX_CHUNKS], handBest[MAX_CHUNKS];
+static double Now(void)
 {
-  return (double)(b.tv_sec - a.tv_sec) + 1e-9 * (double)(b.tv_nsec - a.tv_nsec);
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
 }
 /* PT1 with K = 1, T = 0.05 in canonical form: x' = u - x/T, y = x/T; Runge-Kutta with the input
    extrapolated from the previous step's, each block reading its predecessor's previous output. */
@@ -101,26 +127,62 @@ static void HandStep(double h)
     y[j] = c * x[j];
   }
 }
+/* steps rounds: the sum over the chunks of their fastest time, generated and hand. */
 int main(int argc, char **argv)
 {
-  const int steps = argc > 1 ? atoi(argv[1]) : 1000;
+  const int steps = argc > 1 ? atoi(argv[1]) : 2000, rounds = argc > 2 ? atoi(argv[2]) : 5;
+  const int chunks = (steps + CHUNK - 1) / CHUNK;
   const double h = 0.001;
-  struct timespec t0, t1, t2;
+  double gen = 0, hand = 0;
   SVartyp out = 0;
-  int k, j;
+  int k, j, r, c;
+#ifdef KX_FLUSH_SUBNORMALS
+  _mm_setcsr(_mm_getcsr() | 0x8040);
+#endif
+  if (chunks > MAX_CHUNKS) return 1;
   INVDELTAT = 1000;
-  clock_gettime(CLOCK_MONOTONIC, &t0);
-  chaininitcontrol(&out);
-  for (k = 1; k <= steps; ++k) chaincontrol(&out);
-  clock_gettime(CLOCK_MONOTONIC, &t1);
-  for (j = 0; j < NB; ++j) uPrev[j] = j == 0 ? 1 : 0;
-  for (k = 1; k <= steps; ++k) HandStep(h);
-  clock_gettime(CLOCK_MONOTONIC, &t2);
-  printf("%.6f %.6f %.17g %.17g\n", Seconds(t0, t1), Seconds(t1, t2), (double)out, y[NB - 1]);
-  chainfreecontrol();
+  for (c = 0; c < chunks; ++c) genBest[c] = handBest[c] = 1e30;
+  for (r = 0; r < rounds; ++r)
+  {
+    chaininitcontrol(&out);
+    for (j = 0; j < NB; ++j) x[j] = 0, y[j] = 0, uPrev[j] = j == 0 ? 1 : 0;
+    for (c = 0, k = 1; c < chunks; ++c)
+    {
+      const int end = k + CHUNK <= steps + 1 ? k + CHUNK : steps + 1;
+      double t0, t1, t2;
+      int i;
+      t0 = Now();
+      for (i = k; i < end; ++i) chaincontrol(&out);
+      t1 = Now();
+      for (i = k; i < end; ++i) HandStep(h);
+      t2 = Now();
+      if (t1 - t0 < genBest[c]) genBest[c] = t1 - t0;
+      if (t2 - t1 < handBest[c]) handBest[c] = t2 - t1;
+      k = end;
+    }
+    chainfreecontrol();
+  }
+  for (c = 0; c < chunks; ++c) gen += genBest[c], hand += handBest[c];
+  printf("%.6f %.6f %.17g %.17g\n", gen, hand, (double)out, y[NB - 1]);
   return 0;
 }
 )";
+
+struct TDriverTimes {
+  double Generated = 0, Hand = 0, YGenerated = 0, YHand = 0;
+};
+
+// Compiles the driver (with `defines`) and runs it; false when either fails.
+bool RunDriver(const std::filesystem::path& dir, const std::string& defines, TDriverTimes& t) {
+  const std::string exe = (dir / "driver").string();
+  const std::string build = "gcc -std=c99 -O2 -D_POSIX_C_SOURCE=199309L " + defines + " -I '" + RuntimeDir() +
+                            "' -I '" + dir.string() + "' '" + (dir / "driver.c").string() + "' -o '" + exe + "' -lm";
+  if (std::system(build.c_str()) != 0) return false;
+  const std::string run = "'" + exe + "' " + std::to_string(kSteps) + " 5 > '" + (dir / "times.txt").string() + "'";
+  if (std::system(run.c_str()) != 0) return false;
+  std::ifstream(dir / "times.txt") >> t.Generated >> t.Hand >> t.YGenerated >> t.YHand;
+  return t.Hand > 0;
+}
 
 }  // namespace
 
@@ -149,26 +211,29 @@ int main() {
     return 1;
   }
   std::ofstream(dir / "driver.c") << kDriver;
-  const std::string build = "gcc -std=c99 -O2 -D_POSIX_C_SOURCE=199309L -I '" + RuntimeDir() + "' -I '" +
-                            dir.string() + "' '" + (dir / "driver.c").string() + "' -o '" + (dir / "driver").string() +
-                            "' -lm";
-  if (std::system(build.c_str()) != 0) return 1;
-  const std::string run = "'" + (dir / "driver").string() + "' " + std::to_string(kSteps) + " > '" +
-                          (dir / "times.txt").string() + "'";
-  if (std::system(run.c_str()) != 0) return 1;
-  double generated = 0, hand = 0, yGen = 0, yHand = 0;
-  std::ifstream(dir / "times.txt") >> generated >> hand >> yGen >> yHand;
+  TDriverTimes t;
+  if (!RunDriver(dir, "", t)) return 1;
 
-  TFakeClock clock;
-  shell::TSimulationRun engineRun(form, ui, clock, env);
-  const auto t0 = std::chrono::steady_clock::now();
-  engineRun.RunToEnd();
-  const double engine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  // The engine: the fastest of three whole runs.
+  double engine = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    TFakeClock clock;
+    shell::TSimulationRun engineRun(form, ui, clock, env);
+    const auto t0 = std::chrono::steady_clock::now();
+    engineRun.RunToEnd();
+    engine = std::min(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
 
   std::printf("generated %.4f s, hand %.4f s, engine %.4f s (%d blocks, %d steps); last output %.12g / %.12g\n",
-              generated, hand, engine, kBlocks, kSteps, yGen, yHand);
-  std::printf("ratio generated/hand N=1000: %.3f\n", generated / hand);
-  std::printf("ratio engine/generated N=1000: %.3f\n", engine / generated);
+              t.Generated, t.Hand, engine, kBlocks, kSteps, t.YGenerated, t.YHand);
+  std::printf("ratio generated/hand N=1000: %.3f\n", t.Generated / t.Hand);
+  std::printf("ratio engine/generated N=1000: %.3f\n", engine / t.Generated);
+#if defined(__x86_64__) || defined(__i386__)
+  TDriverTimes flushed;
+  if (RunDriver(dir, "-DKX_FLUSH_SUBNORMALS", flushed))
+    std::printf("ratio generated/hand N=1000, subnormals flushed: %.3f (generated %.4f s, hand %.4f s)\n",
+                flushed.Generated / flushed.Hand, flushed.Generated, flushed.Hand);
+#endif
   if (std::getenv("VELIX_KEEP_CODEGEN") == nullptr) std::filesystem::remove_all(dir);  // kept for perf
   return 0;
 }

@@ -49,9 +49,37 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
   return y + s->c[s->n] * v;
 }
 
+#ifdef KX_RUNGE_KUTTA_STAGES
+/* A Runge-Kutta step of one state, inlined into the step of a first-order block (a chain of
+   lags spends its time here). The simulator's sums start from 0; adding that 0 only turns -0
+   into +0, and a signed zero never changes a value that is not zero (x + 0 = x, x * 0 = 0), so
+   the stages leave it out: the states may differ from the simulator's in the sign of a zero,
+   the outputs (whose sum keeps its 0) not at all. */
+static inline void KX_RungeKutta1(KXCanonical *s, SVartyp u, SVartyp h)
+{
+  const SVartyp half = (SVartyp)0.5, sixth = (SVartyp)1 / (SVartyp)6;
+  const SVartyp uPrev = s->uPrevSet ? s->uPrev : u, r = s->ratio[0], x = s->x[0];
+  const SVartyp u2 = u + (u - uPrev) * half, u4 = u + (u - uPrev);
+  const SVartyp a1 = u - r * x;
+  const SVartyp a2 = u2 - r * (x + h * half * a1);
+  const SVartyp a3 = u2 - r * (x + h * half * a2);
+  const SVartyp a4 = u4 - r * (x + h * a3);
+  s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
+  s->uPrev = u;
+  s->uPrevSet = 1;
+}
+#endif
+
 /* One step with the input latched at the step start, then the output. */
 MEM_ATTRIBUTE SVartyp KX_CanonicalStep(KXCanonical *s, SVartyp u, SVartyp v)
 {
+#ifdef KX_RUNGE_KUTTA_STAGES
+  if (s->n == 1)
+  {
+    KX_RungeKutta1(s, u, KX_StepWidth());
+    return (0 + s->c[0] * s->x[0]) + s->c[1] * v;
+  }
+#endif
   IntMethod(s, u);
   return KX_CanonicalOutput(s, v);
 }
@@ -98,22 +126,14 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
   int i;
   const int n = s->n;
   if (n < 1) return;
+  if (n == 1)
+  {
+    KX_RungeKutta1(s, u, h);
+    return;
+  }
   if (!s->uPrevSet) s->uPrev = u;
   u2 = u + (u - s->uPrev) * half;
   u4 = u + (u - s->uPrev);
-  if (n == 1)
-  {
-    /* The same operations for one state, without the loops. */
-    const SVartyp r = s->ratio[0], x = s->x[0];
-    const SVartyp a1 = u - (0 + r * x);
-    const SVartyp a2 = u2 - (0 + r * (x + h * half * a1));
-    const SVartyp a3 = u2 - (0 + r * (x + h * half * a2));
-    const SVartyp a4 = u4 - (0 + r * (x + h * a3));
-    s->x[0] = x + h * (a2 * 2 + a1 + a3 * 2 + a4) * sixth;
-    s->uPrev = u;
-    s->uPrevSet = 1;
-    return;
-  }
   KX_Derivative(s, s->x, u, k1);
   for (i = 0; i < n; ++i) z[i] = s->x[i] + h * half * k1[i];
   KX_Derivative(s, z, u2, k2);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,20 @@ inline bool Compile(const std::string& cFile, const std::string& exe, std::strin
   args.insert(args.end(), extra.begin(), extra.end());
   for (const std::string& a : {cFile, std::string("-o"), exe, std::string("-lm")}) args.push_back(a);
   return RunProgram(args, "", log, dir) == 0;
+}
+
+// Whether gcc links a C program with these options (e.g. "-m32", which needs gcc-multilib, and
+// the sanitizers' 32-bit libraries); asked once per option set.
+inline bool CanLinkWith(const std::vector<std::string>& options) {
+  static std::map<std::vector<std::string>, bool> known;
+  if (const auto it = known.find(options); it != known.end()) return it->second;
+  TTempDir dir;
+  std::ofstream(dir / "t.c") << "int main(void){return 0;}\n";
+  std::vector<std::string> args = {"gcc"};
+  args.insert(args.end(), options.begin(), options.end());
+  for (const std::string& a : {std::string("-o"), dir / "t", dir / "t.c"}) args.push_back(a);
+  std::string log;
+  return known[options] = RunProgram(args, "", log, dir.Path.string()) == 0 && RunProgram({dir / "t"}, "", log, dir.Path.string()) == 0;
 }
 
 // The P -> unit delay chain: a source outside the generated code feeds P (gain), P feeds the

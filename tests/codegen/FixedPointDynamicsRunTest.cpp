@@ -24,10 +24,12 @@ struct TModelRow {
 };
 
 // The model's rows of one kind, grouped by their first `keyWords` words after the kind (one
-// diagram each).
+// diagram each): the small values of make_codegen_fixedpoint.py, then the large ones of
+// codegen_fixed_wide.py, whose products leave 32 bits.
 std::map<std::string, std::vector<TModelRow>> ModelRows(const std::string& kind, size_t keyWords) {
   std::map<std::string, std::vector<TModelRow>> rows;
-  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_expected.txt"));
+  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_expected.txt") +
+                        ReadAll(FixtureDir() + "/fixedpoint_wide_expected.txt"));
   for (std::string line; std::getline(in, line);) {
     std::istringstream w(line);
     TModelRow r;
@@ -82,6 +84,33 @@ long double StepFactor(int method, long double a) {
   return a;
 }
 
+// The blocks of the model's rows as marked blocks fed by `u` (the resettable integrators also
+// by `reset`), in row order.
+void AddLags(TEngineCompare& c, model::TBlock* u, const std::vector<TModelRow>& rows) {
+  for (const TModelRow& r : rows) {
+    auto* lag = c.Marked(new blocks::TPT1(&c.Form), {u});
+    lag->K = r.Real(4), lag->T = r.Real(5), lag->Y0 = r.Real(6);
+  }
+}
+
+void AddSecondOrderLags(TEngineCompare& c, model::TBlock* u, const std::vector<TModelRow>& rows) {
+  for (const TModelRow& r : rows) {
+    auto* lag = c.Marked(new blocks::TPT2(&c.Form), {u});
+    lag->K = r.Real(4), lag->Omega = r.Real(5), lag->Zeta = r.Real(6), lag->Y0 = r.Real(7), lag->Yp0 = r.Real(8);
+  }
+}
+
+long double ResetInput(int k) { return k % 7 == 4 ? 5.0L : 0.0L; }
+
+void AddIntegrators(TEngineCompare& c, model::TBlock* u, const std::vector<TModelRow>& rows) {
+  model::TBlock* reset = c.Source(ResetInput);
+  for (const TModelRow& r : rows) {
+    blocks::TInt* b = r.Words[4] == "1" ? c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset})
+                                        : c.Marked(new blocks::TInt(&c.Form), {u});
+    b->TI = r.Real(5), b->YMax = r.Real(6), b->YMin = r.Real(7), b->Y0 = r.Real(8);
+  }
+}
+
 TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
   std::vector<TGroup> groups = Groups("PT1");
   ASSERT_EQ(groups.size(), 6u);
@@ -90,11 +119,7 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     const std::string& key = group.Key;
     const auto& rows = group.Rows;
     const int fracPart = group.FracPart, method = group.Method;
-    model::TBlock* u = group.Input;
-    for (const TModelRow& r : rows) {
-      auto* lag = c.Marked(new blocks::TPT1(&c.Form), {u});
-      lag->K = r.Real(4), lag->T = r.Real(5), lag->Y0 = r.Real(6);
-    }
+    AddLags(c, group.Input, rows);
     const std::string error = c.Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
@@ -124,10 +149,7 @@ TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
   ASSERT_EQ(groups.size(), 6u);
   for (TGroup& group : groups) {
     TEngineCompare& c = *group.Diagram;
-    for (const TModelRow& r : group.Rows) {
-      auto* lag = c.Marked(new blocks::TPT2(&c.Form), {group.Input});
-      lag->K = r.Real(4), lag->Omega = r.Real(5), lag->Zeta = r.Real(6), lag->Y0 = r.Real(7), lag->Yp0 = r.Real(8);
-    }
+    AddSecondOrderLags(c, group.Input, group.Rows);
     const std::string error = c.Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << group.Key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), group.Rows.size());
@@ -144,8 +166,6 @@ TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
   }
 }
 
-long double ResetInput(int k) { return k % 7 == 4 ? 5.0L : 0.0L; }
-
 // Both integrators, limits reached and a start outside them; the matrix exponential takes the
 // Euler form. Against the simulator: k steps apart by at most k (|a' - a| U + 2 units), U the
 // largest |u| + |change of u| / 2.
@@ -157,13 +177,7 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     const std::string& key = group.Key;
     const auto& rows = group.Rows;
     const int fracPart = group.FracPart;
-    model::TBlock* u = group.Input;
-    model::TBlock* reset = c.Source(ResetInput);
-    for (const TModelRow& r : rows) {
-      blocks::TInt* b = r.Words[4] == "1" ? c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset})
-                                          : c.Marked(new blocks::TInt(&c.Form), {u});
-      b->TI = r.Real(5), b->YMax = r.Real(6), b->YMin = r.Real(7), b->Y0 = r.Real(8);
-    }
+    AddIntegrators(c, group.Input, rows);
     const std::string error = c.Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
@@ -178,6 +192,32 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], k * perStep) << what << " sample " << k;
     }
+  }
+}
+
+// The 32-bit target (gcc -m32): there the signal type of up to 32 bits is a 32-bit long and the
+// products long long, and every lag and integrator still gives the model's integers, also where
+// a product leaves 32 bits (the bound against the simulator follows from the native runs above).
+// One program per format and method, under the undefined-behaviour sanitizer, which traps an
+// overflow of the narrower long.
+TEST(FixedPointDynamics32Bit, CompiledRunsEqualTheModel) {
+  const std::vector<std::string> flags = {"-m32", "-Wall", "-Werror", "-fsanitize=undefined", "-fno-sanitize-recover=all"};
+  if (!CanLinkWith(flags)) GTEST_SKIP() << "gcc cannot link -m32 programs here (gcc-multilib)";
+  std::vector<TGroup> groups = Groups("PT1");
+  const auto lags2 = ModelRows("PT2", 3), integrators = ModelRows("INT", 3);
+  ASSERT_EQ(groups.size(), 6u);
+  for (TGroup& group : groups) {
+    TEngineCompare& c = *group.Diagram;
+    std::vector<TModelRow> rows = group.Rows;
+    AddLags(c, group.Input, group.Rows);
+    for (const auto* more : {&lags2.at(group.Key), &integrators.at(group.Key)}) rows.insert(rows.end(), more->begin(), more->end());
+    AddSecondOrderLags(c, group.Input, lags2.at(group.Key));
+    AddIntegrators(c, group.Input, integrators.at(group.Key));
+    const std::string error = c.Run(flags);
+    ASSERT_EQ(error, "") << group.Key << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), rows.size());
+    for (size_t o = 0; o < rows.size(); ++o)
+      EXPECT_EQ(Integers(c.Compiled[o], group.FracPart), rows[o].Outputs) << group.Key << " -m32 " << c.Names[o];
   }
 }
 

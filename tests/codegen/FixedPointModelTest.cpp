@@ -80,16 +80,6 @@ std::string RunMulDiv(int i, int f, int modus, const std::string& pairs, TTempDi
   return out;
 }
 
-bool Has32BitCompiler() {
-  static const bool has = [] {
-    TTempDir dir;
-    std::ofstream(dir / "t.c") << "int main(void){return 0;}\n";
-    std::string log;
-    return RunProgram({"gcc", "-m32", "-o", dir / "t", dir / "t.c"}, "", log, dir.Path.string()) == 0;
-  }();
-  return has;
-}
-
 TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
   const std::map<std::string, int> modusOf = {{"MUL-DIV-16-BIT-Without-Shift", 0}, {"MUL-DIV-16-BIT-SHR", 3},
                                               {"MUL-DIV-16-BIT-SHL", 1}, {"MUL-DIV-32-BIT", 1},
@@ -108,7 +98,7 @@ TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
               expected)
         << key;
     // The 32-bit target, where long is 32 bits wide (gcc-multilib).
-    if (Has32BitCompiler()) EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir, {"-m32"}), expected) << key << " -m32";
+    if (CanLinkWith({"-m32"})) EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir, {"-m32"}), expected) << key << " -m32";
   }
 }
 
