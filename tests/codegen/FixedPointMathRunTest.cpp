@@ -84,7 +84,8 @@ using TInputsOf = std::function<std::pair<long double, long double>(const TModel
 
 // Builds one program of the format's rows (a function block per row, fed by sources of its
 // inputs), compiles and runs it and checks every row against the model and the engine.
-void CheckRows(const std::vector<TModelRow>& rows, const std::string& format, const TInputsOf& inputs) {
+void CheckRows(const std::vector<TModelRow>& rows, const std::string& format, const TInputsOf& inputs,
+               const std::vector<std::string>& flags = StrictSanitizedFlags()) {
   const int fracPart = RowInt(rows.front(), 2);
   const long double unit = std::ldexp(1.0L, -fracPart);
   TEngineCompare c(0.1L, 0, 1);
@@ -105,7 +106,7 @@ void CheckRows(const std::vector<TModelRow>& rows, const std::string& format, co
     b->FunctionType = static_cast<uint8_t>(RowInt(r, 3));
     blocks.push_back(&r);
   }
-  const std::string error = c.Run(StrictSanitizedFlags());
+  const std::string error = c.Run(flags);
   ASSERT_EQ(error, "") << format << ": " << error;
   if (sine) EXPECT_EQ(SineTableOf(ReadAll(c.Dir / "ctrl.c")), sine->Outputs) << format;
   ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
@@ -131,20 +132,32 @@ TEST(FixedPointMath, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     });
 }
 
+// The inputs of an edge row: the ends of its format.
+TInputsOf EdgeInputs(const TModelRow& first) {
+  const int fracPart = RowInt(first, 2);
+  const long long hi = SignalMaxUnits(RowInt(first, 1) + fracPart), one = 1LL << fracPart;
+  return [hi, one, fracPart](const TModelRow& r, int k) {
+    const int f = RowInt(r, 3);
+    return std::pair{std::ldexp(static_cast<long double>(Edge(hi, one, k)), -fracPart),
+                     std::ldexp(static_cast<long double>(EdgeY(hi, one, f, k)), -fracPart)};
+  };
+}
+
 // The ends of the formats of 8, 16, 20 and 32 bits: saturation, reductions of large angles,
 // logarithms of one unit, roots of the largest value, powers of negative bases.
 TEST(FixedPointMath, EndsOfTheFormatsEqualTheModel) {
   const auto formats = ModelRowsOf("fixedpoint_math_expected.txt", 2, {"EDGE1", "EDGE2"});
   ASSERT_EQ(formats.size(), 4u);
-  for (const auto& [format, rows] : formats) {
-    const int fracPart = RowInt(rows.front(), 2);
-    const long long hi = SignalMaxUnits(RowInt(rows.front(), 1) + fracPart), one = 1LL << fracPart;
-    CheckRows(rows, format, [hi, one, fracPart](const TModelRow& r, int k) {
-      const int f = RowInt(r, 3);
-      return std::pair{std::ldexp(static_cast<long double>(Edge(hi, one, k)), -fracPart),
-                       std::ldexp(static_cast<long double>(EdgeY(hi, one, f, k)), -fracPart)};
-    });
-  }
+  for (const auto& [format, rows] : formats) CheckRows(rows, format, EdgeInputs(rows.front()));
+}
+
+// The 32-bit target (gcc -m32, a 32-bit long as the signal type of 17 to 32 bits): the same
+// integers, the undefined-behaviour sanitizer trapping an overflow of the narrower types.
+TEST(FixedPointMath, EndsOfTheWideFormatsOnA32BitTarget) {
+  const std::vector<std::string> flags = {"-m32", "-Wall", "-Werror", "-fsanitize=undefined", "-fno-sanitize-recover=all"};
+  if (!CanLinkWith(flags)) GTEST_SKIP() << "gcc cannot link -m32 programs here (gcc-multilib)";
+  const auto formats = ModelRowsOf("fixedpoint_math_expected.txt", 2, {"EDGE1", "EDGE2"});
+  for (const char* format : {"20 12", "16 16"}) CheckRows(formats.at(format), format, EdgeInputs(formats.at(format).front()), flags);
 }
 
 // The passes' lines: the call forms, the sine table only for the sine-based functions and the
