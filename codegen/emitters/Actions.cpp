@@ -12,11 +12,11 @@ namespace {
 using model::TBlock;
 
 // Passes 1, 2, 4 and 8 of every operator block; `values` writes pass 5 before the name, `call`
-// the call line of passes 6 and 7 from the function name.
+// the call line of passes 6 and 7 from the function name. Every number format: the library
+// computes in the format's MUL and DIV in fixed point.
 template <class Values, class Call>
 int32_t EmitAction(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TStructureBlock& k, Values values,
                    Call call) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   if (StructurePass(g, b, i, pass, k)) return g.ErrorCode;
   if (pass == 5) {
     values();

@@ -35,11 +35,11 @@ const TOutputKind kDisplays[] = {
 const TOutputKind kFile{373, {"outputs.h", "FILEOUTPUTStruct", "/*fileoutput*/", "FileOutput"}};
 const TOutputKind kTabFile{374, {"outputs.h", "TABFILEOUTPUTStruct", "/*tablefileoutput*/", "TabFileOutput"}};
 
-// Passes 1, 2, 4 and 8 of every member; passes 5 to 7 by the member.
+// Passes 1, 2, 4 and 8 of every member; passes 5 to 7 by the member. The same in every number
+// format: the library writes a fixed-point signal as its real value.
 template <class Values, class Calls>
 int32_t EmitOutput(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TOutputKind& k, Values values,
                    Calls calls) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   if (StructurePass(g, b, i, pass, k.Names)) return g.ErrorCode;
   if (pass == 5) values();
   if (pass == 6 || pass == 7)

@@ -1,5 +1,6 @@
-/* Library blocks of the operator blocks (floating point). The controls keep the state they had
-   when the code was generated: the target supplies no faceplate. */
+/* Library blocks of the operator blocks. The controls keep the state they had when the code
+   was generated: the target supplies no faceplate. In fixed point the products and the knob's
+   quotient go through the format's MUL and DIV. */
 
 /*Button*/
 #include <string.h>
@@ -12,7 +13,11 @@ MEM_ATTRIBUTE void Button_free(BUTTONStruct *p) { (void)p; }
 /*Slider*/
 #include <string.h>
 /* input (1 without one) * position * gain. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp Slider_init(SLIDERStruct *p, const SVartyp *x) { return (x ? *x : One) * p->position * p->gain; }
+#else
+MEM_ATTRIBUTE SVartyp Slider_init(SLIDERStruct *p, const SVartyp *x) { return MUL(MUL(x ? *x : One, p->position), p->gain); }
+#endif
 MEM_ATTRIBUTE SVartyp Slider_fct(SLIDERStruct *p, const SVartyp *x) { return Slider_init(p, x); }
 MEM_ATTRIBUTE void Slider_free(SLIDERStruct *p) { (void)p; }
 /*END*/
@@ -20,11 +25,20 @@ MEM_ATTRIBUTE void Slider_free(SLIDERStruct *p) { (void)p; }
 /*Rotation Knob*/
 #include <string.h>
 /* min + (225 - angle) / 270 * (max - min), times the input when there is one. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp RotKnob_init(ROTATIONKNOBStruct *p, const SVartyp *x)
 {
   const SVartyp v = p->min + (225 - p->position) / 270 * (p->max - p->min);
   return x ? *x * v : v;
 }
+#else
+MEM_ATTRIBUTE SVartyp RotKnob_init(ROTATIONKNOBStruct *p, const SVartyp *x)
+{
+  const SVartyp turned = DIV((long long)225 * One - p->position, (long long)270 * One);
+  const SVartyp v = RANGE((long long)p->min + MUL(turned, RANGE((long long)p->max - p->min)));
+  return x ? MUL(*x, v) : v;
+}
+#endif
 MEM_ATTRIBUTE SVartyp RotKnob_fct(ROTATIONKNOBStruct *p, const SVartyp *x) { return RotKnob_init(p, x); }
 MEM_ATTRIBUTE void RotKnob_free(ROTATIONKNOBStruct *p) { (void)p; }
 /*END*/
@@ -32,7 +46,11 @@ MEM_ATTRIBUTE void RotKnob_free(ROTATIONKNOBStruct *p) { (void)p; }
 /*SpinEdit*/
 #include <string.h>
 /* The value shown, times the input when there is one. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE SVartyp SpinEdit_init(SPINEDITStruct *p, const SVartyp *x) { return x ? *x * p->value : p->value; }
+#else
+MEM_ATTRIBUTE SVartyp SpinEdit_init(SPINEDITStruct *p, const SVartyp *x) { return x ? MUL(*x, p->value) : p->value; }
+#endif
 MEM_ATTRIBUTE SVartyp SpinEdit_fct(SPINEDITStruct *p, const SVartyp *x) { return SpinEdit_init(p, x); }
 MEM_ATTRIBUTE void SpinEdit_free(SPINEDITStruct *p) { (void)p; }
 /*END*/
@@ -47,6 +65,7 @@ MEM_ATTRIBUTE void SpinEdit_free(SPINEDITStruct *p) { (void)p; }
 /* Axes 0..65535 (the device's -32768..32767 moved up), normalised with mode 1 by the middle
    and end positions; buttons 1..4 as HIGHLEVEL or LOWLEVEL. Without the device every output is
    0. Outputs without a signal are passed as NULL. */
+#ifdef FLOATINGPOINT
 static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
 {
   const SVartyp pos = (SVartyp)(raw + 32768);
@@ -54,6 +73,17 @@ static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
   if (pos >= c) return hi == c ? 0 : (pos - c) / (SVartyp)(hi - c);
   return c == lo ? 0 : (pos - c) / (SVartyp)(c - lo);
 }
+#else
+/* Fixed point: the position as a signal (limited to the range), the normalised value by DIV of
+   the two integer distances. */
+static SVartyp KX_JoyAxis(int mode, int raw, int lo, int hi, int c)
+{
+  const long long pos = (long long)raw + 32768;
+  if (mode == 0) return RANGE(pos * One);
+  if (pos >= c) return hi == c ? 0 : DIV(pos - c, (long long)hi - c);
+  return c == lo ? 0 : DIV(pos - c, (long long)c - lo);
+}
+#endif
 
 static void KX_JoyRead(JOYSTICKStruct *p, va_list outputs)
 {
@@ -113,6 +143,8 @@ MEM_ATTRIBUTE void Joystick_free(JOYSTICKStruct *p)
 #include <string.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*signal and real*/
+#ifdef FLOATINGPOINT
 /* Gain, reset and derivative times scaled by the faceplate's sliders (reset time at least
    0.001), the step factors from them; as the block, every step. */
 static void KX_InduPidFactors(INDUPIDT1Struct *p)
@@ -169,4 +201,62 @@ MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp
   KX_InduPidOut(p, sp, y, wOut);
 }
 MEM_ATTRIBUTE void InduPID_free(INDUPIDT1Struct *p) { (void)p; }
+#else
+/* Fixed point: the step factors once, in long double from the settings' real values, rounded
+   to the format; the parts step through the format's MUL, sums through RANGE. */
+static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, long long v)
+{
+  return v > p->ymax ? p->ymax : v < p->ymin ? p->ymin : (SVartyp)v;
+}
+
+static void KX_InduPidFactors(INDUPIDT1Struct *p)
+{
+  const long double h = (long double)One / (long double)INVDELTAT, kr = KX_SignalReal(p->Kr) * KX_SignalReal(p->actKr);
+  const long double tn = fmaxl(0.001L, KX_SignalReal(p->Tn) * KX_SignalReal(p->actTn));
+  const long double tv = KX_SignalReal(p->Tv) * KX_SignalReal(p->actTv), a = h * KX_SignalReal(p->INVTvz);
+  const long double alpha = a < logl(1.7e38L) ? expl(-a) : 0;
+  p->KrEff = KX_RealSignal(kr);
+  p->Alpha = KX_RealSignal(alpha);
+  p->CI = KX_RealSignal(fabsl(tn) > 1e-20L ? kr * h / tn : kr * h * 1e20L);
+  p->CD = KX_RealSignal(kr * tv / h * (1 - alpha));
+}
+
+static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wOut)
+{
+  SVartyp sum = RANGE((long long)p->YP + p->YI + p->YD);
+  if (p->LimOn)
+  {
+    const SVartyp py = KX_InduPidClamp(p, (long long)p->YP + p->YI);
+    if (p->IOn) p->YI = p->AW == 1 ? KX_InduPidClamp(p, p->YI) : RANGE((long long)py - p->YP);
+    sum = KX_InduPidClamp(p, (long long)py + p->YD);
+  }
+  *y = p->manual_op ? MUL(p->actw, p->maxy) : sum;
+  *wOut = w;
+}
+
+static SVartyp KX_InduPidSetPoint(const INDUPIDT1Struct *p, SVartyp w) { return p->internal_set_point ? MUL(p->actw, p->maxSetPoint) : w; }
+
+MEM_ATTRIBUTE void InduPID_init(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp *y, SVartyp *wOut)
+{
+  const SVartyp sp = KX_InduPidSetPoint(p, w), e = RANGE((long long)sp - x);
+  KX_InduPidFactors(p);
+  p->YP = p->POn ? MUL(p->KrEff, e) : 0;
+  p->YI = p->IOn ? p->y0 : 0;
+  p->YD = p->DOn ? MUL(p->CD, e) : 0;
+  p->eLast = e;
+  KX_InduPidOut(p, sp, y, wOut);
+}
+
+MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp *y, SVartyp *wOut)
+{
+  const SVartyp sp = KX_InduPidSetPoint(p, w), e = RANGE((long long)sp - x);
+  const SVartyp ePrev = !p->POn && !p->DOn ? e : p->eLast;
+  if (p->POn) p->YP = MUL(e, p->KrEff);
+  p->YI = p->IOn ? RANGE((long long)p->YI + MUL(ePrev, p->CI)) : 0;
+  p->YD = p->DOn ? RANGE((long long)MUL(p->YD, p->Alpha) + MUL(RANGE((long long)e - ePrev), p->CD)) : 0;
+  p->eLast = e;
+  KX_InduPidOut(p, sp, y, wOut);
+}
+MEM_ATTRIBUTE void InduPID_free(INDUPIDT1Struct *p) { (void)p; }
+#endif
 /*END*/

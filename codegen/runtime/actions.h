@@ -1,4 +1,4 @@
-/* Structures of the operator blocks in generated controller code (floating point). The
+/* Structures of the operator blocks in generated controller code (every number format). The
    functions live in the library blocks of actions.c and give what the blocks give with their
    controls left as they were when the code was generated; the joystick reads
    /dev/input/js<id> as the block does and gives 0 on every output without one. */

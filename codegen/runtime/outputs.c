@@ -1,8 +1,10 @@
-/* Library blocks of the display and file-output blocks (floating point). Numbers are written
+/* Library blocks of the display and file-output blocks (every number format: a fixed-point
+   signal is written as its real value, see the block "output values"). Numbers are written
    as the simulator writes them: from the exact decimal expansion of the value, rounded half
    up in magnitude, never through the C library's own rounding of short formats. */
 
 /*output texts*/
+#INSERTBLOCK /*output values*/
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -160,8 +162,8 @@ MEM_ATTRIBUTE void KX_Fixed(long double x, int decimals, char *out)
 MEM_ATTRIBUTE void KX_DisplayLine(const char *name, long counter, va_list signals)
 {
   SVartyp *x;
-  fprintf(stderr, "%s\t%.21Lg", name, (long double)counter * (long double)(One / INVDELTAT));
-  while ((x = va_arg(signals, SVartyp *)) != NULL) fprintf(stderr, "\t%.21Lg", (long double)*x);
+  fprintf(stderr, "%s\t%.21Lg", name, KX_SAMPLE_TIME(counter));
+  while ((x = va_arg(signals, SVartyp *)) != NULL) fprintf(stderr, "\t%.21Lg", KX_REAL(*x));
   fprintf(stderr, "\n");
 }
 
@@ -243,17 +245,17 @@ KX_DISPLAY_FUNCTIONS(BodePlot, BODEPLOTStruct)
 #INSERTBLOCK /*output texts*/
 /* "time   value" lines of the *.SIM format: online at once, otherwise kept and written when
    the controller is freed. A sample is written when the interval has passed since the last. */
-MEM_ATTRIBUTE void KX_FileLine(FILEOUTPUTStruct *p, SVartyp t, SVartyp v)
+MEM_ATTRIBUTE void KX_FileLine(FILEOUTPUTStruct *p, long double t, SVartyp v)
 {
   char a[32], b[32];
   KX_Real23(t, a);
-  KX_Real23(v, b);
+  KX_Real23(KX_REAL(v), b);
   if (p->f) fprintf(p->f, "%s   %s" KX_EOL, a, b);
 }
 
 MEM_ATTRIBUTE void KX_FileSample(FILEOUTPUTStruct *p, SVartyp v)
 {
-  const SVartyp t = (SVartyp)p->Counter * (One / INVDELTAT);
+  const long double t = KX_SAMPLE_TIME(p->Counter);
   if (p->online)
   {
     KX_FileLine(p, t, v);
@@ -262,7 +264,7 @@ MEM_ATTRIBUTE void KX_FileSample(FILEOUTPUTStruct *p, SVartyp v)
   if (p->Count == p->Capacity)
   {
     const long capacity = p->Capacity ? 2 * p->Capacity : 1024;
-    SVartyp *times = (SVartyp *)realloc(p->Times, (size_t)capacity * sizeof(SVartyp));
+    long double *times = (long double *)realloc(p->Times, (size_t)capacity * sizeof(long double));
     SVartyp *values = times ? (SVartyp *)realloc(p->Values, (size_t)capacity * sizeof(SVartyp)) : NULL;
     if (times) p->Times = times;
     if (!values) return; /* out of memory: the sample is lost, the run goes on */
@@ -280,15 +282,16 @@ MEM_ATTRIBUTE void FileOutput_init(FILEOUTPUTStruct *p, SVartyp *x)
   p->Counter = 0;
   p->Elapsed = 0;
   p->Count = p->Capacity = 0;
-  p->Times = p->Values = NULL;
+  p->Times = NULL;
+  p->Values = NULL;
   KX_FileSample(p, *x);
 }
 
 MEM_ATTRIBUTE void FileOutput_fct(FILEOUTPUTStruct *p, SVartyp *x)
 {
   ++p->Counter;
-  p->Elapsed += One / INVDELTAT;
-  if (p->Elapsed - p->interval > -1e-15)
+  p->Elapsed += KX_STEP_TIME;
+  if (p->Elapsed - KX_REAL(p->interval) > -1e-15)
   {
     KX_FileSample(p, *x);
     p->Elapsed = 0;
@@ -301,7 +304,8 @@ MEM_ATTRIBUTE void FileOutput_free(FILEOUTPUTStruct *p)
   for (k = 0; k < p->Count; ++k) KX_FileLine(p, p->Times[k], p->Values[k]);
   free(p->Times);
   free(p->Values);
-  p->Times = p->Values = NULL;
+  p->Times = NULL;
+  p->Values = NULL;
   p->Count = p->Capacity = 0;
   if (p->f) fclose(p->f);
   p->f = NULL;
@@ -313,7 +317,7 @@ MEM_ATTRIBUTE void FileOutput_free(FILEOUTPUTStruct *p)
 /* One number cell: the general form of 8 digits right-aligned in 16 places (autoformat) or the
    fixed form FracBits places right-aligned in IntBits, then filled with blanks to `width`; the
    decimal point becomes `dez`. */
-MEM_ATTRIBUTE void KX_TabNumber(const TABFILEOUTPUTStruct *p, SVartyp v, int width, char dez, char *out)
+MEM_ATTRIBUTE void KX_TabNumber(const TABFILEOUTPUTStruct *p, long double v, int width, char dez, char *out)
 {
   char text[560];
   if (p->autoformat)
@@ -332,7 +336,7 @@ MEM_ATTRIBUTE void KX_TabLine(TABFILEOUTPUTStruct *p, SVartyp **x)
   if (!p->f) return;
   if (p->TimeMode == 1)
   {
-    KX_TabNumber(p, (SVartyp)p->Counter * (One / INVDELTAT), 24, p->col1dez, cell);
+    KX_TabNumber(p, KX_SAMPLE_TIME(p->Counter), 24, p->col1dez, cell);
     fprintf(p->f, "%s%c", cell, p->colsep);
   }
   else if (p->TimeMode == 2 || p->TimeMode == 3)
@@ -348,7 +352,7 @@ MEM_ATTRIBUTE void KX_TabLine(TABFILEOUTPUTStruct *p, SVartyp **x)
   }
   for (i = 0; i < p->n; ++i)
   {
-    KX_TabNumber(p, *x[i], 16, p->colndez, cell);
+    KX_TabNumber(p, KX_REAL(*x[i]), 16, p->colndez, cell);
     fprintf(p->f, "%s", cell);
     if (i != p->n - 1) fputc(p->colsep, p->f);
   }

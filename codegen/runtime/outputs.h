@@ -1,5 +1,5 @@
-/* Structures of the display and file-output blocks in generated controller code (floating
-   point). The functions live in the library blocks of outputs.c: a display writes the values
+/* Structures of the display and file-output blocks in generated controller code (every
+   number format). The functions live in the library blocks of outputs.c: a display writes the values
    of its signals as one text line per call to standard error; the file outputs write the
    simulator's *.SIM and table formats. Sample k is at the time k h, h = One/INVDELTAT; the
    init function's call is sample 0. */
@@ -35,9 +35,10 @@ typedef struct
   int online;
   FILE *f;
   long Counter;
-  SVartyp Elapsed;
+  long double Elapsed;  /* time since the last sample written */
   long Count, Capacity; /* samples kept until the end when not online */
-  SVartyp *Times, *Values;
+  long double *Times;
+  SVartyp *Values;
 } FILEOUTPUTStruct;
 
 typedef struct

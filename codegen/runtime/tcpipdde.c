@@ -41,16 +41,7 @@ MEM_ATTRIBUTE int KX_SameCommand(const char *a, const char *b)
   return *a == *b;
 }
 
-/* The signal of a real and back (fixed point: scaled by One). */
-MEM_ATTRIBUTE long double KX_SignalReal(SVartyp x) { return (long double)x / (long double)One; }
-MEM_ATTRIBUTE SVartyp KX_RealSignal(long double v)
-{
-#ifdef FLOATINGPOINT
-  return (SVartyp)v;
-#else
-  return (SVartyp)llroundl(v * (long double)One);
-#endif
-}
+#INSERTBLOCK /*signal and real*/
 
 /* A number as the simulator reads one: leading blanks, an optional sign, digits with an
    optional "." (at least one digit), an optional exponent with at least one digit; the whole

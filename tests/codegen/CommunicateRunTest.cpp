@@ -4,20 +4,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/dde/DDEBlocks.h"
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/PeerClients.h"
 #include "tests/coupling/Peer.h"
 
 namespace velix::codegen::test {
 namespace {
 
 using coupling::test::TPeer;
-
-std::string PeerScript() { return std::string(VELIX_SOURCE_DIR) + "/tests/peers/tcp_peer.py"; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -172,17 +170,6 @@ TEST(CommunicateAgainstEngine, ClientsExchangeTheEnginesValuesWithTheSamePeers) 
 
 // ---- servers against peer clients ---------------------------------------------------------------
 
-struct TClientPeer {
-  std::string File;
-  int Port;
-  std::vector<std::string> Texts;
-  std::vector<std::string> Args() const {
-    std::vector<std::string> a = {"client", std::to_string(Port)};
-    a.insert(a.end(), Texts.begin(), Texts.end());
-    return a;
-  }
-};
-
 // In its step 1 the engine lets each peer client connect and talk to it, one after the other,
 // handling the form's socket events until the peer is done; the peers' lines are kept.
 class TPeerStep : public model::TBlock {
@@ -206,27 +193,6 @@ class TPeerStep : public model::TBlock {
  private:
   std::vector<TClientPeer> peers_;
 };
-
-// The driver's step 1: the same peers, started by the program, each served by polling the
-// servers until its "done" line is in its file.
-std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>& peers,
-                      const std::vector<std::string>& polls) {
-  std::string c = "int guard, done;\n    char line[512];\n    FILE *f;\n";
-  for (const TClientPeer& p : peers) {
-    // Output not yet written goes first, or the child would write it a second time.
-    c += "    fflush(stdout);\n    if (fork() == 0)\n    {\n";
-    c += "      if (freopen(\"" + dir / p.File + "\",\"w\",stdout) == NULL) _exit(126);\n";
-    c += "      execl(\"/usr/bin/python3\",\"python3\",\"" + PeerScript() + "\"";
-    for (const std::string& a : p.Args()) c += ",\"" + a + "\"";
-    c += ",(char *)0);\n      _exit(127);\n    }\n";
-    c += "    for (guard = 0, done = 0; guard < 2000 && !done; ++guard)\n    {\n";
-    for (const std::string& poll : polls) c += "      " + poll + "\n";
-    c += "      if ((f = fopen(\"" + dir / p.File + "\",\"r\")) == NULL) continue;\n";
-    c += "      while (fgets(line, sizeof line, f) != NULL) if (strncmp(line, \"done\", 4) == 0) done = 1;\n";
-    c += "      fclose(f);\n    }\n";
-  }
-  return c;
-}
 
 TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
   TEngineCompare c(0.125L, 0, 2);
@@ -271,22 +237,6 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
 }
 
 // ---- DDE against the test server ---------------------------------------------------------------
-
-// The compiled program finds the service in $XDG_RUNTIME_DIR, set here for its run only.
-class TRuntimeFolder {
- public:
-  explicit TRuntimeFolder(const std::string& dir) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  }
-  ~TRuntimeFolder() {
-    if (old_) setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   TEngineCompare c(0.125L, 0, 2);

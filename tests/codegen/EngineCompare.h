@@ -100,7 +100,9 @@ class TEngineCompare {
     if (!shell::ComputeEvalOrder(Form, ui, env)) return "no evaluation order";
     TCodeGenerator g(Form, Config, Form.EvalOrder, ProgramEmitters(), FixedStamp());
     if (const int e = g.Generate(); e != 0) return "generation: " + g.ErrorText();
-    if (!blocks::test::RunSystem(Form)) return "engine run refused";
+    // Everything the run needs of the generated ports is looked up before the engine runs: the
+    // run ends by freeing the blocks an expanded superblock brought in, and the list indices of
+    // the generation then name other blocks.
     std::vector<std::string> inputs;
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
@@ -108,12 +110,18 @@ class TEngineCompare {
       if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
       inputs.push_back(ValueTable(it->second));
     }
-    Engine.clear(), Names.clear();
+    std::vector<std::pair<blocks::test::TProbe*, int>> taps;
+    Names.clear();
     for (const TNumIO& e : g.ExternalOutputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
-      Engine.push_back(probes_.at(b)->Values[e.Port - 1]);
+      const auto it = probes_.find(b);
+      if (it == probes_.end()) return "external output without a probe: " + b->BlockName + ":" + std::to_string(e.Port);
+      taps.emplace_back(it->second, e.Port);
       Names.push_back(b->TypeName + " " + b->BlockName + ":" + std::to_string(e.Port));
     }
+    if (!blocks::test::RunSystem(Form)) return "engine run refused";
+    Engine.clear();
+    for (const auto& [probe, port] : taps) Engine.push_back(probe->Values[port - 1]);
     const std::string driver = Dir / "driver.c";
     std::ofstream(driver) << DriverText(inputs, g.ExternalOutputs.size());
     std::string log, out;

@@ -48,30 +48,58 @@ TEST(OthersAgainstEngine, ParModChangesAGainAndParValReadsIt) {
   }
 }
 
-// Two blocks of one name on different levels: each parameter block reaches the structure of the
-// one on its own level.
+// Two PT1 "Strecke", one on the top level and one inside an expanded superblock (passive, its
+// inner blocks marked by their ParentIndex), with gains 1 and 3; a PARMOD on the top level and a
+// PARVAL on each level, all aimed at "Strecke" K.
+struct TTwoLevels {
+  blocks::TPT1 *Top, *Inner;
+  blocks::TParMod* Mod;
+  blocks::TParVal *ReadTop, *ReadInner;
+  explicit TTwoLevels(TEngineCompare& c) {
+    TMainForm* f = &c.Form;
+    model::TBlock* u = c.Source(Input);
+    auto* sb = blocks::test::Add(*f, new studies::TSuperblock(f, -1, true));
+    const int32_t level = f->BlockList.IndexOf(sb);
+    Top = c.Marked(new blocks::TPT1(f), {u});
+    Inner = c.Marked(new blocks::TPT1(f), {u});
+    for (blocks::TPT1* p : {Top, Inner}) p->BlockName = "Strecke", p->T = 0.5L, p->Exported = true;
+    Inner->K = 3;
+    Inner->ParentIndex = level;
+    Mod = c.Marked(Aimed(new blocks::TParMod(f), "Strecke", "K"), {c.Source(NewGain), c.Source(Enable)});
+    ReadTop = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
+    ReadInner = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
+    ReadInner->ParentIndex = level;
+  }
+};
+
+// Each parameter block reaches the structure of the block on its own level.
 TEST(OthersText, SameNamesOnOtherLevelsAreNotConfused) {
   TEngineCompare c(0.125L, 0, 2);
-  TMainForm* f = &c.Form;
-  model::TBlock* u = c.Source(Input);
-  // An expanded superblock: passive, its inner blocks in the list behind it.
-  auto* sb = blocks::test::Add(*f, new studies::TSuperblock(f, -1, true));
-  const int32_t level = f->BlockList.IndexOf(sb);
-  auto* top = c.Marked(new blocks::TPT1(f), {u});
-  auto* inner = c.Marked(new blocks::TPT1(f), {u});
-  for (blocks::TPT1* p : {top, inner}) p->BlockName = "Strecke", p->T = 0.5L, p->Exported = true;
-  inner->ParentIndex = level;
-  auto* mod = c.Marked(Aimed(new blocks::TParMod(f), "Strecke", "K"), {c.Source(NewGain), c.Source(Enable)});
-  auto* readTop = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
-  auto* readInner = c.Marked(Aimed(new blocks::TParVal(f), "Strecke", "K"), {});
-  readInner->ParentIndex = level;
+  const TTwoLevels d(c);
   std::string error;
   const std::string text = c.GeneratedText(error);
   ASSERT_EQ(error, "");
-  EXPECT_NE(text.find(c.StructOf(mod) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos) << text;
-  EXPECT_NE(text.find(c.StructOf(readTop) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos);
-  EXPECT_NE(text.find(c.StructOf(readInner) + ".parStruct=&" + c.StructOf(inner) + ";"), std::string::npos);
-  EXPECT_EQ(text.find(c.StructOf(readInner) + ".parStruct=&" + c.StructOf(top) + ";"), std::string::npos);
+  EXPECT_NE(text.find(c.StructOf(d.Mod) + ".parStruct=&" + c.StructOf(d.Top) + ";"), std::string::npos) << text;
+  EXPECT_NE(text.find(c.StructOf(d.ReadTop) + ".parStruct=&" + c.StructOf(d.Top) + ";"), std::string::npos);
+  EXPECT_NE(text.find(c.StructOf(d.ReadInner) + ".parStruct=&" + c.StructOf(d.Inner) + ";"), std::string::npos);
+  EXPECT_EQ(text.find(c.StructOf(d.ReadInner) + ".parStruct=&" + c.StructOf(d.Top) + ";"), std::string::npos);
+}
+
+// The same diagram compiled with the sanitizers: the top-level PARMOD changes the top PT1's gain
+// only, each PARVAL reads the gain of the block on its own level, and every output follows the
+// engine to the last bit. (The engine's run frees the blocks the superblock brought in when it
+// ends; the comparison holds on to the probes, which belong to the top level.)
+TEST(OthersAgainstEngine, SameNamesOnOtherLevelsFollowTheEngine) {
+  TEngineCompare c(0.125L, 1, 2);
+  const TTwoLevels diagram(c);  // its blocks report through their probes
+  const std::string error = c.RunSanitized();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Engine.size(), 4u);  // both lags, both readings
+  c.ExpectClose(0, "same names on two levels");
+  EXPECT_EQ(c.Engine[2].back(), -0.75L) << c.Names[2];  // the top gain, changed
+  EXPECT_EQ(c.Engine[2][7], 2.5L) << c.Names[2];
+  for (long double k : c.Engine[3]) EXPECT_EQ(k, 3) << c.Names[3];  // the inner gain, untouched
+  EXPECT_NE(c.Engine[0].back(), c.Engine[1].back());
 }
 
 TEST(OthersText, ParameterBlocksWithAndWithoutTarget) {

@@ -10,22 +10,12 @@
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
-#include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/DisplayKinds.h"
 
 namespace velix::codegen::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Relative file names land in the test's folder for the engine and the compiled program alike.
-class TInFolder {
- public:
-  explicit TInFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~TInFolder() { fs::current_path(old_); }
-
- private:
-  fs::path old_;
-};
 
 long double Wave(int k) { return std::sin(0.7L * k) * 1234.5678L - 0.001L * k * k; }
 long double Tiny(int k) { return (k % 3 == 0 ? -1 : 1) * 1e-7L * (k + 1) / 3; }
@@ -82,10 +72,10 @@ TEST(OutputsAgainstEngine, DisplayLinesAndFilesFollowTheEngine) {
   TEngineCompare c(0.125L, 0, 2);
   TInFolder here(c.Dir.Path);
   Build(c);
-  const char* files[] = {"ONLINE.SIM", "OFFLINE.SIM", "LEVEL.XLS", "EDGE.XLS"};
+  const std::vector<const char*> files = {"ONLINE.SIM", "OFFLINE.SIM", "LEVEL.XLS", "EDGE.XLS"};
   ASSERT_TRUE(blocks::test::RunSystem(c.Form));
   for (const char* name : files) fs::rename(name, std::string("engine_") + name);
-  c.DriverHooks[0] = "freopen(\"display.txt\",\"w\",stderr);";
+  c.DriverHooks[0] = "freopen(\"display.txt\",\"w\",stderr);" + RemoveFiles(files);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
   for (const char* name : files) {
@@ -118,6 +108,21 @@ TEST(OutputsAgainstEngine, DisplayLinesAndFilesFollowTheEngine) {
   }
   EXPECT_EQ(samples["Verlauf"], c.Steps + 1);
   EXPECT_EQ(samples["Anzeige"], c.Steps + 1);
+}
+
+// Every display kind with an emitter in one program: each block's line carries, sample for
+// sample, the values its inputs had in the engine's run (recorded there by a probe on the same
+// sources), as many as the block has inputs.
+TEST(OutputsAgainstEngine, EveryDisplayKindCarriesTheEnginesInputValues) {
+  TEngineCompare c(0.125L, 0, 2);
+  // Input j of kind n: a value of its own, exact in binary and not, tiny and large.
+  const auto seen = AddDisplays(c, [](size_t n, int j) {
+    return [n, j](int k) { return std::sin(0.3L * k + n) * std::pow(10.0L, static_cast<int>(n % 5) * 3 - 6) + j; };
+  });
+  c.DriverHooks[0] = "freopen(\"" + c.Dir / "display.txt" + "\",\"w\",stderr);";
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ExpectDisplayLines(ReadAll(c.Dir / "display.txt"), seen, 0.125L, c.Steps);
 }
 
 // The generated calls: pass-7 continuation lines under the opening parenthesis, the list closed

@@ -11,12 +11,15 @@ once it listens or has started, then one line per event the test looks at; all l
                         N + 1 has come (read, not answered)
   hold PORT             only listens (holds the port)
   client PORT TEXT...   connects to PORT on 127.0.0.1, sends each TEXT and prints
-                        "answer <text>" or "none" when nothing came within 0.5 s; then "done"
+                        "answer <text>" or "none" when nothing came within 0.5 s; then "done".
+                        A refused connection is tried again (for up to a minute), so the
+                        client may start before the server listens
 
 PORT 0 takes a free port. Arrivals are whatever one recv returns (the blocks send no terminator).
 """
 import socket
 import sys
+import time
 
 
 def say(text):
@@ -47,6 +50,17 @@ def serve(srv, handle, close_after=None, on_connect=None):
                 conn.sendall(reply.encode("latin-1"))
                 answered += 1
         conn.close()
+
+
+def connect(port):
+    deadline = time.monotonic() + 60
+    while True:
+        try:
+            return socket.create_connection(("127.0.0.1", port))
+        except ConnectionRefusedError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.02)
 
 
 def main():
@@ -81,7 +95,7 @@ def main():
         while True:
             srv.accept()[0].close()
     elif mode == "client":
-        conn = socket.create_connection(("127.0.0.1", port))
+        conn = connect(port)
         say("ready %d" % port)
         conn.settimeout(0.5)
         for text in rest:
