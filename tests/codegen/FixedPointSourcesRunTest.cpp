@@ -11,6 +11,7 @@
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/static_logic/CtrlDrivingCurve.h"
+#include "blocks/static_logic/Functions.h"
 #include "blocks/static_logic/TabFileInput.h"
 #include "codegen/NumberFormat.h"
 #include "tests/codegen/EngineCompare.h"
@@ -222,8 +223,9 @@ TEST(FixedPointSignalSources, GeneratorChecksOfTheFormat) {
   }
 }
 
-// Two sine generators and an oscillator share one size line and one table, written before the
-// first structure line of a sine source; a floating-point run writes neither.
+// Two sine generators, an oscillator and the function block's sine share one size line and one
+// table, written before the first structure line of a sine source, and compile together; a
+// floating-point run writes neither.
 TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
   for (const bool fixed : {true, false}) {
     TEngineCompare c(0.1L, 0, 1);
@@ -235,6 +237,7 @@ TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
       s = g;
     }
     c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source(VcoInput)});
+    c.Marked(new blocks::TFct1(&c.Form), {c.Source(VcoInput)})->FunctionType = 0;
     std::string error;
     const std::string text = c.GeneratedText(error);
     ASSERT_EQ(error, "");
@@ -249,6 +252,7 @@ TEST(FixedPointSignalSources, OneSineTableBeforeTheSineSources) {
       // sin(pi/4) in (20,12) is 2896.3 -> entry 5
       EXPECT_NE(text.find("2896"), std::string::npos);
       EXPECT_LT(text.find("SINUSVECTOR[MAX_SINUSVECTOR]"), text.find("SINUSGENERATORStruct " + c.StructOf(sines[0])));
+      EXPECT_EQ(c.Run({"-Wall", "-Werror"}), "");
     }
   }
 }
