@@ -12,7 +12,6 @@ namespace {
 // The file input: the data file's name (kind 8: the generator doubles its backslashes for the
 // C string), the interpolation flag and the call counter.
 int32_t EmitFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& f = static_cast<blocks::TFileInput&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
@@ -38,7 +37,6 @@ int32_t EmitFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) 
 
 // The controllable driving curve: inputs plain, the profile and its slope by address.
 int32_t EmitCtrlDrivingCurve(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& d = static_cast<blocks::TCtrlDrivingCurve&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
@@ -102,7 +100,6 @@ int32_t EmitClock(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
 // The table-file input: its own block of lines per call, the outputs from the array a. The
 // number of outputs goes into n as well, so that the library never writes past a.
 int32_t EmitTabFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& f = static_cast<blocks::TTabFileInput&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   TFileStringList& body = g.CBody();

@@ -44,15 +44,25 @@ int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   const int type = f.FunctionType;
   const bool floating = g.Format.Floating;
   if (!floating && type == blocks::TFunctionChoiceBlock::kFormulaType) return pass == 1 ? 13 : 0;
-  // The fixed-point library of the transcendental functions is not built: error 18 for them.
-  if (!floating && type != 5 && type != 6 && type != 9) return FloatingPointOnly(g, b);
+  // Fixed point: the library's integer forms, the sine-based ones over the run's sine table.
+  static const char* const kFixedBlocks[] = {"/*sin function*/", "/*cos function*/", "/*tan function*/",
+                                             "/*exp function*/", "/*log function*/", nullptr,
+                                             nullptr,            "/*sqrt function*/"};
+  const bool sine = type <= 2;
   switch (pass) {
     case 0:
       if (floating && type == 8) g.InsertBlock("/*definitions for floatingpoint*/");
+      if (!floating && sine) g.DefineSineVectorSize();
       break;
     case 1:
       if (type == 9) g.AddInclude("Include", "<stdlib.h>");
       else if (floating && type != 5 && type != 6) MathIncludes(g);
+      break;
+    case 2:
+      if (!floating && sine) g.WriteSineVector();
+      break;
+    case 4:
+      if (!floating && type <= 7 && kFixedBlocks[type]) g.InsertBlock(kFixedBlocks[type]);
       break;
     case 6:
     case 7: {
@@ -60,17 +70,17 @@ int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       const std::string out = s.FirstOut(), x = s.InputOr(0, "0");
       std::string line;
       switch (type) {
-        case 0: line = out + "=sin(" + x + ");"; break;
-        case 1: line = out + "=cos(" + x + ");"; break;
-        case 2: line = out + "=tan(" + x + ");"; break;
-        case 3: line = out + "=exp(" + x + ");"; break;
-        case 4: line = out + "=(" + x + ">0)?log(" + x + "):0;"; break;
+        case 0: line = out + (floating ? "=sin(" : "=Sinus(") + x + ");"; break;
+        case 1: line = out + (floating ? "=cos(" : "=Cosinus(") + x + ");"; break;
+        case 2: line = out + (floating ? "=tan(" : "=Tangens(") + x + ");"; break;
+        case 3: line = out + (floating ? "=exp(" : "=Expo(") + x + ");"; break;
+        case 4: line = floating ? out + "=(" + x + ">0)?log(" + x + "):0;" : out + "=Loga(" + x + ",EXP1);"; break;
         case 5: line = floating ? out + "=" + x + "*" + x + ";" : out + "=MUL(" + x + ",FracPart," + x + ");"; break;
         case 6:
           line = floating ? out + "=" + x + "*" + x + "*" + x + ";"
                           : out + "=MUL(" + x + ",FracPart,MUL(" + x + ",FracPart," + x + "));";
           break;
-        case 7: line = out + "=sqrt(" + x + ");"; break;
+        case 7: line = out + (floating ? "=sqrt(" : "=Sqroot(") + x + ");"; break;
         case 8: line = out + "=" + FormulaOf(g, f.Formula, {{"x", x}}) + ";"; break;
         case 9:
           line = out + (floating ? "=fabs(" : g.Settings.SignalBitSize <= 16 ? "=abs(" : "=labs(") + x + ");";
@@ -90,17 +100,22 @@ int32_t EmitFct2(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   const int type = f.FunctionType;
   const bool floating = g.Format.Floating;
   if (!floating && type == blocks::TFunctionChoiceBlock::kFormulaType) return pass == 1 ? 13 : 0;
-  if (!floating && type >= 4 && type <= 7) return FloatingPointOnly(g, b);
   switch (pass) {
     case 0:
-      if (type == 4 || type == 5 || type == 8) g.InsertBlock("/*definitions for floatingpoint*/");
+      if (floating && (type == 4 || type == 5 || type == 8)) g.InsertBlock("/*definitions for floatingpoint*/");
+      if (!floating && type == 7) g.DefineSineVectorSize();
       break;
     case 1:
-      if (type >= 4 && type <= 8) MathIncludes(g);
+      if (floating && type >= 4 && type <= 8) MathIncludes(g);
+      break;
+    case 2:
+      if (!floating && type == 7) g.WriteSineVector();
       break;
     case 4:
-      if (type == 4) g.InsertBlock("/*X^Y (floatingpoint)*/");
-      if (type == 5) g.InsertBlock("/*X^(1/Y) (floatingpoint)*/");
+      if (type == 4) g.InsertBlock(floating ? "/*X^Y (floatingpoint)*/" : "/*X^Y*/");
+      if (type == 5) g.InsertBlock(floating ? "/*X^(1/Y) (floatingpoint)*/" : "/*X^(1/Y)*/");
+      if (!floating && type == 6) g.InsertBlock("/*Sqrt(x^2+y^2)*/");
+      if (!floating && type == 7) g.InsertBlock("/*arctan(x/y)*/");
       break;
     case 6:
     case 7: {
@@ -119,8 +134,15 @@ int32_t EmitFct2(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
           break;
         case 4: body.AddLine(out + "=x_Pow_y(" + x + "," + y + ");"); break;
         case 5: body.AddLine(out + "=yndSqroot(" + x + "," + y + ");"); break;
-        case 6: body.AddLine(out + "=sqrt(" + x + "*" + x + "+" + y + "*" + y + ");"); break;
+        case 6:
+          body.AddLine(floating ? out + "=sqrt(" + x + "*" + x + "+" + y + "*" + y + ");"
+                                : out + "=xyAbs(" + x + "," + y + ");");
+          break;
         case 7:
+          if (!floating) {
+            body.AddLine(out + "=Arctan(" + x + "," + y + ");");
+            break;
+          }
           // At x = 0 the sign of y decides, as in the block (+pi/2 above 0).
           body.AddLine("if (" + x + "!=0)");
           body.AddLine("  " + out + "=atan(" + y + "/" + x + ");");

@@ -6,6 +6,7 @@
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "codegen/NumberFormat.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "foundation/CNames.h"
 #include "shell/MainForm.h"
@@ -46,7 +47,6 @@ int32_t EmitConst(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 }
 
 int32_t EmitSimTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   auto& s = static_cast<blocks::TSimTime&>(b);
   return EmitSource(g, b, i, pass, "SIMTIMEStruct", "/*Simulationtime*/", "SimulationTime", [&] {
     PlainLine(g, b, i, "Counter", 0);
@@ -92,46 +92,61 @@ int32_t EmitFormulaGenerator(TCodeGenerator& g, blocks::TGenerator& gen, int32_t
   return g.ErrorCode;
 }
 
-// Sine, pulse, noise and formula.
+// The sine table of fixed point (its size in pass 0, the table in pass 2, before the structure
+// line that needs it).
+void SineTable(TCodeGenerator& g, int pass) {
+  if (g.Format.Floating) return;
+  if (pass == 0) g.DefineSineVectorSize();
+  if (pass == 2) g.WriteSineVector();
+}
+
+// Sine, pulse, noise and formula. Fixed point: amplitude plus offset outside the signal range
+// ends the run with error 12 after the block's parameter lines.
 int32_t EmitGenerator(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& gen = static_cast<blocks::TGenerator&>(b);
-  const bool sine = gen.SignalType == blocks::TGenerator::kSine;
+  const bool sine = gen.SignalType == blocks::TGenerator::kSine, fixed = !g.Format.Floating;
   if (gen.SignalType == blocks::TGenerator::kFormula) return EmitFormulaGenerator(g, gen, i, pass);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  if (sine) SineTable(g, pass);
   const std::string v = TCodeGenerator::StructName(b, i);
+  int32_t outOfRange = 0;
   const auto common = [&] {
     g.CBody().AddLine(v + ".ZeroStart=" + std::to_string(gen.JumpAtZero ? 1 : 0) + ";");
     RealLine(g, b, i, "Amplitude", gen.Amplitude);
     RealLine(g, b, i, "Offset", gen.Offset);
     RealLine(g, b, i, "DelayTime", gen.TDelay);
+    if (fixed && !FixedPointValue(gen.Amplitude + gen.Offset, g.Settings.FractionPart, g.Format.SignalMin,
+                                  g.Format.SignalMax, 0)
+                     .InRange)
+      outOfRange = 12;
   };
+  const auto result = [&](int32_t error) { return error != 0 ? error : outOfRange; };
   if (sine)
-    return EmitSource(g, b, i, pass, "SINUSGENERATORStruct", "/*Sinus generator (floatingpoint)*/", "SinusGenerator",
+    return result(EmitSource(g, b, i, pass, "SINUSGENERATORStruct",
+                             fixed ? "/*Sinus generator*/" : "/*Sinus generator (floatingpoint)*/", "SinusGenerator",
                       [&] {
                         common();
                         RealLine(g, b, i, "AngularFrequency", gen.Omega, "Omega");
                         RealLine(g, b, i, "Counter", 0);
                         RealLine(g, b, i, "Phase", gen.Phase * std::numbers::pi_v<long double> / 180, "Phi*pi/180");
-                      });
+                      }));
   if (gen.SignalType == blocks::TGenerator::kNoise)
-    return EmitSource(g, b, i, pass, "NOISEGENERATORStruct", "/*Noise generator (floatingpoint)*/", "NoiseGenerator",
-                      [&] {
-                        common();
-                        RealLine(g, b, i, "Counter", 0);
-                      });
-  return EmitSource(g, b, i, pass, "PULSEGENERATORStruct", "/*Pulse generator*/", "PulseGenerator", [&] {
+    return result(EmitSource(g, b, i, pass, "NOISEGENERATORStruct",
+                             fixed ? "/*Noise generator*/" : "/*Noise generator (floatingpoint)*/", "NoiseGenerator", [&] {
+                               common();
+                               RealLine(g, b, i, "Counter", 0);
+                             }));
+  return result(EmitSource(g, b, i, pass, "PULSEGENERATORStruct", "/*Pulse generator*/", "PulseGenerator", [&] {
     common();
     RealLine(g, b, i, "Counter", 0);
     RealLine(g, b, i, "TWidth", gen.TWidth);
     RealLine(g, b, i, "TPeriod", gen.TPeriod);
     RealLine(g, b, i, "TRise", gen.TRise);
     RealLine(g, b, i, "TFall", gen.TFall);
-  });
+  }));
 }
 
 int32_t EmitDrivingCurve(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& d = static_cast<blocks::TDrivingCurve&>(b);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
   return EmitSource(g, b, i, pass, "DRIVINGCURVEStruct", "/*Driving curve*/", "DrivingCurve", [&] {
     RealLine(g, b, i, "A", d.Amplitude);
     RealLine(g, b, i, "TH", d.TRunUp);
@@ -142,15 +157,16 @@ int32_t EmitDrivingCurve(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 
 int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& o = static_cast<blocks::TVCO&>(b);
-  if (!g.Format.Floating) return FloatingPointOnly(g, b);
+  const bool fixed = !g.Format.Floating;
   const std::string v = TCodeGenerator::StructName(b, i);
+  SineTable(g, pass);
   switch (pass) {
     case 1:
       g.AddInclude("Include", "<math.h>");
       g.AddInclude("Include", "\"inputs.h\"");
       return g.ErrorCode;
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR VCOStruct " + v + ";"); return g.ErrorCode;
-    case 4: g.InsertBlock("/*VCO (floatingpoint)*/"); return g.ErrorCode;
+    case 4: g.InsertBlock(fixed ? "/*VCO*/" : "/*VCO (floatingpoint)*/"); return g.ErrorCode;
     case 5:
       RealLine(g, b, i, "W", o.BaseOmega);
       RealLine(g, b, i, "AM", o.Amplitude);
@@ -160,7 +176,7 @@ int32_t EmitVco(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     case 6:
     case 7: {
       const TBlockSignals s(g, b, i, false, false);
-      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "= VCO_init(&" : "= VCO_fct(&") + v + "," + s.InputOr(0, "1") + ");");
+      g.CBody().AddLine(s.FirstOut() + (pass == 6 ? "= VCO_init(&" : "= VCO_fct(&") + v + "," + s.InputOr(0, fixed ? "One" : "1") + ");");
       return g.ErrorCode;
     }
     default: return 0;

@@ -1,34 +1,40 @@
-/* Library blocks of the signal sources (floating point). The time of sample k is k * h with
-   h = One/INVDELTAT, the product the simulator forms. */
+/* Library blocks of the signal sources (floating point; the fixed-point forms are those of
+   fixed_inputs.c). The time of sample k is k * h with h = One/INVDELTAT, the product the
+   simulator forms. */
 
 /*Source time*/
 MEM_ATTRIBUTE SVartyp KX_SampleTime(SVartyp counter) { return counter * (One / INVDELTAT); }
 /*END*/
 
 /*Constant*/
+#INSERTBLOCK /*Parameter value*/
 MEM_ATTRIBUTE SVartyp Constant_fct(CONSTANTStruct *p) { return p->c; }
-/* The one exported parameter c (every number names it, as in the block). */
+/* The one exported parameter c (every number names it, as in the block), a real value. */
 MEM_ATTRIBUTE int Constant_SetParam(void *v, int number, double value)
 {
   (void)number;
-  ((CONSTANTStruct *)v)->c = (SVartyp)value;
+  ((CONSTANTStruct *)v)->c = KX_ParamValue(value);
   return 0;
 }
 MEM_ATTRIBUTE int Constant_GetParam(void *v, int number, double *value)
 {
   (void)number;
-  *value = (double)((CONSTANTStruct *)v)->c;
+  *value = KX_ParamReal(((CONSTANTStruct *)v)->c);
   return 0;
 }
 /*END*/
 
 /*Simulationtime*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Simulationtime (fixedpoint)*/
+#else
 /* mode 0 the time of the sample, 1 the step width, 2 the end time SimT. */
 MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
 {
   const SVartyp h = One / INVDELTAT, t = (SVartyp)(p->Counter++) * h;
   return p->mode == 1 ? h : p->mode == 2 ? p->SimT : t;
 }
+#endif
 /*END*/
 
 /*Sinus generator (floatingpoint)*/
@@ -51,6 +57,9 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 /*END*/
 
 /*Pulse generator*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Pulse generator (fixedpoint)*/
+#else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
 /* Rise, top, fall and base of a period; c is the time since the delay. */
@@ -76,6 +85,7 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
   if (t < p->DelayTime) return p->Offset;
   return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
 }
+#endif
 /*END*/
 
 /*VCO (floatingpoint)*/
@@ -99,6 +109,9 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 /*END*/
 
 /*Driving curve*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Driving curve (fixedpoint)*/
+#else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
 /* Run-up from 0 to A in TH: parabolic for TV at both ends, straight between. */
@@ -119,19 +132,26 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   }
   return a;
 }
+#endif
+/*END*/
+
+/*Random seed*/
+#include <stdint.h>
+/* One generator for all noise sources, as in the simulator: seed' = seed * 134775813 + 1
+   (modulo 2^32), starting from seed 0 and drawn in evaluation order. */
+MEM_ATTRIBUTE_VAR uint32_t KX_RandSeed;
+MEM_ATTRIBUTE uint32_t KX_NextSeed(void)
+{
+  KX_RandSeed = KX_RandSeed * 134775813u + 1u;
+  return KX_RandSeed;
+}
 /*END*/
 
 /*Noise generator (floatingpoint)*/
-#include <stdint.h>
+#INSERTBLOCK /*Random seed*/
 #INSERTBLOCK /*Source time*/
-/* One generator for all noise sources, as in the simulator: seed' = seed * 134775813 + 1
-   (modulo 2^32), value seed' / 2^32, starting from seed 0 and drawn in evaluation order. */
-MEM_ATTRIBUTE_VAR uint32_t KX_RandSeed;
-MEM_ATTRIBUTE SVartyp KX_NextRandom(void)
-{
-  KX_RandSeed = KX_RandSeed * 134775813u + 1u;
-  return (SVartyp)KX_RandSeed / (SVartyp)4294967296.0;
-}
+/* The value seed' / 2^32. */
+MEM_ATTRIBUTE SVartyp KX_NextRandom(void) { return (SVartyp)KX_NextSeed() / (SVartyp)4294967296.0; }
 /* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay. */
 MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 {
@@ -151,7 +171,18 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*File input (fixedpoint)*/
+#else
 #INSERTBLOCK /*Source time*/
+static SVartyp KX_FileValue(long double x) { return (SVartyp)x; }
+static SVartyp KX_FileTime(long k) { return KX_SampleTime(k); }
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+{
+  if (!(p->T2 > p->T1)) return p->Y2;
+  return (time - p->T1) / (p->T2 - p->T1) * (p->Y2 - p->Y1) + p->Y1;
+}
+#endif
 /* One line of the file (without its end); 0 at the end of the file. The caller frees it. */
 static char *KX_ReadLine(FILE *f)
 {
@@ -179,7 +210,7 @@ static char *KX_ReadLine(FILE *f)
 }
 
 /* A real number filling the whole text: sign, digits, point, exponent. */
-static int KX_ParseReal(const char *text, size_t len, SVartyp *value)
+static int KX_ParseReal(const char *text, size_t len, long double *value)
 {
   char buffer[1001], *end = 0;
   size_t i;
@@ -188,13 +219,13 @@ static int KX_ParseReal(const char *text, size_t len, SVartyp *value)
     if (strchr("0123456789+-.eE", text[i]) == 0) return 0;
   memcpy(buffer, text, len);
   buffer[len] = 0;
-  *value = (SVartyp)strtold(buffer, &end);
+  *value = strtold(buffer, &end);
   return end == buffer + len;
 }
 
 /* A body line: blanks around it trimmed, "," read as ".", TAB and ";" as blanks; the time
    before the first blank, the value the trimmed rest (at most 1000 characters). */
-static int KX_ParseDataLine(char *line, SVartyp *t, SVartyp *y)
+static int KX_ParseDataLine(char *line, long double *t, long double *y)
 {
   char *s = line, *e, *blank, *v;
   for (e = line; *e; ++e)
@@ -224,7 +255,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
   if (f == 0) return;
   while ((line = KX_ReadLine(f)) != 0)
   {
-    SVartyp t, y;
+    long double t, y;
     ++index;
     if (index == 1 && strstr(line, "[Version]") != 0) head = 2;
     else if (index == 3 && head == 2 && strstr(line, "[File Access]") != 0) head = 5;
@@ -254,17 +285,11 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
         }
         p->y = ny, capacity = more;
       }
-      p->t[p->n] = t, p->y[p->n] = y, ++p->n;
+      p->t[p->n] = KX_FileValue(t), p->y[p->n] = KX_FileValue(y), ++p->n;
     }
     free(line);
   }
   fclose(f);
-}
-
-static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
-{
-  if (!(p->T2 > p->T1)) return p->Y2;
-  return (time - p->T1) / (p->T2 - p->T1) * (p->Y2 - p->Y1) + p->Y1;
 }
 
 /* The value at the time: held from the last line whose time has come or interpolated (and
@@ -299,7 +324,7 @@ MEM_ATTRIBUTE SVartyp FileInput_init(FILEINPUTStruct *p)
 MEM_ATTRIBUTE SVartyp FileInput_fct(FILEINPUTStruct *p)
 {
   ++p->Counter;
-  return KX_FileStep(p, KX_SampleTime(p->Counter));
+  return KX_FileStep(p, KX_FileTime(p->Counter));
 }
 MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 {
@@ -309,6 +334,9 @@ MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 /*END*/
 
 /*Controllable Driving curve*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Controllable Driving curve (fixedpoint)*/
+#else
 #INSERTBLOCK /*Source time*/
 /* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
    TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
@@ -357,6 +385,7 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->TriggerPrev = r;
   p->YPrev = v;
 }
+#endif
 /*END*/
 
 /*Clock*/
@@ -397,7 +426,17 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Tabfile input (fixedpoint)*/
+#else
 #INSERTBLOCK /*Source time*/
+static void KX_TabToUnits(TABFILEINPUTStruct *p) { (void)p; }
+static SVartyp KX_TabTime(long k) { return KX_SampleTime(k); }
+static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+{
+  return (time - (SVartyp)tb) / (SVartyp)span * ((SVartyp)v1 - vb) + vb;
+}
+#endif
 /* A field: the text between separators, trimmed; empty fields are dropped (runs of
    separators count as one). */
 typedef struct { const char *s; size_t n; } KX_TabField;
@@ -644,7 +683,7 @@ static int KX_TabFindRow(const TABFILEINPUTStruct *p, int tc, double x)
 static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
 {
   const int tc = p->TimeCol - 1, rows = p->rows;
-  const SVartyp time = KX_SampleTime(p->Counter);
+  const SVartyp time = KX_TabTime(p->Counter);
   const double *d = p->data;
   int b, k, out = 0;
   double span;
@@ -659,7 +698,7 @@ static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
     const SVartyp vb = (SVartyp)d[(size_t)b * p->cols + k];
     if (k == tc) continue;
     if (b + 1 < rows && span != 0)
-      a[out] = (time - (SVartyp)d[(size_t)b * p->cols + tc]) / (SVartyp)span * ((SVartyp)d[(size_t)(b + 1) * p->cols + k] - vb) + vb;
+      a[out] = KX_TabBetween(time, d[(size_t)b * p->cols + tc], span, d[(size_t)(b + 1) * p->cols + k], vb);
     else
       a[out] = vb;
     ++out;
@@ -671,6 +710,7 @@ MEM_ATTRIBUTE void TabFileInput_init(TABFILEINPUTStruct *p, SVartyp *a)
   int k;
   free(p->data);
   KX_TabRead(p);
+  KX_TabToUnits(p);
   p->Counter = 0;
   for (k = 0; k < p->n; ++k) a[k] = 0;
   KX_TabStep(p, a);

@@ -1,6 +1,7 @@
-/* Structures of the signal sources in generated controller code (floating point). The
-   functions live in the library blocks of inputs.c. A source's sample k is its value at the
-   time k h, h = 1/INVDELTAT; Counter counts the calls (the init function's call is sample 0). */
+/* Structures of the signal sources in generated controller code. The functions live in the
+   library blocks of inputs.c (fixed point: fixed_inputs.c). A source's sample k is its value at
+   the time k h, h = 1/INVDELTAT; Counter counts the calls (the init function's call is sample 0),
+   a long so that it also counts in the narrow fixed-point formats. */
 #ifndef INPUTS_H
 #define INPUTS_H
 
@@ -9,20 +10,27 @@ typedef struct { int Counter, mode; SVartyp SimT; } SIMTIMEStruct;
 typedef struct
 {
   int ZeroStart;
-  SVartyp Amplitude, Offset, DelayTime, AngularFrequency, Counter, Phase;
+  SVartyp Amplitude, Offset, DelayTime, AngularFrequency;
+  long Counter;
+  SVartyp Phase;
 } SINUSGENERATORStruct;
 typedef struct
 {
   int ZeroStart;
-  SVartyp Amplitude, Offset, DelayTime, Counter, TWidth, TPeriod, TRise, TFall;
+  SVartyp Amplitude, Offset, DelayTime;
+  long Counter;
+  SVartyp TWidth, TPeriod, TRise, TFall;
 } PULSEGENERATORStruct;
 
-typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; } VCOStruct;
-typedef struct { SVartyp A, TH, TV, Counter; } DRIVINGCURVEStruct;
+/* The oscillator: phi the phase (floating point), Angle the phase with 2 FracPart fraction bits
+   (fixed point). */
+typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; long long Angle; } VCOStruct;
+typedef struct { SVartyp A, TH, TV; long Counter; } DRIVINGCURVEStruct;
 typedef struct
 {
   int ZeroStart;
-  SVartyp Amplitude, Offset, DelayTime, Counter;
+  SVartyp Amplitude, Offset, DelayTime;
+  long Counter;
 } NOISEGENERATORStruct;
 typedef struct { int ZeroStart; SVartyp Counter; } GENERATORFCTStruct;
 /* The file input: the file's samples t[0..n-1], y[0..n-1] read by the init function; the two
@@ -36,8 +44,9 @@ typedef struct
   SVartyp *t, *y;
 } FILEINPUTStruct;
 /* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
-   time since the start, TriggerPrev the previous trigger input, YPrev the previous profile. */
-typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; } FKGENStruct;
+   time since the start, TriggerPrev the previous trigger input, YPrev the previous profile;
+   Steps the steps since the start (fixed point). */
+typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; long Steps; } FKGENStruct;
 /* The clock: the alarm time and the time of day of the previous call (seconds). */
 typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 /* The table-file input: SepMode 0 TAB, 1 ";", 2 SepChar; the table from line FirstLine on,

@@ -6,6 +6,7 @@
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "codegen/emitters/EmitterSupport.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -136,16 +137,15 @@ TEST(FixedPointSources, ConstantGainAndJunctionFollowTheEngineWithinTheQuantisat
   }
 }
 
+// Every block with an emitter now has a fixed-point library; the refusal an emitter gives a
+// library without one still reads error 18 naming the block type and the number format.
 TEST(FixedPointSources, FloatingPointOnlyLibraryIsError18) {
   TEngineCompare c(0.1L, 0, 1);
   c.SetFixedPoint(10, 6);
-  c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
-  ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+  auto* time = c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
   TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
-  EXPECT_EQ(g.Generate(), 18);
-  EXPECT_NE(g.ErrorText().find("Festkomma"), std::string::npos) << g.ErrorText();
+  EXPECT_EQ(emitters::FloatingPointOnly(g, *time), 18);
+  EXPECT_EQ(g.ErrorDetail, time->TypeName + ": Festkomma");
 }
 
 }  // namespace

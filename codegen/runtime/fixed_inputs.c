@@ -1,0 +1,305 @@
+/* Library blocks of the signal sources in fixed point. Every signal is an integer of the format
+   (the real value times One). Times, phases and ratios are formed in long long, outside the
+   signal range, so that the error of a sample does not grow with the time; divisions truncate
+   towards zero as C divides. */
+
+/*Fixed-point source time*/
+/* v One One / INVDELTAT (v h in units of the format when v is), truncated towards zero; formed
+   as v q + v rem / INVDELTAT from the quotient and remainder of One One / INVDELTAT, which is
+   the same value without the overflow of v One One. */
+MEM_ATTRIBUTE long long KX_FixTimes(long long v)
+{
+  const long long oneOne = (long long)One * One;
+  if (INVDELTAT <= 0) return 0;
+  return v * (oneOne / INVDELTAT) + v * (oneOne % INVDELTAT) / INVDELTAT;
+}
+/* The time of sample k in units (exact where 1/h is an integer and h a multiple of
+   2^-FracPart, else less than a unit below k h). */
+MEM_ATTRIBUTE long long KX_FixTime(long k) { return KX_FixTimes(k); }
+/* a b / One in long long, truncated towards zero. */
+MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
+/*END*/
+
+/*Simulationtime (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* mode 0 the time of the sample, 1 the step width, 2 the end time SimT; held in the signal
+   range by RANGE. */
+MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter++);
+  return p->mode == 1 ? RANGE(KX_FixTime(1)) : p->mode == 2 ? p->SimT : RANGE(t);
+}
+/*END*/
+
+/*Fixed-point sine*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* 2 pi with 2 FracPart fraction bits, rounded from 2 pi 2^28. */
+MEM_ATTRIBUTE long long KX_FixTurn(void)
+{
+  const long long twoPi28 = 1686629713LL;
+  const int s = 28 - 2 * FracPart;
+  return s > 0 ? (twoPi28 + (1LL << (s - 1))) >> s : twoPi28 * (1LL << -s);
+}
+/* sin(i pi/20) for i = 0..39 from the table of the first half turn. */
+static long long KX_SineEntry(long i)
+{
+  return i < 20 ? (long long)SINUSVECTOR[i] : -(long long)SINUSVECTOR[i - 20];
+}
+/* The sine in units of x, an angle with 2 FracPart fraction bits: x reduced to [0, 2 pi), the
+   table step i below it (40 steps a turn) and the rest d of the angle past that step (units),
+   then sin(a + d) = sin a (1 - d^2/2 + d^4/24) + cos a (d - d^3/6 + d^5/120), cos a the entry
+   ten steps on. */
+MEM_ATTRIBUTE SVartyp KX_FixSin(long long x)
+{
+  const long long turn = KX_FixTurn();
+  long long r = x % turn, d, d2, d4;
+  long i;
+  if (r < 0) r += turn;
+  i = (long)(r * 40 / turn);
+  d = (r * 40 - i * turn) / (40LL * One);
+  d2 = KX_FixMul(d, d);
+  d4 = KX_FixMul(d2, d2);
+  return (SVartyp)(KX_FixMul(KX_SineEntry(i), One - d2 / 2 + d4 / 24) +
+                   KX_FixMul(KX_SineEntry((i + 10) % 40), d - KX_FixMul(d2, d) / 6 + KX_FixMul(d4, d) / 120));
+}
+/*END*/
+
+/*Sinus generator*/
+#INSERTBLOCK /*Fixed-point sine*/
+/* Amplitude sin(w (t - delay) + phase) + offset, the angle formed exactly from the format's
+   values; the offset alone before the delay; with ZeroStart the first sample is 0. */
+MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return RANGE(MUL(p->Amplitude, KX_FixSin((long long)p->AngularFrequency * (t - p->DelayTime) +
+                                          (long long)p->Phase * One)) + p->Offset);
+}
+/*END*/
+
+/*Pulse generator (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* Rise, top, fall and base of a period, c the time since the delay in units; the ramps as
+   c A / TRise and A (TWidth - c) / TFall in long long. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long c)
+{
+  const long long a = p->Amplitude, off = p->Offset;
+  if (c >= p->TPeriod) c %= p->TPeriod;
+  if (c < p->TRise && p->TRise != 0) return RANGE(c * a / p->TRise + off);
+  if (c >= p->TRise && c <= (long long)p->TWidth - p->TFall) return RANGE(a + off);
+  if (c < p->TWidth && p->TFall != 0) return RANGE(a * (p->TWidth - c) / p->TFall + off);
+  return p->Offset;
+}
+MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter);
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
+}
+/*END*/
+
+/*Noise generator*/
+#INSERTBLOCK /*Random seed*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* The shared generator's value seed/2^32, taken to 16 bits, times 2 A (truncated), minus A plus
+   the offset; the offset alone before the delay. */
+MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter), a = p->Amplitude;
+  p->Counter = p->Counter + 1;
+  if (p->ZeroStart)
+  {
+    p->ZeroStart = 0;
+    return 0;
+  }
+  if (t < p->DelayTime) return p->Offset;
+  return RANGE((long long)(KX_NextSeed() >> 16) * (2 * a) / 65536 - a + p->Offset);
+}
+/*END*/
+
+/*Driving curve (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* Run-up from 0 to A in TH, parabolic for TV at both ends: with d = TH - TV and
+   half = A TV / (2 d), half q^2 (q = t/TV) before TV, half + A (t - TV) / d up to TH - TV, then
+   (One - q^2) half + half + A (TH - 2 TV) / d with q = (t - TH)/TV; A from TH on. */
+MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
+{
+  const long long t = KX_FixTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
+  long long d, half, q;
+  p->Counter = p->Counter + 1;
+  if (!(tv > 0 && th > 2 * tv)) return t >= th ? p->A : 0;
+  d = th - tv;
+  half = a * tv / (2 * d);
+  if (t < tv)
+  {
+    q = t * One / tv;
+    return RANGE(KX_FixMul(half, KX_FixMul(q, q)));
+  }
+  if (t < th - tv) return RANGE(half + a * (t - tv) / d);
+  if (t < th)
+  {
+    q = (t - th) * One / tv;
+    return RANGE(KX_FixMul(One - KX_FixMul(q, q), half) + half + a * (th - 2 * tv) / d);
+  }
+  return p->A;
+}
+/*END*/
+
+/*Fixed-point power of ten*/
+/* 10^u in units: y = u log2(10) (log2(10) 2^28 = 891723283), split into n = floor(y) and the
+   rest f in [0, 1) (units, truncated); 2^f = e^(f ln 2) (ln 2 2^30 = 744261118) as the series
+   One + z + z^2/2 + ... (each term the previous times z / One / k) until a term vanishes, then
+   shifted by n; held in the signal range. */
+MEM_ATTRIBUTE SVartyp KX_FixPow10(SVartyp u)
+{
+  const long long y = (long long)u * 891723283LL, scale = 1LL << (28 + FracPart);
+  const long long n = y >= 0 ? y / scale : -((-y + scale - 1) / scale);
+  const long long z = ((y - n * scale) >> 28) * 744261118LL / (1LL << 30);
+  long long sum = One, term = One, k;
+  for (k = 1; term != 0 && k <= 30; ++k)
+  {
+    term = term * z / One / k;
+    sum += term;
+  }
+  if (n >= 0) return n > 62 - 2 * FracPart ? SignalMax : RANGE(sum * (1LL << n));
+  return n < -62 ? 0 : (SVartyp)(sum / (1LL << -n));
+}
+/*END*/
+
+/*VCO*/
+#INSERTBLOCK /*Fixed-point sine*/
+#INSERTBLOCK /*Fixed-point power of ten*/
+/* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega = omega One One /
+   INVDELTAT (KX_FixTimes) with omega = MUL(u, W) (linear) or MUL(10^u, W). */
+MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
+{
+  (void)u;
+  p->phi = 0;
+  p->Angle = 0;
+  return p->OFFSET;
+}
+MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
+{
+  const long long turn = KX_FixTurn();
+  const SVartyp omega = p->LINEAR ? MUL(u, p->W) : MUL(KX_FixPow10(u), p->W);
+  p->Angle = (p->Angle + KX_FixTimes(omega)) % turn;
+  if (p->Angle < 0) p->Angle += turn;
+  return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
+}
+/*END*/
+
+/*Controllable Driving curve (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+/* x times the rise of a parabolic ramp: with d = T1 - TV, a = x TV / (2 d), b = x (T1 - 2 TV) / d,
+   a q^2 (q = T/TV) before TV, a + x (T - TV) / d up to T1 - TV, (One - q^2) a + a + b with
+   q = (T - T1)/TV before T1, x from there on. */
+static long long KX_FKRamp(long long x, long long T, long long T1, long long TV)
+{
+  const long long d = T1 - TV, a = d != 0 ? x * TV / (2 * d) : 0, b = d != 0 ? x * (T1 - 2 * TV) / d : 0;
+  long long q;
+  if (T < TV)
+  {
+    q = T * One / TV;
+    return KX_FixMul(a, KX_FixMul(q, q));
+  }
+  if (T < T1 - TV) return a + x * (T - TV) / d;
+  if (T < T1)
+  {
+    q = (T - T1) * One / TV;
+    return KX_FixMul(One - KX_FixMul(q, q), a) + a + b;
+  }
+  return x;
+}
+/* The profile for target x at T since the start: the run-up ramp over TH, the dwell TW, then x
+   minus the braking ramp over TB. */
+static long long KX_FKProfile(const FKGENStruct *p, long long x, long long T)
+{
+  if (T < (long long)p->TH + p->TW) return KX_FKRamp(x, T, p->TH, p->TV1);
+  T -= (long long)p->TH + p->TW;
+  return T < p->TB ? x - KX_FKRamp(x, T, p->TB, p->TV2) : 0;
+}
+/* T = the time of the steps since the start or the last rising trigger edge; the change per step
+   over the step width as (y - YPrev) INVDELTAT / One. */
+MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  (void)x, (void)r;
+  p->Tau = p->TriggerPrev = p->YPrev = 0;
+  p->Steps = 0;
+  if (y != 0) *y = 0;
+  if (dy != 0) *dy = 0;
+}
+MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
+{
+  SVartyp v;
+  p->Steps = p->Steps + 1;
+  if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Steps = 0;
+  p->Tau = RANGE(KX_FixTime(p->Steps));
+  v = RANGE(KX_FKProfile(p, x, KX_FixTime(p->Steps)));
+  if (y != 0) *y = v;
+  if (dy != 0) *dy = RANGE(((long long)v - p->YPrev) * INVDELTAT / One);
+  p->TriggerPrev = r;
+  p->YPrev = v;
+}
+/*END*/
+
+/*Fixed-point real value*/
+/* A real read from a file in units: x One rounded to the nearest, halves to the even
+   neighbour (the generator's rule for parameters), held in the signal range; NaN gives 0. */
+MEM_ATTRIBUTE SVartyp KX_RealToFix(long double x)
+{
+  const long double s = x * One;
+  long double rest;
+  long long v;
+  if (s != s) return 0;
+  if (s >= SignalMax) return SignalMax;
+  if (s <= SignalMin) return SignalMin;
+  v = (long long)s;
+  rest = s - (long double)v;
+  if (rest > 0.5L || (rest == 0.5L && (v & 1) != 0)) ++v;
+  else if (rest < -0.5L || (rest == -0.5L && (v & 1) != 0)) --v;
+  return (SVartyp)v;
+}
+/*END*/
+
+/*File input (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+#INSERTBLOCK /*Fixed-point real value*/
+/* The file's times and values in units; a value between two lines
+   (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 in long long. */
+static SVartyp KX_FileValue(long double x) { return KX_RealToFix(x); }
+static SVartyp KX_FileTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+{
+  if (!(p->T2 > p->T1)) return p->Y2;
+  return RANGE(((long long)time - p->T1) * ((long long)p->Y2 - p->Y1) / ((long long)p->T2 - p->T1) + p->Y1);
+}
+/*END*/
+
+/*Tabfile input (fixedpoint)*/
+#INSERTBLOCK /*Fixed-point source time*/
+#INSERTBLOCK /*Fixed-point real value*/
+/* Every number of the table (times too) turned into units once it is read; the search then
+   compares units, and a value between two rows is (time - tb) (v1 - vb) / span + vb in long long. */
+static void KX_TabToUnits(TABFILEINPUTStruct *p)
+{
+  size_t i;
+  for (i = 0; i < (size_t)p->rows * (size_t)p->cols; ++i) p->data[i] = (double)KX_RealToFix(p->data[i]);
+}
+static SVartyp KX_TabTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+{
+  return RANGE(((long long)time - (long long)tb) * ((long long)v1 - vb) / (long long)span + vb);
+}
+/*END*/

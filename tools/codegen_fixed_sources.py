@@ -1,0 +1,384 @@
+#!/usr/bin/python3
+"""Expected results of the fixed-point signal sources of generated code, from an independent
+model of docs/codegen-runtime.md ("Fixed-point signal sources"); the shared conversion and
+MUL/DIV rules come from make_codegen_fixedpoint.py.
+
+Writes tests/data/codegen/fixedpoint_sources_expected.txt, one diagram per format ((10,6), (8,8),
+(20,12) and (8,24); h = 0.1, shift variants, no range check), its blocks in the order of the rows:
+  TIME <I> <F> <mode> <end time> : <output integer of sample 0> <sample 1> ...
+  SINE <I> <F> <zero start> <amplitude> <offset> <delay> <omega> <phase degrees> : <outputs>
+  PULSE <I> <F> <zero start> <amplitude> <offset> <delay> <width> <period> <rise> <fall> : <outputs>
+  NOISE <I> <F> <zero start> <amplitude> <offset> <delay> : <outputs>
+  DRIVE <I> <F> <amplitude> <run-up> <smoothing> : <outputs>
+  VCO <I> <F> <linear 0/1> <base frequency> <amplitude> <offset> : <outputs>
+The oscillators read vco_input(k) at sample k.
+  FKGEN <I> <F> <TH> <TB> <TW> <TV1> <TV2> : <profile outputs>
+  FKGENDY <I> <F> <TH> <TB> <TW> <TV1> <TV2> : <outputs of the change per step over h>
+The controllable driving curve reads fk_target(k) and fk_trigger(k) at sample k (logic
+threshold 2.5).
+  FILEDATA <t0> <y0> <t1> <y1> ... :
+  FILE <I> <F> <interpolate 0/1> : <outputs>
+The file input reading fixed_sources_input.sim (written here: a head, "!" lines, comma
+decimals and separators around the samples FILEDATA).
+  TABDATA <columns> <t> <a> <b> <t> <a> <b> ... :
+  TAB <I> <F> <column 1/2> : <outputs of that column>
+The table-file input reading fixed_sources_table.txt (TAB separated, a header line, the time
+in column 1; rows TABDATA); its two outputs are two rows.
+The noise sources draw from the one shared generator in the order of the rows.
+
+Run with --check to print the largest error of the sine against math.sin over every angle of
+(10,6) and (8,8) and sweeps of (20,12) and (8,24), and that of 10^u (the figures the
+documentation states).
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_codegen_fixedpoint import Shifted, to_fixed, trunc_div, wrap  # noqa: E402
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen")
+OUT = os.path.join(DATA, "fixedpoint_sources_expected.txt")
+STEPS = 40
+INV_STEP = 10  # 1/h
+
+
+class Format(Shifted):
+    def __init__(self, i, f):
+        super().__init__(i, f)
+        self.one = 1 << f
+        self.invdt = self.conv(INV_STEP)
+        s = 28 - 2 * f
+        self.turn = (1686629713 + (1 << (s - 1))) >> s if s > 0 else 1686629713 << -s
+        self.table = [to_fixed(math.sin(k * math.pi / 20), f, 0, -self.hi, self.hi)[1] for k in range(20)]
+
+    def rng(self, x):
+        return wrap(x, self.width)
+
+    def time(self, k):
+        return trunc_div(k * self.one * self.one, self.invdt)
+
+    def fmul(self, a, b):
+        return trunc_div(a * b, self.one)
+
+    def entry(self, k):
+        return self.table[k] if k < 20 else -self.table[k - 20]
+
+    def pow10(self, u):
+        f, one = self.f, self.one
+        y, scale = u * 891723283, 1 << (28 + f)
+        n = y // scale
+        z = ((y - n * scale) >> 28) * 744261118 >> 30
+        total = term = one
+        k = 1
+        while term != 0 and k <= 30:
+            term = term * z // one // k
+            total += term
+            k += 1
+        if n >= 0:
+            return self.hi if n > 62 - 2 * f else self.rng(total << n)
+        return 0 if n < -62 else total >> -n
+
+    def sin(self, x):
+        r = x % self.turn
+        k = r * 40 // self.turn
+        d = (r * 40 - k * self.turn) // (40 * self.one)
+        d2 = self.fmul(d, d)
+        d4 = self.fmul(d2, d2)
+        return (self.fmul(self.entry(k), self.one - d2 // 2 + d4 // 24) +
+                self.fmul(self.entry((k + 10) % 40), d - self.fmul(d2, d) // 6 + self.fmul(d4, d) // 120))
+
+
+def time_run(fmt, mode, end):
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        out.append(fmt.rng(fmt.time(1)) if mode == 1 else fmt.conv(end) if mode == 2 else fmt.rng(t))
+    return out
+
+
+def source_run(fmt, zero_start, delay, value):
+    """Samples of a generator: 0 first with zero start, the offset before the delay."""
+    D = fmt.conv(delay)
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        if zero_start and k == 0:
+            out.append(None)
+        else:
+            out.append(value(t, t < D, t - D))
+    return out
+
+
+def sine_run(fmt, zero_start, amp, off, delay, omega, phase):
+    A, O, W, P = fmt.conv(amp), fmt.conv(off), fmt.conv(omega), fmt.conv(phase * math.pi / 180)
+    return [0 if v is None else v for v in source_run(
+        fmt, zero_start, delay,
+        lambda t, before, c: O if before else fmt.rng(fmt.mul(A, fmt.sin(W * c + P * fmt.one)) + O))]
+
+
+def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
+    A, O = fmt.conv(amp), fmt.conv(off)
+    Wd, Tp, Tr, Tf = fmt.conv(width), fmt.conv(period), fmt.conv(rise), fmt.conv(fall)
+
+    def value(t, before, c):
+        if before:
+            return O
+        if c >= Tp:
+            c %= Tp
+        if c < Tr and Tr != 0:
+            return fmt.rng(trunc_div(c * A, Tr) + O)
+        if Tr <= c <= Wd - Tf:
+            return fmt.rng(A + O)
+        if c < Wd and Tf != 0:
+            return fmt.rng(trunc_div(A * (Wd - c), Tf) + O)
+        return O
+
+    return [0 if v is None else v for v in source_run(fmt, zero_start, delay, value)]
+
+
+class Seed:
+    def __init__(self):
+        self.s = 0
+
+    def next(self):
+        self.s = (self.s * 134775813 + 1) % (1 << 32)
+        return self.s
+
+
+def noise_runs(fmt, noises):
+    """The noise sources together: at every sample each draws in the order of the list."""
+    seed = Seed()
+    outs = [[] for _ in noises]
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        for out, (zero_start, amp, off, delay) in zip(outs, noises):
+            A, O = fmt.conv(amp), fmt.conv(off)
+            if zero_start and k == 0:
+                out.append(0)
+            elif t < fmt.conv(delay):
+                out.append(O)
+            else:
+                out.append(fmt.rng(trunc_div((seed.next() >> 16) * 2 * A, 65536) - A + O))
+    return outs
+
+
+def drive_run(fmt, amp, th_, tv_):
+    A, TH, TV = fmt.conv(amp), fmt.conv(th_), fmt.conv(tv_)
+    out = []
+    for k in range(STEPS + 1):
+        t = fmt.time(k)
+        if not (TV > 0 and TH > 2 * TV):
+            out.append(A if t >= TH else 0)
+            continue
+        d = TH - TV
+        half = trunc_div(A * TV, 2 * d)
+        if t < TV:
+            q = trunc_div(t * fmt.one, TV)
+            out.append(fmt.rng(fmt.fmul(half, fmt.fmul(q, q))))
+        elif t < TH - TV:
+            out.append(fmt.rng(half + trunc_div(A * (t - TV), d)))
+        elif t < TH:
+            q = trunc_div((t - TH) * fmt.one, TV)
+            out.append(fmt.rng(fmt.fmul(fmt.one - fmt.fmul(q, q), half) + half + trunc_div(A * (TH - 2 * TV), d)))
+        else:
+            out.append(A)
+    return out
+
+
+def vco_input(k):
+    """A dyadic input, exact in every format of the tables."""
+    return ((k * 3) % 7 - 3) * 0.25
+
+
+def vco_run(fmt, linear, base, amp, off):
+    W, AM, O = fmt.conv(base), fmt.conv(amp), fmt.conv(off)
+    angle, out = 0, [O]
+    for k in range(1, STEPS + 1):
+        u = fmt.conv(vco_input(k))
+        omega = fmt.mul(u, W) if linear else fmt.mul(fmt.pow10(u), W)
+        angle = (angle + trunc_div(omega * fmt.one * fmt.one, fmt.invdt)) % fmt.turn
+        out.append(fmt.rng(fmt.mul(fmt.sin(angle), AM) + O))
+    return out
+
+
+def fk_target(k):
+    return 2.0 if k < 10 else -1.5
+
+
+def fk_trigger(k):
+    return 5.0 if k in (14, 15, 31) else 0.0
+
+
+def fk_ramp(fmt, x, T, T1, TV):
+    d = T1 - TV
+    a = trunc_div(x * TV, 2 * d) if d != 0 else 0
+    b = trunc_div(x * (T1 - 2 * TV), d) if d != 0 else 0
+    if T < TV:
+        q = trunc_div(T * fmt.one, TV)
+        return fmt.fmul(a, fmt.fmul(q, q))
+    if T < T1 - TV:
+        return a + trunc_div(x * (T - TV), d)
+    if T < T1:
+        q = trunc_div((T - T1) * fmt.one, TV)
+        return fmt.fmul(fmt.one - fmt.fmul(q, q), a) + a + b
+    return x
+
+
+def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
+    TH, TB, TW, TV1, TV2 = (fmt.conv(v) for v in (th_, tb_, tw_, tv1_, tv2_))
+    threshold = fmt.conv(2.5)
+    steps, trigger_prev, y_prev = 0, 0, 0
+    ys, dys = [0], [0]
+    for k in range(1, STEPS + 1):
+        x, r = fmt.conv(fk_target(k)), fmt.conv(fk_trigger(k))
+        steps += 1
+        if trigger_prev < threshold <= r:
+            steps = 0
+        T = fmt.time(steps)
+        v = fk_ramp(fmt, x, T, TH, TV1) if T < TH + TW else \
+            (x - fk_ramp(fmt, x, T - TH - TW, TB, TV2) if T - TH - TW < TB else 0)
+        v = fmt.rng(v)
+        ys.append(v)
+        dys.append(fmt.rng(trunc_div((v - y_prev) * fmt.invdt, fmt.one)))
+        trigger_prev, y_prev = r, v
+    return ys, dys
+
+
+# Equal times, a value between two units of (10,6) (rounded to even), file times on sample
+# times only where k h is exact.
+FILE_SAMPLES = [(0.0, 1.0), (0.25, 2.0), (0.5, -1.5), (0.5, 3.0), (1.0, 0.5), (1.625, -2.0), (2.5, 4.0),
+                (2.75, 0.0390625), (3.0, 0.3), (4.0, -0.7)]
+TABLE_ROWS = [(0.0, 1.5, -2.0), (0.5, 0.3, 2.0), (1.25, -1.0, 4.0), (2.0, 0.25, 1.0), (4.0, 3.0, -0.0390625)]
+
+
+def write_data_files():
+    body = "[Version]\n2.0\n! fixed-point sources\n!\n"
+    for n, (t, y) in enumerate(FILE_SAMPLES):
+        line = "%r %r" % (t, y)
+        body += (line.replace(".", ",").replace(" ", ";") if n % 3 == 1 else line) + "\n"
+    with open(os.path.join(DATA, "fixed_sources_input.sim"), "w") as out:
+        out.write(body)
+    with open(os.path.join(DATA, "fixed_sources_table.txt"), "w") as out:
+        out.write("Zeit\tA\tB\n" + "".join("%r\t%r\t%r\n" % row for row in TABLE_ROWS))
+
+
+def file_run(fmt, interpolate):
+    ts = [fmt.conv(t) for t, _ in FILE_SAMPLES]
+    ys = [fmt.conv(y) for _, y in FILE_SAMPLES]
+    n = len(ts)
+    st = {"T1": ts[0], "T2": ts[1], "Y1": ys[0], "Y2": ys[1], "next": 2, "end": n < 2}
+
+    def between(time):
+        if not st["T2"] > st["T1"]:
+            return st["Y2"]
+        return fmt.rng(trunc_div((time - st["T1"]) * (st["Y2"] - st["Y1"]), st["T2"] - st["T1"]) + st["Y1"])
+
+    def step(time):
+        if time < st["T2"]:
+            return between(time) if interpolate else st["Y1"]
+        while not st["end"] and time >= st["T2"]:
+            st["end"] = st["next"] >= n
+            if st["end"]:
+                break
+            st["T1"], st["Y1"] = st["T2"], st["Y2"]
+            st["T2"], st["Y2"] = ts[st["next"]], ys[st["next"]]
+            st["next"] += 1
+        if not interpolate:
+            return st["Y2"] if st["end"] else st["Y1"]
+        return between(time)
+
+    return [step(fmt.rng(fmt.time(k))) for k in range(STEPS + 1)]
+
+
+def table_run(fmt, column):
+    rows = [[fmt.conv(v) for v in row] for row in TABLE_ROWS]
+    out = []
+    for k in range(STEPS + 1):
+        time = fmt.rng(fmt.time(k))
+        if time <= rows[0][0]:
+            b = 0
+        elif time > rows[-1][0]:
+            b = len(rows) - 2
+        else:
+            b = max(j for j, row in enumerate(rows) if row[0] <= time)
+        vb = rows[b][column]
+        if b + 1 < len(rows) and rows[b + 1][0] != rows[b][0]:
+            out.append(fmt.rng(trunc_div((time - rows[b][0]) * (rows[b + 1][column] - vb), rows[b + 1][0] - rows[b][0]) + vb))
+        else:
+            out.append(vb)
+    return out
+
+
+TIMES = [(0, 4.0), (1, 4.0), (2, 4.0)]
+SINES = [(0, 1.5, 0.25, 0.0, 2.0, 0.0), (1, -2.0, 0.5, 0.25, 7.5, 90.0), (0, 0.75, -1.0, 0.0, 31.0, -30.0)]
+PULSES = [(0, 2.0, -0.5, 0.25, 0.75, 1.25, 0.25, 0.125), (1, -1.5, 0.0, 0.0625, 0.5, 1.0, 0.0, 0.0),
+          (0, 1.0, 0.5, 1.125, 5.0, 8.0, 0.0, 0.375), (0, 1.0, 0.0, 0.0, 0.5, 0.75, 0.0, 0.0)]
+NOISES = [(0, 1.5, 0.25, 0.0), (1, 3.0, -1.0, 0.25)]
+VCOS = [(1, 3.0, 0.75, 0.125), (0, 2.0, -1.5, 0.5), (1, -5.5, 2.0, 0.0)]
+FKGENS = [(1.0, 0.75, 0.5, 0.25, 0.125), (0.5, 1.5, 0.0, 0.125, 0.5)]
+DRIVES = [(2.5, 1.5, 0.5), (-1.75, 3.0, 0.375), (1.0, 0.75, 0.3125)]
+
+
+def rows(i, f):
+    fmt = Format(i, f)
+    lines = []
+
+    def line(words, outs):
+        lines.append("%s : %s" % (" ".join(words), " ".join(map(str, outs))))
+
+    for mode, end in TIMES:
+        line(["TIME", str(i), str(f), str(mode), repr(end)], time_run(fmt, mode, end))
+    for z, amp, off, delay, omega, phase in SINES:
+        line(["SINE", str(i), str(f)] + [repr(v) for v in (z, amp, off, delay, omega, phase)],
+             sine_run(fmt, z, amp, off, delay, omega, phase))
+    for p in PULSES:
+        line(["PULSE", str(i), str(f)] + [repr(v) for v in p], pulse_run(fmt, *p))
+    for noise, outs in zip(NOISES, noise_runs(fmt, NOISES)):
+        line(["NOISE", str(i), str(f)] + [repr(v) for v in noise], outs)
+    for amp, th_, tv_ in DRIVES:
+        line(["DRIVE", str(i), str(f), repr(amp), repr(th_), repr(tv_)], drive_run(fmt, amp, th_, tv_))
+    for v in VCOS:
+        line(["VCO", str(i), str(f)] + [repr(x) for x in v], vco_run(fmt, *v))
+    for p in FKGENS:
+        ys, dys = fk_run(fmt, *p)
+        line(["FKGEN", str(i), str(f)] + [repr(x) for x in p], ys)
+        line(["FKGENDY", str(i), str(f)] + [repr(x) for x in p], dys)
+    for interpolate in (0, 1):
+        line(["FILE", str(i), str(f), str(interpolate)], file_run(fmt, interpolate))
+    for column in (1, 2):
+        line(["TAB", str(i), str(f), str(column)], table_run(fmt, column))
+    return lines
+
+
+def check_sine():
+    for i, f in ((10, 6), (8, 8), (20, 12), (8, 24)):
+        fmt = Format(i, f)
+        step = max(1, fmt.turn // 150000) | 1  # every angle, or an odd sweep of some 300000
+        worst = 0.0
+        for x in range(0, 2 * fmt.turn, step):
+            exact = math.sin(x / (1 << (2 * f))) * fmt.one
+            worst = max(worst, abs(fmt.sin(x) - exact))
+        print("(%d,%d): largest sine error %.3f units" % (i, f, worst))
+        worst = 0.0
+        for u in range(-3 * fmt.one, 2 * fmt.one + 1, max(1, fmt.one // 20000) | 1):
+            exact = 10 ** (u / fmt.one)
+            worst = max(worst, abs(fmt.pow10(u) - exact * fmt.one) / (1 + exact))
+        print("(%d,%d): largest error of 10^u over 1 + 10^u for u in [-3, 2]: %.3f units" % (i, f, worst))
+
+
+def main():
+    if "--check" in sys.argv:
+        check_sine()
+        return
+    write_data_files()
+    lines = ["FILEDATA %s :" % " ".join("%r %r" % s for s in FILE_SAMPLES),
+             "TABDATA 3 %s :" % " ".join("%r %r %r" % row for row in TABLE_ROWS)]
+    for i, f in ((10, 6), (8, 8), (20, 12), (8, 24)):
+        lines += rows(i, f)
+    with open(OUT, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
