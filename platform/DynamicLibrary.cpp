@@ -74,6 +74,15 @@ bool TDynamicLibrary::StillLoaded(const std::string& path) {
   return true;
 }
 
+bool TDynamicLibrary::KeepLoadedLibraryOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return false;
+  void* h = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  if (h == nullptr) return false;
+  ::dlclose(h);  // the library keeps the no-unload mark; only this extra reference goes
+  return true;
+}
+
 bool TDynamicLibrary::LoadFile(const std::string& path, bool keepLoaded) {
   Free();
   ::dlerror();

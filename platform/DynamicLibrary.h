@@ -34,6 +34,11 @@ class TDynamicLibrary {
   // Whether the process still holds a library loaded from this path (another holder, or one
   // loaded to stay), without loading it.
   static bool StillLoaded(const std::string& path);
+  // Keeps the library whose code holds `address` in the process until it ends, whoever frees
+  // it. For a library that leaves objects with the application (event filters, callbacks): a
+  // library unloaded under them would leave them pointing at code that is gone. False when no
+  // loaded library holds the address.
+  static bool KeepLoadedLibraryOf(const void* address);
   // The address of the export, or null (ErrorText set) when the library lacks it or none is loaded.
   void* GetProcAddress(const char* name);
   template <typename F>

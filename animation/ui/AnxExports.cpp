@@ -9,6 +9,7 @@
 #include "animation/ui/DesignerHook.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/DesignerForm.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
 
@@ -113,7 +114,12 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
       velix::TSettingsStore store;
       StartAnimationModule(store);
     }
-    if (QApplication::instance() != nullptr) InstallDisplayScreens();
+    if (QApplication::instance() != nullptr) {
+      // The screens leave objects with the application (a key filter, the sound output): the
+      // plug-in stays loaded, so a host freeing it never leaves them pointing at unloaded code.
+      velix::TDynamicLibrary::KeepLoadedLibraryOf(&gLiveInstances);
+      InstallDisplayScreens();
+    }
     if (DesignerHook() == nullptr) SetDesignerHook(&RunDesigner);
     if (QApplication::instance() != nullptr) InstallOperatorScreens();
     auto instance = std::make_unique<TInstance>();

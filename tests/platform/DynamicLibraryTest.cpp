@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/platform/PlatformTempDir.h"
 
 namespace velix {
@@ -54,6 +56,25 @@ TEST(DynamicLibraryTest, LoadsBindsExportsAndFrees) {
 
   EXPECT_FALSE(moved.Load("MISSING.DLL", {kPluginDir}));
   EXPECT_EQ(moved.ErrorText(), "library MISSING.DLL not found");
+}
+
+// A library marked to stay is still in the process after its last holder frees it; an unmarked
+// one goes. Each case loads its own copy, so no other test meets a library kept loaded.
+TEST(DynamicLibraryTest, LibraryKeptLoadedOutlivesFree) {
+  test::TempDir dir;
+  for (const bool keep : {false, true}) {
+    const std::string copy = dir / (keep ? "kept.so" : "freed.so");
+    std::filesystem::copy_file(kPluginDir + "/testlib.so", copy);
+    TDynamicLibrary lib;
+    ASSERT_TRUE(lib.LoadFile(copy)) << lib.ErrorText();
+    void* code = lib.GetProcAddress("TestLibAnswer");
+    ASSERT_NE(code, nullptr);
+    if (keep) EXPECT_TRUE(TDynamicLibrary::KeepLoadedLibraryOf(code));
+    lib.Free();
+    EXPECT_EQ(TDynamicLibrary::StillLoaded(copy), keep) << copy;
+  }
+  const int onTheStack = 0;
+  EXPECT_FALSE(TDynamicLibrary::KeepLoadedLibraryOf(&onTheStack)) << "no library holds it";
 }
 
 }  // namespace

@@ -65,6 +65,24 @@ class ButtonRunTest : public UserDllTest {
   }
 };
 
+// The plug-in leaves a key filter and the sound output with the application: freed by its last
+// block it must stay in the process, or the next event the application filters would run code
+// that is gone (a crash only when the library comes back at another address).
+TEST_F(ButtonRunTest, PlugInStaysLoadedAfterItsLastBlockLetsGo) {
+  // In a process of its own: there no other test holds the plug-in loaded.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TUser1* anx = AddBlock<TUser1>(b.Form, 385, "Bild", 10, 10);
+        anx->DllFileName = "ANX.DLL";
+        anx->BindPlugInExports();
+        const bool bound = anx->Bound();
+        anx->ReleaseLibrary();
+        std::_Exit(bound && TDynamicLibrary::StillLoaded(kAnx) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
   TMainForm& f = b.Form;
   f.EndTime = 5;

@@ -85,12 +85,12 @@ TEST_F(RuntimeTest, WindowRestoredWhileLockedAsksAndCancelMinimisesItAgain) {
   {
     TLockPromptAnswer cancel;
     display.showNormal();
-    EXPECT_TRUE(SpinUntil([&] { return cancel.Prompts() == 1 && display.isMinimized(); }, 5000));
+    EXPECT_TRUE(SpinUntil([&] { return cancel.Prompts() == 1 && display.isMinimized(); }));
     EXPECT_TRUE(w.Form().Locked);
   }
   TLockPromptAnswer empty(QString(""));
   display.showNormal();
-  EXPECT_TRUE(SpinUntil([&] { return !w.Form().Locked; }, 5000));
+  EXPECT_TRUE(SpinUntil([&] { return !w.Form().Locked; }));
   EXPECT_FALSE(display.isMinimized());
   EXPECT_TRUE(program->Panel->isVisible());
 }

@@ -205,7 +205,9 @@ TEST_F(Output, OtherProgramGetsTheFileAsItsOneArgument) {
   const fs::path record = dir / "args.txt";
   {
     std::ofstream s(recorder);
-    s << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << record.string() << "'\n";
+    // The record is written under a temporary name and renamed into place, so it appears whole.
+    s << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << record.string()
+      << ".tmp'\nmv '" << record.string() << ".tmp' '" << record.string() << "'\n";
   }
   fs::permissions(recorder, fs::perms::owner_all);
   form.SystemFileName = (dir / "anl 'x\" y.bsy").string();
@@ -214,7 +216,9 @@ TEST_F(Output, OtherProgramGetsTheFileAsItsOneArgument) {
   dlg.AppEdit->setText(QString::fromStdString(recorder.string()));
   ASSERT_TRUE(dlg.Button1Click());
   const std::string rtf = (dir / "anl 'x\" y.RTF").string();
-  for (int i = 0; i < 200 && !fs::exists(record); ++i) QThread::msleep(10);
+  // The program runs detached: wait for its record (a minute at most, only against a hang; a busy
+  // machine may take its time starting a process).
+  for (int i = 0; i < 6000 && !fs::exists(record); ++i) QThread::msleep(10);
   std::ifstream in(record);
   std::string count, arg;
   std::getline(in, count);
