@@ -60,9 +60,6 @@ long double Estimate(const TModelRow& r, const std::vector<long double>& engine,
   return 8 * unit / q0 * peak;
 }
 
-const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
-                                                      "-fno-sanitize-recover=all"};
-
 // The 32-bit build of a format with a `long` signal: overflow is undefined there, so the
 // undefined-behaviour sanitizer watches it (the address sanitizer adds nothing the native run
 // does not check).

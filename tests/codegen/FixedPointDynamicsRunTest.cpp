@@ -9,6 +9,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/FixedPointRows.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -16,42 +17,15 @@ namespace {
 // The model's input (lag_input).
 long double LagInput(int k) { return ((k * 5) % 11 - 5) * 0.375L; }
 
-// One row of the model: the words before ":" (kind first) and the output integers after it.
-struct TModelRow {
-  std::vector<std::string> Words;
-  std::vector<long long> Outputs;
-  long double Real(size_t k) const { return std::stold(Words[k]); }
-};
-
 // The model's rows of one kind, grouped by their first `keyWords` words after the kind (one
 // diagram each): the small values of make_codegen_fixedpoint.py, then the large ones of
 // codegen_fixed_wide.py, whose products leave 32 bits.
 std::map<std::string, std::vector<TModelRow>> ModelRows(const std::string& kind, size_t keyWords) {
-  std::map<std::string, std::vector<TModelRow>> rows;
-  std::istringstream in(ReadAll(FixtureDir() + "/fixedpoint_expected.txt") +
-                        ReadAll(FixtureDir() + "/fixedpoint_wide_expected.txt"));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream w(line);
-    TModelRow r;
-    for (std::string word; w >> word && word != ":";) r.Words.push_back(word);
-    if (r.Words.size() <= keyWords || r.Words[0] != kind) continue;
-    for (long long v; w >> v;) r.Outputs.push_back(v);
-    std::string key;
-    for (size_t k = 1; k <= keyWords; ++k) key += (k > 1 ? " " : "") + r.Words[k];
-    rows[key].push_back(r);
-  }
+  auto rows = ModelRowsOf("fixedpoint_expected.txt", keyWords, {kind});
+  for (auto& [key, wide] : ModelRowsOf("fixedpoint_wide_expected.txt", keyWords, {kind}))
+    rows[key].insert(rows[key].end(), wide.begin(), wide.end());
   return rows;
 }
-
-// The compiled outputs as integers of the format.
-std::vector<long long> Integers(const std::vector<long double>& values, int fracPart) {
-  std::vector<long long> out;
-  for (long double v : values) out.push_back(std::llround(std::ldexp(v, fracPart)));
-  return out;
-}
-
-const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
-                                                      "-fno-sanitize-recover=all"};
 
 // One diagram per group of rows ("I F method"): h = 0.1, the group's format and integration
 // method, the model's input as the first source.
@@ -127,7 +101,7 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     for (size_t o = 0; o < rows.size(); ++o) {
       const TModelRow& r = rows[o];
       const long double gain = r.Real(4);
-      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << key << " K=" << r.Words[4];
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << key << " K=" << r.Words[4];
       // (|a' - a| + 6 units)(M + D) + 8 units, over the exact step factor.
       const long double a = 0.1L / r.Real(5), e = StepFactor(method, a);
       long double m = 0, d = 0;
@@ -154,7 +128,7 @@ TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
     ASSERT_EQ(error, "") << group.Key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), group.Rows.size());
     for (size_t o = 0; o < group.Rows.size(); ++o) {
-      EXPECT_EQ(Integers(c.Compiled[o], group.FracPart), group.Rows[o].Outputs) << group.Key << " K=" << group.Rows[o].Words[4];
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], group.FracPart), group.Rows[o].Outputs) << group.Key << " K=" << group.Rows[o].Words[4];
       // The estimate of the runtime notes: 8 units over (h omega)^2 of the peak.
       long double peak = 0;
       for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
@@ -187,7 +161,7 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     for (size_t o = 0; o < rows.size(); ++o) {
       const TModelRow& r = rows[o];
       const std::string what = key + " reset " + r.Words[4] + " Tn=" + r.Words[5];
-      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << what;
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << what;
       const long double perStep = std::fabs(r.Real(9) * unit - 0.1L / r.Real(5)) * big + 2 * unit;
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], k * perStep) << what << " sample " << k;
@@ -217,7 +191,7 @@ TEST(FixedPointDynamics32Bit, CompiledRunsEqualTheModel) {
     ASSERT_EQ(error, "") << group.Key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
     for (size_t o = 0; o < rows.size(); ++o)
-      EXPECT_EQ(Integers(c.Compiled[o], group.FracPart), rows[o].Outputs) << group.Key << " -m32 " << c.Names[o];
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], group.FracPart), rows[o].Outputs) << group.Key << " -m32 " << c.Names[o];
   }
 }
 

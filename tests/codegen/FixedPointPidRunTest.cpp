@@ -12,6 +12,7 @@
 #include "blocks/static_logic/VarDelay.h"
 #include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/FixedPointRows.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -50,15 +51,6 @@ std::map<std::string, std::vector<TRow>> Diagrams() {
   }
   return diagrams;
 }
-
-std::vector<long long> Integers(const std::vector<long double>& values, int fracPart) {
-  std::vector<long long> out;
-  for (long double v : values) out.push_back(std::llround(std::ldexp(v, fracPart)));
-  return out;
-}
-
-const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
-                                                      "-fno-sanitize-recover=all"};
 
 // The bound of the runtime notes for a PID controller after k steps, in reals: a unit for the
 // proportional part, k (dCI E + 3 units) for the integral part (one unit its product, two the
@@ -168,7 +160,7 @@ TEST(FixedPointPidAndDelays, CompiledRunsEqualTheModelAndStayWithinTheBound) {
       const TRow& r = rows[o];
       std::string what = key;
       for (size_t w = kFirst; w < r.Words.size(); ++w) what += " " + r.Words[w];
-      EXPECT_EQ(Integers(c.Compiled[o], fracPart), r.Outputs) << r.Words[0] << " " << what;
+      EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << r.Words[0] << " " << what;
       // A run that leaves the signal range has no counterpart: the model alone says what the
       // range check makes of it.
       if (std::any_of(c.Engine[o].begin(), c.Engine[o].end(), [top](long double v) { return std::fabs(v) > top; })) continue;

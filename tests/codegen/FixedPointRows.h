@@ -45,4 +45,8 @@ inline std::vector<long long> FormatIntegers(const std::vector<long double>& val
   return out;
 }
 
+// The options every fixed-point program is compiled with.
+inline const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
+                                                             "-fno-sanitize-recover=all"};
+
 }  // namespace velix::codegen::test

@@ -43,9 +43,6 @@ long double SteepestSlope(const TModelRow& samples, size_t first, size_t stride,
   return slope;
 }
 
-const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
-                                                      "-fno-sanitize-recover=all"};
-
 // A diagram of h = 0.1 and 40 steps in the format.
 std::unique_ptr<TEngineCompare> Diagram(int intPart, int fracPart) {
   auto c = std::make_unique<TEngineCompare>(0.1L, 0, 1);

@@ -8,6 +8,7 @@
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/FixedPointRows.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -87,9 +88,6 @@ std::string LineValue(const std::string& text, const std::string& v, std::string
   const size_t start = at + head.size();
   return text.substr(start, text.find_first_not_of("-0123456789", start) - start);
 }
-
-const std::vector<std::string> kStrictAndSanitized = {"-Wall", "-Werror", "-fsanitize=address,undefined",
-                                                      "-fno-sanitize-recover=all"};
 
 // Transfer functions of order 1, 2 (with feed-through) and 3, DT1, all-pass 2, lead-lag and two
 // z-transfer functions (one with feed-through), one diagram per format and method; under the
