@@ -4,15 +4,18 @@
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
 #include "tests/userdll/UserDllFixture.h"
 
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +131,26 @@ inline void StartExampleForm(TMainForm& f, const std::string& fileName, long dou
   f.RealTime = true;
 }
 
+// An example of one animation block `blockName` showing `picture`, fed by a sine on input 1 and
+// the ramp t on input 2: 10 s in steps of 0.05 s, paced to real time, saved as `path`.
+inline bool WriteSineRampExample(const std::string& path, const fs::path& scratch, const std::string& fileName,
+                                 const std::string& blockName, const std::string& picture) {
+  TMainForm f;
+  StartExampleForm(f, fileName, 10, 0.05L);
+  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
+  sine->SignalType = blocks::TGenerator::kSine;
+  auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
+  ramp->SignalType = blocks::TGenerator::kFormula;
+  ramp->Formula = "t";
+  auto* anx = AddAnxBlock(f, blockName, 250, 100, picture, scratch, 2, 420, 30);
+  if (anx == nullptr) return false;
+  Wire(f, sine, anx, 1);
+  Wire(f, ramp, anx, 2);
+  const bool saved = f.SaveAs(path);
+  f.ClearModel();
+  return saved;
+}
+
 // The examples' tests: the Qt application, a scratch folder and the program folder to search.
 class AnxExampleTest : public UserDllTest {
  protected:
@@ -148,6 +171,21 @@ class AnxExampleTest : public UserDllTest {
     ASSERT_TRUE(write(fresh.string(), dir));
     EXPECT_EQ(ReadAll(fresh), ReadAll(committed));
   }
+
+  // Opens `example` and runs it unpaced to its end (`endTime` when given), showing `onFrame` the
+  // picture window's image and the simulated time after every message round.
+  void RunExample(const fs::path& example, const std::function<void(const QImage&, long double)>& onFrame,
+                  long double endTime = 0) {
+    ASSERT_TRUE(b.Form.OpenSystemFile(example.string(), false, true)) << LastBox();
+    b.Form.RealTime = false;
+    if (endTime > 0) b.Form.EndTime = endTime;
+    b.Env.OnMessages = [&] {
+      if (QWidget* w = PictureWindow()) onFrame(w->grab().toImage(), b.Form.CurrentTime);
+    };
+    ASSERT_TRUE(b.Run.RunToEnd()) << LastBox();
+  }
+
+  std::string LastBox() const { return b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text; }
 };
 
 }  // namespace velix::coupling::test

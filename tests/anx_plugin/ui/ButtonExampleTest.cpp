@@ -98,18 +98,15 @@ TEST_F(ButtonExampleTest, TheCommittedExampleIsTheWritersOutput) {
 QImage Part(const QImage& image, int x, int y, int w, int h) { return image.copy(x, y, w, h); }
 
 TEST_F(ButtonExampleTest, ARealRunShowsValvesAndLampsFollowingTheSine) {
-  ASSERT_TRUE(b.Form.OpenSystemFile(kButtonExample.string(), false, true))
-      << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
-  b.Form.RealTime = false;
-  b.Form.EndTime = 4;  // sin t >= 0 up to pi, below 0 after it
   QImage first, last;
-  b.Env.OnMessages = [&] {
-    if (QWidget* w = PictureWindow()) {
-      last = w->grab().toImage();
-      if (first.isNull()) first = last;
-    }
-  };
-  ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+  RunExample(
+      kButtonExample,
+      [&](const QImage& frame, long double) {
+        last = frame;
+        if (first.isNull()) first = last;
+      },
+      4);  // sin t >= 0 up to pi, below 0 after it
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(first.isNull());
   QWidget* w = PictureWindow();
   ASSERT_NE(w, nullptr);

@@ -73,22 +73,8 @@ std::string DisplayPicture() {
   return PictureFileOf(s, kDisplayElements);
 }
 
-// 10 s in steps of 0.05 s, paced to real time.
 bool WriteDisplayExample(const std::string& path, const fs::path& scratch) {
-  TMainForm f;
-  StartExampleForm(f, "ANX_DISPLAY.BSY", 10, 0.05L);
-  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
-  sine->SignalType = blocks::TGenerator::kSine;
-  auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
-  ramp->SignalType = blocks::TGenerator::kFormula;
-  ramp->Formula = "t";
-  auto* anx = AddAnxBlock(f, "Anzeigebild", 250, 100, DisplayPicture(), scratch, 2, 420, 30);
-  if (anx == nullptr) return false;
-  Wire(f, sine, anx, 1);
-  Wire(f, ramp, anx, 2);
-  const bool saved = f.SaveAs(path);
-  f.ClearModel();
-  return saved;
+  return WriteSineRampExample(path, scratch, "ANX_DISPLAY.BSY", "Anzeigebild", DisplayPicture());
 }
 
 class DisplayExampleTest : public AnxExampleTest {};
@@ -98,14 +84,9 @@ TEST_F(DisplayExampleTest, TheCommittedExampleIsTheWritersOutput) {
 }
 
 TEST_F(DisplayExampleTest, ARealRunFillsTableAndMessagesAsTheSineSays) {
-  ASSERT_TRUE(b.Form.OpenSystemFile(kDisplayExample.string(), false, true))
-      << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
-  b.Form.RealTime = false;
   QImage last;
-  b.Env.OnMessages = [&] {
-    if (QWidget* w = PictureWindow()) last = w->grab().toImage();
-  };
-  ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+  RunExample(kDisplayExample, [&](const QImage& frame, long double) { last = frame; });
+  if (HasFatalFailure()) return;
   QWidget* w = PictureWindow();
   ASSERT_NE(w, nullptr);
   // One row every 0.5 s from t = 0.5 to 10 (the master's interval), and the empty last row.

@@ -53,22 +53,8 @@ std::string InstrumentPicture() {
   return PictureFileOf(s, kInstrumentElements);
 }
 
-// 10 s in steps of 0.05 s, paced to real time.
 bool WriteInstrumentExample(const std::string& path, const fs::path& scratch) {
-  TMainForm f;
-  StartExampleForm(f, "ANX_INSTRUMENTS.BSY", 10, 0.05L);
-  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
-  sine->SignalType = blocks::TGenerator::kSine;
-  auto* ramp = AddBlock<blocks::TGenerator>(f, 301, "Rampe", 50, 160);
-  ramp->SignalType = blocks::TGenerator::kFormula;
-  ramp->Formula = "t";
-  auto* anx = AddAnxBlock(f, "Instrumente", 250, 100, InstrumentPicture(), scratch, 2, 420, 30);
-  if (anx == nullptr) return false;
-  Wire(f, sine, anx, 1);
-  Wire(f, ramp, anx, 2);
-  const bool saved = f.SaveAs(path);
-  f.ClearModel();
-  return saved;
+  return WriteSineRampExample(path, scratch, "ANX_INSTRUMENTS.BSY", "Instrumente", InstrumentPicture());
 }
 
 class InstrumentExampleTest : public AnxExampleTest {};
@@ -78,14 +64,9 @@ TEST_F(InstrumentExampleTest, TheCommittedExampleIsTheWritersOutput) {
 }
 
 TEST_F(InstrumentExampleTest, ARealRunEndsWithLampsAndBarAsTheSourcesSay) {
-  ASSERT_TRUE(b.Form.OpenSystemFile(kInstrumentExample.string(), false, true))
-      << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
-  b.Form.RealTime = false;
   QImage last;
-  b.Env.OnMessages = [&] {
-    if (QWidget* w = PictureWindow()) last = w->grab().toImage();
-  };
-  ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+  RunExample(kInstrumentExample, [&](const QImage& frame, long double) { last = frame; });
+  if (HasFatalFailure()) return;
   QWidget* w = PictureWindow();
   ASSERT_NE(w, nullptr);
   const auto bars = w->findChildren<QProgressBar*>();

@@ -6,15 +6,8 @@
 // example examples/ANX_OPERATOR.BSY (written by the program's own writer); with
 // VELIX_SCREENSHOT_DIR set the window is saved mid-run as anx_operator_run.png.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
-#include "animation/ElementFactory.h"
-#include "animation/Picture.h"
-#include "animation/PictureText.h"
-#include "blocks/display/FileOutput.h"
 #include "blocks/sources_dynamic/Generator.h"
-#include "model/Connection.h"
-#include "tests/userdll/UserDllFixture.h"
-
-#include <dlfcn.h>
+#include "tests/anx_plugin/ui/AnxRunSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,27 +28,11 @@
 namespace velix::coupling::test {
 namespace {
 
-const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
 const fs::path kExample = fs::path(VELIX_SOURCE_DIR) / "examples" / "ANX_OPERATOR.BSY";
 
-struct TPrivateSettings {
-  fs::path Root = fs::temp_directory_path() / ("velix_anx_operator_" + std::to_string(getpid()));
-  TPrivateSettings() {
-    fs::create_directories(Root);
-    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
-  }
-  ~TPrivateSettings() {
-    std::error_code ec;
-    fs::remove_all(Root, ec);
-  }
-} gPrivateSettings;
+TPrivateAnxSettings gOperatorSettings;
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_anx_plugin_ui";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+
 
 // Outputs o1..o13; o14..o15 the disabled pair. i1 is a sine for the plot.
 const std::vector<std::string> kElements = {
@@ -100,22 +77,7 @@ std::string PictureFileBytes() {
   return anx::WritePictureFile(p);
 }
 
-template <class F>
-F Export(const char* name) {
-  void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) handle = ::dlopen(kAnx.c_str(), RTLD_NOW);
-  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
-}
 
-template <class T>
-T* Place(TMainForm& f, int32_t typeId, const std::string& name, int x, int y) {
-  auto* t = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (t == nullptr) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  t->BlockName = name;
-  t->xPos = x;
-  t->yPos = y;
-  return t;
-}
 
 void Wire(TMainForm& f, model::TBlock* src, int out, model::TBlock* dst, int in) {
   auto* c = new model::TConnection(&f, src, out, RGB(0, 0, 255));
@@ -128,15 +90,15 @@ void Wire(TMainForm& f, model::TBlock* src, int out, model::TBlock* dst, int in)
 
 // The sine and the animation block with its picture; null when the plug-in cannot be bound.
 TUser1* BuildSystem(TMainForm& f, const fs::path& scratch) {
-  auto* sine = Place<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
+  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
-  auto* anx = Place<TUser1>(f, 385, "Bedienbild", 200, 60);
+  auto* anx = AddBlock<TUser1>(f, 385, "Bedienbild", 200, 60);
   anx->DllFileName = "ANX.DLL";
   anx->BindPlugInExports();
   if (!anx->Bound()) return nullptr;
   anx->DllFileName = "ANX.DLL";  // binding stores the path found; users' files name the library
-  const auto load = Export<void (*)(TPlugInParams*, const char*)>("LoadANXFile");
-  const auto ports = Export<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
+  const auto load = AnxExport<void (*)(TPlugInParams*, const char*)>("LoadANXFile");
+  const auto ports = AnxExport<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
   if (!load || !ports) return nullptr;
   WriteAll(scratch / "operator.anx", PictureFileBytes());
   load(&anx->Params, (scratch / "operator.anx").c_str());
@@ -149,15 +111,7 @@ TUser1* BuildSystem(TMainForm& f, const fs::path& scratch) {
 
 bool WriteOperatorExample(const std::string& path, const fs::path& scratch) {
   TMainForm f;
-  f.SetDefaults();
-  f.CurrentDayNumber = [] { return 46000; };
-  f.FileAccessMode = 100;
-  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-  f.SearchPaths = {f.ProgramDir};
-  f.ProjectInfo.SetLine(1, "Beispiel ANX_OPERATOR.BSY");
-  f.EndTime = 100;
-  f.StepSize = 0.05L;
-  f.RealTime = true;
+  StartExampleForm(f, "ANX_OPERATOR.BSY", 100, 0.05L);
   if (BuildSystem(f, scratch) == nullptr) return false;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (std::string(w->metaObject()->className()).ends_with("TPictureWindow")) w->move(420, 60);
@@ -166,11 +120,6 @@ bool WriteOperatorExample(const std::string& path, const fs::path& scratch) {
   return saved;
 }
 
-QWidget* PictureWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow")) return w;
-  return nullptr;
-}
 
 // The child widgets of the picture window in element order, by class.
 template <class W>
@@ -185,35 +134,11 @@ void Key(QWidget* w, QEvent::Type type, int key, bool repeat = false) {
   QApplication::sendEvent(w, &e);
 }
 
-// "time value" lines of a signal file.
-std::vector<std::pair<double, double>> ReadSim(const fs::path& file) {
-  std::vector<std::pair<double, double>> rows;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '!') continue;
-    std::istringstream s(line);
-    double t = 0, v = 0;
-    if (s >> t >> v) rows.emplace_back(t, v);
-  }
-  return rows;
-}
 
-class OperatorRunTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class OperatorRunTest : public AnxExampleTest {};
 
 TEST_F(OperatorRunTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
-    ASSERT_TRUE(WriteOperatorExample(kExample.string(), dir));
-  }
-  ASSERT_TRUE(WriteOperatorExample((dir / "ANX_OPERATOR.BSY").string(), dir));
-  EXPECT_EQ(ReadAll(dir / "ANX_OPERATOR.BSY"), ReadAll(kExample));
+  ExpectCommittedExample(WriteOperatorExample, kExample);
 }
 
 TEST_F(OperatorRunTest, TheExampleOpensAndSavesByteForByte) {
@@ -237,7 +162,7 @@ TEST_F(OperatorRunTest, ValuesSetBetweenStepsReachTheFilesFromTheNextStepOn) {
   TUser1* anx = BuildSystem(f, dir);
   ASSERT_NE(anx, nullptr);
   for (int k = 1; k <= kOutputs; ++k) {
-    auto* out = Place<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei " + std::to_string(k), 400, 40 * k);
+    auto* out = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei " + std::to_string(k), 400, 40 * k);
     out->FileName = (dir / ("o" + std::to_string(k) + ".sim")).string();
     Wire(f, anx, k, out, 1);
   }

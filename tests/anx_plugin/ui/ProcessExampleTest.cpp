@@ -154,17 +154,10 @@ void CheckFrame(const QImage& im, long double t) {
 }
 
 TEST_F(ProcessExampleTest, ARealRunMovesThePictureAsTheSourcesSay) {
-  ASSERT_TRUE(b.Form.OpenSystemFile(kExample.string(), false, true))
-      << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
-  b.Form.RealTime = false;  // frames are checked by their simulated time, not paced
+  // Frames are checked by their simulated time, not paced.
   std::map<long double, QImage> frames;
-  b.Env.OnMessages = [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow"))
-        frames[b.Form.CurrentTime] = w->grab().toImage();
-    }
-  };
-  ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+  RunExample(kExample, [&](const QImage& frame, long double t) { frames[t] = frame; });
+  if (HasFatalFailure()) return;
   ASSERT_GE(frames.size(), 100u);  // at least every other step seen
   EXPECT_GE(frames.rbegin()->first, 9.9L);
   for (const auto& [t, image] : frames) {
