@@ -6,6 +6,7 @@
 #include "animation/PictureText.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
+#include "platform/rtl/Cp1252.h"
 #include "tests/userdll/UserDllFixture.h"
 
 #include <dlfcn.h>
@@ -98,7 +99,7 @@ inline TUser1* AddAnxBlock(TMainForm& f, const std::string& name, int x, int y,
   if (!load || !ports) return nullptr;
   const fs::path file = scratch / (name + ".anx");
   WriteAll(file, picture);
-  load(&anx->Params, file.c_str());
+  load(&anx->Params, rtl::Utf8ToCp1252(file.string()).c_str());  // the interface speaks Windows-1252
   ports(&anx->Port, anx->Params.ParameterFile, anx->Params.UserData, anx->Params.Reserved);
   anx->TakePortCounts();
   if (anx->NumInputs != inputs) return nullptr;

@@ -3,19 +3,9 @@
 // and an XY plot with an update rate; the last frame's curves lie where the sources' closed
 // forms put them in the plots' fixed axes.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
-#include "animation/ElementFactory.h"
-#include "animation/Picture.h"
-#include "animation/PictureText.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"
-#include "model/Connection.h"
-#include "tests/userdll/UserDllFixture.h"
-
-#include <dlfcn.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QWidget>
+#include "tests/anx_plugin/ui/AnxExampleSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,26 +13,7 @@
 namespace velix::coupling::test {
 namespace {
 
-const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
-
-struct TPrivateSettings {
-  fs::path Root = fs::temp_directory_path() / ("velix_anx_plots_" + std::to_string(getpid()));
-  TPrivateSettings() {
-    fs::create_directories(Root);
-    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
-  }
-  ~TPrivateSettings() {
-    std::error_code ec;
-    fs::remove_all(Root, ec);
-  }
-} gPrivateSettings;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_anx_plugin_ui";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+TPrivateAnxSettings gPlotSettings;
 
 // i1 the sine, i2 the lag. The y(t) group has fixed axes 0..10 and -1..1 at x 10, bottom 230,
 // 300 x 210: plot area from x 55, 240 wide, from y 188 up 168. The XY plot (sine, lag) has
@@ -56,41 +27,13 @@ const std::vector<std::string> kElements = {
     "\t1\tx\ty\t1\t0.1",
 };
 
-std::string PictureFileBytes() {
-  anx::PictureFormatNumber() = anx::PlugInBuildNumber();
-  anx::TPicture p;
-  p.Settings.Caption = "Verläufe";
-  p.Settings.Width = 600;
-  p.Settings.Height = 320;
-  p.Settings.InCount = 2;
-  int skipped = 0;
-  p.Elements = anx::MakeElements(p, kElements, false, skipped);
-  if (p.Elements.size() != kElements.size()) throw std::runtime_error("an element keyword is not built");
-  return anx::WritePictureFile(p);
-}
-
-template <class F>
-F Export(const char* name) {
-  void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) handle = ::dlopen(kAnx.c_str(), RTLD_NOW);
-  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
-}
-
-template <class T>
-T* Create(TMainForm& f, int32_t typeId, const std::string& name) {
-  auto* t = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (t == nullptr) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  t->BlockName = name;
-  return t;
-}
-
-void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst, int in) {
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
-  c->DestBlock = dst;
-  c->DestInput = in;
-  dst->Inputs[in] = {src, 1};
-  f.ConnList.Add(c);
-  dst->ConnectionChanged();
+std::string PlotPicture() {
+  anx::TPictureSettings s;
+  s.Caption = "Verläufe";
+  s.Width = 600;
+  s.Height = 320;
+  s.InCount = 2;
+  return PictureFileOf(s, kElements);
 }
 
 // Whether a pixel of that colour lies within `d` pixels of (x, y).
@@ -102,47 +45,28 @@ bool HasColourNear(const QImage& im, long double x, long double y, uint32_t rgb,
   return false;
 }
 
-class PlotRunTest : public UserDllTest {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    UserDllTest::SetUp();
-    b.Form.SearchPaths = {VELIX_BINARY_DIR};
-  }
-};
+class PlotRunTest : public AnxExampleTest {};
 
 TEST_F(PlotRunTest, CurvesOfARealRunLieWhereTheSourcesPutThem) {
   TMainForm& f = b.Form;
   f.EndTime = 10;
   f.StepSize = 0.05L;
   f.RealTime = false;
-  auto* sine = Create<blocks::TGenerator>(f, 301, "Sinus");
+  auto* sine = AddBlock<blocks::TGenerator>(f, 301, "Sinus", 50, 60);
   sine->SignalType = blocks::TGenerator::kSine;
-  auto* step = Create<blocks::TGenerator>(f, 301, "Sprung");
+  auto* step = AddBlock<blocks::TGenerator>(f, 301, "Sprung", 50, 160);
   step->SignalType = blocks::TGenerator::kPulse;
-  auto* lag = Create<blocks::TPT1>(f, 314, "PT1");
+  auto* lag = AddBlock<blocks::TPT1>(f, 314, "PT1", 180, 160);
   lag->T = 2;
-  auto* anx = Create<TUser1>(f, 385, "Verläufe");
-  anx->DllFileName = "ANX.DLL";
-  anx->BindPlugInExports();
-  ASSERT_TRUE(anx->Bound());
-  const auto load = Export<void (*)(TPlugInParams*, const char*)>("LoadANXFile");
-  const auto ports = Export<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
-  ASSERT_TRUE(load && ports);
-  WriteAll(dir / "plots.anx", PictureFileBytes());
-  load(&anx->Params, (dir / "plots.anx").c_str());
-  ports(&anx->Port, anx->Params.ParameterFile, anx->Params.UserData, anx->Params.Reserved);
-  anx->TakePortCounts();
-  ASSERT_EQ(anx->NumInputs, 2);
+  auto* anx = AddAnxBlock(f, "Verläufe", 330, 60, PlotPicture(), dir, 2, 420, 30);
+  ASSERT_NE(anx, nullptr);
   Wire(f, sine, anx, 1);
   Wire(f, step, lag, 1);
   Wire(f, lag, anx, 2);
 
   QImage last;
   b.Env.OnMessages = [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && std::string(w->metaObject()->className()).ends_with("TPictureWindow"))
-        last = w->grab().toImage();
+    if (QWidget* w = PictureWindow()) last = w->grab().toImage();
   };
   ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
   ASSERT_GE(last.width(), 580);
