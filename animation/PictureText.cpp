@@ -85,6 +85,10 @@ std::size_t U(int k) { return static_cast<std::size_t>(k); }
 
 // A count from a file: its lines are all consumed, at most 50 entries kept.
 int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
+// Whether the rows of entry k of a stated count are still to be read: the entries kept are
+// read (past the end of the data as empty lines), those beyond only while data is left, so
+// that a count far beyond what the data holds ends with the data.
+bool MoreRows(const TLines& in, int k) { return k < kMaxPorts || !in.AtEnd(); }
 bool ControlVariableOk(int32_t v) { return v >= 1 && v <= kMaxPorts; }
 
 void WriteElements(std::string& out, const TPicture& p) {
@@ -116,7 +120,7 @@ void WriteInputs(std::string& out, const TPictureSettings& s) {
 
 void ReadInputs(TLines& in, TPictureSettings& s, int32_t count, int format) {
   s.InCount = ClampCount(count);
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < count && MoreRows(in, k); ++k) {
     std::string name = in.Text();
     const long double factor = in.Real(), offset = in.Real();
     long double low = -1e30L, high = 1e30L;
@@ -144,7 +148,7 @@ void WriteOutputs(std::string& out, const TPictureSettings& s) {
 void ReadOutputs(TLines& in, TPictureSettings& s) {
   const int32_t count = in.Int();
   s.OutCount = ClampCount(count);
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < count && MoreRows(in, k); ++k) {
     std::string name = in.Text();
     if (k < kMaxPorts) s.OutNames[U(k)] = std::move(name);
   }
@@ -397,7 +401,7 @@ THostRecordRead ReadHostRecord(TPicture& p, std::string_view bytes) {
   if (format > 99) ReadOutputs(in, s);
   ReadHelp(in, s, format);
   if (format > 297)
-    for (int k = 0; k < std::max(inputs, 0); ++k) {
+    for (int k = 0; k < inputs && MoreRows(in, k); ++k) {
       const long double v = in.Real();
       if (k < kMaxPorts) p.Values[k + 1] = v;
     }

@@ -188,6 +188,41 @@ TEST(HostRecord, CountsClampWhileTheirLinesAreConsumed) {
   EXPECT_EQ(r.Consumed, all.size());  // the file ended early: every line it had was read
 }
 
+// The record's lines with line `index` (from 0) replaced.
+std::string WithLine(const std::string& record, std::size_t index, const std::string& line) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < index; ++k) start = record.find("\r\n", start) + 2;
+  const std::size_t end = record.find("\r\n", start);
+  return record.substr(0, start) + line + record.substr(end);
+}
+
+TEST(HostRecord, CountsFarBeyondTheDataEndWithTheData) {
+  TPicture full;
+  ASSERT_TRUE(ReadPictureFile(full, Slurp("golden.anx")));
+  const std::string reference = WriteHostRecord(full);
+  const std::size_t n = full.Elements.size();
+  // Rows of the record: the element count (2), the input count (3 + n + 6), the output count
+  // (after the five rows of each of the three inputs, the colour and the six counter rows).
+  const std::size_t inCount = 3 + n + 6, outCount = inCount + 1 + 3 * 5 + 1 + 6;
+  ASSERT_EQ(WithLine(reference, inCount, "3"), reference);
+  ASSERT_EQ(WithLine(reference, outCount, "2"), reference);
+  struct TCase {
+    std::size_t Row;
+    const char* Count;
+    int InCount, OutCount;
+  };
+  for (const TCase& c : {TCase{2, "2147483647", 0, 0}, TCase{inCount, "2147483647", 50, 0},
+                         TCase{inCount, "51", 50, 0}, TCase{outCount, "2147483647", 3, 50},
+                         TCase{outCount, "-2147483648", 3, 0}}) {
+    const std::string bytes = WithLine(reference, c.Row, c.Count);
+    TPicture p;
+    const THostRecordRead r = ReadHostRecord(p, bytes);
+    EXPECT_EQ(r.Consumed, bytes.size()) << c.Row << " " << c.Count;
+    EXPECT_EQ(p.Settings.InCount, c.InCount) << c.Row << " " << c.Count;
+    EXPECT_EQ(p.Settings.OutCount, c.OutCount) << c.Row << " " << c.Count;
+  }
+}
+
 TEST(HostRecord, ABadElementLineIsSkippedAndTheRecordStillEndsWhereItDoes) {
   std::string rec;
   for (const char* l : {"439", "T", "3", "SEPARATOR\t0\t0\tx\t-1\t0\t0\tc", "SEPARATOR\t1\t2\t3\t-1\t0\t0\tok",
