@@ -1,8 +1,11 @@
 #include "platform/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "platform/IniFile.h"
@@ -20,7 +23,62 @@ std::string LinuxLibraryName(std::string_view stored) {
   return name;
 }
 
+// Whether the program headers and every segment they give file bytes lie inside the file. The
+// loader maps the segments straight from the file: a segment reaching past a file cut short
+// would be mapped and touched beyond its end, which kills the process instead of failing.
+template <class Ehdr, class Phdr>
+bool SegmentsInsideFile(std::ifstream& in, const Ehdr& head, std::uint64_t size, std::string& error) {
+  if (head.e_phentsize != sizeof(Phdr) || head.e_phnum == 0 || head.e_phoff > size ||
+      static_cast<std::uint64_t>(head.e_phnum) * sizeof(Phdr) > size - head.e_phoff) {
+    error = "program headers outside the file";
+    return false;
+  }
+  in.seekg(static_cast<std::streamoff>(head.e_phoff));
+  for (unsigned k = 0; k < head.e_phnum; ++k) {
+    Phdr segment{};
+    if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) {
+      error = "program headers cannot be read";
+      return false;
+    }
+    if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset ||
+        (segment.p_type == PT_LOAD && segment.p_filesz > segment.p_memsz)) {
+      error = "segment " + std::to_string(k) + " reaches past the end of the file (cut short?)";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CheckLibraryFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  unsigned char ident[EI_NIDENT] = {};
+  if (ec || !in || !in.read(reinterpret_cast<char*>(ident), EI_NIDENT)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (std::memcmp(ident, ELFMAG, SELFMAG) != 0) {
+    error = path + ": not a shared library (no ELF file)";
+    return false;
+  }
+  in.seekg(0);
+  bool ok = false;
+  std::string why;
+  if (ident[EI_CLASS] == ELFCLASS64) {
+    Elf64_Ehdr head{};
+    ok = in.read(reinterpret_cast<char*>(&head), sizeof head) &&
+         SegmentsInsideFile<Elf64_Ehdr, Elf64_Phdr>(in, head, size, why);
+  } else if (ident[EI_CLASS] == ELFCLASS32) {
+    Elf32_Ehdr head{};
+    ok = in.read(reinterpret_cast<char*>(&head), sizeof head) &&
+         SegmentsInsideFile<Elf32_Ehdr, Elf32_Phdr>(in, head, size, why);
+  }
+  if (!ok) error = path + ": damaged shared library: " + (why.empty() ? "ELF header cut short" : why);
+  return ok;
+}
 
 std::optional<std::string> ResolveLibraryPath(std::string_view storedName,
                                               const std::vector<std::string>& folders) {
@@ -85,6 +143,7 @@ bool TDynamicLibrary::KeepLoadedLibraryOf(const void* address) {
 
 bool TDynamicLibrary::LoadFile(const std::string& path, bool keepLoaded) {
   Free();
+  if (!CheckLibraryFile(path, error_)) return false;
   ::dlerror();
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepLoaded ? RTLD_NODELETE : 0));
   if (!handle_) {

@@ -16,6 +16,11 @@ namespace velix {
 std::optional<std::string> ResolveLibraryPath(std::string_view storedName,
                                               const std::vector<std::string>& folders);
 
+// Whether the file is an ELF file whose program headers and segments lie inside it; false with
+// the reason in `error` otherwise. Loading checks every file so: the loader maps segments
+// straight from the file and touching one past the end of a file cut short kills the process.
+bool CheckLibraryFile(const std::string& path, std::string& error);
+
 class TDynamicLibrary {
  public:
   TDynamicLibrary() = default;
@@ -28,8 +33,9 @@ class TDynamicLibrary {
   // Frees any library held, resolves the stored name in the folders and loads it.
   // False with ErrorText set when the name resolves nowhere or the loader refuses the file.
   bool Load(std::string_view storedName, const std::vector<std::string>& folders);
-  // Loads the file at this exact path. `keepLoaded`: the library stays in the process after
-  // Free() (for a library that keeps threads of its own running).
+  // Loads the file at this exact path, checked by CheckLibraryFile first. `keepLoaded`: the
+  // library stays in the process after Free() (for a library that keeps threads of its own
+  // running).
   bool LoadFile(const std::string& path, bool keepLoaded = false);
   // Whether the process still holds a library loaded from this path (another holder, or one
   // loaded to stay), without loading it.

@@ -60,6 +60,47 @@ TEST(DynamicLibraryTest, LoadsBindsExportsAndFrees) {
 
 // A library marked to stay is still in the process after its last holder frees it; an unmarked
 // one goes. Each case loads its own copy, so no other test meets a library kept loaded.
+// A library cut short is refused before the loader maps it: mapped, a segment reaching past the
+// end of the file kills the process with SIGBUS when it is touched. Whole files still load,
+// also without their section headers at the end, which the loader does not read.
+TEST(DynamicLibraryTest, LibrariesCutShortOrDamagedAreRefusedBeforeLoading) {
+  test::TempDir dir;
+  const std::string whole = test::TempDir::Read(kPluginDir + "/testlib.so");
+  ASSERT_GT(whole.size(), 12000u);
+  struct TCase {
+    const char* What;
+    std::string Bytes;
+  };
+  std::string farHeaders = whole;
+  farHeaders[0x20 + 5] = '\x7f';  // program header offset (64-bit header, byte 32) far outside
+  std::string smallEntries = whole;
+  smallEntries[0x36] = 8;  // program header entry size
+  const std::vector<TCase> refused = {
+      {"empty", ""},           {"in the ident", whole.substr(0, 10)},  {"in the header", whole.substr(0, 40)},
+      {"header only", whole.substr(0, 64)}, {"in the program headers", whole.substr(0, 64 + 56 + 20)},
+      {"first page", whole.substr(0, 4000)}, {"8000 bytes", whole.substr(0, 8000)},
+      {"program headers far outside", farHeaders}, {"wrong entry size", smallEntries},
+      {"no ELF file", "#!/bin/sh\n" + whole.substr(10)}};
+  int n = 0;
+  for (const TCase& c : refused) {
+    const std::string file = dir.Write("cut" + std::to_string(++n) + ".so", c.Bytes);
+    std::string error;
+    EXPECT_FALSE(CheckLibraryFile(file, error)) << c.What;
+    EXPECT_NE(error.find(file), std::string::npos) << c.What << ": " << error;
+    TDynamicLibrary lib;
+    EXPECT_FALSE(lib.LoadFile(file)) << c.What;
+    EXPECT_FALSE(lib.Loaded());
+    EXPECT_EQ(lib.ErrorText(), error) << c.What;
+  }
+  std::string error;
+  EXPECT_FALSE(CheckLibraryFile(dir / "missing.so", error));
+  EXPECT_TRUE(CheckLibraryFile(kPluginDir + "/testlib.so", error)) << error;
+  // Without the section headers at its end the library still loads.
+  const std::string shortened = dir.Write("shortened.so", whole.substr(0, whole.size() - 64));
+  TDynamicLibrary lib;
+  EXPECT_TRUE(lib.LoadFile(shortened)) << lib.ErrorText();
+}
+
 TEST(DynamicLibraryTest, LibraryKeptLoadedOutlivesFree) {
   test::TempDir dir;
   for (const bool keep : {false, true}) {
