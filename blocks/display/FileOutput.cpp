@@ -111,7 +111,8 @@ void TFileOutput::WriteLine(long double time, long double value) {
 void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
-  const bool opened = file_.Rewrite(HostFileName(ResolveBatchName(FileName)));
+  openedName_ = HostFileName(ResolveBatchName(FileName));
+  const bool opened = file_.Rewrite(openedName_);
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();
@@ -119,18 +120,32 @@ void TFileOutput::InitSimulation() {
   } else {
     BufferedValues.AddValue(v);
   }
-  if (!opened || file_.Failed())
+  failureReported_ = !opened || file_.Failed();
+  if (failureReported_)
     Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+}
+
+// A write that did not reach the file (a full disk, a file size limit) leaves the file cut in
+// the middle: the first is reported, naming block and file, and the run goes on as before but
+// counts as ended on an error, so that an unattended job does not report success.
+void TFileOutput::CheckWrites() {
+  if (!file_.Failed() || failureReported_) return;
+  failureReported_ = true;
+  Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + openedName_ + "\" kann nicht geschrieben werden (" +
+                          file_.FailureReason() + ").",
+                      LoadResString(1116), MB_ICONERROR);
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {
   const long double v = GetInputValue(1, 0);
   ElapsedSinceOutput += stepSize;
   if (ElapsedSinceOutput - OutputInterval > -1e-15L) {
-    if (Offline == 0)
+    if (Offline == 0) {
       WriteLine(time, v);
-    else
+      CheckWrites();
+    } else {
       BufferedValues.AddValue(v);
+    }
     ElapsedSinceOutput = 0;
   }
 }
@@ -152,6 +167,8 @@ void TFileOutput::AfterSimulation() {
     }
   }
   file_.Close();
+  CheckWrites();
+  if (file_.Failed()) Owner()->AbortRequested = true;
 }
 
 }  // namespace velix::display

@@ -41,7 +41,10 @@ class TFileOutput : public model::TBlock {
  private:
   void WriteBatchLines();
   void WriteLine(long double time, long double value);
+  void CheckWrites();
   TLineFile file_;
+  std::string openedName_;
+  bool failureReported_ = false;
 };
 
 // The two "!" lines of a batch run.

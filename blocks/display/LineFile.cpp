@@ -11,12 +11,24 @@
 
 namespace velix::display {
 
+void TLineFile::Fail() {
+  if (!failed_) error_ = errno;
+  failed_ = true;
+}
+
+std::string TLineFile::FailureReason() const {
+  if (!failed_) return {};
+  return error_ != 0 ? std::strerror(error_) : "nicht geöffnet";
+}
+
 bool TLineFile::Open(const std::string& name, const char* mode) {
   Close();
   failed_ = false;
+  error_ = 0;
   if (name.empty()) return false;
+  errno = 0;
   file_ = std::fopen(name.c_str(), mode);
-  if (file_ == nullptr) failed_ = true;
+  if (file_ == nullptr) Fail();
   return file_ != nullptr;
 }
 
@@ -25,13 +37,15 @@ bool TLineFile::Append(const std::string& name) { return Open(name, "ab"); }
 
 bool TLineFile::Write(std::string_view utf8) {
   if (file_ == nullptr) {
-    failed_ = true;
+    errno = 0;
+    Fail();
     return false;
   }
   const std::string bytes = rtl::Utf8ToCp1252(utf8);
+  errno = 0;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
                   std::fflush(file_) == 0;
-  if (!ok) failed_ = true;
+  if (!ok) Fail();
   return ok;
 }
 
@@ -43,9 +57,10 @@ bool TLineFile::WriteLn(std::string_view utf8) {
 
 bool TLineFile::Close() {
   if (file_ == nullptr) return !failed_;
+  errno = 0;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!ok) failed_ = true;
+  if (!ok) Fail();
   return ok;
 }
 

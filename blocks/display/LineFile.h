@@ -27,11 +27,15 @@ class TLineFile {
   // Closes; false when flushing the last bytes failed.
   bool Close();
   bool Failed() const { return failed_; }
+  // The system's reason for the first failure (empty while nothing failed).
+  std::string FailureReason() const;
 
  private:
   bool Open(const std::string& name, const char* mode);
+  void Fail();
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // Whether a file of that name can be written, without changing it: an existing file is opened
