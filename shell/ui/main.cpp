@@ -12,6 +12,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/RuntimeProgram.h"
+#include "shell/ui/TerminationSignals.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ int main(int argc, char* argv[]) {
   options.ShowSplash = !unattended;
   velix::ui::TRuntimeProgram program;
   program.Start(options, args);
-  const int status = app.exec();
+  const velix::ui::TTerminationSignals terminationSignals(*program.Main);
+  const int status = terminationSignals.ExitStatus(app.exec());
   velix::ui::SetAppUiServices(nullptr);
   return status;
 }

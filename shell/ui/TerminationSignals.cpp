@@ -1,0 +1,87 @@
+#include "shell/ui/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+
+#include "shell/MainForm.h"
+#include "shell/RemoteControl.h"
+#include "shell/ui/MainWindow.h"
+
+namespace velix::ui {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  const char byte = static_cast<char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// A signal the program was started with ignored (a job started in the background of a shell
+// without job control, nohup) stays ignored.
+bool Ignored(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+// The signals this object handles back at their defaults; ignored ones stay ignored.
+void RestoreDefaults() {
+  for (const int signal : {SIGTERM, SIGINT})
+    if (!Ignored(signal)) Handle(signal, SIG_DFL);
+}
+
+}  // namespace
+
+TTerminationSignals::TTerminationSignals(TMainWindow& window) : window_(window) {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });
+  for (const int signal : {SIGTERM, SIGINT})
+    if (!Ignored(signal)) Handle(signal, OnSignal);
+}
+
+TTerminationSignals::~TTerminationSignals() {
+  if (signalPipe[0] < 0) return;
+  RestoreDefaults();
+  delete notifier_;
+  ::close(signalPipe[0]);
+  ::close(signalPipe[1]);
+  signalPipe[0] = signalPipe[1] = -1;
+}
+
+void TTerminationSignals::Arrived() {
+  char byte = 0;
+  while (::read(signalPipe[0], &byte, 1) == 1)
+    if (received_ == 0) received_ = byte;
+  if (received_ == 0) return;
+  notifier_->setEnabled(false);
+  // Whoever asks again does not want to wait for the end sequence.
+  RestoreDefaults();
+  if (!window_.Form().Running) {
+    QCoreApplication::exit(ExitStatus(0));
+    return;
+  }
+  // The program ends once the run has ended, its files written and closed.
+  connect(&window_, &TMainWindow::RunEnded, this, [this] { QCoreApplication::exit(ExitStatus(0)); },
+          Qt::QueuedConnection);
+  if (!window_.HostCommand({shell::TRemoteCommand::SystemCommand, shell::SC_STOP}))
+    window_.Form().StopRequested = true;
+}
+
+}  // namespace velix::ui
