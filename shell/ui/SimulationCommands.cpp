@@ -107,7 +107,7 @@ void BindHelpAndWeb(TMainWindow& w) {
       {"&Bug-Report", shell::kBugReportPage},
   };
   for (const auto& [caption, page] : pages)
-    w.BindCommand(caption, [&f, page] { shell::LoadWebPage(f, page, HelpPageViewer()); });
+    w.BindCommand(caption, [&f, page = page] { shell::LoadWebPage(f, page, HelpPageViewer()); });
 }
 
 void BindViewWindows(TMainWindow& w) {

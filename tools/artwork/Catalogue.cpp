@@ -167,7 +167,8 @@ std::vector<SymbolEntry> Symbols() {
   // A variant named like a type's own symbol (the generator's formula picture is
   // "GENERATOR_BITMAP") is the picture of that symbol on the face; the palette keeps its own.
   for (const auto& [name, motif] : motifs.variants) {
-    const auto same = std::find_if(list.begin(), list.end(), [&](const SymbolEntry& e) { return e.name == name; });
+    const auto same =
+        std::find_if(list.begin(), list.end(), [&name = name](const SymbolEntry& e) { return e.name == name; });
     if (same != list.end())
       same->motif = motif;
     else
