@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 SECS=${1:-600}
 JOBS=${2:-2}
 [ $# -ge 2 ] && shift 2 || shift $#
-TARGETS=${*:-"SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz"}
+TARGETS=${*:-"SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz
+  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz AnimationFuzz"}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
 # clang with its libFuzzer and sanitizer run-time
@@ -32,6 +33,16 @@ seed() {  # seed <target> <files...>
 seed SystemFileFuzz $(find tests/data examples -iname '*.bsy')
 seed SuperblockFuzz $(find tests/data -iname '*.sbl')
 seed BmpFuzz $(find tests/data -iname '*.bmp')
+seed WmfFuzz $(find tests/data -iname '*.wmf')
+seed FuzzyFuzz $(find tests/data -iname '*.fuz')
+# Targets whose first byte chooses the reader: seed <target> <byte> <files...>
+seed_kind() {
+  t=$1; k=$2; shift 2
+  for f in "$@"; do
+    [ -f "$f" ] && { printf "\\$(printf %03o "$k")"; cat "$f"; } > "$C/$t/seed-$k-$(basename "$f")"
+  done
+  return 0
+}
 # The data-file target's first byte chooses the reader: 0 time series, 1 transfer function,
 # 2 curve, 3 project-information head.
 for f in $(find tests/data -iname '*.sim') $(find tests/data -iname '*.bsy' | head -2); do
@@ -45,6 +56,51 @@ printf '[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\nMode=
   > "$C/SettingsFuzz/seed-registry.ini"
 printf '[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nDecimalSeparator=,\nDigits=15\n[Block #1]\nName= PT1\nx0[1]= 1.5\n' \
   > "$C/SettingsFuzz/seed-state.ini"
+# LinesFuzz: 0 map, 1 table (then separator, first line, time column), 2 clip, 3 revisions,
+# 4 socket lines, 5 TCP value line (then the output count), 6 DDE.
+printf '\000! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n3 2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0 1\r\n-1 1\r\n' \
+  > "$C/LinesFuzz/seed-map"
+for f in tests/data/table_input/*.txt; do
+  for sep in 0 1 2 4; do { printf "\001\\$(printf %03o $sep)\001\001"; cat "$f"; } > "$C/LinesFuzz/seed-1-$sep-$(basename "$f")"; done
+done
+seed_kind LinesFuzz 2 $(find tests/data -iname '*.avi')
+seed_kind LinesFuzz 3 $(find tests/data -iname '*.brf')
+printf '\004WM 0x7F0A\nSC 99\nwm 32524\nSC 0x61\n' > "$C/LinesFuzz/seed-socket"
+printf '\005\0031.5;2,5;-3e2' > "$C/LinesFuzz/seed-tcp"
+printf '\006Server\000Thema\000Wert{#3}\000' > "$C/LinesFuzz/seed-dde"
+# CodegenFuzz: 0 settings file, 1 I/O description.
+printf '\000IntegerPart=8\r\nFractionPart=8\r\nSignalBitSize=16\r\nFloatType=0\r\nC-FileName=a.c\r\nAsExample=1\r\nModus=13\r\nComandLine0=cc a.c\r\n' \
+  > "$C/CodegenFuzz/seed-keyed"
+printf '\00010\r\n6\r\n16\r\n1\r\nwo_was.ref\r\na.c\r\n1\r\n13\r\n*.c\r\nmain\r\n\r\ncc a.c\r\n' \
+  > "$C/CodegenFuzz/seed-positional"
+seed_kind CodegenFuzz 1 tests/data/codegen/io_main.c
+/usr/bin/python3 - "$C/CodegenFuzz" tests/codegen/IODescriptionFixture.h <<'PY'
+import re, sys
+text = open(sys.argv[2], encoding="utf-8").read()
+body = text[text.index("kIODescriptionText ="):text.index(";", text.index("kIODescriptionText ="))]
+lines = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
+io = "".join(l.encode().decode("unicode_escape") for l in lines)
+open("%s/seed-1-fixture_io.c" % sys.argv[1], "wb").write(b"\x01" + io.encode("latin-1"))
+PY
+# RtfFuzz: the documents of the reader's tests.
+/usr/bin/python3 - "$C/RtfFuzz" tests/foundation/RtfReaderTest.cpp <<'PY'
+import re, sys
+text = open(sys.argv[2], encoding="utf-8").read()
+for i, doc in enumerate(re.findall(r'R"\((\{\\rtf.*?)\)"', text, re.S)):
+    open("%s/seed-%02d.rtf" % (sys.argv[1], i), "wb").write(doc.encode("utf-8"))
+PY
+# AnimationFuzz: 0 picture file, 1 host record (also the records of the animation examples).
+seed_kind AnimationFuzz 0 tests/data/animation/golden.anx
+seed_kind AnimationFuzz 1 tests/data/animation/golden.record
+/usr/bin/python3 - "$C/AnimationFuzz" examples/ANX_*.BSY <<'PY'
+import os, sys
+for name in sys.argv[2:]:
+    data = open(name, "rb").read()
+    at = data.find(b"ANX.DLL\r\n")
+    at = data.find(b"\r\n439\r\n", at)
+    if at >= 0:
+        open("%s/seed-1-%s" % (sys.argv[1], os.path.basename(name)), "wb").write(b"\x01" + data[at + 2:])
+PY
 /usr/bin/python3 - "$C/IlCompilerFuzz" tests/plc_compiler/Programs.h <<'PY'
 import re, sys
 text = open(sys.argv[2], encoding="utf-8").read()

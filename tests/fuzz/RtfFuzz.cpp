@@ -1,0 +1,12 @@
+// The RTF reader on arbitrary bytes: every document is read (a broken one shows what it
+// holds) and turned into plain text and into HTML.
+#include "foundation/RtfReader.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velix;
+  const TRtfDocument document = ParseRtf(fuzz::AsText(data, size));
+  (void)document.PlainText();
+  (void)document.ToHtml();
+  return 0;
+}
