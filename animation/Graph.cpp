@@ -21,6 +21,12 @@ int32_t NInt(long double x) {
   return static_cast<int32_t>(std::lrint(x));
 }
 
+int32_t Coordinate(long double x) {
+  const int32_t v = NInt(x);
+  if (v > kMaxElementCoordinate || v < -kMaxElementCoordinate) throw EElementError("Bereichsüberschreitung");
+  return v;
+}
+
 TGraph::TGraph(TPicture& window, TVariableValues& vars) : Vars(&vars), Window(&window) {}
 
 namespace {

@@ -27,6 +27,13 @@ int32_t NInt(long double x);
 inline int32_t AddCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) + b); }
 inline int32_t SubtractCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) - b); }
 
+// How far from the picture's origin an element's coordinates and sizes may lie. An element
+// whose geometry lies beyond is not drawn: painting adds and scales a few coordinates, which
+// must stay far inside 32 bits, as block rectangles are bounded in the diagram.
+inline constexpr int32_t kMaxElementCoordinate = 1000000;
+// NInt of a coordinate or a size; raises EElementError beyond kMaxElementCoordinate either way.
+int32_t Coordinate(long double x);
+
 inline constexpr const char* kWhiteText = "16777215";
 
 class TGraph {

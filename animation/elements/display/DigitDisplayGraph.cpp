@@ -182,7 +182,7 @@ void TDigitDisplayGraph::Paint(TCanvas& canvas) {
       canvas.Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     if (BorderType == 2) DrawBevel(canvas, frame, clSilver);
     const TPoint cell = CellSize();
-    const int left = NInt(CheckedValue(*this, X)), bottom = NInt(CheckedValue(*this, Y));
+    const int left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
     int index = 15;
     const int cells = std::min(FormatWidth, kMaxCells);
     for (int p = 0; p < cells; ++p) {

@@ -137,7 +137,7 @@ void TFillColorGraph::Paint(TCanvas& canvas) {
       canvas.Draw(m.Left, m.Top, FillColorMarker());
     }
     if (!IsShownByInput()) return;
-    const int x = NInt(CheckedValue(*this, X)), y = NInt(CheckedValue(*this, Y));
+    const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
     canvas.Brush.Color = static_cast<TColor>(FillColour());
     canvas.Brush.Style = bsSolid;  // a colour set makes a clear brush solid
     // Every connected pixel of exactly the seed's colour takes the fill colour.

@@ -15,8 +15,8 @@ TGroupControlGraph::TGroupControlGraph(TPicture& window, TVariableValues& vars,
 }
 
 void TGroupControlGraph::PlaceOwnControl() {
-  const int w = NInt(CheckedValue(*this, W)), h = NInt(CheckedValue(*this, H));
-  const int left = NInt(CheckedValue(*this, X)), top = NInt(CheckedValue(*this, Y)) - h;
+  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
+  const int left = Coordinate(CheckedValue(*this, X)), top = Coordinate(CheckedValue(*this, Y)) - h;
   Control_->SetBounds({left, top, left + w, top + h});
   Control_->SetVisible(IsShownByInput() && IsOwnMaster());
 }

@@ -110,7 +110,7 @@ void TBitmapGraph::Paint(TCanvas& canvas) {
     if (Image.Empty()) throw EElementError("no image");
     Image.Transparent = (LType & 0xFF) != 0;
     Image.TransparentColor = Image.Pixel(0, Image.Height() - 1);
-    if (Image.Width() == NInt(CheckedValue(*this, W)) && Image.Height() == NInt(CheckedValue(*this, H)))
+    if (Image.Width() == Coordinate(CheckedValue(*this, W)) && Image.Height() == Coordinate(CheckedValue(*this, H)))
       canvas.Draw(r.Left, r.Top, Image);
     else
       canvas.StretchDraw(r, Image);

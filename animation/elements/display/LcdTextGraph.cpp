@@ -148,7 +148,7 @@ void TLCDTextGraph::Paint(TCanvas& canvas) {
       canvas.Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     if (BorderType == 2) DrawBevel(canvas, frame, clSilver);
     const TPoint cell = CellSize();
-    const int left = NInt(CheckedValue(*this, X)), bottom = NInt(CheckedValue(*this, Y));
+    const int left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
     for (int p = 0; p < cells; ++p) {
       const int code = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
       const TBitmap* glyph = LcdTextGlyph(code, Size == 0);

@@ -39,8 +39,8 @@ void TParallGraph::WriteLine(std::string& line) { WriteTextRows(*this, line, Row
 void TParallGraph::ReadLine(std::string& line) { ReadTextRows(*this, line, Rows()); }
 
 std::array<TPoint, 4> TParallGraph::Corners() const {
-  const int x = NInt(CheckedValue(*this, X)), y = NInt(CheckedValue(*this, Y));
-  const long double w = NInt(CheckedValue(*this, W)), h = NInt(CheckedValue(*this, H));
+  const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
+  const long double w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
   const long double a = CheckedValue(*this, Alpha), b = CheckedValue(*this, Beta);
   // Screen y grows downwards, so the counter-clockwise sense subtracts the sines.
   const TPoint p0{x, y};

@@ -33,8 +33,8 @@ void TRectGraph::WriteLine(std::string& line) { WriteTextRows(*this, line, Rows(
 void TRectGraph::ReadLine(std::string& line) { ReadTextRows(*this, line, Rows()); }
 
 TRect TRectGraph::ShapeRect() const {
-  const int x = NInt(CheckedValue(*this, X)), y = NInt(CheckedValue(*this, Y));
-  const int w = NInt(CheckedValue(*this, W)), h = NInt(CheckedValue(*this, H));
+  const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
+  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
   return {x, SubtractCoordinates(y, h), AddCoordinates(x, w), y};
 }
 

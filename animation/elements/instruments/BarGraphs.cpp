@@ -105,7 +105,7 @@ void THBarGraph::DrawBar(TCanvas& canvas, bool vertical) {
     const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
                     static_cast<TColor>(NInt(Value(RGBFill))));
-    const int X = NInt(xv), Y = NInt(yv), W = NInt(wv), H = NInt(hv);
+    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     const long double v = ShownValue(), min = Value(Min), max = Value(Max);
     if (vertical) {
       const int n = BarLength(hv, v, min, max, 4, H);

@@ -235,7 +235,7 @@ void TExtBarGraphGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
-    const int X = NInt(xv), Y = NInt(yv), W = NInt(wv), H = NInt(hv);
+    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     DrawTicks(canvas, X, Y, W, H);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
                     static_cast<TColor>(NInt(Value(RGBFill))));

@@ -65,7 +65,7 @@ void TLEDGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   canvas.Brush.Color = LampColor(IsOn(), Value(RGBFill));
-  const int X = NInt(Value(x)), Y = NInt(Value(y));
+  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
   const bool round = Keyword == "LED";
   const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
   canvas.Draw(X, NInt(Value(y) - face.Height()), face);
@@ -181,7 +181,8 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
   const TColor fill = canvas.Brush.Color;
   const TColor state = LampColor(SignalOrExpressionValue(Input) >= Value(OnValue), Value(RGBFill));
   const TPhotoSensorLayout l =
-      PhotoSensorLayout(NInt(Value(x)), NInt(Value(y)), NInt(Value(w)), NInt(Value(h)), Direction);
+      PhotoSensorLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)),
+                        Direction);
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = fill;
   canvas.Chord(l.ChordBox.Left, l.ChordBox.Top, l.ChordBox.Right, l.ChordBox.Bottom,

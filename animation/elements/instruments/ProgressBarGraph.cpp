@@ -65,7 +65,7 @@ void TProgressBarGraph::ReadLine(std::string& line) {
 
 void TProgressBarGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
-  const int width = NInt(Value(w)), height = NInt(Value(h)), left = NInt(Value(x));
+  const int width = Coordinate(Value(w)), height = Coordinate(Value(h)), left = Coordinate(Value(x));
   const int top = NInt(Value(y) - height);
   Bar->SetBounds({left, top, left + width, top + height});
   Bar->SetVisible(IsShownByInput());

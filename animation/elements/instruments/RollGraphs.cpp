@@ -119,7 +119,7 @@ void TRollBase::Paint(TCanvas& canvas) {
 }
 
 void TRollGraph::DrawRollers(TCanvas& c, long double v) {
-  const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
   const long double alpha = Value(Alpha);
   const long double cs = std::cos(alpha), sn = std::sin(alpha);
   const long double cs2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
@@ -165,7 +165,7 @@ void TRollGraph::DrawRollers(TCanvas& c, long double v) {
 
 TRect TRollGraph::Box() const {
   const std::array<TPoint, 4> P =
-      RollCorners(NInt(Value(x)), NInt(Value(y)), NInt(Value(w)), NInt(Value(h)), Value(Alpha));
+      RollCorners(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)), Value(Alpha));
   TRect r{10000, 10000, 0, 0};
   for (const TPoint& p : P) {
     r.Left = std::min(r.Left, p.X);
@@ -181,9 +181,9 @@ TRollBeltGraph::TRollBeltGraph(TPicture& window, TVariableValues& vars, bool ver
 
 void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
   for (int i = 1; i <= Rolls; ++i) {
-    const int W = NInt(Value(w)), H = NInt(Value(h));
-    const int L = Vertical ? NInt(Value(x)) : NInt(Value(x) + (i - 1) * 1.5L * W);
-    const int T = Vertical ? NInt(Value(y) - (i - 1) * 1.5L * H) : NInt(Value(y));
+    const int W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const int L = Vertical ? Coordinate(Value(x)) : NInt(Value(x) + (i - 1) * 1.5L * W);
+    const int T = Vertical ? NInt(Value(y) - (i - 1) * 1.5L * H) : Coordinate(Value(y));
     const TColor penColour = c.Pen.Color, brushColour = c.Brush.Color;
     const int penWidth = c.Pen.Width;
     if (AxisWidth > 0) {
@@ -218,9 +218,9 @@ void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
 
 TRect TRollBeltGraph::Box() const {
   const long double wv = Value(w), hv = Value(h);
-  const int X = NInt(Value(x)), Y = NInt(Value(y));
-  if (Vertical) return {X, Y - NInt(hv + hv * 1.5L * (Rolls - 1)), X + NInt(wv), Y};
-  return {X, Y - NInt(hv), X + NInt(wv + wv * 1.5L * (Rolls - 1)), Y};
+  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
+  if (Vertical) return {X, Y - NInt(hv + hv * 1.5L * (Rolls - 1)), X + Coordinate(wv), Y};
+  return {X, Y - Coordinate(hv), X + NInt(wv + wv * 1.5L * (Rolls - 1)), Y};
 }
 
 void TRollBase::DrawSelection(TCanvas& canvas) {

@@ -67,7 +67,7 @@ void TScaleGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     canvas.Pen.Style = psSolid;
     const int p = canvas.Pen.Width;
     canvas.Font.Color = canvas.Pen.Color;

@@ -173,7 +173,7 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const int S = H - W - H / 10;
     const TVariableValues& vars = *Vars;
     const bool outside = X < 0 || X + W > vars[kClientWidthVariable] ||

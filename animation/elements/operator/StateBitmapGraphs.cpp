@@ -59,7 +59,7 @@ bool TThresholdGraph::IsOn() const {
 }
 
 void TThresholdGraph::DrawFitted(TCanvas& canvas, const TRect& r, TBitmap& b, bool centred) {
-  const int w = NInt(Value(W)), h = NInt(Value(H));
+  const int w = Coordinate(Value(W)), h = Coordinate(Value(H));
   if (b.Width() == w && b.Height() == h) {
     const int dx = centred ? (r.Right - r.Left - w) / 2 : 0;
     const int dy = centred ? (r.Bottom - r.Top - h) / 2 : 0;

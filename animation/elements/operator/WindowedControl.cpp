@@ -24,8 +24,8 @@ TWindowedControlGraph::~TWindowedControlGraph() = default;
 
 bool TWindowedControlGraph::ApplyGeometry() {
   try {
-    const int width = NInt(Value(W)), height = NInt(Value(H));
-    const int left = NInt(Value(X)), bottom = NInt(Value(Y));
+    const int width = Coordinate(Value(W)), height = Coordinate(Value(H));
+    const int left = Coordinate(Value(X)), bottom = Coordinate(Value(Y));
     const long long top = static_cast<long long>(bottom) - height;
     if (top < INT32_MIN || static_cast<long long>(left) + width > INT32_MAX) return false;
     Box->SetBounds({left, static_cast<int>(top), left + width, bottom});

@@ -62,9 +62,9 @@ void TArcGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = NInt(Value(x)), Y = NInt(Value(y));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
     const auto pts =
-        RingSectorPoints(X, Y, NInt(Value(r1)), NInt(Value(r2)), Value(Alpha), Value(Beta));
+        RingSectorPoints(X, Y, Coordinate(Value(r1)), Coordinate(Value(r2)), Value(Alpha), Value(Beta));
     canvas.Polygon(pts);
     TBrushStyle hatch{};
     if (HatchStyle(NInt(Value(FillPattern)), hatch)) {
@@ -80,7 +80,7 @@ void TArcGraph::Paint(TCanvas& canvas) {
 }
 
 TRect TArcGraph::Square() {
-  const int X = NInt(Value(x)), Y = NInt(Value(y)), R = NInt(Value(r2));
+  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), R = Coordinate(Value(r2));
   return {X - R, Y - R, X + R, Y + R};
 }
 

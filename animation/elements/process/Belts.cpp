@@ -123,8 +123,8 @@ void TBeltGraph::Paint(TCanvas& canvas) {
     const long double v = SignalOrExpressionValue(Input);
     const bool running = v != 0;
     canvas.Brush.Style = bsSolid;
-    const TBeltAxis axis{static_cast<long double>(NInt(Value(x))), static_cast<long double>(NInt(Value(y))),
-                         static_cast<long double>(NInt(Value(w))), static_cast<long double>(NInt(Value(h))),
+    const TBeltAxis axis{static_cast<long double>(Coordinate(Value(x))), static_cast<long double>(Coordinate(Value(y))),
+                         static_cast<long double>(Coordinate(Value(w))), static_cast<long double>(Coordinate(Value(h))),
                          Value(Angle)};
     if (ColorRect == 1) {
       canvas.Brush.Color = BeltBarColour(ColorMode, v);
@@ -162,7 +162,7 @@ void TBeltGraph::Paint(TCanvas& canvas) {
 TRect TBeltGraph::Frame() {
   const long double X = Value(x), Y = Value(y), W = Value(w), A = Value(Angle);
   const TRect r = Normalized({NInt(X), NInt(Y), NInt(X + W * std::cos(A)), NInt(Y + W * std::sin(A))});
-  return Grown(r, NInt(Value(h)) / 2);
+  return Grown(r, Coordinate(Value(h)) / 2);
 }
 
 void TBeltGraph::DrawSelection(TCanvas& canvas) {
@@ -250,7 +250,7 @@ void TBelt2Graph::Paint(TCanvas& canvas) {
     int32_t signal = 0;
     long double v = TryParseInt32(Input, signal) && signal == 0 ? 0 : SignalOrExpressionValue(Input);
     if (Direction == 1 || Direction == 3) v = -v;
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     canvas.Rectangle(X, Y - H, X + W, Y);
     if (Direction == 0 || Direction == 1) {
       canvas.Brush.Style = bsVertical;

@@ -130,8 +130,8 @@ void THydCylGraph::Paint(TCanvas& canvas) {
     const TColor slider = static_cast<TColor>(NInt(Value(RGBSlider)));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     const int lw = LType > 0 ? LType : 1;
-    const TCylinderLayout l = CylinderLayout(NInt(Value(x)), NInt(Value(y)), NInt(Value(w)),
-                                             NInt(Value(h)), Value(SliderPos), Orientation, lw,
+    const TCylinderLayout l = CylinderLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
+                                             Coordinate(Value(h)), Value(SliderPos), Orientation, lw,
                                              SliderSize);
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = back;

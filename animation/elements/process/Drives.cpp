@@ -129,7 +129,7 @@ void TPumpGraph::Paint(TCanvas& canvas) {
                                                                             : RGBStopped;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(colour)));
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
     canvas.Ellipse(X, Y - W, X + W, Y);
     std::array<TPoint, 3> p;
     PumpTriangle(X, Y, W, Orientation, p);
@@ -215,7 +215,7 @@ void TMotorGraph::Paint(TCanvas& canvas) {
     const std::string& colour = Input == "-1" ? RGBFill : running ? RGBRunning : RGBStopped;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(colour)));
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
     canvas.Ellipse(X, Y - W, X + W, Y);
     if (Animated != 1) {
       canvas.Font.Size = std::max(7, W / 3);

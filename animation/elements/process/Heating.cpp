@@ -90,8 +90,8 @@ void THeatingGraph::Paint(TCanvas& canvas) {
   try {
     const bool off = Input != "-1" && SignalOrExpressionValue(Input) < OnValue;
     canvas.Pen.Color = static_cast<TColor>(NInt(Value(off ? RGBFill : RGBStroke)));
-    const auto pts = HeatingPoints(NInt(Value(x)), NInt(Value(y)), NInt(Value(w)),
-                                   NInt(Value(h)), Orientation);
+    const auto pts = HeatingPoints(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
+                                   Coordinate(Value(h)), Orientation);
     if (pts.empty()) return;
     canvas.MoveTo(pts[0].X, pts[0].Y);
     for (std::size_t k = 1; k < pts.size(); ++k) canvas.LineTo(pts[k].X, pts[k].Y);

@@ -125,7 +125,7 @@ TLineGraph::TLineGraph(TPicture& window, TVariableValues& vars) : TLineBase(wind
 
 void TLineGraph::Geometry(TPoint& s, TPoint& e, long double& a) {
   const long double len = Value(L), angle = Value(Angle);
-  s = {NInt(Value(x)), NInt(Value(y))};
+  s = {Coordinate(Value(x)), Coordinate(Value(y))};
   e = {s.X + NInt(len * std::cos(angle)), s.Y + NInt(len * std::sin(angle))};
   a = static_cast<float>(-angle);  // held in single precision
 }
@@ -182,8 +182,8 @@ TLine2Graph::TLine2Graph(TPicture& window, TVariableValues& vars) : TLineBase(wi
 }
 
 void TLine2Graph::Geometry(TPoint& s, TPoint& e, long double& a) {
-  s = {NInt(Value(x1)), NInt(Value(y1))};
-  e = {NInt(Value(x2)), NInt(Value(y2))};
+  s = {Coordinate(Value(x1)), Coordinate(Value(y1))};
+  e = {Coordinate(Value(x2)), Coordinate(Value(y2))};
   a = Line2Direction(s.X, s.Y, e.X, e.Y);
 }
 
@@ -302,7 +302,7 @@ void TDynLineGraph::Paint(TCanvas& canvas) {
     const TColor brush = canvas.Brush.Color;
     canvas.Brush.Style = bsClear;
     canvas.Pen.Color = colour;
-    const TPoint s{NInt(Value(x1)), NInt(Value(y1))}, e{NInt(Value(x2)), NInt(Value(y2))};
+    const TPoint s{Coordinate(Value(x1)), Coordinate(Value(y1))}, e{Coordinate(Value(x2)), Coordinate(Value(y2))};
     if (Style3D == 1 && CurrentWidth >= 3 && (s.Y == e.Y || s.X == e.X)) {
       canvas.Pen.Width = 1;
       for (const TColouredLine& l : RaisedLine(s, e, CurrentWidth, colour)) {
@@ -324,7 +324,8 @@ void TDynLineGraph::Paint(TCanvas& canvas) {
 }
 
 TRect TDynLineGraph::SelectionRect() {
-  const TRect r = Normalized({NInt(Value(x1)), NInt(Value(y1)), NInt(Value(x2)), NInt(Value(y2))});
+  const TRect r =
+      Normalized({Coordinate(Value(x1)), Coordinate(Value(y1)), Coordinate(Value(x2)), Coordinate(Value(y2))});
   return CurrentWidth > 1 ? Grown(r, CurrentWidth / 2) : r;
 }
 

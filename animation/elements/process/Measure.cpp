@@ -171,8 +171,8 @@ void TMeasureGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const TMeasureLayout l = MeasureLayout(Vertical, NInt(Value(x)), NInt(Value(y)),
-                                           NInt(Value(w)), NInt(Value(h)),
+    const TMeasureLayout l = MeasureLayout(Vertical, Coordinate(Value(x)), Coordinate(Value(y)),
+                                           Coordinate(Value(w)), Coordinate(Value(h)),
                                            NInt(Value(LabelSize)), Mode);
     canvas.Font.Name = FontSize <= 7 ? "Small Fonts" : "ARIAL";
     canvas.Font.Size = FontSize;

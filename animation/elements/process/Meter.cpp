@@ -189,7 +189,7 @@ void TAnaDispGraph::Paint(TCanvas& canvas) {
     canvas.Pen.Color = clBlack;
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 1;
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     PaintFace(canvas, X, Y, W, H);
     const TMeterScale s = MeterScale(X, Y, W, H, ScaleHeight, ShowScale != 0);

@@ -132,7 +132,7 @@ void TPipeGraph::Paint(TCanvas& canvas) {
   const bool pattern = IsPattern(FillPattern);
   if (pattern) v = PipeFlowValue(v, code, Direction);
   try {
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     TColor fill = static_cast<TColor>(NInt(Value(RGBFill)));
     canvas.Brush.Style = bsSolid;

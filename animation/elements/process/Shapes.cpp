@@ -90,7 +90,7 @@ void TCircleGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int32_t X = NInt(Value(xM)), Y = NInt(Value(yM));
+    const int32_t X = Coordinate(Value(xM)), Y = Coordinate(Value(yM));
     const long double radius = Value(r);
     const TRect b{NInt(X - radius), NInt(Y - radius), NInt(X + radius), NInt(Y + radius)};
     canvas.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
@@ -188,8 +188,8 @@ void TSpringGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const auto pts = SpringPoints(NInt(Value(x)), NInt(Value(y)), NInt(Value(w)), NInt(Value(h)),
-                                  Orientation == 0, Sections, PinLength);
+    const auto pts = SpringPoints(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
+                                  Coordinate(Value(h)), Orientation == 0, Sections, PinLength);
     canvas.Polyline(pts);
   } catch (const std::exception&) {
     // an arithmetic fault ends this element's drawing

@@ -202,7 +202,7 @@ void TTankGraph::Paint(TCanvas& canvas) {
     const int penWidth = canvas.Pen.Width;
     const bool noPen = LType == 0;
     canvas.BrushOrigin = {PhaseX, PhaseY};
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const int level = std::clamp(static_cast<int>(NInt(Value(FillHeight) * H * 0.01L)), 0, std::max(H, 0));
     auto send = [&](const TTankCall& call) {
       switch (call.Brush) {

@@ -243,7 +243,7 @@ void TValveGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput() || Orientation < 0 || Orientation > 11) return;
   try {
-    const int X = NInt(Value(x)), Y = NInt(Value(y)), W = NInt(Value(w)), H = NInt(Value(h));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = stroke;
