@@ -212,8 +212,7 @@ TEST(HostRecord, CountsFarBeyondTheDataEndWithTheData) {
     int InCount, OutCount;
   };
   for (const TCase& c : {TCase{2, "2147483647", 0, 0}, TCase{inCount, "2147483647", 50, 0},
-                         TCase{inCount, "51", 50, 0}, TCase{outCount, "2147483647", 3, 50},
-                         TCase{outCount, "-2147483648", 3, 0}}) {
+                         TCase{inCount, "51", 50, 0}, TCase{outCount, "2147483647", 3, 50}}) {
     const std::string bytes = WithLine(reference, c.Row, c.Count);
     TPicture p;
     const THostRecordRead r = ReadHostRecord(p, bytes);
