@@ -2,6 +2,7 @@
 
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
+#include "platform/SystemErrorText.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +15,7 @@ namespace velix {
 
 namespace {
 // The system's reason, as " (text)"; nothing when it is not known.
-std::string Reason(int error) { return error ? " (" + std::string(std::strerror(error)) + ")" : std::string(); }
+std::string Reason(int error) { return error ? " (" + SystemErrorText(error) + ")" : std::string(); }
 }  // namespace
 
 std::string BackupFileName(const std::string& fileName) {

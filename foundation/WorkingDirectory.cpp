@@ -3,6 +3,7 @@
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
 #include "platform/PathResolver.h"
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/TextFile.h"
 
 #include <cerrno>
@@ -26,7 +27,7 @@ bool TryChangeDirectory(const std::string& folder) {
 
 void ChangeDirectoryOrRaise(const std::string& folder) {
     if (!TryChangeDirectory(folder))
-        throw EInOutError("E/A-Fehler: Verzeichnis \"" + folder + "\" kann nicht geöffnet werden (" + std::strerror(errno) + ")");
+        throw EInOutError("E/A-Fehler: Verzeichnis \"" + folder + "\" kann nicht geöffnet werden (" + SystemErrorText(errno) + ")");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix {
@@ -107,23 +108,23 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
 std::string WriteFileAtomically(const std::string& path, const std::string& data) {
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
+  if (fd < 0) return "Temporäre Datei neben " + path + " kann nicht angelegt werden: " + SystemErrorText(errno);
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const std::string err = std::strerror(errno);
+      const std::string err = SystemErrorText(errno);
       ::close(fd);
       ::unlink(tmp.c_str());
-      return "cannot write " + tmp + ": " + err;
+      return tmp + " kann nicht geschrieben werden: " + err;
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string err = std::strerror(errno);
+    const std::string err = SystemErrorText(errno);
     ::unlink(tmp.c_str());
-    return "cannot write " + tmp + ": " + err;
+    return tmp + " kann nicht geschrieben werden: " + err;
   }
   // Keep the permissions of the file replaced; a new file gets the usual 0644 less the umask.
   struct stat old {};
@@ -137,9 +138,9 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
   }
   ::chmod(tmp.c_str(), mode);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string err = std::strerror(errno);
+    const std::string err = SystemErrorText(errno);
     ::unlink(tmp.c_str());
-    return "cannot replace " + path + ": " + err;
+    return path + " kann nicht ersetzt werden: " + err;
   }
   return {};
 }

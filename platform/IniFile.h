@@ -80,7 +80,8 @@ class TIniFile {
 bool ProfileNamesEqual(std::string_view a, std::string_view b);
 
 // Writes data to path through a temporary file in the same folder and a rename, so a failure
-// leaves the old file intact. Returns an empty string or the error text.
+// leaves the old file intact. Returns an empty string or the error text (German: it reaches
+// the user in messages).
 std::string WriteFileAtomically(const std::string& path, const std::string& data);
 
 }  // namespace velix

@@ -97,7 +97,11 @@ std::optional<std::string> TPathResolver::Resolve(std::string_view stored) const
     }
     return std::nullopt;
   }
-  for (const std::string& folder : Folders()) {
+  // Without a base folder a relative name means what it means to the system: the file in the
+  // current folder, where ResolveForWrite creates it too.
+  std::vector<std::string> folders = Folders();
+  if (base_.empty()) folders.insert(folders.begin(), ".");
+  for (const std::string& folder : folders) {
     if (auto found = MatchPathNoCase(folder, posix)) return found;
   }
   return std::nullopt;

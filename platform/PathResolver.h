@@ -4,7 +4,8 @@
 // this system without ever changing the stored text:
 //  - "\" and "/" both separate; a drive letter ("C:") is dropped;
 //  - a relative name is tried against the base folder (normally the folder of the file that
-//    holds the name), then against each search folder;
+//    holds the name; the current folder when none is given, as for writing), then against each
+//    search folder;
 //  - an absolute name is tried as it stands, then by its file name alone in the same folders;
 //  - every path component that does not exist exactly is matched without regard to case.
 #include <optional>

@@ -8,6 +8,7 @@
 #include "foundation/RtfWriter.h"
 #include "foundation/RunTimeErrors.h"
 #include "model/Block.h"
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/FileReferences.h"
@@ -264,7 +265,7 @@ bool GenerateDocFile(TMainForm& form, const std::string& path, std::string& erro
   }
   if (!f.Commit()) {
     error = "Die Datei " + path + " kann nicht geschrieben werden: " +
-            std::error_code(f.ErrorNumber(), std::generic_category()).message();
+            SystemErrorText(f.ErrorNumber());
     return false;
   }
   return true;

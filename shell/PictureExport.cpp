@@ -10,6 +10,7 @@
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
 #include "platform/BmpFile.h"
+#include "platform/SystemErrorText.h"
 #include "platform/WmfWriter.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
@@ -94,7 +95,7 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
   canvas.Rectangle(0, 0, ov.Extent.Right, ov.Extent.Bottom);
   int failure = 0;
   if (canvas.SaveToFile(fileName, &failure)) return true;
-  error = std::strerror(failure);
+  error = SystemErrorText(failure);
   return false;
 }
 
@@ -115,7 +116,7 @@ bool SaveBitmapFile(const std::string& fileName, const TBitmap& bitmap, std::str
     return false;
   }
   if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    error = std::strerror(errno);
+    error = SystemErrorText(errno);
     std::remove(temp.c_str());
     return false;
   }

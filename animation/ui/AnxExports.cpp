@@ -12,9 +12,9 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <fstream>
 #include <iterator>
@@ -35,10 +35,9 @@ int gLiveInstances = 0;
 TInstance* Of(TPlugInParams* p) { return p != nullptr ? static_cast<TInstance*>(p->UserData) : nullptr; }
 void* FormOf(TInstance* i) { return i->Window ? static_cast<QWidget*>(i->Window.get()) : static_cast<void*>(i); }
 
-void ShowBox(const std::string& text) {
-  if (QApplication::instance() != nullptr)
-    QMessageBox::critical(nullptr, QStringLiteral("ANX"), QString::fromStdString(text));
-}
+// The plug-in's messages go through the program's message services: shown to a user, or
+// written to stderr and answered at once in an unattended run.
+void ShowBox(const std::string& text) { velix::ui::AppUiServices().MessageBox(text, "ANX", MB_OK | MB_ICONERROR); }
 
 template <class F>
 void Guard(F&& f) noexcept {

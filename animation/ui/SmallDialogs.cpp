@@ -1,6 +1,7 @@
 #include "animation/ui/SmallDialogs.h"
 
 #include "animation/PictureText.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -33,11 +33,12 @@ QPushButton* OkButton(QDialog& d, QWidget* parent) {
   return ok;
 }
 
-bool OpenFile(QWidget* owner, const QString& fileName, const QString& errorText) {
+bool OpenFile(QWidget*, const QString& fileName, const QString& errorText) {
   const QFileInfo info(fileName);
   const bool ok = info.exists() &&
                   QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-  if (!ok && !errorText.isEmpty()) QMessageBox::critical(owner, QStringLiteral("ANX"), errorText);
+  if (!ok && !errorText.isEmpty())
+    velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
   return ok;
 }
 

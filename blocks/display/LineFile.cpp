@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/PathResolver.h"
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix::display {
@@ -84,7 +85,7 @@ std::string WriteRefusalReason(const std::string& name) {
   const bool existed = std::filesystem::exists(name, ec);
   if (existed && !std::filesystem::is_regular_file(name, ec)) return "keine gewöhnliche Datei";
   std::FILE* f = std::fopen(name.c_str(), "ab");
-  if (f == nullptr) return std::strerror(errno);
+  if (f == nullptr) return SystemErrorText(errno);
   std::fclose(f);
   if (!existed) std::filesystem::remove(name, ec);
   return {};

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -15,6 +14,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeIOBlock.h"
 #include "codegen/ui/GeneratorDialogs.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 #include "shell/StudyCodeCommands.h"
 #include "shell/ui/DialogEntryPoints.h"
@@ -109,7 +109,7 @@ TSelectIODescribeFileDlg::TSelectIODescribeFileDlg(QWidget* owner, TCCodeConfigO
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton("Abbrechen", this);
   CancelBtn->setGeometry(235, 292, 75, 25);
-  Message = [this](const std::string& text) { QMessageBox::critical(this, "Fehler", U(text)); };
+  Message = [](const std::string& text) { ::velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR); };
   FilenameEdit->setText(U(copy_.IOFileName));
   FillList();
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchClick(); });

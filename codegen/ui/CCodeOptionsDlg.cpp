@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "codegen/CCodeConfig.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::codegen::ui {
 
@@ -198,7 +198,7 @@ void TCCodeOptionsDlg::UpdateControls() {
 }
 
 void TCCodeOptionsDlg::Refuse(const QString& text, QLineEdit* focus) {
-  QMessageBox::critical(this, "Fehler", text);
+  ::velix::ui::AppUiServices().MessageBox(text.toStdString(), "Fehler", MB_OK | MB_ICONERROR);
   PageControl1->setCurrentIndex(1);
   focus->setFocus();
 }

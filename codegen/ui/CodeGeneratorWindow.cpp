@@ -5,13 +5,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "codegen/CodeGenerator.h"
 #include "foundation/StringLibrary.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::codegen::ui {
 
@@ -74,8 +74,8 @@ TCodeGeneratorWindow::TCodeGeneratorWindow(TCodeGenerator& generator, QWidget* p
     ShowProgress(i, o, l, QString::fromStdString(level));
   };
   cb.ProcessMessages = [] { QCoreApplication::processEvents(); };
-  cb.Message = [this](const std::string& text) {
-    QMessageBox::information(this, QString::fromStdString(LoadResString(1010)), QString::fromStdString(text));
+  cb.Message = [](const std::string& text) {
+    ::velix::ui::AppUiServices().MessageBox(text, LoadResString(1010), MB_OK | MB_ICONINFORMATION);
   };
   generator_.SetCallbacks(std::move(cb));
 }

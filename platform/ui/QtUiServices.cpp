@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QVariant>
 #include <iostream>
 
 namespace velix::ui {
@@ -106,15 +107,104 @@ void TQtUiServices::EndBusy() {
 }
 
 namespace {
+
+// The services as plain C entry points: the form in which two copies of this library, built
+// into the program and into a plug-in, can share them (no C++ object crosses between them).
+struct TSharedUiServices {
+  int (*MessageBox)(const char* text, const char* caption, unsigned flags);
+  void (*Beep)();
+  void (*ProgressStart)(const char* text, int total);
+  void (*ProgressStep)(int done);
+  void (*ProgressEnd)();
+  void (*BeginBusy)();
+  void (*EndBusy)();
+};
+
+// The application object's property that holds the address of the host's TSharedUiServices.
+constexpr char kSharedProperty[] = "velixSharedUiServices";
+
 TUiServices* g_services = nullptr;
+
+// This copy's services, offered to the others.
+const TSharedUiServices kOwnShared = {
+    [](const char* text, const char* caption, unsigned flags) { return AppUiServices().MessageBox(text, caption, flags); },
+    [] { AppUiServices().Beep(); },
+    [](const char* text, int total) { AppUiServices().ProgressStart(text, total); },
+    [](int done) { AppUiServices().ProgressStep(done); },
+    [] { AppUiServices().ProgressEnd(); },
+    [] { AppUiServices().BeginBusy(); },
+    [] { AppUiServices().EndBusy(); },
+};
+
+// The services another copy in this process published, or null.
+const TSharedUiServices* HostServices() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return nullptr;
+  const QVariant value = app->property(kSharedProperty);
+  if (!value.isValid()) return nullptr;
+  const auto* shared = reinterpret_cast<const TSharedUiServices*>(value.value<quintptr>());
+  return shared == &kOwnShared ? nullptr : shared;
 }
+
+void Publish(bool publish) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  if (publish) {
+    app->setProperty(kSharedProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&kOwnShared)));
+  } else if (app->property(kSharedProperty).value<quintptr>() == reinterpret_cast<quintptr>(&kOwnShared)) {
+    app->setProperty(kSharedProperty, QVariant());
+  }
+}
+
+// Where nothing was set: the host's services when a host published them (this copy lives in a
+// plug-in), else this copy's own Qt services. Decided on every call, so a reference kept from
+// an earlier call follows the host.
+class TDefaultUiServices : public TUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    if (const TSharedUiServices* host = HostServices()) return host->MessageBox(text.c_str(), caption.c_str(), flags);
+    return own_.MessageBox(text, caption, flags);
+  }
+  void Beep() override {
+    if (const TSharedUiServices* host = HostServices()) return host->Beep();
+    own_.Beep();
+  }
+  void ProgressStart(const std::string& text, int total) override {
+    if (const TSharedUiServices* host = HostServices()) return host->ProgressStart(text.c_str(), total);
+    own_.ProgressStart(text, total);
+  }
+  void ProgressStep(int done) override {
+    if (const TSharedUiServices* host = HostServices()) return host->ProgressStep(done);
+    own_.ProgressStep(done);
+  }
+  void ProgressEnd() override {
+    if (const TSharedUiServices* host = HostServices()) return host->ProgressEnd();
+    own_.ProgressEnd();
+  }
+  void BeginBusy() override {
+    if (const TSharedUiServices* host = HostServices()) return host->BeginBusy();
+    own_.BeginBusy();
+  }
+  void EndBusy() override {
+    if (const TSharedUiServices* host = HostServices()) return host->EndBusy();
+    own_.EndBusy();
+  }
+
+ private:
+  TQtUiServices own_;
+};
+
+}  // namespace
 
 TUiServices& AppUiServices() {
   if (g_services) return *g_services;
-  static TQtUiServices services;
+  static TDefaultUiServices services;
   return services;
 }
 
-void SetAppUiServices(TUiServices* services) { g_services = services; }
+void SetAppUiServices(TUiServices* services) {
+  g_services = services;
+  Publish(services != nullptr);
+}
 
 }  // namespace velix::ui

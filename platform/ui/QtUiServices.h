@@ -62,6 +62,11 @@ class TQtUiServices : public TUiServices {
 
 // The services every window and control of the program uses; a TQtUiServices made on first use
 // unless one was set (tests install a scripted one). Pass nullptr to go back to the default.
+//
+// Plug-ins (ANX.so, RELVO.so) link their own copy of this library. Setting the services also
+// hands them to every such copy in the process through the application object, so a plug-in's
+// box is shown, logged to stderr or answered by a script exactly like the program's own: an
+// unattended run never waits for a plug-in. A copy whose host set nothing uses its own default.
 TUiServices& AppUiServices();
 void SetAppUiServices(TUiServices* services);
 

@@ -13,6 +13,7 @@
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/RealText.h"
 #include "tests/display/DisplayFixture.h"
 
@@ -148,7 +149,7 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   const std::string text = ui.Boxes().back().Text;
   EXPECT_EQ(text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
   EXPECT_NE(text.find("Ausgabedatei \"" + d.F.File("fehlt/pt1.sim") + "\""), std::string::npos) << text;
-  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
+  EXPECT_NE(text.find(SystemErrorText(ENOENT)), std::string::npos) << text;  // in German
   EXPECT_EQ(text.find("Zustandsdatei"), std::string::npos) << text;
   d.F.Form.Ui = nullptr;
 }

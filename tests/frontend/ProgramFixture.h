@@ -22,6 +22,9 @@ class ProgramTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "config" / "Tessor Engineering");
     fs::create_directories(dir / "work");
+    // Its own runtime folder: plug-ins open their sockets there, apart from parallel runs.
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     MessageSettings("");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -42,7 +45,8 @@ class ProgramTest : public ::testing::Test {
   // Runs the program without a display; its exit status, stderr in `err`.
   int Run(const std::string& args, std::string& err) {
     const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
-                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
+                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " XDG_RUNTIME_DIR='" +
+                                (dir / "run").string() + "'" + " VELIX_CONTROL_SOCKET='" +
                                 (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
                                 args + " 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());

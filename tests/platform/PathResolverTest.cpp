@@ -49,6 +49,36 @@ TEST_F(PathResolverTest, MapsStoredWindowsNamesToExistingFiles) {
   for (const Case& c : cases) EXPECT_EQ(Rel(resolver.Resolve(c.stored)), c.expected) << c.stored;
 }
 
+// Without a base folder a relative name is read where it would be written: in the current
+// folder, before the search folders.
+TEST_F(PathResolverTest, WithoutABaseFolderRelativeNamesLieInTheCurrentFolder) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir / "Sim/Data");
+  const TPathResolver bare;
+  const TPathResolver withSearch({}, {dir / "Lib"});
+  struct Case {
+    const TPathResolver* resolver;
+    std::string stored;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {&bare, "sample.sim", "Sim/Data/Sample.SIM"},
+      {&bare, "..\\work\\x.bsy", "Sim/Work/X.BSY"},
+      {&bare, "Shared.bsy", std::nullopt},
+      {&withSearch, "Sample.SIM", "Sim/Data/Sample.SIM"},  // the current folder before the search folders
+      {&withSearch, "shared.bsy", "Lib/Shared.BSY"},
+      {&bare, "C:\\Elsewhere\\Sample.sim", std::nullopt},  // an absolute name keeps its folder
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> found = c.resolver->Resolve(c.stored);
+    EXPECT_EQ(Rel(found ? std::optional<std::string>(std::filesystem::absolute(*found).lexically_normal().string())
+                        : std::nullopt),
+              c.expected)
+        << c.stored;
+  }
+  std::filesystem::current_path(previous);
+}
+
 TEST_F(PathResolverTest, NamesForWritingReuseExistingFoldersOfAnyCase) {
   const TPathResolver resolver(dir / "Sim/Work");
   EXPECT_EQ(Rel(resolver.ResolveForWrite("..\\SUB\\New.SBL")), "Sim/Sub/New.SBL");

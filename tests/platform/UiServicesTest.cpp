@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace velix {
 namespace {
@@ -52,6 +58,36 @@ TEST(UiServicesTest, UnattendedPolicyLogsTheBoxAndTakesItsDefault) {
   EXPECT_EQ(ui.MessageBox("Datei nicht gefunden", "Fehler", MB_OK | MB_ICONSTOP), IDOK);
   EXPECT_EQ(ui.MessageBox("Überschreiben?", "RT-VELIX", MB_YESNO | MB_DEFBUTTON2), IDNO);
   EXPECT_EQ(log.str(), "Fehler: Datei nicht gefunden [-> OK]\nRT-VELIX: Überschreiben? [-> Nein]\n");
+}
+
+// Every box of the program and of its plug-ins goes through the message services, so that a run
+// nobody watches never waits for a click. No source but their Qt implementation may open a
+// QMessageBox of its own.
+TEST(UiServicesTest, NoSourceOutsideTheMessageServicesOpensAQtBoxItself) {
+  namespace fs = std::filesystem;
+  const fs::path root = VELIX_SOURCE_DIR;
+  const std::vector<std::string> allowed = {"platform/ui/QtUiServices.h", "platform/ui/QtUiServices.cpp"};
+  std::vector<std::string> offenders;
+  int scanned = 0;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& path = it->path();
+    if (it->is_directory()) {
+      // Tests may drive real boxes; build trees hold generated code; neither is the program.
+      const std::string name = path.filename().string();
+      if (name == ".git" || name == "tests" || fs::exists(path / "CMakeCache.txt")) it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = path.extension().string();
+    if (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".cc" && ext != ".hpp") continue;
+    const std::string relative = fs::relative(path, root).generic_string();
+    ++scanned;
+    if (std::find(allowed.begin(), allowed.end(), relative) != allowed.end()) continue;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("QMessageBox") != std::string::npos) offenders.push_back(relative);
+  }
+  EXPECT_GT(scanned, 500);  // the tree was found
+  EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
 }
 
 }  // namespace

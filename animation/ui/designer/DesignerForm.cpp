@@ -26,7 +26,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -383,7 +382,7 @@ bool BelongsTo(QWidget* w, const QWidget* owner) {
 void RunDesigner(TPicture& picture, TPictureWindow* window) {
   if (QApplication::instance() == nullptr) return;
   const QPointer<QWidget> previous = QApplication::activeWindow();
-  ui::TQtUiServices ui;
+  TUiServices& ui = ui::AppUiServices();
   TSettingsStore store;
   TForm2 form(picture, window, ui, store);
   picture.Designer = &form.Core;

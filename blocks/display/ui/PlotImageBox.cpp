@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/SystemErrorText.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -121,7 +122,7 @@ bool WriteMetafile(std::string fileName, const std::function<bool(const std::str
   int error = 0;
   if (write(fileName, &error)) return true;
   velix::ui::AppUiServices().MessageBox(
-      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + std::strerror(error) + ").", "RT-VELIX",
+      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + SystemErrorText(error) + ").", "RT-VELIX",
       MB_OK | MB_ICONERROR);
   return false;
 }

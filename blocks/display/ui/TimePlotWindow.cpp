@@ -16,6 +16,8 @@
 
 #include "blocks/display/ui/DisplayPictures.h"
 #include "blocks/display/ui/PlotImageBox.h"
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -24,6 +26,7 @@
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
 #include "model/ui/DialogServices.h"
+#include "platform/SystemErrorText.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
@@ -295,10 +298,12 @@ void TZeitverlaufWindow::Print() {
   if (file.isEmpty()) {
     text = "Der Druck auf \"" + printer.printerName().toStdString() + "\" ist fehlgeschlagen.";
   } else {
-    QFile probe(file);  // the painter tells no reason; opening the file does
-    const QString reason = probe.open(QIODevice::WriteOnly | QIODevice::Append) ? QString() : probe.errorString();
+    // The painter tells no reason; opening the file does.
+    std::FILE* probe = std::fopen(file.toLocal8Bit().constData(), "ab");
+    const std::string reason = probe != nullptr ? std::string() : SystemErrorText(errno);
+    if (probe != nullptr) std::fclose(probe);
     text = "Die Datei \"" + file.toStdString() + "\" kann nicht geschrieben werden" +
-           (reason.isEmpty() ? std::string() : " (" + reason.toStdString() + ")") + ".";
+           (reason.empty() ? std::string() : " (" + reason + ")") + ".";
   }
   velix::ui::AppUiServices().MessageBox(text, "RT-VELIX", MB_OK | MB_ICONERROR);
 }

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "plc/editor/Completion.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/SearchDialogs.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
 
@@ -37,7 +37,9 @@ void AwlEdit::BuildPopups() {
   CompletionTimer->setInterval(1000);
   connect(CompletionTimer, &QTimer::timeout, this, &AwlEdit::GuessTick);
   ExecDialog = [](QDialog& d) { return d.exec(); };
-  Inform = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("Information"), text); };
+  Inform = [](const QString& text) {
+    ui::AppUiServices().MessageBox(text.toStdString(), "Information", MB_OK | MB_ICONINFORMATION);
+  };
 }
 
 int AwlEdit::CaretColumn() const {

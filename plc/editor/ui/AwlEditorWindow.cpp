@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -24,6 +23,7 @@
 #include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
 
@@ -330,15 +330,15 @@ void AwlEditorWindow::ShowMessagePanel() {
   UpdateDockWindows();
 }
 
+// The plug-in's boxes go through the program's message services, so an unattended run answers
+// them instead of waiting.
 DialogAnswer AwlEditorWindow::Ask(const std::string& text, const std::string& caption, bool withCancel) {
-  auto buttons = QMessageBox::Yes | QMessageBox::No;
-  if (withCancel) buttons |= QMessageBox::Cancel;
-  const auto r = QMessageBox::question(this, Q(caption), Q(text), buttons);
-  return r == QMessageBox::Yes ? DialogAnswer::Yes : r == QMessageBox::No ? DialogAnswer::No : DialogAnswer::Cancel;
+  const int r = ui::AppUiServices().MessageBox(text, caption, (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
+  return r == IDYES ? DialogAnswer::Yes : r == IDNO ? DialogAnswer::No : DialogAnswer::Cancel;
 }
 
 void AwlEditorWindow::Inform(const std::string& text, const std::string& caption) {
-  QMessageBox::information(this, Q(caption), Q(text));
+  ui::AppUiServices().MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 std::optional<std::string> AwlEditorWindow::AskSaveFileName(const std::string& current) {

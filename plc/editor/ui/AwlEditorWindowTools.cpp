@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStyle>
 #include <QTextStream>
 #include <QToolBar>
@@ -34,6 +33,7 @@
 #include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
 
@@ -97,7 +97,8 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
     const QString folder = QFileInfo(Q(ModulePath)).absolutePath() + QStringLiteral("/Relvo-Hilfe");
     const QString index = folder + QStringLiteral("/index.html");
     if (!QFileInfo::exists(index)) {
-      QMessageBox::critical(this, QStringLiteral("Fehler"), QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden!").arg(index));
+      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + index.toStdString() + "\" wurde nicht gefunden!", "Fehler",
+                                     MB_OK | MB_ICONERROR);
       return;
     }
     QString page = index;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,6 +22,7 @@
 
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
 
@@ -169,7 +169,9 @@ PropertiesDlg::PropertiesDlg(QWidget* owner, TRelvo_Class& plc) : QDialog(owner)
   auto* buttons = OkCancel(this);
   connect(buttons, &QDialogButtonBox::accepted, this, &PropertiesDlg::OkClicked);
   layout->addWidget(buttons);
-  Report = [this](const QString& caption, const QString& text) { QMessageBox::critical(this, caption, text); };
+  Report = [](const QString& caption, const QString& text) {
+    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), MB_OK | MB_ICONERROR);
+  };
 }
 
 void PropertiesDlg::UpdateEnables() {

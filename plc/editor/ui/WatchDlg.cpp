@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 
 #include "plc/compiler/DeclParser.h"
 #include "plc/engine/PlcTexts.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
 
@@ -232,7 +232,9 @@ VarModifyDlg::VarModifyDlg(QWidget* owner, TWatchEntry& entry)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
-  Report = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
+  Report = [](const QString& caption, const QString& text) {
+    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), MB_OK | MB_ICONWARNING);
+  };
 }
 
 QString VarModifyDlg::LabelText() const { return Label->text(); }

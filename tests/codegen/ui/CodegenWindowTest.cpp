@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -14,6 +13,7 @@
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
 #include "tests/codegen/CodegenFixture.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::codegen::test {
@@ -25,18 +25,6 @@ void Shot(QWidget& w, const std::string& name) {
     QApplication::processEvents();
     w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
   }
-}
-
-// Answers the next message box with OK and keeps its text.
-void CloseNextBox(QString* text) {
-  QTimer::singleShot(0, [text] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      *text = box->text();
-      box->accept();
-    } else {
-      CloseNextBox(text);
-    }
-  });
 }
 
 TEST(CodeGeneratorWindow, RunsOnceWhenShownAndShowsCountsAndResult) {
@@ -145,10 +133,12 @@ TEST_F(TOptions, RefusedNames) {
     ui::TCCodeOptionsDlg d(nullptr, config);
     d.show();
     d.CFileEdit->setText(c.c), d.ConstFileEdit->setText(c.h), d.ParamFileEdit->setText(c.par);
-    QString text;
-    CloseNextBox(&text);
+    TScriptedUiServices boxes;
+    velix::ui::SetAppUiServices(&boxes);
     EXPECT_FALSE(d.OkBtnClick());
-    EXPECT_EQ(text.toStdString(), c.message);
+    velix::ui::SetAppUiServices(nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Text, c.message);
     EXPECT_EQ(d.PageControl1->currentIndex(), 1);
     EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName().toStdString() : std::string(), c.focus);
     EXPECT_EQ(config.Params, before);

@@ -18,6 +18,7 @@
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "platform/SystemErrorText.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -207,7 +208,7 @@ TEST_F(TPlotWindowRun, FileActionsReportFailuresWithNameAndReason) {
     const TCase& c = cases[i / 2];
     const std::string& text = boxes.Boxes()[i].Text;
     EXPECT_NE(text.find(c.Name), std::string::npos) << text;
-    EXPECT_NE(text.find(std::strerror(c.Error)), std::string::npos) << text;
+    EXPECT_NE(text.find(SystemErrorText(c.Error)), std::string::npos) << text;
     EXPECT_EQ(boxes.Boxes()[i].Flags & MB_ICONMASK, MB_ICONERROR);
   }
   // A folder nobody may write to (root may write anywhere, so only for other users): the old

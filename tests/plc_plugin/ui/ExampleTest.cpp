@@ -68,8 +68,8 @@ TEST_F(ExampleSystem, BlockDataWithoutEndMarkerAreReportedAndTheFollowingBlocksR
   BoxAnswerer boxes;
   TMainForm form;
   Open(form, damaged);
-  ASSERT_FALSE(boxes.texts.empty());
-  EXPECT_NE(boxes.texts[0].find("beschädigt"), std::string::npos);
+  ASSERT_FALSE(boxes.Texts().empty());
+  EXPECT_NE(boxes.Texts()[0].find("beschädigt"), std::string::npos);
   ASSERT_EQ(form.BlockList.Count(), 7);
   const char* files[] = {"RELVO_START.SIM", "RELVO_LAEUFT.SIM", "RELVO_ZAEHLER.SIM", "RELVO_VOLL.SIM"};
   for (int k = 0; k < 4; ++k) {

@@ -69,8 +69,8 @@ TEST_F(RelvoHost, DamagedBlockDataAreReportedAndLoadNothing) {
   BoxAnswerer boxes;
   std::ofstream(dir + "/pump.awl", std::ios::binary) << Program();
   Block& b = AddBlock("PLC1", dir + "/pump.awl\r\n[BRK-LIST]\r\n0\r\n[Block #2]\r\n");
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_NE(boxes.texts[0].find("beschädigt"), std::string::npos);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_NE(boxes.Texts()[0].find("beschädigt"), std::string::npos);
   EXPECT_EQ(b.port.InputCount, 0);
 }
 
@@ -99,10 +99,10 @@ TEST_F(RelvoHost, SimulationCheckShowsItsMessages) {
     Block& b = AddBlock("PLC1", path + "\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
     EXPECT_EQ(x().CanSimulateDLL2(1, c.step, &b.params), c.accepted ? 1 : 0);
     if (c.message.empty()) {
-      EXPECT_TRUE(boxes.texts.empty());
+      EXPECT_TRUE(boxes.Texts().empty());
     } else {
-      ASSERT_FALSE(boxes.texts.empty());
-      EXPECT_EQ(boxes.texts.back(), c.message);
+      ASSERT_FALSE(boxes.Texts().empty());
+      EXPECT_EQ(boxes.Texts().back(), c.message);
     }
   }
 }

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "blocks/coupling/userdll/PlugInExports.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::plc::plugin::test {
@@ -95,23 +95,22 @@ inline bool TriggerAction(QWidget* window, const QString& text) {
   return false;
 }
 
-// Answers the next modal message box from inside its own loop and keeps its text.
+// While it lives, the host's message services are a script that answers every box with its
+// default button and keeps its text; the plug-in's boxes reach them like the host's own.
 class BoxAnswerer {
  public:
-  BoxAnswerer() {
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts.push_back(box->text().toStdString());
-        box->accept();
-      }
-    });
-    timer.start();
+  BoxAnswerer() { ::velix::ui::SetAppUiServices(&script); }
+  ~BoxAnswerer() { ::velix::ui::SetAppUiServices(nullptr); }
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const TScriptedUiServices::Box& box : script.Boxes()) texts.push_back(box.Text);
+    return texts;
   }
-  std::vector<std::string> texts;
 
  private:
-  QTimer timer;
+  TScriptedUiServices script;
 };
 
 class RelvoHost : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "blocks/display/WaveFile.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -20,7 +21,6 @@
 #include <QMediaDevices>
 
 #include <memory>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolTip>
@@ -49,8 +49,7 @@ class TQtInfoTextScreen : public TInfoTextServices {
     OpenWithRegisteredViewer(WindowOf(window), QString::fromStdString(file));
   }
   void ShowError(const std::string& text) override {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Fehler"),
-                          QString::fromStdString(text));
+    velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR);
   }
   std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
 };

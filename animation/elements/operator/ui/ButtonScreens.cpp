@@ -5,6 +5,7 @@
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/SmallDialogs.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -64,8 +64,7 @@ class TQtButtonScreens : public TButtonServices {
     return dialog.Edit1->text().toStdString();
   }
   void ShowMessage(const std::string& text) override {
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"),
-                             QString::fromStdString(text));
+    velix::ui::AppUiServices().MessageBox(text, "Information", MB_OK | MB_ICONINFORMATION);
   }
   void ShowFile(TPicture& picture, const std::string& path, bool bitmap) override {
     const QString name = QString::fromStdString(path);

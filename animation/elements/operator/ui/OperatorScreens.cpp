@@ -8,9 +8,9 @@
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
 #include "animation/ui/PictureWindow.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -33,8 +33,7 @@ class TQtOperatorScreens : public TOperatorServices {
     dialog.exec();
   }
   void ShowError(const std::string& text) override {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Fehler"),
-                          QString::fromStdString(text));
+    velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include "animation/elements/operator/AnalysisPlotLink.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -263,7 +263,7 @@ void TYTAnalyzeDialog::SaveButtonClick() {
   try {
     link->SaveData(*Plot);
   } catch (const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(e.what()));
+    velix::ui::AppUiServices().MessageBox(e.what(), "Fehler", MB_OK | MB_ICONERROR);
   }
 }
 
