@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +26,18 @@ std::vector<float> Thinned(const std::vector<long double>& v) {
   out.reserve(n / s);
   for (size_t r = 1; r <= n / s; ++r) out.push_back(static_cast<float>(v[s * r - 1]));
   return out;
+}
+
+// A low plot (the lower one at the window's first size) has too little room under its axis for
+// the frequency labels and the axis title at the plot fractions: the plot is raised until the
+// labels, the decade exponents and the title fit, and keeps its top edge.
+void FitBelowAxis(TKXGraphic& g, std::array<float, 4>& area) {
+  const float labels = 3.2f * g.TextHeight(g.LabelFontSize) + 0.03f * area[3];
+  if (labels <= area[1]) return;
+  const float top = area[1] + area[3];
+  area[1] = std::min(labels, top - 0.2f);
+  area[3] = top - area[1];
+  g.SetPlotArea(true, area[0], area[1], area[2], area[3]);
 }
 
 }  // namespace
@@ -72,6 +86,7 @@ void TBodePainter::DrawResponse(TBodePlot& b, TCanvas& canvas, const TRect& rect
   g.SetMinFontSize(8);
   ResponseArea = printing ? std::array<float, 4>{0.15f, 0.15f, 0.65f, 0.75f} : std::array<float, 4>{0.12f, 0.18f, 0.73f, 0.75f};
   g.SetPlotArea(true, ResponseArea[0], ResponseArea[1], ResponseArea[2], ResponseArea[3]);
+  if (!printing) FitBelowAxis(g, ResponseArea);
   const int width = b.PenWidthDown == 1 ? 2 : 1;
   g.GridColour = clSilver;
   if (b.NyquistDown == 1) {

@@ -47,6 +47,9 @@ void TOutputBlock::AfterLoad() {
   PullBackOntoScreen(Window, env.ScreenWidth, env.ScreenHeight);
   Window.Minimized = WindowMinimized != 0;
   NotifyWindow();
+  // Showing the window paints it: windows that keep a picture of their content draw it again
+  // from the values just read.
+  InvalidateView();
 }
 
 void TOutputBlock::ShowDisplayWindow() {

@@ -1,5 +1,8 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -203,6 +206,16 @@ void GermanLabels(QFileDialog& dialog, const char* accept) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
 }
 
+// The name field's completion list is a window of its own. A dialog that ends while a run goes
+// on stays alive (hidden) until the run's loop returns to it, and the list would stand on the
+// screen meanwhile: it is closed with the dialog.
+void CloseCompletionWithDialog(QFileDialog& dialog) {
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+    for (QCompleter* c : dialog.findChildren<QCompleter*>())
+      if (c->popup() != nullptr) c->popup()->hide();
+  });
+}
+
 }  // namespace
 
 TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
@@ -216,6 +229,7 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
     grid->addWidget(panel_, grid->rowCount(), 0, 1, grid->columnCount());
   }
   connect(this, &QFileDialog::currentChanged, panel_, &TProjectInfoPanel::ShowFile);
+  CloseCompletionWithDialog(*this);
 }
 
 bool TKXOpenDialog::Execute() {
@@ -233,6 +247,7 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   GermanLabels(*this, "&Speichern");
   setFileMode(QFileDialog::AnyFile);
   connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
+  CloseCompletionWithDialog(*this);
 }
 
 bool TKXSaveDialog::Execute() {

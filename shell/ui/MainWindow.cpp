@@ -7,6 +7,7 @@
 #include "shell/ui/OutputCommands.h"
 #include "shell/ui/SimulationCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/ApplicationTitle.h"
 #include "platform/ui/ScreenCursors.h"
 
 #include <QAction>
@@ -303,7 +304,7 @@ shell::TControlContext TMainWindow::Context() const {
 
 void TMainWindow::UpdateControls() {
   states_ = shell::ComputeControlStates(*form_, Context());
-  if (states_.TitleChanged) QGuiApplication::setApplicationDisplayName(QString::fromStdString(states_.ApplicationTitle));
+  if (states_.TitleChanged) SetApplicationTitle(QString::fromStdString(states_.ApplicationTitle));
   setWindowTitle("VELIX");
   ApplyStates();
   if (panel_) panel_->UpdateControls();

@@ -1,6 +1,7 @@
 // The example of operator elements: a slider and a push button drive a PT1 into the analog
 // meter, the status lamp and the time plot. Built here block by block, it must equal the file
-// in examples/ byte for byte; the file opens and runs.
+// in examples/ byte for byte (VELIX_WRITE_EXAMPLES=1 rewrites it); the file opens and runs.
+#include <cstdlib>
 #include <filesystem>
 
 #include "blocks/display/Meters.h"
@@ -22,6 +23,14 @@ T* Place(TMainForm& form, T* block, const char* name, int x, int y) {
   return Add(form, block);
 }
 
+// Stored shown at (left, top), side by side: one opens the example to watch these windows.
+void Shown(TOutputBlock* block, int left, int top) {
+  block->Window.Minimized = false;
+  block->WindowMinimized = 0;
+  block->Window.Left = left;
+  block->Window.Top = top;
+}
+
 void BuildExample(TMainForm& form) {
   auto* source = Place(form, new blocks::TConst(&form, 0, 0, false, -1), "Sollwert", 50, 100);
   auto* slider = Place(form, new TSlider(&form), "Stellgrad", 150, 100);
@@ -35,6 +44,12 @@ void BuildExample(TMainForm& form) {
   auto* lamp = Place(form, new TStatusDisplay(&form), "Grenzwert", 450, 150);
   lamp->Threshold = 0.4L;
   auto* plot = Place(form, new TZeitverlauf(&form), "Verlauf", 450, 250);
+  Shown(slider, 40, 60);
+  Shown(button, 40, 160);
+  Shown(meter, 220, 60);
+  Shown(lamp, 460, 60);
+  Shown(plot, 40, 260);
+  plot->Window.Width = 560, plot->Window.Height = 380;
   Wire(form, source, 1, slider, 1);
   Wire(form, slider, 1, button, 1);
   Wire(form, button, 1, pt1, 1);
@@ -50,6 +65,8 @@ TEST(OperatorExample, BuiltDiagramEqualsTheExampleFileWhichOpensAndRuns) {
   f.Form.SystemFileName = f.File("BEDIENEN.BSY");
   ASSERT_TRUE(f.Form.SaveSystemFile());
   const std::string built = ReadBytes(f.File("BEDIENEN.BSY"));
+  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr)
+    std::filesystem::copy_file(f.File("BEDIENEN.BSY"), kExample, std::filesystem::copy_options::overwrite_existing);
   ASSERT_TRUE(std::filesystem::exists(kExample)) << "write " << f.File("BEDIENEN.BSY");
   EXPECT_EQ(built, ReadBytes(kExample));
   TDisplayForm g;

@@ -66,6 +66,10 @@ bool WritePlugInExample(const std::string& path) {
   plot->Plot.AutoTMax = plot->Plot.TMax;
   plot->Plot.Grid = 1;
   for (int k = 0; k < 4; ++k) plot->Plot.YMin[k] = -2.5, plot->Plot.YMax[k] = 2.5;
+  // Stored shown: the plot is what one opens the example for.
+  plot->Window.Minimized = false;
+  plot->WindowMinimized = 0;
+  plot->Window.Left = 80, plot->Window.Top = 80, plot->Window.Width = 560, plot->Window.Height = 400;
   auto* out = Add<display::TFileOutput>(f, 373, "Ausgang", 350, 220);
   out->FileName = "PLUGIN.SIM";
   auto* in = Add<display::TFileOutput>(f, 373, "Eingang", 200, 220);

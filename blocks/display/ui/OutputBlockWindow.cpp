@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace velix::display::ui {
@@ -20,19 +22,45 @@ void TOutputBlockWindow::WindowDataChanged() {
   const TWindowData& w = block_.Window;
   applying_ = true;
   setWindowTitle(QString::fromStdString(w.Caption));
+  // Restored before it is placed: some window systems leave a minimised window where it was.
+  if (!w.Minimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   if (w.FixedSize) {
     setFixedSize(std::max(100, w.Width), w.Height);
   } else {
     resize(w.Width, w.Height);
   }
   move(w.Left, w.Top);
-  setWindowState(w.Minimized ? (windowState() | Qt::WindowMinimized) : (windowState() & ~Qt::WindowMinimized));
+  if (w.Minimized) setWindowState(windowState() | Qt::WindowMinimized);
   if (!isVisible()) show();
+  // The window group gives the frame's place, title bar included. Until the window system has
+  // framed the window a position places its client area, and a window stored at the top edge
+  // would have its title bar above the screen: it is placed again once the frame is known.
+  if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) PlaceWhenFramed(QPoint(w.Left, w.Top));
   applying_ = false;
 }
 
+void TOutputBlockWindow::PlaceWhenFramed(QPoint at) {
+  placeAt_ = at;
+  framingTries_ = 0;
+  if (framing_ == nullptr) {
+    framing_ = new QTimer(this);
+    framing_->setInterval(20);
+    QObject::connect(framing_, &QTimer::timeout, this, [this] {
+      const bool framed = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
+      if (framed) {
+        applying_ = true;
+        move(placeAt_);
+        applying_ = false;
+      }
+      if (framed || ++framingTries_ >= 150) framing_->stop();  // a window system without frames: 3 s
+    });
+  }
+  framing_->start();
+}
+
 void TOutputBlockWindow::StoreWindowData() {
-  if (applying_) return;
+  // Nor while a placement waits for the frame: the window stands where it is not meant to.
+  if (applying_ || (framing_ != nullptr && framing_->isActive())) return;
   TWindowData w = block_.Window;
   w.Left = pos().x();
   w.Top = pos().y();

@@ -5,6 +5,9 @@
 // button, and are at least 100 pixels wide.
 #include <QFrame>
 #include <QMainWindow>
+#include <QPoint>
+
+class QTimer;
 
 #include "blocks/display/OutputBlock.h"
 
@@ -29,8 +32,13 @@ class TOutputBlockWindow : public QMainWindow, public TOutputView {
   void StoreWindowData();
 
  private:
+  // Places the frame at `at` once the window system has framed the window.
+  void PlaceWhenFramed(QPoint at);
   TOutputBlock& block_;
   bool applying_ = false;
+  QTimer* framing_ = nullptr;  // runs while a placement waits for the frame
+  QPoint placeAt_;
+  int framingTries_ = 0;
 };
 
 // The panel under the tool bar that holds a plot's paint box.

@@ -77,8 +77,10 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   auto* l1 = new QHBoxLayout(page1);
   auto* input = Box("Gewählte Eingangsgröße", page1);
   auto* il = new QVBoxLayout(input);
-  il->addWidget(new QLabel(U("Streckenparameter für &Kurve Nr.")));
+  auto* curveLabel = new QLabel(U("Streckenparameter für &Kurve Nr."));
+  il->addWidget(curveLabel);
   LBCurve = new QListWidget;
+  curveLabel->setBuddy(LBCurve);  // the access key selects the list
   for (int i = 1; i <= 3; ++i)
     if (plot.InputConnected(i)) LBCurve->addItem(QString::number(i));
   if (LBCurve->count() > 0) LBCurve->setCurrentRow(0);
@@ -144,8 +146,10 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   l3->addWidget(params);
   auto* transfer = Box("Parameterübernahme", page3);
   auto* xl = new QVBoxLayout(transfer);
-  xl->addWidget(new QLabel(U("in Re&glerblock")));
+  auto* controllerLabel = new QLabel(U("in Re&glerblock"));
+  xl->addWidget(controllerLabel);
   LBController = new QListWidget;
+  controllerLabel->setBuddy(LBController);
   for (model::TBlock* b : PidBlocks(form)) LBController->addItem(QString::fromStdString(b->BlockName));
   if (LBController->count() > 0) LBController->setCurrentRow(0);
   WriteButton = new QPushButton(U("Parameter &übernehmen"));

@@ -54,6 +54,82 @@ struct WindowForm : TDisplayForm {
   void Save(QWidget* w, const char* name) { w->grab().save(QString(VELIX_BINARY_DIR) + "/" + name); }
 };
 
+// The picture a window shows (its client area as drawn now).
+QImage Shown(ui::TOutputBlockWindow* w) { return w->centralWidget()->grab().toImage(); }
+
+template <class TWindow, class TBlockClass>
+TWindow* WindowOf(TMainForm& form, int index) {
+  auto* block = dynamic_cast<TBlockClass*>(form.BlockList.Get(index));
+  return block != nullptr ? dynamic_cast<TWindow*>(block->View()) : nullptr;
+}
+
+// Opened from a file, each meter and operator window shows what the file stores (not the state
+// its block had when the window was made), and after a run what the run left: every picture
+// equals that of a window made for a block that held these values from the start.
+TEST(OperatorWindows, OpenedSystemShowsTheStoredStateAndARunLeavesNoOldNeedle) {
+  WindowForm f;
+  ASSERT_TRUE(f.Form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/BEDIENEN.BSY", false, true));
+  auto* slider = WindowOf<ui::TSliderWindow, TSlider>(f.Form, 1);
+  auto* button = WindowOf<ui::TVeButtonWindow, TVeButton>(f.Form, 2);
+  auto* meter = WindowOf<ui::TAnalogDisplayWindow, TAnalogDisplay>(f.Form, 4);
+  auto* lamp = WindowOf<ui::TStatusDisplayWindow, TStatusDisplay>(f.Form, 5);
+  ASSERT_TRUE(slider && button && meter && lamp);
+
+  // The stored values, as examples/BEDIENEN.BSY holds them, in blocks without a window.
+  TDisplayForm r;
+  TSlider refSlider(&r.Form);
+  refSlider.Position = 0.5L;
+  TVeButton refButton(&r.Form);
+  refButton.SwitchedOn = true;
+  TAnalogDisplay refMeter(&r.Form);
+  refMeter.YMin = 0, refMeter.YMax = 1, refMeter.UnitText = "bar";
+  refMeter.RedRange = true, refMeter.RedMin = 0.8L, refMeter.RedMax = 1;
+  TStatusDisplay refLamp(&r.Form);
+  refLamp.Threshold = 0.4L, refLamp.OnText = "EIN", refLamp.OffText = "AUS";
+  ui::TSliderWindow slider0(refSlider);
+  ui::TVeButtonWindow button0(refButton);
+  ui::TAnalogDisplayWindow meter0(refMeter);
+  ui::TStatusDisplayWindow lamp0(refLamp);
+  EXPECT_EQ(Shown(slider), Shown(&slider0)) << "the knob at 0.5";
+  EXPECT_EQ(Shown(button), Shown(&button0)) << "the button ON";
+  EXPECT_EQ(Shown(meter), Shown(&meter0)) << "scale 0 ... 1, red band, unit";
+  EXPECT_EQ(Shown(lamp), Shown(&lamp0));
+  f.Save(meter, "meter_opened.png");
+
+  // A run moves the needle step by step; afterwards only the needle of the last value stands.
+  blocks::test::SetRun(f.Form, 0.05L, 40, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  auto* m = dynamic_cast<TAnalogDisplay*>(f.Form.BlockList.Get(4));
+  ASSERT_GT(m->InputValue, 0.1L);
+  refMeter.InputValue = m->InputValue;
+  meter0.Paint();
+  EXPECT_EQ(Shown(meter), Shown(&meter0));
+  f.Save(meter, "meter_after_run.png");
+}
+
+// The rotary knob and the spin edit read from a file show the stored angle, scale and value.
+TEST(OperatorWindows, OpenedKnobAndSpinEditShowTheStoredState) {
+  WindowForm f;
+  TDisplayForm w;  // writes the file (made after f, which shares its folder and empties it)
+  auto* knob = Add(w.Form, new TRotKnob(&w.Form));
+  knob->ScaleMin = 2, knob->ScaleMax = 4, knob->Angle = 0;
+  auto* spin = Add(w.Form, new TSpinEdit(&w.Form));
+  spin->Value = 3.5L, spin->SpinMin = 0, spin->SpinMax = 10, spin->SpinIncrement = 0.5L;
+  w.Form.SystemFileName = w.File("KNOB.BSY");
+  ASSERT_TRUE(w.Form.SaveSystemFile());
+
+  ASSERT_TRUE(f.Form.OpenSystemFile(w.File("KNOB.BSY"), false, true));
+  auto* knobWindow = WindowOf<ui::TRotKnobWindow, TRotKnob>(f.Form, 0);
+  auto* spinWindow = WindowOf<ui::TSpinEditWindow, TSpinEdit>(f.Form, 1);
+  ASSERT_TRUE(knobWindow && spinWindow);
+  TDisplayForm r;
+  TRotKnob refKnob(&r.Form);
+  refKnob.ScaleMin = 2, refKnob.ScaleMax = 4, refKnob.Angle = 0;
+  ui::TRotKnobWindow knob0(refKnob);
+  EXPECT_EQ(Shown(knobWindow), Shown(&knob0));
+  EXPECT_EQ(spinWindow->Edit()->Value(), 3.5L);
+}
+
 TEST(OperatorWindows, SliderDraggedBetweenStepsActsFromTheNextStep) {
   WindowForm f;
   auto* slider = Add(f.Form, new TSlider(&f.Form));

@@ -3,6 +3,9 @@
 // transfer into a PID block. The question form and the negative end value are scripted.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QRegularExpression>
+
 #include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
@@ -97,6 +100,28 @@ TEST(PidDesignDialog, RisingCurveAsksAndNegativeEndIsRefused) {
   ui::TVePIDDesignDlg n(nullptr, *negative.Plot);
   n.AnalyzeButton->click();
   ASSERT_EQ(ui.Boxes().size(), 1u);
+}
+
+// A label with an access key shows it underlined only with a control to select; without one the
+// "&" would stand in the text.
+TEST(PidDesignDialog, EveryAccessKeyLabelSelectsItsControl) {
+  Recorded f([](long double) { return 1.0L; });
+  ui::TVePIDDesignDlg d(nullptr, *f.Plot);
+  const QRegularExpression accessKey(QStringLiteral("(^|[^&])&[^&]"));
+  int labelled = 0;
+  for (QLabel* label : d.findChildren<QLabel*>()) {
+    if (!label->text().contains(accessKey)) continue;
+    ++labelled;
+    EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+  }
+  EXPECT_GE(labelled, 7);  // the curve and controller lists, the plant and controller fields
+  const auto buddyOf = [&](const char* text) -> QWidget* {
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8(text)) return label->buddy();
+    return nullptr;
+  };
+  EXPECT_EQ(buddyOf("Streckenparameter für &Kurve Nr."), d.LBCurve);
+  EXPECT_EQ(buddyOf("in Re&glerblock"), d.LBController);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/ResourceLibrary.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -137,6 +138,29 @@ TEST(PlotWindows, BodeReadOutOnThePlotArea) {
   p.DrawResponse(b, canvas, rect, false);
   ASSERT_TRUE(p.ReadOut(b, canvas, rect, 1, x + 5, y - 5, text));
   EXPECT_EQ(text.rfind(" Re = ", 0), 0u) << text;
+}
+
+// At the window's first size the lower plot is about 125 pixels high: the frequency labels, their
+// exponents and the axis title "w ->" all stand inside it, below the plot area.
+TEST(PlotWindows, BodeResponseAtTheFirstWindowSizeKeepsItsAxisTitle) {
+  TDisplayForm f;
+  TBodePlot b(&f.Form);
+  b.UpdateRanges();
+  for (const int height : {110, 125, 300}) {
+    TRecordingCanvas canvas;
+    const TRect rect{0, 0, 446, height};
+    TBodePainter().DrawResponse(b, canvas, rect, false);
+    bool titled = false;
+    for (const std::string& line : canvas.Lines()) {
+      if (line.rfind("TextOut(", 0) != 0 || line.find("\"w ->\"") == std::string::npos) continue;
+      titled = true;
+      int x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "TextOut(%d,%d", &x, &y), 2) << line;
+      ASSERT_NE(line.find("align=left/bottom"), std::string::npos) << line;  // y is the text's foot
+      EXPECT_LE(y, height) << height << ": " << line;
+    }
+    EXPECT_TRUE(titled) << height;
+  }
 }
 
 }  // namespace

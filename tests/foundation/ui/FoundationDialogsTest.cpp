@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
+#include <QCompleter>
+
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -91,6 +95,29 @@ TEST(FileDialogs, FiltersOfferBothLetterCases) {
   TKXOpenDialog open(nullptr, 0);
   ASSERT_NE(open.Panel(), nullptr);
   EXPECT_TRUE(open.isAncestorOf(open.Panel()));
+}
+
+// A dialog ended while a run goes on lives on, hidden, until the run's loop returns to it: the
+// completion list of its name field must not stay on the screen meanwhile.
+TEST(FileDialogs, EndedDialogTakesItsCompletionListAlong) {
+  test::TestApp();
+  TKXOpenDialog open(nullptr, 0);
+  TKXSaveDialog save(nullptr);
+  for (QFileDialog* d : std::initializer_list<QFileDialog*>{&open, &save}) {
+    d->setDirectory(QString(VELIX_SOURCE_DIR) + "/examples");
+    d->show();
+    QCompleter* completer = d->findChild<QLineEdit*>()->completer();
+    ASSERT_NE(completer, nullptr);
+    completer->setCompletionPrefix(QStringLiteral("P"));
+    // The folder is read in the background: asked again until its names are there.
+    for (int i = 0; i < 400 && !completer->popup()->isVisible(); ++i) {
+      completer->complete();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(completer->popup()->isVisible()) << "the list is up while the name is typed";
+    static_cast<QDialog*>(d)->done(QDialog::Accepted);
+    EXPECT_FALSE(completer->popup()->isVisible());
+  }
 }
 
 TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {

@@ -1,0 +1,153 @@
+// The examples opened in the runtime program (plug-ins beside the program): every display window
+// is stored shown and comes up shown; on X11 with a window manager a window's frame (title bar
+// included) stands at the stored place, and a second system opened after the first leaves no
+// window titled after the first.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "blocks/display/OutputBlock.h"
+#include "tests/frontend/ui/RuntimeFixture.h"
+
+namespace velix::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velix::ui::test;
+
+const fs::path kExamples = fs::path(VELIX_SOURCE_DIR) / "examples";
+
+std::vector<fs::path> ExampleFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(kExamples)) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
+    if (ext == ".BSY") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct TShownWindow {
+  display::TOutputBlock* Block;
+  QWidget* Window;
+};
+
+// The output blocks of the open system with their windows.
+std::vector<TShownWindow> DisplayWindows(TMainForm& form) {
+  std::vector<TShownWindow> windows;
+  for (int i = 0; i < form.BlockList.Count(); ++i)
+    if (auto* b = dynamic_cast<display::TOutputBlock*>(form.BlockList.Get(i)))
+      windows.push_back({b, dynamic_cast<QWidget*>(b->View())});
+  return windows;
+}
+
+class ExampleWindowsTest : public RuntimeTest {
+ protected:
+  // The program started on `example`, its plug-ins found beside it.
+  TMainWindow& Open(const fs::path& example) {
+    program.reset();
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Clock = &clock;
+    options.Priorities = &priorities;
+    options.Ui = &ui;
+    options.ReadSettings = false;
+    options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+    program = std::make_unique<TRuntimeProgram>();
+    program->Start(options, {example.string()}, "-");
+    QCoreApplication::processEvents();
+    return *program->Main;
+  }
+  TFakeClock clock;
+};
+
+TEST_F(ExampleWindowsTest, EveryExampleShowsItsDisplayWindows) {
+  int windows = 0;
+  for (const fs::path& file : ExampleFiles()) {
+    TMainForm& f = Open(file).Form();
+    ASSERT_GT(f.BlockList.Count(), 0) << file.filename();
+    for (const TShownWindow& w : DisplayWindows(f)) {
+      ++windows;
+      const std::string what = file.filename().string() + ": " + w.Block->BlockName;
+      EXPECT_EQ(w.Block->WindowMinimized, 0) << what << " is stored minimised";
+      ASSERT_NE(w.Window, nullptr) << what;
+      EXPECT_TRUE(w.Window->isVisible() && !w.Window->isMinimized()) << what;
+    }
+  }
+  EXPECT_GE(windows, 15);
+}
+
+// What the window system shows as the title of a window (X11 only).
+std::string ShownTitle(QWidget* w) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(w->winId())});
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+}
+
+// Run by the next test on a virtual X server with a window manager: a window made while the
+// first system was being replaced is titled after the second one once it is open, and a window
+// stored at the top edge has its frame there, the title bar on the screen.
+TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  manager.start(QStringLiteral("openbox"), {});
+  ASSERT_TRUE(manager.waitForStarted(10000));
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  TMainWindow& m = Open(kExamples / "PT2.BSY");
+  ASSERT_TRUE(m.Form().OpenSystemFile((kExamples / "PLOTS.BSY").string(), false, false));
+  m.UpdateControls();
+  const std::vector<TShownWindow> windows = DisplayWindows(m.Form());
+  ASSERT_EQ(windows.size(), 7u);
+  // Until every window is framed and placed (a second at most).
+  wait.restart();
+  while (wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const QStringList atTop = {QStringLiteral("Frequenzgang"), QStringLiteral("Spektrum"), QStringLiteral("Trajektorie"),
+                             QStringLiteral("Balken")};
+  int checked = 0;
+  for (const TShownWindow& w : windows) {
+    const std::string title = ShownTitle(w.Window);
+    EXPECT_NE(title.find(w.Block->BlockName), std::string::npos) << title;
+    EXPECT_NE(title.find("PLOTS.BSY"), std::string::npos) << title;
+    EXPECT_EQ(title.find("PT2.BSY"), std::string::npos) << title;
+    if (!atTop.contains(QString::fromStdString(w.Block->BlockName))) continue;
+    ++checked;
+    EXPECT_EQ(w.Window->frameGeometry().top(), 0) << w.Block->BlockName;
+    EXPECT_GT(w.Window->geometry().top(), 0) << w.Block->BlockName << ": the title bar above the client";
+  }
+  EXPECT_EQ(checked, 4);
+  program.reset();
+  manager.terminate();
+  manager.waitForFinished(5000);
+}
+
+TEST(ExampleWindowsOnX11, TitlesAndFramesUnderAWindowManager) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run, xdotool or openbox is not installed";
+  velix::test::TestApp();
+  QProcess p;
+  p.start(QStringLiteral("xvfb-run"),
+          {QStringLiteral("-a"), QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ExampleWindowsTest.TitlesAndFramesUnderAWindowManager")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+}  // namespace
+}  // namespace velix::ui
