@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/FloatText.h"
 #include "model/Block.h"
 #include "model/ModelLists.h"
 #include "model/PaintWindow.h"
@@ -193,8 +194,9 @@ bool TCodeGenerator::ToFixedPoint(const std::string& name, long double x, int mo
   if (!r.InRange && (rangeCheck || !std::isfinite(x))) {
     value = 0;
     ErrorCode = 3;
-    text = " " + G10(x) + " --> ERROR";
-    ErrorDetail = name + "=" + G10(x);
+    // In the user's number format, like every real the program shows.
+    text = " " + FloatToStrCfg(x) + " --> ERROR";
+    ErrorDetail = name + "=" + FloatToStrCfg(x);
     return false;
   }
   value = r.Value;

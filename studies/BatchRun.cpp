@@ -84,6 +84,7 @@ void TBatchRun::OpenLog() {
   Log.push_back("Batch-Lauf zu Datei " + form_.SystemFileName + " gestartet " + rtl::DateTimeToStr(now_()));
   Log.push_back("");
   Current = 0;
+  if (OnLogChanged) OnLogChanged();
 }
 
 void TBatchRun::RunPoint(int64_t i) {
@@ -98,8 +99,10 @@ void TBatchRun::RunPoint(int64_t i) {
     block.SetExportPar(j, par);
   });
   form_.BatchValuesText = TrimRightText(form_.BatchValuesText);
+  if (OnValuesSet) OnValuesSet();
   start_();
   Log.push_back(form_.BatchRunText);
+  if (OnLogChanged) OnLogChanged();
 }
 
 void TBatchRun::RunAll() {

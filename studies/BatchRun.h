@@ -55,6 +55,10 @@ class TBatchRun {
   std::vector<std::string> Log;  // the memo's lines
   int64_t Current = -1;          // last single-step point; -1 while no log is open
   bool Stopped = false;
+  // Told while the points run, so that a window can follow the sweep: the values of a point
+  // are in the blocks (before its run), the log was opened or got a line (after a run).
+  std::function<void()> OnValuesSet;
+  std::function<void()> OnLogChanged;
 
   // The first log line: the count of runs.
   std::string CountLine() const;

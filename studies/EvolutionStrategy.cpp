@@ -67,12 +67,10 @@ bool TEvolutionStrategy::EvaluateInitialPopulation() {
     TOptIndividual& ind = st_.Pop[i];
     bool same = i > 1;
     for (int32_t k = 1; same && k <= st_.n; ++k) same = ind.X[k] == st_.Pop[i - 1].X[k];
-    if (same) {
-      ind.Q = st_.Pop[i - 1].Q;
-    } else {
-      ind.Q = evaluate_(ind.X);
-      ++st_.nEval;
-    }
+    // A slot equal to the one before takes its Q without a run, but counts as evaluated: the
+    // count stands at nInd once the initial population is done.
+    ind.Q = same ? st_.Pop[i - 1].Q : evaluate_(ind.X);
+    ++st_.nEval;
     RecordChange(i);
   }
   return true;

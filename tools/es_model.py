@@ -452,7 +452,7 @@ class ES:
                 ind.q = self.pop[i - 1].q
             else:
                 ind.q = self.evaluate(ind.x)
-                self.neval += 1
+            self.neval += 1  # a slot taken over without a run counts too: nInd after this loop
             self.record_change(i)
         self.rank()
         self.update_best_unchanged()

@@ -110,7 +110,8 @@ void RecorderLegend(TRecorder& b, TKXGraphic& g, TCanvas& canvas, int k) {
   canvas.LineTo(g.LogicalToPixelX(c + 0.13f), g.LogicalToPixelY(0.88f));
   canvas.Brush.Style = bsClear;
   TRect source = LogicalBox(g, c + 0.14f, 0.905f, c + 0.34f, 0.85f);
-  canvas.DrawText(g.FitText(b.GetInputSourceName(k, ""), source.Width() - 4), source, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  canvas.DrawText(FittedSourceText(g, canvas, b, k, b.GetInputSourceName(k, ""), source.Width()), source,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   const std::string a = Trim(rtl::Format("%16.8g", {b.AmplPerDiv[k]}));
   const std::string o = Trim(rtl::Format("%16.8g", {b.OffsetDiv[k]}));
   TRect sensitivity = LogicalBox(g, c + 0.06f, 0.85f, c + 0.34f, 0.78f);

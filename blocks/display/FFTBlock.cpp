@@ -1,10 +1,10 @@
 #include "blocks/display/FFTBlock.h"
 
 #include "blocks/display/SinkEnvironment.h"
-#include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -74,12 +74,12 @@ void TFFT::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TFFT::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  WriteRtfText(file, "T\\~=\\~" + FloatToStrCfg(Period));
+  WriteRtfText(file, "T\\~=\\~" + rtl::GeneralRealText(Period));
   WriteRtfText(file, "  Stützpunkte: " + std::to_string(PointCount));
   if (AutoFreq == 1)
     WriteRtfText(file, "  Frequenzachse: automatisch");
   else
-    WriteRtfText(file, "  Frequenzachse bis w\\~=\\~" + FloatToStrCfg(FreqMax));
+    WriteRtfText(file, "  Frequenzachse bis w\\~=\\~" + rtl::GeneralRealText(FreqMax));
 }
 
 bool TFFT::CanSimulate() {

@@ -36,16 +36,14 @@ void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wav
   if (o.MsgBeep && Ui) Ui->Beep();
 }
 
-bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) {
+bool TMessageList::OpenOutputs(bool hasMessageBlock) {
   const TMessageOptions& o = Options();
   log_.Close();
   printout_.clear();
   printing_ = o.MsgOnlinePrint && hasMessageBlock;
   // Without a name there is no log to write; the entries still reach the list.
   if (!o.MsgOnlineSave || o.MessageLogFileName.empty()) return true;
-  std::string name = HostFileName(o.MessageLogFileName);
-  if (!folder.empty() && !name.empty() && name.front() != '/') name = folder + "/" + name;
-  return log_.Rewrite(name);
+  return log_.Rewrite(HostFileName(o.MessageLogFileName));
 }
 
 void TMessageList::CloseOutputs() {

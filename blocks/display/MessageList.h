@@ -55,9 +55,9 @@ class TMessageList {
   void Add(const TMessageEntry& e, bool play, const std::string& wavFile);
 
   // Run start: the log is created anew when MsgOnlineSave and a log name is set (a relative
-  // name in `folder`, the working directory); a printout is started when MsgOnlinePrint and the
-  // diagram has a message block. False when the named log cannot be created.
-  bool OpenOutputs(bool hasMessageBlock, const std::string& folder = {});
+  // name in the current folder); a printout is started when MsgOnlinePrint and the diagram has
+  // a message block. False when the named log cannot be created.
+  bool OpenOutputs(bool hasMessageBlock);
   // Run end: closes the log, hands the printout over.
   void CloseOutputs();
   bool LogOpen() const { return log_.IsOpen(); }

@@ -143,6 +143,13 @@ void TTimePlotPainter::DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c,
   if (p.OneDiagram == 0 || c == 1) DrawToleranceBand(g, canvas, p.OneDiagram == 1 ? 1 : i);
 }
 
+std::string FittedSourceText(TKXGraphic& g, TCanvas& canvas, const model::TBlock& block, int k,
+                             const std::string& text, int width) {
+  const model::TBlock* source = block.Inputs[k].Source;
+  if (source == nullptr || source->NumOutputs < 2) return g.FitText(text, width - 4);
+  return g.FitText(text, width - canvas.TextWidth(" (M)") - 4) + "(" + std::to_string(block.Inputs[k].Output) + ")";
+}
+
 void TTimePlotPainter::DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, TPlotTarget target) {
   const float left = 0.12f + 0.04f * 0.8f + static_cast<float>(c - 1) * 0.8f / 3;
   const float right = left + 0.8f / 3 - 2 * 0.04f * 0.8f;
@@ -150,14 +157,8 @@ void TTimePlotPainter::DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, 
             g.LogicalToPixelY(0.88)};
   canvas.Font.Name = g.LabelFontSize < 8 ? "Small Fonts" : "Arial";
   canvas.Font.Size = g.LabelFontSize;
-  std::string text = std::to_string(i) + ": " + block_.InputNames[i];
-  const model::TBlock* source = block_.Inputs[i].Source;
-  if (source != nullptr && source->NumOutputs >= 2) {
-    text = g.FitText(text, box.Width() - canvas.TextWidth(" (M)") - 4);
-    text += "(" + std::to_string(block_.Inputs[i].Output) + ")";
-  } else {
-    text = g.FitText(text, box.Width() - 4);
-  }
+  const std::string text =
+      FittedSourceText(g, canvas, block_, i, std::to_string(i) + ": " + block_.InputNames[i], box.Width());
   if (target != TPlotTarget::Metafile) {
     canvas.Brush = SolidBrush(block_.Plot.CurveColor[i]);
     canvas.FillRect(box);

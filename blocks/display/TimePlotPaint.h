@@ -12,6 +12,12 @@ namespace velix::display {
 
 enum class TPlotTarget { Screen, Printer, Metafile };
 
+// A legend's source text for input k of block, fitted into width pixels of the canvas's font:
+// when the block wired to input k has several outputs, room for " (M)" is kept and the output
+// number follows the fitted text in brackets ("Name(2)").
+std::string FittedSourceText(TKXGraphic& g, TCanvas& canvas, const model::TBlock& block, int k,
+                             const std::string& text, int width);
+
 class TTimePlotPainter {
  public:
   explicit TTimePlotPainter(TZeitverlauf& block) : block_(block) {}

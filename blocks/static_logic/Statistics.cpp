@@ -1,5 +1,6 @@
 #include "blocks/static_logic/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "blocks/sources_dynamic/BlockSupport.h"
@@ -56,6 +57,14 @@ int64_t TStatistics::WindowLength() const {
   return n < 0 ? 0 : static_cast<int64_t>(n);
 }
 
+int64_t TStatistics::HeldSamples() const {
+  const int64_t window = WindowLength();
+  if (Owner()->Endless) return window;
+  const long double steps = Owner()->EndTime / Owner()->StepSize + 2;
+  if (!(steps < 9.0e18L)) return window;  // NaN included
+  return steps < window ? static_cast<int64_t>(steps) : window;
+}
+
 void TStatistics::GetParameter() {
   if (Owner()->Running) {
     Owner()->Beep();
@@ -100,8 +109,8 @@ bool TStatistics::CanSimulate() {
                         MB_OK | MB_ICONERROR);
     return false;
   }
-  // The window's samples are kept in memory.
-  if (WindowLength() > kMaxWindowSamples)
+  // The window's samples are kept in memory; a run shorter than the window never fills it.
+  if (HeldSamples() > kMaxWindowSamples)
     return RefuseParameter(*this, "Das Zeitfenster umfasst mehr als " + std::to_string(kMaxWindowSamples) +
                                       " Schritte.");
   return true;
@@ -119,12 +128,7 @@ void TStatistics::InitSimulation() {
   Reset();
   PrevReset = GetInputValue(2, Owner()->LogicHigh);
   window_ = WindowLength();
-  if (IsWindowMode(Mode)) {
-    // The window never holds more samples than the run has steps.
-    const long double steps = Owner()->EndTime / Owner()->StepSize + 2;
-    const long double cap = steps < (1 << 20) ? steps : (1 << 20);
-    Samples.reserve(static_cast<size_t>(window_ < cap ? window_ : cap));
-  }
+  if (IsWindowMode(Mode)) Samples.reserve(static_cast<size_t>(std::min<int64_t>(HeldSamples(), 1 << 20)));
   Simulate(0, 0);
 }
 

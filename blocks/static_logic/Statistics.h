@@ -29,7 +29,7 @@ class TStatistics : public TSignalResetBlock {
   explicit TStatistics(TMainForm* owner, int x = 0, int y = 0, bool passive = false,
                        int32_t parentIndex = -1);
 
-  // The most samples a moving window may keep.
+  // The most samples a moving window may keep in a run.
   static constexpr int64_t kMaxWindowSamples = int64_t{1} << 25;
 
   uint8_t Mode = kMean;
@@ -43,6 +43,9 @@ class TStatistics : public TSignalResetBlock {
   static bool IsWindowMode(uint8_t mode);
   // The window length in samples: TimeWindow / StepSize, halves to even.
   int64_t WindowLength() const;
+  // The samples a run keeps at most: the window, or the run's step count when that is smaller
+  // (an endless run may fill any window).
+  int64_t HeldSamples() const;
 
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

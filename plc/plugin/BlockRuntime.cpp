@@ -261,7 +261,9 @@ void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t error
   const int32_t pc = Plc.Alu().ProgramCounter();
   const int32_t f = count == 0 ? 0 : std::min(pc, count - 1);
   const TSourceRefPtr at = PositionOf(f);
-  if (WatchdogActive && errorMode != 2) Plc.Watchdog().Reset();
+  // Every policy starts the watchdog's count afresh: after a jump to the error label the
+  // program must get its full cycle time, or the expired count stops it at the label at once.
+  if (WatchdogActive) Plc.Watchdog().Reset();
   switch (errorMode) {
     case 0:
       // An input fault pauses before the first instruction; a fault of an instruction passes it.

@@ -44,6 +44,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
+#include "shell/RunOutcome.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/ui/SystemToolbar.h"
 #include "studies/ui/DialogRegistry.h"
@@ -580,15 +581,13 @@ bool TMainWindow::RunSimulation() {
   }
   runCommandActive_ = false;
   if (started) ++completedRuns_;
-  // A block that ended the run through its abort request (a failing formula answered Yes)
-  // ended it as a fault, which an unattended job reports like the range check.
-  const bool faulty = failed || f.AbortRequested || f.RangeExceeded || (f.RealTimeViolated && !f.TolerateLateness);
-  exitStatus_ = !started ? 1 : faulty ? 2 : 0;
+  const shell::TRunEnd end = shell::ClassifyRunEnd(f, started, failed);
+  exitStatus_ = shell::ExitStatusOf(end);
   emit RunEnded();
   UpdateControls();
   // Unattended, or told to end after the run: a refused or faulty run ends the program too,
   // with its status.
-  if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && (!started || faulty))) {
+  if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && end != shell::TRunEnd::Completed)) {
     quitAfterRun_ = false;
     Quit(exitStatus_);
   }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -12,6 +11,8 @@
 #include <fstream>
 
 #include "foundation/FloatText.h"
+#include "foundation/StringLibrary.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
@@ -19,16 +20,17 @@
 
 namespace velix::ui {
 
-std::function<std::string(QWidget*)> TBatchRunDialog::AskLogFileName = [](QWidget* owner) {
-  return QFileDialog::getSaveFileName(owner, "Protokoll speichern", "*.txt", "Protokolle (*.txt)").toStdString();
-};
+std::function<bool(QWidget*, std::string&, const std::string&)> TBatchRunDialog::AskLogFileName =
+    [](QWidget* owner, std::string& fileName, const std::string& filter) {
+      return TQtDataFileDialogs(owner).ExecuteSave(fileName, filter);
+    };
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TBatchRunDialog::TBatchRunDialog(QWidget* owner, TMainForm& form, std::function<bool()> start)
-    : QDialog(owner), batch_(std::make_unique<studies::TBatchRun>(form, std::move(start))) {
+    : QDialog(owner), form_(form), batch_(std::make_unique<studies::TBatchRun>(form, std::move(start))) {
   setWindowTitle("Batch-Lauf");
   const studies::TBatchPlan& plan = batch_->Plan;
   ParStringGrid = new QTableWidget(static_cast<int>(plan.Rows.size()), 7, this);
@@ -70,10 +72,10 @@ TBatchRunDialog::TBatchRunDialog(QWidget* owner, TMainForm& form, std::function<
   connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
   connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
   connect(SingleStepButton, &QPushButton::clicked, this, [this] { SingleStepButtonClick(); });
-  connect(SaveButton, &QPushButton::clicked, this, [this] {
-    const std::string name = AskLogFileName(this);
-    if (!name.empty()) SaveLog(name);
-  });
+  connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+  // The window follows the sweep: each point's values before its run, its log line after it.
+  batch_->OnValuesSet = [this] { RefreshValues(); };
+  batch_->OnLogChanged = [this] { ShowLog(); };
   connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("BatchBetrieb"); });
   connect(CloseButton, &QPushButton::clicked, this, [this] { accept(); });
 }
@@ -86,9 +88,16 @@ void TBatchRunDialog::RefreshValues() {
 }
 
 void TBatchRunDialog::ShowLog() {
-  QStringList lines;
-  for (const std::string& l : batch_->Log) lines << Q(l);
-  Memo->setPlainText(lines.join('\n'));
+  const std::vector<std::string>& log = batch_->Log;
+  // A log opened anew is shown whole; a growing one gets only its new lines.
+  if (shownLines_ == 0 || log.size() <= 2 || log.size() < shownLines_) {
+    QStringList lines;
+    for (const std::string& l : log) lines << Q(l);
+    Memo->setPlainText(lines.join('\n'));
+  } else {
+    for (size_t i = shownLines_; i < log.size(); ++i) Memo->appendPlainText(Q(log[i]));
+  }
+  shownLines_ = log.size();
   RefreshValues();
 }
 
@@ -121,7 +130,13 @@ void TBatchRunDialog::SingleStepButtonClick() {
 bool TBatchRunDialog::SaveLog(const std::string& fileName) const {
   std::ofstream f(fileName, std::ios::binary);
   for (const std::string& l : batch_->Log) f << l << "\r\n";
-  return static_cast<bool>(f);
+  return static_cast<bool>(f.flush());
+}
+
+void TBatchRunDialog::SaveButtonClick() {
+  std::string name = "*.txt";
+  if (!AskLogFileName(this, name, LoadResString(1613) + " (*.txt)|*.txt|")) return;
+  if (!SaveLog(name)) form_.MsgBoxText(name + ":\nDie Datei konnte nicht geschrieben werden.", 1002, MB_ICONERROR);
 }
 
 void TBatchRunDialog::closeEvent(QCloseEvent* event) {

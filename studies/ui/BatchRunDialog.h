@@ -25,12 +25,16 @@ class TBatchRunDialog : public QDialog {
   void StartButtonClick();
   void StopButtonClick();
   void SingleStepButtonClick();
-  // Saves the log lines to `fileName` (the save dialog's choice).
+  // "&Protokoll speichern...": the save dialog, then the log into the chosen file; a file that
+  // cannot be written is reported.
+  void SaveButtonClick();
+  // Saves the log lines to `fileName`; false when the file cannot be written.
   bool SaveLog(const std::string& fileName) const;
   studies::TBatchRun& Batch() { return *batch_; }
 
-  // The save dialog of "&Protokoll speichern..." (tests replace it); empty: cancelled.
-  static std::function<std::string(QWidget*)> AskLogFileName;
+  // The save dialog of "&Protokoll speichern..." with the initial name and the filter (tests
+  // replace it); true and the chosen name on OK.
+  static std::function<bool(QWidget*, std::string& fileName, const std::string& filter)> AskLogFileName;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -40,7 +44,9 @@ class TBatchRunDialog : public QDialog {
   void ShowLog();
   void RefreshValues();
   void SetIdle(bool idle);
+  TMainForm& form_;
   std::unique_ptr<studies::TBatchRun> batch_;
+  size_t shownLines_ = 0;  // log lines the memo shows; 0 while it shows the count line
 };
 
 }  // namespace velix::ui

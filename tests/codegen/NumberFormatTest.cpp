@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/FloatText.h"
+#include "foundation/Settings.h"
 #include "tests/codegen/CodegenFixture.h"
 
 namespace velix::codegen::test {
@@ -64,6 +66,26 @@ TEST(NumberFormat, OutOfRangeParameterWritesTheErrorTextAndEndsWithError3) {
   EXPECT_NE(c.find("Verstaerker_1_V1.K= 600 --> ERROR;"), std::string::npos);
   EXPECT_EQ(g->ErrorDetail, "K=600");
   EXPECT_EQ(chain.P->GenerateCode(), -1);  // the failing block carries the error mark
+  delete g;
+}
+
+// The value out of range is written in the user's number format, not in a fixed one.
+TEST(NumberFormat, OutOfRangeValueTextFollowsTheUsersNumberFormat) {
+  const TKXOptions saved = GeneralSettings();
+  TKXOptions fixed = saved;
+  fixed.DefaultFloatNotation = 2;  // "%*.*f"
+  fixed.DefaultFloatWidth = 1;
+  fixed.DefaultFloatPrecision = 3;
+  SetGeneralSettings(fixed);
+  TChain chain(1.0L, 600.12345678901L);
+  chain.Config.Params.SignalBitSize = 16;
+  TCodeGenerator* g = nullptr;
+  const int result = chain.Generate(&g);
+  SetGeneralSettings(saved);
+  EXPECT_EQ(result, 3);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  EXPECT_NE(c.find("Verstaerker_1_V1.K= 600.123 --> ERROR;"), std::string::npos);
+  EXPECT_EQ(g->ErrorDetail, "K=600.123");
   delete g;
 }
 

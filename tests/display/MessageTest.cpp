@@ -139,24 +139,34 @@ TEST(MessageList, EachRunWritesItsOwnLog) {
 
 TEST(MessageList, OptionsOfTheFormDecideTheLogOfTheNextRun) {
   TMessageRun m;
-  // A relative name lives in the working directory (the program folder here).
-  m.F.Form.ProgramDir = m.F.Dir.string() + "/";
+  // A relative name lands in the start folder (the current one), like every relative output
+  // name of the run; the program folder keeps nothing.
+  namespace fs = std::filesystem;
+  const fs::path program = m.F.Dir / "programm", start = m.F.Dir / "start";
+  fs::create_directories(program);
+  fs::create_directories(start);
+  m.F.Form.ProgramDir = program.string() + "/";
   m.F.Form.MessageLogFileName = "lauf.log";
-  const auto cwd = std::filesystem::current_path();
+  struct TInFolder {
+    fs::path Before = fs::current_path();
+    explicit TInFolder(const fs::path& p) { fs::current_path(p); }
+    ~TInFolder() { fs::current_path(Before); }
+  } inStart(start);
   TMessageEnvironment env;
   TScriptedUiServices ui;
   ASSERT_TRUE(m.Run(env, ui));
-  EXPECT_EQ(std::filesystem::current_path(), cwd);
-  EXPECT_EQ(ReadBytes(m.F.File("lauf.log")),
+  EXPECT_EQ(fs::current_path(), start);
+  EXPECT_FALSE(fs::exists(program / "lauf.log"));
+  EXPECT_EQ(ReadBytes((start / "lauf.log").string()),
             MessageLine(m.List.Entries[0]) + "\r\n" + MessageLine(m.List.Entries[1]) + "\r\n");
 
   // Online saving switched off: the log is neither opened nor touched.
-  std::filesystem::remove(m.F.File("lauf.log"));
+  fs::remove(start / "lauf.log");
   m.F.Form.MsgOnlineSave = false;
   TMessageEnvironment quiet;
   ASSERT_TRUE(m.Run(quiet, ui));
   EXPECT_EQ(quiet.Calls, (std::vector<std::string>{"clear", "lock", "unlock"}));
-  EXPECT_FALSE(std::filesystem::exists(m.F.File("lauf.log")));
+  EXPECT_FALSE(fs::exists(start / "lauf.log"));
   EXPECT_TRUE(ui.Boxes().empty());
 }
 

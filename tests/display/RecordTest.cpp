@@ -1,8 +1,10 @@
 // Records of the display and file-output blocks: written, read back and written again they
 // give the same bytes; the exact layout of the lines that other programs' files hold.
 #include "blocks/display/DigitalDisplay.h"
+#include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageBlock.h"
+#include "blocks/display/Recorder.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "tests/display/DisplayFixture.h"
@@ -153,6 +155,27 @@ TEST(DisplayRecords, DocumentationTexts) {
   EXPECT_NE(d.find("  Zahlen-Darstellung: 7.2"), std::string::npos) << d;
   EXPECT_EQ(p.substr(0, 46), "Skalierung: manuell  tmin\\~=\\~0  tmax\\~=\\~10  ");
   EXPECT_NE(p.find("  Eingang:\\~3  ymin\\~=\\~-1  ymax\\~=\\~1  Skalierung:\\~linear"), std::string::npos) << p;
+}
+
+// The recorder and the FFT block document their reals in the general 15-digit text, whatever
+// number format the user set for the program's other reals.
+TEST(DisplayRecords, RecorderAndFftDocumentTheirRealsWhole) {
+  TDisplayForm f;
+  f.Env.DocSinks = true;
+  auto* rec = Add(f.Form, new TRecorder(&f.Form));
+  auto* fft = Add(f.Form, new TFFT(&f.Form));
+  rec->TimePerDiv = 0.1234567890123L;
+  rec->AmplPerDiv[2] = 98765.4321012345L;
+  rec->OffsetDiv[3] = -1.5L;
+  fft->Period = 0.1234567890123L;
+  fft->AutoFreq = 0;
+  fft->FreqMax = 0.1f;  // held in single precision: 15 digits show its error
+  const std::string r = DocOf(*rec), t = DocOf(*fft);
+  EXPECT_EQ(r.find("Zeitablenkung:\\~0.1234567890123\\~s/DIV  Kanal:\\~1"), 0u) << r;
+  EXPECT_NE(r.find("  Kanal:\\~2  Empfindlichkeit:\\~98765.4321012345\\~/DIV"), std::string::npos) << r;
+  EXPECT_NE(r.find("  Offset:\\~-1.5\\~DIV"), std::string::npos) << r;
+  EXPECT_EQ(t.find("T\\~=\\~0.1234567890123  St"), 0u) << t;
+  EXPECT_NE(t.find("  Frequenzachse bis w\\~=\\~0.100000001490116"), std::string::npos) << t;
 }
 
 }  // namespace

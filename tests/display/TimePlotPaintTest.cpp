@@ -1,10 +1,13 @@
 // The time plot's picture drawn headless: the diagram layout of three separate diagrams, each
 // curve inside its own diagram, legends with the source's output number, the thinning mark,
-// and live segments that continue the last full picture exactly.
+// and live segments that continue the last full picture exactly; the y-t recorder's legend names
+// its sources the same way.
 #include <cmath>
 #include <fstream>
 
+#include "blocks/display/PlotPaint.h"
 #include "blocks/display/TimePlotPaint.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/RasterCanvas.h"
 #include "tests/display/DisplayFixture.h"
 
@@ -137,6 +140,33 @@ TEST_F(TThreeDiagrams, LiveSegmentsContinueTheFullPicture) {
     EXPECT_NEAR(a, b, b * 0.02) << i;
   }
   Plot->SetView(nullptr);
+}
+
+// The recorder's legend names each channel's source like the time plot: a source with several
+// outputs gets the wired output's number in brackets right after its fitted name.
+TEST(RecorderLegend, SourceWithSeveralOutputsShowsItsOutputNumber) {
+  TDisplayForm F;
+  MinFontSizeShared = 0;
+  auto* three = Add(F.Form, new TThreeSines(&F.Form));
+  auto* one = Add(F.Form, new TSignal(&F.Form, [](long double) { return 0.0L; }));
+  auto* rec = Add(F.Form, new TRecorder(&F.Form));
+  three->BlockName = "Quelle";
+  one->BlockName = "Solo";
+  Wire(F.Form, three, 2, rec, 1);
+  Wire(F.Form, one, 1, rec, 2);
+  TRecordingCanvas canvas(nullptr, {0, 0, kW, kH});
+  TRecorderPainter().Draw(*rec, canvas, {0, 0, kW, kH}, false);
+  const std::string drawn = canvas.Text();
+  EXPECT_NE(drawn.find("\"Quelle(2)\""), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\"Solo\""), std::string::npos) << drawn;
+
+  // A name too long for its box is shortened, and the number still follows it in full.
+  three->BlockName = std::string(80, 'L');
+  canvas.Clear();
+  TRecorderPainter().Draw(*rec, canvas, {0, 0, kW, kH}, false);
+  const std::string fitted = canvas.Text();
+  EXPECT_EQ(fitted.find(three->BlockName), std::string::npos);
+  EXPECT_NE(fitted.find("(2)\""), std::string::npos) << fitted;
 }
 
 }  // namespace

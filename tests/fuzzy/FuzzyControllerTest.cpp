@@ -94,7 +94,8 @@ TEST(FuzzyTerms, MembershipAndCutByHand) {
   const TFuzzySet triangle = Term(TTermShape::Triangle, 0, 1, 0, 2);
   const TFuzzySet trapezoid = Term(TTermShape::Trapezoid, 0, 1, 3, 4, 0.5);
   const TFuzzySet vertical = Term(TTermShape::Triangle, 1, 1, 0, 3);
-  const TFuzzySet singleton = Term(TTermShape::Singleton, 2, 0, 0, 0, 0.75);
+  const TFuzzySet singleton = Term(TTermShape::Singleton, 2, 0, 0, 2, 0.75);
+  const TFuzzySet stray = Term(TTermShape::Singleton, 2, 0, 0, 1, 0.75);  // right foot left of it
   struct Case {
     const TFuzzySet* T;
     long double X, Expected;
@@ -102,7 +103,7 @@ TEST(FuzzyTerms, MembershipAndCutByHand) {
       {&triangle, 0.5, 0.5}, {&triangle, 1.5, 0.5}, {&triangle, 1, 1},      {&triangle, 2.5, 0},
       {&triangle, -0.1, 0},  {&triangle, 2, 0},     {&trapezoid, 0.5, 0.25}, {&trapezoid, 2, 0.5},
       {&trapezoid, 3.5, 0.25}, {&vertical, 1, 1},   {&vertical, 0.999, 0},   {&vertical, 2, 0.5},
-      {&singleton, 2, 0.75}, {&singleton, 2.0001, 0},
+      {&singleton, 2, 0.75}, {&singleton, 2.0001, 0}, {&stray, 2, 0},           {&stray, 1, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FuzzyMembership(*c.T, c.X), c.Expected) << "x = " << static_cast<double>(c.X);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/WindowLayout.h"
@@ -97,10 +98,18 @@ struct MemoryFd {
   int fd;
 };
 
+// A watchdog whose counter moves on by *step ticks (nanoseconds) at every reading; 0 keeps it
+// standing, so a busy machine never cuts a cycle short.
+std::unique_ptr<TWatchDog> SteppingWatchdog(std::shared_ptr<int64_t> step) {
+  auto now = std::make_shared<int64_t>(0);
+  return std::make_unique<TWatchDog>([step, now] { return *now += *step; }, 1'000'000'000);
+}
+
 struct BlockRuntime : ::testing::Test {
   TempFolder module, side;
   ScriptedView view;
-  TAWLEditor editor{view, module.path + "/RELVO.so", side.path, plc::test::StandingWatchdog()};
+  std::shared_ptr<int64_t> tickStep = std::make_shared<int64_t>(0);
+  TAWLEditor editor{view, module.path + "/RELVO.so", side.path, SteppingWatchdog(tickStep)};
   TPlcBlockRuntime runtime{editor, view, module.path, module.path};
   TRelvo_Class& plc = editor.RunPlc();
   long double in[kMaxPorts] = {};
@@ -373,6 +382,36 @@ TEST_F(BlockRuntime, ErrorPolicyTable) {
     runtime.EndSimulation();
     editor.TextChanged();
   }
+}
+
+// The case the error label exists for: an expired watchdog jumps there, and the rest of the
+// cycle gets a fresh cycle time instead of raising the expiry again at the label.
+TEST_F(BlockRuntime, ErrorLabelCatchesAnExpiredWatchdog) {
+  Load("PROGRAM P\n"
+       "VAR_INPUT\n"
+       "    A : INT;\n"
+       "    D : INT;\n"
+       "END_VAR\n"
+       "VAR_OUTPUT\n"
+       "    Y : INT;\n"
+       "    Z : INT;\n"
+       "END_VAR\n"
+       "         LD    A\n"
+       "         JMP   weiter\n"
+       "weiter:  ST    Y\n"
+       "ende:    LD    Y\n"
+       "         ADD   1\n"
+       "         ST    Z\n",
+       2, "ende");
+  ASSERT_TRUE(plc.Watchdog().IsActive());
+  *tickStep = 1'000'000'000;  // a second per reading: the jump finds the 10 ms cycle time spent
+  Start(10, 2);
+  EXPECT_EQ(editor.Mode(), editor::kModeRun);
+  EXPECT_EQ(out[0], 0);  // the jump skipped the store: Y keeps its start value
+  EXPECT_EQ(out[1], 1);
+  const std::string jumped = plc.Watchdog().GetExpiredMessage() + " ---> Sprung zu \"ende\"";
+  EXPECT_EQ(LastLog().substr(LastLog().size() - std::min(LastLog().size(), jumped.size())), jumped);
+  EXPECT_EQ(plc.Log().GetPosition(plc.Log().Count() - 1)->Line, 11);
 }
 
 TEST_F(BlockRuntime, StoppedBlockKeepsItsOutputsForTheRunAndTheNextRunIsNormal) {

@@ -57,12 +57,40 @@ TEST_F(StaticTest, WindowShorterThanTwoStepsRefusesTheRun) {
   EXPECT_EQ(ui_.Boxes()[0].Caption, "#1116");
   b.TimeWindow = 0.2L;
   EXPECT_TRUE(b.CanSimulate());
-  b.TimeWindow = 1e20L;  // more samples than memory holds
-  EXPECT_FALSE(b.CanSimulate());
-  EXPECT_EQ(ui_.Boxes().back().Text.rfind("Stat: ", 0), 0u);
   b.Mode = TStatistics::kRms;
   b.TimeWindow = 0;
   EXPECT_TRUE(b.CanSimulate());
+}
+
+// The window's samples arrive one per step: only a window that the run can fill beyond what
+// memory holds is refused, whatever its nominal length.
+TEST_F(StaticTest, LongWindowIsRefusedOnlyWhenTheRunCanFillIt) {
+  struct {
+    const char* name;
+    long double window, endTime;
+    bool endless, accepted;
+  } cases[] = {
+      {"window of 4e7 steps, run of 101", 4e5L, 1, false, true},
+      {"window of 1e22 steps, run of 101", 1e20L, 1, false, true},
+      {"window of 4e7 steps, run of 1e8", 4e5L, 1e6L, false, false},
+      {"window of 4e7 steps, endless run", 4e5L, 1, true, false},
+      {"window of 1e6 steps, endless run", 1e4L, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStatistics b(&form_);
+    b.BlockName = "Stat";
+    b.Mode = TStatistics::kMovingMean;
+    b.TimeWindow = c.window;
+    form_.StepSize = 0.01L;
+    form_.EndTime = c.endTime;
+    form_.Endless = c.endless;
+    const size_t boxes = ui_.Boxes().size();
+    EXPECT_EQ(b.CanSimulate(), c.accepted);
+    EXPECT_EQ(ui_.Boxes().size(), boxes + (c.accepted ? 0 : 1));
+    if (!c.accepted) EXPECT_EQ(ui_.Boxes().back().Text.rfind("Stat: ", 0), 0u);
+  }
+  form_.Endless = false;
 }
 
 TEST_F(StaticTest, StatisticsDialogIsNotShownDuringARunOnlyABeep) {

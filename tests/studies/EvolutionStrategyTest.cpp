@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
 #include "studies/EvolutionStrategy.h"
 #include "studies/OptProtocol.h"
@@ -107,6 +108,8 @@ TEST(EvolutionStrategy, FirstIndividualIsEvaluatedAtTheStartValues) {
   EXPECT_EQ(run.Calls[0][2], -0.5f);
 }
 
+// Equal slots cost one run, yet the call counter and the protocol's "Aufrufe bis Minimum"
+// count every slot of the initial population.
 TEST(EvolutionStrategy, EqualConsecutiveSlotsCostOneRun) {
   TEsSettings s;
   s.nGen = 1;
@@ -115,7 +118,9 @@ TEST(EvolutionStrategy, EqualConsecutiveSlotsCostOneRun) {
   TRun run = Optimise(s, {1, 1}, {0, 0}, 10, [](const TParArray<float>& x) { return Sphere(x, 2); });
   EXPECT_EQ(run.Calls.size(), 1u);
   EXPECT_EQ(run.State.Gen, 0);
-  EXPECT_EQ(run.State.nEval, 1);
+  EXPECT_EQ(run.State.nEval, s.nInd);
+  EXPECT_EQ(run.State.nEvalAtBest, s.nInd);
+  EXPECT_NE(ProtocolEntry(run.State).find("Aufrufe bis Minimum: " + rtl::Format("%5d", {s.nInd})), std::string::npos);
 }
 
 TEST(EvolutionStrategy, QMinStopsAfterTheGenerationThatReachedIt) {

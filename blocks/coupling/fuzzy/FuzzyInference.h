@@ -8,22 +8,23 @@
 
 namespace velix::fuzzy {
 
-// Degree of membership of x in the term (0 outside its feet; a singleton only at its foot).
+// Degree of membership of x in the term (0 outside its feet [a, d]; a singleton only at a).
 // Inline: the centroid evaluates it 61 times per fired term and step.
 inline long double FuzzyMembership(const TFuzzySet& t, long double x) {
   // The guard keeps vertical edges (a foot on its shoulder) from dividing by zero.
   const auto guard = [](long double w) { return w > 1e-20L ? w : 1e-20L; };
   const long double a = t.LeftFoot, d = t.RightFoot, h = t.Height, b = t.LeftShoulder, c = t.RightShoulder;
+  // Outside the feet first, for every shape: a singleton stored with its right foot left of
+  // its position belongs nowhere.
+  if (x < a || x > d) return 0;
   switch (static_cast<TTermShape>(t.Shape)) {
     case TTermShape::Singleton:
       return x == a ? h : 0;
     case TTermShape::Triangle:
-      if (x < a || x > d) return 0;
       if (x < b) return (x - a) / guard(b - a) * h;
       if (x == b) return h;
       return (d - x) / guard(d - b) * h;
     case TTermShape::Trapezoid:
-      if (x < a || x > d) return 0;
       if (x < b) return (x - a) / guard(b - a) * h;
       if (x <= c) return h;
       return (d - x) / guard(d - c) * h;

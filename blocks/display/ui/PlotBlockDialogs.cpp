@@ -62,6 +62,19 @@ void Row(QFormLayout* f, const char* label, QWidget* field) {
   f->addRow(l, field);
 }
 
+// A field with its unit after it, in one row cell.
+QWidget* WithUnit(QWidget* field, const char* unit) {
+  auto* cell = new QWidget(field->parentWidget());
+  auto* h = new QHBoxLayout(cell);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(4);
+  field->setParent(cell);
+  h->addWidget(field, 1);
+  h->addWidget(new QLabel(QString::fromUtf8(unit), cell));
+  cell->setFocusProxy(field);
+  return cell;
+}
+
 // An integer edit with its up-down control and the unit after it, in one row cell.
 QWidget* WithUpDown(TIntegerEdit* edit, int min, int max, const char* unit) {
   auto* cell = new QWidget(edit->parentWidget());
@@ -273,21 +286,27 @@ bool TXYPlotDialog::OKBtnClickChecked() {
 
 // ---- recorder and oscilloscope --------------------------------------------------------------------
 
-TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels,
-                                 long double timePerDiv, const long double* ampl, const long double* offs, int lineWidth,
-                                 bool grid, long double minDiv, bool colouredBox)
+const TChannelTexts kRecorderTexts{"Zeitablenkung", "&Zeitablenkung:", "s/Div", "/Div", "Div"};
+const TChannelTexts kScopeTexts{"Zeitbasis", "&t =", "pro Rastereinheit", "pro Rastereinheit", "Rastereinheiten"};
+
+TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, const TChannelTexts& texts,
+                                 int channels, long double timePerDiv, const long double* ampl, const long double* offs,
+                                 int lineWidth, bool grid, long double minDiv, bool colouredBox)
     : TVeBlockDialog(owner, block) {
+  // Each channel's labels have an access key of their own.
+  static const char* const kDivLabels[] = {"", "&Empfindlichkeit:", "E&mpfindlichkeit:", "Em&pfindlichkeit:"};
+  static const char* const kOffsetLabels[] = {"", "&Offset:", "O&ffset:", "Off&set:"};
   setWindowTitle(QString::fromUtf8(caption));
   QVBoxLayout* body = (SetClientSize(330, 150 + 90 * channels), Body(*this, 330, 150 + 90 * channels));
-  QFormLayout* t = Group(body, "Zeitablenkung");
+  QFormLayout* t = Group(body, texts.TimeGroup);
   tDivEdit = RealField(Parent(t), minDiv, 1e20L, minDiv <= 0, kReal, timePerDiv);
-  Row(t, "&Zeitablenkung:", tDivEdit);
-  for (int k = 1; k <= channels; ++k) {
+  Row(t, texts.TimeLabel, WithUnit(tDivEdit, texts.TimeUnit));
+  for (int k = 1; k <= channels && k <= 3; ++k) {
     QFormLayout* c = Group(body, ("Kanal " + std::to_string(k)).c_str());
     DivEdit[k] = RealField(Parent(c), minDiv, 1e20L, minDiv <= 0, kReal, ampl[k]);
     OffEdit[k] = RealField(Parent(c), -kNoBound, kNoBound, true, kReal, offs[k]);
-    Row(c, "&Empfindlichkeit:", DivEdit[k]);
-    Row(c, "&Offset:", OffEdit[k]);
+    Row(c, kDivLabels[k], WithUnit(DivEdit[k], texts.DivUnit));
+    Row(c, kOffsetLabels[k], WithUnit(OffEdit[k], texts.OffsetUnit));
   }
   QFormLayout* d = Group(body, "Darstellung");
   LineThicknessEdit = IntegerField(Parent(d), 1, 2, "%d", std::clamp(lineWidth, 1, 2));
@@ -309,7 +328,7 @@ bool TChannelsDialog::FieldsOk() {
 }
 
 TRecorderDialog::TRecorderDialog(QWidget* owner, TRecorder& block)
-    : TChannelsDialog(owner, block, "y-t-Schreiber (Recorder)", 3, block.TimePerDiv, block.AmplPerDiv.data(),
+    : TChannelsDialog(owner, block, "y-t-Schreiber (Recorder)", kRecorderTexts, 3, block.TimePerDiv, block.AmplPerDiv.data(),
                       block.OffsetDiv.data(), block.LineWidth, block.Grid == 1, 1e-20L),
       b_(block) {
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
@@ -326,7 +345,7 @@ bool TRecorderDialog::OKBtnClickChecked() {
 }
 
 TScopeDialog::TScopeDialog(QWidget* owner, TScope& block)
-    : TChannelsDialog(owner, block, "Oszillograph", 2, block.TimePerDiv, block.AmplPerDiv.data(), block.OffsetDiv.data(),
+    : TChannelsDialog(owner, block, "Oszillograph", kScopeTexts, 2, block.TimePerDiv, block.AmplPerDiv.data(), block.OffsetDiv.data(),
                       block.LineWidth, block.Grid == 1, 0, true),
       b_(block) {
   CBColored->setChecked(block.Colored == 1);

@@ -82,11 +82,20 @@ class TXYPlotDialog : public velix::ui::TVeBlockDialog {
 };
 
 // The recorder's (three channels) and the oscilloscope's (two) time base and channels.
+// The texts in which the recorder's and the oscilloscope's dialogs differ.
+struct TChannelTexts {
+  const char* TimeGroup;
+  const char* TimeLabel;
+  const char* TimeUnit;
+  const char* DivUnit;
+  const char* OffsetUnit;
+};
+
 class TChannelsDialog : public velix::ui::TVeBlockDialog {
  public:
-  TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, int channels, long double timePerDiv,
-                  const long double* ampl, const long double* offs, int lineWidth, bool grid, long double minDiv,
-                  bool colouredBox = false);
+  TChannelsDialog(QWidget* owner, model::TBlock& block, const char* caption, const TChannelTexts& texts, int channels,
+                  long double timePerDiv, const long double* ampl, const long double* offs, int lineWidth, bool grid,
+                  long double minDiv, bool colouredBox = false);
   TRealEdit* tDivEdit;
   std::array<TRealEdit*, 4> DivEdit{}, OffEdit{};
   TIntegerEdit* LineThicknessEdit;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -117,6 +119,49 @@ TEST_F(PlotDialogs, SpectrumBodeAndChannels) {
   EXPECT_TRUE(rd.OKBtnClickChecked());
   EXPECT_EQ(rec.TimePerDiv, 5);
   EXPECT_EQ(rec.OffsetDiv[3], -1.5L);
+}
+
+// Each channel's labels have access keys of their own, and every edit of the recorder and the
+// oscilloscope shows its unit right after it.
+TEST_F(PlotDialogs, ChannelLabelsAndUnits) {
+  TRecorder rec(&F.Form);
+  TScope scope(&F.Form);
+  ui::TRecorderDialog rd(nullptr, rec);
+  ui::TScopeDialog sd(nullptr, scope);
+  struct Case {
+    ui::TChannelsDialog* D;
+    const char* Label;
+    QWidget* Field;
+    const char* Unit;
+  };
+  const Case cases[] = {
+      {&rd, "&Zeitablenkung:", rd.tDivEdit, "s/Div"},
+      {&rd, "&Empfindlichkeit:", rd.DivEdit[1], "/Div"},
+      {&rd, "&Offset:", rd.OffEdit[1], "Div"},
+      {&rd, "E&mpfindlichkeit:", rd.DivEdit[2], "/Div"},
+      {&rd, "O&ffset:", rd.OffEdit[2], "Div"},
+      {&rd, "Em&pfindlichkeit:", rd.DivEdit[3], "/Div"},
+      {&rd, "Off&set:", rd.OffEdit[3], "Div"},
+      {&sd, "&t =", sd.tDivEdit, "pro Rastereinheit"},
+      {&sd, "&Empfindlichkeit:", sd.DivEdit[1], "pro Rastereinheit"},
+      {&sd, "O&ffset:", sd.OffEdit[2], "Rastereinheiten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    QLabel* label = nullptr;
+    for (QLabel* l : c.D->findChildren<QLabel*>())
+      if (l->text() == QString::fromUtf8(c.Label)) label = l;
+    ASSERT_NE(label, nullptr);
+    QWidget* cell = label->buddy();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->focusProxy() ? cell->focusProxy() : cell, c.Field);
+    QStringList units;
+    for (QLabel* u : cell->findChildren<QLabel*>()) units << u->text();
+    EXPECT_EQ(units, QStringList{QString::fromUtf8(c.Unit)});
+  }
+  QStringList groups;
+  for (QGroupBox* g : sd.findChildren<QGroupBox*>()) groups << g->title();
+  EXPECT_TRUE(groups.contains("Zeitbasis")) << groups.join(", ").toStdString();
 }
 
 // Every field gets at least the height it needs to show its text, however many groups a

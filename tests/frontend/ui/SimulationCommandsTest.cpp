@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/CalculateSimulation.h"
 #include "shell/CommandTable.h"
 #include "foundation/ui/NumberEdits.h"
 #include "shell/ui/BreakpointDialog.h"
@@ -26,6 +27,7 @@
 #include "shell/ui/SystemToolbar.h"
 #include "shell/ui/WatchedBlocksForm.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
+#include "tests/shell/RunFixture.h"
 
 namespace velix::ui {
 namespace {
@@ -92,6 +94,30 @@ TEST_F(RuntimeTest, NewUserAddsTheSuperblockFolderFromThePanelAndTheSystemRuns) 
   EXPECT_EQ(w.CompletedRuns(), 1);
   EXPECT_EQ(w.ExitStatus(), 0);
   EXPECT_EQ(ui.Boxes().size(), boxes) << "no new message";
+}
+
+// The window's status of a run's end is the shell's one mapping: a block's own fault is an
+// error end (2), a block's refusal a refused run (1), a run that reaches its end 0.
+TEST_F(RuntimeTest, RunEndsGiveTheStatusOfTheirKind) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  auto* block = new shell::test::TTestBlock(&f, "Totzeit", 500, 0, 1);
+  f.BlockList.Add(block);
+  block->OnSimulate = [](shell::test::TTestBlock& b, long double t) {
+    if (t > 0.5L) throw shell::ESimulationFault(b, "Die Totzeit am Eingang Tt braucht mehr als 10^7 Schritte.");
+  };
+  EXPECT_TRUE(w.RunCommand(kCmdStart));
+  EXPECT_EQ(w.ExitStatus(), 2);
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_NE(ui.Boxes().back().Text.find("10^7 Schritte"), std::string::npos) << ui.Boxes().back().Text;
+  block->OnSimulate = nullptr;
+  block->Refuse = true;
+  EXPECT_TRUE(w.RunCommand(kCmdStart));
+  EXPECT_EQ(w.ExitStatus(), 1);
+  block->Refuse = false;
+  EXPECT_TRUE(w.RunCommand(kCmdStart));
+  EXPECT_EQ(w.ExitStatus(), 0);
 }
 
 TEST_F(RuntimeTest, DisplayModeTakesTheToolBarAndCloseGivesItBack) {

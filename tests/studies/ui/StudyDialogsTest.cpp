@@ -1,6 +1,6 @@
 // The study windows offscreen: refused cells of both parameter tables, the bounds of the control
 // parameters, Cancel, the progress window during the PT1 fit (panels, grid, graph colours) and
-// the batch window's log and restoration.
+// the batch window's log as the sweep goes, its saving and restoration.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,9 +14,12 @@
 #include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "blocks/sources_dynamic/Lag.h"
+#include "foundation/StringLibrary.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/SimulationRun.h"
@@ -195,6 +198,62 @@ TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
     EXPECT_EQ(dialog.Batch().Current, 2);
   }
   EXPECT_EQ(Fit()->K, before);
+}
+
+// During "Starten" the window follows the sweep: a point's value stands in the value column
+// before its run, and each finished run's line is in the log before the next run starts.
+TEST_F(StudyDialogs, BatchWindowFollowsTheSweepPointByPoint) {
+  form.RebuildBatchParList();
+  studies::TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 3, k.Step = 1;
+  TBatchRunDialog* window = nullptr;
+  std::vector<std::pair<QString, int>> seen;  // value cell and log lines as each run starts
+  TBatchRunDialog dialog(nullptr, form, [&] {
+    seen.emplace_back(window->ParStringGrid->item(0, 6)->text(), window->Memo->blockCount());
+    return true;
+  });
+  window = &dialog;
+  dialog.StartButtonClick();
+  EXPECT_EQ(seen, (std::vector<std::pair<QString, int>>{{"1", 2}, {"2", 3}, {"3", 4}}));
+  const QStringList lines = dialog.Memo->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_TRUE(lines[2].startsWith("Lauf    1/3:  K (Modell) =     1.0000")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[4].startsWith("Lauf    3/3:  K (Modell) =     3.0000")) << lines[4].toStdString();
+}
+
+// "&Protokoll speichern..." asks through the program's save dialog with the text-file filter; a
+// file that cannot be written is reported, not passed over.
+TEST_F(StudyDialogs, BatchLogIsSavedThroughTheSaveDialogAndAFailureIsReported) {
+  form.RebuildBatchParList();
+  studies::TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 2, k.Step = 1;
+  TBatchRunDialog dialog(nullptr, form, [] { return true; });
+  dialog.StartButtonClick();
+  const auto saved = TBatchRunDialog::AskLogFileName;
+  std::string target, offered, filter;
+  TBatchRunDialog::AskLogFileName = [&](QWidget*, std::string& name, const std::string& f) {
+    offered = name, filter = f, name = target;
+    return true;
+  };
+  target = (dir / "kein" / "ordner" / "lauf.txt").string();
+  const size_t boxes = ui.Boxes().size();
+  dialog.SaveButton->click();
+  EXPECT_EQ(offered, "*.txt");
+  EXPECT_EQ(filter, LoadResString(1613) + " (*.txt)|*.txt|");
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_EQ(ui.Boxes().back().Text, target + ":\nDie Datei konnte nicht geschrieben werden.");
+  EXPECT_TRUE(ui.Boxes().back().Flags & MB_ICONERROR);
+
+  target = (dir / "lauf.txt").string();
+  dialog.SaveButton->click();
+  TBatchRunDialog::AskLogFileName = saved;
+  EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+  std::ifstream in(target, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
 }
 
 TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
