@@ -62,6 +62,10 @@ void FutexWake(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
+void FutexWakeAll(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+}
+
 // Whether `ticket` has been reached by `count` (both run round).
 inline bool Reached(uint32_t count, uint32_t ticket) { return static_cast<int32_t>(count - ticket) >= 0; }
 
@@ -87,14 +91,15 @@ void TStepHandOver::Synchronize(const std::function<void()>& call) {
   const uint32_t ticket = node.Ticket;
   uint32_t done = 0;
   auto finished = [&] {
-    done = completed_.load(std::memory_order_acquire);
+    done = completed_.load();
     return Reached(done, ticket);
   };
   if (SpinFor(finished, kCallerSpin)) return;
-  while (!Reached(done, ticket)) {
-    completed_.wait(done, std::memory_order_acquire);
-    done = completed_.load(std::memory_order_acquire);
-  }
+  // Counted before the last look, and the main thread raises the count before it looks whether
+  // to wake: one of the two sees the other. The sleep is bounded all the same.
+  callersSleep_.fetch_add(1);
+  while (!finished()) FutexWait(completed_, done, std::chrono::milliseconds(20));
+  callersSleep_.fetch_sub(1);
 }
 
 void TStepHandOver::PostRunPending() {
@@ -112,8 +117,8 @@ TStepHandOver::TCall* TStepHandOver::Take() {
 }
 
 void TStepHandOver::Complete(uint32_t ticket) {
-  completed_.store(ticket, std::memory_order_release);
-  completed_.notify_all();
+  completed_.store(ticket);
+  if (callersSleep_.load() > 0) FutexWakeAll(completed_);
 }
 
 void TStepHandOver::Run(TCall* call) {
@@ -237,7 +242,11 @@ void TPacingThread::RealTimeFastRun() {
 }
 
 void ProcessRunEvents(TStepHandOver& main, const TMainForm& form, const shell::TCalculateSimulation* steps) {
-  auto stepping = [&form, steps] { return steps && !form.Paused && steps->KeepRunning(); };
+  // Real-time steps wait for their deadlines anyway: they keep the plain hand-over through events,
+  // which leaves the processor to the pacing thread's wait.
+  auto stepping = [&form, steps] {
+    return steps && steps->Pacing() == TPacing::Free && !form.Paused && steps->KeepRunning();
+  };
   // Without a step to take (paused, ending, or the pacing thread waits for a deadline), the loop
   // sleeps until an event comes; a hand-over then posts one.
   const bool wait = !stepping() || main.Poll(stepping, kRunLoopSlice);

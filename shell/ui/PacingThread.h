@@ -69,6 +69,7 @@ class TStepHandOver : public QObject {
   std::atomic<uint32_t> taken_{0};     // the last ticket taken from the queue (by the main thread)
   std::atomic<bool> polling_{false};     // the main thread polls posted_: no event needed
   std::atomic<bool> mainSleeps_{false};  // ... and sleeps on it: wake it there
+  std::atomic<int> callersSleep_{0};     // callers that sleep on completed_
   bool inCall_ = false;
   std::exception_ptr fault_;
 };
