@@ -39,16 +39,29 @@ inline void CpuRelax() {
 #endif
 }
 
+// Spinning pays only while the other side runs on a processor of its own. After a spin that came
+// to nothing, a thread's next waits go to sleep at once (a busy machine, or both threads on one
+// processor, where spinning only keeps the other side from running); then it tries again.
+constexpr int kSpinBackOff = 64;
+
 // Busy waits until `ready()` holds or `bound` has passed; false when it did not come.
 template <class Ready>
 bool SpinFor(Ready ready, std::chrono::microseconds bound) {
+  thread_local int skip = 0;  // each thread waits in one role only
   if (ready()) return true;
+  if (skip > 0) {
+    --skip;
+    return false;
+  }
   const auto start = TWallClock::now();
   for (int round = 1;; ++round) {
     if (ready()) return true;
     CpuRelax();
-    if (round % 16 == 0 && TWallClock::now() - start >= bound) return ready();
+    if (round % 16 == 0 && TWallClock::now() - start >= bound) break;
   }
+  if (ready()) return true;
+  skip = kSpinBackOff;
+  return false;
 }
 
 // Sleeps while *word == expected, at most `timeout`, unless woken through FutexWake.
