@@ -83,14 +83,13 @@ class TStampBlock : public model::TBlock {
 // The run loop's event handling, as the program's main window does it.
 class TBenchEnvironment : public shell::TRunEnvironment {
  public:
-  explicit TBenchEnvironment(ui::TStepHandOver& handOver) : handOver_(handOver) {}
-  void ProcessMessages() override {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (std::exception_ptr fault = handOver_.TakeFault()) std::rethrow_exception(fault);
-  }
+  TBenchEnvironment(ui::TStepHandOver& handOver, const TMainForm& form) : handOver_(handOver), form_(form) {}
+  void ProcessMessages() override { ui::ProcessRunEvents(handOver_, form_, Run ? Run->Stepper() : nullptr); }
+  shell::TSimulationRun* Run = nullptr;
 
  private:
   ui::TStepHandOver& handOver_;
+  const TMainForm& form_;
 };
 
 std::vector<double> ProgramRun(double stepSeconds, int steps) {
@@ -98,7 +97,7 @@ std::vector<double> ProgramRun(double stepSeconds, int steps) {
   TMainForm form;
   TScriptedUiServices boxes;
   ui::TStepHandOver handOver;
-  TBenchEnvironment env(handOver);
+  TBenchEnvironment env(handOver, form);
   auto* stamp = new TStampBlock(&form, clock);
   form.BlockList.Add(stamp);
   form.StepSize = static_cast<long double>(stepSeconds);
@@ -108,6 +107,7 @@ std::vector<double> ProgramRun(double stepSeconds, int steps) {
   form.ProgressDisplay = 0;
   form.MsgOnlineSave = false;
   shell::TSimulationRun run(form, boxes, clock, env);
+  env.Run = &run;
   stamp->Stamps.reserve(static_cast<size_t>(steps));
   ui::RunWithPacingThread(run, handOver, SystemPriorities());
 

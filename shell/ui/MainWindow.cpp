@@ -594,10 +594,7 @@ bool TMainWindow::RunSimulation() {
   return started;
 }
 
-void TMainWindow::ProcessRunEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  if (std::exception_ptr fault = handOver_.TakeFault()) std::rethrow_exception(fault);
-}
+void TMainWindow::ProcessRunEvents() { ::velix::ui::ProcessRunEvents(handOver_, *form_, run_->Stepper()); }
 
 QProgressBar* TMainWindow::ProgressBar() {
   if (!progress_) {

@@ -1,23 +1,150 @@
 #include "shell/ui/PacingThread.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace velix::ui {
 
 using shell::TPacing;
 
-void TStepHandOver::Synchronize(std::function<void()> call) {
-  std::future<void> done;
+namespace {
+
+using TWallClock = std::chrono::steady_clock;
+
+// How each side waits for the other: a few microseconds of busy waiting, which in the common case
+// (a processor for each thread) sees the other side's answer without any system call; then it
+// sleeps until the other side wakes it. (Giving the processor away between looks costs whole
+// time slices on a busy machine.) The caller's spin covers short steps; the main thread's covers
+// the pacing thread's turn between two steps of a run that does not wait. The main thread sleeps
+// at most kMainSleep at a time, and only within the run loop's slice. Wall time throughout: the
+// run's own clock may be a test's, which stands still.
+constexpr auto kCallerSpin = std::chrono::microseconds(20);
+constexpr auto kMainSpin = std::chrono::microseconds(5);
+constexpr auto kMainSleep = std::chrono::microseconds(1000);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Spinning pays only while the other side runs on a processor of its own. After a spin that came
+// to nothing, a thread's next waits go to sleep at once (a busy machine, or both threads on one
+// processor, where spinning only keeps the other side from running); then it tries again.
+constexpr int kSpinBackOff = 64;
+
+// Busy waits until `ready()` holds or `bound` has passed; false when it did not come.
+template <class Ready>
+bool SpinFor(Ready ready, std::chrono::microseconds bound) {
+  thread_local int skip = 0;  // each thread waits in one role only
+  if (ready()) return true;
+  if (skip > 0) {
+    --skip;
+    return false;
+  }
+  const auto start = TWallClock::now();
+  for (int round = 1;; ++round) {
+    if (ready()) return true;
+    CpuRelax();
+    if (round % 16 == 0 && TWallClock::now() - start >= bound) break;
+  }
+  if (ready()) return true;
+  skip = kSpinBackOff;
+  return false;
+}
+
+// Sleeps while *word == expected, at most `timeout`, unless woken through FutexWake.
+void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, std::chrono::nanoseconds timeout) {
+  const auto ns = timeout.count();
+  timespec t{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, &t, nullptr, 0);
+}
+
+void FutexWake(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+void FutexWakeAll(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+// Whether `ticket` has been reached by `count` (both run round).
+inline bool Reached(uint32_t count, uint32_t ticket) { return static_cast<int32_t>(count - ticket) >= 0; }
+
+}  // namespace
+
+void TStepHandOver::Synchronize(const std::function<void()>& call) {
+  TCall node;
+  node.Call = &call;
   {
     std::lock_guard lock(mutex_);
-    calls_.push_back(TCall{std::move(call), {}});
-    done = calls_.back().Done.get_future();
+    node.Ticket = posted_.load() + 1;
+    (tail_ ? tail_->Next : head_) = &node;
+    tail_ = &node;
+    posted_.store(node.Ticket);  // last, so that a main thread that sees it rarely finds the lock taken
   }
+  // A main thread that sleeps or does not poll must be woken. The counter is raised before the
+  // flags are read, and the main thread sets or clears a flag before it reads the counter a
+  // last time, so one of the two sees the other.
+  if (mainSleeps_.load())
+    FutexWake(posted_);
+  else if (!polling_.load())
+    PostRunPending();
+  const uint32_t ticket = node.Ticket;
+  uint32_t done = 0;
+  auto finished = [&] {
+    done = completed_.load();
+    return Reached(done, ticket);
+  };
+  if (SpinFor(finished, kCallerSpin)) return;
+  // Counted before the last look, and the main thread raises the count before it looks whether
+  // to wake: one of the two sees the other. The sleep is bounded all the same.
+  callersSleep_.fetch_add(1);
+  while (!finished()) FutexWait(completed_, done, std::chrono::milliseconds(20));
+  callersSleep_.fetch_sub(1);
+}
+
+void TStepHandOver::PostRunPending() {
   QMetaObject::invokeMethod(this, [this] { RunPending(); }, Qt::QueuedConnection);
-  done.wait();
+}
+
+TStepHandOver::TCall* TStepHandOver::Take() {
+  std::lock_guard lock(mutex_);
+  TCall* call = head_;
+  if (!call) return nullptr;
+  head_ = call->Next;
+  if (!head_) tail_ = nullptr;
+  taken_.store(call->Ticket);
+  return call;
+}
+
+void TStepHandOver::Complete(uint32_t ticket) {
+  completed_.store(ticket);
+  if (callersSleep_.load() > 0) FutexWakeAll(completed_);
+}
+
+void TStepHandOver::Run(TCall* call) {
+  // The node lives on the caller's stack: nothing of it is touched once the caller may return.
+  const uint32_t ticket = call->Ticket;
+  inCall_ = true;
+  try {
+    (*call->Call)();
+  } catch (...) {
+    if (!fault_) fault_ = std::current_exception();
+  }
+  inCall_ = false;
+  Complete(ticket);
 }
 
 void TStepHandOver::RunPending() {
@@ -25,38 +152,54 @@ void TStepHandOver::RunPending() {
     QTimer::singleShot(5, this, [this] { RunPending(); });
     return;
   }
-  for (;;) {
-    TCall call;
-    {
-      std::lock_guard lock(mutex_);
-      if (calls_.empty()) return;
-      call = std::move(calls_.front());
-      calls_.pop_front();
-    }
-    inCall_ = true;
-    try {
-      call.Call();
-    } catch (...) {
-      if (!fault_) fault_ = std::current_exception();
-    }
-    inCall_ = false;
-    call.Done.set_value();
+  while (TCall* call = Take()) Run(call);
+}
+
+bool TStepHandOver::WaitForCall(TWallClock::time_point until) {
+  if (SpinFor([this] { return Pending(); }, kMainSpin)) return true;
+  const uint32_t seen = posted_.load();
+  mainSleeps_.store(true);
+  if (seen == taken_.load()) {
+    const auto left = std::min<std::chrono::nanoseconds>(until - TWallClock::now(), kMainSleep);
+    if (left.count() > 0) FutexWait(posted_, seen, left);
   }
+  mainSleeps_.store(false);
+  return Pending();
+}
+
+bool TStepHandOver::Poll(const std::function<bool()>& goOn, std::chrono::nanoseconds slice) {
+  if (inCall_) return true;  // inside a step nothing else runs: wait for events
+  const auto sliceEnd = TWallClock::now() + slice;
+  bool dry = false;
+  polling_.store(true);
+  while (!fault_ && goOn()) {
+    if (!WaitForCall(sliceEnd)) {
+      dry = true;
+      break;
+    }
+    if (TCall* call = Take()) Run(call);
+    if (TWallClock::now() >= sliceEnd) break;
+  }
+  polling_.store(false);
+  // A call that came while the flag was still set has posted no event: the loop's next wait
+  // must not miss it.
+  if (Pending()) PostRunPending();
+  return dry;
 }
 
 void TStepHandOver::DropPending() {
-  std::deque<TCall> calls;
+  uint32_t last = 0;
+  bool any = false;
   {
     std::lock_guard lock(mutex_);
-    calls.swap(calls_);
+    for (TCall* call = head_; call; call = call->Next) last = call->Ticket, any = true;
+    head_ = tail_ = nullptr;
+    if (any) taken_.store(last);
   }
-  for (TCall& call : calls) call.Done.set_value();
+  if (any) Complete(last);
 }
 
-bool TStepHandOver::Pending() const {
-  std::lock_guard lock(mutex_);
-  return !calls_.empty();
-}
+bool TStepHandOver::Pending() const { return posted_.load() != taken_.load(); }
 
 std::exception_ptr TStepHandOver::TakeFault() {
   std::exception_ptr fault;
@@ -109,6 +252,20 @@ void TPacingThread::RealTimeFastRun() {
   } restore{priorities_};
   priorities_.SetPriorityClass(steps_.RealTimeClass());
   while (steps_.KeepRunning()) main_.Synchronize([this] { steps_.PaceFast(); });
+}
+
+void ProcessRunEvents(TStepHandOver& main, const TMainForm& form, const shell::TCalculateSimulation* steps) {
+  // Real-time steps wait for their deadlines anyway: they keep the plain hand-over through events,
+  // which leaves the processor to the pacing thread's wait.
+  auto stepping = [&form, steps] {
+    return steps && steps->Pacing() == TPacing::Free && !form.Paused && steps->KeepRunning();
+  };
+  // Without a step to take (paused, ending, or the pacing thread waits for a deadline), the loop
+  // sleeps until an event comes; a hand-over then posts one.
+  const bool wait = !stepping() || main.Poll(stepping, kRunLoopSlice);
+  QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                       : QEventLoop::AllEvents);
+  if (std::exception_ptr fault = main.TakeFault()) std::rethrow_exception(fault);
 }
 
 bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, TPriorities& priorities) {

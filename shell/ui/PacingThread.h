@@ -1,15 +1,16 @@
 #pragma once
 // The pacing thread of a run. The worker only paces: it waits for the step event or for the
 // step's deadline and hands every step to the main thread, where all blocks and windows live,
-// and waits until the main thread has run it. The main thread meanwhile stays in the run loop,
-// handling its events; the hand-over arrives there as one of them.
+// and waits until the main thread has run it. The main thread meanwhile stays in the run loop:
+// it polls for the hand-overs while the run steps freely and handles its events between them.
 #include <QObject>
 #include <QThread>
 
-#include <deque>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
-#include <future>
 #include <mutex>
 
 #include "platform/Priorities.h"
@@ -18,14 +19,22 @@
 
 namespace velix::ui {
 
-// Calls the pacing thread hands to the main thread.
+// Calls the pacing thread hands to the main thread. A call waiting while the main thread polls
+// (the run loop of a run that steps freely) is taken up without a system call on either side in
+// the common case: the caller notes it in a counter and spins on the count of completed calls for
+// a short while before it blocks; the main thread spins on the counter. Only when the main thread is not
+// polling does the caller post it an event, which runs the call from the event loop.
 class TStepHandOver : public QObject {
  public:
   // Pacing thread: runs `call` on the main thread and waits until it has run or was dropped.
-  void Synchronize(std::function<void()> call);
+  void Synchronize(const std::function<void()>& call);
   // Main thread: runs the waiting calls. A call that arrives while one runs (a block's modal box
   // handles events inside its step) waits for the next round, so steps never nest.
   void RunPending();
+  // Main thread: takes up the calls as they come, for at most `slice` and while `goOn` holds
+  // (asked before each call), waiting for each at most a short spin. True when it ended because
+  // no call came within the spin. Nothing inside a call.
+  bool Poll(const std::function<bool()>& goOn, std::chrono::nanoseconds slice);
   // Main thread: lets every waiting call return without running it (the run is over).
   void DropPending();
   // Main thread: the fault a step raised since the last call, if any.
@@ -36,11 +45,31 @@ class TStepHandOver : public QObject {
 
  private:
   struct TCall {
-    std::function<void()> Call;
-    std::promise<void> Done;
+    const std::function<void()>* Call = nullptr;
+    uint32_t Ticket = 0;
+    TCall* Next = nullptr;
   };
-  mutable std::mutex mutex_;
-  std::deque<TCall> calls_;
+  // Main thread: the oldest waiting call out of the queue, or null.
+  TCall* Take();
+  // Main thread: runs a taken call and lets its caller go.
+  void Run(TCall* call);
+  void Complete(uint32_t ticket);
+  // Main thread: waits a short while for a call (spinning, then sleeping, never past `until`);
+  // false when none came.
+  bool WaitForCall(std::chrono::steady_clock::time_point until);
+  void PostRunPending();
+
+  mutable std::mutex mutex_;  // guards the queue
+  TCall* head_ = nullptr;
+  TCall* tail_ = nullptr;
+  // Tickets: a caller draws the next number; completed_ is the last one run or dropped. Calls are
+  // run in the order of their tickets, so a caller is done once completed_ has reached its own.
+  std::atomic<uint32_t> posted_{0};
+  std::atomic<uint32_t> completed_{0};
+  std::atomic<uint32_t> taken_{0};     // the last ticket taken from the queue (by the main thread)
+  std::atomic<bool> polling_{false};     // the main thread polls posted_: no event needed
+  std::atomic<bool> mainSleeps_{false};  // ... and sleeps on it: wake it there
+  std::atomic<int> callersSleep_{0};     // callers that sleep on completed_
   bool inCall_ = false;
   std::exception_ptr fault_;
 };
@@ -63,6 +92,15 @@ class TPacingThread : public QThread {
   TStepHandOver& main_;
   TPriorities& priorities_;
 };
+
+// The main thread's share of the run loop of a run with a pacing thread. While the run steps
+// freely (`steps` goes on and the run is not paused) it polls: it takes up the steps as they
+// are handed over for a slice of at most kRunLoopSlice (or one step, when steps are longer), then
+// handles the waiting events once, so controls, plots and outside programs are served at least
+// that often. Otherwise (paused, ending, or no step came within a short spin) it blocks until an
+// event comes. A fault a step raised is thrown here.
+inline constexpr std::chrono::milliseconds kRunLoopSlice{5};
+void ProcessRunEvents(TStepHandOver& main, const TMainForm& form, const shell::TCalculateSimulation* steps);
 
 // The whole run command with a pacing thread: checks and preparation, the thread, the run loop
 // of the main thread (the environment's ProcessMessages must handle the hand-overs), the end of

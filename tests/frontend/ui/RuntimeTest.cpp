@@ -19,18 +19,23 @@
 #include "foundation/ui/NumberEdits.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "blocks/display/FileOutput.h"
 #include "blocks/display/ui/MessageForm.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ToolBar.h"
-#include "foundation/StringLibrary.h"
+#include "model/Connection.h"
 #include "platform/Clock.h"
 #include "platform/Priorities.h"
 #include "platform/UiServices.h"
@@ -205,6 +210,97 @@ TEST_F(RuntimeTest, PacingThreadPriorities) {
     EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(requestsBefore), requests.end()),
               c.Requests);
   }
+}
+
+// Counts the events that wake the main thread for a hand-over.
+class TEventCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++Count;
+    return false;
+  }
+  int Count = 0;
+};
+
+// A free run of 100,000 steps of a one-block system (the simulation time, written by a file
+// output) through the pacing thread: it ends with exactly 100,000 steps, and the file holds the
+// start and every step once, in order. The run loop polls for the steps: it is woken by an event
+// only now and then (when it had stopped polling), not for every step.
+TEST_F(RuntimeTest, HundredThousandStepsAllRunAndAllAreWritten) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock, "-", {});
+  TEventCounter wakeUps;
+  w.HandOver().installEventFilter(&wakeUps);
+  TMainForm& f = w.Form();
+  f.StepSize = 0.001L;
+  f.EndTime = 100;
+  f.RealTime = false;
+  model::TBlock* time = f.CreateBlock(blocks::TSimTime::kTypeId, false, true, true, -1, false);
+  auto* out = dynamic_cast<display::TFileOutput*>(f.CreateBlock(display::TFileOutput::kTypeId, false, true, true, -1, false));
+  ASSERT_TRUE(time && out);
+  out->FileName = (dir / "ZEIT.SIM").string();
+  auto* c = new model::TConnection(&f, time, 1, RGB(0, 0, 255));
+  c->DestBlock = out;
+  c->DestInput = 1;
+  out->Inputs[1] = {time, 1};
+  f.ConnList.Add(c);
+  w.UpdateControls();
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+  EXPECT_EQ(f.StepCount, 100000);
+  EXPECT_EQ(f.StepTotal, 100000);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_LT(wakeUps.Count, 10000);
+
+  std::ifstream in(dir / "ZEIT.SIM", std::ios::binary);
+  std::string line;
+  int64_t k = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string t, v;
+    fields >> t >> v;
+    ASSERT_EQ(t, v) << "line " << k << ": " << line;
+    ASSERT_NEAR(std::stod(t), static_cast<double>(k) * 0.001, 1e-9) << "line " << k << ": " << line;
+    ++k;
+  }
+  EXPECT_EQ(k, 100001) << "the start and every step";
+}
+
+// While a run is paused, the run loop waits for events and spends (almost) no processor time of
+// its own: the main thread's processor time over 100 rounds of the script's timer stays far below
+// the time that passed. (A busy machine can only lower the share.)
+TEST_F(RuntimeTest, PausedRunWaitsWithoutSpinning) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  ASSERT_TRUE(w.RunCommand(kCmdPause));
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  auto wall = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  double cpu0 = 0, wall0 = 0, cpu = 0, passed = 0;
+  int mark = 0;
+  TScript* self = nullptr;
+  TScript script({
+      {[&] { return f.Running && f.StepCount == 1; },
+       [&] {
+         mark = self->Rounds();
+         cpu0 = threadCpu(), wall0 = wall();
+       }},
+      {[&] { return self->Rounds() >= mark + 100; },
+       [&] {
+         cpu = threadCpu() - cpu0, passed = wall() - wall0;
+         EXPECT_EQ(f.StepCount, 1);
+         w.RunCommand(kCmdStop);
+       }},
+  });
+  self = &script;
+  w.PostCommand(kCmdStart);
+  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }));
+  EXPECT_GT(passed, 0);
+  EXPECT_LT(cpu, passed / 2) << cpu << " s of processor time in " << passed << " s";
 }
 
 TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
