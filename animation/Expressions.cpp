@@ -34,6 +34,7 @@ const TFormulaDialect& ExpressionDialect() {
                                        .MaxNames = 65535,
                                        .LeadingPlusKeepsSign = false,
                                        .ZeroBaseGivesZero = true,
+                                       .AcosTakesBothEnds = true,
                                        .Registry = &Registry()};
   return dialect;
 }

@@ -63,6 +63,8 @@ struct TFormulaDialect {
   bool LeadingPlusKeepsSign = true;
   // 0 ^ negative: false fails with 200, true gives 0.
   bool ZeroBaseGivesZero = false;
+  // ACOS of exactly 1 and -1: false fails with 207 (the open interval only), true gives 0 and pi.
+  bool AcosTakesBothEnds = false;
   // The functions behind "Z" tokens; null means the simulator's registry.
   const TFormulaRegistry* Registry = nullptr;
 };

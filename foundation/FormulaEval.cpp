@@ -43,7 +43,7 @@ int32_t Run(const TFormulaCode& code, std::span<const long double> values,
         error = ApplyFormulaPower(left[--saved], acc, acc, dialect.ZeroBaseGivesZero);
         break;
       case TFormulaOp::Negate: acc = -acc; continue;
-      case TFormulaOp::Builtin: error = ApplyBuiltinFunction(s.Code, acc, acc); break;
+      case TFormulaOp::Builtin: error = ApplyBuiltinFunction(s.Code, acc, acc, dialect.AcosTakesBothEnds); break;
       case TFormulaOp::Registered: {
         const TFormulaFunction f = registry.Function(s.Index);
         if (f == nullptr) return Syntax;

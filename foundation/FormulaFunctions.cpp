@@ -53,7 +53,7 @@ std::string_view BuiltinFunctionName(char code) {
   return {};
 }
 
-int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexcept {
+int32_t ApplyBuiltinFunction(char code, long double x, long double& value, bool acosTakesBothEnds) noexcept {
   using namespace formula_error;
   // Conditions are written so that NaN fails them.
   switch (code) {
@@ -89,8 +89,8 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexc
       if (!(std::fabs(x) <= 1)) return InvalidArgument;
       value = std::asin(x);
       return Ok;
-    case 'L':  // ACOS: 1 and -1 are inside the domain (0 and pi)
-      if (!(std::fabs(x) <= 1)) return InvalidArgument;
+    case 'L':  // ACOS
+      if (!(std::fabs(x) < 1 || (acosTakesBothEnds && std::fabs(x) == 1))) return InvalidArgument;
       value = std::acos(x);
       return Ok;
     case 'M': value = std::atan(x); return Ok;

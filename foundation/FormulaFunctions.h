@@ -20,8 +20,9 @@ std::optional<char> BuiltinFunctionCode(std::string_view upperName);
 std::string_view BuiltinFunctionName(char code);
 
 // Applies built-in `code` to x. Returns 0 and sets `value`, or the error code the function
-// raises (205 argument too large, 207 outside the domain).
-int32_t ApplyBuiltinFunction(char code, long double x, long double& value) noexcept;
+// raises (205 argument too large, 207 outside the domain). ACOS takes -1 < x < 1 only, unless
+// `acosTakesBothEnds` lets 1 and -1 in (the animation plug-in's expressions).
+int32_t ApplyBuiltinFunction(char code, long double x, long double& value, bool acosTakesBothEnds = false) noexcept;
 
 // x ^ y, the power operator. Integral exponents allow negative bases; a result whose natural
 // logarithm would exceed 1400 fails with 207, as does a negative base with a fractional

@@ -82,8 +82,11 @@ bool ParseFieldText(TNumberField field, std::string_view text, long double& valu
 }
 
 int CheckNumberText(TNumberField field, std::string_view text, const TNumberLimits& limits) {
+  // The check reads an integer edit's text as a real, so "2.5" passes it; the field's value is
+  // still read as an integer (ReadFieldValue), so such a text keeps the previous value.
+  const TNumberField parseAs = field == TNumberField::IntegerEdit ? TNumberField::RealEdit : field;
   long double v = 0;
-  if (!ParseFieldText(field, text, v)) return NE_BAD_FORMAT;
+  if (!ParseFieldText(parseAs, text, v)) return NE_BAD_FORMAT;
   int code = NE_VALID;
   if (limits.HasLimits()) {
     if (v > limits.MaxValue) code = NE_TOO_LARGE;

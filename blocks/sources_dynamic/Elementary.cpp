@@ -101,7 +101,8 @@ bool TInt::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TInt::CanSimulate() {
-  if (!(TI > 0)) return RefuseParameter(*this, "Integrierzeit TI muss größer als 0 sein.");
+  // A negative TI integrates with the opposite sign; only 0 (or no number) would divide by zero.
+  if (TI == 0 || std::isnan(TI)) return RefuseParameter(*this, "Integrierzeit TI darf nicht 0 sein.");
   return true;
 }
 

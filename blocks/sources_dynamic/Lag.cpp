@@ -74,7 +74,6 @@ bool TPT1::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT1::CanSimulate() {
-  if (K == 0) return RefuseParameter(*this, "Verstärkung K = 0 ist nicht zulässig.");
   if (!(T > 0)) return RefuseParameter(*this, "Zeitkonstante T muss größer als 0 sein.");
   return true;
 }
@@ -85,7 +84,8 @@ void TPT1::InitSimulation() {
   TDynamicBlock::InitSimulation();
   Outputs[1] = Y0;
   CalculateParameters();
-  At(X, 1) = Y0 * T / K;
+  // A zero gain has no state that gives the initial output: the states start at zero.
+  At(X, 1) = K != 0 ? Y0 * T / K : 0;
 }
 
 void TPT1::AfterSimulation() {
@@ -178,7 +178,6 @@ bool TPT2::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT2::CanSimulate() {
-  if (K == 0) return RefuseParameter(*this, "Verstärkung K = 0 ist nicht zulässig.");
   if (!(Omega > 0)) return RefuseParameter(*this, "Frequenz w muss größer als 0 sein.");
   return true;
 }
@@ -190,8 +189,9 @@ void TPT2::InitSimulation() {
   TDynamicBlock::InitSimulation();
   Outputs[1] = Y0;
   CalculateParameters();
-  At(X, 1) = Y0 / K / Omega / Omega;
-  At(X, 2) = Yp0 / K / Omega / Omega;
+  // A zero gain has no state that gives the initial output: the states start at zero.
+  At(X, 1) = K != 0 ? Y0 / K / Omega / Omega : 0;
+  At(X, 2) = K != 0 ? Yp0 / K / Omega / Omega : 0;
 }
 
 void TPT2::AfterSimulation() {

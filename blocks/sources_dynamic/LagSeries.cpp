@@ -100,7 +100,6 @@ bool TPT1T2::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT1T2::CanSimulate() {
-  if (K == 0) return RefuseParameter(*this, "Verstärkung K = 0 ist nicht zulässig.");
   if (!(T1 > 0 && T2 > 0))
     return RefuseParameter(*this, "Zeitkonstanten T1 und T2 müssen größer als 0 sein.");
   return true;
@@ -113,8 +112,9 @@ void TPT1T2::InitSimulation() {
   TDynamicBlock::InitSimulation();
   Outputs[1] = Y0;
   CalculateParameters();
-  At(X, 1) = Y0 / K * T1 * T2;
-  At(X, 2) = Yp0 / K * T1 * T2;
+  // A zero gain has no state that gives the initial output: the states start at zero.
+  At(X, 1) = K != 0 ? Y0 / K * T1 * T2 : 0;
+  At(X, 2) = K != 0 ? Yp0 / K * T1 * T2 : 0;
 }
 
 void TPT1T2::AfterSimulation() {

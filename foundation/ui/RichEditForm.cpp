@@ -2,16 +2,103 @@
 #include "foundation/ui/RichEditForm.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
+#include <vector>
 
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfReader.h"
+#include "foundation/ui/PrintJobReport.h"
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
+
+namespace {
+
+constexpr const char* kRtfFilter = "RTF-Dateien (*.rtf)|*.RTF";
+
+void ShowFileError(const QString& fileName, const char* done) {
+  AppUiServices().MessageBox("Die Datei " + fileName.toStdString() + " kann nicht " + done + " werden.", "Fehler",
+                             MB_OK | MB_ICONERROR);
+}
+
+// A run's text with line breaks and tabs as control words.
+std::string RunText(const QString& text) {
+  std::string out;
+  QString piece;
+  auto flush = [&] {
+    out += RtfEscape(piece.toStdString());
+    piece.clear();
+  };
+  for (const QChar c : text) {
+    if (c == QChar::LineSeparator || c == '\n') {
+      flush();
+      out += "\\line ";
+    } else if (c == '\t') {
+      flush();
+      out += "\\tab ";
+    } else {
+      piece += c;
+    }
+  }
+  flush();
+  return out;
+}
+
+}  // namespace
+
+std::string DocumentToRtf(const QTextDocument& document) {
+  std::vector<QString> fonts;
+  auto fontIndex = [&fonts](const QString& family) {
+    for (size_t k = 0; k < fonts.size(); ++k)
+      if (fonts[k] == family) return k;
+    fonts.push_back(family);
+    return fonts.size() - 1;
+  };
+  const QFont standard = document.defaultFont();
+  fontIndex(standard.family());
+  std::string body;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const Qt::Alignment align = block.blockFormat().alignment();
+    body += "\\pard";
+    body += align.testFlag(Qt::AlignHCenter) ? "\\qc"
+            : align.testFlag(Qt::AlignRight)   ? "\\qr"
+            : align.testFlag(Qt::AlignJustify) ? "\\qj"
+                                               : "\\ql";
+    body += ' ';
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const QTextCharFormat f = fragment.charFormat();
+      const QFont font = f.font();
+      const QString family = font.family().isEmpty() ? standard.family() : font.family();
+      const qreal points = f.fontPointSize() > 0 ? f.fontPointSize() : standard.pointSizeF();
+      body += "{\\f" + std::to_string(fontIndex(family)) + "\\fs" + std::to_string(qRound(points * 2));
+      if (f.fontWeight() >= QFont::Bold) body += "\\b";
+      if (f.fontItalic()) body += "\\i";
+      if (f.fontUnderline()) body += "\\ul";
+      body += ' ' + RunText(fragment.text()) + '}';
+    }
+    body += "\\par\r\n";
+  }
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  for (size_t k = 0; k < fonts.size(); ++k) rtf += "{\\f" + std::to_string(k) + ' ' + RtfEscape(fonts[k].toStdString()) + ";}";
+  return rtf + "}\r\n" + body + "}\r\n";
+}
 
 TRichEditForm::TRichEditForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setWindowTitle("RTF-Viewer");
@@ -21,20 +108,88 @@ TRichEditForm::TRichEditForm(QWidget* parent) : QMainWindow(parent, Qt::Window) 
   StatusPanel1 = new QLabel(this);
   statusBar()->addWidget(StatusPanel0, 1);
   statusBar()->addWidget(StatusPanel1);
-  QMenu* file = menuBar()->addMenu("&Datei");
-  file->addAction(QString::fromUtf8("Ö&ffnen..."), this, [this] {
-    const QString name = QFileDialog::getOpenFileName(this, QString::fromUtf8("Öffnen"), FileName,
-                                                      "RTF-Dateien (*.rtf *.RTF)");
-    if (!name.isEmpty()) LoadRtfViewerFile(name);
-  });
-  file->addAction(QString::fromUtf8("&Schließen"), this, &QWidget::hide);
+  BuildCommands();
   connect(Editor->document(), &QTextDocument::modificationChanged, this, [this] { ShowRtfViewerModified(); });
   resize(760, 560);
 }
 
+void TRichEditForm::BuildCommands() {
+  QToolBar* tools = addToolBar(QStringLiteral("Werkzeuge"));
+  auto add = [this, tools](QMenu* menu, const QString& caption, QStyle::StandardPixmap icon, auto slot) {
+    QAction* a = menu->addAction(caption, this, slot);
+    if (icon != QStyle::SP_CustomBase) {
+      a->setIcon(style()->standardIcon(icon));
+      tools->addAction(a);
+    }
+    return a;
+  };
+  constexpr QStyle::StandardPixmap none = QStyle::SP_CustomBase;
+  QMenu* file = menuBar()->addMenu("&Datei");
+  add(file, QString::fromUtf8("Ö&ffnen..."), QStyle::SP_DialogOpenButton, [this] { OpenClick(); });
+  add(file, "&Speichern", QStyle::SP_DialogSaveButton, [this] {
+    if (FileName.isEmpty()) SaveAsClick();
+    else SaveRtfViewerFile(FileName);
+  });
+  add(file, "Speichern &unter...", none, [this] { SaveAsClick(); });
+  add(file, "&Drucken...", none, [this] { PrintClick(); });
+  file->addSeparator();
+  add(file, QString::fromUtf8("&Schließen"), none, [this] { hide(); });
+  QMenu* edit = menuBar()->addMenu("&Bearbeiten");
+  add(edit, QString::fromUtf8("&Rückgängig"), none, [this] { Editor->undo(); });
+  edit->addSeparator();
+  add(edit, "&Ausschneiden", none, [this] { Editor->cut(); });
+  add(edit, "&Kopieren", none, [this] { Editor->copy(); });
+  add(edit, QString::fromUtf8("&Einfügen"), none, [this] { Editor->paste(); });
+  add(edit, "&Alles markieren", none, [this] { Editor->selectAll(); });
+  QMenu* format = menuBar()->addMenu("&Format");
+  add(format, "&Schriftart...", none, [this] { FontClick(); });
+  format->addSeparator();
+  add(format, QString::fromUtf8("&Linksbündig"), none, [this] { Editor->setAlignment(Qt::AlignLeft); });
+  add(format, "&Zentriert", none, [this] { Editor->setAlignment(Qt::AlignHCenter); });
+  add(format, QString::fromUtf8("&Rechtsbündig"), none, [this] { Editor->setAlignment(Qt::AlignRight); });
+}
+
+void TRichEditForm::OpenClick() {
+  TKXOpenDialog dlg(this, 0);
+  dlg.Panel()->hide();
+  dlg.FileName = FileName.isEmpty() ? QStringLiteral("*.RTF") : FileName;
+  dlg.Filter = kRtfFilter;
+  if (dlg.Execute()) LoadRtfViewerFile(dlg.FileName);
+}
+
+void TRichEditForm::SaveAsClick() {
+  TKXSaveDialog dlg(this);
+  dlg.FileName = FileName.isEmpty() ? QStringLiteral("*.RTF") : FileName;
+  dlg.Filter = kRtfFilter;
+  if (dlg.Execute() && SaveRtfViewerFile(dlg.FileName)) SetRtfViewerFileName(dlg.FileName);
+}
+
+void TRichEditForm::PrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    // Without a printer the text goes to a PDF beside the file.
+    const QFileInfo file(FileName.isEmpty() ? QStringLiteral("RTF-Viewer") : FileName);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
+  } else {
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+  }
+  PrintRtfViewer(printer);
+}
+
+void TRichEditForm::FontClick() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), this);
+  if (ok) Editor->setCurrentFont(font);
+}
+
 bool TRichEditForm::LoadRtfViewerFile(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowFileError(fileName, "gelesen");
+    return false;
+  }
   const QByteArray bytes = f.readAll();
   const TRtfDocument doc = ParseRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   Editor->setHtml(QString::fromStdString(doc.ToHtml()));
@@ -43,6 +198,31 @@ bool TRichEditForm::LoadRtfViewerFile(const QString& fileName) {
   Editor->document()->setModified(false);
   StatusPanel1->clear();
   return true;
+}
+
+bool TRichEditForm::SaveRtfViewerFile(const QString& fileName) {
+  const QByteArray bytes = QByteArray::fromStdString(DocumentToRtf(*Editor->document()));
+  // Written under a temporary name and put in place only when every byte arrived.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    ShowFileError(fileName, "geschrieben");
+    return false;
+  }
+  Editor->document()->setModified(false);
+  return true;
+}
+
+bool TRichEditForm::PrintRtfViewer(QPrinter& printer) {
+  // The document prints through a painter of its own and tells nothing; a PDF file that cannot
+  // be written is found out before.
+  bool printed = true;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    QFile probe(printer.outputFileName());
+    printed = probe.open(QIODevice::WriteOnly | QIODevice::Append);
+  }
+  if (printed) Editor->document()->print(&printer);
+  ReportPrintJob(AppUiServices(), printer, printed);
+  return printed;
 }
 
 void TRichEditForm::SetRtfViewerFileName(const QString& fileName) {

@@ -1,11 +1,16 @@
 #pragma once
-// "RTF-Viewer": shows an RTF file through our own reader in a rich-text control; status panel 1
-// says "Geändert" once the text was edited.
+// "RTF-Viewer": shows an RTF file through our own reader in a rich-text control, with a menu and
+// a tool bar for opening, saving, printing, editing, font and paragraph alignment; status panel 1
+// says "Geändert" once the text was edited. A file that cannot be read, written or printed is
+// said so through the program's message services.
 #include <QMainWindow>
 
 #include <functional>
+#include <string>
 
 class QLabel;
+class QPrinter;
+class QTextDocument;
 class QTextEdit;
 
 namespace velix::ui {
@@ -15,8 +20,12 @@ class TRichEditForm : public QMainWindow {
 
  public:
   explicit TRichEditForm(QWidget* parent = nullptr);
-  // Loads the file; false (the window unchanged) when it cannot be read.
+  // Loads the file; false (the window unchanged, with a box) when it cannot be read.
   bool LoadRtfViewerFile(const QString& fileName);
+  // Writes the editor's text as RTF; false (with a box) when the file cannot be written.
+  bool SaveRtfViewerFile(const QString& fileName);
+  // Prints the editor's text; false (with a box) when the job cannot be carried out.
+  bool PrintRtfViewer(QPrinter& printer);
   void SetRtfViewerFileName(const QString& fileName);
   void ShowRtfViewerModified();
 
@@ -30,6 +39,17 @@ class TRichEditForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+
+ private:
+  void BuildCommands();
+  void OpenClick();
+  void SaveAsClick();
+  void PrintClick();
+  void FontClick();
 };
+
+// The document as RTF: a font table, and per paragraph its alignment and its runs with font,
+// size, bold, italic and underline; line breaks and tabs as control words.
+std::string DocumentToRtf(const QTextDocument& document);
 
 }  // namespace velix::ui

@@ -1,6 +1,7 @@
 #include "model/ui/ExportParDialog.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -31,6 +32,12 @@ bool ParseInt32(const std::string& text, int32_t& out) {
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
   out = static_cast<int32_t>(v);
   return true;
+}
+
+// A value file that cannot be read or written ("gelesen", "geschrieben") is said so.
+void ShowFileError(const QString& path, const char* done) {
+  AppUiServices().MessageBox("Die Datei " + path.toStdString() + " kann nicht " + done + " werden.", "Fehler",
+                             MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -187,7 +194,10 @@ void TExportParDialog::Button3Click() { ShowHelpTopic("Exportparameter"); }
 
 bool TExportParDialog::LoadValues(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowFileError(path, "gelesen");
+    return false;
+  }
   QList<QByteArray> lines = file.readAll().split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the last line end ends no line
   if (lines.size() != work_->Count()) {
@@ -204,11 +214,16 @@ bool TExportParDialog::LoadValues(const QString& path) {
 }
 
 bool TExportParDialog::SaveValues(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray bytes;
   for (int32_t k = 1; k <= work_->Count(); ++k) {
-    file.write(QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString())));
-    file.write("\r\n");
+    bytes += QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString()));
+    bytes += "\r\n";
+  }
+  // Written under a temporary name and put in place only when every byte arrived.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    ShowFileError(path, "geschrieben");
+    return false;
   }
   return true;
 }

@@ -36,9 +36,10 @@ class TExportParDialog : public QDialog {
   // returns false. Otherwise copies the values into the caller's list and closes with OK.
   bool Button1Click();
   void Button3Click();
-  // The value cells from a file of one value a line; false (with a box) when the number of
-  // lines differs from the number of parameters.
+  // The value cells from a file of one value a line; false (with a box) when the file cannot be
+  // read or the number of lines differs from the number of parameters.
   bool LoadValues(const QString& path);
+  // The value cells into a file, one a line; false (with a box) when it cannot be written.
   bool SaveValues(const QString& path) const;
   // The text of the value cell of descriptor k (1-based).
   QString ValueCell(int k) const;

@@ -2,8 +2,6 @@
 #include "shell/ui/DocumentDialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,9 +12,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "shell/DocumentExport.h"
 #include "shell/MainForm.h"
+#include "studies/Superblock.h"
 
 namespace velix::ui {
 
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kTextStartFailed = 1244;
 constexpr int kCaptionError = 1002;
-
-QString WithExtension(const std::string& file, const char* ext) {
-  const QFileInfo info(QString::fromStdString(file));
-  return info.path() + "/" + info.completeBaseName() + ext;
-}
 
 }  // namespace
 
@@ -63,7 +59,7 @@ TCreateDocDlg::TCreateDocDlg(TMainForm& form, TUiServices& ui, QWidget* parent)
   app->addWidget(SearchButton);
   ll->addLayout(app);
   ll->addWidget(RB5);
-  RTFEdit = new QLineEdit(WithExtension(form.SystemFileName, ".RTF"));
+  RTFEdit = new QLineEdit(QString::fromStdString(studies::ChangeFileExt(form.SystemFileName, ".RTF")));
   Button4 = new QPushButton(QString::fromUtf8("&Ändern..."));
   CBRTFExt = new QCheckBox("&Erweiterten RTF-Standard generieren");
   CBRTFExt->setChecked(d.ExtendedRtf);
@@ -127,17 +123,24 @@ TCreateDocDlg::TCreateDocDlg(TMainForm& form, TUiServices& ui, QWidget* parent)
   connect(generate, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(close, &QPushButton::clicked, this, [this] { Button5Click(); });
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic("Dokumentdatei"); });
   for (QRadioButton* r : {RB3, RB4, RB5})
     connect(r, &QRadioButton::clicked, this, [this] { ChangeViewer(); });
   connect(FontButton, &QPushButton::clicked, this, [this] { ChooseFont(Font); });
   connect(SearchButton, &QPushButton::clicked, this, [this] {
-    // Programs here carry no ".exe": every file may be chosen.
-    const QString p = QFileDialog::getOpenFileName(this, "Programm suchen", AppEdit->text(), "Alle Dateien (*)");
-    if (!p.isEmpty()) AppEdit->setText(p);
+    // The program's open dialog without its information panel. Programs here carry no ".exe":
+    // every file may be chosen.
+    TKXOpenDialog dlg(this, 0);
+    dlg.Panel()->hide();
+    dlg.FileName = "*";
+    dlg.Filter = "Alle Dateien (*)|*";
+    if (dlg.Execute()) AppEdit->setText(dlg.FileName);
   });
   connect(Button4, &QPushButton::clicked, this, [this] {
-    const QString p = QFileDialog::getSaveFileName(this, "Dokumentdatei", RTFEdit->text(), "RTF-Dateien (*.rtf *.RTF)");
-    if (!p.isEmpty()) RTFEdit->setText(p);
+    TKXSaveDialog dlg(this);
+    dlg.FileName = RTFEdit->text();
+    dlg.Filter = "RTF-Dateien (*.rtf)|*.RTF";
+    if (dlg.Execute()) RTFEdit->setText(dlg.FileName);
   });
   Change();
 }

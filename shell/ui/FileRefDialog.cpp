@@ -9,7 +9,9 @@
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
+#include "foundation/ui/PrintJobReport.h"
 #include "model/ui/DialogServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/FileReferenceList.h"
 
 namespace velix::ui {
@@ -85,7 +87,9 @@ bool TFileRefDialog::Button2Click() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(PdfFileName());
   }
-  return PrintTo(printer);
+  const bool printed = PrintTo(printer);
+  ReportPrintJob(AppUiServices(), printer, printed);
+  return printed;
 }
 
 }  // namespace velix::ui

@@ -23,8 +23,8 @@ class TFileRefDialog : public QDialog {
   const std::vector<shell::TFileReference>& Rows() const { return rows_; }
 
   void SortBy(int column);
-  // On the default printer; without one into a PDF beside the system file. False when the
-  // output could not be started.
+  // On the default printer; without one into a PDF beside the system file, named in a box.
+  // False (with an error box) when the output could not be written.
   bool Button2Click();
   // The list as text on `printer`, page after page.
   bool PrintTo(QPrinter& printer) const;

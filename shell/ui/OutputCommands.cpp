@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "foundation/ui/PrintJobReport.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RichEditForm.h"
 #include "model/PaintWindow.h"
@@ -88,7 +89,8 @@ void InstallOutputCommands(TMainWindow& w) {
   });
   w.BindCommand("Druck-&Optionen...", [s] { s->PrintOptions(); });
   w.BindCommand("&Drucken...", [s, &f] {
-    if (s->PrintOptions()) PrintSystem(f, s->printer, s->overview, &s->window);
+    if (!s->PrintOptions()) return;
+    ReportPrintJob(s->window.Ui(), s->printer, PrintSystem(f, s->printer, s->overview, &s->window));
   });
   w.BindCommand("E&xportieren...", [&w] { Export1Click(w); });
   w.BindCommand("Farb-S&creenshot", [&w, &f] {

@@ -117,7 +117,7 @@ bool PrintSystem(TMainForm& form, QPrinter& printer, QWidget* overviewWindow, QW
         }
         if (k + 1 < pages) printer.newPage();
       }
-      painter.end();
+      ok = painter.end();
     }
   }
   ov.Printing = false;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "model/Block.h"
+#include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
@@ -42,6 +43,7 @@ QDialogButtonBox* Buttons(QDialog* d, std::function<void()> ok) {
     d->accept();
   });
   QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  QObject::connect(b, &QDialogButtonBox::helpRequested, d, [] { ShowHelpTopic("SystemstrukturExportieren"); });
   return b;
 }
 

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 #include "shell/ui/OverviewWindow.h"
 
@@ -124,6 +125,7 @@ TPrintOptionsDialog::TPrintOptionsDialog(TMainForm& form, QPrinter& printer, QWi
     accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("SystemstrukturDrucken"); });
   connect(RB1, &QRadioButton::toggled, this, [this] { Change(); });
   connect(Edit4, &QSpinBox::valueChanged, PaintBox1, [this] { PaintBox1->update(); });
   connect(setup, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "shell/ui/SystemToolbar.h"
 
+#include <QMenu>
 #include <QToolButton>
 
 #include "foundation/MessageBoxes.h"
@@ -51,7 +52,13 @@ const std::map<int, std::string>& Commands() {
 
 }  // namespace
 
-TVeHToolbar::TVeHToolbar(TMainWindow& main) : TKXHToolBar(&main), main_(main) {}
+TVeHToolbar::TVeHToolbar(TMainWindow& main) : TKXHToolBar(&main), main_(main), popup_(new QMenu(this)) {
+  constexpr int kTextToolbarVisible = 1586;
+  popup_->addAction(QString::fromStdString(main.Form().MessageText(kTextToolbarVisible)), this,
+                    [this] { main_.RunCommand("Syst&emtoolbar anzeigen"); });
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { popup_->exec(mapToGlobal(p)); });
+}
 
 std::string TVeHToolbar::CommandOf(int toolId) {
   const auto it = Commands().find(toolId);

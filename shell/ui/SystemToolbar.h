@@ -6,13 +6,18 @@
 
 #include "foundation/ui/ToolBar.h"
 
+class QMenu;
+
 namespace velix::ui {
 
 class TMainWindow;
 
 class TVeHToolbar : public TKXHToolBar {
  public:
+  // A right click opens the bar's own popup menu of one item, "Toolbar &sichtbar" (text 1586),
+  // which shows or hides the bar as the menu item "Syst&emtoolbar anzeigen" does.
   explicit TVeHToolbar(TMainWindow& main);
+  QMenu* PopupMenu() const { return popup_; }
   // Appends the buttons, in groups separated by dividers.
   void Configure();
   // The menu caption a tool id stands for; empty when the id has none.
@@ -23,6 +28,7 @@ class TVeHToolbar : public TKXHToolBar {
 
  private:
   TMainWindow& main_;
+  QMenu* popup_;
 };
 
 }  // namespace velix::ui

@@ -88,8 +88,8 @@ TEST(FormulaEval, FunctionsAndPowers) {
       {"LN(EXP(2))", 2},        {"LOG(1000)", 3},          {"ABS(-3)", 3},
       {"INT(-2.5)", -2},        {"FRAC(-2.5)", -0.5},      {"SIGN(-0.1)", -1},
       {"SIGN(0)", 0},           {"SIGN(y)", 1},            {"SQR(-4)", 16},
-      {"ASIN(1)", kPi / 2},     {"ASIN(-1)", -kPi / 2},    {"ACOS(1)", 0},
-      {"ACOS(-1)", kPi},        {"ACOS(0)", kPi / 2},      {"ATAN(1)*4", kPi},
+      {"ASIN(1)", kPi / 2},     {"ASIN(-1)", -kPi / 2},    {"ACOS(0.5)", kPi / 3},
+      {"ACOS(-0.5)", 2 * kPi / 3}, {"ACOS(0)", kPi / 2},      {"ATAN(1)*4", kPi},
       {"COSH(0)+SINH(0)+TANH(0)", 1},
       {"SIN(1E19)", 0},         {"COS(-1E19)", 0},         // beyond reduction: 0
       {"Step(0)", 1},           {"Step(-1E-30)", 0},       {"Round(2.5)", 2},
@@ -123,6 +123,7 @@ TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
       {"Round(2147483647.5)", 205},
       {"LN(0)", 207},            {"LOG(-1)", 207},    {"SQRT(-1)", 207},
       {"ASIN(1.0000001)", 207},  {"ACOS(-1.0000001)", 207},
+      {"ACOS(1)", 207},          {"ACOS(-1)", 207},
       {"TAN(1E19)", 207},        // its cosine is taken as 0
       {"(-8)^(1/3)", 207},       {"2^20000", 207},    {"0.5^(-3000)", 207},
       {deep.c_str(), 450},

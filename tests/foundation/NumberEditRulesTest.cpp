@@ -46,12 +46,15 @@ TEST(NumberEditRules, CheckValueTextTable) {
       {F::RealEdit, "2", minusOneToOneNoZero, NE_TOO_LARGE},  // the range comes before the zero rule
       {F::RealSpinEdit, "0", noZero, NE_ZERO},
       {F::RealSpinEdit, "0.25", zeroToTen, NE_VALID},
-      // Integer fields take whole 32-bit integers only.
+      // The integer edit's check reads a real; its value is read as an integer (below).
       {F::IntegerEdit, "42", none, NE_VALID},
       {F::IntegerEdit, "-7", zeroToTen, NE_TOO_SMALL},
-      {F::IntegerEdit, "2.5", none, NE_BAD_FORMAT},
-      {F::IntegerEdit, "1e3", none, NE_BAD_FORMAT},
-      {F::IntegerEdit, "3000000000", none, NE_BAD_FORMAT},
+      {F::IntegerEdit, "2.5", none, NE_VALID},
+      {F::IntegerEdit, "1e3", none, NE_VALID},
+      {F::IntegerEdit, "1e3", zeroToTen, NE_TOO_LARGE},
+      {F::IntegerEdit, "0.5", noZero, NE_VALID},
+      {F::IntegerEdit, "2,5", none, NE_BAD_FORMAT},
+      {F::IntegerEdit, "3000000000", none, NE_VALID},
       {F::IntegerEdit, "2147483647", none, NE_VALID},
       {F::IntegerEdit, "-2147483648", none, NE_VALID},
       {F::IntegerEdit, "0", noZero, NE_ZERO},
@@ -71,6 +74,7 @@ TEST(NumberEditRules, ValueGetterKeepsLastValidValue) {
   long double stored = 3;
   // A text that is no integer leaves an integer field's value alone.
   EXPECT_EQ(ReadFieldValue(F::IntegerEdit, "2.5", {}, stored), 3);
+  EXPECT_EQ(ReadFieldValue(F::IntegerEdit, "3000000000", {}, stored), 3);
   EXPECT_EQ(ReadFieldValue(F::IntegerEdit, "8", {}, stored), 8);
   // Out of the limits: kept. The getter does not apply the zero rule.
   EXPECT_EQ(ReadFieldValue(F::RealEdit, "12", {0, 10, true}, stored), 8);

@@ -221,9 +221,7 @@ TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
     std::function<model::TBlock*(TMainForm&)> Make;
   };
   const std::vector<TBad> bad = {
-      {"PT1 K=0", [](TMainForm& f) { auto* b = new TPT1(&f); b->K = 0; return b; }},
       {"PT1 T=0", [](TMainForm& f) { auto* b = new TPT1(&f); b->T = 0; return b; }},
-      {"PT2 K=0", [](TMainForm& f) { auto* b = new TPT2(&f); b->K = 0; return b; }},
       {"PT2 w=0", [](TMainForm& f) { auto* b = new TPT2(&f); b->Omega = 0; return b; }},
       {"PT1T2 T2=0", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->T2 = 0; return b; }},
       {"PTN T<0", [](TMainForm& f) { auto* b = new TPTN(&f); b->T = -1; return b; }},
@@ -253,16 +251,54 @@ TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
   }
 }
 
-TEST(RunChecks, ZeroGainOfAPtnIsNoDivision) {
-  // PTn starts from its initial states, not from an output divided by K.
+TEST(RunChecks, NegativeIntegrationTimeIntegratesWithTheOppositeSign) {
   TMainForm form;
-  SetRun(form, 0.1L, 10, 1);
+  SetRun(form, 0.1L, 4, 0);
   auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
-  auto* b = Add(form, new TPTN(&form));
-  b->K = 0;
+  auto* b = Add(form, new TInt(&form));
+  b->TI = -2;
   auto* probe = Add(form, new TProbe(&form));
   Wire(form, src, 1, b, 1);
   Wire(form, b, 1, probe, 1);
-  ASSERT_TRUE(RunSystem(form));
-  for (long double y : (*probe)[1]) EXPECT_EQ(y, 0);
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  ASSERT_TRUE(RunSystem(form, ui)) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].Text);
+  const std::vector<long double> expected = {0, -0.05L, -0.1L, -0.15L, -0.2L};
+  ASSERT_EQ((*probe)[1].size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR((*probe)[1][k], expected[k], 1e-15L) << k;
+  form.Ui = nullptr;
+}
+
+TEST(RunChecks, ZeroGainIsALegalValueAndGivesOutputZero) {
+  // A gain of 0 has no states that give the initial output; the run starts from zero states
+  // instead of refusing the block or dividing by K.
+  struct TLag {
+    const char* Name;
+    std::function<model::TBlock*(TMainForm&)> Make;
+  };
+  const std::vector<TLag> lags = {
+      {"PT1", [](TMainForm& f) { auto* b = new TPT1(&f); b->K = 0; return b; }},
+      {"PT2", [](TMainForm& f) { auto* b = new TPT2(&f); b->K = 0; return b; }},
+      {"PT1T2", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->K = 0; return b; }},
+      {"PTN", [](TMainForm& f) { auto* b = new TPTN(&f); b->K = 0; return b; }},
+  };
+  for (const TLag& c : lags) {
+    for (int method : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.Name) + " method " + std::to_string(method));
+      TMainForm form;
+      SetRun(form, 0.1L, 10, method);
+      auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+      model::TBlock* b = Add(form, c.Make(form));
+      auto* probe = Add(form, new TProbe(&form));
+      Wire(form, src, 1, b, 1);
+      Wire(form, b, 1, probe, 1);
+      TScriptedUiServices ui;
+      form.Ui = &ui;
+      ASSERT_TRUE(RunSystem(form, ui)) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].Text);
+      EXPECT_TRUE(ui.Boxes().empty());
+      ASSERT_EQ((*probe)[1].size(), 11u);
+      for (long double y : (*probe)[1]) EXPECT_EQ(y, 0);
+      form.Ui = nullptr;
+    }
+  }
 }

@@ -22,8 +22,8 @@ TAdaPIDDialog::TAdaPIDDialog(QWidget* owner, blocks::TAdaPID& block)
   (block.Variation == 0 ? RBMult : RBAdd)->setChecked(true);
 }
 
-void TAdaPIDDialog::Apply() {
-  TPIDDialog::Apply();
+void TAdaPIDDialog::TakeValues() {
+  TPIDDialog::TakeValues();
   ada_.Variation = RBMult->isChecked() ? 0 : 1;
 }
 

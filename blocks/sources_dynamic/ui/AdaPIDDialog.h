@@ -14,7 +14,7 @@ class TAdaPIDDialog : public TPIDDialog {
   QRadioButton *RBMult, *RBAdd;
 
  protected:
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TAdaPID& ada_;

@@ -99,33 +99,11 @@ void TDglSysDialog::Change() {
   }
 }
 
-bool TDglSysDialog::Check() {
-  const int m = UpDown1->Position(), n = UpDown2->Position();
-  if (m < block_.LastConnectedInput()) {
-    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-    return false;
-  }
-  if ((CheckBox1->isChecked() ? n : 0) + 1 < block_.LastConnectedOutput()) {
-    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
-    return false;
-  }
-  // The formulas are compiled against the names the run will give them: x1..xn, then u1..um.
-  std::vector<std::string> names;
-  for (int i = 1; i <= n; ++i) names.push_back("x" + std::to_string(i));
-  for (int j = 1; j <= m; ++j) names.push_back("u" + std::to_string(j));
-  TFormulaCode code;
-  for (int i = 0; i < n; ++i) {
-    if (!CompileFormula(Equations[i]->text().toStdString(), code, names, 3)) {
-      Equations[i]->setFocus();
-      return false;
-    }
-  }
-  if (CompileFormula(yEdit->text().toStdString(), code, names, 3)) return true;
-  yEdit->setFocus();
-  return false;
-}
-
-void TDglSysDialog::Apply() {
+void TDglSysDialog::OKBtnClick() {
+  if (!FieldsValid()) return;
+  // Everything typed is taken first and stays in the block when a check below keeps the dialog
+  // open, also after a later Cancel.
+  TVeBlockDialog::OKBtnClick();
   block_.Order = UpDown2->Position();
   for (int i = 0; i < kRows; ++i) {
     block_.Equations[i + 1] = Equations[i]->text().toStdString();
@@ -134,17 +112,36 @@ void TDglSysDialog::Apply() {
   block_.OutputFormula = yEdit->text().toStdString();
   block_.StatesAsOutputs = CheckBox1->isChecked();
   const int inputs = UpDown1->Position();
-  const int outputs = (block_.StatesAsOutputs ? block_.Order : 0) + 1;
-  if (inputs != block_.NumInputs || outputs != block_.NumOutputs) {
+  if (inputs < block_.LastConnectedInput()) {
+    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
+    return;
+  }
+  if (inputs != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(inputs);
+    block_.UpdateSize();
+  }
+  const int outputs = (block_.StatesAsOutputs ? block_.Order : 0) + 1;
+  if (outputs < block_.LastConnectedOutput()) {
+    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
+    return;
+  }
+  if (outputs != block_.NumOutputs) {
     block_.NumOutputs = static_cast<uint8_t>(outputs);
     block_.UpdateSize();
   }
-  // The compiled codes go with the names of the new counts, as the run start builds them.
+  // The formulas are compiled against the names the run will give them: x1..xn, then u1..um.
   block_.BuildVariableNames();
-  for (int i = 1; i <= block_.Order; ++i)
-    CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3);
-  CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3);
+  for (int i = 1; i <= block_.Order; ++i) {
+    if (!CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3)) {
+      Equations[i - 1]->setFocus();
+      return;
+    }
+  }
+  if (!CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3)) {
+    yEdit->setFocus();
+    return;
+  }
+  accept();
 }
 
 }  // namespace velix::ui

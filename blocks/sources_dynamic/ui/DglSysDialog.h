@@ -1,8 +1,8 @@
 #pragma once
 // The dialog of the ODE system: input count and order, the eight right-hand sides with their
 // initial values in a formula table, the output formula and the states as further outputs. OK
-// refuses a pin count that would cut off a wired pin and a formula that does not compile;
-// only then does anything reach the block.
+// takes the values, then refuses a pin count that would cut off a wired pin and a formula that
+// does not compile by keeping the dialog open.
 #include <array>
 
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
@@ -34,11 +34,10 @@ class TDglSysDialog : public TParamDialog {
   QCheckBox* CheckBox1;
 
   void Change();
-
- protected:
-  // Pins: message 1105 or 1420; formulas: the compiler's message for the first that fails.
-  bool Check() override;
-  void Apply() override;
+  // Takes the block name and every value, then checks the pins (message 1105 or 1420) and
+  // applies each passed pin count, then compiles the formulas (the compiler's message for the
+  // first that fails); closes only when all passed.
+  void OKBtnClick() override;
 
  private:
   blocks::TDglSys& block_;

@@ -57,8 +57,8 @@ void TInduPIDDialog::Change() {
   yManEdit->setEnabled(ManModeCB->isChecked());
 }
 
-void TInduPIDDialog::Apply() {
-  TPIDDialog::Apply();
+void TInduPIDDialog::TakeValues() {
+  TPIDDialog::TakeValues();
   indu_.WInternal = wIntCB->isChecked();
   indu_.WMax = wIntEdit->Value();
   indu_.ShowParameters = RB1->isChecked();

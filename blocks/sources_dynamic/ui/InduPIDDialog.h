@@ -19,7 +19,7 @@ class TInduPIDDialog : public TPIDDialog {
   void Change() override;
 
  protected:
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TInduPID& indu_;

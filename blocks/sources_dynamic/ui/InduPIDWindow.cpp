@@ -12,6 +12,8 @@
 
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/Format.h"
 
 namespace velix::ui {
 namespace {
@@ -36,10 +38,7 @@ constexpr TBox kLampManual{106, 206, 113, 213};
 
 const QColor kGrey(128, 128, 128);
 
-QString Number(long double v, int width) {
-  (void)width;
-  return QString::number(static_cast<double>(v), 'f', 3).trimmed();
-}
+QString Number(long double v, int width) { return TInduPIDWindow::NumberText(v, width); }
 
 int KnobY(long double slider) { return static_cast<int>(std::lround((1 - slider) * 100)) + 77; }
 
@@ -139,6 +138,11 @@ long double& TInduPIDWindow::Slider(int k) {
     case 3: return Block.SliderTV;
     default: return Block.SliderW;
   }
+}
+
+QString TInduPIDWindow::NumberText(long double v, int width) {
+  const std::string format = "%" + std::to_string(width) + ".3f";
+  return QString::fromStdString(TrimText(rtl::Format(format, {v})));
 }
 
 QPoint TInduPIDWindow::KnobPos(int k) const {

@@ -30,6 +30,9 @@ class TInduPIDWindow : public QWidget {
   QPoint KnobPos(int k) const;
   // The slider's knob centre, where a drag begins.
   QPoint KnobCentre(int k) const;
+  // The text a display shows for a value: the program's "%<width>.3f" form (width 10, 7 for
+  // TNEff), trimmed.
+  static QString NumberText(long double v, int width);
   // The picture the window shows, as painted (for screenshots and tests).
   QImage Render();
 

@@ -72,6 +72,8 @@ TPIDDialog::TPIDDialog(QWidget* owner, model::TBlock& block, TPidFields fields, 
 }
 
 void TPIDDialog::Build(bool withExport) {
+  // The values reach the block before the checks, which may keep the dialog open.
+  TakeValuesFirst = true;
   PageControl = new QTabWidget(this);
   auto* pidPage = new QWidget(PageControl);
   auto* pidLayout = new QVBoxLayout(pidPage);
@@ -151,7 +153,7 @@ bool TPIDDialog::Check() {
   return true;
 }
 
-void TPIDDialog::Apply() {
+void TPIDDialog::TakeValues() {
   f_.KR = KREdit->Value();
   f_.TN = TNEdit->Value();
   f_.TV = TVEdit->Value();

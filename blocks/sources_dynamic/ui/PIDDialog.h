@@ -45,9 +45,10 @@ class TPIDDialog : public TParamDialog {
  protected:
   // For dialogs of blocks that carry the PID fields without being a TPID.
   TPIDDialog(QWidget* owner, model::TBlock& block, TPidFields fields, const QString& caption, bool withExport);
-  // YMin above YMax: message 1108; no part switched on: message 1100.
+  // YMin above YMax: message 1108; no part switched on: message 1100. The values are in the
+  // block by then.
   bool Check() override;
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   void Build(bool withExport);

@@ -52,8 +52,13 @@ bool TParamDialog::FieldsValid() {
 }
 
 void TParamDialog::OKBtnClick() {
-  if (!FieldsValid() || !Check()) return;
-  TVeBlockDialog::OKBtnClick();
+  if (!FieldsValid()) return;
+  if (TakeValuesFirst) {
+    TVeBlockDialog::OKBtnClick();
+    TakeValues();
+  }
+  if (!Check()) return;
+  if (!TakeValuesFirst) TVeBlockDialog::OKBtnClick();
   Apply();
   accept();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The shared frame of the parameter dialogs of the source and dynamic blocks: the block dialog
-// base with a body below the name line, number fields set up as these dialogs use them, and an
-// OK that refuses before it changes anything. OK first checks every enabled number field (a
-// refused text shows the field's own message and keeps the dialog open), then the dialog's
-// own checks on the values in its controls; only when all pass are the block name and the
-// values taken, so Cancel after a refused OK leaves the block as it was.
+// base with a body below the name line, number fields set up as these dialogs use them, and
+// their OK. OK first checks every enabled number field (a refused text shows the field's own
+// message and keeps the dialog open). By default the dialog's own checks on the values in its
+// controls come next, and only when all pass are the block name and the values taken, so Cancel
+// after a refused OK leaves the block as it was. The dialogs of blocks whose values are taken
+// even when a check keeps the dialog open (and stay taken after a later Cancel) set
+// TakeValuesFirst: the block name and TakeValues come before the checks, Apply after them.
 #include <QString>
 
 #include "model/ui/BlockDialog.h"
@@ -25,7 +27,8 @@ class TParamDialog : public TVeBlockDialog {
  public:
   TParamDialog(QWidget* owner, model::TBlock& block, const QString& caption);
 
-  // Checks, then the base (block name), then Apply, then closes with OK.
+  // The number fields, then the checks and the values in the order described above; closes
+  // with OK when everything passed.
   void OKBtnClick() override;
   // The first enabled number field whose text is refused shows its message and takes the
   // focus; false then.
@@ -34,8 +37,12 @@ class TParamDialog : public TVeBlockDialog {
  protected:
   // The dialog's own checks on its controls; a failing check shows its message. None by default.
   virtual bool Check() { return true; }
-  // Copies the controls into the block.
-  virtual void Apply() = 0;
+  // With TakeValuesFirst: copies the controls' values into the block before the checks.
+  virtual void TakeValues() {}
+  // Copies the controls into the block once the checks passed (with TakeValuesFirst: what has
+  // to wait for them).
+  virtual void Apply() {}
+  bool TakeValuesFirst = false;
 
   // The area below the name line; subclasses fill its layout, then call FinishLayout.
   QWidget* Body = nullptr;

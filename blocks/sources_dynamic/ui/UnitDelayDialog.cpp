@@ -53,6 +53,8 @@ TUnitDelayDialog::TUnitDelayDialog(QWidget* owner, blocks::TUnitDelay& block)
   ToAllCB->setChecked(block.ToAll);
   UpDown1->SetPosition(block.NumInputs);
   Change();
+  // The sample time, initial value and switches are taken also when the count is refused.
+  TakeValuesFirst = true;
 }
 
 void TUnitDelayDialog::Change() { TEdit->setEnabled(RB1->isChecked()); }
@@ -70,12 +72,15 @@ bool TUnitDelayDialog::Check() {
   return true;
 }
 
-void TUnitDelayDialog::Apply() {
+void TUnitDelayDialog::TakeValues() {
   block_.T = TEdit->Value();
   const long double y0 = y0Edit->Value();
   for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) block_.Y0[i] = y0;
   block_.SampleIsStep = RB2->isChecked();
   block_.ToAll = ToAllCB->isChecked();
+}
+
+void TUnitDelayDialog::Apply() {
   const int count = UpDown1->Position();
   if (count != block_.NumInputs) {
     block_.NumInputs = block_.NumOutputs = static_cast<uint8_t>(count);

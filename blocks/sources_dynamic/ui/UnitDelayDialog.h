@@ -29,6 +29,9 @@ class TUnitDelayDialog : public TParamDialog {
  protected:
   // A count below the highest wired input (message 1105) or output (message 1420).
   bool Check() override;
+  // Sample time, initial value, step-size switch and hand-over switch.
+  void TakeValues() override;
+  // The channel count, then the sample time handed to all time-discrete blocks when asked.
   void Apply() override;
 
  private:

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 
 #include "blocks/sources_dynamic/TransFct.h"
+#include "foundation/NumberEditRules.h"
 #include "foundation/ui/NumberEdits.h"
 #include "shell/MainForm.h"
 
@@ -23,8 +24,9 @@ TZTransFctDialog::TZTransFctDialog(QWidget* owner, blocks::TZTransFct& block)
   ToAllCB->setChecked(block.ToAll);
 }
 
-void TZTransFctDialog::Apply() {
-  TTransFctDialog::Apply();
+void TZTransFctDialog::OKBtnClick() {
+  TTransFctDialog::OKBtnClick();
+  if (TEdit->CheckValueText() != NE_VALID) return;
   ztf_.T = TEdit->Value();
   ztf_.ToAll = ToAllCB->isChecked();
   if (!ztf_.ToAll || !ztf_.Owner()) return;

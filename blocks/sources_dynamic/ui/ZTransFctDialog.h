@@ -17,8 +17,11 @@ class TZTransFctDialog : public TTransFctDialog {
   TRealEdit* TEdit;
   QCheckBox* ToAllCB;
 
- protected:
-  void Apply() override;
+  // The transfer-function dialog's OK (degree check; on success the function goes to the
+  // block and the dialog closes), then, also when the degree check kept the dialog open, the
+  // sample time and the hand-over switch are taken, and with the switch set the sample time goes
+  // to every time-discrete block. A refused text in the sample-time field takes nothing.
+  void OKBtnClick() override;
 
  private:
   blocks::TZTransFct& ztf_;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
@@ -229,6 +230,35 @@ TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
   cancelled.SetValueCell(1, "1");
   cancelled.Button2->click();
   EXPECT_EQ(list.Get(0)->FloatValue, 7);
+}
+
+TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  TExportParDialog dlg(nullptr, list, &main_);
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("fehlt/werte.txt");  // in a folder that does not exist
+  struct Case {
+    const char* what;
+    std::function<bool()> act;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"load", [&] { return dlg.LoadValues(missing); }, "Die Datei " + missing.toStdString() + " kann nicht gelesen werden."},
+      {"save", [&] { return dlg.SaveValues(missing); },
+       "Die Datei " + missing.toStdString() + " kann nicht geschrieben werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = ui_.Boxes().size();
+    EXPECT_FALSE(c.act());
+    ASSERT_EQ(ui_.Boxes().size(), before + 1);
+    EXPECT_EQ(ui_.Boxes().back().Text, c.text);
+    EXPECT_EQ(ui_.Boxes().back().Caption, "Fehler");
+    EXPECT_EQ(ui_.Boxes().back().Flags & MB_ICONMASK, MB_ICONERROR);
+  }
+  EXPECT_EQ(dlg.ValueCell(1), "2.5");
+  EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {

@@ -16,6 +16,7 @@
 #include "model/Connection.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/ui/BlockSizeForm.h"
@@ -319,6 +320,38 @@ TEST(ListWindows, OpenPinsSizesAndFileReferences) {
   }
   std::filesystem::remove(pdf);
   EXPECT_TRUE(refs.PdfFileName().endsWith("/anlage-Dateiverknuepfungen.pdf"));
+}
+
+TEST(FileRefDialog, PrintingWithoutAPrinterSaysWhereThePdfWentOrThatItFailed) {
+  // The offscreen platform has no printer: the list goes to a PDF beside the system file.
+  velix::test::TestApp();
+  const auto dir = std::filesystem::temp_directory_path() / ("velix_filerefs_print_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    std::filesystem::path system;
+    bool printed;
+    const char* caption;
+    uint32_t icon;
+  };
+  const Case cases[] = {
+      {dir / "anlage.bsy", true, "RT-VELIX", MB_ICONINFORMATION},
+      {dir / "fehlt" / "anlage.bsy", false, "Fehler", MB_ICONERROR},  // no such folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system.string());
+    TScriptedUiServices ui;
+    SetAppUiServices(&ui);
+    TFileRefDialog refs(nullptr, {{"A.SIM", "Eins", "SIM"}}, c.system.string());
+    const std::string pdf = (c.system.parent_path() / "anlage-Dateiverknuepfungen.pdf").string();
+    EXPECT_EQ(refs.Button2Click(), c.printed);
+    EXPECT_EQ(std::filesystem::exists(pdf), c.printed);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].Text.find(pdf), std::string::npos) << ui.Boxes()[0].Text;
+    EXPECT_EQ(ui.Boxes()[0].Caption, c.caption);
+    EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, c.icon);
+    SetAppUiServices(nullptr);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(HardwareDriverForm, ListsTheDriversOrShowsTheFolderOfNone) {

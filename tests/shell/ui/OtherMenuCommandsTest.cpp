@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QMenu>
+
+#include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/SystemToolbar.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui::test {
@@ -19,6 +24,8 @@ class OtherMenuCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     velix::test::TestApp();
+    static const bool loaded = LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+    ASSERT_TRUE(loaded);
     saved = DialogEntryPoints();
     TMainWindow::TOptions options;
     options.ShowSplash = false;
@@ -77,6 +84,24 @@ TEST_F(OtherMenuCommands, ParameterCommandOpensTheEnteredDialogOrSaysItIsMissing
   DialogEntryPoints().SimParaDialog = nullptr;
   ASSERT_TRUE(window->RunCommand("&Parameter..."));
   EXPECT_EQ(Texts().back(), kNotImplemented);
+}
+
+TEST_F(OtherMenuCommands, SystemToolBarPopupHoldsOneItemThatShowsAndHidesTheBar) {
+  TVeHToolbar* bar = window->SystemToolbar();
+  EXPECT_EQ(bar->contextMenuPolicy(), Qt::CustomContextMenu) << "not the main window's menu of all bars";
+  const QList<QAction*> items = bar->PopupMenu()->actions();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text().toStdString(), "Toolbar &sichtbar");  // text 1586
+  QAction* menuItem = window->Action("Syst&emtoolbar anzeigen");
+  ASSERT_NE(menuItem, nullptr);
+  window->UpdateControls();
+  ASSERT_FALSE(bar->isHidden());
+  items[0]->trigger();
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_FALSE(menuItem->isChecked());
+  items[0]->trigger();
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_TRUE(menuItem->isChecked());
 }
 
 }  // namespace

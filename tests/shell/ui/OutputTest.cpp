@@ -9,15 +9,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -27,13 +32,17 @@
 #include "foundation/RtfReader.h"
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/Cp1252.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RichEditForm.h"
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/DocumentExport.h"
 #include "shell/MainForm.h"
 #include "shell/ui/DocumentDialog.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/OverviewWindow.h"
 #include "shell/ui/PictureExportDialogs.h"
 #include "shell/ui/PrintOptionsDialog.h"
@@ -295,6 +304,135 @@ namespace {
 // The three windows as a user sees them: the overview of an example system, the print options
 // with a 3 x 2 preview and the viewer with a generated document. With VELIX_SCREENSHOT_DIR set
 // (under Xvfb with a window manager) the screen is saved there for a look.
+TEST_F(Output, PrintCommandSaysWhereThePdfWentOrThatItFailed) {
+  // The offscreen platform has no printer: the job goes to a PDF beside the system file.
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable folder" : "missing folder");
+    TScriptedUiServices boxes;
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Ui = &boxes;
+    options.ReadSettings = false;
+    TMainWindow w(options);
+    w.Form().BlockList.Add(new model::TBlock(&w.Form(), "PT1", 314, 1, 1, 100, 100, 72, 52, false, -1));
+    const fs::path folder = writable ? dir : dir / "fehlt";
+    w.Form().SystemFileName = (folder / "anlage.bsy").string();
+    w.UpdateControls();
+    QTimer::singleShot(0, [] {
+      if (auto* d = dynamic_cast<TPrintOptionsDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    ASSERT_TRUE(w.RunCommand("&Drucken..."));
+    const std::string pdf = (folder / "anlage.pdf").string();
+    EXPECT_EQ(fs::exists(pdf), writable);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].Text.find(pdf), std::string::npos) << boxes.Boxes()[0].Text;
+    EXPECT_EQ(boxes.Boxes()[0].Flags & MB_ICONMASK, writable ? MB_ICONINFORMATION : MB_ICONERROR);
+  }
+}
+
+TEST_F(Output, DocumentFileIsTheSystemFileWithItsExtensionChangedAndChangedInTheSaveDialog) {
+  const std::pair<const char*, const char*> names[] = {
+      {"PT2.BSY", "PT2.RTF"}, {"/a/b.c/x", "/a/b.c/x.RTF"}, {"/home/u/anlage.bsy", "/home/u/anlage.RTF"}};
+  for (const auto& [system, rtf] : names) {
+    form.SystemFileName = system;
+    TCreateDocDlg d(form, ui);
+    EXPECT_EQ(d.RTFEdit->text().toStdString(), rtf);
+  }
+  form.SystemFileName = (dir / "anlage.bsy").string();
+  TCreateDocDlg d(form, ui);
+  const std::string chosen = (dir / "bericht.RTF").string();
+  std::string filters;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* save = dynamic_cast<TKXSaveDialog*>(modal);
+    if (save == nullptr) {
+      if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+      ADD_FAILURE() << "not the program's save dialog";
+      return;
+    }
+    filters = save->nameFilters().join("|").toStdString();
+    save->selectFile(QString::fromStdString(chosen));
+    save->accept();
+  });
+  d.Button4->click();
+  EXPECT_NE(filters.find("RTF-Dateien (*.rtf"), std::string::npos) << filters;
+  EXPECT_EQ(d.RTFEdit->text().toStdString(), chosen);
+}
+
+TEST_F(Output, ViewerSavesPrintsAndSaysWhatItCannotReadOrWrite) {
+  TScriptedUiServices boxes;
+  SetAppUiServices(&boxes);
+  TRichEditForm viewer;
+  std::vector<std::string> menus;
+  for (QAction* m : viewer.menuBar()->actions()) menus.push_back(m->text().toStdString());
+  EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Format"}));
+  const std::string missing = (dir / "fehlt" / "text.rtf").string();
+  EXPECT_FALSE(viewer.LoadRtfViewerFile(QString::fromStdString(missing)));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "Die Datei " + missing + " kann nicht gelesen werden.");
+
+  // What is saved reads back with its alignment and character formats.
+  viewer.Editor->setHtml(QString::fromUtf8("<p align=\"center\"><b>Fett</b> und <i>schräg</i></p><p>zweite</p>"));
+  const std::string saved = (dir / "text.rtf").string();
+  ASSERT_TRUE(viewer.SaveRtfViewerFile(QString::fromStdString(saved)));
+  std::ifstream in(saved, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const TRtfDocument doc = ParseRtf(bytes);
+  ASSERT_EQ(doc.Blocks.size(), 2u);
+  EXPECT_TRUE(doc.Blocks[0].Centred);
+  EXPECT_FALSE(doc.Blocks[1].Centred);
+  EXPECT_EQ(doc.PlainText(), "Fett und schräg\nzweite\n");
+  std::vector<std::pair<std::string, std::pair<bool, bool>>> runs;
+  for (const TRtfRun& r : doc.Blocks[0].Runs) runs.push_back({r.Text, {r.Bold, r.Italic}});
+  EXPECT_EQ(runs, (std::vector<std::pair<std::string, std::pair<bool, bool>>>{
+                      {"Fett", {true, false}}, {" und ", {false, false}}, {"schräg", {false, true}}}));
+  EXPECT_FALSE(viewer.SaveRtfViewerFile(QString::fromStdString(missing)));
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[1].Text, "Die Datei " + missing + " kann nicht geschrieben werden.");
+
+  // Printing to a PDF names the file, or says that it cannot be written.
+  for (const fs::path& pdf : {dir / "text.pdf", dir / "fehlt" / "text.pdf"}) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    const bool writable = pdf.parent_path() == dir;
+    EXPECT_EQ(viewer.PrintRtfViewer(printer), writable);
+    EXPECT_EQ(fs::exists(pdf), writable);
+    EXPECT_NE(boxes.Boxes().back().Text.find(pdf.string()), std::string::npos);
+    EXPECT_EQ(boxes.Boxes().back().Flags & MB_ICONMASK, writable ? MB_ICONINFORMATION : MB_ICONERROR);
+  }
+  SetAppUiServices(nullptr);
+}
+
+TEST_F(Output, HelpButtonsOfTheOutputDialogsOpenTheirTopics) {
+  std::vector<std::string> topics;
+  const TBlockDialogServices saved = BlockDialogServices();
+  BlockDialogServices().ShowHelpTopic = [&topics](const std::string& topic) { topics.push_back(topic); };
+  QPrinter printer;
+  struct Case {
+    std::function<QDialog*()> make;
+    const char* topic;
+  };
+  const Case cases[] = {
+      {[&] { return new TPrintOptionsDialog(form, printer); }, "SystemstrukturDrucken"},
+      {[&] { return new TBMPOptionsDialog(form); }, "SystemstrukturExportieren"},
+      {[&] { return new TWMFOptionsDialog(form); }, "SystemstrukturExportieren"},
+      {[&] { return new TCreateDocDlg(form, ui); }, "Dokumentdatei"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topic);
+    topics.clear();
+    std::unique_ptr<QDialog> d(c.make());
+    QPushButton* help = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text() == "&Hilfe") help = b;
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(topics, std::vector<std::string>{c.topic});
+  }
+  BlockDialogServices() = saved;
+}
+
 TEST_F(Output, WindowsOfTheExampleSystem) {
   ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
   TOverviewForm overview(form);

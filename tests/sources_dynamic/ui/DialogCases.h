@@ -18,6 +18,9 @@ struct DialogCase {
   std::function<void(TParamDialog&)> Refuse;
   // The text of the box the refusal shows; no refusal function when the dialog has no check.
   std::function<std::string(model::TBlock&)> RefusalText;
+  // For the dialogs that take the typed values before their checks: what the refused OK has
+  // left in the block, also after the Cancel that follows. Unset: the block stays as it was.
+  std::function<void(model::TBlock&)> TakenBeforeRefusal = nullptr;
 };
 
 template <class D>

@@ -125,7 +125,15 @@ const DialogCase kCases[] = {
        Put(p.yMinEdit, "5");
        Put(p.yMaxEdit, "1");
      },
-     Text(1108)},
+     Text(1108),
+     [](model::TBlock& b) {
+       auto& p = As<blocks::TPID>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(p.KR, 9.0L);
+       EXPECT_TRUE(p.Limit);
+       EXPECT_EQ(p.YMin, 5.0L);
+       EXPECT_EQ(p.YMax, 1.0L);
+     }},
     {"PID without parts", [](TMainForm* f) -> model::TBlock* { return new blocks::TPID(f); },
      Opener<TPIDDialog, blocks::TPID>(), [](TParamDialog& d) { As<TPIDDialog>(d).RBPOn->setChecked(false); },
      [](model::TBlock& b) { EXPECT_FALSE(As<blocks::TPID>(b).POn); },
@@ -133,7 +141,12 @@ const DialogCase kCases[] = {
        auto& p = As<TPIDDialog>(d);
        for (QCheckBox* c : {p.RBPOn, p.RBIOn, p.RBDOn}) c->setChecked(false);
      },
-     Text(1100)},
+     Text(1100),
+     [](model::TBlock& b) {
+       auto& p = As<blocks::TPID>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_FALSE(p.POn || p.IOn || p.DOn);
+     }},
     {"AdaPID", [](TMainForm* f) -> model::TBlock* { return new blocks::TAdaPID(f); },
      Opener<TAdaPIDDialog, blocks::TAdaPID>(),
      [](TParamDialog& d) {
@@ -149,7 +162,12 @@ const DialogCase kCases[] = {
        p.RBAdd->setChecked(true);
        for (QCheckBox* c : {p.RBPOn, p.RBIOn, p.RBDOn}) c->setChecked(false);
      },
-     Text(1100)},
+     Text(1100),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<blocks::TAdaPID>(b).Variation, 1);
+       EXPECT_FALSE(As<blocks::TAdaPID>(b).POn);
+     }},
     {"InduPID", [](TMainForm* f) -> model::TBlock* { return new blocks::TInduPID(f); },
      Opener<TInduPIDDialog, blocks::TInduPID>(),
      [](TParamDialog& d) {
@@ -177,7 +195,14 @@ const DialogCase kCases[] = {
        Put(p.yMinEdit, "1");
        Put(p.yMaxEdit, "0");
      },
-     Text(1108)},
+     Text(1108),
+     [](model::TBlock& b) {
+       auto& p = As<blocks::TInduPID>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_TRUE(p.Manual);
+       EXPECT_EQ(p.YMin, 1.0L);
+       EXPECT_EQ(p.YMax, 0.0L);
+     }},
     {"TransFct", [](TMainForm* f) -> model::TBlock* { return new blocks::TTransFct(f); },
      Opener<TTransFctDialog, blocks::TTransFct>(),
      [](TParamDialog& d) {
@@ -217,7 +242,14 @@ const DialogCase kCases[] = {
        Put(As<TZTransFctDialog>(d).TEdit, "0.25");
        As<TZTransFctDialog>(d).UpDown1->SetPosition(3);
      },
-     Text(1102)},
+     Text(1102),
+     [](model::TBlock& b) {
+       // The sample time is taken; the function and the name wait for the degree check.
+       auto& z = As<blocks::TZTransFct>(b);
+       EXPECT_EQ(z.T, 0.25L);
+       EXPECT_EQ(z.NumDegree, 0);
+       EXPECT_NE(b.BlockName, "Renamed");
+     }},
     {"Generator", [](TMainForm* f) -> model::TBlock* { return new blocks::TGenerator(f, 0, 0, false, -1); },
      Opener<TGeneratorDialog, blocks::TGenerator>(),
      [](TParamDialog& d) {

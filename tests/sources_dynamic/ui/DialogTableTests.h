@@ -1,7 +1,8 @@
 #pragma once
 // The tests every dialog case runs: OK takes the edited values; a refused value shows exactly
-// its message, keeps the dialog open and the block as it was, and so does Cancel afterwards;
-// Cancel after editing changes nothing. Include this header in one source file of each test
+// its message, keeps the dialog open and the block as it was (or, in the dialogs that take the
+// values before their checks, with the values typed), and so does Cancel afterwards; Cancel
+// after editing changes nothing. Include this header in one source file of each test
 // executable that instantiates DialogTable.
 #include <QDialog>
 #include <QLineEdit>
@@ -40,11 +41,15 @@ TEST_P(DialogTable, RefusedValueShowsItsMessageAndCancelKeepsTheBlock) {
   ASSERT_EQ(ui_.Boxes().size(), 1u);
   EXPECT_EQ(ui_.Boxes()[0].Text, c.RefusalText(*block));
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(blocks::test::RecordOf(*block), before);
+  auto expectLeft = [&] {
+    if (c.TakenBeforeRefusal) c.TakenBeforeRefusal(*block);
+    else EXPECT_EQ(blocks::test::RecordOf(*block), before);
+  };
+  expectLeft();
   dialog->CancelBtn->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
-  EXPECT_EQ(blocks::test::RecordOf(*block), before);
+  expectLeft();
 }
 
 TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -151,6 +153,24 @@ TEST_F(DialogTest, FaceplateLampsSwitchTheParts) {
 
 namespace velix::ui::test {
 namespace {
+
+TEST(FaceplateNumbers, DisplaysUseTheProgramsFixedFormTrimmed) {
+  struct Case {
+    long double value;
+    int width;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1234.5678L, 10, "1234.568"},
+      {2.0L, 7, "2.000"},
+      {-0.0004L, 10, "0.000"},  // no sign without a nonzero digit
+      {std::numeric_limits<long double>::quiet_NaN(), 10, "NAN"},
+      {-HUGE_VALL, 7, "-INF"},
+      {1e18L, 10, "1E18"},  // 19 digits before the point: the general form
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TInduPIDWindow::NumberText(c.value, c.width).toStdString(), c.text) << static_cast<double>(c.value);
+}
 
 TEST(FaceplatePlace, StoredPlaceOffTheScreenMovesBackInStepsOfTen) {
   const QSize screen(1024, 768);

@@ -151,9 +151,17 @@ const DialogCase kMoreCases[] = {
      [](model::TBlock& b) { EXPECT_EQ(As<blocks::TUnitDelay>(b).T, 0.5L); },
      [](TParamDialog& d) {
        Put(As<TUnitDelayDialog>(d).TEdit, "0.25");
+       Put(As<TUnitDelayDialog>(d).y0Edit, "2");
        As<TUnitDelayDialog>(d).UpDown1->SetPosition(2);
      },
-     Text(1105)},
+     Text(1105),
+     [](model::TBlock& b) {
+       auto& u = As<blocks::TUnitDelay>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(u.T, 0.25L);
+       EXPECT_EQ(u.Y0[1], 2.0L);
+       EXPECT_EQ(u.NumInputs, 3);
+     }},
     {"P", [](TMainForm* f) -> model::TBlock* { return new blocks::TP(f); }, Opener<TPDialog, blocks::TP>(),
      [](TParamDialog& d) {
        Put(As<TPDialog>(d).KREdit, "-3");
@@ -243,7 +251,12 @@ const DialogCase kMoreCases[] = {
        p.UpDown2->SetPosition(2);
        p.Equations[1]->setText(QStringLiteral("x3"));  // no third state at order 2
      },
-     [](model::TBlock&) { return LoadResString(FormulaErrorStringId()); }},
+     [](model::TBlock&) { return LoadResString(FormulaErrorStringId()); },
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<blocks::TDglSys>(b).Order, 2);
+       EXPECT_EQ(As<blocks::TDglSys>(b).Equations[2], "x3");
+     }},
     {"DglSys outputs", [](TMainForm* f) -> model::TBlock* {
        auto* s = new blocks::TDglSys(f);
        s->Order = 2;
@@ -254,7 +267,18 @@ const DialogCase kMoreCases[] = {
      },
      Opener<TDglSysDialog, blocks::TDglSys>(), [](TParamDialog& d) { As<TDglSysDialog>(d).UpDown2->SetPosition(3); },
      [](model::TBlock& b) { EXPECT_EQ(b.NumOutputs, 4); },
-     [](TParamDialog& d) { As<TDglSysDialog>(d).UpDown2->SetPosition(1); }, Text(1420)},
+     [](TParamDialog& d) {
+       As<TDglSysDialog>(d).UpDown2->SetPosition(1);
+       As<TDglSysDialog>(d).Equations[0]->setText(QStringLiteral("-2*x1"));
+     },
+     Text(1420),
+     [](model::TBlock& b) {
+       auto& s = As<blocks::TDglSys>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(s.Order, 1);
+       EXPECT_EQ(s.Equations[1], "-2*x1");
+       EXPECT_EQ(b.NumOutputs, 3) << "the refused output count stays";
+     }},
     {"Const", [](TMainForm* f) -> model::TBlock* { return new blocks::TConst(f, 0, 0, false, -1); },
      Opener<TConstDialog, blocks::TConst>(),
      [](TParamDialog& d) {

@@ -216,5 +216,24 @@ TEST_F(TransFctDialogTest, SampleTimeGoesToEveryTimeDiscreteBlock) {
   EXPECT_EQ(delay->T, 0.2L);
 }
 
+TEST_F(TransFctDialogTest, DegreeErrorStillTakesAndHandsOnTheSampleTime) {
+  auto* z = blocks::test::Add(form_, new blocks::TZTransFct(&form_));
+  auto* delay = blocks::test::Add(form_, new blocks::TUnitDelay(&form_));
+  TZTransFctDialog d(nullptr, *z);
+  d.show();
+  d.UpDown1->SetPosition(2);  // numerator above the denominator: message 1102
+  Put(d.NumPage->Fields[2], "4");
+  Put(d.TEdit, "0.5");
+  d.ToAllCB->setChecked(true);
+  d.OKBtn->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(LastBox(), LoadResString(1102));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(z->NumDegree, 0);
+  EXPECT_EQ(z->T, 0.5L);
+  EXPECT_TRUE(z->ToAll);
+  EXPECT_EQ(delay->T, 0.5L);
+}
+
 }  // namespace
 }  // namespace velix::ui::test
