@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -109,7 +108,6 @@ TSelectIODescribeFileDlg::TSelectIODescribeFileDlg(QWidget* owner, TCCodeConfigO
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton("Abbrechen", this);
   CancelBtn->setGeometry(235, 292, 75, 25);
-  Message = [this](const std::string& text) { QMessageBox::critical(this, "Fehler", U(text)); };
   FilenameEdit->setText(U(copy_.IOFileName));
   FillList();
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchClick(); });
@@ -129,9 +127,7 @@ void TSelectIODescribeFileDlg::FillList() {
 }
 
 void TSelectIODescribeFileDlg::LoadDescription(const std::string& fileName) {
-  std::string message;
-  copy_.LoadIODescription(fileName, &message);
-  if (!message.empty() && Message) Message(message);
+  copy_.LoadIODescription(fileName);
   FillList();
   FilenameEdit->setText(U(fileName));
 }
