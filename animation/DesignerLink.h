@@ -4,8 +4,12 @@
 #include "animation/StringGrid.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace velix::anx {
+
+class TPicture;
 
 class TDesignerLink {
  public:
@@ -24,6 +28,12 @@ class TDesignerLink {
   virtual void PictureRepainted() {}
   // F1 and Delete pressed in the picture go to the designer's element grid.
   virtual void ElementGridKey(int32_t) {}
+  // The text of the designer's help-file edit, as typed so far; none without that edit.
+  virtual std::optional<std::string> HelpFileText() const { return std::nullopt; }
 };
+
+// The help file the picture window's "Hilfe" opens: in design mode the designer's help-file
+// edit (not yet taken over by OK), else the setting.
+std::string PictureHelpFileName(const TPicture& picture);
 
 }  // namespace velix::anx

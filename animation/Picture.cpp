@@ -1,5 +1,6 @@
 #include "animation/Picture.h"
 
+#include "animation/DesignerLink.h"
 #include "animation/WindowEffects.h"
 
 #include <algorithm>
@@ -31,8 +32,16 @@ int TPicture::IndexOf(const TGraph& element) const {
   return -1;
 }
 
+std::string PictureHelpFileName(const TPicture& picture) {
+  if (picture.DesignMode && picture.Designer != nullptr)
+    if (std::optional<std::string> typed = picture.Designer->HelpFileText()) return *typed;
+  return picture.Settings.HelpFile;
+}
+
+// Any of the 326 picture variables (inputs, counters, time, outputs, constants) can steer the
+// window; a number outside the table gives 0.
 long double TPicture::ControlValue(int32_t variable) const {
-  return variable >= 1 && variable <= kMaxPorts ? Values[variable] : 0.0L;
+  return variable >= 1 && variable <= kVariableCount ? Values[variable] : 0.0L;
 }
 
 void TPicture::StartRun(long double stepWidth, const long double* in, long double* out) {
@@ -72,7 +81,7 @@ void TPicture::StepRun(long double time, const long double* in, long double* out
   if (due && repaintAllowed) Repaint();
   if (due || RepaintCounter > s.RepaintEvery) RepaintCounter = 0;
   if (Effects != nullptr) {
-    if (s.VisCtrl && s.VisCtrlVar >= 1 && s.VisCtrlVar <= kMaxPorts) {
+    if (s.VisCtrl && s.VisCtrlVar >= 1 && s.VisCtrlVar <= kVariableCount) {
       if (ControlValue(s.VisCtrlVar) > 0) {
         if (!Effects->IsVisible()) Effects->ShowWindow();
       } else if (Effects->IsVisible()) {

@@ -89,7 +89,9 @@ int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
 // read (past the end of the data as empty lines), those beyond only while data is left, so
 // that a count far beyond what the data holds ends with the data.
 bool MoreRows(const TLines& in, int k) { return k < kMaxPorts || !in.AtEnd(); }
-bool ControlVariableOk(int32_t v) { return v >= 1 && v <= kMaxPorts; }
+// A control variable names any picture variable; the active-signal output one of the outputs.
+bool ControlVariableOk(int32_t v) { return v >= 1 && v <= kVariableCount; }
+bool OutputNumberOk(int32_t v) { return v >= 1 && v <= kMaxPorts; }
 
 void WriteElements(std::string& out, const TPicture& p) {
   Put(out, static_cast<long long>(p.Elements.size()));
@@ -206,17 +208,17 @@ void WriteControls(std::string& out, const TPictureSettings& s) {
 
 void ReadControls(TLines& in, TPictureSettings& s, int format) {
   if (format <= 341) return;
-  auto variable = [&](int32_t& field) {
+  auto number = [&](int32_t& field, bool (*ok)(int32_t)) {
     const int32_t v = in.Int();
-    if (ControlVariableOk(v)) field = v;  // numbers outside the inputs are ignored
+    if (ok(v)) field = v;  // a number that names nothing is ignored
   };
-  variable(s.VisCtrlVar);
+  number(s.VisCtrlVar, ControlVariableOk);
   s.VisCtrl = in.Flag();
-  variable(s.ActCtrlVar);
+  number(s.ActCtrlVar, ControlVariableOk);
   if (format > 361) s.ActCtrl = in.Flag();
-  variable(s.RefreshCtrlVar);
+  number(s.RefreshCtrlVar, ControlVariableOk);
   if (format > 358) s.RefreshCtrl = in.Flag();
-  variable(s.ActiveSignalOutput);
+  number(s.ActiveSignalOutput, OutputNumberOk);
   if (format > 369) s.ActiveSignal = in.Flag();
   s.PreSimVisible = in.Flag();
   s.PostSimVisible = in.Flag();

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "codegen/TextFiles.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/TextUtils.h"
+#include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 
 namespace velix::codegen {
@@ -46,6 +48,15 @@ TCCodeConfigObject::TCCodeConfigObject(std::string noneText) : noneText_(std::mo
   TCCodeIOObject none;
   none.SectionName = none.FunctionName = noneText_;
   IODescription.push_back(none);
+}
+
+void TCCodeConfigObject::Report(const std::string& text, const std::string& caption) const {
+  if (ShowMessage) ShowMessage(text, caption, MB_OK | MB_ICONERROR);
+}
+
+void TCCodeConfigObject::ReportMissingFile(const std::string& fileName) const {
+  const auto text = [this](int id) { return MessageText ? MessageText(id) : LoadResString(id); };
+  Report(text(1241) + "\r\n" + fileName, text(1002));
 }
 
 void TCCodeConfigObject::SetDefaults(const std::string& currentDir) {

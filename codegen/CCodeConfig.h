@@ -3,6 +3,7 @@
 // run after a generation, and the I/O description and parameter identifiers loaded from files.
 // Stored in configuration files (*.CCG) of "key=value" lines, or the older positional form.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,12 +78,18 @@ class TCCodeConfigObject {
   std::string WriteSettings(const std::string& fileName, bool* ok = nullptr) const;
   void Assign(const TCCodeConfigObject& other) { *this = other; }
 
+  // Where the loaders' boxes go (text, caption, flags): the program's message services. Unset,
+  // the boxes are dropped (settings read without a user, as by a tool).
+  std::function<void(const std::string& text, const std::string& caption, unsigned flags)> ShowMessage;
+  // The texts of the message numbers the loaders show (1241 a missing file, 1002 its caption).
+  std::function<std::string(int)> MessageText;
+
   // The I/O description (the list always ends with the "none" entry); false when no function
-  // was read. `message` receives the text of a refusal or missing file.
-  bool LoadIODescription(const std::string& fileName, std::string* message = nullptr);
+  // was read. A missing file, and each declaration that contradicts its counts, shows a box.
+  bool LoadIODescription(const std::string& fileName);
   int FindIOFunction(const std::string& sectionName) const;
-  // The parameter-identifier list; `message` receives the text for a missing file.
-  bool LoadParamIdentFile(const std::string& fileName, std::string* message = nullptr);
+  // The parameter-identifier list; a missing file shows a box.
+  bool LoadParamIdentFile(const std::string& fileName);
   // Available of every entry from the addresses of the entries in use.
   void MarkAvailableIOFunctions();
 
@@ -90,6 +97,9 @@ class TCCodeConfigObject {
 
  private:
   std::string noneText_;
+  // The box of a file that does not exist: message 1241, a line break and the name.
+  void ReportMissingFile(const std::string& fileName) const;
+  void Report(const std::string& text, const std::string& caption) const;
 };
 
 // Whether the C and header names of the settings name files that can be generated: no "*",

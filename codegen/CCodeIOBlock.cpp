@@ -135,10 +135,8 @@ void TCCodeIOBlock::ReadFromFile(rtl::TTextReader& file) {
   if (c == nullptr) return;
   if (fileName != c->IOFileName) {
     Owner()->MessageBox(Text(1509) + " " + Text(1511) + kLineBreak + fileName, Text(1010), MB_OK | MB_ICONINFORMATION);
-    std::string message;
-    c->LoadIODescription(fileName, &message);
+    c->LoadIODescription(fileName);
     c->IOFileName = fileName;
-    if (!message.empty()) Owner()->MessageBox(message, Text(1002), MB_OK | MB_ICONERROR);
   }
   IOFunctionIndex = c->FindIOFunction(section);
   c->LastIOLookupFailed = IOFunctionIndex == static_cast<int32_t>(c->IODescription.size()) - 1;

@@ -52,27 +52,35 @@ std::string Expand(const std::string& arg, const std::string& pn, const std::str
   return out;
 }
 
-}  // namespace
-
-std::vector<std::string> CommandArguments(const TCCodeConfigObject& config, long double stepSize) {
-  if (config.CommandLines.empty() || config.CommandLines.front().empty()) return {};
+// The placeholders of a text replaced for the C file of the settings and the step size.
+std::string ExpandFor(const TCCodeConfigObject& config, long double stepSize, const std::string& text) {
   const std::string& c = config.Params.CFileName;
   const auto slash = c.find_last_of("/\\");
   const auto dot = c.rfind('.');
   const std::string pn = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? c.substr(0, dot) : c;
   const std::string n = slash == std::string::npos ? pn : pn.substr(slash + 1);
+  return Expand(text, pn, n, G10(1.0L / stepSize), G10(stepSize));
+}
+
+}  // namespace
+
+std::vector<std::string> CommandArguments(const TCCodeConfigObject& config, long double stepSize) {
+  if (config.CommandLines.empty() || config.CommandLines.front().empty()) return {};
   std::vector<std::string> args = SplitCommandLine(config.CommandLines.front());
-  for (std::string& a : args) a = Expand(a, pn, n, G10(1.0L / stepSize), G10(stepSize));
+  for (std::string& a : args) a = ExpandFor(config, stepSize, a);
   return args;
+}
+
+std::string CommandText(const TCCodeConfigObject& config, long double stepSize) {
+  if (config.CommandLines.empty()) return {};
+  return ExpandFor(config, stepSize, config.CommandLines.front());
 }
 
 bool RunCommandLine(const TCCodeConfigObject& config, long double stepSize,
                     const std::function<bool(const std::string&)>& ask, const std::function<void(int)>& error) {
   const std::vector<std::string> args = CommandArguments(config, stepSize);
   if (args.empty()) return false;
-  std::string text;
-  for (const std::string& a : args) text += (text.empty() ? "" : " ") + a;
-  if (config.QueryCommandLine != 0 && ask && !ask(text)) return false;
+  if (config.QueryCommandLine != 0 && ask && !ask(CommandText(config, stepSize))) return false;
   switch (StartProgram(args, "")) {
     case TStartResult::Started: return true;
     case TStartResult::NoProgram: error(1141); break;

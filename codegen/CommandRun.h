@@ -15,6 +15,10 @@ namespace velix::codegen {
 // again); empty when there is no command.
 std::vector<std::string> CommandArguments(const TCCodeConfigObject& config, long double stepSize);
 
+// The first command line as the question shows it: the whole line with the placeholders
+// replaced (quotes and blanks as typed).
+std::string CommandText(const TCCodeConfigObject& config, long double stepSize);
+
 // Asks (when QueryCommandLine is set) and starts the command. `ask` gets the command text and
 // answers whether to run it; `error` gets the number of the message to show when the start
 // failed. Returns whether a program was started.

@@ -31,6 +31,16 @@ std::string BaseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The first `n` characters of a UTF-8 text (a character never cut in two).
+std::string FirstCharacters(const std::string& text, size_t n) {
+  size_t at = 0;
+  for (size_t count = 0; at < text.size() && count < n; ++count) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return text.substr(0, at);
+}
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -189,7 +199,9 @@ void TCodeGenerator::CloseFunction() {
 void TCodeGenerator::WriteDefines() {
   Banner(Section("DefHeader"), 56, "/*  all #define directives the c-compiler has to know   */");
   if (Settings.AsExample == 3) InsertBlock("/*Windows-Dll Part 1*/");
-  const std::string guard = MakeCIdentifier(BaseName(Settings.ConstFileName)) + "_H";
+  // The guard is the header's bare name cut to 10 characters; a name that is no C identifier
+  // (a blank, a "-") is made one, or the header would not compile.
+  const std::string guard = MakeCIdentifier(FirstCharacters(BaseName(Settings.ConstFileName), 10));
   TFileStringList& first = Section("ConstFileFirst");
   first.AddLine("#ifndef " + guard), first.AddLine(" ");
   first.AddLine("#define " + guard + " " + guard), first.AddLine(" ");
@@ -216,7 +228,7 @@ void TCodeGenerator::WriteDefines() {
 
 void TCodeGenerator::WriteIncludes() {
   Banner(Section("IncHeader"), 56, "/*                  #include directives                 */");
-  AddInclude("Include", "\"" + Settings.ConstFileName.substr(Settings.ConstFileName.find_last_of("/\\") + 1) + "\"");
+  AddInclude("Include", "\"" + Settings.ConstFileName + "\"");
   AddInclude("Include", "\"regdef.h\"");
   const bool signals = (Settings.Modus & 4) != 0;
   if (Settings.AsExample != 3 && signals) AddInclude("Include", "<signal.h>");
@@ -376,7 +388,7 @@ bool TCodeGenerator::WriteFiles() {
       {Settings.CFileName, CFileLines()}, {Settings.ConstFileName, HeaderFileLines()}, {Settings.ParameterFileName, par}};
   for (const auto& [name, lines] : files) {
     if (name.find('*') != std::string::npos || name.empty() || !WriteTextLines(name, lines)) {
-      ErrorDetail = name;
+      if (ErrorCode == 0) ErrorDetail = name;  // an earlier error keeps its own text
       return false;
     }
   }

@@ -48,8 +48,16 @@ std::string DefaultCCodeConfigFile(const TSettingsStore& store) {
   return (std::filesystem::path(store.FileName()).parent_path() / "DEFAULT.CCG").string();
 }
 
+void ConnectCCodeConfigMessages(TCCodeConfigObject& config, TMainForm& form) {
+  config.ShowMessage = [&form](const std::string& text, const std::string& caption, unsigned flags) {
+    form.MessageBox(text, caption, flags);
+  };
+  config.MessageText = [&form](int id) { return form.MessageText(id); };
+}
+
 void CreateCCodeConfig(TMainForm& form, const TSettingsStore& store) {
   form.CCodeConfig = std::make_shared<TCCodeConfigObject>(form.MessageText(1512));
+  ConnectCCodeConfigMessages(*form.CCodeConfig, form);
   std::error_code ec;
   const std::string error =
       form.CCodeConfig->LoadFromFile(DefaultCCodeConfigFile(store), std::filesystem::current_path(ec).string());

@@ -39,6 +39,8 @@ bool ParamIdentReport(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& 
 // The settings object of the main form, loaded from "DEFAULT.CCG" in the settings store's
 // folder (never from the current folder, where any file could set a command that runs unasked).
 void CreateCCodeConfig(TMainForm& form, const TSettingsStore& store);
+// The settings' loaders show their boxes through the form's message services and texts.
+void ConnectCCodeConfigMessages(TCCodeConfigObject& config, TMainForm& form);
 std::string DefaultCCodeConfigFile(const TSettingsStore& store);
 
 }  // namespace velix::codegen

@@ -67,7 +67,7 @@ bool ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) 
 
 }  // namespace
 
-bool TCCodeConfigObject::LoadIODescription(const std::string& fileName, std::string* message) {
+bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
   if (fileName.empty()) return false;
   IODescription.clear();
   LastIOLookupFailed = false;
@@ -131,18 +131,17 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName, std::str
           }
         }
         if (!found) continue;
+        const std::string where = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName;
         if (tooMany) {
-          if (message) *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName +
-                                  " Funktion hat mehr als 200 Parameter!";
+          Report(where + " Funktion hat mehr als 200 Parameter!", "Hinweis");
           continue;
         }
         const int refs = static_cast<int>(e.ArgumentKinds.size() - 1 - e.ArgumentKinds.find_last_of(' '));
-        if (inputs > 0 && refs < inputs && message)
-          *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName + " Funktion muß " +
-                     std::to_string(inputs) + " Referenzparameter als letzte(n) Parameter besitzen!";
-        if (inputs + outputs > 0 && j + 1 != inputs + outputs && message)
-          *message = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName + " Funktion muß genau " +
-                     std::to_string(inputs + outputs) + " Parameter besitzen!";
+        if (inputs > 0 && refs < inputs)
+          Report(where + " Funktion muß " + std::to_string(inputs) + " Referenzparameter als letzte(n) Parameter besitzen!",
+                 "Hinweis");
+        if (inputs + outputs > 0 && j + 1 != inputs + outputs)
+          Report(where + " Funktion muß genau " + std::to_string(inputs + outputs) + " Parameter besitzen!", "Hinweis");
         e.InputCount = static_cast<uint8_t>(inputs);
         e.OutputCount = static_cast<uint8_t>(outputs);
         e.IsMain = main;
@@ -153,8 +152,8 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName, std::str
         IODescription.push_back(std::move(e));
         any = true;
       }
-    } else if (message) {
-      *message = "Datei nicht gefunden:\r\n" + fileName;
+    } else {
+      ReportMissingFile(fileName);
     }
   }
   TCCodeIOObject none;

@@ -113,14 +113,13 @@ void TCodeGenerator::InsertLibraryBlock(const std::string& name, bool fromIOFile
   for (++n; n < lines.size(); ++n) {
     std::string l = lines[n];
     std::string u = rtl::AnsiUpperCase(l);
+    // A failed inner insertion sets the error; this block's copy goes on with its next line.
     if (Has(u, "#INSERTBLOCK")) {
       InsertLibraryBlock(CommentAfter(l, u, "#INSERTBLOCK"), fromIO);
-      if (ErrorCode >= 1) return;
       continue;
     }
     if (Has(u, "#INSERTGLOBALBLOCK")) {
       InsertLibraryBlock(CommentAfter(l, u, "#INSERTGLOBALBLOCK"), false);
-      if (ErrorCode >= 1) return;
       continue;
     }
     if (Has(u, "#LOCALDEFINE")) l = ReplaceNoCase(l, "#LOCALDEFINE", "#define"), u = rtl::AnsiUpperCase(l);
@@ -196,7 +195,7 @@ void TCodeGenerator::InsertLibraryBlock(const std::string& name, bool fromIOFile
     }
     target->AddLine(l);
   }
-  ErrorCode = 6;
+  if (ErrorCode == 0) ErrorCode = 6;  // after an inner error that error and its text stand
 }
 
 }  // namespace velix::codegen

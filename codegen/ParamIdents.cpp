@@ -53,14 +53,14 @@ std::pair<std::string, int32_t> BlockPathText(const model::TBlockList& list, con
 
 }  // namespace
 
-bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName, std::string* message) {
+bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
   if (fileName.empty()) return false;
   ParamIdents.clear();
   ParameterIdentifierFileName = fileName;
   if (fileName.find('*') != std::string::npos) return false;
   std::vector<std::string> lines;
   if (!std::filesystem::exists(fileName) || !ReadTextLines(fileName, lines)) {
-    if (message) *message = "Datei nicht gefunden:\r\n" + fileName;
+    ReportMissingFile(fileName);
     return false;
   }
   for (const std::string& raw : lines) {

@@ -32,7 +32,7 @@ void WriteBatchParameter(const TBatchPar& row, rtl::TTextWriter& file) {
   file.WriteLn(row.ParIndex);
   file.Write(row.AllowedMin).Write("   ").WriteLn(row.AllowedMax);
   file.Write(row.LowerBound).Write("    ").Write(row.UpperBound).Write("   ").WriteLn(row.Step);
-  file.WriteLn(row.Active != 0 ? 1 : 0);
+  file.WriteLn(static_cast<int>(row.Active));  // as stored: only 1 counts as active
 }
 
 void ReadBatchParameter(TBatchPar& row, rtl::TTextReader& file) {

@@ -22,8 +22,9 @@ inline constexpr int32_t kBatchStepsFallback = 100000;
 
 inline constexpr const char* kBatchTooLargeText = "Zu viele Simulationen: höchstens 2147483647 Läufe sind möglich.";
 
-// trunc((UpperBound - LowerBound) / Step) + 1, with a tolerance of 1e-9 steps so that an upper
-// bound reached up to rounding counts (0..0.9 by 0.3 gives 4 points); never below 0.
+// trunc((UpperBound - LowerBound) / Step) + 1 in extended precision, with no tolerance: a
+// quotient just below an integer counts one point less (0..0.9 by 0.3 gives 3 points, the last
+// being 0.6); never below 0.
 int32_t BatchSteps(const TBatchPar& row);
 
 // The grid of the active rows.

@@ -36,14 +36,14 @@ std::string ReadOptControlPars(TParOptControlPars& pars, rtl::TTextReader& file)
   file.ReadLn(protActive);
   file.ReadLn(autoAccept);
   if (file.Failed()) return {};
-  // The strategy sizes its population and niche tables from these counts.
+  // The strategy sizes its population and niche tables from these counts and divides by the
+  // output intervals. The seed, the lethal factor and the diversity goal are taken as they
+  // stand: any value gives a run (a zero state of the generator is replaced).
   for (const std::string& fault :
        {OutOf("nInd", p.nInd, 2, 500), OutOf("nMut", p.nMut, 1, 100),
         OutOf("nGen", p.nGen, 1, 32767), OutOf("nNisch", p.nNisch, 0, 10),
         OutOf("nOut", p.nOut, 1, 32767), OutOf("nOutOpt", p.nOutOpt, 1, 32767),
-        OutOf("nOutGraph", p.nOutGraph, 1, 32767), OutOf("InitMode", initMode, 1, 2),
-        OutOf("Seed", p.Seed, 1, 1000000), OutOf("Letalfaktor", p.Letalfaktor, 0, 1),
-        OutOf("Sollvielfalt", p.Sollvielfalt, 0, 1)})
+        OutOf("nOutGraph", p.nOutGraph, 1, 32767), OutOf("InitMode", initMode, 1, 2)})
     if (!fault.empty()) return "Optimierungs-Steuerparameter: " + fault;
   p.InitMode = static_cast<uint8_t>(initMode);
   p.ProtActive = static_cast<uint8_t>(protActive & 0xFF);

@@ -36,7 +36,7 @@ void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file) {
   file.Write(row.AllowedMin).Write("   ").WriteLn(row.AllowedMax);
   file.Write(row.StartValue).Write("   ").Write(row.LowerBound).Write("    ");
   file.Write(row.UpperBound).Write("   ").WriteLn(row.StartStep);
-  file.WriteLn(row.Active != 0 ? 1 : 0);
+  file.WriteLn(static_cast<int>(row.Active));  // as stored: only 1 counts as active
 }
 
 void ReadOptParameter(TOptPar& row, rtl::TTextReader& file) {

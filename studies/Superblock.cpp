@@ -74,7 +74,6 @@ void TSuperblock::ReadFromFile(rtl::TTextReader& file) {
   int count = 0;
   file.ReadLn(count);
   if (file.Failed()) return;
-  if (count < 0) throw model::ERecordError("Superblock \"" + BlockName + "\": negative Anzahl");
   ExportPars.Clear();
   for (int k = 0; k < count && !file.Eof() && !file.Failed(); ++k) {
     auto* par = new model::TExportPar;

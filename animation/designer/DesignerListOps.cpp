@@ -138,27 +138,32 @@ void TDesignerCore::Paste() {
   std::istringstream lines(bytes);
   std::string line;
   bool first = true;
+  // The first failure ends the reading: a first line that is no number pastes nothing, and an
+  // element whose line cannot be read stays appended as far as it was read, unselected, with
+  // the lines after it left out. The list and the grid are brought together in any case.
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = rtl::Cp1252ToUtf8(line);
     if (first) {
       int32_t format = 0;
-      if (TryParseInt32(line, format)) PictureFormatNumber() = format;
+      if (!TryParseInt32(line, format)) break;
+      PictureFormatNumber() = format;
       first = false;
       continue;
     }
     const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
+    if (tab == std::string::npos) continue;  // no keyword
     std::unique_ptr<TGraph> element = CreateElement(Picture, std::string_view(line).substr(0, tab));
     if (!element) continue;
+    TGraph& added = *element;
+    Picture.Elements.push_back(std::move(element));
     std::string rest = line.substr(tab + 1);
     try {
-      element->ReadLine(rest);
+      added.ReadLine(rest);
     } catch (const std::exception&) {
-      continue;  // a damaged line is left out, the others still come
+      break;
     }
-    element->Selected = true;
-    Picture.Elements.push_back(std::move(element));
+    added.Selected = true;
   }
   SuppressSelection = true;
   RefillElementGrid();

@@ -253,7 +253,7 @@ void TPictureWindow::ToggleSize(int code, TGraph* sender) {
 }
 
 void TPictureWindow::ShowHelp() {
-  std::string file = Picture_.Settings.HelpFile;
+  std::string file = PictureHelpFileName(Picture_);
   int32_t topic = -1;
   const std::size_t hash = file.find('#');
   if (hash != std::string::npos) {

@@ -90,15 +90,9 @@ int32_t EmitPT2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   });
 }
 
-// The lags of higher order and the differentiator have a library block of their own in fixed
-// point (fixed_canonical.c): the marker with " (fixed point)" before its closing "*/".
-std::string LagLibrary(const TCodeGenerator& g, const std::string& marker) {
-  return g.Format.Floating ? marker : marker.substr(0, marker.size() - 2) + " (fixed point)*/";
-}
-
 int32_t EmitPT1T2(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TPT1T2&>(b);
-  const TMember m{"PT1T2", "PT1T2Struct", LagLibrary(g, "/*PT1-T2-element*/"), "PT1T2_init", "PT1T2_fct", true,
+  const TMember m{"PT1T2", "PT1T2Struct", "/*PT1-T2-element*/", "PT1T2_init", "PT1T2_fct", true,
                   true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
@@ -115,7 +109,7 @@ int32_t EmitPTn(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   if (pass == 1) g.AddInclude("Include", "\"dynamic.h\""), g.AddInclude("Include", "<stdlib.h>");
   if (pass == 8) g.CBody().AddLine("PTn_free(&" + v + ");");
   if (pass == 1 || pass == 8) return g.ErrorCode;
-  const TMember m{"PTn", "PTNStruct", LagLibrary(g, "/*PTn-element*/"), "PTn_init", "PTn_fct", true, true, true};
+  const TMember m{"PTn", "PTNStruct", "/*PTn-element*/", "PTn_init", "PTn_fct", true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "T", p.T);
@@ -163,7 +157,7 @@ int32_t EmitD(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   };
   if (pass == 0 || pass == 6) return 0;
   if (pass == 7) return call("D_fct"), g.ErrorCode;
-  const TMember m{"", "DStruct", LagLibrary(g, "/*Differentiator*/"), "", "", false, true, true};
+  const TMember m{"", "DStruct", "/*Differentiator*/", "", "", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     RealLine(g, b, i, "TD", p.TV);
     RealLine(g, b, i, "y0", p.Y0, "y(t=0)");

@@ -530,6 +530,10 @@ MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u)
 /*END*/
 
 /*PT1-T2-element*/
+#INSERTBLOCK /*Parameter value*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*PT1-T2-element (fixed point)*/
+#else
 static void KX_PT1T2Form(PT1T2Struct *p)
 {
   SVartyp a[3], b[1];
@@ -573,9 +577,14 @@ MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
   return p->y0;
 }
 MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
+#endif
 /*END*/
 
 /*PTn-element*/
+#INSERTBLOCK /*Parameter value*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*PTn-element (fixed point)*/
+#else
 #include <tgmath.h>
 /* T^k as exp(k ln T), the way the simulator forms it. */
 static SVartyp KX_PowerOf(SVartyp t, int k) { return exp((SVartyp)k * log(t)); }
@@ -636,6 +645,7 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
   free(p->A), free(p->CT), free(p->B), free(p->X), free(p->X0);
   p->A = p->CT = p->B = p->X = p->X0 = 0;
 }
+#endif
 /*END*/
 
 /*Parameter value*/
@@ -827,6 +837,9 @@ KX_INT_PARAMS(RKRESI, RKRESIStruct)
 
 /*Differentiator*/
 #INSERTBLOCK /*Step width*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Differentiator (fixed point)*/
+#else
 MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
 {
   (void)u;
@@ -834,6 +847,7 @@ MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
 }
 /* The difference quotient of the present and the previous input. */
 MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return (u[-1] - *u) * p->TD / KX_StepWidth(); }
+#endif
 /*END*/
 
 /*PID parts*/

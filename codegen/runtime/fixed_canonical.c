@@ -1,5 +1,5 @@
 /* Library blocks of the lags of higher order and the differentiator in fixed point; the
-   generator takes them in place of the floating-point blocks of dynamic.c. A fixed-point
+   blocks the generator asks for (dynamic.c) insert them under #ifndef FLOATINGPOINT. A fixed-point
    canonical state of such a lag would lie far outside the signal range (x_1 = y T1 T2 / K), so
    these lags step their output and its derivatives scaled per step, which stay of the order of
    the signals. */

@@ -109,7 +109,6 @@ TSelectIODescribeFileDlg::TSelectIODescribeFileDlg(QWidget* owner, TCCodeConfigO
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton("Abbrechen", this);
   CancelBtn->setGeometry(235, 292, 75, 25);
-  Message = [](const std::string& text) { ::velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR); };
   FilenameEdit->setText(U(copy_.IOFileName));
   FillList();
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchClick(); });
@@ -129,9 +128,7 @@ void TSelectIODescribeFileDlg::FillList() {
 }
 
 void TSelectIODescribeFileDlg::LoadDescription(const std::string& fileName) {
-  std::string message;
-  copy_.LoadIODescription(fileName, &message);
-  if (!message.empty() && Message) Message(message);
+  copy_.LoadIODescription(fileName);
   FillList();
   FilenameEdit->setText(U(fileName));
 }

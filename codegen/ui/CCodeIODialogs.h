@@ -52,8 +52,6 @@ class TSelectIODescribeFileDlg : public QDialog {
   void LoadDescription(const std::string& fileName);
   void OKBtnClick();
   const TCCodeConfigObject& Copy() const { return copy_; }
-  // Shows the message of a description that could not be read (a message box by default).
-  std::function<void(const std::string&)> Message;
 
  private:
   void FillList();

@@ -1,7 +1,6 @@
 #include "studies/ui/OptCtrlParDialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,6 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/DataFileDialogs.h"
+#include "foundation/StringLibrary.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
@@ -18,14 +20,14 @@
 
 namespace velix::ui {
 
-std::function<std::string(QWidget*, const std::string&)> TParOptCtrlParDialog::AskProtocolFile =
-    [](QWidget* owner, const std::string& current) {
-      return QFileDialog::getOpenFileName(owner, "Protokolldatei", QString::fromStdString(current),
-                                          "Protokolldateien (*.*)")
-          .toStdString();
-    };
+TDataFileDialogs* TParOptCtrlParDialog::FileDialogs = nullptr;
 
 namespace {
+
+TDataFileDialogs& Dialogs() {
+  static TQtDataFileDialogs qtDialogs;
+  return TParOptCtrlParDialog::FileDialogs ? *TParOptCtrlParDialog::FileDialogs : qtDialogs;
+}
 
 QSpinBox* Spin(int min, int max, int value) {
   auto* s = new QSpinBox;
@@ -108,8 +110,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
   connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("Steuerparameter"); });
   connect(Button4, &QPushButton::clicked, this, [this] {
-    const std::string name = AskProtocolFile(this, ProtFilenameEdit->text().toStdString());
-    if (!name.empty()) ProtFilenameEdit->setText(QString::fromStdString(name));
+    std::string name = ProtFilenameEdit->text().toStdString();
+    if (Dialogs().ExecuteOpen(name, LoadResString(1526) + " (*.*)|*.*"))
+      ProtFilenameEdit->setText(QString::fromStdString(name));
   });
 }
 

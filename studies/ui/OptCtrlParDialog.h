@@ -14,6 +14,10 @@ class QCheckBox;
 class QRadioButton;
 class QPushButton;
 
+namespace velix {
+class TDataFileDialogs;
+}
+
 namespace velix::ui {
 
 class TParOptCtrlParDialog : public QDialog {
@@ -28,8 +32,9 @@ class TParOptCtrlParDialog : public QDialog {
 
   // False (the field gets the focus) when a real field is not a number within its bounds.
   bool OKClick();
-  // The open dialog of "&Suchen..." (tests replace it); empty: cancelled.
-  static std::function<std::string(QWidget*, const std::string&)> AskProtocolFile;
+  // The open dialogs "&Suchen..." uses; none: the program's own (with the project-information
+  // panel). Tests set their own.
+  static TDataFileDialogs* FileDialogs;
 
  private:
   studies::TParOptControlPars& pars_;

@@ -238,15 +238,37 @@ TEST_F(ClipboardTest, PasteWithoutTheFileSaysSo) {
   EXPECT_EQ(Count(), 1);
 }
 
-TEST_F(ClipboardTest, DamagedFilePastesWhatReadsCleanly) {
-  std::ofstream(Core.ClipboardFile, std::ios::binary)
-      << "439\r\nRECT\t0\t16777215\tx\t-1\t0\t0\tbroken\r\n\r\nNOSUCH\t1\r\n"
-         "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\tgood\r\nno tab at all\r\n";
-  Core.Paste();
-  ASSERT_EQ(Count(), 1);
-  EXPECT_EQ(Picture.Elements[0]->Comment, "good");
-  EXPECT_TRUE(Picture.Elements[0]->Selected);
-  EXPECT_EQ(PictureFormatNumber(), 439);
+// A damaged clipboard file pastes up to its first failure: a first line that is no number pastes
+// nothing; an element line that cannot be read leaves that element as far as it was read
+// (unselected) and ends the paste. Lines without a keyword or with an unknown one are skipped.
+TEST_F(ClipboardTest, DamagedFilePastesUpToItsFirstFailure) {
+  const std::string good1 = "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\tgood1\r\n";
+  const std::string good2 = "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\tgood2\r\n";
+  const std::string broken = "RECT\t0\t16777215\tx\t-1\t0\t0\tbroken\r\n";
+  struct TCase {
+    std::string Text;
+    std::string Keywords;  // of the list after the paste, "+" marking the selected ones
+    int Format;
+  };
+  const TCase cases[] = {
+      {"439\r\n" + good1 + broken + good2, "SEPARATOR+ RECT", 439},
+      {"438\r\n\r\nNOSUCH\t1\r\nno tab at all\r\n" + good2, "SEPARATOR+", 438},
+      {"abc\r\n" + good1, "", 437},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Picture.Elements.clear();
+    Core.RefillElementGrid();
+    PictureFormatNumber() = 437;
+    std::ofstream(Core.ClipboardFile, std::ios::binary | std::ios::trunc) << c.Text;
+    Core.Paste();
+    std::string keywords;
+    for (const auto& e : Picture.Elements) keywords += (keywords.empty() ? "" : " ") + e->Keyword + (e->Selected ? "+" : "");
+    EXPECT_EQ(keywords, c.Keywords);
+    EXPECT_EQ(PictureFormatNumber(), c.Format);
+    if (Count() > 0) EXPECT_EQ(Core.Elements.Row, Count());  // the grid refilled, its last row current
+  }
+  EXPECT_TRUE(Ui.Boxes().empty());
 }
 
 }  // namespace

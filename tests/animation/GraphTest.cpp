@@ -63,6 +63,8 @@ class TFakeDesigner : public TDesignerLink {
   void SelectElementRow(int row) override { SelectedRow = row; }
   bool LockButtonDown() const override { return Locked; }
   void RepaintPropertyGrid() override { ++PropertyRepaints; }
+  std::optional<std::string> Typed;
+  std::optional<std::string> HelpFileText() const override { return Typed; }
 };
 
 struct TFixture {
@@ -97,6 +99,22 @@ struct TFixture {
     return s;
   }
 };
+
+// "Hilfe" opens, in design mode, the help file typed into the designer (before its OK takes
+// it over); otherwise the setting.
+TEST(PictureHelp, DesignModeTakesTheDesignersHelpFileEdit) {
+  TPicture p;
+  TFakeDesigner d;
+  p.Settings.HelpFile = "alt.htm#3";
+  d.Typed = "neu.htm";
+  EXPECT_EQ(PictureHelpFileName(p), "alt.htm#3");  // no designer
+  p.Designer = &d;
+  EXPECT_EQ(PictureHelpFileName(p), "alt.htm#3");  // not in design mode
+  p.DesignMode = true;
+  EXPECT_EQ(PictureHelpFileName(p), "neu.htm");
+  d.Typed.reset();
+  EXPECT_EQ(PictureHelpFileName(p), "alt.htm#3");  // a designer without the edit
+}
 
 TEST(Graph, CanvasPreparationFollowsColoursAndLineType) {
   TPicture p;

@@ -122,6 +122,43 @@ TEST(PictureText, EveryGateAtNAndNPlusOne) {
   }
 }
 
+// The window-control settings name any of the 326 picture variables (a counter, the time, an
+// output); a number that names none is ignored (a new picture's 1 stays). The active-signal
+// output names an output (1 to 50; a new picture's 0 stays).
+TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
+  const std::string golden = Slurp("golden.anx");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < golden.size();) {
+    const size_t end = golden.find("\r\n", at);
+    lines.push_back(golden.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines[64], "2");  // VisCtrlVar, then ActCtrlVar, RefreshCtrlVar, ActiveSignalOutput
+  struct TCase {
+    size_t Line;  // 0-based
+    const char* Text;
+    int32_t TPictureSettings::*Field;
+    int32_t Expected;
+  };
+  const TCase cases[] = {
+      {64, "54", &TPictureSettings::VisCtrlVar, 54},       {64, "326", &TPictureSettings::VisCtrlVar, 326},
+      {64, "0", &TPictureSettings::VisCtrlVar, 1},         {64, "327", &TPictureSettings::VisCtrlVar, 1},
+      {66, "51", &TPictureSettings::ActCtrlVar, 51},       {66, "400", &TPictureSettings::ActCtrlVar, 1},
+      {68, "54", &TPictureSettings::RefreshCtrlVar, 54},   {68, "-1", &TPictureSettings::RefreshCtrlVar, 1},
+      {70, "50", &TPictureSettings::ActiveSignalOutput, 50}, {70, "51", &TPictureSettings::ActiveSignalOutput, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Line) + ": " + c.Text);
+    std::vector<std::string> changed = lines;
+    changed[c.Line] = c.Text;
+    std::string bytes;
+    for (const std::string& l : changed) bytes += l + "\r\n";
+    TPicture p;
+    ASSERT_TRUE(ReadPictureFile(p, bytes));
+    EXPECT_EQ(p.Settings.*c.Field, c.Expected);
+  }
+}
+
 TEST(PictureFile, DamagedFilesAreRefusedOrReadSafelyAndAFailureKeepsThePicture) {
   const std::string golden = Slurp("golden.anx");
   TPicture p;

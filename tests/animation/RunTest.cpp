@@ -163,13 +163,35 @@ TEST(PictureRun, WindowControlsAndIgnoredVariables) {
   r.In[1] = 1;  // i2 > 0: restore and show
   r.P.StartRun(1, r.In, r.Out);
   EXPECT_EQ(r.W.Calls, (std::vector<std::string>{"hide", "restore", "show", "top"}));
-  // A control variable outside the inputs is ignored rather than read out of bounds.
+  // A control variable outside the 326 variables is ignored rather than read out of bounds.
   TRun s;
   s.P.Settings.VisCtrl = true;
   s.P.Settings.VisCtrlVar = 400;
   s.P.Settings.OutCount = 90;  // clamped to the 50 outputs
   s.P.StartRun(1, s.In, s.Out);
   EXPECT_TRUE(s.W.Calls.empty());
+}
+
+// The window controls follow any picture variable: the time (54) hides the window at t = 0 and
+// shows it from t = 1; the first counter (51, 1 after the first step) restores and shows the
+// window and lets the repaint through.
+TEST(PictureRun, ControlVariablesBeyondTheInputs) {
+  TRun time;
+  time.P.Settings.VisCtrl = true;
+  time.P.Settings.VisCtrlVar = kTimeVariable;
+  time.P.StartRun(1, time.In, time.Out);
+  EXPECT_EQ(time.W.Calls, (std::vector<std::string>{"hide"}));
+  time.P.StepRun(1, time.In, time.Out);
+  EXPECT_EQ(time.W.Calls, (std::vector<std::string>{"hide", "show"}));
+  TRun counter;
+  counter.W.Minimized = true;
+  counter.P.Settings.ActCtrl = true;
+  counter.P.Settings.ActCtrlVar = 51;
+  counter.P.Settings.RefreshCtrl = true;
+  counter.P.Settings.RefreshCtrlVar = 51;
+  counter.P.StartRun(1, counter.In, counter.Out);
+  EXPECT_EQ(counter.W.Calls, (std::vector<std::string>{"restore", "show"}));
+  EXPECT_EQ(counter.W.Repaints, 1);
 }
 
 TEST(PlugInData, PortsAndDocTexts) {

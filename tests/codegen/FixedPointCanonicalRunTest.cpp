@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "blocks/sources_dynamic/Elementary.h"
+#include "codegen/TextFiles.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "model/DynamicIntegration.h"
 #include "model/ExportPar.h"
@@ -246,6 +247,41 @@ TEST(FixedPointCanonical, ParameterAccessInRealUnitsAndTheRunFollowsTheChange) {
     for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
     for (size_t k = 0; k < c.Engine[o].size(); ++k)
       EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], 8 * unit / q0[o] * peak) << c.Names[o] << " sample " << k;
+  }
+}
+
+// The generator asks for the same library blocks in either number format; the fixed-point form
+// is the library's business. A library whose reference file names only "/*PT1-T2-element*/",
+// "/*PTn-element*/" and "/*Differentiator*/" serves a fixed-point run.
+TEST(FixedPointCanonical, AsksForThePlainLibraryBlocks) {
+  TEngineCompare c(0.1L, 0, 1);
+  c.SetFixedPoint(10, 6);
+  model::TBlock* u = c.Source(LagInput);
+  c.Marked(new blocks::TPT1T2(&c.Form), {u});
+  c.Marked(new blocks::TPTN(&c.Form), {u});
+  c.Marked(new blocks::TD(&c.Form), {u});
+  const std::vector<std::pair<std::string, std::string>> own = {
+      {"/*PT1-T2-element*/", "int own_pt1t2;"}, {"/*PTn-element*/", "int own_ptn;"}, {"/*Differentiator*/", "int own_d;"}};
+  std::vector<std::string> ref, lib;
+  ASSERT_TRUE(ReadTextLines(RuntimeDir() + "/wo_was.ref", ref));
+  std::erase_if(ref, [&](const std::string& line) {
+    if (line.find("(fixed point)") != std::string::npos) return true;
+    return std::any_of(own.begin(), own.end(), [&](const auto& o) { return line.rfind(o.first, 0) == 0; });
+  });
+  for (const auto& [marker, text] : own) {
+    ref.push_back(marker + " lags.c " + marker);
+    lib.insert(lib.end(), {marker, text, "/*END*/"});
+  }
+  ASSERT_TRUE(WriteTextLines(c.Dir / "own.ref", ref));
+  ASSERT_TRUE(WriteTextLines(c.Dir / "lags.c", lib));
+  c.Form.SearchPaths.insert(c.Form.SearchPaths.begin(), c.Dir.Path.string());
+  c.Config.Params.ReferenceFileName = "own.ref";
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
+  for (const auto& [marker, line] : own) {
+    const auto at = text.find(line);
+    EXPECT_NE(at, std::string::npos) << marker;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << marker;
   }
 }
 

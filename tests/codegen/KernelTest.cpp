@@ -8,6 +8,7 @@
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/shell/RunFixture.h"
 #include "foundation/CNames.h"
+#include "platform/rtl/Cp1252.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -74,14 +75,47 @@ TEST(GeneratorRun, UnwritableFileIsError9) {
   delete g;
 }
 
-TEST(GeneratorRun, HeaderGuardIsAnIdentifierOfTheWholeBaseName) {
-  TChain chain(1.0L);
-  chain.Config.Params.ConstFileName = chain.Dir / "pid-ctrl.h";
-  ASSERT_EQ(chain.Generate(), 0);
-  const std::string h = ReadAll(chain.Dir / "pid-ctrl.h");
-  const std::string guard = MakeCIdentifier("pid-ctrl") + "_H";
-  EXPECT_NE(guard.find("ctrl_H"), std::string::npos);
-  EXPECT_NE(h.find("#ifndef " + guard + "\r\n \r\n#define " + guard + " " + guard), std::string::npos);
+// A file that cannot be written after an error of the passes leaves that error's text as it was.
+TEST(GeneratorRun, FailedWriteAfterAPassErrorKeepsThePassErrorText) {
+  std::string texts[2];
+  for (int k = 0; k < 2; ++k) {
+    TChain chain(1.0L, 600.0L);  // a gain beyond the fixed-point range: error 3
+    chain.Config.Params.IntegerPart = 10, chain.Config.Params.FractionPart = 6;
+    chain.Config.Params.SignalBitSize = 16, chain.Config.Params.Modus = 1;
+    if (k == 1) chain.Config.Params.CFileName = chain.Dir / "x*.c";
+    TCodeGenerator* g = nullptr;
+    EXPECT_EQ(chain.Generate(&g), 3);
+    texts[k] = g->ErrorText();
+    delete g;
+  }
+  EXPECT_NE(texts[0].find("600"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], texts[0]);
+}
+
+TEST(GeneratorRun, HeaderGuardIsTheBareNameCutToTenCharactersAndIncludeKeepsTheFolder) {
+  struct TCase {
+    const char* header;  // relative to the test folder
+    const char* guard;
+  };
+  // A name that is no C identifier is made one after the cut ("pid-ctrl" has a "-").
+  const TCase cases[] = {{"MyController.h", "MyControll"},
+                         {"ab.h", "ab"},
+                         {"pid-ctrl.h", "pid_mi_ctrl"},
+                         {"gen/Übergabe123.h", "Uebergabe12"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.header);
+    TChain chain(1.0L);
+    fs::create_directories(chain.Dir / "gen");
+    chain.Config.Params.ConstFileName = chain.Dir / c.header;
+    ASSERT_EQ(chain.Generate(), 0);
+    const std::string h = ReadAll(chain.Config.Params.ConstFileName);
+    const std::string g = c.guard;
+    EXPECT_NE(h.find("#ifndef " + g + "\r\n \r\n#define " + g + " " + g + "\r\n"), std::string::npos) << h;
+    // The C file includes the header by the name the settings hold, folder and all (the file
+    // is written in Windows-1252).
+    const std::string include = "#include \"" + rtl::Utf8ToCp1252(chain.Config.Params.ConstFileName) + "\"\r\n";
+    EXPECT_NE(ReadAll(chain.Dir / "ctrl.c").find(include), std::string::npos);
+  }
 }
 
 // ---- library blocks ----------------------------------------------------------------------------
@@ -101,6 +135,14 @@ TEST_F(TLibrary, EveryBlockIsCopiedOnceAndNestedBlocksWhereFirstNeeded) {
   EXPECT_EQ(Lines(g.CBody()), (std::vector<std::string>{"int nested_inner(void) { return 1; }", "",
                                                         "int nested_outer(void) { return nested_inner() + 1; }",
                                                         "#include <math.h> /* stays in the body */", ""}));
+}
+
+// An inner block that fails sets its error; the outer block's copy goes on up to its end.
+TEST_F(TLibrary, FailedInnerBlockLeavesTheOuterCopyGoingOn) {
+  g.InsertBlock("/*Broken-Outer*/");
+  EXPECT_EQ(g.ErrorCode, 5);
+  EXPECT_EQ(g.ErrorDetail, "FIXTURE_BLOCKS.C /*MARKER-NOT-THERE*/");
+  EXPECT_EQ(Lines(g.CBody()), (std::vector<std::string>{"int broken_before;", "int broken_after;", ""}));
 }
 
 TEST_F(TLibrary, ConstFileDirectiveSwitchesTheTargetToTheHeader) {

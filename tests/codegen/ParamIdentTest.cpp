@@ -16,9 +16,14 @@ TEST(ParamIdents, SpecificationFileLines) {
   const std::vector<std::string> kp = {"Kp", "Regler"}, ab = {"A", "B"}, single = {"single"};
   const std::vector<TParamIdent> expected = {{10, kp}, {11, kp}, {12, kp}, {20, ab}, {21, ab}, {30, single}};
   EXPECT_EQ(c.ParamIdents, expected);
-  std::string message;
-  EXPECT_FALSE(c.LoadParamIdentFile(dir / "absent.lst", &message));
-  EXPECT_NE(message.find("absent.lst"), std::string::npos);
+  std::vector<std::string> boxes;  // "caption|flags|text"
+  c.ShowMessage = [&](const std::string& text, const std::string& caption, unsigned flags) {
+    boxes.push_back(caption + "|" + std::to_string(flags) + "|" + text);
+  };
+  c.MessageText = [](int id) { return "#" + std::to_string(id); };
+  EXPECT_FALSE(c.LoadParamIdentFile(dir / "absent.lst"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"#1002|" + std::to_string(MB_OK | MB_ICONERROR) + "|#1241\r\n" +
+                                             (dir / "absent.lst")}));
   EXPECT_TRUE(c.ParamIdents.empty());
   EXPECT_EQ(c.ParameterIdentifierFileName, dir / "absent.lst");
 }

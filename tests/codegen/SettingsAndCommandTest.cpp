@@ -1,9 +1,11 @@
 // The settings file in both forms, its refusals and round trip; the command after a generation
 // started without a shell; the I/O description reader.
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "codegen/CommandRun.h"
+#include "codegen/GenerateCommand.h"
 #include "codegen/TextFiles.h"
 #include "tests/codegen/CodegenFixture.h"
 
@@ -180,6 +182,11 @@ TEST(CommandRun, QuestionAndStartErrors) {
   std::string shown;
   EXPECT_FALSE(RunCommandLine(c, 0.1L, [&](const std::string& t) { shown = t; return false; }, [](int) {}));
   EXPECT_EQ(shown, "true");
+  // The question shows the line as typed, its placeholders replaced: quotes and blanks stay.
+  c.Params.CFileName = dir / "ctrl.c";
+  c.CommandLines = {"\"a b/cc\"  $n   $DeltaT"};
+  EXPECT_FALSE(RunCommandLine(c, 0.1L, [&](const std::string& t) { shown = t; return false; }, [](int) {}));
+  EXPECT_EQ(shown, "\"a b/cc\"  ctrl   0.1");
 }
 
 // ---- I/O description ------------------------------------------------------------------------
@@ -195,12 +202,23 @@ TEST(IODescription, EntriesKindsAndMessages) {
       "void io(double o, /* comment, with comma */", "        double *a,", "        double *b)", "{}", "/*END*/",
       "/*BadRefs*/", "#INPUTS: 2", "#OUTPUTS: 1", "void bad(double *o, double a, double *b)", "{}", "/*END*/",
       "/*NoDecl*/", "#OUTPUTS: 1", "int x;", "/*END*/",
+      "/*BadBoth*/", "#INPUTS: 1", "#OUTPUTS: 1", "void both(double a, double b, double c)", "{}", "/*END*/",
   });
   TCCodeConfigObject c;
-  std::string message;
-  ASSERT_TRUE(c.LoadIODescription(file, &message));
-  EXPECT_NE(message.find("BADREFS Funktion muß 2 Referenzparameter"), std::string::npos) << message;
-  ASSERT_EQ(c.IODescription.size(), 6u);
+  std::vector<std::string> boxes;  // "caption|flags|text"
+  c.ShowMessage = [&](const std::string& text, const std::string& caption, unsigned flags) {
+    boxes.push_back(caption + "|" + std::to_string(flags) + "|" + text);
+  };
+  c.MessageText = [](int id) { return "#" + std::to_string(id); };
+  ASSERT_TRUE(c.LoadIODescription(file));
+  // Each contradiction its own box, in file order, caption "Hinweis" with the error icon.
+  const std::string head = "Hinweis|" + std::to_string(MB_OK | MB_ICONERROR) + "|Fehler in der IO-Beschreibungsdatei in ";
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       head + "BADREFS Funktion muß 2 Referenzparameter als letzte(n) Parameter besitzen!",
+                       head + "BADBOTH Funktion muß 1 Referenzparameter als letzte(n) Parameter besitzen!",
+                       head + "BADBOTH Funktion muß genau 2 Parameter besitzen!",
+                   }));
+  ASSERT_EQ(c.IODescription.size(), 7u);
   struct Expect { const char* section; const char* function; const char* kind; bool main; const char* args; };
   const Expect expected[] = {
       {"MAIN1", "mymain", "main", true, " "},
@@ -219,11 +237,44 @@ TEST(IODescription, EntriesKindsAndMessages) {
   }
   EXPECT_EQ(c.IODescription[3].UsedAddresses, (std::vector<std::string>{"0x300", "0x301"}));
   EXPECT_EQ(c.IODescription[3].BitmapFile, "io.bmp");
-  EXPECT_EQ(c.FindIOFunction("UNKNOWN"), 5);
+  EXPECT_EQ(c.IODescription[5].SectionName, "BADBOTH");
+  EXPECT_EQ(c.FindIOFunction("UNKNOWN"), 6);
   EXPECT_EQ(c.IODescription.back().SectionName, c.NoneText());
-  EXPECT_FALSE(c.LoadIODescription(dir / "absent.c", &message));
-  EXPECT_NE(message.find("absent.c"), std::string::npos);
+  boxes.clear();
+  EXPECT_FALSE(c.LoadIODescription(dir / "absent.c"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"#1002|" + std::to_string(MB_OK | MB_ICONERROR) + "|#1241\r\n" +
+                                             (dir / "absent.c")}));
   EXPECT_EQ(c.IODescription.size(), 1u);
+  boxes.clear();
+  EXPECT_FALSE(c.LoadIODescription("*.c"));  // no file chosen: no box
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Settings naming a description and an identifier list that do not exist: one box for each,
+// through the program's message services.
+TEST(IODescription, SettingsNamingMissingFilesShowTheBoxes) {
+  TTempDir dir;
+  TMainForm form;
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  form.MessageText = [](int id) { return "#" + std::to_string(id); };
+  TCCodeConfigObject written;
+  written.IOFileName = dir / "absent_io.c";
+  written.ParameterIdentifierFileName = dir / "absent.lst";
+  std::vector<std::string> lines;
+  std::istringstream text(written.WriteSettings(""));
+  for (std::string line; std::getline(text, line);) lines.push_back(line.substr(0, line.find('\r')));
+  TCCodeConfigObject c;
+  ConnectCCodeConfigMessages(c, form);
+  ASSERT_EQ(c.ReadSettings(lines), "");
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[0].Text, "#1241\r\n" + (dir / "absent_io.c"));
+  EXPECT_EQ(ui.Boxes()[1].Text, "#1241\r\n" + (dir / "absent.lst"));
+  for (const auto& box : ui.Boxes()) {
+    EXPECT_EQ(box.Caption, "#1002");
+    EXPECT_EQ(box.Flags & MB_ICONMASK, MB_ICONERROR);
+  }
+  EXPECT_EQ(c.IODescription.size(), 1u);  // only "none"
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "blocks/sources_dynamic/Elementary.h"
+#include "foundation/TextUtils.h"
 #include "model/Connection.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
@@ -111,6 +112,51 @@ TEST_F(GoldenFileTest, ReadsTheModelItDescribes) {
   EXPECT_EQ(form.BatchParList.Get(0)->Step, 0.5L);
   EXPECT_EQ(form.BatchParList.Get(0)->Active, 1);
   EXPECT_EQ(form.MessageLogFileName, "Meldungen.LOG");
+}
+
+// A negative export count reads no export parameter: the superblock loads without any, and the
+// blocks after it are read as usual.
+TEST_F(GoldenFileTest, NegativeSuperblockExportCountReadsNone) {
+  const std::string golden = ReadBytes(GoldenPath());
+  const size_t count = golden.find("C:\\Sim\\TANK.SBL\r\n") + 17;
+  const size_t next = golden.find("[Block #4]");
+  ASSERT_EQ(golden.substr(count, 3), "1\r\n");
+  WriteBytes(Path("negative.bsy"), golden.substr(0, count) + "-1\r\n" + golden.substr(next));
+  ASSERT_TRUE(form.OpenSystemFile(Path("negative.bsy"), false, false));
+  EXPECT_TRUE(ui.Boxes().empty());
+  ASSERT_EQ(form.BlockList.Count(), 15);
+  auto* super = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(3));
+  ASSERT_NE(super, nullptr);
+  EXPECT_EQ(super->ExportPars.Count(), 0);
+  EXPECT_EQ(form.BlockList.Get(4)->BlockName, "Vorfilter");
+}
+
+// The seed, the lethal factor and the diversity goal of the optimisation are read as they stand,
+// inside the dialog's bounds or not.
+TEST_F(GoldenFileTest, OptimisationControlValuesOutsideTheDialogBoundsAreKept) {
+  const std::string golden = ReadBytes(GoldenPath());
+  struct TCase {
+    const char *Find, *Replace;
+    int32_t Seed;
+    long double Letal, Diversity;
+  };
+  const TCase cases[] = {
+      {"2   20   2   4711\r\n", "2   20   2   0\r\n", 0, 0.5L, 0.1L},
+      {" 5.00000000000000E-0001    1.00000000000000E-0001", " 1.50000000000000E+0000    1.00000000000000E-0001",
+       4711, 1.5L, 0.1L},
+      {" 5.00000000000000E-0001    1.00000000000000E-0001", " 5.00000000000000E-0001    -2.00000000000000E+0000",
+       4711, 0.5L, -2.0L},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Replace);
+    ASSERT_NE(golden.find(c.Find), std::string::npos);
+    WriteBytes(Path("control.bsy"), ReplaceAll(golden, c.Find, c.Replace));
+    ASSERT_TRUE(form.OpenSystemFile(Path("control.bsy"), false, false));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(form.OptControlPars.Seed, c.Seed);
+    EXPECT_EQ(form.OptControlPars.Letalfaktor, c.Letal);
+    EXPECT_EQ(form.OptControlPars.Sollvielfalt, c.Diversity);
+  }
 }
 
 TEST_F(GoldenFileTest, WritesBackByteIdentical) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/TextFile.h"
+#include "studies/BatchPar.h"
 #include "studies/OptPar.h"
 
 namespace velix::studies {
@@ -22,6 +23,35 @@ TEST(OptParDoc, ActiveRowsWriteOneLineInactiveRowsNothing) {
   rtl::TTextWriter inactive;
   WriteOptParameterToDoc(row, inactive);
   EXPECT_TRUE(inactive.Bytes().empty());
+}
+
+// The active field is written as the dialog stored it: a 2 typed into "aktiv (0/1)" is no active
+// row, and saving and reading the system file must not make it one.
+TEST(ParRows, ActiveFieldKeepsItsValueThroughWriteAndRead) {
+  for (const uint8_t active : {0, 1, 2, 255}) {
+    SCOPED_TRACE(static_cast<int>(active));
+    TOptPar opt;
+    opt.BlockName = "Modell", opt.ParName = "K", opt.Active = active;
+    rtl::TTextWriter optFile;
+    WriteOptParameter(opt, optFile);
+    rtl::TTextReader optIn;
+    optIn.SetBytes(optFile.Bytes());
+    TOptPar optBack;
+    ReadOptParameter(optBack, optIn);
+    EXPECT_EQ(optBack.Active, active);
+    TBatchPar batch;
+    batch.BlockName = "Modell", batch.ParName = "K", batch.Active = active;
+    rtl::TTextWriter batchFile;
+    WriteBatchParameter(batch, batchFile);
+    rtl::TTextReader batchIn;
+    batchIn.SetBytes(batchFile.Bytes());
+    TBatchPar batchBack;
+    ReadBatchParameter(batchBack, batchIn);
+    EXPECT_EQ(batchBack.Active, active);
+    rtl::TTextWriter doc;
+    WriteOptParameterToDoc(optBack, doc);
+    EXPECT_EQ(doc.Bytes().empty(), active != 1);
+  }
 }
 
 }  // namespace

@@ -263,13 +263,15 @@ TEST_F(StudySystem, BatchGridRunsInProductOrderWithNumberedFilesAndLog) {
   }
 }
 
-TEST(BatchSteps, CountsWithToleranceAndFallsBackForBadSteps) {
+TEST(BatchSteps, TruncatesTheQuotientAndFallsBackForBadSteps) {
   struct TCase {
     long double lo, hi, step;
     int32_t steps;
   };
-  const TCase cases[] = {{0, 0.9L, 0.3L, 4}, {0, 1, 0.3L, 4},  {1, 2, 0.5L, 3},    {0, 1, 1, 2},
-                         {0, 1, 0, 100000},  {0, 1, -1, 100000}, {0, 1, NAN, 100000}, {2, 1, 0.5L, 0}};
+  // 0.9 / 0.3 is 2.99999999999999999978 in extended precision: trunc gives 2, so 3 points.
+  const TCase cases[] = {{0, 0.9L, 0.3L, 3},  {0, 1, 0.3L, 4},     {0, 1, 0.1L, 11},     {0, 6, 0.6L, 11},
+                         {1, 2, 0.5L, 3},     {0, 1, 1, 2},        {0, 1, 0, 100000},    {0, 1, -1, 100000},
+                         {0, 1, NAN, 100000}, {2, 1, 0.5L, 0}};
   for (const TCase& c : cases) {
     TBatchPar row;
     row.LowerBound = c.lo, row.UpperBound = c.hi, row.Step = c.step;

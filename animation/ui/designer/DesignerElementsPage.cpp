@@ -291,10 +291,16 @@ void TForm2::CellButtonClick(TCellButton button) {
       setCell(row, file.toStdString());
       if (keyword == "BITMAP") {
         const QSize size = QImageReader(file).size();
-        if (size.isValid()) {
-          setCell(row - 3, std::to_string(size.width()));
-          setCell(row - 2, std::to_string(size.height()));
+        if (!size.isValid()) {
+          // The name stays entered; the failure is told once and the preview left out.
+          if (!Core.ShowingError)
+            Ui.MessageBox("Die Bitmap-Datei " + file.toStdString() + " kann nicht geladen werden.", "ANX",
+                  MB_OK | MB_ICONERROR);
+          RepaintPropertyGrid();
+          return;
         }
+        setCell(row - 3, std::to_string(size.width()));
+        setCell(row - 2, std::to_string(size.height()));
       } else if (keyword == "WMF") {
         setCell(row - 5, "0");
         setCell(row - 4, "CH");

@@ -93,6 +93,10 @@ void TFormLink::ShowIOWindow() {
   if (Form.IOForm != nullptr) Form.IOForm->show();
 }
 void TFormLink::PictureRepainted() { Form.ShowOutputs(); }
+std::optional<std::string> TFormLink::HelpFileText() const {
+  if (Form.HelpFileEdit == nullptr) return std::nullopt;
+  return Form.HelpFileEdit->text().toStdString();
+}
 
 void TFormLink::ElementGridKey(int32_t key) {
   // Only F1 does something; Delete and every other key are ignored.

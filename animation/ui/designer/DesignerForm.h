@@ -51,6 +51,7 @@ class TFormLink : public TDesignerCore {
   void ShowIOWindow() override;
   void ElementGridKey(int32_t key) override;
   void PictureRepainted() override;
+  std::optional<std::string> HelpFileText() const override;
   TForm2& Form;
 };
 

@@ -433,6 +433,32 @@ TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
   }
 }
 
+// A file that is no bitmap, chosen for a BITMAP element: its name is entered, one box tells the
+// failure, the size rows stay and the preview is left out.
+TEST_F(DesignerForm, BitmapFileThatCannotBeLoadedIsToldAndSkipsThePreview) {
+  fs::create_directories(Folder);
+  const std::string text = (Folder / "notes.txt").string();
+  std::ofstream(text) << "no bitmap";
+  Picture.Elements.clear();
+  auto* probe = new TRowsProbe(Picture, Picture.Values, "BITMAP", 13);
+  Picture.Elements.emplace_back(probe);
+  auto form = Open();
+  form->Core.SelectElementCell(0, 1);
+  form->Core.SelectPropertyRow(12);
+  form->Core.Properties.SetCell(1, 9, "40");
+  form->Core.Properties.SetCell(1, 10, "30");
+  form->AskFileName = [&](const QString&, const QString&) { return QString::fromStdString(text); };
+  form->CellButtonClick(TCellButton::File);
+  EXPECT_EQ(form->Core.Properties.Cell(1, 12), text);
+  EXPECT_EQ(form->Core.Properties.Cell(1, 9), "40");
+  EXPECT_EQ(form->Core.Properties.Cell(1, 10), "30");
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_NE(Ui.Boxes()[0].Text.find(text), std::string::npos);
+  EXPECT_EQ(Ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(probe->Values[12], "12");  // no preview: the element did not take the rows
+  form->Button7Click();
+}
+
 TEST_F(DesignerForm, PasswordCellIsDrawnMasked) {
   Picture.Elements.insert(Picture.Elements.begin(), std::make_unique<TSwitchProbe>(Picture, Picture.Values));
   auto form = Open();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "codegen/GenerateCommand.h"
 #include "codegen/ui/CCodeIODialogs.h"
 #include "platform/UiServices.h"
 #include "tests/codegen/CodegenFixture.h"
@@ -34,6 +35,7 @@ struct TDialogForm {
     Form.Ui = &Ui;
     Form.FileVersion = kCurrentFileVersion;
     Form.CCodeConfig = std::make_shared<TCCodeConfigObject>("#1512");
+    ConnectCCodeConfigMessages(*Form.CCodeConfig, Form);
     File = WriteIODescription(Dir.Path.string());
     Form.CCodeConfig->LoadIODescription(File);
   }
@@ -111,8 +113,7 @@ TEST(SelectIODescribeFileDlg, WorksOnACopyUntilOk) {
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     ui::TSelectIODescribeFileDlg d(nullptr, *f.Form.CCodeConfig);
-    std::vector<std::string> messages;
-    d.Message = [&](const std::string& m) { messages.push_back(m); };
+    const size_t boxes = f.Ui.Boxes().size();
     EXPECT_EQ(d.FilenameEdit->text().toStdString(), f.File);
     EXPECT_EQ(Column(d.FctList, 1), QStringList({"SETDAC", "READADC", "SCALEIO", "TICK"}));
     EXPECT_EQ(Column(d.FctList, 0), QStringList({"output", "input", "in-/output", "???"}));
@@ -121,7 +122,9 @@ TEST(SelectIODescribeFileDlg, WorksOnACopyUntilOk) {
     EXPECT_EQ(Column(d.FctList, 2), QStringList({"Only"}));
     d.LoadDescription(f.Dir / "missing.c");
     EXPECT_EQ(d.FctList->topLevelItemCount(), 0);
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(f.Ui.Boxes().size(), boxes + 1);  // through the program's message services
+    EXPECT_EQ(f.Ui.Boxes().back().Text, "#1241\r\n" + (f.Dir / "missing.c"));
+    EXPECT_EQ(f.Ui.Boxes().back().Caption, "#1002");
     d.LoadDescription(other);
     EXPECT_EQ(f.Form.CCodeConfig->IOFileName, f.File);  // nothing changes before OK
     (ok ? d.OKBtn : d.CancelBtn)->click();

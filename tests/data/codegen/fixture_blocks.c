@@ -38,5 +38,11 @@ int body_line;/*END*/
 
 
 /* Must stay the last block: it has no end marker. */
+/*Broken-Outer*/
+int broken_before;
+#INSERTBLOCK /*Missing-Marker*/
+int broken_after;
+/*END*/
+
 /*Unended-Block*/
 int never_ends;

@@ -20,6 +20,7 @@
 
 #include "blocks/sources_dynamic/Lag.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/DataFileDialogs.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/SimulationRun.h"
@@ -144,6 +145,34 @@ TEST_F(StudyDialogs, CancelChangesNothing) {
   ctrl.LetalfaktorEdit->setText("1.5");
   EXPECT_FALSE(ctrl.OKClick());
   EXPECT_TRUE(form.OptControlPars == pars);
+}
+
+// "&Suchen..." opens the program's open dialog on the current protocol name with the filter of
+// text 1526; the chosen name goes into the edit, a cancelled dialog leaves it.
+TEST_F(StudyDialogs, ProtocolSearchUsesTheProgramsOpenDialog) {
+  struct TChooser : TDataFileDialogs {
+    std::string Next;
+    std::vector<std::string> Offered;  // "start name | filter" of every call
+    bool ExecuteOpen(std::string& name, const std::string& filter) override {
+      Offered.push_back(name + " | " + filter);
+      if (Next.empty()) return false;
+      name = Next;
+      return true;
+    }
+    bool ExecuteSave(std::string&, const std::string&) override { return false; }
+    bool EditProjectInfo(TProjectInfo&) override { return false; }
+  } chooser;
+  TParOptCtrlParDialog::FileDialogs = &chooser;
+  TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
+  ctrl.ProtFilenameEdit->setText("C:/Sim/alt.dat");
+  ctrl.Button4->click();
+  EXPECT_EQ(ctrl.ProtFilenameEdit->text().toStdString(), "C:/Sim/alt.dat");
+  chooser.Next = "/tmp/neu.dat";
+  ctrl.Button4->click();
+  EXPECT_EQ(ctrl.ProtFilenameEdit->text().toStdString(), "/tmp/neu.dat");
+  TParOptCtrlParDialog::FileDialogs = nullptr;
+  EXPECT_EQ(chooser.Offered, (std::vector<std::string>{"C:/Sim/alt.dat | Alle Dateien (*.*)|*.*",
+                                                       "C:/Sim/alt.dat | Alle Dateien (*.*)|*.*"}));
 }
 
 int CountColour(const QImage& image, QRgb colour) {
