@@ -111,7 +111,7 @@ void TFileOutput::WriteLine(long double time, long double value) {
 void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
-  const bool opened = file_.Rewrite(HostFileName(ResolveBatchName(FileName)));
+  const bool opened = file_.RewriteWithBackup(HostFileName(ResolveBatchName(FileName)));
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();
