@@ -27,16 +27,18 @@ std::string BackupFileName(const std::string& fileName) {
     return backup.string();
 }
 
-std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles) {
+void KeepBackup(const std::string& fileName, bool createBakFiles) {
     std::error_code error;
-    if (createBakFiles && fs::is_regular_file(fileName, error)) {
-        const std::string backup = BackupFileName(fileName);
-        if (!backup.empty()) {
-            fs::remove(backup, error);
-            fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error);
-            if (error) throw EInOutError("E/A-Fehler: Sicherungskopie \"" + backup + "\" kann nicht angelegt werden");
-        }
-    }
+    if (!createBakFiles || !fs::is_regular_file(fileName, error)) return;
+    const std::string backup = BackupFileName(fileName);
+    if (backup.empty()) return;
+    fs::remove(backup, error);
+    fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error);
+    if (error) throw EInOutError("E/A-Fehler: Sicherungskopie \"" + backup + "\" kann nicht angelegt werden");
+}
+
+std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles) {
+    KeepBackup(fileName, createBakFiles);
     auto writer = std::make_unique<rtl::TTextWriter>(fs::path(fileName));
     if (!writer->IsOpen())
         throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden" + Reason(writer->ErrorNumber()));

@@ -12,6 +12,10 @@ namespace velix {
 // "curve.sim" gives "curve.~.sim"; a name without extension gives "".
 std::string BackupFileName(const std::string& fileName);
 
+// When the file exists, backups are asked for and the name has an extension, copies it to the
+// backup name (an older backup is replaced). Raises EInOutError when the copy fails.
+void KeepBackup(const std::string& fileName, bool createBakFiles);
+
 // A writer for name, which replaces the file on Commit(). When the file exists, backups are
 // asked for and the name has an extension, the previous contents are first kept under the backup
 // name (an older backup is replaced). The previous file stays in place until Commit(), so a

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "blocks/display/PlotPaint.h"
-#include "foundation/FloatText.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RealText.h"
 
 namespace velix::display {
 namespace {
@@ -249,8 +249,10 @@ void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
     canvas.Font.Name = "Arial";
     canvas.Font.Size = std::max(1, rect.Height() / 28 * 72 / 96);
     const int rowH = rect.Height() / 18, x = rect.Width() * 4 / 5;
-    const std::string rows[3] = {"1:  " + FloatToStrCfg(b.AmplPerDiv[1]) + " V/Div", "2:  " + FloatToStrCfg(b.AmplPerDiv[2]) + " V/Div",
-                                 "t:  " + FloatToStrCfg(b.TimePerDiv) + " s/Div"};
+    using rtl::GeneralRealText;
+    const std::string rows[3] = {"1:  " + GeneralRealText(b.AmplPerDiv[1]) + " V/Div",
+                                 "2:  " + GeneralRealText(b.AmplPerDiv[2]) + " V/Div",
+                                 "t:  " + GeneralRealText(b.TimePerDiv) + " s/Div"};
     const TColor colours[3] = {TScope::ChannelColour(1, b.Colored == 1), TScope::ChannelColour(2, b.Colored == 1), RGB(255, 255, 0)};
     canvas.Brush.Style = bsClear;
     for (int i = 0; i < 3; ++i) canvas.Font.Color = colours[i], canvas.TextOut(x, i * rowH, rows[i]);

@@ -41,10 +41,10 @@ void TDigitalDisplay::ReadFromFile(rtl::TTextReader& file) {
   const int32_t colour = ReadRecordInt(file, *this, "Farbe");
   const int32_t trend = ReadRecordInt(file, *this, "Trendanzeige");
   const int32_t autoFormat = ReadRecordInt(file, *this, "Zahlenformat");
-  const int32_t total = ReadRecordInt(file, *this, "Gesamtstellenzahl");
+  // Digits and decimals are taken as stored, also beyond the dialog's choices.
+  const int32_t total = ReadRecordWidth(file, *this, "Gesamtstellenzahl");
   const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
-  if (colour < 0 || colour > 255 || trend < 0 || trend > 255 || autoFormat < 0 || autoFormat > 255 ||
-      total < 1 || total > 10 || decimals < 0 || decimals > 10)
+  if (colour < 0 || colour > 255 || trend < 0 || trend > 255 || autoFormat < 0 || autoFormat > 255)
     throw model::ERecordError("Block \"" + BlockName + "\": Anzeigeformat außerhalb der Grenzen");
   ColorIndex = static_cast<uint8_t>(colour);
   TrendOn = static_cast<uint8_t>(trend);

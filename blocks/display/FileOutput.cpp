@@ -112,7 +112,7 @@ void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
   openedName_ = HostFileName(ResolveBatchName(FileName));
-  const bool opened = file_.Rewrite(openedName_);
+  const bool opened = file_.RewriteWithBackup(openedName_);
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();

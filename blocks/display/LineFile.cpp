@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/FileServices.h"
+#include "foundation/RunTimeErrors.h"
+#include "foundation/Settings.h"
 #include "platform/PathResolver.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
@@ -34,6 +37,17 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
 }
 
 bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
+
+bool TLineFile::RewriteWithBackup(const std::string& name) {
+  try {
+    KeepBackup(name, GeneralSettings().CreateBakFiles);
+  } catch (const EInOutError&) {
+    Close();
+    failed_ = true;
+    return false;
+  }
+  return Rewrite(name);
+}
 bool TLineFile::Append(const std::string& name) { return Open(name, "ab"); }
 
 bool TLineFile::Write(std::string_view utf8) {

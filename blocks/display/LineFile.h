@@ -18,6 +18,9 @@ class TLineFile {
 
   // Creates the file anew (an existing one is emptied); false when it cannot be opened.
   bool Rewrite(const std::string& name);
+  // The same after keeping an existing file under its backup name when the general setting
+  // "Create Bak Files" asks for it; false, with the file untouched, when the backup fails.
+  bool RewriteWithBackup(const std::string& name);
   // Opens for appending (created when missing); false when it cannot be opened.
   bool Append(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }

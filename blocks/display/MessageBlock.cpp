@@ -37,14 +37,6 @@ void TVeMessage::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn(OffWavFile);
 }
 
-namespace {
-uint8_t Priority(rtl::TTextReader& file, const model::TBlock& b) {
-  const int32_t v = ReadRecordInt(file, b, "Priorität");
-  if (v < 0 || v > 2) throw model::ERecordError("Block \"" + b.BlockName + "\": Priorität außerhalb von 0..2");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
-
 void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   OnMessage = file.ReadLn();
@@ -53,8 +45,9 @@ void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
   OffActive = ReadRecordInt(file, *this, "Aktivierung") != 0;
   file.ReadLn();
   if (Owner()->FileVersion == 0) return;
-  OnPriority = Priority(file, *this);
-  OffPriority = Priority(file, *this);
+  // Priorities are taken as stored; one beyond 2 shows the lowest priority's icon.
+  OnPriority = ReadRecordByte(file, *this, "Priorität");
+  OffPriority = ReadRecordByte(file, *this, "Priorität");
   file.ReadLn();
   OnPlay = ReadRecordInt(file, *this, "Abspielen") != 0;
   OffPlay = ReadRecordInt(file, *this, "Abspielen") != 0;

@@ -110,18 +110,11 @@ void TAnalogDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
 }
 
-int AnalogDisplayCheck(long double yMin, long double yMax, long double factor, long double greenMin,
-                       long double greenMax, long double redMin, long double redMax) {
+int AnalogDisplayCheck(long double yMin, long double yMax, long double greenMin, long double greenMax,
+                       long double redMin, long double redMax) {
   if (yMin > yMax) return 1123;
   if (greenMin > greenMax || redMin > redMax) return 1109;
-  if (factor == 0) return -1;
   return 0;
-}
-
-bool TAnalogDisplay::CanSimulate() {
-  if (ScaleFactor != 0) return true;
-  Owner()->MessageBox(BlockName + ": Der Skalenfaktor darf nicht 0 sein.", LoadResString(1116), MB_ICONERROR);
-  return false;
 }
 
 void TAnalogDisplay::Simulate(long double, long double) {
@@ -208,7 +201,9 @@ void TStatusDisplay::ReadFromFile(rtl::TTextReader& file) {
   Threshold = ReadRecordReal(file, *this, "Schwellwert");
   const int32_t onLamp = ReadRecordInt(file, *this, "Farbe EIN");
   const int32_t offLamp = ReadRecordInt(file, *this, "Farbe AUS");
-  if (onAbove < 0 || onAbove > 1 || onLamp < 0 || onLamp > 5 || offLamp < 0 || offLamp > 6)
+  // The mode is a byte (a value other than 0 and 1 is OFF in every state); lamps are taken as
+  // stored as long as there is a picture for them.
+  if (onAbove < 0 || onAbove > 255 || onLamp < 0 || onLamp > 6 || offLamp < 0 || offLamp > 6)
     throw model::ERecordError("Block \"" + BlockName + "\": Betriebsart oder Farbe außerhalb der Grenzen");
   OnAbove = static_cast<uint8_t>(onAbove);
   OnLamp = static_cast<uint8_t>(onLamp);
@@ -231,15 +226,17 @@ void TStatusDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteRtfText(file, "  Text AUS-Zustand: " + OffText);
 }
 
-bool TStatusDisplay::IsOn(long double x) const { return OnAbove == 1 ? x > Threshold : x < Threshold; }
+bool TStatusDisplay::IsOn(long double x) const {
+  return OnAbove == 1 ? x > Threshold : OnAbove == 0 && x < Threshold;
+}
 
 int TStatusDisplay::ShownLamp() const { return IsOn(CurrentValue) ? OnLamp : OffLamp; }
 
 TColor TStatusDisplay::TextColour() const {
   static constexpr TColor kFamily[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0)};
-  const int lamp = ShownLamp();
-  // Grey takes the colour family of the ON lamp.
-  return kFamily[(lamp < 6 ? lamp : OnLamp) % 3];
+  // Grey takes the colour family of the ON lamp; a grey ON lamp leaves the text black.
+  const int lamp = ShownLamp() < 6 ? ShownLamp() : OnLamp;
+  return lamp < 6 ? kFamily[lamp % 3] : clBlack;
 }
 
 const std::string& TStatusDisplay::ShownText() const { return IsOn(CurrentValue) ? OnText : OffText; }

@@ -43,8 +43,6 @@ class TAnalogDisplay : public TOutputBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // A factor of 0 leaves the scale texts undefined: the run is refused.
-  bool CanSimulate() override;
   void Simulate(long double time, long double stepSize) override;
 
   // v limited to the scale.
@@ -62,14 +60,15 @@ class TAnalogDisplay : public TOutputBlock {
 };
 
 // Checks of the meter dialog in its order: 1123 for YMin > YMax, 1109 for a band with its ends
-// swapped (switched on or not), -1 for factor 0; 0 when the values are accepted.
-int AnalogDisplayCheck(long double yMin, long double yMax, long double factor, long double greenMin,
-                       long double greenMax, long double redMin, long double redMax);
+// swapped (switched on or not); 0 when the values are accepted. A scale factor of 0 is accepted:
+// the scale texts then show the unscaled values.
+int AnalogDisplayCheck(long double yMin, long double yMax, long double greenMin, long double greenMax,
+                       long double redMin, long double redMax);
 
 class TStatusDisplay : public TOutputBlock {
  public:
   static constexpr int32_t kTypeId = 371;
-  static constexpr int kLampCount = 7;  // 0..5 colours, 6 grey (OFF only)
+  static constexpr int kLampCount = 7;  // 0..5 colours, 6 grey (the dialog offers it for OFF only)
   TStatusDisplay(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
 
   uint8_t OnAbove = 1;

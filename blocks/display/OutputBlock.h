@@ -81,5 +81,15 @@ int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const 
 long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 // A byte item (flags, widths): an integer 0..255, else a record error.
 uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+// The total width of a fixed number format: taken as stored, also beyond a dialog's choices,
+// since the number texts cope with any width; only a width above 255 is a record error, as it
+// would pad every number text to a huge string.
+inline constexpr int32_t kMaxRecordNumberWidth = 255;
+inline int32_t ReadRecordWidth(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  const int32_t width = ReadRecordInt(file, block, what);
+  if (width > kMaxRecordNumberWidth)
+    throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " außerhalb der Grenzen");
+  return width;
+}
 
 }  // namespace velix::display

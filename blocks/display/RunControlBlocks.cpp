@@ -1,5 +1,6 @@
 #include "blocks/display/RunControlBlocks.h"
 
+#include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
@@ -89,10 +90,8 @@ void TSimCancel::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   CancelMode = 1;
   if (Owner()->FileVersion < 226) return;
-  const int32_t mode = ReadInt(file, *this, "Betriebsart");
-  if (mode != 0 && mode != 1)
-    throw model::ERecordError("Block \"" + BlockName + "\": Betriebsart außerhalb 0..1");
-  CancelMode = static_cast<uint8_t>(mode);
+  // The mode is taken as stored; one other than 0 and 1 does nothing at a HIGH input.
+  CancelMode = ReadRecordByte(file, *this, "Betriebsart");
   file.ReadLn();
 }
 
@@ -107,7 +106,7 @@ void TSimCancel::Simulate(long double, long double) {
   if (v >= form.LogicThreshold) {
     if (CancelMode == 1) {
       form.StopRequested = true;
-    } else if (LastInput < form.LogicThreshold) {
+    } else if (CancelMode == 0 && LastInput < form.LogicThreshold) {
       form.Paused = true;
       form.SingleStepRequested = false;
       form.UpdateControls();

@@ -4,9 +4,9 @@
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/display/StepSequence.h"
-#include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -62,11 +62,11 @@ void TScope::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TScope::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  WriteRtfText(file, "Zeitablenkung:\\~" + FloatToStrCfg(TimePerDiv) + "\\~s/DIV");
+  WriteRtfText(file, "Zeitablenkung:\\~" + rtl::GeneralRealText(TimePerDiv) + "\\~s/DIV");
   for (int k = 1; k <= 2; ++k) {
     WriteRtfText(file, "  Kanal:\\~" + std::to_string(k));
-    WriteRtfText(file, "  Empfindlichkeit:\\~" + FloatToStrCfg(AmplPerDiv[k]) + "\\~/DIV");
-    WriteRtfText(file, "  Offset:\\~" + FloatToStrCfg(OffsetDiv[k]) + "\\~DIV");
+    WriteRtfText(file, "  Empfindlichkeit:\\~" + rtl::GeneralRealText(AmplPerDiv[k]) + "\\~/DIV");
+    WriteRtfText(file, "  Offset:\\~" + rtl::GeneralRealText(OffsetDiv[k]) + "\\~DIV");
   }
 }
 

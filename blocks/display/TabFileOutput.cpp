@@ -146,9 +146,10 @@ void TTabFileOutput::ReadFromFile(rtl::TTextReader& file) {
   OtherColumnsComma = flag("Dezimalseparator");
   EdgeTrigger = flag("Triggerung");
   AutoFormat = flag("Zahlenformat");
-  const int32_t width = ReadRecordInt(file, *this, "Vorkommastellen");
+  // The time column and the format are taken as stored, also beyond the dialog's choices.
+  const int32_t width = ReadRecordWidth(file, *this, "Vorkommastellen");
   const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
-  if (timeColumn < 0 || timeColumn > 3 || width < 1 || width > 10 || decimals < 0 || decimals > 10)
+  if (timeColumn < 0 || timeColumn > 255)
     throw model::ERecordError("Block \"" + BlockName + "\": Tabellenformat außerhalb der Grenzen");
   TimeColumn = static_cast<uint8_t>(timeColumn);
   FixedWidth = width;
@@ -222,7 +223,7 @@ void TTabFileOutput::InitSimulation() {
   const std::string name = HostFileName(ResolveFileName());
   TLineFile f;
   const bool append = AppendToFile && FileExists(name);
-  if (!(append ? f.Append(name) : f.Rewrite(name)))
+  if (!(append ? f.Append(name) : f.RewriteWithBackup(name)))
     throw EInOutError("Datei \"" + name + "\" kann nicht angelegt werden");
   const TMainForm& form = *Owner();
   if (!append && form.BatchRunActive) {

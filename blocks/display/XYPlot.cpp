@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "blocks/display/SinkEnvironment.h"
-#include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -86,10 +86,10 @@ void TXYPlot::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
   WriteRtfText(file, std::string("Skalierung: ") + (ManualScale == 1 ? "manuell" : "auto"));
   if (ManualScale != 1) return;
-  WriteRtfText(file, "  xMin\\~=\\~" + FloatToStrCfg(XMin));
-  WriteRtfText(file, "  xMax\\~=\\~" + FloatToStrCfg(XMax));
-  WriteRtfText(file, "  yMin\\~=\\~" + FloatToStrCfg(YMin));
-  WriteRtfText(file, "  yMax\\~=\\~" + FloatToStrCfg(YMax));
+  WriteRtfText(file, "  xMin\\~=\\~" + rtl::GeneralRealText(XMin));
+  WriteRtfText(file, "  xMax\\~=\\~" + rtl::GeneralRealText(XMax));
+  WriteRtfText(file, "  yMin\\~=\\~" + rtl::GeneralRealText(YMin));
+  WriteRtfText(file, "  yMax\\~=\\~" + rtl::GeneralRealText(YMax));
 }
 
 void TXYPlot::InitSimulation() {

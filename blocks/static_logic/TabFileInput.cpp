@@ -1,6 +1,7 @@
 #include "blocks/static_logic/TabFileInput.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
@@ -53,7 +54,8 @@ std::string TTabFileInput::Separator() const {
 bool TTabFileInput::CanSimulate() {
   resolved_ = ResolveDataFile(*this, FileName);
   rtl::TTextReader probe;
-  if (!resolved_.empty() && probe.Open(resolved_)) return true;
+  std::error_code error;  // a folder of that name opens, but is no table
+  if (!resolved_.empty() && std::filesystem::is_regular_file(resolved_, error) && probe.Open(resolved_)) return true;
   return RefuseWithNameAfter(*this, 1224, 1116);
 }
 
@@ -62,7 +64,13 @@ bool TTabFileInput::ReadTable() {
   resolved_ = ResolveDataFile(*this, FileName);
   TTableText text;
   Columns.Clear();
-  if (resolved_.empty() || !LoadTableText(resolved_, text)) return false;
+  if (resolved_.empty()) return false;
+  if (!LoadTableText(resolved_, text)) {
+    // Found but not readable (no permission, a folder of that name): the general error box.
+    Owner()->MessageBox("E/A-Fehler: Datei \"" + resolved_ + "\" kann nicht gelesen werden", "RT-VELIX",
+                        MB_OK | MB_ICONERROR);
+    return false;
+  }
   TTableLayout layout;
   layout.Separator = Separator();
   layout.FirstLine = FirstLine;

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/Cp1252.h"
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -242,6 +243,9 @@ bool ReadTable(const std::vector<std::string_view>& lines, const TTableLayout& l
 }
 
 bool LoadTableText(const std::string& path, TTableText& table) {
+  // A folder opens as a stream whose size is nonsense: only a regular file is read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
   const std::streamoff size = in.tellg();

@@ -515,10 +515,23 @@ void TMainWindow::Beenden1Click() {
   Quit(options_.Unattended || form_->CloseAfterRun ? exitStatus_ : 0);
 }
 
+void TMainWindow::SetMessageForm(display::ui::TMessageForm* messages) {
+  if (messages_) messages_->OnClosed = nullptr;
+  messages_ = messages;
+  if (!messages_) return;
+  messages_->OnClosed = [this] {
+    if (QAction* a = Action("&Meldungen/Alarme")) a->setChecked(false);
+  };
+}
+
 void TMainWindow::MeldungenAlarme1Click() {
   if (!messages_) return;
   messages_->showNormal();
   messages_->raise();
+  if (QAction* a = Action("&Meldungen/Alarme")) {
+    a->setCheckable(true);
+    a->setChecked(true);
+  }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

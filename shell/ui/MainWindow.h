@@ -98,7 +98,8 @@ class TMainWindow : public QMainWindow {
   void ApplyCommandLine(const std::vector<std::string>& args);
   void SetControlPanel(TRTControlForm* panel) { panel_ = panel; }
   void SetBackForm(TBackForm* back) { back_ = back; }
-  void SetMessageForm(display::ui::TMessageForm* messages) { messages_ = messages; }
+  // The message window; its menu item "&Meldungen/Alarme" is checked while it is shown.
+  void SetMessageForm(display::ui::TMessageForm* messages);
   display::ui::TMessageForm* MessageForm() const { return messages_; }
   TRTControlForm* ControlPanel() const { return panel_; }
   TBackForm* BackForm() const { return back_; }

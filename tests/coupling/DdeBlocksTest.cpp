@@ -98,12 +98,22 @@ TEST_F(DdeRecord, RoundTripsByteForByteAndHonoursTheVersion) {
   EXPECT_EQ(oldCopy.Item, "R{#1}C1");
 }
 
+// A format beyond the dialog's choices reads as stored and still gives a number text.
+TEST_F(DdeRecord, FormatBeyondTheDialogReadsAsStored) {
+  TDDEOut out(&form);
+  const std::string bytes = RecordOf(out);
+  TDDEOut copy(&form);
+  ReadRecord(copy, bytes.substr(0, bytes.rfind("1   7   2")) + "0   11   -1\r\n");
+  EXPECT_EQ(copy.TotalDigits, 11);
+  EXPECT_EQ(copy.Decimals, -1);
+  EXPECT_EQ(DdeValueText(1.5L, false, copy.TotalDigits, copy.Decimals, true), "       1.50");
+}
+
 TEST_F(DdeRecord, DamagedRecordsAreRefused) {
   TDDEOut out(&form);
   const std::string bytes = RecordOf(out);
   const std::string cases[] = {
-      bytes.substr(0, bytes.rfind("1   7   2")) + "1   11   2\r\n",  // width beyond 10
-      bytes.substr(0, bytes.rfind("1   7   2")) + "1   7   -1\r\n",  // negative decimals
+      bytes.substr(0, bytes.rfind("1   7   2")) + "1   256   2\r\n",  // a width of a huge text
       bytes.substr(0, bytes.rfind("1   1\r\n")) + "x   1\r\n1   7   2\r\n",
       bytes.substr(0, bytes.rfind("1   1\r\n")) + "300   1\r\n1   7   2\r\n",
   };

@@ -182,20 +182,32 @@ TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
   EXPECT_EQ(ui.Boxes().back().Text, "Der Hardwaretreiber \"XNO18.so\" ist unvollständig: Eintrag 18 fehlt.");
 }
 
-TEST_F(HwTest, FewerPinsThanConnectedAreRefusedWithTheBlockUnchanged) {
+// A driver with fewer pins than are wired: the message, yet the dialog's OK keeps the new driver
+// with the old pin counts; the run is refused until the pins match, and the driver names only
+// the pins it declares.
+TEST_F(HwTest, FewerPinsThanConnectedKeepTheNewDriverWithTheOldPins) {
   THWBlock* hw = Card("INPUTS 2\r\nOUTPUTS 1\r\nGAIN 1\r\nEND_OF_HARDWARE_PARAMS\r\n");
   ASSERT_TRUE(hw->ApplyDriverSelection(hw->DriverIndex, hw->DriverInstance, hw->DriverTable));
   auto* src = Add(form, new TSignal(&form, [](long double) { return 1; }));
   blocks::test::Wire(form, src, 1, hw, 2);
   void* instance = nullptr;
   THWDriverTable table{};
-  form.HWLoaderFunctions.LD_GetHWPtr(kSimio, &instance);  // a fresh card: one input
-  form.HWLoaderFunctions.LD_GetDRFunctions(kSimio, &table);
-  EXPECT_FALSE(hw->ApplyDriverSelection(kSimio, instance, table));
+  form.HWLoaderFunctions.LD_GetHWPtr(kRecorder, &instance);  // one input, two outputs
+  form.HWLoaderFunctions.LD_GetDRFunctions(kRecorder, &table);
+  EXPECT_TRUE(hw->ApplyDriverSelection(kRecorder, instance, table));
   EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
   EXPECT_EQ(hw->NumInputs, 2);
-  EXPECT_NE(hw->DriverInstance, instance);
-  table.DrvDispose(instance, hw);
+  EXPECT_EQ(hw->NumOutputs, 1);
+  EXPECT_EQ(hw->DriverInstance, instance);
+  EXPECT_EQ(hw->DriverFileName, "HWREC.so");
+  std::string text;
+  hw->PinValueText(false, 1, text, false);
+  EXPECT_EQ(text, "pin 1");
+  text.clear();
+  hw->PinValueText(false, 2, text, false);
+  EXPECT_NE(text, "pin 2");
+  EXPECT_FALSE(hw->CanSimulate());
+  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1433) + " " + hw->BlockName);
 }
 
 // Generated code: the driver gets the generator settings once per run, for the first of its

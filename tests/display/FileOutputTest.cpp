@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/Settings.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "platform/SystemErrorText.h"
@@ -154,6 +156,23 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   d.F.Form.Ui = nullptr;
 }
 
+// A constant wired into a table output (table) or a signal file output writing `file`.
+model::TBlock* ConstantInto(TDisplayForm& f, bool table, const std::string& file) {
+  auto* source = Add(f.Form, new blocks::TConst(&f.Form, 0, 0, false, -1));
+  model::TBlock* out = nullptr;
+  if (table) {
+    auto* t = Add(f.Form, new TTabFileOutput(&f.Form));
+    t->FileName = file;
+    out = t;
+  } else {
+    auto* o = Add(f.Form, new TFileOutput(&f.Form));
+    o->FileName = file;
+    out = o;
+  }
+  Wire(f.Form, source, 1, out, 1);
+  return out;
+}
+
 // A name still holding "*" or "?" (the dialog's pattern, never chosen) refuses the run with the
 // block's message and leaves no file behind; a chosen name in the same folder runs.
 TEST(FileOutput, WildcardNamesRefuseTheRunOfBothFileOutputs) {
@@ -171,18 +190,7 @@ TEST(FileOutput, WildcardNamesRefuseTheRunOfBothFileOutputs) {
     TDisplayForm f;
     TScriptedUiServices ui;
     f.Form.Ui = &ui;
-    auto* source = Add(f.Form, new blocks::TConst(&f.Form, 0, 0, false, -1));
-    model::TBlock* out = nullptr;
-    if (c.Table) {
-      auto* t = Add(f.Form, new TTabFileOutput(&f.Form));
-      t->FileName = f.File(c.Name);
-      out = t;
-    } else {
-      auto* o = Add(f.Form, new TFileOutput(&f.Form));
-      o->FileName = f.File(c.Name);
-      out = o;
-    }
-    Wire(f.Form, source, 1, out, 1);
+    model::TBlock* out = ConstantInto(f, c.Table, f.File(c.Name));
     blocks::test::SetRun(f.Form, 0.1L, 10, 1);
     EXPECT_EQ(RunSystem(f.Form, ui), c.Runs);
     const auto files = std::distance(std::filesystem::directory_iterator(f.Dir), {});
@@ -194,6 +202,35 @@ TEST(FileOutput, WildcardNamesRefuseTheRunOfBothFileOutputs) {
     }
     f.Form.Ui = nullptr;
   }
+}
+
+// With the general setting "Create Bak Files" a run start keeps the previous file of both file
+// outputs under its backup name; without it the file is just written anew.
+TEST(FileOutput, PreviousFileKeptAsBackupWhenTheSettingAsks) {
+  struct Case {
+    bool Table, Backups;
+    const char *Name, *Backup;
+  } cases[] = {
+      {false, true, "OUT.SIM", "OUT.~.SIM"},
+      {false, false, "OUT.SIM", "OUT.~.SIM"},
+      {true, true, "T.XLS", "T.~.XLS"},
+      {true, false, "T.XLS", "T.~.XLS"},
+  };
+  const bool setting = GeneralSettings().CreateBakFiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Backups ? " with backups" : " without"));
+    GeneralSettings().CreateBakFiles = c.Backups;
+    TDisplayForm f;
+    std::ofstream(f.File(c.Name), std::ios::binary) << "old\r\n";
+    ConstantInto(f, c.Table, f.File(c.Name));
+    blocks::test::SetRun(f.Form, 0.1L, 3, 1);
+    EXPECT_TRUE(RunSystem(f.Form));
+    EXPECT_NE(ReadBytes(f.File(c.Name)).find("0"), std::string::npos);
+    EXPECT_EQ(ReadBytes(f.File(c.Name)).find("old"), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(f.File(c.Backup)), c.Backups);
+    if (c.Backups) EXPECT_EQ(ReadBytes(f.File(c.Backup)), "old\r\n");
+  }
+  GeneralSettings().CreateBakFiles = setting;
 }
 
 }  // namespace

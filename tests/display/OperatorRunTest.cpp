@@ -195,15 +195,24 @@ TEST(MeterGeometry, NeedleTipsAndBandsOnTheFourThirdsFace) {
 }
 
 TEST(MeterGeometry, DialogChecksInTheirOrderAndTheZeroFactor) {
-  EXPECT_EQ(AnalogDisplayCheck(2, 1, 0, 5, 1, 0, 0), 1123);
-  EXPECT_EQ(AnalogDisplayCheck(1, 1, 1, 0, 0, 5, 1), 1109);  // band switched off or not
-  EXPECT_EQ(AnalogDisplayCheck(-1, 1, 0, 0, 0, 0, 0), -1);
-  EXPECT_EQ(AnalogDisplayCheck(-1, 1, 1, 0, 0, 0, 0), 0);
-  TDisplayForm f;
+  EXPECT_EQ(AnalogDisplayCheck(2, 1, 5, 1, 0, 0), 1123);
+  EXPECT_EQ(AnalogDisplayCheck(1, 1, 0, 0, 5, 1), 1109);  // band switched off or not
+  EXPECT_EQ(AnalogDisplayCheck(-1, 1, 0, 0, 0, 0), 0);
+  // A factor of 0 is accepted: the run starts and steps, the scale shows the unscaled values.
+  RunForm f(2);
   TScriptedUiServices ui;
+  f.Form.Ui = &ui;
+  auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return t; }));
   auto* m = Add(f.Form, new TAnalogDisplay(&f.Form));
-  m->ScaleFactor = 0;
-  EXPECT_FALSE(RunSystem(f.Form, ui));
+  Wire(f.Form, source, 1, m, 1);
+  m->ScaleFactor = 0, m->YMin = -1, m->YMax = 3;
+  ASSERT_TRUE(RunSystem(f.Form, ui));
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_NEAR(static_cast<double>(m->InputValue), 0.2, 1e-12);
+  const auto texts = m->ScaleTexts();
+  EXPECT_EQ(texts[0], "-1");
+  EXPECT_EQ(texts[2], "3");
+  EXPECT_EQ(texts[3], "x 0");
 }
 
 TEST(MeterRun, NeedleShowsTheClampedValueAndDigitsTheTrueOne) {
@@ -357,6 +366,12 @@ TEST(RunControl, SingleStepModeSwitchesOnOncePerRisingEdge) {
   ASSERT_TRUE(RunSystem(f.Form));
   EXPECT_EQ(pauses, 3);
   EXPECT_EQ(actor->Seen.size(), 11u);
+  // Any other mode (only from a file) neither pauses nor stops the run.
+  cancel->CancelMode = 2;
+  pauses = 0;
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(pauses, 0);
+  EXPECT_EQ(f.Form.StepCount, 10);
 }
 
 }  // namespace

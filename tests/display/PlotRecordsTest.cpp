@@ -7,6 +7,9 @@
 #include "blocks/display/Recorder.h"
 #include "blocks/display/Scope.h"
 #include "blocks/display/XYPlot.h"
+#include "blocks/display/PlotPaint.h"
+#include "foundation/Settings.h"
+#include "platform/RecordingCanvas.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -80,6 +83,41 @@ TEST(PlotRecords, ShortenedRecordsAreRefusedOrReadSafely) {
     // Only a cut inside the last text item may be read (as a shorter text).
     EXPECT_GE(refused, static_cast<int>(own.size()) - 14) << c.Name;
   }
+}
+
+// The oscilloscope's documentation and clipboard scale texts and the x-y plot's documentation
+// give their numbers in the general real text (up to 15 digits), whatever the number format.
+TEST(PlotRecords, ScopeAndXYNumbersInTheGeneralRealText) {
+  const uint8_t precision = GeneralSettings().DefaultFloatPrecision;
+  GeneralSettings().DefaultFloatPrecision = 4;
+  TDisplayForm f;
+  f.Env.DocSinks = true;
+  constexpr long double kValue = 0.1234567890123L;
+  const std::string text = "0.1234567890123";
+  TScope scope(&f.Form);
+  scope.TimePerDiv = kValue, scope.AmplPerDiv[2] = kValue, scope.OffsetDiv[1] = kValue;
+  TXYPlot xy(&f.Form);
+  xy.ManualScale = 1, xy.XMin = kValue, xy.YMax = kValue;
+  struct Case {
+    model::TBlock* Block;
+    std::vector<std::string> Parts;
+  } cases[] = {
+      {&scope,
+       {"Zeitablenkung:\\~" + text + "\\~s/DIV", "  Empfindlichkeit:\\~" + text + "\\~/DIV",
+        "  Offset:\\~" + text + "\\~DIV"}},
+      {&xy, {"  xMin\\~=\\~" + text, "  yMax\\~=\\~" + text}},
+  };
+  for (const Case& c : cases) {
+    rtl::TTextWriter w;
+    c.Block->WriteParToDocFile(w);
+    for (const std::string& part : c.Parts) EXPECT_NE(w.Bytes().find(part), std::string::npos) << part << "\n" << w.Bytes();
+  }
+  TRecordingCanvas canvas;
+  DrawScope(scope, canvas, {0, 0, 400, 300}, true);
+  const std::string drawn = canvas.Text();
+  for (const std::string& row : {"2:  " + text + " V/Div", "t:  " + text + " s/Div"})
+    EXPECT_NE(drawn.find(row), std::string::npos) << row;
+  GeneralSettings().DefaultFloatPrecision = precision;
 }
 
 TEST(PlotRecords, FactoryCreatesTheClasses) {

@@ -141,6 +141,25 @@ TEST_F(TableFixture, HeadAndWiringFailuresShowTheirMessages) {
   }
 }
 
+// A name that is found but cannot be read (here a folder) is reported by the general error box
+// at OK, the entered parameters staying, and refuses the run.
+TEST_F(TableFixture, FoundButUnreadableFileIsReportedOnce) {
+  velix::test::TempDir dir;
+  const std::string folder = dir / "ordner.txt";
+  std::filesystem::create_directories(folder);
+  TTabFileInput* b = Block(folder, TTabFileInput::kSemicolon, ':', 1, 1);
+  EXPECT_FALSE(b->ReadTable());
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, "E/A-Fehler: Datei \"" + folder + "\" kann nicht gelesen werden");
+  EXPECT_EQ(ui.Boxes()[0].Caption, "RT-VELIX");
+  EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(b->FileName, folder);
+  // At run start the same name refuses the run.
+  EXPECT_FALSE(b->CanSimulate());
+  ASSERT_EQ(ui.Boxes().size(), 2u);
+  EXPECT_EQ(ui.Boxes()[1].Text, "#1224Tabelle");
+}
+
 TEST_F(TableFixture, MissingFileRefusesTheRunWithTheBlockName) {
   for (const std::string name : {"*.txt", "gibt-es-nicht.txt", "", "a?.txt"}) {
     TMainForm f;

@@ -152,11 +152,10 @@ void TDDEOut::ReadFromFile(rtl::TTextReader& file) {
   Decimals = 2;
   if (Owner()->FileVersion < 153) return;
   AutoFormat = ReadRecordByte(file, *this, "Zahlenformat");
-  const int32_t total = ReadRecordInt(file, *this, "Gesamtstellenzahl");
+  // The format is taken as stored, also beyond the dialog's choices.
+  const int32_t total = display::ReadRecordWidth(file, *this, "Gesamtstellenzahl");
   const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
   file.ReadLn();
-  if (total < 1 || total > 10 || decimals < 0 || decimals > 10)
-    throw model::ERecordError("Block \"" + BlockName + "\": Zahlenformat außerhalb der Grenzen");
   TotalDigits = total;
   Decimals = decimals;
 }

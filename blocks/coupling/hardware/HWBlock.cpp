@@ -184,6 +184,10 @@ void THWBlock::WriteParToDocFile(rtl::TTextWriter& file) {
 void THWBlock::PinValueText(bool isOutput, int pin, std::string& text, bool fixed) {
   TBlock::PinValueText(isOutput, pin, text, fixed);
   if (!Usable() || DriverTable.DrvPinText == nullptr) return;
+  // A pin the driver does not declare (pins kept after a driver change) is not its to name.
+  TPlugInPortRecord port{};
+  DriverTable.DrvGetPorts(DriverInstance, this, &port);
+  if (pin < 1 || pin > (isOutput ? port.OutputCount : port.InputCount)) return;
   char buffer[VELIX_HW_PINTEXT_SIZE];
   ToBuffer(text, buffer, sizeof buffer);
   DriverTable.DrvPinText(DriverInstance, this, isOutput ? 1 : 0, static_cast<uint8_t>(pin), fixed ? 1 : 0, buffer);
@@ -256,14 +260,15 @@ bool THWBlock::ApplyDriverSelection(int32_t index, void* instance, const THWDriv
     f.MsgBox(1431, 0, MB_ICONERROR);
     return false;
   }
-  if (LastConnectedInput() > port.InputCount) {
+  // Too few pins for the wires keep the new driver with the old pin counts; the run check
+  // refuses such a block until its pins match the driver's again.
+  bool pinsFit = false;
+  if (LastConnectedInput() > port.InputCount)
     f.MsgBox(1105, 1100, MB_ICONERROR);
-    return false;
-  }
-  if (LastConnectedOutput() > port.OutputCount) {
+  else if (LastConnectedOutput() > port.OutputCount)
     f.MsgBox(1420, 1100, MB_ICONERROR);
-    return false;
-  }
+  else
+    pinsFit = true;
   if (instance != DriverInstance) DisposeInstance();
   DriverIndex = index;
   DriverInstance = instance;
@@ -273,9 +278,11 @@ bool THWBlock::ApplyDriverSelection(int32_t index, void* instance, const THWDriv
   char name[200] = {};
   if (f.HWLoaderFunctions.LD_GetHWDLLName != nullptr) f.HWLoaderFunctions.LD_GetHWDLLName(index, name, sizeof name);
   DriverFileName = FromBuffer(name, sizeof name);
-  NumInputs = port.InputCount;
-  NumOutputs = port.OutputCount;
-  UpdateSize();
+  if (pinsFit) {
+    NumInputs = port.InputCount;
+    NumOutputs = port.OutputCount;
+    UpdateSize();
+  }
   if (f.HWLoaderFunctions.LD_FreeAllUnusedReserved != nullptr) f.HWLoaderFunctions.LD_FreeAllUnusedReserved(instance, this);
   return true;
 }

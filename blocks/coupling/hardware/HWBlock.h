@@ -41,7 +41,9 @@ class THWBlock : public model::TBlock {
   void AfterSimulation() override;
 
   // The dialog's OK with the chosen list index and the dialog's own instance and table. False
-  // (the dialog stays open, the block unchanged) when the driver's pins cannot be taken.
+  // (the dialog stays open, the block unchanged) for an incomplete driver or one with more pins
+  // than a block can have; a driver with fewer pins than are wired is taken with the block's
+  // old pin counts (message 1105 / 1420), which the run check then refuses.
   bool ApplyDriverSelection(int32_t index, void* instance, const THWDriverTable& table);
   // Whether a loader is bound (the dialog exists only then).
   bool LoaderPresent() const;

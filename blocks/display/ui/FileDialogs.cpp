@@ -145,10 +145,12 @@ TTabFileOutputDialog::TTabFileOutputDialog(QWidget* owner, TTabFileOutput& block
   nl->addWidget(RBF2, 1, 0, 1, 3);
   nl->addWidget(Buddy("&Vorkommastellen:", Nr1Edit, numbers), 2, 0);
   nl->addWidget(Nr1Edit, 2, 1);
-  nl->addWidget(new TUpDown(Nr1Edit, 1, 10, numbers), 2, 2);
+  Nr1UpDown = new TUpDown(Nr1Edit, 1, 10, numbers);
+  nl->addWidget(Nr1UpDown, 2, 2);
   nl->addWidget(Buddy("&Nachkommastellen:", Nr2Edit, numbers), 3, 0);
   nl->addWidget(Nr2Edit, 3, 1);
-  nl->addWidget(new TUpDown(Nr2Edit, 0, 10, numbers), 3, 2);
+  Nr2UpDown = new TUpDown(Nr2Edit, 0, 10, numbers);
+  nl->addWidget(Nr2UpDown, 3, 2);
   tabs->addTab(numbers, "Zahlenformat");
   connect(RBF1, &QRadioButton::clicked, this, [this] { Change(); });
   connect(RBF2, &QRadioButton::clicked, this, [this] { Change(); });
@@ -169,8 +171,7 @@ TTabFileOutputDialog::TTabFileOutputDialog(QWidget* owner, TTabFileOutput& block
 }
 
 void TTabFileOutputDialog::Change() {
-  Nr1Edit->setEnabled(RBF2->isChecked());
-  Nr2Edit->setEnabled(RBF2->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{Nr1Edit, Nr2Edit, Nr1UpDown, Nr2UpDown}) w->setEnabled(RBF2->isChecked());
 }
 
 bool TTabFileOutputDialog::OKBtnClickChecked() {

@@ -16,6 +16,7 @@ class QRadioButton;
 
 namespace velix::ui {
 class TIntegerEdit;
+class TUpDown;
 class TRealEdit;
 }
 
@@ -45,6 +46,7 @@ class TTabFileOutputDialog : public velix::ui::TVeBlockDialog {
   std::array<QRadioButton*, 4> RBTime{};
   QRadioButton *RBF1, *RBF2, *RBTrig1, *RBTrig2;
   velix::ui::TIntegerEdit *Nr1Edit, *Nr2Edit;
+  velix::ui::TUpDown *Nr1UpDown, *Nr2UpDown;
   // Copies, changes the data inputs and probes the file; false keeps the dialog open.
   bool OKBtnClickChecked();
   void Change();

@@ -20,6 +20,8 @@
 
 #include "foundation/StringLibrary.h"
 #include "model/ui/DialogServices.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::display::ui {
 namespace {
@@ -205,11 +207,17 @@ bool TMessageForm::PrintMessageLines(const std::vector<std::string>& lines, cons
   return p.end();
 }
 
-bool TMessageForm::SaveTo(const QString& fileName) { return messages_.SaveToFile(fileName.toStdString()); }
+bool TMessageForm::SaveTo(const QString& fileName) {
+  if (messages_.SaveToFile(fileName.toStdString())) return true;
+  velix::ui::AppUiServices().MessageBox("Die Datei \"" + fileName.toStdString() + "\" kann nicht geschrieben werden.",
+                                        "RT-VELIX", MB_OK | MB_ICONERROR);
+  return false;
+}
 
 void TMessageForm::closeEvent(QCloseEvent* event) {
   event->ignore();
   hide();
+  if (OnClosed) OnClosed();
 }
 
 }  // namespace velix::display::ui

@@ -2,6 +2,7 @@
 // "Meldungen / Alarme": the list of all message entries with its options and the message log
 // name; one window per program, bound to the message list of the core.
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ class TMessageForm : public QWidget {
   QCheckBox* CB(int i) const { return cb_[i - 1]; }
   QLineEdit* MsgFileNameEdit() const { return fileEdit_; }
   QPushButton* FileButton() const { return fileButton_; }
-  // "Meldungen &speichern..." with the name given (the dialog's answer).
+  // "Meldungen &speichern..." with the name given (the dialog's answer); a file that cannot be
+  // written is reported in an error box.
   bool SaveTo(const QString& fileName);
+  // Called when the user closes (hides) the window; the main menu unchecks its item.
+  std::function<void()> OnClosed;
   // The printout of a run: one message line per row in Courier New 10, on the default printer,
   // or as PDF into pdfName (also when no printer is installed: "Meldungen.pdf").
   static bool PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName);

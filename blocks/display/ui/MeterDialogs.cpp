@@ -132,16 +132,11 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
       e->ShowNumberError(e->CheckValueText());
       return false;
     }
-  const int check = AnalogDisplayCheck(yMinEdit->Value(), yMaxEdit->Value(), FactorEdit->Value(),
-                                       GreenMinEdit->Value(), GreenMaxEdit->Value(), RedMinEdit->Value(),
-                                       RedMaxEdit->Value());
+  const int check = AnalogDisplayCheck(yMinEdit->Value(), yMaxEdit->Value(), GreenMinEdit->Value(),
+                                       GreenMaxEdit->Value(), RedMinEdit->Value(), RedMaxEdit->Value());
   TMainForm* form = meter_.Owner();
   if (check > 0) {
     form->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
-    return false;
-  }
-  if (check < 0) {
-    form->MessageBox(meter_.BlockName + ": Der Skalenfaktor darf nicht 0 sein.", LoadResString(1100), MB_ICONERROR);
     return false;
   }
   TVeBlockDialog::OKBtnClick();

@@ -22,6 +22,7 @@
 #include "foundation/FloatText.h"
 #include "foundation/DataFiles.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/RealText.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 
@@ -45,6 +46,13 @@ void TPlotWindow::Refresh() {
 }
 
 void TPlotWindow::Invalidate() { Refresh(); }
+
+// A system read from a file changes the block's settings without a click: the buttons and
+// labels follow them here.
+void TPlotWindow::WindowDataChanged() {
+  TOutputBlockWindow::WindowDataChanged();
+  Refresh();
+}
 
 void TPlotWindow::RepaintNow() {
   if (UpdateControls) UpdateControls();
@@ -115,6 +123,7 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
     }
     auto* line = new QHBoxLayout();
     auto* value = new QLabel(column);
+    value->setObjectName(QString("Value%1").arg(labels.size() + 1));
     value->setStyleSheet("background: white");
     line->addWidget(value, 1);
     auto* arrows = new QVBoxLayout();
@@ -145,13 +154,13 @@ void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std
   (void)box;
 }
 
-// The time base, then the sensitivity and offset of each channel; with colours (the
-// oscilloscope), a title bar per channel in its colour.
+// The time base, then the sensitivity and offset of each channel, each value as `text` gives it;
+// with colours (the oscilloscope), a title bar per channel in its colour.
 std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, long double* offs, int channels,
-                                    bool colours) {
+                                    bool colours, std::string (*text)(long double)) {
   std::vector<TUpDownRow> rows;
-  auto scale = [](long double& v) {
-    return TUpDownRow{{}, [&v] { return FloatToStrCfg(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }, {}};
+  auto scale = [text](long double& v) {
+    return TUpDownRow{{}, [&v, text] { return text(v); }, [&v](bool up) { v = up ? StepUp(v) : StepDown(v); }, {}};
   };
   TUpDownRow t = scale(timePerDiv);
   t.Titles = {{"Timebase", "black"}};
@@ -163,7 +172,7 @@ std::vector<TUpDownRow> ChannelRows(long double& timePerDiv, long double* ampl, 
     if (colours) a.Titles.push_back({QString("Ch. %1").arg(k), k == 1 ? "red" : "blue"});
     rows.push_back(a);
     long double& o = offs[k];
-    rows.push_back({{}, [&o] { return FloatToStrCfg(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }, {}});
+    rows.push_back({{}, [&o, text] { return text(o); }, [&o](bool up) { o += up ? 0.5L : -0.5L; }, {}});
   }
   return rows;
 }
@@ -394,6 +403,8 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     } else if (chosen == remove) {
       b.DeleteCurve(row);
       list->clear();
+      win->Refresh();  // rebuilds the list
+      if (list->count() > 0) list->setCurrentRow(0);
     } else if (chosen == save) {
       saveCurve(row);
     } else if (chosen == saveAll) {
@@ -516,7 +527,9 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     box->RedrawPart({p.Left + dx, p.Top, p.Left + dx + 2, p.Bottom});
     painter->CurvesOnly = false;
   };
-  BoxWithColumn(*win, box, recorderPanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false),
+  BoxWithColumn(*win, box, recorderPanel,
+                ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false,
+                            [](long double v) { return FloatToStrCfg(v); }),
                 [win] { win->Refresh(); });
   win->Refresh();
   return w;
@@ -537,6 +550,9 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
   t.Add(1019, [&b, win] { b.LineWidth = 1, win->Refresh(); });
   t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
   t.AddSeparator();
+  t.Add(1044, [&b, win] { b.Colored = 0, win->Refresh(); });
+  t.Add(1045, [&b, win] { b.Colored = 1, win->Refresh(); });
+  t.AddSeparator();
   t.Add(1037, [box, scaleTexts] {
     *scaleTexts = true;
     box->Rebuild();
@@ -554,9 +570,13 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
     win->Tools().SetDownByTag(1019, b.LineWidth == 1);
     win->Tools().SetDownByTag(1020, b.LineWidth == 2);
+    win->Tools().SetDownByTag(1044, b.Colored == 0);
+    win->Tools().SetDownByTag(1045, b.Colored == 1);
   };
   // A change during a run starts a new sweep at once.
-  BoxWithColumn(*win, box, scopePanel, ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2, true),
+  BoxWithColumn(*win, box, scopePanel,
+                ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2, true,
+                            [](long double v) { return rtl::GeneralRealText(v); }),
                 [&b, win] { b.Freshup(), win->Refresh(); });
   win->Refresh();
   return w;

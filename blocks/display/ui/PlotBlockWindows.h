@@ -43,6 +43,7 @@ class TActionToolBar : public velix::ui::TKXHToolBar {
 class TPlotWindow : public TOutputBlockWindow {
  public:
   explicit TPlotWindow(TOutputBlock& block);
+  void WindowDataChanged() override;
   void Invalidate() override;
   void RepaintNow() override;
   void StepDone() override;

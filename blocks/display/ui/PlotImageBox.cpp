@@ -127,15 +127,18 @@ bool WriteMetafile(std::string fileName, const std::function<bool(const std::str
   return false;
 }
 
+void UseDefaultPrinter(QPrinter& printer, const QString& pdfName) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) return;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfName);
+}
+
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames) {
   bool ok = true;
   for (size_t i = 0; i < pages.size(); ++i) {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      const bool named = i < fileNames.size() && !fileNames[i].isEmpty();
-      printer.setOutputFileName(named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
-    }
+    const bool named = i < fileNames.size() && !fileNames[i].isEmpty();
+    UseDefaultPrinter(printer, named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
     QPainter p;
     if (!p.begin(&printer)) {
       ok = false;

@@ -8,6 +8,8 @@
 
 #include "platform/Canvas.h"
 
+class QPrinter;
+
 namespace velix::display::ui {
 
 class TPlotImageBox : public QWidget {
@@ -55,6 +57,10 @@ QImage WhitenedCopy(const QImage& image);
 // Writes a picture file through `write` (".wmf" added to a name without extension); when that
 // fails, a message names the file and the system's reason. False on failure.
 bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write);
+
+// Sends a print job to the default printer, or into the PDF file pdfName when no printer exists;
+// no printer dialog is shown.
+void UseDefaultPrinter(QPrinter& printer, const QString& pdfName);
 
 // Prints pictures on the default printer, one job each, or into PDF files when no printer
 // exists (named by fileNames, else "plot<n>.pdf"). False when a job fails.

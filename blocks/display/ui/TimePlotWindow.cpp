@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QFile>
 #include <QPrinterInfo>
@@ -288,10 +287,9 @@ bool TZeitverlaufWindow::SaveCurve(int i) {
 void TZeitverlaufWindow::Settings() { plot_.GetParameter(); }
 
 void TZeitverlaufWindow::Print() {
+  // One page on the current printer, without a printer dialog.
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Drucken"));
-  if (dialog.exec() != QDialog::Accepted) return;
+  UseDefaultPrinter(printer, QStringLiteral("plot1.pdf"));
   if (paint_->PrintOn(printer)) return;
   const QString file = printer.outputFileName();
   std::string text;

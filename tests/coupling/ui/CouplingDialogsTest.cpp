@@ -240,13 +240,15 @@ TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
   d.ComboBox1->setCurrentIndex(1);
   d.ComboBox1Change();
   EXPECT_FALSE(d.Button1->isEnabled() || d.Button2->isEnabled() || d.Button3->isEnabled());
-  // The card has one input: with input 2 wired, OK is refused and the block stays as it was.
+  // The card has one input: with input 2 wired, OK shows the message and still closes; the
+  // block holds the card with its old two inputs.
   hw->NumInputs = 2;
   auto* src = Add(form, new TSignal(&form, [](long double) { return 0; }));
   Wire(form, src, 1, hw, 2);
-  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_TRUE(d.OKBtnClickChecked());
   EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1105));
-  EXPECT_EQ(hw->DriverFileName, "HWREC.so");
+  EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
+  EXPECT_EQ(hw->NumInputs, 2);
   form.ConnList.Clear();
   hw->Inputs[2] = {};
   EXPECT_TRUE(d.OKBtnClickChecked());

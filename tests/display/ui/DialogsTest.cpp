@@ -12,6 +12,7 @@
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -102,7 +103,13 @@ TEST_F(DisplayDialogs, FileOutputsAndMessage) {
   {
     ui::TTabFileOutputDialog d(nullptr, *tab);
     EXPECT_EQ(d.InputsEdit->Value(), 3);
-    EXPECT_FALSE(d.Nr1Edit->isEnabled());
+    // The fixed-format edits and their up-downs follow "&Festkommaformat:".
+    for (QWidget* w : std::initializer_list<QWidget*>{d.Nr1Edit, d.Nr2Edit, d.Nr1UpDown, d.Nr2UpDown})
+      EXPECT_FALSE(w->isEnabled());
+    d.RBF2->click();
+    for (QWidget* w : std::initializer_list<QWidget*>{d.Nr1Edit, d.Nr2Edit, d.Nr1UpDown, d.Nr2UpDown})
+      EXPECT_TRUE(w->isEnabled());
+    d.RBF1->click();
     d.InputsEdit->SetValue(2);  // input 3 is wired: 1105, the dialog stays
     d.FilenameEdit->setText(QString::fromStdString(F.File("tab")));
     EXPECT_FALSE(d.OKBtnClickChecked());

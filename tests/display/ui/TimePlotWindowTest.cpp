@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QApplication>
 #include <QPainter>
+#include <QPrinterInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -150,6 +153,31 @@ TEST_F(TPlotWindowRun, PrintClipboardAndClose) {
   EXPECT_FALSE(close.isAccepted());
   QCoreApplication::processEvents();
   EXPECT_TRUE(Plot->Window.Minimized);
+}
+
+// "&Drucken" prints one page on the current printer without a printer dialog; without a printer
+// the page goes into "plot1.pdf" in the working folder.
+TEST_F(TPlotWindowRun, PrintShowsNoDialog) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the page would go there";
+  ASSERT_TRUE(RunSystem(F.Form));
+  bool dialogSeen = false;
+  QTimer guard;  // a dialog that opens is noted and closed, so the test never waits for it
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogSeen = true;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(F.Dir);
+  Window->Print();
+  std::filesystem::current_path(cwd);
+  guard.stop();
+  EXPECT_FALSE(dialogSeen);
+  QFile f(QString::fromStdString(F.File("plot1.pdf")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(5), QByteArray("%PDF-"));
 }
 
 // A data file dialog that answers with a fixed name.

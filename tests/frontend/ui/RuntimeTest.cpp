@@ -486,6 +486,24 @@ TEST_F(RuntimeTest, MessageLogOfTheLoadedSystemFollowsTheMessageWindow) {
   EXPECT_EQ(text.substr(text.rfind("[Message Options]")), "[Message Options]\r\nNEU.LOG\r\n");
 }
 
+// "&Meldungen/Alarme" shows the message window and checks its item; closing the window hides it
+// and unchecks the item.
+TEST_F(RuntimeTest, MessageItemIsCheckedWhileTheMessageWindowIsShown) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  QAction* item = w.Action("&Meldungen/Alarme");
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isChecked());
+  ASSERT_TRUE(w.RunCommand("&Meldungen/Alarme"));
+  EXPECT_TRUE(program->Messages->isVisible());
+  EXPECT_TRUE(item->isChecked());
+  item->trigger();  // chosen again while shown: stays shown and checked
+  EXPECT_TRUE(item->isChecked());
+  program->Messages->close();
+  EXPECT_FALSE(program->Messages->isVisible());
+  EXPECT_FALSE(item->isChecked());
+}
+
 // A locked program starts no run and shows no panel, whoever asks.
 TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
   TFakeClock clock;

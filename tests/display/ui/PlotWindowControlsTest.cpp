@@ -1,0 +1,177 @@
+// The plot windows' tool buttons and value labels: they follow a system read from a file; the
+// oscilloscope's colour buttons and its labels in the general real text; the multi-plot's curve
+// list after a deletion.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/PlotBlockWindows.h"
+#include "tests/display/DisplayFixture.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+namespace velix::display::test {
+namespace {
+
+ui::TPlotWindow* WindowOf(model::TBlock* b) {
+  return dynamic_cast<ui::TPlotWindow*>(dynamic_cast<TOutputBlock*>(b)->View());
+}
+
+bool Down(ui::TPlotWindow* w, int tool) {
+  QToolButton* b = w->Tools().FindByTag(tool);
+  return b != nullptr && b->isChecked();
+}
+
+QString Value(ui::TPlotWindow* w, int row) {
+  auto* label = w->findChild<QLabel*>(QString("Value%1").arg(row));
+  return label ? label->text() : QString("<none>");
+}
+
+struct WindowCase {
+  const char* Name;
+  std::function<model::TBlock*(TMainForm*)> Make;
+  std::function<void(model::TBlock&)> Set;            // the stored settings
+  std::function<void(ui::TPlotWindow*)> Check;         // the window of the block read back
+};
+
+template <class B>
+WindowCase Case(const char* name, std::function<void(B&)> set, std::function<void(ui::TPlotWindow*)> check) {
+  return {name, [](TMainForm* f) -> model::TBlock* { return new B(f); },
+          [set](model::TBlock& b) { set(dynamic_cast<B&>(b)); }, check};
+}
+
+TEST(PlotWindowControls, ButtonsAndLabelsFollowASystemReadFromAFile) {
+  velix::test::TestApp();
+  const WindowCase cases[] = {
+      Case<TScope>(
+          "oscilloscope",
+          [](TScope& s) { s.Grid = 0, s.LineWidth = 2, s.Colored = 1, s.TimePerDiv = 0.5L, s.OffsetDiv[2] = -1.5L; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_FALSE(Down(w, 1016));
+            EXPECT_TRUE(Down(w, 1020));
+            EXPECT_TRUE(Down(w, 1045));
+            EXPECT_EQ(Value(w, 1), "0.5");
+            EXPECT_EQ(Value(w, 5), "-1.5");
+          }),
+      Case<TRecorder>(
+          "recorder", [](TRecorder& r) { r.Grid = 1, r.LineWidth = 2, r.TimePerDiv = 0.5L; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_TRUE(Down(w, 1016));
+            EXPECT_TRUE(Down(w, 1020));
+            EXPECT_EQ(Value(w, 1), "0.5");
+          }),
+      Case<TXYPlot>(
+          "x-y plot", [](TXYPlot& x) { x.Grid = 1, x.LineWidth = 2; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_TRUE(Down(w, 1016));
+            EXPECT_TRUE(Down(w, 1020));
+          }),
+      Case<TFFT>(
+          "spectrum", [](TFFT& s) { s.Grid = 1, s.LineWidth = 2; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_TRUE(Down(w, 1016));
+            EXPECT_TRUE(Down(w, 1020));
+          }),
+      Case<TBodePlot>(
+          "Bode plot", [](TBodePlot& b) { b.GridDown = 1, b.NyquistDown = 1; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_TRUE(Down(w, 1016));
+            EXPECT_TRUE(Down(w, 1072));
+          }),
+      Case<TMultiPlot>(
+          "multi-plot", [](TMultiPlot& m) { m.GridDown = 1, m.XTitle = "Zeit"; },
+          [](ui::TPlotWindow* w) {
+            EXPECT_TRUE(Down(w, 1016));
+            EXPECT_EQ(w->findChild<QLineEdit*>("Edit1")->text(), "Zeit");
+          }),
+  };
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDisplayForm f;
+    ui::InstallDisplayViews(f.Env);
+    std::unique_ptr<model::TBlock> written(c.Make(&f.Form));
+    c.Set(*written);
+    const std::string record = RecordOf(*written);
+    std::unique_ptr<model::TBlock> read(c.Make(&f.Form));
+    ASSERT_NE(WindowOf(read.get()), nullptr);
+    ReadRecord(*read, record);
+    read->AfterLoad();
+    c.Check(WindowOf(read.get()));
+  }
+}
+
+// The colour buttons sit between the line widths and the clipboard copy and set the colouring;
+// the labels show the values in the general real text whatever the number format.
+TEST(PlotWindowControls, OscilloscopeColourButtonsAndFullLabels) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* scope = Add(f.Form, new TScope(&f.Form));
+  auto* recorder = Add(f.Form, new TRecorder(&f.Form));
+  ui::TPlotWindow* w = WindowOf(scope);
+  std::vector<int> tags;
+  for (QAction* a : w->Tools().actions())
+    if (auto* b = qobject_cast<QToolButton*>(w->Tools().widgetForAction(a)); b && velix::ui::TKXHToolBar::Tag(b))
+      tags.push_back(velix::ui::TKXHToolBar::Tag(b));
+  EXPECT_EQ(tags, (std::vector<int>{1016, 1019, 1020, 1044, 1045, 1037}));
+  w->Tools().FindByTag(1045)->click();
+  EXPECT_EQ(scope->Colored, 1);
+  EXPECT_TRUE(Down(w, 1045));
+  EXPECT_FALSE(Down(w, 1044));
+  w->Tools().FindByTag(1044)->click();
+  EXPECT_EQ(scope->Colored, 0);
+  EXPECT_TRUE(Down(w, 1044));
+  EXPECT_FALSE(Down(w, 1045));
+
+  const uint8_t precision = GeneralSettings().DefaultFloatPrecision;
+  GeneralSettings().DefaultFloatPrecision = 4;
+  scope->TimePerDiv = recorder->TimePerDiv = 0.1234567890123L;
+  w->Refresh();
+  WindowOf(recorder)->Refresh();
+  EXPECT_EQ(Value(w, 1), "0.1234567890123");
+  EXPECT_EQ(Value(WindowOf(recorder), 1), "0.1235");  // the recorder follows the number format
+  GeneralSettings().DefaultFloatPrecision = precision;
+}
+
+// Deleting a curve through the list's popup selects the first curve left.
+TEST(PlotWindowControls, MultiPlotSelectsTheFirstCurveAfterADeletion) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* mp = Add(f.Form, new TMultiPlot(&f.Form));
+  for (const char* title : {"erste", "zweite", "dritte"}) {
+    mp->Curves.emplace_back();
+    mp->Curves.back().Title = title;
+  }
+  ui::TPlotWindow* w = WindowOf(mp);
+  w->Refresh();
+  auto* list = w->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  list->setCurrentRow(1);
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (a->text() == QString::fromUtf8("Kurve löschen")) menu->setActiveAction(a);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+  });
+  emit list->customContextMenuRequested(list->visualItemRect(list->item(1)).center());
+  ASSERT_EQ(mp->Curves.size(), 2u);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->currentItem()->text(), "erste");
+}
+
+}  // namespace
+}  // namespace velix::display::test
