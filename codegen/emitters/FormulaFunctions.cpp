@@ -32,9 +32,12 @@ std::string FormulaOf(const TCodeGenerator& g, const std::string& formula,
   return ReplaceAll(e, "ezp", "exp", false);
 }
 
-// Floating-point include of the maths functions; that they compute in the signal type (long
-// double included) is regdef.h's business.
-void MathIncludes(TCodeGenerator& g) { g.AddInclude("Include", "<math.h>"); }
+// Floating-point includes: <math.h> as the generated text names it and <tgmath.h>, so that
+// the functions compute in the signal type (long double included).
+void MathIncludes(TCodeGenerator& g) {
+  g.AddInclude("Include", "<math.h>");
+  g.AddInclude("Include", "<tgmath.h>");
+}
 
 int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   auto& f = static_cast<blocks::TFct1&>(b);

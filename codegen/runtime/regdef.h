@@ -11,13 +11,6 @@
 #define MEM_ATTRIBUTE_VAR
 #endif
 
-/* In floating point the maths functions the generated code calls by their plain names (sin,
-   exp, sqrt, ...) compute in the signal type, long double included. The generated header
-   defines FLOATINGPOINT before it includes this file. */
-#ifdef FLOATINGPOINT
-#include <tgmath.h>
-#endif
-
 /* A point of a table (characteristic curve, fuzzy set): x and y in the signal type. */
 typedef struct { SVartyp x, y; } SVartypPoint;
 

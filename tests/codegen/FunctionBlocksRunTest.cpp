@@ -106,16 +106,6 @@ TEST(FormulaFunctionsText, LinesOfTheFormats) {
   }
 }
 
-// In floating point the functions of one and two variables include <math.h> only; the signal
-// type's precision comes through regdef.h.
-TEST(FormulaFunctionsText, FloatingPointIncludesMathOnly) {
-  for (const auto& [error, text] : {OneFunction<blocks::TFct1>(0, 0, 0), OneFunction<blocks::TFct2>(6, 0, 0)}) {
-    ASSERT_EQ(error, 0);
-    EXPECT_NE(text.find("#include <math.h>\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("tgmath"), std::string::npos);
-  }
-}
-
 }  // namespace
 }  // namespace velix::codegen::test
 

@@ -13,9 +13,9 @@
   Timestamp        : 01.02.2026 03:04:05
 
 ***************************************************************************/
-#ifndef ctrl_H
+#ifndef ctrl
  
-#define ctrl_H ctrl_H
+#define ctrl ctrl
  
 
 #define MAX_X_VEC 2

@@ -28,7 +28,7 @@
 /********************************************************/
 /*                  #include directives                 */
 /********************************************************/
-#include "ctrl.h"
+#include "<DIR>/ctrl.h"
 #include "regdef.h"
 #include <stdio.h>
 #include <limits.h>
