@@ -105,19 +105,36 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   QProcess manager;
   manager.start(QStringLiteral("openbox"), {});
   ASSERT_TRUE(manager.waitForStarted(10000));
-  QElapsedTimer wait;
-  wait.start();
-  while (wait.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The window manager frames windows once it has started: wait until it frames a probe (the
+  // guard only ends a wait that would never end).
+  QElapsedTimer guard;
+  guard.start();
+  {
+    QWidget probe;
+    probe.resize(100, 100);
+    probe.show();
+    while (probe.frameGeometry() == probe.geometry() && guard.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(probe.frameGeometry(), probe.geometry()) << "the window manager frames no window";
+  }
   TMainWindow& m = Open(kExamples / "PT2.BSY");
   ASSERT_TRUE(m.Form().OpenSystemFile((kExamples / "PLOTS.BSY").string(), false, false));
   m.UpdateControls();
   const std::vector<TShownWindow> windows = DisplayWindows(m.Form());
   ASSERT_EQ(windows.size(), 7u);
-  // Until every window is framed and placed (a second at most).
-  wait.restart();
-  while (wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const QStringList atTop = {QStringLiteral("Frequenzgang"), QStringLiteral("Spektrum"), QStringLiteral("Trajektorie"),
                              QStringLiteral("Balken")};
+  // Until the window manager has framed and placed the windows stored at the top edge (on a busy
+  // machine it may take a while to start; the guard only ends a wait that would never end).
+  auto placed = [&] {
+    for (const TShownWindow& w : windows)
+      if (atTop.contains(QString::fromStdString(w.Block->BlockName)) &&
+          (w.Window->frameGeometry().top() != 0 || w.Window->geometry().top() <= 0))
+        return false;
+    return true;
+  };
+  guard.restart();
+  while (!placed() && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   int checked = 0;
   for (const TShownWindow& w : windows) {
     const std::string title = ShownTitle(w.Window);

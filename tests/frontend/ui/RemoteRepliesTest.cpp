@@ -258,7 +258,7 @@ TEST_F(RemoteReplies, OpenFileDuringARunIsAnsweredAtOnce) {
   TMainWindow& w = *program->Main;
   TMainForm& f = w.Form();
   f.RealTime = false;
-  f.EndTime = 1000;
+  f.EndTime = 1e6;  // the test stops the run itself: it must not end on its own first
   std::vector<std::string> answers;
   std::atomic<bool> done{false};
   std::atomic<bool> running{false};
