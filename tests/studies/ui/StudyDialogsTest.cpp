@@ -21,6 +21,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/DataFileDialogs.h"
+#include "foundation/StringLibrary.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "shell/SimulationRun.h"
@@ -171,8 +172,8 @@ TEST_F(StudyDialogs, ProtocolSearchUsesTheProgramsOpenDialog) {
   ctrl.Button4->click();
   EXPECT_EQ(ctrl.ProtFilenameEdit->text().toStdString(), "/tmp/neu.dat");
   TParOptCtrlParDialog::FileDialogs = nullptr;
-  EXPECT_EQ(chooser.Offered, (std::vector<std::string>{"C:/Sim/alt.dat | Alle Dateien (*.*)|*.*",
-                                                       "C:/Sim/alt.dat | Alle Dateien (*.*)|*.*"}));
+  const std::string offered = "C:/Sim/alt.dat | " + LoadResString(1526) + " (*.*)|*.*";
+  EXPECT_EQ(chooser.Offered, (std::vector<std::string>{offered, offered}));
 }
 
 int CountColour(const QImage& image, QRgb colour) {
