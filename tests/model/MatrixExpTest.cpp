@@ -101,9 +101,9 @@ TEST(MatrixExp, MatchesScipyZeroOrderHoldOrders1To8) {
   }
 }
 
-// PT2 1/((1 + s)(1 + s/2)) = 2/(s^2 + 3s + 2): its exact hold in closed form, within the
-// absolute tolerance of the series at short and long steps.
-TEST(MatrixExp, SecondOrderMatchesItsClosedForm) {
+// PT2 1/((1 + s)(1 + s/2)) = 2/(s^2 + 3s + 2): its exact hold in closed form. At short steps the
+// series must not stop before the terms fall below rounding.
+TEST(MatrixExp, ShortStepIsExactToRounding) {
   TCoeffs a{};
   a[0] = 2;
   a[1] = 3;
@@ -115,30 +115,12 @@ TEST(MatrixExp, SecondOrderMatchesItsClosedForm) {
     const long double m1 = -std::expm1(-h), m2 = -std::expm1(-2 * h);
     const long double phi[2][2] = {{2 * e1 - e2, e1 - e2}, {-2 * e1 + 2 * e2, -e1 + 2 * e2}};
     const long double hv[2] = {m1 - m2 / 2, -m1 + m2};
+    const long double tol = 64 * LDBL_EPSILON;
     for (int i = 1; i <= 2; ++i) {
-      EXPECT_NEAR(At(dm.hv, i), hv[i - 1], 1e-10L);
-      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(At(dm.phi, i, j), phi[i - 1][j - 1], 1e-10L);
+      EXPECT_NEAR(At(dm.hv, i), hv[i - 1], tol * std::fabs(hv[i - 1]));
+      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(At(dm.phi, i, j), phi[i - 1][j - 1], tol);
     }
   }
-}
-
-// The series stops as soon as its error estimate is below the absolute tolerance: for A = (-1)
-// and h = 0.1 (no halving) after the term for i = 6, so the integral is the sum of the terms
-// s^i / i! with alternating signs up to i = 6, short of the exact value by about s^7 / 7!.
-TEST(MatrixExp, SeriesEndsAtTheAbsoluteTolerance) {
-  TMatrix a{}, phi{}, g{}, w{};
-  TVector d{};
-  At(a, 1, 1) = -1;
-  MatrixExpIntegral(a, 1, phi, 20, 1e-10L, d, g, w, 0.1L);
-  long double sum = 0, term = 1;
-  for (int i = 1; i <= 6; ++i) {
-    term *= 0.1L / i;
-    sum += i % 2 ? term : -term;
-  }
-  EXPECT_NEAR(At(w, 1, 1), sum, 1e-18L);
-  EXPECT_NEAR(At(phi, 1, 1), 1 - sum, 1e-18L);
-  EXPECT_NEAR(At(w, 1, 1), -std::expm1(-0.1L), 1e-10L);
-  EXPECT_NEAR(At(phi, 1, 1), std::exp(-0.1L), 1e-10L);
 }
 
 TEST(MatrixExp, FirstOrderAndZeroMatrix) {
@@ -147,8 +129,8 @@ TEST(MatrixExp, FirstOrderAndZeroMatrix) {
   a[1] = 1;
   for (long double h : {0.1L, 10.0L}) {
     const Discrete dm = DiscretiseTf(1, a, h);
-    EXPECT_NEAR(At(dm.phi, 1, 1), std::exp(-h), 1e-10L);
-    EXPECT_NEAR(At(dm.w, 1, 1), -std::expm1(-h), 1e-10L);
+    EXPECT_NEAR(At(dm.phi, 1, 1), std::exp(-h), 1e-18L);
+    EXPECT_NEAR(At(dm.w, 1, 1), -std::expm1(-h), 1e-18L);
   }
   TMatrix zero{}, phi{}, g{}, w{};
   TVector d{};
