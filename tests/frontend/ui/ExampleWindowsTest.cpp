@@ -105,18 +105,15 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   QProcess manager;
   manager.start(QStringLiteral("openbox"), {});
   ASSERT_TRUE(manager.waitForStarted(10000));
-  // The window manager frames windows once it has started: wait until it frames a probe (the
-  // guard only ends a wait that would never end).
-  QElapsedTimer guard;
-  guard.start();
-  {
-    QWidget probe;
-    probe.resize(100, 100);
-    probe.show();
-    while (probe.frameGeometry() == probe.geometry() && guard.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_NE(probe.frameGeometry(), probe.geometry()) << "the window manager frames no window";
-  }
+  // Until the window manager has announced itself on the root window (the guard only ends a
+  // wait that would never end).
+  auto managerUp = [] {
+    return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
+  };
+  QElapsedTimer wait;
+  wait.start();
+  while (!managerUp() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(managerUp()) << "the window manager did not start";
   TMainWindow& m = Open(kExamples / "PT2.BSY");
   ASSERT_TRUE(m.Form().OpenSystemFile((kExamples / "PLOTS.BSY").string(), false, false));
   m.UpdateControls();
@@ -124,8 +121,8 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   ASSERT_EQ(windows.size(), 7u);
   const QStringList atTop = {QStringLiteral("Frequenzgang"), QStringLiteral("Spektrum"), QStringLiteral("Trajektorie"),
                              QStringLiteral("Balken")};
-  // Until the window manager has framed and placed the windows stored at the top edge (on a busy
-  // machine it may take a while to start; the guard only ends a wait that would never end).
+  // Until the windows stored at the top edge are framed and placed (the guard only ends a wait
+  // that would never end).
   auto placed = [&] {
     for (const TShownWindow& w : windows)
       if (atTop.contains(QString::fromStdString(w.Block->BlockName)) &&
@@ -133,8 +130,8 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
         return false;
     return true;
   };
-  guard.restart();
-  while (!placed() && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  wait.restart();
+  while (!placed() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   int checked = 0;
   for (const TShownWindow& w : windows) {
     const std::string title = ShownTitle(w.Window);

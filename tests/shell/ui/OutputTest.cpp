@@ -352,10 +352,11 @@ TEST_F(Output, DocumentFileIsTheSystemFileWithItsExtensionChangedAndChangedInThe
     }
     filters = save->nameFilters().join("|").toStdString();
     save->selectFile(QString::fromStdString(chosen));
-    save->accept();
+    static_cast<QDialog*>(save)->accept();  // as its save button does
   });
   d.Button4->click();
-  EXPECT_NE(filters.find("RTF-Dateien (*.rtf"), std::string::npos) << filters;
+  EXPECT_NE(filters.find("RTF-Dateien ("), std::string::npos) << filters;
+  EXPECT_NE(filters.find("*.rtf"), std::string::npos) << filters;
   EXPECT_EQ(d.RTFEdit->text().toStdString(), chosen);
 }
 

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+
+#include <functional>
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
@@ -77,15 +79,25 @@ class GroupCommands : public ::testing::Test {
     return n;
   }
 
+  // Runs `act` on the program's save dialog once it shows (looked for every 10 ms; the count
+  // only ends a wait that would never end).
+  static void WhenSaveDialogShows(std::function<void(TKXSaveDialog*)> act, int tries = 6000) {
+    QTimer::singleShot(10, [act, tries] {
+      if (auto* d = dynamic_cast<TKXSaveDialog*>(QApplication::activeModalWidget())) {
+        act(d);
+        return;
+      }
+      if (tries > 0) WhenSaveDialogShows(act, tries - 1);
+      else ADD_FAILURE() << "no save dialog";
+    });
+  }
   // Answers the save dialog with `file` once it shows, noting its title and filters.
   void ChooseWhenAsked(const std::string& file) {
-    QTimer::singleShot(0, [this, file] {
-      auto* d = dynamic_cast<TKXSaveDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(d, nullptr);
+    WhenSaveDialogShows([this, file](TKXSaveDialog* d) {
       title = d->windowTitle().toStdString();
       filters = d->nameFilters().join("|").toStdString();
       d->selectFile(QString::fromStdString(file));
-      d->accept();
+      static_cast<QDialog*>(d)->accept();  // as its save button does
     });
   }
 
@@ -127,9 +139,7 @@ TEST_F(GroupCommands, MenuToolBarAndPopupReachGroupingAndDissolving) {
 }
 
 TEST_F(GroupCommands, CancelledSaveDialogLeavesTheDiagram) {
-  QTimer::singleShot(0, [] {
-    if (auto* d = dynamic_cast<TKXSaveDialog*>(QApplication::activeModalWidget())) d->reject();
-  });
+  WhenSaveDialogShows([](TKXSaveDialog* d) { d->reject(); });
   QToolButton* group = window->SystemToolbar()->FindByTag(1040);
   ASSERT_NE(group, nullptr);
   group->click();
