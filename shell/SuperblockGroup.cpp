@@ -12,7 +12,6 @@
 
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
-#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -272,7 +271,6 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   RemoveSelection(form, plan);
   PlaceSuperblock(form, plan, *s);
   form.RoutesDirty = true;
-  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
   form.UpdateControls();
   return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Installs the diagram canvas in the main window and binds the editing commands of the menu
-// (copy, paste, text, blocks, connections, frames, switches, shifting, grouping into and
-// dissolving superblocks) to their handlers.
+// (copy, paste, text, blocks, connections, frames, switches, shifting) to their handlers.
 namespace velix::ui {
 
 class TMainWindow;
