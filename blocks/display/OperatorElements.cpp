@@ -59,10 +59,8 @@ void TSlider::ReadFromFile(rtl::TTextReader& file) {
   ReadWindowGroup(file, false);
   Position = ReadRecordReal(file, *this, "Schieber-Position");
   Gain = ReadRecordReal(file, *this, "Verstärkung");
-  const int32_t mode = ReadRecordInt(file, *this, "Digitalanzeige");
-  if (mode < 0 || mode > 2)
-    throw model::ERecordError("Block \"" + BlockName + "\": Digitalanzeige außerhalb der Grenzen");
-  DisplayMode = static_cast<uint8_t>(mode);
+  // A mode beyond the dialog's three shows no value text; it is kept as stored.
+  DisplayMode = static_cast<uint8_t>(ReadRecordInt(file, *this, "Digitalanzeige"));
   file.ReadLn();
 }
 

@@ -164,7 +164,7 @@ TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {
     std::string From, To;
   } cases[] = {
       {8, "32767", "32768"},  {8, "32767", "-1"},     {9, "0\r\n", "256\r\n"},
-      {2, "4   6", "7   6"},  {2, "4   6", "4   7"},  {3, "   1\r\n", "   3\r\n"},
+      {2, "4   6", "7   6"},  {2, "4   6", "4   7"},
   };
   for (const Case& c : cases) {
     const RecordCase& rc = kCases[c.Index];

@@ -7,6 +7,7 @@
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/Meters.h"
+#include "blocks/display/OperatorElements.h"
 #include "blocks/display/RunControlBlocks.h"
 #include "blocks/display/TabFileOutput.h"
 #include "tests/display/DisplayFixture.h"
@@ -83,6 +84,11 @@ const StoredCase kCases[] = {
           EXPECT_EQ(m.OnPriority, 3);
           EXPECT_EQ(m.OffPriority, 255);
         }),
+    Case<TSlider>("slider display mode 3", [](TSlider& s) { s.DisplayMode = 3, s.Position = 0.5L; },
+                  [](TSlider& s) {
+                    EXPECT_EQ(s.DisplayMode, 3);
+                    EXPECT_EQ(s.ValueText(), std::string(20, ' '));  // no value text
+                  }),
     Case<TSimCancel>("cancel mode 2", [](TSimCancel& c) { c.CancelMode = 2; },
                      [](TSimCancel& c) { EXPECT_EQ(c.CancelMode, 2); }),
 };
