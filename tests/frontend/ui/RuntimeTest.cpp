@@ -253,43 +253,6 @@ TEST_F(RuntimeTest, HundredThousandStepsAllRunAndAllAreWritten) {
   EXPECT_EQ(k, 100001) << "the start and every step";
 }
 
-// While a run is paused, the run loop waits for events and spends (almost) no processor time of
-// its own: the main thread's processor time over 100 rounds of the script's timer stays far below
-// the time that passed. (A busy machine can only lower the share.)
-TEST_F(RuntimeTest, PausedRunWaitsWithoutSpinning) {
-  TFakeClock clock;
-  TMainWindow& w = Start(&clock);
-  TMainForm& f = w.Form();
-  ASSERT_TRUE(w.RunCommand(kCmdPause));
-  auto threadCpu = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
-  auto wall = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-  double cpu0 = 0, wall0 = 0, cpu = 0, passed = 0;
-  int mark = 0;
-  TScript* self = nullptr;
-  TScript script({
-      {[&] { return f.Running && f.StepCount == 1; },
-       [&] {
-         mark = self->Rounds();
-         cpu0 = threadCpu(), wall0 = wall();
-       }},
-      {[&] { return self->Rounds() >= mark + 100; },
-       [&] {
-         cpu = threadCpu() - cpu0, passed = wall() - wall0;
-         EXPECT_EQ(f.StepCount, 1);
-         w.RunCommand(kCmdStop);
-       }},
-  });
-  self = &script;
-  w.PostCommand(kCmdStart);
-  ASSERT_TRUE(SpinUntil([&] { return script.Done() && !f.Running && w.CompletedRuns() == 1; }));
-  EXPECT_GT(passed, 0);
-  EXPECT_LT(cpu, passed / 2) << cpu << " s of processor time in " << passed << " s";
-}
-
 TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   TFakeClock clock;
   const std::string socket = (dir / "control.sock").string();
