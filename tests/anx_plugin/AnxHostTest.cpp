@@ -159,6 +159,9 @@ TEST_F(AnxHostTest, WithoutTheWindowManagerTheLibraryIsRefused) {
         const bool refused = !u->Bound() && !b.Ui.Boxes().empty() &&
                              b.Ui.Boxes().back().Text.find("kann nicht geladen werden") !=
                                  std::string::npos;
+        // The child leaves by exit, past TearDown: its own folder goes here.
+        b.Form.ClearModel();
+        fs::remove_all(dir);
         std::exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

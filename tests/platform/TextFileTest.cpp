@@ -1,4 +1,5 @@
 // Pascal text-file semantics of TTextReader and the safe saving of TTextWriter.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,8 +231,7 @@ TEST(TextReader, ArbitraryTextIsReadToTheEnd) {
 class TextFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velix_textfile_" + std::to_string(::getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = velix::test::TestFolder("velix_textfile");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

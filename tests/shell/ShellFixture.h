@@ -2,6 +2,7 @@
 // A main form wired to a scripted user, texts shown by number ("M1588"), a private temporary
 // folder, and a gain block class with a real and an integer export parameter that tests may
 // put in place of the "P" block.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,9 +77,7 @@ class ShellTest : public ::testing::Test {
     form.Ui = &ui;
     form.MessageText = [](int id) { return "M" + std::to_string(id); };
     form.OnPostCommand = [this](const std::string& c) { posted.push_back(c); };
-    dir = std::filesystem::temp_directory_path() /
-          ("velix_shell_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = velix::test::TestFolder("velix_shell");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

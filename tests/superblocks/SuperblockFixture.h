@@ -3,6 +3,7 @@
 // by number ("M1224"), a scripted user, the fixture folder as search folder and a private
 // temporary folder; runs go through the run command and record the outputs of the top-level
 // blocks after every step.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,9 +43,7 @@ class SuperblockTest : public ::testing::Test {
     form.MessageText = [](int id) { return "M" + std::to_string(id); };
     form.SearchPaths = {Data("")};
     form.MsgOnlineSave = false;
-    dir = std::filesystem::temp_directory_path() /
-          ("velix_superblocks_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = velix::test::TestFolder("velix_superblocks");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

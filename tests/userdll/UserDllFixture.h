@@ -1,6 +1,7 @@
 #pragma once
 // A form with the test plug-ins' folder as search folder, a private temporary folder, the
 // recording plug-in's parameter file and its call log.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,9 +33,7 @@ inline void WriteAll(const fs::path& p, const std::string& bytes) {
 class UserDllTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("velix_userdll_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = velix::test::TestFolder("velix_userdll");
     fs::remove_all(dir);
     fs::create_directories(dir);
     b.Form.SetDefaults();
