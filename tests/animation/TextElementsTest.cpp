@@ -71,6 +71,10 @@ TEST(NumberElement, ValueTexts) {
       {"Speed %5.1f km/h", 12.34L, "Speed  12.3 km/h"},
       {"Speed %4d km/h", 7, "Speed    7 km/h"},
       {"Anzeige", 7, "Anzeige"},   {"%4.1f", -99999, "***"},  // the no-signal value
+      // integers beyond 32 bits are rounded (halves to even) and shown in full
+      {"%d", 3e9L, "3000000000"},   {"%d", -3000000000.5L, "-3000000000"},
+      {"%d", 3000000001.5L, "3000000002"},
+      {"%d", 1e30L, "***"},  // beyond 64 bits: cannot be formatted as an integer
   };
   for (const auto& c : cases) {
     g.Format = c.Format;
@@ -116,8 +120,14 @@ TEST(NumberElement, PaintTableOfFramesAndStates) {
         "TextOut(74,25,\" 3.1\") font=ARIAL/10/#000000/-/0 brush=#C0C0C0/clear align=left/top"}},
       {"refused format", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5.1fdeg\t1\t0\t1\t0",
        3, {"TextOut(40,25,\"***\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
-      {"integer out of range", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
-       1e12L, {}},
+      {"integer beyond 32 bits", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
+       1e12L,
+       {"Rectangle(36,21,148,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+        "TextOut(40,25,\"1000000000000\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
+      {"integer beyond 64 bits", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
+       1e30L,
+       {"Rectangle(36,21,68,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+        "TextOut(40,25,\"***\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
       {"hidden", "0\t16777215\t1\t1\t0\t1\t\t40\t40\t10\tARIAL\t%4.1f\t1\t1\t1\t0", 3.14159L,
        {}},
       {"bad size", base + "1\t1\t0", 3.14159L, {}},
