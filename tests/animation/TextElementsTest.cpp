@@ -323,6 +323,19 @@ TEST(MessageElement, BandsBoxesAndFrames) {
     g.Band(text, colour);
     EXPECT_EQ(text, v < 2 ? "Low" : "High") << static_cast<double>(v);
   }
+  // Three empty texts: a box of no width, also around the "***" of a missing signal, which is
+  // centred on x.
+  g.LowText = g.MidText = g.HighText = "";
+  g.Size = "10";
+  g.BorderType = 1;
+  g.Input = "0";
+  TRecordingCanvas empty;
+  g.Paint(empty);
+  EXPECT_EQ(empty.Lines(),
+            (std::vector<std::string>{
+                "Rectangle(36,21,44,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+                "TextOut(28,25,\"***\")" + font + "#000000" + brush}));
+  EXPECT_EQ(g.GetBounds(), (TRect{40, 25, 40, 40}));
 }
 
 TEST(MessageElement, GridAndLine) {
