@@ -300,15 +300,20 @@ TEST_F(BitmapFixture, OperatorInputBetweenStepsReachesTheNextStepsOutputs) {
 TEST_F(BitmapFixture, DialogButtonShowsTextAndBitmapFilesOrSaysWhyNot) {
   const std::string dir = ::testing::TempDir() + "dlgbutton/";
   std::filesystem::create_directories(dir);
-  for (const char* name : {"notes.txt", "pic.bmp", "data.csv"}) std::ofstream(dir + name) << "x";
+  for (const char* name : {"notes.txt", "pic.bmp", "data.csv", "locked.txt", "text.bmp"})
+    std::ofstream(dir + name) << "x";
+  // there, but the views cannot read them (no permission, not a bitmap)
+  Screens.Unreadable = {dir + "locked.txt", dir + "text.bmp"};
   const struct {
     std::string File;
     const char* Shown;    // expected view, or empty
-    const char* Message;  // expected part of the information box, or empty
+    std::string Message;  // expected part of the information box, or empty
   } cases[] = {{dir + "notes.txt", "txt:", ""},
                {dir + "pic.bmp", "bmp:", ""},
                {dir + "data.csv", "", "data.csv kann nicht angezeigt werden!"},
                {dir + "gone.txt", "", "gone.txt kann nicht angezeigt werden!"},
+               {dir + "locked.txt", "", "Datei " + dir + "locked.txt kann nicht angezeigt werden!"},
+               {dir + "text.bmp", "", "Datei " + dir + "text.bmp kann nicht angezeigt werden!"},
                {"*.*", "", "Datei *.* kann nicht angezeigt werden!"}};
   for (const auto& c : cases) {
     TPicture p;

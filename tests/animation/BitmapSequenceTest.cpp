@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,6 +207,31 @@ TEST(SequenceLines, RoundTripAndGrid) {
   props.SetCell(1, 23, "I1");  // the range takes a plain number only
   EXPECT_THROW(e->TakeProperties(elements, props, 1), EConvertError);
   PictureFormatNumber() = saved;
+}
+
+TEST_F(SequenceFixture, InputRowKeepsTheFull32BitNumber) {
+  P.Values[1] = 5;  // i1: a signal number 65537 would wrap to in 16 bits
+  const struct {
+    const char* Cell;
+    int32_t Input;
+    int32_t Frame;  // of two frames, after one delay while running
+  } cases[] = {{"3", 3, 1},         {"-3", -3, 1},          {"1", 1, 2},
+               {"65537", 65537, 1}, {"-65436", -65436, 1}, {"70000", 70000, 1},
+               {"-2147483648", INT32_MIN, 1}};
+  for (const auto& c : cases) {
+    auto& s = AddSequence({1, 2});
+    TStringGrid elements, props;
+    s.InitPropertyGrid(elements, props, 1, true);
+    props.SetCell(1, 3, c.Cell);
+    s.TakeProperties(elements, props, 1);
+    EXPECT_EQ(s.Input, c.Input) << c.Cell;
+    std::string line;
+    s.WriteLine(line);
+    EXPECT_NE(line.find("\t25\t" + std::to_string(c.Input) + "\t2\t*.BMP\t"), std::string::npos) << line;
+    P.Running = true;
+    Clock.Advance(10);
+    EXPECT_EQ(s.SelectFrame(), c.Frame) << c.Cell;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,10 @@ class TFakeScreens : public TButtonServices, public TOperatorServices {
     return StartResult;
   }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-  void ShowFile(TPicture&, const std::string& path, bool bitmap) override {
+  bool ShowFile(TPicture&, const std::string& path, bool bitmap) override {
+    if (Unreadable.contains(path)) return false;
     Shown.push_back((bitmap ? "bmp:" : "txt:") + path);
+    return true;
   }
   void Beep() override { ++Beeps; }
   std::string PlugInFolder() const override { return {}; }
@@ -72,6 +75,7 @@ class TFakeScreens : public TButtonServices, public TOperatorServices {
 
   std::vector<TPoint> Clipboard;
   std::vector<std::string> Forms, Messages, Shown;
+  std::set<std::string> Unreadable;  // files the views cannot read
   std::vector<std::vector<std::string>> Started;
   std::deque<std::optional<std::string>> Typed;
   TStartResult StartResult = TStartResult::Started;

@@ -4,7 +4,9 @@
 #include "animation/elements/display/MsgListGraph.h"
 #include "animation/elements/display/SoundService.h"
 #include "foundation/FloatText.h"
+#include "foundation/RunTimeErrors.h"
 #include "tests/animation/FakeChildHost.h"
+#include "tests/animation/PlotFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +173,7 @@ TEST(MsgListElement, OnlineFilePrinterSaveAndPrint) {
   EXPECT_EQ(beeps.Count, 2);
   EXPECT_FALSE(m.SaveFileOpen);
 
-  ASSERT_TRUE(m.SaveMessagesTo((dir / "saved.txt").string()));
+  m.SaveMessagesTo((dir / "saved.txt").string());
   EXPECT_EQ(ReadAll(dir / "saved.txt"), ReadAll(dir / "online.txt"));
   printer.Lines.clear();
   m.PrintMessages();
@@ -203,6 +205,30 @@ TEST(MsgListElement, OnlineFilePrinterSaveAndPrint) {
   EXPECT_TRUE(fs::is_directory(dir));
   SetTextPrinter(nullptr);
   SetSoundService(nullptr);
+  fs::remove_all(dir);
+}
+
+TEST(MsgListElement, SavingReportsAFileThatCannotBeWritten) {
+  const fs::path dir = fs::temp_directory_path() / ("anx_msgsave_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  plottest::TPlotWindow w;
+  TPicture p;
+  p.Effects = &w;
+  TMsgListGraph& m = AddList(p);
+  m.TimeMode = 0;
+  m.MsgText = "Alarm %1.0f";
+  RunPicture(p, {-1, 1, -1, 2});
+  w.Dialogs.Answers = {(dir / "no-such-dir" / "m.txt").string(), dir.string(), std::nullopt,
+                       (dir / "m.txt").string()};
+  EXPECT_THROW(m.SaveMessages(), EInOutError);  // a folder that does not exist
+  EXPECT_THROW(m.SaveMessages(), EInOutError);  // a folder in place of the file
+  EXPECT_TRUE(fs::is_directory(dir));
+  m.SaveMessages();  // cancelled: nothing written
+  EXPECT_FALSE(fs::exists(dir / "m.txt"));
+  m.SaveMessages();
+  EXPECT_EQ(ReadAll(dir / "m.txt"), "Alarm 1\r\nAlarm 2\r\n");
+  EXPECT_EQ(w.Dialogs.Filters[0], "Textdateien (*.txt)|*.txt");
+  EXPECT_EQ(w.Dialogs.Proposed[0], "*.txt");
   fs::remove_all(dir);
 }
 

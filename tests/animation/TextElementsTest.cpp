@@ -71,6 +71,10 @@ TEST(NumberElement, ValueTexts) {
       {"Speed %5.1f km/h", 12.34L, "Speed  12.3 km/h"},
       {"Speed %4d km/h", 7, "Speed    7 km/h"},
       {"Anzeige", 7, "Anzeige"},   {"%4.1f", -99999, "***"},  // the no-signal value
+      // integers beyond 32 bits are rounded (halves to even) and shown in full
+      {"%d", 3e9L, "3000000000"},   {"%d", -3000000000.5L, "-3000000000"},
+      {"%d", 3000000001.5L, "3000000002"},
+      {"%d", 1e30L, "***"},  // beyond 64 bits: cannot be formatted as an integer
   };
   for (const auto& c : cases) {
     g.Format = c.Format;
@@ -116,8 +120,14 @@ TEST(NumberElement, PaintTableOfFramesAndStates) {
         "TextOut(74,25,\" 3.1\") font=ARIAL/10/#000000/-/0 brush=#C0C0C0/clear align=left/top"}},
       {"refused format", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5.1fdeg\t1\t0\t1\t0",
        3, {"TextOut(40,25,\"***\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
-      {"integer out of range", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
-       1e12L, {}},
+      {"integer beyond 32 bits", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
+       1e12L,
+       {"Rectangle(36,21,148,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+        "TextOut(40,25,\"1000000000000\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
+      {"integer beyond 64 bits", "0\t16777215\t1\t-1\t0\t0\t\t40\t40\t10\tARIAL\t%5d\t1\t1\t1\t0",
+       1e30L,
+       {"Rectangle(36,21,68,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+        "TextOut(40,25,\"***\") font=ARIAL/10/#000000/-/0 brush=#FFFFFF/clear align=left/top"}},
       {"hidden", "0\t16777215\t1\t1\t0\t1\t\t40\t40\t10\tARIAL\t%4.1f\t1\t1\t1\t0", 3.14159L,
        {}},
       {"bad size", base + "1\t1\t0", 3.14159L, {}},
@@ -313,6 +323,19 @@ TEST(MessageElement, BandsBoxesAndFrames) {
     g.Band(text, colour);
     EXPECT_EQ(text, v < 2 ? "Low" : "High") << static_cast<double>(v);
   }
+  // Three empty texts: a box of no width, also around the "***" of a missing signal, which is
+  // centred on x.
+  g.LowText = g.MidText = g.HighText = "";
+  g.Size = "10";
+  g.BorderType = 1;
+  g.Input = "0";
+  TRecordingCanvas empty;
+  g.Paint(empty);
+  EXPECT_EQ(empty.Lines(),
+            (std::vector<std::string>{
+                "Rectangle(36,21,44,44) pen=#000000/1/solid/copy brush=#FFFFFF/clear",
+                "TextOut(28,25,\"***\")" + font + "#000000" + brush}));
+  EXPECT_EQ(g.GetBounds(), (TRect{40, 25, 40, 40}));
 }
 
 TEST(MessageElement, GridAndLine) {

@@ -107,9 +107,13 @@ TRect TMessageGraph::Box(TCanvas& canvas, const std::string& text, TFramedText& 
   FramedTextBox(*this, canvas, f, text);  // sets the font
   f.Width = std::max({canvas.TextWidth(LowText), canvas.TextWidth(MidText),
                       canvas.TextWidth(HighText)});
-  // A box of no width would read as "the text's width"; the widest text is then empty too.
-  if (f.Width <= 0) f.Width = 0;
-  return FramedTextBox(*this, canvas, f, text);
+  if (f.Width > 0) return FramedTextBox(*this, canvas, f, text);
+  // All three texts empty: the box has no width, also when "***" stands for a missing signal
+  // (a width of 0 would otherwise read as "as wide as the text").
+  f.Width = 0;
+  TRect box = FramedTextBox(*this, canvas, f, text);
+  box.Right = box.Left;
+  return box;
 }
 
 void TMessageGraph::DrawSelection(TCanvas& canvas) {

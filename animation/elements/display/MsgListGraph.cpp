@@ -9,6 +9,7 @@
 #include "animation/elements/display/ValueFormat.h"
 #include "animation/elements/display/WallClock.h"
 #include "foundation/DataFileDialogs.h"
+#include "foundation/FileServices.h"
 #include "foundation/FloatText.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/rtl/Cp1252.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace velix::anx {
 
@@ -188,13 +190,15 @@ void TMsgListGraph::EndSimulation() {
   master.PrintFileOpen = false;
 }
 
-bool TMsgListGraph::SaveMessagesTo(const std::string& file) {
+void TMsgListGraph::SaveMessagesTo(const std::string& file) {
   std::string bytes;
   for (const TColorLine& l : MasterAs<TMsgListGraph>().List().Lines())
     bytes += rtl::Utf8ToCp1252(l.Text) + "\r\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return static_cast<bool>(out.flush());
+  // A file that cannot be created or written raises, as the plot data files do, so the user
+  // learns that the messages were not saved; the previous file stays until the write is done.
+  std::unique_ptr<rtl::TTextWriter> out = RewriteWithBackup(file, false);
+  out->WriteBytes(bytes);
+  CommitOrRaise(*out, file);
 }
 
 void TMsgListGraph::SaveMessages() {

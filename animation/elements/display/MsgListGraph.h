@@ -32,8 +32,9 @@ class TMsgListGraph : public TGroupControlGraph {
   // The button actions on the master's list: save to a chosen text file, print.
   void SaveMessages();
   void PrintMessages();
-  // The master's lines written to `file`, CR LF after each (Windows-1252), replacing it.
-  bool SaveMessagesTo(const std::string& file);
+  // The master's lines written to `file`, CR LF after each (Windows-1252), replacing it;
+  // raises EInOutError when the file cannot be created or written.
+  void SaveMessagesTo(const std::string& file);
 
   TColorListContent& List() { return Control().ContentAs<TColorListContent>(); }
 

@@ -8,6 +8,7 @@
 #include "animation/elements/display/ValueFormat.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/rtl/Rounding.h"
 
 namespace velix::anx {
 
@@ -78,9 +79,12 @@ std::string TNumberGraph::ValueText() const {
   if (v == kNoSignal) return "***";
   const std::string part = ConversionPart(Format);
   const bool integer = part.find('%') != std::string::npos && part.find('d') != std::string::npos;
-  // nint of a value that is not finite or beyond 32 bits raises and ends the drawing
-  const auto text = integer ? FormatInteger(Format, NInt(v)) : FormatReal(Format, v);
-  return text ? *text : "***";
+  if (!integer) return FormatReal(Format, v).value_or("***");
+  // Rounded into 64 bits: a value of several billions is still shown; only one that is not
+  // finite or beyond the 64-bit range cannot be formatted as an integer.
+  int64_t n = 0;
+  if (!rtl::TryRound(v, n)) return "***";
+  return FormatInteger(Format, n).value_or("***");
 }
 
 TFramedText TNumberGraph::Placement() const {

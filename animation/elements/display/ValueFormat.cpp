@@ -66,7 +66,9 @@ std::string ConversionPart(std::string_view format) {
   return std::string(part.substr(0, part.find(' ')));
 }
 
-std::optional<std::string> FormatInteger(std::string_view format, int32_t value) {
+std::optional<std::string> FormatInteger(std::string_view format, int64_t value) {
+  if (value >= INT32_MIN && value <= INT32_MAX)
+    return FormatOne(format, TKind::Integer, static_cast<int32_t>(value));
   return FormatOne(format, TKind::Integer, value);
 }
 

@@ -15,7 +15,8 @@ namespace velix::anx {
 // one is kept), then everything from the first blank on.
 std::string ConversionPart(std::string_view format);
 
-std::optional<std::string> FormatInteger(std::string_view format, int32_t value);
+// A value within 32 bits is formatted as a 32-bit integer ("%x" of -1 gives 8 hex digits).
+std::optional<std::string> FormatInteger(std::string_view format, int64_t value);
 std::optional<std::string> FormatReal(std::string_view format, long double value);
 
 }  // namespace velix::anx

@@ -69,7 +69,9 @@ void TScaleGraph::Paint(TCanvas& canvas) {
   try {
     const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     canvas.Pen.Style = psSolid;
-    const int p = canvas.Pen.Width;
+    // A line type of 0 or below (a dashed or an undefined style) draws with width 1; the
+    // preparation leaves a negative width for the undefined ones.
+    const int p = canvas.Pen.Width > 0 ? canvas.Pen.Width : 1;
     canvas.Font.Color = canvas.Pen.Color;
     if (Vertical)
       DrawVertical(canvas, X, Y, W, H, p);

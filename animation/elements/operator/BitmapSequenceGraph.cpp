@@ -1,6 +1,7 @@
 #include "animation/elements/operator/BitmapSequenceGraph.h"
 
 #include "animation/Picture.h"
+#include "animation/Variables.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
@@ -72,9 +73,13 @@ void TBMPSequenceGraph::ShowProperties(TStringGrid& elements, TStringGrid& prope
 
 void TBMPSequenceGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
                                        int elementRow) {
-  // The base take-over reads row 3 as the line type; the input is the same integer.
-  TakeOperatorRows(*this, elements, properties, elementRow, Rows(), nullptr);
-  Input = LType;
+  // The base take-over reads row 3 as the line type, kept in 16 bits; the input is the same
+  // cell as a full 32-bit integer, as the picture line holds it.
+  TGraph::TakeProperties(elements, properties, elementRow);
+  int32_t input = 0;
+  TryParseInt32(UpperCaseText(properties.Cell(1, 3)), input);
+  Input = input;
+  TakeFieldRows(elements, properties, elementRow, Rows());
 }
 
 void TBMPSequenceGraph::Reset() {
@@ -103,9 +108,11 @@ int32_t TBMPSequenceGraph::SelectFrame() {
       if (v > RangeMin + step * (e - 1)) return e;
     return 1;
   }
-  const int32_t c = -Input;
+  const int64_t c = -static_cast<int64_t>(Input);  // the lowest Input has no 32-bit negation
   bool advance = c == 0;
-  if (!advance && IsSignalNumber(c) && SignalOf(c, v)) advance = v > 2.5L;
+  if (!advance && c <= 150 && IsSignalNumber(static_cast<int32_t>(c)) &&
+      SignalOf(static_cast<int32_t>(c), v))
+    advance = v > 2.5L;
   if (advance) {
     const long double delay = Value(Delay);
     const uint32_t now = TickCount();

@@ -34,8 +34,9 @@ class TButtonServices {
   }
   // An information box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // The modal text view (a text file) or picture view (a bitmap file) of an existing file.
-  virtual void ShowFile(TPicture& picture, const std::string& path, bool bitmap) = 0;
+  // The modal text view (a text file) or picture view (a bitmap file) of an existing file;
+  // false, with nothing shown, when the file cannot be read or holds no bitmap.
+  virtual bool ShowFile(TPicture& picture, const std::string& path, bool bitmap) = 0;
 };
 
 TButtonServices* ButtonServices();

@@ -79,11 +79,11 @@ void TDlgButtonGraph::ShowDisplayedFile() {
   const std::size_t dot = DisplayedFile.rfind('.');
   const std::string ext = dot == std::string::npos ? "" : rtl::AnsiUpperCase(DisplayedFile.substr(dot));
   TButtonServices* s = ButtonServices();
-  if (!path.has_value() || (ext != ".BMP" && ext != ".TXT")) {
-    if (s != nullptr) s->ShowMessage("Datei " + DisplayedFile + " kann nicht angezeigt werden!");
-    return;
-  }
-  if (s != nullptr) s->ShowFile(*Window, *path, ext == ".BMP");
+  if (s == nullptr) return;
+  // A file that is there but cannot be read (no permission, not a bitmap) gets the same box
+  // rather than an empty view.
+  if (!path.has_value() || (ext != ".BMP" && ext != ".TXT") || !s->ShowFile(*Window, *path, ext == ".BMP"))
+    s->ShowMessage("Datei " + DisplayedFile + " kann nicht angezeigt werden!");
 }
 
 void TDlgButtonGraph::WriteOutput(int32_t) {

@@ -1,5 +1,6 @@
 // The screen side of the push button and the switch: the picture image on the clipboard, the
-// masked password prompt guarding a switch, and the information box.
+// masked password prompt guarding a switch, the information box, and the file views of the
+// dialog button.
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/elements/operator/ButtonServices.h"
@@ -11,7 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace velix::anx {
@@ -71,6 +78,50 @@ TEST(ButtonScreens, SwitchAsksItsPasswordMasked) {
   }
   p.MousePress(50, 40, false, false);  // no off password: off at once
   EXPECT_FALSE(s.On);
+}
+
+TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
+  App();
+  InstallOperatorScreens();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage image(7, 5, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(dir.filePath("pic.bmp"), "BMP"));
+  for (const char* name : {"notes.txt", "text.bmp"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Zeile 1\nZeile 2\n");
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));  // there, but no file to read
+  const struct {
+    const char* Name;
+    bool Bitmap;
+    bool Shown;
+  } cases[] = {{"pic.bmp", true, true},
+               {"notes.txt", false, true},
+               {"text.bmp", true, false},  // a text is no bitmap
+               {"folder.txt", false, false}};
+  TPicture p;
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(c.Name);
+    QString title, memo;
+    QSize picture;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr) return;
+      title = w->windowTitle();
+      if (auto* b = dynamic_cast<TBMPShowDialog*>(w)) picture = b->Image1->pixmap().size();
+      if (auto* t = dynamic_cast<TTXTShowDialog*>(w)) memo = t->Memo1->toPlainText();
+      w->close();
+    });
+    EXPECT_EQ(ButtonServices()->ShowFile(p, path.toStdString(), c.Bitmap), c.Shown) << c.Name;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();  // the timer of a view that never opened
+    EXPECT_EQ(title, c.Shown ? path : QString()) << c.Name;
+    if (c.Shown && c.Bitmap) EXPECT_EQ(picture, QSize(7, 5));
+    if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, "Zeile 1\nZeile 2\n");
+  }
 }
 
 }  // namespace

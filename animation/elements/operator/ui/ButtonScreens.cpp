@@ -66,24 +66,27 @@ class TQtButtonScreens : public TButtonServices {
   void ShowMessage(const std::string& text) override {
     velix::ui::AppUiServices().MessageBox(text, "Information", MB_OK | MB_ICONINFORMATION);
   }
-  void ShowFile(TPicture& picture, const std::string& path, bool bitmap) override {
+  bool ShowFile(TPicture& picture, const std::string& path, bool bitmap) override {
     const QString name = QString::fromStdString(path);
     if (bitmap) {
+      const QImage image(name);
+      if (image.isNull()) return false;
       TBMPShowDialog dialog(OwnerOf(picture));
       dialog.setWindowTitle(name);
-      const QImage image(name);
       dialog.SetImage(image);
       // the client: the bitmap, and the bottom row with the centred OK button under it
       constexpr int kBottomRow = 41;
       dialog.resize(image.width(), image.height() + kBottomRow);
       dialog.exec();
-      return;
+      return true;
     }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
     TTXTShowDialog dialog(OwnerOf(picture));
     dialog.setWindowTitle(name);
-    QFile file(name);
-    if (file.open(QIODevice::ReadOnly)) dialog.Memo1->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    dialog.Memo1->setPlainText(QString::fromLocal8Bit(file.readAll()));
     dialog.exec();
+    return true;
   }
 };
 
