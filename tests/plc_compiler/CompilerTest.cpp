@@ -150,6 +150,8 @@ TEST(Compiler, LabelsAndJumpsResolveWithoutRegardToCase) {
   ASSERT_TRUE(c.result.compiled);
   const TSPS_ComputedAWL& p = c.plc.ProgramCode();
   EXPECT_EQ(p.LabelTable().GetLineOf("START"), 0);
+  // sorted without regard to case, each name kept as written
+  EXPECT_EQ(p.LabelTable().Names(), (std::vector<std::string>{"ENDE", "Start"}));
   EXPECT_EQ(p.GetCommand(1).JumpDistance(), 2);
   EXPECT_EQ(p.GetCommand(2).JumpDistance(), -2);
   EXPECT_EQ(p.GetCommand(3).JumpDistance(), 2);  // RET: to the end of the program
