@@ -31,6 +31,9 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 
 TQtChildView::TQtChildView(TChildControl& control, QWidget* widget)
     : Control_(control), Widget_(widget) {
+  // The window learns of the control's mouse events only through the element (the filter
+  // below), never from a press the control leaves unused and Qt would hand to its parent.
+  Widget_->setAttribute(Qt::WA_NoMousePropagation);
   Widget_->installEventFilter(this);
   for (QWidget* inner : Widget_->findChildren<QWidget*>()) inner->installEventFilter(this);
   Update(control, ccAll);
@@ -83,6 +86,9 @@ bool TQtChildView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
     return false;
+  // A control whose element hands on no mouse events (the combo box) gives the window none:
+  // no selection, no design menu.
+  if (!Control_.OnMouse) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   QWidget* window = Widget_.isNull() ? nullptr : Widget_->parentWidget();
   if (w == nullptr || window == nullptr) return false;

@@ -57,8 +57,8 @@ void TBeautifyAWL::LineBreaks() {
   }
 }
 
-// A label and its instruction share one record, also when empty lines lie between them; the
-// empty lines then follow the statement.
+// A label alone on its line joins the instruction of the next line; when empty lines lie
+// between them, the label keeps its own line and the instruction takes the last empty line.
 void TBeautifyAWL::Statement() {
   statement_ = lines_.items.size();
   NewLine();
@@ -66,7 +66,10 @@ void TBeautifyAWL::Statement() {
     Get();
     lines_.items[statement_].label =
         scanner_.GetString(scanner_.Previous().pos, scanner_.Previous().length, 1 << 20);
-    if (la_ == instr::CR) LineBreaks();
+    if (la_ == instr::CR) {
+      LineBreaks();
+      statement_ = lines_.items.size() - 1;
+    }
   }
   if (la_ == instr::END_PROGRAM) {
     Get();

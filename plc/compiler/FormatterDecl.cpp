@@ -33,12 +33,13 @@ void TBeautifyParser::Program() {
   if (la_ == decl::PROGRAM) {
     Get();
     if (la_ == decl::ident) {
-      // The header record exists before the token after the name is read, so that a comment
-      // there stays on the header line even though the ";" is not written.
+      // The header record is made once the token after the name is read: comments up to
+      // there (also one before the header's ";") go to the comment line before the header.
+      Get();
+      const std::string name = scanner_.GetString(scanner_.Previous().pos, scanner_.Previous().length, 1 << 20);
       TAWLDecl& header = NewDecl();
       header.header = 1;
-      header.names = scanner_.GetString(scanner_.LookAhead().pos, scanner_.LookAhead().length, 1 << 20);
-      Get();
+      header.names = name;
     } else {
       SynErr(decl::ident);
     }
@@ -54,11 +55,13 @@ void TBeautifyParser::Section() {
   const int keyword = la_;
   Get();
   int index = keyword == decl::VAR ? 1 : keyword == decl::VAR_INPUT ? 3 : 4;
-  decls_.items[section].section = index;
   if (keyword == decl::VAR && la_ == decl::CONSTANT) {
     Get();
-    decls_.items[section].section = 2;
+    index = 2;
   }
+  // The keyword is set once the whole section word is read: until then a comment after VAR,
+  // VAR CONSTANT, VAR_INPUT or VAR_OUTPUT goes to the section line.
+  decls_.items[section].section = index;
   NewDecl();
   while (la_ == decl::ident) {
     VarDecl(decls_.items.size() - 1);

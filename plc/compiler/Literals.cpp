@@ -27,11 +27,9 @@ int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value)
   }
   try {
     if (base != 10) {
-      // Underscores only separate digit groups, as the scanner lets them through.
-      std::string plain;
-      for (char c : digits)
-        if (c != '_') plain += c;
-      int32_t v = base == 2 ? BinToInt(plain) : base == 8 ? OctToInt(plain) : HexToInt(plain);
+      // The digits go to the converters as written: only the binary one passes over "_",
+      // so 2#1111_0000 reads while 16#F_F and 8#7_7 are no numbers.
+      int32_t v = base == 2 ? BinToInt(digits) : base == 8 ? OctToInt(digits) : HexToInt(digits);
       if (kind == spsInt) v = static_cast<int16_t>(static_cast<uint16_t>(v));
       value.intValue = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(sign));
       return 0;
@@ -39,13 +37,12 @@ int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value)
   } catch (const std::exception&) {
     return 1001;
   }
-  int64_t v = 0;
+  // The digits, without their sign, are read as a signed 32-bit decimal: 2147483648 is no such
+  // number, whatever sign stands before it.
+  int32_t v = 0;
   auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec == std::errc::result_out_of_range) return 1007;
-  if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty()) return 1001;
-  v *= sign;
-  if (v < INT32_MIN || v > INT32_MAX) return 1007;
-  value.intValue = static_cast<int32_t>(v);
+  if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty() || digits[0] == '-') return 1001;
+  value.intValue = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(sign));
   return 0;
 }
 
@@ -61,11 +58,9 @@ int ConvertRealLiteral(std::string_view text, TLiteralValue& value) {
 }
 
 int ConvertTimeLiteral(std::string_view text, TLiteralValue& value) {
-  std::string_view body = text;
-  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+  // The whole text as written: a sign is no part of a duration text, so -5s is refused.
   try {
-    const uint32_t ms = StringToSPSTime(body);
-    value.intValue = static_cast<int32_t>(text[0] == '-' ? 0u - ms : ms);
+    value.intValue = static_cast<int32_t>(StringToSPSTime(text));
     return 0;
   } catch (const EConvertError& e) {
     // The time text reader refuses a sum beyond the TIME range with its own message.

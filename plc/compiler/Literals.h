@@ -22,7 +22,7 @@ struct TLiteralValue {
 // Returns 0 or the message number.
 int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value);
 int ConvertRealLiteral(std::string_view text, TLiteralValue& value);
-// Units in lower case only, as the time text reader takes them.
+// Units in lower case only, as the time text reader takes them; no sign.
 int ConvertTimeLiteral(std::string_view text, TLiteralValue& value);
 
 // Writes by the view's type; ERangeError when a BYTE, WORD or INT value is out of range.

@@ -13,20 +13,21 @@ TSPS_AWLCmd_J::TSPS_AWLCmd_J(const TAluMethod* operation, TSourceRefPtr position
 }
 
 void TLabelList::Add(const std::string& name, int32_t index) {
-  if (!Labels.emplace(UpperCase(name.substr(0, 255)), index).second)
+  const std::string written = name.substr(0, 255);
+  if (!Labels.emplace(UpperCase(written), std::make_pair(written, index)).second)
     throw std::invalid_argument("Liste erlaubt keine Duplikate");
 }
 
 int32_t TLabelList::GetLineOf(const std::string& name) const {
   auto it = Labels.find(UpperCase(name.substr(0, 255)));
-  return it == Labels.end() ? -1 : it->second;
+  return it == Labels.end() ? -1 : it->second.second;
 }
 
 int32_t TLabelList::LineOfLabelIdx(int position) const {
   if (position < 0 || position >= Count()) return -1;
   auto it = Labels.begin();
   std::advance(it, position);
-  return it->second;
+  return it->second.second;
 }
 
 void TSPS_ComputedAWL::Clear() {

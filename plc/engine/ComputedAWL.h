@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plc/engine/SPSVar.h"
@@ -98,15 +99,17 @@ class TLabelList {
   bool Has(const std::string& name) const { return GetLineOf(name) >= 0; }
   int Count() const { return static_cast<int>(Labels.size()); }
   void Clear() { Labels.clear(); }
-  // The names as the table keeps them (upper case), in table order.
+  // The names as they were written, in table order.
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
-    for (const auto& entry : Labels) out.push_back(entry.first);
+    for (const auto& entry : Labels) out.push_back(entry.second.first);
     return out;
   }
 
  private:
-  std::map<std::string, int32_t> Labels;  // key: upper-cased name
+  // key: the upper-cased name, by which the table is sorted and searched; value: the name as
+  // written and its index
+  std::map<std::string, std::pair<std::string, int32_t>> Labels;
 };
 
 class TSPS_ComputedAWL {

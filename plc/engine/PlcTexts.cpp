@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plc/engine/PlcTypes.h"
+#include "platform/rtl/RealText.h"
 
 namespace velix::plc {
 
@@ -255,6 +256,6 @@ std::string FloatToStrCfg(long double v) {
   return ToChars(v, std::chars_format::general, prec == 0 ? 1 : prec);
 }
 
-std::string FormatG(long double v) { return ToChars(v, std::chars_format::general, 6); }
+std::string FormatG(long double v) { return rtl::GeneralRealText(v); }
 
 }  // namespace velix::plc

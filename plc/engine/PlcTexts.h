@@ -36,7 +36,7 @@ TKXOptions& PlcFloatOptions();
 
 // The value formatted by the settings, blanks trimmed; the decimal separator is ".".
 std::string FloatToStrCfg(long double value);
-// printf-style "%g" (precision 6) with a "." separator, independent of the C locale.
+// The "%g" text of the plug-in's messages: the general real text (15 significant digits, ".").
 std::string FormatG(long double value);
 
 int SplitStringTrimmed(std::string_view text, std::vector<std::string>& list, std::string_view seps);

@@ -187,20 +187,22 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
         LeavePause();
         ExecuteOne(t, h);  // passes the instruction the run stopped on
       }
-      Ed.SetPreviousMode(kModeRun);
+      // The previous mode changes only once the action has gone through: a run-time error
+      // leaves it as it was, so the next action still leaves the pause the error entered.
       if (!Plc.RunToProgramEnd(t, width)) EnterPause();
+      Ed.SetPreviousMode(kModeRun);
       break;
     case kModeSingleInstruction:
-      Ed.SetPreviousMode(kModeSingleInstruction);
       ExecuteOne(t, h);
+      Ed.SetPreviousMode(kModeSingleInstruction);
       EnterPause();
       break;
     case kModeLeaveBracket: {
       if (fromPause) LeavePause();
       const int level = Plc.Alu().Stack().Depth();
       if (fromPause) ExecuteOne(t, h);
-      Ed.SetPreviousMode(kModeLeaveBracket);
       Plc.RunToBracketLevel(level, t, width);
+      Ed.SetPreviousMode(kModeLeaveBracket);
       EnterPause();
       break;
     }

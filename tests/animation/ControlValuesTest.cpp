@@ -72,7 +72,9 @@ TEST(ControlValues, SlidersAndUpDownRange) {
   } cases[] = {
       {-1, 0.25L, -4}, {2, 0.25L, 8},  {-1, 0.1L, -10}, {1, 0.1L, 10},
       {1, 0, 1},       {-1, 0, 1},     {0.5L, 1, 0},    {1.5L, 1, 2},  // halves to even
-      {1e9L, 1, 32767}, {-1e30L, 1, -32768}, {1e4000L, 1e-4000L, 1},  // beyond 16 bits; no quotient
+      {1e9L, 1, 32767}, {-40000, 1, -32768}, {-2147483648.4L, 1, -32768},  // rounded, beyond 16 bits
+      {1e4000L, 1e-4000L, 1},  // no quotient
+      {-1e30L, 1, 1}, {-1e31L, 0.1L, 1}, {1e12L, 1, 1}, {2147483647.5L, 1, 1},  // too large to round
   };
   for (const auto& c : cases)
     EXPECT_EQ(UpDownLimit(c.Limit, c.Increment), c.Position)

@@ -279,6 +279,14 @@ TEST(SliderElements, PositionsAndTheUpDownRange) {
   EXPECT_EQ(updown.Arrows().Min(), 1);
   EXPECT_EQ(updown.Arrows().Max(), 1);
   EXPECT_EQ(p.Values[59], 0);
+  // A limit that cannot be evaluated makes that end 1; the output is still written.
+  updown.Increment = "0.5";
+  updown.Min = "KEINE_VARIABLE";
+  updown.Max = "4";
+  p.UpdateOutputs();
+  EXPECT_EQ(updown.Arrows().Min(), 1);
+  EXPECT_EQ(updown.Arrows().Max(), 8);
+  EXPECT_EQ(p.Values[59], 4.0L);  // 0.5 x the position 8 the clicks left
   track.TickMode = 5;
   p.UpdateOutputs();
   EXPECT_EQ(track.Slider().TickMode(), 0);

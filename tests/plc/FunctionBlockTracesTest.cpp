@@ -94,6 +94,29 @@ TEST(PlcFunctionBlocks, PresetBelowStepIsAnErrorUntilPtChanges) {
   EXPECT_FALSE(t.HasError());
 }
 
+// The step width is written with the 15 significant digits of the general real text.
+TEST(PlcFunctionBlocks, DeviationWarningWritesTheStepWidthInFull) {
+  struct Case {
+    double step;
+    uint32_t pt;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1.0 / 300, 16, "Abtastschrittweite 0.00333333333333333s und T1.PT=16ms eine Abweichung von 1ms!"},
+      {0.0123456789, 13, "Abtastschrittweite 0.0123456789s und T1.PT=13ms eine Abweichung von 1ms!"},
+      {0.01, 15, "Abtastschrittweite 0.01s und T1.PT=15ms eine Abweichung von 5ms!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TSPSTimer t("T1", TSPSTimer::kOnDelay);
+    t.Init(c.step);
+    t.Param("PT").SetTime(c.pt);
+    t.Execute();
+    ASSERT_TRUE(t.HasWarning());
+    EXPECT_EQ(t.MessageText(), std::string("Funktionsbaustein \"T1\" hat bei der ") + c.text);
+  }
+}
+
 TEST(PlcFunctionBlocks, DeviationWarningOncePerPresetChange) {
   TSPSTimer t("T1", TSPSTimer::kOnDelay);
   t.Init(0.01);

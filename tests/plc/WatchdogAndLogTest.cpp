@@ -49,6 +49,23 @@ TEST(PlcWatchdog, LimitFollowsStepWidthOrCycleTime) {
   EXPECT_TRUE(dog.HasExpired());
 }
 
+// The limit in seconds is written with the 15 significant digits of the general real text.
+TEST(PlcWatchdog, ExpiredMessageWritesTheLimitInFull) {
+  struct Case {
+    int32_t cycleMs;
+    const char* seconds;
+  };
+  const Case cases[] = {{1234567, "1234.567"}, {1, "0.001"}, {20000, "20"}, {123456789, "123456.789"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycleMs);
+    TWatchDog dog;
+    dog.SetEqualToStepWidth(false);
+    dog.SetCycleTime(c.cycleMs);
+    EXPECT_EQ(dog.GetExpiredMessage(), std::string("Die AWL konnte nicht innerhalb von ") + c.seconds +
+                                           " s abgearbeitet werden. Möglicherweise liegt eine Endlosschleife vor.");
+  }
+}
+
 TEST(PlcWatchdog, SectionRoundTrip) {
   TWatchDog dog;
   dog.SetCycleTime(123);

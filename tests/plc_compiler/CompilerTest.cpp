@@ -34,18 +34,57 @@ TEST(Compiler, InitialValuesTakeTheDeclaredType) {
       "  y : BYTE := 16#FF;\n"
       "  r : REAL := 2;\n"
       "  t : TIME := 1m_30s;\n"
-      "  d : DINT := -2147483648;\n"
-      "  u : DWORD := DWORD#16#FFFF_FFFF;\n"
+      "  d : DINT := -2147483647;\n"
+      "  u : DWORD := DWORD#16#FFFFFFFF;\n"
       "  n : INT;\n"
       "END_VAR\n"
       "LD b\n");
   ASSERT_TRUE(c.result.compiled) << c.result.messages.at(0).text;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"b", "BOOL := true"}, {"w", "INT := -1"},          {"y", "BYTE := 255"},
-      {"r", "REAL := 2"},    {"t", "TIME := 1m_30s"},      {"d", "DINT := -2147483648"},
+      {"r", "REAL := 2"},    {"t", "TIME := 1m_30s"},      {"d", "DINT := -2147483647"},
       {"u", "DWORD := 4294967295"}, {"n", "INT := 0"},
   };
   for (const auto& [name, text] : expected) EXPECT_EQ(c.Value(name), text) << name;
+}
+
+// Based digits go to the number readers as written (only the binary one passes over "_"), a
+// duration is read with its sign, and decimal digits are a signed 32-bit number before the sign
+// is applied: what those readers refuse is no constant, in declarations and in the body alike.
+TEST(Compiler, LiteralsTheNumberReadersRefuse) {
+  struct Case {
+    const char* source;
+    const char* message;  // first message; null: compiled
+    const char* value;    // x's value when compiled
+  };
+  const char* const unreadable = "[Fehler: 1001] Lexikalische Konstante kann nicht interpretiert werden!";
+  const Case cases[] = {
+      {"VAR x : BYTE := 16#F_F; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : WORD := 8#7_7; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : BYTE := 2#1111_0000; END_VAR\nLD x\n", nullptr, "BYTE := 240"},
+      {"VAR x : TIME := -5s; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : TIME := +5s; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : TIME := 5s; END_VAR\nLD x\n", nullptr, "TIME := 5s"},
+      {"VAR x : DINT := -2147483648; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : DINT := 2147483648; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : DWORD := 3000000000; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : DINT := -2147483647; END_VAR\nLD x\n", nullptr, "DINT := -2147483647"},
+      {"VAR x : DINT := 2147483647; END_VAR\nLD x\n", nullptr, "DINT := 2147483647"},
+      {"VAR x : INT; END_VAR\nLD 16#F_F\nST x\n", unreadable, nullptr},
+      {"VAR x : TIME; END_VAR\nLD -5s\nST x\n", unreadable, nullptr},
+      {"VAR x : DWORD; END_VAR\nLD 4294967295\nST x\n", unreadable, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Compiled compiled(c.source);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(compiled.result.compiled) << compiled.result.messages.at(0).text;
+      EXPECT_EQ(compiled.Value("x"), c.value);
+      continue;
+    }
+    EXPECT_FALSE(compiled.result.compiled);
+    EXPECT_EQ(compiled.result.messages.empty() ? std::string("<none>") : compiled.result.messages[0].text, c.message);
+  }
 }
 
 TEST(Compiler, SymbolsCarryStorageKindConstantFlagAndDeclarationPosition) {
@@ -111,6 +150,8 @@ TEST(Compiler, LabelsAndJumpsResolveWithoutRegardToCase) {
   ASSERT_TRUE(c.result.compiled);
   const TSPS_ComputedAWL& p = c.plc.ProgramCode();
   EXPECT_EQ(p.LabelTable().GetLineOf("START"), 0);
+  // sorted without regard to case, each name kept as written
+  EXPECT_EQ(p.LabelTable().Names(), (std::vector<std::string>{"ENDE", "Start"}));
   EXPECT_EQ(p.GetCommand(1).JumpDistance(), 2);
   EXPECT_EQ(p.GetCommand(2).JumpDistance(), -2);
   EXPECT_EQ(p.GetCommand(3).JumpDistance(), 2);  // RET: to the end of the program

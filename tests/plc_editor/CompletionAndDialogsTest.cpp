@@ -45,7 +45,7 @@ TEST(Completion, OperandsLabelsAndTypes) {
   };
   const std::vector<Case> cases = {
       {"an INT operand that is no symbol", kHead + "         LD    A\n         ADD   X\n", 8, 17, {"A", "B"}},
-      {"an undefined jump label", kHead + "marke:   LD    A\n         JMP   nix\n", 8, 18, {"MARKE"}},
+      {"an undefined jump label", kHead + "marke:   LD    A\n         JMP   nix\n", 8, 18, {"marke"}},
       {"a type name in a declaration", "PROGRAM P\nVAR\n    X : BOO;\nEND_VAR\n         LD 1\n", 3, 12, {"BOOL"}},
       {"a caret elsewhere offers nothing", kHead + "         LD    A\n         ADD   X\n", 7, 3, {}},
   };
@@ -129,16 +129,20 @@ TEST(DialogRules, PropertiesTakeOverAndRefuseAJumpWithoutLabel) {
   EXPECT_FALSE(EnablesFor(s).radios);
 }
 
+// The labels are offered as they are written, in the label table's order, and the stored
+// error label is chosen when it is written the same.
 TEST(DialogRules, PropertiesWithLabelsOfferTheJump) {
   TRelvo_Class plc(20, 20, 20);
-  CompileEditorText(plc, kHead + "Fehler:  LD    A\n");
+  CompileEditorText(plc, kHead + "Fehler:  LD    A\nablauf:  LD    A\n");
+  plc.SetErrorJumpLabel("Fehler");
   PropertiesSettings s = ReadProperties(plc);
-  EXPECT_EQ(s.labels, std::vector<std::string>{"FEHLER"});
+  EXPECT_EQ(s.labels, (std::vector<std::string>{"ablauf", "Fehler"}));
+  EXPECT_EQ(s.jumpLabel, "Fehler");
   s.policy = 2;
-  s.jumpLabel = "FEHLER";
+  s.jumpLabel = "ablauf";
   EXPECT_TRUE(EnablesFor(s).jumpLabel);
   EXPECT_FALSE(ApplyProperties(plc, s).has_value());
-  EXPECT_EQ(plc.ErrorJumpLabel(), "FEHLER");
+  EXPECT_EQ(plc.ErrorJumpLabel(), "ablauf");
   EXPECT_EQ(plc.RuntimeErrorMode(), 2);
 }
 

@@ -439,6 +439,35 @@ TEST_F(BlockRuntime, SynchronousErrorWithPolicyZeroWaitsForTheUser) {
   EXPECT_EQ(editor.Messages().back().position->Line, 11);
 }
 
+// A run resumed from a breakpoint that ends in a paused error has not gone through: the next
+// Run leaves that pause (supervision on again, the line mark removed) before it goes on.
+TEST_F(BlockRuntime, RunEndingInAnErrorPauseLeavesThatPauseOnTheNextRun) {
+  Load(Program(), 0);
+  runtime.SetSynchronous(false);
+  ASSERT_TRUE(plc.Watchdog().IsActive());
+  Start(10, 2);
+  ASSERT_EQ(editor.Mode(), editor::kModeRun);
+  editor.ToggleBreakpoint(10);
+  Step(10, 0);  // the next cycle stops on the load before the division by zero
+  ASSERT_EQ(editor.Mode(), editor::kModePaused);
+  ASSERT_EQ(view.currentLine, 10);
+  Step(10, 0);
+  EXPECT_EQ(editor.PreviousMode(), editor::kModePaused);
+  editor.RunClick();
+  Step(10, 0);  // the division fails: paused behind it
+  ASSERT_EQ(editor.Mode(), editor::kModePaused);
+  EXPECT_EQ(LastLog().substr(LastLog().size() - std::string("Division durch Null").size()), "Division durch Null");
+  EXPECT_EQ(editor.PreviousMode(), editor::kModePaused);
+  EXPECT_FALSE(plc.Watchdog().IsActive());
+  editor.RunClick();
+  Step(10, 0);
+  EXPECT_EQ(editor.Mode(), editor::kModeRun);
+  EXPECT_EQ(editor.PreviousMode(), editor::kModeRun);
+  EXPECT_TRUE(plc.Watchdog().IsActive());
+  EXPECT_EQ(view.currentLine, 0);
+  EXPECT_EQ(out[1], out[0] + 1);  // the cycle finished and wrote its outputs
+}
+
 TEST_F(BlockRuntime, InputsThePlcCannotTakeFollowThePolicy) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();

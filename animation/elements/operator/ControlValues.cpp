@@ -71,9 +71,14 @@ long double TrackbarValue(int32_t position, long double m, long double maxValue,
 int16_t UpDownLimit(long double limit, long double increment) {
   if (increment == 0 || !std::isfinite(increment) || !std::isfinite(limit)) return 1;
   const long double q = limit / increment;
-  if (!std::isfinite(q)) return 1;
-  // the control holds 16 bits: a quotient beyond them is brought to the nearest end
-  return static_cast<int16_t>(NInt(std::clamp<long double>(q, INT16_MIN, INT16_MAX)));
+  int32_t rounded = 0;
+  try {
+    rounded = NInt(q);
+  } catch (const EElementError&) {
+    return 1;  // a quotient that cannot be rounded to an integer
+  }
+  // the control holds 16 bits: a rounded quotient beyond them is brought to the nearest end
+  return static_cast<int16_t>(std::clamp<int32_t>(rounded, INT16_MIN, INT16_MAX));
 }
 
 }  // namespace velix::anx

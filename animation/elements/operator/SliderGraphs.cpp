@@ -141,8 +141,14 @@ std::string TUpDownGraph::DocValue() { return FloatToStrCfg(OutputValue()); }
 void TUpDownGraph::WriteOutput(int32_t) {
   ApplyGeometry();
   const long double increment = Value(Increment);
-  Arrows().SetRange(UpDownLimit(Value(Min), increment), UpDownLimit(Value(Max), increment),
-                    Orientation == 1);
+  // A limit that cannot be evaluated makes that end of the range 1, as a failed quotient does
+  // (taken as 0 it would put that end at 0).
+  const auto limit = [&](const std::string& text) -> int16_t {
+    long double value = 0;
+    if (!TryEvaluateExpression(text, *Vars, value)) return 1;
+    return UpDownLimit(value, increment);
+  };
+  Arrows().SetRange(limit(Min), limit(Max), Orientation == 1);
   Arrows().SetPosition(static_cast<int16_t>(Position));
   ApplyVisibility();
   const long double out = increment * Position;

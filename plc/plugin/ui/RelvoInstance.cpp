@@ -164,7 +164,9 @@ bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
     if (plc.IsCompiled() && plc.ProgramCode().Count() > 0) firstCodeLine = plc.ProgramCode().GetCommand(0).GetSourceLine();
     int open = 0, index = 0;
     for (size_t a = 0; a <= text.size(); ++index) {
-      if (firstCodeLine > 0 && index + 1 >= firstCodeLine) break;
+      // The line of the first instruction is still scanned: an END_VAR before the code on
+      // that line closes a section too.
+      if (firstCodeLine > 0 && index >= firstCodeLine) break;
       size_t b = text.find('\n', a);
       if (b == std::string::npos) b = text.size();
       const std::string line = text.substr(a, b - a);

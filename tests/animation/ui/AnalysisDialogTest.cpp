@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +89,10 @@ TEST(AnalysisDialog, OpensFromTheButtonWithMarkersAtTheirStartPlaces) {
     ASSERT_NE(d, nullptr);
     seen = true;
     EXPECT_EQ(d->windowTitle(), "Auswertung");
+    // 508 x 471 with its frame, in the middle of the screen rather than over the picture window
+    EXPECT_EQ(d->frameGeometry().size(), QSize(508, 471));
+    const QRect area = d->screen()->availableGeometry();
+    EXPECT_LE((d->frameGeometry().center() - area.center()).manhattanLength(), 2);
     EXPECT_EQ(d->Plot, s.P.Elements[0].get());
     EXPECT_NEAR(d->Markers.T1, 1.25, 1e-5);
     EXPECT_NEAR(d->Markers.Y1, -0.875, 1e-5);

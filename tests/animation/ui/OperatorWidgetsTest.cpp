@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
@@ -265,6 +266,50 @@ TEST_F(OperatorWidgets, HeldKeysRepeatPressesAndKeysInABoxReachTheElements) {
   EXPECT_EQ(p.Values[57], 3);
   Key(line, QEvent::KeyRelease, Qt::Key_A);
   EXPECT_EQ(p.Values[57], 0);
+}
+
+// In design mode a right press on a control whose element hands its presses to the window
+// opens the window's design menu; the combo box hands on none, so a press on it opens nothing.
+TEST_F(OperatorWidgets, RightPressInDesignModeOpensTheDesignMenuOnlyThroughForwardingControls) {
+  TPicture p;
+  auto& edit = AddElement<TEditGraph>(p);
+  auto& combo = AddElement<TComboboxGraph>(p);
+  combo.Y = "150";
+  TPictureWindow w(p);
+  w.resize(200, 200);
+  w.show();
+  p.DesignMode = true;
+  p.UpdateOutputs();
+  const auto menuShown = [&w] {
+    bool shown = false;
+    for (QMenu* m : w.findChildren<QMenu*>())
+      if (m->isVisible()) {
+        shown = true;
+        m->hide();
+      }
+    return shown;
+  };
+  const auto rightPress = [](QWidget* target) {
+    const QPoint at = target->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+  };
+  auto* line = WidgetOf<QLineEdit>(*edit.Box);
+  auto* box = WidgetOf<QComboBox>(*combo.Box);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(box, nullptr);
+  ASSERT_FALSE(menuShown());
+  rightPress(line);
+  EXPECT_TRUE(menuShown());
+  rightPress(box);
+  EXPECT_FALSE(menuShown());
+  p.DesignMode = false;
+  rightPress(line);
+  EXPECT_FALSE(menuShown());
 }
 
 // In design mode the keys show their icons (drawn transparently by their bottom-left pixel) and

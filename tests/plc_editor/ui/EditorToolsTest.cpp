@@ -386,7 +386,7 @@ TEST_F(ToolsFixture, DialogsOfTheEditor) {
     dialog.OkClicked();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(plc.Watchdog().CycleTime(), 500);
-    EXPECT_EQ(plc.ErrorJumpLabel(), "START");
+    EXPECT_EQ(plc.ErrorJumpLabel(), "Start");  // as the label is written
   }
   // Breakpoints: deleting a row removes its gutter mark at once; closing restores the caret.
   plc.AddBreakpoint(8);

@@ -106,6 +106,23 @@ TEST_F(RequestSocket, ShowModalBringsTheEditorUpRenamedAndWithProtectedDeclarati
   }
 }
 
+// The first instruction stands on the line of the last END_VAR: that line is protected as well.
+TEST_F(RequestSocket, ProtectionReachesAnEndVarOnTheLineOfTheFirstInstruction) {
+  std::ofstream(dir + "/pump.awl", std::ios::binary) << "[AWL]\r\n"
+                                                        "PROGRAM P\r\n"
+                                                        "VAR_OUTPUT   Y : INT;\r\n"
+                                                        "END_VAR\r\n"
+                                                        "VAR_INPUT\r\n"
+                                                        "    A : INT;\r\n"
+                                                        "END_VAR  LD    A\r\n"
+                                                        "         ST    Y\r\n"
+                                                        "[<<<END-OF-AWL>>>]\r\n";
+  AddBlock("PLC1", dir + "/pump.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
+  EXPECT_EQ(Request({"SHOWMODAL", "PLC1", "x"}, 1), kDone);
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0].protectedLines, 6);
+}
+
 TEST_F(RequestSocket, SocketIsPrivateAndEachRequestReachesOneOfSeveralEditors) {
   AddBlock("PLC1", BlockData(dir + "/pump.awl"));
   AddBlock("PLC2", BlockData(dir + "/mixer.awl"));

@@ -14,7 +14,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace velix::anx {
@@ -74,6 +76,19 @@ TYTAnalyzeDialog::TYTAnalyzeDialog(TPicture& window, TGraph& plot, QWidget* owne
   setFont(f);
   resize(508, 471);
   BuildControls();
+}
+
+// The dialog's outer size, frame included, is 508 x 471; it opens in the middle of its
+// screen, not over the picture window.
+void TYTAnalyzeDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const QSize outer(508, 471);
+  const QSize frame = frameGeometry().size() - size();
+  resize(outer - frame);
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  }
 }
 
 void TYTAnalyzeDialog::BuildControls() {

@@ -78,6 +78,9 @@ class TYTAnalyzeDialog : public QDialog {
   TAnalysisPaintBox* PaintBox1() const { return PaintBox1_; }
   TManualAxes Axes() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void SetUpEngine(TKXGraphic& g, TCanvas& canvas, const TRect& client) const;
   void BuildControls();
