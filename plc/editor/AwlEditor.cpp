@@ -74,12 +74,7 @@ void TAWLEditor::Compile() {
     Run->Log().Clear();
     MessageList.clear();
     View.MessagesChanged();
-    const std::string text = View.Text();
-    if (!text.empty()) Compiled = CompileEditorText(*Run, text).compiled;
-    else {
-      Run->BeginCompile();
-      Compiled = false;
-    }
+    Compiled = CompileEditorText(*Run, View.Text()).compiled;
     ShowLogLine(0);
     WatchEntries.Rebind(Run->AllSymbols());
   }
