@@ -147,10 +147,12 @@ TEST(Desktops, StoreDeleteAndRoundTrip) {
   d.Store("Eins", a.DataString());
   ASSERT_EQ(d.Names(), (std::vector<std::string>{"Eins", "zwei"}));
   EXPECT_EQ(d.Selected(), 0);
-  d.Store("ZWEI", b.DataString());  // same desktop, another case: the new layout is kept
+  d.Store("ZWEI", b.DataString());  // same desktop, another case: the stored layout stays
   ASSERT_EQ(d.Names().size(), 2u);
-  EXPECT_EQ(d.LayoutOf(1), b.DataString());
+  EXPECT_EQ(d.LayoutOf(1), a.DataString());
   EXPECT_EQ(d.SelectedName(), "zwei");
+  d.Store("zwei", b.DataString());  // the exact name takes the new one
+  EXPECT_EQ(d.LayoutOf(1), b.DataString());
   ASSERT_TRUE(d.Save(dir.File("d.DSK")));
   const std::string text = ReadAll(dir.File("d.DSK"));
   EXPECT_EQ(text.rfind("[SECTIONS-IN-THIS-FILE]\r\n2\r\nEins\r\nzwei\r\n1\r\n<Eins>\r\n[AWLEDITOR-DLG]\r\n", 0), 0u);
@@ -277,10 +279,15 @@ TEST_F(FileFixture, DesktopsStoreAndApplyTheWindowLayout) {
   view.layout = SampleLayout();
   ASSERT_TRUE(editor.SaveDesktop("Debug"));
   view.layout.editor.top = 300;
-  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop: the current layout is kept
+  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop in another case: its layout stays
   TDesktopFile stored;
   stored.Load(editor.DesktopFilePath());
   ASSERT_EQ(stored.Names(), std::vector<std::string>{"Debug"});
+  EXPECT_EQ(stored.Selected(), 0);
+  TExtStringStream first;
+  WriteLayout(SampleLayout(), first);
+  EXPECT_EQ(stored.LayoutOf(0), first.DataString());
+  ASSERT_TRUE(editor.SaveDesktop("Debug"));  // the exact name stores the current layout
 
   view.layout = WindowLayout();
   view.layout.watch.shown = true;
