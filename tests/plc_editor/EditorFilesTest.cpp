@@ -218,6 +218,51 @@ TEST_F(FileFixture, NewWithChangesAsksAndCancelKeepsEverything) {
   EXPECT_EQ(editor.History().Get(0), dir.File("saved.AWL"));
 }
 
+TEST_F(FileFixture, NewKeepsProtectedDeclarationsAndStartsABody) {
+  // kProgram: 1 PROGRAM, 2 VAR_OUTPUT, 3 Y, 4 END_VAR, 5 LD, 6 ST.
+  struct Case {
+    int protectedLines;
+    std::string text;
+    int caretLine, caretColumn;
+  };
+  const Case cases[] = {
+      {0, "", 3, 7},  // the caret is the control's business
+      {4, "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n\n    \n    RET", 6, 5},
+      {1, "PROGRAM P\n\n    \n    RET", 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protectedLines);
+    view.text = kProgram;
+    view.modified = false;
+    view.protectedLines = c.protectedLines;
+    view.caretLine = 3;
+    view.caretColumn = 7;
+    editor.ToggleBreakpoint(5);
+    ASSERT_TRUE(editor.NewProgram());
+    EXPECT_EQ(view.text, c.text);
+    EXPECT_EQ(view.caretLine, c.caretLine);
+    EXPECT_EQ(view.caretColumn, c.caretColumn);
+    EXPECT_EQ(editor.RunPlc().Breakpoints().Count(), 0);
+    EXPECT_FALSE(view.modified);
+  }
+}
+
+TEST(FileNames, DefaultExtensionAndRtfProposal) {
+  struct Case {
+    const char* chosen;
+    const char* extension;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/t/prog", "AWL", "/t/prog.AWL"},   {"/t/prog.awl", "AWL", "/t/prog.awl"},
+      {"/t/a.b/prog", "AWL", "/t/a.b/prog.AWL"}, {"/t/export", "RTF", "/t/export.RTF"},
+      {"/t/export.rtf", "RTF", "/t/export.rtf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.chosen, c.extension), c.expected) << c.chosen;
+  EXPECT_EQ(RtfFileProposal("/a/b/P.AWL"), "/a/b/P.rtf");
+  EXPECT_EQ(RtfFileProposal("*.AWL"), "*.rtf");
+}
+
 TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   view.text = kProgram;
   view.modified = true;
