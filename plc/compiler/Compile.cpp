@@ -43,9 +43,10 @@ CompileResult CompileCompilerText(TRelvo_Class& plc, std::string_view text, int 
       report(&parser, e.what(), MakeSourceRef(sourceId, s.Line(), s.Column()));
       parser.UpdateSuccess(false);
     }
-    if (parser.Successful())
-      program.ResolveJumps([&](const TAluMethod* m) { return commands.FindMnemonicOfMethod(m->Name); });
   }
+  // An empty text parses nothing and so fails nothing: its empty program is resolved and runs.
+  if (parser.Successful())
+    program.ResolveJumps([&](const TAluMethod* m) { return commands.FindMnemonicOfMethod(m->Name); });
   plc.BindSystemVariables();
   program.OnError = nullptr;
   // Breakpoints beyond the text go; the others are valid where an instruction starts.

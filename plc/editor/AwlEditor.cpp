@@ -74,12 +74,7 @@ void TAWLEditor::Compile() {
     Run->Log().Clear();
     MessageList.clear();
     View.MessagesChanged();
-    const std::string text = View.Text();
-    if (!text.empty()) Compiled = CompileEditorText(*Run, text).compiled;
-    else {
-      Run->BeginCompile();
-      Compiled = false;
-    }
+    Compiled = CompileEditorText(*Run, View.Text()).compiled;
     ShowLogLine(0);
     WatchEntries.Rebind(Run->AllSymbols());
   }
@@ -88,12 +83,14 @@ void TAWLEditor::Compile() {
 }
 
 bool TAWLEditor::Format() {
+  const CaretPlace at = View.Caret();
   const auto formatted = FormatEditorText(View.Text());
   if (!formatted) View.Inform(kFormatFailed, "Fehler");
   else {
     View.SetText(*formatted);
     Compiled = false;
   }
+  View.SetCaret(at);
   Compile();
   return formatted.has_value();
 }
@@ -184,8 +181,9 @@ void TAWLEditor::OnLogChanged(int kind, int index) {
   if (kind == TLogMsgClass::kLineAdded) {
     MessageList.push_back({log.GetLine(index), log.GetPosition(index)});
     MarkMessagePanelShown();
-    if (View.IsWindowVisible()) View.ShowMessagePanel();
-    else if (Mailslot) log.SendLogToMailslot(Mailslot);
+    // The panel's toggle is pressed also while the window is hidden, so it shows with the window.
+    View.ShowMessagePanel();
+    if (!View.IsWindowVisible() && Mailslot) log.SendLogToMailslot(Mailslot);
   } else if (kind == TLogMsgClass::kLineDeleting) {
     if (index >= 0 && index < static_cast<int>(MessageList.size())) MessageList.erase(MessageList.begin() + index);
   } else if (kind == 2) {

@@ -26,6 +26,14 @@ class TWatchDog;
 
 namespace velix::plc::editor {
 
+// The text "Neu" leaves: empty, or with protected lines those lines and the start of a body
+// (an empty line, a line of four blanks, "    RET").
+std::string NewProgramText(const std::string& text, int protectedLines);
+// A chosen file name without an extension gets the dialog's default one ("AWL", "RTF").
+std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+// The RTF export's proposal: the program file, folder kept, with the extension ".rtf".
+std::string RtfFileProposal(const std::string& programFile);
+
 struct EditorMessage {
   std::string text;
   TSourceRefPtr position;
@@ -98,6 +106,11 @@ class TAWLEditor {
   // ---- files ----
   bool CloseQuery();
   CloseAction CloseRequested();
+  // The system menu's minimise: the layout is saved first when the window shows it (visible,
+  // neither maximised nor minimised); refused with the box while the PLC waits inside a cycle.
+  bool SystemMinimizeAllowed(bool layoutSavable);
+  // Modes 1-3, or a run standing on a breakpoint: the host's step has not returned yet.
+  bool WaitsInsideACycle() const;
   bool NewProgram();
   bool OpenAWLFile(const std::string& path);
   bool OpenFromHistory(const std::string& path);

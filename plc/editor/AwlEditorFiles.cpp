@@ -51,15 +51,21 @@ bool TAWLEditor::CloseQuery() {
   return false;
 }
 
+bool TAWLEditor::WaitsInsideACycle() const {
+  return EditorModeValue == kModeSingleInstruction || EditorModeValue == kModeLeaveBracket ||
+         EditorModeValue == kModePaused || (EditorModeValue == kModeRun && Run->IsAtBreakpoint());
+}
+
 CloseAction TAWLEditor::CloseRequested() {
-  const bool onBreakpoint = Run->IsAtBreakpoint();
   if (EditorModeValue == kModeEditing) {
     HistoryEntries.SaveToFile(HistoryFilePath());
+    if (!View.IsMaximized()) SaveLayout(Layout);
     Compile();
     View.HideWindow();
     return CloseAction::Hide;
   }
-  if ((EditorModeValue == kModeRun && !onBreakpoint) || EditorModeValue == kModeStopped) {
+  if (!WaitsInsideACycle()) {
+    if (!View.IsMaximized()) SaveLayout(Layout);
     View.Minimize();
     return CloseAction::Minimize;
   }
@@ -67,9 +73,36 @@ CloseAction TAWLEditor::CloseRequested() {
   return CloseAction::Refuse;
 }
 
+bool TAWLEditor::SystemMinimizeAllowed(bool layoutSavable) {
+  if (layoutSavable) SaveLayout(Layout);
+  if (!WaitsInsideACycle()) return true;
+  View.Inform(kCycleRunning, "Information");
+  return false;
+}
+
+std::string NewProgramText(const std::string& text, int protectedLines) {
+  if (protectedLines <= 0) return {};
+  std::vector<std::string> lines = SplitLines(text);
+  lines.resize(static_cast<size_t>(protectedLines));
+  lines.insert(lines.end(), {"", "    ", "    RET"});
+  return JoinLines(lines);
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+  if (std::filesystem::path(path).has_extension()) return path;
+  return path + "." + extension;
+}
+
+std::string RtfFileProposal(const std::string& programFile) {
+  return std::filesystem::path(programFile).replace_extension(".rtf").string();
+}
+
 bool TAWLEditor::NewProgram() {
   if (!CloseQuery()) return false;
-  View.SetText(std::string());
+  const int protectedLines = View.ProtectedLineCount();
+  View.SetText(NewProgramText(View.Text(), protectedLines));
+  // The caret waits in column 5 of the blank line between the declarations and "RET".
+  if (protectedLines > 0) View.SetCaret({protectedLines + 2, 5, View.Caret().topLine});
   View.SetModified(false);
   Run->Breakpoints().DeleteAll();
   if (View.ProtectedLineCount() == 0) SetFileName(kNewFileName);

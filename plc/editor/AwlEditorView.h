@@ -13,6 +13,14 @@ struct EditorCommandInput;
 
 enum class DialogAnswer { Yes, No, Cancel };
 
+// Where the caret stands and which line is on top, lines from 1; the column as the control
+// counts it, so a place read can be put back.
+struct CaretPlace {
+  int line = 1;
+  int column = 1;
+  int topLine = 1;
+};
+
 class IAwlEditorView {
  public:
   virtual ~IAwlEditorView() = default;
@@ -41,6 +49,8 @@ class IAwlEditorView {
   virtual void SetModified(bool on) = 0;
   virtual int LineCount() const = 0;
   virtual int CaretLine() const = 0;  // from 1
+  virtual CaretPlace Caret() const = 0;
+  virtual void SetCaret(const CaretPlace& at) = 0;
   virtual void SetReadOnly(bool on) = 0;
   // Undo, redo, selection and clipboard state for the command table.
   virtual void FillEditState(EditorCommandInput& state) const = 0;

@@ -19,6 +19,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Names are offered in the order of a sorted string list: without regard to case.
+void SortIgnoringCase(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+}
+
 bool Contains(const std::string& text, const char* code) { return text.find(code) != std::string::npos; }
 
 std::string LineOf(std::string_view text, int line) {
@@ -85,14 +90,14 @@ std::vector<std::string> Candidates(TRelvo_Class& plc, const CompletionFindings&
       out = plc.ProgramCode().LabelTable().Names();
     } else if (f.kinds & kCompleteInstance) {
       for (int i = 0; i < plc.FunctionBlocks().Count(); ++i) out.push_back(plc.FunctionBlocks().GetItem(i).InstanceName());
-      std::sort(out.begin(), out.end());
+      SortIgnoringCase(out);
     } else {
       const TSPSNamedVars& symbols = plc.AllSymbols();
       for (int i = 0; i < symbols.Count(); ++i) {
         const int type = symbols.GetNamedVar(i)->Value().Type();
         if (type < 16 && (f.kinds >> type) & 1u) out.push_back(symbols.GetName(i));
       }
-      std::sort(out.begin(), out.end());
+      SortIgnoringCase(out);
     }
   } else if (!f.instructionPrefix.empty()) {
     PlcCommandList().ListCommandsStartingWith(f.instructionPrefix, out);

@@ -21,6 +21,7 @@ class THistoryList {
   int Append(const std::string& path);
   void RemoveMissingFiles();
   void SetFilter(const std::string& text) { Filter = text; }
+  const std::string& GetFilter() const { return Filter; }
   void SetMaxCount(int n) { MaxCount = n; }
   int GetMaxCount() const { return MaxCount; }
   void SetEnabled(bool flag) { Enabled = flag; }

@@ -92,9 +92,8 @@ TWatchEntryList::~TWatchEntryList() {
 }
 
 int TWatchEntryList::IndexOfName(const std::string& name) const {
-  const std::string key = UpperCase(Trim(name));
   for (int i = 0; i < Count(); ++i)
-    if (UpperCase(Get(i).Name()) == key) return i;
+    if (Get(i).Name() == name) return i;
   return -1;
 }
 
@@ -106,8 +105,8 @@ int TWatchEntryList::IndexOfVar(const TSPSVar* var) const {
 
 int TWatchEntryList::AddEntry(const std::string& name, const TSPSNamedVars& symbols) {
   TSPSNamedVarPtr symbol = symbols.FindSymbol(name);
-  if (!symbol || IndexOfName(name) >= 0) return -1;
-  Entries.push_back(std::make_unique<TWatchEntry>(symbols.GetName(symbols.IndexOf(name)), std::move(symbol)));
+  if (!symbol) return -1;
+  Entries.push_back(std::make_unique<TWatchEntry>(name, std::move(symbol)));
   Notify(kAdded, Count() - 1);
   return Count() - 1;
 }

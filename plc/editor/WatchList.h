@@ -58,10 +58,11 @@ class TWatchEntryList {
 
   int Count() const { return static_cast<int>(Entries.size()); }
   TWatchEntry& Get(int index) const { return *Entries.at(static_cast<size_t>(index)); }
-  // Names ignoring case, as the symbol table looks them up; -1 when not watched.
+  // The first entry named exactly so (case-sensitive); -1 when none.
   int IndexOfName(const std::string& name) const;
   int IndexOfVar(const TSPSVar* var) const;
-  // Appends an entry for a declared, not yet watched symbol; its index, else -1.
+  // Appends an entry under the name as given, bound to the declared symbol of that name; its
+  // index, or -1 when no such symbol is declared. A variable may be watched more than once.
   int AddEntry(const std::string& name, const TSPSNamedVars& symbols);
   void DeleteEntry(int index);
   void Clear();

@@ -207,7 +207,8 @@ void TDesktopFile::Store(const std::string& name, const std::string& layoutText)
     DesktopNames.insert(pos, name);
     Layouts.insert(Layouts.begin() + at, std::string());
   }
-  Layouts[static_cast<size_t>(at)] = layoutText;
+  // Only the exact name takes the new layout; the same name in another case keeps the stored one.
+  if (DesktopNames[static_cast<size_t>(at)] == name) Layouts[static_cast<size_t>(at)] = layoutText;
   SelectedIndex = at;
 }
 

@@ -55,7 +55,8 @@ class TDesktopFile {
   std::string SelectedName() const;
   int IndexOf(const std::string& name) const;  // ignoring case; -1 when not listed
   const std::string& LayoutOf(int index) const { return Layouts.at(static_cast<size_t>(index)); }
-  // Stores the layout under the name; a listed name differing only in case is that desktop.
+  // Stores the layout under the name and selects it. A listed name differing only in case is
+  // that desktop, and its stored layout stays: only the exact name takes the new one.
   void Store(const std::string& name, const std::string& layoutText);
   void Remove(const std::string& name);
 

@@ -189,8 +189,11 @@ TEST(Compiler, RecompilingReplacesEverything) {
   EXPECT_FALSE(r.compiled);
   EXPECT_EQ(plc.FunctionBlocks().Count(), 0);
   EXPECT_EQ(plc.Log().Count(), 1);
+  // An empty text replaces it all by an empty program, which fails nothing and so is compiled.
   EXPECT_TRUE(CompileEditorText(plc, "").messages.empty());
-  EXPECT_FALSE(plc.IsCompiled());
+  EXPECT_TRUE(plc.IsCompiled());
+  EXPECT_EQ(plc.ProgramCode().Count(), 0);
+  EXPECT_EQ(plc.AllSymbols().FindVar("y"), nullptr);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ TEST(Completion, OperandsLabelsAndTypes) {
   };
   const std::vector<Case> cases = {
       {"an INT operand that is no symbol", kHead + "         LD    A\n         ADD   X\n", 8, 17, {"A", "B"}},
+      {"symbols sorted without regard to case",
+       "PROGRAM P\nVAR\n    Zeta, alpha, Beta : INT;\nEND_VAR\n         LD    alpha\n         ADD   X\n", 6, 17,
+       {"alpha", "Beta", "Zeta"}},
       {"an undefined jump label", kHead + "marke:   LD    A\n         JMP   nix\n", 8, 18, {"marke"}},
       {"a type name in a declaration", "PROGRAM P\nVAR\n    X : BOO;\nEND_VAR\n         LD 1\n", 3, 12, {"BOOL"}},
       {"a caret elsewhere offers nothing", kHead + "         LD    A\n         ADD   X\n", 7, 3, {}},

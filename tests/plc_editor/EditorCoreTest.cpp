@@ -239,6 +239,7 @@ TEST_F(Fixture, LinesAddedWhileHiddenGoToTheMailslotAndTheLayoutShowsThePanel) {
   editor.SetMailslot(&box);
   editor.LayoutText().SetDataString("[Error-DLG]\r\n0\r\n[WATCH-WINDOW]\r\n");
   editor.RunPlc().Log().AddMessage(nullptr, "[Fehler: 1013] x", MakeSourceRef(0, 3, 2));
+  EXPECT_TRUE(view.messagePanel) << "the panel's toggle is pressed while hidden, so it shows with the window";
   ASSERT_EQ(box.received.size(), 1u);
   EXPECT_NE(box.received[0].find("[Fehler: 1013] x"), std::string::npos);
   EXPECT_EQ(editor.LayoutText().DataString(), "[Error-DLG]\r\n1\r\n[WATCH-WINDOW]\r\n");
@@ -266,6 +267,70 @@ TEST_F(Fixture, ClosingFollowsTheMode) {
   editor.RunPlc().StartCycle();
   editor.ContinueCycle(0, 0.01);
   EXPECT_EQ(editor.CloseRequested(), CloseAction::Refuse);
+  EXPECT_EQ(view.informed.back(),
+            "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.");
+}
+
+TEST_F(Fixture, ClosingKeepsTheWindowLayoutUnlessMaximised) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    bool maximized;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"editing: hidden", kModeEditing, false, true},
+      {"editing, maximised", kModeEditing, true, false},
+      {"stopped run: minimised", kModeStopped, false, true},
+      {"stopped run, maximised", kModeStopped, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.LayoutText().SetDataString("[AWLEDITOR-DLG]\r\n1\r\n2\r\n3\r\n4\r\n");
+    const std::string before = editor.LayoutText().DataString();
+    view.layout.editor = {40, 30, 500, 400};
+    view.layout.editorValid = true;
+    view.maximized = c.maximized;
+    editor.SetEditorMode(c.mode);
+    editor.CloseRequested();
+    TExtStringStream expected;
+    WriteLayout(view.layout, expected);
+    EXPECT_EQ(editor.LayoutText().DataString(), c.saved ? expected.DataString() : before);
+  }
+}
+
+TEST_F(Fixture, SystemMinimiseIsRefusedWhileThePlcWaitsInsideACycle) {
+  view.text = kProgram;
+  editor.Compile();
+  editor.ToggleBreakpoint(7);
+  struct Case {
+    uint8_t mode;
+    bool onBreakpoint;
+    bool allowed;
+  };
+  const Case cases[] = {{kModeEditing, false, true},          {kModeRun, false, true},
+                        {kModeStopped, false, true},          {kModeSingleInstruction, false, false},
+                        {kModeLeaveBracket, false, false},    {kModePaused, false, false},
+                        {kModeRun, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    TRelvo_Class& plc = editor.RunPlc();
+    plc.InitSimulation(0.01);
+    editor.BeginRun();
+    plc.StartCycle();
+    if (c.onBreakpoint) {
+      editor.ContinueCycle(0, 0.01);
+      ASSERT_TRUE(plc.IsAtBreakpoint());
+    }
+    editor.SetEditorMode(c.mode);
+    view.informed.clear();
+    view.layout.editor = {1, 2, 300, 200};
+    editor.LayoutText().SetDataString("");
+    EXPECT_EQ(editor.SystemMinimizeAllowed(true), c.allowed);
+    EXPECT_EQ(view.informed.size(), c.allowed ? 0u : 1u);
+    EXPECT_FALSE(editor.LayoutText().DataString().empty()) << "the layout is saved first in every mode";
+    editor.EndRun();
+  }
   EXPECT_EQ(view.informed.back(),
             "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.");
 }

@@ -147,10 +147,12 @@ TEST(Desktops, StoreDeleteAndRoundTrip) {
   d.Store("Eins", a.DataString());
   ASSERT_EQ(d.Names(), (std::vector<std::string>{"Eins", "zwei"}));
   EXPECT_EQ(d.Selected(), 0);
-  d.Store("ZWEI", b.DataString());  // same desktop, another case: the new layout is kept
+  d.Store("ZWEI", b.DataString());  // same desktop, another case: the stored layout stays
   ASSERT_EQ(d.Names().size(), 2u);
-  EXPECT_EQ(d.LayoutOf(1), b.DataString());
+  EXPECT_EQ(d.LayoutOf(1), a.DataString());
   EXPECT_EQ(d.SelectedName(), "zwei");
+  d.Store("zwei", b.DataString());  // the exact name takes the new one
+  EXPECT_EQ(d.LayoutOf(1), b.DataString());
   ASSERT_TRUE(d.Save(dir.File("d.DSK")));
   const std::string text = ReadAll(dir.File("d.DSK"));
   EXPECT_EQ(text.rfind("[SECTIONS-IN-THIS-FILE]\r\n2\r\nEins\r\nzwei\r\n1\r\n<Eins>\r\n[AWLEDITOR-DLG]\r\n", 0), 0u);
@@ -216,6 +218,51 @@ TEST_F(FileFixture, NewWithChangesAsksAndCancelKeepsEverything) {
   EXPECT_EQ(editor.History().Get(0), dir.File("saved.AWL"));
 }
 
+TEST_F(FileFixture, NewKeepsProtectedDeclarationsAndStartsABody) {
+  // kProgram: 1 PROGRAM, 2 VAR_OUTPUT, 3 Y, 4 END_VAR, 5 LD, 6 ST.
+  struct Case {
+    int protectedLines;
+    std::string text;
+    int caretLine, caretColumn;
+  };
+  const Case cases[] = {
+      {0, "", 3, 7},  // the caret is the control's business
+      {4, "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n\n    \n    RET", 6, 5},
+      {1, "PROGRAM P\n\n    \n    RET", 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protectedLines);
+    view.text = kProgram;
+    view.modified = false;
+    view.protectedLines = c.protectedLines;
+    view.caretLine = 3;
+    view.caretColumn = 7;
+    editor.ToggleBreakpoint(5);
+    ASSERT_TRUE(editor.NewProgram());
+    EXPECT_EQ(view.text, c.text);
+    EXPECT_EQ(view.caretLine, c.caretLine);
+    EXPECT_EQ(view.caretColumn, c.caretColumn);
+    EXPECT_EQ(editor.RunPlc().Breakpoints().Count(), 0);
+    EXPECT_FALSE(view.modified);
+  }
+}
+
+TEST(FileNames, DefaultExtensionAndRtfProposal) {
+  struct Case {
+    const char* chosen;
+    const char* extension;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/t/prog", "AWL", "/t/prog.AWL"},   {"/t/prog.awl", "AWL", "/t/prog.awl"},
+      {"/t/a.b/prog", "AWL", "/t/a.b/prog.AWL"}, {"/t/export", "RTF", "/t/export.RTF"},
+      {"/t/export.rtf", "RTF", "/t/export.rtf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.chosen, c.extension), c.expected) << c.chosen;
+  EXPECT_EQ(RtfFileProposal("/a/b/P.AWL"), "/a/b/P.rtf");
+  EXPECT_EQ(RtfFileProposal("*.AWL"), "*.rtf");
+}
+
 TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   view.text = kProgram;
   view.modified = true;
@@ -277,10 +324,15 @@ TEST_F(FileFixture, DesktopsStoreAndApplyTheWindowLayout) {
   view.layout = SampleLayout();
   ASSERT_TRUE(editor.SaveDesktop("Debug"));
   view.layout.editor.top = 300;
-  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop: the current layout is kept
+  ASSERT_TRUE(editor.SaveDesktop("DEBUG"));  // the same desktop in another case: its layout stays
   TDesktopFile stored;
   stored.Load(editor.DesktopFilePath());
   ASSERT_EQ(stored.Names(), std::vector<std::string>{"Debug"});
+  EXPECT_EQ(stored.Selected(), 0);
+  TExtStringStream first;
+  WriteLayout(SampleLayout(), first);
+  EXPECT_EQ(stored.LayoutOf(0), first.DataString());
+  ASSERT_TRUE(editor.SaveDesktop("Debug"));  // the exact name stores the current layout
 
   view.layout = WindowLayout();
   view.layout.watch.shown = true;

@@ -19,7 +19,7 @@ class HeadlessView : public IAwlEditorView {
   void BringToFront() override { ++frontCalls; }
   bool IsWindowVisible() const override { return visible; }
   bool IsMinimized() const override { return minimized; }
-  bool IsMaximized() const override { return false; }
+  bool IsMaximized() const override { return maximized; }
   void Minimize() override { minimized = true; }
   void SetCaptions(const std::string& editor, const std::string& prefix) override {
     caption = editor;
@@ -40,6 +40,12 @@ class HeadlessView : public IAwlEditorView {
     return n;
   }
   int CaretLine() const override { return caretLine; }
+  CaretPlace Caret() const override { return {caretLine, caretColumn, topLine}; }
+  void SetCaret(const CaretPlace& at) override {
+    caretLine = at.line;
+    caretColumn = at.column;
+    topLine = at.topLine;
+  }
   void SetReadOnly(bool on) override { readOnly = on; }
   void FillEditState(EditorCommandInput& s) const override { s.hasSelection = selection; }
   int ProtectedLineCount() const override { return protectedLines; }
@@ -74,9 +80,9 @@ class HeadlessView : public IAwlEditorView {
   }
 
   std::string text, caption, toolPrefix;
-  bool visible = false, minimized = false, modified = false, readOnly = false, hints = false;
+  bool visible = false, minimized = false, maximized = false, modified = false, readOnly = false, hints = false;
   bool selection = false, messagePanel = false;
-  int caretLine = 1, protectedLines = 0, currentLine = 0, errorLine = 0, errorColumn = 0;
+  int caretLine = 1, caretColumn = 1, topLine = 1, protectedLines = 0, currentLine = 0, errorLine = 0, errorColumn = 0;
   int selectedMessage = -1, frontCalls = 0;
   std::map<int, int> gutter;
   EditorCommandStates commands;

@@ -34,27 +34,33 @@ TEST_F(WatchFixture, StoredSectionKeepsDeclaredNamesOnlyAndRoundTrips) {
   TExtStringStream in;
   in.SetDataString("[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n3\r\nA\r\n16\r\nZ\r\n10\r\na\r\n2\r\n");
   list.ReadFromStream(in, symbols());
-  ASSERT_EQ(list.Count(), 1);  // Z undeclared, "a" is A again
+  // Z is undeclared; "a" names the declared A too and is kept under its own spelling.
+  ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Get(0).Name(), "A");
   EXPECT_EQ(list.Get(0).Radix(), 16);
-  EXPECT_EQ(list.IndexOfName("a"), 0);
+  EXPECT_EQ(list.Get(1).Name(), "a");
+  EXPECT_EQ(list.Get(1).Radix(), 2);
+  EXPECT_EQ(&list.Get(1).Symbol()->Value(), &list.Get(0).Symbol()->Value());
+  EXPECT_EQ(list.IndexOfName("a"), 1);
+  EXPECT_EQ(list.IndexOfName("A"), 0);
   EXPECT_EQ(events.front(), std::make_pair(3, -1));
-  EXPECT_EQ(events.back(), std::make_pair(0, 0));
+  EXPECT_EQ(events.back(), std::make_pair(0, 1));
 
   TExtStringStream out;
   list.WriteToStream(out);
-  EXPECT_EQ(out.DataString(), "[WATCHLIST]\r\n1\r\nA\r\n16\r\n");
+  EXPECT_EQ(out.DataString(), "[WATCHLIST]\r\n2\r\nA\r\n16\r\na\r\n2\r\n");
   TExtStringStream none;
   none.SetDataString("[OTHER]\r\n");
   list.ReadFromStream(none, symbols());
-  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Unwatched(symbols()).size(), static_cast<size_t>(symbols().Count() - 1));
 }
 
 TEST_F(WatchFixture, RenameAndCompileDropsTheEntryAndValuesFollowTheRun) {
   ASSERT_EQ(list.AddEntry("A", symbols()), 0);
   ASSERT_EQ(list.AddEntry("M", symbols()), 1);
-  EXPECT_EQ(list.AddEntry("m", symbols()), -1);
+  EXPECT_EQ(list.AddEntry("m", symbols()), 2);  // the names compare with their case
+  EXPECT_EQ(list.Get(2).Name(), "m");
   int changes = 0;
   list.Get(0).OnValueChanged = [&](TWatchEntry&) { ++changes; };
   TRelvo_Class& plc = editor.RunPlc();

@@ -301,6 +301,17 @@ TEST_F(BlockRuntime, SimulationCheckRefusesMoreThanFiftyPorts) {
 
 // ---- host steps ------------------------------------------------------------------------------
 
+TEST_F(BlockRuntime, ANewBlockWithoutTextPassesTheCheckAndStartsStopped) {
+  ASSERT_EQ(view.text, "");
+  EXPECT_TRUE(runtime.CheckCanSimulate(0.01L));
+  EXPECT_TRUE(view.informed.empty());
+  EXPECT_TRUE(plc.IsCompiled());
+  EXPECT_EQ(plc.ProgramCode().Count(), 0);
+  Start(1, 1);
+  EXPECT_EQ(editor.Mode(), editor::kModeStopped);
+  EXPECT_EQ(out[0], -99);
+}
+
 TEST_F(BlockRuntime, FirstCycleRunsAtTimeZeroWithTheStartInputs) {
   Load(Program());
   Start(10, 2);

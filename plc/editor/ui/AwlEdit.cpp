@@ -12,7 +12,6 @@ namespace velix::plc::editor {
 
 namespace {
 constexpr int kSymbolMargin = 1;
-constexpr int kWhiteText = 8;  // indicator colouring the text of the current and error line
 }
 
 AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(this)) {
@@ -34,6 +33,12 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   setMarkerBackgroundColor(QColor(255, 160, 0), kConditional);
   markerDefine(Circle, kInvalid);
   setMarkerBackgroundColor(QColor(160, 160, 160), kInvalid);
+  // The breakpoint list's line colours: red under a valid breakpoint, green under one on a line
+  // without an instruction, both with white text.
+  markerDefine(Background, kValidLine);
+  setMarkerBackgroundColor(QColor(255, 0, 0), kValidLine);
+  markerDefine(Background, kInvalidLine);
+  setMarkerBackgroundColor(QColor(0, 128, 0), kInvalidLine);
   markerDefine(Background, kProtected);
   setMarkerBackgroundColor(palette().color(QPalette::Button), kProtected);
   // Later markers paint over earlier ones: current line over protected, error over current.
@@ -43,6 +48,8 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   setMarkerBackgroundColor(QColor(128, 0, 0), kError);
   SendScintilla(SCI_INDICSETSTYLE, kWhiteText, INDIC_TEXTFORE);
   SendScintilla(SCI_INDICSETFORE, kWhiteText, QColor(255, 255, 255));
+  SendScintilla(SCI_INDICSETSTYLE, kBlackText, INDIC_TEXTFORE);
+  SendScintilla(SCI_INDICSETFORE, kBlackText, QColor(0, 0, 0));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SendScintilla(SCI_SETHSCROLLBAR, 0L);
   connect(this, &QsciScintilla::marginClicked, this,
@@ -70,10 +77,15 @@ int AwlEdit::CaretLine() const {
 void AwlEdit::SetProtectedLines(int count) {
   if (count == Protected) return;
   Protected = count;
-  markerDeleteAll(kProtected);
-  for (int l = 0; l < count; ++l) markerAdd(l, kProtected);
+  RefreshProtectedMarks();
   ApplyReadOnlyRule();
   KeepCaretOutOfProtectedLines();
+}
+
+void AwlEdit::RefreshProtectedMarks() {
+  markerDeleteAll(kProtected);
+  for (int l = 0; l < Protected; ++l) markerAdd(l, kProtected);
+  RefreshTextColours();
 }
 
 void AwlEdit::ApplyReadOnlyRule() {
@@ -91,12 +103,29 @@ void AwlEdit::SetMarkLine(int& field, int line, int marker) {
   markerDeleteAll(marker);
   field = line > 0 ? line : 0;
   if (field > 0) markerAdd(field - 1, marker);
-  SendScintilla(SCI_SETINDICATORCURRENT, kWhiteText);
-  SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-  for (int l : {Current, Error}) {
-    if (l <= 0 || l > lines()) continue;
+  RefreshTextColours();
+}
+
+// The text colour of a marked line follows the same order as its background: breakpoint
+// white, protected black, current and error line white again.
+void AwlEdit::RefreshTextColours() {
+  for (int indicator : {kWhiteText, kBlackText}) {
+    SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+  }
+  std::map<int, int> colour;  // line from 1 -> indicator
+  for (const auto& [line, handle] : LineHandles) {
+    const int now = markerLine(handle) + 1;
+    if (now > 0) colour[now] = kWhiteText;
+  }
+  for (int l = 1; l <= Protected; ++l) colour[l] = kBlackText;
+  for (int l : {Current, Error})
+    if (l > 0) colour[l] = kWhiteText;
+  for (const auto& [l, indicator] : colour) {
+    if (l > lines()) continue;
     const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l - 1));
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l - 1));
+    SendScintilla(SCI_SETINDICATORCURRENT, indicator);
     SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
   }
 }
@@ -115,12 +144,17 @@ void AwlEdit::SetGutterMark(int line, int image) {
   auto it = MarkHandles.find(line);
   if (it != MarkHandles.end()) {
     markerDeleteHandle(it->second);
+    markerDeleteHandle(LineHandles[line]);
     MarkHandles.erase(it);
+    LineHandles.erase(line);
     MarkImages.erase(line);
   }
-  if (image < 0 || line < 1) return;
-  MarkHandles[line] = markerAdd(line - 1, kBreakpoint + image);
-  MarkImages[line] = image;
+  if (image >= 0 && line >= 1) {
+    MarkHandles[line] = markerAdd(line - 1, kBreakpoint + image);
+    LineHandles[line] = markerAdd(line - 1, image == 2 ? kInvalidLine : kValidLine);
+    MarkImages[line] = image;
+  }
+  RefreshTextColours();
 }
 
 int AwlEdit::GutterImage(int line) const {
@@ -140,8 +174,10 @@ void AwlEdit::FollowMarks(const std::function<void(int oldLine, int newLine)>& m
   for (const auto& [from, to] : moves) {
     if (MarkHandles.count(to)) continue;  // two marks joined by a deletion: keep the first
     MarkHandles[to] = MarkHandles[from];
+    LineHandles[to] = LineHandles[from];
     MarkImages[to] = MarkImages[from];
     MarkHandles.erase(from);
+    LineHandles.erase(from);
     MarkImages.erase(from);
     moved(from, to);
   }
@@ -201,8 +237,10 @@ void AwlEdit::keyPressEvent(QKeyEvent* e) {
       return;
     }
   }
+  const bool overwrite = overwriteMode();
   QsciScintilla::keyPressEvent(e);
   ApplyReadOnlyRule();
+  if (overwriteMode() != overwrite) emit overwriteModeChanged();
 }
 
 void AwlEdit::mousePressEvent(QMouseEvent* e) {

@@ -22,11 +22,26 @@ class AwlLexer;
 class AwlEdit : public QsciScintilla {
   Q_OBJECT
  public:
-  enum Marker { kBreakpoint = 0, kConditional = 1, kInvalid = 2, kProtected = 3, kCurrent = 4, kError = 5 };
+  // Background markers paint in number order, a later one over an earlier one: a breakpoint
+  // line's colour, then protected, current and error line. The gutter images come after them.
+  enum Marker {
+    kValidLine = 0,
+    kInvalidLine = 1,
+    kProtected = 3,
+    kCurrent = 4,
+    kError = 5,
+    kBreakpoint = 6,
+    kConditional = 7,
+    kInvalid = 8
+  };
+  // Text colours laid over the syntax colours of a marked line.
+  enum TextIndicator { kWhiteText = 8, kBlackText = 9 };
 
   explicit AwlEdit(QWidget* parent = nullptr);
 
   void SetProtectedLines(int count);
+  // Marks the protected lines again after the whole text was replaced.
+  void RefreshProtectedMarks();
   int ProtectedLines() const { return Protected; }
   // Lines from 1; 0 or less removes the mark.
   void SetCurrentLine(int line);
@@ -73,6 +88,7 @@ class AwlEdit : public QsciScintilla {
   void gutterClicked(int line, bool leftButton);
   void completionRequested();
   void wordHelpRequested(const QString& word);
+  void overwriteModeChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -84,6 +100,7 @@ class AwlEdit : public QsciScintilla {
   void ApplyReadOnlyRule();
   void KeepCaretOutOfProtectedLines();
   void SetMarkLine(int& field, int line, int marker);
+  void RefreshTextColours();
   void BuildPopups();
   void MoveGuess(int step);
   void KeyStartsCompletionTimer();
@@ -96,6 +113,7 @@ class AwlEdit : public QsciScintilla {
   int Error = 0;
   bool AutomaticReadOnly = true;
   std::map<int, int> MarkHandles;  // line the mark was set on -> marker handle
+  std::map<int, int> LineHandles;  // the same lines -> handle of the line's background marker
   std::map<int, int> MarkImages;
   SearchState SearchSettings;
   QListWidget* Guess;

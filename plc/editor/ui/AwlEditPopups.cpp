@@ -1,6 +1,7 @@
 // The edit control's search and replace, completion pop-up and printing.
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QListWidget>
@@ -256,6 +257,10 @@ class HeaderPrinter : public QsciPrinter {
 }  // namespace
 
 bool AwlEdit::PrintSource(const QString& pdfPath, const QString& fileName) {
+  // The printer itself does not tell when its file cannot be written.
+  QFile target(pdfPath);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  target.close();
   const int savedWidth = marginWidth(0);
   setMarginLineNumbers(0, true);
   setMarginWidth(0, QStringLiteral("00000"));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 
 #include "plc/editor/EditorWords.h"
 #include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/EditorDialogs.h"
 #include "plc/editor/ui/KlammerStackForm.h"
 #include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/WatchDlg.h"
@@ -48,17 +50,27 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
     Status[i]->setMinimumWidth(widths[i]);
     statusBar()->addWidget(Status[i]);
   }
-  Status[3]->setText(QStringLiteral("Relvo für Kontrix"));
+  Status[3]->setText(QStringLiteral("Relvo für Kontrix ") + RelvoVersionText());
   BuildMenus();
   BuildMessageList();
   Editor = std::make_unique<TAWLEditor>(*this, modulePath, sideFileFolder);
   BuildToolWindows();
   connect(EditControl, &QsciScintilla::textChanged, this, &AwlEditorWindow::OnTextChanged);
-  connect(EditControl, &QsciScintilla::cursorPositionChanged, this, [this](int, int) {
+  connect(EditControl, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
+    // A moved caret takes the error line's mark away; the notice of the move that showed the
+    // message can come late (with the next paint), so that place keeps it.
+    if (EditControl->ErrorLine() > 0 && std::make_pair(line, index) != ErrorCaret) EditControl->SetErrorLine(0);
     UpdateStatus();
     Editor->UpdateCommands();
   });
-  connect(EditControl, &QsciScintilla::selectionChanged, this, [this] { Editor->UpdateCommands(); });
+  connect(EditControl, &QsciScintilla::selectionChanged, this, [this] {
+    UpdateStatus();
+    Editor->UpdateCommands();
+  });
+  connect(EditControl, &AwlEdit::overwriteModeChanged, this, [this] {
+    UpdateStatus();
+    Editor->UpdateCommands();
+  });
   connect(EditControl, &AwlEdit::gutterClicked, this,
           [this](int line, bool left) { Editor->GutterClick(line, left); });
   // Hints rest on the mouse for a second, as the debugger shows values while paused.
@@ -139,10 +151,6 @@ void AwlEditorWindow::BuildMenus() {
   all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(all, &QAction::triggered, EditControl, [this] { EditControl->selectAll(true); });
   Actions[C::SelectAll] = all;
-  edit->addSeparator();
-  AddAction(edit, C::ToggleBreakpoint, QStringLiteral("Haltepun&kt setzen/löschen"), QKeySequence(Qt::CTRL | Qt::Key_B),
-            &AwlEditorWindow::BreakpointClicked);
-  AddAction(edit, C::Format, QStringLiteral("Formatieren"), {}, &AwlEditorWindow::FormatClicked);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
   MessagesAction = AddAction(view, C::ViewMessages, QStringLiteral("&Meldungsfenster"), QKeySequence(Qt::ALT | Qt::Key_1),
@@ -201,7 +209,11 @@ void AwlEditorWindow::UpdateStatus() {
   int line = 0, index = 0;
   EditControl->getCursorPosition(&line, &index);
   Status[0]->setText(QString::asprintf("Z:%5d  Sp:%5d", line + 1, index + 1));
-  Status[1]->setText(QStringLiteral("Normal"));
+  const long mode = EditControl->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE);
+  Status[1]->setText(mode == QsciScintillaBase::SC_SEL_LINES ? QStringLiteral("Zeilen")
+                     : mode == QsciScintillaBase::SC_SEL_RECTANGLE || mode == QsciScintillaBase::SC_SEL_THIN
+                         ? QStringLiteral("Spalten")
+                         : QStringLiteral("Normal"));
   Status[2]->setText(EditControl->isReadOnly() ? QStringLiteral("Nur Lesen")
                      : EditControl->overwriteMode() ? QStringLiteral("Überschreiben")
                                                     : QStringLiteral("Einfügen"));
@@ -242,7 +254,7 @@ void AwlEditorWindow::SetCaptions(const std::string& editor, const std::string& 
 
 void AwlEditorWindow::ApplyCommands(const EditorCommandStates& states) {
   for (const auto& [c, a] : Actions) a->setEnabled(states.Enabled(c));
-  if (Editor && Editor->History().FileText() != ShownHistory) RebuildHistoryMenus();
+  if (Editor && HistoryKey() != ShownHistory) RebuildHistoryMenus();
   for (QAction* a : HistoryActions) a->setEnabled(states.Enabled(EditorCommand::History));
   UpdateStatus();
 }
@@ -275,7 +287,23 @@ std::string AwlEditorWindow::Text() const { return EditControl->text().toStdStri
 void AwlEditorWindow::SetText(const std::string& text) {
   Filling = true;
   EditControl->setText(Q(text));
+  EditControl->RefreshProtectedMarks();
   Filling = false;
+}
+
+CaretPlace AwlEditorWindow::Caret() const {
+  int line = 0, index = 0;
+  EditControl->getCursorPosition(&line, &index);
+  return {line + 1, index + 1, EditControl->firstVisibleLine() + 1};
+}
+
+void AwlEditorWindow::SetCaret(const CaretPlace& at) {
+  const int line = std::clamp(at.line - 1, 0, std::max(0, EditControl->lines() - 1));
+  QString shown = EditControl->text(line);
+  while (shown.endsWith(QLatin1Char('\n')) || shown.endsWith(QLatin1Char('\r'))) shown.chop(1);
+  // A column beyond the line's end would run on into the next line.
+  EditControl->setCursorPosition(line, std::clamp(at.column - 1, 0, static_cast<int>(shown.size())));
+  EditControl->setFirstVisibleLine(std::max(0, at.topLine - 1));
 }
 
 bool AwlEditorWindow::IsModified() const { return EditControl->isModified(); }
@@ -310,6 +338,7 @@ void AwlEditorWindow::ShowErrorPosition(int line, int column) {
   const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
   EditControl->SetErrorLine(line);
+  EditControl->getCursorPosition(&ErrorCaret.first, &ErrorCaret.second);
   if (isVisible()) EditControl->setFocus();
 }
 
@@ -342,10 +371,10 @@ void AwlEditorWindow::Inform(const std::string& text, const std::string& caption
 }
 
 std::optional<std::string> AwlEditorWindow::AskSaveFileName(const std::string& current) {
-  const QString name = QFileDialog::getSaveFileName(this, QString(), current.find('*') == std::string::npos ? Q(current) : QString(),
-                                                    QString::fromUtf8(kFileFilter));
+  const QString name = AskWriteFileName(QString(), current.find('*') == std::string::npos ? Q(current) : QString(),
+                                        QString::fromUtf8(kFileFilter));
   if (name.isEmpty()) return std::nullopt;
-  return name.toStdString();
+  return WithDefaultExtension(name.toStdString(), "AWL");
 }
 
 std::optional<std::string> AwlEditorWindow::AskOpenFileName(const std::string& current, bool protectedLines) {
@@ -363,6 +392,15 @@ std::optional<std::string> AwlEditorWindow::AskOpenFileName(const std::string& c
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first().toStdString();
+}
+
+void AwlEditorWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !isMinimized() || Editor == nullptr) return;
+  const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+  const bool layoutSavable = !(before & (Qt::WindowMinimized | Qt::WindowMaximized));
+  // While the PLC waits inside a cycle the debugger window stays up.
+  if (!Editor->SystemMinimizeAllowed(layoutSavable)) setWindowState(before & ~Qt::WindowMinimized);
 }
 
 void AwlEditorWindow::closeEvent(QCloseEvent* e) {

@@ -58,6 +58,9 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   std::function<int(QDialog&)> ExecModal;
   std::function<void(const QString& topic)> HelpViewer;
   std::function<std::optional<QString>()> AskDesktopName;
+  // How the name of a file to write is asked for (caption, proposed name, filter); empty when
+  // cancelled. Tests replace it.
+  std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> AskWriteFileName;
   QString StatusText(int panel) const;
   // The hover hint for the text under a point of the edit control's viewport; empty for none.
   QString HintAt(QPoint at) const;
@@ -82,6 +85,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void SetModified(bool on) override;
   int LineCount() const override;
   int CaretLine() const override;
+  CaretPlace Caret() const override;
+  void SetCaret(const CaretPlace& at) override;
   void SetReadOnly(bool on) override;
   void FillEditState(EditorCommandInput& state) const override;
   int ProtectedLineCount() const override;
@@ -99,6 +104,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -114,6 +120,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void SaveDesktopClicked();
   void DeleteDesktopClicked();
   void HistoryChosen(int index);
+  std::string HistoryKey() const;
   void BreakpointsClicked();
   void PropertiesClicked();
   void EditorFontClicked();
@@ -145,6 +152,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void ReplaceClicked();
   void PrintClicked();
   void RtfClicked();
+  void ReportWriteFailure(const QString& path);
 
   AwlEdit* EditControl;
   QListWidget* Messages;
@@ -168,6 +176,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QString ToolPrefix;
   std::string ModulePath;
   std::string ShownHistory;
+  std::pair<int, int> ErrorCaret{-1, -1};  // where showing a message put the caret
 };
 
 }  // namespace velix::plc::editor

@@ -49,11 +49,13 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
   HistoryAnchor = file->addSeparator();  // the history entries go above it
   AddAction(file, C::Close, QStringLiteral("&Schließen"), {}, &AwlEditorWindow::CloseClicked);
 
-  edit->addSeparator();
   AddAction(edit, C::Find, QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F), &AwlEditorWindow::FindClicked);
   AddAction(edit, C::FindNext, QStringLiteral("S&uche wiederholen"), QKeySequence(Qt::Key_F3), &AwlEditorWindow::FindNextClicked);
   AddAction(edit, C::Replace, QStringLiteral("Erset&zen..."), QKeySequence(Qt::CTRL | Qt::Key_H), &AwlEditorWindow::ReplaceClicked);
+  AddAction(edit, C::ToggleBreakpoint, QStringLiteral("Haltepun&kt setzen/löschen"), QKeySequence(Qt::CTRL | Qt::Key_B),
+            &AwlEditorWindow::BreakpointClicked);
   AddAction(edit, C::Breakpoints, QStringLiteral("&Haltepunkte..."), {}, &AwlEditorWindow::BreakpointsClicked);
+  AddAction(edit, C::Format, QStringLiteral("Formatieren"), {}, &AwlEditorWindow::FormatClicked);
 
   view->addSeparator();
   AddAction(view, C::SaveDesktop, QStringLiteral("&Speichern der momentanen SPS-Ansicht..."), {},
@@ -73,6 +75,9 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
 
   HistoryPopupPtr = new QMenu(this);
   ExecModal = [](QDialog& d) { return d.exec(); };
+  AskWriteFileName = [this](const QString& caption, const QString& proposed, const QString& filter) {
+    return QFileDialog::getSaveFileName(this, caption, proposed, filter);
+  };
   AskDesktopName = [this]() -> std::optional<QString> {
     QDialog d(this);
     d.setWindowTitle(QStringLiteral("Desktop speichern"));
@@ -86,7 +91,9 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
     connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     auto* layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel(QStringLiteral("Aktuellen &Desktop speichern unter:")));
+    auto* label = new QLabel(QStringLiteral("Aktuellen &Desktop speichern unter:"));
+    label->setBuddy(combo);
+    layout->addWidget(label);
     layout->addWidget(combo);
     layout->addWidget(buttons);
     if (ExecModal(d) != QDialog::Accepted || combo->currentText().isEmpty()) return std::nullopt;
@@ -305,7 +312,12 @@ void AwlEditorWindow::RebuildHistoryMenus() {
   }
   for (const HistoryMenuItem& item : history.PopupPlan())
     HistoryPopupPtr->addAction(Q(item.caption), this, [this, i = item.index] { HistoryChosen(i); });
-  ShownHistory = history.FileText();
+  ShownHistory = HistoryKey();
+}
+
+// The menus change with the entries and with the filter that picks the shown ones.
+std::string AwlEditorWindow::HistoryKey() const {
+  return Editor->History().FileText() + '\n' + Editor->History().GetFilter();
 }
 
 void AwlEditorWindow::HistoryChosen(int index) {
@@ -365,8 +377,13 @@ void AwlEditorWindow::GuessCompletions() {
 }
 
 void AwlEditorWindow::PrintClicked() {
-  const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Drucken"), QString(), QStringLiteral("PDF (*.pdf)"));
-  if (!name.isEmpty()) EditControl->PrintSource(name, Q(Editor->CurrentFile()));
+  const QString name = AskWriteFileName(QStringLiteral("Drucken"), QString(), QStringLiteral("PDF (*.pdf)"));
+  if (!name.isEmpty() && !EditControl->PrintSource(name, Q(Editor->CurrentFile()))) ReportWriteFailure(name);
+}
+
+void AwlEditorWindow::ReportWriteFailure(const QString& path) {
+  ui::AppUiServices().MessageBox("Die Datei " + path.toStdString() + " kann nicht geschrieben werden.", "Fehler",
+                                 MB_OK | MB_ICONERROR);
 }
 
 bool AwlEditorWindow::ExportRtf(const QString& path) {
@@ -375,9 +392,11 @@ bool AwlEditorWindow::ExportRtf(const QString& path) {
 }
 
 void AwlEditorWindow::RtfClicked() {
-  const QString proposed = QFileInfo(Q(Editor->CurrentFile())).completeBaseName() + QStringLiteral(".rtf");
-  const QString name = QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("Rich Text Format (*.RTF)"));
-  if (!name.isEmpty()) ExportRtf(name);
+  const QString proposed = Q(RtfFileProposal(Editor->CurrentFile()));
+  const QString chosen = AskWriteFileName(QString(), proposed, QStringLiteral("Rich Text Format (*.RTF)"));
+  if (chosen.isEmpty()) return;
+  const QString name = Q(WithDefaultExtension(chosen.toStdString(), "RTF"));
+  if (!ExportRtf(name)) ReportWriteFailure(name);
 }
 
 bool AwlEditorWindow::eventFilter(QObject* watched, QEvent* e) {

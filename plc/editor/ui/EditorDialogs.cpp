@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/NumberEdits.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/ui/QtUiServices.h"
@@ -55,6 +58,10 @@ BreakPointDlg::BreakPointDlg(QWidget* owner, AwlEdit& edit, TRelvo_Class& plc)
   Rows->setColumnWidth(2, 85);
   Rows->setRootIsDecorated(false);
   Rows->setContextMenuPolicy(Qt::CustomContextMenu);
+  // A row selected by click or by the arrow keys shows its line.
+  connect(Rows, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item != nullptr) SelectRow(Rows->indexOfTopLevelItem(item));
+  });
   connect(Rows, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { SelectRow(Rows->indexOfTopLevelItem(item)); });
   connect(Rows, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (QTreeWidgetItem* item = Rows->itemAt(at)) Rows->setCurrentItem(item);
@@ -66,7 +73,9 @@ BreakPointDlg::BreakPointDlg(QWidget* owner, AwlEdit& edit, TRelvo_Class& plc)
     else if (chosen == all) DeleteAll();
   });
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("&Liste aller Haltepunkte:")));
+  auto* label = new QLabel(QStringLiteral("&Liste aller Haltepunkte:"));
+  label->setBuddy(Rows);
+  layout->addWidget(label);
   layout->addWidget(Rows);
   auto* buttons = OkCancel(this, false);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -91,9 +100,20 @@ void BreakPointDlg::Fill() {
     item->setText(2, Q(r.condition));
     item->setData(0, Qt::UserRole, r.line);
     item->setCheckState(0, Qt::Checked);
-    item->setIcon(0, QIcon());
-    item->setForeground(1, r.valid ? QColor(0, 0, 0) : QColor(128, 128, 128));
+    item->setIcon(0, StateImage(r.valid));
   }
+}
+
+// The state image of a row: red for a breakpoint on an instruction, grey for one on a line
+// without any, as the gutter shows them.
+QIcon BreakPointDlg::StateImage(bool valid) {
+  QPixmap p(12, 12);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(valid ? QColor(255, 0, 0) : QColor(160, 160, 160));
+  painter.drawEllipse(1, 1, 10, 10);
+  return QIcon(p);
 }
 
 void BreakPointDlg::SelectRow(int row) {
@@ -128,7 +148,13 @@ PropertiesDlg::PropertiesDlg(QWidget* owner, TRelvo_Class& plc) : QDialog(owner)
   EnableBox = new QCheckBox(QStringLiteral("Überwachung &aktiv"));
   EqualDTBox = new QRadioButton(QStringLiteral("identisch zur &Abtastschrittweite von VELIX"));
   EqualGivenTBox = new QRadioButton(QStringLiteral("einzuhaltende &Zykluszeit:"));
-  CycleTimeEdit = new QLineEdit;
+  CycleTimeEdit = new ui::TRealEdit;
+  CycleTimeEdit->setText(QStringLiteral("0.00"));
+  CycleTimeEdit->SetMinValue(0.01L);
+  CycleTimeEdit->SetMaxValue(20);
+  CycleTimeEdit->SetIsZeroAllowed(true);
+  CycleTimeEdit->SetFormat("%g");
+  CycleTimeEdit->SetNoBlanks(true);
   SecLabel = new QLabel(QStringLiteral("sec"));
   cl->addWidget(EnableBox, 0, 0, 1, 3);
   cl->addWidget(EqualDTBox, 1, 0, 1, 3);
@@ -152,7 +178,7 @@ PropertiesDlg::PropertiesDlg(QWidget* owner, TRelvo_Class& plc) : QDialog(owner)
   for (QWidget* w : std::initializer_list<QWidget*>{ExDebugBox, ExRETBox, ExJmpBox, JmpLabelBox}) el->addWidget(w);
   pages->addTab(errors, QStringLiteral("Laufzeitfehler"));
 
-  CycleTimeEdit->setText(QString::number(Settings.cycleTimeSec, 'g'));
+  CycleTimeEdit->SetValue(Settings.cycleTimeSec);
   EnableBox->setChecked(Settings.supervision);
   (Settings.equalToStep ? EqualDTBox : EqualGivenTBox)->setChecked(true);
   OverflowBox->setChecked(Settings.overflowCheck);
@@ -190,9 +216,8 @@ void PropertiesDlg::UpdateEnables() {
 
 void PropertiesDlg::OkClicked() {
   PropertiesSettings s = Settings;
-  bool ok = false;
-  const double seconds = CycleTimeEdit->text().trimmed().toDouble(&ok);
-  if (ok && (seconds == 0 || (seconds >= 0.01 && seconds <= 20))) s.cycleTimeSec = seconds;
+  // The field refuses a text out of its range when it is left, and reads its last valid value.
+  s.cycleTimeSec = static_cast<double>(CycleTimeEdit->Value());
   s.equalToStep = EqualDTBox->isChecked();
   s.supervision = EnableBox->isChecked();
   s.overflowCheck = OverflowBox->isChecked();

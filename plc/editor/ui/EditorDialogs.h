@@ -1,6 +1,7 @@
 #pragma once
 // The editor's modal dialogs: "Haltepunkte", "Eigenschaften", "Suchverzeichnisse" and "Info".
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 #include <string>
@@ -22,6 +23,9 @@ class QLabel;
 namespace velix::plc {
 class TRelvo_Class;
 }
+namespace velix::ui {
+class TRealEdit;
+}
 
 namespace velix::plc::editor {
 
@@ -39,6 +43,7 @@ class BreakPointDlg : public QDialog {
 
  private:
   void Fill();
+  static QIcon StateImage(bool valid);
   AwlEdit& Edit;
   TRelvo_Class& Plc;
   QTreeWidget* Rows;
@@ -52,7 +57,7 @@ class PropertiesDlg : public QDialog {
   QCheckBox* EnableBox;
   QRadioButton* EqualDTBox;
   QRadioButton* EqualGivenTBox;
-  QLineEdit* CycleTimeEdit;
+  ui::TRealEdit* CycleTimeEdit;
   QCheckBox* OverflowBox;
   QCheckBox* PTBox;
   QRadioButton* ExDebugBox;

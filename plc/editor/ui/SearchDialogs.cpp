@@ -71,10 +71,21 @@ TextSearchDialog::TextSearchDialog(QWidget* owner, bool replace, const SearchSta
   buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Laid out tightly, so that the dialog keeps its client size of 332 x 180 (210 with the
+  // replace field).
+  form->setVerticalSpacing(4);
+  for (QVBoxLayout* group : {ol, dl}) {
+    group->setSpacing(0);
+    group->setContentsMargins(6, 0, 6, 2);
+  }
+  dl->addStretch();
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(6);
   layout->addLayout(form);
   layout->addLayout(groups);
   layout->addWidget(buttons);
+  setFixedSize(332, replace ? 210 : 180);
 }
 
 SearchState TextSearchDialog::Result() const {

@@ -232,8 +232,8 @@ VarModifyDlg::VarModifyDlg(QWidget* owner, TWatchEntry& entry)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
-  Report = [](const QString& caption, const QString& text) {
-    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), MB_OK | MB_ICONWARNING);
+  Report = [](const QString& caption, const QString& text, unsigned flags) {
+    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), flags);
   };
 }
 
@@ -254,12 +254,12 @@ void VarModifyDlg::Confirm() {
     });
     parser.ParseValueInto(ValueEdit->text().toStdString(), var);
   } catch (const std::exception& e) {
-    Report(QStringLiteral("Fehler"), Q(e.what()));
+    Report(QStringLiteral("Fehler"), Q(e.what()), MB_OK | MB_ICONERROR);
     return accept();
   }
   if (!message.empty()) {
     const size_t close = message.find(']');
-    Report(Q(ExtractBracketContent(message)), Q(close == std::string::npos ? message : message.substr(close + 1)));
+    Report(Q(ExtractBracketContent(message)), Q(close == std::string::npos ? message : message.substr(close + 1)), MB_OK);
     return;  // stays open
   }
   accept();

@@ -80,8 +80,9 @@ class VarModifyDlg : public QDialog {
   QString LabelText() const;
   // "OK": writes the value; the dialog stays open after a parser message.
   void Confirm();
-  // How messages are shown (caption, text); a message box unless a test replaces it.
-  std::function<void(const QString& caption, const QString& text)> Report;
+  // How messages are shown (caption, text, the box's MB_ button and icon flags); a message box
+  // unless a test replaces it.
+  std::function<void(const QString& caption, const QString& text, unsigned flags)> Report;
 
  private:
   TWatchEntry& Entry;

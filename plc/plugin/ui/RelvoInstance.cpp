@@ -110,6 +110,9 @@ void TRelvoInstance::FillPorts(TPlugInPortRecord* port) const {
 }
 
 bool TRelvoInstance::ShowModal() {
+  // The program file may have been saved from another block's editor meanwhile.
+  EditorWindow->Core().ReloadIfChanged();
+  EditorWindow->Core().UpdateCommands();
   ++StepDepth;
   QEventLoop loop;
   HideWatcher watcher(loop);

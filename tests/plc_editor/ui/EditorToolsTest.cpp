@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -19,6 +21,8 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
@@ -27,7 +31,10 @@
 #include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/SearchDialogs.h"
 #include "plc/editor/ui/WatchDlg.h"
+#include "foundation/ui/NumberEdits.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/plc_editor/ui/UiEvents.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
@@ -83,6 +90,13 @@ void WaitForFocus(QWidget& w) {
     QThread::msleep(10);
   }
 }
+
+// While it lives, every box of the program is answered by a script that keeps its text.
+struct ScriptedBoxes {
+  ScriptedBoxes() { ui::SetAppUiServices(&script); }
+  ~ScriptedBoxes() { ui::SetAppUiServices(nullptr); }
+  velix::TScriptedUiServices script;
+};
 
 struct AppFirst {
   AppFirst() { velix::test::TestApp(); }
@@ -186,17 +200,33 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   VarModifyDlg modify(&watch, watches.Get(0));
   EXPECT_EQ(modify.LabelText(), "A:INT:=");
   QStringList reports;
-  modify.Report = [&](const QString& caption, const QString& text) { reports << caption + "|" + text; };
+  std::vector<unsigned> flags;
+  modify.Report = [&](const QString& caption, const QString& text, unsigned f) {
+    reports << caption + "|" + text;
+    flags.push_back(f);
+  };
   modify.Edit().setText(QStringLiteral("hallo"));
   modify.Confirm();
   ASSERT_EQ(reports.size(), 1);
   EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Fehler"))) << reports[0].toStdString();
+  EXPECT_EQ(flags[0], static_cast<unsigned>(MB_OK)) << "the parser's message: OK only";
   EXPECT_NE(modify.result(), QDialog::Accepted);
   modify.Edit().setText(QStringLiteral("42"));
   modify.Confirm();
   EXPECT_EQ(modify.result(), QDialog::Accepted);
   EXPECT_EQ(symbols.FindVar("A")->GetInt(), 42);
   EXPECT_EQ(watch.List().topLevelItem(0)->text(2), QStringLiteral("42")) << "the row follows the variable";
+  // Any other failure of the write: its message with the error icon, and the dialog closes.
+  symbols.FindVar("A")->SetChangeEvent([](TSPSVar&) { throw std::runtime_error("Schreibfehler"); });
+  VarModifyDlg failing(&watch, watches.Get(0));
+  failing.Report = modify.Report;
+  failing.Edit().setText(QStringLiteral("43"));
+  failing.Confirm();
+  ASSERT_EQ(reports.size(), 2);
+  EXPECT_EQ(reports[1], QStringLiteral("Fehler|Schreibfehler"));
+  EXPECT_EQ(flags[1], static_cast<unsigned>(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(failing.result(), QDialog::Accepted);
+  symbols.FindVar("A")->SetChangeEvent(nullptr);
   // Deleting both entries, then writing the variable, leaves no handler behind.
   watch.DeleteSelection();
   EXPECT_EQ(watch.List().topLevelItemCount(), 0);
@@ -436,6 +466,152 @@ TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
   EXPECT_EQ(captions.mid(print + 1, 4).count(QStringLiteral("-")), 2);
   EXPECT_TRUE(captions[print + 2].startsWith(QStringLiteral("&2 "))) << captions.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(captions[print + 2].endsWith(QStringLiteral("b.AWL")));
+  EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
+}
+
+TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
+  window.Core().Compile();
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<QDialog>()> make;
+    QSize size;
+    const char* shot;
+  };
+  TRelvo_Class& plc = window.Core().RunPlc();
+  const Case cases[] = {
+      {"Suchen", [&] { return std::make_unique<TextSearchDialog>(&window, false, SearchState(), std::string()); }, {332, 180}, "plc_editor_search"},
+      {"Suchen und Ersetzen", [&] { return std::make_unique<TextSearchDialog>(&window, true, SearchState(), std::string()); },
+       {332, 210}, "plc_editor_replace"},
+      {"Haltepunkte", [&] { return std::make_unique<BreakPointDlg>(&window, edit, plc); }, {418, 210}, "plc_editor_breakpoints"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto dialog = c.make();
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), c.size);
+    EXPECT_GE(c.size.height(), dialog->minimumSizeHint().height()) << "the controls fit";
+    EXPECT_FALSE(ui::test::Shot(*dialog, c.shot).isNull());
+    // Every label with an access key leads to its field.
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    dialog->close();
+  }
+  // "Desktop speichern": the label leads to the name's combo box.
+  QWidget* buddy = nullptr;
+  QComboBox* names = nullptr;
+  window.ExecModal = [&](QDialog& d) {
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (label->text() == QStringLiteral("Aktuellen &Desktop speichern unter:")) buddy = label->buddy();
+    names = d.findChild<QComboBox*>();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  EXPECT_FALSE(window.AskDesktopName());
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(buddy, names);
+}
+
+TEST_F(ToolsFixture, BreakpointRowsShowValidityAndFollowTheKeys) {
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  plc.AddBreakpoint(7);  // the comment: no instruction
+  plc.AddBreakpoint(10);
+  plc.AddBreakpoint(12);
+  BreakPointDlg dialog(&window, edit, plc);
+  QTreeWidget& rows = dialog.List();
+  ASSERT_EQ(rows.topLevelItemCount(), 3);
+  const QIcon invalid = rows.topLevelItem(0)->icon(0), valid = rows.topLevelItem(1)->icon(0);
+  ASSERT_FALSE(invalid.isNull());
+  ASSERT_FALSE(valid.isNull());
+  EXPECT_NE(invalid.pixmap(12).toImage(), valid.pixmap(12).toImage());
+  EXPECT_EQ(rows.topLevelItem(2)->icon(0).pixmap(12).toImage(), valid.pixmap(12).toImage());
+  dialog.show();
+  rows.setFocus();
+  rows.setCurrentItem(rows.topLevelItem(0));
+  Key(&rows, Qt::Key_Down);
+  EXPECT_EQ(edit.CaretLine(), 10);
+  Key(&rows, Qt::Key_Down);
+  EXPECT_EQ(edit.CaretLine(), 12);
+}
+
+TEST_F(ToolsFixture, CycleTimeFieldRefusesValuesOutOfItsRange) {
+  ScriptedBoxes boxes;
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  PropertiesDlg dialog(&window, plc);
+  ui::TRealEdit& field = *dialog.CycleTimeEdit;
+  EXPECT_EQ(field.text(), QStringLiteral("1"));
+  struct Case {
+    const char* typed;
+    bool taken;
+  };
+  const Case cases[] = {{"25", false}, {"abc", false}, {"0.005", false}, {"20", true}, {"0.25", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString before = field.text();
+    const size_t shown = boxes.script.Boxes().size();
+    field.setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(field.ValidateOnExit(), c.taken);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.script.Boxes().size(), shown + (c.taken ? 0 : 1));
+    EXPECT_EQ(field.text(), c.taken ? QString::fromLatin1(c.typed) : before);
+  }
+  dialog.OkClicked();
+  EXPECT_EQ(plc.Watchdog().CycleTime(), 250);
+}
+
+TEST_F(ToolsFixture, WrittenFilesTakeTheirExtensionAndFailuresAreReported) {
+  ScriptedBoxes boxes;
+  QStringList proposals;
+  QString answer;
+  window.AskWriteFileName = [&](const QString&, const QString& proposed, const QString&) {
+    proposals << proposed;
+    return answer;
+  };
+  // "Speichern &unter..." with a name typed without extension.
+  answer = side.filePath(QStringLiteral("prog"));
+  window.Action(C::SaveAs)->trigger();
+  EXPECT_EQ(window.Core().CurrentFile(), side.filePath(QStringLiteral("prog.AWL")).toStdString());
+  EXPECT_TRUE(QFileInfo::exists(side.filePath(QStringLiteral("prog.AWL"))));
+  // The RTF export proposes the program's own folder and name.
+  answer = side.filePath(QStringLiteral("export"));
+  window.Action(C::RtfExport)->trigger();
+  EXPECT_EQ(proposals.back(), side.filePath(QStringLiteral("prog.rtf")));
+  EXPECT_TRUE(QFileInfo::exists(side.filePath(QStringLiteral("export.RTF"))));
+  EXPECT_TRUE(boxes.script.Boxes().empty());
+  // A target that cannot be written is reported, for the export as for printing.
+  answer = side.filePath(QStringLiteral("none/export.rtf"));
+  window.Action(C::RtfExport)->trigger();
+  ASSERT_EQ(boxes.script.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.script.Boxes()[0].Caption, "Fehler");
+  EXPECT_NE(boxes.script.Boxes()[0].Text.find("none/export.rtf"), std::string::npos);
+  answer = side.filePath(QStringLiteral("none/print.pdf"));
+  window.Action(C::Print)->trigger();
+  ASSERT_EQ(boxes.script.Boxes().size(), 2u);
+  EXPECT_NE(boxes.script.Boxes()[1].Text.find("none/print.pdf"), std::string::npos);
+}
+
+TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {
+  for (const char* name : {"a.AWL", "b.AWL"}) {
+    const std::string path = side.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << "[AWL]\r\nPROGRAM P\r\n         LD 1\r\n[<<<END-OF-AWL>>>]\r\n";
+    window.Core().History().Add(path);
+  }
+  const auto entries = [&] {
+    int n = 0;
+    for (QAction* a : window.FileMenu().actions()) n += a->text().endsWith(QStringLiteral(".AWL"));
+    return n;
+  };
+  window.Core().UpdateCommands();
+  EXPECT_EQ(entries(), 2);
+  window.Core().History().SetFilter("a.AWL");
+  window.Core().UpdateCommands();
+  EXPECT_EQ(entries(), 1);
+  ASSERT_EQ(window.HistoryPopup().actions().size(), 1);
+  EXPECT_TRUE(window.HistoryPopup().actions()[0]->text().endsWith(QStringLiteral("a.AWL")));
+  window.Core().History().SetFilter("");
+  window.Core().UpdateCommands();
+  EXPECT_EQ(entries(), 2);
   EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
 }
 

@@ -5,12 +5,17 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/EditorDialogs.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/plc_editor/ui/UiEvents.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
@@ -33,6 +38,13 @@ const char kProgram[] =
     "         ST    Y\n"
     "         LD    Y\n"
     "         ST    Z";
+
+// While it lives, every box of the program is answered by a script that keeps its text.
+struct ScriptedBoxes {
+  ScriptedBoxes() { ui::SetAppUiServices(&script); }
+  ~ScriptedBoxes() { ui::SetAppUiServices(nullptr); }
+  velix::TScriptedUiServices script;
+};
 
 struct AppFirst {
   AppFirst() { velix::test::TestApp(); }
@@ -149,6 +161,142 @@ TEST_F(WindowFixture, PausedRunShowsCurrentLineForTheScreenshot) {
   edit.SetErrorLine(10);
   const QImage img = ui::test::Shot(window, "plc_editor_paused");
   EXPECT_FALSE(img.isNull());
+}
+
+TEST_F(WindowFixture, NeuKeepsTheProtectedDeclarationsAndWaitsInANewBody) {
+  window.SetProtectedLineCount(4);
+  window.SetModified(false);
+  window.Action(EditorCommand::New)->trigger();
+  EXPECT_EQ(window.Text(), "PROGRAM P\nVAR_OUTPUT\n    Y, Z : INT;\nEND_VAR\n\n    \n    RET");
+  EXPECT_EQ(edit.CaretLine(), 6);
+  EXPECT_EQ(edit.CaretColumn(), 5);
+  for (int line = 0; line < edit.lines(); ++line)
+    EXPECT_EQ((edit.markersAtLine(line) >> AwlEdit::kProtected) & 1, line < 4 ? 1 : 0) << "line " << line + 1;
+}
+
+TEST_F(WindowFixture, FormattingKeepsCaretAndTopLine) {
+  ScriptedBoxes boxes;
+  std::string text = kProgram;
+  for (int i = 0; i < 60; ++i) text += "\n   LD Y\n   ST   Z";
+  window.SetText(text + "\n");
+  edit.setCursorPosition(40, 3);
+  edit.setFirstVisibleLine(25);
+  window.Action(EditorCommand::Format)->trigger();
+  EXPECT_TRUE(boxes.script.Boxes().empty()) << "the text could be formatted";
+  EXPECT_NE(window.Text(), text + "\n");
+  int line = 0, index = 0;
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 40);
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(edit.firstVisibleLine(), 25);
+}
+
+TEST_F(WindowFixture, StatusBarShowsSelectionModeInsertModeAndVersion) {
+  EXPECT_EQ(window.StatusText(3), QStringLiteral("Relvo für Kontrix ") + RelvoVersionText());
+  edit.setCursorPosition(5, 0);
+  Key(&edit, Qt::Key_Insert);
+  EXPECT_EQ(window.StatusText(2), QStringLiteral("Überschreiben"));
+  Key(&edit, Qt::Key_Insert);
+  EXPECT_EQ(window.StatusText(2), QStringLiteral("Einfügen"));
+  struct Case {
+    long mode;
+    const char* shown;
+  };
+  const Case cases[] = {{QsciScintillaBase::SC_SEL_RECTANGLE, "Spalten"},
+                        {QsciScintillaBase::SC_SEL_LINES, "Zeilen"},
+                        {QsciScintillaBase::SC_SEL_THIN, "Spalten"},
+                        {QsciScintillaBase::SC_SEL_STREAM, "Normal"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    edit.SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, c.mode);
+    edit.SendScintilla(QsciScintillaBase::SCI_LINEDOWN);
+    edit.viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(window.StatusText(1), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST_F(WindowFixture, EditMenuListsItsItemsInOrder) {
+  QMenu* menu = nullptr;
+  for (QAction* a : window.menuBar()->actions())
+    if (a->text() == QStringLiteral("&Bearbeiten")) menu = a->menu();
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{"&Rückgängig", "&Wiederherstellen", "&Ausschneiden", "&Kopieren", "Ein&fügen",
+                                   "Alles &markieren", "&Suchen...", "S&uche wiederholen", "Erset&zen...",
+                                   "Haltepun&kt setzen/löschen", "&Haltepunkte...", "Formatieren"}));
+}
+
+TEST_F(WindowFixture, MovingTheCaretTakesTheErrorMarkAway) {
+  window.SetText(std::string(kProgram) + "\n         ST    Nix");
+  window.Core().TextChanged();
+  window.Core().Compile();
+  ASSERT_EQ(edit.ErrorLine(), 11);
+  edit.viewport()->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(edit.ErrorLine(), 11) << "the move that showed the message keeps the mark";
+  edit.setCursorPosition(4, 2);
+  edit.viewport()->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(edit.ErrorLine(), 0);
+}
+
+TEST_F(WindowFixture, BreakpointLinesTakeTheBreakpointListsColours) {
+  window.Core().Compile();
+  const auto marked = [&](int line, int marker) { return (edit.markersAtLine(line - 1) >> marker) & 1; };
+  const auto textColour = [&](int line, int indicator) {
+    const long at = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1)) + 2;
+    return edit.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, static_cast<unsigned long>(indicator), at);
+  };
+  emit edit.gutterClicked(7, true);  // ADD 2: an instruction
+  emit edit.gutterClicked(5, true);  // the comment: none
+  ASSERT_EQ(edit.GutterImage(5), 2);
+  EXPECT_EQ(marked(7, AwlEdit::kValidLine), 1);
+  EXPECT_EQ(marked(7, AwlEdit::kInvalidLine), 0);
+  EXPECT_EQ(marked(5, AwlEdit::kInvalidLine), 1);
+  EXPECT_EQ(textColour(7, AwlEdit::kWhiteText), 1);
+  EXPECT_EQ(textColour(6, AwlEdit::kWhiteText), 0);
+  // Lines inserted above move the colour with the breakpoint.
+  edit.setCursorPosition(4, 0);
+  Key(&edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(marked(8, AwlEdit::kValidLine), 1);
+  EXPECT_EQ(marked(7, AwlEdit::kValidLine), 0);
+  EXPECT_EQ(textColour(8, AwlEdit::kWhiteText), 1);
+  // A protected line shows black text over the breakpoint's colour.
+  emit edit.gutterClicked(1, true);
+  window.SetProtectedLineCount(2);
+  EXPECT_EQ(marked(1, AwlEdit::kInvalidLine), 1);
+  EXPECT_EQ(marked(1, AwlEdit::kProtected), 1);
+  EXPECT_EQ(textColour(1, AwlEdit::kBlackText), 1);
+  EXPECT_EQ(textColour(1, AwlEdit::kWhiteText), 0);
+  emit edit.gutterClicked(8, true);  // removed: its colour goes with it
+  EXPECT_EQ(marked(8, AwlEdit::kValidLine), 0);
+  EXPECT_EQ(textColour(8, AwlEdit::kWhiteText), 0);
+}
+
+TEST_F(WindowFixture, MinimisingIsRefusedWhileThePlcWaitsInsideACycle) {
+  ScriptedBoxes boxes;
+  window.Core().Compile();
+  emit edit.gutterClicked(8, true);
+  TRelvo_Class& plc = window.Core().RunPlc();
+  plc.InitSimulation(0.01);
+  window.Core().BeginRun();
+  plc.StartCycle();
+  window.Core().ContinueCycle(0, 0.01);
+  ASSERT_EQ(window.Core().Mode(), kModePaused);
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(window.isMinimized());
+  ASSERT_EQ(boxes.script.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.script.Boxes()[0].Text,
+            "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.");
+  window.Core().StopClick();
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(window.isMinimized());
+  EXPECT_EQ(boxes.script.Boxes().size(), 1u);
+  window.Core().EndRun();
+  window.setWindowState(Qt::WindowNoState);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The built RELVO.so driven through its exports in the host's call order, with records of the
 // test's own: loading and saving the block data, the simulation check's messages, a
 // synchronous step held at a breakpoint until the user runs on, and the shared message window.
+#include <Qsci/qsciscintilla.h>
+
 #include <QWindow>
 
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
@@ -194,6 +196,31 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
   EXPECT_EQ(b.port.InputCount, 2);
   EXPECT_EQ(b.port.OutputCount, 2);
   EXPECT_FALSE(EditorWindows()[0]->isVisible());
+}
+
+TEST_F(RelvoHost, ParameterDialogShowsTheProgramFileAsChangedOnDisk) {
+  const std::string path = dir + "/pump.awl";
+  Block& b = AddBlock("PLC1", BlockData(path));
+  ASSERT_EQ(b.port.InputCount, 2);
+  // Saved meanwhile from elsewhere with a third input.
+  std::string changed = Program();
+  changed.insert(changed.find("END_VAR"), "    E : INT;\r\n");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+  QString shown;
+  QTimer user;
+  user.setInterval(0);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : EditorWindows())
+      if (w->isVisible()) {
+        if (auto* edit = w->findChild<QsciScintilla*>()) shown = edit->text();
+        w->close();
+      }
+  });
+  user.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_TRUE(shown.contains(QStringLiteral("E : INT;"))) << shown.toStdString();
+  EXPECT_EQ(b.port.InputCount, 3);
 }
 
 TEST_F(RelvoHost, DisposeWhileTheEditorIsShownModallyEndsTheDialog) {
