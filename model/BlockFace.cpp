@@ -3,6 +3,7 @@
 
 #include "model/Block.h"
 #include "model/FaceMetrics.h"
+#include "model/PaintWindow.h"
 #include "model/Rounding.h"
 #include "shell/MainForm.h"
 
@@ -32,6 +33,8 @@ void TBlock::ResizeAndPlace(int w, int h) {
 void TBlock::UpdateSize() {
   SetSizePercent(SizePercent, true);
   ResizeAndPlace(Width, Height);
+  // The face grew or shrank and its wires moved with the pins.
+  if (Owner()->PaintWindow != nullptr) Owner()->PaintWindow->InvalidateBackground();
 }
 
 int TBlock::InputPinY(int i) const {
