@@ -27,6 +27,7 @@ void TBlock::SetSizePercent(int32_t p, bool recomputeHeight) {
 void TBlock::ResizeAndPlace(int w, int h) {
   Width = w;
   Height = h;
+  FindFreePlace();  // a grown face must not cover its neighbours
   Owner()->RoutesDirty = true;
 }
 

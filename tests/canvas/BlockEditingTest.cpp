@@ -84,6 +84,22 @@ TEST_F(BlockEditing, FaceChangesRepaintTheCanvas) {
   }
 }
 
+// A block whose face grows with its pin count moves off the block it would cover, by whole
+// grid pitches to the right; with nothing in the way it stays.
+TEST_F(BlockEditing, GrownFaceMovesOffItsNeighbour) {
+  for (const bool neighbour : {true, false}) {
+    SCOPED_TRACE(neighbour);
+    form.BlockList.Clear();
+    TBlock* a = Block(100, 100, 314, 2, 1);
+    if (neighbour) Block(100, 170);
+    a->NumInputs = 8;
+    a->UpdateSize();
+    EXPECT_EQ(a->Height, 18 * 8 + 13);
+    // Past the neighbour's right edge (172) and its 10-pixel margin: 100 + 4 * 25.
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), neighbour ? TPoint(200, 100) : TPoint(100, 100));
+  }
+}
+
 TEST_F(BlockEditing, DeletingABlockClearsEveryReferenceToIt) {
   TBlock* a = Block(100, 100);
   TBlock* b = Block(300, 100, 314, 2, 1);
