@@ -27,8 +27,9 @@ TBlock::TBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numIn
 }
 
 void TBlock::SetGenerateCode(int32_t value) {
-  // The canvas repaints the header of a top-level block when it next draws.
-  if (value != generateCode_) generateCode_ = value;
+  if (value == generateCode_) return;
+  generateCode_ = value;
+  RepaintFace();  // the header shows the mark
 }
 
 void TBlock::PlaceOnDiagram(bool findFreePlace) {
@@ -169,6 +170,7 @@ int32_t TBlock::CountOuterOutputs() const {
 }
 
 void TBlock::ParametersChanged() {
+  RepaintFace();  // name and face values as the dialog left them
   auto& list = owner_->BlockList;
   for (int b = 0; b < list.Count(); ++b) {
     TBlock* other = list.Get(b);

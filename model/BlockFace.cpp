@@ -3,6 +3,7 @@
 
 #include "model/Block.h"
 #include "model/FaceMetrics.h"
+#include "model/PaintWindow.h"
 #include "model/Rounding.h"
 #include "shell/MainForm.h"
 
@@ -26,12 +27,21 @@ void TBlock::SetSizePercent(int32_t p, bool recomputeHeight) {
 void TBlock::ResizeAndPlace(int w, int h) {
   Width = w;
   Height = h;
+  FindFreePlace();  // a grown face must not cover its neighbours
   Owner()->RoutesDirty = true;
 }
 
 void TBlock::UpdateSize() {
+  const int oldWidth = Width, oldHeight = Height;
   SetSizePercent(SizePercent, true);
-  ResizeAndPlace(Width, Height);
+  // Only a face that changed looks for a free place: a block read from a file keeps the place
+  // stored with it, so that opening and saving a file moves nothing.
+  if (Width != oldWidth || Height != oldHeight)
+    ResizeAndPlace(Width, Height);
+  else
+    Owner()->RoutesDirty = true;
+  // The face grew or shrank and its wires moved with the pins.
+  if (Owner()->PaintWindow != nullptr) Owner()->PaintWindow->InvalidateBackground();
 }
 
 int TBlock::InputPinY(int i) const {

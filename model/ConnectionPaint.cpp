@@ -301,11 +301,7 @@ void DrawConnections(TMainForm& form, TCanvas& canvas, int count, long double sc
       if (!group.empty()) DrawGroup(form, canvas, group, m, scale, printing, bitmapExport, xOffset, yOffset);
     }
   } else {
-    auto& order = form.ConnDrawOrder;
-    if (static_cast<int>(order.size()) < count)
-      order.push_back(count);
-    else
-      order[count - 1] = count;
+    PutLastInDrawOrder(form, count);
     std::vector<TConnection*> group;
     for (int c = 0; c < count; ++c)
       if (SameConnectionSource(form, c, count - 1)) group.push_back(form.ConnList.Get(c));

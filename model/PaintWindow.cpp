@@ -144,7 +144,7 @@ void TPaintWindow::ViewMouseDown(TMouseButton button, unsigned shift, int x, int
       TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
       form_.Modified = true;
       conn->AutoRoute();
-      form_.RoutesDirty = true;
+      PutLastInDrawOrder(form_, form_.ConnList.Count());
       SetCapture(false);
       InvalidateBackground();
       form_.UpdateControls();
@@ -318,7 +318,8 @@ void TPaintWindow::LeftMouseDownConnecting(TPoint p) {
     } else {
       form_.Modified = true;
       conn->AutoRoute();
-      form_.RoutesDirty = true;
+      PutLastInDrawOrder(form_, form_.ConnList.Count());
+      InvalidateBackground();
     }
     form_.ConnectingActive = false;
     SetAutoPopup(true);
@@ -331,7 +332,8 @@ void TPaintWindow::LeftMouseDownConnecting(TPoint p) {
   }
   form_.Modified = true;
   conn->AutoRoute();
-  form_.RoutesDirty = true;
+  PutLastInDrawOrder(form_, form_.ConnList.Count());
+  InvalidateBackground();
   const int n = conn->ManualPointCount();
   if (form_.SnapToGrid && n > 0) {
     const int pinY = conn->GetPinPositions(false, false).dy;

@@ -205,6 +205,15 @@ void OrderConnections(TMainForm& form, int count) {
   }
 }
 
+void PutLastInDrawOrder(TMainForm& form, int count) {
+  if (count <= 0) return;
+  auto& order = form.ConnDrawOrder;
+  if (static_cast<int>(order.size()) < count)
+    order.push_back(count);
+  else
+    order[count - 1] = count;
+}
+
 void RouteConnections(TMainForm& form) {
   if (!form.RoutesDirty) return;
   // Routing a large diagram takes a while: the user sees the wait cursor meanwhile.

@@ -16,6 +16,10 @@ bool SameConnectionSource(const TMainForm& form, int i, int j);
 // Sorts the first count connections by pin distance and rebuilds ConnDrawOrder, grouped by
 // source output.
 void OrderConnections(TMainForm& form, int count);
+// Makes connection number `count` (1-based) the entry at position `count` of ConnDrawOrder,
+// appended when the list is shorter: a wire added at the end of the list (being drawn or just
+// completed) is drawn without re-ordering and re-routing the others.
+void PutLastInDrawOrder(TMainForm& form, int count);
 // When RoutesDirty: order, then route every connection in the new order (busy meanwhile).
 void RouteConnections(TMainForm& form);
 // 65536 x segment number + connection index of the manual route under p, 0 when none.

@@ -1,8 +1,5 @@
 #include "model/Simul.h"
 
-#include <algorithm>
-#include <cfloat>
-
 namespace velix::model {
 
 void TransferFunctionToStateSpace(int n, int m, TCoeffs a, TCoeffs b, TMatrix& ac, TVector& bv,
@@ -30,10 +27,6 @@ void SetScaledIdentity(TMatrix& m, int n, long double s) {
     for (int j = 1; j <= n; ++j) At(m, i, j) = i == j ? s : 0;
 }
 
-// The rounding unit of an extended real: a remainder below it times the norm of the sum
-// no longer changes the sum.
-constexpr long double kRoundingUnit = LDBL_EPSILON / 2;
-
 }  // namespace
 
 void MatrixExpIntegral(TMatrix& a, int n, TMatrix& phi, int maxTerms, long double tol, TVector& d,
@@ -52,12 +45,12 @@ void MatrixExpIntegral(TMatrix& a, int n, TMatrix& phi, int maxTerms, long doubl
 
   // Taylor series of the integral over [0, s]: G = s I + A s^2/2! + A^2 s^3/3! + ...
   // T holds the last term A^(i-1) s^i / i!; the next term is at most |T| v / (i + 1), and the
-  // whole remainder at most that times (i + 2) / (i + 1) since v < 1. The remainder is compared
-  // with the sum itself, so that short steps (small s) keep full precision.
+  // whole remainder at most that times (i + 2) / (i + 1) since v < 1. The estimate e is that
+  // bound times s, compared with the absolute tolerance: the remainder of the integral over
+  // [0, s] ends below tol / s.
   TMatrix t{};
   SetScaledIdentity(t, n, s);
   SetScaledIdentity(g, n, s);
-  const long double relTol = std::min(tol, kRoundingUnit);
   int i = 1;
   long double e;
   do {
@@ -66,8 +59,8 @@ void MatrixExpIntegral(TMatrix& a, int n, TMatrix& phi, int maxTerms, long doubl
     t = w;
     MatScale(t, n, n, s / i);
     MatAdd(t, g, n, n, g);
-    e = MatNorm1(t, n, n) * v * ((i + 2.0L) / (i + 1)) / (i + 1);
-  } while (!(e <= relTol * MatNorm1(g, n, n) || i > maxTerms));
+    e = MatNorm1(t, n, n) * v * ((i + 2.0L) / (i + 1)) * s / (i + 1);
+  } while (!(tol > e || i > maxTerms));
 
   // Doubling: integral over [0, 2s] = G + e^(A s) G = 2 G + G A G.
   for (int step = 0; step < k; ++step) {

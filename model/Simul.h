@@ -13,9 +13,9 @@ void TransferFunctionToStateSpace(int n, int m, TCoeffs a, TCoeffs b, TMatrix& a
                                   TVector& c, long double& d);
 
 // Phi := e^(A h), W := integral of e^(A t) over [0, h], by balancing, scaling and squaring.
-// A is balanced in place and restored. The series of the integral runs until its remainder
-// is below the rounding unit of the sum (or below tol, whichever is smaller), at most
-// maxTerms + 1 terms.
+// A is balanced in place and restored. The series of the integral on the scaled step s runs
+// until its error estimate (the remainder's bound times s) falls below the absolute tolerance
+// tol, at most maxTerms + 1 terms.
 void MatrixExpIntegral(TMatrix& a, int n, TMatrix& phi, int maxTerms, long double tol, TVector& d,
                        TMatrix& g, TMatrix& w, long double h);
 

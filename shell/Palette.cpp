@@ -42,11 +42,6 @@ bool ToolButtonMayInsert(const TMainForm& form) {
   return form.NewBlockMode != 1 || DropInProgress(form);
 }
 
-void Placed(TMainForm& form, model::TBlock& block) {
-  block.UpdateSize();
-  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
-}
-
 }  // namespace
 
 std::span<const int32_t> PaletteButtons(int page) {
@@ -64,7 +59,7 @@ bool PaletteButtonDraggable(const TMainForm& form) { return form.NewBlockMode !=
 model::TBlock* InsertUserDLLByToolbar(TMainForm& form, const std::string& hint) {
   if (!ToolButtonMayInsert(form)) return nullptr;
   coupling::TUser1* block = coupling::InsertUserDLL(form, hint);
-  if (block != nullptr) Placed(form, *block);
+  if (block != nullptr) block->UpdateSize();
   return block;
 }
 
@@ -78,7 +73,7 @@ model::TBlock* InsertSuperblockByToolbar(TMainForm& form, const std::string& hin
     block->NumInputs = block->InputCount;
     block->NumOutputs = block->OutputCount;
   }
-  Placed(form, *block);
+  block->UpdateSize();
   return block;
 }
 

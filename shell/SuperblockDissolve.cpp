@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -173,7 +174,9 @@ bool Superblockauflsen1Click(TMainForm& form) {
   form.BlockList.RemoveAndFree(s);
   form.ConnDrawOrder.clear();
   form.RoutesDirty = true;
+  // The diagram changed: New or a history entry must ask before dropping it.
   form.Modified = true;
+  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
   form.UpdateControls();
   return true;
 }

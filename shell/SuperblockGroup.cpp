@@ -12,6 +12,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
+#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -271,6 +272,7 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   RemoveSelection(form, plan);
   PlaceSuperblock(form, plan, *s);
   form.RoutesDirty = true;
+  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
   form.UpdateControls();
   return true;
 }

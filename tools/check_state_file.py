@@ -3,7 +3,8 @@
 kept byte-identical to the program's output by the state-file tests) with Python's configparser
 and checks what an independent INI reader sees: the "[System File]" section with the system
 file's name as a key without value, one "[Block #i]" section per block with its name and type,
-the outputs, and the first-order lag's "y0" equal to 1 - exp(-2).
+the outputs, and the first-order lag's "y0" equal to 1 - exp(-2) within the matrix
+exponential's series error.
 
 Run: /usr/bin/python3 tools/check_state_file.py
 """
@@ -27,6 +28,8 @@ for section, (name, type_name) in expected.items():
 assert "Out1" not in ini["Block #0"]
 assert float(ini["Block #1"]["Out1"]) == 1.0
 y0 = float(ini["Block #2"]["y0"])
-assert abs(y0 - (1 - math.exp(-2))) < 1e-15, y0
+# The lag runs 8 steps of h = 0.125 under the matrix exponential, whose series stops with a
+# remainder below 1e-10 / h in the integral over a step: at most 2.4e-9 of error per step.
+assert abs(y0 - (1 - math.exp(-2))) < 2e-8, y0
 assert float(ini["Block #2"]["Out1"]) == y0
 print("configparser reads", path, "with", len(ini.sections()), "sections")

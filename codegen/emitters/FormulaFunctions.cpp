@@ -32,12 +32,9 @@ std::string FormulaOf(const TCodeGenerator& g, const std::string& formula,
   return ReplaceAll(e, "ezp", "exp", false);
 }
 
-// Floating-point includes: <math.h> as the generated text names it and <tgmath.h>, so that
-// the functions compute in the signal type (long double included).
-void MathIncludes(TCodeGenerator& g) {
-  g.AddInclude("Include", "<math.h>");
-  g.AddInclude("Include", "<tgmath.h>");
-}
+// Floating-point include of the maths functions the generated lines call by their plain names
+// (double precision whatever the signal type).
+void MathIncludes(TCodeGenerator& g) { g.AddInclude("Include", "<math.h>"); }
 
 int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   auto& f = static_cast<blocks::TFct1&>(b);

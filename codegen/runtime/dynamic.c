@@ -148,7 +148,6 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
 /*END*/
 
 /*Matrix exponential*/
-#include <float.h>
 #INSERTBLOCK /*Step width*/
 static SVartyp KX_Norm1(SVartyp m[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], int n)
 {
@@ -178,25 +177,65 @@ static void KX_MatMul(SVartyp a[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], SVartyp b
   memcpy(r, t, sizeof t);
 }
 
-/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) b of the canonical form: the Taylor
-   series of the integral on h / 2^k with |A| h / 2^k < 1, then k doublings
-   (G(2s) = 2 G + G A G), as the simulator discretises. */
-MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER],
+/* Diagonal balancing of A in place by powers of two (the simulator's, matrix only): d receives
+   the scales, A becomes D^-1 A D. */
+static void KX_Balance(SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], int n, SVartyp *d)
+{
+  int i, j, changed = n > 1;
+  for (i = 0; i < n; ++i) d[i] = 1;
+  while (changed)
+  {
+    changed = 0;
+    for (i = 0; i < n; ++i)
+    {
+      SVartyp r = 0, c = 0, f = 1, sum;
+      for (j = 0; j < n; ++j)
+        if (j != i)
+        {
+          r += fabs(A[i][j]);
+          c += fabs(A[j][i]);
+        }
+      sum = c + r;
+      while (c < r * (SVartyp)0.5L && c != 0)
+      {
+        f *= 2;
+        c *= 4;
+      }
+      while (!(c < r * 2) && r != 0)
+      {
+        f *= (SVartyp)0.5L;
+        c /= 4;
+      }
+      if (!((c + r) / f < sum * (SVartyp)0.95L)) continue;
+      d[i] = f * d[i];
+      for (j = 0; j < n; ++j) A[i][j] *= 1 / f;
+      for (j = 0; j < n; ++j) A[j][i] *= f;
+      changed = 1;
+    }
+  }
+}
+
+/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) b, as the simulator discretises: A
+   balanced, the Taylor series of the integral on h / 2^k with |A| h / 2^k < 1, k doublings
+   (G(2s) = 2 G + G A G), the scales undone. The series stops once its error estimate (the
+   remainder's bound times the scaled step) is below 1e-10, after at most 21 terms. */
+MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A0[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER],
                                        const SVartyp *b)
 {
-  SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  SVartyp A[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
   SVartyp G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], W[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
+  SVartyp d[MAX_DYNAMIC_ORDER];
   const int n = s->n;
   const SVartyp h = KX_StepWidth();
-  const SVartyp relTol = (SVartyp)(sizeof(SVartyp) == sizeof(float) ? FLT_EPSILON / 2
-                                   : sizeof(SVartyp) == sizeof(double) ? DBL_EPSILON / 2 : LDBL_EPSILON / 2);
   SVartyp step = h, v, e;
   int i, j, k = 0, term = 1;
+  memcpy(A, A0, sizeof A);
+  KX_Balance(A, n, d);
   v = h * KX_Norm1(A, n);
   while (v >= 1)
   {
-    v *= (SVartyp)0.5;
-    step *= (SVartyp)0.5;
+    v *= (SVartyp)0.5L;
+    step *= (SVartyp)0.5L;
     ++k;
   }
   memset(T, 0, sizeof T);
@@ -212,8 +251,8 @@ MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A[MAX_DYNAMIC_ORD
         T[i][j] = T[i][j] * (step / term);
         G[i][j] = T[i][j] + G[i][j];
       }
-    e = KX_Norm1(T, n) * v * ((term + (SVartyp)2) / (term + 1)) / (term + 1);
-  } while (!(e <= relTol * KX_Norm1(G, n) || term > 20));
+    e = KX_Norm1(T, n) * v * ((term + (SVartyp)2) / (term + 1)) * step / (term + 1);
+  } while (!((SVartyp)1e-10L > e || term > 20));
   while (k-- > 0)
   {
     KX_MatMul(A, G, W, n);
@@ -222,10 +261,16 @@ MEM_ATTRIBUTE void KX_DiscretiseMatrix(KXCanonical *s, SVartyp A[MAX_DYNAMIC_ORD
       for (j = 0; j < n; ++j) G[i][j] = W[i][j] + G[i][j] + G[i][j];
   }
   KX_MatMul(A, G, s->Phi, n);
+  for (i = 0; i < n; ++i) s->Phi[i][i] = s->Phi[i][i] + 1;
+  for (i = 0; i < n; ++i)
+    for (j = 0; j < n; ++j)
+    {
+      s->Phi[i][j] = d[i] * s->Phi[i][j] / d[j];
+      G[i][j] = d[i] * G[i][j] / d[j];
+    }
   for (i = 0; i < n; ++i)
   {
     SVartyp sum = 0;
-    s->Phi[i][i] = s->Phi[i][i] + 1;
     for (j = 0; j < n; ++j) sum += G[i][j] * b[j];
     s->H[i] = sum;
   }

@@ -95,8 +95,8 @@ TKXHToolBar::TKXHToolBar(QWidget* ownerForm) : QToolBar(ownerForm) {
 
 int TKXHToolBar::Tag(const QToolButton* button) { return button ? button->property("Tag").toInt() : 0; }
 
-QToolButton* TKXHToolBar::NewButton(int tag) {
-  auto* b = new QToolButton(this);
+QToolButton* TKXHToolBar::NewButton(int tag, QToolButton* button) {
+  QToolButton* b = button != nullptr ? button : new QToolButton(this);
   b->setProperty("Tag", tag);
   b->setAutoRaise(true);  // flat
   addWidget(b);
@@ -120,8 +120,28 @@ QToolButton* TKXHToolBar::AddDropDownButton(int toolId) {
   return b;
 }
 
+namespace {
+
+// A divider: an etched vertical line (dark beside light) in the middle of its 4 pixels.
+class TDividerButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int top = 2, bottom = height() - 3;
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(1, top, 1, bottom);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(2, top, 2, bottom);
+  }
+};
+
+}  // namespace
+
 void TKXHToolBar::AddDivider() {
-  QToolButton* b = NewButton(0);
+  QToolButton* b = NewButton(0, new TDividerButton(this));
   b->setEnabled(false);
   b->setFixedWidth(4);
 }
@@ -163,6 +183,12 @@ void TKXStatusBar::SetPanels(const std::vector<int>& widths) {
   update();
 }
 
+void TKXStatusBar::SetPanelBevel(int index, bool bevel) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[static_cast<std::size_t>(index)].Bevel = bevel;
+  update();
+}
+
 QString TKXStatusBar::PanelText(int index) const {
   return index >= 0 && index < PanelCount() ? panels_[static_cast<std::size_t>(index)].Text : QString();
 }
@@ -191,8 +217,10 @@ void TKXStatusBar::paintEvent(QPaintEvent* event) {
   p.setClipRegion(event->region());
   for (int i = 0; i < PanelCount(); ++i) {
     const QRect r = PanelRect(i);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(r.adjusted(-1, -1, 0, 0));
+    if (panels_[static_cast<std::size_t>(i)].Bevel) {
+      p.setPen(palette().color(QPalette::Dark));
+      p.drawRect(r.adjusted(-1, -1, 0, 0));
+    }
     if (OnDrawPanel) {
       p.save();
       const bool drawn = OnDrawPanel(p, i, r);

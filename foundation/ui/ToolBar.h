@@ -51,6 +51,7 @@ class TKXHToolBar : public QToolBar {
 
   QToolButton* AddButton(int toolId);
   QToolButton* AddDropDownButton(int toolId);
+  // Both 4 pixels wide with Tag 0: a divider shows a vertical line, a separator blank space.
   void AddDivider();
   void AddSeparator();
   void EnableByTag(int tag, bool enabled);
@@ -65,7 +66,7 @@ class TKXHToolBar : public QToolBar {
   virtual void ButtonClick(QToolButton* sender) = 0;
 
  private:
-  QToolButton* NewButton(int tag);
+  QToolButton* NewButton(int tag, QToolButton* button = nullptr);
   std::vector<QToolButton*> buttons_;
 };
 
@@ -74,7 +75,10 @@ class TKXStatusBar : public QStatusBar {
  public:
   explicit TKXStatusBar(QWidget* parent = nullptr);
 
+  // Panels of these widths, each framed.
   void SetPanels(const std::vector<int>& widths);
+  // Whether the panel is drawn with its sunken frame (all are after SetPanels).
+  void SetPanelBevel(int index, bool bevel);
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   QString PanelText(int index) const;
   // Sets the text and repaints that panel only, at once.
@@ -84,7 +88,7 @@ class TKXStatusBar : public QStatusBar {
   // height - 2, right = width - 4 for the last panel, else left + panel width - 4.
   QRect PanelRect(int index) const;
   // Owner drawing: draws a panel's content and answers true, or false to have its text drawn.
-  // The panel's frame is drawn before.
+  // The panel's frame (when it has one) is drawn before.
   std::function<bool(QPainter&, int index, const QRect& r)> OnDrawPanel;
 
  protected:
@@ -94,6 +98,7 @@ class TKXStatusBar : public QStatusBar {
   struct Panel {
     int Width = 50;
     QString Text;
+    bool Bevel = true;
   };
   std::vector<Panel> panels_;
 };

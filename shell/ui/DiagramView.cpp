@@ -15,6 +15,7 @@
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/ConnectionDrawing.h"
+#include "model/Router.h"
 #include "model/Frame.h"
 #include "model/Overview.h"
 #include "platform/ui/QtCanvas.h"
@@ -121,6 +122,8 @@ void TDiagramView::PaintDiagram(QPainter& painter, const QRect& clip) {
     for (int f = 0; f < form_.FrameList.Count(); ++f) form_.FrameList.Get(f)->PaintTo(canvas, 0, 0, 1);
     int count = form_.ConnList.Count();
     if (form_.ConnectingActive && form_.AutoRouter) --count;
+    // A manual wire being drawn shows the segments it already has.
+    if (form_.ConnectingActive && !form_.AutoRouter) model::PutLastInDrawOrder(form_, count);
     model::RouteAndDrawConnections(form_, canvas, count, 1, false, false, 0, 0);
   }
   const bool groupMove = form_.MovingActive && form_.SelectedBlockCount() != 1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/Block.h"
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
@@ -15,6 +16,7 @@
 #include "model/ui/FrameDialog.h"
 #include "shell/EditCommands.h"
 #include "shell/PopupMenu.h"
+#include "shell/SuperblockGroup.h"
 #include "shell/ui/CanvasCursors.h"
 #include "shell/ui/DiagramView.h"
 #include "shell/ui/DialogEntryPoints.h"
@@ -141,6 +143,25 @@ void BindFrameAndViewCommands(TMainWindow& w, TMainForm& f, TVeScrollBox* box) {
   w.BindCommand("Syst&em nach oben verschieben", [&f] { shell::ShiftSystem(f, 0, -1); });
 }
 
+// Grouping asks for the new superblock file in the program's save dialog; dissolving needs
+// no dialog. Without anybody to answer (an unattended run) grouping chooses no file.
+void BindSuperblockCommands(TMainWindow& w, TMainForm& f) {
+  constexpr int kTextSuperblockFiles = 1491, kTextSaveSuperblock = 1428;
+  w.BindCommand("Gruppieren &zu Superblock...", [&w, &f] {
+    shell::GruppierenzuSuperblock1Click(f, [&w, &f](std::string& name) {
+      if (w.Unattended()) return false;
+      TKXSaveDialog dlg(&w);
+      dlg.setWindowTitle(QString::fromStdString(f.MessageText(kTextSaveSuperblock)));
+      dlg.FileName = QString::fromStdString(name);
+      dlg.Filter = QString::fromStdString(f.MessageText(kTextSuperblockFiles) + " (*.sbl)|*.sbl|");
+      if (!dlg.Execute()) return false;
+      name = dlg.FileName.toStdString();
+      return true;
+    });
+  });
+  w.BindCommand("Superblock au&flösen", [&f] { shell::Superblockauflsen1Click(f); });
+}
+
 void AddItems(QMenu& menu, const std::vector<shell::TPopupItem>& items, std::vector<std::pair<QAction*, int>>& tags) {
   for (const shell::TPopupItem& item : items) {
     if (item.Caption == "-") {
@@ -232,6 +253,7 @@ void InstallDiagramEditor(TMainWindow& w) {
   BindBlockCommands(w, f);
   BindConnectionCommands(w, f);
   BindFrameAndViewCommands(w, f, editor->box);
+  BindSuperblockCommands(w, f);
 }
 
 }  // namespace velix::ui

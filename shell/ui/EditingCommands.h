@@ -1,6 +1,7 @@
 #pragma once
 // Installs the diagram canvas in the main window and binds the editing commands of the menu
-// (copy, paste, text, blocks, connections, frames, switches, shifting) to their handlers.
+// (copy, paste, text, blocks, connections, frames, switches, shifting, grouping into and
+// dissolving superblocks) to their handlers.
 namespace velix::ui {
 
 class TMainWindow;

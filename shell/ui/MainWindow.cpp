@@ -78,6 +78,7 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   if (options_.ShowSplash) ShowSplash();
   statusBar_ = new TKXStatusBar(this);
   statusBar_->SetPanels({88, 120, 160, 100, 0});
+  statusBar_->SetPanelBevel(4, false);
   setStatusBar(statusBar_);
   BuildMenu();
   BindHandlers();

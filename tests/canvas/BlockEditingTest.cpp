@@ -2,6 +2,8 @@
 // the popup commands by tag.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CanvasFixture.h"
 
 namespace velix::model::test {
@@ -49,6 +51,53 @@ TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
   text->FindFreePlace();
   EXPECT_EQ(TPoint(text->xPos, text->yPos), TPoint(172, 100));
   (void)other;
+}
+
+// A change that alters what a top-level block's face shows repaints it at once: a new C-code
+// mark (not the same mark again), the end of its parameter dialog, a new size. Blocks inside
+// an expanded superblock have no face on the canvas.
+TEST_F(BlockEditing, FaceChangesRepaintTheCanvas) {
+  struct Case {
+    const char* name;
+    bool inner;
+    std::function<void(TBlock&)> change;
+    bool repainted;
+  } cases[] = {
+      {"new C-code mark", false, [](TBlock& b) { b.SetGenerateCode(-1); }, true},
+      {"same C-code mark", false, [](TBlock& b) { b.SetGenerateCode(0); }, false},
+      {"C-code mark inside a superblock", true, [](TBlock& b) { b.SetGenerateCode(1); }, false},
+      {"parameters changed", false, [](TBlock& b) { b.ParametersChanged(); }, true},
+      {"size from the pin count", false,
+       [](TBlock& b) {
+         b.NumInputs = 4;
+         b.UpdateSize();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBlock* b = Block(100, 100);
+    if (c.inner) b->ParentIndex = 0;
+    const int before = host.Invalidations;
+    c.change(*b);
+    EXPECT_EQ(host.Invalidations > before, c.repainted);
+  }
+}
+
+// A block whose face grows with its pin count moves off the block it would cover, by whole
+// grid pitches to the right; with nothing in the way it stays.
+TEST_F(BlockEditing, GrownFaceMovesOffItsNeighbour) {
+  for (const bool neighbour : {true, false}) {
+    SCOPED_TRACE(neighbour);
+    form.BlockList.Clear();
+    TBlock* a = Block(100, 100, 314, 2, 1);
+    if (neighbour) Block(100, 170);
+    a->NumInputs = 8;
+    a->UpdateSize();
+    EXPECT_EQ(a->Height, 18 * 8 + 13);
+    // Past the neighbour's right edge (172) and its 10-pixel margin: 100 + 4 * 25.
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), neighbour ? TPoint(200, 100) : TPoint(100, 100));
+  }
 }
 
 TEST_F(BlockEditing, DeletingABlockClearsEveryReferenceToIt) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasFixture.h"
+#include "model/Router.h"
 
 namespace velix::model::test {
 namespace {
@@ -122,6 +123,47 @@ TEST_F(CanvasMouse, WireFromOutputToInputWithTheAutorouter) {
   EXPECT_EQ(form.ConnList.Get(0)->DestBlock, b);
   EXPECT_TRUE(form.Modified);
   EXPECT_TRUE(host.AutoPopup);
+}
+
+// A wire completed on the canvas is routed alone and drawn at the end of the list: the wires
+// already there keep their places in the list and their routes, with the autorouter and
+// without (a manual wire with one point).
+TEST_F(CanvasMouse, ACompletedWireLeavesTheOtherWiresAsTheyAre) {
+  for (const bool autoRouter : {true, false}) {
+    SCOPED_TRACE(autoRouter);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.ConnDrawOrder.clear();
+    form.AutoRouter = autoRouter;
+    TBlock* a = Block(100, 100);
+    TBlock* b = Block(700, 100);
+    TBlock* c = Block(100, 250);
+    TBlock* d = Block(700, 300);
+    Wire(a, b);
+    Wire(c, d);
+    form.RoutesDirty = true;
+    RouteConnections(form);
+    const TConnection* first = form.ConnList.Get(0);
+    const TConnection* second = form.ConnList.Get(1);
+    const auto firstRoute = first->RouteCache, secondRoute = second->RouteCache;
+    // A short wire, which sorting by pin distance would put first.
+    TBlock* e = Block(100, 450);
+    TBlock* f = Block(300, 450);
+    Click(OutPin(e));
+    if (!autoRouter) Click({220, 476});
+    Move(InPin(f));
+    Click(InPin(f));
+    ASSERT_FALSE(form.ConnectingActive);
+    ASSERT_EQ(form.ConnList.Count(), 3);
+    EXPECT_FALSE(form.RoutesDirty);
+    EXPECT_EQ(form.ConnDrawOrder, (std::vector<int32_t>{1, 2, 3}));
+    RouteConnections(form);  // as the next paint does
+    EXPECT_EQ(form.ConnList.Get(0), first);
+    EXPECT_EQ(form.ConnList.Get(1), second);
+    EXPECT_EQ(form.ConnList.Get(2)->DestBlock, f);
+    EXPECT_EQ(first->RouteCache, firstRoute);
+    EXPECT_EQ(second->RouteCache, secondRoute);
+  }
 }
 
 TEST_F(CanvasMouse, ClickOnAWiredInputBranchesTheSameSignal) {

@@ -87,7 +87,7 @@ class DynamicsAgainstEngine : public ::testing::TestWithParam<TCase> {};
 
 // Long double under Euler and Runge-Kutta repeats the engine's operations on the same values
 // (every parameter dyadic, so its 10-digit text is exact; 1/h an integer): equal to the last
-// bit. The matrix exponential is formed without the engine's balancing.
+// bit. The matrix exponential balances and stops its series as the engine does.
 TEST_P(DynamicsAgainstEngine, EveryMemberFollowsTheEngine) {
   const TCase& tc = GetParam();
   TEngineCompare c(0.1L, tc.Method, tc.FloatType);

@@ -169,5 +169,27 @@ TEST(StatisticsText, StartValuesAndFreeLines) {
   EXPECT_NE(stats.find("=Mean_init((STATISTICStruct *)&STATISTIK_V2,"), std::string::npos);
 }
 
+// In floating point the functions of one and two variables include <math.h> and nothing that
+// redefines the plain names (<tgmath.h> would bring <complex.h> and its macro I along).
+TEST(FormulaFunctionsText, FloatingPointIncludesMathOnly) {
+  const auto includes = [](auto* block, uint8_t type) {
+    TEngineCompare c(0.1L, 0, 2);
+    model::TBlock* u = c.Source([](int) { return 1.0L; });
+    block = new std::remove_pointer_t<decltype(block)>(&c.Form);
+    block->FunctionType = type;
+    c.Marked(block, std::vector<model::TBlock*>(static_cast<size_t>(block->NumInputs), u));
+    std::string text;
+    std::unique_ptr<TCodeGenerator> g;
+    EXPECT_EQ(c.Generate(text, &g), 0) << text;
+    return g ? g->Section("Include").Lines : std::vector<std::string>{};
+  };
+  // The sine of one variable; the arctangent of two.
+  for (const std::vector<std::string>& lines :
+       {includes(static_cast<blocks::TFct1*>(nullptr), 0), includes(static_cast<blocks::TFct2*>(nullptr), 7)}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#include <math.h>"), lines.end());
+    for (const std::string& l : lines) EXPECT_EQ(l.find("tgmath"), std::string::npos) << l;
+  }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test

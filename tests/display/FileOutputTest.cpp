@@ -78,8 +78,14 @@ TEST(FileOutput, Pt1StepResponseEqualsClosedForm) {
     const long double y = 3.0L * (1 - std::exp(-t / 0.5L));
     worst = std::max(worst, std::fabs(lines[k].Y - y) / 3.0L);
   }
-  // The 15 digits of the text form: the last may differ by rounding.
-  EXPECT_LT(worst, 5e-15L);
+  // The 15 digits of the text form: the last line holds the lag's last output, the last digit
+  // may differ by rounding.
+  EXPECT_NEAR(lines.back().Y, d.Lag->Outputs[1], 5e-15L * 3);
+  // The run is the exact hold of the lag up to the matrix exponential's series, which stops
+  // once its remainder is below 1e-10 / h = 1e-8 in the integral over one step (about h):
+  // H and 1 - Phi = -A W then lie within 1e-6 of theirs relatively, the response
+  // H / (1 - Phi) (1 - Phi^k) within about 2e-6.
+  EXPECT_LT(worst, 2e-6L);
   // The time plot saw the same run.
   EXPECT_EQ(d.Plot->Plot.TimeValues.Count(), 301);
   EXPECT_NEAR(d.Plot->Plot.SignalValues[1].GetValue(300), 3 * (1 - std::exp(-6.0)), 1e-6);

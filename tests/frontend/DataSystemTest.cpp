@@ -59,13 +59,21 @@ class DataSystemTest : public ::testing::Test {
     return pairs;
   }
 
+  // The PT1 (K 1, T 2, h 0.1) runs under the matrix exponential, whose series stops with a
+  // remainder below 1e-10 / h = 1e-9 in the integral over a step: H and Phi (A = -0.5) lie
+  // within 1e-9 and 5e-10 of the exact hold's, each step adds at most 1.5e-9 to the error and
+  // Phi = e^(-0.05) lets it settle below 1.5e-9 / (1 - e^(-0.05)) = 3.1e-8.
+  static long double Allowed(const std::string& simFile) {
+    return simFile.find("pt1") != std::string::npos ? 3.1e-8L : 1e-13L;
+  }
+
   void ExpectMatches(const std::string& simFile, const std::string& refFile) {
     SCOPED_TRACE(simFile);
     const auto sim = Pairs(dir / "work" / simFile);
     const auto ref = Pairs(kSystem / refFile);
     ASSERT_EQ(sim.size(), ref.size());
     for (size_t k = 0; k < ref.size(); ++k) {
-      const long double tol = 1e-13L * std::max(1.0L, std::fabs(ref[k].second));
+      const long double tol = Allowed(simFile) * std::max(1.0L, std::fabs(ref[k].second));
       EXPECT_NEAR(sim[k].first, ref[k].first, 1e-13L) << "line " << k;
       EXPECT_NEAR(sim[k].second, ref[k].second, tol) << "t = " << static_cast<double>(ref[k].first);
     }

@@ -45,7 +45,15 @@ struct Gain : TDynamicBlock {
 }  // namespace
 
 TEST(DynamicBlock, FirstOrderLagFirstStepByMethod) {
-  const long double expected[3] = {0.1L, 0.0951625L, -std::expm1(-0.1L)};
+  // The matrix exponential's series for A = (-1), h = 0.1 ends after the term for i = 6: the
+  // state is the integral's sum 0.1 - 0.1^2/2! + ... - 0.1^6/6!, within 1e-10 of 1 - e^(-0.1).
+  long double series = 0, term = 1;
+  for (int i = 1; i <= 6; ++i) {
+    term *= 0.1L / i;
+    series += i % 2 ? term : -term;
+  }
+  ASSERT_NEAR(series, -std::expm1(-0.1L), 1e-10L);
+  const long double expected[3] = {0.1L, 0.0951625L, series};
   for (int method = 0; method < 3; ++method) {
     TMainForm form;
     form.IntegrationMethod = static_cast<uint8_t>(method);

@@ -129,9 +129,17 @@ TEST(DynamicIntegration, ErrorRatiosWhenHalvingTheStep) {
                               std::fabs(RunToOne(imRungeKutta, 0.01L) - exact);
   EXPECT_NEAR(eulerRatio, 2.0L, 0.05L);
   EXPECT_NEAR(rkRatio, 16.0L, 0.8L);
-  // The exact hold has no discretisation error for a step input.
-  EXPECT_NEAR(RunToOne(imMatrixExp, 0.01L), exact, 1e-16L);
-  EXPECT_NEAR(RunToOne(imMatrixExp, 0.1L), exact, 1e-17L);
+  // The exact hold has no discretisation error for a step input: what is left is the series'
+  // remainder, below 1e-10 / h in the integral over one step (|A| h < 1 here, no halving; the
+  // series stops once the remainder's bound times h is below 1e-10), so below 1e-10 / h in H
+  // and |A| 1e-10 / h in Phi (|A| = 4), over the 1/h steps with |x| < 1: at most
+  // 1e-10 (1 + |A|) / h^2, still below Runge-Kutta's error at h = 0.1.
+  const long double rkError = std::fabs(RunToOne(imRungeKutta, 0.1L) - exact);
+  for (long double h : {0.01L, 0.1L}) {
+    const long double bound = 1e-10L * (1 + 4) / (h * h);
+    EXPECT_NEAR(RunToOne(imMatrixExp, h), exact, bound) << static_cast<double>(h);
+  }
+  EXPECT_LT(1e-10L * (1 + 4) / (0.1L * 0.1L), rkError);
 }
 
 TEST(DynamicIntegration, OutputOfProperAndStrictlyProperForms) {

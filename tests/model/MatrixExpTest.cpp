@@ -2,6 +2,7 @@
 // invariants of balancing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -75,6 +76,34 @@ Discrete DiscretiseTf(int n, const TCoeffs& a, long double h) {
   return out;
 }
 
+// How far the discretisation may lie from the exact hold. The series of the integral on the
+// scaled step s (h halved until s |A| < 1 for the balanced A) stops once its error estimate,
+// the bound of the remainder times s, is below the absolute tolerance 1e-10: the remainder of
+// the integral over [0, s] is then below 1e-10 / s, and as that integral is at least about
+// s / 2, its relative error below 2e-10 / s^2. A doubling G(2s) = 2 G + G A G turns an error
+// dG into dG e^(As) + e^(As) dG while the integral about doubles too, so for stable systems
+// the relative error stays where the series left it. Phi = I + A W then differs by that
+// fraction of |A W| <= 1 + |Phi|. The bound is loose where the last term fell far below the
+// tolerance, and reaches 2e-4 at h = 0.001.
+long double RelativeTolerance(TMatrix a, int n, long double h) {
+  TMatrix unused{};
+  TVector d{};
+  BalanceMatrix(a, n, unused, d, bmMatrixOnly, 0, unused, 0);
+  long double s = h;
+  for (long double v = h * MatNorm1(a, n, n); v >= 1; v *= 0.5L) s *= 0.5L;
+  return 2e-10L / (s * s);
+}
+
+long double RelativeTolerance(int n, const TCoeffs& a, long double h) {
+  TCoeffs b{};
+  b[0] = 1;
+  TMatrix ac{};
+  TVector bv{}, c{};
+  long double dd = 0;
+  TransferFunctionToStateSpace(n, 0, a, b, ac, bv, c, dd);
+  return RelativeTolerance(ac, n, h);
+}
+
 }  // namespace
 
 TEST(MatrixExp, MatchesScipyZeroOrderHoldOrders1To8) {
@@ -96,14 +125,15 @@ TEST(MatrixExp, MatchesScipyZeroOrderHoldOrders1To8) {
       hErr = std::max(hErr, std::fabs(At(dm.hv, i) - (long double)zc.gamma[i - 1]));
       hRef = std::max(hRef, std::fabs((long double)zc.gamma[i - 1]));
     }
-    EXPECT_LE(phiErr, 1e-12L * phiRef);
-    EXPECT_LE(hErr, 1e-12L * hRef);
+    const long double rel = RelativeTolerance(n, a, zc.h);
+    EXPECT_LE(phiErr, rel * (1 + phiRef));
+    EXPECT_LE(hErr, rel * hRef);
   }
 }
 
-// PT2 1/((1 + s)(1 + s/2)) = 2/(s^2 + 3s + 2): its exact hold in closed form. At short steps the
-// series must not stop before the terms fall below rounding.
-TEST(MatrixExp, ShortStepIsExactToRounding) {
+// PT2 1/((1 + s)(1 + s/2)) = 2/(s^2 + 3s + 2): its exact hold in closed form, at short and long
+// steps.
+TEST(MatrixExp, SecondOrderMatchesItsClosedForm) {
   TCoeffs a{};
   a[0] = 2;
   a[1] = 3;
@@ -115,12 +145,31 @@ TEST(MatrixExp, ShortStepIsExactToRounding) {
     const long double m1 = -std::expm1(-h), m2 = -std::expm1(-2 * h);
     const long double phi[2][2] = {{2 * e1 - e2, e1 - e2}, {-2 * e1 + 2 * e2, -e1 + 2 * e2}};
     const long double hv[2] = {m1 - m2 / 2, -m1 + m2};
-    const long double tol = 64 * LDBL_EPSILON;
+    const long double rel = RelativeTolerance(2, a, h);
     for (int i = 1; i <= 2; ++i) {
-      EXPECT_NEAR(At(dm.hv, i), hv[i - 1], tol * std::fabs(hv[i - 1]));
-      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(At(dm.phi, i, j), phi[i - 1][j - 1], tol);
+      EXPECT_NEAR(At(dm.hv, i), hv[i - 1], rel * std::max(std::fabs(hv[0]), std::fabs(hv[1])));
+      for (int j = 1; j <= 2; ++j) EXPECT_NEAR(At(dm.phi, i, j), phi[i - 1][j - 1], 2 * rel);
     }
   }
+}
+
+// The series stops as soon as its error estimate is below the absolute tolerance: for A = (-1)
+// and h = 0.1 (no halving) after the term for i = 6, so that the integral is the sum of the
+// terms s^i / i! with alternating signs up to i = 6, short of 1 - e^(-0.1) by about 0.1^7 / 7!.
+TEST(MatrixExp, SeriesEndsAfterTheTermBelowTheTolerance) {
+  TMatrix a{}, phi{}, g{}, w{};
+  TVector d{};
+  At(a, 1, 1) = -1;
+  MatrixExpIntegral(a, 1, phi, 20, 1e-10L, d, g, w, 0.1L);
+  long double sum = 0, term = 1;
+  for (int i = 1; i <= 6; ++i) {
+    term *= 0.1L / i;
+    sum += i % 2 ? term : -term;
+  }
+  EXPECT_NEAR(At(w, 1, 1), sum, 1e-18L);
+  EXPECT_NEAR(At(phi, 1, 1), 1 - sum, 1e-18L);
+  EXPECT_NEAR(At(w, 1, 1), -std::expm1(-0.1L), 1e-10L);
+  EXPECT_NEAR(At(phi, 1, 1), std::exp(-0.1L), 1e-10L);
 }
 
 TEST(MatrixExp, FirstOrderAndZeroMatrix) {
@@ -129,8 +178,9 @@ TEST(MatrixExp, FirstOrderAndZeroMatrix) {
   a[1] = 1;
   for (long double h : {0.1L, 10.0L}) {
     const Discrete dm = DiscretiseTf(1, a, h);
-    EXPECT_NEAR(At(dm.phi, 1, 1), std::exp(-h), 1e-18L);
-    EXPECT_NEAR(At(dm.w, 1, 1), -std::expm1(-h), 1e-18L);
+    const long double rel = RelativeTolerance(1, a, h);
+    EXPECT_NEAR(At(dm.phi, 1, 1), std::exp(-h), 2 * rel);
+    EXPECT_NEAR(At(dm.w, 1, 1), -std::expm1(-h), rel * -std::expm1(-h));
   }
   TMatrix zero{}, phi{}, g{}, w{};
   TVector d{};

@@ -117,24 +117,27 @@ TEST(StateFiles, MissingInputIsReportedWithTheBlockName) {
 }
 
 // A PT1 from 0 over 1 s, then a second run of 1 s that starts from the state of the first,
-// read from and written to the same file: y(2) = 1 - exp(-2 / T).
+// read from and written to the same file: y(2) = 1 - exp(-2 / T). The matrix exponential's
+// series stops with a remainder below 1e-10 / h = 8e-10 in the integral over a step: H and
+// Phi (A = -2) lie within 8e-10 and 1.6e-9 of the exact hold's, so that each step adds at most
+// 2.4e-9 to the output's error: 2e-8 after the 8 steps of a run, 4e-8 after 16.
 TEST(StateFiles, SecondRunContinuesFromTheFirstThroughOneFile) {
   velix::test::TempDir dir;
   const std::string file = dir / "lauf.bsf";
   TMainForm form;
   Plant p = MakePlant(form, file, 8);
   ASSERT_TRUE(RunSystem(form));
-  EXPECT_NEAR(p.Lag->Outputs[1], 1 - std::exp(-2.0L), 1e-15L);
+  EXPECT_NEAR(p.Lag->Outputs[1], 1 - std::exp(-2.0L), 2e-8L);
   auto* in = Add(form, new TFile2State(&form));
   in->FileName = file;
   TInitErrorEnvironment env;
   TScriptedUiServices ui;
   ASSERT_TRUE(RunWith(form, ui, env));
   EXPECT_EQ(env.Shown, 0) << (env.Lines.empty() ? "" : env.Lines[0]);
-  EXPECT_NEAR(p.Lag->Outputs[1], 1 - std::exp(-4.0L), 1e-13L);
+  EXPECT_NEAR(p.Lag->Outputs[1], 1 - std::exp(-4.0L), 4e-8L);
   // The file now holds the end of the second run.
   TIniFile ini(file);
-  EXPECT_NEAR(ini.ReadFloat("Block #2", "y0", 0), 1 - std::exp(-4.0L), 1e-13L);
+  EXPECT_NEAR(ini.ReadFloat("Block #2", "y0", 0), p.Lag->Outputs[1], 1e-15L);
   EXPECT_EQ(ini.ReadString("Block #3", "Type", ""), "FILE2STATE");
 }
 

@@ -153,6 +153,35 @@ TEST_F(DiagramView, WireCrossingThePaintedAreaIsDrawnWhenBothBlocksLieOutside) {
   EXPECT_EQ(image.pixelColor(800, 125), QColor(0, 0, 255));
 }
 
+// Without the autorouter, the segments a wire being drawn already has are painted: from the
+// source pin to the first point, while the rubber line runs on from that point.
+TEST_F(DiagramView, ManualWireBeingDrawnShowsItsSegments) {
+  form.AutoRouter = false;
+  form.SnapToGrid = false;
+  model::TBlock* a = Pt1(100, 100);
+  auto paint = [&] {
+    QImage image(700, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    box.View()->PaintDiagram(painter, image.rect());
+    return image;
+  };
+  paint();  // routes and orders what is there
+  ASSERT_FALSE(form.RoutesDirty);
+  const QPoint pin(a->xPos + 70, a->yPos + 26);
+  Press(pin);
+  Release(pin);
+  ASSERT_TRUE(form.ConnectingActive);
+  Press({pin.x() + 100, pin.y()});
+  Release({pin.x() + 100, pin.y()});
+  ASSERT_EQ(form.ConnList.Get(0)->RoutingMode, 1);
+  MoveTo({pin.x() + 100, pin.y() + 150});
+  const QImage image = paint();
+  bool wire = false;
+  for (int y = pin.y() - 2; y <= pin.y() + 2; ++y)
+    wire = wire || image.pixelColor(pin.x() + 50, y) == QColor(0, 0, 255);
+  EXPECT_TRUE(wire);
+}
+
 TEST_F(DiagramView, PaintsAnExampleSystem) {
   ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
   ASSERT_GT(form.BlockList.Count(), 2);

@@ -206,6 +206,24 @@ TEST_F(EditorWindows, CanvasShowsItsOwnCursors) {
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The main window's status bar frames its first four panels; the last one has no frame.
+TEST_F(EditorWindows, LastStatusPanelHasNoFrame) {
+  TKXStatusBar* bar = window->StatusBar();
+  ASSERT_NE(bar, nullptr);
+  window->resize(800, 600);
+  bar->resize(800, 24);
+  const QImage img = bar->grab().toImage();
+  const QRgb dark = bar->palette().color(QPalette::Dark).rgb();
+  auto framed = [&](int panel) {  // the frame's left edge lies one pixel left of the panel
+    const QRect r = bar->PanelRect(panel);
+    bool found = false;
+    for (int y = r.top(); y <= r.bottom(); ++y) found = found || img.pixel(r.left() - 1, y) == dark;
+    return found;
+  };
+  EXPECT_TRUE(framed(3));
+  EXPECT_FALSE(framed(4));
+}
+
 TEST_F(EditorWindows, StatusPanelShowsTheIndicators) {
   TKXStatusBar* bar = window->StatusBar();
   ASSERT_NE(bar, nullptr);

@@ -90,6 +90,29 @@ TEST_F(ToolBarTest, ButtonsByToolIdFromTheLibrary) {
   EXPECT_EQ(bar.clicked, (std::vector<int>{1141, 1005}));
 }
 
+// A divider shows a vertical line in the dark colour of the palette; a separator is blank.
+TEST_F(ToolBarTest, DividerShowsALineSeparatorDoesNot) {
+  const auto darkColumns = [](void (TKXHToolBar::*add)()) {
+    QWidget form;
+    RecordingBar bar(&form);
+    (bar.*add)();
+    QToolButton* b = bar.FindByTag(0);
+    EXPECT_EQ(b->width(), 4);
+    b->resize(4, 24);
+    const QImage img = b->grab().toImage();
+    const QRgb dark = b->palette().color(QPalette::Dark).rgb();
+    int columns = 0;
+    for (int x = 0; x < img.width(); ++x) {
+      bool found = false;
+      for (int y = 0; y < img.height(); ++y) found = found || img.pixel(x, y) == dark;
+      columns += found;
+    }
+    return columns;
+  };
+  EXPECT_EQ(darkColumns(&TKXHToolBar::AddDivider), 1);
+  EXPECT_EQ(darkColumns(&TKXHToolBar::AddSeparator), 0);
+}
+
 TEST_F(ToolBarTest, StatusPanelRectangles) {
   TKXStatusBar bar;
   bar.resize(400, 20);
