@@ -10,6 +10,11 @@
 //   ratio program/engine N=1: <program time / in-process time at N = 1>
 //
 // Usage: bench_program_run <RTVelix> [repetitions, default 3]
+//        bench_program_run --engine <N> <steps>
+// The second form makes one in-process run only, for counting its instructions (callgrind): the
+// difference between <steps> and 1 step divided by the steps gives the engine's instructions per
+// step, to set beside the program's (RTVelix on the bench's files, kept with
+// VELIX_KEEP_BENCH_FILES=1, under the same counter).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -119,8 +124,13 @@ double Best(int repetitions, F run) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: bench_program_run <RTVelix> [repetitions]\n";
+    std::cerr << "usage: bench_program_run <RTVelix> [repetitions] | --engine <N> <steps>\n";
     return 2;
+  }
+  if (std::string(argv[1]) == "--engine") {
+    if (argc < 4) return 2;
+    EngineRun(std::atoi(argv[2]), std::atoi(argv[3]));
+    return 0;
   }
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   TProgram program;

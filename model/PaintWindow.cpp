@@ -47,7 +47,9 @@ void TPaintWindow::HideTips() {
 }
 
 void TPaintWindow::RefreshAfterStep(TBlock& block) {
-  // A canvas that is not on the screen shows neither header values nor tips.
+  // Runs after every block of every step: the settings that show nothing come first, before the
+  // canvas is asked anything. A canvas that is not on the screen shows neither header values nor tips.
+  if (!form_.ShowValueInTitle && !form_.ToolTipOutput) return;
   if (block.ParentIndex >= 0 || host_ == nullptr || !host_->IsShowing()) return;
   if (form_.ShowValueInTitle) block.RepaintValueDisplay();
   TPoint p;

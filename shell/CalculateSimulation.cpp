@@ -82,7 +82,7 @@ void TCalculateSimulation::ReleaseStep() {
   eventChanged_.notify_all();
 }
 
-void TCalculateSimulation::FreeRound(bool eventWasSet) {
+bool TCalculateSimulation::FreeRound(bool eventWasSet) {
   if (eventWasSet) {
     DoStep();
     std::lock_guard lock(eventMutex_);
@@ -96,7 +96,9 @@ void TCalculateSimulation::FreeRound(bool eventWasSet) {
     breakpointLatch_ = true;
   }
   freePriority_ = form_.Paused ? kThreadPriorityNormal : form_.ThreadPriority;
-  if (!form_.Paused) ReleaseStep();
+  if (form_.Paused) return false;
+  ReleaseStep();
+  return true;
 }
 
 // ---- real time -----------------------------------------------------------------------------

@@ -85,8 +85,20 @@ class TCalculateSimulation {
   bool WaitForStepEvent(std::chrono::milliseconds timeout);
   bool StepEventSet() const;
   // Main: one round of the free run after the wait: the step when the event was set, then the
-  // breakpoint check; the event is left reset while paused, else set for the next step.
-  void FreeRound(bool eventWasSet);
+  // breakpoint check; the event is left reset while paused, else set for the next step. True
+  // when it is left set.
+  bool FreeRound(bool eventWasSet);
+  // Main: rounds one after the other, as the pacing thread would hand them over while its waits
+  // find the event set: the first as after a wait that returned `eventWasSet`, each further one
+  // while the round before left the event set (no pause, no breakpoint held the run), the run
+  // goes on and `more()` holds (asked after each round). A run that steps freely so needs no
+  // hand-over per step. Returns the number of rounds.
+  template <class More>
+  int FreeRounds(bool eventWasSet, More more) {
+    int rounds = 1;
+    for (bool set = FreeRound(eventWasSet); set && KeepRunning() && more(); ++rounds) set = FreeRound(true);
+    return rounds;
+  }
   // Main: lets one step run in pause mode.
   void ReleaseStep();
 

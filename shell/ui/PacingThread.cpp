@@ -75,6 +75,18 @@ void FutexWake(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
+// The monotonic clock as of the last timer tick: steady_clock's time, at most a tick behind.
+TStepHandOver::TTime CoarseNow() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return TStepHandOver::TTime(std::chrono::duration_cast<TWallClock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                                              std::chrono::nanoseconds(t.tv_nsec)));
+#else
+  return TWallClock::now();
+#endif
+}
+
 void FutexWakeAll(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
 }
@@ -116,7 +128,15 @@ void TStepHandOver::Synchronize(const std::function<void()>& call) {
 }
 
 void TStepHandOver::PostRunPending() {
-  QMetaObject::invokeMethod(this, [this] { RunPending(); }, Qt::QueuedConnection);
+  // One such event at a time: two in the queue would run two slices with no other event between.
+  if (runPendingPosted_.exchange(true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        runPendingPosted_.store(false);
+        RunPending();
+      },
+      Qt::QueuedConnection);
 }
 
 TStepHandOver::TCall* TStepHandOver::Take() {
@@ -152,15 +172,27 @@ void TStepHandOver::RunPending() {
     QTimer::singleShot(5, this, [this] { RunPending(); });
     return;
   }
-  while (TCall* call = Take()) Run(call);
+  if (runLoopLevel_ >= 0 && QThread::currentThread()->loopLevel() == runLoopLevel_) {
+    leftToRunLoop_ = true;  // the run loop takes the calls after its events
+    return;
+  }
+  // One slice: calls that keep coming after it wait for the next round, after the events.
+  StartSlice(kRunLoopSlice);
+  for (TCall* call = Take(); call; call = SliceLeft() ? Take() : nullptr) Run(call);
+  if (Pending()) PostRunPending();
 }
 
-bool TStepHandOver::WaitForCall(TWallClock::time_point until) {
+TStepHandOver::TTime TStepHandOver::SliceNow(bool cheap) const {
+  if (sliceClock_) return sliceClock_();
+  return cheap ? CoarseNow() : TWallClock::now();
+}
+
+bool TStepHandOver::WaitForCall(TTime until) {
   if (SpinFor([this] { return Pending(); }, kMainSpin)) return true;
   const uint32_t seen = posted_.load();
   mainSleeps_.store(true);
   if (seen == taken_.load()) {
-    const auto left = std::min<std::chrono::nanoseconds>(until - TWallClock::now(), kMainSleep);
+    const auto left = std::min<std::chrono::nanoseconds>(until - SliceNow(false), kMainSleep);
     if (left.count() > 0) FutexWait(posted_, seen, left);
   }
   mainSleeps_.store(false);
@@ -169,22 +201,35 @@ bool TStepHandOver::WaitForCall(TWallClock::time_point until) {
 
 bool TStepHandOver::Poll(const std::function<bool()>& goOn, std::chrono::nanoseconds slice) {
   if (inCall_) return true;  // inside a step nothing else runs: wait for events
-  const auto sliceEnd = TWallClock::now() + slice;
+  StartSlice(slice);
   bool dry = false;
   polling_.store(true);
   while (!fault_ && goOn()) {
-    if (!WaitForCall(sliceEnd)) {
+    if (!WaitForCall(sliceEnd_)) {
       dry = true;
       break;
     }
     if (TCall* call = Take()) Run(call);
-    if (TWallClock::now() >= sliceEnd) break;
+    if (!SliceLeft()) break;
   }
   polling_.store(false);
   // A call that came while the flag was still set has posted no event: the loop's next wait
   // must not miss it.
   if (Pending()) PostRunPending();
   return dry;
+}
+
+void TStepHandOver::ProcessRunLoopEvents(QEventLoop::ProcessEventsFlags flags, const std::function<bool()>& polls) {
+  {
+    struct TLevel {
+      int& Level;
+      ~TLevel() { Level = -1; }
+    } level{runLoopLevel_ = QThread::currentThread()->loopLevel()};
+    QCoreApplication::processEvents(flags);
+  }
+  if (!leftToRunLoop_) return;
+  leftToRunLoop_ = false;
+  if (!polls()) RunPending();
 }
 
 void TStepHandOver::DropPending() {
@@ -236,7 +281,9 @@ void TPacingThread::FreeRun() {
     }
     const bool set = steps_.WaitForStepEvent(std::chrono::milliseconds(500));
     if (!steps_.KeepRunning()) return;
-    main_.Synchronize([this, set] { steps_.FreeRound(set); });
+    // The main thread goes on by itself while it would find the event set here at once: the
+    // events between the steps are handled after the slice, as they are between hand-overs.
+    main_.Synchronize([this, set] { steps_.FreeRounds(set, [this] { return main_.SliceLeft(); }); });
   }
 }
 
@@ -263,8 +310,8 @@ void ProcessRunEvents(TStepHandOver& main, const TMainForm& form, const shell::T
   // Without a step to take (paused, ending, or the pacing thread waits for a deadline), the loop
   // sleeps until an event comes; a hand-over then posts one.
   const bool wait = !stepping() || main.Poll(stepping, kRunLoopSlice);
-  QCoreApplication::processEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
-                                       : QEventLoop::AllEvents);
+  main.ProcessRunLoopEvents(wait ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents,
+                            stepping);
   if (std::exception_ptr fault = main.TakeFault()) std::rethrow_exception(fault);
 }
 

@@ -71,7 +71,11 @@ void TQtRunEnvironment::ShowAlgebraicLoop(const shell::TLoopDisplay& display) {
 }
 
 void TQtRunEnvironment::RefreshAfterStep(model::TBlock& block) {
-  if (model::TPaintWindow* canvas = window_.Form().PaintWindow) canvas->RefreshAfterStep(block);
+  // After every block of every step: a run that shows neither header values nor tips (the
+  // canvas asks the same) goes no further.
+  const TMainForm& form = window_.Form();
+  if (!form.ShowValueInTitle && !form.ToolTipOutput) return;
+  if (model::TPaintWindow* canvas = form.PaintWindow) canvas->RefreshAfterStep(block);
 }
 
 void TQtRunEnvironment::ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {

@@ -181,6 +181,57 @@ TEST(Steps, StepEventWakesAWaitingPacingThread) {
   EXPECT_FALSE(steps.KeepRunning());
 }
 
+// Rounds taken one after the other on the main thread, as one hand-over of a free run: they go on
+// exactly while the pacing thread's next wait would have found the event set, the run goes on and
+// the caller lets them; every step runs once, in order.
+TEST(Steps, FreeRoundsGoOnWhileTheEventStaysSet) {
+  struct TCase {
+    const char* Name;
+    bool EventWasSet;
+    bool PausedBefore;
+    long double Breakpoint;
+    int64_t StopInStep;    // a block requests the stop in this step (0: never)
+    int MoreAnswers;       // the caller lets the rounds go on this many times (-1: always)
+    int Rounds;
+    int64_t Steps;
+    bool PausedAfter;
+  };
+  const TCase cases[] = {
+      {"to the end", true, false, 0, 0, -1, 100, 100, false},
+      {"the caller ends them", true, false, 0, 0, 3, 4, 4, false},
+      {"breakpoint", true, false, 0.5L, 0, -1, 5, 5, true},
+      {"single step in pause mode", true, true, 0, 0, -1, 1, 1, true},
+      {"wait timed out in pause mode", false, true, 0, 0, -1, 1, 0, true},
+      {"stop from a block", true, false, 0, 7, -1, 7, 7, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRunBench bench;
+    bench.Form.BreakpointTime = c.Breakpoint;
+    bench.Add("A", 0, 1)->OnSimulate = [&](TTestBlock&, long double) {
+      if (bench.Form.StepCount == c.StopInStep) bench.Form.StopRequested = true;
+    };
+    ASSERT_TRUE(bench.Run.Prepare());
+    ASSERT_TRUE(bench.Run.PreparationPasses());
+    TCalculateSimulation& steps = *bench.Run.Stepper();
+    steps.Begin();
+    bench.Form.Paused = c.PausedBefore;
+    int asked = 0;
+    const int rounds = steps.FreeRounds(c.EventWasSet, [&] { return c.MoreAnswers < 0 || asked++ < c.MoreAnswers; });
+    EXPECT_EQ(rounds, c.Rounds);
+    EXPECT_EQ(bench.Form.StepCount, c.Steps);
+    EXPECT_EQ(static_cast<bool>(bench.Form.Paused), c.PausedAfter);
+    if (c.EventWasSet) {
+      EXPECT_EQ(steps.StepEventSet(), !c.PausedAfter);
+    }
+    std::vector<long double> times{0};  // the initialisation
+    for (int64_t k = 1; k <= c.Steps; ++k) times.push_back(static_cast<long double>(k) * bench.Form.StepSize);
+    EXPECT_EQ(dynamic_cast<TTestBlock*>(bench.Form.BlockList.Get(0))->Times, times);
+    steps.Terminate();
+    bench.Run.Finish();
+  }
+}
+
 // A pacing thread of its own: it waits for the step event or the deadline and hands every
 // step to the main thread, which runs the loop without pacing and handles the hand-overs as
 // its messages.

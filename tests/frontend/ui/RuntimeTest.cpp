@@ -253,6 +253,38 @@ TEST_F(RuntimeTest, HundredThousandStepsAllRunAndAllAreWritten) {
   EXPECT_EQ(k, 100001) << "the start and every step";
 }
 
+// A free run goes on with its steps on the main thread for a slice of the run loop at a time and
+// handles the events after each slice: with every step taking a millisecond of the slice clock, an
+// event posted again each time it runs sees at most a slice's steps between two of its rounds, and
+// a stop from the controls ends the run at the step where it came.
+TEST_F(RuntimeTest, FreeRunHandlesEventsAfterEverySlice) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  f.StepSize = 0.001L;
+  f.EndTime = 1000;  // a million steps
+  f.RealTime = false;
+  w.UpdateControls();
+  w.HandOver().SetSliceClock([&f] { return TStepHandOver::TTime(std::chrono::milliseconds(f.StepCount)); });
+  std::vector<int64_t> seen;
+  std::function<void()> look = [&] {
+    if (f.Running) seen.push_back(f.StepCount);
+    if (f.StepCount >= 3000)
+      EXPECT_TRUE(w.RunCommand(kCmdStop));
+    else
+      QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
+  };
+  w.PostCommand(kCmdStart);
+  QMetaObject::invokeMethod(&w, look, Qt::QueuedConnection);
+  ASSERT_TRUE(SpinUntil([&] { return w.CompletedRuns() == 1 && !f.Running; }));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(f.StepCount, seen.back()) << "steps after the stop";
+  int64_t widest = 0;
+  for (size_t i = 1; i < seen.size(); ++i) widest = std::max(widest, seen[i] - seen[i - 1]);
+  EXPECT_LE(widest, std::chrono::milliseconds(kRunLoopSlice).count()) << "steps between two rounds of events";
+  EXPECT_GE(seen.back(), 3000);
+}
+
 TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   TFakeClock clock;
   const std::string socket = (dir / "control.sock").string();
