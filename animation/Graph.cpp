@@ -27,6 +27,17 @@ int32_t Coordinate(long double x) {
   return v;
 }
 
+int32_t PartCount(long double n) {
+  const int32_t v = NInt(n);
+  if (v > kMaxElementParts) throw EElementError("Bereichsüberschreitung");
+  return v;
+}
+
+int32_t ElementFontSize(int32_t size) {
+  if (size > kMaxElementFontSize || size < -kMaxElementFontSize) throw EElementError("Bereichsüberschreitung");
+  return size;
+}
+
 TGraph::TGraph(TPicture& window, TVariableValues& vars) : Vars(&vars), Window(&window) {}
 
 namespace {

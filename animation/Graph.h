@@ -33,6 +33,18 @@ inline int32_t SubtractCoordinates(int32_t a, int32_t b) { return NInt(static_ca
 inline constexpr int32_t kMaxElementCoordinate = 1000000;
 // NInt of a coordinate or a size; raises EElementError beyond kMaxElementCoordinate either way.
 int32_t Coordinate(long double x);
+// How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
+// draw. More cannot be told apart on any screen and would keep the paint busy for minutes, so
+// an element stating more is not drawn, as one whose geometry lies beyond the range.
+inline constexpr int32_t kMaxElementParts = 10000;
+// NInt of a count (or of a product of counts); raises EElementError above kMaxElementParts.
+// Counts below zero pass: they draw nothing.
+int32_t PartCount(long double n);
+// The largest font size, either sign, an element writes with: text set larger would reach
+// beyond the coordinate range, so it is not drawn.
+inline constexpr int32_t kMaxElementFontSize = 1000;
+// The size unchanged; raises EElementError beyond kMaxElementFontSize either way.
+int32_t ElementFontSize(int32_t size);
 
 inline constexpr const char* kWhiteText = "16777215";
 

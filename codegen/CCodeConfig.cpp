@@ -74,7 +74,7 @@ void TCCodeConfigObject::SetDefaults(const std::string& currentDir) {
 
 std::string TCCodeConfigObject::LoadFromFile(const std::string& name, const std::string& currentDir) {
   std::vector<std::string> lines;
-  if (!std::filesystem::exists(name) || !ReadTextLines(name, lines)) {
+  if (!TextFileExists(name) || !ReadTextLines(name, lines)) {
     SetDefaults(currentDir);
     SettingsFileName = name;
     return {};

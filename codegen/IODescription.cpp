@@ -74,7 +74,7 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
   bool any = false;
   std::vector<std::string> lines;
   if (fileName.find('*') == std::string::npos) {
-    if (std::filesystem::exists(fileName) && ReadTextLines(fileName, lines)) {
+    if (TextFileExists(fileName) && ReadTextLines(fileName, lines)) {
       TReader r{lines, 0};
       while (r.More()) {
         const std::string l0 = r.Read();

@@ -59,7 +59,7 @@ bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
   ParameterIdentifierFileName = fileName;
   if (fileName.find('*') != std::string::npos) return false;
   std::vector<std::string> lines;
-  if (!std::filesystem::exists(fileName) || !ReadTextLines(fileName, lines)) {
+  if (!TextFileExists(fileName) || !ReadTextLines(fileName, lines)) {
     ReportMissingFile(fileName);
     return false;
   }

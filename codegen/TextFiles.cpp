@@ -1,6 +1,7 @@
 #include "codegen/TextFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -8,6 +9,11 @@
 #include "platform/rtl/Cp1252.h"
 
 namespace velix::codegen {
+
+bool TextFileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
   std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,9 @@
 
 namespace velix::codegen {
 
+// Whether the file exists; false also for a name the file system refuses to look up (a part
+// longer than a file name may be, no access to a folder on the way).
+bool TextFileExists(const std::string& path);
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 

@@ -1,8 +1,9 @@
-// Element geometry far outside any picture: the four fields after the shared ones (position and
-// size for most kinds) replaced in turn by a huge or a huge negative number. The line is
-// refused or read; a read element paints without raising and hands the canvas only
-// coordinates inside the coordinate range (beyond it nothing is drawn), so no sum of
-// coordinates leaves 32 bits.
+// Element fields far outside any picture: every number after the shared fields (position, size,
+// label sizes, tick and division counts, font sizes ...) of every element kind replaced in turn
+// by a huge or a huge negative number. The line is refused or read; a read element paints
+// without raising, in a bounded number of drawing calls, and hands the canvas only coordinates
+// inside the coordinate range (beyond it nothing is drawn), so no sum of coordinates leaves
+// 32 bits and no loop runs to a count read from the file.
 #include "animation/ElementFactory.h"
 #include "animation/Graph.h"
 #include "animation/Picture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,12 @@ std::string JoinAfterKeyword(const std::vector<std::string>& fields) {
   return line;
 }
 
-// The first coordinate of a recorded call beyond the range, or an empty text.
+// The first number of a recorded call (its coordinates, before any text and before the
+// tools) beyond the range, or an empty text.
 std::string OutOfRange(const std::string& call) {
-  const std::size_t open = call.find('('), quote = call.find('"');
-  const std::size_t end = std::min(call.find(')'), quote);
-  if (open == std::string::npos || end == std::string::npos) return {};
+  const std::size_t open = call.find('(');
+  const std::size_t end = std::min({call.find('"'), call.find(' '), call.size()});
+  if (open == std::string::npos || end <= open) return {};
   const std::string numbers = call.substr(open + 1, end - open - 1);
   for (std::size_t pos = 0; pos < numbers.size();) {
     char* after = nullptr;
@@ -53,29 +56,78 @@ std::string OutOfRange(const std::string& call) {
   return {};
 }
 
-// The kinds whose position and size are bounded when they are evaluated.
-const char* const kBoundedKinds[] = {
-    "7SEG",   "ANADISP", "ARC",  "AVI",  "BELT",  "BELT2",    "BMPSEQGENERATOR", "CHECKBOX", "COMBOBOX",  "DYNLINE",
-    "EDIT",   "ELLIPSE", "FILLCOLOR", "HBARGRAPH", "HEATING", "HMEASURE", "HPIPE", "HSCALE", "HYDCYL", "KEY",
-    "KEYSTATE", "LCD",   "LCDTEXT", "LINE2", "LISTBOX", "MOTOR", "MSGLIST", "PARALL", "PUMP", "RADIOGROUP",
-    "RECT",   "ROLL",    "RRECT", "SEPARATOR", "SOUND", "SPINEDIT", "SPRING", "TABLE", "TANK", "THMETER",
-    "TRACKBAR", "UPDOWN", "VALVE", "VALVE3", "VBARGRAPH", "VMEASURE", "VPIPE", "VSCALE", "VTRACKBAR"};
+// Stops a paint that draws on and on: thrown past the limit, and not a std::exception, so no
+// element's paint guard swallows it unnoticed.
+struct TRunsAway {};
 
-TEST(ElementBounds, PositionAndSizeBeyondTheRangeAreRefusedOrDrawnInsideIt) {
+// Records like its base and counts the drawing calls.
+class TBoundedCanvas : public TRecordingCanvas {
+ public:
+  static constexpr std::size_t kCallLimit = 100000;
+  bool RanAway = false;
+
+  void MoveTo(int x, int y) override { Count(), TRecordingCanvas::MoveTo(x, y); }
+  void LineTo(int x, int y) override { Count(), TRecordingCanvas::LineTo(x, y); }
+  void Rectangle(int x1, int y1, int x2, int y2) override { Count(), TRecordingCanvas::Rectangle(x1, y1, x2, y2); }
+  void FillRect(const TRect& r) override { Count(), TRecordingCanvas::FillRect(r); }
+  void FrameRect(const TRect& r) override { Count(), TRecordingCanvas::FrameRect(r); }
+  void RoundRect(int x1, int y1, int x2, int y2, int w, int h) override {
+    Count(), TRecordingCanvas::RoundRect(x1, y1, x2, y2, w, h);
+  }
+  void Ellipse(int x1, int y1, int x2, int y2) override { Count(), TRecordingCanvas::Ellipse(x1, y1, x2, y2); }
+  void Polygon(std::span<const TPoint> points) override { Count(), TRecordingCanvas::Polygon(points); }
+  void Polyline(std::span<const TPoint> points) override { Count(), TRecordingCanvas::Polyline(points); }
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+    Count(), TRecordingCanvas::Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+    Count(), TRecordingCanvas::Chord(x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+    Count(), TRecordingCanvas::Pie(x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  void TextOut(int x, int y, std::string_view text) override { Count(), TRecordingCanvas::TextOut(x, y, text); }
+  void TextRect(const TRect& r, int x, int y, std::string_view text) override {
+    Count(), TRecordingCanvas::TextRect(r, x, y, text);
+  }
+  int TextWidth(std::string_view text) override { return Count(), TRecordingCanvas::TextWidth(text); }
+  int TextHeight(std::string_view text) override { return Count(), TRecordingCanvas::TextHeight(text); }
+  TColor GetPixel(int x, int y) override { return Count(), TRecordingCanvas::GetPixel(x, y); }
+  void SetPixel(int x, int y, TColor c) override { Count(), TRecordingCanvas::SetPixel(x, y, c); }
+  void FloodFill(int x, int y, TColor c, TFillStyle style) override {
+    Count(), TRecordingCanvas::FloodFill(x, y, c, style);
+  }
+  void Draw(int x, int y, const TBitmap& bitmap) override { Count(), TRecordingCanvas::Draw(x, y, bitmap); }
+  void StretchDraw(const TRect& r, const TBitmap& bitmap) override { Count(), TRecordingCanvas::StretchDraw(r, bitmap); }
+  void DrawFocusRect(const TRect& r) override { Count(), TRecordingCanvas::DrawFocusRect(r); }
+  void InvertRect(const TRect& r) override { Count(), TRecordingCanvas::InvertRect(r); }
+  void PatInvert(const TRect& r) override { Count(), TRecordingCanvas::PatInvert(r); }
+
+ private:
+  void Count() {
+    if (++calls_ <= kCallLimit) return;
+    RanAway = true;
+    throw TRunsAway{};
+  }
+  std::size_t calls_ = 0;
+};
+
+TEST(ElementBounds, NumbersBeyondTheRangeAreRefusedOrDrawnInsideItInBoundedTime) {
   PictureFormatNumber() = 439;
-  for (std::string_view keyword : kBoundedKinds) {
+  const char* const kValues[] = {"2147483647", "-2147483648", "99999999", "-99999999"};
+  for (std::string_view keyword : ElementKeywords()) {
     TPicture p;
     auto fresh = CreateElement(p, keyword);
     ASSERT_NE(fresh, nullptr) << keyword;
     std::string line;
     fresh->WriteLine(line);
     const std::vector<std::string> fields = Fields(line);
-    for (std::size_t k = 8; k <= 11 && k < fields.size(); ++k) {
+    for (std::size_t k = 8; k < fields.size(); ++k) {
       // Only fields that hold a number: texts (captions, file names, formats) stay.
       char* end = nullptr;
       std::strtod(fields[k].c_str(), &end);
       if (fields[k].empty() || *end != '\0') continue;
-      for (const char* value : {"2147483647", "-2147483648", "99999999"}) {
+      for (const char* value : kValues) {
         std::vector<std::string> changed = fields;
         changed[k] = value;
         std::string rest = JoinAfterKeyword(changed);
@@ -85,10 +137,21 @@ TEST(ElementBounds, PositionAndSizeBeyondTheRangeAreRefusedOrDrawnInsideIt) {
         } catch (const std::exception&) {
           continue;  // refused on reading
         }
-        TRecordingCanvas canvas;
-        EXPECT_NO_THROW(element->Paint(canvas)) << keyword << " field " << k << " = " << value;
+        TBoundedCanvas canvas;
+        bool raised = false;
+        try {
+          element->Paint(canvas);
+        } catch (const TRunsAway&) {
+        } catch (...) {
+          raised = true;
+        }
+        const std::string where = std::string(keyword) + " field " + std::to_string(k) + " = " + value;
+        EXPECT_FALSE(raised) << where;
+        EXPECT_FALSE(canvas.RanAway) << where;
+        std::string beyond;
         for (const std::string& call : canvas.Lines())
-          EXPECT_EQ(OutOfRange(call), "") << keyword << " field " << k << " = " << value;
+          if (beyond.empty()) beyond = OutOfRange(call);
+        EXPECT_EQ(beyond, "") << where;
       }
     }
   }

@@ -277,5 +277,21 @@ TEST(IODescription, SettingsNamingMissingFilesShowTheBoxes) {
   EXPECT_EQ(c.IODescription.size(), 1u);  // only "none"
 }
 
+// A name the file system refuses to look up (a part longer than a file name may be) reads as a
+// missing file, with its box, instead of ending the program.
+TEST(IODescription, NamesTooLongToLookUpReadAsMissingFiles) {
+  TTempDir dir;
+  const std::string name = dir / (std::string(300, 'a') + ".c");
+  TCCodeConfigObject c;
+  std::vector<std::string> boxes;
+  c.ShowMessage = [&](const std::string& text, const std::string&, unsigned) { boxes.push_back(text); };
+  c.MessageText = [](int id) { return "#" + std::to_string(id); };
+  EXPECT_EQ(c.LoadFromFile(name, dir.Path.string()), "");
+  EXPECT_EQ(c.SettingsFileName, name);  // the defaults, as for a missing file
+  EXPECT_FALSE(c.LoadIODescription(name));
+  EXPECT_FALSE(c.LoadParamIdentFile(name));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"#1241\r\n" + name, "#1241\r\n" + name}));
+}
+
 }  // namespace
 }  // namespace velix::codegen::test

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ class DamagedFilesTest : public ProgramTest {
     }
   }
 
+  // Sets fields `first` to `last` (0 the keyword) of every element line of the keywords to
+  // `value`; the number of lines changed.
+  static int SetFields(std::vector<std::string>& lines, std::initializer_list<std::string> keywords, int first,
+                       int last, const std::string& value) {
+    int changed = 0;
+    for (std::string& line : lines) {
+      bool listed = false;
+      for (const std::string& keyword : keywords) listed = listed || line.rfind(keyword + "\t", 0) == 0;
+      if (!listed) continue;
+      for (int field = first; field <= last; ++field) {
+        std::size_t start = 0;
+        for (int k = 0; k < field; ++k) start = line.find('\t', start) + 1;
+        line = line.substr(0, start) + value + line.substr(line.find('\t', start));
+      }
+      ++changed;
+    }
+    return changed;
+  }
+
   static std::vector<std::string> Example(const std::string& name) {
     return SplitLines(ReadBytes(fs::path(VELIX_SOURCE_DIR) / "examples" / name));
   }
@@ -116,18 +136,21 @@ TEST_F(DamagedFilesTest, AnimationElementGeometryBeyondThirtyTwoBits) {
   // Position and size in one run each would take long: the size, which the ticks add up.
   for (const TCase& c : {TCase{10, 11, "2147483647"}}) {
     std::vector<std::string> lines = example;
-    int changed = 0;
-    for (std::string& line : lines) {
-      if (line.rfind("VBARGRAPH\t", 0) != 0 && line.rfind("HBARGRAPH\t", 0) != 0) continue;
-      for (int field = c.First; field <= c.Last; ++field) {
-        std::size_t start = 0;
-        for (int k = 0; k < field; ++k) start = line.find('\t', start) + 1;
-        line = line.substr(0, start) + c.Value + line.substr(line.find('\t', start));
-      }
-      ++changed;
-    }
-    ASSERT_GT(changed, 0);
+    ASSERT_GT(SetFields(lines, {"VBARGRAPH", "HBARGRAPH"}, c.First, c.Last, c.Value), 0);
     ExpectEndsCleanly("geometry_" + std::to_string(++n) + ".bsy", lines, nullptr);
+  }
+}
+
+// A scale stating a hundred million ticks (or minor ticks between two of them) is not drawn:
+// drawing them would keep every paint of the picture busy for many minutes.
+TEST_F(DamagedFilesTest, AnimationElementCountsBeyondAnyScreen) {
+  const std::vector<std::string> example = Example("ANX_INSTRUMENTS.BSY");
+  // Fields of a scale line after its keyword: 7 shared ones, x, y, w, h, Min, Max, then the
+  // ticks and the minor ticks.
+  for (int field : {14, 15}) {
+    std::vector<std::string> lines = example;
+    ASSERT_GT(SetFields(lines, {"VSCALE"}, field, field, "99999999"), 0);
+    ExpectEndsCleanly("counts_" + std::to_string(field) + ".bsy", lines, nullptr);
   }
 }
 

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  std::string message;
-  if (!config.LoadIODescription(fuzz::WriteInput("input_io.c", data, size), &message)) return 0;
+  if (!config.LoadIODescription(fuzz::WriteInput("input_io.c", data, size))) return 0;
   for (codegen::TCCodeIOObject& io : config.IODescription) {
     (void)config.FindIOFunction(io.SectionName);
     io.AddUse();

@@ -98,6 +98,7 @@ void TBitmapGraph::Paint(TCanvas& canvas) {
   TRect r;
   try {
     r = SelectionRect();
+    ShapeRect();  // beyond the coordinate range nothing is drawn
   } catch (const std::exception&) {
     return;
   }
@@ -137,6 +138,7 @@ void TWMFGraph::Paint(TCanvas& canvas) {
     if (!IsShownByInput()) return;
     TGraph::Paint(canvas);
     r = SelectionRect();
+    ShapeRect();  // beyond the coordinate range nothing is drawn
   } catch (const std::exception&) {
     return;
   }

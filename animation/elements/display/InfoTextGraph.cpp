@@ -118,6 +118,7 @@ void TInfoTextGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   try {
     if (!IsShownByInput()) return;
+    CheckTextPlacement(*this, Placement());
     const TRect box = FramedTextBox(*this, canvas, Placement(), Caption);
     canvas.Pen.Width = 1;
     const TRect frame = GrowRect(box, 4);

@@ -156,6 +156,7 @@ void TMessageGraph::Paint(TCanvas& canvas) {
     Band(text, colour);
     TFramedText f{X, Y, Size, Font, BorderType, BorderWidth, 0};
     const TRect box = Box(canvas, text, f);
+    CheckTextPlacement(*this, f);
     canvas.Font.Color = static_cast<TColor>(colour);
     DrawFrameAround(*this, canvas, f, box);
     const int tw = canvas.TextWidth(text);

@@ -133,6 +133,7 @@ void TShadowRectGraph::Paint(TCanvas& canvas) {
   TRectGraph::Paint(canvas);
   try {
     // A light bottom-right and a dark top-left inner edge make the face look sunken.
+    ShapeRect();  // beyond the coordinate range no edge is drawn
     const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y), w = CheckedValue(*this, W), h = CheckedValue(*this, H);
     const int left = NInt(x), right = NInt(x + w);
     canvas.Pen.Style = psSolid;

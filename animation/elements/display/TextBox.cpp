@@ -92,8 +92,15 @@ void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, con
                 f.BorderWidth, NInt(CheckedValue(g, g.RGBFill)));
 }
 
+void CheckTextPlacement(const TGraph& g, const TFramedText& f) {
+  for (long double v : {CheckedValue(g, f.X), CheckedValue(g, f.Y), static_cast<long double>(f.Width),
+                        static_cast<long double>(f.BorderWidth)})
+    Coordinate(v);
+}
+
 void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                      const std::string& text) {
+  CheckTextPlacement(g, f);
   DrawFrameAround(g, canvas, f, FramedTextBox(g, canvas, f, text));
   const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
   const int tw = canvas.TextWidth(text), th = canvas.TextHeight(text);

@@ -50,6 +50,9 @@ struct TFramedText {
 // nint(y - text height) to nint(y). Raises on a value that cannot be evaluated.
 TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                     const std::string& text);
+// Raises EElementError when the position, the box width or the frame width lies beyond the
+// coordinate range: such a text is not drawn.
+void CheckTextPlacement(const TGraph& g, const TFramedText& f);
 // The box grown as the selection rectangle and the bounds are.
 TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                           const std::string& text);

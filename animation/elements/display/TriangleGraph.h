@@ -23,8 +23,9 @@ class TTriangleGraph : public TGraph {
   void SetBounds(const TRect& r) override;
   TRect GetBounds() override;
 
-  // The three points; raises on a value that cannot be evaluated or rounded.
-  std::array<TPoint, 3> Points() const;
+  // The three points, each value rounded by `round` (NInt for the bounds, Coordinate for
+  // drawing); raises on a value that cannot be evaluated or rounded.
+  std::array<TPoint, 3> Points(int32_t (*round)(long double) = NInt) const;
 
   std::string X1 = "30", Y1 = "30";
   std::string X2 = "40", Y2 = "30";

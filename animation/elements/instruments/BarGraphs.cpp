@@ -103,9 +103,9 @@ long double THBarGraph::ShownValue() {
 void THBarGraph::DrawBar(TCanvas& canvas, bool vertical) {
   try {
     const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
+    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
                     static_cast<TColor>(NInt(Value(RGBFill))));
-    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     const long double v = ShownValue(), min = Value(Min), max = Value(Max);
     if (vertical) {
       const int n = BarLength(hv, v, min, max, 4, H);

@@ -209,7 +209,7 @@ void TExtBarGraphGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, long d
   c.Pen.Style = psSolid;
   c.Brush.Style = bsClear;
   c.Font.Color = clBlack;
-  c.Font.Size = FontSize;
+  c.Font.Size = ElementFontSize(FontSize);
   c.Font.Name = LabelFontName(FontSize);
   const auto text = FormatReal(Caption, v);
   if (!text) return;  // no valid format: no caption and no labels
@@ -236,6 +236,7 @@ void TExtBarGraphGraph::Paint(TCanvas& canvas) {
   try {
     const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
     const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
+    PartCount(Ticks);
     DrawTicks(canvas, X, Y, W, H);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
                     static_cast<TColor>(NInt(Value(RGBFill))));

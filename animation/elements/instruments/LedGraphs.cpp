@@ -64,14 +64,18 @@ bool TLEDGraph::IsOn() const {
 void TLEDGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
-  canvas.Brush.Color = LampColor(IsOn(), Value(RGBFill));
-  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
-  const bool round = Keyword == "LED";
-  const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
-  canvas.Draw(X, NInt(Value(y) - face.Height()), face);
-  // The body is filled on the picture, so the shared face keeps its red.
-  const TPoint seed = round ? TPoint{X + 5, Y - 5} : TPoint{X + 3, Y - 7};
-  canvas.FloodFill(seed.X, seed.Y, canvas.GetPixel(seed.X, seed.Y), fsSurface);
+  try {
+    canvas.Brush.Color = LampColor(IsOn(), Value(RGBFill));
+    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
+    const bool round = Keyword == "LED";
+    const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
+    canvas.Draw(X, NInt(Value(y) - face.Height()), face);
+    // The body is filled on the picture, so the shared face keeps its red.
+    const TPoint seed = round ? TPoint{X + 5, Y - 5} : TPoint{X + 3, Y - 7};
+    canvas.FloodFill(seed.X, seed.Y, canvas.GetPixel(seed.X, seed.Y), fsSurface);
+  } catch (const std::exception&) {
+    // beyond the coordinate range the lamp is not drawn
+  }
 }
 
 void TLEDGraph::InitSimulation() { EndedOff = false; }
@@ -180,9 +184,13 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   const TColor fill = canvas.Brush.Color;
   const TColor state = LampColor(SignalOrExpressionValue(Input) >= Value(OnValue), Value(RGBFill));
-  const TPhotoSensorLayout l =
-      PhotoSensorLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)),
-                        Direction);
+  TPhotoSensorLayout l;
+  try {
+    l = PhotoSensorLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)),
+                          Direction);
+  } catch (const std::exception&) {
+    return;  // beyond the coordinate range the sensor is not drawn
+  }
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = fill;
   canvas.Chord(l.ChordBox.Left, l.ChordBox.Top, l.ChordBox.Right, l.ChordBox.Bottom,

@@ -65,9 +65,14 @@ void TProgressBarGraph::ReadLine(std::string& line) {
 
 void TProgressBarGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
-  const int width = Coordinate(Value(w)), height = Coordinate(Value(h)), left = Coordinate(Value(x));
-  const int top = NInt(Value(y) - height);
-  Bar->SetBounds({left, top, left + width, top + height});
+  try {
+    const int width = Coordinate(Value(w)), height = Coordinate(Value(h)), left = Coordinate(Value(x));
+    const int top = Coordinate(Value(y) - height);
+    Bar->SetBounds({left, top, left + width, top + height});
+  } catch (const EElementError&) {
+    Bar->SetVisible(false);  // beyond the coordinate range the bar is not shown
+    return;
+  }
   Bar->SetVisible(IsShownByInput());
   const long double min = Value(Min);
   long double v = SignalOrExpressionValue(Input);

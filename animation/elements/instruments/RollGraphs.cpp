@@ -180,10 +180,10 @@ TRollBeltGraph::TRollBeltGraph(TPicture& window, TVariableValues& vars, bool ver
     : TRollBase(window, vars, vertical ? "VROLLBELT" : "HROLLBELT"), Vertical(vertical) {}
 
 void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
-  for (int i = 1; i <= Rolls; ++i) {
+  for (int i = 1, rolls = PartCount(Rolls); i <= rolls; ++i) {
     const int W = Coordinate(Value(w)), H = Coordinate(Value(h));
-    const int L = Vertical ? Coordinate(Value(x)) : NInt(Value(x) + (i - 1) * 1.5L * W);
-    const int T = Vertical ? NInt(Value(y) - (i - 1) * 1.5L * H) : Coordinate(Value(y));
+    const int L = Coordinate(Vertical ? Value(x) : Value(x) + (i - 1) * 1.5L * W);
+    const int T = Coordinate(Vertical ? Value(y) - (i - 1) * 1.5L * H : Value(y));
     const TColor penColour = c.Pen.Color, brushColour = c.Brush.Color;
     const int penWidth = c.Pen.Width;
     if (AxisWidth > 0) {

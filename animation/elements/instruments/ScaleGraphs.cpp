@@ -3,6 +3,8 @@
 #include "animation/Picture.h"
 #include "animation/elements/display/ValueFormat.h"
 
+#include <algorithm>
+
 namespace velix::anx {
 
 std::string ScaleLabel(long double value) {
@@ -68,6 +70,7 @@ void TScaleGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    PartCount(static_cast<long double>(Ticks) * (std::max<long double>(SmallTicks, 0) + 1));  // ticks and minor ticks
     canvas.Pen.Style = psSolid;
     // A line type of 0 or below (a dashed or an undefined style) draws with width 1; the
     // preparation leaves a negative width for the undefined ones.
@@ -90,7 +93,7 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
 
 void PrepareLabels(TCanvas& c, int32_t fontSize) {
   c.Brush.Style = bsClear;
-  c.Font.Size = fontSize;
+  c.Font.Size = ElementFontSize(fontSize);
   c.Font.Name = LabelFontName(fontSize);
 }
 }  // namespace

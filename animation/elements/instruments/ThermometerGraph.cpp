@@ -153,7 +153,7 @@ void TThMeterGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, lon
   c.Pen.Style = psSolid;
   c.Brush.Style = bsClear;
   c.Font.Color = clBlack;
-  c.Font.Size = FontSize;
+  c.Font.Size = ElementFontSize(FontSize);
   c.Font.Name = LabelFontName(FontSize);
   const auto text = FormatReal(Caption, v);
   if (!text) return;  // no valid format: no caption and no labels
@@ -174,6 +174,7 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    PartCount(Ticks);
     const int S = H - W - H / 10;
     const TVariableValues& vars = *Vars;
     const bool outside = X < 0 || X + W > vars[kClientWidthVariable] ||

@@ -41,7 +41,7 @@ bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, 
   }
   const int d = face.Pressed && face.ShiftContents ? 2 : 0;
   canvas.Font.Name = "Arial";
-  canvas.Font.Size = face.FontSize;
+  canvas.Font.Size = ElementFontSize(face.FontSize);
   canvas.Font.Color = face.Stroke;
   canvas.Font.Style = 0;
   canvas.Font.Orientation = 0;

@@ -133,7 +133,7 @@ void TBeltGraph::Paint(TCanvas& canvas) {
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(RGBFill)));
     if (Wheels < 2) Wheels = 2;  // kept: the raised count is what the picture then stores
     const int r = static_cast<int>(axis.H) / 2;
-    for (int i = 1; i <= Wheels; ++i) {
+    for (int i = 1, wheels = PartCount(Wheels); i <= wheels; ++i) {
       const TPoint c = axis.WheelCentre(i, Wheels);
       canvas.Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
       const int width = canvas.Pen.Width;

@@ -131,8 +131,8 @@ void THydCylGraph::Paint(TCanvas& canvas) {
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     const int lw = LType > 0 ? LType : 1;
     const TCylinderLayout l = CylinderLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
-                                             Coordinate(Value(h)), Value(SliderPos), Orientation, lw,
-                                             SliderSize);
+                                             Coordinate(Value(h)), Value(SliderPos), Orientation, Coordinate(lw),
+                                             Coordinate(SliderSize));
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = back;
     canvas.Pen.Style = psClear;

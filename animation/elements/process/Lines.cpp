@@ -33,8 +33,8 @@ TColor Scaled(TColor c, long double f, bool lighter) {
 
 std::array<TPoint, 3> ArrowHead(TPoint tip, long double a, int32_t s) {
   const long double c = std::cos(a), n = std::sin(a), k = s;
-  const TPoint p1{tip.X - NInt(9 * k * c - 3 * k * n), tip.Y + NInt(9 * k * n + 3 * k * c)};
-  const TPoint p2{tip.X - NInt(9 * k * c + 3 * k * n), tip.Y - NInt(3 * k * c - 9 * k * n)};
+  const TPoint p1{tip.X - Coordinate(9 * k * c - 3 * k * n), tip.Y + Coordinate(9 * k * n + 3 * k * c)};
+  const TPoint p2{tip.X - Coordinate(9 * k * c + 3 * k * n), tip.Y - Coordinate(3 * k * c - 9 * k * n)};
   return {tip, p1, p2};
 }
 
@@ -126,7 +126,7 @@ TLineGraph::TLineGraph(TPicture& window, TVariableValues& vars) : TLineBase(wind
 void TLineGraph::Geometry(TPoint& s, TPoint& e, long double& a) {
   const long double len = Value(L), angle = Value(Angle);
   s = {Coordinate(Value(x)), Coordinate(Value(y))};
-  e = {s.X + NInt(len * std::cos(angle)), s.Y + NInt(len * std::sin(angle))};
+  e = {s.X + Coordinate(len * std::cos(angle)), s.Y + Coordinate(len * std::sin(angle))};
   a = static_cast<float>(-angle);  // held in single precision
 }
 

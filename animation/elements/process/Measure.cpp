@@ -173,9 +173,9 @@ void TMeasureGraph::Paint(TCanvas& canvas) {
   try {
     const TMeasureLayout l = MeasureLayout(Vertical, Coordinate(Value(x)), Coordinate(Value(y)),
                                            Coordinate(Value(w)), Coordinate(Value(h)),
-                                           NInt(Value(LabelSize)), Mode);
+                                           Coordinate(Value(LabelSize)), Mode);
     canvas.Font.Name = FontSize <= 7 ? "Small Fonts" : "ARIAL";
-    canvas.Font.Size = FontSize;
+    canvas.Font.Size = ElementFontSize(FontSize);
     if (LType < 1) FillLabel(canvas, l);
     DrawArc(canvas, l.LeftEnd);
     DrawArc(canvas, l.RightEnd);

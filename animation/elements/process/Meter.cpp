@@ -27,7 +27,7 @@ TMeterScale MeterScale(int x, int y, int w, int h, int32_t scaleHeight, bool sho
   TMeterScale s;
   s.X = x, s.Y = y, s.W = w, s.H = h;
   s.Cx = x + w / 2;
-  s.Radius = NInt(scaleHeight * 0.01L * h);
+  s.Radius = Coordinate(scaleHeight * 0.01L * h);
   s.Needle = NInt(s.Radius * (showScale ? 1.05L : 1.1L));
   s.D = NInt(3 * h * 0.25L);
   if (w == 0) throw EElementError("Division durch Null");

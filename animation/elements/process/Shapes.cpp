@@ -92,6 +92,7 @@ void TCircleGraph::Paint(TCanvas& canvas) {
   try {
     const int32_t X = Coordinate(Value(xM)), Y = Coordinate(Value(yM));
     const long double radius = Value(r);
+    Coordinate(radius);  // a radius beyond the coordinate range draws nothing
     const TRect b{NInt(X - radius), NInt(Y - radius), NInt(X + radius), NInt(Y + radius)};
     canvas.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
     TBrushStyle hatch{};
@@ -189,7 +190,8 @@ void TSpringGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const auto pts = SpringPoints(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
-                                  Coordinate(Value(h)), Orientation == 0, Sections, PinLength);
+                                  Coordinate(Value(h)), Orientation == 0, PartCount(Sections),
+                                  Coordinate(PinLength));
     canvas.Polyline(pts);
   } catch (const std::exception&) {
     // an arithmetic fault ends this element's drawing
