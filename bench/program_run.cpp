@@ -3,13 +3,14 @@
 // on the offscreen platform. Each figure is the wall time of the run minus that of a one-step run
 // of the same system, so the start-up, the preparation and the end of a run drop out and what
 // remains is the stepping: in the program, the pacing thread handing every step to the main
-// thread. Every time is the best of some repetitions (the machine may be busy).
+// thread. Every time is the best of some repetitions (the machine may be busy), the full and the
+// one-step runs taken in turns.
 //
 // Prints block-steps per second of both for N = 1, 10 (100,000 steps) and 1000 (5,000 steps),
 // the ratio of the times, and as its last line
 //   ratio program/engine N=1: <program time / in-process time at N = 1>
 //
-// Usage: bench_program_run <RTVelix> [repetitions, default 3]
+// Usage: bench_program_run <RTVelix> [repetitions, default 5; the program runs three times as often]
 //        bench_program_run --engine <N> <steps>
 // The second form makes one in-process run only, for counting its instructions (callgrind): the
 // difference between <steps> and 1 step divided by the steps gives the engine's instructions per
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,11 +115,16 @@ struct TProgram {
   }
 };
 
+// The stepping time: the best run of `steps` minus the best one-step run, the two taken in turns
+// so that a slow spell of the machine weighs on both alike.
 template <class F>
-double Best(int repetitions, F run) {
-  double best = std::numeric_limits<double>::infinity();
-  for (int r = 0; r < repetitions; ++r) best = std::min(best, run());
-  return best;
+double Stepping(int repetitions, F runFull, F runOne) {
+  double full = std::numeric_limits<double>::infinity(), one = full;
+  for (int r = 0; r < repetitions; ++r) {
+    one = std::min(one, runOne());
+    full = std::min(full, runFull());
+  }
+  return std::max(1e-9, full - one);
 }
 
 }  // namespace
@@ -132,7 +139,7 @@ int main(int argc, char** argv) {
     EngineRun(std::atoi(argv[2]), std::atoi(argv[3]));
     return 0;
   }
-  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   TProgram program;
   program.Binary = fs::absolute(argv[1]).string();
   program.Work = fs::temp_directory_path() / ("velix_program_run_" + std::to_string(getpid()));
@@ -144,11 +151,14 @@ int main(int argc, char** argv) {
     int N, Steps;
   };
   for (const TCase c : {TCase{1, 100000}, TCase{10, 100000}, TCase{1000, 5000}}) {
-    const double engine = std::max(1e-9, Best(repetitions, [&] { return EngineRun(c.N, c.Steps); }) -
-                                             Best(repetitions, [&] { return EngineRun(c.N, 1); }));
+    const double engine = Stepping(
+        repetitions, std::function<double()>([&] { return EngineRun(c.N, c.Steps); }),
+        std::function<double()>([&] { return EngineRun(c.N, 1); }));
     const std::string full = program.Write(c.N, c.Steps), one = program.Write(c.N, 1);
-    const double run = std::max(1e-9, Best(repetitions, [&] { return program.Run(full); }) -
-                                          Best(repetitions, [&] { return program.Run(one); }));
+    // The program's start-up varies by tens of milliseconds from run to run, as much as its
+    // stepping at N = 1 takes: more runs than for the engine.
+    const double run = Stepping(3 * repetitions, std::function<double()>([&] { return program.Run(full); }),
+                                std::function<double()>([&] { return program.Run(one); }));
     const double blockSteps = static_cast<double>(c.N) * (c.Steps - 1);
     std::printf("N = %4d, %6d steps: in process %8.3f M block-steps/s, program %8.3f M block-steps/s, ratio %.2f\n",
                 c.N, c.Steps, blockSteps / engine / 1e6, blockSteps / run / 1e6, run / engine);
