@@ -110,8 +110,10 @@ bool TryEvaluateExpression(std::string_view text, const TVariableValues& values,
   value = 0;
   if (TryParseFloat(text, value)) return true;
   value = 0;
-  const TExpressionCode* code = nullptr;  // a text over 255 characters fails with 404
-  if (!CompileExpressionCached(text, code)) return false;
+  // Only the first 255 characters are compiled: a property or an input may be longer than an
+  // expression can be.
+  const TExpressionCode* code = nullptr;
+  if (!CompileExpressionCached(text.substr(0, kExpressionTextLength), code)) return false;
   return EvaluateExpressionCode(*code, values.Span(), value);
 }
 
@@ -123,7 +125,8 @@ long double EvaluateExpression(std::string_view text, const TVariableValues& val
 
 bool CompilesAsExpression(std::string_view text) {
   TExpressionCode code;
-  return CompileExpression(UpperCaseText(text), code, VariableNames(), kVariableNameLength);
+  return CompileExpression(UpperCaseText(text.substr(0, kExpressionTextLength)), code, VariableNames(),
+                           kVariableNameLength);
 }
 
 int SignalVariable(int32_t signal) {

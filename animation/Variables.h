@@ -13,6 +13,8 @@ namespace velix::anx {
 
 inline constexpr int kVariableCount = 326;
 inline constexpr uint8_t kVariableNameLength = 4;
+// An expression text is compiled from its first 255 characters.
+inline constexpr std::size_t kExpressionTextLength = 255;
 
 // Entry numbers (1-based) of the groups.
 inline constexpr int kFirstInput = 1;       // i1..i50 block inputs, i51..i53 counters, i54 time

@@ -125,9 +125,11 @@ TEST(ExpressionCode, LengthLimits) {
   ASSERT_EQ(sum.size(), 254u);
   EXPECT_EQ(EvaluateExpression(sum + " ", vars), 850);  // 255 characters as typed
   long double v = 1;
-  EXPECT_FALSE(TryEvaluateExpression(sum + "  ", vars, v));  // 256: refused, never cut
-  EXPECT_EQ(ExpressionError(), 404);
-  EXPECT_EQ(v, 0);
+  // A longer text is cut to its first 255 characters before it is compiled.
+  EXPECT_TRUE(TryEvaluateExpression(sum + "  ", vars, v));
+  EXPECT_EQ(v, 850);
+  EXPECT_EQ(EvaluateExpression(sum + " +10", vars), 850);  // the "+10" beyond 255 is not read
+  EXPECT_TRUE(CompilesAsExpression(sum + " ???"));
   // A one-digit literal grows the working text by one byte.
   std::string ones = "1";
   while (ones.size() < 253) ones += "+1";
