@@ -264,6 +264,19 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   CloseCompletionWithDialog(*this);
 }
 
+void TKXSaveDialog::accept() {
+  const QStringList files = selectedFiles();
+  if (!files.isEmpty()) {
+    const QFileInfo typed(files.front());
+    if (!typed.absoluteDir().exists()) {
+      AppUiServices().MessageBox((typed.absolutePath() + QStringLiteral("\nDer Pfad existiert nicht.")).toStdString(),
+                                 windowTitle().toStdString(), MB_ICONEXCLAMATION);
+      return;
+    }
+  }
+  QFileDialog::accept();
+}
+
 bool TKXSaveDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this);

@@ -20,6 +20,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -149,6 +150,32 @@ TEST(FileDialogs, OpenDialogGivesATypedNameTheFilterExtension) {
   });
   ASSERT_TRUE(open.Execute());
   EXPECT_EQ(open.FileName, dir.filePath(QStringLiteral("a.UFK")));
+}
+
+// A name in a folder that does not exist is refused by the save dialog itself, not later by the
+// write; a name in an existing folder is taken.
+TEST(FileDialogs, SaveDialogRefusesANameInAMissingFolder) {
+  test::TestApp();
+  TScriptedUiServices ui;
+  SetAppUiServices(&ui);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TKXSaveDialog save(nullptr);
+  save.setDirectory(dir.path());
+  save.show();
+  auto* name = save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("nodir/x.UFK"));
+  QMetaObject::invokeMethod(&save, "accept", Qt::DirectConnection);
+  EXPECT_TRUE(save.isVisible());
+  EXPECT_NE(save.result(), QDialog::Accepted);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Caption, save.windowTitle().toStdString());
+  name->setText(QStringLiteral("x.UFK"));
+  QMetaObject::invokeMethod(&save, "accept", Qt::DirectConnection);
+  EXPECT_EQ(save.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  SetAppUiServices(nullptr);
 }
 
 TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {
