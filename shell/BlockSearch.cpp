@@ -18,6 +18,10 @@ namespace velix::shell {
 
 namespace {
 
+// "Das Programm konnte nicht gestartet werden." with the caption "Fehler".
+constexpr int kTextStartFailed = 1244;
+constexpr int kCaptionError = 1002;
+
 struct TIconRange {
   int32_t First, Last;
   int Icon;
@@ -149,8 +153,13 @@ bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
     // full path when it can be found.
     std::string file = superblockFile;
     if (!form.FindFileInSearchPaths(file)) file = superblockFile;
-    if (hooks.StartSecondInstance) return hooks.StartSecondInstance(file);
-    return StartDetachedProgram({OwnProgramPath(), file}, {});
+    const bool started = hooks.StartSecondInstance
+                             ? hooks.StartSecondInstance(file)
+                             : StartDetachedProgram(
+                                   {hooks.ProgramPath.empty() ? OwnProgramPath() : hooks.ProgramPath, file}, {});
+    if (!started)
+      form.MessageBox(form.MessageText(kTextStartFailed), form.MessageText(kCaptionError), MB_ICONEXCLAMATION);
+    return started;
   }
   if (form.PaintWindow != nullptr) form.PaintWindow->ScrollToCentre(form.BlockList.Get(found)->GetDiagramRect());
   form.UpdateControls();

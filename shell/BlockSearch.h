@@ -66,14 +66,17 @@ struct TBlockSearchHooks {
   // Shows the dialog over the expanded block list; true with the chosen block's index on OK.
   std::function<bool(int32_t& foundIndex)> ShowDialog;
   // Starts a second instance of the program on a superblock file; the default passes
-  // {own program path, file} as the argument vector.
+  // {ProgramPath, file} as the argument vector.
   std::function<bool(const std::string& file)> StartSecondInstance;
+  // The program the default start runs; empty: the running program itself.
+  std::string ProgramPath;
 };
 
 // "Block s&uchen...": the superblocks are checked and expanded, the dialog shown, the expanded
 // blocks removed again. A chosen block inside a superblock starts a second instance on the
-// file of its enclosing superblock; a top-level block is scrolled into the middle of the view.
-// False when nothing was chosen or the expansion failed.
+// file of its enclosing superblock (a start that fails is reported in a message box); a
+// top-level block is scrolled into the middle of the view. False when nothing was chosen, the
+// expansion failed or the second instance could not be started.
 bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks);
 
 }  // namespace velix::shell

@@ -61,6 +61,7 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDi
   layout->addWidget(data);
   layout->addWidget(comment);
   layout->addWidget(buttons);
+  setFixedSize(sizeHint());  // a dialog border: not resizable
 }
 
 void TProjectInfoDialog::OKButtonClick() {
@@ -206,6 +207,17 @@ void GermanLabels(QFileDialog& dialog, const char* accept) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
 }
 
+// A name typed without extension gets the one of the chosen filter, in the open dialog as in
+// the save dialog: the default suffix follows the filter.
+void FollowFilterExtension(QFileDialog& dialog) {
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterExtension(f)); });
+}
+
+void TakeFilterExtension(QFileDialog& dialog) {
+  dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
+}
+
 // The name field's completion list is a window of its own. A dialog that ends while a run goes
 // on stays alive (hidden) until the run's loop returns to it, and the list would stand on the
 // screen meanwhile: it is closed with the dialog.
@@ -229,11 +241,13 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
     grid->addWidget(panel_, grid->rowCount(), 0, 1, grid->columnCount());
   }
   connect(this, &QFileDialog::currentChanged, panel_, &TProjectInfoPanel::ShowFile);
+  FollowFilterExtension(*this);
   CloseCompletionWithDialog(*this);
 }
 
 bool TKXOpenDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
+  TakeFilterExtension(*this);
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);
@@ -246,13 +260,26 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   setWindowTitle(QStringLiteral("Speichern unter"));
   GermanLabels(*this, "&Speichern");
   setFileMode(QFileDialog::AnyFile);
-  connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
+  FollowFilterExtension(*this);
   CloseCompletionWithDialog(*this);
+}
+
+void TKXSaveDialog::accept() {
+  const QStringList files = selectedFiles();
+  if (!files.isEmpty()) {
+    const QFileInfo typed(files.front());
+    if (!typed.absoluteDir().exists()) {
+      AppUiServices().MessageBox((typed.absolutePath() + QStringLiteral("\nDer Pfad existiert nicht.")).toStdString(),
+                                 windowTitle().toStdString(), MB_ICONEXCLAMATION);
+      return;
+    }
+  }
+  QFileDialog::accept();
 }
 
 bool TKXSaveDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
-  setDefaultSuffix(FilterExtension(selectedNameFilter()));
+  TakeFilterExtension(*this);
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);

@@ -98,6 +98,10 @@ class TKXSaveDialog : public QFileDialog {
   // A name typed without extension gets the extension of the selected filter; an existing file
   // is only overwritten after the question.
   bool Execute();
+
+ public slots:
+  // A name in a folder that does not exist is refused with a message; the dialog stays open.
+  void accept() override;
 };
 
 // The data-file operations' dialogs on Qt. Without a display (an unattended run) nothing can be

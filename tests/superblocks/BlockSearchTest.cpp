@@ -167,6 +167,21 @@ TEST_F(SuperblockTest, SearchCommandActsOnTheChosenBlock) {
   }
 }
 
+TEST_F(SuperblockTest, SecondInstanceThatCannotStartIsReported) {
+  ASSERT_TRUE(Open(Data("nested.bsy")));
+  shell::TBlockSearchHooks hooks;
+  hooks.ShowDialog = [&](int32_t& found) {
+    found = Find("Glied")->GetIndex();
+    return true;
+  };
+  hooks.ProgramPath = Temp("no such program");
+  EXPECT_FALSE(shell::Blocksuchen1Click(form, hooks));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text, form.MessageText(1244));
+  EXPECT_EQ(ui.Boxes()[0].Caption, form.MessageText(1002));
+  EXPECT_EQ(form.BlockList.Count(), 3);
+}
+
 TEST_F(SuperblockTest, SearchCommandShowsNoDialogWhenTheExpansionFails) {
   ASSERT_TRUE(Open(Data("nested.bsy")));
   static_cast<studies::TSuperblock*>(Find("Regelstrecke"))->FileName = "missing_inner.sbl";

@@ -23,6 +23,8 @@ TDrivingCurveDialog::TDrivingCurveDialog(QWidget* owner, blocks::TDrivingCurve& 
   AmpEdit->SetValue(block.Amplitude);
   TVEdit->SetValue(block.TSmooth);
   THEdit->SetValue(block.TRunUp);
+  // A changed name is taken even when the times are refused; the times wait for the check.
+  TakeValuesFirst = true;
 }
 
 bool TDrivingCurveDialog::Check() {

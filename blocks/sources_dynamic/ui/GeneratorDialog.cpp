@@ -136,6 +136,9 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
   FinishLayout();
 
   opened_ = Read();
+  // OK and Test take the controls into the block before the formula is compiled, so a formula
+  // that does not compile stays in the block (and keeps the dialog open) until Cancel.
+  TakeValuesFirst = true;
   (block.SignalType == blocks::TGenerator::kSine     ? RadioButton1
    : block.SignalType == blocks::TGenerator::kNoise  ? RadioButton3
    : block.SignalType == blocks::TGenerator::kFormula ? RadioButton4
@@ -159,7 +162,8 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
 
 TGeneratorDialog::TValues TGeneratorDialog::Read() const {
   return {gen_.SignalType, gen_.Formula, gen_.Amplitude, gen_.Offset, gen_.Omega, gen_.Phase,
-          gen_.TDelay, gen_.TWidth, gen_.TPeriod, gen_.TRise, gen_.TFall, gen_.JumpAtZero};
+          gen_.TDelay, gen_.TWidth, gen_.TPeriod, gen_.TRise, gen_.TFall, gen_.JumpAtZero,
+          gen_.FormulaCode};
 }
 
 void TGeneratorDialog::Write(const TValues& v) {
@@ -175,6 +179,7 @@ void TGeneratorDialog::Write(const TValues& v) {
   gen_.TRise = v.TRise;
   gen_.TFall = v.TFall;
   gen_.JumpAtZero = v.JumpAtZero;
+  gen_.FormulaCode = v.Code;
 }
 
 void TGeneratorDialog::Change() {
@@ -185,7 +190,7 @@ void TGeneratorDialog::Change() {
   for (TRealEdit* f : {TWidthEdit, TPeriodEdit, TRiseEdit, TFallEdit}) f->setEnabled(RadioButton2->isChecked());
 }
 
-bool TGeneratorDialog::TakeControls(const TValues& fallback) {
+void TGeneratorDialog::TakeValues() {
   gen_.SignalType = RadioButton1->isChecked()   ? blocks::TGenerator::kSine
                     : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
                     : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
@@ -201,15 +206,10 @@ bool TGeneratorDialog::TakeControls(const TValues& fallback) {
   gen_.TPeriod = TPeriodEdit->Value();
   gen_.TFall = TFallEdit->Value();
   gen_.JumpAtZero = ZeroStartCheckbox->isChecked();
-  if (gen_.SignalType != blocks::TGenerator::kFormula || gen_.CompileSignalFormula()) return true;
-  Write(fallback);
-  return false;
 }
 
-void TGeneratorDialog::OKBtnClick() {
-  if (!FieldsValid() || !TakeControls(Read())) return;
-  TVeBlockDialog::OKBtnClick();
-  accept();
+bool TGeneratorDialog::Check() {
+  return gen_.SignalType != blocks::TGenerator::kFormula || gen_.CompileSignalFormula();
 }
 
 void TGeneratorDialog::reject() {
@@ -220,7 +220,8 @@ void TGeneratorDialog::reject() {
 void TGeneratorDialog::TestButtonClick() {
   if (!FieldsValid()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!TakeControls(Read())) {
+  TakeValues();
+  if (!Check()) {
     QApplication::restoreOverrideCursor();
     return;
   }

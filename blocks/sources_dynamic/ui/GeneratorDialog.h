@@ -2,12 +2,13 @@
 // The dialog of the signal generator: signal type, formula, the general, sine and pulse
 // parameters, and a preview of the signal over a chosen span drawn with the plot engine. The
 // preview computes with the block itself, so Test takes the parameters into the block; Cancel
-// puts back what the block held when the dialog opened.
+// puts back what the block held when the dialog opened (its name excepted: OK has applied it).
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
+#include "foundation/FormulaCode.h"
 
 class QCheckBox;
 class QFrame;
@@ -45,7 +46,6 @@ class TGeneratorDialog : public TParamDialog {
   QFrame* Panel1;
   QCheckBox* ZeroStartCheckbox;
 
-  void OKBtnClick() override;
   void reject() override;
   void Change();
   void TestButtonClick();
@@ -54,7 +54,10 @@ class TGeneratorDialog : public TParamDialog {
   static constexpr long long kMaxPreviewPoints = 1000000;
 
  protected:
-  void Apply() override {}
+  // Takes the controls into the block (as OK and Test do).
+  void TakeValues() override;
+  // For the formula type compiles the formula; a failure has shown the parser's message.
+  bool Check() override;
 
  private:
   // The parameters the dialog edits, as the block holds them.
@@ -63,12 +66,11 @@ class TGeneratorDialog : public TParamDialog {
     std::string Formula;
     long double Amplitude, Offset, Omega, Phase, TDelay, TWidth, TPeriod, TRise, TFall;
     bool JumpAtZero;
+    // The compiled formula, so that Cancel after a failed compile leaves a running block working.
+    TFormulaCode Code;
   };
   TValues Read() const;
   void Write(const TValues& v);
-  // Takes the controls into the block (as OK and Test do); for the formula type compiles it.
-  // On a failed compile the block gets `fallback` back and the answer is false.
-  bool TakeControls(const TValues& fallback);
 
   blocks::TGenerator& gen_;
   TValues opened_;

@@ -78,6 +78,8 @@ TJunctionDialog::TJunctionDialog(QWidget* owner, blocks::TJunction& block)
     StringGrid1->setItem(i - 1, 0, number);
     StringGrid1->setItem(i - 1, 1, new QTableWidgetItem(kPad + (block.Negate[i] == 1 ? "-" : "+")));
   }
+  // A changed name is taken even when the input count is refused; the rest waits for the check.
+  TakeValuesFirst = true;
 }
 
 void TJunctionDialog::StringGrid1DblClick(int row, int column) {

@@ -216,6 +216,8 @@ bool TTransFctDialog::DegreeCheck() {
 }
 
 void TTransFctDialog::OKBtnClick() {
+  // A changed name is taken even when the degrees are refused; the function waits for the check.
+  TVeBlockDialog::OKBtnClick();
   if (!DegreeCheck() || !FieldsValid()) return;
   StoreVisibleValues();
   while (data_.m > 0 && data_.b[data_.m] == 0) --data_.m;
@@ -224,7 +226,6 @@ void TTransFctDialog::OKBtnClick() {
   // again on the lowered degrees, which the degree fields now show.
   if (data_.m != lastM_ || data_.n != lastN_) ShowAll();
   if (!DegreeCheck()) return;
-  TVeBlockDialog::OKBtnClick();
   Apply();
   accept();
 }

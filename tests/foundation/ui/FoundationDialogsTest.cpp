@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 
 #include <QCompleter>
 
@@ -9,14 +10,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 
 #include "foundation/Utilities.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -29,6 +33,7 @@ TEST(ProjectInfoDialog, FillsFromTheLinesAndWritesBackOnOkOnly) {
   for (int i = 1; i <= 8; ++i) info.SetLine(i, start[i - 1]);
   TProjectInfoDialog dlg(nullptr, info);
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Projekt-Information"));
+  EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "a dialog border: not resizable";
   EXPECT_EQ(dlg.Edit1->text(), "Heizung");
   EXPECT_EQ(dlg.Edit2->text(), "Meier");
   EXPECT_EQ(dlg.Edit3->text(), "Labor");
@@ -118,6 +123,59 @@ TEST(FileDialogs, EndedDialogTakesItsCompletionListAlong) {
     static_cast<QDialog*>(d)->done(QDialog::Accepted);
     EXPECT_FALSE(completer->popup()->isVisible());
   }
+}
+
+// A name typed without extension gets the extension of the chosen filter in the open dialog
+// too, so the existing file is found instead of a "not found" refusal.
+TEST(FileDialogs, OpenDialogGivesATypedNameTheFilterExtension) {
+  test::TestApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("a.UFK")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  TKXOpenDialog open(nullptr, 0);
+  open.FileName = dir.filePath(QStringLiteral("*.UFK"));
+  open.Filter = QStringLiteral("UFK|*.UFK");
+  QTimer::singleShot(0, &open, [&open] {
+    // A refusal would show a modal box of the dialog's own: closed again, so that the test ends.
+    QTimer::singleShot(0, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->close();
+    });
+    auto* name = open.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("a"));
+    QMetaObject::invokeMethod(&open, "accept", Qt::DirectConnection);
+    if (open.isVisible()) open.reject();
+  });
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName, dir.filePath(QStringLiteral("a.UFK")));
+}
+
+// A name in a folder that does not exist is refused by the save dialog itself, not later by the
+// write; a name in an existing folder is taken.
+TEST(FileDialogs, SaveDialogRefusesANameInAMissingFolder) {
+  test::TestApp();
+  TScriptedUiServices ui;
+  SetAppUiServices(&ui);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TKXSaveDialog save(nullptr);
+  save.setDirectory(dir.path());
+  save.show();
+  auto* name = save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("nodir/x.UFK"));
+  QMetaObject::invokeMethod(&save, "accept", Qt::DirectConnection);
+  EXPECT_TRUE(save.isVisible());
+  EXPECT_NE(save.result(), QDialog::Accepted);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Caption, save.windowTitle().toStdString());
+  name->setText(QStringLiteral("x.UFK"));
+  QMetaObject::invokeMethod(&save, "accept", Qt::DirectConnection);
+  EXPECT_EQ(save.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  SetAppUiServices(nullptr);
 }
 
 TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {

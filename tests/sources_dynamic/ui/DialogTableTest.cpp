@@ -227,7 +227,13 @@ const DialogCase kCases[] = {
        As<TTransFctDialog>(d).UpDown1->SetPosition(2);
        Put(As<TTransFctDialog>(d).NumPage->Fields[2], "4");
      },
-     Text(1102)},
+     Text(1102),
+     [](model::TBlock& b) {
+       // The name is taken before the degree check; the function waits for it.
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<blocks::TTransFct>(b).NumDegree, 0);
+       EXPECT_EQ(As<blocks::TTransFct>(b).B[2], 0.0L);
+     }},
     {"ZTransFct", [](TMainForm* f) -> model::TBlock* { return new blocks::TZTransFct(f); },
      Opener<TZTransFctDialog, blocks::TZTransFct>(),
      [](TParamDialog& d) {
@@ -244,11 +250,11 @@ const DialogCase kCases[] = {
      },
      Text(1102),
      [](model::TBlock& b) {
-       // The sample time is taken; the function and the name wait for the degree check.
+       // The name and the sample time are taken; the function waits for the degree check.
        auto& z = As<blocks::TZTransFct>(b);
        EXPECT_EQ(z.T, 0.25L);
        EXPECT_EQ(z.NumDegree, 0);
-       EXPECT_NE(b.BlockName, "Renamed");
+       EXPECT_EQ(b.BlockName, "Renamed");
      }},
     {"Generator", [](TMainForm* f) -> model::TBlock* { return new blocks::TGenerator(f, 0, 0, false, -1); },
      Opener<TGeneratorDialog, blocks::TGenerator>(),
@@ -273,7 +279,9 @@ const DialogCase kCases[] = {
        p.RadioButton4->setChecked(true);
        p.FunctionNameEdit->setText(QStringLiteral("sin(x)"));
      },
-     [](model::TBlock&) { return LoadResString(FormulaErrorStringId()); }},
+     [](model::TBlock&) { return LoadResString(FormulaErrorStringId()); },
+     // The values typed stay in the block until Cancel puts them back; the name stays taken.
+     [](model::TBlock& b) { EXPECT_EQ(b.BlockName, "Renamed"); }},
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(GeneratorDialogTest, JumpAtZeroStartsThePreviewAtZero) {
   EXPECT_EQ(d.PaintBox1->Values[1], 1.0f);
 }
 
-TEST_F(GeneratorDialogTest, FormulaThatDoesNotCompileDrawsNothingAndKeepsTheFormula) {
+TEST_F(GeneratorDialogTest, FormulaThatDoesNotCompileDrawsNothingAndStaysInTheBlock) {
   gen_.SignalType = blocks::TGenerator::kFormula;
   gen_.Formula = "SIN(T)";
   TGeneratorDialog d(nullptr, gen_);
@@ -75,12 +75,39 @@ TEST_F(GeneratorDialogTest, FormulaThatDoesNotCompileDrawsNothingAndKeepsTheForm
   d.TestButton->click();
   EXPECT_FALSE(d.PaintBox1->HasPreview);
   ASSERT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(gen_.Formula, "SIN(T)");
+  EXPECT_EQ(gen_.Formula, "SIN(X)");  // Test takes the text before it compiles it
   d.FunctionNameEdit->setText(QStringLiteral("sin(t)"));
   d.TEndEdit->setText(QStringLiteral("1"));
   d.TestButton->click();
   ASSERT_TRUE(d.PaintBox1->HasPreview);
   EXPECT_NEAR(d.PaintBox1->Values[2], std::sin(1.0), 1e-6);
+}
+
+TEST_F(GeneratorDialogTest, RefusedFormulaStaysTakenUntilCancelRestoresTheWorkingBlock) {
+  gen_.SignalType = blocks::TGenerator::kFormula;
+  gen_.Formula = "2*t";
+  ASSERT_TRUE(gen_.CompileSignalFormula());
+  TGeneratorDialog d(nullptr, gen_);
+  d.show();
+  d.BlocknameEdit->setText(QStringLiteral("Renamed"));
+  d.ZeroStartCheckbox->setChecked(true);
+  d.FunctionNameEdit->setText(QStringLiteral("2*x"));
+  d.OKBtn->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_TRUE(d.isVisible());
+  // Name, switch and formula text are in the block although the formula did not compile.
+  EXPECT_EQ(gen_.BlockName, "Renamed");
+  EXPECT_TRUE(gen_.JumpAtZero);
+  EXPECT_EQ(gen_.Formula, "2*x");
+  EXPECT_FALSE(gen_.FormulaCode.Compiled());
+  d.CancelBtn->click();
+  EXPECT_EQ(gen_.BlockName, "Renamed");
+  EXPECT_FALSE(gen_.JumpAtZero);
+  EXPECT_EQ(gen_.Formula, "2*t");
+  // A block in a running simulation computes with the code it had before the dialog.
+  ASSERT_TRUE(gen_.FormulaCode.Compiled());
+  gen_.Simulate(1.5L, form_.StepSize);
+  EXPECT_EQ(gen_.Outputs[1], 3.0L);
 }
 
 TEST_F(GeneratorDialogTest, TestIsOffDuringARun) {

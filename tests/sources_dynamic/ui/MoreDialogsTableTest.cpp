@@ -224,7 +224,14 @@ const DialogCase kMoreCases[] = {
        As<TJunctionDialog>(d).StringGrid1DblClick(0, 1);
        As<TJunctionDialog>(d).UpDown1->SetPosition(3);
      },
-     Text(1105)},
+     Text(1105),
+     [](model::TBlock& b) {
+       // The name is taken before the input count check; count and signs wait for it.
+       auto& j = As<blocks::TJunction>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(b.NumInputs, 4);
+       EXPECT_EQ(j.Negate[1], 0);
+     }},
     {"DglSys", [](TMainForm* f) -> model::TBlock* { return new blocks::TDglSys(f); },
      Opener<TDglSysDialog, blocks::TDglSys>(),
      [](TParamDialog& d) {
@@ -338,7 +345,15 @@ const DialogCase kMoreCases[] = {
        Put(As<TDrivingCurveDialog>(d).TVEdit, "2");
        Put(As<TDrivingCurveDialog>(d).THEdit, "4");  // exactly 2 TV
      },
-     Text(1115)},
+     Text(1115),
+     [](model::TBlock& b) {
+       // The name is taken before the time check; the values wait for it.
+       auto& c = As<blocks::TDrivingCurve>(b);
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(c.Amplitude, 1.0L);
+       EXPECT_EQ(c.TSmooth, 1.0L);
+       EXPECT_EQ(c.TRunUp, 10.0L);
+     }},
     {"VCO", [](TMainForm* f) -> model::TBlock* { return new blocks::TVCO(f, 0, 0, false, -1); },
      Opener<TVCODialog, blocks::TVCO>(),
      [](TParamDialog& d) {
