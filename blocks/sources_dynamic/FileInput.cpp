@@ -2,10 +2,8 @@
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
-#include "foundation/ProjectInfo.h"
 #include "foundation/RtfPieces.h"
 #include "platform/UiServices.h"
-#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -13,47 +11,9 @@ namespace velix::blocks {
 
 namespace {
 
-constexpr size_t kMaxValueChars = 1000;
-constexpr size_t kListedLines = 10;
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+constexpr size_t kListedLines = TDataFileStream::kKeptSkippedLines;
 
 }  // namespace
-
-bool ParseDataLine(std::string_view line, TDataSample& sample) {
-  std::string text(Trimmed(line));
-  for (char& c : text) {
-    if (c == ',') c = '.';
-    if (c == '\t' || c == ';') c = ' ';
-  }
-  const size_t blank = text.find(' ');
-  if (blank == std::string::npos) return false;
-  const std::string_view timeText = std::string_view(text).substr(0, blank);
-  std::string_view valueText = Trimmed(std::string_view(text).substr(blank + 1));
-  if (valueText.size() > kMaxValueChars) valueText = valueText.substr(0, kMaxValueChars);
-  TDataSample s;
-  if (!rtl::ParseReal(timeText, s.Time) || !rtl::ParseReal(valueText, s.Value)) return false;
-  sample = s;
-  return true;
-}
-
-TDataFileBody ReadDataFileBody(rtl::TTextReader& reader) {
-  ReadProjectInfo(reader, nullptr, true);
-  TDataFileBody body;
-  while (!reader.Eof()) {
-    const int line = reader.Line();
-    TDataSample s;
-    if (ParseDataLine(reader.ReadLn(), s))
-      body.Samples.push_back(s);
-    else
-      body.SkippedLines.push_back(line);
-  }
-  return body;
-}
 
 TFileInput::TFileInput(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
     : TBlock(owner, "FILEINPUT", kTypeId, 0, 1, x, y, 72, 52, passive, parentIndex) {}
@@ -90,7 +50,7 @@ bool TFileInput::Resolve() {
 }
 
 bool TFileInput::CanSimulate() {
-  rtl::TTextReader probe;
+  TDataFileStream probe;
   if (Resolve() && probe.Open(resolved_)) return true;
   Owner()->MessageBox(SourceText(*this, 1224) + BlockName, SourceText(*this, 1116),
                    MB_OK | MB_ICONERROR);
@@ -98,38 +58,36 @@ bool TFileInput::CanSimulate() {
 }
 
 void TFileInput::ReportSkippedLines() {
-  if (SkippedLines.empty()) return;
+  const size_t count = DataFile.SkippedCount();
+  if (count == 0) return;
+  const std::vector<int>& lines = DataFile.SkippedLines();
   std::string list;
-  for (size_t i = 0; i < SkippedLines.size() && i < kListedLines; ++i)
-    list += (i ? ", " : "") + std::to_string(SkippedLines[i]);
-  if (SkippedLines.size() > kListedLines) list += ", ...";
+  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i)
+    list += (i ? ", " : "") + std::to_string(lines[i]);
+  if (count > lines.size()) list += ", ...";
   Owner()->MessageBox(
-                   BlockName + ": " + std::to_string(SkippedLines.size()) +
+                   BlockName + ": " + std::to_string(count) +
                        " Zeilen ohne Zeit und Wert übergangen (Zeile " + list + ")",
                    SourceText(*this, 1001), MB_OK | MB_ICONWARNING);
 }
 
 void TFileInput::InitSimulation() {
-  // The run check has found the file; a failure to read it now leaves the output at 0.
-  rtl::TTextReader reader;
-  if ((resolved_.empty() && !Resolve()) || !reader.Open(resolved_)) reader.SetText("");
-  TDataFileBody body = ReadDataFileBody(reader);
-  samples_ = std::move(body.Samples);
-  SkippedLines = std::move(body.SkippedLines);
-  ReportSkippedLines();
+  // The run check has found the file; a failure to open it now leaves the output at 0.
+  if ((resolved_.empty() && !Resolve()) || !DataFile.Open(resolved_)) DataFile.SetBytes({});
   T1 = T2 = Y1 = Y2 = 0;
-  next_ = 0;
-  if (!samples_.empty()) {
-    T1 = T2 = samples_[0].Time;
-    Y1 = Y2 = samples_[0].Value;
-    next_ = 1;
+  // One line gives its value throughout, no line 0: nothing after it is made up.
+  TDataSample first, second;
+  const bool hasFirst = DataFile.Next(first);
+  const bool hasSecond = hasFirst && DataFile.Next(second);
+  if (hasFirst) {
+    T1 = T2 = first.Time;
+    Y1 = Y2 = first.Value;
   }
-  if (samples_.size() > 1) {
-    T2 = samples_[1].Time;
-    Y2 = samples_[1].Value;
-    next_ = 2;
+  if (hasSecond) {
+    T2 = second.Time;
+    Y2 = second.Value;
   }
-  AtEnd = samples_.size() < 2;
+  AtEnd = !hasSecond;
   Simulate(0, 0);
 }
 
@@ -145,13 +103,13 @@ void TFileInput::Simulate(long double time, long double) {
     return;
   }
   while (!AtEnd && time >= T2) {
-    AtEnd = next_ >= samples_.size();
+    TDataSample next;
+    AtEnd = !DataFile.Next(next);
     if (AtEnd) break;
     T1 = T2;
     Y1 = Y2;
-    T2 = samples_[next_].Time;
-    Y2 = samples_[next_].Value;
-    ++next_;
+    T2 = next.Time;
+    Y2 = next.Value;
   }
   if (Interpolation == kHold)
     Outputs[1] = AtEnd ? Y2 : Y1;
@@ -160,9 +118,8 @@ void TFileInput::Simulate(long double time, long double) {
 }
 
 void TFileInput::AfterSimulation() {
-  samples_.clear();
-  samples_.shrink_to_fit();
-  next_ = 0;
+  ReportSkippedLines();
+  DataFile.Close();
 }
 
 void TFileInput::GetParameter() {

@@ -5,31 +5,11 @@
 // the straight line through the first or last two lines outside the file's times).
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "blocks/sources_dynamic/DataFileStream.h"
 #include "model/Block.h"
 
 namespace velix::blocks {
-
-struct TDataSample {
-  long double Time = 0;
-  long double Value = 0;
-};
-
-// One body line of a data file: blanks around it trimmed, "," read as ".", TAB and ";" as
-// blanks; the time is the text before the first blank, the value the trimmed rest. False when
-// the line holds no such pair (an empty line, one number, a text that is no number).
-bool ParseDataLine(std::string_view line, TDataSample& sample);
-
-// The body of a data file, read from its start: the head (the optional "[Version]" and
-// "[File Access]" parts and the "!" lines) is passed over, lines that hold no pair are left out
-// and their 1-based line numbers collected.
-struct TDataFileBody {
-  std::vector<TDataSample> Samples;
-  std::vector<int> SkippedLines;
-};
-TDataFileBody ReadDataFileBody(rtl::TTextReader& reader);
 
 class TFileInput : public model::TBlock {
  public:
@@ -42,11 +22,12 @@ class TFileInput : public model::TBlock {
 
   std::string FileName = "*.SIM";
   uint8_t Interpolation = kLinear;
+  // The file during a run: opened at run start, read on only as far as the run's time has come,
+  // closed at the run's end. Lines without a time and a value are passed over and reported once
+  // when the run ends.
+  TDataFileStream DataFile;
   long double T1 = 0, T2 = 0, Y1 = 0, Y2 = 0;  // the two current lines
   bool AtEnd = true;                           // no line after (T2, Y2)
-  // Lines of the file that held no time and value in the latest run; they are skipped and
-  // reported once at run start.
-  std::vector<int> SkippedLines;
 
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
@@ -66,8 +47,6 @@ class TFileInput : public model::TBlock {
   long double Interpolated(long double t) const;
 
   std::string resolved_;
-  std::vector<TDataSample> samples_;
-  size_t next_ = 0;  // index of the sample to read after (T2, Y2)
 };
 
 }  // namespace velix::blocks

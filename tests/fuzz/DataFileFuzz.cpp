@@ -1,6 +1,6 @@
 // The small data text files: time series as the file input reads them, transfer functions,
 // characteristic curves and the project-information head. The first byte chooses the reader.
-#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/DataFileStream.h"
 #include "foundation/DataFiles.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/RunTimeErrors.h"
@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     switch (kind) {
       case 0: {
-        rtl::TTextReader reader;
-        reader.SetBytes(fuzz::AsText(data, size));
-        const blocks::TDataFileBody body = blocks::ReadDataFileBody(reader);
-        (void)body;
+        blocks::TDataFileStream stream;
+        stream.SetBytes(std::string(fuzz::AsText(data, size)));
+        for (blocks::TDataSample sample; stream.Next(sample);) {
+        }
         break;
       }
       case 1: {

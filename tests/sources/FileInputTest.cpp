@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "SourcesFixture.h"
 #include "blocks/sources_dynamic/FileInput.h"
@@ -82,7 +83,7 @@ TEST(FileInput, HoldAndLinearMatchTheReferenceOnFineAndCoarseSteps) {
   }
 }
 
-TEST(FileInput, EmptyAndMalformedLinesAreSkippedAndReportedOnce) {
+TEST(FileInput, EmptyAndMalformedLinesAreSkippedAndReportedOnceWhenTheRunEnds) {
   std::ifstream in(std::string(VELIX_TEST_DATA) + "/sources/fileinput_expected.csv");
   std::string header;
   std::getline(in, header);  // "# skipped 11 13 16 18"
@@ -96,10 +97,79 @@ TEST(FileInput, EmptyAndMalformedLinesAreSkippedAndReportedOnce) {
   b->FileName = kFixture;
   ASSERT_TRUE(b->CanSimulate());
   b->InitSimulation();
-  EXPECT_EQ(b->SkippedLines, expected);
+  b->Simulate(1e9L, 0);  // past the last line: every line has been read
+  EXPECT_TRUE(f.Ui.Boxes().empty());
+  EXPECT_EQ(b->DataFile.SkippedLines(), expected);
+  b->AfterSimulation();
   ASSERT_EQ(f.Ui.Boxes().size(), 1u);
   EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONWARNING);
   EXPECT_NE(f.Ui.Boxes()[0].Text.find("(Zeile 11, 13, 16, 18)"), std::string::npos) << f.Ui.Boxes()[0].Text;
+}
+
+// The report names the lines the run passed over: none beyond the run's time, the first ten
+// of many.
+TEST(FileInput, ReportNamesOnlyTheSkippedLinesTheRunReached) {
+  struct Case {
+    std::string body;
+    long double end;
+    std::string report;  // empty: no box
+  };
+  std::string many = "0 0\r\n";
+  for (int i = 0; i < 12; ++i) many += "x\r\n";
+  many += "1 1\r\n";
+  const Case cases[] = {
+      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 0.5L, ""},
+      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 3, "Quelle: 1 Zeilen ohne Zeit und Wert übergangen (Zeile 12)"},
+      {many, 2, "Quelle: 12 Zeilen ohne Zeit und Wert übergangen (Zeile 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, ...)"},
+  };
+  for (const Case& c : cases) {
+    TTempFile file(Head() + c.body);
+    TSourceForm f;
+    auto* b = f.Add<TFileInput>();
+    b->BlockName = "Quelle";
+    b->FileName = file.Path();
+    ASSERT_TRUE(b->CanSimulate());
+    b->InitSimulation();
+    b->Simulate(c.end, 0);
+    b->AfterSimulation();
+    if (c.report.empty()) {
+      EXPECT_TRUE(f.Ui.Boxes().empty()) << c.body;
+    } else {
+      ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.body;
+      EXPECT_EQ(f.Ui.Boxes()[0].Text, c.report);
+    }
+  }
+}
+
+// The file is read as the run advances: lines another program appends while the run has not
+// reached the file's end are played; once the end has been met, the run holds the last line.
+TEST(FileInput, ReadsTheFileAsTheRunAdvances) {
+  TTempFile file(Head() + "0 0\r\n1 10\r\n");
+  auto append = [&](const char* lines) { std::ofstream(file.Path(), std::ios::binary | std::ios::app) << lines; };
+  TSourceForm f;
+  auto* b = f.Add<TFileInput>();
+  b->FileName = file.Path();
+  b->Interpolation = TFileInput::kHold;
+  ASSERT_TRUE(b->CanSimulate());
+  b->InitSimulation();
+  struct Step {
+    long double t;
+    const char* appended;  // before the step
+    long double expected;
+  };
+  const Step steps[] = {
+      {0.5L, "", 0},
+      {1.5L, "2 20\r\n", 10},  // the new line is the next pair
+      {3.5L, "3 30\r\n", 30},  // read on to the end
+      {4.5L, "4 40\r\n", 30},  // the end stays the end
+  };
+  for (const Step& s : steps) {
+    append(s.appended);
+    b->Simulate(s.t, 1);
+    EXPECT_EQ(b->Outputs[1], s.expected) << "t = " << s.t;
+  }
+  b->AfterSimulation();
+  EXPECT_FALSE(b->DataFile.IsOpen());
 }
 
 TEST(FileInput, LinesInEveryNumberFormReadAlike) {
@@ -134,28 +204,31 @@ TEST(FileInput, LinesInEveryNumberFormReadAlike) {
   }
 }
 
-TEST(FileInput, ThreeLineFileWithEveryHeadForm) {
+TEST(FileInput, ThreeLineFileWithEveryHeadFormAndLineEnd) {
   // 0 0 / 1 10 / 2 20: linear 5, 15, 30 at 0.5, 1.5, 3; hold 0, 10, 20; hold at t = 1 gives 10.
-  const std::string body = "0 0\r\n1 10\r\n2 20\r\n";
   const std::string heads[] = {
       Head(),
       "[Version]\r\n268\r\n" + Head(),
       "[Version]\r\n268\r\n[File Access]\r\n1\r\nabc\r\n" + Head(),
       "",  // no head at all
   };
-  for (const std::string& head : heads) {
-    TTempFile file(head + body);
-    for (uint8_t mode : {TFileInput::kLinear, TFileInput::kHold}) {
-      TSourceForm f;
-      auto* b = f.Add<TFileInput>();
-      b->FileName = file.Path();
-      b->Interpolation = mode;
-      const auto out = Play(f, b, {0.5L, 1, 1.5L, 3});
-      const std::vector<long double> expected =
-          mode == TFileInput::kLinear ? std::vector<long double>{5, 10, 15, 30}
-                                      : std::vector<long double>{0, 10, 10, 20};
-      EXPECT_EQ(out, expected) << head;
-      EXPECT_TRUE(f.Ui.Boxes().empty());
+  const std::string bodies[] = {"0 0\r\n1 10\r\n2 20\r\n", "0 0\n1 10\n2 20", "0 0\r1 10\r2 20\r"};
+  for (const std::string& body : bodies) {
+    for (std::string head : heads) {
+      if (body.find('\n') == std::string::npos) head = std::regex_replace(head, std::regex("\r\n"), "\r");
+      TTempFile file(head + body);
+      for (uint8_t mode : {TFileInput::kLinear, TFileInput::kHold}) {
+        TSourceForm f;
+        auto* b = f.Add<TFileInput>();
+        b->FileName = file.Path();
+        b->Interpolation = mode;
+        const auto out = Play(f, b, {0.5L, 1, 1.5L, 3});
+        const std::vector<long double> expected =
+            mode == TFileInput::kLinear ? std::vector<long double>{5, 10, 15, 30}
+                                        : std::vector<long double>{0, 10, 10, 20};
+        EXPECT_EQ(out, expected) << head << body;
+        EXPECT_TRUE(f.Ui.Boxes().empty()) << head << body;
+      }
     }
   }
 }
