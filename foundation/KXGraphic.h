@@ -170,6 +170,10 @@ class TKXGraphic {
   int MinFontSize = 8;
   bool MinFontSizeSet = false;
   TColor XTitleColour = clBlack, YTitleColour = clBlack;
+  // Least distance (logical y) between an x axis and its label row. 0 keeps the rows at their
+  // share of the plot height; a short plot on screen needs more, or the lowest y labels at the
+  // corners run into the x labels and their decade exponents.
+  float MinXLabelGap = 0;
   TAxisScale XScale, YScale;
   float RangeBuffer[2] = {0, 0};
   int32_t ClipLeftPx = 0, ClipRightPx = 0, ClipTopPx = 0, ClipBottomPx = 0;
@@ -200,6 +204,8 @@ class TKXGraphic {
   void DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog);
   void SolidRuns(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog, bool yLog);
   long double DrawXTicks(const TTickList& ticks, bool top, bool logarithmic);
+  // Distance between an x axis and its label row (logical y).
+  long double XLabelGap() const;
   void DrawLinearXAxis(std::string_view title, int position);
   void DrawLogXAxis(std::string_view title, int position);
   int DrawLinearYAxis(std::string_view title, int side, int titleMode);

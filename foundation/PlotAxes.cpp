@@ -1,4 +1,5 @@
 // The x and y axes of the plot engine: outward ticks, labels, title and power-of-ten factor.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -78,6 +79,10 @@ long double TKXGraphic::DrawXTicks(const TTickList& ticks, bool top, bool logari
   return edge;
 }
 
+long double TKXGraphic::XLabelGap() const {
+  return std::max<long double>(1.2L * kTickUnit * PlotHeight * 6, MinXLabelGap);
+}
+
 void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
   const TTickList ticks = LinearTicks(TPlotAxis::X, XScale);
   const bool top = position == 2;
@@ -90,7 +95,7 @@ void TKXGraphic::DrawLinearXAxis(std::string_view title, int position) {
       ? 0 : LabelFormat(count + 1, ticks.Labels.front() * factor, ticks.Labels.back() * factor) & 0xFF;
 
   const long double th = TextHeight(LabelFontSize);
-  const long double g = 1.2L * kTickUnit * PlotHeight * 6;
+  const long double g = XLabelGap();
   long double rowO, rowM, rowN;
   if (top) {
     rowO = edge + g, rowM = rowO + 1.5L * th, rowN = rowO + 2 * th;
@@ -131,7 +136,7 @@ void TKXGraphic::DrawLogXAxis(std::string_view title, int position) {
 
   Canvas->Font.Color = XTitleColour;
   const long double th = TextHeight(LabelFontSize);
-  const long double g = 1.2L * kTickUnit * PlotHeight * 6;
+  const long double g = XLabelGap();
   const long double dw = DigitWidth(LabelFontSize);
   long double rowO, rowInt, rowExp, rowTitle;
   if (top) {

@@ -29,10 +29,15 @@ std::vector<float> Thinned(const std::vector<long double>& v) {
 }
 
 // A low plot (the lower one at the window's first size) has too little room under its axis for
-// the frequency labels and the axis title at the plot fractions: the plot is raised until the
-// labels, the decade exponents and the title fit, and keeps its top edge.
+// the frequency labels and the axis title at the plot fractions: the labels keep clear of the
+// lowest gain and phase labels at the corners, and the plot is raised until the labels, the
+// decade exponents and the title fit, keeping its top edge.
 void FitBelowAxis(TKXGraphic& g, std::array<float, 4>& area) {
-  const float labels = 3.2f * g.TextHeight(g.LabelFontSize) + 0.03f * area[3];
+  const float th = g.TextHeight(g.LabelFontSize);
+  // A decade exponent's top stands 0.55 label heights below the label row's top plus its own
+  // height; the lowest y labels reach half a label height below the axis. Two pixels of air.
+  g.MinXLabelGap = g.TextHeight(g.SmallFontSize) - 0.05f * th + 2 * static_cast<float>(g.UnitsPerPixelY);
+  const float labels = 3.2f * th + std::max(0.03f * area[3], g.MinXLabelGap);
   if (labels <= area[1]) return;
   const float top = area[1] + area[3];
   area[1] = std::min(labels, top - 0.2f);

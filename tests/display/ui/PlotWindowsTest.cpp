@@ -163,5 +163,59 @@ TEST(PlotWindows, BodeResponseAtTheFirstWindowSizeKeepsItsAxisTitle) {
   }
 }
 
+// The level texts a recorded painting wrote, as boxes in pixels (the recording canvas's fixed metrics).
+struct TTextBox {
+  std::string Text;
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+std::vector<TTextBox> TextBoxes(const TRecordingCanvas& canvas) {
+  std::vector<TTextBox> boxes;
+  for (const std::string& line : canvas.Lines()) {
+    if (line.rfind("TextOut(", 0) != 0) continue;
+    int x = 0, y = 0;
+    if (std::sscanf(line.c_str(), "TextOut(%d,%d", &x, &y) != 2) continue;
+    const size_t open = line.find('"'), close = line.find("\") font=");
+    const size_t font = line.find("font="), size = line.find('/', font) + 1;
+    if (open == std::string::npos || close == std::string::npos || font == std::string::npos) continue;
+    const std::string fontText = line.substr(font, line.find(' ', font) - font);
+    if (fontText.substr(fontText.rfind('/')) != "/0") continue;  // turned titles stand beside the labels
+    TFont f;
+    f.Size = std::atoi(line.c_str() + size);
+    TTextBox b;
+    b.Text = line.substr(open + 1, close - open - 1);
+    const int w = FixedTextWidth(f, b.Text), h = FixedTextHeight(f);
+    b.Left = line.find("align=center") != std::string::npos ? x - w / 2
+             : line.find("align=right") != std::string::npos ? x - w : x;
+    b.Top = line.find("/bottom") != std::string::npos ? y - h : y;
+    b.Right = b.Left + w;
+    b.Bottom = b.Top + h;
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
+// In a short lower plot the frequency labels and their decade exponents keep clear of the gain
+// and phase labels at the plot's lower corners (no two texts overlap).
+TEST(PlotWindows, BodeResponseLabelsDoNotOverlapAtTheCorners) {
+  TDisplayForm f;
+  TBodePlot b(&f.Form);
+  b.UpdateRanges();
+  for (const int height : {110, 125, 160, 300}) {
+    TRecordingCanvas canvas;
+    TBodePainter().DrawResponse(b, canvas, TRect{0, 0, 446, height}, false);
+    const std::vector<TTextBox> boxes = TextBoxes(canvas);
+    ASSERT_GT(boxes.size(), 8u) << height;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const TTextBox &a = boxes[i], &c = boxes[j];
+        const bool overlap = a.Left < c.Right && c.Left < a.Right && a.Top < c.Bottom && c.Top < a.Bottom;
+        EXPECT_FALSE(overlap) << height << ": \"" << a.Text << "\" [" << a.Left << "," << a.Top << "," << a.Right
+                              << "," << a.Bottom << "] and \"" << c.Text << "\" [" << c.Left << "," << c.Top << ","
+                              << c.Right << "," << c.Bottom << "]";
+      }
+  }
+}
+
 }  // namespace
 }  // namespace velix::display::test
