@@ -20,6 +20,7 @@ namespace {
 constexpr double kSnapCm = 0.25;        // a dragged marker falls on the ruler's ticks
 constexpr double kMinTextWidthCm = 0.5;  // what the indents leave of a line at least
 constexpr int kMarkerHeight = 7;
+constexpr int kTabHeight = 5;  // the tab stops stand below the numbers
 
 bool IsIndent(TRulerMarkerKind kind) { return kind != TRulerMarkerKind::Tab; }
 
@@ -112,7 +113,7 @@ TRulerBar::TRulerBar(QTextEdit* editor, QWidget* parent) : QWidget(parent), edit
   Refresh();
 }
 
-QSize TRulerBar::sizeHint() const { return {200, fontMetrics().height() + 2 * kMarkerHeight}; }
+QSize TRulerBar::sizeHint() const { return {200, fontMetrics().height() + 2 * kMarkerHeight + kTabHeight}; }
 
 double TRulerBar::PixelsPerCmOfEditor() const { return PixelsPerCm(editor_->logicalDpiX()); }
 
@@ -156,13 +157,14 @@ void TRulerBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().text().color());
   const int from = static_cast<int>(std::floor(scale.ToCm(0) / kSnapCm));
   const int to = static_cast<int>(std::ceil(scale.ToCm(width()) / kSnapCm));
-  const double middle = band.center().y();
+  const QRectF numbers = band.adjusted(0, 0, 0, -kTabHeight);
+  const double middle = numbers.center().y();
   for (int k = from; k <= to; ++k) {
     const double x = scale.ToPixel(k * kSnapCm);
     if (k % 4 == 0) {
       if (k == 0) continue;
       const QString number = QString::number(std::abs(k / 4));
-      p.drawText(QRectF(x - 20, band.top(), 40, band.height()), Qt::AlignCenter, number);
+      p.drawText(QRectF(x - 20, numbers.top(), 40, numbers.height()), Qt::AlignCenter, number);
     } else {
       const double half = k % 2 == 0 ? 3 : 1.5;
       p.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
@@ -179,8 +181,8 @@ void TRulerBar::paintEvent(QPaintEvent*) {
     if (m.Kind == TRulerMarkerKind::Tab) {
       // A left tab stop: an L standing on the band's lower edge.
       p.setPen(QPen(palette().text().color(), 1.5));
-      p.drawLine(QPointF(x, band.bottom() - 7), QPointF(x, band.bottom() - 2));
-      p.drawLine(QPointF(x, band.bottom() - 2), QPointF(x + 5, band.bottom() - 2));
+      p.drawLine(QPointF(x, band.bottom() - kTabHeight - 1), QPointF(x, band.bottom() - 1.5));
+      p.drawLine(QPointF(x, band.bottom() - 1.5), QPointF(x + kTabHeight, band.bottom() - 1.5));
       continue;
     }
     QPainterPath triangle;
@@ -194,7 +196,7 @@ void TRulerBar::paintEvent(QPaintEvent*) {
       triangle.lineTo(x, h - kMarkerHeight - 0.5);
     }
     triangle.closeSubpath();
-    p.setPen(QPen(palette().shadow().color(), 1));
+    p.setPen(QPen(palette().windowText().color(), 1));
     p.setBrush(palette().button());
     p.drawPath(triangle);
   }

@@ -409,7 +409,7 @@ TEST_F(Output, ViewerSavesPrintsAndSaysWhatItCannotReadOrWrite) {
 }
 
 // A viewer with a document of three paragraphs: none indented; a hanging indent of 1 cm at 2 cm
-// with tab stops at 2, 10 and 14 cm; 1 cm left and 850 twips right.
+// with tab stops at 2, 10 and 14 cm and 6 points before it; 1 cm left and 850 twips right.
 class ViewerRuler : public Output {
  protected:
   struct Twips {
@@ -427,7 +427,7 @@ class ViewerRuler : public Output {
 
   void SetUp() override {
     Write(file, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 \\pard Ohne Einzug\\par "
-                "\\pard\\li1134\\fi-567\\tx1134\\tx5670\\tx7938 E:\\tab zehn\\tab vierzehn\\par "
+                "\\pard\\sb120\\li1134\\fi-567\\tx1134\\tx5670\\tx7938 E:\\tab zehn\\tab vierzehn\\par "
                 "\\pard\\li567\\ri850 rechts\\line weiter\\par }");
     viewer.resize(760, 560);
     viewer.show();
@@ -509,9 +509,14 @@ TEST_F(ViewerRuler, MarkersStandAtTheCursorParagraphsIndentsAndTabStops) {
   std::ifstream in(saved, std::ios::binary);
   const TRtfDocument doc = ParseRtf(std::string((std::istreambuf_iterator<char>(in)), {}));
   std::vector<Twips> read;
+  std::vector<int> spaceBefore;
   for (const TRtfBlock& b : doc.Blocks)
-    if (!b.Runs.empty()) read.push_back({b.LeftIndent, b.FirstIndent, b.RightIndent, b.TabStops});
+    if (!b.Runs.empty()) {
+      read.push_back({b.LeftIndent, b.FirstIndent, b.RightIndent, b.TabStops});
+      spaceBefore.push_back(b.SpaceBefore);
+    }
   EXPECT_EQ(read, kWritten);
+  EXPECT_EQ(spaceBefore, (std::vector<int>{0, 120, 0}));
   // A file loaded next shows its own first paragraph.
   Write(file, "{\\rtf1\\pard\\li2268 vier\\par}");
   ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
