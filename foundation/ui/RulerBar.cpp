@@ -238,6 +238,7 @@ void TRulerBar::Apply(const TRulerMarker& marker, double cm) {
     const TParagraphIndents indents = IndentsOf(block.blockFormat(), pixelsPerCm);
     TRulerMarker own = marker;
     if (marker.Kind == TRulerMarkerKind::Tab) {
+      if (marker.Tab < 0 || marker.Tab >= static_cast<int>(indents_.Tabs.size())) break;
       // Another paragraph moves its tab stop at the same place, if it has one.
       const double at = indents_.Tabs[marker.Tab];
       const auto found = std::find_if(indents.Tabs.begin(), indents.Tabs.end(),
