@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
@@ -517,6 +518,16 @@ TEST_F(ViewerRuler, MarkersStandAtTheCursorParagraphsIndentsAndTabStops) {
     }
   EXPECT_EQ(read, kWritten);
   EXPECT_EQ(spaceBefore, (std::vector<int>{0, 120, 0}));
+  // Scrolled sideways, the scale and the markers go along with the text.
+  viewer.Editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  viewer.Editor->setLineWrapColumnOrWidth(3000);
+  QApplication::processEvents();
+  const double left = viewer.Ruler->Markers()[1].X;
+  viewer.Editor->horizontalScrollBar()->setValue(100);
+  ASSERT_EQ(viewer.Editor->horizontalScrollBar()->value(), 100);
+  EXPECT_NEAR(viewer.Ruler->Markers()[1].X, left - 100, 0.05);
+  EXPECT_NEAR(viewer.Ruler->Scale().Origin, Expected().Origin - 100, 0.05);
+  viewer.Editor->setLineWrapMode(QTextEdit::WidgetWidth);
   // A file loaded next shows its own first paragraph.
   Write(file, "{\\rtf1\\pard\\li2268 vier\\par}");
   ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
