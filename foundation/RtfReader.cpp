@@ -121,9 +121,14 @@ class TParser {
     if (S().Skip) return;
     const bool on = !hasParam || param != 0;
     if (w == "par") EndParagraph(true);
-    else if (w == "pard") centred_ = false, inTable_ = false;
+    else if (w == "pard") centred_ = false, inTable_ = false, format_ = {};
     else if (w == "plain") S().Bold = S().Italic = false, S().HalfPoints = 24;
     else if (w == "qc") centred_ = true;
+    else if (w == "li" && hasParam) format_.LeftIndent = static_cast<int>(param);
+    else if (w == "fi" && hasParam) format_.FirstIndent = static_cast<int>(param);
+    else if (w == "ri" && hasParam) format_.RightIndent = static_cast<int>(param);
+    else if (w == "sb" && hasParam) format_.SpaceBefore = static_cast<int>(param);
+    else if (w == "tx" && hasParam) format_.TabStops.push_back(static_cast<int>(param));
     else if (w == "ql" || w == "qj" || w == "qr") centred_ = false;
     else if (w == "b") S().Bold = on;
     else if (w == "i") S().Italic = on;
@@ -171,11 +176,16 @@ class TParser {
     }
     if (!always && paragraph_.empty()) return;
     CloseTable();
-    TRtfBlock b;
+    doc_.Blocks.push_back(Paragraph());
+  }
+
+  // The collected text as a paragraph with the paragraph format in force.
+  TRtfBlock Paragraph() {
+    TRtfBlock b = format_;
     b.Runs = std::move(paragraph_);
     b.Centred = centred_;
-    doc_.Blocks.push_back(std::move(b));
     paragraph_.clear();
+    return b;
   }
 
   void EndCell() {
@@ -192,13 +202,7 @@ class TParser {
   void CloseTable() {
     if (!row_.empty() || !cell_.empty()) EndRow();
     if (table_.empty()) return;
-    if (!paragraph_.empty()) {  // text before the table stays before it
-      TRtfBlock p;
-      p.Runs = std::move(paragraph_);
-      p.Centred = centred_;
-      doc_.Blocks.push_back(std::move(p));
-      paragraph_.clear();
-    }
+    if (!paragraph_.empty()) doc_.Blocks.push_back(Paragraph());  // text before the table stays before it
     TRtfBlock b;
     b.Rows = std::move(table_);
     doc_.Blocks.push_back(std::move(b));
@@ -210,6 +214,7 @@ class TParser {
   std::vector<TState> states_;
   bool afterGroupOpen_ = false;
   bool centred_ = false, inTable_ = false;
+  TRtfBlock format_;  // indents, spacing and tab stops until the next "\pard"
   TRtfRuns paragraph_, cell_;
   std::vector<TRtfRuns> row_;
   std::vector<std::vector<TRtfRuns>> table_;

@@ -1,7 +1,7 @@
 #pragma once
 // A small RTF reader for the built-in viewer: groups, control words and symbols, "\'hh" bytes
 // (Windows-1252), "\uN" characters, paragraphs, line breaks, tabs, bold, italic, font size,
-// centring and tables (\trowd, \cellx, \cell, \row). Destinations it does not show (font and
+// centring, indents, space before, tab stops and tables (\trowd, \cellx, \cell, \row). Destinations it does not show (font and
 // colour tables, styles, information, pictures, "\*" groups) are skipped. Texts are UTF-8.
 #include <string>
 #include <string_view>
@@ -19,10 +19,13 @@ struct TRtfRun {
 
 using TRtfRuns = std::vector<TRtfRun>;
 
-// A paragraph, or a table when Rows is not empty.
+// A paragraph, or a table when Rows is not empty. Lengths are in twips (567 to the centimetre);
+// the first-line indent counts from the left indent, tab stops from the text's left edge.
 struct TRtfBlock {
   TRtfRuns Runs;
   bool Centred = false;
+  int LeftIndent = 0, FirstIndent = 0, RightIndent = 0, SpaceBefore = 0;
+  std::vector<int> TabStops;
   std::vector<std::vector<TRtfRuns>> Rows;  // rows of cells
 };
 

@@ -11,17 +11,23 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfReader.h"
 #include "foundation/ui/PrintJobReport.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/RulerBar.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -59,9 +65,65 @@ std::string RunText(const QString& text) {
   return out;
 }
 
+QTextCharFormat RunFormat(const TRtfRun& run) {
+  QTextCharFormat format;
+  format.setFontPointSize(run.HalfPoints / 2.0);
+  format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(run.Italic);
+  return format;
+}
+
+void InsertRuns(QTextCursor& cursor, const TRtfRuns& runs) {
+  for (const TRtfRun& run : runs) {
+    QString text = QString::fromStdString(run.Text);
+    text.replace('\n', QChar::LineSeparator);
+    cursor.insertText(text, RunFormat(run));
+  }
+}
+
+std::string Twips(const char* word, double cm) { return word + std::to_string(std::lround(cm * kTwipsPerCm)); }
+
 }  // namespace
 
-std::string DocumentToRtf(const QTextDocument& document) {
+void FillDocument(QTextDocument& document, const TRtfDocument& rtf, double pixelsPerCm) {
+  document.clear();
+  QTextCursor cursor(&document);
+  bool freshBlock = true;  // the cursor stands in an empty block no paragraph took yet
+  for (const TRtfBlock& b : rtf.Blocks) {
+    if (!b.Rows.empty()) {
+      // The table goes where the cursor stands; the block after it takes the next paragraph.
+      int columns = 1;
+      for (const auto& row : b.Rows) columns = std::max(columns, static_cast<int>(row.size()));
+      QTextTableFormat format;
+      format.setBorder(1);
+      format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      format.setBorderCollapse(true);
+      format.setCellPadding(2);
+      format.setCellSpacing(0);
+      QTextTable* table = cursor.insertTable(static_cast<int>(b.Rows.size()), columns, format);
+      for (size_t r = 0; r < b.Rows.size(); ++r)
+        for (size_t c = 0; c < b.Rows[r].size(); ++c) {
+          QTextCursor cell = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
+          InsertRuns(cell, b.Rows[r][c]);
+        }
+      cursor.setPosition(table->lastPosition() + 1);
+      freshBlock = true;
+      continue;
+    }
+    QTextBlockFormat format;
+    format.setAlignment(b.Centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    format.setTopMargin(b.SpaceBefore / kTwipsPerCm * pixelsPerCm);
+    TParagraphIndents indents{b.LeftIndent / kTwipsPerCm, b.FirstIndent / kTwipsPerCm, b.RightIndent / kTwipsPerCm, {}};
+    for (int twips : b.TabStops) indents.Tabs.push_back(twips / kTwipsPerCm);
+    SetIndents(format, indents, pixelsPerCm);
+    if (freshBlock) cursor.setBlockFormat(format);
+    else cursor.insertBlock(format);
+    freshBlock = false;
+    InsertRuns(cursor, b.Runs);
+  }
+}
+
+std::string DocumentToRtf(const QTextDocument& document, double pixelsPerCm) {
   std::vector<QString> fonts;
   auto fontIndex = [&fonts](const QString& family) {
     for (size_t k = 0; k < fonts.size(); ++k)
@@ -73,12 +135,19 @@ std::string DocumentToRtf(const QTextDocument& document) {
   fontIndex(standard.family());
   std::string body;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const Qt::Alignment align = block.blockFormat().alignment();
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::Alignment align = format.alignment();
     body += "\\pard";
     body += align.testFlag(Qt::AlignHCenter) ? "\\qc"
             : align.testFlag(Qt::AlignRight)   ? "\\qr"
             : align.testFlag(Qt::AlignJustify) ? "\\qj"
                                                : "\\ql";
+    const TParagraphIndents indents = IndentsOf(format, pixelsPerCm);
+    if (indents.Left != 0) body += Twips("\\li", indents.Left);
+    if (indents.FirstLine != 0) body += Twips("\\fi", indents.FirstLine);
+    if (indents.Right != 0) body += Twips("\\ri", indents.Right);
+    if (format.topMargin() != 0) body += Twips("\\sb", format.topMargin() / pixelsPerCm);
+    for (double tab : indents.Tabs) body += Twips("\\tx", tab);
     body += ' ';
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -102,8 +171,15 @@ std::string DocumentToRtf(const QTextDocument& document) {
 
 TRichEditForm::TRichEditForm(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setWindowTitle("RTF-Viewer");
-  Editor = new QTextEdit(this);
-  setCentralWidget(Editor);
+  auto* central = new QWidget(this);
+  Editor = new QTextEdit(central);
+  Ruler = new TRulerBar(Editor, central);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(Ruler);
+  column->addWidget(Editor);
+  setCentralWidget(central);
   StatusPanel0 = new QLabel(this);
   StatusPanel1 = new QLabel(this);
   statusBar()->addWidget(StatusPanel0, 1);
@@ -192,16 +268,21 @@ bool TRichEditForm::LoadRtfViewerFile(const QString& fileName) {
   }
   const QByteArray bytes = f.readAll();
   const TRtfDocument doc = ParseRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  Editor->setHtml(QString::fromStdString(doc.ToHtml()));
+  QTextDocument* document = Editor->document();
+  document->setUndoRedoEnabled(false);  // the loaded text is no edit to undo
+  FillDocument(*document, doc, PixelsPerCm(Editor->logicalDpiX()));
+  document->setUndoRedoEnabled(true);
+  Editor->moveCursor(QTextCursor::Start);
   SetRtfViewerFileName(fileName);
   Editor->setFocus();
-  Editor->document()->setModified(false);
+  document->setModified(false);
   StatusPanel1->clear();
+  Ruler->Refresh();
   return true;
 }
 
 bool TRichEditForm::SaveRtfViewerFile(const QString& fileName) {
-  const QByteArray bytes = QByteArray::fromStdString(DocumentToRtf(*Editor->document()));
+  const QByteArray bytes = QByteArray::fromStdString(DocumentToRtf(*Editor->document(), PixelsPerCm(Editor->logicalDpiX())));
   // Written under a temporary name and put in place only when every byte arrived.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

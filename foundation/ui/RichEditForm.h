@@ -1,7 +1,7 @@
 #pragma once
 // "RTF-Viewer": shows an RTF file through our own reader in a rich-text control, with a menu and
-// a tool bar for opening, saving, printing, editing, font and paragraph alignment; status panel 1
-// says "Geändert" once the text was edited. A file that cannot be read, written or printed is
+// a tool bar for opening, saving, printing, editing, font and paragraph alignment, and a ruler for
+// the indents and tab stops; status panel 1 says "Geändert" once the text was edited. A file that cannot be read, written or printed is
 // said so through the program's message services.
 #include <QMainWindow>
 
@@ -13,7 +13,13 @@ class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
+namespace velix {
+struct TRtfDocument;
+}
+
 namespace velix::ui {
+
+class TRulerBar;
 
 class TRichEditForm : public QMainWindow {
   Q_OBJECT
@@ -30,6 +36,7 @@ class TRichEditForm : public QMainWindow {
   void ShowRtfViewerModified();
 
   QTextEdit* Editor;
+  TRulerBar* Ruler;
   QLabel* StatusPanel0;
   QLabel* StatusPanel1;
   QString FileName;
@@ -48,8 +55,13 @@ class TRichEditForm : public QMainWindow {
   void FontClick();
 };
 
-// The document as RTF: a font table, and per paragraph its alignment and its runs with font,
-// size, bold, italic and underline; line breaks and tabs as control words.
-std::string DocumentToRtf(const QTextDocument& document);
+// The read document into `document`, replacing its text; lengths turn from twips into the
+// document's pixels at `pixelsPerCm`.
+void FillDocument(QTextDocument& document, const TRtfDocument& rtf, double pixelsPerCm);
+
+// The document as RTF: a font table, and per paragraph its alignment, indents, space before and
+// tab stops (pixels at `pixelsPerCm` turned into twips) and its runs with font, size, bold,
+// italic and underline; line breaks and tabs as control words.
+std::string DocumentToRtf(const QTextDocument& document, double pixelsPerCm);
 
 }  // namespace velix::ui

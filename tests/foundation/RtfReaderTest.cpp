@@ -43,3 +43,25 @@ TEST(RtfReader, TablesAsTheDocumentationWritesThem) {
   ASSERT_EQ(doc.Blocks[2].Rows.size(), 2u);
   EXPECT_NE(doc.ToHtml().find("<td><span style=\"font-size:12pt\">A&lt;B</span></td>"), std::string::npos);
 }
+
+TEST(RtfReader, ParagraphIndentsSpaceAndTabStopsHoldUntilPard) {
+  const TRtfDocument doc = ParseRtf("{\\rtf1\\pard\\sb120\\li1134\\fi-567\\ri850\\tx5670\\tx7938 A\\tab B\\par "
+                                    "zweiter\\par \\pard\\li567 C\\par \\pard D\\par}");
+  struct Expected {
+    int left, first, right, spaceBefore;
+    std::vector<int> tabs;
+  } const expected[] = {
+      {1134, -567, 850, 120, {5670, 7938}},
+      {1134, -567, 850, 120, {5670, 7938}},  // no "\pard": the format goes on
+      {567, 0, 0, 0, {}},
+      {0, 0, 0, 0, {}},
+  };
+  ASSERT_EQ(doc.Blocks.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(k);
+    const TRtfBlock& b = doc.Blocks[k];
+    EXPECT_EQ((std::vector<int>{b.LeftIndent, b.FirstIndent, b.RightIndent, b.SpaceBefore}),
+              (std::vector<int>{expected[k].left, expected[k].first, expected[k].right, expected[k].spaceBefore}));
+    EXPECT_EQ(b.TabStops, expected[k].tabs);
+  }
+}

@@ -9,10 +9,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -34,6 +37,7 @@
 #include "platform/rtl/Cp1252.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RichEditForm.h"
+#include "foundation/ui/RulerBar.h"
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/ui/DialogServices.h"
@@ -403,6 +407,210 @@ TEST_F(Output, ViewerSavesPrintsAndSaysWhatItCannotReadOrWrite) {
     EXPECT_EQ(boxes.Boxes().back().Flags & MB_ICONMASK, writable ? MB_ICONINFORMATION : MB_ICONERROR);
   }
   SetAppUiServices(nullptr);
+}
+
+// A viewer with a document of three paragraphs: none indented; a hanging indent of 1 cm at 2 cm
+// with tab stops at 2, 10 and 14 cm and 6 points before it; 1 cm left and 850 twips right.
+class ViewerRuler : public Output {
+ protected:
+  struct Twips {
+    int left, first, right;
+    std::vector<int> tabs;
+    friend bool operator==(const Twips&, const Twips&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Twips& t) {
+      out << "li " << t.left << " fi " << t.first << " ri " << t.right << " tx";
+      for (int tab : t.tabs) out << ' ' << tab;
+      return out;
+    }
+  };
+  static inline const std::vector<Twips> kWritten = {
+      {0, 0, 0, {}}, {1134, -567, 0, {1134, 5670, 7938}}, {567, 0, 850, {}}};
+
+  void SetUp() override {
+    Write(file, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 \\pard Ohne Einzug\\par "
+                "\\pard\\sb120\\li1134\\fi-567\\tx1134\\tx5670\\tx7938 E:\\tab zehn\\tab vierzehn\\par "
+                "\\pard\\li567\\ri850 rechts\\line weiter\\par }");
+    viewer.resize(760, 560);
+    viewer.show();
+    ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+    QApplication::processEvents();
+  }
+  static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+
+  double PerCm() const { return PixelsPerCm(viewer.Editor->logicalDpiX()); }
+  // The strip x of the viewport's left edge, found from the window rather than from the ruler.
+  double ViewportOnStrip() const {
+    return viewer.Editor->viewport()->mapTo(&viewer, QPoint()).x() - viewer.Ruler->mapTo(&viewer, QPoint()).x();
+  }
+  // Centimetres of the text's left edge in a paragraph of the editor's frame.
+  TRulerScale Expected() const { return {ViewportOnStrip() + viewer.Editor->document()->documentMargin(), PerCm()}; }
+  QTextBlock Block(int k) const { return viewer.Editor->document()->findBlockByNumber(k); }
+  // From the start of one paragraph to just after the first character of another.
+  void Select(int anchorBlock, int cursorBlock) {
+    QTextCursor c(Block(anchorBlock));
+    c.setPosition(Block(cursorBlock).position() + 1, QTextCursor::KeepAnchor);
+    viewer.Editor->setTextCursor(c);
+  }
+  Twips Format(const QTextBlockFormat& format) const {
+    const TParagraphIndents in = IndentsOf(format, PerCm());
+    auto twips = [](double cm) { return static_cast<int>(std::lround(cm * 567)); };
+    Twips t{twips(in.Left), twips(in.FirstLine), twips(in.Right), {}};
+    for (double tab : in.Tabs) t.tabs.push_back(twips(tab));
+    return t;
+  }
+  std::vector<Twips> Formats() const {
+    std::vector<Twips> all;
+    for (QTextBlock b = viewer.Editor->document()->begin(); b.isValid() && !b.text().isEmpty(); b = b.next())
+      all.push_back(Format(b.blockFormat()));
+    return all;
+  }
+  void Mouse(QEvent::Type type, QPointF at) {
+    TRulerBar* r = viewer.Ruler;
+    QMouseEvent e(type, at, r->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(r, &e);
+  }
+
+  std::string file = (dir / "einzug.rtf").string();
+  TRichEditForm viewer;
+};
+
+TEST_F(ViewerRuler, MarkersStandAtTheCursorParagraphsIndentsAndTabStops) {
+  const TRulerScale scale = Expected();
+  const double textRight = ViewportOnStrip() + viewer.Editor->viewport()->width() - viewer.Editor->document()->documentMargin();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    Select(k, k);  // the ruler follows the cursor
+    const Twips& t = kWritten[k];
+    std::vector<std::pair<TRulerMarkerKind, double>> expected = {
+        {TRulerMarkerKind::FirstLine, scale.ToPixel((t.left + t.first) / 567.0)},
+        {TRulerMarkerKind::Left, scale.ToPixel(t.left / 567.0)},
+        {TRulerMarkerKind::Right, textRight - t.right / 567.0 * scale.PixelsPerCm}};
+    for (int tab : t.tabs) expected.push_back({TRulerMarkerKind::Tab, scale.ToPixel(tab / 567.0)});
+    const std::vector<TRulerMarker> markers = viewer.Ruler->Markers();
+    ASSERT_EQ(markers.size(), expected.size());
+    for (size_t m = 0; m < markers.size(); ++m) {
+      EXPECT_EQ(markers[m].Kind, expected[m].first) << m;
+      EXPECT_NEAR(markers[m].X, expected[m].second, 0.05) << m;
+    }
+  }
+  // The text after each tab of the hanging line starts at its stop on the ruler.
+  Select(1, 1);
+  const std::vector<TRulerMarker> stops = viewer.Ruler->Markers();
+  ASSERT_EQ(stops.size(), 6u);
+  const QString text = Block(1).text();
+  for (int tab = 0, at = 0; (at = text.indexOf('\t', at) + 1) > 0; ++tab) {
+    QTextCursor c(Block(1));
+    c.setPosition(Block(1).position() + at);
+    EXPECT_NEAR(viewer.Editor->cursorRect(c).x() + ViewportOnStrip(), stops[3 + tab].X, 1.0) << tab;
+  }
+  // Saved and read again, the paragraphs keep their indents and tab stops.
+  const std::string saved = (dir / "gespeichert.rtf").string();
+  ASSERT_TRUE(viewer.SaveRtfViewerFile(QString::fromStdString(saved)));
+  std::ifstream in(saved, std::ios::binary);
+  const TRtfDocument doc = ParseRtf(std::string((std::istreambuf_iterator<char>(in)), {}));
+  std::vector<Twips> read;
+  std::vector<int> spaceBefore;
+  for (const TRtfBlock& b : doc.Blocks)
+    if (!b.Runs.empty()) {
+      read.push_back({b.LeftIndent, b.FirstIndent, b.RightIndent, b.TabStops});
+      spaceBefore.push_back(b.SpaceBefore);
+    }
+  EXPECT_EQ(read, kWritten);
+  EXPECT_EQ(spaceBefore, (std::vector<int>{0, 120, 0}));
+  // Scrolled sideways, the scale and the markers go along with the text.
+  viewer.Editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  viewer.Editor->setLineWrapColumnOrWidth(3000);
+  QApplication::processEvents();
+  const double left = viewer.Ruler->Markers()[1].X;
+  viewer.Editor->horizontalScrollBar()->setValue(100);
+  ASSERT_EQ(viewer.Editor->horizontalScrollBar()->value(), 100);
+  EXPECT_NEAR(viewer.Ruler->Markers()[1].X, left - 100, 0.05);
+  EXPECT_NEAR(viewer.Ruler->Scale().Origin, Expected().Origin - 100, 0.05);
+  viewer.Editor->setLineWrapMode(QTextEdit::WidgetWidth);
+  // A file loaded next shows its own first paragraph.
+  Write(file, "{\\rtf1\\pard\\li2268 vier\\par}");
+  ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+  EXPECT_NEAR(viewer.Ruler->Markers()[1].X, Expected().ToPixel(4), 0.05);
+}
+
+TEST_F(ViewerRuler, DraggingAMarkerChangesTheSelectedParagraphsAsOneUndoableEdit) {
+  struct Case {
+    const char* what;
+    int anchorBlock, cursorBlock, marker;  // marker: index into the ruler's markers
+    double byCm;
+    std::vector<Twips> after;
+  } const cases[] = {
+      // The first line stays where it stood.
+      {"left indent", 2, 2, 1, 2, {kWritten[0], kWritten[1], {1701, -1134, 850, {}}}},
+      // Tab stops stay where they stand on the ruler.
+      {"first line of two paragraphs", 0, 1, 0, 1, {{0, 1134, 0, {}}, {1134, 0, 0, {1134, 5670, 7938}}, kWritten[2]}},
+      {"tab stop", 1, 1, 4, 2, {kWritten[0], {1134, -567, 0, {1134, 6804, 7938}}, kWritten[2]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(viewer.LoadRtfViewerFile(QString::fromStdString(file)));
+    ASSERT_EQ(Formats(), kWritten);
+    Select(c.anchorBlock, c.cursorBlock);
+    const std::vector<TRulerMarker> markers = viewer.Ruler->Markers();
+    const QPointF from(std::round(markers[c.marker].X), c.marker == 0 ? 2 : viewer.Ruler->height() - 2);
+    const QPointF to(std::round(markers[c.marker].X + c.byCm * PerCm()), from.y());
+    Mouse(QEvent::MouseButtonPress, from);
+    Mouse(QEvent::MouseMove, (from + to) / 2);
+    Mouse(QEvent::MouseMove, to);
+    EXPECT_EQ(Formats(), kWritten) << "changed before the release";
+    Mouse(QEvent::MouseButtonRelease, to);
+    EXPECT_EQ(Formats(), c.after);
+    ASSERT_EQ(viewer.Ruler->Markers().size(), markers.size());
+    EXPECT_NEAR(viewer.Ruler->Markers()[c.marker].X, markers[c.marker].X + c.byCm * PerCm(), 0.05);
+    EXPECT_TRUE(viewer.Editor->document()->isModified());
+    EXPECT_EQ(viewer.StatusPanel1->text(), QString::fromUtf8("Geändert"));
+    viewer.Editor->undo();
+    EXPECT_FALSE(viewer.Editor->document()->isUndoAvailable()) << "more than one step";
+    EXPECT_EQ(Formats(), kWritten);
+    EXPECT_TRUE(viewer.StatusPanel1->text().isEmpty());
+    EXPECT_EQ(viewer.Editor->textCursor().block().blockNumber(), c.cursorBlock);
+    ASSERT_EQ(viewer.Ruler->Markers().size(), markers.size());
+    EXPECT_NEAR(viewer.Ruler->Markers()[c.marker].X, markers[c.marker].X, 0.05);
+  }
+}
+
+TEST(ViewerRulerGeometry, HitTestPrefersIndentsAndKeepsTheFirstLineMarkerAtTheTop) {
+  constexpr int height = 24;
+  const std::vector<TRulerMarker> markers = {{TRulerMarkerKind::FirstLine, 50},
+                                             {TRulerMarkerKind::Left, 50},
+                                             {TRulerMarkerKind::Right, 300},
+                                             {TRulerMarkerKind::Tab, 54, 0},
+                                             {TRulerMarkerKind::Tab, 120, 1}};
+  const struct {
+    double x, y;
+    int hit;
+  } cases[] = {{50, 2, 0}, {50, 22, 1}, {54, 22, 1}, {58, 22, 3}, {58, 2, 3}, {120, 12, 4},
+               {300, 22, 2}, {300, 2, -1}, {200, 12, -1}, {43, 22, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RulerHitTest(markers, c.x, c.y, height), c.hit) << c.x << ", " << c.y;
+}
+
+TEST(ViewerRulerGeometry, DraggedIndentsStayOnTheLine) {
+  const TParagraphIndents start{2, -1, 1, {5}};  // a 15 cm line
+  const struct {
+    TRulerMarkerKind kind;
+    double cm;
+    TParagraphIndents after;
+  } cases[] = {
+      {TRulerMarkerKind::Left, -3, {0, 1, 1, {5}}},        // not before the text edge
+      {TRulerMarkerKind::Left, 20, {13.5, -12.5, 1, {5}}},  // half a centimetre before the right indent
+      {TRulerMarkerKind::FirstLine, 0, {2, -2, 1, {5}}},
+      {TRulerMarkerKind::Right, 1, {2, -1, 12.5, {5}}},  // half a centimetre after the left indent
+      {TRulerMarkerKind::Right, 16, {2, -1, 0, {5}}},
+  };
+  for (const auto& c : cases) {
+    const TParagraphIndents got = DraggedIndents(start, {c.kind, 0}, c.cm, 15);
+    EXPECT_NEAR(got.Left, c.after.Left, 1e-9) << c.cm;
+    EXPECT_NEAR(got.FirstLine, c.after.FirstLine, 1e-9) << c.cm;
+    EXPECT_NEAR(got.Right, c.after.Right, 1e-9) << c.cm;
+    EXPECT_EQ(got.Tabs, c.after.Tabs);
+  }
 }
 
 TEST_F(Output, HelpButtonsOfTheOutputDialogsOpenTheirTopics) {
