@@ -137,7 +137,9 @@ class TParser {
     else if (w == "tab") Text("\t");
     else if (w == "intbl") inTable_ = true;
     else if (w == "trowd") inTable_ = true;
-    else if (w == "cell") EndCell();
+    // The block documentation ends its number and its parameters with a cell mark also when it
+    // writes no table: outside a table row the mark separates like a tab.
+    else if (w == "cell") inTable_ ? EndCell() : Text("\t");
     else if (w == "row") EndRow();
     else if (w == "uc" && hasParam) S().UnicodeSkip = static_cast<int>(param);
     else if (w == "u" && hasParam) Unicode(param);
@@ -227,32 +229,6 @@ std::string RunsText(const TRtfRuns& runs) {
   return s;
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\n': out += "<br>"; break;
-      case '\t': out += "&nbsp;&nbsp;&nbsp;&nbsp;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string RunsHtml(const TRtfRuns& runs) {
-  std::string out;
-  for (const TRtfRun& r : runs) {
-    out += "<span style=\"font-size:" + std::to_string(r.HalfPoints / 2) + "pt";
-    if (r.Bold) out += ";font-weight:bold";
-    if (r.Italic) out += ";font-style:italic";
-    out += "\">" + HtmlEscaped(r.Text) + "</span>";
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string TRtfDocument::PlainText() const {
@@ -268,25 +244,6 @@ std::string TRtfDocument::PlainText() const {
     }
   }
   return out;
-}
-
-std::string TRtfDocument::ToHtml() const {
-  std::string out = "<html><body>";
-  for (const TRtfBlock& b : Blocks) {
-    if (b.Rows.empty()) {
-      out += b.Centred ? "<p align=\"center\">" : "<p>";
-      out += RunsHtml(b.Runs) + "</p>";
-      continue;
-    }
-    out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
-    for (const auto& row : b.Rows) {
-      out += "<tr>";
-      for (const TRtfRuns& cell : row) out += "<td>" + RunsHtml(cell) + "</td>";
-      out += "</tr>";
-    }
-    out += "</table>";
-  }
-  return out + "</body></html>";
 }
 
 TRtfDocument ParseRtf(std::string_view bytes) { return TParser(bytes).Run(); }

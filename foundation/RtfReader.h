@@ -33,8 +33,6 @@ struct TRtfDocument {
   std::vector<TRtfBlock> Blocks;
   // The text as it reads: paragraphs and table rows on lines of their own, cells by tabs.
   std::string PlainText() const;
-  // The document as HTML for a rich-text control.
-  std::string ToHtml() const;
 };
 
 // Reads the document; text outside any group or after the end is read as well, so a broken

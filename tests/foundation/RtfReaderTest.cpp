@@ -29,9 +29,6 @@ TEST(RtfReader, CharacterFormatsAndCentring) {
   ASSERT_EQ(runs.size(), 2u);  // the blank after "\b0" only ends the control word
   EXPECT_EQ(runs[0], (TRtfRun{"Titel", true, false, 40}));
   EXPECT_EQ(runs[1], (TRtfRun{"kursiv", false, true, 40}));
-  const std::string html = doc.ToHtml();
-  EXPECT_NE(html.find("<p align=\"center\"><span style=\"font-size:20pt;font-weight:bold\">Titel</span>"),
-            std::string::npos) << html;
 }
 
 TEST(RtfReader, TablesAsTheDocumentationWritesThem) {
@@ -41,7 +38,15 @@ TEST(RtfReader, TablesAsTheDocumentationWritesThem) {
   EXPECT_EQ(doc.PlainText(), "Kopf\n\nNr.\tName\n   1\tA<B\n\nEnde\n");
   ASSERT_EQ(doc.Blocks.size(), 5u);
   ASSERT_EQ(doc.Blocks[2].Rows.size(), 2u);
-  EXPECT_NE(doc.ToHtml().find("<td><span style=\"font-size:12pt\">A&lt;B</span></td>"), std::string::npos);
+  EXPECT_EQ(doc.Blocks[2].Rows[1][1], (TRtfRuns{{"A<B", false, false, 24}}));
+}
+
+// The block documentation without tables still marks the end of a block's number and of its
+// parameters as cells: outside a table row such a mark reads as a tab, not as a one-cell table.
+TEST(RtfReader, CellMarksOutsideATableRowSeparateLikeTabs) {
+  const TRtfDocument doc = ParseRtf("{\\rtf1\\pard\\b    1\\cell PT1\\tab\\tab LAG\\b0\\par K = 1\\cell \\par}");
+  EXPECT_EQ(doc.PlainText(), "   1\tPT1\t\tLAG\nK = 1\t\n");
+  for (const TRtfBlock& b : doc.Blocks) EXPECT_TRUE(b.Rows.empty());
 }
 
 TEST(RtfReader, ParagraphIndentsSpaceAndTabStopsHoldUntilPard) {
