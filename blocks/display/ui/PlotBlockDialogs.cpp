@@ -131,8 +131,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   setWindowTitle("FFT");
   QVBoxLayout* body = (SetClientSize(320, 330), Body(*this, 320, 330));
   QFormLayout* t = Group(body, "Zeitbereich");
-  // A window of length 0 has no frequency scale: zero is refused.
-  TEdit = RealField(Parent(t), 0, 10000, false, kReal, block.Period);
+  TEdit = RealField(Parent(t), 0, 10000, true, kReal, block.Period);
   Row(t, "&Zeitfenster T:", TEdit);
   nComboBox = new QComboBox(Parent(t));
   for (const char* n : {"64", "128", "256", "512", "1024"}) nComboBox->addItem(n);
