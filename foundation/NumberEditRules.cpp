@@ -90,7 +90,7 @@ int CheckNumberText(TNumberField field, std::string_view text, const TNumberLimi
   int code = NE_VALID;
   if (limits.HasLimits()) {
     if (v > limits.MaxValue) code = NE_TOO_LARGE;
-    if (v < limits.MinValue) code = NE_TOO_SMALL;
+    if (v < limits.MinValue && !(limits.ZeroBelowMinimum && v == 0)) code = NE_TOO_SMALL;
   }
   if (code == NE_VALID && field != TNumberField::IntegerSpinEdit && !limits.IsZeroAllowed && v == 0) code = NE_ZERO;
   return code;
@@ -99,8 +99,7 @@ int CheckNumberText(TNumberField field, std::string_view text, const TNumberLimi
 long double ReadFieldValue(TNumberField field, std::string_view text, const TNumberLimits& limits,
                            long double& stored) {
   long double v = 0;
-  if (ParseFieldText(field, text, v) &&
-      (!limits.HasLimits() || (v >= limits.MinValue && v <= limits.MaxValue))) {
+  if (ParseFieldText(field, text, v) && limits.InRange(v)) {
     stored = v;
   }
   return stored;

@@ -26,7 +26,14 @@ struct TNumberLimits {
   long double MinValue = 0;
   long double MaxValue = 0;
   bool IsZeroAllowed = true;
+  // 0 passes although it lies below MinValue (a factor whose range starts above zero but that
+  // may still be switched off with 0); no other value below MinValue does.
+  bool ZeroBelowMinimum = false;
   bool HasLimits() const { return !(MinValue == 0 && MaxValue == 0); }
+  // Whether v lies within the limits (or there are none), counting ZeroBelowMinimum.
+  bool InRange(long double v) const {
+    return !HasLimits() || (v >= MinValue && v <= MaxValue) || (ZeroBelowMinimum && v == 0);
+  }
 };
 
 bool IsIntegerField(TNumberField field);

@@ -68,12 +68,6 @@ void TBargraph::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
 }
 
-bool TBargraph::CanSimulate() {
-  if (ScaleFactor != 0) return true;
-  Owner()->MessageBox(BlockName + ": Der Skalenfaktor darf nicht 0 sein.", LoadResString(1116), MB_ICONERROR);
-  return false;
-}
-
 void TBargraph::InitSimulation() {
   PreviousValue = 1e10L;
   MaxValueSeen = -1.7e38L;
@@ -105,7 +99,7 @@ TBarLayout TBargraph::BarLayout() const {
   const long double x = ScaledValue();
   const bool above1 = Mark1On == 1 && x > Mark1, above2 = Mark2On == 1 && x > Mark2;
   l.ReadOutColour = above2 ? RGB(255, 0, 0) : above1 ? RGB(0, 0, 255) : RGB(0, 128, 0);
-  if (YMax == YMin) return l;  // no scale: no bar
+  if (YMax == YMin || ScaleFactor == 0) return l;  // no scale or no value: no bar
   auto clamp = [](int row, int hi) { return std::clamp(row, kBarTop, hi); };
   int t = clamp(ValueToPixel(x), 157);
   if (Mark1On == 1)
@@ -166,10 +160,9 @@ bool TBargraph::LimitRow(int mark, int& row) const {
 }
 
 int BargraphDialogCheck(long double yMin, long double yMax, bool mark1On, long double mark1, bool mark2On,
-                        long double mark2, long double factor) {
+                        long double mark2) {
   if (yMin >= yMax) return 1121;
   if (mark1On && mark2On && mark1 > mark2) return 1122;
-  if (factor == 0) return kZeroFactorRefused;
   return 0;
 }
 

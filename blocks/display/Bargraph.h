@@ -42,17 +42,17 @@ class TBargraph : public TOutputBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // A scale factor of 0 would divide every shown value by zero: the run is refused.
-  bool CanSimulate() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
 
   // Round(156 - (v - YMin) 140 / (YMax - YMin)); INT_MAX when that cannot be formed (an empty
   // scale or a row beyond the integer range), which the bar clamps to the column's bottom.
   int ValueToPixel(long double v) const;
+  // A scale factor of 0 leaves the shown value undefined: no bar, an empty read-out and no
+  // extreme markers, while the step and the repaint go on as usual.
   long double ScaledValue() const { return ScaleFactor != 0 ? InputValue / ScaleFactor : 0; }
   // The coloured parts of the bar and the read-out colour for the current value. An empty
-  // scale (YMax = YMin) shows no bar.
+  // scale (YMax = YMin) or a factor of 0 shows no bar.
   TBarLayout BarLayout() const;
   // The read-out text: "%10.4f" trimmed.
   std::string ReadOutText() const;
@@ -66,10 +66,9 @@ class TBargraph : public TOutputBlock {
 };
 
 // The dialog's checks in order: 0 accepted, else the text id of the message (1121 when
-// yMin >= yMax, 1122 when both limits are on and limit 1 lies above limit 2), or
-// kZeroFactorRefused for a scale factor of 0.
-inline constexpr int kZeroFactorRefused = -1;
+// yMin >= yMax, 1122 when both limits are on and limit 1 lies above limit 2). The scale factor
+// is not checked: its field admits 0.
 int BargraphDialogCheck(long double yMin, long double yMax, bool mark1On, long double mark1,
-                        bool mark2On, long double mark2, long double factor);
+                        bool mark2On, long double mark2);
 
 }  // namespace velix::display

@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/CalculateSimulation.h"
 #include "shell/MainForm.h"
 
 namespace velix::display {
@@ -70,15 +71,6 @@ void TDigitalDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
                                    std::to_string(Decimals));
 }
 
-bool ScaleFactorAcceptable(long double factor) { return factor >= 1e-10L && factor <= 1e10L; }
-
-bool TDigitalDisplay::CanSimulate() {
-  if (ScaleFactor != 0) return true;
-  Owner()->MessageBox(BlockName + ": Der Skalenfaktor darf nicht 0 sein.",
-                          LoadResString(1116), MB_ICONERROR);
-  return false;
-}
-
 std::string TDigitalDisplay::NumberText(const TTextMeasure& width) const {
   if (ScaleFactor == 0) return {};
   const long double v = DisplayValue / ScaleFactor;
@@ -117,6 +109,8 @@ TColor TDigitalDisplay::DigitColour() const {
 
 void TDigitalDisplay::Simulate(long double, long double) {
   DisplayValue = GetInputValue(1, 0);
+  // The shown number is the input divided by the factor: with 0 the run stops here.
+  if (ScaleFactor == 0) throw shell::ESimulationFault(*this, "Skalenfaktor = 0: Division durch Null");
   DigitsChanged = DisplayValue != PreviousValue;
   if (TrendOn == 1) Trend = DisplayValue > PreviousValue ? 1 : DisplayValue < PreviousValue ? -1 : 0;
   if (View()) View()->StepDone();

@@ -40,19 +40,16 @@ class TDigitalDisplay : public TOutputBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // A factor of 0 would divide every step by zero: the run is refused.
-  bool CanSimulate() override;
+  // A factor of 0 divides by zero: the step raises the run-time fault that ends the run.
   void Simulate(long double time, long double stepSize) override;
 
-  // The number as shown, shortened until it fits the digit field.
+  // The number as shown, shortened until it fits the digit field; empty while the factor is 0
+  // (the number is undefined then).
   std::string NumberText(const TTextMeasure& width) const;
   // The second line: "x <factor>" when the factor is not 1, then the unit.
   std::string FactorLine() const;
   // Digit colour of ColorIndex (lime, red, yellow, aqua).
   TColor DigitColour() const;
 };
-
-// Whether the dialog accepts a scale factor: 1e-10 .. 1e10, zero refused.
-bool ScaleFactorAcceptable(long double factor);
 
 }  // namespace velix::display

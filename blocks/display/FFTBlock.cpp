@@ -83,8 +83,8 @@ void TFFT::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFFT::CanSimulate() {
-  if (Period > 0) return true;
-  Owner()->MessageBox(BlockName + ": Das Zeitfenster T muss größer als 0 sein.", LoadResString(1116),
+  if (Period >= 0) return true;
+  Owner()->MessageBox(BlockName + ": Das Zeitfenster T darf nicht negativ sein.", LoadResString(1116),
                       MB_ICONERROR);
   return false;
 }

@@ -35,7 +35,8 @@ bool TSpectrumSampler::Step(long double h, long double u, int32_t n, long double
 
 void ComputeSpectrum(const float* samples, int32_t n, long double period, float* frequencies,
                      float* amplitudes) {
-  const float w0 = static_cast<float>(2 * std::numbers::pi_v<long double> / period);
+  float w0 = period != 0 ? static_cast<float>(2 * std::numbers::pi_v<long double> / period) : 0.0f;
+  if (!std::isfinite(w0)) w0 = 0;
   std::vector<std::complex<float>> a(samples, samples + n);
   // Bit reversal (indices from 0 here).
   int32_t j = 0;

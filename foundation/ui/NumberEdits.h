@@ -24,6 +24,8 @@ class TNumberEdit : public QLineEdit {
 
   bool IsZeroAllowed() const { return limits_.IsZeroAllowed; }
   void SetIsZeroAllowed(bool allowed) { limits_.IsZeroAllowed = allowed; }
+  // 0 is admitted although it lies below MinValue (TNumberLimits::ZeroBelowMinimum).
+  void SetZeroBelowMinimum(bool allowed) { limits_.ZeroBelowMinimum = allowed; }
   const std::string& Format() const { return format_; }
   void SetFormat(const std::string& format) { format_ = format; }
   bool NoBlanks() const { return noBlanks_; }

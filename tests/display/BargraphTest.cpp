@@ -1,5 +1,5 @@
 // The bar graph: pixel rows of the scale, the coloured parts of the bar, the markers, the
-// texts and the refused settings.
+// texts, the dialog's checks and a scale factor of 0.
 #include <cmath>
 
 #include "blocks/display/Bargraph.h"
@@ -92,17 +92,33 @@ TEST(Bargraph, TextsAndChecks) {
   EXPECT_EQ(b.ScaleLabel(6), "0");
   b.InputValue = 9.87654L;
   EXPECT_EQ(b.ReadOutText(), "9.8765");
-  EXPECT_EQ(BargraphDialogCheck(1, 1, false, 0, false, 0, 1), 1121);
-  EXPECT_EQ(BargraphDialogCheck(0, 1, true, 0.8L, true, 0.5L, 1), 1122);
-  EXPECT_EQ(BargraphDialogCheck(0, 1, true, 0.8L, false, 0.5L, 1), 0);
-  EXPECT_EQ(BargraphDialogCheck(0, 1, false, 0, false, 0, 0), kZeroFactorRefused);
-  // A zero factor from a file refuses the run.
-  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return 1.0L; }));
+  EXPECT_EQ(BargraphDialogCheck(1, 1, false, 0, false, 0), 1121);
+  EXPECT_EQ(BargraphDialogCheck(0, 1, true, 0.8L, true, 0.5L), 1122);
+  EXPECT_EQ(BargraphDialogCheck(0, 1, true, 0.8L, false, 0.5L), 0);
+}
+
+// A factor of 0 leaves the shown value undefined: the run goes on, the column stays empty, the
+// read-out shows no number and no extreme marker is placed; the unit box names the factor.
+TEST(Bargraph, ZeroFactorRunsWithoutAShownValue) {
+  TDisplayForm f;
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return 4 - 10 * t; }));
   auto* bar = Add(f.Form, new TBargraph(&f.Form));
   Wire(f.Form, src, 1, bar, 1);
+  bar->YMin = -10, bar->YMax = 10, bar->Mark1 = -5, bar->Mark1On = 1;
+  bar->MinMarkerOn = 1, bar->MaxMarkerOn = 1;
   bar->ScaleFactor = 0;
   blocks::test::SetRun(f.Form, 0.1L, 10, 0);
-  EXPECT_FALSE(RunSystem(f.Form));
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(f.Form.StepCount, 10);
+  EXPECT_NEAR(static_cast<double>(bar->InputValue), -6, 1e-9);
+  const TBarLayout l = bar->BarLayout();
+  EXPECT_FALSE(l.Green.Shown || l.Blue.Shown || l.Red.Shown);
+  EXPECT_EQ(bar->ReadOutText(), "");
+  int row;
+  EXPECT_FALSE(bar->MarkerRow(true, row));
+  EXPECT_FALSE(bar->MarkerRow(false, row));
+  EXPECT_TRUE(bar->LimitRow(1, row));  // the limits do not depend on the factor
+  EXPECT_EQ(bar->UnitBoxText(), "x 0");
 }
 
 }  // namespace

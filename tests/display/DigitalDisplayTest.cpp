@@ -1,6 +1,7 @@
-// The digital display's number texts, trend and second line, and the refused zero factor.
+// The digital display's number texts, trend and second line, and the run a zero factor stops.
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "shell/CalculateSimulation.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -54,21 +55,25 @@ TEST(DigitalDisplay, TrendAndFactorLine) {
   EXPECT_EQ(d->FactorLine(), "kW");
 }
 
-TEST(DigitalDisplay, ZeroScaleFactorRefusesTheRun) {
+TEST(DigitalDisplay, ZeroScaleFactorStopsTheRunWithADivisionFault) {
   TDisplayForm f;
-  TScriptedUiServices ui;
-  f.Form.Ui = &ui;
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return 2.5L; }));
   auto* d = Add(f.Form, new TDigitalDisplay(&f.Form));
+  Wire(f.Form, src, 1, d, 1);
   d->BlockName = "Leistung";
   d->ScaleFactor = 0;
-  EXPECT_FALSE(RunSystem(f.Form, ui));
-  ASSERT_FALSE(ui.Boxes().empty());
-  EXPECT_NE(ui.Boxes()[0].Text.find("Leistung"), std::string::npos);
-  EXPECT_FALSE(ScaleFactorAcceptable(0));
-  EXPECT_TRUE(ScaleFactorAcceptable(1e-10L));
-  EXPECT_FALSE(ScaleFactorAcceptable(2e10L));
-  f.Form.Ui = nullptr;
+  blocks::test::SetRun(f.Form, 0.1L, 10, 0);
+  try {
+    RunSystem(f.Form);
+    FAIL() << "the run went on with a factor of 0";
+  } catch (const shell::ESimulationFault& e) {
+    EXPECT_STREQ(e.what(), "Leistung (DIGITALANZEIGE): Skalenfaktor = 0: Division durch Null");
+  }
+  EXPECT_LT(f.Form.StepCount, 1);  // stopped by the step at run start, before any further step
+  EXPECT_FALSE(f.Form.Running);
+  // What the window shows meanwhile: no digits (no number exists), the factor in its line.
+  EXPECT_EQ(d->NumberText(Width14), "");
+  EXPECT_EQ(d->FactorLine(), "x 0");
 }
-
 }  // namespace
 }  // namespace velix::display::test

@@ -121,13 +121,25 @@ TEST(FFTSpectrum, RecordRoundTripAndRefusedPointCounts) {
   }
 }
 
-TEST(FFTSpectrum, ZeroPeriodRefusesTheRun) {
+// A window of length 0 is complete after every step: its samples all hold the value it started
+// with (the input of the step before), and its lines have no frequency scale (all at 0). A
+// negative length, which only an edited file can hold, still refuses the run.
+TEST(FFTSpectrum, ZeroPeriodCompletesAWindowInEveryStep) {
   TDisplayForm f;
-  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return 1.0L; }));
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return 1 + t; }));
   auto* fft = Add(f.Form, new TFFT(&f.Form));
   Wire(f.Form, src, 1, fft, 1);
-  fft->Period = 0;
-  blocks::test::SetRun(f.Form, 0.01L, 100, 0);
+  fft->Period = 0, fft->PointCount = 64;
+  blocks::test::SetRun(f.Form, 0.1L, 10, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(f.Form.StepCount, 10);
+  EXPECT_EQ(fft->Sampler.SampleCount, 1);  // the last step completed a window and began the next
+  EXPECT_NEAR(fft->Amplitudes[0], 1.9, 1e-6);  // the input at t = 0.9, where the last window began
+  for (int k = 0; k < 64; ++k) {
+    EXPECT_EQ(fft->Frequencies[k], 0) << k;
+    if (k > 0) EXPECT_NEAR(fft->Amplitudes[k], 0, 1e-6) << k;
+  }
+  fft->Period = -1;
   EXPECT_FALSE(RunSystem(f.Form));
 }
 

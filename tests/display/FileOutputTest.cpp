@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "blocks/display/DigitalDisplay.h"
+#include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
@@ -143,14 +143,15 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   ASSERT_FALSE(before.empty());
   TScriptedUiServices ui;
   d.F.Form.Ui = &ui;
-  auto* display = Add(d.F.Form, new TDigitalDisplay(&d.F.Form));
-  display->ScaleFactor = 0;
+  // A block that refuses the run in the check before it: a spectrum with a negative window.
+  auto* spectrum = Add(d.F.Form, new TFFT(&d.F.Form));
+  spectrum->Period = -1;
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   EXPECT_EQ(ReadBytes(d.Out->FileName), before);
 
   // A file that cannot be created refuses the run (caption 1116) with a message that names the
   // block, the file and the reason.
-  display->ScaleFactor = 1;
+  spectrum->Period = 1;
   d.Out->FileName = d.F.File("fehlt/pt1.sim");
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());

@@ -25,6 +25,7 @@ TEST(NumberEditRules, CheckValueTextTable) {
   const TNumberLimits noZero{0, 0, false};
   const TNumberLimits fiveToZero{5, 0, true};  // MinValue 5, MaxValue 0: nothing fits
   const TNumberLimits minusOneToOneNoZero{-1, 1, false};
+  const TNumberLimits factorOrZero{1e-10L, 1e10L, true, true};  // 0 admitted below the minimum
   const CheckCase cases[] = {
       {F::RealEdit, "1.5", none, NE_VALID},
       {F::RealEdit, "-1e300", none, NE_VALID},
@@ -44,6 +45,12 @@ TEST(NumberEditRules, CheckValueTextTable) {
       {F::RealEdit, "-3", fiveToZero, NE_TOO_SMALL},
       {F::RealEdit, "0", minusOneToOneNoZero, NE_ZERO},
       {F::RealEdit, "2", minusOneToOneNoZero, NE_TOO_LARGE},  // the range comes before the zero rule
+      {F::RealEdit, "0", factorOrZero, NE_VALID},
+      {F::RealEdit, "-0.0", factorOrZero, NE_VALID},
+      {F::RealEdit, "1e-10", factorOrZero, NE_VALID},
+      {F::RealEdit, "1e-11", factorOrZero, NE_TOO_SMALL},  // nothing else below the minimum
+      {F::RealEdit, "-1", factorOrZero, NE_TOO_SMALL},
+      {F::RealEdit, "2e10", factorOrZero, NE_TOO_LARGE},
       {F::RealSpinEdit, "0", noZero, NE_ZERO},
       {F::RealSpinEdit, "0.25", zeroToTen, NE_VALID},
       // The integer edit's check reads a real; its value is read as an integer (below).
@@ -80,6 +87,11 @@ TEST(NumberEditRules, ValueGetterKeepsLastValidValue) {
   EXPECT_EQ(ReadFieldValue(F::RealEdit, "12", {0, 10, true}, stored), 8);
   EXPECT_EQ(ReadFieldValue(F::RealEdit, "0", {0, 10, false}, stored), 0);
   EXPECT_EQ(ReadFieldValue(F::RealEdit, "2.5", {0, 10, true}, stored), 2.5L);
+  // Zero admitted below the minimum is taken; any other value below it is not.
+  EXPECT_EQ(ReadFieldValue(F::RealEdit, "0", {1e-10L, 1e10L, true, true}, stored), 0);
+  EXPECT_EQ(ReadFieldValue(F::RealEdit, "1e-11", {1e-10L, 1e10L, true, true}, stored), 0);
+  stored = 5;
+  EXPECT_EQ(ReadFieldValue(F::RealEdit, "0", {1e-10L, 1e10L, true, false}, stored), 5);
 }
 
 TEST(NumberEditRules, KeyFilter) {

@@ -38,13 +38,13 @@ TModelLibDialog::TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, cons
   body_->setGeometry(8, 48, 404, alaska ? 430 : 240);
   auto* layout = new QVBoxLayout(body_);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* g1 = new QGroupBox(U(fileGroup));
-  auto* g1l = new QGridLayout(g1);
+  GroupBox1 = new QGroupBox(U(fileGroup));
+  auto* g1l = new QGridLayout(GroupBox1);
   FilenameEdit = new QLineEdit(Q(block.ModelFile()));
   Button1 = new QPushButton(U("&Suchen..."));
   g1l->addWidget(FilenameEdit, 0, 0);
   g1l->addWidget(Button1, 0, 1);
-  layout->addWidget(g1);
+  layout->addWidget(GroupBox1);
   auto* g2 = new QGroupBox(U("Eingelesene Daten"));
   auto* g2l = new QGridLayout(g2);
   g2l->addWidget(new QLabel(U("Eingangsvariable(n):")), 0, 0);
@@ -199,8 +199,9 @@ void TAlaskaDialog::TakeControls() {
 
 TNeuroModelDialog::TNeuroModelDialog(QWidget* owner, TNeuroModel& block)
     : TModelLibDialog(owner, block, "NeuroModel-Block", "NeuroModel-Net-File") {
+  // The switch belongs to the net file: it sits in the file group, below the name.
   CB1 = new QCheckBox(U("V&ardex®-Block"));
-  static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, CB1);
+  static_cast<QGridLayout*>(GroupBox1->layout())->addWidget(CB1, 1, 0, 1, 2);
   CB1->setChecked(block.Params.SwitchValue[0] == 1);
 }
 

@@ -3,6 +3,7 @@
 // the library read from it; the ALASKA dialog adds the integration settings and two switches.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@ class TModelLibDialog : public velix::ui::TVeBlockDialog {
  public:
   TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, const char* caption, const char* fileGroup);
 
+  // The model-file group: FilenameEdit and Button1 in its first row.
+  QGroupBox* GroupBox1 = nullptr;
   QLineEdit* FilenameEdit = nullptr;
   QPushButton* Button1 = nullptr;
   QListWidget* Inputs = nullptr;

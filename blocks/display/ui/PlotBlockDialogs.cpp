@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -131,8 +132,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   setWindowTitle("FFT");
   QVBoxLayout* body = (SetClientSize(320, 330), Body(*this, 320, 330));
   QFormLayout* t = Group(body, "Zeitbereich");
-  // A window of length 0 has no frequency scale: zero is refused.
-  TEdit = RealField(Parent(t), 0, 10000, false, kReal, block.Period);
+  TEdit = RealField(Parent(t), 0, 10000, true, kReal, block.Period);
   Row(t, "&Zeitfenster T:", TEdit);
   nComboBox = new QComboBox(Parent(t));
   for (const char* n : {"64", "128", "256", "512", "1024"}) nComboBox->addItem(n);
@@ -173,8 +173,16 @@ bool TFFTDialog::OKBtnClickChecked() {
 
 TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDialog(owner, block), b_(block) {
   setWindowTitle("Bargraph");
-  QVBoxLayout* body = (SetClientSize(320, 420), Body(*this, 320, 420));
-  QFormLayout* s = Group(body, "Skalierung");
+  QVBoxLayout* body = (SetClientSize(320, 300), Body(*this, 320, 300));
+  // Two pages: the scale with factor, unit and read-out; the limits and the extreme markers.
+  auto* pages = new QTabWidget;
+  body->addWidget(pages);
+  auto page = [pages](const char* title) {
+    auto* p = new QWidget(pages);
+    pages->addTab(p, QString::fromUtf8(title));
+    return new QFormLayout(p);
+  };
+  QFormLayout* s = page("Skalierung");
   yMinEdit = RealField(Parent(s), -kNoBound, kNoBound, true, kReal, block.YMin);
   yMaxEdit = RealField(Parent(s), -kNoBound, kNoBound, true, kReal, block.YMax);
   FactorEdit = RealField(Parent(s), 0, 1e20L, true, kReal, block.ScaleFactor);
@@ -187,7 +195,7 @@ TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDia
   Row(s, "&Skalenfaktor:", FactorEdit);
   Row(s, "&Einheit:", UnitNameEdit);
   s->addRow(CBDigital);
-  QFormLayout* m = Group(body, "Marker");
+  QFormLayout* m = page("Marker");
   Mark1Edit = RealField(Parent(m), -kNoBound, kNoBound, true, kReal, block.Mark1);
   Mark2Edit = RealField(Parent(m), -kNoBound, kNoBound, true, kReal, block.Mark2);
   CBMark1 = new QCheckBox("&ein", Parent(m));
@@ -212,11 +220,7 @@ bool TBargraphDialog::OKBtnClickChecked() {
   if (!FieldsValid({yMinEdit, yMaxEdit, FactorEdit, Mark1Edit, Mark2Edit})) return false;
   TVeBlockDialog::OKBtnClick();
   const int check = BargraphDialogCheck(yMinEdit->Value(), yMaxEdit->Value(), CBMark1->isChecked(), Mark1Edit->Value(),
-                                        CBMark2->isChecked(), Mark2Edit->Value(), FactorEdit->Value());
-  if (check == kZeroFactorRefused) {
-    b_.Owner()->MessageBox(b_.BlockName + ": Der Skalenfaktor darf nicht 0 sein.", LoadResString(1100), MB_ICONERROR);
-    return false;
-  }
+                                        CBMark2->isChecked(), Mark2Edit->Value());
   if (check != 0) {
     Error(b_, check);
     return false;

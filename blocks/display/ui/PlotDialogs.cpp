@@ -160,8 +160,9 @@ TDigitalDisplayDialog::TDigitalDisplayDialog(QWidget* owner, TDigitalDisplay& bl
   (block.AutoFormat == 1 ? AutoButton : FixedButton)->setChecked(true);
   Nr1Edit = IntegerField(format, 1, 10, "%3d", block.TotalDigits);
   Nr2Edit = IntegerField(format, 0, 10, "%3d", block.Decimals);
-  // The factor divides every value: zero is refused (the range starts above it).
-  FactorEdit = RealField(format, 1e-10L, 1e10L, false, "%12.4g", block.ScaleFactor);
+  // 0 is admitted below the range; a run with it stops at its first step (division by zero).
+  FactorEdit = RealField(format, 1e-10L, 1e10L, true, "%12.4g", block.ScaleFactor);
+  FactorEdit->SetZeroBelowMinimum(true);
   fl->addWidget(AutoButton, 0, 0);
   fl->addWidget(FixedButton, 0, 1, 1, 2);
   auto label = [format](const char* text, QWidget* buddy) {

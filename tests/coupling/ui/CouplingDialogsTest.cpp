@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QMimeData>
 
 #include <cstring>
@@ -265,6 +266,14 @@ TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
   {
     ui::TNeuroModelDialog d(nullptr, *n);
     EXPECT_FALSE(d.CB1->isChecked());
+    // The switch sits in the net-file group, with the file name and the search button.
+    QGroupBox* fileGroup = nullptr;
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+      if (g->title() == "NeuroModel-Net-File") fileGroup = g;
+    ASSERT_NE(fileGroup, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{d.FilenameEdit, d.Button1, d.CB1})
+      EXPECT_EQ(w->parentWidget(), fileGroup) << w->metaObject()->className();
+    Shot(d, "neuromodel_dialog");
     d.FileChosen((dir / "second.net").string());
     EXPECT_EQ(n->NumInputs, 2);
     d.CancelBtnClick();

@@ -1,5 +1,5 @@
 // The display blocks' parameter dialogs: controls filled from the block, enabling, the checks
-// that keep a dialog open (log axis bounds, a zero scale factor, a wired input that would go),
+// that keep a dialog open (log axis bounds, a factor below its range, a wired input that would go),
 // and the values copied on OK.
 #include <gtest/gtest.h>
 
@@ -65,14 +65,14 @@ TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {
   EXPECT_EQ(plot->Plot.OneDiagram, 0);
 }
 
-TEST_F(DisplayDialogs, DigitalDisplayRefusesAZeroFactor) {
+TEST_F(DisplayDialogs, DigitalDisplayRefusesAFactorBelowItsRange) {
   auto* disp = Add(F.Form, new TDigitalDisplay(&F.Form));
   ui::TDigitalDisplayDialog d(nullptr, *disp);
   d.grab().save(QString(VELIX_BINARY_DIR) + "/digitalanzeige_dialog.png");
   EXPECT_FALSE(d.Nr1Edit->isEnabled());
   d.FixedButton->click();
   EXPECT_TRUE(d.Nr1Edit->isEnabled());
-  d.FactorEdit->setText("0");
+  d.FactorEdit->setText("1e-11");
   d.UnitEdit->setText("kW");
   EXPECT_FALSE(d.OKBtnClickChecked());
   EXPECT_EQ(disp->ScaleFactor, 1);

@@ -11,6 +11,7 @@
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/MessageForm.h"
 #include "platform/ui/QtUiServices.h"
+#include "shell/CalculateSimulation.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -48,6 +49,34 @@ TEST(DigitalDisplayWindow, DigitsInTheChosenColourAndFixedSize) {
   EXPECT_GT(unitInk, 10);  // "bar" in black on silver
   EXPECT_EQ(w->minimumWidth(), w->maximumWidth());
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// A factor of 0 stops the run at its first step; the window's repaint still works and shows
+// an empty digit field (no number exists) with the factor in the second line.
+TEST(DigitalDisplayWindow, ZeroFactorStopsTheRunAndLeavesTheDigitFieldEmpty) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return 7.0L; }));
+  auto* d = Add(f.Form, new TDigitalDisplay(&f.Form));
+  Wire(f.Form, src, 1, d, 1);
+  d->ScaleFactor = 0;
+  auto* w = dynamic_cast<ui::TDigitalDisplayWindow*>(d->View());
+  ASSERT_NE(w, nullptr);
+  blocks::test::SetRun(f.Form, 0.1L, 10, 0);
+  EXPECT_THROW(RunSystem(f.Form), shell::ESimulationFault);
+  w->grab();
+  const QImage& img = w->WindowBitmap();
+  img.save(QString(VELIX_BINARY_DIR) + "/digital_display_zero_factor.png");
+  int notBlack = 0;
+  const QRect field = ui::TDigitalDisplayWindow::DigitRect;
+  for (int y = field.top(); y <= field.bottom(); ++y)
+    for (int x = field.left(); x <= field.right(); ++x) notBlack += (img.pixel(x, y) | 0xFF000000u) != qRgb(0, 0, 0);
+  EXPECT_EQ(notBlack, 0);
+  int factorInk = 0;
+  for (int y = 50; y < 70; ++y)
+    for (int x = 10; x < 140; ++x) factorInk += qGray(img.pixel(x, y)) < 100;
+  EXPECT_GT(factorInk, 10);  // "x 0"
 }
 
 TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {

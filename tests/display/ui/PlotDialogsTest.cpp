@@ -9,8 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "blocks/display/ui/PlotBlockDialogs.h"
+#include "blocks/display/ui/PlotDialogs.h"
 #include "foundation/ui/NumberEdits.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -42,8 +48,7 @@ TEST_F(PlotDialogs, BargraphChecksBeforeCopying) {
   } cases[] = {
       {"5", "5", "1", false, false, "0", "0", 1, false},    // 1121
       {"0", "10", "1", true, true, "8", "5", 2, false},     // 1122
-      {"0", "10", "0", false, false, "0", "0", 3, false},   // zero factor
-      {"0", "10", "1000", true, true, "5", "8", 3, true},
+      {"0", "10", "1000", true, true, "5", "8", 2, true},
   };
   for (const Case& c : cases) {
     d.yMinEdit->setText(c.YMin), d.yMaxEdit->setText(c.YMax), d.FactorEdit->setText(c.Factor);
@@ -57,6 +62,74 @@ TEST_F(PlotDialogs, BargraphChecksBeforeCopying) {
   EXPECT_EQ(b.ScaleFactor, 1000);
   EXPECT_EQ(b.Mark2, 8);
   EXPECT_EQ(b.UnitText, "kW");
+}
+
+// The bar graph's two pages and the controls each one holds.
+TEST_F(PlotDialogs, BargraphHasAScalePageAndAMarkerPage) {
+  TBargraph b(&F.Form);
+  ui::TBargraphDialog d(nullptr, b);
+  auto* pages = d.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->count(), 2);
+  const struct {
+    int Page;
+    const char* Caption;
+    std::vector<QWidget*> Controls;
+  } cases[] = {
+      {0, "Skalierung", {d.yMinEdit, d.yMaxEdit, d.FactorEdit, d.UnitNameEdit, d.CBDigital}},
+      {1, "Marker", {d.Mark1Edit, d.CBMark1, d.Mark2Edit, d.CBMark2, d.CBStoreMin, d.CBStoreMax}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pages->tabText(c.Page), c.Caption);
+    for (QWidget* w : c.Controls)
+      EXPECT_TRUE(pages->widget(c.Page)->isAncestorOf(w)) << c.Caption << ": " << w->metaObject()->className();
+  }
+  pages->setCurrentIndex(1);
+  Keep(d, "bargraph_dialog_marker");
+}
+
+// Fields whose lower bound lets a 0 through: OK takes it into the block. A text below the
+// bound is still refused, with the block left as it was.
+TEST_F(PlotDialogs, ZeroFactorAndPeriodAreAdmitted) {
+  TDigitalDisplay display(&F.Form);
+  TFFT fft(&F.Form);
+  TBargraph bar(&F.Form);
+  struct Case {
+    const char* Name;
+    std::function<QDialog*()> Make;
+    std::function<velix::ui::TRealEdit*(QDialog*)> Edit;
+    std::function<bool(QDialog*)> Ok;
+    std::function<long double()> Field;
+    const char* BelowBound;
+  } cases[] = {
+      {"digital display", [&] { return new ui::TDigitalDisplayDialog(nullptr, display); },
+       [](QDialog* d) { return static_cast<ui::TDigitalDisplayDialog*>(d)->FactorEdit; },
+       [](QDialog* d) { return static_cast<ui::TDigitalDisplayDialog*>(d)->OKBtnClickChecked(); },
+       [&] { return display.ScaleFactor; }, "1e-11"},
+      {"spectrum", [&] { return new ui::TFFTDialog(nullptr, fft); },
+       [](QDialog* d) { return static_cast<ui::TFFTDialog*>(d)->TEdit; },
+       [](QDialog* d) { return static_cast<ui::TFFTDialog*>(d)->OKBtnClickChecked(); },
+       [&] { return fft.Period; }, "-1e-3"},
+      {"bar graph", [&] { return new ui::TBargraphDialog(nullptr, bar); },
+       [](QDialog* d) { return static_cast<ui::TBargraphDialog*>(d)->FactorEdit; },
+       [](QDialog* d) { return static_cast<ui::TBargraphDialog*>(d)->OKBtnClickChecked(); },
+       [&] { return bar.ScaleFactor; }, "-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long double before = c.Field();
+    ASSERT_NE(before, 0);
+    std::unique_ptr<QDialog> d(c.Make());
+    c.Edit(d.get())->setText(c.BelowBound);
+    EXPECT_FALSE(c.Ok(d.get()));
+    EXPECT_EQ(c.Field(), before);
+    const size_t boxes = Ui.Boxes().size();
+    c.Edit(d.get())->setText("0");
+    EXPECT_EQ(c.Edit(d.get())->CheckValueText(), NE_VALID);
+    EXPECT_TRUE(c.Ok(d.get()));
+    EXPECT_EQ(c.Field(), 0);
+    EXPECT_EQ(Ui.Boxes().size(), boxes) << "no message for the admitted 0";
+  }
 }
 
 TEST_F(PlotDialogs, XYRangesCheckedBeforeCopying) {
@@ -81,8 +154,8 @@ TEST_F(PlotDialogs, SpectrumBodeAndChannels) {
   ui::TFFTDialog d(nullptr, fft);
   Keep(d, "fft_dialog");
   EXPECT_EQ(d.nComboBox->currentText(), "256");
-  d.TEdit->setText("0");
-  EXPECT_FALSE(d.OKBtnClickChecked());  // a window of length 0 is refused
+  d.TEdit->setText("-1");
+  EXPECT_FALSE(d.OKBtnClickChecked());  // below the window length's lower bound
   d.TEdit->setText("2");
   d.nComboBox->setCurrentIndex(4);
   d.RBSkal2->setChecked(true);

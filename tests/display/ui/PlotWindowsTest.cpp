@@ -99,6 +99,31 @@ TEST(PlotWindows, PicturesAfterRuns) {
   EXPECT_GT(CountColour(screen, qRgb(0, 0, 255)), 50);
 }
 
+// A spectrum window of length 0 and a bar graph with factor 0 run to the end, and their
+// windows still paint: the spectrum's lines stand at frequency 0, the bar column stays grey and
+// the read-out box empty.
+TEST(PlotWindows, ZeroPeriodAndZeroFactorRunAndPaint) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* ramp = Add(f.Form, new TSignal(&f.Form, [](long double t) { return 1 + t; }));
+  auto* fft = Add(f.Form, new TFFT(&f.Form));
+  auto* bar = Add(f.Form, new TBargraph(&f.Form));
+  Wire(f.Form, ramp, 1, fft, 1);
+  Wire(f.Form, ramp, 1, bar, 1);
+  fft->Period = 0, fft->PointCount = 64;
+  bar->YMin = -10, bar->YMax = 10, bar->ScaleFactor = 0, bar->MaxMarkerOn = 1;
+  blocks::test::SetRun(f.Form, 0.1L, 10, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  EXPECT_EQ(f.Form.StepCount, 10);
+
+  EXPECT_GT(CountColour(Picture(fft, 0, "plot_fft_zero_period"), qRgb(0, 0, 255)), 20);
+  const QImage column = Picture(bar, 0, "plot_bargraph_zero_factor");
+  EXPECT_EQ(CountColour(column, qRgb(128, 128, 128), QRect(49, 16, 20, 140)), 20 * 140);
+  EXPECT_EQ(CountColour(column, qRgb(255, 255, 255), QRect(9, 164, 82, 14)), 82 * 14);  // empty read-out
+  EXPECT_EQ(CountColour(column, qRgb(0, 0, 0), QRect(83, 9, 13, 147)), 0);  // no maximum marker
+}
+
 TEST(PlotWindows, PictureLibraryHoldsWindowPicturesAndIcons) {
   velix::test::TestApp();
   velix::ui::TResourceLibrary lib;
