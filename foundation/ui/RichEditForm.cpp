@@ -12,7 +12,6 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +27,7 @@
 #include "foundation/ui/PrintJobReport.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RulerBar.h"
+#include "foundation/ui/ToolBar.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -190,39 +190,45 @@ TRichEditForm::TRichEditForm(QWidget* parent) : QMainWindow(parent, Qt::Window) 
 }
 
 void TRichEditForm::BuildCommands() {
+  // The tool bar repeats the commands the program has glyphs for: file, printing and editing.
   QToolBar* tools = addToolBar(QStringLiteral("Werkzeuge"));
-  auto add = [this, tools](QMenu* menu, const QString& caption, QStyle::StandardPixmap icon, auto slot) {
+  tools->setMovable(false);
+  tools->setIconSize(QSize(18, 18));
+  auto add = [this, tools](QMenu* menu, const QString& caption, int toolId, auto slot) {
     QAction* a = menu->addAction(caption, this, slot);
-    if (icon != QStyle::SP_CustomBase) {
-      a->setIcon(style()->standardIcon(icon));
+    if (toolId != 0) {
+      a->setIcon(ToolIcon(toolId));
+      const QStringList& hints = EnsureToolResources().ToolHints;
+      const int hint = toolId - kFirstToolId;
+      a->setToolTip(hint >= 0 && hint < hints.size() ? hints[hint] : QString(caption).remove('&'));
       tools->addAction(a);
     }
     return a;
   };
-  constexpr QStyle::StandardPixmap none = QStyle::SP_CustomBase;
   QMenu* file = menuBar()->addMenu("&Datei");
-  add(file, QString::fromUtf8("Ö&ffnen..."), QStyle::SP_DialogOpenButton, [this] { OpenClick(); });
-  add(file, "&Speichern", QStyle::SP_DialogSaveButton, [this] {
+  add(file, QString::fromUtf8("Ö&ffnen..."), 1003, [this] { OpenClick(); });
+  add(file, "&Speichern", 1002, [this] {
     if (FileName.isEmpty()) SaveAsClick();
     else SaveRtfViewerFile(FileName);
   });
-  add(file, "Speichern &unter...", none, [this] { SaveAsClick(); });
-  add(file, "&Drucken...", none, [this] { PrintClick(); });
+  add(file, "Speichern &unter...", 0, [this] { SaveAsClick(); });
+  add(file, "&Drucken...", 1004, [this] { PrintClick(); });
   file->addSeparator();
-  add(file, QString::fromUtf8("&Schließen"), none, [this] { hide(); });
+  add(file, QString::fromUtf8("&Schließen"), 0, [this] { hide(); });
+  tools->addSeparator();
   QMenu* edit = menuBar()->addMenu("&Bearbeiten");
-  add(edit, QString::fromUtf8("&Rückgängig"), none, [this] { Editor->undo(); });
+  add(edit, QString::fromUtf8("&Rückgängig"), 0, [this] { Editor->undo(); });
   edit->addSeparator();
-  add(edit, "&Ausschneiden", none, [this] { Editor->cut(); });
-  add(edit, "&Kopieren", none, [this] { Editor->copy(); });
-  add(edit, QString::fromUtf8("&Einfügen"), none, [this] { Editor->paste(); });
-  add(edit, "&Alles markieren", none, [this] { Editor->selectAll(); });
+  add(edit, "&Ausschneiden", 0, [this] { Editor->cut(); });
+  add(edit, "&Kopieren", 1038, [this] { Editor->copy(); });
+  add(edit, QString::fromUtf8("&Einfügen"), 1039, [this] { Editor->paste(); });
+  add(edit, "&Alles markieren", 0, [this] { Editor->selectAll(); });
   QMenu* format = menuBar()->addMenu("&Format");
-  add(format, "&Schriftart...", none, [this] { FontClick(); });
+  add(format, "&Schriftart...", 0, [this] { FontClick(); });
   format->addSeparator();
-  add(format, QString::fromUtf8("&Linksbündig"), none, [this] { Editor->setAlignment(Qt::AlignLeft); });
-  add(format, "&Zentriert", none, [this] { Editor->setAlignment(Qt::AlignHCenter); });
-  add(format, QString::fromUtf8("&Rechtsbündig"), none, [this] { Editor->setAlignment(Qt::AlignRight); });
+  add(format, QString::fromUtf8("&Linksbündig"), 0, [this] { Editor->setAlignment(Qt::AlignLeft); });
+  add(format, "&Zentriert", 0, [this] { Editor->setAlignment(Qt::AlignHCenter); });
+  add(format, QString::fromUtf8("&Rechtsbündig"), 0, [this] { Editor->setAlignment(Qt::AlignRight); });
 }
 
 void TRichEditForm::OpenClick() {

@@ -4,6 +4,8 @@
 // arguments it was started with.
 #include <gtest/gtest.h>
 
+#include <QToolBar>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -37,6 +39,7 @@
 #include "platform/rtl/Cp1252.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RichEditForm.h"
+#include "foundation/ui/ToolBar.h"
 #include "foundation/ui/RulerBar.h"
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -85,6 +88,9 @@ class Output : public ::testing::Test {
   static void SetUpTestSuite() {
     if (QApplication::instance() == nullptr) new QApplication(argc, argv);
     if (LoadResString(1581).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+    // The program loads its tool glyphs and hints at start; the viewer's tool bar takes them.
+    // (An earlier test of this binary may have loaded them from a folder without them.)
+    ToolResources().Load(VELIX_BINARY_DIR);
   }
   Output() { fs::create_directories(dir); }
   ~Output() override { fs::remove_all(dir); }
@@ -371,6 +377,22 @@ TEST_F(Output, ViewerSavesPrintsAndSaysWhatItCannotReadOrWrite) {
   std::vector<std::string> menus;
   for (QAction* m : viewer.menuBar()->actions()) menus.push_back(m->text().toStdString());
   EXPECT_EQ(menus, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Format"}));
+  // The tool bar repeats the file, print and editing commands with the program's glyphs and hints.
+  {
+    const QToolBar* tools = viewer.findChild<QToolBar*>();
+    ASSERT_NE(tools, nullptr);
+    std::vector<std::pair<std::string, std::string>> buttons;
+    for (QAction* a : tools->actions()) {
+      if (a->isSeparator()) continue;
+      buttons.push_back({a->text().toStdString(), a->toolTip().toStdString()});
+      EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+    EXPECT_EQ(buttons, (std::vector<std::pair<std::string, std::string>>{{"Ö&ffnen...", "Datei öffnen"},
+                                                                         {"&Speichern", "Datei speichern"},
+                                                                         {"&Drucken...", "Drucken"},
+                                                                         {"&Kopieren", "Kopieren"},
+                                                                         {"&Einfügen", "Einfügen"}}));
+  }
   const std::string missing = (dir / "fehlt" / "text.rtf").string();
   EXPECT_FALSE(viewer.LoadRtfViewerFile(QString::fromStdString(missing)));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
