@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 SECS=${1:-600}
 JOBS=${2:-2}
 [ $# -ge 2 ] && shift 2 || shift $#
-TARGETS=${*:-"SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz
-  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz AnimationFuzz"}
+ALL="SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz
+  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz AnimationFuzz"
+TARGETS=${*:-$ALL}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
 # clang with its libFuzzer and sanitizer run-time
@@ -24,7 +25,8 @@ cmake --build "$BUILD" --target velix_fuzzers -j"${BUILD_JOBS:-4}"
 # ---- seed corpora from the fixtures (the grown corpus is kept between runs) ----------------
 C="$BUILD/corpus"
 mkdir -p "$BUILD/logs" "$BUILD/findings"
-for t in $TARGETS; do mkdir -p "$C/$t"; done
+# Every target's corpus folder, also when only some run: the seeding below fills them all.
+for t in $ALL; do mkdir -p "$C/$t"; done
 seed() {  # seed <target> <files...>
   t=$1; shift
   for f in "$@"; do [ -f "$f" ] && cp "$f" "$C/$t/seed-$(basename "$f")"; done
