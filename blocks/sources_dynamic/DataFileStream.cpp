@@ -6,6 +6,7 @@
 #include "foundation/ProjectInfo.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/rtl/TextTrim.h"
 
 namespace velix::blocks {
 
@@ -18,16 +19,10 @@ constexpr int kHeadLines = 5;
 // instead of being held in memory.
 constexpr size_t kMaxLineChars = 1 << 20;
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool ParseDataLine(std::string_view line, TDataSample& sample) {
-  std::string text(Trimmed(line));
+  std::string text(rtl::Trim(line));
   for (char& c : text) {
     if (c == ',') c = '.';
     if (c == '\t' || c == ';') c = ' ';
@@ -35,7 +30,7 @@ bool ParseDataLine(std::string_view line, TDataSample& sample) {
   const size_t blank = text.find(' ');
   if (blank == std::string::npos) return false;
   const std::string_view timeText = std::string_view(text).substr(0, blank);
-  std::string_view valueText = Trimmed(std::string_view(text).substr(blank + 1));
+  std::string_view valueText = rtl::Trim(std::string_view(text).substr(blank + 1));
   if (valueText.size() > kMaxValueChars) valueText = valueText.substr(0, kMaxValueChars);
   TDataSample s;
   if (!rtl::ParseReal(timeText, s.Time) || !rtl::ParseReal(valueText, s.Value)) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
+#include "platform/rtl/TextTrim.h"
 #include "platform/rtl/Cp1252.h"
 #include <filesystem>
 #include <fstream>
@@ -71,11 +72,7 @@ bool ParseTime(std::string_view s, int64_t& ms) {
   return true;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+using rtl::Trim;
 
 // The fields of a line split at the separator, each trimmed, empty ones dropped (runs of
 // separators count as one), as SplitStringNoEmpty splits at one character; without copies.

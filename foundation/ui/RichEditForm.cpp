@@ -198,9 +198,8 @@ void TRichEditForm::BuildCommands() {
     QAction* a = menu->addAction(caption, this, slot);
     if (toolId != 0) {
       a->setIcon(ToolIcon(toolId));
-      const QStringList& hints = EnsureToolResources().ToolHints;
-      const int hint = toolId - kFirstToolId;
-      a->setToolTip(hint >= 0 && hint < hints.size() ? hints[hint] : QString(caption).remove('&'));
+      const QString hint = ToolHint(toolId);
+      a->setToolTip(hint.isEmpty() ? QString(caption).remove('&') : hint);
       tools->addAction(a);
     }
     return a;

@@ -80,6 +80,12 @@ QIcon ToolIcon(int toolId) {
   return icon;
 }
 
+QString ToolHint(int toolId) {
+  const QStringList& hints = EnsureToolResources().ToolHints;
+  const int i = toolId - kFirstToolId;
+  return i >= 0 && i < hints.size() ? hints[i] : QString();
+}
+
 // ---- TKXHToolBar ----------------------------------------------------------------------------
 
 TKXHToolBar::TKXHToolBar(QWidget* ownerForm) : QToolBar(ownerForm) {
@@ -107,9 +113,7 @@ QToolButton* TKXHToolBar::NewButton(int tag, QToolButton* button) {
 QToolButton* TKXHToolBar::AddButton(int toolId) {
   QToolButton* b = NewButton(toolId);
   b->setIcon(ToolIcon(toolId));
-  const int i = toolId - kFirstToolId;
-  const QStringList& hints = EnsureToolResources().ToolHints;
-  if (i >= 0 && i < hints.size()) b->setToolTip(hints[i]);
+  if (const QString hint = ToolHint(toolId); !hint.isEmpty()) b->setToolTip(hint);
   connect(b, &QToolButton::clicked, this, [this, b] { ButtonClick(b); });
   return b;
 }

@@ -44,6 +44,8 @@ QPixmap SilverTransparent(const QImage& img);
 
 // A button's icon: the glyph and its disabled copy with silver made transparent.
 QIcon ToolIcon(int toolId);
+// A button's hint; empty for an id outside the lists.
+QString ToolHint(int toolId);
 
 class TKXHToolBar : public QToolBar {
  public:

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>

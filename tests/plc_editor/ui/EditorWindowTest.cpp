@@ -63,6 +63,15 @@ struct WindowFixture : ::testing::Test, AppFirst {
                                                       edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1)));
     return {40, y + 4};
   }
+  // Starts a run's first cycle, which stops at the first breakpoint it meets.
+  TRelvo_Class& RunFirstCycle() {
+    TRelvo_Class& plc = window.Core().RunPlc();
+    plc.InitSimulation(0.01);
+    window.Core().BeginRun();
+    plc.StartCycle();
+    window.Core().ContinueCycle(0, 0.01);
+    return plc;
+  }
 };
 
 TEST_F(WindowFixture, ProtectedLinesKeepTheCaretOutAndRefuseChanges) {
@@ -139,11 +148,7 @@ TEST_F(WindowFixture, PausedRunShowsCurrentLineForTheScreenshot) {
   window.Core().Compile();
   emit edit.gutterClicked(8, true);
   emit edit.gutterClicked(3, true);
-  TRelvo_Class& plc = window.Core().RunPlc();
-  plc.InitSimulation(0.01);
-  window.Core().BeginRun();
-  plc.StartCycle();
-  window.Core().ContinueCycle(0, 0.01);
+  RunFirstCycle();
   EXPECT_EQ(window.Core().Mode(), kModePaused);
   EXPECT_EQ(edit.CurrentLine(), 8);
   // Paused: the value of a declared symbol under the mouse, nothing on a keyword.
@@ -280,11 +285,7 @@ TEST_F(WindowFixture, MinimisingIsRefusedWhileThePlcWaitsInsideACycle) {
   ScriptedBoxes boxes;
   window.Core().Compile();
   emit edit.gutterClicked(8, true);
-  TRelvo_Class& plc = window.Core().RunPlc();
-  plc.InitSimulation(0.01);
-  window.Core().BeginRun();
-  plc.StartCycle();
-  window.Core().ContinueCycle(0, 0.01);
+  RunFirstCycle();
   ASSERT_EQ(window.Core().Mode(), kModePaused);
   window.setWindowState(Qt::WindowMinimized);
   EXPECT_FALSE(window.isMinimized());
