@@ -334,6 +334,7 @@ SPSInfoDialog::SPSInfoDialog(QWidget* owner) : QDialog(owner), VersionLabel(new 
   panel->setColumnStretch(2, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panel);
+  layout->addStretch(1);
   auto* buttons = OkCancel(this, false);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
