@@ -65,6 +65,11 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   connect(this, &QsciScintilla::selectionChanged, this, [this] {
     if (hasSelectedText()) KeepCaretOutOfProtectedLines();
   });
+  // Scrolling takes the error line's mark away (the scroll that brought the line into view
+  // came before the mark and keeps it).
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    if ((updated & SC_UPDATE_V_SCROLL) && Error > 0 && firstVisibleLine() != ErrorTop) SetErrorLine(0);
+  });
   connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
     ApplyReadOnlyRule();
     KeepCaretOutOfProtectedLines();
@@ -164,7 +169,10 @@ void AwlEdit::SetCurrentLine(int line) {
   }
 }
 
-void AwlEdit::SetErrorLine(int line) { SetMarkLine(Error, line, kError); }
+void AwlEdit::SetErrorLine(int line) {
+  SetMarkLine(Error, line, kError);
+  ErrorTop = firstVisibleLine();
+}
 
 void AwlEdit::SetGutterMark(int line, int image) {
   auto it = MarkHandles.find(line);

@@ -118,6 +118,7 @@ class AwlEdit : public QsciScintilla {
   int Protected = 0;
   int Current = 0;
   int Error = 0;
+  int ErrorTop = 0;  // the top line when the error mark was set
   bool AutomaticReadOnly = true;
   std::map<int, int> MarkHandles;  // line the mark was set on -> marker handle
   std::map<int, int> LineHandles;  // the same lines -> handle of the line's background marker

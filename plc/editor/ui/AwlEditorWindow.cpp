@@ -68,14 +68,8 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
     UpdateStatus();
     Editor->UpdateCommands();
   });
-  // Scrolling and a change of the insert mode take the error line's mark away too; the
-  // scroll that centred the line on showing the message keeps it.
-  connect(EditControl, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-    if ((updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) && EditControl->ErrorLine() > 0 &&
-        EditControl->firstVisibleLine() != ErrorTop)
-      EditControl->SetErrorLine(0);
-  });
   connect(EditControl, &AwlEdit::overwriteModeChanged, this, [this] {
+    // A change of the insert mode takes the error line's mark away, as a caret move does.
     if (EditControl->ErrorLine() > 0) EditControl->SetErrorLine(0);
     UpdateStatus();
     Editor->UpdateCommands();
@@ -358,7 +352,6 @@ void AwlEditorWindow::ShowErrorPosition(int line, int column) {
   }
   const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
-  ErrorTop = EditControl->firstVisibleLine();
   EditControl->SetErrorLine(line);
 }
 

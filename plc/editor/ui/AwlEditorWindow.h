@@ -180,7 +180,6 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   std::string ModulePath;
   std::string ShownHistory;
   std::pair<int, int> ErrorCaret{-1, -1};  // where showing a message put the caret
-  int ErrorTop = -1;                        // and the top line it scrolled to
 };
 
 }  // namespace velix::plc::editor
