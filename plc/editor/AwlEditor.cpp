@@ -180,7 +180,7 @@ void TAWLEditor::OnLogChanged(int kind, int index) {
   TLogMsgClass& log = Run->Log();
   if (kind == TLogMsgClass::kLineAdded) {
     MessageList.push_back({log.GetLine(index), log.GetPosition(index)});
-    MarkMessagePanelShown();
+    if (!View.IsMessagePanelShown()) MarkMessagePanelShown();
     // The panel's toggle is pressed also while the window is hidden, so it shows with the window.
     View.ShowMessagePanel();
     if (!View.IsWindowVisible() && Mailslot) log.SendLogToMailslot(Mailslot);

@@ -31,6 +31,8 @@ namespace velix::plc::editor {
 std::string NewProgramText(const std::string& text, int protectedLines);
 // A chosen file name without an extension gets the dialog's default one ("AWL", "RTF").
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
+// The message of a file that could not be written.
+std::string WriteFailureText(const std::string& path);
 // The RTF export's proposal: the program file, folder kept, with the extension ".rtf".
 std::string RtfFileProposal(const std::string& programFile);
 

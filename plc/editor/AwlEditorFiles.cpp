@@ -58,7 +58,8 @@ bool TAWLEditor::WaitsInsideACycle() const {
 
 CloseAction TAWLEditor::CloseRequested() {
   if (EditorModeValue == kModeEditing) {
-    HistoryEntries.SaveToFile(HistoryFilePath());
+    if (!HistoryEntries.SaveToFile(HistoryFilePath()))
+      View.InformError(WriteFailureText(HistoryFilePath()), "Fehler");
     if (!View.IsMaximized()) SaveLayout(Layout);
     Compile();
     View.HideWindow();
@@ -91,6 +92,10 @@ std::string NewProgramText(const std::string& text, int protectedLines) {
 std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
   if (std::filesystem::path(path).has_extension()) return path;
   return path + "." + extension;
+}
+
+std::string WriteFailureText(const std::string& path) {
+  return "Die Datei " + path + " kann nicht geschrieben werden.";
 }
 
 std::string RtfFileProposal(const std::string& programFile) {

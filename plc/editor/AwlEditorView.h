@@ -65,10 +65,12 @@ class IAwlEditorView {
   virtual void MessagesChanged() = 0;
   virtual void SelectMessage(int index) = 0;
   virtual void ShowMessagePanel() = 0;
+  virtual bool IsMessagePanelShown() const = 0;  // its toggle is down
 
   // ---- dialogs ----
   virtual DialogAnswer Ask(const std::string& text, const std::string& caption, bool withCancel) = 0;
   virtual void Inform(const std::string& text, const std::string& caption) = 0;
+  virtual void InformError(const std::string& text, const std::string& caption) = 0;  // with the error icon
   virtual std::optional<std::string> AskSaveFileName(const std::string& current) = 0;
   virtual std::optional<std::string> AskOpenFileName(const std::string& current, bool protectedLines) = 0;
 };

@@ -19,11 +19,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// Names are offered in the order of a sorted string list: without regard to case.
-void SortIgnoringCase(std::vector<std::string>& names) {
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
-}
-
 bool Contains(const std::string& text, const char* code) { return text.find(code) != std::string::npos; }
 
 std::string LineOf(std::string_view text, int line) {
@@ -106,6 +101,10 @@ std::vector<std::string> Candidates(TRelvo_Class& plc, const CompletionFindings&
 }
 
 }  // namespace
+
+void SortIgnoringCase(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+}
 
 CompletionResult GuessCompletions(TRelvo_Class& plc, std::string_view editorText, int caretLine, int caretColumn) {
   plc.BeginCompile();

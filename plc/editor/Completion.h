@@ -31,6 +31,9 @@ struct CompletionResult {
 // caretLine and caretColumn from 1, the column counted in characters as the edit control does.
 CompletionResult GuessCompletions(TRelvo_Class& plc, std::string_view editorText, int caretLine, int caretColumn);
 
+// The order of a sorted name list: without regard to case.
+void SortIgnoringCase(std::vector<std::string>& names);
+
 // The pop-up's entries: the candidates that start with the word (ignoring case), all of them
 // for an empty word.
 std::vector<std::string> FilterGuesses(const std::vector<std::string>& candidates, const std::string& word);

@@ -9,10 +9,12 @@ namespace velix::plc::editor {
 
 EditorConfig EditorConfig::Load(const std::string& path) {
   EditorConfig defaults;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return defaults;
   TExtStringStream in;
-  in.SetDataString(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  try {
+    in.LoadFromFile(path);  // missing or unreadable: the defaults
+  } catch (const std::exception&) {
+    return defaults;
+  }
   try {
     EditorConfig c;
     c.fontName = in.ReadLine();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plc/editor/Completion.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/SectionStream.h"
 
@@ -39,12 +40,14 @@ TWatchEntry::~TWatchEntry() { Detach(); }
 
 void TWatchEntry::Attach() {
   if (!Var) return;
-  if (const auto* call = Var->ChangeEvent().target<ObserverCall>()) {
+  // While the run's view updates are suspended the variable's handler is parked: a new entry
+  // joins it there, stays quiet during the run and is refreshed once at the pause.
+  if (const auto* call = Var->InstalledChangeEvent().target<ObserverCall>()) {
     Observers = call->group;
   } else {
     Observers = std::make_shared<VariableObservers>();
-    Observers->previous = Var->ChangeEvent();
-    Var->SetChangeEvent(ObserverCall{Observers});
+    Observers->previous = Var->InstalledChangeEvent();
+    Var->InstallChangeEvent(ObserverCall{Observers});
   }
   Observers->entries.push_back(this);
 }
@@ -52,8 +55,8 @@ void TWatchEntry::Attach() {
 void TWatchEntry::Detach() {
   if (Observers) {
     std::erase(Observers->entries, this);
-    const auto* call = Var->ChangeEvent().target<ObserverCall>();
-    if (Observers->entries.empty() && call && call->group == Observers) Var->SetChangeEvent(Observers->previous);
+    const auto* call = Var->InstalledChangeEvent().target<ObserverCall>();
+    if (Observers->entries.empty() && call && call->group == Observers) Var->InstallChangeEvent(Observers->previous);
     Observers.reset();
   }
   Var.reset();
@@ -103,10 +106,11 @@ int TWatchEntryList::IndexOfVar(const TSPSVar* var) const {
   return -1;
 }
 
-int TWatchEntryList::AddEntry(const std::string& name, const TSPSNamedVars& symbols) {
+int TWatchEntryList::AddEntry(const std::string& name, const TSPSNamedVars& symbols, int radix) {
   TSPSNamedVarPtr symbol = symbols.FindSymbol(name);
   if (!symbol) return -1;
   Entries.push_back(std::make_unique<TWatchEntry>(name, std::move(symbol)));
+  Entries.back()->SetRadix(radix);  // before the row is made, so it shows in that base
   Notify(kAdded, Count() - 1);
   return Count() - 1;
 }
@@ -152,8 +156,7 @@ void TWatchEntryList::ReadFromStream(TExtStringStream& stream, const TSPSNamedVa
   for (int i = 0; i < count && !stream.Eof(); ++i) {
     const std::string name = Trim(stream.ReadLine());
     const int radix = stream.ReadInteger();
-    const int at = AddEntry(name, symbols);
-    if (at >= 0) Get(at).SetRadix(radix == 2 || radix == 8 || radix == 16 ? radix : 10);
+    AddEntry(name, symbols, radix);
   }
 }
 
@@ -161,7 +164,7 @@ std::vector<std::string> TWatchEntryList::Unwatched(const TSPSNamedVars& symbols
   std::vector<std::string> names;
   for (int i = 0; i < symbols.Count(); ++i)
     if (IndexOfName(symbols.GetName(i)) < 0) names.push_back(symbols.GetName(i));
-  std::sort(names.begin(), names.end());
+  SortIgnoringCase(names);
   return names;
 }
 

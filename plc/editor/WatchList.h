@@ -63,7 +63,9 @@ class TWatchEntryList {
   int IndexOfVar(const TSPSVar* var) const;
   // Appends an entry under the name as given, bound to the declared symbol of that name; its
   // index, or -1 when no such symbol is declared. A variable may be watched more than once.
-  int AddEntry(const std::string& name, const TSPSNamedVars& symbols);
+  // The radix is the entry's own from the start (a stored one is kept as read: any radix other
+  // than 2, 8 and 16 shows decimal).
+  int AddEntry(const std::string& name, const TSPSNamedVars& symbols, int radix = 10);
   void DeleteEntry(int index);
   void Clear();
   void Rebind(const TSPSNamedVars& symbols);

@@ -29,6 +29,14 @@ WindowBounds ReadBounds(TExtStringStream& in) {
   return b;
 }
 
+// The dock state follows the bounds; a damaged value is passed over and the state stays.
+void ReadDockState(TExtStringStream& in, int& state) {
+  try {
+    state = in.ReadInteger();
+  } catch (const std::exception&) {
+  }
+}
+
 // Runs one reading step; a damaged section leaves what it would have set unchanged.
 template <typename F>
 void Step(F&& f) {
@@ -76,24 +84,21 @@ void ReadLayout(TExtStringStream& in, WindowLayout& l) {
     if (!in.FindSection(kMemorySection, true)) return;
     const int mode = in.ReadInteger();
     const WindowBounds b = ReadBounds(in);
-    const int dock = in.ReadInteger();
     l.memoryDisplayMode = mode;
     l.memory.bounds = b;
-    l.memory.dockState = dock;
     l.memory.valid = true;
+    ReadDockState(in, l.memory.dockState);
     if (in.ReadBoolean()) l.memory.shown = true;
   });
   auto tool = [&in](const char* section, ToolWindowLayout& t, std::array<int, 3>* columns) {
     Step([&] {
       if (!in.FindSection(section, true)) return;
-      const WindowBounds b = ReadBounds(in);
-      const int dock = in.ReadInteger();
+      t.bounds = ReadBounds(in);
+      t.valid = true;
+      ReadDockState(in, t.dockState);
       std::array<int, 3> widths{};
       if (columns)
         for (int& w : widths) w = in.ReadInteger();
-      t.bounds = b;
-      t.dockState = dock;
-      t.valid = true;
       if (columns) *columns = widths;
       if (in.ReadBoolean()) t.shown = true;
     });
@@ -172,12 +177,15 @@ void TDesktopFile::Parse(const std::string& text) {
 }
 
 void TDesktopFile::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A file that is missing or cannot be read (a folder in its place) holds no desktops.
+  TExtStringStream in;
+  try {
+    in.LoadFromFile(path);
+  } catch (const std::exception&) {
     Parse(std::string());
     return;
   }
-  Parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  Parse(in.DataString());
 }
 
 std::string TDesktopFile::Text() const {

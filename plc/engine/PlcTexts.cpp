@@ -123,17 +123,17 @@ uint32_t StringToSPSTime(std::string_view text) {
       unit = 1000;
     else
       throw EConvertError("KXUtils.StringToSPSTime ungültiges SPS-Zeitformat!");
-    uint64_t value = 0;
+    // Each number is a 32-bit integer, as the class library converts it.
+    int32_t value = 0;
     auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    const bool tooBig = ec == std::errc::result_out_of_range;
-    if (number.empty() || (ec != std::errc() && !tooBig) || p != number.data() + number.size())
+    if (number.empty() || ec != std::errc() || p != number.data() + number.size())
       throw EConvertError("KXUtils.StringToSPSTime \"" + std::string(text) +
                           "\" ist kein gültiges SPS-Zeitformat (4h_3m_2s_1ms)!");
     // Beyond the TIME range the sum is refused instead of wrapping silently.
-    if (tooBig || value > UINT32_MAX || sum + value * unit > UINT32_MAX)
+    if (sum + static_cast<uint64_t>(value) * unit > UINT32_MAX)
       throw EConvertError("KXUtils.StringToSPSTime \"" + std::string(text) +
                           "\" liegt außerhalb des TIME-Bereichs!");
-    sum += value * unit;
+    sum += static_cast<uint64_t>(value) * unit;
     number.clear();
   }
   return static_cast<uint32_t>(sum);

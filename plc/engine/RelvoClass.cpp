@@ -42,8 +42,7 @@ void TRelvo_Class::ReadFromStream(TExtStringStream& s) {
   if (!s.FindSection("[SPS CLASS]", true)) return;
   TimerWarn = s.ReadBoolean();
   try {
-    const int32_t mode = s.ReadInteger();
-    if (mode >= 0 && mode <= 2) ErrorMode = mode;
+    ErrorMode = s.ReadInteger();
     ErrorLabel = s.ReadLine();
   } catch (const EConvertError&) {
     // an older file ends the section after the timer-warning flag

@@ -221,13 +221,15 @@ std::string TSPSVar::TypeAndValueText(int radix) const {
 }
 
 void TSPSVar::SuspendChangeEvent() {
-  if (Located || !OnChange) return;
+  if (Located || Suspended) return;
   Parked = std::move(OnChange);
   OnChange = nullptr;
+  Suspended = true;
 }
 
 void TSPSVar::ResumeChangeEvent(bool fire) {
-  if (Located || !Parked) return;
+  if (Located || !Suspended) return;
+  Suspended = false;
   OnChange = std::move(Parked);
   Parked = nullptr;
   if (fire) FireChange();

@@ -67,6 +67,10 @@ class TSPSVar {
   const TVarChangeEvent& ChangeEvent() const { return OnChange; }
   void SuspendChangeEvent();
   void ResumeChangeEvent(bool fire);
+  // The handler the variable answers with: while its notification is parked, the parked one,
+  // so that a handler installed meanwhile is parked too and fires once when it resumes.
+  const TVarChangeEvent& InstalledChangeEvent() const { return Suspended ? Parked : OnChange; }
+  void InstallChangeEvent(TVarChangeEvent ev) { (Suspended ? Parked : OnChange) = std::move(ev); }
   void FireChange() {
     if (OnChange) OnChange(*this);
   }
@@ -92,6 +96,7 @@ class TSPSVar {
   bool Located = false;
   TVarChangeEvent OnChange;
   TVarChangeEvent Parked;
+  bool Suspended = false;
 };
 
 }  // namespace velix::plc

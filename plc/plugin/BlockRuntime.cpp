@@ -1,7 +1,5 @@
 #include "plc/plugin/BlockRuntime.h"
 
-#include <cfloat>
-#include <cmath>
 #include <exception>
 #include <algorithm>
 #include <filesystem>
@@ -23,30 +21,6 @@ const char kSampleRateTooSmall[] =
     "Zykluszeitüberwachung.";
 const char kProgramFaulty[] = "Die AWL enthält Fehler!";
 const char kExecutionAborted[] = "---> Ausführung abgebrochen!";
-
-// Whether a host value becomes a value of the input's type: it passes through single precision
-// first, as the PLC takes it, and must then lie in the type's range.
-bool Representable(long double v, uint8_t type) {
-  if (std::isnan(v)) return false;
-  if (type == spsBool) return true;
-  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
-  const long double r = std::nearbyint(static_cast<long double>(static_cast<float>(v)));
-  switch (type) {
-    case spsByte: return r >= 0 && r <= 255;
-    case spsWord: return r >= 0 && r <= 65535;
-    case spsDWord:
-    case spsTime: return r >= 0 && r <= 4294967295.0L;
-    case spsInt: return r >= -32768 && r <= 32767;
-    case spsDInt: return r >= -2147483648.0L && r <= 2147483647.0L;
-    default: return true;
-  }
-}
-
-std::string HostValueText(long double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "+INF" : "-INF";
-  return FormatG(v);
-}
 }  // namespace
 
 bool IsProgramFile(const std::string& path) {
@@ -73,15 +47,15 @@ bool TPlcBlockRuntime::CheckCanSimulate(long double stepWidth) {
   Ed.Compile();
   const std::string caption = Ed.BlockName() + " Fehler";
   if (Plc.Watchdog().EqualToStepWidth() && stepWidth < 0.001L) {
-    View.Inform(kSampleRateTooSmall, caption);
+    View.InformError(kSampleRateTooSmall, caption);
     return false;
   }
   if (!Plc.IsCompiled()) {
-    View.Inform(kProgramFaulty, caption);
+    View.InformError(kProgramFaulty, caption);
     return false;
   }
   if (Plc.InputCount() > kMaxPorts || Plc.OutputCount() > kMaxPorts) {
-    View.Inform("Ein RELVO-Block hat höchstens " + std::to_string(kMaxPorts) + " Eingänge und " +
+    View.InformError("Ein RELVO-Block hat höchstens " + std::to_string(kMaxPorts) + " Eingänge und " +
                     std::to_string(kMaxPorts) + " Ausgänge.",
                 caption);
     return false;
@@ -126,12 +100,9 @@ bool TPlcBlockRuntime::BeginCycle(const long double* in) {
   Plc.StartCycle();
   JumpedThisCycle = false;
   const int32_t errorMode = Plc.RuntimeErrorMode();
-  const std::string fault = CheckInputs(in);
-  if (!fault.empty()) {
-    HandleRuntimeError(fault, errorMode, true);
-    return Ed.Mode() != kModeStopped;
-  }
   try {
+    // Out-of-range values wrap into the input's type; only a value without a single-precision
+    // image (NaN or beyond the REAL range on a non-BOOL input) fails here.
     Plc.ReadInputs(in);
   } catch (const std::exception& e) {
     HandleRuntimeError(e.what(), errorMode, true);
@@ -142,12 +113,16 @@ bool TPlcBlockRuntime::BeginCycle(const long double* in) {
 void TPlcBlockRuntime::StepSynchronous(const long double* in, long double* out, long double t, long double h) {
   if (Ed.Mode() == kModeStopped) return;
   if (!BeginCycle(in)) return;
+  // The step returns only with its cycle: a request that switches the block to asynchronous
+  // steps meanwhile takes effect at the next host step.
+  InSynchronousStep = true;
   while (!Plc.CycleEnded()) {
-    if (!DebugStep(t, h)) return;
-    // A request from outside switched the block to asynchronous steps: the cycle goes on at
-    // the next host step, one action at a time.
-    if (!SynchronousCycle) return;
+    if (!DebugStep(t, h)) {
+      InSynchronousStep = false;
+      return;
+    }
   }
+  InSynchronousStep = false;
   Plc.EndCycle();
   Plc.WriteOutputs(out);
 }
@@ -208,12 +183,12 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
     }
     case kModePaused:
       Ed.SetPreviousMode(kModePaused);
-      if (SynchronousCycle && AbortRequested && AbortRequested()) {
+      if (InSynchronousStep && AbortRequested && AbortRequested()) {
         Ed.SetEditorMode(kModeStopped);
         break;
       }
       // A synchronous step waits here for the user; an asynchronous one only lets the window work.
-      View.ProcessPendingEvents(SynchronousCycle);
+      View.ProcessPendingEvents(InSynchronousStep);
       break;
     default:
       break;
@@ -274,10 +249,7 @@ void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t error
       Plc.Log().AddMessage(this, text, at);
       Ed.ShowLogLine(static_cast<int>(Ed.Messages().size()) - 1);
       break;
-    case 1:
-      StopByError(text, at);
-      break;
-    default:
+    case 2:
       // One jump per cycle: an error at or after the label would otherwise repeat for ever.
       if (JumpedThisCycle) {
         StopByError(text, at);
@@ -289,17 +261,12 @@ void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t error
       if (Ed.Mode() == kModeSingleInstruction || Ed.Mode() == kModeLeaveBracket) EnterPause();
       Plc.Log().AddMessage(this, text + " " + PlugInText(kTextJumpTo, Plc.ErrorJumpLabel()), at);
       break;
+    default:
+      // Mode 1, and a mode a hand-edited program file may carry that has no policy of its own:
+      // left alone, the failing instruction would run again and again within the host step.
+      StopByError(text, at);
+      break;
   }
-}
-
-std::string TPlcBlockRuntime::CheckInputs(const long double* in) const {
-  for (int i = 0; i < Plc.InputCount() && i < kMaxPorts; ++i) {
-    const uint8_t type = Plc.InputSymbols().GetNamedVar(i)->Value().Type();
-    if (!Representable(in[i], type))
-      return "Eingang " + Plc.GetInputName(i) + ": der Wert " + HostValueText(in[i]) +
-             " kann nicht übernommen werden";
-  }
-  return {};
 }
 
 }  // namespace velix::plc::plugin

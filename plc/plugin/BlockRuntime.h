@@ -59,7 +59,6 @@ class TPlcBlockRuntime {
 
   bool Synchronous() const { return SynchronousCycle; }
   void SetSynchronous(bool on) { SynchronousCycle = on; }
-  const std::string& StoredPathLine() const { return PathLine; }
   editor::TAWLEditor& Editor() { return Ed; }
 
   // Called while a paused synchronous step waits, so the owner can tell it to give up (the
@@ -78,8 +77,6 @@ class TPlcBlockRuntime {
   void HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle);
   void StopByError(const std::string& text, const TSourceRefPtr& at);
   TSourceRefPtr PositionOf(int32_t index) const;
-  // The first input the PLC cannot take: its message, else empty.
-  std::string CheckInputs(const long double* in) const;
   void FindProgram(const std::string& storedLine);
 
   editor::TAWLEditor& Ed;
@@ -87,8 +84,8 @@ class TPlcBlockRuntime {
   TRelvo_Class& Plc;
   std::string ModuleFolder;
   std::string HostFolder;
-  std::string PathLine;  // the stored program path as read, written back unchanged
   bool SynchronousCycle = true;
+  bool InSynchronousStep = false;  // a synchronous host step waits for its cycle to end
   bool WatchdogActive = false;
   bool JumpedThisCycle = false;
 };

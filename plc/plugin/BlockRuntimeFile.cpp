@@ -1,5 +1,5 @@
 // The block's data in the host's system file: reading them from the host's descriptor up to the
-// end marker, loading them into the editor, and writing them back as they were read.
+// end marker, loading them into the editor, and writing them back.
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,13 +25,9 @@ std::string FileNameOf(const std::string& path) {
 // ---- the parameter block ---------------------------------------------------------------------
 
 std::string TPlcBlockRuntime::ParameterBlockText() {
-  const std::string current = Ed.CurrentFile();
-  // A path read from the file is written back as it stood while it still names the program.
-  if (PathLine.empty() || MakeAbsolutePath(ModuleFolder, PathLine) != current)
-    PathLine = MakeRelativePath(ModuleFolder, current);
   TExtStringStream head;
   head.SetLineMode(true);
-  head.WriteText(PathLine);
+  head.WriteText(MakeRelativePath(ModuleFolder, Ed.CurrentFile()));
   Plc.Breakpoints().WriteToStream(head);
   TExtStringStream watches;
   Ed.Watches().WriteToStream(watches);
@@ -50,13 +46,12 @@ void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
       return;
     }
   }
-  View.Inform(PlugInText(kTextFileNotFound, path), "Fehler");
+  View.InformError(PlugInText(kTextFileNotFound, path), "Fehler");
 }
 
 void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   in.SetPosition(0);
-  PathLine = in.ReadLine();
-  FindProgram(PathLine);
+  FindProgram(in.ReadLine());
   const int64_t afterPath = in.Position();
   try {
     Plc.Breakpoints().ReadFromStream(in);

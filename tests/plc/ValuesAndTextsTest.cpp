@@ -154,6 +154,19 @@ TEST(PlcTexts, TimeTexts) {
   EXPECT_THROW(StringToSPSTime("50d"), EConvertError);
   EXPECT_THROW(StringToSPSTime("49d_17h_2m_47s_296ms"), EConvertError);
   EXPECT_THROW(StringToSPSTime("99999999999999999999999s"), EConvertError);
+  // Each number is a 32-bit integer: one beyond it is no valid time text, even where the sum
+  // would still fit the TIME range.
+  for (const char* text : {"2147483648ms", "3000000000ms", "4294967295ms"}) {
+    try {
+      StringToSPSTime(text);
+      ADD_FAILURE() << text;
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("KXUtils.StringToSPSTime \"") + text +
+                                           "\" ist kein gültiges SPS-Zeitformat (4h_3m_2s_1ms)!");
+    }
+  }
+  EXPECT_EQ(StringToSPSTime("2147483647ms"), 2147483647u);
+  EXPECT_EQ(StringToSPSTime("2147483647ms_1s"), 2147484647u);
   EXPECT_EQ(SPSTimeToString(86400000), "1d");
   EXPECT_EQ(SPSTimeToString(1500), "1s_500ms");
   EXPECT_EQ(SPSTimeToString(60000), "1m");

@@ -65,6 +65,7 @@ TEST(Compiler, LiteralsTheNumberReadersRefuse) {
       {"VAR x : TIME := -5s; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : TIME := +5s; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : TIME := 5s; END_VAR\nLD x\n", nullptr, "TIME := 5s"},
+      {"VAR x : TIME := 2147483648ms; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DINT := -2147483648; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DINT := 2147483648; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DWORD := 3000000000; END_VAR\nLD x\n", unreadable, nullptr},

@@ -244,7 +244,10 @@ TEST_F(Fixture, LinesAddedWhileHiddenGoToTheMailslotAndTheLayoutShowsThePanel) {
   EXPECT_NE(box.received[0].find("[Fehler: 1013] x"), std::string::npos);
   EXPECT_EQ(editor.LayoutText().DataString(), "[Error-DLG]\r\n1\r\n[WATCH-WINDOW]\r\n");
   view.ShowWindow();
+  // With the panel already shown the stored value is left as it stands.
+  editor.LayoutText().SetDataString("[Error-DLG]\r\n0\r\n[WATCH-WINDOW]\r\n");
   editor.RunPlc().Log().AddMessage(nullptr, "second", nullptr);
+  EXPECT_EQ(editor.LayoutText().DataString(), "[Error-DLG]\r\n0\r\n[WATCH-WINDOW]\r\n");
   EXPECT_EQ(box.received.size(), 1u);
   EXPECT_TRUE(view.messagePanel);
   editor.DeleteMessage(0);

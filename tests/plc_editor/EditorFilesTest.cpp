@@ -132,6 +132,31 @@ TEST(Layout, ADamagedSectionIsSkippedAndZeroNeverHides) {
   EXPECT_EQ(l.watchColumns[2], 8);
 }
 
+// A damaged dock state is passed over: the bounds before it and what follows it are taken.
+TEST(Layout, ADamagedDockStateKeepsTheRestOfItsSection) {
+  TExtStringStream in;
+  in.SetDataString("[MEMM-DLG]\r\n1\r\n10\r\n20\r\n300\r\n200\r\nxyz\r\n1\r\n"
+                   "[CPU-KL-STACK]\r\n11\r\n21\r\n301\r\n201\r\n?\r\n1\r\n"
+                   "[WATCH-WINDOW]\r\n12\r\n22\r\n302\r\n202\r\n-\r\n5\r\n6\r\n7\r\n1\r\n");
+  WindowLayout l;
+  for (ToolWindowLayout* t : {&l.memory, &l.bracketStack, &l.watch}) t->dockState = 0x004;
+  ReadLayout(in, l);
+  EXPECT_EQ(l.memoryDisplayMode, 1);
+  int n = 0;
+  for (const ToolWindowLayout* t : {&l.memory, &l.bracketStack, &l.watch}) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(t->valid);
+    EXPECT_EQ(t->bounds.top, 10 + n);
+    EXPECT_EQ(t->bounds.left, 20 + n);
+    EXPECT_EQ(t->bounds.width, 300 + n);
+    EXPECT_EQ(t->bounds.height, 200 + n);
+    EXPECT_EQ(t->dockState, 0x004);  // as it was
+    EXPECT_TRUE(t->shown);
+    ++n;
+  }
+  EXPECT_EQ(l.watchColumns, (std::array<int, 3>{5, 6, 7}));
+}
+
 TEST(Desktops, StoreDeleteAndRoundTrip) {
   TempFolder dir;
   TExtStringStream a, b;

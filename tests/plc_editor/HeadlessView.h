@@ -62,6 +62,7 @@ class HeadlessView : public IAwlEditorView {
   void MessagesChanged() override {}
   void SelectMessage(int index) override { selectedMessage = index; }
   void ShowMessagePanel() override { messagePanel = true; }
+  bool IsMessagePanelShown() const override { return messagePanel; }
   DialogAnswer Ask(const std::string& t, const std::string&, bool) override {
     questions.push_back(t);
     DialogAnswer a = answers.empty() ? DialogAnswer::Cancel : answers.front();
@@ -69,6 +70,10 @@ class HeadlessView : public IAwlEditorView {
     return a;
   }
   void Inform(const std::string& t, const std::string&) override { informed.push_back(t); }
+  void InformError(const std::string& t, const std::string& c) override {
+    Inform(t, c);
+    ++errorBoxes;
+  }
   std::optional<std::string> AskSaveFileName(const std::string&) override { return Next(); }
   std::optional<std::string> AskOpenFileName(const std::string&, bool) override { return Next(); }
 
@@ -83,7 +88,7 @@ class HeadlessView : public IAwlEditorView {
   bool visible = false, minimized = false, maximized = false, modified = false, readOnly = false, hints = false;
   bool selection = false, messagePanel = false;
   int caretLine = 1, caretColumn = 1, topLine = 1, protectedLines = 0, currentLine = 0, errorLine = 0, errorColumn = 0;
-  int selectedMessage = -1, frontCalls = 0;
+  int selectedMessage = -1, frontCalls = 0, errorBoxes = 0;
   std::map<int, int> gutter;
   EditorCommandStates commands;
   WindowLayout layout;

@@ -112,6 +112,62 @@ TEST_F(WatchFixture, DeletingInAnyOrderRestoresTheVariablesOwnHandler) {
   }
 }
 
+// A stored radix is the entry's own before its row is made; one the program does not offer is
+// kept as read (it shows decimal) and written back unchanged.
+TEST_F(WatchFixture, StoredRadixHoldsFromTheAnnouncementAndIsWrittenBackAsRead) {
+  std::vector<std::string> announced;
+  list.OnChange = [&](int kind, int index) {
+    if (kind == TWatchEntryList::kAdded) announced.push_back(list.Get(index).ValueText());
+  };
+  TExtStringStream in;
+  in.SetDataString("[WATCHLIST]\r\n3\r\nM\r\n16\r\nA\r\n2\r\nM\r\n7\r\n");
+  list.ReadFromStream(in, symbols());
+  EXPECT_EQ(announced, (std::vector<std::string>{"16#00", "2#00000000_00000000", "0"}));
+  EXPECT_EQ(list.Get(2).Radix(), 7);
+  EXPECT_EQ(list.Get(2).InfoTip(), "2#00000000\n8#000\n0\n16#00");
+  TExtStringStream out;
+  list.WriteToStream(out);
+  EXPECT_EQ(out.DataString(), "[WATCHLIST]\r\n3\r\nM\r\n16\r\nA\r\n2\r\nM\r\n7\r\n");
+}
+
+// While the run's view updates are suspended a new entry is parked like the others: quiet
+// during the run, refreshed once at the pause, also when its variable was watched already.
+TEST_F(WatchFixture, EntriesAddedDuringARunWaitForThePause) {
+  TRelvo_Class& plc = editor.RunPlc();
+  TSPSVarPtr m = plc.AllSymbols().FindVar("M");
+  int before = 0, during = 0, second = 0;
+  list.AddEntry("M", symbols());
+  list.Get(0).OnValueChanged = [&](TWatchEntry&) { ++before; };
+  plc.SuspendViewUpdates();
+  list.AddEntry("M", symbols());
+  list.Get(1).OnValueChanged = [&](TWatchEntry&) { ++during; };
+  list.AddEntry("R", symbols());
+  list.Get(2).OnValueChanged = [&](TWatchEntry&) { ++second; };
+  for (int i = 1; i <= 5; ++i) {
+    m->SetByte(static_cast<uint8_t>(i));
+    plc.AllSymbols().FindVar("R")->SetReal(static_cast<float>(i));
+  }
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(second, 0);
+  plc.ResumeViewUpdates();
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(during, 1);
+  EXPECT_EQ(second, 1);
+  m->SetByte(9);  // and after the pause both rows follow every change
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(during, 2);
+}
+
+TEST_F(WatchFixture, UnwatchedNamesAreSortedWithoutRegardToCase) {
+  view.text = "VAR zeta, Alpha, beta, Gamma : INT; END_VAR\n         LD    zeta\n";
+  editor.TextChanged();
+  editor.Compile();
+  ASSERT_TRUE(editor.IsCompiled());
+  EXPECT_EQ(list.Unwatched(symbols()),
+            (std::vector<std::string>{"Alpha", "beta", "Gamma", "zeta", "_CYCLE", "_PI", "_SIMTIME"}));
+}
+
 TEST(WatchRadix, FixedNotationTypesOfferNoBases) {
   TSPSNamedVars table;
   table.AddSymbol("B", spsBool, false);

@@ -153,7 +153,7 @@ TEST_F(BlockRuntime, ParameterBlockIsWrittenBackByteForByte) {
   const Case cases[] = {
       {"full", "progs\\pump.awl\r\n[BRK-LIST]\r\n2\r\n12\r\n0\r\n14\r\n1\r\n" + layoutText.DataString() +
                    "[WATCHLIST]\r\n2\r\nY\r\n10\r\nA\r\n16\r\n" + kEndMarker + "\r\n"},
-      {"bare", std::string("progs/pump.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n"},
+      {"bare", std::string("progs\\pump.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +167,19 @@ TEST_F(BlockRuntime, ParameterBlockIsWrittenBackByteForByte) {
   }
   EXPECT_EQ(plc.Breakpoints().Count(), 0);
   EXPECT_TRUE(view.informed.empty());
+}
+
+// The program's path is stored relative to the plug-in's folder, however the line read named it.
+TEST_F(BlockRuntime, ProgramPathIsWrittenRelativeToThePlugInFolder) {
+  WriteFile(module.path + "/progs/pump.awl", ProgramFile(Program()));
+  const std::string rest = std::string("[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n";
+  for (const std::string& stored : {std::string("progs/pump.awl"), module.path + "/progs/pump.awl"}) {
+    SCOPED_TRACE(stored);
+    MemoryFd file(stored + "\r\n" + rest);
+    ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+    EXPECT_EQ(editor.CurrentFile(), module.path + "/progs/pump.awl");
+    EXPECT_EQ(runtime.ParameterBlockText(), "progs\\pump.awl\r\n" + rest);
+  }
 }
 
 TEST_F(BlockRuntime, ParameterBlockFromAPipeLeavesTheFollowingBytesUnread) {
@@ -249,6 +262,7 @@ TEST_F(BlockRuntime, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
   MemoryFd missing(block);
   ASSERT_TRUE(runtime.ReadFromFile(missing.fd));
   ASSERT_EQ(view.informed.size(), 1u);
+  EXPECT_EQ(view.errorBoxes, 1);
   EXPECT_EQ(view.informed[0], "Datei \"" + module.path +
                                   "/old/pump.awl\" wurde nicht gefunden! Überprüfen Sie die Einstellung der "
                                   "Suchverzeichnisse in der RELVO!");
@@ -275,6 +289,7 @@ TEST_F(BlockRuntime, SimulationCheckRefusesSmallStepsForTheWatchdogAndFaultyProg
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view.informed.clear();
+    view.errorBoxes = 0;
     plc.Watchdog().SetEqualToStepWidth(c.tiedToStep);
     view.text = c.source;
     editor.TextChanged();
@@ -282,6 +297,7 @@ TEST_F(BlockRuntime, SimulationCheckRefusesSmallStepsForTheWatchdogAndFaultyProg
     if (c.message) {
       ASSERT_EQ(view.informed.size(), 1u);
       EXPECT_EQ(view.informed[0], c.message);
+      EXPECT_EQ(view.errorBoxes, 1) << "shown with the error icon";
     } else {
       EXPECT_TRUE(view.informed.empty());
     }
@@ -336,6 +352,27 @@ TEST_F(BlockRuntime, SynchronousStepWaitsAtABreakpointUntilTheUserRuns) {
   EXPECT_GE(view.frontCalls, 1);
   EXPECT_EQ(out[0], 5);
   EXPECT_EQ(editor.Mode(), editor::kModeRun);
+}
+
+// A request that switches the block to asynchronous steps while a synchronous step waits in a
+// pause takes effect at the next host step: this one still waits for the whole cycle.
+TEST_F(BlockRuntime, SynchronousStepSwitchedToAsynchronousStillWaitsForItsCycle) {
+  Load(Program());
+  editor.ToggleBreakpoint(12);
+  view.onRound = [&](int round) {
+    if (round == 1) runtime.SetSynchronous(false);
+    if (round == 3) editor.RunClick();
+  };
+  Start(10, 2);
+  EXPECT_EQ(view.waits, 3);
+  EXPECT_EQ(out[0], 5);  // the cycle finished within this host step
+  EXPECT_EQ(out[1], 6);
+  EXPECT_FALSE(runtime.Synchronous());
+  view.onRound = nullptr;
+  Step(30, 3);  // the next one runs asynchronously: the breakpoint pauses it without waiting
+  EXPECT_EQ(editor.Mode(), editor::kModePaused);
+  EXPECT_EQ(view.waits, 3);
+  EXPECT_EQ(out[0], 5);
 }
 
 TEST_F(BlockRuntime, AsynchronousSingleInstructionsSpreadACycleOverHostSteps) {
@@ -479,32 +516,51 @@ TEST_F(BlockRuntime, RunEndingInAnErrorPauseLeavesThatPauseOnTheNextRun) {
   EXPECT_EQ(out[1], out[0] + 1);  // the cycle finished and wrote its outputs
 }
 
-TEST_F(BlockRuntime, InputsThePlcCannotTakeFollowThePolicy) {
+// Host values out of an input's range wrap into its type; only a value without a single-
+// precision image is a run-time error for the policy.
+TEST_F(BlockRuntime, HostInputsWrapIntoTheInputTypeAndOnlyValuesWithoutAnImageFail) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
   struct Case {
     long double a;
     int mode;
     uint8_t modeAfter;
+    long double y;  // A / 1 after the step; -1: the step wrote nothing
   };
-  const Case cases[] = {{nan, 1, editor::kModeStopped},     {inf, 1, editor::kModeStopped},
-                        {40000, 1, editor::kModeStopped},   {32767.6L, 1, editor::kModeStopped},
-                        {nan, 0, editor::kModePaused},      {-32768, 1, editor::kModeRun},
-                        {32767.4L, 1, editor::kModeRun}};
+  const Case cases[] = {{40000, 1, editor::kModeRun, -25536},       {-32770, 1, editor::kModeRun, 32766},
+                        {32767.6L, 1, editor::kModeRun, -32768},    {65536 * 3 + 7, 1, editor::kModeRun, 7},
+                        {nan, 1, editor::kModeStopped, -1},         {inf, 1, editor::kModeStopped, -1},
+                        {nan, 0, editor::kModePaused, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.a)) + " mode " + std::to_string(c.mode));
     Load(Program(), c.mode);
     runtime.SetSynchronous(false);
     Start(10, 2);
-    Step(c.a, 2);
+    out[0] = -1;
+    Step(c.a, 1);
     EXPECT_EQ(editor.Mode(), c.modeAfter);
-    if (c.modeAfter != editor::kModeRun) {
-      EXPECT_EQ(out[0], 5);  // nothing of the refused step reached the outputs
-      EXPECT_NE(LastLog().find("Eingang A"), std::string::npos) << LastLog();
+    EXPECT_EQ(out[0], c.y);
+    if (c.modeAfter == editor::kModeRun) {
+      EXPECT_EQ(plc.Log().Count(), 0);
     }
     runtime.EndSimulation();
     editor.TextChanged();
   }
+}
+
+constexpr char kExecution[] = "---> Ausführung abgebrochen!";
+
+// A mode a hand-edited program file may carry has no policy of its own: the PLC stops instead
+// of running the failing instruction again and again.
+TEST_F(BlockRuntime, AnErrorModeWithoutAPolicyStopsThePlc) {
+  Load(Program());
+  TExtStringStream settings;
+  settings.SetDataString("[SPS CLASS]\r\n1\r\n7\r\nende\r\n");
+  plc.ReadFromStream(settings);
+  ASSERT_EQ(plc.RuntimeErrorMode(), 7);
+  Start(10, 0);
+  EXPECT_EQ(editor.Mode(), editor::kModeStopped);
+  EXPECT_EQ(LastLog().substr(LastLog().size() - std::string(kExecution).size()), kExecution);
 }
 
 TEST_F(BlockRuntime, EndOfRunHidesTheEditorAndReturnsToEditing) {

@@ -60,6 +60,16 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
           [this](int margin, int line, Qt::KeyboardModifiers) {
             if (margin == kSymbolMargin) emit gutterClicked(line + 1, false);
           });
+  // A new selection is held to the free lines at once; a plain caret move is seen with the
+  // next paint (the control reports it then).
+  connect(this, &QsciScintilla::selectionChanged, this, [this] {
+    if (hasSelectedText()) KeepCaretOutOfProtectedLines();
+  });
+  // Scrolling takes the error line's mark away (the scroll that brought the line into view
+  // came before the mark and keeps it).
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+    if ((updated & SC_UPDATE_V_SCROLL) && Error > 0 && firstVisibleLine() != ErrorTop) SetErrorLine(0);
+  });
   connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
     ApplyReadOnlyRule();
     KeepCaretOutOfProtectedLines();
@@ -93,10 +103,31 @@ void AwlEdit::ApplyReadOnlyRule() {
 }
 
 void AwlEdit::KeepCaretOutOfProtectedLines() {
-  if (!AutomaticReadOnly || Protected == 0 || CaretLine() > Protected) return;
-  while (lines() <= Protected) append("\n");
-  setCursorPosition(Protected, 0);
-  setReadOnly(false);
+  if (Protected == 0) return;
+  if (CaretLine() <= Protected) {
+    if (lines() <= Protected && AutomaticReadOnly) {
+      // The caret needs a line after the protected ones; making it is no change of the user's.
+      const bool modified = isModified();
+      setReadOnly(false);
+      append(QStringLiteral("\n"));
+      if (!modified) setModified(false);
+    }
+    setCursorPosition(std::min(Protected, lines() - 1), 0);
+    if (AutomaticReadOnly) ApplyReadOnlyRule();
+  }
+  // A selection reaching up into the protected lines begins at the first free line instead,
+  // so that typing over it cannot touch them.
+  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+  getSelection(&l1, &i1, &l2, &i2);
+  if (l1 < 0 || l1 >= Protected || l2 < Protected) return;
+  QString first = text(Protected);
+  while (first.endsWith(QLatin1Char('\n')) || first.endsWith(QLatin1Char('\r'))) first.chop(1);
+  int caretLine = 0, caretIndex = 0;
+  getCursorPosition(&caretLine, &caretIndex);
+  int column = std::min(i1, static_cast<int>(first.size()));
+  if (l2 == Protected) column = std::min(column, i2);
+  if (caretLine == l2 && caretIndex == i2) setSelection(Protected, column, l2, i2);
+  else setSelection(l2, i2, Protected, column);
 }
 
 void AwlEdit::SetMarkLine(int& field, int line, int marker) {
@@ -138,7 +169,10 @@ void AwlEdit::SetCurrentLine(int line) {
   }
 }
 
-void AwlEdit::SetErrorLine(int line) { SetMarkLine(Error, line, kError); }
+void AwlEdit::SetErrorLine(int line) {
+  SetMarkLine(Error, line, kError);
+  ErrorTop = firstVisibleLine();
+}
 
 void AwlEdit::SetGutterMark(int line, int image) {
   auto it = MarkHandles.find(line);

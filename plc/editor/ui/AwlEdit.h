@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "plc/editor/SearchState.h"
 
 class QDialog;
+class QsciPrinter;
 class QListWidget;
 class QTimer;
 
@@ -81,7 +83,12 @@ class AwlEdit : public QsciScintilla {
   void ClosePopups();
 
   // ---- output ----
-  // Prints the text with header and footer into a PDF file; false when it cannot be written.
+  // A printer that prints the text with header ("Relvo für Kontrix", date and time, the file
+  // name) and footer (page of pages); the print dialog or the caller sets where it goes.
+  std::unique_ptr<QsciPrinter> SourcePrinter(const QString& fileName) const;
+  // Prints on a printer made by SourcePrinter; false when the job fails.
+  bool PrintSource(QsciPrinter& printer);
+  // Prints into a PDF file; false when it cannot be written.
   bool PrintSource(const QString& pdfPath, const QString& fileName);
 
  signals:
@@ -111,6 +118,7 @@ class AwlEdit : public QsciScintilla {
   int Protected = 0;
   int Current = 0;
   int Error = 0;
+  int ErrorTop = 0;  // the top line when the error mark was set
   bool AutomaticReadOnly = true;
   std::map<int, int> MarkHandles;  // line the mark was set on -> marker handle
   std::map<int, int> LineHandles;  // the same lines -> handle of the line's background marker

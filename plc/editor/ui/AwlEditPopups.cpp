@@ -22,6 +22,7 @@ namespace velix::plc::editor {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 const char kNothingFound[] = "Keine (weiteren) Vorkommen gefunden!";
+constexpr int kGuessItemHeight = 13;
 }  // namespace
 
 void AwlEdit::BuildPopups() {
@@ -32,7 +33,6 @@ void AwlEdit::BuildPopups() {
   Guess->setFocusPolicy(Qt::NoFocus);
   Guess->resize(174, 205);
   Guess->hide();
-  connect(Guess, &QListWidget::itemDoubleClicked, this, [this] { AcceptGuess(); });
   CompletionTimer = new QTimer(this);
   CompletionTimer->setSingleShot(true);
   CompletionTimer->setInterval(1000);
@@ -99,7 +99,7 @@ bool AwlEdit::AskReplace(const QString& found) {
 bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   const SearchState& st = SearchSettings;
   const QString expr = Q(st.searchText);
-  QSignalBlocker quiet(this);  // no status changes while searching
+  QSignalBlocker quiet(this);  // no status changes while searching and replacing
   int line = -1, index = -1;
   if (!st.fromCaret) {
     line = backwards ? lines() - 1 : 0;
@@ -130,13 +130,21 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   if (!replace) return true;
   ReplaceAll = false;
   ReplaceCancelled = false;
+  bool replaced = false;
   while (found && !ReplaceCancelled) {
     // Replacing a text by itself changes nothing, so it is never asked.
     const bool same = st.searchText == st.replaceText;
-    if (!same && (ReplaceAll || AskReplace(expr))) this->replace(Q(st.replaceText));
+    if (!same && (ReplaceAll || AskReplace(expr))) {
+      this->replace(Q(st.replaceText));
+      replaced = true;
+    }
     if (ReplaceCancelled) break;
     found = findNext();
   }
+  // Only the status notices were held back: the text change itself must reach the editor (its
+  // compiled program no longer matches the text).
+  quiet.unblock();
+  if (replaced) emit textChanged();
   return true;
 }
 
@@ -168,7 +176,8 @@ void AwlEdit::ShowGuess(const std::vector<std::string>& candidates) {
   }
   size_t longest = 0;
   for (const std::string& c : shown) {
-    Guess->addItem(Q(c));
+    auto* item = new QListWidgetItem(Q(c), Guess);
+    item->setSizeHint(QSize(fontMetrics().horizontalAdvance(item->text()) + 4, kGuessItemHeight));
     longest = std::max(longest, c.size());
   }
   const long pos = SendScintilla(SCI_GETCURRENTPOS);
@@ -256,32 +265,50 @@ class HeaderPrinter : public QsciPrinter {
 };
 }  // namespace
 
-bool AwlEdit::PrintSource(const QString& pdfPath, const QString& fileName) {
-  // The printer itself does not tell when its file cannot be written.
-  QFile target(pdfPath);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-  target.close();
+std::unique_ptr<QsciPrinter> AwlEdit::SourcePrinter(const QString& fileName) const {
+  auto printer = std::make_unique<HeaderPrinter>();
+  printer->setDocName(fileName);
+  printer->FileName = fileName;
+  return printer;
+}
+
+bool AwlEdit::PrintSource(QsciPrinter& target) {
+  auto* printer = dynamic_cast<HeaderPrinter*>(&target);
+  if (printer == nullptr) return false;
+  if (printer->outputFormat() == QPrinter::PdfFormat) {
+    // The printer itself does not tell when its file cannot be written.
+    QFile file(printer->outputFileName());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.close();
+  }
   const int savedWidth = marginWidth(0);
   setMarginLineNumbers(0, true);
   setMarginWidth(0, QStringLiteral("00000"));
-  auto run = [&](const QString& path, int total) {
-    HeaderPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(fileName);
-    printer.FileName = fileName;
-    printer.Stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    printer.Total = total;
-    const bool ok = printer.printRange(this);
-    return ok ? printer.Pages : -1;
-  };
-  // The first run counts the pages the footer names.
+  printer->Stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+  // A first run on a PDF of the same page layout counts the pages the footer names.
   QTemporaryDir scratch;
-  const int pages = scratch.isValid() ? run(scratch.filePath(QStringLiteral("count.pdf")), 0) : -1;
-  const bool ok = pages > 0 && run(pdfPath, pages) > 0;
+  int pages = -1;
+  if (scratch.isValid()) {
+    HeaderPrinter count;
+    count.setOutputFormat(QPrinter::PdfFormat);
+    count.setOutputFileName(scratch.filePath(QStringLiteral("count.pdf")));
+    count.setResolution(printer->resolution());
+    count.setPageLayout(printer->pageLayout());
+    count.Stamp = printer->Stamp;
+    if (count.printRange(this)) pages = count.Pages;
+  }
+  printer->Total = pages;
+  const bool ok = pages > 0 && printer->printRange(this);
   setMarginLineNumbers(0, false);
   setMarginWidth(0, savedWidth);
   return ok;
+}
+
+bool AwlEdit::PrintSource(const QString& pdfPath, const QString& fileName) {
+  const std::unique_ptr<QsciPrinter> printer = SourcePrinter(fileName);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(pdfPath);
+  return PrintSource(*printer);
 }
 
 }  // namespace velix::plc::editor

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "plc/editor/EditorWords.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/EditorDialogs.h"
@@ -31,7 +31,8 @@ namespace velix::plc::editor {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-const char kFileFilter[] = "AWL-Programme (*.AWL)";
+// The program-file filter of the open and save dialogs; its pattern gives the default extension.
+const char kFileFilter[] = "AWL-Programme (*.AWL)|*.AWL";
 }  // namespace
 
 AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::string& sideFileFolder, QWidget* parent)
@@ -68,6 +69,8 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
     Editor->UpdateCommands();
   });
   connect(EditControl, &AwlEdit::overwriteModeChanged, this, [this] {
+    // A change of the insert mode takes the error line's mark away, as a caret move does.
+    if (EditControl->ErrorLine() > 0) EditControl->SetErrorLine(0);
     UpdateStatus();
     Editor->UpdateCommands();
   });
@@ -84,7 +87,14 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   Editor->UpdateCommands();
 }
 
+void AwlEditorWindow::SetHintsEnabled(bool on) {
+  HintsOn = on;
+  if (!on) QToolTip::hideText();
+}
+
 QString AwlEditorWindow::HintAt(QPoint at) const {
+  // Hints only for the edit control the user works in: shown, not minimised, with the focus.
+  if (!HintsOn || !EditControl->isVisible() || isMinimized() || !EditControl->hasFocus()) return {};
   const long pos = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
                                               static_cast<long>(at.y()));
   if (pos < 0) return {};
@@ -275,8 +285,7 @@ WindowLayout AwlEditorWindow::CurrentLayout() const {
 }
 
 void AwlEditorWindow::ApplyLayout(const WindowLayout& l) {
-  if (l.editorValid && l.editor.width > 0 && l.editor.height > 0)
-    setGeometry(l.editor.left, l.editor.top, l.editor.width, l.editor.height);
+  if (l.editorValid) setGeometry(l.editor.left, l.editor.top, l.editor.width, l.editor.height);
   if (l.messagesShown) MessagesAction->setChecked(true);
   ApplyToolLayout(l);
   UpdateDockWindows();
@@ -333,13 +342,17 @@ void AwlEditorWindow::ShowErrorPosition(int line, int column) {
   // control holds UTF-8, so go by characters.
   const QString text = EditControl->text(line - 1);
   const int chars = std::clamp(column - 2, 0, static_cast<int>(text.size()));
-  const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
-  EditControl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + text.left(chars).toUtf8().size()));
+  // A message shown while the window is hidden leaves the user's caret where it is.
+  if (EditControl->isVisible()) {
+    const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+    EditControl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                               static_cast<unsigned long>(start + text.left(chars).toUtf8().size()));
+    EditControl->getCursorPosition(&ErrorCaret.first, &ErrorCaret.second);
+    EditControl->setFocus();
+  }
   const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
   EditControl->SetErrorLine(line);
-  EditControl->getCursorPosition(&ErrorCaret.first, &ErrorCaret.second);
-  if (isVisible()) EditControl->setFocus();
 }
 
 void AwlEditorWindow::SetGutterMark(int line, int image) { EditControl->SetGutterMark(line, image); }
@@ -353,6 +366,8 @@ void AwlEditorWindow::SelectMessage(int index) {
   MessagesChanged();
   Messages->setCurrentRow(index);
 }
+
+bool AwlEditorWindow::IsMessagePanelShown() const { return MessagesAction->isChecked(); }
 
 void AwlEditorWindow::ShowMessagePanel() {
   MessagesAction->setChecked(true);
@@ -370,28 +385,31 @@ void AwlEditorWindow::Inform(const std::string& text, const std::string& caption
   ui::AppUiServices().MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
+void AwlEditorWindow::InformError(const std::string& text, const std::string& caption) {
+  ui::AppUiServices().MessageBox(text, caption, MB_OK | MB_ICONERROR);
+}
+
 std::optional<std::string> AwlEditorWindow::AskSaveFileName(const std::string& current) {
-  const QString name = AskWriteFileName(QString(), current.find('*') == std::string::npos ? Q(current) : QString(),
-                                        QString::fromUtf8(kFileFilter));
+  const QString name = AskWriteFileName(QString(), Q(current), QString::fromUtf8(kFileFilter));
   if (name.isEmpty()) return std::nullopt;
   return WithDefaultExtension(name.toStdString(), "AWL");
 }
 
 std::optional<std::string> AwlEditorWindow::AskOpenFileName(const std::string& current, bool protectedLines) {
-  QFileDialog dialog(this);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  ui::TKXOpenDialog dialog(this, 0);
+  dialog.Panel()->hide();  // program files carry no project information
   if (protectedLines) {
     // Only the block's own program may be chosen: confirm or cancel.
     const QString own = QFileInfo(Q(current)).fileName();
-    dialog.setNameFilter(own + " (" + own + ")");
-    dialog.selectFile(Q(current));
-    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setEnabled(false);
+    dialog.Filter = own + QLatin1Char('|') + own;
+    dialog.FileName = Q(current);
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setEnabled(false);
   } else {
-    dialog.setNameFilter(QString::fromUtf8(kFileFilter));
+    dialog.Filter = QString::fromUtf8(kFileFilter);
+    dialog.FileName = QStringLiteral("*.AWL");
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  if (!dialog.Execute()) return std::nullopt;
+  return dialog.FileName.toStdString();
 }
 
 void AwlEditorWindow::changeEvent(QEvent* e) {

@@ -75,7 +75,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void Minimize() override { showMinimized(); }
   void SetCaptions(const std::string& editor, const std::string& toolPrefix) override;
   void ApplyCommands(const EditorCommandStates& states) override;
-  void SetHintsEnabled(bool) override {}
+  void SetHintsEnabled(bool on) override;
   void ProcessPendingEvents(bool wait) override;
   WindowLayout CurrentLayout() const override;
   void ApplyLayout(const WindowLayout& layout) override;
@@ -97,8 +97,10 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void MessagesChanged() override;
   void SelectMessage(int index) override;
   void ShowMessagePanel() override;
+  bool IsMessagePanelShown() const override;
   DialogAnswer Ask(const std::string& text, const std::string& caption, bool withCancel) override;
   void Inform(const std::string& text, const std::string& caption) override;
+  void InformError(const std::string& text, const std::string& caption) override;
   std::optional<std::string> AskSaveFileName(const std::string& current) override;
   std::optional<std::string> AskOpenFileName(const std::string& current, bool protectedLines) override;
 
@@ -173,6 +175,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QLabel* Status[4] = {};
   std::unique_ptr<TAWLEditor> Editor;
   bool Filling = false;
+  bool HintsOn = false;
   QString ToolPrefix;
   std::string ModulePath;
   std::string ShownHistory;

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QStyle>
 #include <QTextStream>
 #include <QToolBar>
@@ -20,8 +22,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <Qsci/qsciprinter.h>
+
 #include <filesystem>
 
+#include "foundation/ui/PrintJobReport.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "plc/editor/Completion.h"
 #include "plc/editor/EditorWords.h"
 #include "plc/editor/RtfExport.h"
@@ -57,13 +63,11 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
   AddAction(edit, C::Breakpoints, QStringLiteral("&Haltepunkte..."), {}, &AwlEditorWindow::BreakpointsClicked);
   AddAction(edit, C::Format, QStringLiteral("Formatieren"), {}, &AwlEditorWindow::FormatClicked);
 
-  view->addSeparator();
   AddAction(view, C::SaveDesktop, QStringLiteral("&Speichern der momentanen SPS-Ansicht..."), {},
             &AwlEditorWindow::SaveDesktopClicked);
   AddAction(view, C::DeleteDesktop, QStringLiteral("&Löschen der aktuell eingestellten SPS-Ansicht..."), {},
             &AwlEditorWindow::DeleteDesktopClicked);
 
-  start->addSeparator();
   AddAction(start, C::Properties, QStringLiteral("&Eigenschaften..."), {}, &AwlEditorWindow::PropertiesClicked);
 
   QMenu* options = menuBar()->addMenu(QStringLiteral("&Optionen"));
@@ -76,7 +80,12 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
   HistoryPopupPtr = new QMenu(this);
   ExecModal = [](QDialog& d) { return d.exec(); };
   AskWriteFileName = [this](const QString& caption, const QString& proposed, const QString& filter) {
-    return QFileDialog::getSaveFileName(this, caption, proposed, filter);
+    // The program's save dialog adds the filter's extension before it asks about overwriting.
+    ui::TKXSaveDialog dialog(this);
+    if (!caption.isEmpty()) dialog.setWindowTitle(caption);
+    dialog.FileName = proposed;
+    dialog.Filter = filter;
+    return dialog.Execute() ? dialog.FileName : QString();
   };
   AskDesktopName = [this]() -> std::optional<QString> {
     QDialog d(this);
@@ -145,6 +154,7 @@ void AwlEditorWindow::BuildToolBar() {
   auto* open = new QToolButton;
   open->setDefaultAction(Actions[C::Open]);
   Actions[C::Open]->setIcon(icon(QStyle::SP_DialogOpenButton));
+  Actions[C::Open]->setToolTip(QString::fromUtf8("Öffnen..."));  // Qt's own hint drops the dots
   open->setMenu(HistoryPopupPtr);
   open->setPopupMode(QToolButton::MenuButtonPopup);
   bar->addWidget(open);
@@ -203,6 +213,8 @@ void AwlEditorWindow::BuildToolWindows() {
 }
 
 void AwlEditorWindow::ApplyToolCaptions() {
+  // Without a block name the tool windows keep the captions they were made with.
+  if (ToolPrefix.isEmpty()) return;
   for (DockForm* form : std::initializer_list<DockForm*>{Memory, Stack, Watch})
     if (form != nullptr) form->SetBlockName(ToolPrefix);
 }
@@ -280,7 +292,7 @@ void AwlEditorWindow::DesktopChosen(int index) {
 void AwlEditorWindow::SaveDesktopClicked() {
   const auto name = AskDesktopName();
   if (!name) return;
-  Editor->SaveDesktop(name->toStdString());
+  if (!Editor->SaveDesktop(name->toStdString())) ReportWriteFailure(Q(Editor->DesktopFilePath()));
   const int at = Editor->Desktops().IndexOf(name->toStdString());
   FillDesktopCombo(at >= 0 ? Editor->Desktops().Names()[static_cast<size_t>(at)] : name->toStdString());
 }
@@ -291,7 +303,7 @@ void AwlEditorWindow::DeleteDesktopClicked() {
   const std::string name = Desktops->itemText(index).toStdString();
   if (Ask("Möchten Sie die Desktopeinstellung \"" + name + "\" dauerhaft löschen?", "Frage", false) != DialogAnswer::Yes)
     return;
-  Editor->DeleteDesktop(name);
+  if (!Editor->DeleteDesktop(name)) ReportWriteFailure(Q(Editor->DesktopFilePath()));
   FillDesktopCombo(std::string());
 }
 
@@ -348,13 +360,13 @@ void AwlEditorWindow::EditorFontClicked() {
   EditControl->setModified(modified);
   Editor->Options().fontName = chosen.family().toStdString();
   Editor->Options().fontHeight = -((chosen.pointSize() * 96 + 36) / 72);  // the height at 96 dpi
-  Editor->SaveConfig();
+  if (!Editor->SaveConfig()) ReportWriteFailure(Q(Editor->ConfigFilePath()));
 }
 
 void AwlEditorWindow::SearchFoldersClicked() {
   SearchPathDlg dialog(this, Editor->Options().searchFolders);
   if (ExecModal(dialog) == QDialog::Accepted) Editor->Options().searchFolders = dialog.Folders();
-  Editor->SaveConfig();
+  if (!Editor->SaveConfig()) ReportWriteFailure(Q(Editor->ConfigFilePath()));
 }
 
 void AwlEditorWindow::InfoClicked() {
@@ -377,13 +389,25 @@ void AwlEditorWindow::GuessCompletions() {
 }
 
 void AwlEditorWindow::PrintClicked() {
-  const QString name = AskWriteFileName(QStringLiteral("Drucken"), QString(), QStringLiteral("PDF (*.pdf)"));
-  if (!name.isEmpty() && !EditControl->PrintSource(name, Q(Editor->CurrentFile()))) ReportWriteFailure(name);
+  const QString file = Q(Editor->CurrentFile());
+  const std::unique_ptr<QsciPrinter> printer = EditControl->SourcePrinter(file);
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    // Without a printer the listing goes into a PDF file beside the program.
+    const QFileInfo program(file);
+    const QString folder = file.contains(QLatin1Char('*')) ? QDir::homePath() : program.absolutePath();
+    const QString base = file.contains(QLatin1Char('*')) ? QStringLiteral("AWL-Editor") : program.completeBaseName();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(folder + QLatin1Char('/') + base + QStringLiteral(".pdf"));
+  } else {
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (ExecModal(dialog) != QDialog::Accepted) return;
+  }
+  ui::ReportPrintJob(ui::AppUiServices(), *printer, EditControl->PrintSource(*printer));
 }
 
 void AwlEditorWindow::ReportWriteFailure(const QString& path) {
-  ui::AppUiServices().MessageBox("Die Datei " + path.toStdString() + " kann nicht geschrieben werden.", "Fehler",
-                                 MB_OK | MB_ICONERROR);
+  InformError(WriteFailureText(path.toStdString()), "Fehler");
 }
 
 bool AwlEditorWindow::ExportRtf(const QString& path) {
@@ -393,7 +417,7 @@ bool AwlEditorWindow::ExportRtf(const QString& path) {
 
 void AwlEditorWindow::RtfClicked() {
   const QString proposed = Q(RtfFileProposal(Editor->CurrentFile()));
-  const QString chosen = AskWriteFileName(QString(), proposed, QStringLiteral("Rich Text Format (*.RTF)"));
+  const QString chosen = AskWriteFileName(QString(), proposed, QStringLiteral("Rich Text Format (*.RTF)|*.RTF"));
   if (chosen.isEmpty()) return;
   const QString name = Q(WithDefaultExtension(chosen.toStdString(), "RTF"));
   if (!ExportRtf(name)) ReportWriteFailure(name);

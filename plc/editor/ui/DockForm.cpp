@@ -78,11 +78,9 @@ ToolWindowLayout DockForm::Layout() const {
 
 void DockForm::ApplyLayout(const ToolWindowLayout& l) {
   if (!l.valid) return;
-  if (l.bounds.width > 0 && l.bounds.height > 0) {
-    Adjusting = true;
-    setGeometry(l.bounds.left, l.bounds.top, l.bounds.width, l.bounds.height);
-    Adjusting = false;
-  }
+  Adjusting = true;
+  setGeometry(l.bounds.left, l.bounds.top, l.bounds.width, l.bounds.height);
+  Adjusting = false;
   Geometry.SetState(l.dockState, l.dockState != 0 ? ToDock(OwnerRect()) : DockRect{});
 }
 

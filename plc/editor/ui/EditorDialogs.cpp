@@ -1,5 +1,6 @@
 #include "plc/editor/ui/EditorDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -24,6 +26,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/DialogPlacement.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -196,7 +199,7 @@ PropertiesDlg::PropertiesDlg(QWidget* owner, TRelvo_Class& plc) : QDialog(owner)
   connect(buttons, &QDialogButtonBox::accepted, this, &PropertiesDlg::OkClicked);
   layout->addWidget(buttons);
   Report = [](const QString& caption, const QString& text) {
-    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), MB_OK | MB_ICONERROR);
+    ui::AppUiServices().MessageBox(text.toStdString(), caption.toStdString(), MB_OK);
   };
 }
 
@@ -274,6 +277,7 @@ SearchPathDlg::SearchPathDlg(QWidget* owner, const std::vector<std::string>& fol
   grid->addWidget(buttons, 2, 0, 1, 3);
   Refill(-1);
   ShellTree->setFocus();
+  CentreOnMainForm(*this);
 }
 
 void SearchPathDlg::Refill(int selected) {
@@ -317,15 +321,24 @@ SPSInfoDialog::SPSInfoDialog(QWidget* owner) : QDialog(owner), VersionLabel(new 
   name->setFont(bold);
   name->setAlignment(Qt::AlignCenter);
   name->setWordWrap(true);
+  IconImage = new QLabel;
+  IconImage->setFixedSize(32, 32);
+  QIcon icon = QApplication::windowIcon();
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);  // no icon of its own
+  IconImage->setPixmap(icon.pixmap(32, 32));
+  auto* panel = new QGridLayout;
+  panel->addWidget(IconImage, 0, 0, 2, 1, Qt::AlignTop);
+  panel->addWidget(name, 0, 1, 1, 2);
+  panel->addWidget(new QLabel(QStringLiteral("Version:")), 1, 1);
+  panel->addWidget(VersionLabel, 1, 2);
+  panel->setColumnStretch(2, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(name);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("Version:")));
-  row->addWidget(VersionLabel);
-  layout->addLayout(row);
+  layout->addLayout(panel);
+  layout->addStretch(1);
   auto* buttons = OkCancel(this, false);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  CentreOnScreen(*this);
 }
 
 QString SPSInfoDialog::VersionText() const { return VersionLabel->text(); }

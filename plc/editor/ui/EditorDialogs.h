@@ -102,6 +102,7 @@ class SPSInfoDialog : public QDialog {
  public:
   explicit SPSInfoDialog(QWidget* owner);
   QString VersionText() const;
+  QLabel* IconImage;  // the module's icon beside the texts
 
  private:
   QLabel* VersionLabel;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velix::plc::editor {
@@ -29,6 +30,14 @@ int BinaryGridWidget::CharWidth() const { return fontMetrics().horizontalAdvance
 
 QSize BinaryGridWidget::sizeHint() const {
   return QSize(CharWidth() * View.Grid().LineLength(), fontMetrics().height() * View.Grid().LineCount());
+}
+
+// The width follows the window (it decides the bytes per line); the height holds every line.
+QSize BinaryGridWidget::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+
+QRect BinaryGridWidget::CaretRect() const {
+  const int w = CharWidth(), h = fontMetrics().height();
+  return QRect(View.Grid().CaretColumn() * w, View.Grid().CaretLine() * h, w, h);
 }
 
 void BinaryGridWidget::paintEvent(QPaintEvent*) {
@@ -55,6 +64,7 @@ void BinaryGridWidget::keyPressEvent(QKeyEvent* e) {
     if (e->key() == qt) {
       View.Grid().Key(key);
       update();
+      emit caretMoved();
       return;
     }
   }
@@ -62,6 +72,7 @@ void BinaryGridWidget::keyPressEvent(QKeyEvent* e) {
   if (t.size() == 1 && t[0].unicode() < 128) {
     View.Grid().Type(static_cast<char>(t[0].unicode()));
     update();
+    emit caretMoved();
   }
   // Every other key (Delete, Backspace, Enter, Tab) is dropped.
 }
@@ -79,19 +90,29 @@ void BinaryGridWidget::resizeEvent(QResizeEvent* e) {
 }
 
 MemEditor::MemEditor(QWidget* editor, const std::string& labelFormat, const QString& caption, TSPS_Memory_Class& area)
-    : DockForm(editor, caption), Model(std::make_unique<TMemoryView>(area, labelFormat)) {
+    : DockForm(editor, QStringLiteral("Speicher")), Model(std::make_unique<TMemoryView>(area, labelFormat)) {
+  // The designed caption stays the base of a block's caption; the window itself starts with
+  // the one it is given.
+  setWindowTitle(caption);
   resize(347, 303);
   Headings = new QLabel;
   Headings->setFont(GridFont());
   Headings->setEnabled(false);
   Headings->setAutoFillBackground(true);
   GridWidget = new BinaryGridWidget(*Model);
+  // The grid scrolls like a text control: lines below the window's height stay reachable.
+  Scroll = new QScrollArea;
+  Scroll->setWidget(GridWidget);
+  Scroll->setWidgetResizable(true);
+  Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Scroll->setFrameShape(QFrame::NoFrame);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(Headings);
-  layout->addWidget(GridWidget, 1);
+  layout->addWidget(Scroll, 1);
   Model->OnChanged = [this] { GridWidget->update(); };
+  connect(GridWidget, &BinaryGridWidget::caretMoved, this, &MemEditor::ShowCaret);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* group = new QActionGroup(this);
   Binary = new QAction(QStringLiteral("&binär"), group);
@@ -127,6 +148,8 @@ void MemEditor::SetDisplayMode(int mode) {
   (mode == 0 ? Binary : Hex)->setChecked(true);
   FitToWidth();
   UpdateHeadings();
+  GridWidget->updateGeometry();
+  ShowCaret();
   GridWidget->update();
 }
 
@@ -134,8 +157,17 @@ void MemEditor::FitToWidth() {
   const int w = GridWidget->CharWidth();
   const TBinaryEdit& grid = Model->Grid();
   const int cells = (GridWidget->width() - w * grid.LabelLength()) / (w * grid.CellWidth());
-  if (Model->FitCells(cells)) UpdateHeadings();
+  if (Model->FitCells(cells)) {
+    UpdateHeadings();
+    GridWidget->updateGeometry();  // the number of lines changed
+    ShowCaret();
+  }
   GridWidget->update();
+}
+
+void MemEditor::ShowCaret() {
+  const QRect cell = GridWidget->CaretRect();
+  Scroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width(), cell.height());
 }
 
 }  // namespace velix::plc::editor

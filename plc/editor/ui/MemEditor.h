@@ -9,6 +9,7 @@
 #include "plc/editor/ui/DockForm.h"
 
 class QLabel;
+class QScrollArea;
 class QAction;
 
 namespace velix::plc::editor {
@@ -21,9 +22,12 @@ class BinaryGridWidget : public QWidget {
   explicit BinaryGridWidget(TMemoryView& view, QWidget* parent = nullptr);
   int CharWidth() const;
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  QRect CaretRect() const;  // the caret's cell
 
  signals:
   void widthChanged();
+  void caretMoved();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -50,12 +54,15 @@ class MemEditor : public DockForm {
   void FitToWidth();
   // Lets go of the memory area (the PLC is about to go).
   void Detach();
+  // Scrolls the caret's cell into view.
+  void ShowCaret();
 
  private:
   void UpdateHeadings();
   std::unique_ptr<TMemoryView> Model;
   QLabel* Headings;
   BinaryGridWidget* GridWidget;
+  QScrollArea* Scroll;
   QAction* Binary;
   QAction* Hex;
 };

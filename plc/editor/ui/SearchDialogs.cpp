@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringLibrary.h"
+#include "plc/editor/ui/DialogPlacement.h"
 
 namespace velix::plc::editor {
 
@@ -86,6 +87,7 @@ TextSearchDialog::TextSearchDialog(QWidget* owner, bool replace, const SearchSta
   layout->addLayout(groups);
   layout->addWidget(buttons);
   setFixedSize(332, replace ? 210 : 180);
+  CentreOnMainForm(*this);
 }
 
 SearchState TextSearchDialog::Result() const {
@@ -108,17 +110,19 @@ SearchState TextSearchDialog::Result() const {
 
 ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* owner, const QString& searchText) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Bestätigung"));
-  resize(328, 98);
   auto* icon = new QLabel;
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   QString text = QString::fromStdString(LoadResString(1630));
   if (text.isEmpty()) text = QStringLiteral("Dieses Vorkommen von \"%s\" ersetzen?");
   Label = new QLabel(text.replace(QStringLiteral("%s"), searchText));
   Label->setWordWrap(true);
+  // Four narrow buttons, so that the dialog keeps its client size of 328 x 98.
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(4);
   const std::pair<const char*, int> answers[] = {{"&Ja", kYes}, {"&Nein", kNo}, {"Abbrechen", kCancel}, {"&Alle", kAll}};
   for (const auto& [caption, answer] : answers) {
     auto* b = new QPushButton(QString::fromUtf8(caption));
+    b->setFixedWidth(75);
     if (answer == kYes) b->setDefault(true);
     connect(b, &QPushButton::clicked, this, [this, a = answer] { done(a); });
     buttons->addWidget(b);
@@ -127,8 +131,10 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* owner, const QString& search
   top->addWidget(icon);
   top->addWidget(Label, 1);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
   layout->addLayout(top);
   layout->addLayout(buttons);
+  setFixedSize(328, 98);
 }
 
 QString ConfirmReplaceDialog::Question() const { return Label->text(); }

@@ -1,5 +1,6 @@
 #include "plc/editor/ui/WatchDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QColor WatchRowColour(const TSPSNamedVarClass& symbol) {
   if (symbol.IsInput()) return QColor(255, 251, 240);
   if (symbol.IsOutput()) return QColor(166, 202, 240);
-  if (symbol.IsReadOnly()) return QColor(240, 240, 240);
+  if (symbol.IsReadOnly()) return QApplication::palette().color(QPalette::Button);
   return QColor(255, 255, 255);
 }
 
@@ -93,11 +94,17 @@ void WatchDlg::SetColumnWidths(const std::array<int, 3>& widths) {
     if (widths[static_cast<size_t>(c)] >= 10) Rows->setColumnWidth(c, widths[static_cast<size_t>(c)]);
 }
 
+// The tip names the value in the other bases: it follows every change of the value.
+void WatchDlg::SetInfoTip(QTreeWidgetItem* row, const TWatchEntry& entry) {
+  const QString tip = Q(entry.InfoTip());
+  for (int c = 0; c < 3; ++c) row->setToolTip(c, tip);
+}
+
 void WatchDlg::FillRow(QTreeWidgetItem* row, TWatchEntry& entry) {
   row->setText(0, Q(entry.Name()));
   row->setText(1, Q(entry.TypeText()));
   row->setText(2, Q(entry.ValueText()));
-  row->setToolTip(2, Q(entry.InfoTip()));
+  SetInfoTip(row, entry);
   if (entry.Symbol())
     for (int c = 0; c < 3; ++c) row->setBackground(c, WatchRowColour(*entry.Symbol()));
 }
@@ -126,7 +133,9 @@ void WatchDlg::ValueChanged(TWatchEntry& entry) {
     if (&Watches.Get(i) != &entry) continue;
     QTreeWidgetItem* row = Rows->topLevelItem(i);
     const QString text = Q(entry.ValueText());
-    if (row != nullptr && row->text(2) != text) row->setText(2, text);
+    if (row == nullptr) return;
+    if (row->text(2) != text) row->setText(2, text);
+    SetInfoTip(row, entry);
     return;
   }
 }
@@ -174,8 +183,7 @@ void WatchDlg::ModifySelected() {
 AddWatchDlg::AddWatchDlg(QWidget* owner, TWatchEntryList& list, TSPSNamedVars& symbols)
     : QDialog(owner), Watches(list), Symbols(symbols), VarLV(new QListWidget) {
   setWindowTitle(QStringLiteral("Variablen auswählen"));
-  VarLV->setSelectionMode(QAbstractItemView::MultiSelection);
-  VarLV->setSortingEnabled(true);
+  VarLV->setSelectionMode(QAbstractItemView::MultiSelection);  // in the list's order: without regard to case
   auto* buttons = new QDialogButtonBox;
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);

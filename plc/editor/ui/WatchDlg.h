@@ -46,6 +46,7 @@ class WatchDlg : public DockForm {
  private:
   void ListChanged(int kind, int index);
   void FillRow(QTreeWidgetItem* row, TWatchEntry& entry);
+  static void SetInfoTip(QTreeWidgetItem* row, const TWatchEntry& entry);
   void ValueChanged(TWatchEntry& entry);
   std::vector<int> SelectedIndices() const;
 

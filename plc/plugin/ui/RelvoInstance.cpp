@@ -17,6 +17,7 @@
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/DialogPlacement.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
@@ -64,13 +65,7 @@ std::string PlugInModulePath() {
   return (ec ? std::string(info.dli_fname) : full.string()).substr(0, 2000);
 }
 
-void* FindHostWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->windowTitle().left(254).contains(QStringLiteral("VELIX")) &&
-        w->objectName().left(254).contains(QStringLiteral("TMainForm")))
-      return w;
-  return nullptr;
-}
+void* FindHostWindow() { return editor::HostMainWindow(); }
 
 TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
     : EditorWindow(std::make_unique<editor::AwlEditorWindow>(modulePath, SideFileFolder())) {
@@ -160,6 +155,9 @@ void TRelvoInstance::HandlePipeRequest(const std::string& request, std::string& 
 
 bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
   editor::TAWLEditor& core = EditorWindow->Core();
+  // Every request brings a shown editor back from the task bar and to the front.
+  if (EditorWindow->isMinimized()) EditorWindow->showNormal();
+  if (EditorWindow->isVisible()) EditorWindow->BringToFront();
   if (protectDeclarations) {
     TRelvo_Class& plc = core.RunPlc();
     const std::string text = EditorWindow->Text();

@@ -10,6 +10,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
@@ -178,6 +183,43 @@ TEST_F(ToolsFixture, MemoryGridTakesTypedDigitsIntoTheMarkers) {
   EXPECT_EQ(memory.HeadingText().count(QLatin1Char('\n')), 0);
 }
 
+TEST_F(ToolsFixture, MemoryGridScrollsToTheCaretInASmallWindow) {
+  window.Action(C::ViewMemory)->trigger();
+  MemEditor& memory = window.MemoryWindow();
+  memory.resize(120, 120);
+  QApplication::processEvents();
+  BinaryGridWidget& grid = memory.Grid();
+  const TBinaryEdit& model = memory.View().Grid();
+  ASSERT_GT(model.LineCount() * grid.fontMetrics().height(), 120) << "more lines than the window shows";
+  grid.setFocus();
+  const auto caretShown = [&] {
+    const int h = grid.fontMetrics().height();
+    const QPoint middle(model.CaretColumn() * grid.CharWidth() + 1, model.CaretLine() * h + h / 2);
+    return grid.visibleRegion().contains(middle);
+  };
+  Key(&grid, Qt::Key_PageDown);
+  EXPECT_EQ(model.CaretLine(), model.LineCount() - 1);
+  EXPECT_TRUE(caretShown());
+  Key(&grid, Qt::Key_PageUp);
+  EXPECT_EQ(model.CaretLine(), 0);
+  EXPECT_TRUE(caretShown());
+}
+
+// The memory window starts with the caption it is given; a block's name goes before its
+// designed caption. Stored bounds are taken as they stand.
+TEST_F(ToolsFixture, ToolWindowCaptionsAndStoredBounds) {
+  MemEditor& memory = window.MemoryWindow();
+  EXPECT_EQ(memory.windowTitle(), QStringLiteral("Merker"));
+  window.Core().SetBlockName("SPS1");
+  EXPECT_EQ(memory.windowTitle(), QStringLiteral("SPS1: Speicher"));
+  EXPECT_EQ(window.WatchWindow().windowTitle(), QStringLiteral("SPS1: Beobachten/Ändern"));
+  ToolWindowLayout stored;
+  stored.valid = true;
+  stored.bounds = {40, 30, 0, 0};
+  memory.ApplyLayout(stored);
+  EXPECT_EQ(memory.geometry().topLeft(), QPoint(30, 40));
+}
+
 TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   window.Core().Compile();
   ASSERT_TRUE(window.Core().IsCompiled());
@@ -216,6 +258,13 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   EXPECT_EQ(modify.result(), QDialog::Accepted);
   EXPECT_EQ(symbols.FindVar("A")->GetInt(), 42);
   EXPECT_EQ(watch.List().topLevelItem(0)->text(2), QStringLiteral("42")) << "the row follows the variable";
+  for (int c = 0; c < 3; ++c)  // and so does its tip, over the whole row
+    EXPECT_EQ(watch.List().topLevelItem(0)->toolTip(c).toStdString(), watches.Get(0).InfoTip());
+  EXPECT_NE(watches.Get(0).InfoTip().find("16#002A"), std::string::npos);
+  // A constant's row has the colour of a button face.
+  watches.AddEntry("_PI", symbols);
+  EXPECT_EQ(watch.List().topLevelItem(2)->background(0).color(), QApplication::palette().color(QPalette::Button));
+  watches.DeleteEntry(2);
   // Any other failure of the write: its message with the error icon, and the dialog closes.
   symbols.FindVar("A")->SetChangeEvent([](TSPSVar&) { throw std::runtime_error("Schreibfehler"); });
   VarModifyDlg failing(&watch, watches.Get(0));
@@ -374,6 +423,11 @@ TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   Type(&edit, QStringLiteral("ST"));
   edit.GuessTick();
   EXPECT_TRUE(edit.GuessVisible());
+  // Entries are 13 pixels high; a double-click only selects one, Enter is what accepts it.
+  EXPECT_EQ(list.visualItemRect(list.item(0)).height(), 13);
+  const QString typed = edit.text(edit.CaretLine() - 1);
+  emit list.itemDoubleClicked(list.item(list.count() - 1));
+  EXPECT_EQ(edit.text(edit.CaretLine() - 1), typed);
   ScreenShot("plc_editor_completion_x");
 }
 
@@ -412,6 +466,17 @@ TEST_F(ToolsFixture, DialogsOfTheEditor) {
     EXPECT_EQ(reports.size(), 1);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(plc.Watchdog().CycleTime(), 1000);
+    {
+      // The refusal itself is a plain box: caption "Fehler", OK, no icon.
+      ScriptedBoxes boxes;
+      PropertiesDlg plain(&window, plc);
+      plain.ExJmpBox->setChecked(true);
+      plain.JmpLabelBox->setCurrentIndex(-1);
+      plain.OkClicked();
+      ASSERT_EQ(boxes.script.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.script.Boxes()[0].Caption, "Fehler");
+      EXPECT_EQ(boxes.script.Boxes()[0].Flags, static_cast<unsigned>(MB_OK));
+    }
     dialog.JmpLabelBox->setCurrentIndex(0);
     dialog.OkClicked();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -440,6 +505,38 @@ TEST_F(ToolsFixture, DialogsOfTheEditor) {
   EXPECT_EQ(paths.Folders(), (std::vector<std::string>{"/tmp", "/usr"}));
   SPSInfoDialog info(&window);
   EXPECT_FALSE(info.VersionText().isEmpty());
+}
+
+// "Suchen", "Suchen und Ersetzen" and "Suchverzeichnisse" open centred on the host's main
+// window, "Info" on the screen, with the module's icon beside its texts.
+TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
+  QWidget host;
+  host.setObjectName(QStringLiteral("TMainForm"));
+  host.setWindowTitle(QStringLiteral("RT-VELIX"));
+  host.setGeometry(700, 500, 300, 200);
+  host.show();
+  QApplication::processEvents();
+  const QPoint hostCentre = host.frameGeometry().center();
+  // The window frame is only known once a dialog is up: a few pixels either way.
+  const auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 6; };
+  std::vector<std::unique_ptr<QDialog>> onHost;
+  onHost.push_back(std::make_unique<TextSearchDialog>(&edit, false, SearchState(), std::string()));
+  onHost.push_back(std::make_unique<TextSearchDialog>(&edit, true, SearchState(), std::string()));
+  onHost.push_back(std::make_unique<SearchPathDlg>(&window, std::vector<std::string>{}));
+  for (const auto& d : onHost) {
+    SCOPED_TRACE(d->windowTitle().toStdString());
+    d->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(near(d->frameGeometry().center(), hostCentre))
+        << d->frameGeometry().center().x() << "," << d->frameGeometry().center().y();
+    d->close();
+  }
+  SPSInfoDialog info(&window);
+  info.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(near(info.frameGeometry().center(), info.screen()->availableGeometry().center()));
+  EXPECT_FALSE(info.IconImage->pixmap().isNull());
+  EXPECT_FALSE(ui::test::Shot(info, "plc_editor_info").isNull());
 }
 
 TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
@@ -483,6 +580,8 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
       {"Suchen und Ersetzen", [&] { return std::make_unique<TextSearchDialog>(&window, true, SearchState(), std::string()); },
        {332, 210}, "plc_editor_replace"},
       {"Haltepunkte", [&] { return std::make_unique<BreakPointDlg>(&window, edit, plc); }, {418, 210}, "plc_editor_breakpoints"},
+      {"Bestätigung", [&] { return std::make_unique<ConfirmReplaceDialog>(&window, QStringLiteral("MUL")); }, {328, 98},
+       "plc_editor_confirm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -585,10 +684,130 @@ TEST_F(ToolsFixture, WrittenFilesTakeTheirExtensionAndFailuresAreReported) {
   ASSERT_EQ(boxes.script.Boxes().size(), 1u);
   EXPECT_EQ(boxes.script.Boxes()[0].Caption, "Fehler");
   EXPECT_NE(boxes.script.Boxes()[0].Text.find("none/export.rtf"), std::string::npos);
-  answer = side.filePath(QStringLiteral("none/print.pdf"));
+  if (!QPrinterInfo::defaultPrinter().isNull()) return;  // the print dialog would wait for a user
+  window.Core().SetFileName(side.filePath(QStringLiteral("none/prog.AWL")).toStdString());
   window.Action(C::Print)->trigger();
   ASSERT_EQ(boxes.script.Boxes().size(), 2u);
-  EXPECT_NE(boxes.script.Boxes()[1].Text.find("none/print.pdf"), std::string::npos);
+  EXPECT_EQ(boxes.script.Boxes()[1].Caption, "Fehler");
+  EXPECT_NE(boxes.script.Boxes()[1].Text.find("none/prog.pdf"), std::string::npos);
+}
+
+// Plays the user at the next file dialog: types `name` and presses its accept button. A question
+// the dialog asks then is noted and answered "No"; a dialog still open afterwards is cancelled.
+void AnswerFileDialog(const QString& name, QStringList& questions) {
+  auto* wait = new QTimer;
+  wait->setInterval(0);
+  QObject::connect(wait, &QTimer::timeout, [wait, name, &questions] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    wait->stop();
+    wait->deleteLater();
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &questions] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      questions << box->text();
+      if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+      else box->reject();
+      answer.stop();
+    });
+    answer.start();
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(name);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    answer.stop();
+    if (dialog->isVisible()) dialog->reject();
+  });
+  wait->start();
+}
+
+std::string FileText(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A name typed without extension gets it before the dialog checks for an existing file, so
+// the overwrite question covers the file that would be written.
+TEST_F(ToolsFixture, SaveDialogsAskBeforeATypedNameOverwritesAFile) {
+  ScriptedBoxes boxes;
+  window.Core().SetFileName(side.filePath(QStringLiteral("prog.AWL")).toStdString());
+  struct Case {
+    C command;
+    const char* existing;
+  };
+  const Case cases[] = {{C::SaveAs, "prog.AWL"}, {C::RtfExport, "prog.RTF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    const QString path = side.filePath(QString::fromLatin1(c.existing));
+    std::ofstream(path.toStdString(), std::ios::binary) << "alt";
+    QStringList questions;
+    AnswerFileDialog(QStringLiteral("prog"), questions);
+    window.Action(c.command)->trigger();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(FileText(path), "alt");
+  }
+  EXPECT_TRUE(boxes.script.Boxes().empty());
+}
+
+TEST_F(ToolsFixture, OpenDialogFindsAProgramTypedWithoutItsExtension) {
+  const QString path = side.filePath(QStringLiteral("prog.AWL"));
+  std::ofstream(path.toStdString(), std::ios::binary) << "[AWL]\r\nPROGRAM P\r\n         LD 1\r\n[<<<END-OF-AWL>>>]\r\n";
+  QStringList questions;
+  AnswerFileDialog(side.filePath(QStringLiteral("prog")), questions);
+  window.Action(C::Open)->trigger();
+  EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(window.Core().CurrentFile(), path.toStdString());
+  EXPECT_EQ(window.Text(), "PROGRAM P\n         LD 1");
+}
+
+TEST_F(ToolsFixture, PrintingWithoutAPrinterWritesAPdfBesideTheProgram) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is set up: the print dialog would wait";
+  ScriptedBoxes boxes;
+  int asked = 0;
+  window.AskWriteFileName = [&](const QString&, const QString&, const QString&) {
+    ++asked;
+    return QString();
+  };
+  window.Core().SetFileName(side.filePath(QStringLiteral("prog.AWL")).toStdString());
+  window.Action(C::Print)->trigger();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(QFileInfo::exists(side.filePath(QStringLiteral("prog.pdf"))));
+  ASSERT_EQ(boxes.script.Boxes().size(), 1u);
+  EXPECT_NE(boxes.script.Boxes()[0].Text.find("prog.pdf"), std::string::npos);
+}
+
+// A replace changes the text like typing does: the compiled program no longer stands for it.
+TEST_F(ToolsFixture, ReplacingTakesTheCompiledProgramAway) {
+  window.Core().Compile();
+  ASSERT_TRUE(window.Core().IsCompiled());
+  edit.SetErrorLine(9);
+  edit.ExecDialog = [](QDialog&) { return static_cast<int>(ConfirmReplaceDialog::kAll); };
+  edit.Search().searchText = "MUL";
+  edit.Search().replaceText = "ADD";
+  edit.Search().fromCaret = false;
+  ASSERT_TRUE(edit.DoSearchReplace(true, false));
+  EXPECT_EQ(edit.text(9).trimmed(), QStringLiteral("ADD   B"));
+  EXPECT_FALSE(window.Core().IsCompiled());
+  EXPECT_EQ(edit.ErrorLine(), 0);
+  window.Core().Compile();
+  EXPECT_TRUE(window.Core().IsCompiled());
+}
+
+// A side file that cannot be written (here a folder stands in its place) is reported.
+TEST_F(ToolsFixture, SideFilesThatCannotBeWrittenAreReported) {
+  ScriptedBoxes boxes;
+  ASSERT_TRUE(QDir(side.path()).mkdir(QStringLiteral(".RELVO.DSK")));
+  ASSERT_TRUE(QDir(side.path()).mkdir(QStringLiteral(".RELVO.CFG")));
+  window.AskDesktopName = [] { return std::optional<QString>(QStringLiteral("Debug")); };
+  window.Action(C::SaveDesktop)->trigger();
+  window.ExecModal = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  window.Action(C::SearchFolders)->trigger();  // stored also when the dialog is cancelled
+  ASSERT_EQ(boxes.script.Boxes().size(), 2u);
+  EXPECT_NE(boxes.script.Boxes()[0].Text.find(".RELVO.DSK"), std::string::npos);
+  EXPECT_NE(boxes.script.Boxes()[1].Text.find(".RELVO.CFG"), std::string::npos);
+  EXPECT_EQ(boxes.script.Boxes()[1].Caption, "Fehler");
 }
 
 TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {

@@ -5,10 +5,13 @@
 
 #include <QAction>
 #include <QListWidget>
+
+#include <functional>
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
@@ -90,6 +93,115 @@ TEST_F(WindowFixture, ProtectedLinesKeepTheCaretOutAndRefuseChanges) {
   Type(&edit, "x");
   EXPECT_EQ(edit.text(1), "VAR_OUTPUT\n");
   EXPECT_EQ(edit.text(3), "xEND_VAR\n");
+}
+
+// Let the control's late notices (caret and selection moves come with the next paint) arrive.
+void Settle(AwlEdit& edit) {
+  edit.viewport()->repaint();
+  QApplication::processEvents();
+}
+
+TEST_F(WindowFixture, ProtectedLinesHoldForSelectionsRunsAndATextOfOnlyThem) {
+  // A selection reaching up into them begins at the first free line instead: typing over it
+  // leaves them as they are.
+  window.SetProtectedLineCount(3);
+  edit.setSelection(1, 3, 4, 3);  // from line 2, column 4 to line 5, column 4
+  Settle(edit);
+  Type(&edit, "x");
+  EXPECT_EQ(edit.text(1), "VAR_OUTPUT\n");
+  EXPECT_EQ(edit.text(2), "    Y, Z : INT;\n");
+  EXPECT_EQ(edit.text(3), QStringLiteral("ENDxZähler *)\n"));
+  // During a run the caret is kept out of them as well; the text stays read-only.
+  window.SetText(kProgram);
+  window.Core().BeginRun();
+  edit.setCursorPosition(1, 0);
+  Settle(edit);
+  EXPECT_EQ(edit.CaretLine(), 4);
+  EXPECT_TRUE(edit.isReadOnly());
+  window.Core().EndRun();
+  // A text of nothing but protected lines gets a line for the caret; that is no change of the
+  // user's, so nothing asks to save it.
+  window.SetProtectedLineCount(0);
+  window.SetText("VAR_INPUT\nA:BOOL;\nEND_VAR");
+  Settle(edit);
+  window.SetModified(false);
+  edit.setCursorPosition(0, 0);
+  window.SetProtectedLineCount(3);
+  Settle(edit);
+  EXPECT_EQ(edit.CaretLine(), 4);
+  EXPECT_FALSE(edit.isReadOnly());
+  EXPECT_FALSE(window.IsModified());
+}
+
+TEST_F(WindowFixture, AMessageShownWhileTheWindowIsHiddenLeavesTheCaret) {
+  window.hide();
+  window.SetText(std::string(kProgram) + "\n         ST    Nix");
+  edit.setCursorPosition(2, 3);
+  window.Core().TextChanged();
+  window.Core().Compile();
+  EXPECT_EQ(edit.ErrorLine(), 11);
+  int line = 0, index = 0;
+  edit.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(index, 3);
+}
+
+TEST_F(WindowFixture, ScrollingOrTogglingTheInsertModeTakesTheErrorMarkAway) {
+  std::string text = kProgram;
+  for (int i = 0; i < 80; ++i) text += "\n         LD    Y";
+  text += "\n         ST    Nix";
+  const std::function<void()> changes[] = {[&] { edit.setFirstVisibleLine(0); }, [&] { Key(&edit, Qt::Key_Insert); }};
+  for (const auto& change : changes) {
+    window.SetText(text);
+    window.Core().TextChanged();
+    window.Core().Compile();
+    Settle(edit);
+    ASSERT_EQ(edit.ErrorLine(), 91) << "showing the message scrolls to it and keeps the mark";
+    change();
+    Settle(edit);
+    EXPECT_EQ(edit.ErrorLine(), 0);
+  }
+  Key(&edit, Qt::Key_Insert);
+}
+
+TEST_F(WindowFixture, HoverHintsNeedTheFocusAndEndWithThePause) {
+  window.Core().Compile();
+  emit edit.gutterClicked(8, true);
+  RunFirstCycle();
+  ASSERT_EQ(window.Core().Mode(), kModePaused);
+  const long pos = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 8UL) + 15;
+  const QPoint y(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 2,
+                 static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 4);
+  window.activateWindow();
+  edit.setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(edit.hasFocus());
+  EXPECT_EQ(window.HintAt(y), "Y : 0");
+  window.MessageList().setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(window.HintAt(y), "");
+  edit.setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(window.HintAt(y), "Y : 0");
+  window.SetHintsEnabled(false);  // the pause ends
+  EXPECT_EQ(window.HintAt(y), "");
+  window.Core().EndRun();
+}
+
+TEST_F(WindowFixture, ViewAndStartMenusRunWithoutSeparatorsAndTheOpenButtonNamesItsDialog) {
+  for (const char* title : {"&Ansicht", "&Start"}) {
+    SCOPED_TRACE(title);
+    QMenu* menu = nullptr;
+    for (QAction* a : window.menuBar()->actions())
+      if (a->text() == QString::fromUtf8(title)) menu = a->menu();
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) EXPECT_FALSE(a->isSeparator());
+  }
+  QToolButton* open = nullptr;
+  for (QToolButton* b : window.findChildren<QToolButton*>())
+    if (b->defaultAction() == window.Action(EditorCommand::Open)) open = b;
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->toolTip(), QStringLiteral("Öffnen..."));
 }
 
 TEST_F(WindowFixture, TheWholeTextIsReadOnlyDuringARun) {

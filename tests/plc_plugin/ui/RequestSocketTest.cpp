@@ -180,23 +180,44 @@ TEST_F(RequestSocket, RequestDuringARunSwitchesTheBlockToAsynchronousSteps) {
     if (asked || EditorWindows().empty() || !EditorWindows()[0]->isVisible()) return;
     asked = true;
     EXPECT_EQ(Request({"SHOWMODAL"}, 0, false), kDone);
-    TriggerAction(EditorWindows()[0], QStringLiteral("&Einzelne Anweisung"));
+    TriggerAction(EditorWindows()[0], QStringLiteral("&Ausführen"));
   });
   user.start();
   ASSERT_TRUE(Start(b));
   user.stop();
   EXPECT_TRUE(asked);
-  EXPECT_EQ(b.out[0], -1);  // the cycle is not done: the step returned after one instruction
-  for (int i = 0; i < 3; ++i) {
+  EXPECT_EQ(b.out[0], 5);  // the step that waited still returned with its whole cycle
+  EXPECT_EQ(b.out[1], 6);
+  // From the next step on, the breakpoint pauses the cycle and each step does one action.
+  b.out[0] = -1;
+  Step(b, 0.01L);
+  EXPECT_EQ(b.out[0], -1);
+  for (int i = 0; i < 3; ++i) {  // ST Y, LD Y, ADD 1
     TriggerAction(EditorWindows()[0], QStringLiteral("&Einzelne Anweisung"));
-    Step(b, 0.01L * (i + 1));
+    Step(b, 0.01L * (i + 2));
     EXPECT_EQ(b.out[0], -1);
   }
-  TriggerAction(EditorWindows()[0], QStringLiteral("&Einzelne Anweisung"));
-  Step(b, 0.04L);
+  TriggerAction(EditorWindows()[0], QStringLiteral("&Einzelne Anweisung"));  // ST Z ends the cycle
+  Step(b, 0.05L);
   EXPECT_EQ(b.out[0], 5);
   EXPECT_EQ(b.out[1], 6);
   End(b);
+}
+
+// An editor already up (here minimised from the parameter dialog) comes back and to the front.
+TEST_F(RequestSocket, ShowModalRestoresAnEditorThatIsAlreadyShown) {
+  std::ofstream(dir + "/pump.awl", std::ios::binary) << kInterfaceProgram;
+  AddBlock("PLC1", dir + "/pump.awl\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n");
+  ASSERT_EQ(EditorWindows().size(), 1u);
+  QWidget* editor = EditorWindows()[0];
+  editor->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(editor->isMinimized());
+  EXPECT_EQ(Request({"SHOWMODAL", "PLC1"}, 0, false), kDone);
+  for (int i = 0; i < 1000 && editor->isMinimized(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(editor->isMinimized());
+  EXPECT_TRUE(editor->isVisible());
+  editor->hide();
 }
 
 }  // namespace
