@@ -377,6 +377,31 @@ TEST(PlotElements, RecorderWindowFollowsThePythonModel) {
   }
 }
 
+TEST(PlotElements, RecorderMembersRecordedInEveryStepLoseTheMastersPositions) {
+  TPicture p;
+  auto& master = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
+  auto& member = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
+  for (TYTPlotGraph* g : {&master, &member}) {
+    g->Group = 4;
+    g->RecorderMode = 1;
+    g->TimeMax = "10";
+  }
+  member.TimeMode = 1;  // its times in minutes: none of them reaches the master's window
+  for (auto& e : p.Elements) e->Reset();
+  for (int k = 0; k < 22; ++k) {
+    p.Values[1] = k;
+    master.Step(k * 0.5L);
+    member.Step(k * 0.5L);
+  }
+  TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
+  master.Paint(canvas);
+  EXPECT_EQ(master.WindowStart, 5.0f);
+  ASSERT_EQ(master.Times.Count(), 12);
+  ASSERT_EQ(member.Times.Count(), 12);  // deleted at the master's positions, not by its own times
+  EXPECT_EQ(member.Times.GetValue(0), static_cast<float>(5.0L / 60));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(member.Values.GetValue(i), master.Values.GetValue(i)) << i;
+}
+
 TEST(PlotElements, RecorderAxisAndTheEdgeCasesOfItsWidth) {
   struct TCase {
     const char* TimeMin;
