@@ -41,10 +41,11 @@ class TQtInfoTextScreen : public TInfoTextServices {
   void ShowHint(TPicture& window, int x, int y, const std::string& text) override {
     QWidget* w = WindowOf(window);
     if (w == nullptr) return;
+    if (Hint_ != nullptr && Hint_->parentWidget() != w) delete Hint_;
     if (Hint_ == nullptr) {
-      Hint_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+      // Owned by the picture window, so it goes with it.
+      Hint_ = new QLabel(w, Qt::ToolTip | Qt::FramelessWindowHint);
       Hint_->setObjectName(QStringLiteral("InfoTextHint"));
-      Hint_->setAttribute(Qt::WA_DeleteOnClose);
       Hint_->setPalette(QToolTip::palette());
       Hint_->setAutoFillBackground(true);
       Hint_->setFont(QToolTip::font());
@@ -58,7 +59,7 @@ class TQtInfoTextScreen : public TInfoTextServices {
     Hint_->show();
   }
   void HideHint(TPicture&) override {
-    if (Hint_ != nullptr) Hint_->close();
+    if (Hint_ != nullptr) Hint_->hide();
   }
   void Beep() override { QApplication::beep(); }
   void ShowMemo(TPicture& window, const std::vector<std::string>& lines) override {
