@@ -42,17 +42,28 @@ TEST_F(ButtonFixture, HeldButtonWritesOnValueToTheVariableOfItsOutputNumber) {
 
 TEST_F(ButtonFixture, AnOutputOrOnValueThatCannotBeEvaluatedWritesNothing) {
   const struct {
+    const char* Keyword;
     const char* Output;
     const char* OnValue;
-  } cases[] = {{"1/(I1-I1)", "1"}, {"1", "1/(I1-I1)"}, {"ZZ", "1"}};
+  } cases[] = {{"BUTTON", "1/(I1-I1)", "1"}, {"BUTTON", "1", "1/(I1-I1)"}, {"BUTTON", "ZZ", "1"},
+               {"SWITCH", "1", "1/(I1-I1)"},  {"DYNBMP", "1", "ZZ"}};
   for (const auto& c : cases) {
     TPicture p;
-    auto& b = static_cast<TButtonGraph&>(p.Add(CreateElement(p, "BUTTON")));
-    b.Output = c.Output;
-    b.OnValue = c.OnValue;
+    TGraph& e = p.Add(CreateElement(p, c.Keyword));
+    if (auto* b = dynamic_cast<TButtonGraph*>(&e)) {
+      b->Output = c.Output;
+      b->OnValue = c.OnValue;
+    } else if (auto* s = dynamic_cast<TSwitchGraph*>(&e)) {
+      s->Output = c.Output;
+      s->OnValue = c.OnValue;
+    } else {
+      auto& d = dynamic_cast<TDynBMPGraph&>(e);
+      d.Output = c.Output;
+      d.OnValue = c.OnValue;
+    }
     for (int v = 1; v <= kVariableCount; ++v) p.Values[v] = -7;
     p.MousePress(50, 40, false, false);
-    for (int v = 1; v <= kVariableCount; ++v) EXPECT_EQ(p.Values[v], -7) << c.Output << " " << v;
+    for (int v = 1; v <= kVariableCount; ++v) EXPECT_EQ(p.Values[v], -7) << c.Keyword << " " << c.Output << " " << v;
     p.MouseRelease();
   }
 }
