@@ -2,6 +2,7 @@
 // by zero during a run): nothing is drawn, the bounds are empty (the rolls raise to the caller),
 // a control stays where it was and a roll does not turn on. Scales and bars far beyond their
 // ranges: ticks stay in order, a value far beyond Max draws the full bar.
+#include "GeometryCases.h"
 #include "animation/ElementFactory.h"
 #include "animation/ModuleStart.h"
 #include "animation/Picture.h"
@@ -20,15 +21,6 @@
 namespace velix::anx {
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-  return fields;
-}
-
 // The element of `keyword` with its defaults, then field `index` of its picture line (0 is the
 // keyword, 8 the first own field) replaced by `text`.
 std::unique_ptr<TGraph> WithField(TPicture& p, const std::string& keyword, std::size_t index,
@@ -36,7 +28,7 @@ std::unique_ptr<TGraph> WithField(TPicture& p, const std::string& keyword, std::
   auto element = CreateElement(p, keyword);
   std::string line;
   element->WriteLine(line);
-  std::vector<std::string> fields = Split(line);
+  std::vector<std::string> fields = SplitTabs(line);
   fields.at(index) = text;
   std::string rest;
   for (std::size_t k = 1; k < fields.size(); ++k) rest += (k > 1 ? "\t" : "") + fields[k];
