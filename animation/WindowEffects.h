@@ -1,6 +1,9 @@
 #pragma once
 // What the core picture asks of its window on the screen; the Qt window implements it, tests
 // record the calls. Without a window (headless) nothing happens.
+#include <memory>
+#include <string>
+
 namespace velix {
 class TBitmap;
 class TCanvas;
@@ -16,7 +19,7 @@ class TPicturePrinter {
  public:
   virtual ~TPicturePrinter() = default;
   // Runs the printer setup dialog and begins a document; the page's canvas (IsPrinter true),
-  // or null when the dialog was cancelled or the printer cannot be opened.
+  // or null when the dialog was cancelled or the printer cannot be opened (the printer says so).
   virtual TCanvas* BeginDoc() = 0;
   // Ends the document begun last, which prints the page.
   virtual void EndDoc() = 0;
@@ -39,6 +42,12 @@ class TWindowEffects {
   virtual void RequestSizeToggle(int /*code*/, TGraph* /*sender*/) {}
   // The save dialog of the data files the elements write; null: nothing can be saved.
   virtual TDataFileDialogs* DataFileDialogs() { return nullptr; }
+  // The window's plain save dialog (no overwrite question, no default extension); true and the
+  // chosen name on OK. Headless: nothing is chosen.
+  virtual bool ExecutePlainSave(std::string& /*fileName*/, const std::string& /*filter*/) { return false; }
+  // A canvas that measures texts with the fonts the window's painting uses (the text elements'
+  // bounds and active areas); null: headless, texts are measured with fixed metrics.
+  virtual std::unique_ptr<TCanvas> TextMeasureCanvas() { return nullptr; }
   // The window's printer; null: nothing can be printed.
   virtual TPicturePrinter* Printer() { return nullptr; }
   // Fills `image` (its size given: the client size) with the client area as the window shows

@@ -12,9 +12,10 @@ constexpr std::uint64_t kFileHeaderSize = 14;
 constexpr std::uint64_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
-// Pictures are small; these limits keep a damaged or hostile file from asking for gigabytes.
+// The whole file is read before its headers can be checked, so a file named as a picture that
+// is something else altogether (a large data file) must not be read into memory. A damaged
+// header cannot ask for more pixels than its file holds: the pixel data is checked against it.
 constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
-constexpr std::uint64_t kMaxPixels = 16ull << 20;
 
 using TBytes = std::span<const std::uint8_t>;
 
@@ -85,8 +86,6 @@ const char* ReadLayout(TBytes b, TLayout& l) {
   l.TopDown = height < 0;
   l.Height = l.TopDown ? -height : height;
   l.BitCount = bits;
-  if (static_cast<std::uint64_t>(l.Width) * static_cast<std::uint64_t>(l.Height) > kMaxPixels)
-    return "Bild zu groß";
 
   std::uint64_t tableStart = kFileHeaderSize + headerSize;
   if (compression == kBiBitfields && bits == 32) {

@@ -1,6 +1,8 @@
 #include "animation/ui/PicturePrinter.h"
 
+#include "foundation/ui/PrintJobReport.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QDir>
 #include <QPainter>
@@ -37,6 +39,8 @@ TCanvas* TQtPicturePrinter::BeginDoc() {
   }
   Painter_ = std::make_unique<QPainter>();
   if (!Painter_->begin(Printer_.get())) {
+    // Unlike a cancelled dialog, a printer or file that cannot be opened is said.
+    ui::ReportPrintJob(ui::AppUiServices(), *Printer_, false);
     Painter_.reset();
     Printer_.reset();
     return nullptr;
@@ -47,7 +51,7 @@ TCanvas* TQtPicturePrinter::BeginDoc() {
 
 void TQtPicturePrinter::EndDoc() {
   Canvas_.reset();
-  if (Painter_ && Painter_->isActive()) Painter_->end();
+  if (Painter_ && Painter_->isActive()) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, Painter_->end());
   Painter_.reset();
   Printer_.reset();
 }

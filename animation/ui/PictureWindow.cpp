@@ -147,6 +147,24 @@ TPictureWindow::~TPictureWindow() {
   if (Picture_.Libraries == &Libraries_) Picture_.Libraries = nullptr;
 }
 
+namespace {
+// An image of one pixel holding the canvas that measures: the same kind of image the picture
+// is rendered into, so texts measure as they are drawn.
+struct TMeasureImage {
+  QImage Image{1, 1, QImage::Format_RGB32};
+};
+class TMeasureCanvas : private TMeasureImage, public ui::TQtCanvas {
+ public:
+  TMeasureCanvas() : ui::TQtCanvas(Image) {}
+};
+}  // namespace
+
+bool TPictureWindow::ExecutePlainSave(std::string& fileName, const std::string& filter) {
+  return anx::ExecutePlainSave(this, fileName, filter);
+}
+
+std::unique_ptr<TCanvas> TPictureWindow::TextMeasureCanvas() { return std::make_unique<TMeasureCanvas>(); }
+
 QImage TPictureWindow::Rendered(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   {

@@ -6,7 +6,7 @@
 #include "animation/WindowEffects.h"
 #include "animation/ui/ChildWidgets.h"
 #include "animation/ui/PicturePrinter.h"
-#include "blocks/display/ui/QtDataFileDialogs.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/ResourceLibrary.h"
 
 #include <QImage>
@@ -51,7 +51,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
   TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }
+  bool ExecutePlainSave(std::string& fileName, const std::string& filter) override;
   TPicturePrinter* Printer() override { return &Printer_; }
+  std::unique_ptr<TCanvas> TextMeasureCanvas() override;
   bool RenderClientImage(TBitmap& image) override;
   TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
@@ -101,7 +103,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   QTimer PauseTimer_;
   QImage Disabled_;
   TQtChildHost ChildHost_{*this};
-  display::ui::TQtDataFileDialogs FileDialogs_{this};
+  ui::TQtDataFileDialogs FileDialogs_{this};
   TQtPicturePrinter Printer_{this};
 };
 

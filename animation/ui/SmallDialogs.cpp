@@ -1,10 +1,12 @@
 #include "animation/ui/SmallDialogs.h"
 
 #include "animation/PictureText.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -127,6 +129,29 @@ bool OpenHtmlFile(QWidget* owner, const QString& fileName) {
 bool OpenChmFile(QWidget* owner, const QString& fileName, int) {
   return OpenFile(owner, fileName,
                   QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
+}
+
+void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowTitle(QStringLiteral("Speichern unter"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  ui::PrepareFileDialog(dialog, QString::fromStdString(fileName), QString::fromStdString(filter));
+}
+
+bool ExecutePlainSave(QWidget* owner, std::string& fileName, const std::string& filter) {
+  if (!ui::TQtUiServices::HasDisplay()) return false;
+  QFileDialog dialog(owner);
+  PreparePlainSave(dialog, fileName, filter);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  fileName = dialog.selectedFiles().front().toStdString();
+  return true;
 }
 
 }  // namespace velix::anx

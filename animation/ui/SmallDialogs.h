@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +49,13 @@ class TTXTShowDialog : public QDialog {
   explicit TTXTShowDialog(QWidget* parent = nullptr);
   QPlainTextEdit* Memo1;
 };
+
+// The plain save dialog "Speichern unter": no question before an existing file is replaced and
+// no extension added to a name typed without one. `filter` is "text|pattern|..."; true and the
+// chosen name on OK. Without a display nothing can be chosen (false at once).
+bool ExecutePlainSave(QWidget* owner, std::string& fileName, const std::string& filter);
+// Sets a file dialog up as that plain save dialog.
+void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter);
 
 // Opens a file with the program the desktop has for its type, as one argument and never
 // through a shell; on failure an error box with `errorText` (empty: no box). False on failure.

@@ -216,6 +216,24 @@ TEST(ThresholdElements, ValvesShowTheLibrarySymbolOfTheirStateAndMode) {
     EXPECT_NE(canvas.Text().find(expected), std::string::npos) << c.Keyword << "\n" << canvas.Text();
     EXPECT_NE(canvas.Text().find(std::string("transparent=") + colour), std::string::npos) << canvas.Text();
   }
+  // x, y, w and h are each rounded (halves to even) before the symbol is placed at (X, Y - H).
+  const struct {
+    const char* Y;
+    const char* W;
+    const char* Drawn;
+  } places[] = {{"50", "120", "Draw(40,23,"},   {"50.5", "120", "Draw(40,23,"},
+                {"51.5", "120", "Draw(40,25,"}, {"50.5", "119.5", "Draw(40,23,"},
+                {"51.5", "100", "StretchDraw(40,25,140,52,"}};
+  for (const auto& c : places) {
+    TPicture p;
+    p.Libraries = &library;
+    auto& v = static_cast<TValveBMPGraph&>(p.Add(CreateElement(p, "3/2-VALVE")));
+    v.Y = c.Y;
+    v.W = c.W;
+    TRecordingCanvas canvas;
+    v.Paint(canvas);
+    EXPECT_EQ(canvas.Text().find(c.Drawn), 0u) << c.Y << " " << c.W << "\n" << canvas.Text();
+  }
   TPicture bare;  // no library: the placeholder
   TGraph& v = bare.Add(CreateElement(bare, "3/2-VALVE"));
   TRecordingCanvas canvas;

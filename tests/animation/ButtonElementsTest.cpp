@@ -40,6 +40,34 @@ TEST_F(ButtonFixture, HeldButtonWritesOnValueToTheVariableOfItsOutputNumber) {
   }
 }
 
+TEST_F(ButtonFixture, AnOutputOrOnValueThatCannotBeEvaluatedWritesNothing) {
+  const struct {
+    const char* Keyword;
+    const char* Output;
+    const char* OnValue;
+  } cases[] = {{"BUTTON", "1/(I1-I1)", "1"}, {"BUTTON", "1", "1/(I1-I1)"}, {"BUTTON", "ZZ", "1"},
+               {"SWITCH", "1", "1/(I1-I1)"},  {"DYNBMP", "1", "ZZ"}};
+  for (const auto& c : cases) {
+    TPicture p;
+    TGraph& e = p.Add(CreateElement(p, c.Keyword));
+    if (auto* b = dynamic_cast<TButtonGraph*>(&e)) {
+      b->Output = c.Output;
+      b->OnValue = c.OnValue;
+    } else if (auto* s = dynamic_cast<TSwitchGraph*>(&e)) {
+      s->Output = c.Output;
+      s->OnValue = c.OnValue;
+    } else {
+      auto& d = dynamic_cast<TDynBMPGraph&>(e);
+      d.Output = c.Output;
+      d.OnValue = c.OnValue;
+    }
+    for (int v = 1; v <= kVariableCount; ++v) p.Values[v] = -7;
+    p.MousePress(50, 40, false, false);
+    for (int v = 1; v <= kVariableCount; ++v) EXPECT_EQ(p.Values[v], -7) << c.Keyword << " " << c.Output << " " << v;
+    p.MouseRelease();
+  }
+}
+
 TEST_F(ButtonFixture, HostCommandsRunOncePerPressAndNotInDesignMode) {
   const struct {
     const char* Output;
@@ -133,7 +161,7 @@ TEST_F(ButtonFixture, WindowActionsReachTheirServices) {
   EXPECT_EQ(Screens.Helps, 1);
 }
 
-TEST_F(ButtonFixture, PrintStretchesByTheTrueResolutionRatio) {
+TEST_F(ButtonFixture, PrintStretchesByTheWholeQuotientOfTheResolutions) {
   P.Values[kClientWidthVariable] = 100;
   P.Values[kClientHeightVariable] = 50;
   TFakeWindow w;
@@ -142,7 +170,9 @@ TEST_F(ButtonFixture, PrintStretchesByTheTrueResolutionRatio) {
   const struct {
     TPoint Dpi;
     const char* Stretch;
-  } cases[] = {{{600, 600}, "StretchDraw(0,0,625,313,"},
+  } cases[] = {{{600, 600}, "StretchDraw(0,0,600,300,"},  // 600 div 96 = 6
+               {{300, 300}, "StretchDraw(0,0,300,150,"},
+               {{1200, 300}, "StretchDraw(0,0,1200,150,"},
                {{72, 72}, "StretchDraw(0,0,75,38,"}};  // coarser than the screen: never 0
   for (const auto& c : cases) {
     w.Page = TPrinterCanvas();
@@ -152,10 +182,10 @@ TEST_F(ButtonFixture, PrintStretchesByTheTrueResolutionRatio) {
     EXPECT_NE(w.Page.Text().find(c.Stretch), std::string::npos) << w.Page.Text();
     P.MouseRelease();
   }
-  EXPECT_EQ(w.Docs, 2);
+  EXPECT_EQ(w.Docs, 4);
   w.Cancel = true;
   P.MousePress(50, 40, false, false);
-  EXPECT_EQ(w.Docs, 2);  // a cancelled printer dialog prints nothing
+  EXPECT_EQ(w.Docs, 4);  // a cancelled printer dialog prints nothing
   P.Effects = nullptr;
 }
 
@@ -164,11 +194,13 @@ TEST_F(ButtonFixture, SizeCodesToggleThroughTheWindowAndCaptionFollows) {
   P.Effects = &w;
   auto& b = AddButton("1100", "Mehr#Weniger");
   EXPECT_EQ(b.DisplayedCaption(), "Mehr");
+  const int repaints = w.Repaints;
   P.MousePress(50, 40, false, false);
   EXPECT_FALSE(b.Pressed);
   ASSERT_EQ(w.Toggles.size(), 1U);
   EXPECT_EQ(w.Toggles[0], (std::pair<int, TGraph*>{1100, &b}));
   EXPECT_EQ(Clock.Now(), 100);  // the wait before the toggle ran on the button clock
+  EXPECT_EQ(w.Repaints, repaints + 1);  // the pressed face, shown during the wait
   P.Settings.Enlarged = true;
   EXPECT_EQ(b.DisplayedCaption(), "Weniger");
   P.Effects = nullptr;
@@ -195,10 +227,11 @@ TEST_F(ButtonFixture, PlotAndListCodesActOnTheNearestSuchElementBefore) {
     const char* Output;
     std::vector<const char*> Before;  // keywords before the button
     const char* Filter;               // part of the save dialog's filter, or null: none asked
-  } cases[] = {{"-14", {"YTPLOT", "MSGLIST", "YTPLOT"}, "Textdateien"},
-               {"-10", {"MSGLIST", "YTPLOT", "MSGLIST"}, "*."},
-               {"-14", {"YTPLOT"}, nullptr},  // no list before: only the mouse-up
-               {"-12", {}, nullptr}};
+    bool Plain;                       // the plain save dialog (a list), else the data files'
+  } cases[] = {{"-14", {"YTPLOT", "MSGLIST", "YTPLOT"}, "Textdateien", true},
+               {"-10", {"MSGLIST", "YTPLOT", "MSGLIST"}, "*.", false},
+               {"-14", {"YTPLOT"}, nullptr, false},  // no list before: only the mouse-up
+               {"-12", {}, nullptr, false}};
   for (const auto& c : cases) {
     TPicture p;
     TFakeWindow w;
@@ -219,9 +252,12 @@ TEST_F(ButtonFixture, PlotAndListCodesActOnTheNearestSuchElementBefore) {
     EXPECT_EQ(Screens.MouseUps, 1) << c.Output;
     if (c.Filter == nullptr) {
       EXPECT_TRUE(w.Saves.Filters.empty()) << c.Output;
+      EXPECT_TRUE(w.PlainFilters.empty()) << c.Output;
     } else {
-      ASSERT_EQ(w.Saves.Filters.size(), 1U) << c.Output;
-      EXPECT_NE(w.Saves.Filters[0].find(c.Filter), std::string::npos) << w.Saves.Filters[0];
+      const std::vector<std::string>& asked = c.Plain ? w.PlainFilters : w.Saves.Filters;
+      EXPECT_EQ(w.Saves.Filters.size() + w.PlainFilters.size(), 1U) << c.Output;
+      ASSERT_EQ(asked.size(), 1U) << c.Output;
+      EXPECT_NE(asked[0].find(c.Filter), std::string::npos) << asked[0];
     }
     p.Effects = nullptr;
   }

@@ -103,6 +103,11 @@ class TFakeWindow : public TWindowEffects, public TPicturePrinter {
  public:
   TDataFileDialogs* DataFileDialogs() override { return &Saves; }
   TSaveRecorder Saves;
+  bool ExecutePlainSave(std::string&, const std::string& filter) override {
+    PlainFilters.push_back(filter);
+    return false;  // cancelled
+  }
+  std::vector<std::string> PlainFilters;
   void Repaint() override { ++Repaints; }
   bool IsVisible() const override { return true; }
   bool IsMinimized() const override { return false; }

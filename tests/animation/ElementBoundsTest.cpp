@@ -4,6 +4,7 @@
 // without raising, in a bounded number of drawing calls, and hands the canvas only coordinates
 // inside the coordinate range (beyond it nothing is drawn), so no sum of coordinates leaves
 // 32 bits and no loop runs to a count read from the file.
+#include "GeometryCases.h"
 #include "animation/ElementFactory.h"
 #include "animation/Graph.h"
 #include "animation/Picture.h"
@@ -19,15 +20,6 @@
 
 namespace velix::anx {
 namespace {
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 // The fields after the keyword, as ReadLine takes them.
 std::string JoinAfterKeyword(const std::vector<std::string>& fields) {
@@ -121,7 +113,7 @@ TEST(ElementBounds, NumbersBeyondTheRangeAreRefusedOrDrawnInsideItInBoundedTime)
     ASSERT_NE(fresh, nullptr) << keyword;
     std::string line;
     fresh->WriteLine(line);
-    const std::vector<std::string> fields = Fields(line);
+    const std::vector<std::string> fields = SplitTabs(line);
     for (std::size_t k = 8; k < fields.size(); ++k) {
       // Only fields that hold a number: texts (captions, file names, formats) stay.
       char* end = nullptr;

@@ -1,6 +1,7 @@
 // Random property expressions against the reference table of tools/make_anx_expressions.py:
 // its own compiler model gives the token bytes or the compile error, mpmath the value or the
 // evaluation error. The cases are well-conditioned, so an 80-bit evaluation lies within 1e-15.
+#include "GeometryCases.h"
 #include "animation/Expressions.h"
 #include "animation/Variables.h"
 #include "platform/rtl/RealText.h"
@@ -15,15 +16,6 @@
 
 namespace velix::anx {
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 std::string Hex(std::string_view bytes) {
   static const char* digits = "0123456789abcdef";

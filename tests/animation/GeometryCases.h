@@ -30,6 +30,16 @@ inline std::vector<TGeometryCase> LoadGeometryCases(const std::string& file) {
   return cases;
 }
 
+// The fields of a line between its TAB characters.
+inline std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
 // The element of the keyword at the line's start, read from the rest of the line.
 inline std::unique_ptr<TGraph> ReadElementLine(TPicture& p, const std::string& full) {
   const std::size_t tab = full.find('\t');

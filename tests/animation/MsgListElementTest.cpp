@@ -229,6 +229,7 @@ TEST(MsgListElement, SavingReportsAFileThatCannotBeWritten) {
   EXPECT_EQ(ReadAll(dir / "m.txt"), "Alarm 1\r\nAlarm 2\r\n");
   EXPECT_EQ(w.Dialogs.Filters[0], "Textdateien (*.txt)|*.txt");
   EXPECT_EQ(w.Dialogs.Proposed[0], "*.txt");
+  EXPECT_EQ(w.PlainSaves, 4);  // never the data files' dialog, which asks before overwriting
   fs::remove_all(dir);
 }
 

@@ -175,6 +175,38 @@ TEST(SpinEditElement, AFormatThatCannotFormatWritesNothingAndIsReportedOnce) {
   SetOperatorServices(nullptr);
 }
 
+TEST(SpinEditElement, TheBoxButtonsWithAnIntegerFormatReportAndChangeNothing) {
+  TErrorServices services;
+  SetOperatorServices(&services);
+  const struct {
+    const char* Format;
+    bool Steps;
+  } cases[] = {{"%5d", false}, {"Stufe %d", false}, {"%7.3f", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Format);
+    services.Errors.clear();
+    TPicture p;
+    auto& s = AddElement<TSpinEditGraph>(p);
+    s.Format = c.Format;
+    s.Increment = 0.1L;
+    p.UpdateOutputs();
+    const std::string text = s.Spin().Text();
+    const std::string value = s.Value;
+    for (bool up : {true, true, false, true}) s.Spin().UserSpin(up);
+    if (c.Steps) {
+      EXPECT_TRUE(services.Errors.empty());
+      EXPECT_NEAR(static_cast<double>(p.Values[kO1]), 0.2, 1e-15);
+      continue;
+    }
+    EXPECT_EQ(services.Errors.size(), 4U);  // every press
+    EXPECT_EQ(s.Spin().Text(), text);
+    EXPECT_EQ(s.Value, value);
+    EXPECT_EQ(s.Spin().GetValue(), 0.0L);
+    EXPECT_EQ(p.Values[kO1], 0.0L);
+  }
+  SetOperatorServices(nullptr);
+}
+
 TEST(ChoiceElements, ChosenItemsWriteTheirValues) {
   TPicture p;
   auto& check = AddElement<TCheckboxGraph>(p);
@@ -313,6 +345,10 @@ TEST(WindowedControls, PlaceBoundsEnablingAndMouse) {
     EXPECT_EQ(e.Box->Bounds(), (TRect{20, 25, 50, 45})) << keyword;  // moved at once
     e.X = "I1";
     EXPECT_FALSE(e.PositionIsConstant()) << keyword;
+    e.X = "ZZ";  // cannot be evaluated: the box stays where it is
+    p.UpdateOutputs();
+    EXPECT_EQ(e.Box->Bounds(), (TRect{20, 25, 50, 45})) << keyword;
+    e.X = "20";
 
     e.SimEnabled = 0;
     e.InitSimulation();

@@ -103,6 +103,12 @@ class TPlotWindow : public TWindowEffects {
   void RestoreWindow() override {}
   void BringToTopWithoutActivating() override {}
   TDataFileDialogs* DataFileDialogs() override { return &Dialogs; }
+  // The plain save dialog answers from the same script; counted apart.
+  int PlainSaves = 0;
+  bool ExecutePlainSave(std::string& fileName, const std::string& filter) override {
+    ++PlainSaves;
+    return Dialogs.ExecuteSave(fileName, filter);
+  }
   TPicturePrinter* Printer() override { return &PagePrinter; }
 };
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <unistd.h>
@@ -344,17 +345,26 @@ TEST(PlotElements, AutomaticRangesAreTheGroupsMinimumAndMaximum) {
   EXPECT_EQ(fixed->YScale.Max, -2.0f);
 }
 
-TEST(PlotElements, RecorderWindowFollowsThePythonModel) {
-  TPicture p;
+// A recorder plot and the member of its group, as a run starts them.
+std::pair<TYTPlotGraph*, TYTPlotGraph*> RecorderGroup(TPicture& p, const char* timeMax,
+                                                      const std::function<void(TYTPlotGraph&)>& member) {
   auto& master = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
-  auto& member = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
-  for (TYTPlotGraph* g : {&master, &member}) {
+  auto& second = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
+  for (TYTPlotGraph* g : {&master, &second}) {
     g->Group = 4;
     g->RecorderMode = 1;
-    g->TimeMax = "3";
+    g->TimeMax = timeMax;
   }
-  member.Input = "2";
+  member(second);
   for (auto& e : p.Elements) e->Reset();
+  return {&master, &second};
+}
+
+TEST(PlotElements, RecorderWindowFollowsThePythonModel) {
+  TPicture p;
+  auto [m, s] = RecorderGroup(p, "3", [](TYTPlotGraph& g) { g.Input = "2"; });
+  TYTPlotGraph& master = *m;
+  TYTPlotGraph& member = *s;
   std::istringstream model(PlotData("recorder.txt"));
   TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
   for (int k = 0; k <= 60; ++k) {
@@ -375,6 +385,26 @@ TEST(PlotElements, RecorderWindowFollowsThePythonModel) {
     EXPECT_EQ(member.Values.Count(), std::stoi(memberCount)) << k;
     EXPECT_EQ(member.Times.GetValue(0), ParseFloat(memberFirst)) << k;
   }
+}
+
+TEST(PlotElements, RecorderMembersRecordedInEveryStepLoseTheMastersPositions) {
+  TPicture p;
+  // The member's times in minutes: none of them reaches the master's window.
+  auto [m, s] = RecorderGroup(p, "10", [](TYTPlotGraph& g) { g.TimeMode = 1; });
+  TYTPlotGraph& master = *m;
+  TYTPlotGraph& member = *s;
+  for (int k = 0; k < 22; ++k) {
+    p.Values[1] = k;
+    master.Step(k * 0.5L);
+    member.Step(k * 0.5L);
+  }
+  TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
+  master.Paint(canvas);
+  EXPECT_EQ(master.WindowStart, 5.0f);
+  ASSERT_EQ(master.Times.Count(), 12);
+  ASSERT_EQ(member.Times.Count(), 12);  // deleted at the master's positions, not by its own times
+  EXPECT_EQ(member.Times.GetValue(0), static_cast<float>(5.0L / 60));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(member.Values.GetValue(i), master.Values.GetValue(i)) << i;
 }
 
 TEST(PlotElements, RecorderAxisAndTheEdgeCasesOfItsWidth) {

@@ -151,5 +151,35 @@ TEST(BmpFile, DamagedFilesAreRefusedWithAReason) {
   }
 }
 
+TEST(BmpFile, ALargeBitmapWhosePixelsAreAllInTheFileIsRead) {
+  // 4100 x 4096 pixels of one bit: more pixels than a screen shows, in a file of 2 MB.
+  constexpr int w = 4100, h = 4096;
+  constexpr std::uint32_t stride = (w + 31) / 32 * 4, offset = 14 + 40 + 8;
+  std::vector<std::uint8_t> b(offset + static_cast<std::size_t>(stride) * h);
+  b[0] = 'B';
+  b[1] = 'M';
+  Set32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Set32(b, 10, offset);
+  Set32(b, 14, 40);
+  Set32(b, 18, w);
+  Set32(b, 22, h);
+  Set16(b, 26, 1);
+  Set16(b, 28, 1);
+  Set32(b, 54, 0x000000);   // colour 0: black
+  Set32(b, 58, 0xFF8040);   // colour 1
+  b[offset] = 0x80;         // the first pixel of the bottom row
+  b[b.size() - stride] = 0x01;  // the eighth pixel of the top row
+  TBitmap picture;
+  std::string error;
+  ASSERT_TRUE(DecodeBmp(b, picture, &error)) << error;
+  EXPECT_EQ(picture.Width(), w);
+  EXPECT_EQ(picture.Height(), h);
+  EXPECT_EQ(picture.Pixel(0, h - 1), RGB(0xFF, 0x80, 0x40));
+  EXPECT_EQ(picture.Pixel(7, 0), RGB(0xFF, 0x80, 0x40));
+  EXPECT_EQ(picture.Pixel(1, 0), RGB(0, 0, 0));
+  b.resize(b.size() - 1);  // one byte of pixels missing: refused
+  EXPECT_FALSE(DecodeBmp(b, picture, &error));
+}
+
 }  // namespace
 }  // namespace velix

@@ -75,7 +75,7 @@ void TClockTextGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TClockTextGraph::GetBounds() {
-  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), ClockText()); });
+  LastBounds = MeasuredBounds(*this, [this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), ClockText()); });
   return LastBounds;
 }
 

@@ -6,7 +6,6 @@
 #include "animation/SearchPaths.h"
 #include "animation/elements/display/InfoTextServices.h"
 #include "animation/elements/display/ShapeSupport.h"
-#include "platform/RecordingCanvas.h"
 #include "platform/rtl/Cp1252.h"
 
 #include <fstream>
@@ -103,7 +102,7 @@ void TInfoTextGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TInfoTextGraph::GetBounds() {
-  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), Caption); });
+  LastBounds = MeasuredBounds(*this, [this](TCanvas& measure) { return FramedTextBox(*this, measure, Placement(), Caption); });
   return LastBounds;
 }
 
@@ -131,8 +130,7 @@ void TInfoTextGraph::Paint(TCanvas& canvas) {
 
 bool TInfoTextGraph::InActiveArea(int x, int y) const {
   try {
-    TRecordingCanvas measure;
-    const TRect a = GrowRect(FramedTextBox(*this, measure, Placement(), Caption), 4);
+    const TRect a = GrowRect(FramedTextBox(*this, *TextMeasureCanvas(*this), Placement(), Caption), 4);
     return x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom;
   } catch (const std::exception&) {
     return false;

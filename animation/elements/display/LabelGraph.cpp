@@ -72,7 +72,7 @@ void TLabelGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TLabelGraph::GetBounds() {
-  LastBounds = HeadlessBounds([this](TCanvas& measure) { return FramedTextSelection(*this, measure, Placement(), Caption); });
+  LastBounds = MeasuredBounds(*this, [this](TCanvas& measure) { return FramedTextSelection(*this, measure, Placement(), Caption); });
   return LastBounds;
 }
 

@@ -130,7 +130,7 @@ void TMessageGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TMessageGraph::GetBounds() {
-  LastBounds = HeadlessBounds([this](TCanvas& measure) {
+  LastBounds = MeasuredBounds(*this, [this](TCanvas& measure) {
     std::string text;
     int32_t colour = 0;
     Band(text, colour);

@@ -11,7 +11,7 @@
 #include "foundation/DataFileDialogs.h"
 #include "foundation/FileServices.h"
 #include "foundation/FloatText.h"
-#include "platform/RecordingCanvas.h"
+#include "animation/elements/display/TextBox.h"
 #include "platform/rtl/Cp1252.h"
 
 #include <array>
@@ -120,10 +120,11 @@ void TMsgListGraph::WriteOutput(int32_t) {
     font.Name = master.Font;
     font.Size = master.FontSize;
     list.SetFont(font);
-    // Measured with the fixed metrics every element measures by outside its painting.
-    TRecordingCanvas measure;
-    measure.Font = font;
-    master.List().SetItemHeight(NInt(1.05L * measure.TextHeight(MsgText)));
+    // The message text measured in the list's font as the window's canvas draws it.
+    const std::unique_ptr<TCanvas> measure = TextMeasureCanvas(*this);
+    measure->Font = font;
+    // 1.05 times the height as a fraction, so that a height of 30 gives exactly 31.5 (and 32).
+    master.List().SetItemHeight(NInt(measure->TextHeight(MsgText) * 105 / 100.0L));
   } catch (const std::exception&) {
   }
   if (&master != this && !Window->Running) master.WriteOutput(0);
@@ -202,10 +203,9 @@ void TMsgListGraph::SaveMessagesTo(const std::string& file) {
 }
 
 void TMsgListGraph::SaveMessages() {
-  TDataFileDialogs* dialogs = Window->Effects != nullptr ? Window->Effects->DataFileDialogs() : nullptr;
-  if (dialogs == nullptr) return;
+  if (Window->Effects == nullptr) return;
   std::string name = "*.txt";
-  if (dialogs->ExecuteSave(name, "Textdateien (*.txt)|*.txt")) SaveMessagesTo(name);
+  if (Window->Effects->ExecutePlainSave(name, "Textdateien (*.txt)|*.txt")) SaveMessagesTo(name);
 }
 
 void TMsgListGraph::PrintMessages() {

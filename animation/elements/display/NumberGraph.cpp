@@ -105,7 +105,7 @@ void TNumberGraph::DrawSelection(TCanvas& canvas) {
 }
 
 TRect TNumberGraph::GetBounds() {
-  LastBounds = HeadlessBounds([this](TCanvas& measure) { return SelectionBox(measure); });
+  LastBounds = MeasuredBounds(*this, [this](TCanvas& measure) { return SelectionBox(measure); });
   return LastBounds;
 }
 

@@ -36,19 +36,27 @@ float NextRecorderStart(float start, float newest, float width) {
   return moved;
 }
 
-void DropSamplesBefore(TSingleList& times, TSingleList& values, float start) {
-  const int32_t n = std::min(times.Count(), values.Count());
-  int32_t firstDropped = 0;
-  while (firstDropped < n && times.GetItem(firstDropped)->Value >= start) ++firstDropped;
-  if (firstDropped == n) return;
+std::vector<bool> SamplesBefore(const TSingleList& times, float start) {
+  std::vector<bool> drop(static_cast<size_t>(times.Count()));
+  for (int32_t i = 0; i < times.Count(); ++i) drop[static_cast<size_t>(i)] = times.GetItem(i)->Value < start;
+  return drop;
+}
+
+void DropSamples(TSingleList& times, TSingleList& values, const std::vector<bool>& drop) {
+  const int32_t n = std::min({times.Count(), values.Count(), static_cast<int32_t>(drop.size())});
+  if (std::find(drop.begin(), drop.begin() + n, true) == drop.begin() + n) return;
   TSingleList keptTimes, keptValues;
   for (int32_t i = 0; i < n; ++i) {
-    if (times.GetItem(i)->Value < start) continue;
+    if (drop[static_cast<size_t>(i)]) continue;
     keptTimes.AddValue(times.GetItem(i)->Value);
     keptValues.AddValue(values.GetItem(i)->Value);
   }
   times.Assign(keptTimes);
   values.Assign(keptValues);
+}
+
+void DropSamplesBefore(TSingleList& times, TSingleList& values, float start) {
+  DropSamples(times, values, SamplesBefore(times, start));
 }
 
 }  // namespace velix::anx

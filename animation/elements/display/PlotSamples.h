@@ -5,6 +5,7 @@
 #include "foundation/NumberLists.h"
 
 #include <string>
+#include <vector>
 
 namespace velix::anx {
 
@@ -22,6 +23,10 @@ void Widen(TSingleRange& range, const TSingleList& values);
 // start as it is while newest - start does not exceed the width, else moved on by whole halves
 // of the width, as few as are needed (computed at once, not half by half).
 float NextRecorderStart(float start, float newest, float width);
+// The positions of the samples whose time lies below start.
+std::vector<bool> SamplesBefore(const TSingleList& times, float start);
+// Deletes the samples at the marked positions, keeping the others in order.
+void DropSamples(TSingleList& times, TSingleList& values, const std::vector<bool>& drop);
 // Deletes every sample whose time lies below start, keeping the others in order.
 void DropSamplesBefore(TSingleList& times, TSingleList& values, float start);
 

@@ -67,6 +67,8 @@ void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int3
 }  // namespace velix::anx
 
 #include "animation/Graph.h"
+#include "animation/Picture.h"
+#include "animation/WindowEffects.h"
 #include "platform/RecordingCanvas.h"
 #include "animation/elements/display/ShapeSupport.h"
 
@@ -75,8 +77,9 @@ namespace velix::anx {
 TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                     const std::string& text) {
   canvas.Font.Name = f.Font;
-  // Kept to sizes a screen can show, so a damaged picture cannot overflow the text measures.
-  canvas.Font.Size = std::clamp(NInt(CheckedValue(g, f.Size)), 1, 1000);
+  // Kept to sizes a screen can show, so a damaged picture cannot overflow the text measures; a
+  // negative size keeps its sign, the canvas draws it at its magnitude.
+  canvas.Font.Size = std::clamp(NInt(CheckedValue(g, f.Size)), -kMaxElementFontSize, kMaxElementFontSize);
   const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
   const int th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
   return {NInt(x), NInt(y - th), NInt(x + (f.Width > 0 ? f.Width : tw)), NInt(y)};
@@ -109,10 +112,15 @@ void PaintFramedText(const TGraph& g, TCanvas& canvas, const TFramedText& f,
   canvas.TextOut(NInt(x + (boxWidth - tw) * 0.5L), NInt(y - th), text);
 }
 
-TRect HeadlessBounds(const std::function<TRect(TCanvas&)>& box) {
+std::unique_ptr<TCanvas> TextMeasureCanvas(const TGraph& g) {
+  std::unique_ptr<TCanvas> canvas = g.Window->Effects ? g.Window->Effects->TextMeasureCanvas() : nullptr;
+  if (!canvas) canvas = std::make_unique<TRecordingCanvas>();
+  return canvas;
+}
+
+TRect MeasuredBounds(const TGraph& g, const std::function<TRect(TCanvas&)>& box) {
   try {
-    TRecordingCanvas measure;
-    return box(measure);
+    return box(*TextMeasureCanvas(g));
   } catch (const std::exception&) {
     return {-1, -1, 0, 0};
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velix::anx {
@@ -58,9 +59,12 @@ TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f
                           const std::string& text);
 // The frame of the kind around the box (grown), with the pen BorderWidth wide.
 void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, const TRect& box);
-// The bounds of a text element measured by `box` with the headless picture's fixed text
-// metrics; (-1, -1, 0, 0) when a value cannot be evaluated.
-TRect HeadlessBounds(const std::function<TRect(TCanvas&)>& box);
+// A canvas measuring texts as the picture window's canvas does; without a window (headless) a
+// recording canvas with its fixed text metrics.
+std::unique_ptr<TCanvas> TextMeasureCanvas(const TGraph& g);
+// The bounds of a text element measured by `box` on that canvas; (-1, -1, 0, 0) when a value
+// cannot be evaluated.
+TRect MeasuredBounds(const TGraph& g, const std::function<TRect(TCanvas&)>& box);
 // Moves an element placed by the integer texts x and y as its bounds move from `from` to `to`.
 void MoveByBounds(std::string& x, std::string& y, const TRect& from, const TRect& to);
 // The frame, then the text in the font colour on a transparent background, centred in a

@@ -34,7 +34,10 @@ void DrawSunkenFrame(TCanvas& canvas, long double x, long double y, long double 
 
 int BarLength(long double size, long double v, long double min, long double max, int inset,
               int whole) {
-  const int n = NInt(size * (v - min) / (max - min)) - inset;
+  if (max == min) throw EElementError("Division durch Null");
+  // Limited before the rounding, so a value far beyond Max still gives the full bar.
+  const long double q = size * (v - min) / (max - min);
+  const int n = NInt(std::clamp<long double>(q, 0, std::max(whole, 0))) - inset;
   return std::max(0, std::min(n, whole - inset));
 }
 
@@ -97,16 +100,16 @@ void THBarGraph::ReadLine(std::string& line) {
 
 long double THBarGraph::ShownValue() {
   const long double v = SignalOrExpressionValue(Input);
-  return v == kNoSignal ? Value(Min) : v;
+  return v == kNoSignal ? CheckedValue(*this, Min) : v;
 }
 
 void THBarGraph::DrawBar(TCanvas& canvas, bool vertical) {
   try {
-    const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
+    const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y), wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
     const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
-    DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
-                    static_cast<TColor>(NInt(Value(RGBFill))));
-    const long double v = ShownValue(), min = Value(Min), max = Value(Max);
+    DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(CheckedValue(*this, RGBStroke))),
+                    static_cast<TColor>(NInt(CheckedValue(*this, RGBFill))));
+    const long double v = ShownValue(), min = CheckedValue(*this, Min), max = CheckedValue(*this, Max);
     if (vertical) {
       const int n = BarLength(hv, v, min, max, 4, H);
       canvas.Rectangle(X + 2, Y - 1, X + 2 + (W - 3), Y - 2 - n);

@@ -36,7 +36,7 @@ class THBarGraph : public TGraph {
   void DrawBar(TCanvas& canvas, bool vertical);
   // The shown value: Min when the input has no signal.
   long double ShownValue();
-  TRect Box() const { return ValueBox(Value(x), Value(y), Value(w), Value(h)); }
+  TRect Box() const { return ElementBox(*this, x, y, w, h); }
 };
 
 class TVBarGraph : public THBarGraph {

@@ -21,7 +21,12 @@ struct TExtBarGraphGraph::TAxis {
   bool Vertical;
   int X, Y, W, H;
   long double L, Range;
-  int d(long double u) const { return NInt(L * u / Range); }
+  // Limited before the rounding: a span longer than the whole picture ends at the bar's limit
+  // all the same, so a value far beyond Max (or Min) draws a full bar instead of failing.
+  int d(long double u) const {
+    constexpr long double kLongest = 4.0L * kMaxElementCoordinate;
+    return NInt(std::clamp(L * u / Range, -kLongest, kLongest));
+  }
   // The zone from a to b on the axis across the bar.
   void Zone(TCanvas& c, int a, int b) const {
     if (Vertical)
@@ -123,14 +128,14 @@ void TExtBarGraphGraph::DrawTicks(TCanvas& c, int X, int Y, int W, int H) {
 }
 
 void TExtBarGraphGraph::DrawZones(TCanvas& c, const TAxis& a, long double v) {
-  const long double min = Value(Min), max = Value(Max);
+  const long double min = CheckedValue(*this, Min), max = CheckedValue(*this, Max);
   const bool symmetric = (SymmMode == 1 || SymmMode == 2) && min < 0 && max > 0;
   const bool zones = SymmMode != 2;
   const bool up = a.Vertical;  // the axis runs against the pixel direction
   const int sign = up ? -1 : 1;  // growth direction in pixels
   const long double B = symmetric ? 0 : min;
   const int P0 = symmetric ? (up ? a.Y - 1 + a.d(min) : a.X + 3 - a.d(min)) : (up ? a.Y - 1 : a.X + 2);
-  const TColor fill = static_cast<TColor>(NInt(Value(RGBFill)));
+  const TColor fill = static_cast<TColor>(NInt(CheckedValue(*this, RGBFill)));
   if (symmetric && (SymmMode == 1 || ShowZeroLine == 1)) {
     c.Pen.Style = psSolid;
     c.Pen.Color = fill;
@@ -148,7 +153,7 @@ void TExtBarGraphGraph::DrawZones(TCanvas& c, const TAxis& a, long double v) {
     c.Pen.Width = 1;
   }
   auto colour = [&](const std::string& text) {
-    c.Brush.Color = static_cast<TColor>(NInt(Value(text)));
+    c.Brush.Color = static_cast<TColor>(NInt(CheckedValue(*this, text)));
   };
   // Keeps p between `from` and `limit` along the growth direction `dir`.
   auto keep = [](int p, int from, int limit, int dir) {
@@ -216,7 +221,7 @@ void TExtBarGraphGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, long d
   const int th = c.TextHeight("H");
   c.TextOut(X + (W - c.TextWidth(*text)) / 2, Y - H - (3 * th) / 2, *text);
   if (Labels == 0 || Ticks <= 1) return;
-  const long double min = Value(Min), range = Value(Max) - min;
+  const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   for (int i = 1; i <= Ticks; ++i) {
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);
     const int tw = c.TextWidth(label);
@@ -234,15 +239,15 @@ void TExtBarGraphGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const long double xv = Value(x), yv = Value(y), wv = Value(w), hv = Value(h);
+    const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y), wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
     const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     PartCount(Ticks);
     DrawTicks(canvas, X, Y, W, H);
-    DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(Value(RGBStroke))),
-                    static_cast<TColor>(NInt(Value(RGBFill))));
+    DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(CheckedValue(*this, RGBStroke))),
+                    static_cast<TColor>(NInt(CheckedValue(*this, RGBFill))));
     long double v = SignalOrExpressionValue(Input);
-    if (v == kNoSignal) v = Value(Min);
-    const long double range = Value(Max) - Value(Min);
+    if (v == kNoSignal) v = CheckedValue(*this, Min);
+    const long double range = CheckedValue(*this, Max) - CheckedValue(*this, Min);
     if (range == 0) return;  // Max equal to Min: the drawing stops after the frame
     const TAxis axis{Vertical, X, Y, W, H, static_cast<long double>(Vertical ? H - 2 : W - 2), range};
     DrawZones(canvas, axis, v);

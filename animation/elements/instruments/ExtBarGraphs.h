@@ -36,7 +36,7 @@ class TExtBarGraphGraph : public TGraph {
 
  private:
   struct TAxis;
-  TRect Box() const { return ValueBox(Value(x), Value(y), Value(w), Value(h)); }
+  TRect Box() const { return ElementBox(*this, x, y, w, h); }
   void DrawTicks(TCanvas& c, int X, int Y, int W, int H);
   void DrawZones(TCanvas& c, const TAxis& a, long double v);
   void DrawTexts(TCanvas& c, int X, int Y, int W, int H, long double v);

@@ -63,4 +63,9 @@ TRect ValueBox(long double x, long double y, long double w, long double h) {
   return {NInt(x), NInt(y - h), NInt(x + w), NInt(y)};
 }
 
+TRect ElementBox(const TGraph& g, const std::string& x, const std::string& y, const std::string& w,
+                 const std::string& h) {
+  return ValueBox(CheckedValue(g, x), CheckedValue(g, y), CheckedValue(g, w), CheckedValue(g, h));
+}
+
 }  // namespace velix::anx

@@ -1,7 +1,9 @@
 #pragma once
 // What the instrument elements share: their property grids show the tested value ("Input") in
 // row 3, where other elements keep the line type; the line type stays in the element and its
-// line but is not offered.
+// line but is not offered. Their properties are evaluated by CheckedValue: a value that cannot be
+// evaluated ends the drawing and empties the bounds instead of reading as 0.
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/process/ProcessFields.h"
 
 #include <functional>
@@ -31,5 +33,8 @@ void MoveByBounds(TGraph& g, std::string& x, std::string& y, const TRect& r);
 
 // The rectangle from (nint(x), nint(y - h)) to (nint(x + w), nint(y)).
 TRect ValueBox(long double x, long double y, long double w, long double h);
+// The same rectangle of the element's x, y, w and h texts; raises when one cannot be evaluated.
+TRect ElementBox(const TGraph& g, const std::string& x, const std::string& y, const std::string& w,
+                 const std::string& h);
 
 }  // namespace velix::anx

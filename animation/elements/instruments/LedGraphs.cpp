@@ -58,18 +58,18 @@ void TLEDGraph::ReadLine(std::string& line) {
 }
 
 bool TLEDGraph::IsOn() const {
-  return !EndedOff && SignalOrExpressionValue(Input) >= Value(OnValue);
+  return !EndedOff && SignalOrExpressionValue(Input) >= CheckedValue(*this, OnValue);
 }
 
 void TLEDGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    canvas.Brush.Color = LampColor(IsOn(), Value(RGBFill));
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
+    canvas.Brush.Color = LampColor(IsOn(), CheckedValue(*this, RGBFill));
+    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
     const bool round = Keyword == "LED";
     const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
-    canvas.Draw(X, NInt(Value(y) - face.Height()), face);
+    canvas.Draw(X, NInt(CheckedValue(*this, y) - face.Height()), face);
     // The body is filled on the picture, so the shared face keeps its red.
     const TPoint seed = round ? TPoint{X + 5, Y - 5} : TPoint{X + 3, Y - 7};
     canvas.FloodFill(seed.X, seed.Y, canvas.GetPixel(seed.X, seed.Y), fsSurface);
@@ -86,7 +86,7 @@ void TLEDGraph::EndSimulation() {
   Window->Repaint();
 }
 
-TRect TLEDGraph::Box() const { return ValueBox(Value(x), Value(y), 16, 16); }
+TRect TLEDGraph::Box() const { return ValueBox(CheckedValue(*this, x), CheckedValue(*this, y), 16, 16); }
 
 void TLEDGraph::DrawSelection(TCanvas& canvas) {
   DrawBoxSelection(*this, canvas, [this] { return Box(); });
@@ -183,13 +183,14 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   const TColor fill = canvas.Brush.Color;
-  const TColor state = LampColor(SignalOrExpressionValue(Input) >= Value(OnValue), Value(RGBFill));
+  TColor state = fill;
   TPhotoSensorLayout l;
   try {
-    l = PhotoSensorLayout(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)),
+    state = LampColor(SignalOrExpressionValue(Input) >= CheckedValue(*this, OnValue), CheckedValue(*this, RGBFill));
+    l = PhotoSensorLayout(Coordinate(CheckedValue(*this, x)), Coordinate(CheckedValue(*this, y)), Coordinate(CheckedValue(*this, w)), Coordinate(CheckedValue(*this, h)),
                           Direction);
   } catch (const std::exception&) {
-    return;  // beyond the coordinate range the sensor is not drawn
+    return;  // a value that cannot be evaluated, or lies beyond the coordinate range: not drawn
   }
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = fill;
@@ -204,8 +205,8 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
 }
 
 TRect TPhotoSensorGraph::Box() const {
-  if (Direction == 0 || Direction == 1) return ValueBox(Value(x), Value(y), Value(w), Value(h));
-  return ValueBox(Value(x), Value(y), Value(h), Value(w));  // standing upright
+  if (Direction == 0 || Direction == 1) return ElementBox(*this, x, y, w, h);
+  return ElementBox(*this, x, y, h, w);  // standing upright
 }
 
 void TPhotoSensorGraph::DrawSelection(TCanvas& canvas) {

@@ -65,20 +65,23 @@ void TProgressBarGraph::ReadLine(std::string& line) {
 
 void TProgressBarGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
+  // A value that cannot be evaluated ends the painting here: the control stays where it was.
+  const long double wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
+  const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y);
   try {
-    const int width = Coordinate(Value(w)), height = Coordinate(Value(h)), left = Coordinate(Value(x));
-    const int top = Coordinate(Value(y) - height);
+    const int width = Coordinate(wv), height = Coordinate(hv), left = Coordinate(xv);
+    const int top = Coordinate(yv - height);
     Bar->SetBounds({left, top, left + width, top + height});
   } catch (const EElementError&) {
     Bar->SetVisible(false);  // beyond the coordinate range the bar is not shown
     return;
   }
   Bar->SetVisible(IsShownByInput());
-  const long double min = Value(Min);
+  const long double min = CheckedValue(*this, Min);
   long double v = SignalOrExpressionValue(Input);
   if (v == kNoSignal) v = min;
   // The control takes 0..100; a value outside Min..Max shows an empty or a full bar.
-  Bar->ContentAs<TProgressContent>().SetPosition(ProgressPosition(v, min, Value(Max)));
+  Bar->ContentAs<TProgressContent>().SetPosition(ProgressPosition(v, min, CheckedValue(*this, Max)));
 }
 
 void TProgressBarGraph::DrawSelection(TCanvas& canvas) {

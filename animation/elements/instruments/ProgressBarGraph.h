@@ -44,7 +44,7 @@ class TProgressBarGraph : public TGraph {
   TRect GetBounds() override;
 
  private:
-  TRect Box() const { return ValueBox(Value(x), Value(y), Value(w), Value(h)); }
+  TRect Box() const { return ElementBox(*this, x, y, w, h); }
 };
 
 }  // namespace velix::anx

@@ -104,7 +104,7 @@ void TRollBase::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const long double v = TurnValue();
-    const long double delay = NInt(Value(Delay));
+    const long double delay = NInt(CheckedValue(*this, Delay));
     DrawRollers(canvas, v);
     uint32_t last = LastTick;
     if (AnimationStepDue(*Window, delay, last)) {
@@ -119,8 +119,8 @@ void TRollBase::Paint(TCanvas& canvas) {
 }
 
 void TRollGraph::DrawRollers(TCanvas& c, long double v) {
-  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
-  const long double alpha = Value(Alpha);
+  const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
+  const long double alpha = CheckedValue(*this, Alpha);
   const long double cs = std::cos(alpha), sn = std::sin(alpha);
   const long double cs2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
   const long double sn2 = std::sin(alpha + std::numbers::pi_v<long double> / 2);
@@ -165,7 +165,7 @@ void TRollGraph::DrawRollers(TCanvas& c, long double v) {
 
 TRect TRollGraph::Box() const {
   const std::array<TPoint, 4> P =
-      RollCorners(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)), Coordinate(Value(h)), Value(Alpha));
+      RollCorners(Coordinate(CheckedValue(*this, x)), Coordinate(CheckedValue(*this, y)), Coordinate(CheckedValue(*this, w)), Coordinate(CheckedValue(*this, h)), CheckedValue(*this, Alpha));
   TRect r{10000, 10000, 0, 0};
   for (const TPoint& p : P) {
     r.Left = std::min(r.Left, p.X);
@@ -181,9 +181,9 @@ TRollBeltGraph::TRollBeltGraph(TPicture& window, TVariableValues& vars, bool ver
 
 void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
   for (int i = 1, rolls = PartCount(Rolls); i <= rolls; ++i) {
-    const int W = Coordinate(Value(w)), H = Coordinate(Value(h));
-    const int L = Coordinate(Vertical ? Value(x) : Value(x) + (i - 1) * 1.5L * W);
-    const int T = Coordinate(Vertical ? Value(y) - (i - 1) * 1.5L * H : Value(y));
+    const int W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
+    const int L = Coordinate(Vertical ? CheckedValue(*this, x) : CheckedValue(*this, x) + (i - 1) * 1.5L * W);
+    const int T = Coordinate(Vertical ? CheckedValue(*this, y) - (i - 1) * 1.5L * H : CheckedValue(*this, y));
     const TColor penColour = c.Pen.Color, brushColour = c.Brush.Color;
     const int penWidth = c.Pen.Width;
     if (AxisWidth > 0) {
@@ -217,8 +217,8 @@ void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
 }
 
 TRect TRollBeltGraph::Box() const {
-  const long double wv = Value(w), hv = Value(h);
-  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
+  const long double wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
+  const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
   if (Vertical) return {X, Y - NInt(hv + hv * 1.5L * (Rolls - 1)), X + Coordinate(wv), Y};
   return {X, Y - Coordinate(hv), X + NInt(wv + wv * 1.5L * (Rolls - 1)), Y};
 }

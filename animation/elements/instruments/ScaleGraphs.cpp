@@ -69,7 +69,7 @@ void TScaleGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
     PartCount(static_cast<long double>(Ticks) * (std::max<long double>(SmallTicks, 0) + 1));  // ticks and minor ticks
     canvas.Pen.Style = psSolid;
     // A line type of 0 or below (a dashed or an undefined style) draws with width 1; the
@@ -106,7 +106,7 @@ void TScaleGraph::DrawVertical(TCanvas& c, int X, int Y, int W, int H, int p) {
   if (Ticks <= 1) return;
   const long double steps = Ticks - 1;
   for (int i = 1; i <= Ticks; ++i) {
-    const int yi = Y - NInt((i - 1) * (H - 3) / steps) - 2;
+    const int yi = Y - NInt(static_cast<long double>(i - 1) * (H - 3) / steps) - 2;
     Line(c, X, yi, X + W, yi);
     if (SmallTicks <= 0 || i >= Ticks) continue;
     for (int j = 1; j <= SmallTicks; ++j) {
@@ -119,12 +119,12 @@ void TScaleGraph::DrawVertical(TCanvas& c, int X, int Y, int W, int H, int p) {
   }
   if (ScaleAlign != 0 && ScaleAlign != 1) return;
   PrepareLabels(c, FontSize);
-  const long double min = Value(Min), range = Value(Max) - min;
+  const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   const int th = c.TextHeight("H");
   for (int i = 1; i <= Ticks; ++i) {
     const std::string text = ScaleLabel((i - 1) * range / steps + min);
     const int tw = c.TextWidth(text);
-    const int top = Y - NInt(0.5L * th + (i - 1) * (H - 2) / steps + 1);
+    const int top = Y - NInt(0.5L * th + static_cast<long double>(i - 1) * (H - 2) / steps + 1);
     const int left = ScaleAlign == 0 ? X - W / 4 - tw - 3 : X + W + W / 4 + 3;
     c.TextOut(left, top, text);
   }
@@ -140,11 +140,11 @@ void TScaleGraph::DrawHorizontal(TCanvas& c, int X, int Y, int W, int H, int p) 
   if (Ticks <= 1) return;
   const long double steps = Ticks - 1;
   for (int i = 1; i <= Ticks; ++i) {
-    const int xi = X + NInt((i - 1) * W / steps - 1);
+    const int xi = X + NInt(static_cast<long double>(i - 1) * W / steps - 1);
     Line(c, xi, Y, xi, Y - H);
     if (SmallTicks <= 0 || i >= Ticks) continue;
     for (int j = 1; j <= SmallTicks; ++j) {
-      const int xij = X + NInt((i - 1) * W / steps - 1 +
+      const int xij = X + NInt(static_cast<long double>(i - 1) * W / steps - 1 +
                                static_cast<long double>(W) * j / steps / (SmallTicks + 1));
       if (FirstSide())
         Line(c, xij, Y - H / 2, xij, Y - H);
@@ -154,11 +154,11 @@ void TScaleGraph::DrawHorizontal(TCanvas& c, int X, int Y, int W, int H, int p) 
   }
   if (ScaleAlign != 0 && ScaleAlign != 1) return;
   PrepareLabels(c, FontSize);
-  const long double min = Value(Min), range = Value(Max) - min;
+  const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   for (int i = 1; i <= Ticks; ++i) {
     const std::string text = ScaleLabel((i - 1) * range / steps + min);
     const int tw = c.TextWidth(text), th = c.TextHeight(text);
-    const int left = X + NInt((i - 1) * W / steps - 0.5L * tw);
+    const int left = X + NInt(static_cast<long double>(i - 1) * W / steps - 0.5L * tw);
     c.TextOut(left, ScaleAlign == 0 ? Y + 3 : Y - H - th - 3, text);
   }
 }

@@ -32,7 +32,7 @@ class TScaleGraph : public TGraph {
   TRect GetBounds() override;
 
  private:
-  TRect Box() const { return ValueBox(Value(x), Value(y), Value(w), Value(h)); }
+  TRect Box() const { return ElementBox(*this, x, y, w, h); }
   void DrawVertical(TCanvas& canvas, int X, int Y, int W, int H, int p);
   void DrawHorizontal(TCanvas& canvas, int X, int Y, int W, int H, int p);
   // Spine and minor ticks on the first side (right / top) for ScaleAlign 0 and 2.

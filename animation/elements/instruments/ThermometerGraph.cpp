@@ -120,9 +120,9 @@ void TThMeterGraph::DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S) {
       c.LineTo(X + W - W / 8, Y - W - t);
     }
   }
-  const TColor fill = static_cast<TColor>(NInt(Value(RGBFill)));
+  const TColor fill = static_cast<TColor>(NInt(CheckedValue(*this, RGBFill)));
   c.Brush.Style = bsSolid;
-  c.Brush.Color = static_cast<TColor>(NInt(Value(RGBStroke)));
+  c.Brush.Color = static_cast<TColor>(NInt(CheckedValue(*this, RGBStroke)));
   c.Rectangle(X + W / 4, Y - H, X + (3 * W) / 4, Y - (4 * W) / 5);
   c.Brush.Color = fill;
   c.Ellipse(X, Y, X + W, Y - W);
@@ -132,7 +132,7 @@ void TThMeterGraph::DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S) {
 }
 
 void TThMeterGraph::DrawRim(TCanvas& c, int X, int Y, int W, int H) {
-  const TColor light = NInt(Value(RGBStroke)) == static_cast<int32_t>(kSilver) ? clWhite : kSilver;
+  const TColor light = NInt(CheckedValue(*this, RGBStroke)) == static_cast<int32_t>(kSilver) ? clWhite : kSilver;
   const TColor c1 = Shadow == 1 ? light : kGrey, c2 = Shadow == 1 ? kGrey : light;
   if (RimW == W && RimH == H && RimX == X && RimY == Y) {
     for (int k = 0; k < Rim.LightX.Count(); ++k)
@@ -160,7 +160,7 @@ void TThMeterGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, lon
   const int th = c.TextHeight("H");
   c.TextOut(X + (W - c.TextWidth(*text)) / 2, Y - H - (4 * th) / 3, *text);
   if (ScaleAlign == 0 || Ticks <= 1) return;
-  const long double min = Value(Min), range = Value(Max) - min;
+  const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   for (int i = 1; i <= Ticks; ++i) {
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);
     const int tw = c.TextWidth(label);
@@ -173,7 +173,7 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
     PartCount(Ticks);
     const int S = H - W - H / 10;
     const TVariableValues& vars = *Vars;
@@ -182,12 +182,12 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
     DrawGlass(canvas, X, Y, W, H, S);
     const bool rimmed = Shadow == 1 || Shadow == 2;
     if (rimmed && W > 5 && H > 10 && !outside) DrawRim(canvas, X, Y, W, H);
-    const long double min = Value(Min);
+    const long double min = CheckedValue(*this, Min);
     long double v = SignalOrExpressionValue(Input);
     if (v == kNoSignal) v = min;
-    const int n = std::max(0, std::min(NInt(S * (v - min) / (Value(Max) - min)), H - W - 1));
+    const int n = std::max(0, std::min(NInt(S * (v - min) / (CheckedValue(*this, Max) - min)), H - W - 1));
     const int s = rimmed ? 1 : 0;
-    canvas.Brush.Color = static_cast<TColor>(NInt(Value(RGBFill)));
+    canvas.Brush.Color = static_cast<TColor>(NInt(CheckedValue(*this, RGBFill)));
     canvas.Pen.Style = psClear;
     canvas.Rectangle(X + W / 4 + 1 + s, Y - W / 2, X + (3 * W) / 4 - s, Y - W - n);
     DrawTexts(canvas, X, Y, W, H, S, v);

@@ -40,7 +40,7 @@ class TThMeterGraph : public TGraph {
   TRect GetBounds() override;
 
  private:
-  TRect Box() const { return ValueBox(Value(x), Value(y), Value(w), Value(h)); }
+  TRect Box() const { return ElementBox(*this, x, y, w, h); }
   void DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S);
   void DrawRim(TCanvas& c, int X, int Y, int W, int H);
   void DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, long double v);

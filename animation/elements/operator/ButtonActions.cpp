@@ -142,6 +142,15 @@ TBitmap PictureImage(TPicture& picture) {
   return image;
 }
 
+namespace {
+// Printer dots per window pixel: the whole quotient of the resolutions. A printer coarser than
+// the screen would get 0, an empty page: there the real ratio.
+double PrintScale(int printerDpi) {
+  const int quotient = printerDpi / kScreenPixelsPerInch;
+  return quotient > 0 ? quotient : static_cast<double>(printerDpi) / kScreenPixelsPerInch;
+}
+}  // namespace
+
 bool PrintPictureImage(TPicture& picture) {
   TPicturePrinter* printer = picture.Effects != nullptr ? picture.Effects->Printer() : nullptr;
   if (printer == nullptr) return false;
@@ -149,11 +158,8 @@ bool PrintPictureImage(TPicture& picture) {
   if (page == nullptr) return false;
   try {
     const TBitmap image = PictureImage(picture);
-    // The real ratio of the resolutions: an integer quotient would be 0 on a printer coarser
-    // than the screen.
     const TPoint dpi = page->PixelsPerInch();
-    const double sx = static_cast<double>(dpi.X) / kScreenPixelsPerInch;
-    const double sy = static_cast<double>(dpi.Y) / kScreenPixelsPerInch;
+    const double sx = PrintScale(dpi.X), sy = PrintScale(dpi.Y);
     page->StretchDraw(TRect{0, 0, static_cast<int>(std::lround(image.Width() * sx)),
                             static_cast<int>(std::lround(image.Height() * sy))},
                       image);

@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/WindowEffects.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/operator/ButtonActions.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/OperatorServices.h"
@@ -103,11 +104,13 @@ void TButtonGraph::ToggleSize(int32_t n) {
 void TButtonGraph::WriteOutput(int32_t) {
   int32_t n = 0;
   try {
-    n = NInt(Value(Output));
+    n = NInt(CheckedValue(*this, Output));
   } catch (const std::exception&) {
     return;  // an output that cannot be evaluated does nothing
   }
   if (Pressed && n > 1000) {
+    // The pressed face is shown for the wait before the window changes its size.
+    if (Window->RepaintOnOutput) Window->Repaint();
     ToggleSize(n);
     return;
   }
@@ -118,7 +121,7 @@ void TButtonGraph::WriteOutput(int32_t) {
     }
   } else if (n < 1000) {
     try {
-      StoreOperatorOutput(*this, Output, Pressed ? Value(OnValue) : 0.0L);
+      StoreOperatorOutput(*this, Output, Pressed ? CheckedValue(*this, OnValue) : 0.0L);
     } catch (const std::exception&) {
       // an OnValue that cannot be evaluated writes nothing
     }

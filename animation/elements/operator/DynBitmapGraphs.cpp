@@ -1,6 +1,7 @@
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
 #include "animation/Picture.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/operator/OperatorServices.h"
 #include "foundation/FloatText.h"
 #include "platform/rtl/Format.h"
@@ -133,7 +134,7 @@ void TDynBMPGraph::MouseUp() {
 
 void TDynBMPGraph::WriteOutput(int32_t) {
   try {
-    StoreOperatorOutput(*this, Output, On ? Value(OnValue) : 0.0L);
+    StoreOperatorOutput(*this, Output, On ? CheckedValue(*this, OnValue) : 0.0L);
   } catch (const std::exception&) {
     // an OnValue that cannot be evaluated writes nothing
   }

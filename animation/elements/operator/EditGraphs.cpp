@@ -80,6 +80,7 @@ TSpinEditGraph::TSpinEditGraph(TPicture& window, TVariableValues& vars)
                             TMouseHandOn::Always) {
   H = "27";
   Spin().OnChange = [this] { BoxChanged(); };
+  Spin().OnFormatError = [this] { ReportFormat(); };
 }
 
 std::vector<TGridRow> TSpinEditGraph::Rows() {
@@ -131,10 +132,14 @@ std::optional<std::string> TSpinEditGraph::Formatted(long double v) {
   auto text = FormatSpinText(Format, v, NoBlanks == 1);
   if (!text && ReportedFormat_ != Format) {
     ReportedFormat_ = Format;
-    if (OperatorServices() != nullptr)
-      OperatorServices()->ShowError("Das Format \"" + Format + "\" passt nicht zum Zahlenwert.");
+    ReportFormat();
   }
   return text;
+}
+
+void TSpinEditGraph::ReportFormat() {
+  if (OperatorServices() != nullptr)
+    OperatorServices()->ShowError("Das Format \"" + Format + "\" passt nicht zum Zahlenwert.");
 }
 
 void TSpinEditGraph::BoxChanged() {

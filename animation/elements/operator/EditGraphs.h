@@ -70,6 +70,8 @@ class TSpinEditGraph : public TWindowedControlGraph {
   // The box value by Format; none after reporting a format that cannot take it (once per
   // format text).
   std::optional<std::string> Formatted(long double v);
+  // The platform's error that Format does not suit the value.
+  void ReportFormat();
   std::vector<TGridRow> Rows();
   std::vector<TField> LineFields();
   std::string ReportedFormat_;

@@ -1,5 +1,7 @@
 #include "animation/elements/operator/OperatorContents.h"
 
+#include "platform/rtl/Format.h"
+
 #include <algorithm>
 
 namespace velix::anx {
@@ -48,6 +50,12 @@ void TSpinEditContent::UserSpin(bool up) {
   long double v = GetValue();
   v = up ? RealSpinUp(v, Increment_) : RealSpinDown(v, Increment_);
   if (Limits_.HasLimits()) v = std::clamp(v, Limits_.MinValue, Limits_.MaxValue);
+  try {
+    rtl::Format(Format_, {v});
+  } catch (const rtl::FormatError&) {
+    if (OnFormatError) OnFormatError();
+    return;
+  }
   Stored_ = v;
   Text_ = FieldValueText(TNumberField::RealSpinEdit, Format_, v, NoBlanks_);
   Changed(aText);

@@ -51,9 +51,11 @@ class TSpinEditContent : public TChildContent {
   // ---- the operator
   void UserText(const std::string& text);
   // The up and down buttons: a step on the grid of multiples of the increment, within the
-  // limits, shown as a real.
+  // limits, shown as a real. A format that cannot show a real (an integer conversion) fails:
+  // OnFormatError is told and the box keeps its text and value.
   void UserSpin(bool up);
   std::function<void()> OnChange;
+  std::function<void()> OnFormatError;
 
  private:
   std::string Text_;

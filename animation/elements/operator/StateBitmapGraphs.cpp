@@ -1,6 +1,7 @@
 #include "animation/elements/operator/StateBitmapGraphs.h"
 
 #include "animation/Picture.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/PropertyChecks.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
@@ -59,7 +60,7 @@ bool TThresholdGraph::IsOn() const {
 }
 
 void TThresholdGraph::DrawFitted(TCanvas& canvas, const TRect& r, TBitmap& b, bool centred) {
-  const int w = Coordinate(Value(W)), h = Coordinate(Value(H));
+  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
   if (b.Width() == w && b.Height() == h) {
     const int dx = centred ? (r.Right - r.Left - w) / 2 : 0;
     const int dy = centred ? (r.Bottom - r.Top - h) / 2 : 0;
@@ -136,12 +137,18 @@ std::vector<TField> TValveBMPGraph::LineFields() {
   return fields;
 }
 
+TRect TValveBMPGraph::SymbolRect() const {
+  const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
+  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
+  return {x, y - h, x + w, y};
+}
+
 void TValveBMPGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   TRect r{};
   try {
     if (!IsShownByInput()) return;
-    r = Rect();
+    r = SymbolRect();
   } catch (const std::exception&) {
     return;
   }

@@ -62,6 +62,10 @@ class TValveBMPGraph : public TThresholdGraph {
  protected:
   std::vector<TGridRow> Rows() override;
   std::vector<TField> LineFields() override;
+
+ private:
+  // (X, Y - H, X + W, Y) of x, y, w and h each rounded by itself: where the symbol is drawn.
+  TRect SymbolRect() const;
 };
 
 class T32ValveGraph : public TValveBMPGraph {

@@ -1,6 +1,7 @@
 #include "animation/elements/operator/SwitchGraph.h"
 
 #include "animation/Picture.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/OperatorServices.h"
 
@@ -111,7 +112,7 @@ void TSwitchGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
 void TSwitchGraph::WriteOutput(int32_t) {
   try {
     if (On)
-      StoreOperatorOutput(*this, Output, Value(OnValue));
+      StoreOperatorOutput(*this, Output, CheckedValue(*this, OnValue));
     else if (Group < 0)
       StoreOperatorOutput(*this, Output, 0.0L);
   } catch (const std::exception&) {

@@ -18,6 +18,8 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMediaDevices>
 
 #include <memory>
@@ -33,12 +35,32 @@ QWidget* WindowOf(TPicture& picture) { return dynamic_cast<QWidget*>(picture.Eff
 
 class TQtInfoTextScreen : public TInfoTextServices {
  public:
+  // A window of its own rather than Qt's tool tip, which adds its own offset to the place asked
+  // for: the text's rectangle starts exactly at (x, y) and is grown by 4 pixels to the left and
+  // to the right.
   void ShowHint(TPicture& window, int x, int y, const std::string& text) override {
     QWidget* w = WindowOf(window);
     if (w == nullptr) return;
-    QToolTip::showText(w->mapToGlobal(QPoint(x, y)), QString::fromStdString(text), w);
+    if (Hint_ != nullptr && Hint_->parentWidget() != w) delete Hint_;
+    if (Hint_ == nullptr) {
+      // Owned by the picture window, so it goes with it.
+      Hint_ = new QLabel(w, Qt::ToolTip | Qt::FramelessWindowHint);
+      Hint_->setObjectName(QStringLiteral("InfoTextHint"));
+      Hint_->setPalette(QToolTip::palette());
+      Hint_->setAutoFillBackground(true);
+      Hint_->setFont(QToolTip::font());
+      Hint_->setMargin(0);
+      Hint_->setContentsMargins(4, 0, 4, 0);
+    }
+    const QString shown = QString::fromStdString(text);
+    Hint_->setText(shown);
+    const QSize size = QFontMetrics(Hint_->font()).size(0, shown);
+    Hint_->setGeometry(QRect(w->mapToGlobal(QPoint(x - 4, y)), QSize(size.width() + 8, size.height())));
+    Hint_->show();
   }
-  void HideHint(TPicture&) override { QToolTip::hideText(); }
+  void HideHint(TPicture&) override {
+    if (Hint_ != nullptr) Hint_->hide();
+  }
   void Beep() override { QApplication::beep(); }
   void ShowMemo(TPicture& window, const std::vector<std::string>& lines) override {
     TMemoDialog dialog(WindowOf(window));
@@ -52,6 +74,9 @@ class TQtInfoTextScreen : public TInfoTextServices {
     velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR);
   }
   std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
+
+ private:
+  QPointer<QLabel> Hint_;
 };
 
 // Wave files on the default audio output through QAudioSink (8/16-bit PCM); a sound that still

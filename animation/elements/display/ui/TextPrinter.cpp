@@ -1,5 +1,8 @@
 #include "animation/elements/display/ui/TextPrinter.h"
 
+#include "foundation/ui/PrintJobReport.h"
+#include "platform/ui/QtUiServices.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -16,8 +19,13 @@ namespace {
 
 class TQtTextJob : public TTextPrintJob {
  public:
-  explicit TQtTextJob(std::unique_ptr<QPrinter> printer) : Printer_(std::move(printer)) {
-    Painter_.begin(Printer_.get());
+  // `report`: how the job ends is said (a printer or file that cannot be opened or written
+  // included).
+  TQtTextJob(std::unique_ptr<QPrinter> printer, bool report) : Printer_(std::move(printer)), Report_(report) {
+    if (!Painter_.begin(Printer_.get())) {
+      if (Report_) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, false);
+      return;
+    }
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(10);
@@ -25,7 +33,12 @@ class TQtTextJob : public TTextPrintJob {
     Line_ = QFontMetrics(font, Printer_.get()).lineSpacing();
     Y_ = Line_;
   }
-  ~TQtTextJob() override { Painter_.end(); }
+  ~TQtTextJob() override {
+    if (!Painter_.isActive()) return;
+    const bool printed = Painter_.end();
+    if (Report_) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, printed);
+  }
+  bool IsOpen() const { return Painter_.isActive(); }
   void WriteLine(const std::string& text) override {
     if (!Painter_.isActive()) return;
     const int bottom = Painter_.viewport().height();
@@ -41,6 +54,7 @@ class TQtTextJob : public TTextPrintJob {
 
  private:
   std::unique_ptr<QPrinter> Printer_;
+  bool Report_;
   QPainter Painter_;
   int Line_ = 16;
   int Y_ = 16;
@@ -59,7 +73,9 @@ std::unique_ptr<TTextPrintJob> TQtTextPrinter::BeginText(bool setupDialog) {
   } else if (QPrinterInfo::defaultPrinter().isNull()) {
     return nullptr;  // no printer to send the lines to
   }
-  auto job = std::make_unique<TQtTextJob>(std::move(printer));
+  // The print command reports how its job ends; the online printer of a run opens silently.
+  auto job = std::make_unique<TQtTextJob>(std::move(printer), setupDialog);
+  if (!job->IsOpen()) return nullptr;
   return job;
 }
 
