@@ -26,6 +26,10 @@ class TDesignerLink {
   virtual void ShowIOWindow() {}
   // The picture was drawn again: the designer's I/O window shows the outputs anew.
   virtual void PictureRepainted() {}
+  // A mouse move over the picture in design mode: "x, y" for the designer's status bar.
+  virtual void ShowMousePosition(const std::string&) {}
+  // The picture window's client area took a new size in design mode.
+  virtual void PictureResized(int /*width*/, int /*height*/) {}
   // F1 and Delete pressed in the picture go to the designer's element grid.
   virtual void ElementGridKey(int32_t) {}
   // The text of the designer's help-file edit, as typed so far; none without that edit.

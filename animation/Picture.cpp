@@ -91,6 +91,7 @@ void TPicture::StepRun(long double time, const long double* in, long double* out
     if (s.ActCtrl && ControlValue(s.ActCtrlVar) > 0) {
       if (Effects->IsMinimized()) Effects->RestoreWindow();
       Effects->ShowWindow();
+      Effects->BringToFront();
     }
     if (s.OnTop && Effects->IsVisible()) Effects->BringToTopWithoutActivating();
   }

@@ -4,6 +4,7 @@
 #include "animation/Picture.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velix::anx {
 
@@ -26,15 +27,18 @@ void TPicture::MouseMove(int x, int y) {
     for (auto& e : Elements) e->MouseMoveRun(x, y);
     return;
   }
+  if (Designer != nullptr) Designer->ShowMousePosition(std::to_string(x) + ", " + std::to_string(y));
   if (Designer == nullptr || !Designer->LockButtonDown())
     for (auto& e : Elements) e->MouseMove(x, y);
   if (RubberBand) {
     if (RubberRect.Right == kNotDragged) {
+      // The first move only collapses the band to its corner; later moves drag it.
       RubberRect.Right = RubberRect.Left;
       RubberRect.Bottom = RubberRect.Top;
+    } else {
+      RubberRect.Right = x;
+      RubberRect.Bottom = y;
     }
-    RubberRect.Right = x;
-    RubberRect.Bottom = y;
   }
 }
 
@@ -52,7 +56,7 @@ void TPicture::MouseRelease() {
     e->Active = false;
     const TRect b = e->GetBounds();
     e->Selected = b.Left >= band.Left && b.Right <= band.Right && b.Top >= band.Top &&
-                  b.Bottom <= band.Bottom && !(b.Left == -1 && b.Top == -1 && b.Right == 0);
+                  b.Bottom <= band.Bottom;
     if (e->Selected) last = e.get();
   }
   if (last != nullptr) {

@@ -25,7 +25,10 @@ void PaintRulers(TCanvas& canvas, int width, int height) {
     canvas.MoveTo(x, 0);
     if (i % 4 == 0) {
       canvas.LineTo(x, 10);
-      canvas.TextOut(x + 1, 10 - canvas.TextHeight("9"), std::to_string(x));
+      const unsigned align = canvas.TextAlign;
+      canvas.TextAlign = TA_LEFT | TA_BASELINE;  // the number stands on y 10
+      canvas.TextOut(x + 1, 10, std::to_string(x));
+      canvas.TextAlign = align;
     } else {
       canvas.LineTo(x, 3);
     }

@@ -25,20 +25,25 @@ std::string_view Trim(std::string_view s) {
 
 // The lines of a picture text. Strict (picture file): a missing line or a malformed number
 // fails the read. Lenient (host record): a missing line reads as empty, a malformed number as 0.
+// Host-record lines end only at CR LF and keep their first kHostRecordLineLength characters.
 class TLines {
  public:
-  TLines(std::string_view bytes, bool strict) : Bytes(bytes), Strict(strict) {}
+  TLines(std::string_view bytes, bool strict) : Bytes(bytes), Strict(strict), HostLines(!strict) {}
 
   std::string Text() {
     if (Pos >= Bytes.size()) {
       if (Strict) throw EPictureRead("unexpected end");
       return {};
     }
-    std::size_t end = Bytes.find('\n', Pos);
-    const std::size_t next = end == std::string_view::npos ? Bytes.size() : end + 1;
+    std::size_t end = Bytes.find(HostLines ? std::string_view("\r\n") : std::string_view("\n"), Pos);
+    const std::size_t ending = HostLines ? 2 : 1;
+    const std::size_t next = end == std::string_view::npos ? Bytes.size() : end + ending;
     if (end == std::string_view::npos) end = Bytes.size();
     std::string_view line = Bytes.substr(Pos, end - Pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (HostLines)
+      line = line.substr(0, kHostRecordLineLength);
+    else if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     Pos = next;
     return rtl::Cp1252ToUtf8(line);
   }
@@ -66,6 +71,7 @@ class TLines {
   }
   std::string_view Bytes;
   bool Strict;
+  bool HostLines;
   std::size_t Pos = 0;
 };
 
@@ -83,6 +89,19 @@ void PutReal(std::string& out, long double v) { AppendLine(out, rtl::RealToText2
 
 std::size_t U(int k) { return static_cast<std::size_t>(k); }
 
+// Every CR LF line of `bytes` cut to its first `length` characters (texts hold no CR or LF).
+std::string CutLines(std::string_view bytes, std::size_t length) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find("\r\n"), bytes.size());
+    out.append(bytes.substr(0, std::min(end, length)));
+    out.append(bytes.substr(end, 2));
+    bytes.remove_prefix(std::min(end + 2, bytes.size()));
+  }
+  return out;
+}
+
 // A count from a file: its lines are all consumed, at most 50 entries kept.
 int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
 // Whether the rows of entry k of a stated count are still to be read: the entries kept are
@@ -98,7 +117,7 @@ void WriteElements(std::string& out, const TPicture& p) {
   for (const auto& e : p.Elements) {
     std::string line;
     e->WriteLine(line);
-    Put(out, line);  // written whole, whatever its length
+    Put(out, line);
   }
 }
 
@@ -307,13 +326,28 @@ std::string WritePictureFile(const TPicture& p) {
 }
 
 bool ReadPictureFile(TPicture& p, std::string_view bytes) {
-  const int oldFormat = PictureFormatNumber();
+  // Every row goes into the picture as it is read: a failing row ends the read and leaves what
+  // was read before it in place (the element list is cleared when the element rows begin).
+  bool ok = true;
   try {
     TLines in(bytes, true);
-    TPictureSettings s = p.Settings;
+    TPictureSettings& s = p.Settings;
     const int format = in.Int();
+    PictureFormatNumber() = format;
     s.Caption = in.Text();
-    const std::vector<std::string> lines = ReadElementLines(in);
+    p.Elements.clear();
+    const int32_t count = std::max(in.Int(), 0);
+    for (int32_t k = 0; k < count; ++k) {
+      const std::string line = in.Text();
+      const std::size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      auto element = CreateElement(p, std::string_view(line).substr(0, tab));
+      if (!element) continue;
+      TGraph& added = *element;
+      p.Elements.push_back(std::move(element));
+      std::string rest = line.substr(tab + 1);
+      added.ReadLine(rest);
+    }
     s.FixedBorder = in.Int();
     if (s.FixedBorder == 0) s.BorderStyle = 2;
     if (s.FixedBorder == 1) s.BorderStyle = 1;
@@ -327,28 +361,19 @@ bool ReadPictureFile(TPicture& p, std::string_view bytes) {
     }
     if (format > 99) ReadOutputs(in, s);
     ReadHelp(in, s, format);
-    std::array<long double, kConstantCount> constants{};
-    for (int k = 0; k < kConstantCount; ++k) constants[U(k)] = p.Values[kFirstConstant + k];
     if (format > 298)
       for (int k = 0; k < kConstantCount; ++k)
-        ReadConstantLine(in, constants[U(k)], s.ConstComments[U(k)]);
+        ReadConstantLine(in, p.Values[kFirstConstant + k], s.ConstComments[U(k)]);
     ReadControls(in, s, format);
-    if (format > 345) s.InWindowManager = in.Flag();
+    if (format > kManagerRowFormat) s.InWindowManager = in.Flag();
     ReadPixelFormat(in, s, format);
     if (format > 431) s.SaveExternIO = in.Int() > 0;
-    PictureFormatNumber() = format;
-    int skipped = 0;
-    auto elements = MakeElements(p, lines, false, skipped);
-    p.Settings = std::move(s);
-    p.Elements = std::move(elements);
-    for (int k = 0; k < kConstantCount; ++k) p.Values[kFirstConstant + k] = constants[U(k)];
   } catch (const std::exception&) {
-    PictureFormatNumber() = oldFormat;
-    return false;
+    ok = false;
   }
   p.UpdateOutputs();
   p.Repaint();
-  return true;
+  return ok;
 }
 
 // ---- host record -------------------------------------------------------------------------
@@ -380,7 +405,7 @@ std::string WriteHostRecord(const TPicture& p) {
   PutFlag(out, s.SaveExternIO);
   if (s.SaveExternIO)
     for (int k = 0; k < 200; ++k) PutReal(out, p.Values[kFirstExternal + k]);
-  return out;
+  return CutLines(out, kHostRecordLineLength);
 }
 
 THostRecordRead ReadHostRecord(TPicture& p, std::string_view bytes) {
@@ -413,7 +438,7 @@ THostRecordRead ReadHostRecord(TPicture& p, std::string_view bytes) {
       s.ConstComments[U(k)] = in.Text();
     }
   ReadControls(in, s, format);
-  if (format > 345) {
+  if (format > kManagerRowFormat) {
     s.InWindowManager = in.Flag();
     TManagerPlacement& m = s.Manager;
     m.OwnWindow = in.Flag();

@@ -25,9 +25,11 @@ void AppendLine(std::string& bytes, std::string_view line);
 
 // ---- picture file
 std::string WritePictureFile(const TPicture& picture);
-// Replaces the picture from a picture file (LoadANXFile). A file that cannot be read (a line
-// missing, a number that is no number, an element line that fails) leaves the picture exactly
-// as it was and returns false; the caller shows "Fehler beim Öffnen der Datei!".
+// Replaces the picture from a picture file (LoadANXFile, the designer's open). A file that
+// cannot be read (a line missing, a number that is no number, an element line that fails) ends
+// the read with what was read before the failure in place (the element list is cleared when
+// its rows begin; an element whose line fails stays as far as it was read) and returns false;
+// the caller shows "Fehler beim Öffnen der Datei!".
 bool ReadPictureFile(TPicture& picture, std::string_view bytes);
 
 // The elements of element lines ("KEYWORD\t..."); a line whose keyword is unknown is skipped.
@@ -37,13 +39,18 @@ std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& picture, const std::
                                                   bool skipBad, int& skipped);
 
 // ---- host record
+// Records above this format hold the window manager's row (presence, window edges, state).
+inline constexpr int kManagerRowFormat = 345;
+// A host record line holds at most this many characters before its CR LF; longer texts are cut.
+inline constexpr std::size_t kHostRecordLineLength = 1000;
 std::string WriteHostRecord(const TPicture& picture);
 struct THostRecordRead {
   std::size_t Consumed = 0;    // bytes of the record, up to and with its last line end
   int SkippedElements = 0;     // element lines that failed to read and were left out
 };
-// Reads the record at the start of `bytes` into a new picture. Lines may have any length;
-// numbers are read leniently (a malformed one reads as 0); every row is read before the
+// Reads the record at the start of `bytes` into a new picture. Only CR LF ends a line (a lone
+// CR or LF stays in it), and a line keeps its first kHostRecordLineLength characters; numbers
+// are read leniently (a malformed one reads as 0); every row is read before the
 // elements are made, so a bad element line is skipped and the record still ends where it does.
 THostRecordRead ReadHostRecord(TPicture& picture, std::string_view bytes);
 

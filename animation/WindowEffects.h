@@ -31,10 +31,13 @@ class TWindowEffects {
   virtual void Repaint() = 0;  // render the buffer now and show it
   virtual bool IsVisible() const = 0;
   virtual bool IsMinimized() const = 0;
+  // Makes a hidden window visible, leaving a minimised one minimised.
   virtual void ShowWindow() = 0;
   virtual void HideWindow() = 0;
   virtual void RestoreWindow() = 0;
   virtual void BringToTopWithoutActivating() = 0;
+  // Brings the window in front of the others (the run's activation control).
+  virtual void BringToFront() {}
   // A button's pause action: PauseAllowed goes false and comes back 500 ms later.
   virtual void StartPauseTimer() {}
   // A button's size toggle (code above 1000), carried out from the event loop; the sender

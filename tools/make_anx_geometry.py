@@ -458,7 +458,7 @@ def measure_case(keyword, stroke, fill, ltype, x, y, w, h, top, bottom, size, la
             cv.line(*s[1])
 
         def fill_label():
-            if ltype >= 1:
+            if ltype != 0:
                 cv.flood(*d["seed"])
             else:
                 pen = list(cv.pen)
@@ -466,13 +466,13 @@ def measure_case(keyword, stroke, fill, ltype, x, y, w, h, top, bottom, size, la
                 cv.round_rect(d["label"], d["round"], d["round"])
                 cv.pen = pen
 
-        if ltype < 1:
+        if ltype == 0:
             fill_label()
         cv.arc(*d["left"])
         cv.arc(*d["right"])
         for e in d["edges"]:
             seg(e)
-        if ltype >= 1:
+        if ltype != 0:
             fill_label()
         if d["divider"]:
             seg(d["divider"])
@@ -521,7 +521,8 @@ def arc_case(stroke, fill, ltype, x, y, r1, r2, alpha, beta, pattern):
         cv.polygon(pts)
         f = rnd(val(pattern))
         if 1 <= f <= 6:
-            cv.brush = [cv.pen[0], ["bdiagonal", "fdiagonal", "cross", "diagcross", "horizontal",
+            # 1 lines rising to the left, 2 rising to the right
+            cv.brush = [cv.pen[0], ["fdiagonal", "bdiagonal", "cross", "diagcross", "horizontal",
                                     "vertical"][f - 1]]
             cv.polygon(pts)
     except Unfit:
@@ -530,6 +531,8 @@ def arc_case(stroke, fill, ltype, x, y, r1, r2, alpha, beta, pattern):
 
 
 ARC_CASES = [
+    arc_case("0", "16777215", 1, "40", "60", "20", "30", "0.0", "1.57", "1"),
+    arc_case("0", "16777215", 1, "40", "60", "20", "30", "0.0", "1.57", "2"),
     arc_case("0", "16777215", 1, "40", "60", "20", "30", "0.0", "1.57", "0"),  # (60,60) .. (70,60)
     arc_case("255", "65280", 2, "40", "60", "20", "30", "0.0", "1.57", "3"),
     arc_case("0", "0", 1, "100", "100", "0", "50", "0", "6.2832", "0"),        # a full disc

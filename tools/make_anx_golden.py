@@ -7,8 +7,9 @@ tests/data/animation/gates.txt        per gate N: picture files and host records
                                       N+1, laid out by the row tables, each ended by a marker line
 
 Lines are Windows-1252 with CR LF; reals use the 23-character form " d.ddddddddddddddE+dddd".
-The element lines are the base fields of SEPARATOR plus lines of other keywords (one of 1200
-characters, a polyline whose first coordinate is a long text), which a reader keeps as they are.
+The element lines are the base fields of SEPARATOR plus lines of other keywords (a polyline
+whose first coordinate is a long text: 1200 characters in the picture file, the record's longest
+line of 1000 characters in the host record), which a reader keeps as they are.
 Run: /usr/bin/python3 tools/make_anx_golden.py
 """
 import os
@@ -28,13 +29,20 @@ def real(x):
     return f"{sign}{mant}E{'+' if e >= 0 else '-'}{abs(e):04d}"
 
 
-ELEMENTS = [
-    "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\t" + "=" * 35,
-    "LINE\t0\t0\t2\t3\t1\t2\tZuleitung\t10\t20\t110\t20\t0\t1",
-    "TANK\tI1*255\t-1\t-3\t-1\t0\t0\tBehälter\t" + "\t".join(str(k) for k in range(11)),
-    "POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t" + ",".join(str(k % 97) for k in range(600))[:1150]
-    + "\t30\t40\t30\t35\t40\t0",
-]
+def elements(coordinate_length):
+    return [
+        "SEPARATOR\t255\t16777215\t1\t-1\t0\t0\t" + "=" * 35,
+        "LINE\t0\t0\t2\t3\t1\t2\tZuleitung\t10\t20\t110\t20\t0\t1",
+        "TANK\tI1*255\t-1\t-3\t-1\t0\t0\tBehälter\t" + "\t".join(str(k) for k in range(11)),
+        "POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t"
+        + ",".join(str(k % 97) for k in range(600))[:coordinate_length] + "\t30\t40\t30\t35\t40\t0",
+    ]
+
+
+ELEMENTS = elements(1150)
+# A host record line holds at most 1000 characters: the long line there just fits.
+RECORD_ELEMENTS = elements(1000 - len("POLYLINE\t0\t0\t1\t-1\t0\t0\tlang\t\t30\t40\t30\t35\t40\t0"))
+assert max(len(e) for e in RECORD_ELEMENTS) == 1000
 
 
 def inputs(rows, fmt):
@@ -95,7 +103,7 @@ def picture_file(fmt=439):
 
 
 def host_record(fmt=439):
-    rows = [str(fmt), "Kühlkreislauf Ä", str(len(ELEMENTS))] + ELEMENTS
+    rows = [str(fmt), "Kühlkreislauf Ä", str(len(RECORD_ELEMENTS))] + RECORD_ELEMENTS
     rows += ["120", "80", "400", "300", "0", "1", "3"]
     inputs(rows, fmt)
     rows += ["12632256"]

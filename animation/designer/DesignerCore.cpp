@@ -69,21 +69,12 @@ bool TDesignerCore::TakeCurrent() {
 bool TDesignerCore::TakeRow(int row) {
   TGraph* e = ElementOfRow(row);
   if (e == nullptr || IsPlaceholderElement(*e)) return true;
-  // A refused value leaves the element as it was, the rows taken before it included.
-  std::string accepted;
-  e->WriteLine(accepted);
+  // The fields taken before a refused one keep their new values; the refused field and those
+  // after it keep what they held.
   try {
     e->TakeProperties(Elements, Properties, row);
     return true;
   } catch (const std::exception&) {
-    const int format = PictureFormatNumber();
-    PictureFormatNumber() = PlugInBuildNumber();
-    try {
-      std::string fields = accepted.substr(std::min(accepted.size(), accepted.find('\t') + 1));
-      e->ReadLine(fields);
-    } catch (const std::exception&) {
-    }
-    PictureFormatNumber() = format;
     return false;
   }
 }

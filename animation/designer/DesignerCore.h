@@ -92,6 +92,8 @@ class TDesignerCore : public TDesignerLink {
   // picture once and refreshes the I/O window; false when a value was refused (reported).
   bool Preview();
   void ShowErrorOnce();
+  // A refused value told once, and the selection of its cell queued.
+  void Report();
   // The refused element row and property row become current; the property grid gets the focus.
   void SelectErrorCell();
   int FirstSelectedIndex() const;
@@ -138,7 +140,6 @@ class TDesignerCore : public TDesignerLink {
   // The element of the row takes its values; false when one is refused (not reported here).
   bool TakeRow(int row);
   void ShowRow(TGraph& element, TStringGrid& properties, int row);
-  void Report();
   void MoveSelected(int step);
   int ElementCount() const;
 

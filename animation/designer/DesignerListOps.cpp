@@ -5,6 +5,7 @@
 #include "animation/PictureText.h"
 #include "animation/designer/DesignerCore.h"
 #include "animation/designer/PaletteTable.h"
+#include "platform/IniFile.h"
 #include "platform/rtl/Cp1252.h"
 
 #include <algorithm>
@@ -36,12 +37,9 @@ void TDesignerCore::InsertElement(std::unique_ptr<TGraph> element, int row) {
   TGraph& added = *element;
   Picture.Elements.insert(Picture.Elements.begin() + index, std::move(element));
   FillElementCells();
-  // The new element takes the grid defaults as its own at once, not its constructor's values.
   added.InitPropertyGrid(Elements, Properties, index + 1, true);
-  try {
-    added.TakeProperties(Elements, Properties, index + 1);
-  } catch (const std::exception&) {
-  }
+  // The new element keeps what its constructor set (a predefined animation its frames and
+  // size): the row selection shows its own values over the defaults just written.
   CurrentRow = index + 1;
   SelectElementCell(Elements.Col, index + 1);
   Preview();
@@ -123,8 +121,9 @@ void TDesignerCore::CopySelection() {
     e->WriteLine(line);
     AppendLine(bytes, line);
   }
-  std::ofstream out(ClipboardFile, std::ios::binary | std::ios::trunc);
-  out << bytes;  // a file that cannot be written is left as it is
+  // A failed write is not told, but it never leaves a clipboard cut short for the next paste:
+  // the file is replaced whole or not at all.
+  WriteFileAtomically(ClipboardFile, bytes);
 }
 
 void TDesignerCore::Paste() {

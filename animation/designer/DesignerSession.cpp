@@ -18,7 +18,9 @@ TPictureSnapshot TakeSnapshot(const TPicture& p) {
 
 void RestoreSnapshot(TPicture& p, const TPictureSnapshot& s) {
   p.Settings = s.Settings;
-  p.Values = s.Values;
+  // Of the variables a picture file holds only the constants: inputs and external values
+  // typed meanwhile stay.
+  for (int k = 0; k < kConstantCount; ++k) p.Values[kFirstConstant + k] = s.Values[kFirstConstant + k];
   // The lines are in this build's layout.
   PictureFormatNumber() = PlugInBuildNumber();
   int skipped = 0;
@@ -58,7 +60,7 @@ bool TDesignerSession::Ok(TTabTransferSink& sink) {
   try {
     TransferTabs(Core.Picture, Tabs, sink);
   } catch (const std::exception&) {
-    Core.ShowErrorOnce();
+    Core.Report();
     return false;
   }
   TPictureSettings& s = Core.Picture.Settings;
@@ -74,6 +76,23 @@ void TDesignerSession::Cancel() {
   Tabs = FillTabs(p, SavedClientWidth, SavedClientHeight);
   Core.CurrentRow = Core.Elements.Row;
   Core.RefillElementGrid();
+}
+
+std::string TDesignerSession::PictureFileText() {
+  TPicture& p = Core.Picture;
+  const TPictureSettings window = p.Settings;
+  const TVariableValues values = p.Values;
+  TTabTransferSink quiet;
+  try {
+    TransferTabs(p, Tabs, quiet);
+  } catch (const std::exception&) {
+    // a refused counter increment is written as typed; the controls after it as the window has them
+  }
+  p.Settings.BorderStyle = BorderStyleOf(Tabs.Border);
+  std::string text = WritePictureFile(p);
+  p.Settings = window;
+  p.Values = values;
+  return text;
 }
 
 TWindowPos TDesignerSession::PictureCloseOkPos(int screenWidth, int screenHeight, int width,

@@ -11,7 +11,8 @@
 namespace velix::anx {
 
 // The picture as it stood: settings, variables and the element lines, kept in memory so that
-// Cancel can never lose the picture to a copy that failed to be written.
+// Cancel can never lose the picture to a copy that failed to be written. It puts back what the
+// picture file holds: the elements, the settings and the constants.
 struct TPictureSnapshot {
   TPictureSettings Settings;
   TVariableValues Values;
@@ -45,6 +46,9 @@ class TDesignerSession {
   bool Ok(TTabTransferSink& sink);
   // Puts the picture back as it was when the designer opened and refills the grids.
   void Cancel();
+  // The picture file of the designer's save: the elements and the window's input and output
+  // names, scaling, colour and size, the other settings as the tabs hold them now.
+  std::string PictureFileText();
   // Where the picture window goes when the designer closes with OK.
   TWindowPos PictureCloseOkPos(int screenWidth, int screenHeight, int width, int height) const;
 

@@ -116,22 +116,26 @@ TColor ValueTextColor(std::string_view text) {
   return kTextColor;
 }
 
+TColor RoundedColourValue(std::string_view text, const TVariableValues& values) {
+  try {
+    return static_cast<TColor>(NInt(EvaluateExpression(text, values)));
+  } catch (const EElementError&) {
+    return 0;
+  }
+}
+
 TCellLook ElementCellLook(const TPicture& picture, const TStringGrid& grid, int col, int row,
                           bool focused) {
   const std::string& keyword = grid.Cell(0, row);
   const int index = row - 1;
   const bool holds = index >= 0 && index < static_cast<int>(picture.Elements.size());
-  TCellLook look{kWhite, kNavy};
+  // Comments are drawn navy; a keyword keeps the grid's black unless current or selected.
+  TCellLook look{kWhite, col == 1 ? kNavy : kNumberColor};
   if (row == grid.Row && !keyword.empty()) {
     look = focused ? TCellLook{kNavy, kWhite} : TCellLook{kCurrentRowColor, kNumberColor};
   } else if (col == 1 && holds && keyword == "SEPARATOR") {
     const TGraph& e = *picture.Elements[static_cast<std::size_t>(index)];
-    int32_t colour = 0;
-    try {
-      colour = NInt(EvaluateExpression(e.RGBStroke, picture.Values));
-    } catch (const EElementError&) {
-    }
-    look.Text = static_cast<TColor>(colour);
+    look.Text = RoundedColourValue(e.RGBStroke, picture.Values);
   }
   // The keyword of every selected element stands out, in the current row too.
   if (col == 0 && holds && !keyword.empty() &&

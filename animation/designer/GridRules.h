@@ -2,6 +2,7 @@
 // The fixed rules of the designer's two grids: which property value cells may be typed into,
 // which get a "..." button (colour, file, video/sound file, font), where a button sits, and the
 // colours cells are drawn in.
+#include "animation/Variables.h"
 #include "platform/Canvas.h"
 
 #include <cstdint>
@@ -39,6 +40,10 @@ inline constexpr TColor kNavy = 0x800000;
 inline constexpr TColor kCurrentRowColor = 0xCDA87D;  // RGB(125,168,205)
 inline constexpr TColor kWhite = 0xFFFFFF;
 TColor ValueTextColor(std::string_view text);
+
+// A colour cell's text evaluated over the picture variables and rounded (halves to even); 0
+// when it does not fit 32 bits.
+TColor RoundedColourValue(std::string_view text, const TVariableValues& values);
 
 // How one element grid cell is drawn.
 struct TCellLook {

@@ -3,15 +3,9 @@
 #include "animation/Picture.h"
 #include "animation/Variables.h"
 
-#include <cstdio>
+#include "platform/rtl/RealText.h"
 
 namespace velix::anx {
-
-std::string GeneralRealText(long double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
-  return buffer;
-}
 
 TIOTable::TIOTable(TPicture& picture, std::function<void()> preview)
     : Picture(picture), Preview(std::move(preview)) {
@@ -29,18 +23,18 @@ TIOTable::TIOTable(TPicture& picture, std::function<void()> preview)
 
 void TIOTable::ShowInputs() {
   for (int n = 1; n <= kMaxPorts; ++n) {
-    Grid.SetCell(1, n, GeneralRealText(Picture.Values[kFirstInput + n - 1]));
+    Grid.SetCell(1, n, rtl::GeneralRealText(Picture.Values[kFirstInput + n - 1]));
     Grid.SetCell(3, n, Picture.Settings.InNames[static_cast<std::size_t>(n - 1)]);
   }
-  for (int k = 1; k <= 200; ++k) Grid.SetCell(1, 50 + k, GeneralRealText(Picture.Values[kFirstExternal + k - 1]));
+  for (int k = 1; k <= 200; ++k) Grid.SetCell(1, 50 + k, rtl::GeneralRealText(Picture.Values[kFirstExternal + k - 1]));
 }
 
 void TIOTable::ShowOutputs() {
   for (int n = 1; n <= kMaxPorts; ++n) {
-    Grid.SetCell(2, n, GeneralRealText(Picture.Values[kFirstOutput + n - 1]));
+    Grid.SetCell(2, n, rtl::GeneralRealText(Picture.Values[kFirstOutput + n - 1]));
     Grid.SetCell(4, n, Picture.Settings.OutNames[static_cast<std::size_t>(n - 1)]);
   }
-  for (int k = 1; k <= 200; ++k) Grid.SetCell(2, 50 + k, GeneralRealText(Picture.Values[kFirstExternal + k - 1]));
+  for (int k = 1; k <= 200; ++k) Grid.SetCell(2, 50 + k, rtl::GeneralRealText(Picture.Values[kFirstExternal + k - 1]));
 }
 
 void TIOTable::TakeInputs() {
@@ -63,7 +57,7 @@ bool TIOTable::SelectCell(int col, int row) {
 void TIOTable::StepCurrent(double step) {
   long double v = 0;
   if (!TryParseFloat(Grid.Cell(Grid.Col, Grid.Row), v)) return;
-  Grid.SetCell(Grid.Col, Grid.Row, GeneralRealText(v + static_cast<long double>(step)));
+  Grid.SetCell(Grid.Col, Grid.Row, rtl::GeneralRealText(v + static_cast<long double>(step)));
   TakeInputs();
 }
 

@@ -20,9 +20,6 @@ inline constexpr std::array<int, 5> kIOColumnWidths{30, 79, 79, 155, 155};
 // Steps of the ten step buttons in button order (plus above minus).
 inline constexpr std::array<double, 10> kIOSteps{0.01, -0.01, 0.1, -0.1, 1, -1, 10, -10, 100, -100};
 
-// Real to text with up to 15 significant digits.
-std::string GeneralRealText(long double value);
-
 class TIOTable {
  public:
   // `preview` runs the designer's preview after the inputs were taken.

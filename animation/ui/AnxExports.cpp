@@ -53,26 +53,34 @@ void ApplyToWindow(TInstance* i) {
   if (i->Window) i->Window->ApplySettings();
 }
 
-void RegisterWithManager(TInstance* i, TPlugInParams* p) {
+// `placement`: the manager window's place stored in a host record, applied when its left and
+// right edges differ.
+void RegisterWithManager(TInstance* i, TPlugInParams* p, const TManagerPlacement* placement = nullptr) {
   AddANXForm(FormOf(i));
   if (i->Picture.Settings.InWindowManager) {
     InitANXManager(p->HostAppHandle != nullptr ? p->HostAppHandle->OwnerWindow : nullptr);
+    auto* w = static_cast<QWidget*>(GetANXManForm());
+    if (w != nullptr && placement != nullptr && placement->Left != placement->Right) {
+      w->move(placement->Left, placement->Top);
+      w->resize(placement->Right - placement->Left, placement->Bottom - placement->Top);
+    }
     AddANXFormMan(FormOf(i));
     SetANXFormCaption(FormOf(i));
   }
 }
 
-// The manager's window as the host record stores it.
+// The manager's window as the host record stores it; all 0 when it has none.
 void TakeManagerPlacement(TPicture& picture) {
   TManagerPlacement& m = picture.Settings.Manager;
+  m = TManagerPlacement{};
   if (auto* w = static_cast<QWidget*>(GetANXManForm())) {
     m.OwnWindow = true;
     m.Left = w->x();
     m.Top = w->y();
     m.Right = w->x() + w->width();
     m.Bottom = w->y() + w->height();
-    m.State = GetANXManFormState() & ~0x80;
   }
+  m.State = GetANXManFormState() & ~0x80;
 }
 
 }  // namespace
@@ -236,8 +244,10 @@ VELIX_EXPORT void ReadFromFile(int fd, TPlugInParams* p) {
   Guard([&] {
     const THostRecordRead r = ReadRecordFromFile(i->Picture, fd);
     ApplyToWindow(i);
-    SetANXManFormState(static_cast<uint8_t>(i->Picture.Settings.Manager.State));
-    RegisterWithManager(i, p);
+    // Only a record that holds the manager's row hands its state on.
+    if (PictureFormatNumber() > kManagerRowFormat)
+      SetANXManFormState(static_cast<uint8_t>(i->Picture.Settings.Manager.State));
+    RegisterWithManager(i, p, &i->Picture.Settings.Manager);
     if (r.SkippedElements > 0)
       ShowPlugInMessage("Fehler beim Lesen der Bilddaten: " + std::to_string(r.SkippedElements) +
                         " Element-Zeile(n) übersprungen.");
@@ -256,12 +266,13 @@ VELIX_EXPORT void LoadANXFile(TPlugInParams* p, const char* fileName) {
       std::ifstream in(*path, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    if (!path || !ReadPictureFile(i->Picture, bytes)) {
+    const bool read = path && ReadPictureFile(i->Picture, bytes);
+    // What was read takes effect on the window, also when a later row failed.
+    if (path && i->Window) i->Window->ApplyPictureFileSettings();
+    if (!read)
       ShowPlugInMessage("Fehler beim Öffnen der Datei!");
-    } else {
-      if (i->Window) i->Window->ApplyPictureFileSettings();
+    else
       RegisterWithManager(i, p);
-    }
     i->Picture.UpdateOutputs();
     i->Picture.Repaint();
   });

@@ -9,6 +9,7 @@
 #include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,13 +36,22 @@ namespace {
 QImage::Format DepthFormat(int index) {
   switch (index) {
     case 1: return QImage::Format_Mono;
-    case 2: return QImage::Format_Indexed8;  // 16 colours are not a Qt format; 8 bits hold them
     case 3: return QImage::Format_Indexed8;
     case 4: return QImage::Format_RGB555;
     case 5: return QImage::Format_RGB16;
     case 6: return QImage::Format_RGB888;
     default: return QImage::Format_RGB32;
   }
+}
+
+// The 16 colours of a 4-bit display.
+const QList<QRgb>& SixteenColours() {
+  static const QList<QRgb> table = {
+      qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+      qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+      qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+      qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+  return table;
 }
 
 }  // namespace
@@ -166,6 +176,7 @@ bool TPictureWindow::ExecutePlainSave(std::string& fileName, const std::string& 
 std::unique_ptr<TCanvas> TPictureWindow::TextMeasureCanvas() { return std::make_unique<TMeasureCanvas>(); }
 
 QImage TPictureWindow::Rendered(int w, int h) {
+  if (w <= 0 || h <= 0) return QImage();  // no client area: nothing to draw on
   QImage image(w, h, QImage::Format_RGB32);
   {
     ui::TQtCanvas canvas(image);
@@ -173,6 +184,8 @@ QImage TPictureWindow::Rendered(int w, int h) {
   }
   const int depth = Picture_.Settings.PixelFormatIndex;
   // The colour depth is that of the rendered image converted, as the painter draws in 32 bits.
+  // Qt has no 4-bit format: 4 bits per pixel are 8-bit pixels holding the 16 standard colours.
+  if (depth == 2) return image.convertToFormat(QImage::Format_Indexed8, SixteenColours());
   return depth > 0 && depth < 7 ? image.convertToFormat(DepthFormat(depth)) : image;
 }
 
@@ -210,10 +223,7 @@ void TPictureWindow::StartPauseTimer() {
   PauseTimer_.start();
 }
 
-void TPictureWindow::ShowWindow() {
-  if (isMinimized()) showNormal();
-  show();
-}
+void TPictureWindow::ShowWindow() { show(); }
 
 void TPictureWindow::ApplyPictureFileSettings() {
   const TPictureSettings& s = Picture_.Settings;
@@ -275,7 +285,11 @@ void TPictureWindow::ShowHelp() {
   int32_t topic = -1;
   const std::size_t hash = file.find('#');
   if (hash != std::string::npos) {
-    if (!TryParseInt32(file.substr(hash + 1, 100), topic)) return;  // no topic: nothing opens
+    const std::string text = file.substr(hash + 1, 100);
+    if (!TryParseInt32(text, topic)) {  // the conversion error, and nothing opens
+      velix::ui::AppUiServices().MessageBox("'" + text + "' ist kein gültiger Integerwert", "ANX", MB_OK | MB_ICONERROR);
+      return;
+    }
     file.erase(hash);
   }
   if (!FindFileInSearchPaths(file)) file = (PlugInFolder() + "/").toStdString() + BareFileName(file);
@@ -286,7 +300,9 @@ void TPictureWindow::ShowHelp() {
     OpenHtmlFile(this, path);
   else if (extension == QLatin1String("chm"))
     OpenChmFile(this, path, topic);
-  else if (QFileInfo::exists(path))  // .hlp and any other: opened like any file, no error box
+  else if (extension == QLatin1String("hlp"))  // a folder of pages: its main index topic
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path + QStringLiteral("/index.html")));
+  else if (QFileInfo::exists(path))  // any other: opened like any file, no error box
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -310,6 +326,7 @@ void TPictureWindow::paintEvent(QPaintEvent*) {
 void TPictureWindow::resizeEvent(QResizeEvent*) {
   Picture_.Values[kClientWidthVariable] = width();
   Picture_.Values[kClientHeightVariable] = height();
+  if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureResized(width(), height());
   Picture_.UpdateOutputs();
   Repaint();
 }
@@ -391,6 +408,12 @@ bool TPictureWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPictureWindow::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::WindowStateChange && Picture_.DesignMode && isMinimized()) {
+    // While designing the window stays in view: a minimise only beeps.
+    QApplication::beep();
+    QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+                              Qt::QueuedConnection);
+  }
   const TPictureSettings& s = Picture_.Settings;
   if (e->type() == QEvent::ActivationChange && s.ActiveSignal && s.ActiveSignalOutput >= 1 &&
       s.ActiveSignalOutput <= kMaxPorts)

@@ -48,6 +48,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void HideWindow() override { hide(); }
   void RestoreWindow() override { showNormal(); }
   void BringToTopWithoutActivating() override { raise(); }
+  void BringToFront() override { raise(); }
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
   TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }

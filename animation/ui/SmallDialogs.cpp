@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +79,7 @@ TANXPasswordDialog::TANXPasswordDialog(QWidget* parent) : QDialog(parent) {
   label->setGeometry(8, 10, 60, 20);
   Edit1 = new QLineEdit(this);
   Edit1->setEchoMode(QLineEdit::Password);
+  Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*" for every character
   Edit1->setGeometry(70, 8, 140, 22);
   label->setBuddy(Edit1);
   OkButton(*this, this)->setGeometry(30, 46, 75, 25);
@@ -117,9 +119,20 @@ TTXTShowDialog::TTXTShowDialog(QWidget* parent) : QDialog(parent) {
   OkButton(*this, this)->setGeometry(172, 288, 75, 25);
 }
 
-bool OpenWithRegisteredViewer(QWidget* owner, const QString& fileName) {
-  return OpenFile(owner, fileName,
-                  QStringLiteral("Anzeigeprogramm Datei %1 nicht gefunden!").arg(fileName));
+bool OpenWithRegisteredViewer(QWidget*, const QString& fileName) {
+  // The program is the one registered for the extension from the name's first "." on (at most
+  // 10 characters); the file itself need not exist for it to be started.
+  const qsizetype dot = fileName.indexOf('.');
+  const QString extension = dot < 0 ? QString() : fileName.mid(dot, 10);
+  // An "extension" that runs into a folder names no file type.
+  const bool registered = !extension.isEmpty() && !extension.contains('/') &&
+                          !QMimeDatabase().mimeTypesForFileName(QStringLiteral("x") + extension).isEmpty();
+  const bool ok = registered && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+  if (!ok)
+    velix::ui::AppUiServices().MessageBox(
+        QStringLiteral("Anzeigeprogramm Datei %1 nicht gefunden!").arg(fileName).toStdString(), "ANX",
+        MB_OK | MB_ICONERROR);
+  return ok;
 }
 
 bool OpenHtmlFile(QWidget* owner, const QString& fileName) {

@@ -58,7 +58,8 @@ bool ExecutePlainSave(QWidget* owner, std::string& fileName, const std::string& 
 void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter);
 
 // Opens a file with the program the desktop has for its type, as one argument and never
-// through a shell; on failure an error box with `errorText` (empty: no box). False on failure.
+// through a shell; false, after an error box, on failure. The registered viewer takes the type
+// from the name's first "." on, so a name whose folder holds a point fails.
 bool OpenWithRegisteredViewer(QWidget* owner, const QString& fileName);
 bool OpenHtmlFile(QWidget* owner, const QString& fileName);
 // The topic number has no meaning without a compiled help viewer: the file opens as it is.

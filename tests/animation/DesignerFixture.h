@@ -35,15 +35,15 @@ class TRecordingView : public TDesignerView {
 class TProbeGraph : public TGraph {
  public:
   TProbeGraph(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "RECT"; }
-  std::string X = "5", Y = "6";
+  std::string X = "40", Y = "60";
   void InitPropertyGrid(TStringGrid& e, TStringGrid& p, int row, bool defaults) override {
     TGraph::InitPropertyGrid(e, p, row, defaults);
     p.RowCount = 9;
     p.SetCell(0, 7, "x");
     p.SetCell(0, 8, "y");
     if (!defaults) return;
-    p.SetCell(1, 7, "40");
-    p.SetCell(1, 8, "60");
+    p.SetCell(1, 7, "5");
+    p.SetCell(1, 8, "6");
   }
   void ShowProperties(TStringGrid& e, TStringGrid& p, int row) override {
     TGraph::ShowProperties(e, p, row);

@@ -74,12 +74,14 @@ TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
     int Row;
     const char* Text;
     const char* Message;
+    const char* Shown;  // after the refusal: a text field holds the check's upper-cased text,
+                        // a number field its last accepted value (null: the value before)
   };
   const Case cases[] = {
-      {7, "abc", "Element-Zeile 2 (RECT), Eigenschaft x:\n\rAusdruck kann nicht interpretiert werden (abc)"},
-      {8, "2+", "Element-Zeile 2 (RECT), Eigenschaft y:\n\rAusdruck kann nicht interpretiert werden (2+)"},
-      {3, "1.5", "Element-Zeile 2 (RECT), Eigenschaft LType:\n\rFehlerhafter Integer-Parameter (1.5)"},
-      {4, "x y", "Element-Zeile 2 (RECT), Eigenschaft CIn:\n\rAusdruck kann nicht interpretiert werden (x y)"},
+      {7, "abc", "Element-Zeile 2 (RECT), Eigenschaft x:\n\rAusdruck kann nicht interpretiert werden (abc)", "ABC"},
+      {8, "2+", "Element-Zeile 2 (RECT), Eigenschaft y:\n\rAusdruck kann nicht interpretiert werden (2+)", "2+"},
+      {3, "1.5", "Element-Zeile 2 (RECT), Eigenschaft LType:\n\rFehlerhafter Integer-Parameter (1.5)", nullptr},
+      {4, "x y", "Element-Zeile 2 (RECT), Eigenschaft CIn:\n\rAusdruck kann nicht interpretiert werden (x y)", "X Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Row);
@@ -101,22 +103,22 @@ TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
     core.SelectErrorCell();  // the queued message
     EXPECT_EQ(core.Elements.Row, 2);
     EXPECT_EQ(core.Properties.Row, c.Row);
-    EXPECT_EQ(core.Properties.Cell(1, c.Row), accepted);  // the last accepted value again
+    EXPECT_EQ(core.Properties.Cell(1, c.Row), c.Shown != nullptr ? c.Shown : accepted);
     EXPECT_EQ(view.PropertyFocus, 1);
     EXPECT_EQ(ui.Boxes().size(), 1u);
   }
 }
 
-TEST_F(DesignerFixture, ARefusedTakeLeavesTheElementAsItWas) {
+TEST_F(DesignerFixture, ARefusedValueKeepsTheFieldsTakenBeforeIt) {
   AddProbes(2);
   Core.SelectElementCell(0, 1);
   Core.SelectPropertyRow(7);
   Core.SetValueText("77");  // accepted on its own
   Core.SelectPropertyRow(8);
-  Core.SetValueText("y+");  // refused: the whole take is undone
+  Core.SetValueText("y+");  // refused: x keeps its new value; the check stores y's text
   EXPECT_FALSE(Core.Preview());
-  EXPECT_EQ(Probe(0).X, "40");
-  EXPECT_EQ(Probe(0).Y, "60");
+  EXPECT_EQ(Probe(0).X, "77");
+  EXPECT_EQ(Probe(0).Y, "Y+");
   Core.SetValueText("61");
   EXPECT_TRUE(Core.Preview());
   EXPECT_EQ(Probe(0).X, "77");
@@ -258,6 +260,7 @@ TEST_F(DesignerFixture, ElementCellsAreDrawnNavySelectedAndSeparatorsInTheirColo
   EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 1, false), (TCellLook{kWhite, kNavy}));
   EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 3, false), (TCellLook{kWhite, 255}));
   EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 1, 9, false), (TCellLook{kWhite, kNavy}));
+  EXPECT_EQ(ElementCellLook(Picture, Core.Elements, 0, 3, false), (TCellLook{kWhite, 0}));  // keyword, unselected
 }
 
 TEST_F(DesignerFixture, SpinnerFollowsIntegerValuesOnly) {
@@ -284,10 +287,36 @@ TEST_F(DesignerFixture, ListButtonsFollowTheSelection) {
   EXPECT_FALSE(Core.Buttons().DownEnabled);
 }
 
-TEST_F(DesignerFixture, NewElementsTakeTheGridDefaults) {
+TEST_F(DesignerFixture, NewElementsKeepTheirConstructorValues) {
   AddProbes(1);
-  EXPECT_EQ(Probe(0).X, "40");  // the grid default, not the constructor's "5"
+  EXPECT_EQ(Probe(0).X, "40");  // the constructor's, not the grid default "5"
   EXPECT_EQ(Probe(0).Y, "60");
+  EXPECT_EQ(Core.Properties.Cell(1, 7), "40");
+}
+
+// Every palette button adds the element its class constructs, a predefined animation with its
+// frames and size.
+TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructed) {
+  for (const TPaletteEntry& entry : PaletteEntries()) {
+    SCOPED_TRACE(entry.Tag);
+    Picture.Elements.clear();
+    Core.CurrentRow = 0;
+    Core.RefillElementGrid();
+    auto built = CreatePaletteElement(Picture, entry.Tag);
+    if (!built || IsPlaceholderElement(*built)) continue;
+    // What the row selection shows of the constructed element, taken back by the preview.
+    TStringGrid elements, properties;
+    built->InitPropertyGrid(elements, properties, 1, false);
+    built->ShowProperties(elements, properties, 1);
+    built->TakeProperties(elements, properties, 1);
+    std::string expected;
+    built->WriteLine(expected);
+    Core.PaletteClick(entry.Tag);
+    ASSERT_EQ(Count(), 1);
+    std::string added;
+    Picture.Elements[0]->WriteLine(added);
+    EXPECT_EQ(added, expected);
+  }
 }
 
 TEST_F(DesignerFixture, TypedTabsAndLineEndsBecomeBlanks) {

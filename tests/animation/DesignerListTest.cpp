@@ -4,6 +4,9 @@
 
 #include "animation/PictureText.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -217,6 +220,32 @@ TEST_F(ClipboardTest, CopyInOneDesignerPasteInAnother) {
   EXPECT_EQ(other.Elements[2]->Comment, "p3");
   EXPECT_EQ(second.Elements.Row, 3);
   EXPECT_EQ(second.Elements.Cell(1, 2), "Kessel ä");
+}
+
+// A copy whose write fails part way (here at a file-size limit) leaves the clipboard it found,
+// so the next paste does not bring a cut-short selection.
+TEST_F(ClipboardTest, ACopyThatCannotBeWrittenLeavesTheOldClipboardWhole) {
+  AddProbes(3);
+  Core.SelectElementCell(0, 1);
+  Core.CopySelection();
+  const std::string before = FileText();
+  ASSERT_FALSE(before.empty());
+  Picture.Elements[1]->Comment = std::string(200, 'k');
+  Core.RefillElementGrid();
+  Core.SelectElementCell(0, 2, false, true);
+  Core.SelectElementCell(0, 3, false, true);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = before.size() + 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Core.CopySelection();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_TRUE(Ui.Boxes().empty());  // the copy stays silent
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);  // no leftover
 }
 
 TEST_F(ClipboardTest, EmptySelectionCopiesOnlyTheFormatLine) {

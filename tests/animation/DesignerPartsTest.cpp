@@ -193,8 +193,18 @@ TEST(IOTableTest, SwitchWidensAndNarrowsBy320) {
   EXPECT_EQ(io.TrackingWidth(), 528);
   EXPECT_EQ(io.Switch(wide), 208);
   EXPECT_FALSE(io.Expanded());
-  EXPECT_EQ(GeneralRealText(0.1L + 0.2L), "0.3");
-  EXPECT_EQ(GeneralRealText(1e20L), "1e+20");
+}
+
+// Values are shown in the run-time library's general real text.
+TEST(IOTableTest, ValuesShowAsGeneralRealText) {
+  TPicture picture;
+  picture.Values[kFirstInput] = 0.1L + 0.2L;
+  picture.Values[kFirstInput + 1] = 1e-5L;
+  picture.Values[kFirstOutput] = 1e30L;
+  TIOTable io(picture, nullptr);
+  EXPECT_EQ(io.Grid.Cell(1, 1), "0.3");
+  EXPECT_EQ(io.Grid.Cell(1, 2), "1E-5");
+  EXPECT_EQ(io.Grid.Cell(2, 1), "1E30");
 }
 
 TEST(ThumbnailTest, SmallBitmapsCentredLargeOnesStretched) {

@@ -44,8 +44,14 @@ TEST_F(SessionTest, CancelRestoresThePictureByteForByte) {
   SetConstant(Picture, 5, 9);
   SetInputScaling(Picture, 1, {2, 3, 4, 5, "neu"});
   Picture.Settings.BackColor = 0x123456;
-  Picture.Values[kFirstInput] = 7;  // typed in the I/O window
+  Picture.Values[kFirstInput] = 7;  // typed in the I/O window: not held by a picture file
+  Picture.Values[kFirstExternal] = 9;
   Session.Cancel();
+  EXPECT_EQ(Picture.Values[kFirstInput], 7.0L);
+  EXPECT_EQ(Picture.Values[kFirstExternal], 9.0L);
+  EXPECT_EQ(Picture.Values[kFirstConstant + 4], 2.5L);
+  Picture.Values[kFirstInput] = 0;
+  Picture.Values[kFirstExternal] = 0;
   EXPECT_EQ(WriteHostRecord(Picture), before);
   EXPECT_EQ(Session.Tabs.Constants[4], 2.5L);
   EXPECT_EQ(Core.Elements.Cell(1, 3), "p3");
@@ -91,6 +97,7 @@ TEST_F(SessionTest, RefusedIncrementStopsOkAfterTheEarlierSettings) {
   ASSERT_EQ(Ui.Boxes().size(), 1u);
   EXPECT_EQ(Ui.Boxes()[0].Text, "Ausdruck kann nicht interpretiert werden!");
   EXPECT_EQ(Sink.Log, "caption focus2 ");
+  EXPECT_EQ(View.Posts, 1);  // the refused cell's selection is queued
   EXPECT_EQ(Picture.Settings.InCount, 5);               // before the increment: applied
   EXPECT_EQ(Picture.Settings.CounterIncrement[1], "2+");  // stored, then checked
   EXPECT_EQ(Picture.Values[kFirstConstant], 0.0L);      // after it: not reached
@@ -108,6 +115,19 @@ TEST_F(SessionTest, RefusedElementValueStopsOkWithItsCellSelectedLater) {
   EXPECT_EQ(Picture.Settings.InCount, 2);
   EXPECT_EQ(View.Posts, 1);
   EXPECT_EQ(Sink.Log, "");
+}
+
+// The designer's save writes the title and the other settings as the tabs hold them.
+TEST_F(SessionTest, SaveWritesTheTabsWithoutApplyingThem) {
+  Session.Tabs.Title = "Neuer Titel";
+  Session.Tabs.RepaintEvery = 7;
+  TPicture read;
+  ASSERT_TRUE(ReadPictureFile(read, Session.PictureFileText()));
+  EXPECT_EQ(read.Settings.Caption, "Neuer Titel");
+  EXPECT_EQ(read.Settings.RepaintEvery, 7);
+  EXPECT_EQ(read.Elements.size(), 3u);
+  EXPECT_EQ(Picture.Settings.Caption, "Kessel");  // the window takes them only at OK
+  EXPECT_EQ(Picture.Settings.RepaintEvery, 1);
 }
 
 TEST_F(SessionTest, InputEditsWriteAtOnceAndShowAgain) {

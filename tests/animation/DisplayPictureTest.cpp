@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -80,12 +82,13 @@ TEST(DisplayPicture, EveryKindReadsAndWritesBackByteForByte) {
   EXPECT_EQ(read.SkippedElements, 0);
   EXPECT_EQ(WriteHostRecord(r), record);
 
-  // One broken integer field: the file is refused and the picture kept; the record skips the
-  // line alone.
+  // One broken integer field: the file is refused, its read ending at that line; the record
+  // skips the line alone.
   std::string damaged = file;
-  damaged.replace(damaged.find("\t65535\t"), 7, "\tgelb\t");
+  const std::size_t at = damaged.find("\t65535\t");
+  damaged.replace(at, 7, "\tgelb\t");
   EXPECT_FALSE(ReadPictureFile(q, damaged));
-  EXPECT_EQ(WritePictureFile(q), file);
+  EXPECT_EQ(q.Elements.size(), static_cast<std::size_t>(std::count(file.begin(), file.begin() + at, '\n') - 2));
   std::string badRecord = record;
   badRecord.replace(badRecord.find("\t65535\t"), 7, "\tgelb\t");
   TPicture s;

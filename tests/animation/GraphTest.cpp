@@ -3,6 +3,7 @@
 #include "animation/DesignerLink.h"
 #include "animation/Graph.h"
 #include "animation/Picture.h"
+#include "animation/PicturePaint.h"
 #include "animation/PropertyChecks.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RasterCanvas.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace velix::anx {
@@ -65,6 +67,8 @@ class TFakeDesigner : public TDesignerLink {
   void RepaintPropertyGrid() override { ++PropertyRepaints; }
   std::optional<std::string> Typed;
   std::optional<std::string> HelpFileText() const override { return Typed; }
+  std::string Position;
+  void ShowMousePosition(const std::string& text) override { Position = text; }
 };
 
 struct TFixture {
@@ -317,33 +321,63 @@ TEST(Graph, ExpressionPositionsDoNotMoveAndTheTopmostHitWins) {
 }
 
 TEST(Graph, RubberBandSelectsWhatLiesWhollyInside) {
+  struct TMove {
+    int x, y;
+  };
   struct {
-    int x0, y0, x1, y1;  // press on empty space, drag to, release
-    bool drag;
+    int x0, y0;                // press on empty space
+    std::vector<TMove> moves;  // then the moves, then release
+    const char* thirdX;        // box 2's x
     const char* selection;
     int activeRow;
   } cases[] = {
-      {0, 0, 75, 30, true, "SS-", 2},    // boxes 0 and 1 lie inside, the last one is active
-      {75, 30, 0, 0, true, "SS-", 2},    // dragged the other way round
-      {0, 0, 65, 30, true, "S--", 1},    // box 1 only partly inside
-      {0, 0, 0, 0, false, "---", 0},     // a click on empty space deselects all
+      {0, 0, {{5, 5}, {75, 30}}, "90", "SS-", 2},     // boxes 0 and 1 lie inside, the last one is active
+      {75, 30, {{70, 25}, {0, 0}}, "90", "SS-", 2},   // dragged the other way round
+      {0, 0, {{5, 5}, {65, 30}}, "90", "S--", 1},     // box 1 only partly inside
+      {0, 0, {}, "90", "---", 0},                     // a click on empty space deselects all
+      {0, 0, {{75, 30}}, "90", "---", 0},             // the first move only collapses the band
+      {200, 200, {{190, 190}, {-20, -20}}, "1e20", "SSS", 3},  // bounds (-1, -1, 0, 0) inside too
   };
   for (const auto& c : cases) {
     TFixture f;
+    f.Boxes[2]->X = c.thirdX;
     f.Boxes[1]->Selected = f.Boxes[2]->Selected = true;
     f.Designer.SelectedRow = 0;
     f.Picture.MousePress(c.x0, c.y0, false, false);
     EXPECT_TRUE(f.Picture.RubberBand);
     EXPECT_EQ(f.Designer.SelectedRow, 4);  // the empty row after the last element
     f.Designer.SelectedRow = 0;
-    if (c.drag) f.Picture.MouseMove(c.x1, c.y1);
+    for (const TMove& m : c.moves) f.Picture.MouseMove(m.x, m.y);
     f.Picture.MouseRelease();
     EXPECT_FALSE(f.Picture.RubberBand);
-    EXPECT_EQ(f.Selection(), c.selection) << c.x1;
-    EXPECT_EQ(f.Designer.SelectedRow, c.activeRow) << c.x1;
+    EXPECT_EQ(f.Selection(), c.selection) << c.moves.size() << " " << c.thirdX;
+    EXPECT_EQ(f.Designer.SelectedRow, c.activeRow) << c.moves.size() << " " << c.thirdX;
     for (std::size_t k = 0; k < f.Boxes.size(); ++k)
       EXPECT_EQ(f.Boxes[k]->Active, static_cast<int>(k) + 1 == c.activeRow) << k;
   }
+}
+
+// Every move in design mode shows the mouse position in the designer's status bar.
+TEST(Graph, DesignModeMovesShowTheMousePosition) {
+  TFixture f;
+  f.Picture.MouseMove(12, -3);
+  EXPECT_EQ(f.Designer.Position, "12, -3");
+  f.Picture.DesignMode = false;
+  f.Picture.MouseMove(40, 41);
+  EXPECT_EQ(f.Designer.Position, "12, -3");
+}
+
+// The rulers' numbers stand on y 10 (their baseline), right of their tick.
+TEST(Graph, RulerNumbersStandOnTheirBaseline) {
+  TPicture p;
+  p.DesignMode = true;
+  TRecordingCanvas canvas;
+  PaintPicture(p, canvas, 230, 60);
+  const auto lines = canvas.Lines();
+  const auto number = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("TextOut(101,10,\"100\")", 0) == 0; });
+  ASSERT_NE(number, lines.end());
+  EXPECT_NE(number->find("align=left/baseline"), std::string::npos) << *number;
 }
 
 TEST(Graph, PropertyGridRoundAndRefusal) {

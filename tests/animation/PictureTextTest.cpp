@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -61,7 +62,7 @@ TEST(HostRecord, GoldenRecordReadsAndWritesBackByteForByte) {
   ASSERT_EQ(p.Elements.size(), 4u);
   std::string line;
   p.Elements[3]->WriteLine(line);
-  EXPECT_GT(line.size(), 1000u);  // long lines are kept whole
+  EXPECT_EQ(line.size(), 1000u);  // the longest line a record holds, kept whole
   EXPECT_EQ(p.Settings.Left, 120);
   EXPECT_EQ(p.Values[1], 0.5L);
   EXPECT_EQ(p.Values[3], 123.25L);
@@ -159,33 +160,57 @@ TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
   }
 }
 
-TEST(PictureFile, DamagedFilesAreRefusedOrReadSafelyAndAFailureKeepsThePicture) {
+TEST(PictureFile, DamagedFilesAreRefusedOrReadSafely) {
   const std::string golden = Slurp("golden.anx");
-  TPicture p;
-  ASSERT_TRUE(ReadPictureFile(p, golden));
-  p.Values[kFirstConstant] = 42;  // a state the failed reads must keep
-  const std::string before = WritePictureFile(p);
-  auto check = [&](const std::string& damaged, const char* what, std::size_t at) {
-    if (ReadPictureFile(p, damaged)) {
-      ASSERT_TRUE(ReadPictureFile(p, golden));  // back to the start for the next case
-      p.Values[kFirstConstant] = 42;
-    } else {
-      ASSERT_EQ(WritePictureFile(p), before) << what << " at " << at;
-    }
-  };
   int refused = 0;
   for (std::size_t n = 0; n < golden.size(); ++n) {
     TPicture fresh;
     if (!ReadPictureFile(fresh, golden.substr(0, n))) ++refused;
-    if (n % 7 == 0) check(golden.substr(0, n), "prefix", n);
+    EXPECT_LE(fresh.Elements.size(), 4u);
   }
   EXPECT_GT(refused, static_cast<int>(golden.size()) / 2);
+  TPicture p;
   for (std::size_t i = 0; i < golden.size(); ++i) {
     for (char c : {'x', '\n'}) {
       std::string damaged = golden;
       damaged[i] = c;
-      check(damaged, "byte", i);
+      ReadPictureFile(p, damaged);
+      EXPECT_LE(p.Elements.size(), 4u);
     }
+  }
+}
+
+// A failing row ends the read; what was read before it stays: the caption, the new elements
+// (the old ones are gone once the element rows begin, an element whose line fails stays as far
+// as it was read), the settings before the row. The format number read stays set.
+TEST(PictureFile, AFailedReadKeepsWhatWasReadBeforeTheFailure) {
+  const std::string golden = Slurp("golden.anx");
+  auto rows = [](std::initializer_list<const char*> lines) {
+    std::string bytes;
+    for (const char* l : lines) AppendLine(bytes, l);
+    return bytes;
+  };
+  const struct {
+    std::string Bytes;
+    const char* Caption;
+    std::string Keywords;
+    int InCount;
+  } cases[] = {
+      {rows({"439", "Neu", "1", "LINE\t0\t0\t1\t-1\t0\t0\tc\t10\t20\t30\t0\t0\t0", "1", "0", "abc"}), "Neu", "LINE", 0},
+      {rows({"439", "Neu2", "2", "LINE\tx", "LINE\t0\t0\t1\t-1\t0\t0\tc\t10\t20\t30\t0\t0\t0"}), "Neu2", "LINE", 3},
+      {rows({"439", "Neu3"}), "Neu3", "", 3},  // the element rows had begun
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    TPicture p;
+    ASSERT_TRUE(ReadPictureFile(p, golden));
+    EXPECT_FALSE(ReadPictureFile(p, c.Bytes));
+    EXPECT_EQ(p.Settings.Caption, c.Caption);
+    std::string keywords;
+    for (const auto& e : p.Elements) keywords += (keywords.empty() ? "" : " ") + e->Keyword;
+    EXPECT_EQ(keywords, c.Keywords);
+    EXPECT_EQ(p.Settings.InCount, c.InCount);
+    EXPECT_EQ(PictureFormatNumber(), 439);
   }
 }
 
@@ -256,6 +281,45 @@ TEST(HostRecord, CountsFarBeyondTheDataEndWithTheData) {
     EXPECT_EQ(r.Consumed, bytes.size()) << c.Row << " " << c.Count;
     EXPECT_EQ(p.Settings.InCount, c.InCount) << c.Row << " " << c.Count;
     EXPECT_EQ(p.Settings.OutCount, c.OutCount) << c.Row << " " << c.Count;
+  }
+}
+
+// A host record line holds at most 1000 characters: longer texts are cut when written, and a
+// longer line read keeps its first 1000 characters with the rest skipped up to its CR LF. Only
+// CR LF ends a line: a lone LF or CR stays in the text, and the record ends where it does.
+TEST(HostRecord, LinesAreCutAt1000CharactersAndEndOnlyAtCrLf) {
+  TPicture full;
+  ASSERT_TRUE(ReadPictureFile(full, Slurp("golden.anx")));
+  full.Settings.Caption = std::string(1200, 'A');
+  full.Elements[0]->Comment = std::string(1200, 'c');
+  const std::string written = WriteHostRecord(full);
+  std::size_t longest = 0;
+  for (std::size_t pos = 0; pos < written.size();) {
+    const std::size_t end = written.find("\r\n", pos);
+    longest = std::max(longest, end - pos);
+    pos = end + 2;
+  }
+  EXPECT_EQ(longest, 1000u);
+  EXPECT_EQ(WithLine(written, 1, std::string(1000, 'A')), written);
+  std::string separator;
+  full.Elements[0]->WriteLine(separator);
+  EXPECT_EQ(WithLine(written, 3, separator.substr(0, 1000)), written);
+
+  const std::string golden = Slurp("golden.record");
+  const struct {
+    std::string Caption;  // as stored in line 2
+    std::string Read;     // as read back
+  } cases[] = {
+      {std::string(1200, 'B'), std::string(1000, 'B')},
+      {"K\xfc\nhl\rkreis", "Kü\nhl\rkreis"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = WithLine(golden, 1, c.Caption);
+    TPicture p;
+    const THostRecordRead r = ReadHostRecord(p, bytes + "[next]\r\n");
+    EXPECT_EQ(r.Consumed, bytes.size());
+    EXPECT_EQ(p.Settings.Caption, c.Read);
+    EXPECT_EQ(p.Elements.size(), 4u);
   }
 }
 

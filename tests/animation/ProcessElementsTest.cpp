@@ -4,12 +4,17 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/PropertyChecks.h"
+#include "animation/elements/process/Cylinder.h"
 #include "animation/elements/process/Lines.h"
+#include "animation/elements/process/Meter.h"
+#include "animation/elements/process/Tank.h"
+#include "animation/elements/process/Valves.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,6 +362,61 @@ TEST(ProcessElements, DynLineStateAndSelectionWidth) {
   d.Paint(canvas);
   EXPECT_EQ(d.CurrentWidth, 11);
   EXPECT_EQ(d.GetBounds(), (TRect{92, 92, 108, 208}));
+}
+
+// A valve opening, a tank level and a piston position driven far beyond their range draw as at
+// the end of the range: full above, empty below, never nothing at all.
+TEST(ProcessElements, ValuesFarBeyondTheRangeDrawFullOrEmpty) {
+  TPicture p;
+  auto valve = std::make_unique<TValveGraph>(p, p.Values);
+  valve->Input = "I1", valve->DisplayMode = 1, valve->Orientation = 4;
+  auto valve3 = std::make_unique<TValve3Graph>(p, p.Values);
+  valve3->Input = "I1", valve3->DisplayMode = 1;
+  auto tank = std::make_unique<TTankGraph>(p, p.Values);
+  tank->FillHeight = "I1";
+  auto cylinder = std::make_unique<THydCylGraph>(p, p.Values);
+  cylinder->SliderPos = "I1";
+  const struct {
+    TGraph* Element;
+    long double Full;  // the value at which the drawing is full
+  } cases[] = {{valve.get(), 5}, {valve3.get(), 5}, {tank.get(), 100}, {cylinder.get(), 100}};
+  auto drawn = [&](TGraph& e, long double v) {
+    p.Values[1] = v;
+    TRecordingCanvas canvas;
+    e.Paint(canvas);
+    return canvas.Lines();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Element->Keyword);
+    for (long double far : {3e9L, 1e300L}) {
+      EXPECT_EQ(drawn(*c.Element, far * c.Full), drawn(*c.Element, c.Full)) << far;
+      EXPECT_EQ(drawn(*c.Element, -far * c.Full), drawn(*c.Element, 0)) << far;
+    }
+    EXPECT_FALSE(drawn(*c.Element, 0).empty());
+  }
+}
+
+// A stroke colour that cannot be rounded ends the meter's drawing at its scale: the face drawn
+// before it stays.
+TEST(ProcessElements, MeterWithAnUnroundableStrokeKeepsItsFace) {
+  TPicture p;
+  TAnaDispGraph meter(p, p.Values);
+  TRecordingCanvas good;
+  meter.Paint(good);
+  meter.RGBStroke = "1e20";
+  TRecordingCanvas bad;
+  meter.Paint(bad);
+  // The calls with their places; pen and brush as the base preparation leaves them.
+  auto calls = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) out.push_back(l.substr(0, l.find(')') + 1));
+    return out;
+  };
+  const auto all = calls(good.Lines()), kept = calls(bad.Lines());
+  ASSERT_FALSE(kept.empty());
+  ASSERT_LT(kept.size(), all.size());
+  EXPECT_EQ(kept, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept.size())));
+  EXPECT_EQ(kept.front(), "Rectangle(100,90,200,150)");  // the face
 }
 
 }  // namespace

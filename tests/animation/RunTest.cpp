@@ -46,6 +46,7 @@ class TFakeWindow : public TWindowEffects {
   void HideWindow() override { Calls.push_back("hide"); Visible = false; }
   void RestoreWindow() override { Calls.push_back("restore"); Minimized = false; }
   void BringToTopWithoutActivating() override { Calls.push_back("top"); }
+  void BringToFront() override { Calls.push_back("front"); }
 };
 
 struct TRun {
@@ -162,7 +163,7 @@ TEST(PictureRun, WindowControlsAndIgnoredVariables) {
   r.In[2] = 0;  // i3 <= 0: hide
   r.In[1] = 1;  // i2 > 0: restore and show
   r.P.StartRun(1, r.In, r.Out);
-  EXPECT_EQ(r.W.Calls, (std::vector<std::string>{"hide", "restore", "show", "top"}));
+  EXPECT_EQ(r.W.Calls, (std::vector<std::string>{"hide", "restore", "show", "front", "top"}));
   // A control variable outside the 326 variables is ignored rather than read out of bounds.
   TRun s;
   s.P.Settings.VisCtrl = true;
@@ -190,7 +191,7 @@ TEST(PictureRun, ControlVariablesBeyondTheInputs) {
   counter.P.Settings.RefreshCtrl = true;
   counter.P.Settings.RefreshCtrlVar = 51;
   counter.P.StartRun(1, counter.In, counter.Out);
-  EXPECT_EQ(counter.W.Calls, (std::vector<std::string>{"restore", "show"}));
+  EXPECT_EQ(counter.W.Calls, (std::vector<std::string>{"restore", "show", "front"}));
   EXPECT_EQ(counter.W.Repaints, 1);
 }
 

@@ -67,7 +67,10 @@ void TArcGraph::Paint(TCanvas& canvas) {
         RingSectorPoints(X, Y, Coordinate(Value(r1)), Coordinate(Value(r2)), Value(Alpha), Value(Beta));
     canvas.Polygon(pts);
     TBrushStyle hatch{};
-    if (HatchStyle(NInt(Value(FillPattern)), hatch)) {
+    int32_t pattern = NInt(Value(FillPattern));
+    // The sector's first two hatches are the circle's the other way round: 1 rises to the left.
+    if (pattern == 1 || pattern == 2) pattern = 3 - pattern;
+    if (HatchStyle(pattern, hatch)) {
       canvas.BrushOrigin = {X, Y};
       canvas.Brush.Style = hatch;
       canvas.Brush.Color = canvas.Pen.Color;

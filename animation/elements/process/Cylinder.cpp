@@ -14,7 +14,7 @@ TCylinderLayout CylinderLayout(int X, int Y, int W, int H, long double sliderPos
   const int Wd = upright ? W : H, Hd = upright ? H : W, travel = upright ? Hd : Wd;
   l.Wd = Wd, l.Hd = Hd;
   l.Body = {X + 1, Y + 1, X + Wd + 2, Y - Hd};
-  int p = std::clamp(static_cast<int>(NInt(sliderPos * travel * 0.01L)), 0, std::max(travel, 0));
+  int p = RoundedShare(sliderPos * travel * 0.01L, travel);
   switch (o) {
     case 0: l.Fluid = {X + 1, Y + 1, X + Wd + 1, Y - p}; break;
     case 1: l.Fluid = {X + 1, Y + 1, X + p + 1, Y - Hd}; break;

@@ -154,10 +154,11 @@ void TMeasureGraph::ReadLine(std::string& line) {
   Mode = ReadIntField(line);
 }
 
-// A solid outline closes the label, so the seed fill stays inside it. A clear or broken outline
-// would let the fill run over the picture: then the pill is filled as a shape instead.
+// A drawn outline closes the label (a dashed pen fills its gaps with the background), so the
+// seed fill stays inside it. Without an outline (line type 0) the fill would run over the whole
+// picture: then the pill is filled as a shape instead.
 void TMeasureGraph::FillLabel(TCanvas& canvas, const TMeasureLayout& l) {
-  if (LType >= 1) {
+  if (LType != 0) {
     canvas.FloodFill(l.Seed.X, l.Seed.Y, canvas.GetPixel(l.Seed.X, l.Seed.Y), fsSurface);
     return;
   }
@@ -176,12 +177,12 @@ void TMeasureGraph::Paint(TCanvas& canvas) {
                                            Coordinate(Value(LabelSize)), Mode);
     canvas.Font.Name = FontSize <= 7 ? "Small Fonts" : "ARIAL";
     canvas.Font.Size = ElementFontSize(FontSize);
-    if (LType < 1) FillLabel(canvas, l);
+    if (LType == 0) FillLabel(canvas, l);
     DrawArc(canvas, l.LeftEnd);
     DrawArc(canvas, l.RightEnd);
     if (l.Edge1) DrawSegment(canvas, *l.Edge1);
     if (l.Edge2) DrawSegment(canvas, *l.Edge2);
-    if (LType >= 1) FillLabel(canvas, l);
+    if (LType != 0) FillLabel(canvas, l);
     if (l.Divider) DrawSegment(canvas, *l.Divider);
     canvas.Brush.Style = bsClear;
     TRect top = l.TopCaption, bottom = l.BottomCaption;

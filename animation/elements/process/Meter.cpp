@@ -190,10 +190,10 @@ void TAnaDispGraph::Paint(TCanvas& canvas) {
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 1;
     const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
-    const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     PaintFace(canvas, X, Y, W, H);
     const TMeterScale s = MeterScale(X, Y, W, H, ScaleHeight, ShowScale != 0);
-    PaintScale(canvas, s, stroke);
+    // Evaluated only now: a stroke colour that cannot be rounded leaves the face drawn.
+    PaintScale(canvas, s, static_cast<TColor>(NInt(Value(RGBStroke))));
     long double an = s.AngleOf(clamped, MinValue, MaxValue);  // stops here when the range is empty
     if (raw < MinValue) an -= 0.1L;
     if (raw > MaxValue) an += 0.1L;

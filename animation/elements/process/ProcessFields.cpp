@@ -6,6 +6,7 @@
 #include "foundation/RunTimeErrors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velix::anx {
 
@@ -96,6 +97,12 @@ bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last
   if (!(static_cast<long double>(TicksSince(last)) > delay)) return false;
   last = AnimationTickCount();
   return true;
+}
+
+int32_t RoundedShare(long double x, int32_t limit) {
+  const int32_t top = std::max(limit, 0);
+  if (std::isnan(x)) return NInt(x);
+  return NInt(std::clamp(x, 0.0L, static_cast<long double>(top)));
 }
 
 TRect Normalized(TRect r) {

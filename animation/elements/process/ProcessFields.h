@@ -48,6 +48,10 @@ void ApplyLineType(TCanvas& canvas, int type);
 // `delay` milliseconds passed since `last` (then `last` becomes now).
 bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last);
 
+// Round(x) limited to 0..limit (a negative limit counts as 0), the real limited first, so that
+// any finite value gives an empty to full share; a value that is not a number raises.
+int32_t RoundedShare(long double x, int32_t limit);
+
 // Rectangle with Left <= Right and Top <= Bottom.
 TRect Normalized(TRect r);
 TRect Grown(TRect r, int by);

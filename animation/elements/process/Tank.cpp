@@ -203,7 +203,7 @@ void TTankGraph::Paint(TCanvas& canvas) {
     const bool noPen = LType == 0;
     canvas.BrushOrigin = {PhaseX, PhaseY};
     const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
-    const int level = std::clamp(static_cast<int>(NInt(Value(FillHeight) * H * 0.01L)), 0, std::max(H, 0));
+    const int level = RoundedShare(Value(FillHeight) * H * 0.01L, H);
     auto send = [&](const TTankCall& call) {
       switch (call.Brush) {
         case K::Back: canvas.Brush = {back, bsSolid, nullptr}; break;

@@ -13,7 +13,7 @@ namespace {
 // Round(v / onValue * full), limited to 0..limit; an empty threshold ends the drawing.
 int Opening(long double v, long double onValue, long double full, int limit) {
   if (onValue == 0) throw EElementError("Division durch Null");
-  return std::clamp(static_cast<int>(NInt(v / onValue * full)), 0, std::max(limit, 0));
+  return RoundedShare(v / onValue * full, limit);
 }
 }  // namespace
 

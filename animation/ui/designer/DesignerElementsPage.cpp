@@ -5,6 +5,7 @@
 #include "animation/Picture.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
+#include "animation/designer/GridRules.h"
 #include "animation/ui/designer/DesignerForm.h"
 #include "animation/ui/designer/ElementPalette.h"
 #include "animation/ui/designer/GridView.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,6 +175,8 @@ QWidget* TForm2::BuildElementsPage() {
   UpDown3->setRange(-32000, 32000);
   UpDown3->setGroupSeparatorShown(false);
   UpDown3->setKeyboardTracking(false);
+  // Only the arrows change the value: its edit is read-only.
+  if (auto* edit = UpDown3->findChild<QLineEdit*>()) edit->setReadOnly(true);
   connect(UpDown3, &QSpinBox::valueChanged, this, [this](int v) {
     Core.Properties.SetCell(1, Core.Properties.Row, std::to_string(v));
     RepaintPropertyGrid();
@@ -274,7 +276,7 @@ void TForm2::CellButtonClick(TCellButton button) {
   auto setCell = [&](int r, const std::string& text) { Core.Properties.SetCell(1, r, text); };
   switch (button) {
     case TCellButton::Color: {
-      const int32_t start = static_cast<int32_t>(EvaluateExpression(Core.Properties.Cell(1, row), *e->Vars));
+      const TColor start = RoundedColourValue(Core.Properties.Cell(1, row), *e->Vars);
       const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
       const QColor c = AskColor ? AskColor(from) : QColorDialog::getColor(from, this);
       if (!c.isValid()) return;
@@ -283,10 +285,11 @@ void TForm2::CellButtonClick(TCellButton button) {
     }
     case TCellButton::File: {
       static const std::set<std::string> bitmaps{"BITMAP", "BUTTON", "SWITCH", "DYNBMP", "BMPBUTTON", "STATEBMP", "BMPSEQ", "BMPSEQGENERATOR"};
-      QString filter = QStringLiteral("Windows-Metafiles (*.wmf)"), name = QStringLiteral("*.wmf");
-      if (bitmaps.count(keyword)) filter = QStringLiteral("Windows-Bitmaps (*.bmp)"), name = QStringLiteral("*.bmp");
-      if (keyword == "DLGBUTTON") filter = QStringLiteral("Windows-Bitmaps (*.bmp);;Textdateien (*.txt)"), name = QStringLiteral("*.*");
-      const QString file = AskFileName ? AskFileName(name, filter) : QFileDialog::getOpenFileName(this, QString(), name, filter);
+      QString filter = QStringLiteral("Windows-Metafiles (*.wmf)|*.wmf"), name = QStringLiteral("*.wmf");
+      if (bitmaps.count(keyword)) filter = QStringLiteral("Windows-Bitmaps (*.bmp)|*.bmp"), name = QStringLiteral("*.bmp");
+      if (keyword == "DLGBUTTON")
+        filter = QStringLiteral("Windows-Bitmaps (*.bmp)|*.bmp|Textdateien (*.txt)|*.txt"), name = QStringLiteral("*.*");
+      const QString file = AskFileName ? AskFileName(name, filter) : ChooseOpenFile(name, filter);
       if (file.isEmpty()) return;
       setCell(row, file.toStdString());
       if (keyword == "BITMAP") {
@@ -312,8 +315,8 @@ void TForm2::CellButtonClick(TCellButton button) {
     case TCellButton::AVIFile: {
       const bool avi = keyword == "AVI";
       const QString name = avi ? QStringLiteral("*.avi") : QStringLiteral("*.wav");
-      const QString filter = avi ? QStringLiteral("Video für Windows (*.avi)") : QStringLiteral("Windows-Sound (*.wav)");
-      const QString file = AskFileName ? AskFileName(name, filter) : QFileDialog::getOpenFileName(this, QString(), name, filter);
+      const QString filter = avi ? QStringLiteral("Video für Windows (*.avi)|*.avi") : QStringLiteral("Windows-Sound (*.wav)|*.wav");
+      const QString file = AskFileName ? AskFileName(name, filter) : ChooseOpenFile(name, filter);
       if (file.isEmpty()) return;
       setCell(row, file.toStdString());
       break;

@@ -11,6 +11,8 @@
 #include "animation/ui/designer/ElementPalette.h"
 #include "animation/ui/designer/GridView.h"
 #include "animation/ui/designer/IOForm.h"
+#include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/PrivateSocket.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -23,7 +25,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -72,6 +73,8 @@ class TFormSink : public TTabTransferSink {
   TForm2& Form;
 };
 
+const QString kPictureFileFilter = QStringLiteral("ANX-Konfigurationsdateien (*.anx)|*.anx");
+
 }  // namespace
 
 std::string DesignerClipboardFile() {
@@ -87,10 +90,22 @@ void TFormLink::ShowDesigner() {
   Form.raise();
 }
 void TFormLink::ShowElementPalette() {
-  if (Form.ElementForm != nullptr) Form.ElementForm->show();
+  if (Form.ElementForm == nullptr) return;
+  Form.ElementForm->show();
+  Form.ElementForm->raise();
 }
 void TFormLink::ShowIOWindow() {
-  if (Form.IOForm != nullptr) Form.IOForm->show();
+  if (Form.IOForm == nullptr) return;
+  Form.IOForm->show();
+  Form.IOForm->raise();
+}
+void TFormLink::ShowMousePosition(const std::string& text) {
+  if (Form.StatusPanel1 != nullptr) Form.StatusPanel1->setText(QString::fromStdString(text));
+}
+void TFormLink::PictureResized(int width, int height) {
+  if (Form.IntegerEdit7 == nullptr || Form.IntegerEdit8 == nullptr) return;
+  Form.IntegerEdit7->SetValue(width);
+  Form.IntegerEdit8->SetValue(height);
 }
 void TFormLink::PictureRepainted() { Form.ShowOutputs(); }
 std::optional<std::string> TFormLink::HelpFileText() const {
@@ -126,7 +141,8 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->addWidget(new QLabel(QStringLiteral("Hilfe zu Element mit <F1>")), 1);
-  StatusBar1->addWidget(new QLabel(QStringLiteral("<Shift>-Taste drücken für schnelles Scrollen mit Navi-Tasten     ")), 2);
+  StatusPanel1 = new QLabel(QStringLiteral("<Shift>-Taste drücken für schnelles Scrollen mit Navi-Tasten     "));
+  StatusBar1->addWidget(StatusPanel1, 2);
   layout->addWidget(StatusBar1);
   resize(620, 560);
 
@@ -246,17 +262,32 @@ void TForm2::Button3Click() { IOForm->setVisible(!IOForm->isVisible()); }
 
 void TForm2::SpeedButton1Click() { BitmapLibraryDialog->show(); }
 
+QString TForm2::ChooseOpenFile(const QString& name, const QString& filter, int index) {
+  velix::ui::TKXOpenDialog dialog(this, 0);
+  dialog.FileName = name;
+  dialog.Filter = filter;
+  dialog.FilterIndex = index;
+  return dialog.Execute() ? dialog.FileName : QString();
+}
+
 void TForm2::Button4Click() {
   if (!Core.TakeCurrent()) return;  // a refused value stops the save before the dialog
-  const QString name = AskSaveName ? AskSaveName()
-                                   : QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.anx"),
-                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  QString name;
+  if (AskSaveName) {
+    name = AskSaveName();
+  } else {
+    velix::ui::TKXSaveDialog dialog(this);
+    dialog.FileName = QStringLiteral("*.anx");
+    dialog.Filter = kPictureFileFilter;
+    if (dialog.Execute()) name = dialog.FileName;
+  }
   if (!name.isEmpty()) SaveTo(name);
 }
 
 bool TForm2::SaveTo(const QString& name) {
+  ReadControls();  // the settings as the tabs hold them now
   std::ofstream out(name.toStdString(), std::ios::binary | std::ios::trunc);
-  out << WritePictureFile(Picture);
+  out << Session.PictureFileText();
   out.close();
   if (out) return true;
   Ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
@@ -264,19 +295,20 @@ bool TForm2::SaveTo(const QString& name) {
 }
 
 void TForm2::Button2Click() {
-  const QString name = AskOpenName ? AskOpenName()
-                                   : QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.anx"),
-                                                                  QStringLiteral("ANX-Konfigurationsdateien (*.anx)"));
+  const QString name = AskOpenName ? AskOpenName() : ChooseOpenFile(QStringLiteral("*.anx"), kPictureFileFilter);
   if (!name.isEmpty()) OpenFrom(name);
 }
 
 bool TForm2::OpenFrom(const QString& name) {
   std::ifstream in(name.toStdString(), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.is_open() || !ReadPictureFile(Picture, bytes)) {
+  if (!in.is_open()) {
     Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
     return false;
   }
+  // A file that fails part way leaves what was read before the failure, shown like a whole one.
+  const bool read = ReadPictureFile(Picture, bytes);
+  if (!read) Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
   if (Window != nullptr) Window->ApplyPictureFileSettings();
   Session.Tabs = FillTabs(Picture, Window != nullptr ? Window->width() : Picture.Settings.Width,
                           Window != nullptr ? Window->height() : Picture.Settings.Height);
@@ -284,7 +316,7 @@ bool TForm2::OpenFrom(const QString& name) {
   Core.CurrentRow = Core.Elements.Row = 1;
   Core.RefillElementGrid();
   Core.Preview();
-  return true;
+  return read;
 }
 
 void TForm2::LoadDesktop() {

@@ -52,6 +52,8 @@ class TFormLink : public TDesignerCore {
   void ElementGridKey(int32_t key) override;
   void PictureRepainted() override;
   std::optional<std::string> HelpFileText() const override;
+  void ShowMousePosition(const std::string& text) override;
+  void PictureResized(int width, int height) override;
   TForm2& Form;
 };
 
@@ -83,8 +85,11 @@ class TForm2 : public QDialog, public TDesignerView {
   bool SaveTo(const QString& name);
   // Replaces the picture and the controls from a picture file; false (reported) on a bad file.
   bool OpenFrom(const QString& name);
-  // The save and open dialogs; unset: the file dialogs.
+  // The save and open dialogs; unset: the program's file dialogs.
   std::function<QString()> AskSaveName, AskOpenName;
+  // The program's open dialog with `name` preset and `filter` ("text|pattern|...") from its
+  // entry `index` (1-based); a name typed without extension gets the filter's. Empty: cancelled.
+  QString ChooseOpenFile(const QString& name, const QString& filter, int index = 1);
   // The dialogs of the "..." buttons (file name and filter; colour; font family); unset: the
   // system's dialogs. An empty or invalid answer is a cancelled dialog.
   std::function<QString(const QString& name, const QString& filter)> AskFileName;
@@ -122,6 +127,7 @@ class TForm2 : public QDialog, public TDesignerView {
   QLineEdit* SearchEdit = nullptr;
   QToolButton *SoundOnButton = nullptr, *GridButton = nullptr, *LockButton = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QLabel* StatusPanel1 = nullptr;  // the second panel: the mouse position over the picture
   QLabel* HintWindow = nullptr;
   QTimer Timer1;
   QTimer MoveTimer;

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -182,11 +181,11 @@ QWidget* TForm2::BuildWindowPage() {
   browse->setAutoDefault(false);
   browse->setFixedWidth(24);
   connect(browse, &QPushButton::clicked, this, [this] {
-    QString selected = QStringLiteral("HTML-Dateien (*.htm *.html)");
-    const QString file = QFileDialog::getOpenFileName(
-        this, QString(), QStringLiteral("*.html"),
-        QStringLiteral("Windows-Hilfe-Dateien (*.hlp);;HTML-Dateien (*.htm *.html);;Compilierte HTML-Datei (*.chm);;Texte-Dateien (*.txt)"),
-        &selected);
+    // The second filter's label shows its patterns as the file dialog writes them.
+    const QString file = ChooseOpenFile(QStringLiteral("*.html"),
+                                        QStringLiteral("Windows-Hilfe-Dateien (*.hlp)|*.hlp|HTML-Dateien|*.htm;*.html|"
+                                                       "Compilierte HTML-Datei (*.chm)|*.chm|Texte-Dateien (*.txt)|*.txt"),
+                                        2);
     if (!file.isEmpty()) HelpFileEdit->setText(file);
   });
   h->addWidget(HelpMenuCB, 0, 0, 1, 3);

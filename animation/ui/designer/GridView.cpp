@@ -1,6 +1,7 @@
 #include "animation/ui/designer/GridView.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace velix::anx {
@@ -23,9 +24,19 @@ class TCellDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, Qc(look.Background));
     p->setPen(Qc(look.Text));
     p->setClipRect(option.rect);
-    p->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p->drawText(option.rect.adjusted(2, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                 index.data(Qt::DisplayRole).toString());
     p->restore();
+  }
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && View->Editing) {
+      const int col = index.column(), row = index.row() + 1;
+      QObject::connect(line, &QLineEdit::textEdited, View, [view = View, col, row](const QString& text) {
+        if (view->Editing) view->Editing(col, row, text);
+      });
+    }
+    return editor;
   }
   TGridView* View;
 };

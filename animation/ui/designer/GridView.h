@@ -45,6 +45,8 @@ class TGridView : public QTableView {
   std::function<TCellPaint(int col, int row, bool current)> Paint;
   // The current cell changed by the user (grid column and row).
   std::function<void(int col, int row)> CellSelected;
+  // Every change of an open cell editor's text, before the edit is committed.
+  std::function<void(int col, int row, const QString& text)> Editing;
   // Puts the view's current cell where the grid says, without reporting it.
   void ShowGridCell();
   // The value cell's rectangle in the parent's coordinates.

@@ -27,14 +27,22 @@ TANXIOForm::TANXIOForm(TForm2& designer)
     Table.Grid.SetCell(col, row, text.toStdString());
     Table.TakeInputs();
   };
+  // A typed value takes effect at once, while the cell is still being edited.
+  IOStringGrid->Editing = [this](int col, int row, const QString& text) {
+    Table.Grid.SetCell(col, row, text.toStdString());
+    Table.KeyUp();
+  };
   IOStringGrid->CellSelected = [this](int col, int row) {
     Table.SelectCell(col, row);
     IOStringGrid->ShowGridCell();
     KeepNumbersInView();
   };
-  IOStringGrid->Paint = [](int col, int row, bool) {
-    if (col == 0) return TCellPaint{};
-    return TCellPaint{true, 0xFFFFFF, TIOTable::IsExternalRow(row) ? TColor(0xFF0000) : TColor(0)};
+  // Every cell in the grid's brush for its state (fixed column, current cell, the others), its
+  // text black, blue in the rows of the external values.
+  IOStringGrid->Paint = [](int col, int row, bool current) {
+    const TColor brush = col == 0 ? clBtnFace : current ? clNavy : clWhite;
+    const TColor text = TIOTable::IsExternalRow(row) ? clBlue : clBlack;
+    return TCellPaint{true, brush, text};
   };
   IOStringGrid->installEventFilter(this);
   layout->addWidget(IOStringGrid, 1);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QCheckBox>
@@ -278,6 +279,19 @@ TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
   again->Button7Click();
 }
 
+// Resized in design mode, the picture window hands its client size to the size arrows, so an
+// arrow click starts from it; a move shows the mouse position in the status bar.
+TEST_F(DesignerForm, PictureWindowReportsItsSizeAndTheMouseToTheDesigner) {
+  auto form = Open();
+  Window->resize(350, 260);
+  QApplication::processEvents();
+  EXPECT_EQ(form->IntegerEdit7->Value(), 350);
+  EXPECT_EQ(form->IntegerEdit8->Value(), 260);
+  Picture.MouseMove(12, 34);
+  EXPECT_EQ(form->StatusPanel1->text(), QStringLiteral("12, 34"));
+  form->Button7Click();
+}
+
 TEST_F(DesignerForm, IOWindowTakesTypedInputs) {
   auto form = Open();
   form->Button3Click();
@@ -292,6 +306,23 @@ TEST_F(DesignerForm, IOWindowTakesTypedInputs) {
   auto* model = form->IOForm->IOStringGrid->model();
   model->setData(model->index(0, 1), "5", Qt::EditRole);
   EXPECT_EQ(Picture.Values[kFirstInput], 5.0L);
+  // Typed into an open cell editor, the value takes effect before the edit is committed.
+  TGridView* grid = form->IOForm->IOStringGrid;
+  const QModelIndex second = model->index(1, 1);
+  grid->setCurrentIndex(second);
+  grid->edit(second);
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  for (const char* key : {"7", "5"}) {
+    QKeyEvent press(QEvent::KeyPress, key[0], Qt::NoModifier, QString::fromLatin1(key));
+    QApplication::sendEvent(editor, &press);
+  }
+  EXPECT_EQ(Picture.Values[kFirstInput + 1], 75.0L);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(editor, &enter);
+  QApplication::processEvents();
+  EXPECT_EQ(Picture.Values[kFirstInput + 1], 75.0L);
   form->Button7Click();
 }
 
@@ -330,11 +361,22 @@ TEST_F(DesignerForm, SaveWritesThePictureFileAndOpenReplacesPictureAndControls) 
   EXPECT_EQ(Ui.Boxes().size(), 1u);
   EXPECT_FALSE(fs::exists(Folder / "saved.anx"));
   form->Core.SetValueText("77");
+  form->TitleEdit->setText("Neue Anlage");  // a setting of the tabs, not yet taken by OK
   form->Button4Click();
   ASSERT_EQ(asked, 1);
   std::ifstream in(Folder / "saved.anx", std::ios::binary);
   const std::string saved{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(saved, WritePictureFile(Picture));
+  TPicture written;
+  ASSERT_TRUE(ReadPictureFile(written, saved));
+  EXPECT_EQ(written.Settings.Caption, "Neue Anlage");
+  EXPECT_EQ(Picture.Settings.Caption, "Anlage");
+  ASSERT_EQ(written.Elements.size(), Picture.Elements.size());
+  for (std::size_t k = 0; k < written.Elements.size(); ++k) {
+    std::string a, b;
+    written.Elements[k]->WriteLine(a);
+    Picture.Elements[k]->WriteLine(b);
+    EXPECT_EQ(a, b) << k;
+  }
   EXPECT_NE(saved.find("\t77\t"), std::string::npos);
 
   TPicture other;
@@ -392,11 +434,11 @@ TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
   };
   const std::string bmpName = bmp.toStdString();
   const Case cases[] = {
-      {"BITMAP", 13, 12, TCellButton::File, {{12, bmpName}, {9, "33"}, {10, "21"}}, "Windows-Bitmaps (*.bmp)"},
-      {"WMF", 13, 12, TCellButton::File, {{12, bmpName}, {7, "0"}, {8, "CH"}, {9, "CW"}, {10, "CH"}}, "Windows-Metafiles (*.wmf)"},
-      {"DLGBUTTON", 16, 13, TCellButton::File, {{13, bmpName}}, "Windows-Bitmaps (*.bmp);;Textdateien (*.txt)"},
-      {"SOUND", 12, 9, TCellButton::AVIFile, {{9, bmpName}}, "Windows-Sound (*.wav)"},
-      {"AVI", 13, 11, TCellButton::AVIFile, {{11, bmpName}}, "Video für Windows (*.avi)"},
+      {"BITMAP", 13, 12, TCellButton::File, {{12, bmpName}, {9, "33"}, {10, "21"}}, "Windows-Bitmaps (*.bmp)|*.bmp"},
+      {"WMF", 13, 12, TCellButton::File, {{12, bmpName}, {7, "0"}, {8, "CH"}, {9, "CW"}, {10, "CH"}}, "Windows-Metafiles (*.wmf)|*.wmf"},
+      {"DLGBUTTON", 16, 13, TCellButton::File, {{13, bmpName}}, "Windows-Bitmaps (*.bmp)|*.bmp|Textdateien (*.txt)|*.txt"},
+      {"SOUND", 12, 9, TCellButton::AVIFile, {{9, bmpName}}, "Windows-Sound (*.wav)|*.wav"},
+      {"AVI", 13, 11, TCellButton::AVIFile, {{11, bmpName}}, "Video für Windows (*.avi)|*.avi"},
       {"LABEL", 12, 10, TCellButton::Font, {{10, "Courier"}}, nullptr},
       {"RECT", 12, 2, TCellButton::Color, {}, nullptr},
   };
@@ -429,6 +471,35 @@ TEST_F(DesignerForm, CellButtonsEnterWhatTheirDialogsChose) {
       EXPECT_EQ(from, QColor(255, 0, 0));
       EXPECT_EQ(form->Core.Properties.Cell(1, 2), std::to_string(1 + 2 * 256 + 3 * 65536));
     }
+    form->Button7Click();
+  }
+}
+
+// The colour dialog starts at the cell's value rounded (halves to even); a value beyond 32 bits
+// starts it at black.
+TEST_F(DesignerForm, ColourDialogStartsAtTheRoundedCellValue) {
+  const struct {
+    const char* Text;
+    QColor Start;
+  } cases[] = {
+      {"255.7", QColor(0, 1, 0)}, {"2.5", QColor(2, 0, 0)}, {"-0.6", QColor(255, 255, 255)}, {"1e12", QColor(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Picture.Elements.clear();
+    Picture.Elements.push_back(std::make_unique<TRowsProbe>(Picture, Picture.Values, "RECT", 12));
+    auto form = Open();
+    form->Core.SelectElementCell(0, 1);
+    form->Core.SelectPropertyRow(2);
+    form->Core.Properties.SetCell(1, 2, c.Text);
+    QColor from;
+    form->AskColor = [&](const QColor& start) {
+      from = start;
+      return QColor();  // cancelled
+    };
+    form->CellButtonClick(TCellButton::Color);
+    EXPECT_EQ(from, c.Start);
+    EXPECT_EQ(form->Core.Properties.Cell(1, 2), c.Text);
     form->Button7Click();
   }
 }

@@ -9,6 +9,8 @@
 #include "animation/ui/KeyCodes.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,16 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QDesktopServices>
 #include <QScreen>
+#include <QUrl>
+
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -183,6 +191,149 @@ TEST(PictureWindow, ColourDepthConvertsTheRenderedImage) {
     w.Repaint();
     EXPECT_EQ(w.Buffer().format(), c.format) << c.index;
   }
+  // 4 bits per pixel: at most the 16 colours of the standard table.
+  for (int k = 0; k < 40; ++k) {
+    auto circle = CreateElement(p, "CIRCLE");
+    std::string rest = std::to_string(RGB(k * 6, 255 - k * 5, k * 3)) + "\t" + std::to_string(RGB(k * 6, 255 - k * 5, k * 3)) +
+                       "\t1\t-1\t0\t0\tc\t" + std::to_string(20 + (k % 8) * 30) + "\t" + std::to_string(20 + (k / 8) * 30) +
+                       "\t10\t0";
+    circle->ReadLine(rest);
+    p.Add(std::move(circle));
+  }
+  p.Settings.PixelFormatIndex = 2;
+  w.Repaint();
+  const QImage& four = w.Buffer();
+  EXPECT_EQ(four.format(), QImage::Format_Indexed8);
+  EXPECT_LE(four.colorCount(), 16);
+}
+
+// The run's end shows a hidden window but leaves a minimised one minimised (closing minimises
+// it); the activation control restores it.
+TEST(PictureWindow, RunEndShowsWithoutRestoring) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.isMinimized());
+  p.EndRun();
+  EXPECT_TRUE(w.isMinimized());
+  w.hide();
+  p.EndRun();
+  EXPECT_TRUE(w.isVisible());
+}
+
+// In design mode a minimise is undone and only beeps; outside it the window minimises.
+TEST(PictureWindow, DesignModeKeepsTheWindowFromMinimising) {
+  App();
+  TPicture p;
+  TPictureWindow w(p);
+  w.show();
+  QApplication::processEvents();
+  for (const bool design : {true, false}) {
+    p.DesignMode = design;
+    w.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(w.isMinimized(), !design) << design;
+    w.showNormal();
+    QApplication::processEvents();
+  }
+}
+
+// A window without a client area draws nothing, and says nothing about painters.
+TEST(PictureWindow, ZeroSizeRendersQuietly) {
+  App();
+  static std::vector<std::string> messages;
+  messages.clear();
+  const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    messages.push_back(m.toStdString());
+  });
+  TPicture p;
+  p.Add(CreateElement(p, "SEPARATOR"));
+  TPictureWindow w(p);
+  w.show();
+  QApplication::processEvents();
+  TBitmap image(0, 0, clWhite);
+  w.RenderClientImage(image);
+  p.Settings.PixelFormatIndex = 3;
+  w.setFixedSize(0, 0);
+  w.Repaint();
+  QApplication::processEvents();
+  qInstallMessageHandler(old);
+  for (const std::string& m : messages) EXPECT_EQ(m.find("QPainter"), std::string::npos) << m;
+}
+
+// "Hilfe": a ".hlp" help file opens its main index page; a topic that is no integer raises the
+// conversion error and opens nothing.
+class TOpened : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> Urls;
+ public slots:
+  void Open(const QUrl& url) { Urls.push_back(url); }
+};
+
+TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
+  App();
+  const std::string folder = std::string(VELIX_BINARY_DIR) + "/picture-help-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder + "/TEST.HLP");
+  std::ofstream(folder + "/TEST.HLP/index.html") << "<html></html>";
+  TOpened opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  TScriptedUiServices ui;
+  velix::ui::SetAppUiServices(&ui);
+  TPicture p;
+  TPictureWindow w(p);
+  const struct {
+    std::string HelpFile;
+    std::string Opened;  // empty: nothing
+    bool Box;
+  } cases[] = {
+      {folder + "/TEST.HLP", folder + "/TEST.HLP/index.html", false},
+      {folder + "/TEST.HLP#12", folder + "/TEST.HLP/index.html", false},
+      {folder + "/x.htm#abc", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.HelpFile);
+    opened.Urls.clear();
+    const std::size_t boxes = ui.Boxes().size();
+    p.Settings.HelpFile = c.HelpFile;
+    w.findChild<QMenuBar*>()->actions().at(0)->trigger();  // "Hilfe"
+    if (c.Opened.empty())
+      EXPECT_TRUE(opened.Urls.empty());
+    else
+      EXPECT_EQ(opened.Urls, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(c.Opened))});
+    EXPECT_EQ(ui.Boxes().size(), boxes + (c.Box ? 1 : 0));
+  }
+  EXPECT_EQ(ui.Boxes().back().Text, "'abc' ist kein gültiger Integerwert");
+  velix::ui::SetAppUiServices(nullptr);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  std::filesystem::remove_all(folder);
+}
+
+// The registered viewer is found by the extension from the name's first "."; the file need
+// not exist. No viewer: the error box.
+TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
+  App();
+  TOpened opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  TScriptedUiServices ui;
+  velix::ui::SetAppUiServices(&ui);
+  const struct {
+    const char* Name;
+    bool Opens;
+  } cases[] = {{"/no/such/folder/notes.txt", true}, {"/tmp/report.b/notes.txt", false}, {"/tmp/plain", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    opened.Urls.clear();
+    const std::size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(OpenWithRegisteredViewer(nullptr, QString::fromUtf8(c.Name)), c.Opens);
+    EXPECT_EQ(opened.Urls.size(), c.Opens ? 1u : 0u);
+    EXPECT_EQ(ui.Boxes().size(), boxes + (c.Opens ? 0 : 1));
+  }
+  EXPECT_EQ(ui.Boxes().back().Text, "Anzeigeprogramm Datei /tmp/plain nicht gefunden!");
+  velix::ui::SetAppUiServices(nullptr);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 TEST(PictureWindow, WindowsKeyCodes) {
@@ -265,3 +416,5 @@ TEST(WindowManager, ListsPicturesAndShowsOneByCaption) {
 
 }  // namespace
 }  // namespace velix::anx
+
+#include "PictureWindowTest.moc"

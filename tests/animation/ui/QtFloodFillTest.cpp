@@ -186,7 +186,8 @@ TEST(QtFloodFill, MeasuringPointLabelsMatchTheReference) {
       {true, "25", "50", "25", 0, 1, "TIC", "101"},   {true, "40", "60", "24", 5, 1, "PI", "7"},
       {false, "50", "25", "25", 0, 1, "FIC", "12"},   {false, "80", "24", "41", 6, 1, "LIC", "3"},
       {true, "30", "80", "30", 0, 2, "TIC", "101"},   {false, "90", "25", "40", 4, 1, "PI", "7"},
-      {true, "40", "60", "24", 7, 0, "TI", "1"},
+      {true, "40", "60", "24", 7, 0, "TI", "1"},      {true, "40", "60", "24", 1, -1, "TIC", "101"},
+      {false, "80", "24", "41", 4, -2, "PI", "7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.vertical ? "V " : "H ") + c.w + "x" + c.h + " mode " + std::to_string(c.mode) +

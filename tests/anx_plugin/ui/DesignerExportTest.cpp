@@ -1,6 +1,7 @@
 // The designer through ANX.so's real parameter-dialog export, offscreen: Cancel after changes
 // leaves the host record byte for byte and no file behind; OK applies the tabs, the port record
-// shows the new inputs and the window manager lists the picture under its new caption.
+// shows the new inputs and the window manager lists the picture under its new caption. Also the
+// window manager's row of the host record, read and written through the real exports.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR
 #include "tests/userdll/UserDllFixture.h"
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 namespace velix::coupling::test {
 namespace {
@@ -150,6 +152,74 @@ TEST_F(DesignerExport, OkAppliesTheTabsAndTellsThePortsAndTheManager) {
   }));
   EXPECT_EQ(listed(), before);
   EXPECT_EQ(port.InputCount, 4);
+}
+
+// The host record's lines with the window manager's row (presence in the manager, own window,
+// left, top, right, bottom, state) replaced; the row stands before the colour depth, the
+// external-values flag and, with that flag set, the 200 external values.
+std::string WithManagerRow(const std::string& record, const std::vector<std::string>& row,
+                           const std::string& format = "") {
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < record.size();) {
+    const std::size_t end = record.find("\r\n", pos);
+    lines.push_back(record.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  const std::size_t externals = lines[lines.size() - 201] == "1" ? 200 : 0;
+  const std::size_t first = lines.size() - externals - 2 - row.size();
+  for (std::size_t k = 0; k < row.size(); ++k) lines[first + k] = row[k];
+  if (!format.empty()) lines[0] = format;
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST_F(DesignerExport, ManagerRowOfTheHostRecord) {
+  ASSERT_TRUE(init && load && write && dispose && managerForm);
+  const auto read = Export<TReadFromFile>("ReadFromFile");
+  const auto state = Export<int32_t (*)()>("GetANXManFormState", std::string(VELIX_BINARY_DIR) + "/ANXMAN.so");
+  const auto setState = Export<void (*)(uint8_t)>("SetANXManFormState", std::string(VELIX_BINARY_DIR) + "/ANXMAN.so");
+  ASSERT_TRUE(read && state && setState);
+  if (hadManagerWindow) GTEST_SKIP() << "an earlier test left the manager's window";
+  init(&p);
+  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  const std::string golden = Record();
+  dispose(&p);
+  p = {};
+  delete static_cast<QWidget*>(managerForm());  // the picture file asked to be listed
+  auto readInto = [&](TPlugInParams& q, const std::string& bytes) {
+    const fs::path file = gFolders.Root / "in.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    init(&q);
+    read(fd, &q);
+    ::close(fd);
+  };
+  const std::vector<std::string> stored = {"0", "1", "100", "150", "400", "450", "1"};
+  // Without a manager window the row is written as 0 for the window and all its edges.
+  readInto(p, WithManagerRow(golden, stored));
+  ASSERT_EQ(managerForm(), nullptr);
+  const std::string none = Record();
+  EXPECT_EQ(WithManagerRow(none, {"0", "0", "0", "0", "0", "0", "0"}), none);
+  dispose(&p);
+  p = {};
+  // Listed in the manager: its window takes the stored place, and is stored there again.
+  std::vector<std::string> listed = stored;
+  listed[0] = "1";
+  readInto(p, WithManagerRow(golden, listed));
+  auto* window = static_cast<QWidget*>(managerForm());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->pos(), QPoint(100, 150));
+  EXPECT_EQ(window->size(), QSize(300, 300));
+  const std::string again = Record();
+  EXPECT_EQ(WithManagerRow(again, {"1", "1", "100", "150", "400", "450", std::to_string(state())}), again);
+  // A record older than the manager's row leaves the manager's state alone.
+  setState(1);
+  ASSERT_EQ(state(), 1);
+  TPlugInParams old{};
+  readInto(old, WithManagerRow(golden, stored, "340"));
+  EXPECT_EQ(state(), 1);
+  dispose(&old);
 }
 
 }  // namespace
