@@ -186,6 +186,19 @@ TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
   }
 }
 
+// Whole system files with such a line (also seeds of the system-file fuzz target) are refused
+// with the reader's message naming the block, and the system before stays.
+TEST_F(ModelLibraryTest, SystemFilesWithValuesBeyondTheirKindAreRefused) {
+  for (const char* name : {"ALASKA_SWITCH_314.BSY", "ALASKA_INT_1E300.BSY"}) {
+    SCOPED_TRACE(name);
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/" + name, false, true));
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find("Block \"Tank\""), std::string::npos) << ui.Boxes().back().Text;
+    EXPECT_EQ(form.BlockList.Count(), 0);
+  }
+}
+
 TEST_F(ModelLibraryTest, LoadingAModelFileAndTheFuzzyFileKind) {
   auto* a = Placed<TAlaska>("tank.mdl");
   std::string last = a->ModelFile();

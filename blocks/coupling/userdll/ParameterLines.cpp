@@ -5,18 +5,13 @@
 
 #include "model/Block.h"
 #include "platform/rtl/RealText.h"
+#include "platform/rtl/TextTrim.h"
 #include "shell/MainForm.h"
 #include "velix/userdll.h"
 
 namespace velix::coupling {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t a = text.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
-}
 
 [[noreturn]] void Refuse(const std::string& blockName, const char* what, const std::string& line) {
   throw model::ERecordError("Block \"" + blockName + "\": " + what + " \"" + line + "\" unlesbar");
@@ -25,7 +20,7 @@ std::string Trimmed(const std::string& text) {
 long long IntegerOf(const std::string& line, const std::string& blockName, const char* what, long long low,
                     long long high) {
   long long value = 0;
-  if (!rtl::ParseInteger(Trimmed(line), value) || value < low || value > high) Refuse(blockName, what, line);
+  if (!rtl::ParseInteger(rtl::Trim(line), value) || value < low || value > high) Refuse(blockName, what, line);
   return value;
 }
 
@@ -46,7 +41,7 @@ int32_t IntValueOf(const std::string& line, const std::string& blockName) {
 }
 
 long double RealValueOf(const std::string& line, const std::string& blockName, long double limit) {
-  std::string text = Trimmed(line);
+  std::string text(rtl::Trim(line));
   for (char& c : text)
     if (c == ',') c = '.';
   long double value = 0;
