@@ -245,16 +245,31 @@ TEST_F(ModelLibraryTest, AMissingLibraryIsReportedOncePerPlacingAndRefusesTheRun
 // library as loaded; Yes makes every block on it let go, loads it anew and binds them again.
 TEST_F(ModelLibraryTest, ALibraryUnderDevelopmentOffersTheReload) {
   form.ProgramDir = std::string(VELIX_HW_PROGRAM_DIR) + "dev/";
-  ui.QueueAnswer(IDNO);
+  // While the question is open the block draws no pin labels.
+  struct TLabelsAtQuestion : TScriptedUiServices {
+    TMainForm* Form = nullptr;
+    std::vector<std::string> Labels;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+      auto* b = dynamic_cast<TModelLibraryBlock*>(Form->BlockList.Get(Form->BlockList.Count() - 1));
+      Labels.push_back(b->InputLabels() + "|" + b->OutputLabels());
+      return TScriptedUiServices::MessageBox(text, caption, flags);
+    }
+  } asking;
+  asking.Form = &form;
+  asking.QueueAnswer(IDNO);
+  form.Ui = &asking;
   auto* first = Placed<TAlaska>("tank.mdl");
-  ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].Text, LoadResString(1445));
-  EXPECT_EQ(ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONQUESTION);
+  form.Ui = &ui;
+  ASSERT_EQ(asking.Boxes().size(), 1u);
+  EXPECT_EQ(asking.Boxes()[0].Text, LoadResString(1445));
+  EXPECT_EQ(asking.Boxes()[0].Flags & MB_ICONMASK, MB_ICONQUESTION);
+  EXPECT_EQ(asking.Labels, std::vector<std::string>{"|"});
   EXPECT_TRUE(first->Bound());
+  EXPECT_EQ(first->InputLabels() + "|" + first->OutputLabels(), "u|y");  // looked up again after No
   Calls();
   ui.QueueAnswer(IDYES);
   auto* second = Placed<TAlaska>("tank.mdl");
-  ASSERT_EQ(ui.Boxes().size(), 2u);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_TRUE(first->Bound());
   EXPECT_TRUE(second->Bound());
   EXPECT_EQ(first->NumInputs, 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/userdll/MemoryFile.h"
