@@ -2,6 +2,15 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -49,7 +58,82 @@ bool SegmentsInsideFile(std::ifstream& in, const Ehdr& head, std::uint64_t size,
   return true;
 }
 
+// How long the child's trial load may take before it is given up.
+constexpr std::chrono::seconds kTrialLoadLimit{10};
+
+// Writes all of `text` to the pipe (the child's report of why its load failed).
+void WriteAll(int fd, const char* text) {
+  for (size_t left = std::strlen(text); left > 0;) {
+    const ssize_t n = ::write(fd, text, left);
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
+
+bool TryLoadInChild(const std::string& path, std::string& error) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    error = path + ": cannot try the library (" + std::strerror(errno) + ")";
+    return false;
+  }
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    error = path + ": cannot try the library (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (child == 0) {
+    // The child only loads the library and ends without running anything of the parent's
+    // (no exit handlers, no flushing of the parent's buffers); a crash leaves no core file.
+    ::close(report[0]);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) ::_exit(0);
+    const char* why = ::dlerror();
+    WriteAll(report[1], why != nullptr ? why : "cannot load");
+    ::_exit(1);
+  }
+  ::close(report[1]);
+  // The child's end of the pipe closes when it ends, whichever way. A child that does not end
+  // (a library whose start-up waits on something the copied process lacks) proves nothing
+  // against the library: it is stopped and the load is left to the loader itself.
+  const auto deadline = std::chrono::steady_clock::now() + kTrialLoadLimit;
+  std::string why;
+  bool ended = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd wait{report[0], POLLIN, 0};
+    const int ready = left.count() > 0 ? ::poll(&wait, 1, static_cast<int>(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
+    why.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(report[0]);
+  if (!ended) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!ended) return true;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (WIFSIGNALED(status))
+    error = path + ": damaged shared library: the loader fails on it (" + strsignal(WTERMSIG(status)) + ")";
+  else if (!why.empty())
+    error = why;
+  else
+    error = path + ": damaged shared library: the loader stops on it (status " + std::to_string(WEXITSTATUS(status)) + ")";
+  return false;
+}
 
 bool CheckLibraryFile(const std::string& path, std::string& error) {
   std::error_code ec;
@@ -143,7 +227,8 @@ bool TDynamicLibrary::KeepLoadedLibraryOf(const void* address) {
 
 bool TDynamicLibrary::LoadFile(const std::string& path, bool keepLoaded) {
   Free();
-  if (!CheckLibraryFile(path, error_)) return false;
+  // A library the process holds already has passed the trial.
+  if (!CheckLibraryFile(path, error_) || (!StillLoaded(path) && !TryLoadInChild(path, error_))) return false;
   ::dlerror();
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepLoaded ? RTLD_NODELETE : 0));
   if (!handle_) {

@@ -21,6 +21,12 @@ std::optional<std::string> ResolveLibraryPath(std::string_view storedName,
 // straight from the file and touching one past the end of a file cut short kills the process.
 bool CheckLibraryFile(const std::string& path, std::string& error);
 
+// Whether the loader takes the library: tried in a child process first, since a library whose
+// headers are whole but whose contents are damaged can crash the loader itself (a fault in
+// its relocation, or one of its assertions ending the process). False with the reason in
+// `error` when the child's load fails or the child dies.
+bool TryLoadInChild(const std::string& path, std::string& error);
+
 class TDynamicLibrary {
  public:
   TDynamicLibrary() = default;
@@ -33,9 +39,9 @@ class TDynamicLibrary {
   // Frees any library held, resolves the stored name in the folders and loads it.
   // False with ErrorText set when the name resolves nowhere or the loader refuses the file.
   bool Load(std::string_view storedName, const std::vector<std::string>& folders);
-  // Loads the file at this exact path, checked by CheckLibraryFile first. `keepLoaded`: the
-  // library stays in the process after Free() (for a library that keeps threads of its own
-  // running).
+  // Loads the file at this exact path, checked by CheckLibraryFile and TryLoadInChild first.
+  // `keepLoaded`: the library stays in the process after Free() (for a library that keeps
+  // threads of its own running).
   bool LoadFile(const std::string& path, bool keepLoaded = false);
   // Whether the process still holds a library loaded from this path (another holder, or one
   // loaded to stay), without loading it.

@@ -26,6 +26,9 @@ if(TARGET test_coupling)
   velix_hw_test_library(velix_test_mlstub_nm KXNM32 ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
   target_compile_definitions(velix_test_mlstub_nm PRIVATE STUB_NEURAL)
   velix_hw_test_library(velix_test_mlstub_ft FTRKNTRX ${velix_hw_test_dir} ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
+  # A program folder whose ALASKA library is marked as under development.
+  velix_hw_test_library(velix_test_mlstub_dev KXALASKA ${velix_hw_test_dir}/dev ${CMAKE_CURRENT_SOURCE_DIR}/coupling/modellib/mlstub.c)
+  target_compile_definitions(velix_test_mlstub_dev PRIVATE STUB_DEVELOPMENT)
 endif()
 
 if(TARGET test_coupling_ui)

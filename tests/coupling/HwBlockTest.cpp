@@ -142,7 +142,8 @@ TEST_F(HwTest, TheRecordingDriverSeesTheCallsInOrder) {
   form.LogicLow = 0;
   SetRun(form, 0.5L, 2, 0);
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"GetPorts", "SetStepSize 0.500", "SetLogicLevels 5.000 2.500 0.000",
+  // The run check asks the driver for step size, logic levels and readiness only.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SetStepSize 0.500", "SetLogicLevels 5.000 2.500 0.000",
                                                "CanSimulate", "InitSimulation 0.000", "Simulate 0.500",
                                                "Simulate 1.000", "AfterSimulation"}));
   std::string text;
@@ -167,9 +168,9 @@ TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
   EXPECT_FALSE(big->ApplyDriverSelection(big->DriverIndex, big->DriverInstance, big->DriverTable));
   ASSERT_EQ(ui.Boxes().size(), boxes + 1);
   EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1431));
-  // The run check compares the pins with the driver's: 1433.
-  EXPECT_FALSE(big->CanSimulate());
-  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1433) + " " + big->BlockName);
+  // The run check does not compare the pins with the driver's: no 1433.
+  EXPECT_TRUE(big->CanSimulate());
+  EXPECT_EQ(ui.Boxes().size(), boxes + 1);
 
   // A record naming the incomplete driver: lines kept, the run refused naming driver and entry.
   std::string record = RecordOf(*hw);
@@ -183,8 +184,8 @@ TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
 }
 
 // A driver with fewer pins than are wired: the message, yet the dialog's OK keeps the new driver
-// with the old pin counts; the run is refused until the pins match, and the driver names only
-// the pins it declares.
+// with the old pin counts; the run is not refused for it, and the driver names every pin asked
+// for without being asked for its ports.
 TEST_F(HwTest, FewerPinsThanConnectedKeepTheNewDriverWithTheOldPins) {
   THWBlock* hw = Card("INPUTS 2\r\nOUTPUTS 1\r\nGAIN 1\r\nEND_OF_HARDWARE_PARAMS\r\n");
   ASSERT_TRUE(hw->ApplyDriverSelection(hw->DriverIndex, hw->DriverInstance, hw->DriverTable));
@@ -200,14 +201,19 @@ TEST_F(HwTest, FewerPinsThanConnectedKeepTheNewDriverWithTheOldPins) {
   EXPECT_EQ(hw->NumOutputs, 1);
   EXPECT_EQ(hw->DriverInstance, instance);
   EXPECT_EQ(hw->DriverFileName, "HWREC.so");
-  std::string text;
-  hw->PinValueText(false, 1, text, false);
-  EXPECT_EQ(text, "pin 1");
-  text.clear();
-  hw->PinValueText(false, 2, text, false);
-  EXPECT_NE(text, "pin 2");
-  EXPECT_FALSE(hw->CanSimulate());
-  EXPECT_EQ(ui.Boxes().back().Text, LoadResString(1433) + " " + hw->BlockName);
+  Calls();
+  std::vector<std::string> expected;
+  for (int pin : {1, 2}) {
+    std::string standard, text;
+    hw->model::TBlock::PinValueText(true, pin, standard, false);
+    expected.push_back("PinText 1 " + std::to_string(pin) + " 0 " + standard);
+    hw->PinValueText(true, pin, text, false);
+    EXPECT_EQ(text, "pin " + std::to_string(pin));
+  }
+  EXPECT_EQ(Calls(), expected);  // DrvPinText for each pin, no DrvGetPorts
+  const size_t boxes = ui.Boxes().size();
+  EXPECT_TRUE(hw->CanSimulate());
+  EXPECT_EQ(ui.Boxes().size(), boxes);
 }
 
 // Generated code: the driver gets the generator settings once per run, for the first of its

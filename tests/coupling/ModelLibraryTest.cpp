@@ -1,6 +1,7 @@
 // The model-library blocks with a logging stand-in library built under the three names:
 // binding at placing, the delay switch, the neural switch, the fuzzy file kind, records and
 // the missing library.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,6 +156,49 @@ TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
   }
 }
 
+// Switch lines hold a byte, integer lines a 32-bit integer and float lines a double: a line
+// that does not fit its kind refuses the record instead of being stored as another number.
+TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
+  TAlaska a(&form);
+  const std::string bytes = RecordOf(a);
+  const std::string head = bytes.substr(0, bytes.find("3 1 3\r\n")) + "1 1 1\r\n";
+  struct Case {
+    const char *Switch, *Int, *Float;
+    bool Read;
+  } cases[] = {
+      {"255", "-2147483648", "1e300", true},  {" 0 ", "2147483647", "INF", true},
+      {"314", "0", "0", false},               {"-1", "0", "0", false},
+      {"1.0", "0", "0", false},               {"0", "99999999999", "0", false},
+      {"0", "1e300", "0", false},             {"0", "2.9", "0", false},
+      {"0", "0", "1e400", false},             {"0", "0", "abc", false},
+  };
+  for (const Case& c : cases) {
+    TAlaska read(&form);
+    const std::string record = head + c.Switch + "\r\n" + c.Int + "\r\n" + c.Float + "\r\n";
+    if (!c.Read) {
+      EXPECT_THROW(ReadRecord(read, record), model::ERecordError) << c.Switch << " " << c.Int << " " << c.Float;
+      continue;
+    }
+    ReadRecord(read, record);
+    EXPECT_EQ(read.Params.SwitchValue[0], std::stoi(c.Switch));
+    EXPECT_EQ(read.Params.IntValue[0], std::stoll(c.Int));
+    EXPECT_EQ(read.Params.FloatValue[0], c.Float[0] == 'I' ? HUGE_VAL : 1e300);
+  }
+}
+
+// Whole system files with such a line (also seeds of the system-file fuzz target) are refused
+// with the reader's message naming the block, and the system before stays.
+TEST_F(ModelLibraryTest, SystemFilesWithValuesBeyondTheirKindAreRefused) {
+  for (const char* name : {"ALASKA_SWITCH_314.BSY", "ALASKA_INT_1E300.BSY"}) {
+    SCOPED_TRACE(name);
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/" + name, false, true));
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find("Block \"Tank\""), std::string::npos) << ui.Boxes().back().Text;
+    EXPECT_EQ(form.BlockList.Count(), 0);
+  }
+}
+
 TEST_F(ModelLibraryTest, LoadingAModelFileAndTheFuzzyFileKind) {
   auto* a = Placed<TAlaska>("tank.mdl");
   std::string last = a->ModelFile();
@@ -193,6 +237,48 @@ TEST_F(ModelLibraryTest, AMissingLibraryIsReportedOncePerPlacingAndRefusesTheRun
   ASSERT_EQ(ui.Boxes().size(), 2u);
   EXPECT_EQ(ui.Boxes()[1].Text, "M " + LoadResString(1436));
   EXPECT_FALSE(a->Bound());
+  // The library's place in the program folder is the block's library path all the same.
+  EXPECT_EQ(a->DllFileName, dir.string() + "/KXALASKA.DLL");
+}
+
+// A library marked as under development offers the reload when it is bound: No keeps the
+// library as loaded; Yes makes every block on it let go, loads it anew and binds them again.
+TEST_F(ModelLibraryTest, ALibraryUnderDevelopmentOffersTheReload) {
+  form.ProgramDir = std::string(VELIX_HW_PROGRAM_DIR) + "dev/";
+  // While the question is open the block draws no pin labels.
+  struct TLabelsAtQuestion : TScriptedUiServices {
+    TMainForm* Form = nullptr;
+    std::vector<std::string> Labels;
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+      auto* b = dynamic_cast<TModelLibraryBlock*>(Form->BlockList.Get(Form->BlockList.Count() - 1));
+      Labels.push_back(b->InputLabels() + "|" + b->OutputLabels());
+      return TScriptedUiServices::MessageBox(text, caption, flags);
+    }
+  } asking;
+  asking.Form = &form;
+  asking.QueueAnswer(IDNO);
+  form.Ui = &asking;
+  auto* first = Placed<TAlaska>("tank.mdl");
+  form.Ui = &ui;
+  ASSERT_EQ(asking.Boxes().size(), 1u);
+  EXPECT_EQ(asking.Boxes()[0].Text, LoadResString(1445));
+  EXPECT_EQ(asking.Boxes()[0].Flags & MB_ICONMASK, MB_ICONQUESTION);
+  EXPECT_EQ(asking.Labels, std::vector<std::string>{"|"});
+  EXPECT_TRUE(first->Bound());
+  EXPECT_EQ(first->InputLabels() + "|" + first->OutputLabels(), "u|y");  // looked up again after No
+  Calls();
+  ui.QueueAnswer(IDYES);
+  auto* second = Placed<TAlaska>("tank.mdl");
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_TRUE(first->Bound());
+  EXPECT_TRUE(second->Bound());
+  EXPECT_EQ(first->NumInputs, 2);
+  EXPECT_EQ(second->NumInputs, 2);
+  const std::vector<std::string> bind = {"GetParameterStruct tank.mdl", "InitUserDLL", "GetNumberOfInputsOutputs2 tank.mdl 2 1"};
+  std::vector<std::string> expected = {"DisposeUserDLL"};  // the first block lets go
+  expected.insert(expected.end(), bind.begin(), bind.end());  // and is bound again
+  expected.insert(expected.end(), bind.begin(), bind.end());  // then the second is bound
+  EXPECT_EQ(Calls(), expected);
 }
 
 }  // namespace

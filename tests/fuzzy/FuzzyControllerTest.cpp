@@ -222,24 +222,24 @@ struct TRefusal {
 
 const char* const kGoodHead = "2\nx\nE\n0 2\n2\nA\n\n1\n0 2 1 1 0\nB\n\n1\n0 2 1 1 0\ny\nA\n0 8\n1\nL\n\n1\n0 8 1 4 0\n";
 
+// A number that cannot be read is an input/output error; the other refusals are the reader's.
 const TRefusal kRefusals[] = {
-    {"bad_number", "1\nx\nE\n0 zwei\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 4: keine gültige Zahl."},
-    {"bad_integer", "1.5\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 1: keine gültige ganze Zahl."},
-    {"negative_variables", "-1\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 1: negative Anzahl der Variablen."},
+    {"bad_number", "1\nx\nE\n0 zwei\n",
+     "E/A-Fehler: ungültiges numerisches Format in der Datei @, Zeile 4 (keine gültige Zahl)."},
+    {"bad_integer", "1.5\n", "E/A-Fehler: ungültiges numerisches Format in der Datei @, Zeile 1 (keine gültige ganze Zahl)."},
     {"too_many_variables", "51\n", "#1113 Regler!"},
     {"too_many_terms", "1\nx\nE\n0 2\n21\n", "#1225Regler!"},
-    {"negative_terms", "1\nx\nE\n0 2\n-2\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 5: negative Anzahl der Terme."},
     {"zero_height", "1\nx\nE\n0 2\n1\nA\n\n1\n0 2 0 1 0\n",
-     "Regler: Fehler in der Fuzzy-Datei @, Zeile 9: Termhöhe muss größer als 0 sein."},
+     "Regler: Fehler in der Fuzzy-Datei @, Zeile 9: Termhöhe darf nicht 0 sein."},
     {"overflowing_value", "1\nx\nE\n0 2\n1\nA\n\n1\n0 1e5000 1 1 0\n",
-     "Regler: Fehler in der Fuzzy-Datei @, Zeile 9: keine gültige Zahl."},
-    {"too_many_rules", "@head351\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 22: Anzahl der Regeln 351 liegt außerhalb von 0..350."},
-    {"negative_rules", "@head-1\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 22: Anzahl der Regeln -1 liegt außerhalb von 0..350."},
+     "E/A-Fehler: ungültiges numerisches Format in der Datei @, Zeile 9 (keine gültige Zahl)."},
+    {"too_many_rules", "@head351\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 22: Anzahl der Regeln 351 liegt über 350."},
     {"entry_beyond_terms", "@head1\n3 1\n",
      "Regler: Fehler in der Fuzzy-Datei @, Zeile 23: Regel 1 nennt Term 3 der Variablen \"x\", die nur 2 Terme hat."},
     {"entry_beyond_20", "@head1\n1 -21\n",
      "Regler: Fehler in der Fuzzy-Datei @, Zeile 23: Regel 1 nennt Term -21 der Variablen \"y\", die nur 1 Terme hat."},
-    {"bad_weight", "@head1\n1 1 halb\n", "Regler: Fehler in der Fuzzy-Datei @, Zeile 23: keine gültige Zahl."},
+    {"bad_weight", "@head1\n1 1 halb\n",
+     "E/A-Fehler: ungültiges numerisches Format in der Datei @, Zeile 23 (keine gültige Zahl)."},
 };
 
 std::string WithCrLf(std::string text) {
@@ -278,16 +278,53 @@ TEST_F(FuzzyFixture, RefusedFilesKeepThePreviousRuleBase) {
     EXPECT_EQ(b->RuleBase.Entries, rulesBefore->Entries);
     EXPECT_EQ(b->RuleBase.Weights, rulesBefore->Weights);
   }
-  // A refused read at run start is followed by the pin message.
-  const size_t boxes = ui.Boxes().size();
-  EXPECT_FALSE(b->CanSimulate());
-  EXPECT_EQ(ui.Boxes().size(), boxes + 2);
-  EXPECT_EQ(ui.Boxes().back().Text, "#1421 Regler!");
+  // At run start a refused read is followed by the pin message; a read abandoned on a number it
+  // cannot read ends the run start with its one report.
+  for (const char* name : {"too_many_rules", "bad_weight"}) {
+    b->FuzzyFileName = (dir / std::string(name) + ".FUZ");
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(b->CanSimulate());
+    const bool abandoned = std::string(name) == "bad_weight";
+    ASSERT_EQ(ui.Boxes().size(), boxes + (abandoned ? 1 : 2)) << name;
+    EXPECT_EQ(ui.Boxes().back().Text.rfind("#1421", 0) == 0, !abandoned) << ui.Boxes().back().Text;
+  }
   b->FuzzyFileName = (dir / "fehlt.FUZ");
   EXPECT_FALSE(b->ReadFuzzyFile());
   EXPECT_EQ(ui.Boxes().back().Text, "#1224Regler!");
   b->FuzzyFileName = good;
   EXPECT_TRUE(b->ReadFuzzyFile());
+}
+
+// Negative counts run no loop (no variable, no term, no rule) and a negative term height is a
+// term like any other: nothing of it is refused.
+TEST_F(FuzzyFixture, NegativeCountsReadNothingAndNegativeHeightsStay) {
+  velix::test::TempDir dir;
+  TFC* b = Controller("", 1, 1);
+  struct Case {
+    const char* Name;
+    const char* Text;
+    int Variables, Terms, Rules;
+  } cases[] = {
+      {"negative variables", "-1\n", 0, 0, 0},
+      {"negative terms", "1\nx\nE\n0 2\n-2\n0\n", 1, 0, 0},
+      {"negative rules", "@head-1\n", 2, 2, 0},
+      {"negative height", "1\nx\nE\n0 2\n1\nA\n\n1\n0 2 -0.5 1 0\n1\n1\n", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = c.Text;
+    if (text.rfind("@head", 0) == 0) text = kGoodHead + text.substr(5);
+    const std::string path = (dir / "neg.FUZ");
+    std::ofstream(path, std::ios::binary) << WithCrLf(text);
+    b->FuzzyFileName = path;
+    const size_t boxes = ui.Boxes().size();
+    ASSERT_TRUE(b->ReadFuzzyFile());
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(b->VariableTable.Count, c.Variables);
+    if (c.Variables > 0) EXPECT_EQ(b->VariableTable[1].TermCount, c.Terms);
+    EXPECT_EQ(CountFuzzyRules(b->RuleBase, b->VariableTable), c.Rules);
+  }
+  EXPECT_EQ(b->VariableTable[1].Terms[1].Height, -0.5L);
 }
 
 TEST_F(FuzzyFixture, ShortFilesReadMissingItemsAsZero) {

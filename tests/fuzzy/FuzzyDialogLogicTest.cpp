@@ -76,6 +76,21 @@ TEST_F(DialogFixture, FilesThatWouldCutConnectionsAreRefused) {
   }
 }
 
+// A file with a number that cannot be read abandons the applying with one report: nothing is
+// put back (the block keeps the name it was reading), and the dialog stays open.
+TEST_F(DialogFixture, AnUnreadableNumberAbandonsTheApplying) {
+  const std::string kept = Data("negation_weight.FUZ");
+  block->FuzzyFileName = kept;
+  const std::string bad = dir / "kaputt.FUZ";
+  std::ofstream(bad) << "1\nx\nE\n0 zwei\n";
+  std::string edit = bad;
+  EXPECT_FALSE(block->ApplyFuzzyFileName(edit));
+  EXPECT_EQ(edit, bad);
+  EXPECT_EQ(block->FuzzyFileName, bad);
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text.rfind("E/A-Fehler", 0), 0u) << ui.Boxes()[0].Text;
+}
+
 TEST_F(DialogFixture, DesignProgramIsFoundWithoutCaseAndGetsTheNameAsOneArgument) {
   EXPECT_EQ(FindDesignProgram(dir.Path()), "");
   std::filesystem::create_directories(dir / "Fuzzy");

@@ -156,17 +156,42 @@ TEST_F(OnlineFixture, ServedTopicStartsNoProgramAndAnswersAreRead) {
   online->AfterSimulation();
 }
 
+// The run start looks for the design program in the program folder only: one in its FUZZY
+// subfolder (where the controller's "Bearbeiten..." also looks) is not started.
 TEST_F(OnlineFixture, NoServerAndNoProgramRefuseTheRun) {
   fs::copy_file(Data("negation_weight.FUZ"), dir / "Regel.FUZ");
   TFCOnline* online = Online(dir / "Regel.FUZ");
-  EXPECT_FALSE(online->CanSimulate());
-  ASSERT_EQ(ui.Boxes().size(), 2u);
-  EXPECT_NE(ui.Boxes()[0].Text.find("TOLV"), std::string::npos) << "the missing program is named";
-  EXPECT_EQ(ui.Boxes()[1].Text, "#1462Regler");
+  for (const bool inSubfolder : {false, true}) {
+    SCOPED_TRACE(inSubfolder ? "TOLV in FUZZY" : "no TOLV");
+    if (inSubfolder) {
+      fs::create_directories(dir / "prog/FUZZY");
+      fs::create_symlink(std::string(VELIX_SOURCE_DIR) + "/tests/peers/tolv.py", dir / "prog/FUZZY/TOLV");
+    }
+    const size_t before = ui.Boxes().size();
+    EXPECT_FALSE(online->CanSimulate());
+    ASSERT_EQ(ui.Boxes().size(), before + 2);
+    EXPECT_NE(ui.Boxes()[before].Text.find("TOLV"), std::string::npos) << "the missing program is named";
+    EXPECT_EQ(ui.Boxes()[before + 1].Text, "#1462Regler");
+    EXPECT_FALSE(fs::exists(dir / "tolv.log")) << "no program started";
+  }
 
   online->NumInputs = 2;  // the file has one input
   EXPECT_FALSE(online->CanSimulate());
   EXPECT_EQ(ui.Boxes().back().Text, "#1421 Regler!");
+}
+
+// Only the names are read: the term groups are passed over however many there are (21 is more
+// than the controller's tables hold; a negative count passes over none).
+TEST_F(OnlineFixture, TheNamesReaderPassesOverAnyNumberOfTerms) {
+  std::string text = "2\r\ne1\r\nE\r\n0 1\r\n21\r\n";
+  for (int k = 1; k <= 21; ++k) text += "T" + std::to_string(k) + "\r\n\r\n1\r\n0 1 1 0.5 0\r\n";
+  text += "a1\r\nA\r\n0 1\r\n-1\r\n0\r\n";
+  std::ofstream(dir / "Viele.FUZ", std::ios::binary) << text;
+  TFCOnline* online = Online(dir / "Viele.FUZ");
+  ASSERT_TRUE(online->ReadFuzzyNames());
+  EXPECT_EQ(online->InputNames, std::vector<std::string>{"e1"});
+  EXPECT_EQ(online->OutputNames, std::vector<std::string>{"a1"});
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(OnlineFixture, RecordKeepsOneNameLinePerPin) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/platform/PlatformTempDir.h"
+#include "tests/support/DamagedLibrary.h"
 
 namespace velix {
 namespace {
@@ -99,6 +100,27 @@ TEST(DynamicLibraryTest, LibrariesCutShortOrDamagedAreRefusedBeforeLoading) {
   const std::string shortened = dir.Write("shortened.so", whole.substr(0, whole.size() - 64));
   TDynamicLibrary lib;
   EXPECT_TRUE(lib.LoadFile(shortened)) << lib.ErrorText();
+}
+
+// A library whose headers are whole but whose contents make the system loader fault is tried in
+// a child first: the load fails with the reason, and the process goes on.
+TEST(DynamicLibraryTest, ALibraryTheLoaderFailsOnIsRefusedWithoutTakingTheProcessDown) {
+  test::TempDir dir;
+  const std::string damaged = test::WithDamagedStringTable(test::TempDir::Read(kPluginDir + "/testlib.so"));
+  ASSERT_FALSE(damaged.empty());
+  const std::string file = dir.Write("damaged.so", damaged);
+  std::string error;
+  ASSERT_TRUE(CheckLibraryFile(file, error)) << "the headers are whole: " << error;
+  TDynamicLibrary lib;
+  EXPECT_FALSE(lib.LoadFile(file));
+  EXPECT_FALSE(lib.Loaded());
+  EXPECT_NE(lib.ErrorText().find(file), std::string::npos) << lib.ErrorText();
+  EXPECT_FALSE(TDynamicLibrary::StillLoaded(file));
+  // A whole copy still loads after the trial.
+  const std::string whole = dir / "whole.so";
+  std::filesystem::copy_file(kPluginDir + "/testlib.so", whole);
+  ASSERT_TRUE(lib.LoadFile(whole)) << lib.ErrorText();
+  EXPECT_NE(lib.GetProcAddress("TestLibAnswer"), nullptr);
 }
 
 TEST(DynamicLibraryTest, LibraryKeptLoadedOutlivesFree) {

@@ -199,7 +199,17 @@ TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
     EXPECT_EQ(dynamic_cast<const model::TPlaceholderBlock*>(b), nullptr) << b->TypeName;
   }
   ASSERT_TRUE(other.SaveAs(Path("wieder.bsy")));
-  EXPECT_EQ(ReadBytes(Path("wieder.bsy")), ReadBytes(Path("alle.bsy")));
+  // Placed on reading, the model-library blocks hold their library's place in the program
+  // folder (here none) as their library path, found or not; the rest is written back unchanged.
+  std::string expected = ReadBytes(Path("alle.bsy"));
+  const std::pair<const char*, const char*> libraries[] = {
+      {"393   NeuroModel\r\n", "KXNM32.DLL"}, {"394   FTRUN\r\n", "FTRKNTRX.DLL"}, {"407   ALASKA\r\n", "KXALASKA.DLL"}};
+  for (const auto& [head, library] : libraries) {
+    const size_t at = expected.find("*.DLL\r\n", expected.find(head));
+    ASSERT_NE(at, std::string::npos) << head;
+    expected.replace(at, 5, library);
+  }
+  EXPECT_EQ(ReadBytes(Path("wieder.bsy")), expected);
   // Only the blocks of outside libraries speak, as specified, when theirs are missing (in file
   // order): the three model-library blocks (1224) and the hardware block without a driver (1132).
   std::vector<std::string> boxes;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "tests/support/DamagedLibrary.h"
 #include "tests/userdll/UserDllFixture.h"
 
 namespace velix::coupling::test {
@@ -46,20 +47,26 @@ struct TBindCase {
   bool Bound;
   int Inputs, Outputs;
   const char* Box;  // part of the one message expected, "" for none
+  const char* Name;  // the file in `dir` whose path the block keeps ("": not checked)
 };
 
 TEST_F(UserDllTest, EachKindOfLibraryIsBoundOrRefusedWithItsMessage) {
   WriteAll(dir / "TEXT.so", "this is no library\r\n");
+  // Whole headers, damaged contents: the system loader itself would fail on it.
+  WriteAll(dir / "DAMAGED.so",
+           velix::test::WithDamagedStringTable(ReadAll(std::string(VELIX_USERDLL_PLUGINS) + "/RECORDER.so")));
   b.Form.SearchPaths.push_back(dir.string());
   const TBindCase cases[] = {
-      {"*.DLL", "", false, 0, 0, ""},
-      {"RECORDER.DLL", "inputs 2\noutputs 3\n", true, 2, 3, ""},
-      {"recorder", "inputs 1\n", true, 1, 1, ""},  // a name without extension finds "recorder.so" too
-      {"MISSING.DLL", "", false, 7, 7, "MISSING.DLL"},      // ports kept as they were
-      {"TEXT.DLL", "", false, 7, 7, "kann nicht geladen werden"},
-      {"NOMARK.DLL", "", false, 0, 0, "keine gültige Benutzer-DLL"},
-      {"OTHERABI.DLL", "", false, 0, 0, "keine gültige Benutzer-DLL"},
-      {"RECORDER.DLL", "outputs 51\n", false, 0, 0, "Mehr als 50"},
+      {"*.DLL", "", false, 0, 0, "", ""},
+      {"RECORDER.DLL", "inputs 2\noutputs 3\n", true, 2, 3, "", ""},
+      {"recorder", "inputs 1\n", true, 1, 1, "", ""},  // a name without extension finds "recorder.so" too
+      {"MISSING.DLL", "", false, 7, 7, "MISSING.DLL", ""},  // ports kept as they were
+      // A library found but not loadable: the found path replaces the stored name all the same.
+      {"TEXT.DLL", "", false, 7, 7, "kann nicht geladen werden", "TEXT.so"},
+      {"DAMAGED.DLL", "", false, 7, 7, "kann nicht geladen werden", "DAMAGED.so"},
+      {"NOMARK.DLL", "", false, 0, 0, "keine gültige Benutzer-DLL", ""},
+      {"OTHERABI.DLL", "", false, 0, 0, "keine gültige Benutzer-DLL", ""},
+      {"RECORDER.DLL", "outputs 51\n", false, 0, 0, "Mehr als 50", ""},
   };
   for (const TBindCase& c : cases) {
     SCOPED_TRACE(std::string(c.Library) + " / " + c.Config);
@@ -82,6 +89,10 @@ TEST_F(UserDllTest, EachKindOfLibraryIsBoundOrRefusedWithItsMessage) {
           << b.Ui.Boxes().back().Text;
     }
     if (!c.Bound) EXPECT_EQ(u.Exports().SimulateDLL, nullptr);
+    if (c.Name[0] != '\0') {
+      EXPECT_EQ(u.DllFileName, (dir / c.Name).string());
+      EXPECT_NE(b.Ui.Boxes().back().Text.find(u.DllFileName), std::string::npos);
+    }
   }
   // The 51-output plug-in was disposed before it was released.
   const std::vector<std::string> calls = Calls();

@@ -1,9 +1,10 @@
 // The plug-in's own lines in the system file: each block reads back exactly its own data, a
 // second save gives the same bytes (also from an LF-only copy and with umlauts before the
-// data), and the data of a missing library are passed over by their line count.
+// data), and the data of a missing or damaged library are passed over by their line count.
 #include <algorithm>
 
 #include "platform/rtl/Cp1252.h"
+#include "tests/support/DamagedLibrary.h"
 #include "tests/userdll/UserDllFixture.h"
 
 namespace velix::coupling::test {
@@ -92,27 +93,36 @@ TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   std::string changed = saved;
   changed.replace(at, path.size(), (dir / "GONE.so").string());
   WriteAll(dir / "in.bsy", changed);
-  b.Form.ClearModel();
-  fs::remove(dir / "GONE.so");
-  Calls();
-  const size_t before = b.Ui.Boxes().size();
-  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
-  EXPECT_EQ(ReadCalls(), (std::vector<std::string>{
-                             "ReadFromFile B data B 1|data B 2|data B 3|data B 4|data B 5|data B 6|"
-                             "data B 7|data B 8|data B 9|data B 10|data B 11"}));
-  ASSERT_EQ(b.Ui.Boxes().size(), before + 2);
-  EXPECT_NE(b.Ui.Boxes()[before].Text.find("GONE.so"), std::string::npos);
-  EXPECT_NE(b.Ui.Boxes()[before + 1].Text.find("übersprungen"), std::string::npos);
-  EXPECT_TRUE(b.Form.PluginDataSkipped);
-  ASSERT_EQ(b.Form.BlockList.Count(), 2);
-  EXPECT_FALSE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Bound());
-  EXPECT_EQ(b.Form.BlockList.Get(0)->NumInputs, 1);  // the pins as the file had them
-  const TPlugInParams& kept = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
-  EXPECT_EQ(kept.SwitchValue[1], 1);
-  EXPECT_EQ(kept.FloatValue[0], 0.5L);
-  // Saving is refused: the skipped data would be lost.
-  EXPECT_FALSE(b.Form.SaveAs((dir / "two.bsy").string()));
-  EXPECT_FALSE(fs::exists(dir / "two.bsy"));
+  // The library gone, or there but damaged so that the loader fails on it: the note says both.
+  const std::string damaged = velix::test::WithDamagedStringTable(ReadAll(path));
+  ASSERT_FALSE(damaged.empty());
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "damaged" : "gone");
+    b.Form.ClearModel();
+    fs::remove(dir / "GONE.so");
+    if (present) WriteAll(dir / "GONE.so", damaged);
+    Calls();
+    const size_t before = b.Ui.Boxes().size();
+    ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
+    EXPECT_EQ(ReadCalls(), (std::vector<std::string>{
+                               "ReadFromFile B data B 1|data B 2|data B 3|data B 4|data B 5|data B 6|"
+                               "data B 7|data B 8|data B 9|data B 10|data B 11"}));
+    ASSERT_EQ(b.Ui.Boxes().size(), before + 2);
+    EXPECT_NE(b.Ui.Boxes()[before].Text.find("GONE.so"), std::string::npos);
+    const std::string note = b.Ui.Boxes()[before + 1].Text;
+    EXPECT_NE(note.find("übersprungen"), std::string::npos);
+    EXPECT_NE(note.find(present ? "kann nicht geladen werden" : "fehlt"), std::string::npos) << note;
+    EXPECT_TRUE(b.Form.PluginDataSkipped);
+    ASSERT_EQ(b.Form.BlockList.Count(), 2);
+    EXPECT_FALSE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Bound());
+    EXPECT_EQ(b.Form.BlockList.Get(0)->NumInputs, 1);  // the pins as the file had them
+    const TPlugInParams& kept = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
+    EXPECT_EQ(kept.SwitchValue[1], 1);
+    EXPECT_EQ(kept.FloatValue[0], 0.5L);
+    // Saving is refused: the skipped data would be lost.
+    EXPECT_FALSE(b.Form.SaveAs((dir / "two.bsy").string()));
+    EXPECT_FALSE(fs::exists(dir / "two.bsy"));
+  }
 }
 
 TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
@@ -129,6 +139,39 @@ TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
   ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
   EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
   EXPECT_NE(saved.find("1 1 2\r\n0\r\n-4\r\n0.5\r\n7.75\r\n"), std::string::npos) << saved;
+}
+
+// A switch line holds a byte and an integer line a 32-bit integer: a line that does not fit its
+// kind refuses the file instead of being stored as another number.
+TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
+  Configure("inputs 0\noutputs 0\nswitches 1\nints 1\nfloats 1\n");
+  Add("A");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  const size_t count = saved.find("1 1 1");
+  ASSERT_NE(count, std::string::npos);
+  const size_t values = saved.find("\r\n", count) + 2;
+  size_t rest = values;
+  for (int k = 0; k < 3; ++k) rest = saved.find("\r\n", rest) + 2;
+  struct TCase {
+    const char *Switch, *Int, *Float;
+    bool Read;
+  } cases[] = {
+      {"255", "-2147483648", "1e300", true}, {"314", "0", "0", false},     {"-1", "0", "0", false},
+      {"1.0", "0", "0", false},              {"0", "99999999999", "0", false}, {"0", "1e300", "0", false},
+      {"0", "2.9", "0", false},              {"0", "0", "abc", false},
+  };
+  for (const TCase& c : cases) {
+    WriteAll(dir / "in.bsy", saved.substr(0, values) + c.Switch + "\r\n" + c.Int + "\r\n" + c.Float + "\r\n" +
+                                 saved.substr(rest));
+    EXPECT_EQ(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true), c.Read)
+        << c.Switch << " " << c.Int << " " << c.Float;
+    if (!c.Read) continue;
+    const TPlugInParams& p = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
+    EXPECT_EQ(p.SwitchValue[0], 255);
+    EXPECT_EQ(p.IntValue[0], INT32_MIN);
+    EXPECT_EQ(p.FloatValue[0], 1e300L);
+  }
 }
 
 TEST_F(FileDataTest, MoreThan32ValuesOfAKindAreReadAndDropped) {

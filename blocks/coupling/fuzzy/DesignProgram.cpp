@@ -34,18 +34,20 @@ std::string EntryNoCase(const fs::path& folder, const std::string& name, bool di
 
 }  // namespace
 
-std::string FindDesignProgram(const std::string& programDir) {
+std::string FindDesignProgram(const std::string& programDir, bool inSubfolder) {
   if (programDir.empty()) return {};
-  if (std::string p = EntryNoCase(programDir, "TOLV", false); !p.empty()) return p;
+  if (std::string p = EntryNoCase(programDir, "TOLV", false); !p.empty() || !inSubfolder) return p;
   const std::string sub = EntryNoCase(programDir, "FUZZY", true);
   return sub.empty() ? std::string() : EntryNoCase(sub, "TOLV", false);
 }
 
-bool StartDesignProgram(TMainForm& form, const std::string& fuzFile) {
-  const std::string program = FindDesignProgram(form.ProgramDir);
+bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubfolder) {
+  const std::string program = FindDesignProgram(form.ProgramDir, inSubfolder);
   if (program.empty()) {
-    form.MessageBox("Das Fuzzy-Entwurfsprogramm TOLV wurde weder im Programmverzeichnis " + form.ProgramDir +
-                        " noch in dessen Unterverzeichnis FUZZY gefunden.",
+    form.MessageBox(inSubfolder ? "Das Fuzzy-Entwurfsprogramm TOLV wurde weder im Programmverzeichnis " +
+                                      form.ProgramDir + " noch in dessen Unterverzeichnis FUZZY gefunden."
+                                : "Das Fuzzy-Entwurfsprogramm TOLV wurde im Programmverzeichnis " + form.ProgramDir +
+                                      " nicht gefunden.",
                     "RT-VELIX", MB_ICONERROR);
     return false;
   }

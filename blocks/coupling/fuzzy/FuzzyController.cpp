@@ -18,6 +18,7 @@ TFC::TFC(TMainForm* owner, bool passive, int32_t parentIndex)
 }
 
 bool TFC::ReadFuzzyFile() {
+  ReadAbandoned = false;
   rtl::TTextReader file;
   if (!OpenFuzzyFile(*this, FuzzyFileName, file)) return false;
   // Read aside, so that a refused file leaves the rule base of the last good read in place.
@@ -26,6 +27,7 @@ bool TFC::ReadFuzzyFile() {
   TFuzzyReadError error;
   if (!ReadFuzzyRuleBase(file, *data, error)) {
     ShowFuzzyReadError(*this, FuzzyFileName, error);
+    ReadAbandoned = error.NumberFormat;
     return false;
   }
   VariableTable = data->Table;
@@ -52,9 +54,12 @@ long double TFC::InferOutput(int v, long double previous) {
 }
 
 bool TFC::CanSimulate() {
-  if (ReadFuzzyFile() && CountFuzzyInputVariables(VariableTable) == NumInputs &&
+  const bool read = ReadFuzzyFile();
+  if (read && CountFuzzyInputVariables(VariableTable) == NumInputs &&
       CountFuzzyOutputVariables(VariableTable) == NumOutputs)
     return true;
+  // A read abandoned on an unreadable number ends the run start with that one report.
+  if (!read && ReadAbandoned) return false;
   Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
   return false;
 }

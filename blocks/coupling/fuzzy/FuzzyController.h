@@ -33,6 +33,8 @@ class TFC : public display::TOutputBlock {
   // Resolves the file through the search folders and reads it; the rule base is replaced only
   // when the whole file was read. A refusal is shown as a message.
   bool ReadFuzzyFile();
+  // The last read was abandoned on a number it could not read (reported already).
+  bool ReadAbandoned = false;
   // The crisp value of output variable v (previous: the output's value of the last step).
   long double InferOutput(int v, long double previous);
 

@@ -17,11 +17,14 @@ std::string WithFuzzyExtension(const std::string& text) {
 }
 
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
-                    const std::function<bool(int& inputs, int& outputs)>& read) {
+                    const std::function<bool(int& inputs, int& outputs, bool& abandoned)>& read) {
   const std::string previous = fileName;
   fileName = WithFuzzyExtension(editText);
   int inputs = 0, outputs = 0;
-  bool ok = read(inputs, outputs);
+  bool abandoned = false;
+  bool ok = read(inputs, outputs, abandoned);
+  // A read abandoned on an unreadable number leaves everything as the read left it.
+  if (abandoned) return false;
   if (ok) {
     bool lostInput = false, lostOutput = false;
     for (int i = inputs + 1; i <= block.NumInputs; ++i) lostInput |= block.Inputs[static_cast<size_t>(i)].Source != nullptr;
@@ -52,6 +55,9 @@ void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const
     text = form.MessageText(1113) + " " + block.BlockName + "!";
   else if (error.MessageId != 0)
     text = form.MessageText(error.MessageId) + block.BlockName + "!";
+  else if (error.NumberFormat)
+    text = "E/A-Fehler: ungültiges numerisches Format in der Datei " + fileName + ", Zeile " +
+           std::to_string(error.Line) + " (" + error.What + ").";
   else
     text = block.BlockName + ": Fehler in der Fuzzy-Datei " + fileName + ", Zeile " + std::to_string(error.Line) +
            ": " + error.What + ".";
@@ -69,8 +75,10 @@ std::vector<std::string> NumberedLines(const std::vector<std::string>& names) {
 }
 
 bool TFC::ApplyFuzzyFileName(std::string& editText) {
-  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs) {
-    if (!ReadFuzzyFile()) return false;
+  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs, bool& abandoned) {
+    const bool read = ReadFuzzyFile();
+    abandoned = ReadAbandoned;
+    if (!read) return false;
     inputs = CountFuzzyInputVariables(VariableTable);
     outputs = CountFuzzyOutputVariables(VariableTable);
     return true;

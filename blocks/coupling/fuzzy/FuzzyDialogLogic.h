@@ -21,15 +21,16 @@ std::string WithFuzzyExtension(const std::string& text);
 // Takes the edited name into `fileName` and reads the file by `read`, which tells the file's
 // numbers of inputs and outputs. Refused (message 1105 or 1420, caption 1100) when inputs or
 // outputs that would go away are connected. On any failure the previous name goes back into
-// `fileName` and the edit.
+// `fileName` and the edit, except after a read that `read` reports as abandoned on a number it
+// could not read: that ends the operation where it stands.
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
-                    const std::function<bool(int& inputs, int& outputs)>& read);
+                    const std::function<bool(int& inputs, int& outputs, bool& abandoned)>& read);
 
 // Resolves the file name in place through the search folders and opens it; message 1224 with
 // the block's name when it cannot be read.
 bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file);
-// Shows why a file was refused: message 1113 or 1225 with the block's name, or the fault
-// with file and line.
+// Shows why a file was refused: message 1113 or 1225 with the block's name, the input/output
+// error of a number that cannot be read, or the fault with file and line.
 void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error);
 
 // "%2d: name" lines.

@@ -1,5 +1,6 @@
 #include "blocks/coupling/fuzzy/FuzzyFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,13 @@ class TFuzzyItems {
     ok_ = false;
     return false;
   }
+  // A number that cannot be read: an input/output error that abandons the whole operation.
+  bool FailNumber(const std::string& what) {
+    const bool first = ok_;
+    Fail(what);
+    if (first) error_.NumberFormat = true;
+    return false;
+  }
   bool FailWithMessage(int id) {
     if (ok_) error_ = {id, file_.Line(), {}};
     ok_ = false;
@@ -30,14 +38,14 @@ class TFuzzyItems {
   int Int() {
     int v = 0;
     if (!ok_ || file_.SeekEof()) return 0;
-    if (!file_.Read(v)) Fail("keine gültige ganze Zahl");
+    if (!file_.Read(v)) FailNumber("keine gültige ganze Zahl");
     return v;
   }
   long double Real() {
     long double v = 0;
     if (!ok_ || file_.SeekEof()) return 0;
-    if (!file_.Read(v)) Fail("keine gültige Zahl");
-    else if (!std::isfinite(v)) Fail("Zahl außerhalb des Wertebereichs");
+    if (!file_.Read(v)) FailNumber("keine gültige Zahl");
+    else if (!std::isfinite(v)) FailNumber("Zahl außerhalb des Wertebereichs");
     return v;
   }
   std::string Line() { return ok_ && !file_.Eof() ? file_.ReadLn() : std::string(); }
@@ -52,30 +60,27 @@ class TFuzzyItems {
   bool ok_ = true;
 };
 
-// The head of a file up to its variable count; -1 after a refusal.
+// The head of a file up to its variable count (a negative count reads no variable); -1 after
+// a refusal.
 int ReadVariableCount(TFuzzyItems& in, rtl::TTextReader& file, bool& hasVersionLine) {
   const rtl::TTextReader::TPosition start = file.Mark();
   hasVersionLine = !file.Eof() && file.ReadLn().find("[Version]") != std::string::npos;
   file.Restore(start);
   ReadProjectInfo(file, nullptr, true);
   const int count = in.Int();
-  const int countLine = file.Line();
   in.SkipLine();
   if (!in.Ok()) return -1;
   if (count > kMaxVariables) return in.FailWithMessage(1113), -1;
-  if (count < 0) return in.Fail("negative Anzahl der Variablen", countLine), -1;
-  return count;
+  return std::max(count, 0);
 }
 
-// A term count: more than 20 is message 1225, a negative one a fault; -1 after a refusal.
+// A term count: more than 20 is message 1225; a negative one reads no term; -1 after a refusal.
 int ReadTermCount(TFuzzyItems& in) {
   const int count = in.Int();
-  const int countLine = in.File().Line();
   in.SkipLine();
   if (!in.Ok()) return -1;
   if (count > kMaxTerms) return in.FailWithMessage(1225), -1;
-  if (count < 0) return in.Fail("negative Anzahl der Terme", countLine), -1;
-  return count;
+  return std::max(count, 0);
 }
 
 void ReadTerm(TFuzzyItems& in, TFuzzySet& t) {
@@ -92,7 +97,8 @@ void ReadTerm(TFuzzyItems& in, TFuzzySet& t) {
   t.LeftShoulder = in.Real();
   t.RightShoulder = in.Real();
   in.SkipLine();
-  if (in.Ok() && !(t.Height > 0)) in.Fail("Termhöhe muss größer als 0 sein", heightLine);
+  // A height of 0 would divide by zero in the alpha cut; any other height is the designer's.
+  if (in.Ok() && t.Height == 0) in.Fail("Termhöhe darf nicht 0 sein", heightLine);
 }
 
 void ReadVariable(TFuzzyItems& in, TLingVar1& var) {
@@ -164,8 +170,11 @@ bool ReadFuzzyVariableNames(rtl::TTextReader& file, std::vector<std::string>& in
     in.Real();
     in.Real();
     in.SkipLine();
-    const int terms = ReadTermCount(in);
-    for (int line = 0; line < 4 * terms && in.Ok(); ++line) in.SkipLine();
+    // Only the names are wanted: the term groups (four lines each) are passed over, however
+    // many the count gives (a negative count passes over none).
+    const long long terms = in.Int();
+    in.SkipLine();
+    for (long long line = 0; line < 4 * terms && in.Ok() && !file.Eof(); ++line) in.SkipLine();
   }
   if (!in.Ok()) return false;
   inputs = std::move(ins);
@@ -196,8 +205,9 @@ bool ReadFuzzyRuleBase(rtl::TTextReader& file, TFuzzyFileData& data, TFuzzyReadE
   const int rules = in.Int();
   const int ruleLine = file.Line();
   in.SkipLine();
-  if (in.Ok() && (rules < 0 || rules > kMaxRules))
-    return in.Fail("Anzahl der Regeln " + std::to_string(rules) + " liegt außerhalb von 0..350", ruleLine);
+  // More rules than the 350 slots would write beyond the table; a negative count reads none.
+  if (in.Ok() && rules > kMaxRules)
+    return in.Fail("Anzahl der Regeln " + std::to_string(rules) + " liegt über 350", ruleLine);
   for (int r = 1; r <= rules && in.Ok(); ++r) ReadRule(in, data.Table, data.Rules, r);
   if (!in.Ok()) return false;
   ReadTail(in, data);

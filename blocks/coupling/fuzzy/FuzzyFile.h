@@ -26,6 +26,9 @@ struct TFuzzyReadError {
   int MessageId = 0;
   int Line = 0;
   std::string What;
+  // A number that cannot be read: an input/output error, which abandons the operation that
+  // read the file (no further message of its own, nothing put back).
+  bool NumberFormat = false;
 };
 
 // Reads the file from its start into `data`; false with `error` when the file is refused. A

@@ -42,11 +42,13 @@ TFCOnline::~TFCOnline() {
 }
 
 bool TFCOnline::ReadFuzzyNames() {
+  ReadAbandoned = false;
   rtl::TTextReader file;
   if (!OpenFuzzyFile(*this, FuzzyFileName, file)) return false;
   TFuzzyReadError error;
   if (ReadFuzzyVariableNames(file, InputNames, OutputNames, error)) return true;
   ShowFuzzyReadError(*this, FuzzyFileName, error);
+  ReadAbandoned = error.NumberFormat;
   return false;
 }
 
@@ -64,9 +66,10 @@ bool TFCOnline::ServerServesTopic() {
 
 void TFCOnline::EnsureDesignProgram(bool quiet) {
   if (ServerServesTopic()) return;
-  if (quiet && missingReported_ && FindDesignProgram(Owner()->ProgramDir).empty()) return;
+  // The online coupling starts the program of the program folder only.
+  if (quiet && missingReported_ && FindDesignProgram(Owner()->ProgramDir, false).empty()) return;
   missingReported_ = true;
-  if (!StartDesignProgram(*Owner(), FuzzyFileName)) return;
+  if (!StartDesignProgram(*Owner(), FuzzyFileName, false)) return;
   // The program needs a moment to offer its service; wait for it, bounded.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartWaitMs);
   while (!ServerServesTopic() && std::chrono::steady_clock::now() < until)
@@ -80,7 +83,10 @@ bool TFCOnline::ParseAnswer(std::string text, long double& value) {
 }
 
 bool TFCOnline::CanSimulate() {
-  if (!ReadFuzzyNames() || static_cast<int>(InputNames.size()) != NumInputs ||
+  const bool read = ReadFuzzyNames();
+  // A read abandoned on an unreadable number ends the run start with that one report.
+  if (!read && ReadAbandoned) return false;
+  if (!read || static_cast<int>(InputNames.size()) != NumInputs ||
       static_cast<int>(OutputNames.size()) != NumOutputs) {
     Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
     return false;
@@ -121,8 +127,10 @@ void TFCOnline::Simulate(long double, long double) {
 void TFCOnline::AfterSimulation() { Conversation.Close(); }
 
 bool TFCOnline::ApplyFuzzyFileName(std::string& editText) {
-  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs) {
-    if (!ReadFuzzyNames()) return false;
+  return ApplyFuzzyFile(*this, FuzzyFileName, editText, [this](int& inputs, int& outputs, bool& abandoned) {
+    const bool read = ReadFuzzyNames();
+    abandoned = ReadAbandoned;
+    if (!read) return false;
     inputs = static_cast<int>(InputNames.size());
     outputs = static_cast<int>(OutputNames.size());
     return true;

@@ -28,6 +28,8 @@ class TFCOnline : public model::TBlock {
   // Resolves the file through the search folders and reads the variable names; the lists are
   // replaced only when the whole head was read.
   bool ReadFuzzyNames();
+  // The last read was abandoned on a number it could not read (reported already).
+  bool ReadAbandoned = false;
   // The DDE topic: the file name without folder and extension, reduced to an identifier.
   std::string Topic() const;
   // Starts the design program on the file when no server serves the topic yet, and waits

@@ -184,10 +184,6 @@ void THWBlock::WriteParToDocFile(rtl::TTextWriter& file) {
 void THWBlock::PinValueText(bool isOutput, int pin, std::string& text, bool fixed) {
   TBlock::PinValueText(isOutput, pin, text, fixed);
   if (!Usable() || DriverTable.DrvPinText == nullptr) return;
-  // A pin the driver does not declare (pins kept after a driver change) is not its to name.
-  TPlugInPortRecord port{};
-  DriverTable.DrvGetPorts(DriverInstance, this, &port);
-  if (pin < 1 || pin > (isOutput ? port.OutputCount : port.InputCount)) return;
   char buffer[VELIX_HW_PINTEXT_SIZE];
   ToBuffer(text, buffer, sizeof buffer);
   DriverTable.DrvPinText(DriverInstance, this, isOutput ? 1 : 0, static_cast<uint8_t>(pin), fixed ? 1 : 0, buffer);
@@ -208,13 +204,8 @@ bool THWBlock::CanSimulate() {
     f.MessageBox(rtl::Format(f.MessageText(1132), {std::string_view(DriverFileName)}), f.MessageText(1002), MB_ICONERROR);
     return false;
   }
-  // The pins must still be those the driver declares.
-  TPlugInPortRecord port{};
-  DriverTable.DrvGetPorts(DriverInstance, this, &port);
-  if (port.InputCount != NumInputs || port.OutputCount != NumOutputs) {
-    f.MessageBox(f.MessageText(1433) + " " + BlockName, "RT-VELIX", MB_ICONERROR);
-    return false;
-  }
+  // The pins are not compared with the driver's: the input array holds all 50 values whatever
+  // the block's count, and the driver writes its outputs into the block's 50.
   DriverTable.DrvSetStepSize(DriverInstance, f.StepSize);
   DriverTable.DrvSetLogicLevels(DriverInstance, f.LogicHigh, f.LogicThreshold, f.LogicLow);
   return DriverTable.DrvCanSimulate(DriverInstance, this) != 0;
@@ -243,25 +234,38 @@ void THWBlock::AfterSimulation() {
 // ---- the dialog's OK -------------------------------------------------------------------------------
 
 bool THWBlock::ApplyDriverSelection(int32_t index, void* instance, const THWDriverTable& table) {
+  TPlugInPortRecord port{};
+  if (!DriverSelectionUsable(index, instance, table, port)) return false;
+  TakeDriverSelection(index, instance, table, port);
+  return true;
+}
+
+bool THWBlock::DriverSelectionUsable(int32_t index, void* instance, const THWDriverTable& table,
+                                     TPlugInPortRecord& port) {
   TMainForm& f = *Owner();
-  if (index < 0) {
-    DriverIndex = index;
-    return true;
-  }
+  if (index < 0) return true;
   const int missing = FirstMissingEntry(table);
   if (instance == nullptr || missing != 0) {
     f.MessageBox("Der Hardwaretreiber ist unvollständig: Eintrag " + std::to_string(missing) + " fehlt.",
                  f.MessageText(1002), MB_ICONERROR);
     return false;
   }
-  TPlugInPortRecord port{};
   table.DrvGetPorts(instance, this, &port);
   if (port.InputCount > model::kMaxPins || port.OutputCount > model::kMaxPins) {
     f.MsgBox(1431, 0, MB_ICONERROR);
     return false;
   }
-  // Too few pins for the wires keep the new driver with the old pin counts; the run check
-  // refuses such a block until its pins match the driver's again.
+  return true;
+}
+
+void THWBlock::TakeDriverSelection(int32_t index, void* instance, const THWDriverTable& table,
+                                   const TPlugInPortRecord& port) {
+  TMainForm& f = *Owner();
+  if (index < 0) {
+    DriverIndex = index;
+    return;
+  }
+  // Too few pins for the wires keep the new driver with the old pin counts.
   bool pinsFit = false;
   if (LastConnectedInput() > port.InputCount)
     f.MsgBox(1105, 1100, MB_ICONERROR);
@@ -284,7 +288,6 @@ bool THWBlock::ApplyDriverSelection(int32_t index, void* instance, const THWDriv
     UpdateSize();
   }
   if (f.HWLoaderFunctions.LD_FreeAllUnusedReserved != nullptr) f.HWLoaderFunctions.LD_FreeAllUnusedReserved(instance, this);
-  return true;
 }
 
 }  // namespace velix::coupling

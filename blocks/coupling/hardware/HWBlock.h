@@ -43,8 +43,13 @@ class THWBlock : public model::TBlock {
   // The dialog's OK with the chosen list index and the dialog's own instance and table. False
   // (the dialog stays open, the block unchanged) for an incomplete driver or one with more pins
   // than a block can have; a driver with fewer pins than are wired is taken with the block's
-  // old pin counts (message 1105 / 1420), which the run check then refuses.
+  // old pin counts (message 1105 / 1420).
   bool ApplyDriverSelection(int32_t index, void* instance, const THWDriverTable& table);
+  // The refusals of ApplyDriverSelection alone, with their messages; `port` gets the driver's
+  // pin counts. Nothing of the block changes.
+  bool DriverSelectionUsable(int32_t index, void* instance, const THWDriverTable& table, TPlugInPortRecord& port);
+  // The taking part of ApplyDriverSelection, after DriverSelectionUsable held.
+  void TakeDriverSelection(int32_t index, void* instance, const THWDriverTable& table, const TPlugInPortRecord& port);
   // Whether a loader is bound (the dialog exists only then).
   bool LoaderPresent() const;
   // The first required entry a table lacks; 0 when it has all.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/userdll/MemoryFile.h"
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
@@ -12,7 +15,6 @@
 #include "model/Connection.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
-#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -29,24 +31,6 @@ std::string Bounded(const char* text, size_t size) {
 void SetParameterFile(TModelLibraryParams& p, const std::string& name) {
   const std::string bytes = name.substr(0, VELIX_PARFILE_SIZE - 1);
   std::memcpy(p.ParameterFile, bytes.c_str(), bytes.size() + 1);
-}
-
-int ReadCount(rtl::TTextReader& file, const model::TBlock& block) {
-  int value = 0;
-  if (!file.Read(value) || value < 0)
-    throw model::ERecordError("Block \"" + block.BlockName + "\": Parameterzahl fehlt");
-  return value;
-}
-
-long double RealOf(std::string text) {
-  for (char& c : text)
-    if (c == ',') c = '.';
-  const size_t a = text.find_first_not_of(" \t");
-  const size_t b = text.find_last_not_of(" \t");
-  long double v = 0;
-  if (a == std::string::npos || !rtl::ParseRealItem(text.substr(a, b - a + 1), v))
-    throw model::ERecordError("Parameter eines Modellbibliotheks-Blocks unlesbar: " + text);
-  return v;
 }
 
 }  // namespace
@@ -101,19 +85,23 @@ void TModelLibraryBlock::ResetUnusedParameters() {
   }
 }
 
-void TModelLibraryBlock::BindModelLibrary() {
+void TModelLibraryBlock::BindModelLibrary(bool askReload) {
   TMainForm& form = *Owner();
   ReleaseLibrary();
   std::string folder = form.ProgramDir;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // The library's place in the program folder is the block's library path, found or not.
+  DllFileName = form.ProgramDir + LibraryName();
   const auto path = ResolveLibraryPath(LibraryName(), {folder});
+  if (path) DllFileName = *path;
   if (!path || !Dll.LoadFile(*path)) {
     Dll.Free();
     form.MessageBox(form.MessageText(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
     return;
   }
-  DllFileName = *path;
   Exports.Bind(Dll);
+  if (askReload && Exports.Entwicklungsphase != nullptr) DevelopmentReload();
+  if (!Bound()) return;
   if (Exports.IsUserDLL32 == nullptr || Exports.IsUserDLL32() != VELIX_USERDLL_ABI) {
     ReleaseLibrary();
     Port.InputCount = Port.OutputCount = 0;
@@ -142,6 +130,49 @@ void TModelLibraryBlock::BindModelLibrary() {
   }
 }
 
+void TModelLibraryBlock::DevelopmentReload() {
+  TMainForm& form = *Owner();
+  // No pin labels while the question is open: the library may be about to change under them.
+  Exports.SetInputChar = nullptr;
+  Exports.SetOutputChar = nullptr;
+  if (form.MsgBox(1445, 1004, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    Exports.Bind(Dll);
+    return;
+  }
+  const std::string path = Dll.Path();
+  // Every other block on this library lets go of it, so the loader can drop the old code.
+  std::vector<TModelLibraryBlock*> users;
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
+    auto* b = dynamic_cast<TModelLibraryBlock*>(form.BlockList.Get(i));
+    if (b != nullptr && b != this && b->Bound() && b->Dll.Path() == path) users.push_back(b);
+  }
+  for (TModelLibraryBlock* u : users) u->ReleaseLibrary();
+  Exports = {};
+  Dll.Free();
+  if (TDynamicLibrary::StillLoaded(path)) {
+    form.MessageBox("Die Bibliothek " + path +
+                        " ist noch geladen und kann nicht neu geladen werden. Die Blöcke bleiben ohne Bibliothek.",
+                    form.MessageText(1002), MB_ICONERROR);
+    return;
+  }
+  if (!Dll.LoadFile(path)) {
+    form.MessageBox(form.MessageText(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    return;
+  }
+  Exports.Bind(Dll);
+  for (TModelLibraryBlock* u : users) {
+    u->BindModelLibrary(false);
+    u->AfterBinding();
+    if (u->CheckPorts()) u->TakePortCounts();
+  }
+}
+
+void TModelLibraryBlock::TakePortCounts() {
+  NumInputs = Port.InputCount;
+  NumOutputs = Port.OutputCount;
+  UpdateSize();
+}
+
 bool TModelLibraryBlock::CheckPorts() {
   bool inputFault = false, outputFault = false;
   const model::TConnList& list = Owner()->ConnList;
@@ -164,16 +195,15 @@ bool TModelLibraryBlock::LoadModel(const std::string& name, bool report, std::st
     return false;
   }
   if (TypeId == TFuzzyTECH::kTypeId) {
-    if (const int kind = FuzzyFileKind(found ? resolved : name); kind >= 0)
+    // Judged on the name as given (chosen names are lower case), not on the case found on disk.
+    if (const int kind = FuzzyFileKind(name); kind >= 0)
       CouplingState(Owner()).LastFuzzyFileKind = static_cast<uint8_t>(kind);
   }
   SetParameterFile(Params, found ? resolved : name);
   if (!Exports.GetNumberOfInputsOutputs2) return true;
   Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
   if (Port.InputCount <= VELIX_MAX_PINS && Port.OutputCount <= VELIX_MAX_PINS && CheckPorts()) {
-    NumInputs = Port.InputCount;
-    NumOutputs = Port.OutputCount;
-    UpdateSize();
+    TakePortCounts();
     lastLoaded = ModelFile();
     return true;
   }
@@ -198,11 +228,27 @@ TBitmap TModelLibraryBlock::GetPrintSymbolBitmap() {
   return TBlock::GetPrintSymbolBitmap();
 }
 
+std::string TModelLibraryBlock::InputLabels() {
+  return Bound() && Exports.SetInputChar ? Bounded(Exports.SetInputChar(), VELIX_LABEL_SIZE) : std::string();
+}
+
+std::string TModelLibraryBlock::OutputLabels() {
+  return Bound() && Exports.SetOutputChar ? Bounded(Exports.SetOutputChar(), VELIX_LABEL_SIZE) : std::string();
+}
+
 void TModelLibraryBlock::Paint(TCanvas& canvas, bool headerOnly) {
   TBlock::Paint(canvas, headerOnly);
   if (!Bound() || headerOnly) return;
-  if (Exports.SetInputChar) DrawInputPinLabels(canvas, Bounded(Exports.SetInputChar(), VELIX_LABEL_SIZE), 0);
-  if (Exports.SetOutputChar) DrawOutputPinLabels(canvas, Bounded(Exports.SetOutputChar(), VELIX_LABEL_SIZE), 0);
+  DrawInputPinLabels(canvas, InputLabels(), 0);
+  DrawOutputPinLabels(canvas, OutputLabels(), 0);
+}
+
+void TModelLibraryBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX,
+                                 int offsetY, bool whiteFill) {
+  TBlock::PaintTo(canvas, frameWidth, scale, lineWidth, offsetX, offsetY, whiteFill);
+  if (!Bound()) return;
+  PaintInputPinLabelsTo(canvas, InputLabels(), offsetX, offsetY, scale);
+  PaintOutputPinLabelsTo(canvas, OutputLabels(), offsetX, offsetY, scale);
 }
 
 void TModelLibraryBlock::PlaceOnDiagram(bool findFreePlace) {
@@ -214,9 +260,7 @@ void TModelLibraryBlock::PlaceOnDiagram(bool findFreePlace) {
   Params.BlockName = blockNameBytes_.c_str();
   BindModelLibrary();
   AfterBinding();
-  NumInputs = Port.InputCount;
-  NumOutputs = Port.OutputCount;
-  UpdateSize();
+  TakePortCounts();
 }
 
 void TModelLibraryBlock::ShowDisplayWindow() {
@@ -264,23 +308,18 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
   SetParameterFile(Params, rtl::AnsiLowerCase(rtl::Utf8ToCp1252(file.ReadLn())));
-  const int switches = ReadCount(file, *this);
-  const int ints = ReadCount(file, *this);
-  const int floats = ReadCount(file, *this);
+  const int switches = ReadParameterCount(file, BlockName);
+  const int ints = ReadParameterCount(file, BlockName);
+  const int floats = ReadParameterCount(file, BlockName);
   file.ReadLn();  // a line count after the three is not used
-  auto values = [&](int count, auto store) {
-    for (int k = 0; k < count; ++k) {
-      if (file.Eof()) throw model::ERecordError("Parameterwerte eines Modellbibliotheks-Blocks fehlen");
-      const std::string line = file.ReadLn();
-      if (k < VELIX_MAX_PARAMS)
-        store(k, RealOf(line));
-      else
-        form.PluginDataSkipped = true;  // more than the record holds: dropped, the system marked
-    }
-  };
-  values(switches, [&](int k, long double v) { Params.SwitchValue[k] = static_cast<uint8_t>(v); });
-  values(ints, [&](int k, long double v) { Params.IntValue[k] = static_cast<int32_t>(v); });
-  values(floats, [&](int k, long double v) { Params.FloatValue[k] = static_cast<double>(v); });
+  ReadValueLines(file, switches, form, BlockName,
+                 [&](int k, const std::string& line) { Params.SwitchValue[k] = SwitchValueOf(line, BlockName); });
+  ReadValueLines(file, ints, form, BlockName,
+                 [&](int k, const std::string& line) { Params.IntValue[k] = IntValueOf(line, BlockName); });
+  // The library's record holds doubles: a larger finite value would not convert.
+  ReadValueLines(file, floats, form, BlockName, [&](int k, const std::string& line) {
+    Params.FloatValue[k] = static_cast<double>(RealValueOf(line, BlockName, std::numeric_limits<double>::max()));
+  });
   Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
   Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
   Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));

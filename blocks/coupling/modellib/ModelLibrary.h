@@ -35,12 +35,15 @@ class TModelLibraryBlock : public model::TBlock {
   bool Bound() const { return Dll.Loaded(); }
   // The library's file name in the program folder ("KXALASKA.DLL", ...).
   virtual const char* LibraryName() const = 0;
-  // Binds the program folder's library (message 1224 when it cannot be loaded).
-  void BindModelLibrary();
+  // Binds the program folder's library (message 1224 when it cannot be loaded). `askReload`:
+  // offer the development reload when the library is marked as under development.
+  void BindModelLibrary(bool askReload = true);
   void ReleaseLibrary();
   void ResetUnusedParameters();
   // Every connection fits the port counts; messages 1105 / 1420 otherwise.
   bool CheckPorts();
+  // The block's pins from the port record, and the face resized.
+  void TakePortCounts();
   // The dialog's loading of a model file (report: messages on a name that does not resolve).
   // `lastLoaded` is the name last loaded, kept when the ports do not fit. True when loaded.
   bool LoadModel(const std::string& name, bool report, std::string& lastLoaded);
@@ -49,6 +52,11 @@ class TModelLibraryBlock : public model::TBlock {
   TBitmap GetSymbolBitmap() override;
   TBitmap GetPrintSymbolBitmap() override;
   void Paint(TCanvas& canvas, bool headerOnly) override;
+  void PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lineWidth, int offsetX, int offsetY,
+               bool whiteFill) override;
+  // Pin labels as the library gives them, bounded to the host's buffer ("" without the export).
+  std::string InputLabels();
+  std::string OutputLabels();
   // The picture file of the face, after the library path.
   virtual std::string PictureFile(bool print) const;
   void PlaceOnDiagram(bool findFreePlace) override;
@@ -73,6 +81,8 @@ class TModelLibraryBlock : public model::TBlock {
   std::array<double, VELIX_MAX_PINS> in_{}, out_{};
 
  private:
+  // Question 1445; on Yes every block on the library lets go of it and it is loaded anew.
+  void DevelopmentReload();
   TVelixHost host_{};
   std::string blockNameBytes_;
 };

@@ -81,8 +81,11 @@ void THWBlockDialog::ComboBox1Change() {
 }
 
 bool THWBlockDialog::OKBtnClickChecked() {
+  // The refusals come first: a refused OK takes nothing, not even a changed block name.
+  TPlugInPortRecord port{};
+  if (!hw_.DriverSelectionUsable(ComboBox1->currentIndex(), instance_, table_, port)) return false;
   TVeBlockDialog::OKBtnClick();
-  if (!hw_.ApplyDriverSelection(ComboBox1->currentIndex(), instance_, table_)) return false;
+  hw_.TakeDriverSelection(ComboBox1->currentIndex(), instance_, table_, port);
   return true;
 }
 

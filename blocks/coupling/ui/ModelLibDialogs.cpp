@@ -1,12 +1,12 @@
 #include "blocks/coupling/ui/ModelLibDialogs.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
 #include "blocks/coupling/CouplingState.h"
+#include "blocks/coupling/ui/ChooseFile.h"
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -57,11 +57,6 @@ TModelLibDialog::TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, cons
   openingName_ = lastLoaded_ = block.ModelFile();
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   display::ui::CheckedOk(*this, [this] { return OKBtnClickChecked(); });
-  disconnect(CancelBtn, &QPushButton::clicked, nullptr, nullptr);
-  connect(CancelBtn, &QPushButton::clicked, this, [this] {
-    CancelBtnClick();
-    reject();
-  });
   FillLists();
 }
 
@@ -76,6 +71,8 @@ void TModelLibDialog::FillLists() {
 }
 
 bool TModelLibDialog::Load(bool report) {
+  // Without a library nothing is loaded and the edit keeps what it shows.
+  if (!lib_.Bound()) return false;
   const bool loaded = lib_.LoadModel(FilenameEdit->text().toStdString(), report, lastLoaded_);
   if (!loaded && report) FilenameEdit->setText(Q(lastLoaded_));
   return loaded;
@@ -95,21 +92,24 @@ void TModelLibDialog::FileChosen(const std::string& path) {
 }
 
 void TModelLibDialog::Button1Click() {
-  QString filter;
+  std::string name, filter;
   switch (lib_.TypeId) {
     case TNeuroModel::kTypeId:
-      filter = Q(LoadResString(1543)) + " (*.net *.NET)";
+      name = "*.NET";
+      filter = LoadResString(1543) + " (*.net)|*.NET";
       break;
     case TFuzzyTECH::kTypeId: {
-      const bool ftl = CouplingState(lib_.Owner()).LastFuzzyFileKind == 1;
-      const QString r = Q(LoadResString(1544)) + " (*.ftr *.FTR)", l = Q(LoadResString(1545)) + " (*.ftl *.FTL)";
-      filter = ftl ? l + ";;" + r : r + ";;" + l;
+      const std::string ftr = LoadResString(1544) + " (*.ftr)|*.FTR", ftl = LoadResString(1545) + " (*.ftl)|*.FTL";
+      const bool kindFtl = CouplingState(lib_.Owner()).LastFuzzyFileKind == 1;
+      name = kindFtl ? "*.FTL" : "*.FTR";
+      filter = kindFtl ? ftl + "|" + ftr : ftr + "|" + ftl;
       break;
     }
-    default: filter = Q(LoadResString(1593)) + " (*.mdl *.MDL)";
+    default:
+      name = "*.MDL";
+      filter = LoadResString(1593) + " (*.mdl)|*.MDL|";
   }
-  const QString chosen = QFileDialog::getOpenFileName(this, windowTitle(), QString(), filter);
-  if (!chosen.isEmpty()) FileChosen(chosen.toStdString());
+  if (ChooseFile(this, name, filter)) FileChosen(name);
 }
 
 bool TModelLibDialog::OKBtnClickChecked() {
@@ -127,6 +127,11 @@ bool TModelLibDialog::OKBtnClickChecked() {
 void TModelLibDialog::CancelBtnClick() {
   FilenameEdit->setText(Q(openingName_));
   Load(false);
+}
+
+void TModelLibDialog::reject() {
+  CancelBtnClick();
+  TVeBlockDialog::reject();
 }
 
 // ---- ALASKA ----------------------------------------------------------------------------------------

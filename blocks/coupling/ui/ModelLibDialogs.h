@@ -30,6 +30,8 @@ class TModelLibDialog : public velix::ui::TVeBlockDialog {
   // messages, block name from the file name).
   void FileChosen(const std::string& path);
   void CancelBtnClick();
+  // Every way of cancelling (the button, Esc, the close box) restores the model file first.
+  void reject() override;
   // Refills the two pin lists from the port record.
   void FillLists();
   // OK: false (the dialog stays open) when the model file cannot be found.

@@ -63,8 +63,9 @@ TTCPDialog::TTCPDialog(QWidget* owner, TTCPBlock& block, const char* caption)
 }
 
 bool TTCPDialog::OKBtnClickChecked() {
-  TVeBlockDialog::OKBtnClick();
+  // The pin check comes first: a refusal takes nothing, not even a changed block name.
   if (!tcp_.ValuePinsFit(UpDown3->value())) return false;
+  TVeBlockDialog::OKBtnClick();
   tcp_.Port = UpDown1->value();
   tcp_.RequestCommand = RequestEdit->text().toStdString();
   if (auto* c = dynamic_cast<TTCPClientBlock*>(&tcp_)) {

@@ -2,56 +2,21 @@
 // documentation text.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "blocks/coupling/userdll/MemoryFile.h"
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/Cp1252.h"
-#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
 namespace velix::coupling {
 
 namespace {
-
-int ReadCountItem(rtl::TTextReader& file, const TUser1& block) {
-  int value = 0;
-  if (!file.Read(value) || value < 0)
-    throw model::ERecordError("Block \"" + block.BlockName + "\": Parameterzahl fehlt");
-  return value;
-}
-
-// Reads `count` lines of one kind into `store` (entries beyond 32 are read and dropped).
-template <class F>
-void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, F store) {
-  for (int k = 0; k < count; ++k) {
-    if (file.Eof()) throw model::ERecordError("Parameterwerte eines Plug-in-Blocks fehlen");
-    const std::string line = file.ReadLn();
-    if (k < VELIX_MAX_PARAMS)
-      store(k, line);
-    else
-      form.PluginDataSkipped = true;
-  }
-}
-
-long double RealOf(std::string text) {
-  for (char& c : text)
-    if (c == ',') c = '.';
-  const size_t a = text.find_first_not_of(" \t");
-  const size_t b = text.find_last_not_of(" \t");
-  long double v = 0;
-  if (a == std::string::npos || !rtl::ParseRealItem(text.substr(a, b - a + 1), v))
-    throw model::ERecordError("Fließkommaparameter eines Plug-in-Blocks unlesbar: " + text);
-  return v;
-}
-
-long IntOf(const std::string& text) {
-  long double v = RealOf(text);
-  return static_cast<long>(v);
-}
 
 std::string DoubledBackslashes(std::string text) {
   for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
@@ -91,21 +56,20 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
   const std::string parFile = rtl::Utf8ToCp1252(file.ReadLn()).substr(0, VELIX_PARFILE_SIZE - 1);
   std::memcpy(Params.ParameterFile, parFile.c_str(), parFile.size() + 1);
   BindPlugInExports(TBindOrigin::SystemFile);
-  const int switches = ReadCountItem(file, *this);
-  const int ints = ReadCountItem(file, *this);
-  const int floats = ReadCountItem(file, *this);
+  const int switches = ReadParameterCount(file, BlockName);
+  const int ints = ReadParameterCount(file, BlockName);
+  const int floats = ReadParameterCount(file, BlockName);
   int lineCount = 0;
   if (!file.SeekEoln() && !file.Read(lineCount)) lineCount = 0;
   file.ClearError();
   file.ReadLn();
-  ReadValueLines(file, switches, form, [&](int k, const std::string& line) {
-    Params.SwitchValue[k] = static_cast<uint8_t>(IntOf(line));
+  ReadValueLines(file, switches, form, BlockName,
+                 [&](int k, const std::string& line) { Params.SwitchValue[k] = SwitchValueOf(line, BlockName); });
+  ReadValueLines(file, ints, form, BlockName,
+                 [&](int k, const std::string& line) { Params.IntValue[k] = IntValueOf(line, BlockName); });
+  ReadValueLines(file, floats, form, BlockName, [&](int k, const std::string& line) {
+    Params.FloatValue[k] = RealValueOf(line, BlockName, std::numeric_limits<long double>::max());
   });
-  ReadValueLines(file, ints, form, [&](int k, const std::string& line) {
-    Params.IntValue[k] = static_cast<int32_t>(IntOf(line));
-  });
-  ReadValueLines(file, floats, form,
-                 [&](int k, const std::string& line) { Params.FloatValue[k] = RealOf(line); });
   if (!Bound()) {
     // Without the plug-in nobody declares the counts: the file's values are kept, so that
     // saving writes them back instead of dropping them.

@@ -65,13 +65,14 @@ void TUser1::BindPlugInExports(TBindOrigin origin, bool askReload) {
   }
   bool found = false;
   const std::string path = ResolveLibrary(origin, found);
+  // The resolved name replaces the stored one before the load, whether the load succeeds or not.
+  if (found) DllFileName = path;
   if (!found || !Dll.Load(path)) {
     Dll.Release();
     form.MessageBox(rtl::Format(form.MessageText(1668), {BlockName, TypeName, path}),
                     form.MessageText(1002), MB_ICONERROR);
     return;
   }
-  DllFileName = path;
   if (askReload && Dll.Exports.Entwicklungsphase != nullptr) DevelopmentReload(origin);
   if (!Bound()) return;
   const TPlugInExports& x = Dll.Exports;
@@ -103,7 +104,16 @@ void TUser1::BindPlugInExports(TBindOrigin origin, bool askReload) {
 
 void TUser1::DevelopmentReload(TBindOrigin origin) {
   TMainForm& form = *Owner();
-  if (form.MsgBox(1445, 1004, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  // No pin labels while the question is open: the library may be about to change under them.
+  TPlugInExports& x = Dll.Exports;
+  x.SetInputChar = nullptr;
+  x.SetOutputChar = nullptr;
+  x.SetInputChar2 = nullptr;
+  x.SetOutputChar2 = nullptr;
+  if (form.MsgBox(1445, 1004, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    x.Bind(Dll.Library);
+    return;
+  }
   const std::string path = Dll.Library.Path();
   // Every block on this library lets go of it, so the loader can drop the old code.
   std::vector<TUser1*> users = OtherUsers(form, *this, path);

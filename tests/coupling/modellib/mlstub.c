@@ -2,7 +2,8 @@
  * A stand-in for the three model libraries in the tests, built under each of their names. It
  * logs every call to the file named by $VELIX_MLSTUB_LOG and reads a model file of our own:
  * lines "inputs N", "outputs M", "gain G" (integers). Output k is gain times input k (the last
- * input for k beyond the inputs). Built as the neural library it declares switch 1 with 0.
+ * input for k beyond the inputs). Built as the neural library it declares switch 1 with 0; built
+ * with STUB_DEVELOPMENT it marks itself as a library under development.
  */
 #include <stdarg.h>
 #include <stdio.h>
@@ -34,6 +35,10 @@ static const char* Base(const char* path) {
 }
 
 VELIX_EXPORT int32_t IsUserDLL32(void) { return VELIX_USERDLL_ABI; }
+
+#ifdef STUB_DEVELOPMENT
+VELIX_EXPORT void Entwicklungsphase(void) {}
+#endif
 
 VELIX_EXPORT void GetParameterStruct(TModelLibraryParams* P) {
   Log("GetParameterStruct %s", Base(P->ParameterFile));

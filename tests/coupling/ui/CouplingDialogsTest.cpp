@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QMimeData>
 
@@ -24,6 +25,7 @@
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/RunFixture.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
+#include "tests/support/ui/OpenDialogSeen.h"
 
 namespace velix::coupling::test {
 namespace {
@@ -119,7 +121,9 @@ TEST_F(CouplingDialogs, TcpPinChecksKeepTheDialogOpenWithNothingTaken) {
       Wire(form, b, c.wired, probe, 1);
     }
     const int before = b->ValuePins();
+    const std::string name = b->BlockName;
     auto d = ui::MakeTCPDialog(nullptr, *b);
+    d->BlocknameEdit->setText("Umbenannt");
     d->UpDown1->setValue(4711);
     d->UpDown3->setValue(c.newCount);
     const size_t boxes = ui.Boxes().size();
@@ -129,9 +133,11 @@ TEST_F(CouplingDialogs, TcpPinChecksKeepTheDialogOpenWithNothingTaken) {
       EXPECT_EQ(ui.Boxes().back().Text, LoadResString(c.message));
       EXPECT_EQ(b->ValuePins(), before);
       EXPECT_EQ(b->Port, 1024);
+      EXPECT_EQ(b->BlockName, name);  // not even the name is taken
     } else {
       EXPECT_EQ(b->ValuePins(), c.newCount);
       EXPECT_EQ(b->Port, 4711);
+      EXPECT_EQ(b->BlockName, "Umbenannt");
     }
   }
 }
@@ -255,6 +261,14 @@ TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
   EXPECT_TRUE(d.OKBtnClickChecked());
   EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
   EXPECT_EQ(hw->NumInputs, 1);
+  // An incomplete driver is refused before anything is taken, the block name included.
+  const std::string name = hw->BlockName;
+  d.BlocknameEdit->setText("Umbenannt");
+  d.ComboBox1->setCurrentIndex(2);
+  d.ComboBox1Change();
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  EXPECT_EQ(hw->BlockName, name);
+  EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
 }
 
 TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
@@ -287,6 +301,95 @@ TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
   d.FileChosen((dir / "regler.v2.ftl").string());
   EXPECT_EQ(d.BlocknameEdit->text(), "regler");  // cut before the first dot
   EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
+}
+
+
+// "&Suchen..." of the model-library dialogs opens the program's open dialog with the block's
+// file pattern and filter (the fuzzy run-time block offers the kind last loaded first).
+TEST_F(CouplingDialogs, ModelFileSearchUsesTheProgramsOpenDialog) {
+  auto* a = Add(form, new TAlaska(&form));
+  auto* n = Add(form, new TNeuroModel(&form));
+  auto* f = Add(form, new TFuzzyTECH(&form));
+  const std::string ftr = LoadResString(1544) + " (*.ftr)|*.FTR", ftl = LoadResString(1545) + " (*.ftl)|*.FTL";
+  struct Case {
+    TModelLibraryBlock* Block;
+    uint8_t FuzzyKind;
+    std::string Name, Filter;
+  } cases[] = {{a, 0, "*.MDL", LoadResString(1593) + " (*.mdl)|*.MDL|"},
+               {n, 0, "*.NET", LoadResString(1543) + " (*.net)|*.NET"},
+               {f, 0, "*.FTR", ftr + "|" + ftl},
+               {f, 1, "*.FTL", ftl + "|" + ftr}};
+  for (const Case& c : cases) {
+    CouplingState(&form).LastFuzzyFileKind = c.FuzzyKind;
+    std::unique_ptr<ui::TModelLibDialog> d;
+    if (auto* alaska = dynamic_cast<TAlaska*>(c.Block)) d = std::make_unique<ui::TAlaskaDialog>(nullptr, *alaska);
+    if (auto* neuro = dynamic_cast<TNeuroModel*>(c.Block)) d = std::make_unique<ui::TNeuroModelDialog>(nullptr, *neuro);
+    if (auto* fuzzy = dynamic_cast<TFuzzyTECH*>(c.Block)) d = std::make_unique<ui::TFuzzyTECHDialog>(nullptr, *fuzzy);
+    const velix::test::TOpenDialogSeen seen = velix::test::SeeOpenDialog([&] { d->Button1->click(); });
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Own);
+    EXPECT_EQ(seen.FileName, c.Name);
+    EXPECT_EQ(seen.Filter, c.Filter);
+  }
+}
+
+// Esc and the close box cancel as the Cancel button does: the model file of the opening comes
+// back, with its pins.
+TEST_F(CouplingDialogs, EscAndTheCloseBoxRestoreTheModelFile) {
+  std::ofstream(dir / "first.net") << "inputs 1\noutputs 1\n";
+  std::ofstream(dir / "second.net") << "inputs 2\noutputs 1\n";
+  std::ofstream(dir / "first.ftr") << "inputs 1\noutputs 1\n";
+  std::ofstream(dir / "second.ftl") << "inputs 3\noutputs 1\n";
+  struct Case {
+    bool Fuzzy, Esc;
+  } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Fuzzy ? "fuzzy" : "neural") + (c.Esc ? " Esc" : " close box"));
+    TModelLibraryBlock* b = c.Fuzzy ? static_cast<TModelLibraryBlock*>(Add(form, new TFuzzyTECH(&form)))
+                                    : Add(form, new TNeuroModel(&form));
+    std::strcpy(b->Params.ParameterFile, c.Fuzzy ? "first.ftr" : "first.net");
+    b->PlaceOnDiagram(false);
+    std::unique_ptr<ui::TModelLibDialog> d;
+    if (c.Fuzzy)
+      d = std::make_unique<ui::TFuzzyTECHDialog>(nullptr, static_cast<TFuzzyTECH&>(*b));
+    else
+      d = std::make_unique<ui::TNeuroModelDialog>(nullptr, static_cast<TNeuroModel&>(*b));
+    d->show();
+    d->FileChosen((dir / (c.Fuzzy ? "second.ftl" : "second.net")).string());
+    ASSERT_EQ(b->NumInputs, c.Fuzzy ? 3 : 2);
+    if (c.Esc) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(d.get(), &esc);
+    } else {
+      d->close();
+    }
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(b->ModelFile(), (dir / (c.Fuzzy ? "first.ftr" : "first.net")).string());
+    EXPECT_EQ(b->NumInputs, 1);
+  }
+}
+
+// The file kind follows the name as chosen (lower case), not the case the file has on disk; a
+// dialog without its library leaves the chosen name in the edit.
+TEST_F(CouplingDialogs, FuzzyKindFromTheChosenNameAndNoLibraryKeepsTheEdit) {
+  std::ofstream(dir / "UPPER.FTL") << "inputs 1\noutputs 1\n";
+  auto* f = Add(form, new TFuzzyTECH(&form));
+  f->PlaceOnDiagram(false);
+  ASSERT_TRUE(f->Bound());
+  ui::TFuzzyTECHDialog d(nullptr, *f);
+  CouplingState(&form).LastFuzzyFileKind = 0;
+  d.FileChosen((dir / "UPPER.FTL").string());
+  EXPECT_EQ(f->NumInputs, 1);
+  EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
+
+  form.ProgramDir = dir.string() + "/";  // no libraries there
+  auto* a = Add(form, new TAlaska(&form));
+  a->PlaceOnDiagram(false);
+  ASSERT_FALSE(a->Bound());
+  ui::TAlaskaDialog ad(nullptr, *a);
+  ad.FileChosen((dir / "tank.mdl").string());
+  EXPECT_EQ(ad.FilenameEdit->text().toStdString(), (dir / "tank.mdl").string());
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 
 #include "blocks/coupling/userdll/ui/UserDLLDialog.h"
 #include "blocks/coupling/userdll/ui/UserDLLParDialog.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/Connection.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/OpenDialogSeen.h"
 #include "tests/userdll/UserDllFixture.h"
 
 namespace velix::coupling::test {
@@ -190,6 +192,30 @@ TEST_F(DialogTest, TheBlockDialogBindsTheLibraryItNames) {
   d.reject();
   EXPECT_TRUE(u->Bound());
   EXPECT_NE(u->DllFileName.find("PT1LIM.so"), std::string::npos);
+}
+
+
+// "S&uchen..." of both dialogs opens the program's own open dialog with the library pattern or
+// "*.*" and their filters.
+TEST_F(DialogTest, SearchButtonsUseTheProgramsOpenDialog) {
+  Configure("floats 1\n");
+  TUser1* u = Add("R");
+  TUserDLLDialog block(nullptr, *u);
+  TUserDLLParDialog parameters(nullptr, *u);
+  struct TCase {
+    QPushButton* Button;
+    std::string Name, Filter;
+  } cases[] = {{block.SearchButton, "*.so", LoadResString(1503) + " (*.so)|*.so|"},
+               {parameters.SearchButton, "*.*", LoadResString(1526) + " (*.*)|*.*|"}};
+  for (const TCase& c : cases) {
+    const velix::test::TOpenDialogSeen seen = velix::test::SeeOpenDialog([&] { c.Button->click(); });
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Own);
+    EXPECT_EQ(seen.FileName, c.Name);
+    EXPECT_EQ(seen.Filter, c.Filter);
+  }
+  EXPECT_TRUE(u->Bound());  // nothing chosen, nothing changed
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "blocks/coupling/userdll/ui/UserDLLDialog.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "blocks/coupling/ui/ChooseFile.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ToolBar.h"
@@ -137,15 +137,7 @@ void TUserDLLDialog::ApplyFileName() {
 void TUserDLLDialog::SearchButtonClick() {
   std::string name = "*.so";
   const std::string filter = LoadResString(1503) + " (*.so)|*.so|";
-  bool chosen = false;
-  if (OpenDialog()) {
-    chosen = OpenDialog()(name, filter);
-  } else {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QString::fromStdString(LoadResString(1503)) + " (*.so *.SO)");
-    chosen = !file.isEmpty();
-    name = file.toStdString();
-  }
+  const bool chosen = OpenDialog() ? OpenDialog()(name, filter) : coupling::ui::ChooseFile(this, name, filter);
   if (!chosen) return;
   FilenameEdit->setText(Text(name));
   ApplyFileName();

@@ -37,7 +37,7 @@ class TUserDLLDialog : public TVeBlockDialog {
 
   bool Changed() const { return changed_; }
 
-  // The open dialog of "S&uchen..." (a Qt file dialog when unset; tests script it): true
+  // The open dialog of "S&uchen..." (the program's open dialog when unset; tests script it): true
   // with the chosen name.
   static std::function<bool(std::string& name, const std::string& filter)>& OpenDialog();
 

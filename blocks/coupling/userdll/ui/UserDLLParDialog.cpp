@@ -1,7 +1,6 @@
 #include "blocks/coupling/userdll/ui/UserDLLParDialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QTabWidget>
 #include <cstring>
 
+#include "blocks/coupling/ui/ChooseFile.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
@@ -213,15 +213,7 @@ void TUserDLLParDialog::Scroll() {
 void TUserDLLParDialog::SearchButtonClick() {
   std::string name = "*.*";
   const std::string filter = LoadResString(1526) + " (*.*)|*.*|";
-  bool chosen = false;
-  if (OpenDialog()) {
-    chosen = OpenDialog()(name, filter);
-  } else {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QString::fromStdString(LoadResString(1526)) + " (*)");
-    chosen = !file.isEmpty();
-    name = file.toStdString();
-  }
+  const bool chosen = OpenDialog() ? OpenDialog()(name, filter) : coupling::ui::ChooseFile(this, name, filter);
   if (chosen) FilenameEdit->setText(QString::fromStdString(name));
 }
 

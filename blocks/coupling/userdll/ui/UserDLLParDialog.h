@@ -61,7 +61,7 @@ class TUserDLLParDialog : public QDialog {
 
   const TPlugInParams& WorkingCopy() const { return work_; }
 
-  // The open dialog of "S&uchen..." (a Qt file dialog when unset; tests script it): true
+  // The open dialog of "S&uchen..." (the program's open dialog when unset; tests script it): true
   // with the chosen name.
   static std::function<bool(std::string& name, const std::string& filter)>& OpenDialog();
 

@@ -1,0 +1,65 @@
+#include "blocks/coupling/userdll/ParameterLines.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/Block.h"
+#include "platform/rtl/RealText.h"
+#include "platform/rtl/TextTrim.h"
+#include "shell/MainForm.h"
+#include "velix/userdll.h"
+
+namespace velix::coupling {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& blockName, const char* what, const std::string& line) {
+  throw model::ERecordError("Block \"" + blockName + "\": " + what + " \"" + line + "\" unlesbar");
+}
+
+long long IntegerOf(const std::string& line, const std::string& blockName, const char* what, long long low,
+                    long long high) {
+  long long value = 0;
+  if (!rtl::ParseInteger(rtl::Trim(line), value) || value < low || value > high) Refuse(blockName, what, line);
+  return value;
+}
+
+}  // namespace
+
+int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName) {
+  int value = 0;
+  if (!file.Read(value) || value < 0) throw model::ERecordError("Block \"" + blockName + "\": Parameterzahl fehlt");
+  return value;
+}
+
+uint8_t SwitchValueOf(const std::string& line, const std::string& blockName) {
+  return static_cast<uint8_t>(IntegerOf(line, blockName, "Schalterwert", 0, UINT8_MAX));
+}
+
+int32_t IntValueOf(const std::string& line, const std::string& blockName) {
+  return static_cast<int32_t>(IntegerOf(line, blockName, "Ganzzahlparameter", INT32_MIN, INT32_MAX));
+}
+
+long double RealValueOf(const std::string& line, const std::string& blockName, long double limit) {
+  std::string text(rtl::Trim(line));
+  for (char& c : text)
+    if (c == ',') c = '.';
+  long double value = 0;
+  if (text.empty() || !rtl::ParseRealItem(text, value) || (std::isfinite(value) && std::fabs(value) > limit))
+    Refuse(blockName, "Fließkommaparameter", line);
+  return value;
+}
+
+void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const std::string& blockName,
+                    const std::function<void(int, const std::string&)>& store) {
+  for (int k = 0; k < count; ++k) {
+    if (file.Eof()) throw model::ERecordError("Block \"" + blockName + "\": Parameterwerte fehlen");
+    const std::string line = file.ReadLn();
+    if (k < VELIX_MAX_PARAMS)
+      store(k, line);
+    else
+      form.PluginDataSkipped = true;
+  }
+}
+
+}  // namespace velix::coupling

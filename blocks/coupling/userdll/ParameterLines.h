@@ -1,0 +1,33 @@
+#pragma once
+// The value lines of a plug-in or model-library block's record: one switch, integer or float
+// value per line. Each value is checked before it is stored, so that a damaged line is refused
+// with the record instead of turning into another number (or into an undefined conversion).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rtl/TextFile.h"
+
+namespace velix {
+class TMainForm;
+}
+
+namespace velix::coupling {
+
+// One of the three counts of the count line (switches, integers, floats): a number, not negative.
+int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName);
+
+// A switch value: a decimal integer that fits the record's byte (0..255).
+uint8_t SwitchValueOf(const std::string& line, const std::string& blockName);
+// An integer value: a decimal integer in the 32-bit range.
+int32_t IntValueOf(const std::string& line, const std::string& blockName);
+// A float value: a real number ("," read as "."), whose magnitude stays within `limit` unless it
+// is infinite (a record's own real may be written as "INF").
+long double RealValueOf(const std::string& line, const std::string& blockName, long double limit);
+
+// Reads `count` value lines and hands line k to `store` for k below 32; the lines beyond are read
+// and dropped (the record holds 32 of each kind) and the system is marked incomplete.
+void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const std::string& blockName,
+                    const std::function<void(int, const std::string&)>& store);
+
+}  // namespace velix::coupling
