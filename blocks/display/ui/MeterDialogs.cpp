@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,9 +70,9 @@ QPixmap AxesPicture() {
 }  // namespace
 
 QLineEdit* PairTextEdit(QWidget* parent, const std::string& text, int maxLength) {
+  // Any text up to the length; one holding "\" reads back split at it (the record's separator).
   auto* e = new QLineEdit(Q(text), parent);
   e->setMaxLength(maxLength);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\\\]*"), e));
   return e;
 }
 

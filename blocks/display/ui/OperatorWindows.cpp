@@ -195,10 +195,14 @@ TSpinEditWindow::TSpinEditWindow(TSpinEdit& block) : TOutputBlockWindow(block), 
 void TSpinEditWindow::Invalidate() {
   if (mirroring_) return;
   mirroring_ = true;
+  // The value before the bounds: a stored value outside them (bounds narrowed later in the
+  // dialog) is shown as the block outputs it.
+  edit_->SetMinValue(0);
+  edit_->SetMaxValue(0);
+  edit_->SetValue(spin_.Value);
   edit_->SetMinValue(spin_.SpinMin);
   edit_->SetMaxValue(spin_.SpinMax);
   edit_->SetIncrement(spin_.SpinIncrement);
-  edit_->SetValue(spin_.Value);
   mirroring_ = false;
 }
 

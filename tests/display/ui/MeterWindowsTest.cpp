@@ -204,6 +204,23 @@ TEST(OperatorWindows, SpinEditUpKeyAndTypedValueActFromTheNextStep) {
   f.Save(w, "spin_edit.png");
 }
 
+// A record whose value lies outside its bounds (narrowed in the dialog afterwards) shows the
+// value the block outputs.
+TEST(OperatorWindows, SpinEditShowsAStoredValueOutsideItsBounds) {
+  WindowForm f;
+  TSpinEdit written(&f.Form);
+  written.Value = 5, written.SpinMin = 0, written.SpinMax = 1, written.SpinIncrement = 0.1L;
+  auto* spin = Add(f.Form, new TSpinEdit(&f.Form));
+  auto* w = dynamic_cast<ui::TSpinEditWindow*>(spin->View());
+  ASSERT_NE(w, nullptr);
+  f.Form.FileVersion = 300;
+  blocks::test::ReadRecord(*spin, blocks::test::RecordOf(written));
+  spin->View()->Invalidate();
+  EXPECT_EQ(spin->Value, 5);
+  EXPECT_EQ(w->Edit()->Value(), 5);
+  EXPECT_EQ(w->Edit()->MaxValue(), 1);
+}
+
 TEST(MeterWindows, NeedleInXorTwiceRestoresTheFaceAndStepsMoveIt) {
   WindowForm f;
   auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return 10 * t - 1; }));
@@ -296,11 +313,17 @@ TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
   EXPECT_EQ(m.ScaleFactor, 0);
   TStatusDisplay lamp(&f.Form);
   ui::TStatusDisplayDialog d(nullptr, lamp);
-  d.EditOnText->setFocus();
-  d.EditOnText->selectAll();
-  d.EditOnText->insert("a\\b");  // refused by the validator
-  EXPECT_EQ(d.EditOnText->text().toStdString().find('\\'), std::string::npos);
   d.grab().save(QString(VELIX_BINARY_DIR) + "/status_dialog.png");
+  // The ON/OFF texts and the button captions take any text up to their lengths, "\" included.
+  TVeButton button(&f.Form);
+  ui::TVeButtonDialog b(nullptr, button);
+  for (auto [edit, length] : {std::pair{d.EditOnText, 12}, std::pair{d.EditOffText, 12}, std::pair{b.OnEdit, 6},
+                              std::pair{b.OffEdit, 6}}) {
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert("a\\b" + QString(20, 'x'));
+    EXPECT_EQ(edit->text(), ("a\\b" + QString(20, 'x')).left(length));
+  }
 }
 
 }  // namespace
