@@ -291,7 +291,7 @@ TEST(MeterWindows, PictureLibraryHoldsTheirPicturesAtTheirSizes) {
   EXPECT_NE(red.pixel(50, 36), green.pixel(50, 36));
 }
 
-TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
+TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndTextsTakeABackslash) {
   WindowForm f;
   TScriptedUiServices ui;
   f.Form.Ui = &ui;
