@@ -128,6 +128,22 @@ TEST(OperatorWindows, OpenedKnobAndSpinEditShowTheStoredState) {
   ui::TRotKnobWindow knob0(refKnob);
   EXPECT_EQ(Shown(knobWindow), Shown(&knob0));
   EXPECT_EQ(spinWindow->Edit()->Value(), 3.5L);
+  // The five scale numbers are black on the dial (dark glyph pixels, no light ones), the knob
+  // value white on its black field.
+  const QImage shown = Shown(knobWindow);
+  auto count = [&shown](QRect r, int lo, int hi) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += qGray(shown.pixel(x, y)) >= lo && qGray(shown.pixel(x, y)) <= hi;
+    return n;
+  };
+  for (const QRect r : {QRect(QPoint(38, 22), QPoint(72, 33)), QRect(QPoint(1, 39), QPoint(30, 50)),
+                        QRect(QPoint(15, 86), QPoint(49, 97)), QRect(QPoint(79, 39), QPoint(108, 50)),
+                        QRect(QPoint(60, 86), QPoint(94, 97))}) {
+    EXPECT_GT(count(r, 0, 100), 5) << r.x() << "," << r.y();
+    EXPECT_EQ(count(r, 230, 255), 0) << r.x() << "," << r.y();
+  }
+  EXPECT_GT(count(QRect(QPoint(5, 4), QPoint(104, 18)), 150, 255), 5);
 }
 
 TEST(OperatorWindows, SliderDraggedBetweenStepsActsFromTheNextStep) {
