@@ -307,7 +307,7 @@ TEST(MeterWindows, PictureLibraryHoldsTheirPicturesAtTheirSizes) {
   EXPECT_NE(red.pixel(50, 36), green.pixel(50, 36));
 }
 
-TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndTextsTakeABackslash) {
+TEST(MeterDialogs, RefusedValuesStayInTheBlockAndTextsTakeABackslash) {
   WindowForm f;
   TScriptedUiServices ui;
   f.Form.Ui = &ui;
@@ -315,7 +315,11 @@ TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndTextsTakeABackslash) {
   {
     ui::TAnalogDisplayDialog d(nullptr, m);
     d.yMinEdit->SetValue(5);
+    d.UnitEdit->setText("bar");
     EXPECT_FALSE(d.OKBtnClickChecked());
+    // Copied before the check: the refused range and the other values are in the block.
+    EXPECT_EQ(m.YMin, 5);
+    EXPECT_EQ(m.UnitText, "bar");
     d.yMinEdit->SetValue(-1);
     d.RedMinEdit->SetValue(3);  // band off but swapped
     d.RedMaxEdit->SetValue(2);
