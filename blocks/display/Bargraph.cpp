@@ -9,6 +9,7 @@
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -89,8 +90,9 @@ void TBargraph::Simulate(long double, long double) {
 }
 
 int TBargraph::ValueToPixel(long double v) const {
-  const long double row = std::round(156 - (v - YMin) * 140 / (YMax - YMin));
-  if (!std::isfinite(row) || row > INT_MAX || row < INT_MIN) return INT_MAX;
+  // Halves to even, as the run-time library rounds.
+  int64_t row = 0;
+  if (!rtl::TryRound(156 - (v - YMin) * 140 / (YMax - YMin), row) || row > INT_MAX || row < INT_MIN) return INT_MAX;
   return static_cast<int>(row);
 }
 

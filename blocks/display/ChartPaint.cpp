@@ -244,10 +244,12 @@ void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
         g.MoveTo(0.495f, p), g.LineTo(0.505f + g.PixelToY(rect.Bottom - 1), p);
       }
   }
+  // Without any wired input the screen shows only its graticule.
+  if (b.ConnectedInputCount() == 0) return;
   ScopeTraces(b, g, canvas, 0, 0);
   if (scaleTexts) {
     canvas.Font.Name = "Arial";
-    canvas.Font.Size = std::max(1, rect.Height() / 28 * 72 / 96);
+    canvas.Font.Size = std::max(1, rect.Height() / 28);
     const int rowH = rect.Height() / 18, x = rect.Width() * 4 / 5;
     using rtl::GeneralRealText;
     const std::string rows[3] = {"1:  " + GeneralRealText(b.AmplPerDiv[1]) + " V/Div",

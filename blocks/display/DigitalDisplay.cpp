@@ -104,7 +104,7 @@ std::string TDigitalDisplay::FactorLine() const {
 
 TColor TDigitalDisplay::DigitColour() const {
   static constexpr TColor kColours[4] = {RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 255)};
-  return ColorIndex < 4 ? kColours[ColorIndex] : kColours[0];
+  return ColorIndex < 4 ? kColours[ColorIndex] : clBlack;
 }
 
 void TDigitalDisplay::Simulate(long double, long double) {

@@ -48,7 +48,8 @@ class TDigitalDisplay : public TOutputBlock {
   std::string NumberText(const TTextMeasure& width) const;
   // The second line: "x <factor>" when the factor is not 1, then the unit.
   std::string FactorLine() const;
-  // Digit colour of ColorIndex (lime, red, yellow, aqua).
+  // Digit colour of ColorIndex (lime, red, yellow, aqua). Another index (only a hand-made record
+  // holds one) leaves the colour the picture's canvas had, the black of the factor line.
   TColor DigitColour() const;
 };
 

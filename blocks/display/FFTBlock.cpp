@@ -82,13 +82,6 @@ void TFFT::WriteParToDocFile(rtl::TTextWriter& file) {
     WriteRtfText(file, "  Frequenzachse bis w\\~=\\~" + rtl::GeneralRealText(FreqMax));
 }
 
-bool TFFT::CanSimulate() {
-  if (Period >= 0) return true;
-  Owner()->MessageBox(BlockName + ": Das Zeitfenster T darf nicht negativ sein.", LoadResString(1116),
-                      MB_ICONERROR);
-  return false;
-}
-
 void TFFT::InitSimulation() {
   UpdateSourceNames();
   Sampler.Start(GetInputValue(1, 0));

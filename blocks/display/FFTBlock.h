@@ -36,10 +36,9 @@ class TFFT : public TOutputBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteToDocFile(rtl::TTextWriter& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // A negative window length (only an edited file holds one) is refused with a message. A
-  // length of 0 runs: every step then completes a window, and the spectrum has no frequency
-  // scale (all its lines at 0).
-  bool CanSimulate() override;
+  // A window length of 0 or below (only an edited file holds a negative one) runs: every step
+  // then completes a window (at most PointCount samples a step), and the spectrum has no
+  // meaningful frequency scale.
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
 

@@ -48,9 +48,11 @@ bool TMessageList::OpenOutputs(bool hasMessageBlock) {
 
 void TMessageList::CloseOutputs() {
   log_.Close();
-  if (printing_ && PrintLines) PrintLines(printout_);
+  std::string failure;
+  if (printing_ && PrintLines) failure = PrintLines(printout_);
   printing_ = false;
   printout_.clear();
+  if (!failure.empty()) throw EInOutError("Meldungen: " + failure);
 }
 
 bool TMessageList::SaveToFile(const std::string& name) const {

@@ -43,8 +43,9 @@ class TMessageList {
   TUiServices* Ui = nullptr;  // the beep
   // Plays a wave file without waiting; a file that cannot be played is skipped.
   std::function<void(const std::string& file)> PlaySound;
-  // Prints the lines of a run's printout (Courier New 10) when the run ends.
-  std::function<void(const std::vector<std::string>& lines)> PrintLines;
+  // Prints the lines of a run's printout (Courier New 10) when the run ends; the text of the
+  // failure when the printout did not go out, else empty.
+  std::function<std::string(const std::vector<std::string>& lines)> PrintLines;
   // The window redraws its list / its option controls.
   std::function<void()> OnEntriesChanged;
   std::function<void()> OnFileOptionsLocked;
@@ -58,7 +59,8 @@ class TMessageList {
   // name in the current folder); a printout is started when MsgOnlinePrint and the diagram has
   // a message block. False when the named log cannot be created.
   bool OpenOutputs(bool hasMessageBlock);
-  // Run end: closes the log, hands the printout over.
+  // Run end: closes the log, hands the printout over. A printout that failed raises EInOutError
+  // with the printer's failure (the run ends on an error).
   void CloseOutputs();
   bool LogOpen() const { return log_.IsOpen(); }
 

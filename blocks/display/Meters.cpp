@@ -34,7 +34,6 @@ const char* const kLampBitmaps[TStatusDisplay::kLampCount] = {
     "STATUSWINDOW_DARKRED",  "STATUSWINDOW_DARKGREEN",  "STATUSWINDOW_DARKYELLOW", "STATUSWINDOW_LIGHTRED",
     "STATUSWINDOW_LIGHTGREEN", "STATUSWINDOW_LIGHTYELLOW", "STATUSWINDOW_GRAY"};
 
-bool PairTextAcceptable(const std::string& text) { return text.find('\\') == std::string::npos; }
 
 std::pair<std::string, std::string> SplitTextPair(const std::string& text) {
   const size_t slash = text.find('\\');

@@ -96,8 +96,6 @@ class TStatusDisplay : public TOutputBlock {
 
 // Resource names of the lamp pictures by index.
 extern const char* const kLampBitmaps[TStatusDisplay::kLampCount];
-// Whether a text can be stored in a "\"-separated pair of texts.
-bool PairTextAcceptable(const std::string& text);
 // Splits "on\off" as the readers do: before the first "\" (empty when none) and at most 100
 // characters after it (the whole text when none).
 std::pair<std::string, std::string> SplitTextPair(const std::string& text);

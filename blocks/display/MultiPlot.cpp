@@ -42,11 +42,9 @@ void TMultiPlot::ReadFromFile(rtl::TTextReader& file) {
   AutoRefreshDown = ReadRecordByte(file, *this, "Auto-Refresh");
   ColorDown = ReadRecordByte(file, *this, "Farbe");
   file.ReadLn();
-  // The titles are whole lines; a record that ends before them is cut short.
-  for (std::string* title : {&XTitle, &YTitle}) {
-    if (file.Eof()) throw model::ERecordError("Block \"" + BlockName + "\": Achsenbeschriftung fehlt");
-    *title = file.ReadLn();
-  }
+  // The titles are whole lines; at the end of the text they read empty.
+  XTitle = file.ReadLn();
+  YTitle = file.ReadLn();
   NotifyWindow();
 }
 

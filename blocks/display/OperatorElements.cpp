@@ -183,6 +183,9 @@ void TRotKnob::Simulate(long double, long double) {
 }
 
 void TRotKnob::TurnTowards(int x, int y) {
+  // The pointer position as the window system reports it, unsigned 16-bit client coordinates:
+  // a pointer dragged left of or above the window lies far right of or below the knob.
+  x &= 0xFFFF, y &= 0xFFFF;
   const int dx = x - kCentreX;
   const int dy = kCentreY - y;
   long double angle;

@@ -70,7 +70,7 @@ class TRotKnob : public TOutputBlock {
   void Simulate(long double time, long double stepSize) override;
 
   long double KnobValue() const;
-  // Turns the pointer towards client point (x, y) (signed coordinates).
+  // Turns the pointer towards client point (x, y), taken as unsigned 16-bit coordinates.
   void TurnTowards(int x, int y);
   // The pointer tip in client pixels.
   TPoint PointerTip() const;

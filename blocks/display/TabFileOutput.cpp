@@ -216,6 +216,16 @@ void TTabFileOutput::WriteDataLine(TLineFile& f, long double time) {
   WriteCells(f, cell, false, time);
 }
 
+void TTabFileOutput::PrepareSimulation() {
+  TBlock::PrepareSimulation();
+  writeFailed_ = false;
+}
+
+void TTabFileOutput::AfterSimulation() {
+  TBlock::AfterSimulation();
+  if (writeFailed_) Owner()->AbortRequested = true;
+}
+
 void TTabFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   LastWriteDate = Today();
@@ -251,9 +261,16 @@ void TTabFileOutput::Simulate(long double time, long double stepSize) {
                      (TriggerWired() && EdgeTrigger && !TriggerWasHigh && high);
   if (write) {
     TLineFile f;
-    if (f.Append(HostFileName(ResolveFileName()))) {
+    const std::string name = HostFileName(ResolveFileName());
+    if (f.Append(name)) {
       WriteDataLine(f, time);
       f.Close();
+    }
+    if (f.Failed() && !writeFailed_) {
+      writeFailed_ = true;
+      Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + name + "\" kann nicht geschrieben werden (" +
+                              f.FailureReason() + ").",
+                          LoadResString(1116), MB_ICONERROR);
     }
     ElapsedSinceOutput = 0;
   }

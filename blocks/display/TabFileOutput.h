@@ -45,8 +45,12 @@ class TTabFileOutput : public model::TBlock {
   void WriteParToDocFile(rtl::TTextWriter& file) override;
   // Probes the resolved name without truncating an existing file.
   bool CanSimulate() override;
+  void PrepareSimulation() override;
   void InitSimulation() override;
+  // A line that does not reach the file (a full disk, a file size limit) is reported once,
+  // naming block, file and reason; the run goes on writing and ends as ended on an error.
   void Simulate(long double time, long double stepSize) override;
+  void AfterSimulation() override;
 
   // The name opened, with its placeholders replaced (also used by the C-code generator).
   std::string ResolveFileName() const;
@@ -65,6 +69,7 @@ class TTabFileOutput : public model::TBlock {
   void WriteCells(TLineFile& f, const std::string& timeCell, bool heading, long double time);
   void WriteDataLine(TLineFile& f, long double time);
   int32_t Today() const;
+  bool writeFailed_ = false;
 };
 
 }  // namespace velix::display

@@ -52,6 +52,12 @@ void TTimePlotPainter::AutoScale(bool running) {
                                    : static_cast<float>(block_.Owner()->EndTime);
 }
 
+namespace {
+// The plot engine scales in single precision: a manual range (any number the dialog or a file
+// gives) is bounded so that its ends and their distance stay finite floats.
+float AxisValue(long double v) { return static_cast<float>(std::clamp(v, -1e38L, 1e38L)); }
+}  // namespace
+
 void TTimePlotPainter::PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarget target,
                                   bool fullRepaint) {
   TTimePlotData& p = block_.Plot;
@@ -84,7 +90,7 @@ void TTimePlotPainter::PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarge
   if (p.ManualScaling == 0)
     g.SetXRange(0, p.AutoTMax, AreaWidth);
   else
-    g.SetXRange(p.TMin, p.TMax, AreaWidth);
+    g.SetXRange(AxisValue(p.TMin), AxisValue(p.TMax), AreaWidth);
   XScale = g.XScale;
   g.DrawXAxis("", 3);
   canvas.Font.Size = g.LabelFontSize;
@@ -120,7 +126,7 @@ void TTimePlotPainter::DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c,
       const float heightPx = AreaHeight * static_cast<float>(g.DeviceHeight);
       const float labelPx = std::max(1.0f, g.TextHeight(g.LabelFontSize) * g.PixelsPerUnitY);
       const int ticks = std::clamp(static_cast<int>(heightPx / (2.5f * labelPx)), 1, 10);
-      g.SetYAxis(false, ticks, static_cast<float>(p.YMin[i]), static_cast<float>(p.YMax[i]), AreaHeight, 0);
+      g.SetYAxis(false, ticks, AxisValue(p.YMin[i]), AxisValue(p.YMax[i]), AreaHeight, 0);
     }
     YScale[i] = g.YScale;
     g.DrawYAxis("", 1, 0);
@@ -132,7 +138,7 @@ void TTimePlotPainter::DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c,
     g.DrawZeroLines();
   }
   canvas.Pen.Width = printing ? 2 * p.LineWidth : p.LineWidth;
-  canvas.Pen.Color = p.CurveColor[i];
+  canvas.Pen.Color = printing && OneBitPrinter ? clBlack : p.CurveColor[i];
   canvas.Pen.Style = psSolid;
   if (p.SkipCurrent[i] != 1) g.DrawCurve(p.TimeValues, p.SignalValues[i], 0, 0);
   if (p.FreezeCurves == 1 && p.FrozenValid[i] == 1) {
@@ -164,7 +170,7 @@ void TTimePlotPainter::DrawLegend(TKXGraphic& g, TCanvas& canvas, int i, int c, 
     canvas.FillRect(box);
   }
   canvas.Brush.Style = bsClear;
-  canvas.Font.Color = target == TPlotTarget::Metafile ? block_.Plot.CurveColor[i] : clWhite;
+  canvas.Font.Color = clWhite;
   canvas.DrawText(text, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 

@@ -22,6 +22,9 @@ class TTimePlotPainter {
  public:
   explicit TTimePlotPainter(TZeitverlauf& block) : block_(block) {}
 
+  // A printer that only knows black and white: the curves are printed black.
+  bool OneBitPrinter = false;
+
   // The whole picture into rect (logical size 1 x 1). fullRepaint: the whole window is drawn
   // (automatic scaling recomputes the ranges only then, or once after RescaleOnce).
   void PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarget target, bool fullRepaint);

@@ -52,8 +52,12 @@ bool TCtrlDrivingCurve::TimesUsable(long double tv1, long double th, long double
   return th > 2 * tv1 && tb > 2 * tv2;
 }
 
+bool TCtrlDrivingCurve::TimesRunnable(long double tv1, long double th, long double tv2, long double tb) {
+  return th >= 2 * tv1 && tb >= 2 * tv2;
+}
+
 bool TCtrlDrivingCurve::CanSimulate() {
-  if (TimesUsable(TV1, TH, TV2, TB)) return true;
+  if (TimesRunnable(TV1, TH, TV2, TB)) return true;
   Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1115), SourceText(*this, 1100), MB_OK | MB_ICONERROR);
   return false;
 }

@@ -33,6 +33,9 @@ class TCtrlDrivingCurve : public model::TBlock {
 
   // Whether the ramps fit their roundings: TH > 2 TV1 and TB > 2 TV2 (NaN fails).
   static bool TimesUsable(long double tv1, long double th, long double tv2, long double tb);
+  // What a run needs (a record may hold what the dialog does not take): roundings that fit
+  // their ramps, TH >= 2 TV1 and TB >= 2 TV2. Shorter ramps divide by zero (TH = TV1) or jump.
+  static bool TimesRunnable(long double tv1, long double th, long double tv2, long double tb);
   // The profile for target x at time T since its start.
   long double Profile(long double x, long double T) const;
 };

@@ -47,13 +47,9 @@ void TFormulaBlock::GetParameter() {
   TBlock::GetParameter();
 }
 
-bool TFormulaBlock::CanSimulate() {
-  if (!UsesFormula()) return true;
-  return CompileFormulaOrRefuse(*this, Formula, Code, std::span(VarNames.data(), VariableCount()),
-                                NameLength());
-}
-
 void TFormulaBlock::InitSimulation() {
+  // A formula that does not compile is reported here and the run still starts: the first step
+  // fails with the same error and asks whether to end the run.
   if (UsesFormula()) CompileWithMessage(Formula, Code);
   Simulate(0, 0);
 }

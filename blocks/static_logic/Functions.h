@@ -33,7 +33,6 @@ class TFormulaBlock : public model::TBlock {
   bool CompileWithMessage(const std::string& text, TFormulaCode& code, int count = -1) const;
 
   void GetParameter() override;
-  bool CanSimulate() override;
   void InitSimulation() override;
 
  protected:

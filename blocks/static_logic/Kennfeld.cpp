@@ -82,7 +82,9 @@ void TKennfeld::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TKennfeld::CanSimulate() {
-  if (xMin < xMax && yMin < yMax) return true;
+  // An empty range would divide by zero; a reversed one (only a record holds it) clamps every
+  // index and runs with a defined output.
+  if (xMin != xMax && yMin != yMax) return true;
   return RefuseParameter(*this, "Der x- und der y-Wertebereich dürfen nicht leer sein.");
 }
 

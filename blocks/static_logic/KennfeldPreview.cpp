@@ -64,7 +64,7 @@ int PreviewShade(long double z, long double zMin, long double zMax) {
 
 TColor PreviewCellColor(int meanShade) {
   const int level = static_cast<int>(std::nearbyint(meanShade / 256.0 * 128 + 128));
-  return RGB(meanShade / 2, meanShade / 2, std::clamp(level, 0, 255));
+  return RGB(0, 0, std::clamp(level, 0, 255));
 }
 
 void PaintInvalidPreview(TCanvas& canvas, int w, int h) {

@@ -94,9 +94,9 @@ void TFile2State::ReadFromFile(rtl::TTextReader& file) {
 void TFile2State::WriteParToDocFile(rtl::TTextWriter& file) { WriteDocFileName(file, "Eingabedatei: ", FileName); }
 
 bool TFile2State::CanSimulate() {
+  // A missing file keeps the run from starting, without a message of its own.
   resolved_ = ResolveDataFile(*this, FileName);
-  if (!resolved_.empty()) return true;
-  return RefuseWithNameAfter(*this, 1224, 1116);
+  return !resolved_.empty();
 }
 
 void TFile2State::PrepareSimulation() {

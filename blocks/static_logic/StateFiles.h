@@ -47,8 +47,8 @@ class TFile2State : public model::TBlock {
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // Finds the file through the search folders; a missing file refuses the run with text 1224
-  // and the block name.
+  // Finds the file through the search folders (into a copy: a later save keeps the stored name
+  // instead of a machine path); a missing file refuses the run without a message.
   bool CanSimulate() override;
   // Opens the file as the run's initial-state file.
   void PrepareSimulation() override;

@@ -66,15 +66,6 @@ void TBandBlock::SetExportPar(int i, const model::TExportPar& par) {
   if (i == 2) yMax = ExportValue(par);
 }
 
-bool CompileFormulaOrRefuse(model::TBlock& block, const std::string& formula, TFormulaCode& code,
-                            std::span<const std::string> names, uint8_t nameLen) {
-  const int32_t error = TranslateFormula(formula, code, names, nameLen);
-  if (error == 0) return true;
-  block.Owner()->MessageBox(block.BlockName + ": " + LoadResString(FormulaErrorStringId(error)),
-                            LoadResString(kFormulaErrorCaptionId), MB_OK | MB_ICONSTOP);
-  return false;
-}
-
 bool EvaluateOrAsk(model::TBlock& block, const TFormulaCode& code,
                    std::span<const long double> values, long double& result) {
   const int32_t error = EvaluateFormulaCode(code, values, result);

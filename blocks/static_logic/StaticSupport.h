@@ -36,11 +36,6 @@ class TBandBlock : public model::TBlock {
   long double savedMin_ = -1, savedMax_ = 1;
 };
 
-// Compiles a formula at run start without the parser's own box. A formula that does not
-// compile refuses the run: an error box "<block name>: <the parser's error text>" and false.
-bool CompileFormulaOrRefuse(model::TBlock& block, const std::string& formula, TFormulaCode& code,
-                            std::span<const std::string> names, uint8_t nameLen);
-
 // Evaluates the block's own code. On failure the result is 0 and the user is asked whether to
 // end the run (caption 1206, "<block name>: <error text>\n\r<text 1470>"); Yes sets the run's
 // abort request, No clears it. Code whose compile failed fails with its own compile error.

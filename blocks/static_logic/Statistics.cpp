@@ -257,8 +257,8 @@ void TMaxMin::WriteToFile(rtl::TTextWriter& file) {
 }
 
 void TMaxMin::ReadFromFile(rtl::TTextReader& file) {
+  // The count is the base record's (at most 50); one or no input still gives a defined output.
   TBlock::ReadFromFile(file);
-  CheckRecordCount(*this, "Anzahl Eingänge", NumInputs, kMinInputs, kMaxInputs);
   Mode = static_cast<uint8_t>(ReadMode(file) & 0xFF);
   file.ReadLn();
 }

@@ -59,6 +59,11 @@ bool TTabFileInput::CanSimulate() {
   return RefuseWithNameAfter(*this, 1224, 1116);
 }
 
+void TTabFileInput::ReportUnreadable(const std::string& name) const {
+  Owner()->MessageBox("E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden", "RT-VELIX",
+                      MB_OK | MB_ICONERROR);
+}
+
 bool TTabFileInput::ReadTable() {
   const TMainForm& form = *Owner();
   resolved_ = ResolveDataFile(*this, FileName);
@@ -66,9 +71,7 @@ bool TTabFileInput::ReadTable() {
   Columns.Clear();
   if (resolved_.empty()) return false;
   if (!LoadTableText(resolved_, text)) {
-    // Found but not readable (no permission, a folder of that name): the general error box.
-    Owner()->MessageBox("E/A-Fehler: Datei \"" + resolved_ + "\" kann nicht gelesen werden", "RT-VELIX",
-                        MB_OK | MB_ICONERROR);
+    ReportUnreadable(resolved_);
     return false;
   }
   TTableLayout layout;

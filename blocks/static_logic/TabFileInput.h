@@ -38,6 +38,8 @@ class TTabFileInput : public model::TBlock {
   // than are wired, 1007 when the head or time column cannot be read. False on any failure
   // (also a file that cannot be opened, without a message: the caller reports it).
   bool ReadTable();
+  // The general error box of a table file that cannot be read (missing, no permission, a folder).
+  void ReportUnreadable(const std::string& name) const;
   // The separator the mode stands for (UTF-8, as the lines are read).
   std::string Separator() const;
   // The path the latest search found for FileName.

@@ -1,24 +1,96 @@
 #include "foundation/ui/PrintJobReport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
-#include <string>
+#include <QPrinterInfo>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
+#include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 
 namespace velix::ui {
 
-void ReportPrintJob(TUiServices& ui, const QPrinter& printer, bool printed) {
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-  const std::string file = printer.outputFileName().toStdString();
-  if (!printed) {
-    const std::string text = toFile ? "Die Druckausgabe kann nicht in die Datei " + file + " geschrieben werden."
-                                    : "Der Druckauftrag kann auf dem Drucker " + printer.printerName().toStdString() +
-                                          " nicht ausgeführt werden.";
-    ui.MessageBox(text, "Fehler", MB_ICONERROR);
-  } else if (toFile) {
-    ui.MessageBox("Kein Drucker eingerichtet: die Druckausgabe steht in der Datei " + file + ".", "RT-VELIX",
-                  MB_ICONINFORMATION);
+namespace {
+
+// Why a file cannot be written; empty when it can. A file the probe had to create is removed
+// again, so that a failed job leaves nothing behind.
+std::string WriteFailureReason(const QString& file) {
+  const QByteArray name = file.toLocal8Bit();
+  std::error_code error;
+  const bool existed = std::filesystem::exists(name.constData(), error);
+  std::FILE* probe = std::fopen(name.constData(), "ab");
+  if (probe == nullptr) return SystemErrorText(errno);
+  std::fclose(probe);
+  if (!existed) std::filesystem::remove(name.constData(), error);
+  return {};
+}
+
+}  // namespace
+
+TPrintJobResult PrintJobResultOf(const QPrinter& printer, bool printed) {
+  TPrintJobResult job;
+  job.Printed = printed;
+  if (printer.outputFormat() == QPrinter::PdfFormat) job.PdfFile = printer.outputFileName();
+  else job.PrinterName = printer.printerName();
+  return job;
+}
+
+std::string PrintJobFailureText(const TPrintJobResult& job) {
+  if (job.PdfFile.isEmpty())
+    return "Der Druckauftrag kann auf dem Drucker " + job.PrinterName.toStdString() + " nicht ausgeführt werden.";
+  const std::string reason = WriteFailureReason(job.PdfFile);
+  return "Die Druckausgabe kann nicht in die Datei " + job.PdfFile.toStdString() + " geschrieben werden" +
+         (reason.empty() ? std::string() : " (" + reason + ")") + ".";
+}
+
+bool ReportPrintJobs(TUiServices& ui, const std::vector<TPrintJobResult>& jobs) {
+  std::string failures, files;
+  int fileCount = 0;
+  for (const TPrintJobResult& job : jobs) {
+    if (!job.Printed) {
+      failures += (failures.empty() ? "" : "\n") + PrintJobFailureText(job);
+    } else if (!job.PdfFile.isEmpty()) {
+      files += (files.empty() ? "" : ", ") + job.PdfFile.toStdString();
+      ++fileCount;
+    }
   }
+  if (!failures.empty()) {
+    ui.MessageBox(failures, "Fehler", MB_ICONERROR);
+    return false;
+  }
+  if (fileCount > 0)
+    ui.MessageBox(std::string("Kein Drucker eingerichtet: die Druckausgabe steht in ") +
+                      (fileCount == 1 ? "der Datei " : "den Dateien ") + files + ".",
+                  "RT-VELIX", MB_ICONINFORMATION);
+  return true;
+}
+
+void ReportPrintJob(TUiServices& ui, const QPrinter& printer, bool printed) {
+  ReportPrintJobs(ui, {PrintJobResultOf(printer, printed)});
+}
+
+QString UnusedFileName(const QString& wanted) {
+  const QFileInfo info(wanted);
+  // A start folder that no longer exists has no absolute name: the job then fails on the name
+  // as given and says so.
+  std::error_code error;
+  const std::filesystem::path start = std::filesystem::current_path(error);
+  if (info.isRelative() && (error || start.empty())) return wanted;
+  const QString dir = info.absolutePath();
+  const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+  const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+  QString name = QDir(dir).filePath(info.fileName());
+  for (int n = 2; QFileInfo::exists(name); ++n) name = QDir(dir).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+  return name;
+}
+
+void UseDefaultPrinterOrPdf(QPrinter& printer, const QString& pdfName) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) return;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(UnusedFileName(pdfName));
 }
 
 }  // namespace velix::ui

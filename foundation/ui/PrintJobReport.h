@@ -1,5 +1,10 @@
 #pragma once
-// The word a print job gets when it does not simply reach a printer.
+// The word a print job gets when it does not simply reach a printer, and the PDF file a job
+// goes to on a machine without a printer.
+#include <QString>
+#include <string>
+#include <vector>
+
 class QPrinter;
 
 namespace velix {
@@ -12,5 +17,30 @@ namespace velix::ui {
 // box naming the printer or the file; a job written to a PDF file (a machine without a printer)
 // gets a box naming that file; a job on a printer nothing.
 void ReportPrintJob(TUiServices& ui, const QPrinter& printer, bool printed);
+
+// How one job of a print command ended: its printer, or the PDF file it was written to.
+struct TPrintJobResult {
+  QString PrinterName;
+  QString PdfFile;  // empty: the job went to PrinterName
+  bool Printed = false;
+};
+TPrintJobResult PrintJobResultOf(const QPrinter& printer, bool printed);
+
+// One box for all jobs of one print command (a print button may print several pages as
+// separate jobs): an error box naming every job that failed, else, when any went to a PDF file,
+// a box naming those files; nothing when every job reached a printer. False when a job failed.
+bool ReportPrintJobs(TUiServices& ui, const std::vector<TPrintJobResult>& jobs);
+
+// The text of a failed job: the file that cannot be written (with the system's reason) or the
+// printer that did not carry the job out.
+std::string PrintJobFailureText(const TPrintJobResult& job);
+
+// Prepares a print job that has no printer dialog: the default printer, or, on a machine
+// without a printer, a PDF file named `pdfName` in the start folder. An earlier file of that
+// name is kept: the job then gets the first free name "<name> (2).pdf", "<name> (3).pdf", ...
+void UseDefaultPrinterOrPdf(QPrinter& printer, const QString& pdfName);
+// The absolute file name `wanted` resolves to, or the first "<base> (n).<ext>" beside it (n from
+// 2) that names no existing file.
+QString UnusedFileName(const QString& wanted);
 
 }  // namespace velix::ui

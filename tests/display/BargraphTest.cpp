@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/display/Bargraph.h"
+#include "platform/rtl/Rounding.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -15,10 +16,12 @@ TEST(Bargraph, RowsOfTheScale) {
     long double YMin, YMax, V;
     int Row;
   } cases[] = {{0, 10, 0, 156}, {0, 10, 10, 16}, {0, 10, 5, 86}, {-1, 1, 0.3L, 65}, {0, 10, 1e30L, INT_MAX},
-               {3, 3, 3, INT_MAX}, {0, 10, -1, 170}};
+               {3, 3, 3, INT_MAX}, {0, 10, -1, 170},
+               // Exact halves go to the even row: 152.5 and 138.5.
+               {0, 10, 0.25L, 152}, {0, 10, 1.25L, 138}};
   for (const Case& c : cases) {
     b.YMin = c.YMin, b.YMax = c.YMax;
-    const long double expected = std::round(156 - (c.V - c.YMin) * 140 / (c.YMax - c.YMin));
+    const long double expected = static_cast<long double>(rtl::Round(156 - (c.V - c.YMin) * 140 / (c.YMax - c.YMin)));
     EXPECT_EQ(b.ValueToPixel(c.V), c.Row) << c.V;
     if (c.Row != INT_MAX) EXPECT_EQ(c.Row, static_cast<int>(expected));
   }

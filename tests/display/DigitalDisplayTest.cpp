@@ -55,6 +55,17 @@ TEST(DigitalDisplay, TrendAndFactorLine) {
   EXPECT_EQ(d->FactorLine(), "kW");
 }
 
+TEST(DigitalDisplay, DigitColours) {
+  TDisplayForm f;
+  TDigitalDisplay d(&f.Form);
+  const TColor expected[] = {RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 255), clBlack, clBlack};
+  const uint8_t index[] = {0, 1, 2, 3, 4, 255};
+  for (int k = 0; k < 6; ++k) {
+    d.ColorIndex = index[k];
+    EXPECT_EQ(d.DigitColour(), expected[k]) << int(index[k]);
+  }
+}
+
 TEST(DigitalDisplay, ZeroScaleFactorStopsTheRunWithADivisionFault) {
   TDisplayForm f;
   auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return 2.5L; }));

@@ -139,8 +139,15 @@ TEST(FFTSpectrum, ZeroPeriodCompletesAWindowInEveryStep) {
     EXPECT_EQ(fft->Frequencies[k], 0) << k;
     if (k > 0) EXPECT_NEAR(fft->Amplitudes[k], 0, 1e-6) << k;
   }
-  fft->Period = -1;
-  EXPECT_FALSE(RunSystem(f.Form));
+  // A negative window (a hand-edited record) runs as well, without a message, and gives finite
+  // lines.
+  fft->Period = -2;
+  TScriptedUiServices ui;
+  f.Form.Ui = &ui;
+  EXPECT_TRUE(RunSystem(f.Form, ui));
+  EXPECT_TRUE(ui.Boxes().empty());
+  for (int k = 0; k < 64; ++k) EXPECT_TRUE(std::isfinite(static_cast<double>(fft->Amplitudes[k]))) << k;
+  f.Form.Ui = nullptr;
 }
 
 }  // namespace

@@ -143,15 +143,16 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   ASSERT_FALSE(before.empty());
   TScriptedUiServices ui;
   d.F.Form.Ui = &ui;
-  // A block that refuses the run in the check before it: a spectrum with a negative window.
-  auto* spectrum = Add(d.F.Form, new TFFT(&d.F.Form));
-  spectrum->Period = -1;
+  // A block that refuses the run in the check before it: a second file output whose name is
+  // still a pattern.
+  auto* pattern = Add(d.F.Form, new TFileOutput(&d.F.Form));
+  pattern->FileName = "*.SIM";
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   EXPECT_EQ(ReadBytes(d.Out->FileName), before);
 
   // A file that cannot be created refuses the run (caption 1116) with a message that names the
   // block, the file and the reason.
-  spectrum->Period = 1;
+  pattern->Passive = true;
   d.Out->FileName = d.F.File("fehlt/pt1.sim");
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());

@@ -41,6 +41,41 @@ TEST(MessageBlock, EdgesMakeEntriesInEvaluationOrder) {
   EXPECT_EQ(a->TimeStampText(), rtl::DateToStr(f.Env.Now()) + " " + rtl::TimeToStr(f.Env.Now()));
 }
 
+// The printout of a run goes out when the run ends; a printout that failed ends the run on an
+// input/output error naming the failure.
+TEST(MessageList, FailedPrintoutEndsTheRunOnAnError) {
+  for (const bool fails : {false, true}) {
+    TDisplayForm f;
+    TMessageList list;
+    f.Env.Messages = &list;
+    f.Form.MsgOnlineSave = false;
+    f.Form.MsgOnlinePrint = true;
+    std::vector<std::string> printed;
+    list.PrintLines = [&](const std::vector<std::string>& lines) {
+      printed = lines;
+      return fails ? std::string("Die Druckausgabe kann nicht in die Datei x.pdf geschrieben werden.") : std::string();
+    };
+    auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t < 0.15L ? 0.0L : 5.0L; }));
+    auto* m = Add(f.Form, new TVeMessage(&f.Form));
+    m->BlockName = "M";
+    Wire(f.Form, src, 1, m, 1);
+    blocks::test::SetRun(f.Form, 0.1L, 3, 0);
+    TScriptedUiServices ui;
+    if (fails) {
+      try {
+        RunSystem(f.Form, ui);
+        ADD_FAILURE() << "the failed printout passed as success";
+      } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("x.pdf"), std::string::npos) << e.what();
+      }
+    } else {
+      EXPECT_TRUE(RunSystem(f.Form, ui));
+    }
+    ASSERT_EQ(printed.size(), 1u) << fails;
+    EXPECT_EQ(printed[0], MessageLine(list.Entries[0]));
+  }
+}
+
 TEST(MessageList, LinesLogAndFile) {
   TDisplayForm f;
   EXPECT_EQ(MessageLine({"ON", 0, "T = 1.5", "Block"}),

@@ -153,8 +153,6 @@ TEST(MeterRecordFields, TextPairsSplitAtTheFirstBackslash) {
     EXPECT_EQ(off, c.Off) << c.Text;
   }
   EXPECT_EQ(SplitTextPair("x\\" + std::string(150, 'y')).second.size(), 100u);
-  EXPECT_FALSE(PairTextAcceptable("a\\b"));
-  EXPECT_TRUE(PairTextAcceptable("Kessel heiß"));
 }
 
 TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {

@@ -51,5 +51,22 @@ TEST(MultiPlot, CurvePerRunTitlesAndColours) {
   EXPECT_EQ(lone->Curves.back().Title, "Kurve (2)");
 }
 
+// The axis titles are the record's last lines; at the end of the text they read empty.
+TEST(MultiPlot, RecordEndingBeforeItsTitlesReadsThemEmpty) {
+  TDisplayForm f;
+  TMultiPlot written(&f.Form);
+  written.XTitle = "Zeit", written.YTitle = "Weg";
+  std::string record = blocks::test::RecordOf(written);
+  const std::string titles = "Zeit\r\nWeg\r\n";
+  ASSERT_EQ(record.substr(record.size() - titles.size()), titles);
+  record.erase(record.size() - titles.size());
+  TMultiPlot read(&f.Form);
+  read.XTitle = "alt", read.YTitle = "alt";
+  f.Form.FileVersion = 300;
+  ASSERT_NO_THROW(blocks::test::ReadRecord(read, record));
+  EXPECT_EQ(read.XTitle, "");
+  EXPECT_EQ(read.YTitle, "");
+}
+
 }  // namespace
 }  // namespace velix::display::test

@@ -119,7 +119,11 @@ TEST(OperatorRun, KnobAngleFollowsThePointerWithinItsStops) {
       {100, 62, 0},         {10, 62, 180},
       {55, 20, 90},         {55, 61, -45},            // straight above; at or below: -90 limited
       {55, 100, -45},       {80, 87, -45},           // lower right dead sector
-      {30, 87, 225},        {-20, 200, 225},         // lower left, also left of the window
+      {30, 87, 225},
+      // Outside the window the coordinates count as unsigned 16-bit: left of it is far right,
+      // above it far below.
+      {-20, 62, 0},         {-20, 200, std::atan(-138.0 / 65461) * deg},
+      {55, -10, -45},       {80, -10, -45},          {30, -10, 225},
       {90, 50, std::atan(12.0 / 35) * deg},          {20, 70, std::atan(-8.0 / -35) * deg + 180},
   };
   for (const Case& c : cases) {

@@ -80,8 +80,10 @@ TEST(PlotRecords, ShortenedRecordsAreRefusedOrReadSafely) {
         ++refused;
       }
     }
-    // Only a cut inside the last text item may be read (as a shorter text).
-    EXPECT_GE(refused, static_cast<int>(own.size()) - 14) << c.Name;
+    // Only a cut inside the text items at the end may be read (as shorter or empty texts): the
+    // unit of the bar graph, the multi-plot's two axis titles (and the line end before them).
+    const size_t texts = c.Name == std::string("MULTIPLOT") ? std::string("\r\nZeit in s\r\nDruck in bar\r\n").size() : 14;
+    EXPECT_GE(refused, static_cast<int>(own.size() - texts)) << c.Name;
   }
 }
 
@@ -112,11 +114,24 @@ TEST(PlotRecords, ScopeAndXYNumbersInTheGeneralRealText) {
     c.Block->WriteParToDocFile(w);
     for (const std::string& part : c.Parts) EXPECT_NE(w.Bytes().find(part), std::string::npos) << part << "\n" << w.Bytes();
   }
+  // Without a wired input the clipboard copy holds only the graticule: no scale rows, no "COMP!".
+  scope.Compressed = 1;
+  TRecordingCanvas unwired;
+  DrawScope(scope, unwired, {0, 0, 400, 300}, true);
+  EXPECT_EQ(unwired.Text().find("V/Div"), std::string::npos) << unwired.Text();
+  EXPECT_EQ(unwired.Text().find("COMP!"), std::string::npos) << unwired.Text();
+  auto* src = new TSignal(&f.Form, [](long double) { return 0.0L; });
+  f.Form.BlockList.Add(src);
+  scope.Inputs[1] = {src, 1};
   TRecordingCanvas canvas;
   DrawScope(scope, canvas, {0, 0, 400, 300}, true);
   const std::string drawn = canvas.Text();
   for (const std::string& row : {"2:  " + text + " V/Div", "t:  " + text + " s/Div"})
     EXPECT_NE(drawn.find(row), std::string::npos) << row;
+  // The rows' font size is the client height div 28, in points.
+  EXPECT_NE(drawn.find("font=Arial/10/"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("COMP!"), std::string::npos) << drawn;
+  scope.Inputs[1] = {};
   GeneralSettings().DefaultFloatPrecision = precision;
 }
 

@@ -1,11 +1,16 @@
 // The table-file output: name placeholders, cell texts, heading and line layout, triggers,
 // appending, and the day change of a dated name.
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 
 #include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "model/Connection.h"
+#include "shell/RunOutcome.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -114,6 +119,54 @@ TEST(TabFileOutput, TriggerModes) {
       EXPECT_EQ(lines[k][24], ';');
     }
   }
+}
+
+// A file size limit for this process while it lives (writes beyond it fail with EFBIG instead
+// of a signal).
+struct TFileSizeLimit {
+  rlimit Old{};
+  void (*OldHandler)(int) = nullptr;
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &Old);
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+  }
+};
+
+// A line that does not reach the file (here: a file size limit) is reported once, naming block
+// and file; the run goes on to its end but ends as ended on an error (exit status 2 unattended).
+TEST(TabFileOutput, FailedLineWriteIsReportedAndTheRunEndsOnAnError) {
+  TTabDiagram d(1);
+  Wire(d.F.Form, d.A, 1, d.Out, 1);
+  d.Out->WriteNames = false;
+  d.Out->BlockName = "Tabelle";
+  TScriptedUiServices ui;
+  d.F.Form.Ui = &ui;
+  bool ran = false;
+  {
+    // The line at the start (43 bytes) and the next fit, the third does not.
+    TFileSizeLimit limit(100);
+    ran = RunSystem(d.F.Form, ui);
+  }
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(ui.Boxes().size(), 1u) << "five lines fail, one box";
+  const std::string file = HostFileName(d.Out->ResolveFileName());
+  EXPECT_EQ(ui.Boxes()[0].Text.rfind("Tabelle: ", 0), 0u) << ui.Boxes()[0].Text;
+  EXPECT_NE(ui.Boxes()[0].Text.find(file), std::string::npos) << ui.Boxes()[0].Text;
+  EXPECT_EQ(std::filesystem::file_size(file), 100u);
+  EXPECT_EQ(d.F.Form.CurrentTime, d.F.Form.EndTime) << "the run goes on to its end";
+  EXPECT_EQ(shell::ClassifyRunEnd(d.F.Form, true, false), shell::TRunEnd::Failed);
+
+  // The next run starts without the failure of the last.
+  ASSERT_TRUE(RunSystem(d.F.Form, ui));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(shell::ClassifyRunEnd(d.F.Form, true, false), shell::TRunEnd::Completed);
 }
 
 TEST(TabFileOutput, AppendKeepsOldLinesAndAddsAHeading) {

@@ -101,6 +101,34 @@ TEST_F(TThreeDiagrams, LegendsAndThinningMark) {
     EXPECT_GT(CountInRect(bmp, {0, 0, kW, static_cast<int>(0.13 * kH)}, Plot->Plot.CurveColor[i]), 500) << i;
 }
 
+// On a printer that only knows black and white the curves are black; a metafile's legend
+// boxes are not filled and their texts are white, as on screen.
+TEST_F(TThreeDiagrams, BlackCurvesOnAOneBitPrinterAndWhiteLegendTexts) {
+  ASSERT_TRUE(RunSystem(F.Form));
+  for (const bool oneBit : {false, true}) {
+    TBitmap bmp(kW, kH, clWhite);
+    TRasterCanvas canvas(bmp);
+    TTimePlotPainter painter(*Plot);
+    painter.OneBitPrinter = oneBit;
+    painter.PrintPaint(canvas, {0, 0, kW, kH}, TPlotTarget::Printer, true);
+    const TRect below{0, static_cast<int>(kH * 0.135), kW, kH};
+    for (int i = 1; i <= 3; ++i) {
+      const int coloured = CountInRect(bmp, below, Plot->Plot.CurveColor[i]);
+      if (oneBit) EXPECT_EQ(coloured, 0) << i;
+      else EXPECT_GT(coloured, 300) << i;
+    }
+  }
+  TRecordingCanvas metafile(nullptr, {0, 0, kW, kH});
+  TTimePlotPainter(*Plot).PrintPaint(metafile, {0, 0, kW, kH}, TPlotTarget::Metafile, true);
+  int legends = 0;
+  for (const std::string& line : metafile.Lines()) {
+    if (line.find("\"1: Quelle") == std::string::npos && line.find("\"2: Quelle") == std::string::npos) continue;
+    ++legends;
+    EXPECT_NE(line.find("/" + DescribeColor(clWhite) + "/"), std::string::npos) << line;
+  }
+  EXPECT_EQ(legends, 2);
+}
+
 TEST_F(TThreeDiagrams, LiveSegmentsContinueTheFullPicture) {
   // Manual scales, so that the picture after the run is drawn with the same scales as the
   // picture the segments were drawn onto.

@@ -151,13 +151,22 @@ TEST_F(StaticTest, MapEdgesOutsideFlagAndSaturatedIndexes) {
   EXPECT_EQ(MapIndex(1e300L, 5), 5);
 }
 
-TEST_F(StaticTest, MapWithAnEmptyRangeRefusesTheRun) {
+TEST_F(StaticTest, MapWithAnEmptyRangeRefusesTheRunAndAReversedOneRuns) {
   TKennfeld m(&form_);
   m.BlockName = "KF";
   m.xMax = m.xMin;
   EXPECT_FALSE(m.CanSimulate());
   ASSERT_EQ(ui_.Boxes().size(), 1u);
   EXPECT_EQ(ui_.Boxes()[0].Text.rfind("KF: ", 0), 0u);
+  for (const bool reverseX : {true, false}) {
+    TKennfeld r(&form_);
+    if (reverseX) r.xMin = 1, r.xMax = -1;
+    else r.yMin = 1, r.yMax = -1;
+    EXPECT_TRUE(r.CanSimulate());
+    r.InitSimulation();
+    EXPECT_TRUE(std::isfinite(r.Value(0.5L, 0.5L)));
+  }
+  EXPECT_EQ(ui_.Boxes().size(), 1u);
 }
 
 class MapFileTest : public StaticTest {

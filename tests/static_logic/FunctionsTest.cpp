@@ -2,6 +2,7 @@
 // Python, the question a failing formula asks, and the run refused for a formula that does not
 // compile.
 #include <cmath>
+#include <functional>
 
 #include "blocks/static_logic/Functions.h"
 #include "foundation/FormulaCompiler.h"
@@ -108,25 +109,49 @@ TEST_F(StaticTest, FailingFormulaAsksInEveryFailingStepAndYesEndsTheRun) {
   EXPECT_TRUE(form_.AbortRequested);
 }
 
-TEST_F(StaticTest, FormulaThatDoesNotCompileRefusesTheRunNamingTheBlock) {
-  struct { model::TBlock* block; const char* formula; } cases[] = {
-      {new TFct1(&form_), "x+z"}, {new TFct2(&form_), "x*(y"}, {new TFctn(&form_), "x1+x3"}};
-  static_cast<TFct1*>(cases[0].block)->FunctionType = TFct1::kFormulaType;
-  static_cast<TFct2*>(cases[1].block)->FunctionType = TFct2::kFormulaType;
+TEST_F(StaticTest, FormulaThatDoesNotCompileStartsTheRunAndItsFirstStepAsksToEndIt) {
+  // The compile message comes at the run start, the run starts anyway, and the first evaluation
+  // fails with the same error and asks; Yes ends the run.
+  struct {
+    std::function<TFormulaBlock*(TMainForm*)> make;
+    const char* formula;
+  } cases[] = {
+      {[](TMainForm* f) -> TFormulaBlock* {
+         auto* b = new TFct1(f);
+         b->FunctionType = TFct1::kFormulaType;
+         return b;
+       }, "x+z"},
+      {[](TMainForm* f) -> TFormulaBlock* {
+         auto* b = new TFct2(f);
+         b->FunctionType = TFct2::kFormulaType;
+         return b;
+       }, "x*(y"},
+      {[](TMainForm* f) -> TFormulaBlock* { return new TFctn(f); }, "x1+x3"}};
   for (auto& c : cases) {
-    auto* f = static_cast<TFormulaBlock*>(c.block);
+    TMainForm form;
+    form.Ui = &ui_;
+    TFormulaBlock* f = c.make(&form);
     f->BlockName = "Blk";
     f->Formula = c.formula;
-    Add(form_, c.block);
+    Add(form, f);
+    SetRun(form, 0.1L, 5, 0);
+    TFormulaCode code;
+    const int32_t error = TranslateFormula(c.formula, code, std::span(f->VarNames.data(), f->VariableCount()), f->NameLength());
+    ASSERT_NE(error, 0) << c.formula;
+    const std::string compileText = "#" + std::to_string(FormulaErrorStringId(error));
+    EXPECT_TRUE(f->CanSimulate()) << c.formula;
     const size_t before = ui_.Boxes().size();
-    EXPECT_FALSE(f->CanSimulate()) << c.formula;
-    ASSERT_EQ(ui_.Boxes().size(), before + 1);
-    EXPECT_EQ(ui_.Boxes().back().Text.rfind("Blk: #121", 0), 0u) << ui_.Boxes().back().Text;
-    EXPECT_EQ(ui_.Boxes().back().Caption, "#1206");
+    ui_.QueueAnswer(IDOK);
+    ui_.QueueAnswer(IDYES);
+    RunSystem(form, ui_);
+    ASSERT_EQ(ui_.Boxes().size(), before + 2) << c.formula;
+    EXPECT_EQ(ui_.Boxes()[before].Text, compileText) << c.formula;
+    EXPECT_EQ(ui_.Boxes()[before].Caption, "#1206");
+    EXPECT_EQ(ui_.Boxes()[before + 1].Text, "Blk: " + compileText + "\n\r#1470") << c.formula;
+    EXPECT_EQ(ui_.Boxes()[before + 1].Flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(form.AbortRequested) << c.formula;
+    form.Ui = nullptr;
   }
-  // The whole run does not start either.
-  ui_.QueueAnswer(IDOK);
-  EXPECT_FALSE(RunSystem(form_, ui_));
 }
 
 TEST_F(StaticTest, StandardTypeIgnoresABrokenFormulaAndAnUnknownTypeKeepsTheOutput) {

@@ -33,7 +33,8 @@ TEST(MapPreview, ShadesRunFromLightLowToDarkHigh) {
   EXPECT_EQ(PreviewShade(3, -1, 3), 0);
   EXPECT_EQ(PreviewShade(1, -1, 3), 127);  // 127.5 to even
   EXPECT_EQ(PreviewCellColor(0), RGB(0, 0, 128));
-  EXPECT_EQ(PreviewCellColor(255), RGB(127, 127, 255));
+  EXPECT_EQ(PreviewCellColor(128), RGB(0, 0, 192));
+  EXPECT_EQ(PreviewCellColor(255), RGB(0, 0, 255));
 }
 
 TEST(MapPreview, SaddleShowsEveryCellSomeFromBelowAndTheLabelledBox) {

@@ -197,8 +197,8 @@ TEST(CtrlDrivingCurve, StraightRampWithoutRoundingAndBrakingRightAfterIt) {
 
 TEST(CtrlDrivingCurve, RecordsThatBreakTheRampsAreRefused) {
   UseNumberedDataTexts();
-  for (auto times : {std::array<long double, 5>{1, 2, 1, 1, 5}, std::array<long double, 5>{1, 10, 1, 2.5L, 5},
-                     std::array<long double, 5>{std::nanl(""), 10, 1, 1, 5}}) {
+  for (auto times : {std::array<long double, 5>{1, 1.5L, 1, 1, 5}, std::array<long double, 5>{1, 10, 1, 3, 5},
+                     std::array<long double, 5>{1, 1, 1, 1, 5}, std::array<long double, 5>{std::nanl(""), 10, 1, 1, 5}}) {
     TMainForm form;
     TScriptedUiServices ui;
     form.Ui = &ui;
@@ -208,6 +208,26 @@ TEST(CtrlDrivingCurve, RecordsThatBreakTheRampsAreRefused) {
     EXPECT_FALSE(fk.CanSimulate());
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].Text, "Profil: #1115");
+  }
+}
+
+TEST(CtrlDrivingCurve, RampsExactlyTwiceTheirRoundingsRunWithoutAJump) {
+  // TH = 2 TV1 and TB = 2 TV2 (and both zero) are the shortest ramps the profile joins smoothly.
+  for (auto times : {std::array<long double, 5>{1, 2, 1, 1, 2}, std::array<long double, 5>{0, 0, 1, 0, 0}}) {
+    TMainForm form;
+    TScriptedUiServices ui;
+    form.Ui = &ui;
+    TCtrlDrivingCurve fk(&form);
+    fk.TV1 = times[0], fk.TH = times[1], fk.TW = times[2], fk.TV2 = times[3], fk.TB = times[4];
+    EXPECT_TRUE(fk.CanSimulate());
+    EXPECT_TRUE(ui.Boxes().empty());
+    long double last = fk.Profile(4, 0);
+    for (int k = 1; k <= 6000; ++k) {
+      const long double y = fk.Profile(4, k * 1e-3L);
+      ASSERT_TRUE(std::isfinite(y)) << k;
+      if (fk.TH > 0) ASSERT_LT(std::fabs(y - last), 0.01L) << k;
+      last = y;
+    }
   }
 }
 

@@ -104,7 +104,7 @@ TEST(StateFiles, UnwritableOrWildcardNamesRefuseTheRun) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
-TEST(StateFiles, MissingInputIsReportedWithTheBlockName) {
+TEST(StateFiles, MissingInputKeepsTheRunFromStartingWithoutAWord) {
   UseNumberedDataTexts();
   TMainForm form;
   TScriptedUiServices ui;
@@ -113,7 +113,7 @@ TEST(StateFiles, MissingInputIsReportedWithTheBlockName) {
   in->BlockName = "Anfang";
   in->FileName = "gibt-es-nicht.bsf";
   EXPECT_FALSE(in->CanSimulate());
-  EXPECT_EQ(BoxTexts(ui), std::vector<std::string>{"#1224Anfang"});
+  EXPECT_TRUE(BoxTexts(ui).empty());
 }
 
 // A PT1 from 0 over 1 s, then a second run of 1 s that starts from the state of the first,

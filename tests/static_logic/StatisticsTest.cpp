@@ -142,6 +142,25 @@ TEST_F(StaticTest, MaximumOfMagnitudeStartsFromZeroAndMaxMinPicksTheExtreme) {
   EXPECT_EQ(mm->Outputs[1], 1.0L);
 }
 
+TEST_F(StaticTest, MaxMinRecordWithOneOrNoInputIsReadAndRuns) {
+  // One input passes it on; none leaves input 1 unwired, which reads 0.
+  for (const uint8_t n : {uint8_t{1}, uint8_t{0}}) {
+    TMaxMin written(&form_);
+    written.NumInputs = n;
+    written.Mode = 1;
+    TMaxMin read(&form_);
+    form_.FileVersion = 300;
+    ASSERT_NO_THROW(ReadRecord(read, RecordOf(written))) << int(n);
+    EXPECT_EQ(read.NumInputs, n);
+    EXPECT_EQ(read.Mode, 1);
+  }
+  auto* mm = new TMaxMin(&form_);
+  mm->NumInputs = 1;
+  Feed(mm, 1, {-4});
+  Add(form_, mm);
+  EXPECT_EQ(Outputs(mm, 1)[1], -4.0L);
+}
+
 TEST_F(StaticTest, TenThousandStepsMatchNumpy) {
   const auto lines = TableLines("statistics.txt");
   ASSERT_FALSE(lines.empty());

@@ -55,7 +55,9 @@ QImage BargraphWindowPicture() {
   return img;
 }
 
-std::vector<QString> WindowIconNames() { return {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH"}; }
+std::vector<QString> WindowIconNames() {
+  return {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH", "Z_DIGITALANZEIGE"};
+}
 
 QImage WindowIcon(const QString& name) {
   if (name == "Z_RECORDER") return Screen(Ink::White, Ink::Maroon, [](double x) { return 0.5 + 0.35 * std::sin(9 * x); }, false);
@@ -66,6 +68,17 @@ QImage WindowIcon(const QString& name) {
     p.setPen(QColor(Rgb(Ink::Blue)));
     p.drawEllipse(QRect(7, 9, 18, 14));
     p.drawEllipse(QRect(10, 11, 12, 10));
+    return img;
+  }
+  if (name == "Z_DIGITALANZEIGE") {
+    // Two lime seven-segment eights on a black field.
+    QImage img = Screen(Ink::Black, Ink::Black, [](double) { return 0.0; }, false);
+    QPainter p(&img);
+    p.setPen(QColor(Rgb(Ink::Lime)));
+    for (const int left : {7, 17}) {
+      p.drawRect(QRect(left, 9, 7, 7));
+      p.drawRect(QRect(left, 16, 7, 7));
+    }
     return img;
   }
   if (name == "Z_FFT") {

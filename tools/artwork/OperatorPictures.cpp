@@ -93,12 +93,13 @@ QImage Button(bool on) {
 }
 
 QImage KnobDial() {
-  QImage img = Canvas(110, 100, Ink::Navy);
+  // A light face: the window writes the scale numbers on it in black.
+  QImage img = Canvas(110, 100, Ink::Silver);
   QPainter p(&img);
   p.fillRect(QRect(5, 4, 100, 15), C(Ink::Black));
   Bevel(p, QRect(4, 3, 101, 16), false);
   // Ticks from -45 to 225 degrees around the knob at (55, 62).
-  p.setPen(C(Ink::Aqua));
+  p.setPen(C(Ink::Black));
   for (int i = 0; i <= 10; ++i) {
     const double a = (225 - 27 * i) * M_PI / 180;
     const double r0 = 24, r1 = i % 5 == 0 ? 31 : 28;

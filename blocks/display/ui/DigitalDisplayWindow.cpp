@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "blocks/display/ui/DisplayPictures.h"
 #include "platform/ui/QtCanvas.h"
 
 namespace velix::display::ui {
@@ -33,6 +34,7 @@ TDigitalDisplayWindow::TDigitalDisplayWindow(TDigitalDisplay& block)
     : TOutputBlockWindow(block), display_(block), bitmap_(150, 75, QImage::Format_RGB32) {
   client_ = new TClient(*this);
   setCentralWidget(client_);
+  setWindowIcon(DisplayIcon("Z_DIGITALANZEIGE"));
   WindowPaint();
 }
 

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/PrintJobReport.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -50,6 +50,8 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
   list_->setRootIsDecorated(false);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setIconSize(QSize(12, 12));
+  // A report list with grid lines between its cells.
+  list_->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }"));
 
   cb_[0] = new QCheckBox("&Online-Speicherung in", this);
   cb_[1] = new QCheckBox("&Löschen vor jeder Simulation", this);
@@ -98,6 +100,9 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
     const int h = g.height() / 3;
     setGeometry(0, g.height() - h, g.width(), h);
   }
+  // "Meldung" takes the list's width less the other two columns (and the list's frame); "Block"
+  // keeps its width.
+  list_->header()->setStretchLastSection(false);
   list_->setColumnWidth(2, 150);
   list_->setColumnWidth(1, 100);
   list_->setColumnWidth(0, std::max(100, width() - 250 - 30));
@@ -124,7 +129,7 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
   });
   connect(del, &QPushButton::clicked, this, [this] { ClearMessages(); });
   connect(help, &QPushButton::clicked, this, [] { velix::ui::ShowHelpTopic("AlarmeMeldungen"); });
-  messages_.PrintLines = [](const std::vector<std::string>& lines) { PrintMessageLines(lines, QString()); };
+  messages_.PrintLines = [](const std::vector<std::string>& lines) { return PrintRunMessages(lines); };
   messages_.OnEntriesChanged = [this] { Refill(); };
   messages_.OnFileOptionsLocked = [this] { EnableFileOptions(!messages_.FileOptionsLocked()); };
   Refill();
@@ -181,12 +186,23 @@ void TMessageForm::EnableFileOptions(bool enabled) {
   fileEdit_->setEnabled(enabled);
 }
 
+std::string TMessageForm::PrintRunMessages(const std::vector<std::string>& lines) {
+  QPrinter printer(QPrinter::HighResolution);
+  velix::ui::UseDefaultPrinterOrPdf(printer, QStringLiteral("Meldungen.pdf"));
+  const velix::ui::TPrintJobResult job = velix::ui::PrintJobResultOf(printer, PrintMessageLinesOn(printer, lines));
+  if (!job.Printed) return velix::ui::PrintJobFailureText(job);
+  velix::ui::ReportPrintJobs(velix::ui::AppUiServices(), {job});
+  return {};
+}
+
 bool TMessageForm::PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!pdfName.isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfName.isEmpty() ? QStringLiteral("Meldungen.pdf") : pdfName);
-  }
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfName);
+  return PrintMessageLinesOn(printer, lines);
+}
+
+bool TMessageForm::PrintMessageLinesOn(QPrinter& printer, const std::vector<std::string>& lines) {
   QPainter p;
   if (!p.begin(&printer)) return false;
   QFont font(QStringLiteral("Courier New"));

@@ -8,6 +8,8 @@
 
 #include "blocks/display/MessageList.h"
 
+class QPrinter;
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -37,8 +39,12 @@ class TMessageForm : public QWidget {
   // Called when the user closes (hides) the window; the main menu unchecks its item.
   std::function<void()> OnClosed;
   // The printout of a run: one message line per row in Courier New 10, on the default printer,
-  // or as PDF into pdfName (also when no printer is installed: "Meldungen.pdf").
+  // or, when no printer is installed, into a PDF "Meldungen.pdf" in the start folder (an earlier
+  // one kept, see UseDefaultPrinterOrPdf), named in a box. The failure text when the job failed.
+  static std::string PrintRunMessages(const std::vector<std::string>& lines);
+  // The same lines as PDF into pdfName; false when the file cannot be written.
   static bool PrintMessageLines(const std::vector<std::string>& lines, const QString& pdfName);
+  static bool PrintMessageLinesOn(QPrinter& printer, const std::vector<std::string>& lines);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,9 +70,9 @@ QPixmap AxesPicture() {
 }  // namespace
 
 QLineEdit* PairTextEdit(QWidget* parent, const std::string& text, int maxLength) {
+  // Any text up to the length; one holding "\" reads back split at it (the record's separator).
   auto* e = new QLineEdit(Q(text), parent);
   e->setMaxLength(maxLength);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression("[^\\\\]*"), e));
   return e;
 }
 
@@ -132,13 +131,8 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
       e->ShowNumberError(e->CheckValueText());
       return false;
     }
-  const int check = AnalogDisplayCheck(yMinEdit->Value(), yMaxEdit->Value(), GreenMinEdit->Value(),
-                                       GreenMaxEdit->Value(), RedMinEdit->Value(), RedMaxEdit->Value());
-  TMainForm* form = meter_.Owner();
-  if (check > 0) {
-    form->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
-    return false;
-  }
+  // The name and every value are taken before the checks: a refused OK leaves them in the block,
+  // also after a Cancel.
   TVeBlockDialog::OKBtnClick();
   meter_.YMin = yMinEdit->Value(), meter_.YMax = yMaxEdit->Value(), meter_.ScaleFactor = FactorEdit->Value();
   meter_.GreenRange = CBGreen->isChecked(), meter_.RedRange = CBRed->isChecked();
@@ -146,6 +140,12 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
   meter_.RedMin = RedMinEdit->Value(), meter_.RedMax = RedMaxEdit->Value();
   meter_.UnitText = UnitEdit->text().toStdString();
   meter_.ShowDigital = CBDigital->isChecked();
+  const int check = AnalogDisplayCheck(meter_.YMin, meter_.YMax, meter_.GreenMin, meter_.GreenMax, meter_.RedMin,
+                                       meter_.RedMax);
+  if (check > 0) {
+    meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
+    return false;
+  }
   return true;
 }
 

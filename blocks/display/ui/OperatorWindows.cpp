@@ -141,9 +141,9 @@ void TRotKnobWindow::Paint() {
   if (!dial.isNull()) {
     p.drawImage(0, 0, dial);
   } else {
-    // Without the picture library: a plain knob on a navy ground.
-    p.fillRect(off.rect(), QColor(0, 0, 128));
-    p.fillRect(QRect(QPoint(5, 4), QPoint(104, 18)), QColor(0, 0, 64));
+    // Without the picture library: a plain knob on a light ground (the scale numbers are black).
+    p.fillRect(off.rect(), QColor(192, 192, 192));
+    p.fillRect(QRect(QPoint(5, 4), QPoint(104, 18)), QColor(0, 0, 0));
     p.setPen(QColor(60, 60, 60));
     p.setBrush(QColor(200, 200, 200));
     p.drawEllipse(QPoint(TRotKnob::kCentreX, TRotKnob::kCentreY), 20, 20);
@@ -158,7 +158,7 @@ void TRotKnobWindow::Paint() {
   p.drawText(QRect(QPoint(5, 4), QPoint(104, 18)), Qt::AlignCenter | Qt::TextSingleLine,
              Q(Short(knob_.KnobValue(), "%12.4g")));
   const long double lo = knob_.ScaleMin, span = knob_.ScaleMax - knob_.ScaleMin;
-  p.setPen(Qt::white);
+  p.setPen(Qt::black);
   auto text = [&](QRect r, int align, long double v) {
     p.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, Q(Short(v, "%4.2g")));
   };
@@ -195,10 +195,14 @@ TSpinEditWindow::TSpinEditWindow(TSpinEdit& block) : TOutputBlockWindow(block), 
 void TSpinEditWindow::Invalidate() {
   if (mirroring_) return;
   mirroring_ = true;
+  // The value before the bounds: a stored value outside them (bounds narrowed later in the
+  // dialog) is shown as the block outputs it.
+  edit_->SetMinValue(0);
+  edit_->SetMaxValue(0);
+  edit_->SetValue(spin_.Value);
   edit_->SetMinValue(spin_.SpinMin);
   edit_->SetMaxValue(spin_.SpinMax);
   edit_->SetIncrement(spin_.SpinIncrement);
-  edit_->SetValue(spin_.Value);
   mirroring_ = false;
 }
 

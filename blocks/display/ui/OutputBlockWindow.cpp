@@ -1,8 +1,12 @@
 #include "blocks/display/ui/OutputBlockWindow.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <QVBoxLayout>
 
@@ -95,7 +99,14 @@ void TOutputBlockWindow::changeEvent(QEvent* event) {
 }
 
 void TOutputBlockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) block_.GetParameter();
+  if (event->button() != Qt::LeftButton) return;
+  // A double click that a child control passed on (the empty part of a tool bar, a status bar,
+  // a button) is not one on the window.
+  for (QWidget* w = childAt(event->position().toPoint()); w != nullptr && w != this; w = w->parentWidget())
+    if (qobject_cast<QToolBar*>(w) || qobject_cast<QStatusBar*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QMenuBar*>(w))
+      return;
+  block_.GetParameter();
 }
 
 TOutputBlockPanel::TOutputBlockPanel(QWidget* owner) : QFrame(owner) {

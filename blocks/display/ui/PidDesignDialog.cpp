@@ -209,7 +209,8 @@ TControllerKind TVePIDDesignDlg::Kind() const {
 }
 
 void TVePIDDesignDlg::EvaluateParameters() {
-  if (!FieldsValid({KSEdit, TUEdit, TGEdit})) return;
+  // The plant values are taken as they stand, also the negative ones the analysis of a falling
+  // curve writes: the computation clamps K and Tu.
   const TTuningChoice choice{RBWithComp->isChecked(), RBWithOvershoot->isChecked(), RBDist->isChecked(), Kind()};
   const TTuning t = display::EvaluateParameters(choice, KSEdit->Value(), TUEdit->Value(), TGEdit->Value());
   KREdit->SetValue(t.KR);
@@ -230,7 +231,6 @@ void TVePIDDesignDlg::WriteIntoPID() {
 }
 
 void TVePIDDesignDlg::Button1Click() {
-  if (!FieldsValid({KSEdit, TUEdit, TGEdit})) return;
   plot_.Owner()->PlantParameters = {KSEdit->Value(), TUEdit->Value(), TGEdit->Value()};
   accept();
 }

@@ -276,15 +276,17 @@ bool TXYPlotDialog::OKBtnClickChecked() {
   const bool valid = FieldsValid({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit, LineThicknessEdit});
   Change();
   if (!valid) return false;
+  // Everything is copied before the check: a refused range stays in the block, also after a
+  // Cancel (the painter draws an empty or inverted range flat).
   TVeBlockDialog::OKBtnClick();
-  if (!XYRangesValid(xMinEdit->Value(), xMaxEdit->Value(), yMinEdit->Value(), yMaxEdit->Value())) {
-    Error(b_, 1120);
-    return false;
-  }
   b_.ManualScale = RBAuto->isChecked() ? 0 : 1;
   b_.XMin = xMinEdit->Value(), b_.XMax = xMaxEdit->Value(), b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value();
   b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
   b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax)) {
+    Error(b_, 1120);
+    return false;
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <limits>
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
@@ -43,8 +44,8 @@ TZeitverlaufDialog::TZeitverlaufDialog(QWidget* owner, TZeitverlauf& block)
   for (int i = 1; i <= 3; ++i) {
     auto* g = new QGroupBox(QString("Eingang %1").arg(i), body);
     auto* gl = new QGridLayout(g);
-    yMinEdit[i] = RealField(g, -1e30L, 1e30L, true, "%16.10g", p.YMin[i]);
-    yMaxEdit[i] = RealField(g, -1e30L, 1e30L, true, "%16.10g", p.YMax[i]);
+    yMinEdit[i] = RealField(g, 0, 0, true, "%16.10g", p.YMin[i]);
+    yMaxEdit[i] = RealField(g, 0, 0, true, "%16.10g", p.YMax[i]);
     BLin[i] = new QRadioButton("lin.", g);
     BLog[i] = new QRadioButton("log.", g);
     (p.LogScale[i] == 1 ? BLog[i] : BLin[i])->setChecked(true);
@@ -60,8 +61,10 @@ TZeitverlaufDialog::TZeitverlaufDialog(QWidget* owner, TZeitverlauf& block)
 
   auto* axis = new QGroupBox("Zeitachse", body);
   auto* al = new QGridLayout(axis);
-  tMinEdit = RealField(axis, -1e30L, 1e30L, true, "%16.10g", p.TMin);
-  tMaxEdit = RealField(axis, -1e30L, 1e30L, true, "%16.10g", p.TMax);
+  // The time range is kept in single precision: a number beyond it cannot be stored.
+  constexpr long double kSingleMax = std::numeric_limits<float>::max();
+  tMinEdit = RealField(axis, -kSingleMax, kSingleMax, true, "%16.10g", p.TMin);
+  tMaxEdit = RealField(axis, -kSingleMax, kSingleMax, true, "%16.10g", p.TMax);
   al->addWidget(new QLabel("tmin:", axis), 0, 0);
   al->addWidget(tMinEdit, 0, 1);
   al->addWidget(new QLabel("tmax:", axis), 1, 0);

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/ui/PrintJobReport.h"
 #include "platform/SystemErrorText.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
@@ -127,31 +127,25 @@ bool WriteMetafile(std::string fileName, const std::function<bool(const std::str
   return false;
 }
 
-void UseDefaultPrinter(QPrinter& printer, const QString& pdfName) {
-  if (!QPrinterInfo::defaultPrinter().isNull()) return;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdfName);
-}
-
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames) {
-  bool ok = true;
+  std::vector<velix::ui::TPrintJobResult> jobs;
   for (size_t i = 0; i < pages.size(); ++i) {
     QPrinter printer(QPrinter::HighResolution);
     const bool named = i < fileNames.size() && !fileNames[i].isEmpty();
-    UseDefaultPrinter(printer, named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
+    velix::ui::UseDefaultPrinterOrPdf(printer, named ? fileNames[i] : QString("plot%1.pdf").arg(i + 1));
     QPainter p;
-    if (!p.begin(&printer)) {
-      ok = false;
-      continue;
+    bool printed = p.begin(&printer);
+    if (printed) {
+      {
+        TQtCanvas canvas(p);
+        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+        pages[i](canvas, {0, 0, page.width(), page.height()});
+      }
+      printed = p.end();
     }
-    {
-      TQtCanvas canvas(p);
-      const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-      pages[i](canvas, {0, 0, page.width(), page.height()});
-    }
-    ok = p.end() && ok;
+    jobs.push_back(velix::ui::PrintJobResultOf(printer, printed));
   }
-  return ok;
+  return velix::ui::ReportPrintJobs(velix::ui::AppUiServices(), jobs);
 }
 
 }  // namespace velix::display::ui

@@ -58,12 +58,10 @@ QImage WhitenedCopy(const QImage& image);
 // fails, a message names the file and the system's reason. False on failure.
 bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write);
 
-// Sends a print job to the default printer, or into the PDF file pdfName when no printer exists;
-// no printer dialog is shown.
-void UseDefaultPrinter(QPrinter& printer, const QString& pdfName);
-
-// Prints pictures on the default printer, one job each, or into PDF files when no printer
-// exists (named by fileNames, else "plot<n>.pdf"). False when a job fails.
+// Prints pictures on the default printer, one job each, or into PDF files in the start folder
+// when no printer exists (named by fileNames, else "plot<n>.pdf"; an earlier file of that name
+// is kept and the page gets the next free name). No printer dialog; one box afterwards names the
+// PDF files written or the jobs that failed. False when a job fails.
 bool PrintPages(const std::vector<TPlotImageBox::TDraw>& pages, const std::vector<QString>& fileNames);
 
 }  // namespace velix::display::ui

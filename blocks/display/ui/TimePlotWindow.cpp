@@ -2,21 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/DisplayPictures.h"
 #include "blocks/display/ui/PlotImageBox.h"
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -25,7 +21,7 @@
 #include "foundation/DataFiles.h"
 #include "foundation/StringLibrary.h"
 #include "model/ui/DialogServices.h"
-#include "platform/SystemErrorText.h"
+#include "foundation/ui/PrintJobReport.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
@@ -114,6 +110,7 @@ bool TZeitverlaufPaintWindow::PrintOn(QPrinter& printer) {
     TQtCanvas canvas(p);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     TTimePlotPainter painter(block_);
+    painter.OneBitPrinter = printer.colorMode() == QPrinter::GrayScale;
     painter.PrintPaint(canvas, {0, 0, page.width(), page.height()}, TPlotTarget::Printer, true);
   }
   return p.end();
@@ -247,7 +244,7 @@ void TZeitverlaufWindow::BuildMenus() {
   tangent_->setCheckable(true);
   measure->addSeparator();
   measure->addAction("T&oleranzband...", [this] { Tolerance(); });
-  menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...", [this] { OpenPidDesign(this, plot_); });
+  menuBar()->addMenu("&PID")->addAction("&PID-Entwurf...", [this] { PidDesign(); });
   QMenu* output = menuBar()->addMenu("&Ausgabe");
   output->addAction("&Drucken", [this] { Print(); });
   saveMenu_ = output->addMenu("&Speichern...");
@@ -289,26 +286,19 @@ void TZeitverlaufWindow::Settings() { plot_.GetParameter(); }
 void TZeitverlaufWindow::Print() {
   // One page on the current printer, without a printer dialog.
   QPrinter printer(QPrinter::HighResolution);
-  UseDefaultPrinter(printer, QStringLiteral("plot1.pdf"));
-  if (paint_->PrintOn(printer)) return;
-  const QString file = printer.outputFileName();
-  std::string text;
-  if (file.isEmpty()) {
-    text = "Der Druck auf \"" + printer.printerName().toStdString() + "\" ist fehlgeschlagen.";
-  } else {
-    // The painter tells no reason; opening the file does.
-    std::FILE* probe = std::fopen(file.toLocal8Bit().constData(), "ab");
-    const std::string reason = probe != nullptr ? std::string() : SystemErrorText(errno);
-    if (probe != nullptr) std::fclose(probe);
-    text = "Die Datei \"" + file.toStdString() + "\" kann nicht geschrieben werden" +
-           (reason.empty() ? std::string() : " (" + reason + ")") + ".";
-  }
-  velix::ui::AppUiServices().MessageBox(text, "RT-VELIX", MB_OK | MB_ICONERROR);
+  velix::ui::UseDefaultPrinterOrPdf(printer, QStringLiteral("plot1.pdf"));
+  velix::ui::ReportPrintJob(velix::ui::AppUiServices(), printer, paint_->PrintOn(printer));
+}
+
+void TZeitverlaufWindow::PidDesign() {
+  if (plot_.InputConnected(1) || plot_.InputConnected(2) || plot_.InputConnected(3)) OpenPidDesign(this, plot_);
 }
 
 void TZeitverlaufWindow::ExportWMF() {
-  const QString name = QFileDialog::getSaveFileName(this, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
-  if (!name.isEmpty()) ExportWMFTo(name.toStdString());
+  velix::ui::TKXSaveDialog dlg(paint_);
+  dlg.FileName = QStringLiteral("*.wmf");
+  dlg.Filter = QStringLiteral("WMF-Dateien (*.wmf)|*.wmf|");
+  if (dlg.Execute()) ExportWMFTo(dlg.FileName.toStdString());
 }
 
 bool TZeitverlaufWindow::ExportWMFTo(std::string fileName) {

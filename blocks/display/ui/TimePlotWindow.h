@@ -101,6 +101,8 @@ class TZeitverlaufWindow : public TOutputBlockWindow {
   void Settings();
   void Print();
   void ExportWMF();
+  // "&PID-Entwurf...": the design dialog on the recorded curves; nothing without a wired input.
+  void PidDesign();
   // The metafile export into `fileName` (".wmf" appended when it has no extension).
   bool ExportWMFTo(std::string fileName);
   void AutoScaleNow();

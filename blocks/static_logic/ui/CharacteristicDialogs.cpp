@@ -24,6 +24,7 @@ bool RefuseWith(int textId, int captionId) {
 TBandDialog::TBandDialog(QWidget* owner, blocks::TBandBlock& block, const QString& caption,
                          const QString& group)
     : TParamDialog(owner, block, caption), block_(block) {
+  TakeValuesFirst = true;
   QFormLayout* form;
   BodyLayout->addWidget(Group(group, form));
   Row(form, QStringLiteral("&yMin:"), yMinEdit = RealField());
@@ -37,7 +38,7 @@ TBandDialog::TBandDialog(QWidget* owner, blocks::TBandBlock& block, const QStrin
 
 bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1109); }
 
-void TBandDialog::Apply() {
+void TBandDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
   block_.Exported = ExportCB->isChecked();
@@ -75,6 +76,7 @@ void TPreLoadDialog::Apply() {
 
 TDeadZoneDialog::TDeadZoneDialog(QWidget* owner, blocks::TDeadZone& block)
     : TParamDialog(owner, block, QStringLiteral("Unempfindlichkeitszone")), block_(block) {
+  TakeValuesFirst = true;
   QFormLayout* zone;
   QFormLayout* gain;
   BodyLayout->addWidget(Group(QStringLiteral("Breite der Zone"), zone));
@@ -92,7 +94,7 @@ TDeadZoneDialog::TDeadZoneDialog(QWidget* owner, blocks::TDeadZone& block)
 
 bool TDeadZoneDialog::Check() { return xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(1101); }
 
-void TDeadZoneDialog::Apply() {
+void TDeadZoneDialog::TakeValues() {
   block_.xMin = xMinEdit->Value();
   block_.xMax = xMaxEdit->Value();
   block_.KIn = KInEdit->Value();
@@ -103,6 +105,7 @@ void TDeadZoneDialog::Apply() {
 
 TThreePointDialog::TThreePointDialog(QWidget* owner, blocks::TThreePoint& block)
     : TParamDialog(owner, block, QStringLiteral("Dreipunktkennlinie")), block_(block) {
+  TakeValuesFirst = true;
   QFormLayout* levels;
   QFormLayout* points;
   BodyLayout->addWidget(Group(QStringLiteral("Arbeitspunkte"), levels));
@@ -126,7 +129,7 @@ bool TThreePointDialog::Check() {
   return ok || RefuseWith(1110);
 }
 
-void TThreePointDialog::Apply() {
+void TThreePointDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMid = yMidEdit->Value();
   block_.yMax = yMaxEdit->Value();
@@ -138,6 +141,7 @@ void TThreePointDialog::Apply() {
 
 THysteresisDialog::THysteresisDialog(QWidget* owner, blocks::THysteresis& block)
     : TParamDialog(owner, block, QStringLiteral("Hysterese")), block_(block) {
+  TakeValuesFirst = true;
   QFormLayout* limits;
   QFormLayout* params;
   QFormLayout* start;
@@ -160,7 +164,7 @@ THysteresisDialog::THysteresisDialog(QWidget* owner, blocks::THysteresis& block)
 
 bool THysteresisDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108); }
 
-void THysteresisDialog::Apply() {
+void THysteresisDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
   block_.K = KEdit->Value();
@@ -172,6 +176,7 @@ void THysteresisDialog::Apply() {
 
 TTPHystDialog::TTPHystDialog(QWidget* owner, blocks::TTPHyst& block)
     : TParamDialog(owner, block, QStringLiteral("Dreipunktglied mit Hysterese")), block_(block) {
+  TakeValuesFirst = true;
   QFormLayout* params;
   QFormLayout* start;
   BodyLayout->addWidget(Group(QStringLiteral("Parameter"), params));
@@ -193,7 +198,7 @@ bool TTPHystDialog::Check() {
   return ok || RefuseWith(1110);
 }
 
-void TTPHystDialog::Apply() {
+void TTPHystDialog::TakeValues() {
   block_.x0 = x0Edit->Value();
   block_.yAP = yAPEdit->Value();
   block_.DeltaX = DeltaXEdit->Value();

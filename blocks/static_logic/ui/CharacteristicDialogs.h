@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs of the limiter, preload, dead zone, two-point, three-point and the two hysteresis
-// elements. Each checks the values in its controls before anything is taken, so a refused OK
-// and a Cancel afterwards leave the block as it was.
+// elements. OK takes the name and every value first and checks afterwards: a refused OK keeps
+// the dialog open with the typed values already in the block (a Cancel does not undo them);
+// every refused combination is one the blocks run with a defined output.
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
 
 class QCheckBox;
@@ -29,7 +30,7 @@ class TBandDialog : public TParamDialog {
 
  protected:
   bool Check() override;
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TBandBlock& block_;
@@ -64,7 +65,7 @@ class TDeadZoneDialog : public TParamDialog {
 
  protected:
   bool Check() override;  // xMin <= xMax or 1101
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TDeadZone& block_;
@@ -77,7 +78,7 @@ class TThreePointDialog : public TParamDialog {
 
  protected:
   bool Check() override;  // yMin <= yMid <= yMax and xMin <= xMax or 1110
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TThreePoint& block_;
@@ -90,7 +91,7 @@ class THysteresisDialog : public TParamDialog {
 
  protected:
   bool Check() override;  // yMin <= yMax or 1108
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::THysteresis& block_;
@@ -103,7 +104,7 @@ class TTPHystDialog : public TParamDialog {
 
  protected:
   bool Check() override;  // x0 >= DeltaX / 2 and y0 one of yAP, 0, -yAP, or 1110
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TTPHyst& block_;

@@ -33,6 +33,8 @@ void TComparatorDialog::Apply() {
 
 TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminator& block)
     : TParamDialog(owner, block, QStringLiteral("Komparator")), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   auto* group = new QGroupBox(QString::fromUtf8("Bedingung für HIGH-Pegel am  Ausgang"), this);
   auto* layout = new QVBoxLayout(group);
   auto* side = new QHBoxLayout;

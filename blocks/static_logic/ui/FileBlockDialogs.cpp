@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
+#include <QFont>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,7 +85,9 @@ TTabFileInputDialog::TTabFileInputDialog(QWidget* owner, blocks::TTabFileInput& 
   Memo1 = new QPlainTextEdit(group);
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setStyleHint(QFont::Monospace);
+  Memo1->setFont(courier);
   Memo1->setMinimumSize(420, 180);
   layout->addWidget(Memo1, 1);
   BodyLayout->addWidget(group, 1);
@@ -138,8 +140,10 @@ void TTabFileInputDialog::Apply() {
   block_.FileName = FilenameEdit->text().toStdString();
   block_.FirstLine = UpDown1->Position();
   block_.TimeColumn = UpDown2->Position();
+  // A file that cannot be opened now gets the same box as one that cannot be read; the
+  // parameters stay in the block.
   if (blocks::ResolveDataFile(block_, block_.FileName).empty()) {
-    blocks::RefuseWithNameAfter(block_, 1224, 1116);
+    block_.ReportUnreadable(block_.FileName);
     return;
   }
   block_.ReadTable();

@@ -25,6 +25,9 @@ constexpr int kFormulaTag = 9;
 TFctDialog::TFctDialog(QWidget* owner, blocks::TFormulaBlock& block, uint8_t& functionType,
                        const QString& caption, std::initializer_list<TChoice> choices)
     : TParamDialog(owner, block, caption), block_(block), type_(functionType) {
+  // Type and formula are taken before the compile: a formula that does not compile stays in the
+  // block (the run reports it at its first step).
+  TakeValuesFirst = true;
   auto* group = new QGroupBox(QStringLiteral("Funktionstyp"), this);
   auto* grid = new QGridLayout(group);
   Buttons = new QButtonGroup(this);
@@ -55,10 +58,10 @@ void TFctDialog::Change() { FctEdit->setEnabled(Buttons->checkedId() == kFormula
 bool TFctDialog::Check() {
   if (Buttons->checkedId() != kFormulaTag) return true;
   TFormulaCode code;
-  return block_.CompileWithMessage(FctEdit->text().toStdString(), code);
+  return block_.CompileWithMessage(block_.Formula, code);
 }
 
-void TFctDialog::Apply() {
+void TFctDialog::TakeValues() {
   // A type the dialog cannot show (only a record holds one) stays as it is.
   if (Buttons->checkedId() > 0) type_ = static_cast<uint8_t>(Buttons->checkedId() - 1);
   block_.Formula = FctEdit->text().toStdString().substr(0, 255);
@@ -80,6 +83,7 @@ TFct2Dialog::TFct2Dialog(QWidget* owner, blocks::TFct2& block)
 TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
     : TParamDialog(owner, block, QString::fromUtf8("Funktion mehrerer Veränderlicher")),
       block_(block) {
+  TakeValuesFirst = true;
   nEdit = IntegerField(blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs);
   UpDown1 = new TUpDown(nEdit, blocks::TFctn::kMinInputs, blocks::TFctn::kMaxInputs, this);
   BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Anzahl &Eingänge:"), nEdit, UpDown1));
@@ -96,20 +100,19 @@ TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
   FctEdit->setText(QString::fromStdString(block.Formula));
 }
 
+void TFctNDialog::TakeValues() { block_.Formula = FctEdit->text().toStdString().substr(0, 255); }
+
 bool TFctNDialog::Check() {
+  // The count is taken between the two checks: a formula that does not compile keeps the dialog
+  // open with the new count already applied.
   const int n = UpDown1->Position();
   if (n < block_.LastConnectedInput()) return RefuseWith(1105);
-  TFormulaCode code;
-  return block_.CompileWithMessage(FctEdit->text().toStdString(), code, n);
-}
-
-void TFctNDialog::Apply() {
-  block_.Formula = FctEdit->text().toStdString().substr(0, 255);
-  const int n = UpDown1->Position();
   if (n != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }
+  TFormulaCode code;
+  return block_.CompileWithMessage(block_.Formula, code, n);
 }
 
 }  // namespace velix::ui

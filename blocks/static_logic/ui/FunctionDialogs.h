@@ -1,6 +1,7 @@
 #pragma once
-// Dialogs of the function and formula blocks. A formula is compiled with the block's variables
-// before anything is taken; the parser's own message refuses it and the dialog stays open.
+// Dialogs of the function and formula blocks. OK takes the name, the type and the formula first,
+// then compiles the formula with the block's variables; the parser's own message keeps the
+// dialog open with the formula already in the block (a run reports it again at its first step).
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
 
 class QButtonGroup;
@@ -35,8 +36,8 @@ class TFctDialog : public TParamDialog {
   void Change();
 
  protected:
-  bool Check() override;
-  void Apply() override;
+  bool Check() override;  // the stored formula compiles (type "Parser:" only)
+  void TakeValues() override;
 
  private:
   blocks::TFormulaBlock& block_;
@@ -61,9 +62,10 @@ class TFctNDialog : public TParamDialog {
   QLineEdit* FctEdit;
 
  protected:
-  // A count below the highest wired input: 1105; then the formula with the chosen count.
+  // A count below the highest wired input: 1105; else the count is taken and the stored formula
+  // compiled with it.
   bool Check() override;
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TFctn& block_;

@@ -67,6 +67,8 @@ TKennfeldDialog::TKennfeldDialog(QWidget* owner, blocks::TKennfeld& block, TData
     : TParamDialog(owner, block, QStringLiteral("Benutzerdefiniertes Kennfeld")),
       block_(block),
       files_(files) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   if (files_ == nullptr) {
     ownFiles_ = std::make_unique<TQtDataFileDialogs>(this);
     files_ = ownFiles_.get();

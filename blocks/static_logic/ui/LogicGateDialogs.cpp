@@ -44,6 +44,8 @@ void TLogic2Dialog::Apply() {
 
 TLogicDialog::TLogicDialog(QWidget* owner, blocks::TLogic& block)
     : TParamDialog(owner, block, QString::fromUtf8("Logikgatter mit mehreren Eingängen")), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   IntegerEdit1 = IntegerField(blocks::TLogic::kMinInputs, blocks::TLogic::kMaxInputs);
   UpDown1 = new TUpDown(IntegerEdit1, blocks::TLogic::kMinInputs, blocks::TLogic::kMaxInputs, this);
   BodyLayout->addLayout(CountRow(this, QString::fromUtf8("&Eingänge:"), IntegerEdit1, UpDown1));

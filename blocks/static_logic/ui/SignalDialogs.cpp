@@ -58,6 +58,8 @@ TDemuxDialog::TDemuxDialog(QWidget* owner, blocks::TDemux& block)
 
 TCtrlDrivingCurveDialog::TCtrlDrivingCurveDialog(QWidget* owner, blocks::TCtrlDrivingCurve& block)
     : TParamDialog(owner, block, QStringLiteral("Steuerbare Fahrkurve")), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   QFormLayout* params;
   BodyLayout->addWidget(Group(QStringLiteral("Parameter"), params));
   Row(params, QStringLiteral("&Verschliffzeit TV1:"), TV1Edit = RealField(0, 1e20L));

@@ -88,6 +88,8 @@ void TExtrValueDialog::Apply() {
 
 TMaxMinDialog::TMaxMinDialog(QWidget* owner, blocks::TMaxMin& block)
     : TParamDialog(owner, block, QStringLiteral("Maximum/Minimum mehrerer Signale")), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   nEdit = IntegerField(blocks::TMaxMin::kMinInputs, blocks::TMaxMin::kMaxInputs);
   UpDown1 = new TUpDown(nEdit, blocks::TMaxMin::kMinInputs, blocks::TMaxMin::kMaxInputs, this);
   BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Anzahl &Eingänge:"), nEdit, UpDown1));
@@ -121,6 +123,8 @@ TActuatorDialog::TActuatorDialog(QWidget* owner, blocks::TActuatorBase& block,
                                  const QString& caption, const QString& rateGroup,
                                  const char* deadZone)
     : TParamDialog(owner, block, caption), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   QFormLayout* limits;
   QFormLayout* rates;
   QFormLayout* start;

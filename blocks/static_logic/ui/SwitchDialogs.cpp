@@ -35,6 +35,8 @@ TAnaSwitch2Dialog::TAnaSwitch2Dialog(QWidget* owner, blocks::TAnaSwitch2& block)
 
 TMultiSwitchDialog::TMultiSwitchDialog(QWidget* owner, blocks::TMultiSwitch& block)
     : TParamDialog(owner, block, QStringLiteral("Mehrfachschalter")), block_(block) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   using blocks::TMultiSwitch;
   IntegerEdit1 = IntegerField(TMultiSwitch::kMinData, TMultiSwitch::kMaxData);
   UpDown1 = new TUpDown(IntegerEdit1, TMultiSwitch::kMinData, TMultiSwitch::kMaxData, this);

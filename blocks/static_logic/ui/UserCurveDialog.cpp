@@ -29,6 +29,8 @@ TUserCurveDialog::TUserCurveDialog(QWidget* owner, blocks::TUserCurve& block, TD
     : TParamDialog(owner, block, QStringLiteral("Benutzerdefinierte Kennlinie")),
       block_(block),
       files_(files) {
+  // A changed block name is taken even when the check below keeps the dialog open.
+  TakeValuesFirst = true;
   if (files_ == nullptr) {
     ownFiles_ = std::make_unique<TQtDataFileDialogs>(this);
     files_ = ownFiles_.get();

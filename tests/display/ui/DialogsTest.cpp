@@ -60,7 +60,12 @@ TEST_F(DisplayDialogs, TimePlotEnablingAndLogCheck) {
   EXPECT_FLOAT_EQ(plot->Plot.TMax, 25.0f);
   EXPECT_EQ(plot->Plot.ManualScaling, 1);
   d.yMinEdit[2]->SetValue(0.1L);
+  // The value ranges have no bounds of their own; the time range is single precision.
+  d.yMaxEdit[2]->setText("1e300");
+  d.tMinEdit->setText("-3e38");
   EXPECT_TRUE(d.OKBtnClickChecked());
+  EXPECT_EQ(plot->Plot.YMax[2], 1e300L);
+  EXPECT_EQ(plot->Plot.TMin, -3e38f);
   EXPECT_EQ(plot->Plot.LogScale[2], 1);
   EXPECT_EQ(plot->Plot.OneDiagram, 0);
 }

@@ -1,7 +1,10 @@
 // The digital display's window after a run and the message window bound to the message list.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCheckBox>
+#include <QPrinterInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -13,6 +16,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/CalculateSimulation.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/display/ui/PrintFolder.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -96,6 +100,9 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   Wire(f.Form, src, 1, m, 1);
   blocks::test::SetRun(f.Form, 0.1L, 5, 0);
   ASSERT_TRUE(RunSystem(f.Form));
+  // "Zeit" and "Block" keep their widths.
+  EXPECT_EQ(form.ListView()->columnWidth(1), 100);
+  EXPECT_EQ(form.ListView()->columnWidth(2), 150);
   ASSERT_EQ(form.ListView()->topLevelItemCount(), 1);
   EXPECT_EQ(form.ListView()->topLevelItem(0)->text(0), "ON");
   EXPECT_EQ(form.ListView()->topLevelItem(0)->text(1), "T = 0.3");
@@ -139,6 +146,27 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   const QString pdf = QString::fromStdString(f.File("meldungen.pdf"));
   ASSERT_TRUE(ui::TMessageForm::PrintMessageLines({"ON   T = 0.3   Alarm", "OFF  T = 0.4   Alarm"}, pdf));
   EXPECT_EQ(ReadBytes(pdf.toStdString()).substr(0, 5), "%PDF-");
+
+  // Without a printer the printout of a run goes into "Meldungen.pdf" in the start folder, which
+  // a box names; an earlier one stays. A printout that cannot be written gives the failure to the
+  // run, which ends on it.
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    {
+      std::ofstream earlier(f.File("Meldungen.pdf"));
+      earlier << "alt";
+    }
+    std::string failure = "unset";
+    TScriptedUiServices printed;
+    PrintIn(f.Dir, printed, [&] { failure = ui::TMessageForm::PrintRunMessages({"ON   T = 0.3   Alarm"}); });
+    EXPECT_EQ(failure, "");
+    ASSERT_EQ(printed.Boxes().size(), 1u);
+    EXPECT_NE(printed.Boxes()[0].Text.find(f.File("Meldungen (2).pdf")), std::string::npos) << printed.Boxes()[0].Text;
+    EXPECT_EQ(ReadBytes(f.File("Meldungen.pdf")), "alt");
+    TScriptedUiServices gone;
+    PrintInVanishedFolder(f.Dir, gone, [&] { failure = ui::TMessageForm::PrintRunMessages({"ON   T = 0.3   Alarm"}); });
+    EXPECT_TRUE(gone.Boxes().empty());
+    EXPECT_EQ(failure.rfind("Die Druckausgabe kann nicht in die Datei Meldungen.pdf geschrieben werden", 0), 0u) << failure;
+  }
 }
 
 }  // namespace

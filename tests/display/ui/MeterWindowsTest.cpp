@@ -128,6 +128,22 @@ TEST(OperatorWindows, OpenedKnobAndSpinEditShowTheStoredState) {
   ui::TRotKnobWindow knob0(refKnob);
   EXPECT_EQ(Shown(knobWindow), Shown(&knob0));
   EXPECT_EQ(spinWindow->Edit()->Value(), 3.5L);
+  // The five scale numbers are black on the dial (dark glyph pixels, no light ones), the knob
+  // value white on its black field.
+  const QImage shown = Shown(knobWindow);
+  auto count = [&shown](QRect r, int lo, int hi) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += qGray(shown.pixel(x, y)) >= lo && qGray(shown.pixel(x, y)) <= hi;
+    return n;
+  };
+  for (const QRect r : {QRect(QPoint(38, 22), QPoint(72, 33)), QRect(QPoint(1, 39), QPoint(30, 50)),
+                        QRect(QPoint(15, 86), QPoint(49, 97)), QRect(QPoint(79, 39), QPoint(108, 50)),
+                        QRect(QPoint(60, 86), QPoint(94, 97))}) {
+    EXPECT_GT(count(r, 0, 100), 5) << r.x() << "," << r.y();
+    EXPECT_EQ(count(r, 230, 255), 0) << r.x() << "," << r.y();
+  }
+  EXPECT_GT(count(QRect(QPoint(5, 4), QPoint(104, 18)), 150, 255), 5);
 }
 
 TEST(OperatorWindows, SliderDraggedBetweenStepsActsFromTheNextStep) {
@@ -204,6 +220,23 @@ TEST(OperatorWindows, SpinEditUpKeyAndTypedValueActFromTheNextStep) {
   f.Save(w, "spin_edit.png");
 }
 
+// A record whose value lies outside its bounds (narrowed in the dialog afterwards) shows the
+// value the block outputs.
+TEST(OperatorWindows, SpinEditShowsAStoredValueOutsideItsBounds) {
+  WindowForm f;
+  TSpinEdit written(&f.Form);
+  written.Value = 5, written.SpinMin = 0, written.SpinMax = 1, written.SpinIncrement = 0.1L;
+  auto* spin = Add(f.Form, new TSpinEdit(&f.Form));
+  auto* w = dynamic_cast<ui::TSpinEditWindow*>(spin->View());
+  ASSERT_NE(w, nullptr);
+  f.Form.FileVersion = 300;
+  blocks::test::ReadRecord(*spin, blocks::test::RecordOf(written));
+  spin->View()->Invalidate();
+  EXPECT_EQ(spin->Value, 5);
+  EXPECT_EQ(w->Edit()->Value(), 5);
+  EXPECT_EQ(w->Edit()->MaxValue(), 1);
+}
+
 TEST(MeterWindows, NeedleInXorTwiceRestoresTheFaceAndStepsMoveIt) {
   WindowForm f;
   auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return 10 * t - 1; }));
@@ -274,7 +307,7 @@ TEST(MeterWindows, PictureLibraryHoldsTheirPicturesAtTheirSizes) {
   EXPECT_NE(red.pixel(50, 36), green.pixel(50, 36));
 }
 
-TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
+TEST(MeterDialogs, RefusedValuesStayInTheBlockAndTextsTakeABackslash) {
   WindowForm f;
   TScriptedUiServices ui;
   f.Form.Ui = &ui;
@@ -282,7 +315,11 @@ TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
   {
     ui::TAnalogDisplayDialog d(nullptr, m);
     d.yMinEdit->SetValue(5);
+    d.UnitEdit->setText("bar");
     EXPECT_FALSE(d.OKBtnClickChecked());
+    // Copied before the check: the refused range and the other values are in the block.
+    EXPECT_EQ(m.YMin, 5);
+    EXPECT_EQ(m.UnitText, "bar");
     d.yMinEdit->SetValue(-1);
     d.RedMinEdit->SetValue(3);  // band off but swapped
     d.RedMaxEdit->SetValue(2);
@@ -296,11 +333,17 @@ TEST(MeterDialogs, RefusedValuesLeaveTheBlockUnchangedAndBackslashIsRefused) {
   EXPECT_EQ(m.ScaleFactor, 0);
   TStatusDisplay lamp(&f.Form);
   ui::TStatusDisplayDialog d(nullptr, lamp);
-  d.EditOnText->setFocus();
-  d.EditOnText->selectAll();
-  d.EditOnText->insert("a\\b");  // refused by the validator
-  EXPECT_EQ(d.EditOnText->text().toStdString().find('\\'), std::string::npos);
   d.grab().save(QString(VELIX_BINARY_DIR) + "/status_dialog.png");
+  // The ON/OFF texts and the button captions take any text up to their lengths, "\" included.
+  TVeButton button(&f.Form);
+  ui::TVeButtonDialog b(nullptr, button);
+  for (auto [edit, length] : {std::pair{d.EditOnText, 12}, std::pair{d.EditOffText, 12}, std::pair{b.OnEdit, 6},
+                              std::pair{b.OffEdit, 6}}) {
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert("a\\b" + QString(20, 'x'));
+    EXPECT_EQ(edit->text(), ("a\\b" + QString(20, 'x')).left(length));
+  }
 }
 
 }  // namespace

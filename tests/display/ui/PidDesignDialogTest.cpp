@@ -102,6 +102,30 @@ TEST(PidDesignDialog, RisingCurveAsksAndNegativeEndIsRefused) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
 }
 
+// The analysis of a falling end writes a negative slope and Tu; the computation clamps them and
+// OK stores them.
+TEST(PidDesignDialog, NegativePlantValuesAreComputedAndStored) {
+  Recorded f([](long double) { return 1.0L; });
+  TScriptedUiServices ui;
+  f.Form.Ui = &ui;
+  ui::TVePIDDesignDlg d(nullptr, *f.Plot);
+  d.show();
+  d.RBWithoutComp->setChecked(true);
+  d.KSEdit->SetValue(-0.5L);
+  d.TUEdit->SetValue(-0.2L);
+  d.RBP->setChecked(true);
+  d.EvaluateButton->click();
+  const TTuning t = EvaluateParameters({false, d.RBWithOvershoot->isChecked(), d.RBDist->isChecked(), TControllerKind::P},
+                                       -0.5L, -0.2L, d.TGEdit->Value());
+  EXPECT_NEAR(static_cast<double>(d.KREdit->Value() / t.KR), 1.0, 1e-9);
+  EXPECT_GT(d.KREdit->Value(), 1e9L) << "K and Tu clamped to 1e-10";
+  d.Button1->click();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(f.Form.PlantParameters[0], -0.5L);
+  EXPECT_EQ(f.Form.PlantParameters[1], -0.2L);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
 // A label with an access key shows it underlined only with a control to select; without one the
 // "&" would stand in the text.
 TEST(PidDesignDialog, EveryAccessKeyLabelSelectsItsControl) {

@@ -132,7 +132,7 @@ TEST_F(PlotDialogs, ZeroFactorAndPeriodAreAdmitted) {
   }
 }
 
-TEST_F(PlotDialogs, XYRangesCheckedBeforeCopying) {
+TEST_F(PlotDialogs, XYValuesCopiedBeforeTheRangeCheck) {
   TXYPlot b(&F.Form);
   ui::TXYPlotDialog d(nullptr, b);
   Keep(d, "xy_dialog");
@@ -140,9 +140,15 @@ TEST_F(PlotDialogs, XYRangesCheckedBeforeCopying) {
   d.RBAuto->setChecked(true);
   EXPECT_FALSE(d.xMinEdit->isEnabled());
   d.xMinEdit->setText("3"), d.xMaxEdit->setText("2");
+  d.CBGrid->setChecked(true);
   EXPECT_FALSE(d.OKBtnClickChecked());
-  EXPECT_EQ(b.XMin, -1);
-  EXPECT_EQ(b.ManualScale, 1);
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Flags, MB_ICONERROR);
+  // The refused values are in the block already (a Cancel now keeps them).
+  EXPECT_EQ(b.XMin, 3);
+  EXPECT_EQ(b.XMax, 2);
+  EXPECT_EQ(b.Grid, 1);
+  EXPECT_EQ(b.ManualScale, 0);
   d.xMaxEdit->setText("4");
   EXPECT_TRUE(d.OKBtnClickChecked());
   EXPECT_EQ(b.XMax, 4);

@@ -13,6 +13,7 @@
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/display/ui/PrintFolder.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -32,12 +33,13 @@ std::string PdfText(const std::filesystem::path& pdf) {
   return text;
 }
 
-// Clicks a window's print button with the working folder set to dir, where the files go.
-void Print(TOutputBlock* b, const std::filesystem::path& dir) {
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  WindowOf(b)->Tools().FindByTag(1004)->click();
-  std::filesystem::current_path(cwd);
+// Clicks a window's print button with the start folder set to dir, where the files go; the text
+// of the one box that says where they went.
+std::string Print(TOutputBlock* b, const std::filesystem::path& dir) {
+  TScriptedUiServices boxes;
+  PrintIn(dir, boxes, [b] { WindowOf(b)->Tools().FindByTag(1004)->click(); });
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  return boxes.Boxes().empty() ? std::string() : boxes.Boxes()[0].Text;
 }
 
 TEST(PlotPrintouts, PagesHoldTheLegendsTitlesAndScales) {
@@ -64,24 +66,57 @@ TEST(PlotPrintouts, PagesHoldTheLegendsTitlesAndScales) {
   for (int run = 0; run < 2; ++run) ASSERT_TRUE(RunSystem(f.Form));
   mp->Curves[0].Title = "Erster Lauf";
 
-  Print(rec, f.Dir);
+  EXPECT_EQ(Print(rec, f.Dir), "Kein Drucker eingerichtet: die Druckausgabe steht in der Datei " +
+                                   (f.Dir / "plot1.pdf").string() + ".");
   const std::string recorder = PdfText(f.Dir / "plot1.pdf");
   for (const char* s : {"Channel 1", "Channel 2", "Erregung", "Strecke", "0.5 s/Div", "1/Div Off: 0 Div"})
     EXPECT_NE(recorder.find(s), std::string::npos) << s << " in: " << recorder;
   EXPECT_EQ(recorder.find("Channel 3"), std::string::npos) << "an unwired channel has no legend";
 
-  Print(mp, f.Dir);
-  const std::string multi = PdfText(f.Dir / "plot1.pdf");
+  // The recorder's page stays; the next page without a name of its own gets the next free one.
+  const std::string recorderFile = ReadBytes((f.Dir / "plot1.pdf").string());
+  EXPECT_NE(Print(mp, f.Dir).find((f.Dir / "plot1 (2).pdf").string()), std::string::npos);
+  EXPECT_EQ(ReadBytes((f.Dir / "plot1.pdf").string()), recorderFile);
+  const std::string multi = PdfText(f.Dir / "plot1 (2).pdf");
   for (const char* s : {"Erster Lauf", "Strecke (2)", "Zeit", "Weg"}) EXPECT_NE(multi.find(s), std::string::npos) << s << " in: " << multi;
 
   // The frequency-response plotter prints two pages as two jobs: the signals, then the points.
-  Print(bode, f.Dir);
+  EXPECT_EQ(Print(bode, f.Dir), "Kein Drucker eingerichtet: die Druckausgabe steht in den Dateien " +
+                                    (f.Dir / "Frequenzgang_1.pdf").string() + ", " +
+                                    (f.Dir / "Frequenzgang_2.pdf").string() + ".");
   ASSERT_TRUE(std::filesystem::exists(f.Dir / "Frequenzgang_1.pdf"));
   ASSERT_TRUE(std::filesystem::exists(f.Dir / "Frequenzgang_2.pdf"));
   const std::string signalPage = PdfText(f.Dir / "Frequenzgang_1.pdf"), pointPage = PdfText(f.Dir / "Frequenzgang_2.pdf");
   for (const char* s : {"t ->", "In,", "Out"}) EXPECT_NE(signalPage.find(s), std::string::npos) << s << " in: " << signalPage;
   for (const char* s : {"w ->", "G/dB", "Phase"}) EXPECT_NE(pointPage.find(s), std::string::npos) << s << " in: " << pointPage;
   EXPECT_EQ(signalPage.find("G/dB"), std::string::npos);
+}
+
+// Every plot window's print button reports a job that cannot be carried out (here: the start
+// folder has gone, so no PDF can be written), naming the file.
+TEST(PlotPrintouts, FailedPrintIsReported) {
+  velix::test::TestApp();
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the pages would go there";
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* sine = Add(f.Form, new TSignal(&f.Form, [](long double t) { return std::sin(2 * t); }));
+  std::vector<TOutputBlock*> plots = {new TBodePlot(&f.Form), new TMultiPlot(&f.Form), new TRecorder(&f.Form),
+                                      new TFFT(&f.Form), new TXYPlot(&f.Form)};
+  for (TOutputBlock* p : plots) {
+    Add(f.Form, p);
+    Wire(f.Form, sine, 1, p, 1);
+  }
+  blocks::test::SetRun(f.Form, 0.01L, 50, 0);
+  ASSERT_TRUE(RunSystem(f.Form));
+  for (TOutputBlock* p : plots) {
+    TScriptedUiServices boxes;
+    PrintInVanishedFolder(f.Dir, boxes, [p] { WindowOf(p)->Tools().FindByTag(1004)->click(); });
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << p->TypeName;
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Fehler");
+    EXPECT_EQ(boxes.Boxes()[0].Flags, MB_ICONERROR);
+    EXPECT_EQ(boxes.Boxes()[0].Text.rfind("Die Druckausgabe kann nicht in die Datei ", 0), 0u) << boxes.Boxes()[0].Text;
+    EXPECT_NE(boxes.Boxes()[0].Text.find(".pdf"), std::string::npos) << boxes.Boxes()[0].Text;
+  }
 }
 
 TEST(PlotPrintouts, MultiPlotReadOutGivesTheValuesUnderThePointer) {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -107,6 +109,33 @@ TEST(PlotWindowControls, ButtonsAndLabelsFollowASystemReadFromAFile) {
     read->AfterLoad();
     c.Check(WindowOf(read.get()));
   }
+}
+
+// A double click on the window (its plot included) opens the block's dialog; one that a child
+// control passes on (the empty part of the tool bar) does not.
+TEST(PlotWindowControls, DoubleClickOnTheToolBarOpensNoDialog) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  struct TCountingRecorder : TRecorder {
+    using TRecorder::TRecorder;
+    int Dialogs = 0;
+    void GetParameter() override { ++Dialogs; }
+  };
+  auto* rec = Add(f.Form, new TCountingRecorder(&f.Form));
+  ui::TPlotWindow* w = WindowOf(rec);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  auto doubleClick = [](QWidget* target, QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  };
+  QToolBar& bar = w->Tools();
+  doubleClick(&bar, QPoint(bar.width() - 3, bar.height() / 2));
+  EXPECT_EQ(rec->Dialogs, 0);
+  doubleClick(w, w->rect().center());
+  EXPECT_EQ(rec->Dialogs, 1);
 }
 
 // The colour buttons sit between the line widths and the clipboard copy and set the colouring;

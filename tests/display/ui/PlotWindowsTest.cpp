@@ -129,7 +129,7 @@ TEST(PlotWindows, PictureLibraryHoldsWindowPicturesAndIcons) {
   velix::ui::TResourceLibrary lib;
   ASSERT_TRUE(lib.Load("KXPICT", VELIX_BINARY_DIR));
   EXPECT_EQ(lib.Bitmap("BARGRAPHWINDOW").size(), QSize(100, 200));
-  for (const char* icon : {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH"})
+  for (const char* icon : {"Z_RECORDER", "Z_OSZILLOGRAPH", "Z_TRAJANZEIGE", "Z_FFT", "Z_BARGRAPH", "Z_DIGITALANZEIGE"})
     EXPECT_EQ(lib.Bitmap(icon).size(), QSize(32, 32)) << icon;
 }
 

@@ -11,6 +11,7 @@
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "platform/ui/QtCanvas.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/display/ui/PrintFolder.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -136,10 +137,9 @@ TEST(RecorderScroll, PrintingDuringARunLeavesTheScrollingAsWithoutIt) {
   TRecorderRun plain, printed;
   plain.Steps(1, 500);
   printed.Steps(1, 250);
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(printed.F.Dir);  // the printout goes to a file there
-  printed.Win->Tools().FindByTag(1004)->click();
-  std::filesystem::current_path(cwd);
+  TScriptedUiServices boxes;  // the printout goes to a file there, which a box names
+  PrintIn(printed.F.Dir, boxes, [&] { printed.Win->Tools().FindByTag(1004)->click(); });
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(printed.F.Dir / "plot1.pdf"));
   printed.Steps(251, 500);
   EXPECT_EQ(plain.Box->Image(), printed.Box->Image());

@@ -24,6 +24,7 @@
 #include "platform/SystemErrorText.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/display/ui/PrintFolder.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -156,8 +157,9 @@ TEST_F(TPlotWindowRun, PrintClipboardAndClose) {
 }
 
 // "&Drucken" prints one page on the current printer without a printer dialog; without a printer
-// the page goes into "plot1.pdf" in the working folder.
-TEST_F(TPlotWindowRun, PrintShowsNoDialog) {
+// the page goes into "plot1.pdf" in the start folder, which a box names. An earlier file of that
+// name stays: the page then goes into "plot1 (2).pdf". A page that cannot be written is reported.
+TEST_F(TPlotWindowRun, PrintShowsNoDialogAndSaysWhereThePageWent) {
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed: the page would go there";
   ASSERT_TRUE(RunSystem(F.Form));
   bool dialogSeen = false;
@@ -169,15 +171,52 @@ TEST_F(TPlotWindowRun, PrintShowsNoDialog) {
     }
   });
   guard.start(10);
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(F.Dir);
-  Window->Print();
-  std::filesystem::current_path(cwd);
+  {
+    std::ofstream earlier(F.File("plot1.pdf"));
+    earlier << "frueherer Druck";
+  }
+  TScriptedUiServices boxes;
+  PrintIn(F.Dir, boxes, [this] { Window->Print(); });
+  PrintIn(F.Dir, boxes, [this] { Window->Print(); });
+  TScriptedUiServices failed;
+  PrintInVanishedFolder(F.Dir, failed, [this] { Window->Print(); });
   guard.stop();
   EXPECT_FALSE(dialogSeen);
-  QFile f(QString::fromStdString(F.File("plot1.pdf")));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.read(5), QByteArray("%PDF-"));
+  EXPECT_EQ(ReadBytes(F.File("plot1.pdf")), "frueherer Druck");
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  for (int n : {2, 3}) {
+    const std::string file = F.File("plot1 (" + std::to_string(n) + ").pdf");
+    EXPECT_EQ(boxes.Boxes()[n - 2].Text, "Kein Drucker eingerichtet: die Druckausgabe steht in der Datei " + file + ".");
+    EXPECT_EQ(boxes.Boxes()[n - 2].Flags, MB_ICONINFORMATION);
+    EXPECT_EQ(ReadBytes(file).substr(0, 5), "%PDF-");
+  }
+  ASSERT_EQ(failed.Boxes().size(), 1u);
+  EXPECT_EQ(failed.Boxes()[0].Text.rfind("Die Druckausgabe kann nicht in die Datei plot1.pdf geschrieben werden", 0), 0u)
+      << failed.Boxes()[0].Text;
+  EXPECT_EQ(failed.Boxes()[0].Flags, MB_ICONERROR);
+}
+
+// "&PID-Entwurf..." opens the design dialog only when an input is wired.
+TEST_F(TPlotWindowRun, PidDesignNeedsAWiredInput) {
+  auto* unwired = Add(F.Form, new TZeitverlauf(&F.Form));
+  unwired->PlaceOnDiagram(false);
+  unwired->ShowDisplayWindow();
+  auto* empty = dynamic_cast<TZeitverlaufWindow*>(unwired->View());
+  ASSERT_NE(empty, nullptr);
+  int dialogs = 0;
+  QTimer guard;  // a dialog that opens is counted and closed, so the test never waits for it
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++dialogs;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  empty->PidDesign();
+  EXPECT_EQ(dialogs, 0);
+  Window->PidDesign();
+  guard.stop();
+  EXPECT_EQ(dialogs, 1);
 }
 
 // A data file dialog that answers with a fixed name.

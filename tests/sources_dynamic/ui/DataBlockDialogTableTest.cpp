@@ -193,7 +193,7 @@ const DialogCase kDataCases[] = {
        Put(As<TCtrlDrivingCurveDialog>(d).TWEdit, "7");
        Put(As<TCtrlDrivingCurveDialog>(d).TBEdit, "2");
      },
-     Text(1115)},
+     Text(1115), NameOnly([](model::TBlock& b) { EXPECT_EQ(As<blocks::TCtrlDrivingCurve>(b).TW, 1); })},
     {"VarDelay", [](TMainForm* f) -> model::TBlock* { return new blocks::TVarDelay(f); },
      Opener<TVarDelayDialog, blocks::TVarDelay>(),
      [](TParamDialog& d) {

@@ -48,6 +48,15 @@ inline std::function<std::string(model::TBlock&)> FieldText(int code,
 }
 inline void Put(QLineEdit* field, const char* text) { field->setText(QString::fromLatin1(text)); }
 
+// For TakenBeforeRefusal: a refused OK that has taken only the changed block name ("Renamed");
+// `kept` checks that the values stayed.
+inline std::function<void(model::TBlock&)> NameOnly(std::function<void(model::TBlock&)> kept) {
+  return [kept](model::TBlock& b) {
+    EXPECT_EQ(b.BlockName, "Renamed");
+    kept(b);
+  };
+}
+
 inline void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.Name; }
 
 class DialogTable : public DialogTest, public ::testing::WithParamInterface<DialogCase> {};

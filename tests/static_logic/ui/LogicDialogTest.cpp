@@ -71,7 +71,10 @@ const DialogCase kCases[] = {
        As<TLogicDialog>(d).UpDown1->SetPosition(3);
        Check(As<TLogicDialog>(d).Buttons[1]);
      },
-     Text(1105)},
+     Text(1105), NameOnly([](model::TBlock& b) {
+       EXPECT_EQ(b.NumInputs, 5);
+       EXPECT_EQ(As<TLogic>(b).Mode, TLogic::kAnd);
+     })},
     {"RSFLIPFLOP", Make<TRSFlipFlop>(), Opener<TRSFlipFlopDialog, TRSFlipFlop>(),
      [](TParamDialog& d) {
        auto& p = As<TRSFlipFlopDialog>(d);
@@ -148,7 +151,10 @@ const DialogCase kCases[] = {
        Put(As<TDiscriminatorDialog>(d).xMinEdit, "2");
        Put(As<TDiscriminatorDialog>(d).xMaxEdit, "1");
      },
-     Text(1101)},
+     Text(1101), NameOnly([](model::TBlock& b) {
+       EXPECT_EQ(As<TDiscriminator>(b).Mode, TDiscriminator::kInside);
+       EXPECT_EQ(As<TDiscriminator>(b).xMin, 0.0L);
+     })},
     {"ONDELAY", Make<TOnDelay>(), Opener<TOnDelayDialog, TOnDelay>(),
      [](TParamDialog& d) {
        Put(As<TOnDelayDialog>(d).RealEdit1, "2.5");
@@ -201,7 +207,8 @@ const DialogCase kCases[] = {
        EXPECT_EQ(As<TMultiSwitch>(b).DataInputs(), 5);
        EXPECT_EQ(b.BaseHeight, 18 * 6 + 13) << "the face shrinks";
      },
-     [](TParamDialog& d) { As<TMultiSwitchDialog>(d).UpDown1->SetPosition(3); }, Text(1105)},
+     [](TParamDialog& d) { As<TMultiSwitchDialog>(d).UpDown1->SetPosition(3); }, Text(1105),
+     NameOnly([](model::TBlock& b) { EXPECT_EQ(b.NumInputs, 9); })},
     {"AH", Make<TSampleHold>(), Opener<TSampleHoldDialog, TSampleHold>(),
      [](TParamDialog& d) { Put(As<TSampleHoldDialog>(d).TEdit, "0.25"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TSampleHold>(b).T, 0.25L); },

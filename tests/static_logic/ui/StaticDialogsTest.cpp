@@ -1,6 +1,7 @@
 // Every parameter dialog of the static blocks, opened offscreen on a block: OK takes the edited
-// values; a refused value shows exactly its message, keeps the dialog open and leaves the block
-// as it was, and so does Cancel afterwards.
+// values; a refused value shows exactly its message and keeps the dialog open, with the block
+// holding what that dialog takes before its check (the name, in some dialogs the typed values),
+// and Cancel afterwards undoes nothing.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -68,26 +69,56 @@ const DialogCase kCases[] = {
        EXPECT_EQ(As<TLimiter>(b).yMax, 3.0L);
        EXPECT_TRUE(b.Exported);
      },
-     [](TParamDialog& d) { Put(As<TLimiterDialog>(d).yMinEdit, "5"); }, Text(1109)},
+     [](TParamDialog& d) { Put(As<TLimiterDialog>(d).yMinEdit, "5"); }, Text(1109),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TLimiter>(b).yMin, 5.0L);
+     }},
     {"PreLoad", Maker<TPreLoad>(), Opener<TPreLoadDialog, TPreLoad>(),
      [](TParamDialog& d) { Put(As<TPreLoadDialog>(d).NegOffsetEdit, "-4"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TPreLoad>(b).NegOffset, -4.0L); }, nullptr, nullptr},
     {"DeadZone", Maker<TDeadZone>(), Opener<TDeadZoneDialog, TDeadZone>(),
      [](TParamDialog& d) { Put(As<TDeadZoneDialog>(d).KInEdit, "0"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TDeadZone>(b).KIn, 0.0L); },
-     [](TParamDialog& d) { Put(As<TDeadZoneDialog>(d).xMinEdit, "2"); }, Text(1101)},
+     [](TParamDialog& d) {
+       Put(As<TDeadZoneDialog>(d).xMinEdit, "2");
+       Put(As<TDeadZoneDialog>(d).KOutEdit, "3");
+     },
+     Text(1101),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TDeadZone>(b).xMin, 2.0L);
+       EXPECT_EQ(As<TDeadZone>(b).KOut, 3.0L);
+     }},
     {"TwoPoint", Maker<TTwoPoint>(), Opener<TTwoPointDialog, TTwoPoint>(),
      [](TParamDialog& d) { Put(As<TTwoPointDialog>(d).yMaxEdit, "7"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TTwoPoint>(b).yMax, 7.0L); },
-     [](TParamDialog& d) { Put(As<TTwoPointDialog>(d).yMaxEdit, "-7"); }, Text(1109)},
+     [](TParamDialog& d) { Put(As<TTwoPointDialog>(d).yMaxEdit, "-7"); }, Text(1109),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TTwoPoint>(b).yMax, -7.0L);
+     }},
     {"ThreePoint", Maker<TThreePoint>(), Opener<TThreePointDialog, TThreePoint>(),
      [](TParamDialog& d) { Put(As<TThreePointDialog>(d).yMidEdit, "0.5"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TThreePoint>(b).yMid, 0.5L); },
-     [](TParamDialog& d) { Put(As<TThreePointDialog>(d).xMinEdit, "3"); }, Text(1110)},
+     [](TParamDialog& d) { Put(As<TThreePointDialog>(d).xMinEdit, "3"); }, Text(1110),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TThreePoint>(b).xMin, 3.0L);
+     }},
     {"Hysteresis", Maker<THysteresis>(), Opener<THysteresisDialog, THysteresis>(),
      [](TParamDialog& d) { Put(As<THysteresisDialog>(d).HEdit, "0.2"); },
      [](model::TBlock& b) { EXPECT_EQ(As<THysteresis>(b).H, 0.2L); },
-     [](TParamDialog& d) { Put(As<THysteresisDialog>(d).yMinEdit, "2"); }, Text(1108)},
+     [](TParamDialog& d) {
+       Put(As<THysteresisDialog>(d).yMinEdit, "2");
+       Put(As<THysteresisDialog>(d).HEdit, "0.7");
+     },
+     Text(1108),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<THysteresis>(b).yMin, 2.0L);
+       EXPECT_EQ(As<THysteresis>(b).H, 0.7L);
+     }},
     {"HysteresisZeroGain", Maker<THysteresis>(), Opener<THysteresisDialog, THysteresis>(),
      [](TParamDialog& d) { Put(As<THysteresisDialog>(d).KEdit, "1e-10"); },
      [](model::TBlock& b) { EXPECT_EQ(As<THysteresis>(b).K, 1e-10L); },
@@ -96,7 +127,16 @@ const DialogCase kCases[] = {
     {"TPHyst", Maker<TTPHyst>(), Opener<TTPHystDialog, TTPHyst>(),
      [](TParamDialog& d) { Put(As<TTPHystDialog>(d).y0Edit, "-1"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TTPHyst>(b).y0, -1.0L); },
-     [](TParamDialog& d) { Put(As<TTPHystDialog>(d).y0Edit, "0.5"); }, Text(1110)},
+     [](TParamDialog& d) {
+       Put(As<TTPHystDialog>(d).y0Edit, "0.5");
+       Put(As<TTPHystDialog>(d).x0Edit, "3");
+     },
+     Text(1110),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TTPHyst>(b).y0, 0.5L);
+       EXPECT_EQ(As<TTPHyst>(b).x0, 3.0L);
+     }},
     {"Fct1", Maker<TFct1>(), Opener<TFct1Dialog, TFct1>(),
      [](TParamDialog& d) {
        As<TFct1Dialog>(d).Button(9)->click();
@@ -110,7 +150,12 @@ const DialogCase kCases[] = {
        As<TFct1Dialog>(d).Button(9)->click();
        Put(As<TFct1Dialog>(d).FctEdit, "x+z");
      },
-     FormulaText(formula_error::UnknownName)},
+     FormulaText(formula_error::UnknownName),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TFct1>(b).FunctionType, 8);
+       EXPECT_EQ(As<TFct1>(b).Formula, "x+z");
+     }},
     {"Fct2", Maker<TFct2>(), Opener<TFct2Dialog, TFct2>(),
      [](TParamDialog& d) { As<TFct2Dialog>(d).Button(11)->click(); },
      [](model::TBlock& b) { EXPECT_EQ(As<TFct2>(b).FunctionType, 10); },
@@ -118,7 +163,12 @@ const DialogCase kCases[] = {
        As<TFct2Dialog>(d).Button(9)->click();
        Put(As<TFct2Dialog>(d).FctEdit, "z*x");
      },
-     FormulaText(formula_error::UnknownName)},
+     FormulaText(formula_error::UnknownName),
+     [](model::TBlock& b) {
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<TFct2>(b).FunctionType, 8);
+       EXPECT_EQ(As<TFct2>(b).Formula, "z*x");
+     }},
     {"FctN", Maker<TFctn>(), Opener<TFctNDialog, TFctn>(),
      [](TParamDialog& d) {
        As<TFctNDialog>(d).UpDown1->SetPosition(3);
@@ -132,11 +182,27 @@ const DialogCase kCases[] = {
        As<TFctNDialog>(d).UpDown1->SetPosition(3);
        Put(As<TFctNDialog>(d).FctEdit, "x1+x4");
      },
-     FormulaText(formula_error::UnknownName)},
+     FormulaText(formula_error::UnknownName),
+     [](model::TBlock& b) {
+       // The count is applied before the compile that refused the formula.
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(b.NumInputs, 3);
+       EXPECT_EQ(As<TFctn>(b).Formula, "x1+x4");
+     }},
     {"FctNBelowWiredInput", WiredMaker<TFctn>(4), Opener<TFctNDialog, TFctn>(),
      [](TParamDialog& d) { As<TFctNDialog>(d).UpDown1->SetPosition(5); },
      [](model::TBlock& b) { EXPECT_EQ(b.NumInputs, 5); },
-     [](TParamDialog& d) { As<TFctNDialog>(d).UpDown1->SetPosition(2); }, Text(1105)},
+     [](TParamDialog& d) {
+       As<TFctNDialog>(d).UpDown1->SetPosition(2);
+       Put(As<TFctNDialog>(d).FctEdit, "x1*x2");
+     },
+     Text(1105),
+     [](model::TBlock& b) {
+       // The formula is taken before the count check; the refused count is not.
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(b.NumInputs, 4);
+       EXPECT_EQ(As<TFctn>(b).Formula, "x1*x2");
+     }},
     {"Statistics", Maker<TStatistics>(), Opener<TStatisticsDialog, TStatistics>(),
      [](TParamDialog& d) {
        auto& s = As<TStatisticsDialog>(d);
@@ -170,7 +236,10 @@ const DialogCase kCases[] = {
        As<TMaxMinDialog>(d).UpDown1->SetPosition(2);
        As<TMaxMinDialog>(d).RB2->setChecked(true);
      },
-     Text(1105)},
+     Text(1105), NameOnly([](model::TBlock& b) {
+       EXPECT_EQ(b.NumInputs, 3);
+       EXPECT_EQ(As<TMaxMin>(b).Mode, 0);
+     })},
     {"Actuator1", Maker<TActuator1>(), Opener<TActuator1Dialog, TActuator1>(),
      [](TParamDialog& d) {
        Put(As<TActuator1Dialog>(d).vMaxPosEdit, "4");
@@ -180,7 +249,8 @@ const DialogCase kCases[] = {
        EXPECT_EQ(As<TActuator1>(b).vPos, 4.0L);
        EXPECT_EQ(As<TActuator1>(b).y0FromInput, 0);
      },
-     [](TParamDialog& d) { Put(As<TActuator1Dialog>(d).yMinEdit, "2"); }, Text(1108)},
+     [](TParamDialog& d) { Put(As<TActuator1Dialog>(d).yMinEdit, "2"); }, Text(1108),
+     NameOnly([](model::TBlock& b) { EXPECT_EQ(As<TActuator1>(b).yMin, -1.0L); })},
     {"Actuator1WrongSign", Maker<TActuator1>(), Opener<TActuator1Dialog, TActuator1>(),
      [](TParamDialog& d) { Put(As<TActuator1Dialog>(d).vMaxNegEdit, "0"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TActuator1>(b).vNeg, 0.0L); },
@@ -188,7 +258,8 @@ const DialogCase kCases[] = {
     {"Actuator2", Maker<TActuator2>(), Opener<TActuator2Dialog, TActuator2>(),
      [](TParamDialog& d) { Put(As<TActuator2Dialog>(d).DeadZoneEdit, "0.1"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TActuator2>(b).DeadZone, 0.1L); },
-     [](TParamDialog& d) { Put(As<TActuator2Dialog>(d).yMaxEdit, "-2"); }, Text(1108)},
+     [](TParamDialog& d) { Put(As<TActuator2Dialog>(d).yMaxEdit, "-2"); }, Text(1108),
+     NameOnly([](model::TBlock& b) { EXPECT_EQ(As<TActuator2>(b).yMax, 1.0L); })},
     {"UserCurve", Maker<TUserCurve>(), Opener<TUserCurveDialog, TUserCurve>(),
      [](TParamDialog& d) {
        auto& u = As<TUserCurveDialog>(d);
@@ -204,7 +275,8 @@ const DialogCase kCases[] = {
        EXPECT_EQ(c.YValues[3], 5.0L);
        EXPECT_EQ(c.OutputKind, 0);
      },
-     [](TParamDialog& d) { As<TUserCurveDialog>(d).UpDown1->SetPosition(4); }, Text(1111)},
+     [](TParamDialog& d) { As<TUserCurveDialog>(d).UpDown1->SetPosition(4); }, Text(1111),
+     NameOnly([](model::TBlock& b) { EXPECT_EQ(As<TUserCurve>(b).PointCount, 2); })},
     {"Kennfeld", Maker<TKennfeld>(), Opener<TKennfeldDialog, TKennfeld>(),
      [](TParamDialog& d) {
        auto& k = As<TKennfeldDialog>(d);
@@ -226,11 +298,12 @@ const DialogCase kCases[] = {
      [](TParamDialog& d) {
        PutCell(As<TKennfeldDialog>(d).StringGrid, 2, 1, "abc");
      },
-     Text(1616)},
+     Text(1616), NameOnly([](model::TBlock& b) { EXPECT_EQ(As<TKennfeld>(b).Z(2, 1), 0.0L); })},
     {"KennfeldEmptyRange", Maker<TKennfeld>(), Opener<TKennfeldDialog, TKennfeld>(),
      [](TParamDialog& d) { Put(As<TKennfeldDialog>(d).yMinEdit, "-5"); },
      [](model::TBlock& b) { EXPECT_EQ(As<TKennfeld>(b).yMin, -5.0L); },
-     [](TParamDialog& d) { Put(As<TKennfeldDialog>(d).xMaxEdit, "-1"); }, Text(1109)},
+     [](TParamDialog& d) { Put(As<TKennfeldDialog>(d).xMaxEdit, "-1"); }, Text(1109),
+     NameOnly([](model::TBlock& b) { EXPECT_EQ(As<TKennfeld>(b).xMax, 1.0L); })},
 };
 
 INSTANTIATE_TEST_SUITE_P(StaticBlocks, DialogTable, ::testing::ValuesIn(kCases), CaseName);
