@@ -1,8 +1,6 @@
 #include "blocks/display/LineFile.h"
 
 #include <cerrno>
-#include <cstring>
-
 #include <filesystem>
 #include <system_error>
 
@@ -22,7 +20,7 @@ void TLineFile::Fail() {
 
 std::string TLineFile::FailureReason() const {
   if (!failed_) return {};
-  return error_ != 0 ? std::strerror(error_) : "nicht geöffnet";
+  return error_ != 0 ? SystemErrorText(error_) : "nicht geöffnet";
 }
 
 bool TLineFile::Open(const std::string& name, const char* mode) {
