@@ -1,11 +1,14 @@
 // Opening system and superblock files: the body's sections and the version gates. A file is
 // read into the main form's lists only after the open system has been put aside; any fault
 // frees what was read and puts the previous system back.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -122,7 +125,14 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
   }
   rtl::TTextReader file;
   if (!file.Open(name)) {
-    MsgBox(1141, 1008, MB_ICONERROR);
+    // There, but not readable (a folder, no permission): the run-time library's I/O error.
+    int error = EIO;
+    if (std::filesystem::is_directory(name, ec))
+      error = EISDIR;
+    else if (::access(name.c_str(), R_OK) != 0)
+      error = errno;
+    MsgBoxText("E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" + SystemErrorText(error) + ")", 1002,
+               MB_ICONERROR);
     return false;
   }
   TSavedSystem saved;
