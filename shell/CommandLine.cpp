@@ -47,14 +47,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 namespace velix {
 
-shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
+shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::string>& args,
+                                                     const std::function<void(const std::string&)>& echo) {
   const shell::TCommandLine cmd = shell::ParseCommandLine(args);
   shell::TCommandLineResult result;
   result.FileName = cmd.FileName;
   result.UnknownSwitches = cmd.UnknownSwitches;
-  for (const std::string& sw : cmd.UnknownSwitches)
+  for (const std::string& sw : cmd.UnknownSwitches) {
+    if (echo) echo("RTVelix: unbekannter Schalter " + sw + " (übergangen)");
     MsgBoxText("Unbekannter Schalter \"" + sw + "\" in der Befehlszeile: er wird übergangen.", 1001,
                MB_ICONEXCLAMATION);
+  }
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
@@ -65,6 +68,7 @@ shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::str
       file = MatchPathNoCase("", cmd.FileName);
     if (!file) {
       result.FileMissing = true;
+      if (echo) echo("RTVelix: Datei nicht gefunden: " + cmd.FileName);
       MsgBoxText(cmd.FileName + ":\n" + LoadResString(1141), 1008, MB_ICONERROR);
     } else {
       result.FileRefused = !OpenSystemFile(*file, true, false);

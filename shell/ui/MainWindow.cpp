@@ -495,17 +495,16 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   form_->AutoOptimise = false;
   form_->CloseAfterRun = false;
   if (!args.empty()) {
-    const shell::TCommandLineResult result = form_->ApplyCommandLine(args);
-    // Also on stderr: whoever started the program from a shell or a script reads it there.
-    if (!options_.Unattended) {
-      for (const std::string& sw : result.UnknownSwitches)
-        std::cerr << "RTVelix: unbekannter Schalter " << sw << " (übergangen)\n";
-      if (result.FileMissing) std::cerr << "RTVelix: Datei nicht gefunden: " << result.FileName << "\n";
-    }
+    // Also on stderr, before the box: whoever started the program from a shell or a script
+    // reads it there (unattended, the box itself goes there).
+    std::function<void(const std::string&)> echo;
+    if (!options_.Unattended) echo = [](const std::string& line) { std::cerr << line << "\n" << std::flush; };
+    const shell::TCommandLineResult result = form_->ApplyCommandLine(args, echo);
     // A file the reader refused has asked for the program's end: that end is a failure.
     if (result.FileRefused) fileRefused_ = true;
-    // Nothing to run and told to end after the run: end now.
-    if (result.FileMissing && form_->CloseAfterRun) Quit(1);
+    // Nothing to run and told to end after the run, or nobody to see or answer anything (no
+    // display): end now.
+    if (result.FileMissing && (form_->CloseAfterRun || options_.Unattended)) Quit(1);
   }
   UpdateControls();
 }
