@@ -11,6 +11,7 @@
 #include "animation/ui/designer/ElementPalette.h"
 #include "animation/ui/designer/GridView.h"
 #include "animation/ui/designer/IOForm.h"
+#include "model/ui/DialogServices.h"
 #include "platform/PrivateSocket.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -21,7 +22,6 @@
 #include <QPointer>
 #include <QToolTip>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -33,7 +33,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -367,7 +366,7 @@ void TForm2::ShowHelp(const QString& topic) {
   const QString page = folder + "/" +
                        (topic.isEmpty() ? QStringLiteral("index.html")
                                         : QString::fromStdString(HelpPageFileName(topic.toStdString())));
-  if (QFile::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  ui::OpenHelpPageFile(page, topic.isEmpty() ? std::string("Inhalt") : topic.toStdString());
 }
 
 std::function<void(TForm2&)>& DesignerShownHook() {
