@@ -224,7 +224,14 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
     model::TBlock* block = CreateBlock(typeId, false, true, false, -1, false);
     // An unknown type has been reported by the factory; the rest of the file cannot be placed.
     if (block == nullptr) throw shell::EFileReadError("");
-    block->ReadFromFile(file);
+    try {
+      block->ReadFromFile(file);
+    } catch (const shell::EFileReadError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // A record the block refused names the line, as the file's own structure does.
+      Broken(file, e.what());
+    }
     CheckRead(file, ("Block " + std::to_string(i)).c_str());
     block->PlaceOnDiagram(false);
     block->AfterLoad();

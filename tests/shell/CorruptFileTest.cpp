@@ -46,6 +46,10 @@ TEST_F(CorruptFileTest, EveryTruncationIsRefusedWithAMessage) {
     if (cut < lastSection) {
       ASSERT_FALSE(opened);
       ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      // Every reader message names the line, block records' own included (a numbered message
+      // is the header's refusal).
+      const std::string& text = ui.Boxes().back().Text;
+      if (text.rfind("M", 0) != 0) EXPECT_NE(text.find(":\nZeile "), std::string::npos) << text;
       ExpectUntouched();
     } else if (opened) {
       ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
