@@ -342,10 +342,7 @@ class TMainForm : public display::TMessageOptions {
   bool OpenHistoryEntry(int n);
   // Switches and the file to open, from the program's arguments (without the program name).
   // A missing file and switches that are none are reported; the result tells the caller.
-  // `echo`, when given, receives a one-line report of each unknown switch and of a missing
-  // file before its box is shown (for whoever reads the program's stderr).
-  shell::TCommandLineResult ApplyCommandLine(const std::vector<std::string>& args,
-                                             const std::function<void(const std::string&)>& echo = nullptr);
+  shell::TCommandLineResult ApplyCommandLine(const std::vector<std::string>& args);
 
   // Loads "HWLoader" from the program folder once and binds its entry points; at the end the
   // loader closes its drivers and is freed.

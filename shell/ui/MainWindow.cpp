@@ -1,3 +1,4 @@
+#include "shell/CommandLineApply.h"
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
@@ -499,7 +500,7 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
     // reads it there (unattended, the box itself goes there).
     std::function<void(const std::string&)> echo;
     if (!options_.Unattended) echo = [](const std::string& line) { std::cerr << line << "\n" << std::flush; };
-    const shell::TCommandLineResult result = form_->ApplyCommandLine(args, echo);
+    const shell::TCommandLineResult result = shell::ApplyCommandLine(*form_, args, echo);
     // A file the reader refused has asked for the program's end: that end is a failure.
     if (result.FileRefused) fileRefused_ = true;
     // Nothing to run and told to end after the run, or nobody to see or answer anything (no

@@ -4,6 +4,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandLineApply.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -112,7 +113,7 @@ TEST_F(StateTest, UnknownSwitchesAreNotFileNames) {
     EXPECT_EQ(cmd.UnknownSwitches, c.Unknown);
   }
   std::vector<std::string> echoed;
-  const TCommandLineResult r = form.ApplyCommandLine({"/X", "-S"}, [&](const std::string& line) {
+  const TCommandLineResult r = ApplyCommandLine(form, {"/X", "-S"}, [&](const std::string& line) {
     echoed.push_back(line + " vor " + std::to_string(ui.Boxes().size()) + " Meldungen");
   });
   // The stderr line comes before its box.
@@ -129,7 +130,7 @@ TEST_F(StateTest, CommandLineOpensThenPostsCommands) {
   WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
   // A missing file is reported and nothing is opened; the switches still count.
   std::vector<size_t> boxesBefore;
-  TCommandLineResult r = form.ApplyCommandLine({Path("fehlt"), "/O", "/c", "/E"},
+  TCommandLineResult r = ApplyCommandLine(form, {Path("fehlt"), "/O", "/c", "/E"},
                                                [&](const std::string&) { boxesBefore.push_back(ui.Boxes().size()); });
   EXPECT_EQ(boxesBefore, std::vector<size_t>{0});
   EXPECT_EQ(form.SystemFileName, "*.BSY");
