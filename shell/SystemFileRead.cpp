@@ -25,9 +25,16 @@ void MoveItems(TList& from, TList& to) {
   while (from.Count() > 0) from.Delete(from.Count() - 1);
 }
 
-[[noreturn]] void Broken(const rtl::TTextReader& file, const std::string& what) {
+// Every reader message names the line where reading stopped: the header's and the block
+// records' own messages as those of the file's structure.
+std::string WithLine(const rtl::TTextReader& file, const std::string& message) {
+  if (message.rfind("Zeile ", 0) == 0) return message;
   const int line = file.Failed() ? file.ErrorLine() : file.Line();
-  throw shell::EFileReadError("Zeile " + std::to_string(line) + ": " + what);
+  return "Zeile " + std::to_string(line) + ": " + message;
+}
+
+[[noreturn]] void Broken(const rtl::TTextReader& file, const std::string& what) {
+  throw shell::EFileReadError(WithLine(file, what));
 }
 
 void CheckRead(const rtl::TTextReader& file, const char* what) {
@@ -153,13 +160,13 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     ProjectInfo = header.Info;
   } catch (const shell::EFileReadError& e) {
     RestoreSystem(saved);
-    if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
     if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   } catch (const std::exception& e) {
     // A record a block refused, or any other fault while reading: the file is not taken.
     RestoreSystem(saved);
-    MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
     if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   }
@@ -224,14 +231,7 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
     model::TBlock* block = CreateBlock(typeId, false, true, false, -1, false);
     // An unknown type has been reported by the factory; the rest of the file cannot be placed.
     if (block == nullptr) throw shell::EFileReadError("");
-    try {
-      block->ReadFromFile(file);
-    } catch (const shell::EFileReadError&) {
-      throw;
-    } catch (const std::exception& e) {
-      // A record the block refused names the line, as the file's own structure does.
-      Broken(file, e.what());
-    }
+    block->ReadFromFile(file);
     CheckRead(file, ("Block " + std::to_string(i)).c_str());
     block->PlaceOnDiagram(false);
     block->AfterLoad();
