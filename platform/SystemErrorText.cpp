@@ -21,6 +21,7 @@ std::string SystemErrorText(int error) {
     case EBUSY: return "Das Gerät oder die Ressource ist belegt";
     case EMFILE: case ENFILE: return "Zu viele offene Dateien";
     case EIO: return "Eingabe-/Ausgabefehler";
+    case EFBIG: return "Die Datei ist zu groß";
     default: return std::strerror(error);
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "foundation/StringLibrary.h"
+#include "shell/CommandLineApply.h"
 #include "shell/MainForm.h"
 
 namespace velix::shell {
@@ -48,13 +49,22 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 namespace velix {
 
 shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::string>& args) {
-  const shell::TCommandLine cmd = shell::ParseCommandLine(args);
-  shell::TCommandLineResult result;
+  return shell::ApplyCommandLine(*this, args, nullptr);
+}
+
+namespace shell {
+
+TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::string>& args,
+                                    const std::function<void(const std::string&)>& echo) {
+  const TCommandLine cmd = ParseCommandLine(args);
+  TCommandLineResult result;
   result.FileName = cmd.FileName;
   result.UnknownSwitches = cmd.UnknownSwitches;
-  for (const std::string& sw : cmd.UnknownSwitches)
-    MsgBoxText("Unbekannter Schalter \"" + sw + "\" in der Befehlszeile: er wird übergangen.", 1001,
-               MB_ICONEXCLAMATION);
+  for (const std::string& sw : cmd.UnknownSwitches) {
+    if (echo) echo("RTVelix: unbekannter Schalter " + sw + " (übergangen)");
+    form.MsgBoxText("Unbekannter Schalter \"" + sw + "\" in der Befehlszeile: er wird übergangen.", 1001,
+                    MB_ICONEXCLAMATION);
+  }
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
@@ -65,24 +75,27 @@ shell::TCommandLineResult TMainForm::ApplyCommandLine(const std::vector<std::str
       file = MatchPathNoCase("", cmd.FileName);
     if (!file) {
       result.FileMissing = true;
-      MsgBoxText(cmd.FileName + ":\n" + LoadResString(1141), 1008, MB_ICONERROR);
+      if (echo) echo("RTVelix: Datei nicht gefunden: " + cmd.FileName);
+      form.MsgBoxText(cmd.FileName + ":\n" + LoadResString(1141), 1008, MB_ICONERROR);
     } else {
-      result.FileRefused = !OpenSystemFile(*file, true, false);
+      result.FileRefused = !form.OpenSystemFile(*file, true, false);
     }
   }
   for (char sw : cmd.Switches) {
     switch (sw) {
-      case 'S': PostCommand("&Start"); break;
-      case 'E': PostCommand("Start &Endlossimulation"); break;
+      case 'S': form.PostCommand("&Start"); break;
+      case 'E': form.PostCommand("Start &Endlossimulation"); break;
       case 'O':
-        AutoOptimise = true;
-        PostCommand("O&ptimierung starten...");
+        form.AutoOptimise = true;
+        form.PostCommand("O&ptimierung starten...");
         break;
-      case 'C': CloseAfterRun = true; break;
+      case 'C': form.CloseAfterRun = true; break;
       default: break;
     }
   }
   return result;
 }
+
+}  // namespace shell
 
 }  // namespace velix

@@ -108,6 +108,13 @@ bool TLineReader::NextLine(std::string& line) {
   return true;
 }
 
+bool TLineReader::LastLine(std::string& line) {
+  if (buffer_.empty() || buffer_.size() > kMaxLine || buffer_.find('\n') != std::string::npos) return false;
+  line.swap(buffer_);
+  buffer_.clear();
+  return true;
+}
+
 std::string SendRemoteCommand(const std::string& path, const std::string& line) {
   const int fd = Connect(path);
   if (fd < 0) return {};

@@ -73,6 +73,9 @@ class TLineReader {
  public:
   bool ReadAvailable(int fd);
   bool NextLine(std::string& line);
+  // Once the peer has closed: the text after the last line end, a line of its own (a sender
+  // need not end its last line); false when there is none or it is over-long.
+  bool LastLine(std::string& line);
 
  private:
   std::string buffer_;

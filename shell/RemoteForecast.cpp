@@ -29,7 +29,13 @@ bool StartRun(TRunForecast& s, bool endless) {
   return true;
 }
 
-bool Stop(TRunForecast& s) { return s.Running; }
+// A stop ends the run: a start behind it in the same burst starts the next one.
+bool Stop(TRunForecast& s) {
+  if (!s.Running) return false;
+  s.Running = false;
+  s.SingleStepRequested = false;
+  return true;
+}
 
 bool TogglePause(TRunForecast& s) {
   if (s.RealTime) return false;

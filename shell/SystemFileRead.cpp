@@ -1,11 +1,14 @@
 // Opening system and superblock files: the body's sections and the version gates. A file is
 // read into the main form's lists only after the open system has been put aside; any fault
 // frees what was read and puts the previous system back.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -22,9 +25,16 @@ void MoveItems(TList& from, TList& to) {
   while (from.Count() > 0) from.Delete(from.Count() - 1);
 }
 
-[[noreturn]] void Broken(const rtl::TTextReader& file, const std::string& what) {
+// Every reader message names the line where reading stopped: the header's and the block
+// records' own messages as those of the file's structure.
+std::string WithLine(const rtl::TTextReader& file, const std::string& message) {
+  if (message.rfind("Zeile ", 0) == 0) return message;
   const int line = file.Failed() ? file.ErrorLine() : file.Line();
-  throw shell::EFileReadError("Zeile " + std::to_string(line) + ": " + what);
+  return "Zeile " + std::to_string(line) + ": " + message;
+}
+
+[[noreturn]] void Broken(const rtl::TTextReader& file, const std::string& what) {
+  throw shell::EFileReadError(WithLine(file, what));
 }
 
 void CheckRead(const rtl::TTextReader& file, const char* what) {
@@ -122,7 +132,14 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
   }
   rtl::TTextReader file;
   if (!file.Open(name)) {
-    MsgBox(1141, 1008, MB_ICONERROR);
+    // There, but not readable (a folder, no permission): the run-time library's I/O error.
+    int error = EIO;
+    if (std::filesystem::is_directory(name, ec))
+      error = EISDIR;
+    else if (::access(name.c_str(), R_OK) != 0)
+      error = errno;
+    MsgBoxText("E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" + SystemErrorText(error) + ")", 1002,
+               MB_ICONERROR);
     return false;
   }
   TSavedSystem saved;
@@ -143,13 +160,13 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     ProjectInfo = header.Info;
   } catch (const shell::EFileReadError& e) {
     RestoreSystem(saved);
-    if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
     if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   } catch (const std::exception& e) {
     // A record a block refused, or any other fault while reading: the file is not taken.
     RestoreSystem(saved);
-    MsgBoxText(name + ":\n" + e.what(), 1002, MB_ICONERROR);
+    MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
     if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   }

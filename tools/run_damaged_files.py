@@ -10,6 +10,10 @@ a display, under a time limit. A job ends one of three ways:
   ran      status 0
   crashed  any other status, a signal, the time limit, or a sanitizer report on stderr
 
+A system paced to real time runs for its end time: its limit is the given one plus that end time
+(read from the copy, or from its original where the copy's cannot be read). A copy whose damage
+asks for a real-time run longer than MAX_PACED seconds is stopped there and counts as ran.
+
 Meant for a sanitizer build (cmake -DVELIX_ASAN=ON with clang, see CMakeLists.txt), but any
 build folder holding RTVelix will do. Crashed copies and their stderr are kept in
 <build>/damaged/crashed/.
@@ -30,6 +34,20 @@ import sys
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 HUGE = [b"2147483647", b"-2147483648", b"99999999", b"-1", b"1e308", b"0"]
 SANITIZER = re.compile(rb"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer")
+MAX_PACED = 600
+
+
+def paced_seconds(data):
+    """The end time of a system paced to real time, 0 for one that is not; None if unreadable."""
+    lines = data.split(b"\r\n")
+    try:
+        fields = lines[lines.index(b"[Simulation Parameters]") + 1].split()
+        end_time, real_time = float(fields[0]), int(fields[2])
+    except (ValueError, IndexError):
+        return None
+    if real_time != 1:
+        return 0.0
+    return end_time if end_time >= 0 else 0.0
 
 
 def originals():
@@ -65,7 +83,7 @@ def damage(data, rng):
     return b"\r\n".join(lines), "line %d: %s" % (i + 1, value.decode())
 
 
-def run_one(program, folder, name, data, timeout):
+def run_one(program, folder, name, data, timeout, paced):
     folder.mkdir(parents=True)
     config = folder / "config" / "Tessor Engineering"
     config.mkdir(parents=True)
@@ -86,6 +104,8 @@ def run_one(program, folder, name, data, timeout):
         status, err = done.returncode, done.stderr
     except subprocess.TimeoutExpired as e:
         status, err = "timeout", e.stderr or b""
+        if paced > MAX_PACED and not SANITIZER.search(err):
+            return "ran", "stopped after %d s of a %g s real-time run" % (timeout, paced), err
     if status in (1, 2) and not SANITIZER.search(err):
         return "refused", status, err
     if status == 0 and not SANITIZER.search(err):
@@ -111,13 +131,17 @@ def main():
     for n in range(args.count):
         path, data = rng.choice(files)
         damaged, what = damage(data, rng)
-        copies.append(("%04d_%s" % (n, path.name), damaged, "%s (%s)" % (path.relative_to(SOURCE), what)))
+        paced = paced_seconds(damaged)
+        if paced is None:
+            paced = paced_seconds(data) or 0.0
+        copies.append(("%04d_%s" % (n, path.name), damaged, "%s (%s)" % (path.relative_to(SOURCE), what), paced))
     work = build / "damaged"
     shutil.rmtree(work, ignore_errors=True)
     counts = {"refused": 0, "ran": 0, "crashed": 0}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = {pool.submit(run_one, program, work / "jobs" / name, name, data, args.timeout): (name, data, what)
-                   for name, data, what in copies}
+        futures = {pool.submit(run_one, program, work / "jobs" / name, name, data,
+                               args.timeout + min(paced, MAX_PACED), paced): (name, data, what)
+                   for name, data, what, paced in copies}
         for future in concurrent.futures.as_completed(futures):
             name, data, what = futures[future]
             outcome, status, err = future.result()

@@ -116,11 +116,14 @@ for i, line in enumerate(open(sys.argv[2], encoding="utf-8")):
         open("%s/seed-%03d" % (sys.argv[1], i), "w", encoding="utf-8").write(line.split("\t")[0] + "\n")
 PY
 
-# ---- the runs --------------------------------------------------------------------------------
+# ---- the runs (a target that stops on a finding makes the script end with status 1) ----------
+status=0
 for t in $TARGETS; do echo "$t"; done | xargs -P "$JOBS" -I{} sh -c '
   "$0/fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$0/findings/$1-" "$0/corpus/$1" > "$0/logs/$1.log" 2>&1 || echo "$1: FINDING, see $0/logs/$1.log"
-' "$(cd "$BUILD" && pwd)" {} "$SECS"
+    -artifact_prefix="$0/findings/$1-" "$0/corpus/$1" > "$0/logs/$1.log" 2>&1 && exit 0
+  echo "$1: FINDING, see $0/logs/$1.log"
+  exit 1
+' "$(cd "$BUILD" && pwd)" {} "$SECS" || status=1
 
 # ---- summary: executions and coverage per target ---------------------------------------------
 for t in $TARGETS; do
@@ -130,3 +133,4 @@ for t in $TARGETS; do
   found=$(ls "$BUILD/findings" | grep -c "^$t-" || true)
   echo "$t: executions ${runs:-?}, ${cov:-no coverage line}, findings $found"
 done
+exit $status

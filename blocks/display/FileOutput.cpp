@@ -5,6 +5,7 @@
 #include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
+#include "platform/FileLock.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
@@ -89,6 +90,13 @@ bool TFileOutput::CanSimulate() {
     return false;
   }
   const std::string file = HostFileName(ResolveBatchName(FileName));
+  // Another run (here or in another program) writes that file now: refused before anything
+  // of its file is touched.
+  if (platform::FileLockedElsewhere(file)) {
+    Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" wird gerade von einem anderen Lauf geschrieben.",
+                        LoadResString(1116), MB_ICONERROR);
+    return false;
+  }
   if (CanWriteWithoutTruncating(file)) return true;
   // The block, the file and the system's reason: the user must know which file to mend.
   Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" kann nicht angelegt werden (" +
@@ -112,7 +120,12 @@ void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
   openedName_ = HostFileName(ResolveBatchName(FileName));
-  const bool opened = file_.RewriteWithBackup(openedName_);
+  // Held for the whole run, so that another run refuses to write into it.
+  bool opened = file_.RewriteWithBackup(openedName_);
+  if (opened && !file_.Lock()) {
+    file_.Close();
+    opened = false;
+  }
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();

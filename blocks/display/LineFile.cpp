@@ -1,14 +1,13 @@
 #include "blocks/display/LineFile.h"
 
 #include <cerrno>
-#include <cstring>
-
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/FileServices.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
+#include "platform/FileLock.h"
 #include "platform/PathResolver.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
@@ -22,7 +21,7 @@ void TLineFile::Fail() {
 
 std::string TLineFile::FailureReason() const {
   if (!failed_) return {};
-  return error_ != 0 ? std::strerror(error_) : "nicht geöffnet";
+  return error_ != 0 ? SystemErrorText(error_) : "nicht geöffnet";
 }
 
 bool TLineFile::Open(const std::string& name, const char* mode) {
@@ -35,6 +34,8 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
   if (file_ == nullptr) Fail();
   return file_ != nullptr;
 }
+
+bool TLineFile::Lock() { return file_ != nullptr && platform::LockOpenFile(fileno(file_)); }
 
 bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
 

@@ -4,17 +4,32 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
 #include "platform/ui/ResourceLibrary.h"
 
 namespace velix::ui {
 namespace {
 
 void OpenHelpPage(const QString& name) {
-  const QFileInfo page(TResourceLibrary::ProgramFolder() + "/help/" + name + ".html");
-  if (page.isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+  OpenHelpPageFile(TResourceLibrary::ProgramFolder() + "/help/" + name + ".html", name.toStdString());
 }
 
 }  // namespace
+
+bool OpenHelpPageFile(const QString& page, const std::string& topic) {
+  const QFileInfo file(page);
+  if (!file.isFile()) {
+    AppUiServices().MessageBox("Zum Thema \"" + topic + "\" gibt es keine Hilfeseite.", "Hinweis",
+                               MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) return true;
+  AppUiServices().MessageBox("Die Hilfeseite \"" + file.absoluteFilePath().toStdString() +
+                                 "\" kann nicht angezeigt werden: kein Programm zum Anzeigen gefunden.",
+                             "Fehler", MB_OK | MB_ICONERROR);
+  return false;
+}
 
 TBlockDialogServices& BlockDialogServices() {
   static TBlockDialogServices services;

@@ -33,4 +33,9 @@ TBlockDialogServices& BlockDialogServices();
 void ShowHelpContext(int32_t context);
 void ShowHelpTopic(const std::string& topic);
 
+// Opens the help page `page` in the desktop's viewer; where there is no such page, or the
+// viewer cannot be started, says so (naming `topic`) through the program's message services
+// rather than doing nothing. False then.
+bool OpenHelpPageFile(const QString& page, const std::string& topic);
+
 }  // namespace velix::ui

@@ -1,17 +1,18 @@
 #include "platform/ui/ApplicationTitle.h"
 
-#include <QGuiApplication>
-#include <QWindow>
+#include <QString>
 
 namespace velix::ui {
 
-void SetApplicationTitle(const QString& title) {
-  if (QGuiApplication::applicationDisplayName() == title) return;
-  QGuiApplication::setApplicationDisplayName(title);
-  // Setting a window's title again, even unchanged, makes the platform compose it anew with the
-  // new application title.
-  for (QWindow* window : QGuiApplication::topLevelWindows())
-    if (window->handle() != nullptr) window->setTitle(window->title());
+namespace {
+QString& Title() {
+  static QString title;
+  return title;
 }
+}  // namespace
+
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
 
 }  // namespace velix::ui

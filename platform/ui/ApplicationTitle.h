@@ -1,12 +1,12 @@
 #pragma once
-// The application's title (the open system's file) stands after every window's own title: the
-// window system is given it when a window's title is set. A new title is therefore handed to
-// every window that exists already, so that no display or picture window keeps the title of a
-// system opened before.
+// The application's title (names the open system's file): the tool hint of the notification
+// icon and its stand-in window show it. It is kept here, not given to the window system as the
+// application's display name, which would append it to every window's own caption.
 class QString;
 
 namespace velix::ui {
 
 void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
 
 }  // namespace velix::ui

@@ -1,3 +1,4 @@
+#include "shell/CommandLineApply.h"
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
@@ -366,8 +368,9 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
     const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
     forecast_ = shell::ForecastOf(*form_, runCommandActive_, panel, back);
   }
+  const bool wasRunning = forecast_.Running;
   if (!shell::ForecastCommand(forecast_, command)) return false;
-  hostQueue_.push_back(command);
+  hostQueue_.push_back({command, !wasRunning && forecast_.Running});
   QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
   return true;
 }
@@ -379,7 +382,12 @@ void TMainWindow::RunQueuedHostCommands() {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }
-  const shell::TRemoteCommand command = hostQueue_.front();
+  // A start accepted behind a stop waits until the stopped run has ended.
+  if (hostQueue_.front().StartsRun && (form_->Running || runCommandActive_)) {
+    QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
+    return;
+  }
+  const shell::TRemoteCommand command = hostQueue_.front().Command;
   hostQueue_.pop_front();
   // A start carries out the whole run from here; the commands behind it run inside it.
   if (!hostQueue_.empty()) QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
@@ -441,19 +449,25 @@ class TRemoteConnection : public QObject {
   void Serve() {
     const bool open = reader_.ReadAvailable(fd_);
     std::string line;
-    while (reader_.NextLine(line)) {
-      const auto command = shell::ParseRemoteCommand(line);
-      std::string answer;
-      if (!command)
-        answer = "ERR unknown command\n";
-      else
-        answer = window_.HostCommand(*command) ? "OK\n" : "ERR disabled\n";
-      if (::write(fd_, answer.data(), answer.size()) < 0) break;
-    }
+    bool answered = true;
+    while (answered && reader_.NextLine(line)) answered = Answer(line);
+    if (answered && !open && reader_.LastLine(line)) Answer(line);
     if (!open) {
       notifier_.setEnabled(false);
       deleteLater();
     }
+  }
+
+  // Judges one line and answers it; false when the answer cannot be sent (the sender has gone:
+  // no signal for that, the program goes on).
+  bool Answer(const std::string& line) {
+    const auto command = shell::ParseRemoteCommand(line);
+    std::string answer;
+    if (!command)
+      answer = "ERR unknown command\n";
+    else
+      answer = window_.HostCommand(*command) ? "OK\n" : "ERR disabled\n";
+    return ::send(fd_, answer.data(), answer.size(), MSG_NOSIGNAL) >= 0;
   }
 
   TMainWindow& window_;
@@ -482,17 +496,16 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   form_->AutoOptimise = false;
   form_->CloseAfterRun = false;
   if (!args.empty()) {
-    const shell::TCommandLineResult result = form_->ApplyCommandLine(args);
-    // Also on stderr: whoever started the program from a shell or a script reads it there.
-    if (!options_.Unattended) {
-      for (const std::string& sw : result.UnknownSwitches)
-        std::cerr << "RTVelix: unbekannter Schalter " << sw << " (übergangen)\n";
-      if (result.FileMissing) std::cerr << "RTVelix: Datei nicht gefunden: " << result.FileName << "\n";
-    }
+    // Also on stderr, before the box: whoever started the program from a shell or a script
+    // reads it there (unattended, the box itself goes there).
+    std::function<void(const std::string&)> echo;
+    if (!options_.Unattended) echo = [](const std::string& line) { std::cerr << line << "\n" << std::flush; };
+    const shell::TCommandLineResult result = shell::ApplyCommandLine(*form_, args, echo);
     // A file the reader refused has asked for the program's end: that end is a failure.
     if (result.FileRefused) fileRefused_ = true;
-    // Nothing to run and told to end after the run: end now.
-    if (result.FileMissing && form_->CloseAfterRun) Quit(1);
+    // Nothing to run and told to end after the run, or nobody to see or answer anything (no
+    // display): end now.
+    if (result.FileMissing && (form_->CloseAfterRun || options_.Unattended)) Quit(1);
   }
   UpdateControls();
 }

@@ -175,7 +175,11 @@ class TMainWindow : public QMainWindow {
   QProgressBar* progress_ = nullptr;
   shell::TRemoteControlServer remote_;
   std::unique_ptr<QSocketNotifier> remoteNotifier_;
-  std::deque<shell::TRemoteCommand> hostQueue_;
+  struct TQueuedCommand {
+    shell::TRemoteCommand Command;
+    bool StartsRun = false;  // judged to start a run after the commands before it
+  };
+  std::deque<TQueuedCommand> hostQueue_;
   shell::TRunForecast forecast_;  // the state after the queued commands; valid while any wait
   bool runCommandActive_ = false;
   bool quitAfterRun_ = false;

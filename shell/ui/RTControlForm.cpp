@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/ToolBar.h"
+#include "platform/ui/ApplicationTitle.h"
 #include "shell/CommandTable.h"
 #include "shell/RemoteControl.h"
 #include "shell/ui/MainWindow.h"
@@ -54,7 +55,8 @@ class TTrayStandIn : public QWidget {
     layout->addWidget(new QLabel("RT-VELIX"));
     if (QScreen* s = QGuiApplication::primaryScreen()) {
       const QRect area = s->availableGeometry();
-      move(area.right() - 160, area.bottom() - 80);
+      // The top right corner: the message window covers the bottom third of the screen.
+      move(area.right() - 160, area.top() + 40);
     }
   }
 
@@ -173,7 +175,7 @@ void TRTControlForm::UpdateControls() {
   buttons_[shell::kPanelPause]->setChecked(s.Checked(shell::kPanelPause));
   // The fixed status line; during a run the run time may stand there instead.
   if (!main_.Form().Running) SetStatusText(QStringLiteral("Bereit"));
-  const QString tip = TipText(QGuiApplication::applicationDisplayName());
+  const QString tip = TipText(ApplicationTitle());
   if (tray_) tray_->setToolTip(tip);
   if (standIn_) standIn_->setToolTip(tip);
   // The system commands on the icon's menu follow the same rules.

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,9 @@ void BatchMessageFilter(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A write beyond a file-size limit then fails with EFBIG and is reported as any other failed
+  // write, instead of the kernel's signal ending the program without a word mid-line.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Without a display the program runs on the offscreen platform: unattended, as a batch job.
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!(platform && *platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 #include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
@@ -15,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "platform/FileLock.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/RealText.h"
 #include "tests/display/DisplayFixture.h"
@@ -161,6 +164,37 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_NE(text.find("Ausgabedatei \"" + d.F.File("fehlt/pt1.sim") + "\""), std::string::npos) << text;
   EXPECT_NE(text.find(SystemErrorText(ENOENT)), std::string::npos) << text;  // in German
   EXPECT_EQ(text.find("Zustandsdatei"), std::string::npos) << text;
+  d.F.Form.Ui = nullptr;
+}
+
+// A run holds its output file, so that a second run writing the same file (here or in another
+// program) is refused at its start and leaves the first run's file alone.
+TEST(FileOutput, FileHeldByAnotherRunRefusesTheRun) {
+  TPt1Diagram d;
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  const std::string before = ReadBytes(d.Out->FileName);
+  // Held from the start of the run to its end.
+  EXPECT_FALSE(platform::FileLockedElsewhere(d.Out->FileName));
+  d.Out->InitSimulation();
+  EXPECT_TRUE(platform::FileLockedElsewhere(d.Out->FileName));
+  d.Out->AfterSimulation();
+  EXPECT_FALSE(platform::FileLockedElsewhere(d.Out->FileName));
+  ASSERT_TRUE(RunSystem(d.F.Form));
+  ASSERT_EQ(ReadBytes(d.Out->FileName), before);
+
+  // Another run holds it: refused with a message naming block and file; the file untouched.
+  const int other = ::open(d.Out->FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_TRUE(platform::LockOpenFile(other));
+  TScriptedUiServices ui;
+  d.F.Form.Ui = &ui;
+  EXPECT_FALSE(RunSystem(d.F.Form, ui));
+  ASSERT_FALSE(ui.Boxes().empty());
+  EXPECT_EQ(ui.Boxes().back().Text, d.Out->BlockName + ": Die Ausgabedatei \"" + d.Out->FileName +
+                                        "\" wird gerade von einem anderen Lauf geschrieben.");
+  EXPECT_EQ(ReadBytes(d.Out->FileName), before);
+  ::close(other);
+  EXPECT_TRUE(RunSystem(d.F.Form, ui));
   d.F.Form.Ui = nullptr;
 }
 

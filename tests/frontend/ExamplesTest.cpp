@@ -2,6 +2,7 @@
 // open in a fresh program state and run to the end, writing their signal files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +92,27 @@ TEST_F(ExamplesTest, EachExampleRunsAndWritesItsSignalFile) {
 // The transfer-function example is driven at its resonance: once the start has died away the
 // output's amplitude is 1 / (2 zeta) = 2.5 times the input's (zeta = 0.2, driven at the natural
 // frequency).
+// The text files an example's buttons show are found when the example runs as the README says
+// (start folder the program's folder, which holds no example): they lie beside the program,
+// where a block looks for a file the search order does not find.
+TEST_F(ExamplesTest, TextFilesTheExamplesNameLieBesideTheProgram) {
+  int named = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(VELIX_SOURCE_DIR) / "examples")) {
+    if (entry.path().extension() != ".BSY") continue;
+    const std::string text = Bytes(entry.path());
+    for (size_t at = text.find(".TXT"); at != std::string::npos; at = text.find(".TXT", at + 1)) {
+      size_t start = at;
+      while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_'))
+        --start;
+      const std::string name = text.substr(start, at + 4 - start);
+      ++named;
+      EXPECT_TRUE(fs::is_regular_file(fs::path(VELIX_BINARY_DIR) / name))
+          << entry.path().filename() << " names " << name << ", which is not beside the program";
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
 TEST_F(ExamplesTest, TransferFunctionExampleSwingsAtItsResonance) {
   TScriptedUiServices ui;
   ASSERT_TRUE(OpenAndRun(Committed(ExampleSystems()[2], true), ui));

@@ -83,6 +83,7 @@ class InterruptedRunTest : public ProgramTest {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGTERM);
     sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
@@ -131,9 +132,10 @@ TEST_F(InterruptedRunTest, TerminationSignalEndsTheRunWithEveryStepWritten) {
 TEST_F(InterruptedRunTest, FileOutputWhoseWritesFailEndsTheJobWithStatusTwo) {
   // 10,000 steps of about 50 bytes in each file; the files may grow to 24 KiB (48 blocks of
   // 512 bytes), so both are cut in the middle of the run. Beyond the limit writes fail with
-  // EFBIG; the shell ignores the signal that comes with them, as does the program after it.
+  // EFBIG; the signal that comes with them is at its default (ending the process) until the
+  // program itself ignores it.
   const std::string system = System(TwoOutputs(100, false));
-  const pid_t pid = Spawn(system, "trap '' XFSZ; ulimit -f 48; ");
+  const pid_t pid = Spawn(system, "ulimit -f 48; ");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(Wait(pid), 2);
   const std::string err = ReadAll(dir / "err.txt");
@@ -145,6 +147,7 @@ TEST_F(InterruptedRunTest, FileOutputWhoseWritesFailEndsTheJobWithStatusTwo) {
     EXPECT_EQ(err.find(message, at + 1), std::string::npos) << "reported once\n" << err;
     const std::size_t lineEnd = err.find('\n', at);
     EXPECT_NE(err.substr(at, lineEnd - at).find(file + "\" kann nicht geschrieben werden"), std::string::npos) << err;
+    EXPECT_NE(err.substr(at, lineEnd - at).find("Die Datei ist zu groß"), std::string::npos) << err;
     EXPECT_GT(fs::file_size(dir / "work" / file), 0u);
   }
 }

@@ -80,6 +80,12 @@ TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   // A file that is not there: nothing to run, which an unattended program also reports.
   EXPECT_NE(Run("'" + (dir / "missing.bsy").string() + "' /S /C", err), 0);
   EXPECT_FALSE(err.empty());
+  // Without a display and without /C a start that loads nothing also ends, after its message:
+  // nobody could see or answer anything.
+  for (const std::string args : {"'" + (dir / "missing.bsy").string() + "'", std::string("--help")}) {
+    EXPECT_EQ(Run(args, err), 1) << args;
+    EXPECT_NE(err.find("Die Datei wurde nicht gefunden."), std::string::npos) << err;
+  }
 }
 
 std::vector<std::string> Lines(const fs::path& file) {

@@ -46,6 +46,10 @@ TEST_F(CorruptFileTest, EveryTruncationIsRefusedWithAMessage) {
     if (cut < lastSection) {
       ASSERT_FALSE(opened);
       ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      // Every reader message names the line, block records' own included (a numbered message
+      // is the header's refusal).
+      const std::string& text = ui.Boxes().back().Text;
+      if (text.rfind("M", 0) != 0) EXPECT_NE(text.find(":\nZeile "), std::string::npos) << text;
       ExpectUntouched();
     } else if (opened) {
       ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
@@ -136,6 +140,12 @@ TEST_F(CorruptFileTest, MissingFileAndOpenDuringARun) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_EQ(ui.Boxes()[0].Text, "M1141");
   EXPECT_EQ(ui.Boxes()[0].Caption, "M1008");
+  // A folder is there but cannot be read: an I/O error naming it, not "not found".
+  std::filesystem::create_directories(Path("ordner.bsy"));
+  EXPECT_FALSE(form.OpenSystemFile(Path("ordner.bsy"), false, true));
+  EXPECT_EQ(ui.Boxes().back().Text,
+            "E/A-Fehler: Datei \"" + Path("ordner.bsy") + "\" kann nicht gelesen werden (Ist ein Verzeichnis)");
+  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
   form.Running = true;
   EXPECT_FALSE(form.OpenSystemFile(GoldenPath(), false, true));
   EXPECT_EQ(ui.Boxes().back().Text, "M1125");

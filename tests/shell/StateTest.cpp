@@ -4,6 +4,7 @@
 
 #include "platform/SettingsStore.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandLineApply.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -111,7 +112,12 @@ TEST_F(StateTest, UnknownSwitchesAreNotFileNames) {
     EXPECT_EQ(cmd.Switches, c.Switches);
     EXPECT_EQ(cmd.UnknownSwitches, c.Unknown);
   }
-  const TCommandLineResult r = form.ApplyCommandLine({"/X", "-S"});
+  std::vector<std::string> echoed;
+  const TCommandLineResult r = ApplyCommandLine(form, {"/X", "-S"}, [&](const std::string& line) {
+    echoed.push_back(line + " vor " + std::to_string(ui.Boxes().size()) + " Meldungen");
+  });
+  // The stderr line comes before its box.
+  EXPECT_EQ(echoed, std::vector<std::string>{"RTVelix: unbekannter Schalter /X (übergangen) vor 0 Meldungen"});
   EXPECT_TRUE(r.FileName.empty());
   EXPECT_FALSE(r.FileMissing);
   EXPECT_EQ(r.UnknownSwitches, std::vector<std::string>{"/X"});
@@ -123,7 +129,10 @@ TEST_F(StateTest, UnknownSwitchesAreNotFileNames) {
 TEST_F(StateTest, CommandLineOpensThenPostsCommands) {
   WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
   // A missing file is reported and nothing is opened; the switches still count.
-  TCommandLineResult r = form.ApplyCommandLine({Path("fehlt"), "/O", "/c", "/E"});
+  std::vector<size_t> boxesBefore;
+  TCommandLineResult r = ApplyCommandLine(form, {Path("fehlt"), "/O", "/c", "/E"},
+                                               [&](const std::string&) { boxesBefore.push_back(ui.Boxes().size()); });
+  EXPECT_EQ(boxesBefore, std::vector<size_t>{0});
   EXPECT_EQ(form.SystemFileName, "*.BSY");
   EXPECT_TRUE(r.FileMissing);
   EXPECT_FALSE(r.FileRefused);

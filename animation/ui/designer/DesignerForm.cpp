@@ -13,6 +13,7 @@
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/DialogServices.h"
 #include "platform/PrivateSocket.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QToolTip>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -34,7 +34,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -399,7 +398,7 @@ void TForm2::ShowHelp(const QString& topic) {
   const QString page = folder + "/" +
                        (topic.isEmpty() ? QStringLiteral("index.html")
                                         : QString::fromStdString(HelpPageFileName(topic.toStdString())));
-  if (QFile::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  ui::OpenHelpPageFile(page, topic.isEmpty() ? std::string("Inhalt") : topic.toStdString());
 }
 
 std::function<void(TForm2&)>& DesignerShownHook() {

@@ -132,6 +132,9 @@ void TVeMeasureDlg::Change() {
 
 void TVeMeasureDlg::Timer1Timer() {
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  // Not over a box or dialog that waits for an answer (a block dialog opened from the plot): it
+  // would vanish behind the two and the program would seem to hang.
+  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return;
   // The plot directly behind the dialog, neither activated nor moved.
   window_.raise();
   raise();

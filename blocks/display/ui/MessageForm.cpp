@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/PrintJobReport.h"
@@ -94,12 +97,7 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
   layout->addWidget(list_, 1);
   layout->addLayout(bottom);
 
-  // The full screen width, the bottom third.
-  if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect g = s->geometry();
-    const int h = g.height() / 3;
-    setGeometry(0, g.height() - h, g.width(), h);
-  }
+  PlaceBottomThird();
   // "Meldung" takes the list's width less the other two columns (and the list's frame); "Block"
   // keeps its width.
   list_->header()->setStretchLastSection(false);
@@ -228,6 +226,29 @@ bool TMessageForm::SaveTo(const QString& fileName) {
   velix::ui::AppUiServices().MessageBox("Die Datei \"" + fileName.toStdString() + "\" kann nicht geschrieben werden.",
                                         "RT-VELIX", MB_OK | MB_ICONERROR);
   return false;
+}
+
+void TMessageForm::PlaceBottomThird() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (s == nullptr) return;
+  // The full width, the bottom third of the screen; inside the work area, so that neither a
+  // panel nor the screen's edge cuts it.
+  const QRect area = s->availableGeometry();
+  const int h = std::min(s->geometry().height() / 3, area.height());
+  const QRect outer(area.left(), area.bottom() + 1 - h, area.width(), h);
+  const QRect frame = frameGeometry(), client = geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  setGeometry(outer.marginsRemoved(margins));
+}
+
+// The window manager's frame is known only once it has framed the shown window (its client
+// area moves then): placed again with the frame inside the work area.
+void TMessageForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (framedPlacement_ || !isVisible() || frameGeometry() == geometry()) return;
+  framedPlacement_ = true;
+  PlaceBottomThird();
 }
 
 void TMessageForm::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,7 @@ class TMessageForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Change();
@@ -62,6 +63,10 @@ class TMessageForm : public QWidget {
   QLineEdit* fileEdit_;
   QPushButton* fileButton_;
   bool guard_ = false;
+  // The full width and bottom third of the screen's work area, frame included once the window
+  // manager has framed the window (before that, the client area).
+  void PlaceBottomThird();
+  bool framedPlacement_ = false;
 };
 
 }  // namespace velix::display::ui

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace velix::anx {
 namespace {
@@ -107,6 +108,45 @@ TEST(AnalysisDialog, OpensFromTheButtonWithMarkersAtTheirStartPlaces) {
   Mouse(&w, QEvent::MouseButtonRelease, QPoint(50, 260));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(s.Button->Pressed);
+}
+
+std::vector<QString>& QtWarnings() {
+  static std::vector<QString> warnings;
+  return warnings;
+}
+
+// Opened in the middle of a run, the dialog draws its view and places its markers without a
+// painter fault.
+TEST(AnalysisDialog, OpensDuringARunWithoutPainterFaults) {
+  App();
+  InstallOperatorScreens();
+  TScene s;
+  TPictureWindow w(s.P);
+  w.show();
+  long double in[1] = {0}, out[1] = {};
+  s.P.StartRun(0.05L, in, out);
+  for (int k = 1; k <= 50; ++k) {
+    in[0] = std::sin(k * 0.05L);
+    s.P.StepRun(k * 0.05L, in, out);
+  }
+  QtWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { QtWarnings().push_back(text); });
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<TYTAnalyzeDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    EXPECT_NE(d->Markers.T1, -1);
+    d->OKBtn()->click();
+  });
+  s.Button->SaveButton = 0;
+  Mouse(&w, QEvent::MouseButtonPress, QPoint(50, 260));
+  Mouse(&w, QEvent::MouseButtonRelease, QPoint(50, 260));
+  qInstallMessageHandler(previous);
+  s.P.EndRun();
+  EXPECT_TRUE(seen);
+  for (const QString& text : QtWarnings()) EXPECT_FALSE(text.contains("QPainter")) << text.toStdString();
 }
 
 TEST(AnalysisDialog, DraggingManualAxesAndPrinting) {

@@ -97,9 +97,10 @@ std::string ShownTitle(QWidget* w) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
 }
 
-// Run by the next test on a virtual X server with a window manager: a window made while the
-// first system was being replaced is titled after the second one once it is open, and a window
-// stored at the top edge has its frame there, the title bar on the screen.
+// Run by the next test on a virtual X server with a window manager: the window system shows
+// each window's own caption and nothing after it (no application or system name appended, so
+// no window keeps the name of a system opened before), and a window stored at the top edge has
+// its frame there, the title bar on the screen.
 TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs a real display";
   QProcess manager;
@@ -135,9 +136,9 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   int checked = 0;
   for (const TShownWindow& w : windows) {
     const std::string title = ShownTitle(w.Window);
+    EXPECT_EQ(title, w.Window->windowTitle().toStdString());
     EXPECT_NE(title.find(w.Block->BlockName), std::string::npos) << title;
-    EXPECT_NE(title.find("PLOTS.BSY"), std::string::npos) << title;
-    EXPECT_EQ(title.find("PT2.BSY"), std::string::npos) << title;
+    EXPECT_EQ(title.find(".BSY"), std::string::npos) << title;
     if (!atTop.contains(QString::fromStdString(w.Block->BlockName))) continue;
     ++checked;
     EXPECT_EQ(w.Window->frameGeometry().top(), 0) << w.Block->BlockName;

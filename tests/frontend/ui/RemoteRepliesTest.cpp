@@ -54,6 +54,10 @@ class TClient {
       buffer_.append(chunk, static_cast<size_t>(n));
     }
   }
+  // The sender is done: the peer reads the end of the connection after what was sent.
+  void EndSending() {
+    if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+  }
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -86,8 +90,10 @@ class RemoteReplies : public RuntimeTest {
   // one answer per line; once everything queued meanwhile has run, waits up to `limitRounds`
   // rounds of the script's timer (a count of event rounds, not a time) for
   // `effect`, then ends any run. Driven by a timer, so it goes on inside a run command's loop.
+  // With `lastLineEnd` false the last line goes without its line end and the client then ends
+  // its sending, as a sender whose last line is simply the end of its data.
   TOutcome Exchange(const std::vector<std::string>& lines, std::function<bool()> ready,
-                    std::function<bool()> effect, int limitRounds) {
+                    std::function<bool()> effect, int limitRounds, bool lastLineEnd = true) {
     TOutcome out;
     std::atomic<bool> answered{false};
     std::thread client;
@@ -102,7 +108,9 @@ class RemoteReplies : public RuntimeTest {
              TClient c(socket);
              std::string burst;
              for (const std::string& l : lines) burst += l + "\n";
+             if (!lastLineEnd && !burst.empty()) burst.pop_back();
              c.Send(burst);
+             if (!lastLineEnd) c.EndSending();
              for (size_t i = 0; i < lines.size(); ++i) out.Answers.push_back(c.Answer());
              answered = true;
            });
@@ -229,6 +237,16 @@ TEST_F(RemoteReplies, BurstsAreJudgedInOrder) {
   EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK", "ERR disabled", "OK"}));
   EXPECT_TRUE(out.Effect);
   EXPECT_LE(f.StepCount, 1);
+  // Leave pause mode. A stop ends the run, so the start behind it starts the next one.
+  out = Exchange({"WM 0x7F0D"}, always, [] { return true; }, kEffectRounds);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK"}));
+  out = Exchange({"SC 98", "SC 99", "WM 0x7F0A"}, always, [&] { return runs == 5; }, kEffectRounds);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK", "OK", "OK"}));
+  EXPECT_TRUE(out.Effect);
+  // A last line without its line end is a line when the connection ends.
+  out = Exchange({"SC 98"}, always, [&] { return runs == 6; }, kEffectRounds, false);
+  EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK"}));
+  EXPECT_TRUE(out.Effect);
 }
 
 // A box that handles events while it stands, as a modal box does.

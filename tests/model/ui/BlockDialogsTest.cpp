@@ -49,6 +49,20 @@ class BlockDialogs : public ::testing::Test {
   std::vector<std::string> help_;
 };
 
+// A help topic or context without a page says so instead of doing nothing.
+TEST_F(BlockDialogs, HelpWithoutAPageSaysSo) {
+  BlockDialogServices().ShowHelpContext = nullptr;
+  BlockDialogServices().ShowHelpTopic = nullptr;
+  ShowHelpTopic("Kein solches Thema");
+  ShowHelpContext(99999);
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, "Zum Thema \"Kein solches Thema\" gibt es keine Hilfeseite.");
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "Hinweis");
+  EXPECT_EQ(ui_.Boxes()[1].Text, "Zum Thema \"99999\" gibt es keine Hilfeseite.");
+  EXPECT_FALSE(OpenHelpPageFile(QStringLiteral("/nicht/da.html"), "Inhalt"));
+  EXPECT_EQ(ui_.Boxes().size(), 3u);
+}
+
 TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {
   model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
   struct Rename {

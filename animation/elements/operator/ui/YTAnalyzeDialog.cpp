@@ -194,7 +194,10 @@ void TYTAnalyzeDialog::InitCursors() {
   QImage& image = PaintBox1_->Image();
   if (image.isNull()) return;
   ui::TQtCanvas canvas(image);
-  const TRect client{0, 0, image.width(), image.height()};
+  InitCursorsOn(canvas, TRect{0, 0, image.width(), image.height()});
+}
+
+void TYTAnalyzeDialog::InitCursorsOn(TCanvas& canvas, const TRect& client) {
   TKXGraphic g(canvas, client);
   SetUpEngine(g, canvas, client);
   Markers.InitCursors(g);
@@ -215,7 +218,14 @@ void TYTAnalyzeDialog::DrawView(TCanvas* printer) {
     }
     if (TAnalysisPlotLink* link = AnalysisPlotLink(); link != nullptr && Plot != nullptr)
       link->DrawInto(*Plot, canvas, client, Axes());
-    if (Markers.T1 == -1) InitCursors();
+    // On the screen the cursors are placed with the painter already open on the image: a
+    // second one on the same image would fail.
+    if (Markers.T1 == -1) {
+      if (printer == nullptr)
+        InitCursorsOn(canvas, client);
+      else
+        InitCursors();
+    }
     TKXGraphic g(canvas, client);
     SetUpEngine(g, canvas, client);
     Markers.Limit(g);

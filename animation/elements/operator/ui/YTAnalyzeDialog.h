@@ -83,6 +83,7 @@ class TYTAnalyzeDialog : public QDialog {
 
  private:
   void SetUpEngine(TKXGraphic& g, TCanvas& canvas, const TRect& client) const;
+  void InitCursorsOn(TCanvas& canvas, const TRect& client);
   void BuildControls();
 
   TAnalysisPaintBox* PaintBox1_ = nullptr;

@@ -1,0 +1,32 @@
+# A checkout below a folder named `ui` (or below `codegen/runtime`) must sort its sources as any
+# other: run with -DVELIX_SOURCE_DIR=<tree> -DWORK_DIR=<scratch folder>.
+set(tree "${WORK_DIR}/home/ui/codegen/runtime/velix")
+file(REMOVE_RECURSE "${WORK_DIR}/home")
+foreach(f foundation/Lists.cpp foundation/ui/Edits.cpp codegen/Writer.cpp codegen/runtime/Lib.cpp
+          shell/ui/main.cpp shell/ui/MainWindow.cpp)
+  file(WRITE "${tree}/${f}" "")
+endforeach()
+file(COPY "${VELIX_SOURCE_DIR}/cmake/VelixSources.cmake" DESTINATION "${tree}/cmake")
+file(WRITE "${tree}/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.20)
+project(layout NONE)
+include(cmake/VelixSources.cmake)
+velix_collect_sources(core CORE foundation codegen EXCLUDE "^codegen/runtime/")
+velix_collect_sources(ui UI foundation shell EXCLUDE "^shell/ui/main\\.cpp$")
+list(TRANSFORM core REPLACE "^${CMAKE_SOURCE_DIR}/" "")
+list(TRANSFORM ui REPLACE "^${CMAKE_SOURCE_DIR}/" "")
+list(SORT core)
+list(SORT ui)
+file(WRITE "${CMAKE_BINARY_DIR}/sorted.txt" "core=${core}\nui=${ui}\n")
+]=])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build"
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configure failed: ${err}")
+endif()
+file(READ "${tree}/build/sorted.txt" got)
+set(want "core=codegen/Writer.cpp;foundation/Lists.cpp\nui=foundation/ui/Edits.cpp;shell/ui/MainWindow.cpp\n")
+if(NOT got STREQUAL want)
+  message(FATAL_ERROR "sources sorted wrongly below a folder named ui:\n${got}expected:\n${want}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}/home")
