@@ -251,7 +251,7 @@ void TRichEditForm::PrintClick() {
     // Without a printer the text goes to a PDF beside the file.
     const QFileInfo file(FileName.isEmpty() ? QStringLiteral("RTF-Viewer") : FileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf");
+    printer.setOutputFileName(UnusedFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf"));
   } else {
     QPrintDialog dlg(&printer, this);
     if (dlg.exec() != QDialog::Accepted) return;

@@ -48,7 +48,7 @@ class TOutputState : public QObject {
     const QFileInfo system(QString::fromStdString(window.Form().SystemFileName));
     const QString name = system.completeBaseName().contains('*') ? QString("System") : system.completeBaseName();
     const QString dir = system.completeBaseName().contains('*') ? QDir::homePath() : system.path();
-    MakePdfPrinter(printer, dir + "/" + name + ".pdf");
+    MakePdfPrinter(printer, UnusedFileName(dir + "/" + name + ".pdf"));  // an earlier PDF stays
     window.Form().Overview.Printer = PrinterMetrics(printer);
   }
   bool PrintOptions() {

@@ -337,6 +337,18 @@ TEST_F(Output, PrintCommandSaysWhereThePdfWentOrThatItFailed) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].Text.find(pdf), std::string::npos) << boxes.Boxes()[0].Text;
     EXPECT_EQ(boxes.Boxes()[0].Flags & MB_ICONMASK, writable ? MB_ICONINFORMATION : MB_ICONERROR);
+    if (!writable) continue;
+    // A second print keeps the first PDF and says where the new one went.
+    const auto firstSize = fs::file_size(pdf);
+    QTimer::singleShot(0, [] {
+      if (auto* d = dynamic_cast<TPrintOptionsDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    ASSERT_TRUE(w.RunCommand("&Drucken..."));
+    const std::string second = (folder / "anlage (2).pdf").string();
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_EQ(fs::file_size(pdf), firstSize);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_NE(boxes.Boxes()[1].Text.find(second), std::string::npos) << boxes.Boxes()[1].Text;
   }
 }
 
