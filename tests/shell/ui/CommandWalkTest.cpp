@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+
 #include "platform/UiServices.h"
+#include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -55,6 +58,26 @@ TEST(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
   }
   EXPECT_EQ(notInMenu, "") << "items missing from the menu";
   EXPECT_EQ(unbound, "") << "items without a handler";
+}
+
+// Every key name of the menu table is one the key sequences understand, so each item carries
+// the key its row names.
+TEST(CommandWalk, EveryShortcutOfTheMenuTableReachesItsItem) {
+  velix::test::TestApp();
+  TScriptedUiServices ui;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Ui = &ui;
+  options.ReadSettings = false;
+  TMainWindow window(options);
+  std::string lost;
+  for (const shell::TMenuEntry& e : shell::MainMenuEntries()) {
+    if (!*e.Shortcut) continue;
+    const QAction* a = window.Action(e.Caption);
+    if (a == nullptr || a->shortcut().isEmpty()) lost += std::string("\n  ") + e.Caption + " (" + e.Shortcut + ")";
+  }
+  EXPECT_EQ(lost, "") << "items without their shortcut";
+  EXPECT_EQ(window.Action("A&lle Anzeigefenster verbergen")->shortcut(), QKeySequence(Qt::Key_PageDown));
 }
 
 }  // namespace
