@@ -43,14 +43,22 @@ const char* const kItems[] = {
     "Konfiguration &laden...", "Konfiguration &speichern...",
 };
 
-TEST(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
-  velix::test::TestApp();
+// The main window with its menu, without splash or stored settings.
+class CommandWalk : public ::testing::Test {
+ protected:
+  static TMainWindow::TOptions Options(TScriptedUiServices& ui) {
+    velix::test::TestApp();
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Ui = &ui;
+    options.ReadSettings = false;
+    return options;
+  }
   TScriptedUiServices ui;
-  TMainWindow::TOptions options;
-  options.ShowSplash = false;
-  options.Ui = &ui;
-  options.ReadSettings = false;
-  TMainWindow window(options);
+  TMainWindow window{Options(ui)};
+};
+
+TEST_F(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
   std::string notInMenu, unbound;
   for (const char* caption : kItems) {
     if (window.Action(caption) == nullptr) notInMenu += std::string("\n  ") + caption;
@@ -62,14 +70,7 @@ TEST(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
 
 // Every key name of the menu table is one the key sequences understand, so each item carries
 // the key its row names.
-TEST(CommandWalk, EveryShortcutOfTheMenuTableReachesItsItem) {
-  velix::test::TestApp();
-  TScriptedUiServices ui;
-  TMainWindow::TOptions options;
-  options.ShowSplash = false;
-  options.Ui = &ui;
-  options.ReadSettings = false;
-  TMainWindow window(options);
+TEST_F(CommandWalk, EveryShortcutOfTheMenuTableReachesItsItem) {
   std::string lost;
   for (const shell::TMenuEntry& e : shell::MainMenuEntries()) {
     if (!*e.Shortcut) continue;
