@@ -55,7 +55,7 @@ model::TBlock* Create(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new T(owner, owner->GridPitchX, owner->GridPitchY, passive, parentIndex);
 }
 
-// Blocks that take no insertion point.
+// Blocks whose constructors take the insertion point from the owner themselves.
 template <class T>
 model::TBlock* CreateUnplaced(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new T(owner, passive, parentIndex);

@@ -128,11 +128,12 @@ void SelectFoundBlock(TMainForm& form, int32_t index) {
 }
 
 bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
+  // The whole command runs under the wait cursor, its dialog included.
+  const TBusyScope busy(form.Ui);
   std::string superblockFile;
   int32_t found = -1;
   bool chosen = false;
   {
-    // Expansion and removal show the wait cursor themselves; the dialog between them does not.
     if (!CheckSuperblocks(form)) return false;
     if (ExpandSuperblocks(form) && hooks.ShowDialog) chosen = hooks.ShowDialog(found) && ValidIndex(form, found);
     if (chosen) {
@@ -149,10 +150,8 @@ bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
   }
   if (!chosen) return false;
   if (!superblockFile.empty()) {
-    // The file as stored may be relative to a search folder; the second instance gets the
-    // full path when it can be found.
-    std::string file = superblockFile;
-    if (!form.FindFileInSearchPaths(file)) file = superblockFile;
+    // The expansion has already put the found full name in place of a relative one.
+    const std::string& file = superblockFile;
     const bool started = hooks.StartSecondInstance
                              ? hooks.StartSecondInstance(file)
                              : StartDetachedProgram(

@@ -75,9 +75,8 @@ TControlStates ComputeControlStates(const TMainForm& f, const TControlContext& c
   }
 
   set({"Datei &speichern", "Datei speichern &unter...", "Systemdatei &hinzufügen...", ToolKey(1002)}, !R && !RO);
-  // Opening another file frees the model the running steps use, so every way to open is
-  // closed while a run is in progress.
-  set({SystemCommandKey(97), kPanelOpen, kCmdOpen, ToolKey(1003)}, !R);
+  // The menu item and tool 1003 stay enabled: opening refuses itself during a run (1125).
+  set({SystemCommandKey(97), kPanelOpen}, !R);
   set({"Dokumentdatei &generieren...", ToolKey(1062)},
       f.SystemFileName.find('*') == std::string::npos && !R);
   set({"&Drucken...", "E&xportieren...", ToolKey(1004)}, !R);

@@ -212,8 +212,15 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
   // Checked: the system takes the blocks and wires now.
   for (int b = 0; b < b0; ++b)
     if (model::TBlock* block = form.BlockList.Get(b); block->Selected) block->Deselect();
-  for (int b = b0; b < form.BlockList.Count(); ++b) {
-    model::TBlock* block = form.BlockList.Get(b);
+  // Each block is placed as if it were pasted alone after the ones before it: the pasted blocks
+  // still waiting at their copy-relative places must not push it aside.
+  std::vector<model::TBlock*> pasted;
+  while (form.BlockList.Count() > b0) {
+    pasted.insert(pasted.begin(), form.BlockList.Get(form.BlockList.Count() - 1));
+    form.BlockList.Delete(form.BlockList.Count() - 1);
+  }
+  for (model::TBlock* block : pasted) {
+    form.BlockList.Add(block);
     block->xPos += x;
     block->yPos += y;
     block->PlaceOnDiagram(true);

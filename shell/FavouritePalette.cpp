@@ -11,7 +11,6 @@ std::vector<TPaletteRow> PaletteGridRows(const std::vector<std::string>& favouri
     if (bar == std::string::npos) rows.push_back({entry, ""});
     else rows.push_back({entry.substr(0, bar), entry.substr(bar + 1)});
   }
-  if (rows.size() < kPaletteGridRows) rows.resize(kPaletteGridRows);
   return rows;
 }
 

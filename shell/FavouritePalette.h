@@ -17,8 +17,6 @@ namespace velix::shell {
 
 // The favourites page of the palette.
 constexpr int kFavouritesPage = kPalettePages - 1;
-// Entry rows of the palette grid below its title row.
-constexpr int kPaletteGridRows = 10;
 
 // One grid row: title and search folder.
 struct TPaletteRow {
@@ -26,8 +24,8 @@ struct TPaletteRow {
   bool operator==(const TPaletteRow&) const = default;
 };
 
-// Each "title|path" entry split at its first "|" (an entry without one is all title); at least
-// kPaletteGridRows rows, the rest empty.
+// Each "title|path" entry split at its first "|" (an entry without one is all title): one grid
+// row per entry, below the title row.
 std::vector<TPaletteRow> PaletteGridRows(const std::vector<std::string>& favouriteBlocks);
 // The entries of the grid: rows in order up to the first one whose title or path is empty.
 std::vector<std::string> FavouriteBlocksOf(const std::vector<TPaletteRow>& rows);

@@ -35,7 +35,7 @@ TPasswordCheck ApplyFileAccess(TMainForm& form, const TFileAccessEntry& entry) {
     // The file keeps the password complemented on one line: characters whose complement ends
     // the line could never be entered again.
     if (!IsStorablePassword(entry.Password))
-      return Refused("Das Paßwort enthält Zeichen (ò, õ), die in der Datei nicht gespeichert werden können.",
+      return Refused("Das Paßwort enthält Zeichen, die in der Datei nicht gespeichert werden können.",
                      TPasswordField::Password);
   }
   form.FileAccessMode = entry.Radio + (entry.RuntimeAlways ? 100 : 0);

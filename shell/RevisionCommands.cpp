@@ -62,10 +62,13 @@ std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form) {
   return SplitLines(text.Bytes());
 }
 
-bool SaveRevision(TMainForm& form, TRevisionLines& lines, const std::string& editor,
-                  const std::vector<std::string>& comment, const std::string& dateTime) {
+bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionCommentQuery& askComment,
+                  const std::string& dateTime) {
   const auto system = SystemTextForRevision(form);
   if (!system) return false;
+  std::string editor;
+  std::vector<std::string> comment;
+  if (askComment) askComment(editor, comment);
   std::vector<std::string> commentBytes;
   for (const std::string& line : comment) commentBytes.push_back(rtl::Utf8ToCp1252(line));
   TRevisionLines updated = lines;

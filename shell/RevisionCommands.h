@@ -1,6 +1,7 @@
 #pragma once
 // What the revision dialog does with the open system: its text as a new revision, a revision
 // loaded back as the open system.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@ namespace velix::shell {
 // ".SBL"); nothing, after message 1547 or 1422, when it cannot be saved.
 std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form);
 
-// Appends the open system as a revision (editor and comment in UTF-8) and writes the file
-// named by the form's RevisionFileName. False, with a message, when nothing was saved.
-bool SaveRevision(TMainForm& form, TRevisionLines& lines, const std::string& editor,
-                  const std::vector<std::string>& comment, const std::string& dateTime);
+// Editor and comment of a revision (UTF-8), asked for once the system text has been taken.
+using TRevisionCommentQuery = std::function<void(std::string& editor, std::vector<std::string>& comment)>;
+
+// Appends the open system as a revision and writes the file named by the form's
+// RevisionFileName. The system text is taken (and refused with 1547 or 1422) before editor and
+// comment are asked for. False, with a message, when nothing was saved.
+bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionCommentQuery& askComment,
+                  const std::string& dateTime);
 
 // Opens revision k as the open system through a private temporary file; its name becomes the
 // revision's name followed by "*". False when the system stayed as it was.

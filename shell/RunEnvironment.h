@@ -16,8 +16,7 @@ class TRunEnvironment {
  public:
   virtual ~TRunEnvironment() = default;
 
-  // A user watches the run and may answer a pause. Without one, a pause (command or
-  // breakpoint) never holds the run: the run loop releases each step itself.
+  // A user watches the run (message windows may be shown to him).
   virtual bool HasUser() const { return false; }
 
   // ---- superblocks: expansion into the flat block list and its removal after the run ----

@@ -89,7 +89,7 @@ bool TSimulationRun::Prepare() {
   f.AbortRequested = false;
   stepper_.reset();
   InstallFormulaMessages();
-  initialised_ = 0;
+  prepared_ = 0;
   // Every run starts with an empty conversation pool, unattended runs too.
   coupling::ClearDdeConversations(&f);
   if (!CheckSuperblocks(f)) return Refuse(false);
@@ -142,8 +142,8 @@ bool TSimulationRun::PreparationPasses() {
   };
   for (int32_t n : f.EvalOrder)
     if (TBlock* b = active(n)) b->PrepareSimulation();
-  for (int32_t n : f.EvalOrder)
-    if (TBlock* b = active(n)) b->PrepareSimulation2();
+  for (prepared_ = 0; prepared_ < f.EvalOrder.size(); ++prepared_)
+    if (TBlock* b = active(f.EvalOrder[prepared_])) b->PrepareSimulation2();
   InitialisationPass();
 
   f.StepCount = 0;
@@ -158,9 +158,8 @@ void TSimulationRun::InitialisationPass() {
   TMainForm& f = form_;
   auto& list = f.BlockList;
   std::vector<std::string> missing;
-  for (initialised_ = 0; initialised_ < f.EvalOrder.size(); ++initialised_) {
+  for (const int32_t n : f.EvalOrder) {
     if (f.AbortRequested) break;
-    const int32_t n = f.EvalOrder[initialised_];
     if (n < 1 || n > list.Count()) continue;
     TBlock* b = list.Get(n - 1);
     if (b->Passive) continue;
@@ -244,7 +243,6 @@ void TSimulationRun::RunLoop(bool pacedHere) {
     env_.ProcessMessages();
     if (pacedHere) PacingRound();
     if (f.Paused) {
-      if (!env_.HasUser()) f.SingleStepRequested = true;
       env_.EnableSingleStep(f.Running && f.Paused && !f.SingleStepRequested);
       if (f.SingleStepRequested) stepper_->ReleaseStep();
     }
@@ -260,7 +258,7 @@ void TSimulationRun::RunLoop(bool pacedHere) {
 void TSimulationRun::EndPasses() {
   TMainForm& f = form_;
   auto& list = f.BlockList;
-  const size_t count = std::min(initialised_, f.EvalOrder.size());
+  const size_t count = std::min(prepared_, f.EvalOrder.size());
   auto each = [&](auto operation) {
     for (size_t j = 0; j < count; ++j) {
       const int32_t n = f.EvalOrder[j];
@@ -304,7 +302,7 @@ void TSimulationRun::Finish() {
   env_.UnlockFileOptions();
   env_.FreeProgressBar();
   f.Running = false;
-  initialised_ = 0;
+  prepared_ = 0;
   if (!f.StudyRunning) env_.UpdateControls();
   if (f.CloseAfterRun && !f.AutoOptimise) env_.PostClose();
   RestoreFormulaMessages();

@@ -94,9 +94,11 @@ class TSimulationRun {
   TClock& clock_;
   TRunEnvironment& env_;
   std::unique_ptr<TCalculateSimulation> stepper_;
-  // Entries of EvalOrder whose InitSimulation completed: only these blocks get the end passes,
-  // so blocks that an abort kept from initialising are never ended half-made.
-  size_t initialised_ = 0;
+  // Entries of EvalOrder whose PrepareSimulation2 completed. A stop in the start pass still ends
+  // them all; only a fault in the preparation passes leaves out the blocks it kept from being
+  // prepared, whose end passes would undo what never happened (a VCO would restore a step size
+  // it never saved).
+  size_t prepared_ = 0;
   std::optional<TFormulaMessageSink> outerFormulaSink_;
 };
 

@@ -1,7 +1,7 @@
-// Dissolving a superblock: its file's blocks and connections join the diagram in its place.
-// The new blocks are loaded as any loaded block is (AfterLoad) and take the superblock's export
-// values, so the diagram computes what the superblock computed; the change marks the system
-// modified.
+// Dissolving a superblock: its file's blocks and connections join the diagram in its place,
+// with the values the file holds (the export values set on the superblock go with it). The new
+// blocks are loaded as any loaded block is (AfterLoad): plug-in data, model libraries and
+// display windows are bound there. The change marks the system modified.
 #include <algorithm>
 #include <unordered_set>
 
@@ -130,11 +130,12 @@ bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileConte
         form, file, -1, s.Passive,
         [&](model::TBlock& block) {
           block.AfterLoad();
-          ApplyExportValues(s, block);
           bounds = first ? block.GetDiagramRect() : Union(bounds, block.GetDiagramRect());
           first = false;
         },
         contents);
+    if (const int32_t i = InterfaceInputWiredInside(contents))
+      throw EFileReadError("Schnittstellen-Eingang " + std::to_string(i) + " ist im Superblock verbunden");
     AddConnections(form, contents);
     return true;
   } catch (const EFileReadError& e) {

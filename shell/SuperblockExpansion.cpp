@@ -36,13 +36,13 @@ std::vector<studies::TSuperblock*> EnclosingSuperblocks(const TMainForm& form, i
   return chain;
 }
 
-// Whether expanding `s` would read a file that is already open further up its chain (or is
-// the system's own file): such a file contains itself and would expand without end.
+// Whether expanding `s` would read a file that is already open further up its chain: such a
+// file contains itself and would expand without end. (The system's own file on disk is not
+// compared: when it does hold this superblock, the repetition shows one level further down.)
 bool ContainsItself(const TMainForm& form, int32_t index, const studies::TSuperblock& s) {
   for (const studies::TSuperblock* enclosing : EnclosingSuperblocks(form, index))
     if (SameFile(enclosing->FileName, s.FileName)) return true;
-  return form.SystemFileName.find('*') == std::string::npos &&
-         SameFile(form.SystemFileName, s.FileName);
+  return false;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TInnerConnection ReadConnection(const TMainForm& form, rtl::TTextReader& file) {
 }
 
 // Block numbers and pins of the file must name blocks and pins that exist, and no input may be
-// wired twice (an interface input is one that is open inside the file).
+// wired twice inside the file.
 void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
   auto block = [&](int32_t index) -> const model::TBlock* {
     if (index < 0 || index >= c.BlockCount) return nullptr;
@@ -100,8 +100,6 @@ void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
     const studies::TSuperblockPort& p = c.InputMap[i];
     if (block(p.BlockIndex) == nullptr || p.PortNumber < 1 || p.PortNumber > model::kMaxPins)
       fail("Schnittstellen-Eingang " + std::to_string(i) + " nennt keinen Blockeingang");
-    if (wired[p.BlockIndex][p.PortNumber])
-      fail("Schnittstellen-Eingang " + std::to_string(i) + " ist im Superblock verbunden");
   }
   for (int32_t m = 1; m <= c.OutputCount; ++m) {
     const studies::TSuperblockPort& p = c.OutputMap[m];
@@ -156,8 +154,8 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
     const int32_t typeId = form.ReadBlockHeader(file);
     CheckRead(file, "einem Blockkopf");
     if (typeId == -1) Broken(file, "Block " + std::to_string(g) + " fehlt");
-    model::TBlock* block =
-        typeId < 0 ? nullptr : form.CreateBlock(typeId, false, true, false, parentIndex, passive);
+    // A negative id or a keyword of no type is reported by the factory like an unknown id.
+    model::TBlock* block = form.CreateBlock(typeId, false, true, false, parentIndex, passive);
     // An unknown type has been reported by the factory; the rest cannot be placed.
     if (block == nullptr) throw EFileReadError("");
     ++out.BlockCount;
@@ -173,6 +171,13 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
     out.Connections.push_back(ReadConnection(form, file));
   }
   CheckReferences(form, out);
+}
+
+int32_t InterfaceInputWiredInside(const TSuperblockFileContents& c) {
+  for (int32_t i = 1; i <= c.InputCount; ++i)
+    for (const TInnerConnection& k : c.Connections)
+      if (k.Dest == c.InputMap[i].BlockIndex && k.DestInput == c.InputMap[i].PortNumber) return i;
+  return 0;
 }
 
 }  // namespace velix::shell

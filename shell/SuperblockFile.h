@@ -54,4 +54,9 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
                         const std::function<void(model::TBlock&)>& afterRecord,
                         TSuperblockFileContents& out);
 
+// The first interface input (1..InputCount) whose inner pin is also wired inside the file, 0
+// when there is none. A run's expansion lets the outer link replace the inner one; a diagram
+// would hold two wires at one input.
+int32_t InterfaceInputWiredInside(const TSuperblockFileContents& c);
+
 }  // namespace velix::shell

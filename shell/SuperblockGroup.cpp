@@ -105,10 +105,10 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
   file.WriteLn();
 }
 
-// Writes the whole superblock file; the export descriptors written are returned for the new
-// superblock.
+// Writes the whole superblock file. The new superblock starts without export descriptors: its
+// first expansion takes them from this file.
 void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& plan,
-                    const TProjectInfo& info, studies::TExportParList& written) {
+                    const TProjectInfo& info) {
   form.WriteFileHeader(file, info);
   file.Write(static_cast<int>(plan.Inputs.size())).Write("   ");
   file.WriteLn(static_cast<int>(plan.Outputs.size()));
@@ -119,11 +119,7 @@ void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& p
   for (model::TBlock* b : plan.Blocks) total += b->GetExportParCount();
   file.WriteLn(total);
   for (model::TBlock* b : plan.Blocks)
-    for (int32_t t = 1; t <= b->GetExportParCount(); ++t) {
-      std::unique_ptr<model::TExportPar> par = b->GetExportPar(t);
-      par->WriteToFile(file);
-      written.Add(par.release());
-    }
+    for (int32_t t = 1; t <= b->GetExportParCount(); ++t) b->GetExportPar(t)->WriteToFile(file);
   file.WriteLn("[Block Count]");
   file.WriteLn(static_cast<int>(plan.Blocks.size()));
   for (model::TBlock* b : plan.Blocks) {
@@ -235,10 +231,9 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   TProjectInfo info;
   info.Clear(form.General);
   form.EditNewFileInfo(info);
-  studies::TExportParList written;
   {
     rtl::TTextWriter file{std::filesystem::path(fileName)};
-    if (file.IsOpen()) WriteGroupFile(form, file, plan, info, written);
+    if (file.IsOpen()) WriteGroupFile(form, file, plan, info);
     if (!file.IsOpen() || !file.Commit()) {
       form.MsgBoxText(fileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
                       MB_ICONERROR);
@@ -264,10 +259,6 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
     s->OutputPorts[e + 1] = {plan.Position.at(plan.Outputs[e].Block),
                              CutToCharacters(plan.Outputs[e].Block->BlockName, 20),
                              plan.Outputs[e].Pin};
-  while (written.Count() > 0) {
-    s->ExportPars.Add(written.Get(0));
-    written.Delete(0);
-  }
   RewireToSuperblock(form, plan, *s);
   RemoveSelection(form, plan);
   PlaceSuperblock(form, plan, *s);

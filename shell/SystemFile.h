@@ -41,8 +41,9 @@ bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker);
 int32_t VersionToBuildNumber(std::string_view versionText);
 // Each character's Windows-1252 byte complemented; the same operation restores it.
 std::string InvertPassword(std::string_view utf8);
-// Whether a password survives being stored: no character whose complement ends a line
-// (ò and õ). Blanks and other control characters are kept by the reader.
+// Whether a password survives being stored: every character has a byte in the file's code
+// page, and none has a complement that ends a line (ò and õ). Blanks and other control
+// characters are kept by the reader.
 bool IsStorablePassword(std::string_view utf8);
 
 }  // namespace velix::shell

@@ -35,6 +35,8 @@ std::string InvertPassword(std::string_view utf8) {
 }
 
 bool IsStorablePassword(std::string_view utf8) {
+  // A character the file's code page lacks would come back as "?".
+  if (rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(utf8)) != utf8) return false;
   for (char c : rtl::Utf8ToCp1252(utf8)) {
     const auto complement = static_cast<unsigned char>(~static_cast<unsigned char>(c));
     if (complement == '\r' || complement == '\n') return false;

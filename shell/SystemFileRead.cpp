@@ -179,9 +179,9 @@ void TMainForm::SkipSuperblockInterface(rtl::TTextReader& file) {
   file.Read(nIn);
   file.ReadLn(nOut);
   CheckRead(file, "der Superblock-Schnittstelle");
-  if (nIn < 0 || nOut < 0 || nIn > shell::kMaxSuperblockPins || nOut > shell::kMaxSuperblockPins)
-    Broken(file, "Superblock-Schnittstelle mit mehr als 50 Ein- oder Ausgängen");
-  for (int k = 0; k < 2 * (nIn + nOut); ++k) file.ReadLn();
+  // The pin lines are only passed over; a count beyond the file ends at its end.
+  const int64_t pinLines = 2 * (static_cast<int64_t>(nIn) + nOut);
+  for (int64_t k = 0; k < pinLines && !file.Eof(); ++k) file.ReadLn();
   if (FileVersion > 0) {
     file.ReadLn();
     const int32_t count = ReadCount(file, "der Export-Parameter-Anzahl");
@@ -266,9 +266,8 @@ void TMainForm::ReadParameterSections(rtl::TTextReader& file) {
   }
   file.ReadLn();
   CheckRead(file, "den Simulationsparametern");
-  if (method < 0 || method > 2) Broken(file, "unbekanntes Integrationsverfahren");
-  if (progress < 0 || progress > 2) Broken(file, "unbekannte Fortschrittsanzeige");
-  if (priority < 0 || priority > 6) Broken(file, "unbekannte Priorität");
+  // Kept as the file gives them: an unknown progress display shows nothing, an unknown
+  // priority runs at normal priority, and the parameter dialog offers Euler for an unknown method.
   RealTime = realTime != 0;
   ProgressDisplay = static_cast<uint8_t>(progress);
   TolerateLateness = tolerate != 0;

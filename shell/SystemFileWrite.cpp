@@ -145,7 +145,7 @@ bool TMainForm::CommitSystemFile(rtl::TTextWriter& file, bool withBackup) {
 bool TMainForm::CheckStorablePassword() {
   if (FileAccessMode == 0 || FileAccessMode == 100 || shell::IsStorablePassword(FilePassword))
     return true;
-  MsgBoxText("Das Kennwort enthält Zeichen (ò, õ), die in der Datei nicht gespeichert werden "
+  MsgBoxText("Das Kennwort enthält Zeichen, die in der Datei nicht gespeichert werden "
              "können. Die Datei wurde nicht gespeichert.",
              1002, MB_ICONERROR);
   return false;

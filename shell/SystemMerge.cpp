@@ -134,6 +134,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
   std::vector<TMergedWire> wires;
   int32_t blocks = 0;
   rtl::TTextReader::TPosition body;
+  TProjectInfo info;
   try {
     THeaderResult h;
     header = scratch->ReadFileHeader(file, name, h);
@@ -141,7 +142,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
       form.MsgBox(kTextFileRefused, kCaptionError, MB_ICONERROR);
       return result;
     }
-    result.MergedInfo.Assign(h.Info);
+    info.Assign(h.Info);
     // A superblock file merges with its contents; its interface is not part of the system.
     if (rtl::UpperCase(name).find(".SBL") != std::string::npos) scratch->SkipSuperblockInterface(file);
     body = file.Mark();
@@ -170,6 +171,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
     return result;
   }
   if (header == 1) form.ReadOnly = true;
+  form.ProjectInfo.Assign(info);
   form.RoutesDirty = true;
   if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
   form.Modified = true;

@@ -16,8 +16,6 @@ namespace velix::shell {
 struct TMergeResult {
   bool Merged = false;
   int32_t Dy = 0;  // how far the merged blocks were moved down
-  // The merged file's project information; the open system keeps its own.
-  TProjectInfo MergedInfo;
 };
 
 // How far a merged file's blocks move down: below the lowest block by two grid pitches, 0 for
@@ -25,8 +23,8 @@ struct TMergeResult {
 int32_t MergeOffset(const TMainForm& form);
 
 // Appends the system file `name`: its blocks moved down by MergeOffset and placed off the
-// others, its wires joined to them (manual route points moved along). A refused or broken file
-// gives a message and changes nothing.
+// others, its wires joined to them (manual route points moved along); its project information
+// replaces the system's. A refused or broken file gives a message and changes nothing.
 TMergeResult MergeSystemFile(TMainForm& form, const std::string& name);
 
 // The menu command: refused while running or read-only, the open dialog, then the merge.

@@ -16,7 +16,7 @@
 namespace velix::display {
 
 TBargraph::TBargraph(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "BARGRAPH", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "BARGRAPH", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("BARGRAPH", 400, 200, 100, 200, true);
 }
 

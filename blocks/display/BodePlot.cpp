@@ -14,7 +14,7 @@
 namespace velix::display {
 
 TBodePlot::TBodePlot(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "BODEPLOT", kTypeId, 2, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "BODEPLOT", kTypeId, 2, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   UpdateRanges();
   CreateWindow("BODEPLOT", 440, 287, 448, 359, false);
 }

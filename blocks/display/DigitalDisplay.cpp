@@ -14,7 +14,7 @@
 namespace velix::display {
 
 TDigitalDisplay::TDigitalDisplay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "DIGITALANZEIGE", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "DIGITALANZEIGE", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("DIGITALANZEIGE", 400, 350, 150, 75, true);
 }
 

@@ -11,7 +11,7 @@
 namespace velix::display {
 
 TFFT::TFFT(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "FFT", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "FFT", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Period = owner->EndTime;
   CreateWindow("FFT", 150, 100, 350, 280, false);
 }

@@ -16,7 +16,7 @@
 namespace velix::display {
 
 TFileOutput::TFileOutput(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "FILEOUTPUT", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "FILEOUTPUT", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 std::string BatchCreatedLine(const std::string& systemFileName, double now) {
   return "! Created by Batch run from " + systemFileName + "  generated " + rtl::DateToStr(now) +

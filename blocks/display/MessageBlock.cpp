@@ -19,7 +19,7 @@ bool HasMessageBlock(const TMainForm& form) {
 }
 
 TVeMessage::TVeMessage(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "MESSAGE", kTypeId, 1, 0, 0, 0, 34, 34, passive, parentIndex) {}
+    : TBlock(owner, "MESSAGE", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 34, 34, passive, parentIndex) {}
 
 void TVeMessage::GetParameter() {
   ShowParameterDialog(*this);

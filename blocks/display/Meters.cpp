@@ -53,7 +53,7 @@ std::pair<std::string, std::string> SplitTextPair(const std::string& text) {
 // ---- analog meter -------------------------------------------------------------------------------
 
 TAnalogDisplay::TAnalogDisplay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "ANALOGANZEIGE", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "ANALOGANZEIGE", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("ANALOGANZEIGE", 350, 300, 200, 120, true);
 }
 
@@ -169,7 +169,7 @@ std::string TAnalogDisplay::DigitalText() const { return Trimmed(rtl::Format("%1
 // ---- status lamp --------------------------------------------------------------------------------
 
 TStatusDisplay::TStatusDisplay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "STATUSANZEIGE", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "STATUSANZEIGE", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   OnText = LoadResString(1472);
   OffText = LoadResString(1473);
   CreateWindow("STATUSANZEIGE", 350, 100, 100, 50, true);

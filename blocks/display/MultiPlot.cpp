@@ -9,7 +9,7 @@
 namespace velix::display {
 
 TMultiPlot::TMultiPlot(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "MULTIPLOT", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "MULTIPLOT", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("MULTIPLOT", 440, 287, 448, 359, false);
 }
 

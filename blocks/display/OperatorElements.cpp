@@ -36,7 +36,7 @@ std::string InputText(const model::TBlock& b) { return b.NumInputs > 0 ? "mit Ei
 // ---- slider -------------------------------------------------------------------------------------
 
 TSlider::TSlider(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "POTI", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "POTI", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("POTI", 50, 350, 120, 48, true);
 }
 
@@ -96,7 +96,7 @@ std::string TSlider::ValueText() const {
 // ---- push button --------------------------------------------------------------------------------
 
 TVeButton::TVeButton(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "BUTTON", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "BUTTON", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("BUTTON", 50, 300, 100, 30, true);
 }
 
@@ -142,7 +142,7 @@ bool TVeButton::ClickAt(int clientX) {
 // ---- rotary knob --------------------------------------------------------------------------------
 
 TRotKnob::TRotKnob(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "DREHREGLER", kTypeId, 0, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "DREHREGLER", kTypeId, 0, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("DREHREGLER", 50, 350, 110, 100, true);
 }
 
@@ -208,7 +208,7 @@ TPoint TRotKnob::PointerTip() const {
 // ---- spin edit ----------------------------------------------------------------------------------
 
 TSpinEdit::TSpinEdit(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "SPINEDIT", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "SPINEDIT", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("POTI", 50, 350, 115, 28, true);
 }
 

@@ -25,7 +25,7 @@ TRecorderSampling ComputeRecorderSampling(long double timePerDiv, long double st
 }
 
 TRecorder::TRecorder(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "RECORDER", kTypeId, 3, 0, 0, 0, 72, 77, passive, parentIndex) {
+    : TOutputBlock(owner, "RECORDER", kTypeId, 3, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 77, passive, parentIndex) {
   CreateWindow("RECORDER", 50, 180, 580, 300, false);
 }
 

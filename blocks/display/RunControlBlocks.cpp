@@ -47,7 +47,7 @@ TJoystickDevices& Joysticks(const TMainForm* form) {
 // ---- simulation delay ---------------------------------------------------------------------------
 
 TSimDelay::TSimDelay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "SIMDELAY", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "SIMDELAY", kTypeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TSimDelay::GetParameter() { Edit(*this); }
 
@@ -77,7 +77,7 @@ void TSimDelay::Simulate(long double, long double) {
 // ---- simulation cancel --------------------------------------------------------------------------
 
 TSimCancel::TSimCancel(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "SIMCANCEL", kTypeId, 1, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "SIMCANCEL", kTypeId, 1, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TSimCancel::GetParameter() { Edit(*this); }
 
@@ -118,7 +118,7 @@ void TSimCancel::Simulate(long double, long double) {
 // ---- joystick -----------------------------------------------------------------------------------
 
 TJoystick::TJoystick(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "JOYSTICK", kTypeId, 0, 7, 0, 0, 72, 130, passive, parentIndex) {}
+    : TBlock(owner, "JOYSTICK", kTypeId, 0, 7, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 130, passive, parentIndex) {}
 
 void TJoystick::Paint(TCanvas& canvas, bool headerOnly) {
   TBlock::Paint(canvas, headerOnly);

@@ -13,7 +13,7 @@
 namespace velix::display {
 
 TScope::TScope(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "OSZILLOGRAPH", kTypeId, 2, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "OSZILLOGRAPH", kTypeId, 2, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   TimePerDiv = owner->EndTime * 0.1L;
   SweepEnd = SweepLength();
   CreateWindow("OSZILLOGRAPH", 612, 242, 347, 291, false);

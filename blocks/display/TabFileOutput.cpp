@@ -21,7 +21,7 @@
 namespace velix::display {
 
 TTabFileOutput::TTabFileOutput(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "TABFILEOUTPUT", kTypeId, 2, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "TABFILEOUTPUT", kTypeId, 2, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 std::string TTabFileOutput::PinLabels() const {
   std::string labels;

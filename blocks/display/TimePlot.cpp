@@ -15,7 +15,7 @@
 namespace velix::display {
 
 TZeitverlauf::TZeitverlauf(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "ZEITVERLAUF", kTypeId, 4, 0, 0, 0, 72, 102, passive, parentIndex) {
+    : TOutputBlock(owner, "ZEITVERLAUF", kTypeId, 4, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 102, passive, parentIndex) {
   const float end = static_cast<float>(owner->EndTime);
   Plot.TMax = end;
   Plot.AutoTMax = end;

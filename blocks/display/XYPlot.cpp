@@ -12,7 +12,7 @@
 namespace velix::display {
 
 TXYPlot::TXYPlot(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "TRAJANZEIGE", kTypeId, 2, 0, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "TRAJANZEIGE", kTypeId, 2, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   CreateWindow("TRAJANZEIGE", 150, 100, 350, 280, false);
 }
 

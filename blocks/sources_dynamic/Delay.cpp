@@ -13,7 +13,7 @@ namespace velix::blocks {
 // ---- unit delay --------------------------------------------------------------------------
 
 TUnitDelay::TUnitDelay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "UNITDELAY", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "UNITDELAY", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TUnitDelay::WriteToFile(rtl::TTextWriter& file) {
   TDynamicBlock::WriteToFile(file);
@@ -97,7 +97,7 @@ void TUnitDelay::Simulate(long double time, long double stepSize) {
 // ---- dead time ---------------------------------------------------------------------------
 
 TDeadTime::TDeadTime(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "TOTZEIT", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "TOTZEIT", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 bool TDeadTime::HasDelay() { return Tt > 0.5L * Owner()->StepSize; }
 

@@ -19,7 +19,7 @@ namespace velix::blocks {
 using model::At;
 
 TDglSys::TDglSys(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "DGLSYS", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TDynamicBlock(owner, "DGLSYS", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Order = 1;
   for (int i = 1; i <= kMaxEquations; ++i) Equations[i] = "-x" + std::to_string(i) + "+u1";
   VariableNames = {"x1", "u1"};

@@ -16,7 +16,7 @@ namespace velix::blocks {
 // ---- P -----------------------------------------------------------------------------------
 
 TP::TP(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "P", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "P", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TP::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
@@ -66,7 +66,7 @@ TInt::TInt(TMainForm* owner, bool passive, int32_t parentIndex)
 
 TInt::TInt(TMainForm* owner, std::string typeName, int32_t typeId, int inputs, bool passive,
            int32_t parentIndex)
-    : TDynamicBlock(owner, std::move(typeName), typeId, inputs, 1, 0, 0, 72, 52, passive,
+    : TDynamicBlock(owner, std::move(typeName), typeId, inputs, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive,
                     parentIndex) {}
 
 void TInt::WriteToFile(rtl::TTextWriter& file) {
@@ -199,7 +199,7 @@ void TResInt::Simulate(long double time, long double stepSize) {
 // ---- D -----------------------------------------------------------------------------------
 
 TD::TD(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "D", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "D", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TD::WriteToFile(rtl::TTextWriter& file) {
   TDynamicBlock::WriteToFile(file);

@@ -12,7 +12,7 @@
 namespace velix::blocks {
 
 TInduPID::TInduPID(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "INDUPID", kTypeId, 2, 2, 0, 0, 72, 52, passive, parentIndex) {
+    : TDynamicBlock(owner, "INDUPID", kTypeId, 2, 2, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Outputs[1] = Outputs[2] = 0;
 }
 

@@ -33,7 +33,7 @@ void WriteReals(rtl::TTextWriter& file, std::initializer_list<long double> value
 // ---- DT1 ---------------------------------------------------------------------------------
 
 TDT1::TDT1(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "DT1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "DT1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TDT1::ComputeTransferFunction() {
   Order = 1;
@@ -81,7 +81,7 @@ void TDT1::InitSimulation() {
 // ---- lead-lag ----------------------------------------------------------------------------
 
 TLeadLag::TLeadLag(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "LEADLAG", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "LEADLAG", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TLeadLag::ComputeTransferFunction() {
   Order = 1;
@@ -179,7 +179,7 @@ void TAllpassBase::InitSimulation() {
 }
 
 TAllpass1::TAllpass1(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TAllpassBase(owner, "ALLPASS_1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TAllpassBase(owner, "ALLPASS_1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TAllpass1::ComputeTransferFunction() {
   Order = 2;
@@ -215,7 +215,7 @@ bool TAllpass1::CanSimulate() {
 }
 
 TAllpass2::TAllpass2(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TAllpassBase(owner, "ALLPASS_2", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TAllpassBase(owner, "ALLPASS_2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TAllpass2::ComputeTransferFunction() {
   Order = 2;

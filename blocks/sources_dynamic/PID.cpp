@@ -32,7 +32,7 @@ TPID::TPID(TMainForm* owner, bool passive, int32_t parentIndex)
 
 TPID::TPID(TMainForm* owner, std::string typeName, int32_t typeId, int inputs, int baseHeight,
            bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, std::move(typeName), typeId, inputs, 1, 0, 0, 72, baseHeight, passive,
+    : TDynamicBlock(owner, std::move(typeName), typeId, inputs, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, baseHeight, passive,
                     parentIndex) {}
 
 std::string TPID::SymbolName() const {

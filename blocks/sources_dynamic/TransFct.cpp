@@ -23,7 +23,7 @@ TTransFct::TTransFct(TMainForm* owner, bool passive, int32_t parentIndex)
 
 TTransFct::TTransFct(TMainForm* owner, std::string typeName, int32_t typeId, bool passive,
                      int32_t parentIndex)
-    : TDynamicBlock(owner, std::move(typeName), typeId, 1, 1, 0, 0, 72, 52, passive,
+    : TDynamicBlock(owner, std::move(typeName), typeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive,
                     parentIndex) {
   NumDegree = 0;
   Order = 1;

@@ -9,7 +9,7 @@
 namespace velix::blocks {
 
 TCtrlDrivingCurve::TCtrlDrivingCurve(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "FKGEN", kTypeId, 2, 2, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "FKGEN", kTypeId, 2, 2, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TCtrlDrivingCurve::Paint(TCanvas& canvas, bool headerOnly) {
   TBlock::Paint(canvas, headerOnly);

@@ -22,7 +22,7 @@ bool IntegerParameterValue(long double x, int32_t& value) {
 
 TParameterBlock::TParameterBlock(TMainForm* owner, std::string typeName, int32_t typeId, int inputs, int outputs,
                                  bool passive, int32_t parentIndex)
-    : TBlock(owner, std::move(typeName), typeId, inputs, outputs, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, std::move(typeName), typeId, inputs, outputs, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TParameterBlock::GetParameter() {
   ShowParameterDialog(*this);

@@ -27,7 +27,7 @@ long double WholePart(long double q, int32_t quantMode) {
 // ---- quantizer ---------------------------------------------------------------------------------
 
 TQuantizer::TQuantizer(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "QUANTIZER", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "QUANTIZER", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TQuantizer::GetParameter() {
   ShowParameterDialog(*this);
@@ -86,7 +86,7 @@ void TQuantizer::Simulate(long double, long double) {
 // ---- linear scaling ----------------------------------------------------------------------------
 
 TLinSkal::TLinSkal(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "LINSKAL", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "LINSKAL", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TLinSkal::GetParameter() {
   ShowParameterDialog(*this);

@@ -13,7 +13,7 @@ int MinimumMuxWidth(int32_t lastWiredPin) { return std::max<int>(TMux::kMinWidth
 // ---- label -----------------------------------------------------------------------------------
 
 TVeLabel::TVeLabel(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "LABEL", kTypeId, 1, 1, 0, 0, 72, 34, passive, parentIndex) {}
+    : TBlock(owner, "LABEL", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 34, passive, parentIndex) {}
 
 void TVeLabel::GetParameter() {
   ShowParameterDialog(*this);
@@ -25,7 +25,7 @@ void TVeLabel::Simulate(long double, long double) { Outputs[1] = GetInputValue(1
 // ---- multiplexer -------------------------------------------------------------------------------
 
 TMux::TMux(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "MUX", kTypeId, 2, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "MUX", kTypeId, 2, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TMux::GetParameter() {
   ShowParameterDialog(*this);
@@ -46,7 +46,7 @@ bool TMux::CanSimulate() {
 // ---- demultiplexer -----------------------------------------------------------------------------
 
 TDemux::TDemux(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "DEMUX", kTypeId, 1, 2, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "DEMUX", kTypeId, 1, 2, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TDemux::GetParameter() {
   ShowParameterDialog(*this);

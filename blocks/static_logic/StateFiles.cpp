@@ -27,7 +27,7 @@ std::string WritePath(const std::string& fileName) { return TPathResolver().Reso
 // ---- state output ------------------------------------------------------------------------------
 
 TState2File::TState2File(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "STATE2FILE", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "STATE2FILE", kTypeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TState2File::GetParameter() {
   ShowParameterDialog(*this);
@@ -74,7 +74,7 @@ void TState2File::EndSimulation() {
 // ---- state input -------------------------------------------------------------------------------
 
 TFile2State::TFile2State(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "FILE2STATE", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "FILE2STATE", kTypeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TFile2State::GetParameter() {
   ShowParameterDialog(*this);

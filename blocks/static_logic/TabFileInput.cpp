@@ -16,7 +16,7 @@
 namespace velix::blocks {
 
 TTabFileInput::TTabFileInput(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "TABFILEINPUT", kTypeId, 0, 0, 0, 0, 72, 52, passive, parentIndex) {}
+    : TBlock(owner, "TABFILEINPUT", kTypeId, 0, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TTabFileInput::GetParameter() {
   ShowParameterDialog(*this);

@@ -12,7 +12,7 @@
 namespace velix::blocks {
 
 TVarDelay::TVarDelay(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "VARDELAY", kTypeId, 2, 1, 0, 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "VARDELAY", kTypeId, 2, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
 
 void TVarDelay::Paint(TCanvas& canvas, bool headerOnly) {
   TBlock::Paint(canvas, headerOnly);

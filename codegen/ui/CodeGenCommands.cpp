@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "codegen/GenerateCommand.h"
 #include "codegen/ui/CCodeIODialogs.h"
@@ -32,16 +33,42 @@ void GenerateCommand(QWidget* owner, TMainForm& form, TUiServices& ui, shell::TR
 
 void LoadConfiguration(QWidget* owner, TMainForm& form) {
   TCCodeConfigObject& c = *form.CCodeConfig;
-  const QString name = QFileDialog::getOpenFileName(owner, QString(), QString::fromStdString(c.SettingsFileName), kFilter);
-  if (name.isEmpty()) return;
+  QFileDialog d(owner, QString(), QString::fromStdString(c.SettingsFileName), kFilter);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setDefaultSuffix("CCG");
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+  const QString name = d.selectedFiles().first();
   const std::string error = c.LoadFromFile(name.toStdString(), QDir::currentPath().toStdString());
   if (!error.empty()) form.MsgBoxText(error, 1002, MB_ICONERROR);
   form.UpdateControls();
 }
 
+// The save dialog of a configuration only overwrites: a name that does not exist yet is refused
+// and the dialog stays open.
+class TExistingFileSaveDialog : public QFileDialog {
+ public:
+  TExistingFileSaveDialog(QWidget* owner, TMainForm& form, const QString& name)
+      : QFileDialog(owner, QString(), name, kFilter), form_(form) {
+    // Its own check runs in accept(); every save overwrites, so there is no extra question.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+  }
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !QFileInfo(files.first()).isFile()) {
+      form_.MsgBoxText(files.first().toStdString() + ":\n" + form_.MessageText(1141), 1002, MB_ICONERROR);
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  TMainForm& form_;
+};
+
 void SaveConfiguration(QWidget* owner, TMainForm& form) {
   TCCodeConfigObject& c = *form.CCodeConfig;
-  QFileDialog d(owner, QString(), QString::fromStdString(c.SettingsFileName), kFilter);
+  TExistingFileSaveDialog d(owner, form, QString::fromStdString(c.SettingsFileName));
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDefaultSuffix("CCG");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;

@@ -280,8 +280,12 @@ void TMainWindow::PostCommand(const std::string& caption) {
 
 bool TMainWindow::RunCommand(const std::string& caption) {
   QAction* a = Action(caption);
+  return a && a->isEnabled() && RunHandler(caption);
+}
+
+bool TMainWindow::RunHandler(const std::string& caption) {
   const auto handler = handlers_.find(caption);
-  if (!a || !a->isEnabled() || handler == handlers_.end()) return false;
+  if (handler == handlers_.end()) return false;
   try {
     handler->second();
   } catch (const std::exception& e) {

@@ -72,6 +72,9 @@ class TMainWindow : public QMainWindow {
   void PostCommand(const std::string& caption);
   // Runs the item's handler now when the item is enabled; false when it is not.
   bool RunCommand(const std::string& caption);
+  // Runs the item's handler now whatever the item's state (a tool button has its own enabling);
+  // false when the item has no handler.
+  bool RunHandler(const std::string& caption);
   void UpdateControls();
   bool HasHandler(const std::string& caption) const { return handlers_.count(caption) > 0; }
   // Binds a menu item, by caption, to its handler (for the command files of each area).

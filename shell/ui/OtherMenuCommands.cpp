@@ -1,5 +1,7 @@
 #include "shell/ui/OtherMenuCommands.h"
 
+#include <array>
+
 #include <QAction>
 
 #include "codegen/GenerateCommand.h"
@@ -104,8 +106,13 @@ void BindOtherMenuCommands(TMainWindow& w) {
   w.BindCommand("&Alle Anzeigefenster anzeigen", [&f] { shell::AlleAnzeigefensteranzeigen1Click(f); });
   w.BindCommand("A&lle Anzeigefenster verbergen", [&f] { shell::AlleAnzeigefensterverbergen1Click(f); });
   w.BindCommand("Projekt-&Info...", [&w, &f] {
-    // An edited head is part of the system: saving it must not be forgotten.
-    if (EditProjectInfo(&w, f.ProjectInfo)) f.Modified = true;
+    // An edited head is part of the system: a change must not be lost without the save question.
+    // An OK that changed nothing leaves the system as it was.
+    std::array<std::string, TProjectInfo::kLineCount> before;
+    for (int i = 1; i <= TProjectInfo::kLineCount; ++i) before[static_cast<size_t>(i - 1)] = f.ProjectInfo.Line(i);
+    if (!EditProjectInfo(&w, f.ProjectInfo)) return;
+    for (int i = 1; i <= TProjectInfo::kLineCount; ++i)
+      if (f.ProjectInfo.Line(i) != before[static_cast<size_t>(i - 1)]) f.Modified = true;
     w.UpdateControls();
   });
   BindDialog(w, "&Kommandozeile eingeben...", &TDialogEntryPoints::CallBatchDlg);

@@ -140,16 +140,18 @@ TRevControlDialog::TRevControlDialog(QWidget* owner, TMainForm& form) : QDialog(
   PasswordButton->setEnabled(false);
 
   connect(NewButton, &QPushButton::clicked, this, [this] {
-    QFileDialog d(this);
-    PrepareFileDialog(d, "*.brf", BrfFilter());
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) NewFile(d.selectedFiles().front().toStdString());
+    TKXSaveDialog d(this);
+    d.FileName = "*.brf";
+    d.Filter = BrfFilter();
+    if (d.Execute()) NewFile(d.FileName.toStdString());
   });
   connect(OpenButton, &QPushButton::clicked, this, [this] {
-    QFileDialog d(this);
-    PrepareFileDialog(d, "*.brf", BrfFilter());
-    d.setFileMode(QFileDialog::ExistingFile);
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) OpenFile(d.selectedFiles().front().toStdString());
+    // The program's open dialog without its information panel.
+    TKXOpenDialog d(this, 0);
+    d.Panel()->hide();
+    d.FileName = "*.brf";
+    d.Filter = BrfFilter();
+    if (d.Execute()) OpenFile(d.FileName.toStdString());
   });
   connect(SaveButton, &QPushButton::clicked, this, [this] { SaveRevisionClick(); });
   connect(PasswordButton, &QPushButton::clicked, this, [this] { PasswordButtonClick(); });
@@ -188,8 +190,8 @@ void TRevControlDialog::NewFile(const std::string& name) {
   if (pwd.exec() == QDialog::Accepted) password = rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString());
   form_.RevisionFileName = name;
   lines_ = shell::NewRevisionLines(password);
-  Store();
-  FillRevisionList();
+  // A file that could not be written is reported and not shown as the open revision file.
+  if (Store()) FillRevisionList();
 }
 
 bool TRevControlDialog::LoadRevisionFile(const std::string& name, bool askPassword) {
@@ -225,17 +227,16 @@ void TRevControlDialog::FillRevisionList() {
 }
 
 void TRevControlDialog::SaveRevisionClick() {
-  TRevControlCommDialog comm(this);
-  comm.Edit1->setText(QString::fromStdString(form_.ProjectInfo.Line(7)));
-  std::string editor;
-  std::vector<std::string> comment;
-  if (comm.exec() == QDialog::Accepted) {
+  const auto askComment = [this](std::string& editor, std::vector<std::string>& comment) {
+    TRevControlCommDialog comm(this);
+    comm.Edit1->setText(QString::fromStdString(form_.ProjectInfo.Line(7)));
+    if (comm.exec() != QDialog::Accepted) return;
     editor = comm.Edit1->text().toStdString();
     const QString text = comm.Memo1->toPlainText();
     if (!text.isEmpty())
       for (const QString& line : text.split('\n')) comment.push_back(line.toStdString());
-  }
-  if (shell::SaveRevision(form_, lines_, editor, comment, rtl::DateTimeToStr(rtl::Now()))) FillRevisionList();
+  };
+  if (shell::SaveRevision(form_, lines_, askComment, rtl::DateTimeToStr(rtl::Now()))) FillRevisionList();
 }
 
 void TRevControlDialog::LoadSelected() {
@@ -249,8 +250,10 @@ void TRevControlDialog::LoadSelected() {
 void TRevControlDialog::DeleteSelected() {
   const int row = SelectedRow();
   if (row < 0 || form_.MsgBox(1615, 1003, 36) != IDYES) return;
+  // A deletion the file did not take is taken back: the list shows what the file holds.
+  const shell::TRevisionLines before = lines_;
   shell::DeleteRevision(lines_, static_cast<size_t>(row));
-  Store();
+  if (!Store()) lines_ = before;
   FillRevisionList();
 }
 
@@ -271,8 +274,9 @@ void TRevControlDialog::ShowSelectedComment() {
 void TRevControlDialog::PasswordButtonClick() {
   TRevControlSetPwdDialog pwd(this, form_);
   if (pwd.exec() != QDialog::Accepted) return;
+  const shell::TRevisionLines before = lines_;
   shell::SetRevisionPassword(lines_, rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString()));
-  Store();
+  if (!Store()) lines_ = before;
 }
 
 void TRevControlDialog::keyPressEvent(QKeyEvent* event) {

@@ -4,8 +4,10 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "foundation/NumberEditRules.h"
@@ -28,6 +30,32 @@ bool PickColour(QWidget* owner, TColor& colour) {
   colour = RGB(c.red(), c.green(), c.blue());
   return true;
 }
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk the shown pages only (the tab widget itself would also step
+// onto pages whose tab is hidden).
+class TShownPagesOnly : public QObject {
+ public:
+  explicit TShownPagesOnly(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) { tabs->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+      return false;
+    const int step = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    const int n = tabs_->count();
+    for (int i = 1; i < n; ++i) {
+      const int next = ((tabs_->currentIndex() + step * i) % n + n) % n;
+      if (tabs_->isTabVisible(next) && tabs_->isTabEnabled(next)) {
+        tabs_->setCurrentIndex(next);
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  QTabWidget* tabs_;
+};
 
 }  // namespace
 
@@ -103,8 +131,9 @@ void TSettingsDialog::FormCreate() {
   if (menu_)
     for (QAction* top : menu_->actions()) ListBox2->addItem(top->text());
   if (ListBox2->count() > 0) ListBox2->setCurrentRow(0);
-  // Only the two folder pages are shown.
+  // Only the two folder pages are shown; the page keys do not reach the others either.
   for (int i = 2; i < PageControl->count(); ++i) PageControl->setTabVisible(i, false);
+  new TShownPagesOnly(PageControl);
   PageControl->setCurrentIndex(0);
   DriveChanged();
   Change();

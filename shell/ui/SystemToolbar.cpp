@@ -87,9 +87,8 @@ void TVeHToolbar::Configure() {
 void TVeHToolbar::ButtonClick(QToolButton* sender) {
   const std::string command = CommandOf(Tag(sender));
   // A command of the table that this program does not carry out yet says so.
-  if (command.empty() || !main_.RunCommand(command)) {
-    if (!main_.HasHandler(command)) ShowNotImplemented(main_.Ui());
-  }
+  // The button's own enabling decides, not the state of the menu item of the same command.
+  if (command.empty() || !main_.RunHandler(command)) ShowNotImplemented(main_.Ui());
 }
 
 }  // namespace velix::ui

@@ -85,6 +85,35 @@ TEST_F(CopyFile, PastePointSnapsToTheGridAndNegativePointsBeep) {
   EXPECT_EQ(SystemBytes(), before);
 }
 
+// Each pasted block is placed before the next one joins the diagram, so blocks pasted near the
+// corner are not pushed aside by the later ones still at their copy-relative places.
+TEST_F(CopyFile, PastedBlocksArePlacedOneAfterTheOther) {
+  TBlock* a = Pt1(300, 200);
+  TBlock* b = Pt1(400, 260);
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  const struct {
+    bool Snap;
+    int X, Y;
+    TPoint First, Second;
+  } cases[] = {{true, 37, 31, {25, 40}, {125, 100}}, {false, 25, 0, {25, 0}, {125, 60}},
+               {false, 1000, 500, {1000, 500}, {1100, 560}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.X << "," << c.Y);
+    TMainForm other;
+    TPaintWindow otherCanvas(other);
+    other.PaintWindow = &otherCanvas;
+    other.SnapToGrid = c.Snap;
+    other.GridPitchX = 25;
+    other.GridPitchY = 20;
+    ASSERT_TRUE(shell::PasteBlocksAt(other, file, c.X, c.Y));
+    ASSERT_EQ(other.BlockList.Count(), 2);
+    EXPECT_EQ(TPoint(other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos), c.First);
+    EXPECT_EQ(TPoint(other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos), c.Second);
+    other.PaintWindow = nullptr;
+  }
+}
+
 TEST_F(CopyFile, DamagedFilesAreRefusedAndLeaveTheSystemUnchanged) {
   TBlock* a = Pt1(100, 100);
   TBlock* b = Pt1(300, 100);

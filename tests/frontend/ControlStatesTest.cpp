@@ -60,7 +60,9 @@ TEST_F(ControlStatesTest, RunCommandsFollowRunningBlocksPauseAndRealTime) {
     // The panel's buttons and the menu items agree.
     EXPECT_EQ(s.Enabled(kPanelStart), s.Enabled(kCmdStart)) << c.What;
     EXPECT_EQ(s.Enabled(kPanelStop), s.Enabled(kCmdStop)) << c.What;
-    EXPECT_EQ(s.Enabled(kCmdOpen), !c.Running) << c.What << ": no other file while a run goes on";
+    // The menu item and its tool are not greyed: the open command refuses itself during a run.
+    EXPECT_TRUE(s.Enabled(kCmdOpen)) << c.What;
+    EXPECT_TRUE(s.Enabled(ToolKey(1003))) << c.What;
   }
 }
 

@@ -79,8 +79,6 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
       {"not a number", " 2.50000000000000E+0000  1\r\n", " 2.5x  1\r\n", "Lesefehler"},
-      {"integration method 7", "   1   0   3   1   5", "   7   0   3   1   5", "Integrationsverfahren"},
-      {"thread priority 9", "   1   0   3   1   5", "   1   0   3   1   9", "Priorität"},
       {"population size 0", "30   8   200", "0   8   200", "nInd"},
       {"doubly wired input", "4   1   1   1   0", "4   1   2   1   0", "mehrfach"},
       // Integers that face, route and frame arithmetic uses stay inside what a diagram holds.
@@ -126,13 +124,25 @@ TEST_F(CorruptFileTest, HeaderStateOfABrokenFileIsTakenBack) {
   ExpectUntouched();
 }
 
-TEST_F(CorruptFileTest, SuperblockInterfaceWithTooManyPinsIsRefused) {
+// Values the file gives without a meaning of their own are read as they stand; the interface of
+// a superblock file opened as a system is passed over whatever its pin count.
+TEST_F(CorruptFileTest, UnusualValuesAreReadAsTheFileGivesThem) {
   const std::string golden = ReadBytes(GoldenPath());
+  const std::string line = "   1   1   0  1   1   0   3   1   5";
+  ASSERT_NE(golden.find(line), std::string::npos);
+  WriteBytes(Path("seltsam.bsy"), ReplaceAll(golden, line, "   1   4   0  1   7   0   3   1   9"));
+  ASSERT_TRUE(form.OpenSystemFile(Path("seltsam.bsy"), false, true));
+  EXPECT_EQ(form.ProgressDisplay, 4);
+  EXPECT_EQ(form.IntegrationMethod, 7);
+  EXPECT_EQ(form.ThreadPriority, 9);
+
   const size_t body = golden.find("[Block Count]");
-  WriteBytes(Path("gross.sbl"), golden.substr(0, body) + "51   0\r\n" + golden.substr(body));
-  EXPECT_FALSE(form.OpenSystemFile(Path("gross.sbl"), false, true));
-  EXPECT_NE(ui.Boxes().back().Text.find("mehr als 50"), std::string::npos);
-  ExpectUntouched();
+  std::string pins = "51   0\r\n";
+  for (int i = 0; i < 51; ++i) pins += "Glied\r\n0   1\r\n";
+  WriteBytes(Path("gross.sbl"), golden.substr(0, body) + pins + "[Export Parameter Count]\r\n0\r\n" +
+                                    golden.substr(body));
+  EXPECT_TRUE(form.OpenSystemFile(Path("gross.sbl"), false, true));
+  EXPECT_EQ(form.BlockList.Count(), 15);
 }
 
 TEST_F(CorruptFileTest, MissingFileAndOpenDuringARun) {

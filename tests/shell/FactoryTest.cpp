@@ -54,8 +54,11 @@ TEST_F(FactoryTest, PlaceholdersTakeTheTypesPinsAndFace) {
   EXPECT_EQ(form.BlockList.Get(3)->GetIndex(), 3);
 }
 
-// Every class the factory knows gives the type id, type name, pins and face of its table row.
+// Every class the factory knows gives the type id, type name, pins and face of its table row,
+// and starts at the insertion point: one grid pitch in from each edge.
 TEST_F(FactoryTest, ClassesAgreeWithTheTable) {
+  form.GridPitchX = 30;
+  form.GridPitchY = 20;
   int classes = 0;
   for (const TBlockClassInfo& info : BlockClassTable()) {
     if (info.Create == nullptr) continue;
@@ -70,6 +73,10 @@ TEST_F(FactoryTest, ClassesAgreeWithTheTable) {
     EXPECT_EQ(b->BaseWidth, info.Width);
     // The multiple switch fits its face to its pins as soon as it is made.
     EXPECT_EQ(b->BaseHeight, info.TypeId == 405 ? std::max(52, 18 * info.Inputs + 13) : info.Height);
+    if (info.TypeId != 405) {  // the multiple switch places itself when it fits its face
+      EXPECT_EQ(b->xPos, 30);
+      EXPECT_EQ(b->yPos, 20);
+    }
   }
   EXPECT_GE(classes, 32);
   EXPECT_TRUE(ui.Boxes().empty());

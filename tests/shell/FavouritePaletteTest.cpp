@@ -19,15 +19,15 @@ class TRecordingPalette : public TPaletteEditor {
   void SetPageVisible(int page, bool visible) override { Visible.at(static_cast<size_t>(page)) = visible; }
 };
 
-TEST(FavouritePalette, GridRowsSplitAtTheFirstBarAndFillTheGrid) {
+// The grid holds one row per entry, no more.
+TEST(FavouritePalette, GridRowsSplitAtTheFirstBarOneRowPerEntry) {
   const auto rows = PaletteGridRows({"Regler|/daten/regler", "Pfad|a|b", "ohne Strich"});
-  ASSERT_EQ(rows.size(), static_cast<size_t>(kPaletteGridRows));
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (TPaletteRow{"Regler", "/daten/regler"}));
   EXPECT_EQ(rows[1], (TPaletteRow{"Pfad", "a|b"}));
   EXPECT_EQ(rows[2], (TPaletteRow{"ohne Strich", ""}));
-  EXPECT_EQ(rows[3], TPaletteRow{});
-  // Twelve entries keep all twelve rows.
   EXPECT_EQ(PaletteGridRows(std::vector<std::string>(12, "a|b")).size(), 12u);
+  EXPECT_TRUE(PaletteGridRows({}).empty());
 }
 
 TEST(FavouritePalette, TheListEndsAtTheFirstRowWithoutTitleOrPath) {

@@ -154,6 +154,14 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   EXPECT_EQ(other.FilePassword, "Maß ß");
   EXPECT_FALSE(IsStorablePassword("ò"));  // its complement is a line end
   EXPECT_TRUE(IsStorablePassword("Maß"));
+  EXPECT_TRUE(IsStorablePassword("€ 5"));
+  EXPECT_FALSE(IsStorablePassword("ł"));  // would be stored as "?"
+
+  // Neither is a password the file's code page cannot hold.
+  form.FilePassword = "Łódź";
+  form.SystemFileName = Path("nie2.bsy");
+  EXPECT_FALSE(form.Save());
+  EXPECT_FALSE(std::filesystem::exists(Path("nie2.bsy")));
 
   // Such a password would lock the file for good: it is not saved.
   form.FilePassword = "Sõhne";

@@ -95,9 +95,9 @@ TEST_F(MergeTest, Pt2MergedBelowPidAndBothPartsRunAsEachAlone) {
   EXPECT_EQ(last->DestBlock, form.BlockList.Get(11));
   EXPECT_EQ(form.BlockList.Get(11)->Inputs[1].Source, form.BlockList.Get(9));
   EXPECT_TRUE(form.Modified);
-  // The open system keeps its project information; the merged file's comes back aside.
-  EXPECT_EQ(form.ProjectInfo.Line(1), pidInfo);
-  EXPECT_EQ(r.MergedInfo.Line(1), "Beispiel PT2.BSY");
+  // The merged file's project information replaces the system's.
+  EXPECT_NE(form.ProjectInfo.Line(1), pidInfo);
+  EXPECT_EQ(form.ProjectInfo.Line(1), "Beispiel PT2.BSY");
 
   // Saved and opened again, the merged system runs PID's 30 s; each part writes what it
   // writes alone over the same time.
@@ -208,7 +208,7 @@ TEST_F(MergeTest, ProtectedFilesRefusedOrMakingTheSystemReadOnly) {
   EXPECT_TRUE(form.ReadOnly);
 }
 
-TEST(MergeInfo, MergedFilesHeadIsShownAsTheSettingsAskAndTheOpenSystemKeepsItsOwn) {
+TEST(MergeInfo, MergedFilesHeadIsShownAsTheSettingsAskAndReplacesTheSystemsOwn) {
   for (const bool show : {false, true}) {
     TKXOptions settings;
     settings.AutoInfoOpen = show;
@@ -223,8 +223,7 @@ TEST(MergeInfo, MergedFilesHeadIsShownAsTheSettingsAskAndTheOpenSystemKeepsItsOw
     const TMergeResult r = MergeSystemFile(form, kPt2);
     ASSERT_TRUE(r.Merged);
     EXPECT_EQ(shown, show ? std::vector<std::string>{"Beispiel PT2.BSY"} : std::vector<std::string>{});
-    EXPECT_EQ(r.MergedInfo.Line(1), show ? "im Dialog geändert" : "Beispiel PT2.BSY");
-    EXPECT_EQ(form.ProjectInfo.Line(1), "Eigene Anlage");
+    EXPECT_EQ(form.ProjectInfo.Line(1), show ? "im Dialog geändert" : "Beispiel PT2.BSY");
   }
 }
 

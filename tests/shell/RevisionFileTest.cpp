@@ -138,7 +138,11 @@ TEST_F(RevisionRunTest, SystemSavedAndLoadedBackRunsAlike) {
   ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
   form.RevisionFileName = Path("pid.brf");
   TRevisionLines lines = NewRevisionLines("");
-  ASSERT_TRUE(SaveRevision(form, lines, "Prüfer", {"vor der Änderung"}, "13.12.2026 10:00:00"));
+  const TRevisionCommentQuery comment = [](std::string& editor, std::vector<std::string>& lines) {
+    editor = "Prüfer";
+    lines = {"vor der Änderung"};
+  };
+  ASSERT_TRUE(SaveRevision(form, lines, comment, "13.12.2026 10:00:00"));
   const std::vector<long double> original = RunOutputs(form, ui);
 
   TMainForm copy;
@@ -160,14 +164,31 @@ TEST_F(RevisionRunTest, SuperblockRevisionOpensUnderItsNameWithAStar) {
   EXPECT_GT(form.BlockList.Count(), 0);
 }
 
-TEST_F(RevisionRunTest, SkippedPluginDataRefusesTheRevision) {
-  form.PluginDataSkipped = true;
-  form.RevisionFileName = Path("x.brf");
-  TRevisionLines lines = NewRevisionLines("");
-  EXPECT_FALSE(SaveRevision(form, lines, "", {}, ""));
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1547"});
-  EXPECT_FALSE(std::filesystem::exists(Path("x.brf")));
-  EXPECT_EQ(lines, NewRevisionLines(""));
+// A system that cannot be saved is refused before anyone types an editor or a comment.
+TEST_F(RevisionRunTest, RefusedSystemIsRefusedBeforeTheCommentIsAskedFor) {
+  const struct {
+    const char* Name;
+    bool PluginDataSkipped;
+    int OpenInputs;  // of a superblock file
+    const char* Box;
+  } cases[] = {{"plug-in data skipped", true, 0, "M1547"}, {"51 open inputs", false, 51, "M1422"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ClearModel();
+    form.PluginDataSkipped = c.PluginDataSkipped;
+    form.SystemFileName = c.OpenInputs ? "teil.SBL" : "anlage.BSY";
+    for (int i = 0; i < c.OpenInputs; ++i) form.CreateBlock(313, false, true, false, -1, false);
+    form.RevisionFileName = Path("x.brf");
+    const size_t boxes = ui.Boxes().size();
+    bool asked = false;
+    TRevisionLines lines = NewRevisionLines("");
+    EXPECT_FALSE(SaveRevision(form, lines, [&asked](std::string&, std::vector<std::string>&) { asked = true; }, ""));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(ui.Boxes().back().Text, c.Box);
+    EXPECT_FALSE(std::filesystem::exists(Path("x.brf")));
+    EXPECT_EQ(lines, NewRevisionLines(""));
+  }
 }
 
 }  // namespace velix::shell::test

@@ -6,6 +6,7 @@
 #include <limits>
 #include <tuple>
 
+#include "blocks/sources_dynamic/Vco.h"
 #include "model/PlaceholderBlock.h"
 #include "shell/RunMessages.h"
 #include "tests/shell/RunFixture.h"
@@ -144,21 +145,51 @@ TEST(Run, BlocksMissingInTheStateFileAreListedAndTheRunGoesOn) {
   EXPECT_EQ(bench.Form.StepCount, 100);
 }
 
-TEST(Run, AbortDuringInitialisationEndsOnlyInitialisedBlocksAfterTheBeep) {
+TEST(Run, AbortDuringInitialisationStillEndsEveryPreparedBlockAfterTheBeep) {
   TRunBench bench;
   bench.Form.BeepAtEnd = true;
   bench.Add("A", 0, 1);
   bench.Add("B", 0, 1)->OnInit = [&](TTestBlock&) { bench.Form.AbortRequested = true; };
-  // C would fail if ended without its InitSimulation.
-  auto* c = bench.Add("C", 0, 1);
-  bool cInitialised = false;
-  c->OnInit = [&](TTestBlock&) { cInitialised = true; };
-  c->OnEnd = [&](TTestBlock&) { ASSERT_TRUE(cInitialised) << "ended without InitSimulation"; };
+  bench.Add("C", 0, 1);
   bench.Run.RunToEnd();
   EXPECT_EQ(bench.Entries("Init"), (TLog{"Init A", "Init B"}));
   EXPECT_TRUE(bench.Entries("Begin").empty());
-  const TLog tail(bench.Log.end() - 5, bench.Log.end());
-  EXPECT_EQ(tail, (TLog{"Beep", "End A", "End B", "After A", "After B"}));
+  const TLog tail(bench.Log.end() - 7, bench.Log.end());
+  EXPECT_EQ(tail, (TLog{"Beep", "End A", "End B", "End C", "After A", "After B", "After C"}));
+  EXPECT_FALSE(bench.Form.Running);
+}
+
+// A step-size-controlled VCO changes the system's step size in its preparation; the end of a
+// run stopped in the start pass must put it back, or the changed value is saved with the system.
+TEST(Run, StopInTheStartPassRestoresTheStepSizeAVcoChanged) {
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped in the start pass" : "whole run");
+    TRunBench bench;
+    bench.Form.StepSize = 0.1L;
+    bench.Form.EndTime = 1;
+    bench.Add("A", 0, 1)->OnInit = [&](TTestBlock&) {
+      if (stopped) bench.Form.AbortRequested = true;
+    };
+    auto* vco = new blocks::TVCO(&bench.Form, 0, 0, false, -1);
+    vco->StepControl = 1;
+    vco->StepFactor = 0.5L;
+    vco->LastOmega = 2;
+    bench.Form.BlockList.Add(vco);
+    bench.Run.RunToEnd();
+    EXPECT_EQ(bench.Form.StepSize, 0.1L);
+  }
+}
+
+// A fault in the second preparation pass ends only the blocks that pass completed.
+TEST(Run, FaultInThePreparationEndsOnlyTheBlocksItPrepared) {
+  TRunBench bench;
+  bench.Add("A", 0, 1);
+  bench.Add("B", 0, 1)->OnPrepare2 = [](TTestBlock&) { throw std::runtime_error("kaputt"); };
+  bench.Add("C", 0, 1);
+  EXPECT_THROW(bench.Run.RunToEnd(), std::runtime_error);
+  EXPECT_TRUE(bench.Entries("Init").empty());
+  EXPECT_EQ(bench.Entries("End"), (TLog{"End A"}));
+  EXPECT_EQ(bench.Entries("After"), (TLog{"After A"}));
   EXPECT_FALSE(bench.Form.Running);
 }
 

@@ -148,12 +148,23 @@ TEST(Steps, SingleStepStartRunsTheFirstStepAndWaitsForTheNext) {
   EXPECT_TRUE(bench.Form.Paused);
 }
 
-TEST(Steps, UnattendedRunIsNotHeldByAPause) {
+// Without a display a pause still holds the run (an outside program asked for it and can end
+// it): the steps wait until the pause is switched off.
+TEST(Steps, PauseHoldsARunWithoutADisplayToo) {
   TRunBench bench;
   bench.Form.Paused = true;
   bench.Form.BreakpointTime = 0.5L;
+  std::vector<int64_t> whilePaused;
+  bench.Env.OnMessages = [&] {
+    if (!bench.Form.Paused) return;
+    whilePaused.push_back(bench.Form.StepCount);
+    if (whilePaused.size() % 5 == 0) bench.Run.PauseEinzelschrittmodus1Click();
+  };
   bench.Add("A", 0, 1);
   bench.Run.RunToEnd();
+  // Started in pause mode the first step runs at once, then the run waits; after the pause is
+  // switched off the breakpoint at 0.5 holds it again.
+  EXPECT_EQ(whilePaused, (std::vector<int64_t>{0, 1, 1, 1, 1, 5, 5, 5, 5, 5}));
   EXPECT_EQ(bench.Form.StepCount, 100);
 }
 

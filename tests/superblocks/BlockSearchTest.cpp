@@ -141,6 +141,7 @@ TEST_F(SuperblockTest, SearchCommandActsOnTheChosenBlock) {
     hooks.ShowDialog = [&](int32_t& found) {
       ++shown;
       EXPECT_EQ(form.BlockList.Count(), 8) << "the dialog sees the expanded list";
+      EXPECT_GT(ui.BusyDepth(), 0) << "the dialog shows under the wait cursor";
       if (c.Chosen == nullptr) return false;
       found = Find(c.Chosen)->GetIndex();
       shell::SelectFoundBlock(form, found);
@@ -152,6 +153,7 @@ TEST_F(SuperblockTest, SearchCommandActsOnTheChosenBlock) {
     };
     EXPECT_EQ(shell::Blocksuchen1Click(form, hooks), c.Chosen != nullptr);
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ui.BusyDepth(), 0);
     EXPECT_EQ(form.BlockList.Count(), 3);
     EXPECT_FALSE(form.Modified);
     if (c.StartedFile) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "shell/SuperblockExpansion.h"
+#include "shell/SuperblockGroup.h"
 #include "tests/superblocks/SuperblockFixture.h"
 
 namespace velix::superblocks::test {
@@ -141,6 +142,17 @@ TEST_F(SuperblockTest, SelfContainingFileIsNamedInTheRefusal) {
   EXPECT_EQ(form.BlockList.Count(), 1);
 }
 
+// The open system's own name on disk is no repetition by itself: its stored contents are read.
+TEST_F(SuperblockTest, SuperblockNamingTheSystemsOwnFileIsExpanded) {
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = Data("inner.sbl");
+  s->NumInputs = s->NumOutputs = 1;
+  form.SystemFileName = Data("inner.sbl");
+  EXPECT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(form.BlockList.Count(), 3);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
 TEST_F(SuperblockTest, RemovalClearsNamedLinkBindingsIntoExpandedBlocks) {
   // A drain inside the superblock feeds a source at the top level through a global named link.
   const std::string file = Temp("senke.sbl");
@@ -224,10 +236,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "Schnittstellen-Ausgang 1"},
         TBrokenCase{"ConnectionToMissingBlock", "0   1   1   1   16711680",
                     "0   1   5   1   16711680", "Block 5"},
-        TBrokenCase{"InterfaceInputWiredInside", "0   1   1   1   16711680",
-                    "1   1   0   1   16711680", "im Superblock verbunden"},
         TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
+        TBrokenCase{"NegativeTypeId", "314   PT1", "-5   PT1", "M1580"},
         TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// An interface input also wired inside the file: the expansion wires it and then gives it the
+// superblock's outer link; dissolving, which would leave two wires at that input, refuses it.
+TEST_F(SuperblockTest, InterfaceInputWiredInsideTakesTheOuterLinkWhenExpanded) {
+  std::string text = ReadFileText(Data("inner.sbl"));
+  const size_t at = text.find("0   1   1   1   16711680");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 24, "1   1   0   1   16711680");
+  std::ofstream(Temp("innen.sbl"), std::ios::binary) << text;
+
+  auto* source = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 25, 25);
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = Temp("innen.sbl");
+  s->NumInputs = s->NumOutputs = 1;
+  Wire(source, 1, s, 1);
+  ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(form.BlockList.Get(2)->Inputs[1].Source, source);
+  shell::RemoveExpandedBlocks(form);
+
+  s->Selected = true;
+  EXPECT_FALSE(shell::Superblockauflsen1Click(form));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("im Superblock verbunden"), std::string::npos);
+  EXPECT_EQ(form.BlockList.Count(), 2);
+}
 
 }  // namespace velix::superblocks::test

@@ -167,17 +167,22 @@ TEST_F(GroupDissolveTest, FailedWriteLeavesTheDiagramAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(Temp("kein")));
 }
 
-TEST_F(GroupDissolveTest, DissolveAppliesTheSuperblocksExportValues) {
+// The new superblock holds no export descriptors until an expansion reads them from its file,
+// and dissolving takes the blocks as the file holds them, not the values set on the superblock.
+TEST_F(GroupDissolveTest, ExportValuesComeFromTheFileNotFromTheSuperblock) {
   Build();
   Select({"Regler", "Strecke"});
   ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
   studies::TSuperblock* s = Superblock();
+  EXPECT_EQ(s->ExportPars.Count(), 0);
+  ASSERT_TRUE(shell::ExpandSuperblocks(form));
+  shell::RemoveExpandedBlocks(form);
   ASSERT_EQ(s->ExportPars.Count(), 2);
   s->ExportPars.Get(1)->FloatValue = 0.8L;  // T of Strecke, set on the superblock
   Select({});
   s->Selected = true;
   ASSERT_TRUE(shell::Superblockauflsen1Click(form));
-  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Strecke"))->T, 0.8L);
+  EXPECT_EQ(static_cast<blocks::TPT1*>(Find("Strecke"))->T, 0.4L);
 }
 
 // A P block that counts how often it was told it has been loaded.

@@ -11,7 +11,7 @@
 namespace velix::fuzzy {
 
 TFC::TFC(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TOutputBlock(owner, "FC", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TOutputBlock(owner, "FC", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   ClearFuzzyRuleBase(RuleBase);
   Debugger.ResetPlotState();
   CreateWindow("FC", 120, 70, 350, 300, false);

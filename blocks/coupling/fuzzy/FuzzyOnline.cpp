@@ -31,7 +31,7 @@ std::string FilePartWithoutExtension(const std::string& path) {
 }  // namespace
 
 TFCOnline::TFCOnline(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TBlock(owner, "FCONLINE", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TBlock(owner, "FCONLINE", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Conversation.OnOpen = [this] { Connected = 1; };
   Conversation.OnClose = [this] { Connected = 0; };
 }

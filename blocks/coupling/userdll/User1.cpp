@@ -49,7 +49,7 @@ std::string ChangeExtension(const std::string& name, const std::string& ext) {
 }  // namespace
 
 TUser1::TUser1(TMainForm* owner, int32_t parentIndex, bool passive)
-    : TBlock(owner, "USER1", kTypeId, 1, 1, 0, 0, 72, 52, passive, parentIndex) {
+    : TBlock(owner, "USER1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   NumInputs = NumOutputs = 0;
   DefaultParameters();
   host_.SendMessage = &HostSendMessage;

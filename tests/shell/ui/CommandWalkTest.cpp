@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+
 #include "platform/UiServices.h"
+#include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -40,14 +43,22 @@ const char* const kItems[] = {
     "Konfiguration &laden...", "Konfiguration &speichern...",
 };
 
-TEST(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
-  velix::test::TestApp();
+// The main window with its menu, without splash or stored settings.
+class CommandWalk : public ::testing::Test {
+ protected:
+  static TMainWindow::TOptions Options(TScriptedUiServices& ui) {
+    velix::test::TestApp();
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Ui = &ui;
+    options.ReadSettings = false;
+    return options;
+  }
   TScriptedUiServices ui;
-  TMainWindow::TOptions options;
-  options.ShowSplash = false;
-  options.Ui = &ui;
-  options.ReadSettings = false;
-  TMainWindow window(options);
+  TMainWindow window{Options(ui)};
+};
+
+TEST_F(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
   std::string notInMenu, unbound;
   for (const char* caption : kItems) {
     if (window.Action(caption) == nullptr) notInMenu += std::string("\n  ") + caption;
@@ -55,6 +66,19 @@ TEST(CommandWalk, EveryItemOfTheseMenusHasItsHandler) {
   }
   EXPECT_EQ(notInMenu, "") << "items missing from the menu";
   EXPECT_EQ(unbound, "") << "items without a handler";
+}
+
+// Every key name of the menu table is one the key sequences understand, so each item carries
+// the key its row names.
+TEST_F(CommandWalk, EveryShortcutOfTheMenuTableReachesItsItem) {
+  std::string lost;
+  for (const shell::TMenuEntry& e : shell::MainMenuEntries()) {
+    if (!*e.Shortcut) continue;
+    const QAction* a = window.Action(e.Caption);
+    if (a == nullptr || a->shortcut().isEmpty()) lost += std::string("\n  ") + e.Caption + " (" + e.Shortcut + ")";
+  }
+  EXPECT_EQ(lost, "") << "items without their shortcut";
+  EXPECT_EQ(window.Action("A&lle Anzeigefenster verbergen")->shortcut(), QKeySequence(Qt::Key_PageDown));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(FavouriteDialog, InsertTakesTheChosenFolderIntoThePathColumnAndDeleteMovesR
   DialogFixture f;
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   TFavouriteDlg d(nullptr, f.form, f.tools, {}, f.visible);
-  EXPECT_EQ(d.StringGrid1->rowCount(), shell::kPaletteGridRows);
+  EXPECT_EQ(d.StringGrid1->rowCount(), 2);  // the two entries of the form
   d.StringGrid1->setCurrentCell(0, 0);
   EXPECT_FALSE(d.InsertButton->isEnabled());
   d.StringGrid1->setCurrentCell(0, 1);
@@ -82,7 +82,7 @@ TEST(FavouriteDialog, InsertTakesTheChosenFolderIntoThePathColumnAndDeleteMovesR
   d.DelButtonClick();
   EXPECT_EQ(Cell(d, 0, 0), "Strecken");
   EXPECT_EQ(Cell(d, 1, 0), "");
-  EXPECT_EQ(d.StringGrid1->rowCount(), shell::kPaletteGridRows);
+  EXPECT_EQ(d.StringGrid1->rowCount(), 2);  // the two entries of the form
 
   if (const char* dir = std::getenv("VELIX_SCREENSHOT_DIR")) {
     d.findChild<QTabWidget*>()->setCurrentIndex(1);

@@ -2,13 +2,24 @@
 // entry points: a filled entry is called, an empty one answers "Noch nicht implementiert".
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
+#include <QToolButton>
 
+#include "codegen/CCodeConfig.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "shell/MainForm.h"
 #include "platform/UiServices.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
@@ -84,6 +95,91 @@ TEST_F(OtherMenuCommands, ParameterCommandOpensTheEnteredDialogOrSaysItIsMissing
   DialogEntryPoints().SimParaDialog = nullptr;
   ASSERT_TRUE(window->RunCommand("&Parameter..."));
   EXPECT_EQ(Texts().back(), kNotImplemented);
+}
+
+// "Projekt-&Info...": OK with a change marks the system modified, so the change is not lost
+// without the save question; OK with nothing changed, or Cancel, leaves it as it was.
+TEST_F(OtherMenuCommands, ProjectInfoMarksTheSystemModifiedOnlyWhenOkChangedIt) {
+  const struct {
+    const char* Name;
+    const char* Editor;  // typed into the editor line; nullptr leaves it
+    bool Ok;
+    bool Modified;
+  } cases[] = {{"OK unchanged", nullptr, true, false},
+               {"OK with a new editor", "Neu", true, true},
+               {"Cancel after typing", "Neu", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMainForm& f = window->Form();
+    f.ProjectInfo.SetLine(7, "Alt");
+    f.Modified = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* d = dynamic_cast<TProjectInfoDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr) return;
+      answer.stop();
+      if (c.Editor) d->Edit2->setText(c.Editor);
+      if (c.Ok) {
+        d->OKButtonClick();
+        d->accept();
+      } else {
+        d->reject();
+      }
+    });
+    answer.start(1);
+    ASSERT_TRUE(window->RunCommand("Projekt-&Info..."));
+    EXPECT_EQ(f.Modified, c.Modified);
+    EXPECT_EQ(f.ProjectInfo.Line(7), c.Modified ? "Neu" : "Alt");
+  }
+}
+
+// The configuration's save dialog only overwrites: a new name is refused and the dialog stays.
+TEST_F(OtherMenuCommands, ConfigurationIsSavedOnlyOverAnExistingFile) {
+  if (!window->Form().CCodeConfig) window->Form().CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>("#1512");
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("velix_ccg_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path existing = dir / "alt.CCG", fresh = dir / "neu.CCG";
+  std::ofstream(existing) << "x";
+  std::vector<bool> stillOpen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    answer.stop();
+    for (const auto& file : {fresh, existing}) {
+      d->selectFile(QString::fromStdString(file.string()));
+      static_cast<QDialog*>(d)->accept();
+      stillOpen.push_back(d->isVisible());
+    }
+  });
+  answer.start(1);
+  const size_t boxes = ui.Boxes().size();
+  ASSERT_TRUE(window->RunCommand("Konfiguration &speichern..."));
+  EXPECT_EQ(stillOpen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_GT(std::filesystem::file_size(existing), 1u) << "the configuration was written over it";
+  std::filesystem::remove_all(dir);
+}
+
+// Tool 1025 has no enabling rule of its own: its button opens the parameter dialog also where the
+// menu item is greyed (a read-only system).
+TEST_F(OtherMenuCommands, ParameterToolButtonOpensTheDialogWhereTheMenuItemIsGrey) {
+  int calls = 0;
+  DialogEntryPoints().SimParaDialog = [&calls](TMainWindow&) {
+    ++calls;
+    return false;
+  };
+  window->Form().ReadOnly = true;
+  window->UpdateControls();
+  ASSERT_FALSE(window->Action("&Parameter...")->isEnabled());
+  QToolButton* button = window->SystemToolbar()->FindByTag(1025);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  button->click();
+  EXPECT_EQ(calls, 1);
+  DialogEntryPoints().SimParaDialog = nullptr;
 }
 
 TEST_F(OtherMenuCommands, SystemToolBarPopupHoldsOneItemThatShowsAndHidesTheBar) {

@@ -83,6 +83,17 @@ TEST(RevisionDialog, NewFileRevisionCommentAndDeletion) {
   dialog.grab().save(QString(VELIX_BINARY_DIR) + "/revision_dialog.png");
 }
 
+// A revision file that cannot be written is reported and not shown as the open one.
+TEST(RevisionDialog, NewFileThatCannotBeWrittenIsNotShownAsOpen) {
+  RevisionForm f;
+  TRevControlDialog dialog(nullptr, f.form);
+  OnModal<TRevControlSetPwdDialog>([](TRevControlSetPwdDialog& d) { d.OKBtn->click(); });
+  dialog.NewFile((f.dir / "fehlt" / "neu.brf").string());
+  EXPECT_EQ(f.ui.Boxes().size(), 1u);
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  EXPECT_EQ(dialog.windowTitle(), "Revisionskontrolle");
+}
+
 TEST(RevisionDialog, PasswordsMustMatchAndBeRight) {
   RevisionForm f;
   TRevControlSetPwdDialog set(nullptr, f.form);

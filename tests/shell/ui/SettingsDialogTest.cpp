@@ -5,7 +5,9 @@
 
 #include <QFileSystemModel>
 #include <QMenuBar>
+#include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTimer>
@@ -51,6 +53,19 @@ struct SettingsDialogTest : ::testing::Test {
   fs::path dir;
   TConversionTable savedUnits;
 };
+
+// The page keys walk the two shown pages only; the hidden ones keep their settings.
+TEST_F(SettingsDialogTest, PageKeysNeverReachTheHiddenPages) {
+  TSettingsDialog d(nullptr, form, nullptr);
+  d.show();
+  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                           Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)})
+    for (int i = 0; i < 10; ++i) {
+      QKeyEvent press(QEvent::KeyPress, keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, keys);
+      QApplication::sendEvent(d.PageControl, &press);
+      EXPECT_LE(d.PageControl->currentIndex(), 1) << i;
+    }
+}
 
 TEST_F(SettingsDialogTest, OpensOnTheSearchFoldersWithTwoPagesShown) {
   TSettingsDialog d(nullptr, form, nullptr);
