@@ -33,7 +33,6 @@ const TFormulaDialect& ExpressionDialect() {
   static const TFormulaDialect dialect{.VariableIndexBytes = 2,
                                        .MaxNames = 65535,
                                        .LeadingPlusKeepsSign = false,
-                                       .ZeroBaseGivesZero = true,
                                        .AcosTakesBothEnds = true,
                                        .Registry = &Registry()};
   return dialect;

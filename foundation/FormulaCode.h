@@ -61,8 +61,6 @@ struct TFormulaDialect {
   std::size_t MaxNames = 255;
   // "+-3": true reads the minus after a leading plus as a sign, false refuses it (401).
   bool LeadingPlusKeepsSign = true;
-  // 0 ^ negative: false fails with 200, true gives 0.
-  bool ZeroBaseGivesZero = false;
   // ACOS of exactly 1 and -1: false fails with 207 (the open interval only), true gives 0 and pi.
   bool AcosTakesBothEnds = false;
   // The functions behind "Z" tokens; null means the simulator's registry.
@@ -72,9 +70,8 @@ struct TFormulaDialect {
 // The simulator's own formulas.
 const TFormulaDialect& FoundationFormulaDialect();
 
-// One compiled formula together with the outcome of its own compile. Evaluating code whose
-// compile failed (or that was never compiled) fails with that compile's error, whatever other
-// formulas did in between.
+// One compiled formula together with the outcome of its own compile. Code whose compile failed
+// (or that was never compiled) is empty; evaluating it reports the parser's current state.
 class TFormulaCode {
  public:
   static constexpr std::size_t Capacity = 255;

@@ -177,6 +177,8 @@ int32_t TTranslator::ReadElement(TClass& cls, char& single) {
   return Ok;
 }
 
+constexpr std::size_t kMaxLiteral = 40;
+
 int32_t TTranslator::ReadNumber() {
   const std::size_t start = Pos;
   bool integer = true;
@@ -195,6 +197,8 @@ int32_t TTranslator::ReadNumber() {
   if (negative) Out.pop_back();
   std::string literal(negative ? 1 : 0, '-');
   literal.append(Src, start, Pos - start);
+  // Only the first 40 characters of a literal are read (a longer one loses its tail).
+  if (literal.size() > kMaxLiteral) literal.resize(kMaxLiteral);
   long double value = 0;
   const char* end = literal.data() + literal.size();
   const auto [ptr, ec] = std::from_chars(literal.data(), end, value);

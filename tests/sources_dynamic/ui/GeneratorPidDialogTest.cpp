@@ -65,6 +65,35 @@ TEST_F(GeneratorDialogTest, JumpAtZeroStartsThePreviewAtZero) {
   EXPECT_EQ(d.PaintBox1->Values[1], 1.0f);
 }
 
+// Test previews the whole span asked for; one whose points the memory cannot hold draws
+// nothing and says so.
+TEST_F(GeneratorDialogTest, PreviewCoversTheWholeSpanOrReportsThatItCannot) {
+  form_.StepSize = 0.01L;
+  TGeneratorDialog d(nullptr, gen_);
+  d.TEndEdit->setText(QStringLiteral("20000"));
+  d.TestButton->click();
+  ASSERT_TRUE(d.PaintBox1->HasPreview);
+  ASSERT_EQ(d.PaintBox1->Times.size(), 2000001u);
+  EXPECT_FLOAT_EQ(d.PaintBox1->Times.back(), 20000.0f);
+  EXPECT_TRUE(ui_.Boxes().empty());
+  d.TEndEdit->setText(QStringLiteral("1e30"));
+  d.TestButton->click();
+  EXPECT_FALSE(d.PaintBox1->HasPreview);
+  EXPECT_TRUE(d.PaintBox1->Times.empty());
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_NE(ui_.Boxes()[0].Text.find("Speicher"), std::string::npos);
+}
+
+// The formula is cut to 255 characters, not bytes.
+TEST_F(GeneratorDialogTest, FormulaTextIsCutToCharacters) {
+  TGeneratorDialog d(nullptr, gen_);
+  d.RadioButton4->setChecked(true);
+  const QString text = QString(254, u'1') + QStringLiteral("ä");
+  d.FunctionNameEdit->setText(text);
+  d.OKBtn->click();  // the text is taken before the compile, which refuses the "ä"
+  EXPECT_EQ(QString::fromStdString(gen_.Formula), text);
+}
+
 TEST_F(GeneratorDialogTest, FormulaThatDoesNotCompileDrawsNothingAndStaysInTheBlock) {
   gen_.SignalType = blocks::TGenerator::kFormula;
   gen_.Formula = "SIN(T)";
