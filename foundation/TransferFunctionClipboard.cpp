@@ -3,7 +3,6 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
-#include "foundation/TextUtils.h"
 #include "platform/rtl/RealText.h"
 
 #include <vector>
@@ -34,16 +33,16 @@ std::vector<std::string> SplitClipboardLines(std::string_view text) {
 }
 
 int32_t ToInteger(const std::string& line) {
+    // The program's number parser: leading blanks pass, anything after the number fails.
     long long value = 0;
-    const std::string trimmed = TrimText(line);
-    if (!rtl::ParseInteger(trimmed, value) || value < INT32_MIN || value > INT32_MAX)
+    if (!rtl::ParseInteger(line, value) || value < INT32_MIN || value > INT32_MAX)
         throw EConvertError("'" + line + "' ist kein gültiger Integerwert");
     return static_cast<int32_t>(value);
 }
 
 long double ToReal(const std::string& line) {
     long double value = 0;
-    if (!rtl::ParseReal(TrimText(line), value)) throw EConvertError("'" + line + "' ist kein gültiger Gleitkommawert");
+    if (!rtl::ParseReal(line, value)) throw EConvertError("'" + line + "' ist kein gültiger Gleitkommawert");
     return value;
 }
 
