@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "model/Block.h"
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
@@ -99,9 +101,18 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
   return false;
 }
 
-bool PictureSizeAllowed(int width, int height) {
+bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes) {
   if (width <= 0 || height <= 0) return false;
-  return static_cast<long long>(width) * height * 3 <= 512LL * 1024 * 1024;
+  // The picture and its copy for the file or the clipboard, 32 bits a pixel each.
+  return static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 8 <= memoryBytes;
+}
+
+bool PictureSizeAllowed(int width, int height) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+  const unsigned long long memory =
+      pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
+                                : 0;
+  return PictureSizeAllowed(width, height, memory);
 }
 
 bool IsBitmapFileName(const std::string& fileName) {
