@@ -5,6 +5,7 @@
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/RealText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velix {
@@ -67,8 +68,9 @@ TClipboardParse ParseTransferFunctionClipboardText(std::string_view text, TTrans
     TTransFctData read;
     read.m = ToInteger(lines[1]);
     read.n = ToInteger(lines[2]);
-    if (!read.DegreesValid()) return TClipboardParse::Refused;
-    const size_t needed = 3 + static_cast<size_t>(read.m + 1) + static_cast<size_t>(read.n + 1) + 1;
+    // Only a degree beyond the record's arrays is refused; a negative one reads no coefficient.
+    if (read.m > TTransFctData::kMaxDegree || read.n > TTransFctData::kMaxDegree) return TClipboardParse::Refused;
+    const size_t needed = 3 + static_cast<size_t>(std::max(read.m + 1, 0)) + static_cast<size_t>(std::max(read.n + 1, 0)) + 1;
     if (lines.size() < needed) return TClipboardParse::Refused;
     size_t line = 3;
     for (int32_t i = 0; i <= read.m; ++i) read.b[static_cast<size_t>(i)] = ToReal(lines[line++]);

@@ -29,7 +29,8 @@ TEST(ReadersRobustness, RandomTextIsRefusedOrReadWithinBounds) {
         TTransFctData data;
         try {
             if (ParseTransferFunctionClipboardText(text, data) == TClipboardParse::Ok) {
-                EXPECT_TRUE(data.DegreesValid());
+                EXPECT_LE(data.m, TTransFctData::kMaxDegree);
+                EXPECT_LE(data.n, TTransFctData::kMaxDegree);
             }
         } catch (const EConvertError&) {
         }

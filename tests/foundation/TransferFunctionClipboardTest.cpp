@@ -89,6 +89,11 @@ TEST(TransferFunctionClipboard, BadNumberRaisesConversionError) {
     EXPECT_EQ(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\r 0\n\r  1\n\r 1\n\r1\n\r2\n\r0\n\r", data),
               TClipboardParse::Ok);
     EXPECT_EQ(data.n, 1);
+    // A negative degree reads no coefficient; the next line is the extra value.
+    EXPECT_EQ(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\r-1\n\r0\n\r4\n\r7\n\r", data), TClipboardParse::Ok);
+    EXPECT_EQ(data.m, -1);
+    EXPECT_EQ(data.a[0], 4.0L);
+    EXPECT_EQ(data.Extra, 7.0L);
 }
 
 }  // namespace
