@@ -34,6 +34,7 @@ const TFormulaDialect& ExpressionDialect() {
                                        .MaxNames = 65535,
                                        .LeadingPlusKeepsSign = false,
                                        .AcosTakesBothEnds = true,
+                                       .MaxLiteralChars = 0,
                                        .Registry = &Registry()};
   return dialect;
 }

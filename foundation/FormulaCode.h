@@ -63,6 +63,8 @@ struct TFormulaDialect {
   bool LeadingPlusKeepsSign = true;
   // ACOS of exactly 1 and -1: false fails with 207 (the open interval only), true gives 0 and pi.
   bool AcosTakesBothEnds = false;
+  // How many characters of a number literal are read (0: all of it).
+  std::size_t MaxLiteralChars = 40;
   // The functions behind "Z" tokens; null means the simulator's registry.
   const TFormulaRegistry* Registry = nullptr;
 };
