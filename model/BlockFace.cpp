@@ -32,9 +32,14 @@ void TBlock::ResizeAndPlace(int w, int h) {
 }
 
 void TBlock::UpdateSize() {
+  const int oldWidth = Width, oldHeight = Height;
   SetSizePercent(SizePercent, true);
-  // The block is placed again whatever changed: snapped and moved off its neighbours.
-  ResizeAndPlace(Width, Height);
+  // Only a face that changed looks for a free place: a block read from a file keeps the place
+  // stored with it, so that opening and saving a file moves nothing.
+  if (Width != oldWidth || Height != oldHeight)
+    ResizeAndPlace(Width, Height);
+  else
+    Owner()->RoutesDirty = true;
   // The face grew or shrank and its wires moved with the pins.
   if (Owner()->PaintWindow != nullptr) Owner()->PaintWindow->InvalidateBackground();
 }

@@ -100,21 +100,6 @@ TEST_F(BlockEditing, GrownFaceMovesOffItsNeighbour) {
   }
 }
 
-// A new size is also a new placing when the face stays as it was (a pin count that still fits
-// the face, the size window's "Zuweisen"): the block is snapped and moved off its neighbours.
-TEST_F(BlockEditing, UpdateSizePlacesTheBlockAlsoWhenTheFaceKeepsItsSize) {
-  form.SnapToGrid = true;
-  TBlock* a = Block(37, 62, 314, 1, 1);
-  const TPoint before(a->xPos, a->yPos);
-  const int height = a->Height;
-  a->NumInputs = 2;  // 2 * 18 + 13 < 52: the face keeps its height
-  a->UpdateSize();
-  EXPECT_EQ(a->Height, height);
-  EXPECT_NE(TPoint(a->xPos, a->yPos), before);
-  EXPECT_EQ(a->xPos % form.GridPitchX, 0);
-  EXPECT_EQ(a->yPos % form.GridPitchY, 0);
-}
-
 TEST_F(BlockEditing, DeletingABlockClearsEveryReferenceToIt) {
   TBlock* a = Block(100, 100);
   TBlock* b = Block(300, 100, 314, 2, 1);
