@@ -107,13 +107,17 @@ bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes) {
   return static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 8 <= memoryBytes;
 }
 
-bool PictureSizeAllowed(int width, int height) {
-  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-  const unsigned long long memory =
-      pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
-                                : 0;
-  return PictureSizeAllowed(width, height, memory);
+std::function<unsigned long long()>& PictureMemory() {
+  static std::function<unsigned long long()> memory = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0
+               ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
+               : 0ull;
+  };
+  return memory;
 }
+
+bool PictureSizeAllowed(int width, int height) { return PictureSizeAllowed(width, height, PictureMemory()()); }
 
 bool IsBitmapFileName(const std::string& fileName) {
   const std::string ext = std::filesystem::path(fileName).extension().string();

@@ -38,6 +38,8 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
 bool PictureSizeAllowed(int width, int height);
 // The same for a memory of that many bytes.
 bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes);
+// The memory PictureSizeAllowed counts with: the machine's physical memory (settable for tests).
+std::function<unsigned long long()>& PictureMemory();
 // True when the export writes a BMP file: the name ends in ".bmp" in any case; every other name
 // gets a metafile.
 bool IsBitmapFileName(const std::string& fileName);
