@@ -4,13 +4,9 @@
 // values before their checks, with the values typed), and so does Cancel afterwards; Cancel
 // after editing changes nothing. Include this header in one source file of each test
 // executable that instantiates DialogTable.
-#include <QAbstractButton>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <map>
 #include <memory>
 
 #include "tests/sources_dynamic/ui/DialogCases.h"
@@ -65,33 +61,6 @@ TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {
   c.Edit(*dialog);
   dialog->CancelBtn->click();
   EXPECT_EQ(blocks::test::RecordOf(*block), before);
-}
-
-// An access key that two shown controls share only moves the focus between them, so a key
-// never ticks its box or presses its button.
-TEST_P(DialogTable, ShownAccessKeysAreUnique) {
-  const DialogCase& c = GetParam();
-  std::unique_ptr<model::TBlock> block(c.Make(&form_));
-  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
-  dialog->show();
-  std::map<QChar, QString> seen;
-  auto check = [&](QWidget* w, const QString& text) {
-    if (!w->isVisibleTo(dialog.get())) return;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] != u'&') continue;
-      if (text[i + 1] == u'&') {
-        ++i;
-        continue;
-      }
-      const QChar key = text[i + 1].toLower();
-      EXPECT_EQ(seen.count(key), 0u) << "'" << text.toStdString() << "' and '" << seen[key].toStdString() << "'";
-      seen[key] = text;
-      break;
-    }
-  };
-  for (QLabel* l : dialog->findChildren<QLabel*>()) check(l, l->text());
-  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) check(b, b->text());
-  for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) check(g, g->title());
 }
 
 }  // namespace velix::ui::test

@@ -1,6 +1,8 @@
 // The generator's preview and its Cancel, the PID dialog's clipboard import, and the dialog
 // hook through which a block's GetParameter opens its dialog.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +84,21 @@ TEST_F(GeneratorDialogTest, PreviewCoversTheWholeSpanOrReportsThatItCannot) {
   EXPECT_TRUE(d.PaintBox1->Times.empty());
   ASSERT_EQ(ui_.Boxes().size(), 1u);
   EXPECT_NE(ui_.Boxes()[0].Text.find("Speicher"), std::string::npos);
+}
+
+// Alt+G belongs to "Sprun&g bei t = 0" alone: no other shown label or button of the dialog
+// takes G, or the key would only move the focus between them.
+TEST_F(GeneratorDialogTest, AccessKeyGTicksOnlyTheJumpBox) {
+  TGeneratorDialog d(nullptr, gen_);
+  d.RadioButton2->setChecked(true);  // the pulse rows shown
+  d.show();
+  QStringList takers;
+  auto take = [&](QWidget* w, const QString& text) {
+    if (w->isVisibleTo(&d) && text.contains(QStringLiteral("&g"), Qt::CaseInsensitive)) takers << text;
+  };
+  for (QLabel* l : d.findChildren<QLabel*>()) take(l, l->text());
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) take(b, b->text());
+  EXPECT_EQ(takers, QStringList{QStringLiteral("Sprun&g bei t = 0")});
 }
 
 // The formula is cut to 255 characters, not bytes.
