@@ -33,8 +33,8 @@ const TFormulaDialect& ExpressionDialect() {
   static const TFormulaDialect dialect{.VariableIndexBytes = 2,
                                        .MaxNames = 65535,
                                        .LeadingPlusKeepsSign = false,
-                                       .ZeroBaseGivesZero = true,
                                        .AcosTakesBothEnds = true,
+                                       .MaxLiteralChars = 0,
                                        .Registry = &Registry()};
   return dialect;
 }

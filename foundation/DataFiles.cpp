@@ -110,17 +110,17 @@ void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first,
 
 TTransferFunctionRead ReadTransferFunctionFile(const std::string& fileName, TTransFctData& data, TProjectInfo& info) {
     rtl::TTextReader reader = OpenForReading(fileName);
-    TProjectInfo head;
-    ReadProjectInfo(reader, &head, true);
+    ReadProjectInfo(reader, &info, true);
     TTransFctData read;
     read.m = ReadNumberLn<int>(reader, fileName);
     read.n = ReadNumberLn<int>(reader, fileName);
-    if (!read.DegreesValid()) return TTransferFunctionRead::DegreeRefused;
+    // Only a degree above 20 is refused; a negative one reads no coefficient.
+    if (read.m > TTransFctData::kMaxDegree || read.n > TTransFctData::kMaxDegree)
+        return TTransferFunctionRead::DegreeRefused;
     for (int32_t i = 0; i <= read.m; ++i) read.b[static_cast<size_t>(i)] = ReadNumberLn<long double>(reader, fileName);
     for (int32_t i = 0; i <= read.n; ++i) read.a[static_cast<size_t>(i)] = ReadNumberLn<long double>(reader, fileName);
     read.Extra = reader.Eof() ? 0 : ReadNumberLn<long double>(reader, fileName);
     data = read;
-    info.Assign(head);
     return TTransferFunctionRead::Ok;
 }
 

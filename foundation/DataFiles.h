@@ -32,8 +32,9 @@ void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first,
 // The outcome of reading a transfer-function file.
 enum class TTransferFunctionRead { Ok, DegreeRefused };
 
-// Reads a *.ufk file. Degrees outside 0 .. 20 are refused and leave data untouched; so does a
-// failure, which raises EInOutError. info takes the head only when the file is accepted.
+// Reads a *.ufk file. info takes the file's head first. A degree above 20 is refused and leaves
+// data untouched; so does a failure, which raises EInOutError. A negative degree reads no
+// coefficient.
 TTransferFunctionRead ReadTransferFunctionFile(const std::string& fileName, TTransFctData& data, TProjectInfo& info);
 // Reads a *.xy file into the cleared lists; trailing empty lines add no point. A failure raises
 // EInOutError and leaves the points read so far.

@@ -61,10 +61,10 @@ struct TFormulaDialect {
   std::size_t MaxNames = 255;
   // "+-3": true reads the minus after a leading plus as a sign, false refuses it (401).
   bool LeadingPlusKeepsSign = true;
-  // 0 ^ negative: false fails with 200, true gives 0.
-  bool ZeroBaseGivesZero = false;
   // ACOS of exactly 1 and -1: false fails with 207 (the open interval only), true gives 0 and pi.
   bool AcosTakesBothEnds = false;
+  // How many characters of a number literal are read (0: all of it).
+  std::size_t MaxLiteralChars = 40;
   // The functions behind "Z" tokens; null means the simulator's registry.
   const TFormulaRegistry* Registry = nullptr;
 };
@@ -72,9 +72,8 @@ struct TFormulaDialect {
 // The simulator's own formulas.
 const TFormulaDialect& FoundationFormulaDialect();
 
-// One compiled formula together with the outcome of its own compile. Evaluating code whose
-// compile failed (or that was never compiled) fails with that compile's error, whatever other
-// formulas did in between.
+// One compiled formula together with the outcome of its own compile. Code whose compile failed
+// (or that was never compiled) is empty; evaluating it reports the parser's current state.
 class TFormulaCode {
  public:
   static constexpr std::size_t Capacity = 255;

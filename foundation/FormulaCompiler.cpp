@@ -195,6 +195,8 @@ int32_t TTranslator::ReadNumber() {
   if (negative) Out.pop_back();
   std::string literal(negative ? 1 : 0, '-');
   literal.append(Src, start, Pos - start);
+  // The simulator reads only the first 40 characters of a literal (a longer one loses its tail).
+  if (Dialect.MaxLiteralChars != 0 && literal.size() > Dialect.MaxLiteralChars) literal.resize(Dialect.MaxLiteralChars);
   long double value = 0;
   const char* end = literal.data() + literal.size();
   const auto [ptr, ec] = std::from_chars(literal.data(), end, value);

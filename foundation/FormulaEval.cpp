@@ -40,7 +40,7 @@ int32_t Run(const TFormulaCode& code, std::span<const long double> values,
         acc = left[--saved] / acc;
         break;
       case TFormulaOp::Power:
-        error = ApplyFormulaPower(left[--saved], acc, acc, dialect.ZeroBaseGivesZero);
+        error = ApplyFormulaPower(left[--saved], acc, acc);
         break;
       case TFormulaOp::Negate: acc = -acc; continue;
       case TFormulaOp::Builtin: error = ApplyBuiltinFunction(s.Code, acc, acc, dialect.AcosTakesBothEnds); break;
@@ -66,7 +66,9 @@ int32_t Run(const TFormulaCode& code, std::span<const long double> values,
 int32_t EvaluateFormulaCode(const TFormulaCode& code, std::span<const long double> values,
                             long double& result) noexcept {
   result = 0;
-  if (!code.Compiled()) return code.CompileError();
+  // Empty code reports the parser's current state: the error of a compile that just failed,
+  // else success with 0.
+  if (!code.Compiled()) return FormulaErrorState();
   return Run(code, values, result);
 }
 

@@ -106,15 +106,11 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value, bool 
   }
 }
 
-int32_t ApplyFormulaPower(long double x, long double y, long double& value,
-                          bool zeroBaseGivesZero) noexcept {
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept {
   using namespace formula_error;
   if (x == 0) {
-    if (y >= 0 || zeroBaseGivesZero) {
-      value = 0;
-      return Ok;
-    }
-    return y < 0 ? DivisionByZero : InvalidArgument;
+    value = 0;
+    return Ok;
   }
   const bool integral = std::trunc(y) == y;
   if (!integral && x < 0) return InvalidArgument;

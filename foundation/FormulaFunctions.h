@@ -26,12 +26,9 @@ int32_t ApplyBuiltinFunction(char code, long double x, long double& value, bool 
 
 // x ^ y, the power operator. Integral exponents allow negative bases; a result whose natural
 // logarithm would exceed 1400 fails with 207, as does a negative base with a fractional
-// exponent. A zero base gives 0 for every exponent from 0 up (so 0^0 is 0, unlike C's pow;
-// stored systems rely on it, and generated code and animation expressions give the same), and
-// 0 to a negative power is a division by zero (200), unless `zeroBaseGivesZero` asks for 0
-// there too (the animation plug-in's expressions).
-int32_t ApplyFormulaPower(long double x, long double y, long double& value,
-                          bool zeroBaseGivesZero = false) noexcept;
+// exponent. A zero base gives 0 for every exponent (so 0^0 and 0^-1 are 0, unlike C's pow;
+// stored systems rely on it, and generated code and animation expressions give the same).
+int32_t ApplyFormulaPower(long double x, long double y, long double& value) noexcept;
 
 // A list of named one-argument functions that formulas call by index ("Z" tokens). The
 // foundation keeps one for the simulator's formulas; a plug-in may keep its own.

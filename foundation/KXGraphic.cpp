@@ -1,5 +1,6 @@
 // Device mapping, coordinate transforms, texts and the drawing primitives of the plot engine.
 #include "foundation/KXGraphic.h"
+#include "foundation/Settings.h"
 #include "foundation/TextUtils.h"
 
 #include <algorithm>
@@ -30,8 +31,11 @@ int32_t RoundToInt32(long double v) {
 
 // ---- construction and device -------------------------------------------------------------
 
-TKXGraphic::TKXGraphic(TCanvas& canvas, const TRect& rect, int defaultGridMode)
-    : GridMode(static_cast<uint8_t>(defaultGridMode)) {
+TKXGraphic::TKXGraphic(TCanvas& canvas, const TRect& rect)
+    : TKXGraphic(canvas, rect, GeneralSettings().DefaultGridMode) {}
+
+TKXGraphic::TKXGraphic(TCanvas& canvas, const TRect& rect, int gridMode)
+    : GridMode(static_cast<uint8_t>(gridMode)) {
   SetDevice(canvas, rect, 1, 1);
   // Only later bindings (printing) correct a portrait page; the first one maps it as it is.
   PrinterAspectCorrection = true;

@@ -58,8 +58,9 @@ TValueSeries SeriesOf(const TList& list) {
 
 class TKXGraphic {
  public:
-  // defaultGridMode: the user's setting "Default Grid Mode".
-  TKXGraphic(TCanvas& canvas, const TRect& rect, int defaultGridMode = 0);
+  // The grid mode starts at the user's setting "Default Grid Mode".
+  TKXGraphic(TCanvas& canvas, const TRect& rect);
+  TKXGraphic(TCanvas& canvas, const TRect& rect, int gridMode);
 
   // ---- device --------------------------------------------------------------------------
   void SetDevice(TCanvas& canvas, const TRect& rect, float logicalWidth, float logicalHeight);

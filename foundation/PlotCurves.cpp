@@ -109,13 +109,44 @@ void TKXGraphic::SolidRuns(TValueSeries x, TValueSeries y, size_t first, size_t 
   Canvas->MoveTo(points.back().X, points.back().Y);
 }
 
+namespace {
+
+// The part [t0, t1] of the segment p -> q that lies inside the box; false when none does.
+bool SegmentInBox(long double px, long double py, long double qx, long double qy, long double xMin, long double xMax,
+                  long double yMin, long double yMax, long double& t0, long double& t1) {
+  t0 = 0;
+  t1 = 1;
+  const long double dx = qx - px, dy = qy - py;
+  const long double p[4] = {-dx, dx, -dy, dy};
+  const long double q[4] = {px - xMin, xMax - px, py - yMin, yMax - py};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const long double r = q[k] / p[k];
+    if (p[k] < 0)
+      t0 = std::max(t0, r);
+    else
+      t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Walks the polyline with dashes and gaps measured along it in logical units. A dash or gap
 // that a point interrupts continues into the next segment with what is left of it.
+// Beyond the move limits every point lands on the limit, so nothing drawn there can show: the
+// walk passes those stretches in one step (keeping the dash phase) instead of dash by dash, or
+// a point far out would keep the window busy for minutes.
 void TKXGraphic::DashedPolyline(TValueSeries x, TValueSeries y, size_t first, size_t last, bool xLog,
                                 bool yLog) {
   const TDashPattern pattern = DashPatternFor(LineStyle);
   const long double u = UnitsPerPixelX;
   const long double phases[4] = {pattern.First * u, pattern.Gap * u, pattern.Second * u, pattern.Gap * u};
+  const long double period = phases[0] + phases[1] + phases[2] + phases[3];
   int phase = 0;  // even phases are dashes
   long double remaining = phases[0];
   long double px = Map(x[first], xLog, XScale, PlotLeft), py = Map(y[first], yLog, YScale, PlotBottom);
@@ -126,21 +157,62 @@ void TKXGraphic::DashedPolyline(TValueSeries x, TValueSeries y, size_t first, si
     else
       MoveTo(static_cast<float>(tx), static_cast<float>(ty));
   };
-  for (size_t i = first + 1; i <= last; ++i) {
-    const long double qx = Map(x[i], xLog, XScale, PlotLeft), qy = Map(y[i], yLog, YScale, PlotBottom);
-    long double dist = std::hypot(qx - px, qy - py);
-    if (!std::isfinite(dist)) dist = 0;  // a point at an infinity: jump there undashed
+  // Dash by dash from (px, py) towards (tx, ty), which lies dist away.
+  auto walk = [&](long double tx, long double ty, long double dist) {
     while (dist > remaining) {
       const long double t = remaining / dist;
-      px += (qx - px) * t;
-      py += (qy - py) * t;
+      px += (tx - px) * t;
+      py += (ty - py) * t;
       step(px, py);
       dist -= remaining;
       phase = (phase + 1) % 4;
       remaining = phases[phase];
     }
     remaining -= dist;
-    step(qx, qy);
+  };
+  // The dash phase after dist more along the line, without drawing.
+  auto pass = [&](long double dist) {
+    if (dist <= remaining) {
+      remaining -= dist;
+      return;
+    }
+    dist = std::fmod(dist - remaining, period);
+    phase = (phase + 1) % 4;
+    remaining = phases[phase];
+    while (dist > remaining) {
+      dist -= remaining;
+      phase = (phase + 1) % 4;
+      remaining = phases[phase];
+    }
+    remaining -= dist;
+  };
+  for (size_t i = first + 1; i <= last; ++i) {
+    const long double qx = Map(x[i], xLog, XScale, PlotLeft), qy = Map(y[i], yLog, YScale, PlotBottom);
+    long double dist = std::hypot(qx - px, qy - py);
+    if (!std::isfinite(dist)) dist = 0;  // a point at an infinity: jump there undashed
+    long double t0 = 0, t1 = 1;
+    const bool inside = dist == 0 || !(period > 0) ||
+                        SegmentInBox(px, py, qx, qy, -MoveLimitX, MoveLimitX, -MoveLimitY, MoveLimitY, t0, t1);
+    if (!inside) {
+      pass(dist);
+      MoveTo(static_cast<float>(qx), static_cast<float>(qy));
+    } else if (t0 == 0 && t1 == 1) {
+      walk(qx, qy, dist);
+      step(qx, qy);
+    } else {
+      const long double ox = px, oy = py;
+      if (t0 > 0) {
+        pass(dist * t0);
+        px = ox + (qx - ox) * t0;
+        py = oy + (qy - oy) * t0;
+        MoveTo(static_cast<float>(px), static_cast<float>(py));
+      }
+      const long double ex = ox + (qx - ox) * t1, ey = oy + (qy - oy) * t1;
+      walk(ex, ey, dist * (t1 - t0));
+      step(ex, ey);
+      pass(dist * (1 - t1));
+      MoveTo(static_cast<float>(qx), static_cast<float>(qy));
+    }
     px = qx;
     py = qy;
   }

@@ -3,9 +3,9 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
-#include "foundation/TextUtils.h"
 #include "platform/rtl/RealText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velix {
@@ -34,16 +34,16 @@ std::vector<std::string> SplitClipboardLines(std::string_view text) {
 }
 
 int32_t ToInteger(const std::string& line) {
+    // The program's number parser: leading blanks pass, anything after the number fails.
     long long value = 0;
-    const std::string trimmed = TrimText(line);
-    if (!rtl::ParseInteger(trimmed, value) || value < INT32_MIN || value > INT32_MAX)
+    if (!rtl::ParseInteger(line, value) || value < INT32_MIN || value > INT32_MAX)
         throw EConvertError("'" + line + "' ist kein gültiger Integerwert");
     return static_cast<int32_t>(value);
 }
 
 long double ToReal(const std::string& line) {
     long double value = 0;
-    if (!rtl::ParseReal(TrimText(line), value)) throw EConvertError("'" + line + "' ist kein gültiger Gleitkommawert");
+    if (!rtl::ParseReal(line, value)) throw EConvertError("'" + line + "' ist kein gültiger Gleitkommawert");
     return value;
 }
 
@@ -68,8 +68,9 @@ TClipboardParse ParseTransferFunctionClipboardText(std::string_view text, TTrans
     TTransFctData read;
     read.m = ToInteger(lines[1]);
     read.n = ToInteger(lines[2]);
-    if (!read.DegreesValid()) return TClipboardParse::Refused;
-    const size_t needed = 3 + static_cast<size_t>(read.m + 1) + static_cast<size_t>(read.n + 1) + 1;
+    // Only a degree beyond the record's arrays is refused; a negative one reads no coefficient.
+    if (read.m > TTransFctData::kMaxDegree || read.n > TTransFctData::kMaxDegree) return TClipboardParse::Refused;
+    const size_t needed = 3 + static_cast<size_t>(std::max(read.m + 1, 0)) + static_cast<size_t>(std::max(read.n + 1, 0)) + 1;
     if (lines.size() < needed) return TClipboardParse::Refused;
     size_t line = 3;
     for (int32_t i = 0; i <= read.m; ++i) read.b[static_cast<size_t>(i)] = ToReal(lines[line++]);

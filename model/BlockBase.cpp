@@ -3,6 +3,7 @@
 
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "model/PaintWindow.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -15,8 +16,10 @@ TBlock::TBlock(TMainForm* owner, std::string typeName, int32_t typeId, int numIn
       TypeName(std::move(typeName)),
       owner_(owner) {
   BlockName = TypeName;
-  xPos = x;
-  yPos = y;
+  // A block on the diagram starts in its visible part: x and y count from the view's corner.
+  const TPaintWindow* view = parentIndex < 0 ? owner_->PaintWindow : nullptr;
+  xPos = x + (view != nullptr ? view->ScrollX : 0);
+  yPos = y + (view != nullptr ? view->ScrollY : 0);
   BaseWidth = width;
   BaseHeight = height;
   SetSizePercent(owner_->DefaultBlockSize, false);

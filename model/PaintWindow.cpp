@@ -130,7 +130,9 @@ bool TPaintWindow::AutoScroll(int x, int y, bool fast) {
   const bool inside = x > oldX + 5 && x < oldX + ViewWidth - 20 && y > oldY + 5 &&
                       y < oldY + ViewHeight - 20;
   if (inside) return false;
-  if (host_ != nullptr) host_->SetPointer({x, y});
+  // The pointer stays where it is on the screen, which is (x, y) moved by the scroll: it keeps
+  // resting at the edge, and its move keeps the scrolling going.
+  if (host_ != nullptr) host_->SetPointer({x + ScrollX - oldX, y + ScrollY - oldY});
   return true;
 }
 
@@ -204,6 +206,7 @@ void TPaintWindow::DispatchMove(unsigned shift, int x, int y) {
   const bool canvasHolds = RubberBandActive || form_.ConnectingActive || DraggingRoutePoint ||
                            PasteMode || TextInsertMode;
   if (TBlock* block = canvasHolds ? nullptr : BlockAt(x, y)) {
+    SetCursor(crBlock);
     block->BlockMouseMove(shift, x - block->xPos, y - block->yPos);
     return;
   }
@@ -282,9 +285,10 @@ void TPaintWindow::MouseDown(TMouseButton button, unsigned shift, int x, int y) 
       return;
     }
   }
-  if (form_.ConnectingActive) {
-    LeftMouseDownConnecting(p);
-  } else {
+  if (form_.ConnectingActive) LeftMouseDownConnecting(p);
+  // A click that ended the connecting (the autorouter gives a wire up on empty canvas) starts
+  // a rubber band as well.
+  if (!form_.ConnectingActive) {
     RubberBandActive = true;
     RubberRect = {x, y, x, y};
   }

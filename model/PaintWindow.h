@@ -30,7 +30,7 @@ enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 enum TCanvasCursor {
   crDefault = 0, crAutoConnection = 1, crManuConnection = 2, crAutoConnectionMark = 3,
   crManuConnectionMark = 4, crConnMoving = 5, crMeasure = 6, crPaste = 7, crTextInsert = 8,
-  crDrag = 9
+  crDrag = 9, crBlock = 10  // the cross-hair over a block
 };
 
 // What the canvas needs of the screen. Coordinates are diagram coordinates.

@@ -33,6 +33,23 @@ TColor OldColourIndex(TColor c) {
 
 }  // namespace
 
+namespace {
+
+TTextBlockDialogFn& TextBlockDialog() {
+  static TTextBlockDialogFn dialog;
+  return dialog;
+}
+
+}  // namespace
+
+void SetTextBlockDialog(TTextBlockDialogFn dialog) { TextBlockDialog() = std::move(dialog); }
+
+void TTextBlock::GetParameter() {
+  if (!TextBlockDialog() || !TextBlockDialog()(*this)) return;
+  if (Owner()->Canvas != nullptr) AutoSize(*Owner()->Canvas);
+  ParametersChanged();
+}
+
 TTextBlock::TTextBlock(TMainForm* owner, int32_t parentIndex, bool passive)
     : TBlock(owner, "Text", kTextBlockTypeId, 0, 0, owner->GridPitchX, owner->GridPitchY, 40, 20,
              passive, parentIndex) {
@@ -165,12 +182,13 @@ void TTextBlock::ReadFromFile(rtl::TTextReader& file) {
   int fontSize = FontSize;
   file.Read(fontSize);
   // The size widens the face and its margins; a file may not make that arithmetic overflow.
-  if (!file.Failed()) FontSize = CheckedRecordValue(fontSize, 0, kMaxTextFontSize, "Schriftgröße", BlockName);
+  if (!file.Failed())
+    FontSize = CheckedRecordValue(fontSize, -kMaxTextFontSize, kMaxTextFontSize, "Schriftgröße", BlockName);
   file.Read(colour);
   TextColour = static_cast<TColor>(colour);
   if (!file.SeekEoln()) file.Read(Alignment);
   if (version <= 0) {
-    FontSize = FontSize * 6 / 10;
+    FontSize = static_cast<int32_t>(int64_t{FontSize} * 6 / 10);
   } else {
     int mode = DisplayMode;
     file.Read(mode);

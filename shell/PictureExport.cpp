@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "model/Block.h"
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
@@ -99,10 +101,23 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
   return false;
 }
 
-bool PictureSizeAllowed(int width, int height) {
+bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes) {
   if (width <= 0 || height <= 0) return false;
-  return static_cast<long long>(width) * height * 3 <= 512LL * 1024 * 1024;
+  // The picture and its copy for the file or the clipboard, 32 bits a pixel each.
+  return static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 8 <= memoryBytes;
 }
+
+std::function<unsigned long long()>& PictureMemory() {
+  static std::function<unsigned long long()> memory = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0
+               ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
+               : 0ull;
+  };
+  return memory;
+}
+
+bool PictureSizeAllowed(int width, int height) { return PictureSizeAllowed(width, height, PictureMemory()()); }
 
 bool IsBitmapFileName(const std::string& fileName) {
   const std::string ext = std::filesystem::path(fileName).extension().string();

@@ -33,8 +33,13 @@ void DrawColourBitmap(TMainForm& form, TCanvas& canvas, const TFacePainter& face
 // the file cannot be written (an old file stays).
 bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePainter& face, std::string& error);
 
-// Whether a picture of w x h pixels at 24 bit may be allocated (refused beyond 512 MB).
+// Whether a picture of w x h pixels and its copy fit in the memory of the machine: beyond it
+// the allocation would not fail but the system would start killing programs.
 bool PictureSizeAllowed(int width, int height);
+// The same for a memory of that many bytes.
+bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes);
+// The memory PictureSizeAllowed counts with: the machine's physical memory (settable for tests).
+std::function<unsigned long long()>& PictureMemory();
 // True when the export writes a BMP file: the name ends in ".bmp" in any case; every other name
 // gets a metafile.
 bool IsBitmapFileName(const std::string& fileName);

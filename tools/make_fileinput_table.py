@@ -5,20 +5,17 @@ Writes tests/data/sources/fileinput_fixture.sim (Windows-1252, CR LF: the eight 
 lines, then body lines in the English, German, TAB and record forms, mixed with empty and
 malformed lines) and tests/data/sources/fileinput_expected.csv: for two time grids (fine:
 0.125 apart, finer than some lines; coarse: 1.5 apart, passing over several lines per step)
-the held value (the last line whose time is not after t, the first line's value before it)
-and the linearly interpolated value (numpy.interp inside the file's times, the straight line
-through the first or last two lines outside). The 1-based numbers of the lines the block must
-skip stand in the header.
+the held and the linearly interpolated value, by the block's step rule played over the file's
+pairs (a line without a time and a value is the pair (0, 0)). The 1-based numbers of the lines
+the block reports as unreadable stand in the header.
 """
 import os
-
-import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "tests", "data", "sources")
 
 HEAD = ["Prüfstand Öl, Lauf 3", "", "", "", "", "Förderband", "Müller", "Versuch"]
-# (line text, (time, value) or None when the line must be skipped)
+# (line text, (time, value) or None when the line holds no pair and reads as (0, 0))
 BODY = [
     ("0 0", (0.0, 0.0)),
     ("0,5;1,25", (0.5, 1.25)),
@@ -34,16 +31,31 @@ BODY = [
 ]
 
 
-def reference(times, values, t):
-    i = np.searchsorted(times, t, side="right") - 1
-    hold = values[max(i, 0)]
-    if t < times[0]:
-        lin = values[0] + (t - times[0]) * (values[1] - values[0]) / (times[1] - times[0])
-    elif t > times[-1]:
-        lin = values[-1] + (t - times[-1]) * (values[-1] - values[-2]) / (times[-1] - times[-2])
-    else:
-        lin = float(np.interp(t, times, values))
-    return hold, lin
+def play(pairs, grid):
+    """The block's steps: two pairs read at the start, then on while t has reached the later."""
+    rest = list(pairs)
+
+    def read():
+        return rest.pop(0) if rest else (0.0, 0.0)
+
+    (t1, y1), (t2, y2) = read(), read()
+    at_end = False
+
+    def lin(t):
+        return y2 if not t2 > t1 else (t - t1) / (t2 - t1) * (y2 - y1) + y1
+
+    out = []
+    for t in grid:
+        if t < t2:
+            out.append((y1, lin(t)))
+            continue
+        while not at_end and t >= t2:
+            at_end = not rest
+            if not at_end:
+                t1, y1 = t2, y2
+                t2, y2 = read()
+        out.append((y2 if at_end else y1, lin(t)))
+    return out
 
 
 def main():
@@ -52,17 +64,13 @@ def main():
     with open(os.path.join(OUT, "fileinput_fixture.sim"), "wb") as f:
         f.write("".join(line + "\r\n" for line in lines).encode("cp1252"))
     skipped = [len(HEAD) + k + 1 for k, (_, pair) in enumerate(BODY) if pair is None]
-    pairs = [pair for _, pair in BODY if pair is not None]
-    times = np.array([p[0] for p in pairs])
-    values = np.array([p[1] for p in pairs])
-    assert np.all(np.diff(times) > 0)
-    grids = {"fine": np.arange(0.0, 9.0, 0.125), "coarse": np.arange(0.0, 12.0, 1.5)}
+    pairs = [pair if pair is not None else (0.0, 0.0) for _, pair in BODY]
+    grids = {"fine": [k * 0.125 for k in range(72)], "coarse": [k * 1.5 for k in range(8)]}
     with open(os.path.join(OUT, "fileinput_expected.csv"), "w", newline="\n") as f:
         f.write("# skipped " + " ".join(map(str, skipped)) + "\n")
         f.write("# grid,t,hold,linear\n")
         for name, grid in grids.items():
-            for t in grid:
-                hold, lin = reference(times, values, float(t))
+            for t, (hold, lin) in zip(grid, play(pairs, [float(t) for t in grid])):
                 f.write(f"{name},{float(t)!r},{float(hold)!r},{float(lin)!r}\n")
 
 

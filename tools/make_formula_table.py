@@ -11,7 +11,7 @@ Precedence follows the evaluator (+ - below * / below ^, all left-associative), 
 printer writes only the brackets that precedence needs, so the table also checks precedence.
 
 A zero base follows the evaluator's own rule rather than ordinary mathematics: 0 to any
-power from 0 up is 0 (0^0 too), 0 to a negative power is a division by zero (error 200). A
+power is 0 (0^0 and 0^-1 too). A
 fixed set of such formulas, with zero bases made from the variables, ends the table; their
 expected column is the value or "error <code>".
 
@@ -224,9 +224,7 @@ class FormulaError(Exception):
 
 
 def zero_power(exponent):
-    """0 ^ exponent as the evaluator defines it."""
-    if exponent < 0:
-        raise FormulaError(200)
+    """0 ^ exponent as the evaluator defines it: 0 for every exponent."""
     return mpmath.mpf(0)
 
 

@@ -55,6 +55,7 @@ void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect) {
   g.AutoScaleYArray(b.Amplitudes.data(), m);
   g.DrawYAxis("", 1, 0);
   canvas.Font.Size = g.SmallFontSize;
+  g.GridMode = 0;  // solid, whatever the user's default grid mode
   if (b.Grid == 1) g.DrawGrid();
   canvas.Pen.Color = kBlue;
   canvas.Pen.Width = b.LineWidth;
@@ -88,6 +89,7 @@ void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget 
   g.DrawYAxis("", 1, 0);
   canvas.Font.Size = g.SmallFontSize;
   g.GridColour = printing ? clBlack : clGray;
+  g.GridMode = 0;  // solid, whatever the user's default grid mode
   if (b.Grid == 1) g.DrawGrid();
   g.DrawZeroLines();
   canvas.Pen.Color = kBlue;

@@ -74,10 +74,7 @@ void TSimTime::ReadFromFile(rtl::TTextReader& file) {
   if (Owner()->FileVersion < 214) return;
   int mode = Mode;
   file.ReadLn(mode);
-  if (mode < kTime || mode > kEndTime)
-    throw model::ERecordError("Block \"" + BlockName + "\": Modus " + std::to_string(mode) +
-                              " außerhalb von 0..2");
-  Mode = mode;
+  Mode = mode;  // as stored: a mode of no kind leaves the output alone
 }
 
 void TSimTime::WriteParToDocFile(rtl::TTextWriter& file) {
@@ -88,7 +85,8 @@ void TSimTime::Simulate(long double time, long double) {
   switch (Mode) {
     case kStepSize: Outputs[1] = Owner()->StepSize; break;
     case kEndTime: Outputs[1] = Owner()->EndTime; break;
-    default: Outputs[1] = time; break;
+    case kTime: Outputs[1] = time; break;
+    default: break;
   }
 }
 

@@ -101,23 +101,29 @@ void TDataFileStream::PassHead() {
   while (!reader.Eof()) readAhead_.push_back(reader.ReadLn());
 }
 
+bool TDataFileStream::AtEnd() {
+  if (readAheadNext_ < readAhead_.size()) return false;
+  // Once the end is met it stays the end, also for a file that grows afterwards.
+  if (in_ && in_->rdbuf()->sgetc() != std::char_traits<char>::eof()) return false;
+  in_.reset();
+  return true;
+}
+
 bool TDataFileStream::Next(TDataSample& sample) {
+  sample = {};
   std::string line;
-  for (;;) {
-    if (readAheadNext_ < readAhead_.size()) {
-      line = std::move(readAhead_[readAheadNext_++]);
-    } else {
-      // Once the end is met it stays the end, also for a file that grows afterwards.
-      if (!in_ || !ReadRawLine(line)) {
-        in_.reset();
-        return false;
-      }
-    }
-    ++line_;
-    if (ParseDataLine(line, sample)) return true;
-    if (skipped_.size() < kKeptSkippedLines) skipped_.push_back(line_);
-    ++skippedCount_;
+  if (readAheadNext_ < readAhead_.size()) {
+    line = std::move(readAhead_[readAheadNext_++]);
+  } else if (AtEnd() || !ReadRawLine(line)) {
+    in_.reset();
+    return false;
   }
+  ++line_;
+  if (ParseDataLine(line, sample)) return true;
+  sample = {};  // a line without a time and a value reads as (0, 0)
+  if (skipped_.size() < kKeptSkippedLines) skipped_.push_back(line_);
+  ++skippedCount_;
+  return true;
 }
 
 }  // namespace velix::blocks

@@ -34,11 +34,14 @@ class TDataFileStream {
   void Close();
   bool IsOpen() const { return in_ != nullptr; }
 
-  // The next line holding a time and a value; lines without one are passed over and counted.
-  // False at the end of the file (and from then on).
+  // The next line's time and value; a line without them (an empty line, one number, a text
+  // that is no number) gives (0, 0) and is counted. False, with (0, 0), at the end of the file
+  // (and from then on).
   bool Next(TDataSample& sample);
+  // No line is left to read.
+  bool AtEnd();
 
-  // The 1-based numbers of the first skipped lines, and how many were skipped in all.
+  // The 1-based numbers of the first unreadable lines, and how many there were in all.
   const std::vector<int>& SkippedLines() const { return skipped_; }
   size_t SkippedCount() const { return skippedCount_; }
 

@@ -8,7 +8,6 @@
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
 #include "model/DynamicIntegration.h"
-#include "model/RunFormula.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -104,12 +103,7 @@ void TDglSys::BeginStep() {
 bool TDglSys::CanSimulate() {
   if (Order < 1 || Order > kMaxEquations)
     return RefuseParameter(*this, "Ordnung muss zwischen 1 und 8 liegen.");
-  BuildVariableNames();
-  for (int i = 1; i <= Order; ++i)
-    if (!model::CompileRunFormula(*this, "dx" + std::to_string(i) + "/dt = ", Equations[i], EquationCodes[i],
-                                  VariableNames, 3))
-      return false;
-  return model::CompileRunFormula(*this, "y = ", OutputFormula, OutputCode, VariableNames, 3);
+  return true;
 }
 
 void TDglSys::BuildVariableNames() {
@@ -119,18 +113,11 @@ void TDglSys::BuildVariableNames() {
 }
 
 bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& result) {
+  // A formula that did not compile at run start (its message has been shown) counts as 0 and
+  // reports the parser's state as it is: it fails only right after another failed parser call.
   const std::span<const long double> values(v.data(), VariableNames.size());
-  int32_t error;
-  if (code.Compiled()) {
-    EvaluateFormula(code, values, result, false);
-    error = FormulaErrorState();
-  } else {
-    // A formula that did not compile counts as 0 and reports the parser's state as it is:
-    // it fails only right after another failed parser call.
-    result = 0;
-    error = FormulaErrorState();
-  }
-  if (error == 0) return true;
+  if (EvaluateFormula(code, values, result, false)) return true;
+  const int32_t error = FormulaErrorState();
   result = 0;
   TMainForm* f = Owner();
   const std::string text = BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +

@@ -29,15 +29,12 @@ void TFileInput::ReadFromFile(rtl::TTextReader& file) {
   FileName = file.ReadLn();
   int mode = Interpolation;
   file.ReadLn(mode);
-  if (mode != kHold && mode != kLinear)
-    throw model::ERecordError("Block \"" + BlockName + "\": Interpolation " + std::to_string(mode) +
-                              " außerhalb von 0..1");
-  Interpolation = static_cast<uint8_t>(mode);
+  Interpolation = static_cast<uint8_t>(mode);  // as stored: anything but hold interpolates
 }
 
 void TFileInput::WriteParToDocFile(rtl::TTextWriter& file) {
   file.Write(RtfText("Dateiname: ")).Write(RtfEscape(FileName));
-  WriteDocText(file, Interpolation == kLinear ? "  Interpolation: EIN" : "  Interpolation: AUS");
+  WriteDocText(file, Interpolation != kHold ? "  Interpolation: EIN" : "  Interpolation: AUS");
 }
 
 bool TFileInput::Resolve() {
@@ -67,27 +64,21 @@ void TFileInput::ReportSkippedLines() {
   if (count > lines.size()) list += ", ...";
   Owner()->MessageBox(
                    BlockName + ": " + std::to_string(count) +
-                       " Zeilen ohne Zeit und Wert übergangen (Zeile " + list + ")",
+                       " Zeilen ohne Zeit und Wert als 0 gelesen (Zeile " + list + ")",
                    SourceText(*this, 1001), MB_OK | MB_ICONWARNING);
 }
 
 void TFileInput::InitSimulation() {
   // The run check has found the file; a failure to open it now leaves the output at 0.
   if ((resolved_.empty() && !Resolve()) || !DataFile.Open(resolved_)) DataFile.SetBytes({});
-  T1 = T2 = Y1 = Y2 = 0;
-  // One line gives its value throughout, no line 0: nothing after it is made up.
+  // The first two lines; a line beyond the end of the file, or one without a time and a value,
+  // is the pair (0, 0).
   TDataSample first, second;
-  const bool hasFirst = DataFile.Next(first);
-  const bool hasSecond = hasFirst && DataFile.Next(second);
-  if (hasFirst) {
-    T1 = T2 = first.Time;
-    Y1 = Y2 = first.Value;
-  }
-  if (hasSecond) {
-    T2 = second.Time;
-    Y2 = second.Value;
-  }
-  AtEnd = !hasSecond;
+  DataFile.Next(first);
+  DataFile.Next(second);
+  T1 = first.Time, Y1 = first.Value;
+  T2 = second.Time, Y2 = second.Value;
+  AtEnd = false;
   Simulate(0, 0);
 }
 
@@ -103,9 +94,10 @@ void TFileInput::Simulate(long double time, long double) {
     return;
   }
   while (!AtEnd && time >= T2) {
-    TDataSample next;
-    AtEnd = !DataFile.Next(next);
+    AtEnd = DataFile.AtEnd();
     if (AtEnd) break;
+    TDataSample next;
+    DataFile.Next(next);
     T1 = T2;
     Y1 = Y2;
     T2 = next.Time;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
@@ -10,7 +11,6 @@
 #include "foundation/FormulaEval.h"
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
-#include "model/RunFormula.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
@@ -75,9 +75,7 @@ void TGenerator::ReadFromFile(rtl::TTextReader& file) {
   int type = SignalType, jump = 0;
   file.Read(type);
   file.ReadLn(jump);
-  if (type < kSine || type > kFormula)
-    throw model::ERecordError("Block \"" + BlockName + "\": Signalart " + std::to_string(type) +
-                              " außerhalb von 0..3");
+  // Taken as stored: a type without a signal of its own leaves the output where it is.
   SignalType = static_cast<uint8_t>(type);
   JumpAtZero = jump != 0;
   file.Read(Amplitude), file.Read(Offset), file.ReadLn(TDelay);
@@ -115,8 +113,6 @@ void TGenerator::GetParameter() {
 }
 
 bool TGenerator::CanSimulate() {
-  if (SignalType == kFormula)
-    return model::CompileRunFormula(*this, "f(T) = ", Formula, FormulaCode, FormulaVariables, 1);
   // The dialog keeps the period at 0.0001 or more; a record is read without checks.
   if (SignalType != kPulse || TPeriod > 0) return true;
   Owner()->MessageBox(BlockName + ": Die Periodendauer muss größer als 0 sein.",
@@ -159,7 +155,7 @@ long double TGenerator::FormulaValue(long double t) {
 }
 
 void TGenerator::Simulate(long double time, long double /*stepSize*/) {
-  if (SignalType != kFormula && time < TDelay) {
+  if (SignalType <= kNoise && time < TDelay) {
     Outputs[1] = Offset;
     return;
   }
@@ -174,24 +170,36 @@ void TGenerator::Simulate(long double time, long double /*stepSize*/) {
     case kNoise:
       Outputs[1] = NextRandom() * (2 * Amplitude) - Amplitude + Offset;
       break;
-    default:
+    case kFormula:
+      // A formula that did not compile at run start has shown its message; its empty code
+      // counts as 0, or asks the stop question while the parser reports an error.
       Outputs[1] = FormulaValue(time);
+      break;
+    default:
       break;
   }
 }
 
-void TGenerator::ComputePreview(long double endTime, std::vector<float>& times,
+bool TGenerator::ComputePreview(long double endTime, std::vector<float>& times,
                                 std::vector<float>& values) {
-  if (SignalType == kFormula && !CompileSignalFormula()) return;
+  if (SignalType == kFormula && !CompileSignalFormula()) return true;
   TMainForm& form = *Owner();
   form.AbortRequested = false;
   times.clear();
   values.clear();
   const long double h = form.StepSize;
   const int64_t n = h > 0 ? rtl::Round(endTime / h) : 0;
-  if (n < 0) return;
-  times.reserve(static_cast<size_t>(n) + 1);
-  values.reserve(static_cast<size_t>(n) + 1);
+  if (n < 0) return true;
+  // Both lists get room for every point of the span at once; a span beyond the memory is
+  // reported instead of previewed in part.
+  try {
+    times.reserve(static_cast<size_t>(n) + 1);
+    values.reserve(static_cast<size_t>(n) + 1);
+  } catch (const std::exception&) {  // beyond the lists' size or the memory
+    times = {};
+    values = {};
+    return false;
+  }
   for (int64_t k = 0; k <= n; ++k) {
     const float x = static_cast<float>(k * h);
     times.push_back(x);
@@ -203,6 +211,7 @@ void TGenerator::ComputePreview(long double endTime, std::vector<float>& times,
     values.push_back(static_cast<float>(Outputs[1]));
   }
   if (JumpAtZero && !values.empty()) values[0] = 0;
+  return true;
 }
 
 }  // namespace velix::blocks

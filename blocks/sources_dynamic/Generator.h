@@ -58,7 +58,8 @@ class TGenerator : public model::TBlock {
   bool CompileSignalFormula();
   // The preview of the dialog: the signal at k * StepSize for k = 0 .. Round(endTime / StepSize),
   // times and values as 32-bit floats; ends early when the user stops at a failing formula.
-  void ComputePreview(long double endTime, std::vector<float>& times, std::vector<float>& values);
+  // False, with both lists empty, when the memory cannot hold the points of the span.
+  bool ComputePreview(long double endTime, std::vector<float>& times, std::vector<float>& values);
 
  private:
   const char* SymbolName() const;

@@ -136,12 +136,10 @@ void TInduPID::ReadFromFile(rtl::TTextReader& file) {
   int left = WindowLeft, top = WindowTop;
   file.Read(left);
   file.ReadLn(top);
-  // Placing the faceplate adds its size to these; nothing beyond the diagram's bounds is taken.
+  // Taken as stored: a place off the screen is moved back when the faceplate is shown.
   if (!file.Failed()) {
-    WindowLeft = model::CheckedRecordValue(left, model::kMinDiagramCoordinate, model::kMaxDiagramCoordinate,
-                                           "Fensterposition", BlockName);
-    WindowTop = model::CheckedRecordValue(top, model::kMinDiagramCoordinate, model::kMaxDiagramCoordinate,
-                                          "Fensterposition", BlockName);
+    WindowLeft = left;
+    WindowTop = top;
   }
   file.Read(KR), file.Read(TN), file.Read(TV);
   file.ReadLn(TVz);

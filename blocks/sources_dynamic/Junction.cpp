@@ -33,7 +33,7 @@ TBitmap TJunction::GetPrintSymbolBitmap() { return SymbolBitmap(*this, true, Sym
 
 std::string TJunction::SignLabels() const {
   std::string labels;
-  for (int i = 1; i <= NumInputs && i <= model::kMaxPins; ++i) labels += Negate[i] ? '-' : '+';
+  for (int i = 1; i <= NumInputs && i <= model::kMaxPins; ++i) labels += Negate[i] == 1 ? '-' : '+';
   return labels;
 }
 
@@ -60,15 +60,14 @@ void TJunction::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   int op = Operation;
   file.ReadLn(op);
-  if (op < kSum || op > kQuotient)
-    throw model::ERecordError("Block \"" + BlockName + "\": Operation " + std::to_string(op) +
-                              " außerhalb von 0..2");
+  // Operation and flags as stored: an operation of no kind only passes input 1 on, and only a
+  // flag of 1 is a minus sign.
   Operation = static_cast<uint8_t>(op);
   Negate.fill(0);
   for (int i = 1; i <= NumInputs && i <= model::kMaxPins; ++i) {
     int flag = 0;
     file.Read(flag);
-    Negate[i] = flag != 0 ? 1 : 0;
+    Negate[i] = static_cast<uint8_t>(flag);
   }
   file.ReadLn();
 }
@@ -77,26 +76,28 @@ void TJunction::WriteParToDocFile(rtl::TTextWriter& file) {
   static const char* const kOperators[] = {"+", "*", "/"};
   WriteDocText(file, "Eingänge: " + std::to_string(NumInputs));
   std::string signs = "  (";
-  for (int i = 1; i <= NumInputs && i <= model::kMaxPins; ++i) signs += Negate[i] ? '-' : '+';
+  for (int i = 1; i <= NumInputs && i <= model::kMaxPins; ++i) signs += Negate[i] == 1 ? '-' : '+';
   WriteDocText(file, signs + ")");
   WriteDocText(file, std::string("  Operation: ") + kOperators[Operation <= kQuotient ? Operation : 0]);
 }
 
 void TJunction::Simulate(long double, long double) {
   const long double neutral = Operation == kSum ? 0.0L : 1.0L;
-  // Only the inputs the block has count: higher inputs are unconnected and their signs are not
-  // stored, so letting them act would change the result after the system is read again.
-  const int count = NumInputs < model::kMaxPins ? NumInputs : model::kMaxPins;
+  // All fifty signs act: inputs beyond the count are unconnected and give their neutral value,
+  // but a sign set on them still turns a product or quotient (until the system is read again,
+  // as only the flags of the existing inputs are stored).
   long double y = 0;
-  for (int i = 1; i <= count; ++i) {
-    const long double v = GetInputValue(i, neutral);
-    const long double s = Negate[i] ? -1.0L : 1.0L;
+  for (int i = 1; i <= model::kMaxPins; ++i) {
+    const long double v = i <= NumInputs ? GetInputValue(i, neutral) : neutral;
+    const long double s = Negate[i] == 1 ? -1.0L : 1.0L;
     if (i == 1) {
       y = s * v;
     } else if (Operation == kSum) {
       y = s * v + y;
     } else if (Operation == kProduct) {
       y = s * y * v;
+    } else if (Operation != kQuotient) {
+      continue;
     } else if (std::fabs(v) > kTinyDivisor) {
       y = s * y / v;
     } else {

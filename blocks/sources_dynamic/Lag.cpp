@@ -74,7 +74,8 @@ bool TPT1::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT1::CanSimulate() {
-  if (!(T > 0)) return RefuseParameter(*this, "Zeitkonstante T muss größer als 0 sein.");
+  // The coefficients divide by T; a negative T gives an unstable lag and runs.
+  if (T == 0) return RefuseParameter(*this, "Zeitkonstante T darf nicht 0 sein.");
   return true;
 }
 
@@ -178,7 +179,7 @@ bool TPT2::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT2::CanSimulate() {
-  if (!(Omega > 0)) return RefuseParameter(*this, "Frequenz w muss größer als 0 sein.");
+  if (Omega == 0) return RefuseParameter(*this, "Frequenz w darf nicht 0 sein.");
   return true;
 }
 

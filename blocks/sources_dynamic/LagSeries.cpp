@@ -100,8 +100,7 @@ bool TPT1T2::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TPT1T2::CanSimulate() {
-  if (!(T1 > 0 && T2 > 0))
-    return RefuseParameter(*this, "Zeitkonstanten T1 und T2 müssen größer als 0 sein.");
+  if (T1 == 0 || T2 == 0) return RefuseParameter(*this, "Zeitkonstanten T1 und T2 dürfen nicht 0 sein.");
   return true;
 }
 
@@ -249,9 +248,12 @@ void TPTN::SetExportPar(int i, const TExportPar& par) {
   if (i == 1) K = ExportValue(par);
   if (i == 2) T = ExportValue(par);
   // The order cannot change while a run holds states for the old one; an order outside the
-  // states the block has is brought into 1..8.
-  if (i == 3 && !ParModActive)
-    N = std::clamp(static_cast<int32_t>(ExportValue(par)), kMinN, kMaxN);
+  // states the block has is brought into 1..8. A descriptor of another kind can carry any
+  // real, so the value is bounded before it becomes an integer.
+  if (i == 3 && !ParModActive) {
+    const long double n = ExportValue(par);
+    N = n >= kMaxN ? kMaxN : n >= kMinN ? static_cast<int32_t>(n) : kMinN;
+  }
   if (T < kMinTime) T = kMinTime;
   if (!ParModActive) return;
   CalculateParameters();

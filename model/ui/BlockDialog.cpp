@@ -6,16 +6,16 @@
 
 #include "foundation/ui/ToolBar.h"
 #include "model/Block.h"
+#include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
 #include "platform/ui/ResourceLibrary.h"
+#include "shell/MainForm.h"
+#include "studies/OptPar.h"
 
 namespace velix::ui {
 
 TVeBlockDialog::TVeBlockDialog(QWidget* owner, model::TBlock& block) : QDialog(owner), Block(block) {
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {"Liberation Sans", "Arial", "DejaVu Sans"});
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  UseBlockDialogFont(this);
   Image1 = new QLabel(this);
   Image1->setGeometry(12, 13, 26, 26);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
@@ -63,8 +63,19 @@ void TVeBlockDialog::ShowToolBitmap(int32_t id) {
 void TVeBlockDialog::OKBtnClick() {
   const std::string name = BlocknameEdit->text().toStdString();
   if (name == Block.BlockName) return;
-  if (BlockDialogServices().RenameOptPars) BlockDialogServices().RenameOptPars(Block.BlockName, Block.TypeId, name);
+  // The block's optimisation parameters follow it to its new name.
+  if (TMainForm* form = Block.Owner()) {
+    for (int i = 0; i < form->OptParList.Count(); ++i) {
+      studies::TOptPar* row = form->OptParList.Get(i);
+      if (row->BlockName == Block.BlockName && row->BlockTypeId == Block.TypeId) row->BlockName = name;
+    }
+  }
   Block.BlockName = name;
+}
+
+void TVeBlockDialog::showEvent(QShowEvent* event) {
+  CentreOnScreen(this);
+  QDialog::showEvent(event);
 }
 
 void TVeBlockDialog::HelpBtnClick() { ShowHelpContext(Block.TypeId); }

@@ -38,6 +38,8 @@ class TVeBlockDialog : public QDialog {
   void SetClientSize(int width, int height);
   // Image1 shows the tool library's bitmap `id`; empty when the library or the bitmap is missing.
   void ShowToolBitmap(int32_t id);
+  // Shown in the middle of the screen.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();

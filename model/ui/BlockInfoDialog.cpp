@@ -8,12 +8,14 @@
 
 #include "model/Block.h"
 #include "model/BlockInfo.h"
+#include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
 
 namespace velix::ui {
 
 TBlockInfoDialog::TBlockInfoDialog(QWidget* owner, const model::TBlock& block) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Block-Info"));
+  UseBlockDialogFont(this);
   setFixedSize(394, 210);
   Button1 = new QPushButton(QStringLiteral("OK"), this);
   Button1->setGeometry(312, 14, 75, 25);
@@ -44,6 +46,11 @@ TBlockInfoDialog::TBlockInfoDialog(QWidget* owner, const model::TBlock& block) :
   const model::TBlockInfoLines lines = model::BlockInfoLines(block);
   for (const std::string& s : lines.Inputs) InLB->addItem(QString::fromStdString(s));
   for (const std::string& s : lines.Outputs) OutLB->addItem(QString::fromStdString(s));
+}
+
+void TBlockInfoDialog::showEvent(QShowEvent* event) {
+  CentreOnScreen(this);
+  QDialog::showEvent(event);
 }
 
 void TBlockInfoDialog::Button3Click() { ShowHelpTopic("AnzeigeBlockverbindungen"); }

@@ -23,6 +23,10 @@ class TBlockInfoDialog : public QDialog {
   QListWidget* OutLB = nullptr;
 
   void Button3Click();
+
+ protected:
+  // Shown in the middle of the screen.
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace velix::ui

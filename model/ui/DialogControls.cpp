@@ -1,5 +1,8 @@
 #include "model/ui/DialogControls.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QColorDialog>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +53,24 @@ void TColorPanel::SetColor(TColor c) {
 void TColorPanel::Choose() {
   const QColor chosen = QColorDialog::getColor(QColor(GetRValue(color_), GetGValue(color_), GetBValue(color_)), this);
   if (chosen.isValid()) SetColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+void UseBlockDialogFont(QWidget* dialog) {
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {"Liberation Sans", "Arial", "DejaVu Sans"});
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  dialog->setFont(font);
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  QScreen* screen = owner ? owner->screen() : window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(area.center());
+  window->move(frame.topLeft());
 }
 
 }  // namespace velix::ui

@@ -1,6 +1,6 @@
 #pragma once
-// Small controls the diagram dialogs share: an up-down pair bound to an integer field, and a
-// colour panel.
+// Small controls the diagram dialogs share: an up-down pair bound to an integer field, a
+// colour panel, the block dialogs' font and their place in the middle of the screen.
 #include <QFrame>
 #include <QWidget>
 
@@ -35,5 +35,10 @@ class TColorPanel : public QFrame {
  private:
   TColor color_ = clBlack;
 };
+
+// "MS Sans Serif" (or the nearest font this system has) of 11 pixels.
+void UseBlockDialogFont(QWidget* dialog);
+// Moves a window to the middle of the screen it is on (its owner's screen before it is shown).
+void CentreOnScreen(QWidget* window);
 
 }  // namespace velix::ui

@@ -1,7 +1,7 @@
 #pragma once
 // What the block dialogs need from the rest of the program, reached through one settable
 // record so dialogs can be built and tested without the main window: help by context number or
-// topic, renaming the optimisation parameters of a renamed block, the system file name and its
+// topic, the system file name and its
 // project information, and the folder of the tool resource library.
 #include <QString>
 #include <cstdint>
@@ -17,9 +17,6 @@ struct TBlockDialogServices {
   // "help/<number or topic>.html" in the program folder when that page exists.
   std::function<void(int32_t context)> ShowHelpContext;
   std::function<void(const std::string& topic)> ShowHelpTopic;
-  // Every optimisation parameter naming (oldName, typeId) is to name newName; unset while no
-  // optimisation parameter list exists.
-  std::function<void(const std::string& oldName, int32_t typeId, const std::string& newName)> RenameOptPars;
   // The open system's file name and project information (empty when unset).
   std::function<std::string()> SystemFileName;
   std::function<TProjectInfo()> ProjectInfo;

@@ -46,8 +46,8 @@ bool StoreExportParValue(model::TExportPar& par, const std::string& text) {
   switch (par.Kind) {
     case 'B': {
       int32_t v = 0;
-      if (!ParseInt32(text, v) || (v != 0 && v != 1)) return false;
-      par.SwitchValue = static_cast<uint8_t>(v);
+      if (!ParseInt32(text, v)) return false;
+      par.SwitchValue = static_cast<uint8_t>(v);  // its low byte, whatever the value
       return true;
     }
     case 'F': {

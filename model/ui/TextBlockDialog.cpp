@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -177,6 +178,13 @@ void TTextBlockDialog::Button1Click() {
   block_.DisplayMode = RBDisp1->isChecked() ? 0 : 1;
   block_.FontName = FontPanel->text().toStdString();
   block_.Framed = FrameCB->isChecked();
+}
+
+void RegisterTextBlockDialog(QWidget* owner) {
+  model::SetTextBlockDialog([guard = QPointer<QWidget>(owner)](model::TTextBlock& block) {
+    TTextBlockDialog dialog(guard.data(), block);
+    return dialog.exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace velix::ui

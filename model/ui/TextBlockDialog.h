@@ -54,4 +54,7 @@ class TTextBlockDialog : public QDialog {
 // followed by ":" and two blanks per character it is shorter than the longest label.
 std::string ProjectInfoText(const std::string (&labels)[4], const std::string (&values)[4]);
 
+// Makes double click and "Block bearbeiten" on an annotation show this dialog, owned by `owner`.
+void RegisterTextBlockDialog(QWidget* owner);
+
 }  // namespace velix::ui

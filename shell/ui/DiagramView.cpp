@@ -73,8 +73,8 @@ void TDiagramView::SetCursor(int cursor) {
   static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,  Qt::CrossCursor,
                                            Qt::PointingHandCursor, Qt::PointingHandCursor,
                                            Qt::SizeAllCursor,   Qt::CrossCursor,  Qt::DragCopyCursor,
-                                           Qt::IBeamCursor,     Qt::ClosedHandCursor};
-  setCursor(QCursor(shapes[cursor >= 0 && cursor <= model::crDrag ? cursor : 0]));
+                                           Qt::IBeamCursor,     Qt::ClosedHandCursor, Qt::CrossCursor};
+  setCursor(QCursor(shapes[cursor >= 0 && cursor <= model::crBlock ? cursor : 0]));
 }
 
 void TDiagramView::SetCapture(bool on) {

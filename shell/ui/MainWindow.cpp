@@ -29,6 +29,9 @@
 #include <unistd.h>
 
 #include "foundation/ui/ToolBar.h"
+#include "foundation/ui/ToolTipSwitch.h"
+#include "model/ui/TextBlockDialog.h"
+#include "foundation/MessageBoxes.h"
 #include "blocks/coupling/ui/CouplingViews.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/SoundPlayer.h"
@@ -77,6 +80,11 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
     clock_ = ownClock_.get();
   }
   ConnectForm();
+  SetApplicationHints(form_->General.TooltipHelp);
+  // A formula that does not compile in a block dialog says why, as it does during a run.
+  outerFormulaSink_ = SetFormulaMessageSink([ui = ui_](int32_t textId, int32_t captionId) {
+    MsgBoxIds(*ui, textId, captionId, MB_ICONSTOP | MB_OK);
+  });
   if (options_.ShowSplash) ShowSplash();
   statusBar_ = new TKXStatusBar(this);
   statusBar_->SetPanels({88, 120, 160, 100, 0});
@@ -167,6 +175,7 @@ void TMainWindow::InstallBlockWindows() {
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()), form_.get());
   RegisterSourcesDynamicDialogs(this);
+  RegisterTextBlockDialog(this);
   RegisterCharacteristicDialogs(this);
   RegisterLogicDialogs(this);
   RegisterDataDialogs(this);
@@ -180,6 +189,7 @@ TMainWindow::~TMainWindow() {
   // The blocks' windows go with the blocks, before the environment they were made through.
   form_->ClearModel();
   display::SetSinkEnvironment(form_.get(), nullptr);
+  SetFormulaMessageSink(std::move(outerFormulaSink_));
 }
 
 // ---- command table ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "blocks/display/SinkEnvironment.h"
+#include "foundation/FormulaErrors.h"
 #include "platform/Clock.h"
 #include "platform/Priorities.h"
 #include "platform/UiServices.h"
@@ -163,6 +164,7 @@ class TMainWindow : public QMainWindow {
   TUiServices* ui_ = nullptr;
   std::unique_ptr<TClock> ownClock_;
   TClock* clock_ = nullptr;
+  TFormulaMessageSink outerFormulaSink_;
   std::unique_ptr<TQtRunEnvironment> env_;
   std::unique_ptr<TQtSimulationRun> run_;
   TStepHandOver handOver_;

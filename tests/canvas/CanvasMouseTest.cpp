@@ -322,6 +322,43 @@ TEST_F(CanvasMouse, AutoScrollStepsBySpeedAtTheEdges) {
   EXPECT_TRUE(canvas.AutoScroll(2, 500, false));  // at the left end: outside, nothing to scroll
   EXPECT_EQ(canvas.ScrollX, 0);
   EXPECT_EQ(host.Scrolls, 2);
+  // The pointer is put back where it is on the screen: the same distance from the edge, in
+  // the diagram moved on by the scroll.
+  EXPECT_EQ(host.Pointers, (std::vector<TPoint>{{1085, 500}, {500, 95}, {2, 500}}));
+}
+
+// A new block starts in the visible part: its position counts from the view's corner. Blocks
+// of an expanded superblock are not on the diagram and keep theirs.
+TEST_F(CanvasMouse, NewBlocksStartInTheVisiblePart) {
+  canvas.ScrollX = 3000;
+  canvas.ScrollY = 2000;
+  TBlock top(&form, "PT1", 314, 1, 1, 25, 25, 72, 52, false, -1);
+  EXPECT_EQ(top.xPos, 3025);
+  EXPECT_EQ(top.yPos, 2025);
+  TBlock inner(&form, "PT1", 314, 1, 1, 25, 25, 72, 52, false, 0);
+  EXPECT_EQ(inner.xPos, 25);
+  EXPECT_EQ(inner.yPos, 25);
+}
+
+// The pointer shows a cross-hair over a block and the arrow over the empty canvas.
+TEST_F(CanvasMouse, CrossHairOverABlock) {
+  Block(100, 100);
+  Move({130, 120});
+  EXPECT_EQ(host.Cursor, crBlock);
+  Move({600, 500});
+  EXPECT_EQ(host.Cursor, crDefault);
+}
+
+// With the autorouter, a click on empty canvas gives the wire up and starts a rubber band there.
+TEST_F(CanvasMouse, ClickOnEmptyCanvasWhileConnectingStartsARubberBand) {
+  TBlock* a = Block(100, 100);
+  Click(OutPin(a));
+  ASSERT_TRUE(form.ConnectingActive);
+  Down({600, 500});
+  EXPECT_FALSE(form.ConnectingActive);
+  EXPECT_EQ(form.ConnList.Count(), 0);
+  EXPECT_TRUE(canvas.RubberBandActive);
+  EXPECT_EQ(canvas.RubberRect, TRect(600, 500, 600, 500));
 }
 
 TEST_F(CanvasMouse, AutoScrollRepeatsWhileThePointerRestsAtAnEdge) {

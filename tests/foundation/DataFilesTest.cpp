@@ -129,27 +129,49 @@ TEST_F(DataFilesTest, TransferFunctionRoundTripAndMissingExtra) {
     EXPECT_EQ(read.Extra, 0.0L);
 }
 
-TEST_F(DataFilesTest, RefusedTransferFunctionLeavesTheRecordUntouched) {
-    const char* files[] = {"! x\r\n21\r\n1\r\n", "2\r\n-1\r\n1\r\n2\r\n3\r\n", "1\r\n30\r\n"};
-    for (const char* body : files) {
-        FDir.Write("bad.ufk", body);
+// A degree above 20 is refused: the record stays, but the file's head has been read into the
+// project information, as the head comes first.
+TEST_F(DataFilesTest, RefusedTransferFunctionLeavesTheRecordButTakesTheHead) {
+    const struct {
+        const char* Body;
+        const char* Line1;
+    } files[] = {{"! x\r\n21\r\n1\r\n", "x"}, {"1\r\n30\r\n", ""}};
+    for (const auto& f : files) {
+        FDir.Write("bad.ufk", f.Body);
         TTransFctData data;
         data.m = 1;
         data.b[0] = 7;
         TProjectInfo info;
-        info.SetLine(6, "kept");
+        info.SetLine(1, "kept");
         FDialogs.Answer = FDir / "bad.ufk";
         std::string name = "old.ufk";
         FUi = TScriptedUiServices();
-        EXPECT_FALSE(LoadTransferFunctionFile(FDialogs, FUi, data, name, info)) << body;
+        EXPECT_FALSE(LoadTransferFunctionFile(FDialogs, FUi, data, name, info)) << f.Body;
         EXPECT_EQ(data.m, 1);
         EXPECT_EQ(data.b[0], 7.0L);
-        EXPECT_EQ(info.Line(6), "kept");
+        EXPECT_EQ(info.Line(1), f.Line1) << f.Body;
         ASSERT_EQ(FUi.Boxes().size(), 1u);
         EXPECT_EQ(FUi.Boxes()[0].Text, LoadResString(1146));
         EXPECT_EQ(FUi.Boxes()[0].Caption, LoadResString(1002));
         EXPECT_EQ(FUi.Boxes()[0].Flags, MB_ICONERROR);
     }
+}
+
+// A negative degree is read and reads no coefficient.
+TEST_F(DataFilesTest, NegativeTransferFunctionDegreeReadsNoCoefficient) {
+    FDir.Write("neg.ufk", "2\r\n-1\r\n1\r\n2\r\n3\r\n");
+    TTransFctData data;
+    TProjectInfo info;
+    ASSERT_EQ(ReadTransferFunctionFile(FDir / "neg.ufk", data, info), TTransferFunctionRead::Ok);
+    EXPECT_EQ(data.m, 2);
+    EXPECT_EQ(data.n, -1);
+    EXPECT_EQ(data.b[2], 3.0L);
+    EXPECT_EQ(data.Extra, 0.0L);
+    FDir.Write("neg.ufk", "-1\r\n-3\r\n5\r\n");
+    ASSERT_EQ(ReadTransferFunctionFile(FDir / "neg.ufk", data, info), TTransferFunctionRead::Ok);
+    EXPECT_EQ(data.m, -1);
+    EXPECT_EQ(data.n, -3);
+    EXPECT_EQ(data.Extra, 5.0L);  // the next line is the extra value
 }
 
 TEST_F(DataFilesTest, DialogsCancelAndAutoInfoSave) {

@@ -73,7 +73,7 @@ TEST(FormulaEval, PrecedenceAndItsQuirks) {
       {".5+7.", 7.5},
       {"1e1+2.5E-1", 10.25},
       {"2147483647", 2147483647.0L},
-      {"100000000000000000000000000000000000000000000", 1E44L},  // long literals read whole
+      {"100000000000000000000000000000000000000000000", 1E39L},  // a literal is cut to 40 characters
   };
   for (const Case& c : cases) {
     const TOutcome r = Evaluate(c.formula);
@@ -98,6 +98,7 @@ TEST(FormulaEval, FunctionsAndPowers) {
       {"2^10", 1024},           {"(-2)^3", -8},            {"(-2)^2", 4},
       {"0.5^(-2)", 4},          {"0^3", 0},                {"0^0.5", 0},
       {"0^0", 0},               {"(x-3)^(y-y)", 0},        // a zero base gives 0, also to the power 0
+      {"0^(-1)", 0},            {"0^(-0.5)", 0},           // and to a negative power
       {"1/3", 1.0L / 3},        {"0.1", 0.1L},             // extended, not double
       {"2^0.5", std::sqrt(2.0L)},
   };
@@ -116,7 +117,6 @@ TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
   const std::string deepFirst = deep + "+1/0";
   const Case cases[] = {
       {"1/0", 200},              {"x/(x-3)", 200},
-      {"0^(-1)", 200},           {"0^(-0.5)", 200},   // a hidden division by zero
       {"SQR(1E2467)", 205},      {"EXP(1401)", 205},  {"SINH(1401)", 205},
       {"COSH(-1401)", 205},      {"TANH(1401)", 205},
       {"1E4000*1E4000", 205},    // overflow of the extended range
@@ -141,25 +141,51 @@ TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
   EXPECT_EQ(Evaluate("EXP(1400)").Error, 0);
 }
 
-TEST(FormulaEval, EveryFormulaKeepsItsOwnCompileState) {
+// Empty code (a failed compile, or none) reports the parser's state as it stands: the error of
+// the call just before it, else success with 0.
+TEST(FormulaEval, EmptyCodeReportsTheParsersCurrentState) {
   TFormulaCode broken, good, neverCompiled;
-  EXPECT_FALSE(CompileFormula("((x)", broken, kXY, 1));
-  EXPECT_TRUE(CompileFormula("x+y", good, kXY, 1));
   const std::vector<long double> values{1, 2};
   long double r = -1;
-  EXPECT_TRUE(EvaluateFormula(good, values, r, false));
-  EXPECT_EQ(r, 3);
-  // Another formula's success does not make the broken one succeed with 0.
-  EXPECT_FALSE(EvaluateFormula(broken, values, r, false));
+  EXPECT_FALSE(CompileFormula("((x)", broken, kXY, 1));
+  EXPECT_FALSE(EvaluateFormula(broken, values, r, false));  // right after its compile: its error
   EXPECT_EQ(r, 0);
   EXPECT_EQ(FormulaErrorState(), 405);
-  EXPECT_EQ(FormulaErrorStringId(), 1214);
   EXPECT_FALSE(EvaluateFormula(neverCompiled, values, r, false));
-  EXPECT_EQ(FormulaErrorState(), 401);
+  EXPECT_EQ(FormulaErrorState(), 405);  // left as it was
+  EXPECT_TRUE(CompileFormula("x+y", good, kXY, 1));
+  EXPECT_TRUE(EvaluateFormula(good, values, r, false));
+  EXPECT_EQ(r, 3);
+  // After another formula's success the empty codes succeed with 0.
+  r = -1;
+  EXPECT_TRUE(EvaluateFormula(broken, values, r, false));
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(EvaluateFormula(neverCompiled, values, r, false));
+  EXPECT_EQ(FormulaErrorState(), 0);
   // A later successful compile of the same code object repairs it.
   EXPECT_TRUE(CompileFormula("x*y", broken, kXY, 1));
   EXPECT_TRUE(EvaluateFormula(broken, values, r, false));
   EXPECT_EQ(r, 2);
+}
+
+// A number literal is read from its first 40 characters only.
+TEST(FormulaEval, LongLiteralsAreCutToFortyCharacters) {
+  const std::string zeros40(40, '0');
+  const struct {
+    std::string Formula;
+    long double Value;
+  } cases[] = {
+      {"1234567890123456789012345678901234567890123456789", 1.234567890123456789012345678901234567890e39L},
+      {"0." + zeros40 + "1", 0},                           // the 1 lies beyond the cut
+      {"1." + std::string(38, '0') + "E5", 1},             // the exponent is cut off
+      {"2*(-" + std::string(40, '1') + ")", -2 * 1.11111111111111111111111111111111111111e38L},  // the sign counts
+      {std::string(40, '2'), 2.222222222222222222222222222222222222222e39L},  // exactly 40: whole
+  };
+  for (const auto& c : cases) {
+    const TOutcome r = Evaluate(c.Formula.c_str());
+    EXPECT_EQ(r.Error, 0) << c.Formula;
+    EXPECT_LE(std::fabs(r.Value - c.Value), 1e-18L * std::fabs(c.Value)) << c.Formula;
+  }
 }
 
 TEST(FormulaEval, ErrorStateAndMessageOfEvaluation) {

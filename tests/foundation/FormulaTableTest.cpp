@@ -1,7 +1,7 @@
 // Random formulas against values computed outside (mpmath at 60 digits, see
 // tools/make_formula_table.py). The formulas are well-conditioned, so an 80-bit evaluation
 // must agree to a relative 1e-15. The table ends with zero bases raised to every kind of
-// exponent, whose value (0^0 is 0) or error the script states.
+// exponent, whose value (0 for every exponent) the script states.
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaEval.h"
 
@@ -62,7 +62,7 @@ TEST(FormulaTable, RandomFormulasMatchHighPrecisionReference) {
   const std::vector<TRow> rows = ReadTable();
   ASSERT_GE(rows.size(), 300u);
   long double worst = 0;
-  int zeroBases = 0, refused = 0;
+  int zeroBases = 0;
   for (const TRow& row : rows) {
     ASSERT_EQ(row.Values.size(), names.size()) << row.Formula;
     TFormulaCode code;
@@ -71,15 +71,14 @@ TEST(FormulaTable, RandomFormulasMatchHighPrecisionReference) {
     ASSERT_EQ(EvaluateFormulaCode(code, row.Values, result), row.Error) << row.Formula;
     if (row.Error != 0 || row.Expected == 0) {
       EXPECT_EQ(result, row.Expected) << row.Formula;  // a failed evaluation leaves 0
-      ++(row.Error != 0 ? refused : zeroBases);
+      if (row.Error == 0) ++zeroBases;
       continue;
     }
     const long double error = std::fabs(result - row.Expected) / std::fabs(row.Expected);
     worst = std::max(worst, error);
     EXPECT_LE(error, 1e-15L) << row.Formula << " gave " << static_cast<double>(result);
   }
-  EXPECT_GE(zeroBases, 3);
-  EXPECT_GE(refused, 2);
+  EXPECT_GE(zeroBases, 6);  // zero bases, also to negative powers, give 0
   RecordProperty("WorstRelativeError", std::to_string(static_cast<double>(worst)));
   std::cout << "worst relative error " << static_cast<double>(worst) << "\n";
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Settings.h"
 #include "tests/foundation/PlotFixture.h"
 
 namespace velix::plottest {
@@ -31,6 +32,19 @@ TEST(KXGraphicDeviceTest, PortraitPrinterPageIsMappedLikeTheLandscapePageAfterCo
   printer.Resolution = {600, 300};
   g.SetDevice(printer, TRect{}, 1, 1);
   EXPECT_EQ(g.DeviceHeight, 1745);  // Round(300/600 x 4800 x 4800 / 6600)
+}
+
+TEST(KXGraphicDeviceTest, GridModeStartsAtTheUsersDefault) {
+  const TKXOptions saved = GeneralSettings();
+  for (uint8_t mode : {0, 2, 4}) {
+    TKXOptions options = saved;
+    options.DefaultGridMode = mode;
+    SetGeneralSettings(options);
+    TRecordingCanvas canvas;
+    TKXGraphic g(canvas, TRect{0, 0, 800, 600});
+    EXPECT_EQ(g.GridMode, mode);
+  }
+  SetGeneralSettings(saved);
 }
 
 TEST(KXGraphicDeviceTest, MinimumFontSizeIsSharedByAllEngines) {
@@ -301,6 +315,40 @@ TEST_F(PlotTest, ARangeJustBelowADecadeIsLinearForScalingMappingAndGrid) {
     if (t.Kind != tkMajor || t.Position <= 0.15f + 0.002f || t.Position >= 0.85f - 0.002f) continue;
     const std::string move = "MoveTo(" + std::to_string(g.LogicalToPixelX(t.Position)) + ",509)";
     EXPECT_NE(canvas.Text().find(move), std::string::npos) << move;
+  }
+}
+
+}  // namespace
+}  // namespace velix::plottest
+
+namespace velix::plottest {
+namespace {
+
+// A dashed curve out to a point far outside the plot draws what a point just beyond the plot
+// draws, and the walk does not go on dash by dash out to the far point (a diverged run froze
+// the window; 1E12 never came back).
+TEST_F(PlotTest, DashedCurveToAFarPointDrawsWhatShowsAndEndsAtOnce) {
+  g.SetXAxis(false, 10, 0, 10, 0.7f, 0);
+  g.SetYAxis(false, 10, 0, 10, 0.7f, 0);
+  g.LineStyle = 1;
+  auto draw = [&](float farX, float farY) {
+    canvas.Clear();
+    const std::vector<float> x{0, 5, farX}, y{5, 5, farY};
+    g.DrawCurve(std::span<const float>(x), std::span<const float>(y), 0, 0);
+    return canvas.Lines();
+  };
+  const struct {
+    float X, Y, NearX, NearY;
+  } cases[] = {{5, 1e5f, 5, 200}, {5, -1e9f, 5, -150}, {5, 1e12f, 5, 150}, {1e12f, 1e12f, 150, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "far point " << c.X << ", " << c.Y);
+    // Unclipped, nothing is drawn beyond the move limits, where every point lands on the limit.
+    g.ClipCurves = false;
+    ASSERT_LT(draw(c.X, c.Y).size(), 2000u);
+    g.ClipCurves = true;
+    const std::vector<std::string> near = draw(c.NearX, c.NearY);
+    EXPECT_GT(near.size(), 10u);
+    EXPECT_EQ(draw(c.X, c.Y), near);
   }
 }
 

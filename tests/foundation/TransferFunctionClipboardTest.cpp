@@ -81,6 +81,19 @@ TEST(TransferFunctionClipboard, BadNumberRaisesConversionError) {
     EXPECT_THROW(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\rone\n\r1\n\r", data), EConvertError);
     EXPECT_EQ(data.m, 5);
     EXPECT_TRUE(TransferFunctionToClipboardText(TTransFctData{.m = 21}).empty());
+    // The program's number parser takes leading blanks but nothing after the number.
+    for (const char* text : {"KONTRIX-UFK\n\r0 \n\r1\n\r1\n\r1\n\r2\n\r0\n\r",
+                             "KONTRIX-UFK\n\r0\n\r1\t\n\r1\n\r1\n\r2\n\r0\n\r",
+                             "KONTRIX-UFK\n\r0\n\r1\n\r1 \n\r1\n\r2\n\r0\n\r"})
+        EXPECT_THROW(ParseTransferFunctionClipboardText(text, data), EConvertError) << text;
+    EXPECT_EQ(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\r 0\n\r  1\n\r 1\n\r1\n\r2\n\r0\n\r", data),
+              TClipboardParse::Ok);
+    EXPECT_EQ(data.n, 1);
+    // A negative degree reads no coefficient; the next line is the extra value.
+    EXPECT_EQ(ParseTransferFunctionClipboardText("KONTRIX-UFK\n\r-1\n\r0\n\r4\n\r7\n\r", data), TClipboardParse::Ok);
+    EXPECT_EQ(data.m, -1);
+    EXPECT_EQ(data.a[0], 4.0L);
+    EXPECT_EQ(data.Extra, 7.0L);
 }
 
 }  // namespace

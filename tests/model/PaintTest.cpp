@@ -240,6 +240,31 @@ Rectangle(13,13,46,36) pen=#000000/2/solid/copy brush=#FFFFFF/clear
 )");
 }
 
+// Double click and "Block bearbeiten" reach the annotation's own dialog: OK sizes it to the
+// new text and marks the system changed; Cancel changes nothing, not even the changed mark.
+TEST(TextPaint, ParameterDialogOkResizesCancelLeavesAll) {
+  TMainForm form;
+  TRecordingCanvas canvas;
+  form.Canvas = &canvas;
+  TTextBlock t(&form, -1, false);
+  const int width = t.Width;
+  int shown = 0;
+  for (bool ok : {false, true}) {
+    SetTextBlockDialog([&](TTextBlock& b) {
+      ++shown;
+      if (ok) b.Text = "Ein viel längerer Text";  // what the user typed
+      return ok;
+    });
+    form.Modified = false;
+    t.GetParameter();
+    EXPECT_EQ(form.Modified, ok);
+    if (ok) EXPECT_GT(t.Width, width);
+    else EXPECT_EQ(t.Width, width);
+  }
+  SetTextBlockDialog(nullptr);
+  EXPECT_EQ(shown, 2);
+}
+
 TEST(TextPaint, HintModeShowsTheHintText) {
   TStringTable table;
   table.Add(1579, "Kommentar");

@@ -314,6 +314,29 @@ TEST(TextBlockRecord, RoundTripAndVersions) {
   }
 }
 
+// Any font size whose face arithmetic stays within the integers loads; only one beyond a
+// quarter of the integer range refuses the file.
+TEST(TextRecord, FontSizesLoadUpToWhereTheFaceWouldOverflow) {
+  const char* base = "T\r\n0 0 39 19  100\r\n0\r\n0\r\n0 0\r\n";
+  const struct {
+    const char* Size;
+    bool Loads;
+  } cases[] = {{"1001", true}, {"-12", true}, {"536870911", true}, {"536870912", false}, {"-536870912", false}};
+  for (const auto& c : cases) {
+    TMainForm f;
+    f.FileVersion = 201;
+    auto* tb = new TTextBlock(&f, -1, false);
+    f.BlockList.Add(tb);
+    rtl::TTextReader r = ReaderOf(std::string(base) + "Hallo\r\n" + c.Size + "   3   1   0   255   1\r\nArial\r\n");
+    if (c.Loads) {
+      tb->ReadFromFile(r);
+      EXPECT_EQ(std::to_string(tb->FontSize), c.Size);
+    } else {
+      EXPECT_THROW(tb->ReadFromFile(r), ERecordError) << c.Size;
+    }
+  }
+}
+
 TEST(FrameRecord, RoundTripAndOldColourIndexes) {
   TMainForm form;
   form.FileVersion = kCurrentVersion;

@@ -140,9 +140,15 @@ TEST(PictureExport, FileNameDecidesBetweenBitmapAndMetafile) {
   for (const Case& c : cases) EXPECT_EQ(shell::IsBitmapFileName(c.name), c.bitmap) << c.name;
 }
 
-TEST(PictureExport, TooLargePicturesAreRefused) {
+// Only a picture whose two copies exceed the machine's memory is refused; the sizes the options
+// allow (up to 32000 x 32000) are made where the memory holds them.
+TEST(PictureExport, PicturesBeyondTheMemoryAreRefused) {
+  constexpr unsigned long long kGiB = 1ull << 30;
   EXPECT_TRUE(shell::PictureSizeAllowed(4000, 4000));
-  EXPECT_FALSE(shell::PictureSizeAllowed(32000, 32000));
+  EXPECT_TRUE(shell::PictureSizeAllowed(15000, 12000, 2 * kGiB));  // 1.34 GiB
+  EXPECT_FALSE(shell::PictureSizeAllowed(15000, 12000, kGiB));
+  EXPECT_TRUE(shell::PictureSizeAllowed(32000, 32000, 8 * kGiB));
+  EXPECT_FALSE(shell::PictureSizeAllowed(32000, 32000, 7 * kGiB));
   EXPECT_FALSE(shell::PictureSizeAllowed(0, 10));
 }
 

@@ -83,7 +83,7 @@ TEST(FileInput, HoldAndLinearMatchTheReferenceOnFineAndCoarseSteps) {
   }
 }
 
-TEST(FileInput, EmptyAndMalformedLinesAreSkippedAndReportedOnceWhenTheRunEnds) {
+TEST(FileInput, EmptyAndMalformedLinesReadAsZeroAndAreReportedOnceWhenTheRunEnds) {
   std::ifstream in(std::string(VELIX_TEST_DATA) + "/sources/fileinput_expected.csv");
   std::string header;
   std::getline(in, header);  // "# skipped 11 13 16 18"
@@ -119,8 +119,8 @@ TEST(FileInput, ReportNamesOnlyTheSkippedLinesTheRunReached) {
   many += "1 1\r\n";
   const Case cases[] = {
       {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 0.5L, ""},
-      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 3, "Quelle: 1 Zeilen ohne Zeit und Wert übergangen (Zeile 12)"},
-      {many, 2, "Quelle: 12 Zeilen ohne Zeit und Wert übergangen (Zeile 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, ...)"},
+      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 3, "Quelle: 1 Zeilen ohne Zeit und Wert als 0 gelesen (Zeile 12)"},
+      {many, 2, "Quelle: 12 Zeilen ohne Zeit und Wert als 0 gelesen (Zeile 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, ...)"},
   };
   for (const Case& c : cases) {
     TTempFile file(Head() + c.body);
@@ -239,14 +239,16 @@ TEST(FileInput, ShortAndOddFilesGiveFiniteOutputs) {
     std::vector<long double> hold, linear;  // at t = 0, 1, 2, 3
   };
   const Case cases[] = {
-      // One line: its value throughout (not a made-up (0, 0) line after it).
-      {"1 5\r\n", {5, 5, 5, 5}, {5, 5, 5, 5}},
+      // One line: the second pair reads as (0, 0) and the end is reached at once.
+      {"1 5\r\n", {0, 0, 0, 0}, {0, 0, 0, 0}},
       // No data line at all.
       {"", {0, 0, 0, 0}, {0, 0, 0, 0}},
       // Equal times: the later line's value instead of a division by zero.
       {"0 1\r\n1 2\r\n1 4\r\n2 6\r\n", {1, 4, 6, 6}, {1, 4, 6, 8}},
-      // A trailing empty line adds no (0, 0) line.
-      {"0 1\r\n2 3\r\n\r\n", {1, 1, 3, 3}, {1, 2, 3, 4}},
+      // A trailing empty line is a (0, 0) pair: after it the output is 0.
+      {"0 1\r\n2 3\r\n\r\n", {1, 1, 0, 0}, {1, 2, 0, 0}},
+      // A line that is no pair reads as (0, 0) where it stands.
+      {"0 1\r\nfalsch\r\n2 3\r\n", {0, 0, 3, 3}, {0, 1.5L, 3, 4.5L}},
   };
   for (const Case& c : cases) {
     TTempFile file(Head() + c.body);

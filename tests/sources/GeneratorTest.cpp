@@ -8,6 +8,7 @@
 #include "SourcesFixture.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "foundation/FormulaCode.h"
+#include "foundation/FormulaErrors.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -166,6 +167,36 @@ TEST(Generator, FormulaNamingAnotherVariableFailsToCompile) {
   g->Formula = "x+1";
   EXPECT_FALSE(g->CompileSignalFormula());
   EXPECT_EQ(g->FormulaCode.CompileError(), formula_error::UnknownName);
+}
+
+// A formula that does not compile does not refuse the run: its run start shows the compiler's
+// message, and each evaluation of the empty code asks the stop question while the parser still
+// reports that error; Yes stops the run.
+TEST(Generator, FormulaThatDoesNotCompileShowsItsMessageAndAsksAtEachStep) {
+  TSourceForm f;
+  f.Form.StepSize = 1;
+  auto* g = f.Add<TGenerator>();
+  g->SignalType = TGenerator::kFormula;
+  g->Formula = "x+1";
+  std::vector<int32_t> compileMessages;
+  const TFormulaMessageSink before =
+      SetFormulaMessageSink([&](int32_t text, int32_t) { compileMessages.push_back(text); });
+  EXPECT_TRUE(g->CanSimulate());
+  EXPECT_TRUE(f.Ui.Boxes().empty());
+  f.Ui.QueueAnswer(IDNO);   // at the run start's value
+  f.Ui.QueueAnswer(IDNO);   // step 1
+  f.Ui.QueueAnswer(IDYES);  // step 2: stop
+  std::vector<long double> seen;
+  RunSteps(f.Form, {g}, 5, [&](int, long double) { seen.push_back(g->Outputs[1]); });
+  SetFormulaMessageSink(before);
+  EXPECT_EQ(compileMessages, std::vector<int32_t>{FormulaErrorStringId(formula_error::UnknownName)});
+  ASSERT_EQ(f.Ui.Boxes().size(), 3u);
+  for (const auto& box : f.Ui.Boxes()) {
+    EXPECT_EQ(box.Text, "GENERATOR: " + Txt(FormulaErrorStringId(formula_error::UnknownName)) + "\n\r" + Txt(1470));
+    EXPECT_EQ(box.Flags, MB_YESNO | MB_ICONQUESTION);
+  }
+  EXPECT_TRUE(f.Form.AbortRequested);
+  EXPECT_EQ(seen, (std::vector<long double>{0, 0}));
 }
 
 TEST(Generator, FailingFormulaAsksUntilTheUserStops) {

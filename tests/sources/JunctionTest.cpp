@@ -66,14 +66,20 @@ TEST(Junction, SumsProductsAndQuotients) {
   }
 }
 
-TEST(Junction, SignsBeyondTheInputCountHaveNoEffect) {
-  // A sign set on row 5 of a two-input block is not saved; it must not change the result
-  // before the save either.
-  for (uint8_t op : {TJunction::kSum, TJunction::kProduct, TJunction::kQuotient}) {
+TEST(Junction, SignsBeyondTheInputCountTurnProductsAndQuotients) {
+  // A sign set on row 5 of a two-input block acts in product and quotient mode (the inputs
+  // beyond the count give their neutral 1); in sum mode they add 0.
+  const struct {
+    uint8_t Op;
+    const char* Signs;
+    long double Expected;
+  } cases[] = {
+      {TJunction::kProduct, "++", 1},   {TJunction::kProduct, "++--+-", -1},
+      {TJunction::kQuotient, "++++-", -1}, {TJunction::kSum, "++--+-", 0},
+  };
+  for (const auto& c : cases) {
     TSourceForm f;
-    const long double plain = Combine(op, {kOpen, kOpen}, "++", f);
-    TSourceForm g;
-    EXPECT_EQ(Combine(op, {kOpen, kOpen}, "++--+-", g), plain) << int(op);
+    EXPECT_EQ(Combine(c.Op, {kOpen, kOpen}, c.Signs, f), c.Expected) << int(c.Op) << " " << c.Signs;
   }
   // Inputs beyond the count stay out even when a stale wire is left in their slot.
   TSourceForm f;
@@ -83,6 +89,17 @@ TEST(Junction, SignsBeyondTheInputCountHaveNoEffect) {
   Wire(c, 1, j, 3);
   RunSteps(f.Form, {c, j}, 1, [](int, long double) {});
   EXPECT_EQ(j->Outputs[1], 0.0L);
+  // Saved and read again, only the flags of the existing inputs are kept: the sign is gone.
+  j->Operation = TJunction::kProduct;
+  j->Negate[5] = 1;
+  const std::string rec = Written([&](rtl::TTextWriter& w) { j->WriteToFile(w); });
+  auto* again = f.Add<TJunction>();
+  rtl::TTextReader r;
+  r.SetBytes(rec);
+  r.ReadLn();
+  r.ReadLn();
+  again->ReadFromFile(r);
+  EXPECT_EQ(again->Negate[5], 0);
 }
 
 TEST(Junction, SumModeLabelsThePinsWithTheirSigns) {

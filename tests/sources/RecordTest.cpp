@@ -211,12 +211,32 @@ TEST(SourceRecords, OlderRecordsKeepTheDefaultsOfMissingItems) {
   }
 }
 
-TEST(SourceRecords, SelectorsOutsideTheirRangeRefuseTheFile) {
+// A selector of no kind is read as stored and the system loads; the block then gives no
+// signal of that kind (its output stays where the run start left it).
+TEST(SourceRecords, SelectorsOutsideTheirRangeAreReadAsStored) {
   TSourceForm f;
-  EXPECT_THROW(ReadOwnLines<TGenerator>(f, "4   0\r\n1 1 1\r\n1 1\r\n1 1 1 1\r\n1\r\n"), model::ERecordError);
-  EXPECT_THROW(ReadOwnLines<TJunction>(f, "3\r\n0   0   \r\n"), model::ERecordError);
-  EXPECT_THROW(ReadOwnLines<TSimTime>(f, "7\r\n"), model::ERecordError);
-  EXPECT_THROW(ReadOwnLines<TFileInput>(f, "a.sim\r\n2\r\n"), model::ERecordError);
+  f.Form.StepSize = 0.5L;
+  auto* g = ReadOwnLines<TGenerator>(f, "4   0\r\n1 1 1\r\n1 1\r\n1 1 1 1\r\n1\r\n");
+  EXPECT_EQ(g->SignalType, 4);
+  EXPECT_TRUE(g->CanSimulate());
+  auto* j = ReadOwnLines<TJunction>(f, "3\r\n0   2   \r\n");
+  EXPECT_EQ(j->Operation, 3);
+  EXPECT_EQ(j->Negate[2], 2);  // a flag other than 1 is no minus sign
+  auto* s = ReadOwnLines<TSimTime>(f, "7\r\n");
+  EXPECT_EQ(s->Mode, 7);
+  auto* c = f.Add<TConst>();
+  c->C = 5;
+  Wire(c, 1, j, 1);
+  Wire(c, 1, j, 2);
+  std::vector<long double> seen;
+  RunSteps(f.Form, {g, c, j, s}, 2, [&](int, long double) {
+    seen.insert(seen.end(), {g->Outputs[1], j->Outputs[1], s->Outputs[1]});
+  });
+  // Generator and simulation time keep their outputs at 0; the junction passes input 1 on.
+  EXPECT_EQ(seen, (std::vector<long double>{0, 5, 0, 0, 5, 0}));
+  EXPECT_EQ(OwnLines(*j), "3\r\n0   2   \r\n");  // written back as read
+  auto* in = ReadOwnLines<TFileInput>(f, "a.sim\r\n2\r\n");
+  EXPECT_EQ(in->Interpolation, 2);  // anything but hold interpolates
 }
 
 TEST(SourceRecords, DocumentationPieces) {

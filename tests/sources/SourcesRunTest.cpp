@@ -126,10 +126,10 @@ TEST(SourcesRun, VcoStepControlSetsTheNextRunsStepSize) {
   EXPECT_NEAR(v->Outputs[1], std::sin(10.0L), 1e-12L);
 }
 
-// A formula that does not compile refuses the run before its first step, with one box through
-// the form's interface naming the block, the error and the formula; after the run the sink
-// installed before is back.
-TEST(SourcesRun, BadFormulaRefusesTheRunWithABoxThroughTheFormsUi) {
+// A formula that does not compile does not refuse the run: its message goes through the
+// form's interface at run start, and the first evaluation asks the stop question (Yes ends the
+// run); after the run the sink installed before is back.
+TEST(SourcesRun, BadFormulaShowsItsMessageAndAsksThroughTheFormsUi) {
   std::vector<int32_t> outer;
   SetFormulaMessageSink([&outer](int32_t text, int32_t) { outer.push_back(text); });
   TSourceForm f;
@@ -138,12 +138,15 @@ TEST(SourcesRun, BadFormulaRefusesTheRunWithABoxThroughTheFormsUi) {
   auto* g = f.Add<TGenerator>();
   g->SignalType = TGenerator::kFormula;
   g->Formula = "x+1";
-  EXPECT_FALSE(RunCommand(f));
-  ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-  const auto& box = f.Ui.Boxes()[0];
-  EXPECT_EQ(box.Text, "GENERATOR: " + Txt(1212) + "\nf(T) = x+1");  // unknown name
-  EXPECT_EQ(box.Caption, Txt(1206));
-  EXPECT_EQ(box.Flags, MB_ICONSTOP | MB_OK);
+  f.Ui.QueueAnswer(IDOK);
+  f.Ui.QueueAnswer(IDYES);
+  RunCommand(f);
+  ASSERT_EQ(f.Ui.Boxes().size(), 2u);
+  EXPECT_EQ(f.Ui.Boxes()[0].Text, Txt(1212));  // unknown name
+  EXPECT_EQ(f.Ui.Boxes()[0].Caption, Txt(1206));
+  EXPECT_EQ(f.Ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONSTOP);
+  EXPECT_EQ(f.Ui.Boxes()[1].Text, "GENERATOR: " + Txt(1212) + "\n\r" + Txt(1470));
+  EXPECT_EQ(f.Ui.Boxes()[1].Flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_TRUE(outer.empty());
 
   const size_t shown = f.Ui.Boxes().size();

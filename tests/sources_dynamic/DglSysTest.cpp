@@ -143,44 +143,49 @@ TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
   }
 }
 
-// A typing mistake in one equation must not run as if its right-hand side were 0: the run is
-// refused before its first step, with the block, the compiler's error and the equation named.
-TEST(DglSys, EquationThatDoesNotCompileRefusesTheRunUntilMended) {
-  TMainForm form;
-  UseNumberedTexts();
-  SetRun(form, 0.01L, 500, 1);
-  TProbe* probe = nullptr;
-  TDglSys* ode = AddVanDerPol(form, probe);
-  ode->BlockName = "Oszillator";
+// A formula that does not compile at run start shows the compiler's message and the run goes
+// on with its empty code: 0 without a word, or the stop question right after the failed
+// compile (the output formula's first evaluation).
+TEST(DglSys, FormulaThatDoesNotCompileRunsAsZeroAfterItsMessage) {
   struct Case {
-    int equation;
-    const char* formula;
-    const char* message;
+    const char* Equation2;
+    const char* Output;
+    std::vector<std::string> Boxes;  // text | caption
+    std::vector<long double> Y;
   };
   const Case cases[] = {
-      {2, "(1-x1^2)*x2-x1)", "Oszillator: #1214\ndx2/dt = (1-x1^2)*x2-x1)"},  // brackets
-      {1, "x2*", "Oszillator: #1210\ndx1/dt = x2*"},                          // element missing
-      {2, "(1-x1^2)*x2-x3", "Oszillator: #1212\ndx2/dt = (1-x1^2)*x2-x3"},    // no such state
+      // dx2/dt counts as 0: x2 stays 2, x1 rises by 0.2 a step.
+      {"(1-x1^2)*x2-x1)", "x1", {"#1214|#1206"}, {1, 1.2L, 1.4L, 1.6L}},
+      // The output formula's own evaluation right after its failed compile asks (No goes on);
+      // later it counts as 0 silently.
+      {"0", "x1+", {"#1210|#1206", "DGLSYS: #1210\n\r#1470|#1206"}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    const std::string good = ode->Equations[c.equation];
-    ode->Equations[c.equation] = c.formula;
+    TMainForm form;
+    UseNumberedTexts();
+    SetRun(form, 0.1L, 3, 0);
+    auto* ode = Add(form, new TDglSys(&form));
+    ode->NumInputs = 0;
+    ode->Order = 2;
+    ode->Equations[1] = "x2";
+    ode->Equations[2] = c.Equation2;
+    ode->OutputFormula = c.Output;
+    model::At(ode->X0, 1) = 1;
+    model::At(ode->X0, 2) = 2;
+    auto* probe = Add(form, new TProbe(&form));
+    Wire(form, ode, 1, probe, 1);
     TScriptedUiServices ui;
+    ui.QueueAnswer(IDOK);  // the compiler's message
+    ui.QueueAnswer(IDNO);  // go on
     form.Ui = &ui;
-    EXPECT_FALSE(RunSystem(form, ui)) << c.formula;
+    EXPECT_TRUE(RunSystem(form, ui)) << c.Output;
     form.Ui = nullptr;
-    ASSERT_EQ(ui.Boxes().size(), 1u) << c.formula;
-    EXPECT_EQ(ui.Boxes()[0].Text, c.message);
-    EXPECT_EQ(ui.Boxes()[0].Caption, "#1206");
-    EXPECT_EQ(ui.Boxes()[0].Flags, MB_OK | MB_ICONSTOP);
-    EXPECT_TRUE(probe->Values.empty()) << "no block was initialised";
-    ode->Equations[c.equation] = good;
+    std::vector<std::string> boxes;
+    for (const auto& b : ui.Boxes()) boxes.push_back(b.Text + "|" + b.Caption);
+    EXPECT_EQ(boxes, c.Boxes) << c.Output;
+    ASSERT_EQ((*probe)[1].size(), c.Y.size()) << c.Output;
+    for (size_t k = 0; k < c.Y.size(); ++k) EXPECT_NEAR((*probe)[1][k], c.Y[k], 1e-15L) << c.Output << " " << k;
   }
-  ode->OutputFormula = "x1+";
-  EXPECT_FALSE(RunSystem(form));
-  ode->OutputFormula = "x1";
-  ASSERT_TRUE(RunSystem(form));
-  EXPECT_LT(VanDerPolDeviation(*probe, 0.01L), 1e-6L);
 }
 
 TEST(DglSys, StateFileRoundTrip) {

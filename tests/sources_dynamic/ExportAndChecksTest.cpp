@@ -215,6 +215,51 @@ TEST(ExportParameters, TimeLikeParametersStayPositive) {
   EXPECT_EQ(ptn->N, 8);
 }
 
+// A superblock's export list pairs a descriptor with the order by index only, so a real of
+// any size can arrive there: it is bounded before it becomes the order.
+TEST(ExportParameters, OrderFromARealDescriptorIsBoundedBeforeTheConversion) {
+  const struct {
+    long double Value;
+    int32_t N;
+  } cases[] = {{3.7L, 3}, {12, 8}, {1e30L, 8}, {-1e30L, 1}, {0.5L, 1}, {NAN, 1}, {INFINITY, 8}};
+  for (const auto& c : cases) {
+    TMainForm form;
+    auto* ptn = Add(form, new TPTN(&form));
+    model::TExportPar order;
+    order.Kind = 'F';
+    order.FloatValue = c.Value;
+    ptn->SetExportPar(3, order);
+    EXPECT_EQ(ptn->N, c.N) << static_cast<double>(c.Value);
+  }
+}
+
+// Only a zero time constant or frequency divides by zero; a negative one gives an unstable
+// lag that runs.
+TEST(RunChecks, NegativeTimeConstantsRun) {
+  const std::vector<std::pair<const char*, std::function<model::TBlock*(TMainForm&)>>> cases = {
+      {"PT1 T<0", [](TMainForm& f) { auto* b = new TPT1(&f); b->T = -1; return b; }},
+      {"PT2 w<0", [](TMainForm& f) { auto* b = new TPT2(&f); b->Omega = -2; return b; }},
+      {"PT1T2 T1<0", [](TMainForm& f) { auto* b = new TPT1T2(&f); b->T1 = -1; return b; }},
+  };
+  for (const auto& [name, make] : cases) {
+    TMainForm form;
+    SetRun(form, 0.1L, 4, 0);
+    auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+    model::TBlock* b = Add(form, make(form));
+    auto* probe = Add(form, new TProbe(&form));
+    Wire(form, src, 1, b, 1);
+    Wire(form, b, 1, probe, 1);
+    TScriptedUiServices ui;
+    form.Ui = &ui;
+    EXPECT_TRUE(RunSystem(form, ui)) << name;
+    EXPECT_TRUE(ui.Boxes().empty()) << name;
+    ASSERT_EQ((*probe)[1].size(), 5u) << name;
+    EXPECT_TRUE(std::isfinite(static_cast<double>((*probe)[1].back()))) << name;
+    EXPECT_NE((*probe)[1].back(), 0) << name;
+    form.Ui = nullptr;
+  }
+}
+
 TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
   struct TBad {
     const char* Name;

@@ -238,6 +238,21 @@ TEST(BlockRecords, VersionGatesOfInduPidAndOdeBlock) {
   EXPECT_EQ(oldOde->OutputFormula, "x1");
 }
 
+// A faceplate stored off any screen loads as stored; showing it moves it back.
+TEST(BlockRecords, FaceplatePlaceIsTakenAsStored) {
+  TMainForm form;
+  form.FileVersion = 300;
+  for (int edge : {40000, -40000, 2147483647}) {
+    auto* pid = Add(form, new TInduPID(&form));
+    pid->WindowLeft = edge, pid->WindowTop = -edge;
+    const std::string rec = RecordOf(*pid);
+    auto* again = Add(form, new TInduPID(&form));
+    ReadRecord(*again, rec);
+    EXPECT_EQ(again->WindowLeft, edge);
+    EXPECT_EQ(again->WindowTop, -edge);
+  }
+}
+
 TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
   TMainForm form;
   form.FileVersion = 300;

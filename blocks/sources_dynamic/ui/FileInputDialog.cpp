@@ -36,6 +36,9 @@ TFileInputDialog::TFileInputDialog(QWidget* owner, blocks::TFileInput& block)
   BodyLayout->addWidget(mode);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   FinishLayout();
+  // The name, file and interpolation are taken before the file is tried, and stay taken when
+  // it cannot be opened.
+  TakeValuesFirst = true;
   Edit1->setText(QString::fromStdString(block.FileName));
   (block.Interpolation == blocks::TFileInput::kHold ? RadioButton1 : RadioButton2)->setChecked(true);
 }
@@ -57,16 +60,10 @@ void TFileInputDialog::Button1Click() {
 bool TFileInputDialog::Check() {
   // During a run the file is open and stays as it is; OK only closes the dialog.
   if (block_.Owner() && block_.Owner()->Running) return true;
-  const std::string oldName = block_.FileName;
-  const uint8_t oldMode = block_.Interpolation;
-  Apply();
-  if (block_.CanSimulate()) return true;
-  block_.FileName = oldName;
-  block_.Interpolation = oldMode;
-  return false;
+  return block_.CanSimulate();
 }
 
-void TFileInputDialog::Apply() {
+void TFileInputDialog::TakeValues() {
   if (block_.Owner() && block_.Owner()->Running) return;
   block_.FileName = WithSimExtension(Edit1->text().toStdString());
   block_.Interpolation = RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear;

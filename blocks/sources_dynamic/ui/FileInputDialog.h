@@ -1,7 +1,7 @@
 #pragma once
 // The dialog of the file input: the data file (its extension made .SIM) and hold or linear
-// interpolation. Outside a run OK asks the block whether it can open the file, and stays open
-// when it cannot.
+// interpolation. Outside a run OK takes them, then asks the block whether it can open the file,
+// and stays open (with the values taken) when it cannot.
 #include <string>
 
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
@@ -35,7 +35,7 @@ class TFileInputDialog : public TParamDialog {
  protected:
   // Outside a run: the block must be able to open the file (its message when not).
   bool Check() override;
-  void Apply() override;
+  void TakeValues() override;
 
  private:
   blocks::TFileInput& block_;

@@ -16,7 +16,9 @@
 
 #include "blocks/sources_dynamic/Generator.h"
 #include "foundation/KXGraphic.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 
@@ -101,7 +103,7 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
     pulseLayout->addWidget(field, row, col + 1);
   };
   pulseRow(0, 0, QStringLiteral("Puls&weite TW:"), TWidthEdit = RealField(0, 1e30L));
-  pulseRow(0, 2, QStringLiteral("Anstie&gszeit TR:"), TRiseEdit = RealField(0, 1e30L));
+  pulseRow(0, 2, QStringLiteral("Anstiegszeit T&R:"), TRiseEdit = RealField(0, 1e30L));
   pulseRow(1, 0, QStringLiteral("Perio&de TP:"), TPeriodEdit = RealField(0.0001L, 1e30L));
   pulseRow(1, 2, QStringLiteral("Abstiegszei&t TF:"), TFallEdit = RealField(0, 1e30L));
   BodyLayout->addWidget(pulse);
@@ -195,7 +197,7 @@ void TGeneratorDialog::TakeValues() {
                     : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
                     : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
                                                 : blocks::TGenerator::kPulse;
-  gen_.Formula = FunctionNameEdit->text().toStdString().substr(0, 255);
+  gen_.Formula = CutToCharacters(FunctionNameEdit->text().toStdString(), 255);
   gen_.Amplitude = AmplitudeEdit->Value();
   gen_.Offset = OffsetEdit->Value();
   gen_.TDelay = TDelayEdit->Value();
@@ -225,11 +227,15 @@ void TGeneratorDialog::TestButtonClick() {
     QApplication::restoreOverrideCursor();
     return;
   }
-  // A span of more points than a preview can show would only exhaust the memory.
-  const long double h = gen_.Owner()->StepSize;
-  long double end = TEndEdit->Value();
-  if (h > 0 && end / h > kMaxPreviewPoints) end = h * kMaxPreviewPoints;
-  gen_.ComputePreview(end, PaintBox1->Times, PaintBox1->Values);
+  if (!gen_.ComputePreview(TEndEdit->Value(), PaintBox1->Times, PaintBox1->Values)) {
+    QApplication::restoreOverrideCursor();
+    gen_.Owner()->MessageBox("Für die Vorschau bis t = " + TEndEdit->text().trimmed().toStdString() +
+                                 " reicht der Speicher nicht.",
+                             LoadResString(1002), MB_OK | MB_ICONERROR);
+    PaintBox1->HasPreview = false;
+    PaintBox1->update();
+    return;
+  }
   PaintBox1->HasPreview = true;
   PaintBox1->update();
   QApplication::restoreOverrideCursor();

@@ -50,8 +50,6 @@ class TGeneratorDialog : public TParamDialog {
   void Change();
   void TestButtonClick();
 
-  // The most preview points one Test computes; a longer span is cut there.
-  static constexpr long long kMaxPreviewPoints = 1000000;
 
  protected:
   // Takes the controls into the block (as OK and Test do).

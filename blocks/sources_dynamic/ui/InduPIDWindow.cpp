@@ -40,7 +40,11 @@ const QColor kGrey(128, 128, 128);
 
 QString Number(long double v, int width) { return TInduPIDWindow::NumberText(v, width); }
 
-int KnobY(long double slider) { return static_cast<int>(std::lround((1 - slider) * 100)) + 77; }
+// Round to nearest with halves to even, as the program rounds everywhere.
+int KnobY(long double slider) { return static_cast<int>(std::lrint((1 - slider) * 100)) + 77; }
+
+// Font sizes are points; the faceplate's pixels are those of a 96-dpi screen.
+int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 void Label(QPainter& p, int x, int y, int size, const QString& text, QColor colour = Qt::white) {
   QFont font(QStringLiteral("Arial"));
@@ -123,6 +127,8 @@ TInduPIDWindow::TInduPIDWindow(blocks::TInduPID& block, const QString& caption, 
       Block(block) {
   setWindowTitle(caption);
   setFixedSize(120, 240);
+  // The client area starts at (200, 200) until a stored place moves the window.
+  setGeometry(200, 200, 120, 240);
   background1_ = MakeBackground(true);
   background2_ = MakeBackground(false);
   knob_ = MakeKnob();
@@ -166,7 +172,7 @@ void TInduPIDWindow::Paint(QPainter& p, bool full) {
   QFont font(QStringLiteral("Arial"));
   auto text = [&](const TBox& box, QColor colour, int size, const QString& s, Qt::Alignment align) {
     p.fillRect(box.Rect(), Qt::black);
-    font.setPixelSize(size);
+    font.setPixelSize(PointsToPixels(size));
     p.setFont(font);
     p.setPen(colour);
     p.drawText(box.Rect(), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), s);
@@ -175,9 +181,9 @@ void TInduPIDWindow::Paint(QPainter& p, bool full) {
     const long double y = Block.Manual ? Block.SliderW * Block.YManMax : Block.Outputs[1];
     text(kDisplayY, Qt::cyan, 14, Number(y, 10), Qt::AlignRight);
   } else if (full) {
-    text(kKREff, Qt::yellow, 9, Number(Block.KREff, 10), Qt::AlignLeft);
-    text(kTNEff, Qt::yellow, 9, Number(Block.TNEff, 7), Qt::AlignLeft);
-    text(kTVEff, Qt::yellow, 9, Number(Block.TVEff, 10), Qt::AlignLeft);
+    text(kKREff, Qt::yellow, 7, Number(Block.KREff, 10), Qt::AlignLeft);
+    text(kTNEff, Qt::yellow, 7, Number(Block.TNEff, 7), Qt::AlignLeft);
+    text(kTVEff, Qt::yellow, 7, Number(Block.TVEff, 10), Qt::AlignLeft);
   }
   text(kDisplayX, Qt::green, 14, Number(Block.XLatched, 10), Qt::AlignRight);
   const long double w = Block.WInternal ? Block.SliderW * Block.WMax : Block.WLatched;
@@ -339,9 +345,13 @@ TInduPIDWindow* FaceplateOf(const blocks::TInduPID& block) {
 }
 
 QPoint KeepOnScreen(QPoint topLeft, QSize screen) {
-  while (screen.width() < topLeft.x() + 100) topLeft.rx() -= 10;
-  while (screen.height() < topLeft.y() + 100) topLeft.ry() -= 10;
-  return topLeft;
+  // The steps of ten counted at once, in 64 bits: an edge near the integer limit would
+  // overflow "edge + 100" and take millions of steps.
+  auto back = [](int edge, int extent) {
+    const int64_t over = int64_t{edge} + 100 - extent;
+    return over > 0 ? static_cast<int>(edge - (over + 9) / 10 * 10) : edge;
+  };
+  return {back(topLeft.x(), screen.width()), back(topLeft.y(), screen.height())};
 }
 
 }  // namespace velix::ui

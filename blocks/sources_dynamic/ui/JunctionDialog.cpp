@@ -99,10 +99,10 @@ void TJunctionDialog::Apply() {
                      : RadioButton3->isChecked() ? blocks::TJunction::kQuotient
                                                  : blocks::TJunction::kSum;
   const int n = UpDown1->Position();
-  // Signs of inputs beyond the count are not kept in the record; they are cleared here so that a
-  // product or quotient does not change after the system is saved and loaded again.
+  // Every row's sign is taken, also beyond the input count (the record keeps only those of
+  // the existing inputs).
   for (int i = 1; i <= kRows; ++i)
-    block_.Negate[i] = i <= n && StringGrid1->item(i - 1, 1)->text().contains('-') ? 1 : 0;
+    block_.Negate[i] = StringGrid1->item(i - 1, 1)->text().contains('-') ? 1 : 0;
   if (n != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();

@@ -1,7 +1,10 @@
 #include "foundation/ui/ToolBar.h"
+#include "foundation/ui/ToolTipSwitch.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -125,6 +128,41 @@ TEST_F(ToolBarTest, StatusPanelRectangles) {
   EXPECT_EQ(bar.PanelText(2), QString::fromUtf8("Simulation läuft"));
   bar.SetPanelText(7, "x");  // no such panel: nothing happens
   EXPECT_EQ(bar.PanelText(7), QString());
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// A control that counts the hint requests that reach it.
+class THintProbe : public QWidget {
+ public:
+  int Requests = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) ++Requests;
+    return QWidget::event(e);
+  }
+};
+
+TEST(ApplicationHints, SwitchedOffNoControlGetsItsHintRequest) {
+  test::TestApp();
+  THintProbe probe;
+  probe.setToolTip(QStringLiteral("Simulation starten"));
+  auto ask = [&] {
+    QHelpEvent e(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(&probe, &e);
+  };
+  for (bool show : {false, true, false, true}) {
+    SetApplicationHints(show);
+    EXPECT_EQ(ApplicationHintsShown(), show);
+    const int before = probe.Requests;
+    ask();
+    EXPECT_EQ(probe.Requests - before, show ? 1 : 0) << show;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The block dialog base, the export-parameter table, the annotation and frame dialogs (offscreen).
 #include <gtest/gtest.h>
 
+#include "studies/OptPar.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "model/Frame.h"
 #include "model/TextBlock.h"
 #include "model/ui/BlockDialog.h"
+#include "model/ui/BlockInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
 #include "model/ui/ExportParDialog.h"
@@ -65,28 +69,29 @@ TEST_F(BlockDialogs, HelpWithoutAPageSaysSo) {
 
 TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {
   model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
-  struct Rename {
-    std::string from;
-    int32_t type;
-    std::string to;
+  // Optimisation rows of this block (name and type) follow a rename; others stay.
+  auto row = [&](const char* name, int32_t type) {
+    auto* r = new studies::TOptPar;
+    r->BlockName = name, r->BlockTypeId = type, r->StartStep = 42, r->Active = 0;
+    main_.OptParList.Add(r);
   };
-  std::vector<Rename> renames;
-  BlockDialogServices().RenameOptPars = [&](const std::string& a, int32_t t, const std::string& b) {
-    renames.push_back({a, t, b});
-  };
+  row("PT1", 314);
+  row("PT1", 313);
+  row("Andere", 314);
   TVeBlockDialog dlg(nullptr, block);
   EXPECT_EQ(dlg.BlocknameEdit->text(), "PT1");
   EXPECT_FALSE(dlg.Image1->pixmap().isNull());  // tool bitmap 314
   EXPECT_EQ(dlg.size(), QSize(313, 214));
   dlg.OKBtnClick();  // unchanged name: nothing renamed
-  EXPECT_TRUE(renames.empty());
+  EXPECT_EQ(main_.OptParList.Get(0)->BlockName, "PT1");
   dlg.BlocknameEdit->setText("Strecke");
   dlg.OKBtnClick();
-  ASSERT_EQ(renames.size(), 1u);
-  EXPECT_EQ(renames[0].from, "PT1");
-  EXPECT_EQ(renames[0].type, 314);
-  EXPECT_EQ(renames[0].to, "Strecke");
+  EXPECT_EQ(main_.OptParList.Get(0)->BlockName, "Strecke");
+  EXPECT_EQ(main_.OptParList.Get(0)->StartStep, 42);  // the row itself, with its settings
+  EXPECT_EQ(main_.OptParList.Get(1)->BlockName, "PT1");
+  EXPECT_EQ(main_.OptParList.Get(2)->BlockName, "Andere");
   EXPECT_EQ(block.BlockName, "Strecke");
+  main_.OptParList.Clear();
   dlg.HelpBtn->click();
   EXPECT_EQ(help_, std::vector<std::string>{"314"});
 
@@ -122,6 +127,26 @@ class GainDialog : public TVeBlockDialog {
 // Run under a display to keep the picture:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/test_model_ui --gtest_filter='*Screenshot*'
 // writes build/block-dialog.png.
+// Block dialogs and the block information come up in the middle of the screen, not over
+// their owner, in the dialogs' font.
+TEST_F(BlockDialogs, DialogsAreCentredOnTheScreen) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 150);
+  owner.show();
+  model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
+  TVeBlockDialog dialog(&owner, block);
+  TBlockInfoDialog info(&owner, block);
+  const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+  for (QDialog* d : {static_cast<QDialog*>(&dialog), static_cast<QDialog*>(&info)}) {
+    d->show();
+    const QPoint centre = d->frameGeometry().center();
+    EXPECT_LE((centre - middle).manhattanLength(), 2) << d->windowTitle().toStdString();
+    EXPECT_EQ(d->font().pixelSize(), 11);
+    EXPECT_EQ(d->font().family(), "MS Sans Serif");
+    d->hide();
+  }
+}
+
 TEST_F(BlockDialogs, ScreenshotOfABlockDialogWithTwoNumberFields) {
   model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
   GainDialog dlg(nullptr, block);
@@ -172,12 +197,22 @@ TEST_F(BlockDialogs, ExportValuesAreCheckedAgainstTheirBounds) {
       {'F', 0, 10, "10", true},       {'F', 0, 10, "10.0001", false}, {'F', 0, 10, "-0.1", false},
       {'F', 0, 10, "1,5", false},     {'F', 0, 10, "2.5E-1", true},   {'I', 1, 5, "0", false},
       {'I', 1, 5, "6", false},        {'I', 1, 5, "5", true},         {'I', 1, 5, "2.5", false},
-      {'B', 0, 1, "1", true},         {'B', 0, 1, "0", true},         {'B', 0, 1, "2", false},
-      {'B', 0, 1, "256", false},
+      {'B', 0, 1, "1", true},         {'B', 0, 1, "0", true},         {'B', 0, 1, "x", false},
+      {'B', 0, 1, "1.5", false},
   };
   for (const Case& c : cases) {
     std::unique_ptr<model::TExportPar> p(Par("B", c.kind, c.lo, c.hi, c.lo));
     EXPECT_EQ(StoreExportParValue(*p, c.text), c.ok) << c.kind << " " << c.text;
+  }
+  // A switch value is not compared with 0 and 1: its low byte is stored.
+  const struct {
+    const char* Text;
+    uint8_t Stored;
+  } switches[] = {{"2", 2}, {"256", 0}, {"-1", 255}, {"257", 1}};
+  for (const auto& s : switches) {
+    std::unique_ptr<model::TExportPar> p(Par("B", 'B', 0, 1, 0));
+    EXPECT_TRUE(StoreExportParValue(*p, s.Text)) << s.Text;
+    EXPECT_EQ(p->SwitchValue, s.Stored) << s.Text;
   }
 }
 

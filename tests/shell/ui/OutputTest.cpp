@@ -47,6 +47,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/DocumentExport.h"
+#include "shell/PictureExport.h"
 #include "shell/MainForm.h"
 #include "shell/ui/DocumentDialog.h"
 #include "shell/ui/MainWindow.h"
@@ -209,11 +210,16 @@ TEST_F(Output, BitmapFileReadByPil) {
   EXPECT_EQ(corner, "(0, 0, 0) (255, 255, 255)\n");
 }
 
+// A picture whose two copies the memory cannot hold is refused with a message (a machine of
+// 1 GiB here, so that the test allocates nothing).
 TEST_F(Output, TooLargeBitmapIsRefusedWithAMessage) {
   Block("A", 50, 40);
-  form.BMPExportOptions = {1, 1, 1, 32000, 32000, true};
+  const auto machine = shell::PictureMemory();
+  shell::PictureMemory() = [] { return 1ull << 30; };
+  form.BMPExportOptions = {1, 1, 1, 15000, 12000, true};
   const std::string file = (dir / "gross.bmp").string();
   EXPECT_FALSE(ExportBitmap(form, ui, file, false));
+  shell::PictureMemory() = machine;
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_FALSE(fs::exists(file));
 }

@@ -178,6 +178,24 @@ TEST(FaceplatePlace, StoredPlaceOffTheScreenMovesBackInStepsOfTen) {
   EXPECT_EQ(KeepOnScreen({924, 668}, screen), QPoint(924, 668));  // exactly 100 pixels left
   EXPECT_EQ(KeepOnScreen({925, 669}, screen), QPoint(915, 659));
   EXPECT_EQ(KeepOnScreen({3000, 100}, screen), QPoint(920, 100));
+  // Any place a record can hold, without overflow: the largest edge comes back in whole steps.
+  EXPECT_EQ(KeepOnScreen({2147483647, -2147483647 - 1}, screen), QPoint(917, -2147483647 - 1));
+  EXPECT_EQ(KeepOnScreen({40000, 2147483600}, screen), QPoint(920, 660));
+}
+
+// Knob rows round halves to even; a new faceplate's client area starts at (200, 200).
+TEST_F(DialogTest, FaceplateKnobRowsAndFirstPlace) {
+  blocks::TInduPID pid(&form_);
+  TInduPIDWindow w(pid, QStringLiteral("INDUPID"));
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(200, 200));
+  const struct {
+    long double Slider;
+    int Row;
+  } cases[] = {{0.375L, 139}, {0.875L, 89}, {0.625L, 115}, {1, 77}, {0, 177}};
+  for (const auto& c : cases) {
+    pid.SliderKR = c.Slider;
+    EXPECT_EQ(w.KnobPos(1).y(), c.Row) << static_cast<double>(c.Slider);
+  }
 }
 
 TEST_F(DialogTest, FaceplateFollowsTheBlockFromLoadToDestruction) {

@@ -1,6 +1,8 @@
 // The generator's preview and its Cancel, the PID dialog's clipboard import, and the dialog
 // hook through which a block's GetParameter opens its dialog.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +65,50 @@ TEST_F(GeneratorDialogTest, JumpAtZeroStartsThePreviewAtZero) {
   ASSERT_EQ(d.PaintBox1->Values.size(), 3u);
   EXPECT_EQ(d.PaintBox1->Values[0], 0.0f);
   EXPECT_EQ(d.PaintBox1->Values[1], 1.0f);
+}
+
+// Test previews the whole span asked for; one whose points the memory cannot hold draws
+// nothing and says so.
+TEST_F(GeneratorDialogTest, PreviewCoversTheWholeSpanOrReportsThatItCannot) {
+  form_.StepSize = 0.01L;
+  TGeneratorDialog d(nullptr, gen_);
+  d.TEndEdit->setText(QStringLiteral("20000"));
+  d.TestButton->click();
+  ASSERT_TRUE(d.PaintBox1->HasPreview);
+  ASSERT_EQ(d.PaintBox1->Times.size(), 2000001u);
+  EXPECT_FLOAT_EQ(d.PaintBox1->Times.back(), 20000.0f);
+  EXPECT_TRUE(ui_.Boxes().empty());
+  d.TEndEdit->setText(QStringLiteral("1e30"));
+  d.TestButton->click();
+  EXPECT_FALSE(d.PaintBox1->HasPreview);
+  EXPECT_TRUE(d.PaintBox1->Times.empty());
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_NE(ui_.Boxes()[0].Text.find("Speicher"), std::string::npos);
+}
+
+// Alt+G belongs to "Sprun&g bei t = 0" alone: no other shown label or button of the dialog
+// takes G, or the key would only move the focus between them.
+TEST_F(GeneratorDialogTest, AccessKeyGTicksOnlyTheJumpBox) {
+  TGeneratorDialog d(nullptr, gen_);
+  d.RadioButton2->setChecked(true);  // the pulse rows shown
+  d.show();
+  QStringList takers;
+  auto take = [&](QWidget* w, const QString& text) {
+    if (w->isVisibleTo(&d) && text.contains(QStringLiteral("&g"), Qt::CaseInsensitive)) takers << text;
+  };
+  for (QLabel* l : d.findChildren<QLabel*>()) take(l, l->text());
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) take(b, b->text());
+  EXPECT_EQ(takers, QStringList{QStringLiteral("Sprun&g bei t = 0")});
+}
+
+// The formula is cut to 255 characters, not bytes.
+TEST_F(GeneratorDialogTest, FormulaTextIsCutToCharacters) {
+  TGeneratorDialog d(nullptr, gen_);
+  d.RadioButton4->setChecked(true);
+  const QString text = QString(254, u'1') + QStringLiteral("ä");
+  d.FunctionNameEdit->setText(text);
+  d.OKBtn->click();  // the text is taken before the compile, which refuses the "ä"
+  EXPECT_EQ(QString::fromStdString(gen_.Formula), text);
 }
 
 TEST_F(GeneratorDialogTest, FormulaThatDoesNotCompileDrawsNothingAndStaysInTheBlock) {

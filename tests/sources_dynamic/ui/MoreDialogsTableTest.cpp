@@ -206,7 +206,7 @@ const DialogCase kMoreCases[] = {
        EXPECT_EQ(j.Negate[1], 0);
        EXPECT_EQ(j.Negate[2], 1);
        EXPECT_EQ(j.Negate[3], 0);
-       EXPECT_EQ(j.Negate[5], 0);
+       EXPECT_EQ(j.Negate[5], 1);  // every row's sign is taken
      },
      [](TParamDialog& d) {
        As<TJunctionDialog>(d).RadioButton2->setChecked(true);
@@ -329,7 +329,12 @@ const DialogCase kMoreCases[] = {
        EXPECT_EQ(As<blocks::TFileInput>(b).Interpolation, blocks::TFileInput::kHold);
      },
      [](TParamDialog& d) { As<TFileInputDialog>(d).Edit1->setText(QStringLiteral("/nirgends/messung.sim")); },
-     [](model::TBlock& b) { return LoadResString(1224) + b.BlockName; }},
+     [](model::TBlock&) { return LoadResString(1224) + "Renamed"; },
+     [](model::TBlock& b) {
+       // Name, file and interpolation are taken before the file is tried.
+       EXPECT_EQ(b.BlockName, "Renamed");
+       EXPECT_EQ(As<blocks::TFileInput>(b).FileName, "/nirgends/messung.SIM");
+     }},
     {"DrivingCurve", [](TMainForm* f) -> model::TBlock* { return new blocks::TDrivingCurve(f, 0, 0, false, -1); },
      Opener<TDrivingCurveDialog, blocks::TDrivingCurve>(),
      [](TParamDialog& d) {
