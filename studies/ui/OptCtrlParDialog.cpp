@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "blocks/static_logic/ui/DialogRows.h"
 #include "foundation/DataFileDialogs.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
@@ -27,35 +28,21 @@ TDataFileDialogs& Dialogs() {
   return TParOptCtrlParDialog::FileDialogs ? *TParOptCtrlParDialog::FileDialogs : qtDialogs;
 }
 
-TIntegerEdit* Count(int min, int max, int value) {
-  auto* e = new TIntegerEdit;
-  e->SetFormat("%3d");
+// A number field of the program with its format and bounds, showing `value`.
+template <class TEdit, class T>
+TEdit* Field(const char* format, T min, T max, T value) {
+  auto* e = new TEdit;
+  e->SetFormat(format);
   e->SetMinValue(min);
   e->SetMaxValue(max);
   e->SetValue(value);
   return e;
 }
+
+TIntegerEdit* Count(int min, int max, int value) { return Field<TIntegerEdit>("%3d", min, max, value); }
 
 TRealEdit* Real(long double min, long double max, long double value) {
-  auto* e = new TRealEdit;
-  e->SetFormat("%16.10g");
-  e->SetMinValue(min);
-  e->SetMaxValue(max);
-  e->SetValue(value);
-  return e;
-}
-
-// A count field with its up-down control beside it.
-QWidget* CountRow(TIntegerEdit* edit, TUpDown*& arrows, int min, int max) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  arrows = new TUpDown(edit, min, max, row);
-  layout->addWidget(edit);
-  layout->addWidget(arrows);
-  layout->addStretch();
-  return row;
+  return Field<TRealEdit>("%16.10g", min, max, value);
 }
 
 }  // namespace
@@ -86,9 +73,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   auto* tabs = new QTabWidget;
   auto* page1 = new QWidget;
   auto* f1 = new QFormLayout(page1);
-  f1->addRow("Individuen:", CountRow(nIndEdit, nIndUpDown, 2, 500));
-  f1->addRow("Mutationen je Generation:", CountRow(nMutEdit, nMutUpDown, 1, 100));
-  f1->addRow("Generationen:", CountRow(nGenEdit, nGenUpDown, 1, 32767));
+  f1->addRow("Individuen:", SpinRow(nullptr, nIndEdit, nIndUpDown, 2, 500));
+  f1->addRow("Mutationen je Generation:", SpinRow(nullptr, nMutEdit, nMutUpDown, 1, 100));
+  f1->addRow("Generationen:", SpinRow(nullptr, nGenEdit, nGenUpDown, 1, 32767));
   f1->addRow("Abbruch bei Q <=", QMinEdit);
   f1->addRow("Startwert Zufallszahlen:", nRandomEdit);
   f1->addRow(x0RB1);
@@ -97,7 +84,7 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   tabs->addTab(page1, "Optimierung");
   auto* page2 = new QWidget;
   auto* f2 = new QFormLayout(page2);
-  f2->addRow("Nischen:", CountRow(nNischEdit, nNischUpDown, 0, 10));
+  f2->addRow("Nischen:", SpinRow(nullptr, nNischEdit, nNischUpDown, 0, 10));
   f2->addRow("Letalfaktor:", LetalfaktorEdit);
   f2->addRow("Sollvielfalt:", SollvielfaltEdit);
   tabs->addTab(page2, "Strategie");
@@ -109,9 +96,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   fileRow->addWidget(Button4);
   f3->addRow(CBProt);
   f3->addRow("Protokolldatei:", fileRow);
-  f3->addRow("Protokoll alle ... Generationen:", CountRow(nOutEdit, nOutUpDown, 1, 32767));
-  f3->addRow("Parameteranzeige alle ... Generationen:", CountRow(IntegerEdit1, nOutOptUpDown, 1, 32767));
-  f3->addRow("Grafik alle ... Generationen:", CountRow(IntegerEdit2, nOutGraphUpDown, 1, 32767));
+  f3->addRow("Protokoll alle ... Generationen:", SpinRow(nullptr, nOutEdit, nOutUpDown, 1, 32767));
+  f3->addRow("Parameteranzeige alle ... Generationen:", SpinRow(nullptr, IntegerEdit1, nOutOptUpDown, 1, 32767));
+  f3->addRow("Grafik alle ... Generationen:", SpinRow(nullptr, IntegerEdit2, nOutGraphUpDown, 1, 32767));
   tabs->addTab(page3, "Protokollierung");
   Button1 = new QPushButton("OK");
   Button2 = new QPushButton("Abbrechen");

@@ -109,6 +109,7 @@ TEST_F(RuntimeTest, RenamingABlockInItsDialogKeepsItsOptimisationRows) {
   TMainForm& f = w.Form();
   auto* plant = new blocks::TPT1(&f);
   plant->BlockName = "Strecke";
+  plant->Exported = true;
   f.BlockList.Add(plant);
   f.RebuildOptParList();
   int rows = 0;
