@@ -181,7 +181,7 @@ TBitmap TCCodeIOBlock::GetSymbolBitmap() {
 TBitmap TCCodeIOBlock::GetPrintSymbolBitmap() {
   const TCCodeIOObject* e = Entry();
   if (e != nullptr && !e->BitmapFile.empty())
-    if (auto face = coupling::PlugInPicture(*Owner(), CCodeFaceFile(e->BitmapFile, true), true)) return *face;
+    if (auto face = coupling::PlugInPicture(*Owner(), CCodeFaceFile(e->BitmapFile, true), true, false)) return *face;
   return TBlock::GetPrintSymbolBitmap();
 }
 

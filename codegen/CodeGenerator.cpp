@@ -129,14 +129,15 @@ int TCodeGenerator::Generate() {
   }
   Status("Datei wird geschrieben...");
   const int passError = ErrorCode;
-  const bool written = WriteFiles();
-  if (!written && passError == 0) ErrorCode = 9;
+  const bool writeFailed = !WriteFiles() && passError == 0;
+  if (writeFailed) ErrorCode = 9;
   if (ErrorCode == 0) {
     Status("Datei erfolgreich generiert.");
     return 0;
   }
   Status(ErrorText());
-  if (CurrentBlock != nullptr) {
+  // A file that cannot be written is no block's fault: the marks stay as the passes left them.
+  if (CurrentBlock != nullptr && !writeFailed) {
     model::TBlock* top = CurrentBlock;
     while (top->ParentIndex >= 0 && top->ParentIndex < Form.BlockList.Count()) top = Form.BlockList.Get(top->ParentIndex);
     top->SetGenerateCode(-1);
@@ -182,6 +183,8 @@ std::string TCodeGenerator::ErrorText() const {
     case 22: return Text(1127);
     case 23: return "Abbruch wurde betätigt!";
     case 24: return "Unbekanntes CAssign-Kommando: " + ErrorDetail;
+    case 25: return join({info, "Kein gültiger Zahlenwert in CAssign: " + ErrorDetail});
+    case 26: return join({info, "Liste darf keine Duplikate enthalten: " + ErrorDetail});
     default:
       return "Unknown mistake!(Nr:" + std::to_string(ErrorCode) + ", " + info +
              ") Please contact Kontrix-TEAM to correct this problem.";
@@ -210,11 +213,13 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
   const std::string n = name.empty() ? fmt : name;
   const std::string raw = VariantToCText(value);
   auto converted = [&] {
-    if (Format.Floating) return raw;
     long double x = 0;
     if (auto* d = std::get_if<long double>(&value)) x = *d;
     else if (auto* i = std::get_if<int32_t>(&value)) x = *i;
     else if (auto* b = std::get_if<bool>(&value)) x = *b ? 1 : 0;
+    // A value that is not finite has no C literal in either number format (1 / 0 would be
+    // written "INF"): the range error, as in fixed point.
+    if (Format.Floating && std::isfinite(x)) return raw;
     long long v = 0;
     std::string text;
     ToFixedPoint(n, x, 0, true, v, text);
@@ -255,7 +260,7 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
       CBody().AddLine(p + fmt + "[0]=0;");
       CBody().AddLine("strncat(" + p + fmt + ",\"" + CStringText(raw) + "\",sizeof(" + p + fmt + ")-1);");
       break;
-    case 9: CBody().AddLine(p + fmt + "='" + raw + "';"); break;
+    case 9: CBody().AddLine(p + fmt + "='" + CCharText(raw) + "';"); break;
     case 11: CBody().AddLine(raw); break;
     case 12: ErrorCode = 18, ErrorDetail = raw; break;
     default: ErrorCode = 24, ErrorDetail = raw; break;

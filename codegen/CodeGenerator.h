@@ -37,7 +37,8 @@ struct TNumIO {
 struct TGeneratorStamp {
   std::string UserName, HostName, Version, Timestamp;
   std::string SourceFileDate;                     // date and time text of the system file
-  std::vector<std::string> ReferencedFiles;       // "name  from: date" texts of referred files
+  bool ListsFileReferences = false;               // the diagram's file-reference list is not empty
+  std::vector<std::string> ReferencedFiles;       // "name  from: date" texts of the listed files that exist
   static TGeneratorStamp FromSystem(const TMainForm& form);
 };
 

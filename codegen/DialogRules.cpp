@@ -1,6 +1,7 @@
 #include "codegen/DialogRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "codegen/CodeGenerator.h"
@@ -66,11 +67,10 @@ std::string TReportView::Summary() const {
 }
 
 int32_t ParamIdentOfItem(const std::string& item) {
-  size_t end = 0;
-  while (end < item.size() && item[end] >= '0' && item[end] <= '9') ++end;
-  if (end == 0 || end > 9) return 0;
-  // The whole item must be a number, as a conversion of the text would require.
-  return end == item.size() ? std::atoi(item.c_str()) : 0;
+  // The whole item must be a 32-bit number, as a conversion of the text would require.
+  int32_t number = 0;
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), number);
+  return error == std::errc() && end == item.data() + item.size() ? number : 0;
 }
 
 namespace {

@@ -50,11 +50,11 @@ class TBlock;
 namespace velix::codegen {
 
 // What the identifier assignment of one block shows: the identifier items ("0 (löschen)" first),
-// the selected item, the rows (number, block name) of the other blocks sorted by number, and
+// the selected item (-1: none), the rows (number, block name) of the other blocks sorted by number, and
 // whether the block has a parameter structure to which an identifier can belong.
 struct TAssignPIDView {
   std::vector<std::string> Items;
-  int Selected = 0;
+  int Selected = -1;  // no item when none equals the block's own number
   std::vector<std::pair<int32_t, std::string>> Rows;
   bool HasStructure = true;
 };

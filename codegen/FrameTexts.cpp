@@ -75,7 +75,9 @@ TGeneratorStamp TGeneratorStamp::FromSystem(const TMainForm& form) {
   s.Version = GetProgramFileVersion();
   s.Timestamp = rtl::DateTimeToStr(rtl::Now());
   if (form.SystemFileName.find('*') == std::string::npos) s.SourceFileDate = FileDateText(form.SystemFileName);
-  for (const shell::TFileReference& r : shell::CollectFileReferences(form)) {
+  const std::vector<shell::TFileReference> references = shell::CollectFileReferences(form);
+  s.ListsFileReferences = !references.empty();
+  for (const shell::TFileReference& r : references) {
     std::string path = r.FileName;
     if (form.FindFileInSearchPaths(path)) s.ReferencedFiles.push_back(r.FileName + "  from:" + FileDateText(path));
   }
@@ -102,7 +104,7 @@ std::vector<std::string> TCodeGenerator::FileHeader() const {
   } else {
     h.push_back("  Source-File      : WAS NOT SAVED YET!");
   }
-  if (!stamp_.ReferencedFiles.empty()) {
+  if (stamp_.ListsFileReferences) {
     h.push_back("    refers to      :");
     for (const std::string& f : stamp_.ReferencedFiles) h.push_back(std::string(21, ' ') + f);
   }

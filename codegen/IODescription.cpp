@@ -5,6 +5,7 @@
 
 #include "codegen/CCodeConfig.h"
 #include "codegen/TextFiles.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/TextCase.h"
 
@@ -13,6 +14,7 @@ namespace velix::codegen {
 namespace {
 
 constexpr size_t kMaxParameters = 200;
+constexpr size_t kMaxLineLength = 255;  // the reader takes each line up to this many characters
 
 int LeadingNumber(const std::string& s) {
   const std::string t = TrimText(s);
@@ -33,12 +35,14 @@ struct TReader {
 };
 
 // Reads the parameter kinds from `line` after its first "(" up to the matching ")", reading on
-// where a comment or the list continues. False when the list holds too many parameters.
-bool ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) {
+// where a comment or the list continues. The pattern holds the first 200 parameters; `j`
+// counts them all.
+void ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) {
   pattern = " ";
   j = 0;
   size_t i = line.find('(') + 1;
   bool inBlockComment = false;
+  int depth = 0;  // brackets opened inside the list, e.g. of a function pointer parameter
   for (;;) {
     while (i < line.size()) {
       if (inBlockComment) {
@@ -51,15 +55,16 @@ bool ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) 
       if (line.compare(i, 2, "/*") == 0) { inBlockComment = true; i += 2; continue; }
       if (line.compare(i, 2, "//") == 0) { i = line.size(); break; }
       const char c = line[i++];
-      if (c == ')') return true;
-      if (c == '*') pattern.back() = '&';
+      if (c == '(') ++depth;
+      if (c == ')' && depth-- == 0) return;
+      const bool inPattern = pattern.size() == static_cast<size_t>(j) + 1;
+      if (c == '*' && inPattern) pattern.back() = '&';
       if (c == ',') {
-        if (pattern.size() >= kMaxParameters) return false;
-        pattern += ' ';
         ++j;
+        if (pattern.size() < kMaxParameters) pattern += ' ';
       }
     }
-    if (!r.More()) return true;
+    if (!r.More()) return;
     line = r.Read();
     i = 0;
   }
@@ -75,6 +80,7 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
   std::vector<std::string> lines;
   if (fileName.find('*') == std::string::npos) {
     if (TextFileExists(fileName) && ReadTextLines(fileName, lines)) {
+      for (std::string& l : lines) l = CutToCharacters(l, kMaxLineLength);
       TReader r{lines, 0};
       while (r.More()) {
         const std::string l0 = r.Read();
@@ -85,7 +91,7 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
           continue;
         TCCodeIOObject e;
         e.SectionName = u0.substr(open + 2, u0.find("*/", open) - open - 2);
-        bool main = false, directive = false, found = false, tooMany = false;
+        bool main = false, directive = false, found = false;
         std::string addresses;
         int inputs = 0, outputs = 0, j = 0;
         while (r.More()) {
@@ -127,15 +133,11 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
             std::string head = TrimRightText(l.substr(0, paren));
             const auto blank = head.find_last_of(" \t*");
             e.FunctionName = blank == std::string::npos ? head : head.substr(blank + 1);
-            tooMany = !ReadParameters(r, l, e.ArgumentKinds, j);
+            ReadParameters(r, l, e.ArgumentKinds, j);
           }
         }
         if (!found) continue;
         const std::string where = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName;
-        if (tooMany) {
-          Report(where + " Funktion hat mehr als 200 Parameter!", "Hinweis");
-          continue;
-        }
         const int refs = static_cast<int>(e.ArgumentKinds.size() - 1 - e.ArgumentKinds.find_last_of(' '));
         if (inputs > 0 && refs < inputs)
           Report(where + " Funktion muß " + std::to_string(inputs) + " Referenzparameter als letzte(n) Parameter besitzen!",

@@ -73,11 +73,15 @@ std::string VariantToCText(const TCValue& v) {
   return std::visit(Visitor{}, v);
 }
 
-std::string CStringText(const std::string& text) {
+namespace {
+
+// The content of a C literal closed by `quote`: the quote, backslash and "?" (no trigraphs)
+// escaped, control and non-ASCII bytes as octal escapes.
+std::string CLiteralText(const std::string& text, char quote) {
   static const char* kDigits = "01234567";
   std::string out;
   for (unsigned char c : rtl::Utf8ToCp1252(text)) {
-    if (c == '\\' || c == '"' || c == '?') {
+    if (c == '\\' || c == static_cast<unsigned char>(quote) || c == '?') {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7f) {
@@ -91,5 +95,11 @@ std::string CStringText(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string CStringText(const std::string& text) { return CLiteralText(text, '"'); }
+
+std::string CCharText(const std::string& text) { return text.empty() ? "\\0" : CLiteralText(text, '\''); }
 
 }  // namespace velix::codegen

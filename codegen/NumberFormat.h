@@ -38,5 +38,8 @@ std::string VariantToCText(const TCValue& v);
 // Text as the content of a C string literal: backslash, quote, "%"-free control and non-ASCII
 // bytes as octal escapes, so any name is safe inside "..." (it is passed to printf as "%s").
 std::string CStringText(const std::string& text);
+// Text as the content of a C character literal, escaped the same way; an empty text is the
+// character 0.
+std::string CCharText(const std::string& text);
 
 }  // namespace velix::codegen

@@ -71,8 +71,10 @@ bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
     const std::string first = cols.front();
     int32_t a = 0, b = 0;
     bool ok = false;
-    if (const auto dash = first.find('-'); dash != std::string::npos && dash > 0) {
-      ok = ToInt(first.substr(0, dash), a) && ToInt(first.substr(dash + 1), b);
+    if (const auto dash = first.find('-'); dash != std::string::npos) {
+      // The first two parts between the dashes: "-5" has an empty start and is passed over.
+      const auto second = first.find('-', dash + 1);
+      ok = ToInt(first.substr(0, dash), a) && ToInt(first.substr(dash + 1, second - dash - 1), b);
     } else if (const auto dots = first.find(".."); dots != std::string::npos) {
       ok = ToInt(first.substr(0, dots), a) && ToInt(first.substr(dots + 2), b);
     } else {

@@ -14,7 +14,7 @@ namespace velix::studies {
 
 int32_t BatchSteps(const TBatchPar& row) {
   const long double q = (row.UpperBound - row.LowerBound) / row.Step;
-  if (!(row.Step > 0) || !std::isfinite(q) || !std::isfinite(row.Step)) return kBatchStepsFallback;
+  if (!std::isfinite(q) || !std::isfinite(row.Step)) return kBatchStepsFallback;
   const long double steps = std::trunc(q) + 1;
   if (steps > std::numeric_limits<int32_t>::max()) return kBatchStepsFallback;
   return steps < 0 ? 0 : static_cast<int32_t>(steps);

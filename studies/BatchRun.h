@@ -17,7 +17,8 @@ namespace velix::studies {
 
 class TBatchPar;
 
-// The steps a row sweeps when its computation fails (a step of 0, negative or not finite).
+// The steps a row sweeps when its computation fails (a step of 0 or not finite). A negative step
+// sweeps downwards from the lower bound.
 inline constexpr int32_t kBatchStepsFallback = 100000;
 
 inline constexpr const char* kBatchTooLargeText = "Zu viele Simulationen: höchstens 2147483647 Läufe sind möglich.";

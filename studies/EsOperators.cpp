@@ -297,13 +297,16 @@ void TEvolutionStrategy::DiversityControl() {
 void TEvolutionStrategy::MarkNiches() {
   const int32_t m = st_.Set.nInd;
   for (int32_t i = 1; i <= m; ++i) st_.Pop[i].NicheCentre = 0;
+  // A distance that overflows the float is a fault of that slot: it keeps the distance of the
+  // slot before it, so a far-away slot does not look like the closest niche.
+  float D = 0;
   for (int32_t c = 0; c < st_.Set.nNisch; ++c) {
     float best = 1e35f;
     int32_t chosen = 1;
     for (int32_t i = 1; i <= m; ++i) {
       const TOptIndividual& ind = st_.Pop[i];
       if (ind.NicheCentre) continue;
-      const float D = NicheDistance(ind);
+      if (const float d = NicheDistance(ind); std::isfinite(d)) D = d;
       if (D == 0) {
         chosen = i;
         continue;

@@ -132,7 +132,7 @@ bool TEvolutionStrategy::Run() {
   Rank();
   UpdateBestUnchanged();
   MarkBest();
-  while (!StopTest()) Generation();
+  while (!StopTest() && st_.Gen < st_.Set.nGen) Generation();
   return true;
 }
 

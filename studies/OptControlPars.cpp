@@ -1,6 +1,7 @@
 #include "studies/OptControlPars.h"
 
 #include "platform/rtl/TextFile.h"
+#include "studies/EsState.h"
 
 namespace velix::studies {
 
@@ -36,15 +37,12 @@ std::string ReadOptControlPars(TParOptControlPars& pars, rtl::TTextReader& file)
   file.ReadLn(protActive);
   file.ReadLn(autoAccept);
   if (file.Failed()) return {};
-  // The strategy sizes its population and niche tables from these counts and divides by the
-  // output intervals. The seed, the lethal factor and the diversity goal are taken as they
-  // stand: any value gives a run (a zero state of the generator is replaced).
-  for (const std::string& fault :
-       {OutOf("nInd", p.nInd, 2, 500), OutOf("nMut", p.nMut, 1, 100),
-        OutOf("nGen", p.nGen, 1, 32767), OutOf("nNisch", p.nNisch, 0, 10),
-        OutOf("nOut", p.nOut, 1, 32767), OutOf("nOutOpt", p.nOutOpt, 1, 32767),
-        OutOf("nOutGraph", p.nOutGraph, 1, 32767), OutOf("InitMode", initMode, 1, 2)})
-    if (!fault.empty()) return "Optimierungs-Steuerparameter: " + fault;
+  // The strategy sizes its population tables from nInd (at most 500 slots, and rank reads slot 1):
+  // only that count can fault. Every other value gives a run as it stands (the loop ends at nGen
+  // or before, an InitMode other than 1 draws uniformly, the output intervals are used only when
+  // positive).
+  if (const std::string fault = OutOf("nInd", p.nInd, 1, kMaxIndividuals); !fault.empty())
+    return "Optimierungs-Steuerparameter: " + fault;
   p.InitMode = static_cast<uint8_t>(initMode);
   p.ProtActive = static_cast<uint8_t>(protActive & 0xFF);
   p.AutoAccept = static_cast<uint8_t>(autoAccept & 0xFF);

@@ -33,8 +33,8 @@ struct TParOptControlPars {
 
 // Lines 2..6 of "[Optimization Control Parameters]"; the header line is the caller's.
 void WriteOptControlPars(const TParOptControlPars& pars, rtl::TTextWriter& file);
-// Reads the lines into a copy and checks every count against the dialog's bounds; returns an
-// empty text and stores the values, or the reason and leaves `pars` unchanged. A read failure
+// Reads the lines into a copy; returns an empty text and stores the values, or, for a population
+// size outside 1..500, the reason and leaves `pars` unchanged. A read failure
 // is left in the reader's error state.
 std::string ReadOptControlPars(TParOptControlPars& pars, rtl::TTextReader& file);
 

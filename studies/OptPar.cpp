@@ -27,6 +27,13 @@ bool SameOptParameter(const TOptPar& a, const TOptPar& b) {
 
 void AssignOptPar(TOptPar& dest, const TOptPar& source) { dest = source; }
 
+void RenameOptRows(TOptParList& list, const std::string& oldName, int32_t typeId, const std::string& newName) {
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TOptPar& row = *list.Get(i);
+    if (row.BlockName == oldName && row.BlockTypeId == typeId) row.BlockName = newName;
+  }
+}
+
 void WriteOptParameter(const TOptPar& row, rtl::TTextWriter& file) {
   file.WriteLn("[Optimization Parameter]");
   file.WriteLn(row.BlockName);

@@ -50,4 +50,8 @@ void WriteOptParameterToDoc(const TOptPar& row, rtl::TTextWriter& file);
 
 class TOptParList : public TTypedObjectList<TOptPar> {};
 
+// A block renamed in its dialog: every row naming (oldName, typeId) names newName, so the next
+// rebuild keeps the row's settings.
+void RenameOptRows(TOptParList& list, const std::string& oldName, int32_t typeId, const std::string& newName);
+
 }  // namespace velix::studies

@@ -2,7 +2,6 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
-#include "platform/rtl/TextFile.h"
 
 namespace velix::studies {
 
@@ -14,10 +13,6 @@ std::string ProtocolEntry(const TOptState& st) {
   for (int32_t k = 1; k <= st.n; ++k) s += rtl::StrReal(st.BestX[k], 12) + "   ";
   s += "\r\n" + std::string(42, '-') + "\r\n";
   return s;
-}
-
-void WriteProtocolEntry(rtl::TTextWriter& file, const TOptState& state, int32_t nOut) {
-  if (nOut > 0 && state.Gen % nOut == 0) file.Write(ProtocolEntry(state));
 }
 
 }  // namespace velix::studies

@@ -1,7 +1,7 @@
 #include "studies/Optimisation.h"
 
+#include "blocks/display/LineFile.h"
 #include "platform/UiServices.h"
-#include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "studies/Evaluation.h"
 #include "studies/OptPar.h"
@@ -11,11 +11,11 @@ namespace velix::studies {
 
 namespace {
 
-// The display plus the protocol: entries at the end of every nOut-th generation; a write that
-// fails ends the optimisation.
+// The display plus the protocol: entries at the end of every nOut-th generation, each in the
+// file at once; a write that fails ends the optimisation.
 class TProtocolObserver : public TOptObserver {
  public:
-  TProtocolObserver(TOptObserver& display, rtl::TTextWriter* file, int32_t nOut)
+  TProtocolObserver(TOptObserver& display, display::TLineFile* file, int32_t nOut)
       : display_(display), file_(file), nOut_(nOut) {}
   void Status(const std::string& text) override { display_.Status(text); }
   void GenerationStart(const TOptState& s) override { display_.GenerationStart(s); }
@@ -27,7 +27,7 @@ class TProtocolObserver : public TOptObserver {
 
  private:
   TOptObserver& display_;
-  rtl::TTextWriter* file_;
+  display::TLineFile* file_;
   int32_t nOut_;
 };
 
@@ -69,12 +69,12 @@ TOptOutcome TOptimisation::Run() {
   display_.Status("Simuliere Anfangspopulation...");
   const TParOptControlPars pars = form_.OptControlPars;
   display_.Status("Initialisiere Daten...");
-  // The protocol is opened before any run, so that a file that cannot be made refuses the
-  // start instead of ending a long optimisation.
-  std::unique_ptr<rtl::TTextWriter> protocol;
+  // The protocol is created anew before any run, so that a file that cannot be made refuses
+  // the start instead of ending a long optimisation; it can be followed while the run goes on.
+  std::unique_ptr<display::TLineFile> protocol;
   if (pars.ProtActive) {
-    protocol = std::make_unique<rtl::TTextWriter>(pars.ProtFilename);
-    if (!protocol->IsOpen()) {
+    protocol = std::make_unique<display::TLineFile>();
+    if (!protocol->Rewrite(pars.ProtFilename)) {
       form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
       return TOptOutcome::Refused;
     }
@@ -98,7 +98,7 @@ TOptOutcome TOptimisation::Run() {
     eval.RestoreOriginalValues(original);
     throw;
   }
-  const bool written = !protocol || protocol->Commit();
+  const bool written = !protocol || (protocol->Close() && !protocol->Failed());
   if (!written) form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
   if (!completed) {
     // The blocks would otherwise keep a random individual's values.

@@ -136,7 +136,7 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
     file.ReadLn();  // "[Export Parameter Count]"
     int count = 0;
     file.ReadLn(count);
-    if (file.Failed() || count < 0) return unreadable();
+    if (file.Failed()) return unreadable();  // a count below 1 reads no record
     for (int k = 0; k < count; ++k) {
       if (file.Eof()) return unreadable();
       auto par = std::make_unique<model::TExportPar>();

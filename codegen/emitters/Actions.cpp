@@ -116,7 +116,7 @@ int32_t EmitInduPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         PlainLine(g, b, i, "DOn", pid.DOn);
         PlainLine(g, b, i, "LimOn", pid.Limit);
         PlainLine(g, b, i, "internal_set_point", pid.WInternal);
-        PlainLine(g, b, i, "show_y", pid.ShowParameters);
+        PlainLine(g, b, i, "show_y", !pid.ShowParameters);  // the faceplate shows the output y
         PlainLine(g, b, i, "manual_op", pid.Manual ? 1 : 0);
         PlainLine(g, b, i, "AW", pid.AWMode == 0 ? 1 : 2);
         const std::pair<const char*, long double> reals[] = {

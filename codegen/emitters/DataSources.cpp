@@ -112,10 +112,7 @@ int32_t EmitTabFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pas
       PlainLine(g, b, i, "SepMode", f.SepMode);
       PlainLine(g, b, i, "FirstLine", f.FirstLine);
       PlainLine(g, b, i, "TimeCol", f.TimeColumn);
-      // A quote, a backslash or a control byte would break the character literal: its code.
-      const auto c = static_cast<unsigned char>(f.SepChar);
-      if (c < ' ' || c == '\'' || c == '\\' || c >= 0x7F) PlainLine(g, b, i, "SepChar", static_cast<signed char>(f.SepChar));
-      else g.EmitParameter(9, &b, TCValue(std::string(1, f.SepChar)), "SepChar", "SepChar", i);
+      CharLine(g, b, i, "SepChar", f.SepChar);
       PlainLine(g, b, i, "n", b.NumOutputs);
       break;
     }

@@ -52,7 +52,7 @@ int32_t EmitDisplay(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TOu
       g, b, i, pass, k,
       [&] {
         if (auto* fft = dynamic_cast<display::TFFT*>(&b)) {
-          RealLine(g, b, i, "T", fft->PointCount > 1 ? fft->Period / (fft->PointCount - 1) : fft->Period);
+          RealLine(g, b, i, "T", fft->Period);  // the block's field T (its time window)
           PlainLine(g, b, i, "LgDual", static_cast<int32_t>(std::floor(std::log2(std::max(fft->PointCount, 1)))));
         }
         if (auto* bode = dynamic_cast<display::TBodePlot*>(&b)) {

@@ -1,6 +1,7 @@
 #include "codegen/emitters/SuppliedCode.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,8 +79,7 @@ std::vector<std::string> CollectCodeText(const TCodeSupplier& supplier, int pass
     if (pass == 5 && !lines.empty()) {
       lines[0] += kEol + chunk;
     } else {
-      const std::vector<std::string> parts = Lines(chunk);
-      if (parts.empty()) lines.emplace_back();
+      const std::vector<std::string> parts = Lines(chunk);  // an empty chunk adds nothing
       lines.insert(lines.end(), parts.begin(), parts.end());
     }
     if (more == 0 || (cancelled && cancelled())) break;
@@ -103,20 +103,38 @@ bool ParseCAssign(const std::string& line, TCAssign& out) {
   for (const std::string& n : names) out.Names.push_back(TrimText(n));
   if (out.Names.empty() || out.Names.size() > 2) return false;
   out.DisplayName = items[2];
-  // A value written with a decimal comma was split at it: the items behind the display name
-  // are one value.
+  // The value is the fourth item alone: a value written with a decimal comma was split at it
+  // and keeps its integer part.
   out.Value = items[3];
-  for (size_t k = 4; k < items.size(); ++k) out.Value += "," + items[k];
   return true;
 }
 
-int32_t ExecuteCAssign(TCodeGenerator& g, const model::TBlock& b, int32_t index, const TCAssign& a) {
-  std::string number = a.Value;
+namespace {
+
+// The value text as a real: "." or "," as the decimal separator, whichever the text holds alone.
+// False when the whole text is no number.
+bool CAssignReal(const std::string& value, long double& real) {
+  std::string number = TrimText(value);
   if (number.find(',') != std::string::npos && number.find('.') == std::string::npos)
     for (char& c : number)
       if (c == ',') c = '.';
-  const long double real = std::strtold(TrimText(number).c_str(), nullptr);
-  const int32_t integer = static_cast<int32_t>(std::nearbyint(static_cast<double>(real)));  // halves to even
+  if (number.empty()) return false;
+  char* end = nullptr;
+  real = std::strtold(number.c_str(), &end);
+  return end == number.c_str() + number.size();
+}
+
+// The first character of a UTF-8 text (all its bytes); empty for an empty text.
+std::string FirstCharacter(const std::string& text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return text.substr(0, length);
+}
+
+}  // namespace
+
+int32_t ExecuteCAssign(TCodeGenerator& g, const model::TBlock& b, int32_t index, const TCAssign& a) {
   const std::string& name = a.Names[0];
   const std::string& shown = a.DisplayName;
   struct TRow {
@@ -130,11 +148,22 @@ int32_t ExecuteCAssign(TCodeGenerator& g, const model::TBlock& b, int32_t index,
                                 {"AS_CHAR", 9, 'c'},   {"AS_ASSIGN", 10, 's'}, {"AS_CODE", 11, 's'}};
   for (const TRow& r : kTable) {
     if (a.Command.find(r.Command) == std::string::npos) continue;
+    long double real = 0;
+    if ((r.Value == 'r' || r.Value == 'i') && !CAssignReal(a.Value, real)) {
+      g.ErrorCode = 25, g.ErrorDetail = (shown.empty() ? name : shown) + "=" + a.Value;
+      return 25;
+    }
+    // The nearest integer, halves to even; one a 32-bit integer cannot hold is out of range.
+    const long double nearest = std::nearbyint(real);
+    if (r.Value == 'i' && !(nearest >= INT32_MIN && nearest <= INT32_MAX)) {
+      g.ErrorCode = 3, g.ErrorDetail = (shown.empty() ? name : shown) + "=" + a.Value;
+      return 3;
+    }
     TCValue v;
     switch (r.Value) {
-      case 'r': v = static_cast<long double>(static_cast<double>(real)); break;
-      case 'i': v = integer; break;
-      case 'c': v = a.Value.empty() ? std::string() : std::string(1, a.Value[0]); break;
+      case 'r': v = static_cast<long double>(static_cast<double>(real)); break;  // inf beyond double: error 3
+      case 'i': v = static_cast<int32_t>(nearest); break;
+      case 'c': v = FirstCharacter(a.Value); break;
       default: v = a.Value; break;
     }
     g.EmitParameter(r.Kind, &b, v, shown, name, index);
@@ -198,9 +227,17 @@ int32_t PlaceCodeText(TCodeGenerator& g, model::TBlock& b, int32_t index, int pa
         continue;
       }
     }
-    // Defines that another block or driver already wrote are not repeated.
-    if (defines) g.Section(header ? "ConstDefine" : "Define").AddLineOnce(l);
-    else (header ? g.HeaderBody() : g.CBody()).AddLine(l);
+    if (defines) {
+      // The define sections refuse a line they already hold, and the run ends with that.
+      try {
+        g.Section(header ? "ConstDefine" : "Define").AddLine(l);
+      } catch (const TDuplicateLine&) {
+        g.ErrorCode = 26, g.ErrorDetail = l;
+        return 26;
+      }
+    } else {
+      (header ? g.HeaderBody() : g.CBody()).AddLine(l);
+    }
   }
   return g.ErrorCode;
 }

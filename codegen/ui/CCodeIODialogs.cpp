@@ -112,8 +112,9 @@ TSelectIODescribeFileDlg::TSelectIODescribeFileDlg(QWidget* owner, TCCodeConfigO
   FilenameEdit->setText(U(copy_.IOFileName));
   FillList();
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchClick(); });
+  // Leaving the edit loads the typed name; Esc and the close box leave it too, and cancel.
   connect(FilenameEdit, &QLineEdit::editingFinished, this, [this] {
-    if (FilenameEdit->text().toStdString() != copy_.IOFileName) LoadDescription(FilenameEdit->text().toStdString());
+    if (!closing_) LoadDescription(FilenameEdit->text().toStdString());
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -140,6 +141,11 @@ void TSelectIODescribeFileDlg::SearchClick() {
   d.selectFile("*.c");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
   LoadDescription(d.selectedFiles().first().toStdString());
+}
+
+void TSelectIODescribeFileDlg::done(int result) {
+  closing_ = true;
+  QDialog::done(result);
 }
 
 void TSelectIODescribeFileDlg::OKBtnClick() {

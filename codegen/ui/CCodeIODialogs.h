@@ -51,11 +51,13 @@ class TSelectIODescribeFileDlg : public QDialog {
   // Loads a description into the private copy and refills the list.
   void LoadDescription(const std::string& fileName);
   void OKBtnClick();
+  void done(int result) override;
   const TCCodeConfigObject& Copy() const { return copy_; }
 
  private:
   void FillList();
   void SearchClick();
+  bool closing_ = false;
 
   TCCodeConfigObject& settings_;
   TCCodeConfigObject copy_;

@@ -1,5 +1,7 @@
 #include "codegen/ui/CCodeOptionsDlg.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -74,9 +76,13 @@ TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
   for (QRadioButton* r : {FixedNumBox, FloatNumbox, StdIOBox, SimBox, DLLbox, IOBox})
     connect(r, &QRadioButton::toggled, this, [this] { UpdateControls(); });
   connect(UseShift, &QCheckBox::toggled, this, [this] { UpdateControls(); });
-  connect(Fracbits, &QSpinBox::valueChanged, this, [this] { UpdateControls(); });
-  connect(IntBits, &QSpinBox::valueChanged, this, [this] { UpdateControls(); });
+  for (QSpinBox* bits : {Fracbits, IntBits})
+    connect(bits, &QSpinBox::valueChanged, this, [this] {
+      if (!filling_) bitsTouched_ = true;
+      UpdateControls();
+    });
   UpdateControls();
+  filling_ = false;
 }
 
 QWidget* TCCodeOptionsDlg::GeneralPage() {
@@ -188,8 +194,9 @@ void TCCodeOptionsDlg::UpdateControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{FracLabel, Fracbits, IntLabel, IntBits}) w->setEnabled(fixed);
   FloatTypeBox->setEnabled(!fixed);
   FloatTypeLabel->setEnabled(!fixed);
-  const int frac = Fracbits->value();
-  IntBits->setRange(frac, 32 - frac);
+  const int frac = Fracbits->value(), stored = settings_.Params.IntegerPart;
+  if (bitsTouched_) IntBits->setRange(frac, 32 - frac);
+  else IntBits->setRange(std::min(frac, stored), std::max(32 - frac, stored));
   UseShift->setEnabled(fixed);
   RightShift->setEnabled(fixed && UseShift->isChecked());
   UseSignal->setEnabled(!DLLbox->isChecked());

@@ -46,6 +46,10 @@ class TCCodeOptionsDlg : public QDialog {
   void Refuse(const QString& text, QLineEdit* focus);
 
   TCCodeConfigObject& settings_;
+  // A stored format whose integer bits lie outside the bounds the fraction bits give is shown
+  // and kept as it is until the user changes one of the two bit counts.
+  bool bitsTouched_ = false;
+  bool filling_ = true;
 };
 
 }  // namespace velix::codegen::ui

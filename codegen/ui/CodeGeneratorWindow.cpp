@@ -42,8 +42,10 @@ TCodeGeneratorWindow::TCodeGeneratorWindow(TCodeGenerator& generator, QWidget* p
   action_ = new QLabel;
   action_->setObjectName("Action");
   action_->setWordWrap(true);
-  action_->setMinimumWidth(340);
+  // 340 wide; a text of one or two lines stands in the middle of the status group's height.
+  action_->setFixedWidth(340);
   action_->setMinimumHeight(48);
+  action_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   fName_ = new QLabel(QString::fromStdString(generator.Settings.CFileName));
   fName_->setObjectName("FName");
   okBtn_ = new QPushButton("OK");

@@ -1,14 +1,18 @@
 #include "codegen/ui/GeneratorDialogs.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -33,7 +37,21 @@ QTreeWidget* ReportList(QWidget* parent) {
   return list;
 }
 
+// Places its dialog in the middle of the screen whenever it is shown.
+class TScreenCentre : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show)
+      if (const QScreen* screen = w->screen()) w->move(screen->availableGeometry().center() - w->rect().center());
+    return false;
+  }
+};
+
+// The dialog's buttons; the dialogs are centred on the screen.
 void Buttons(QDialog& d, QPushButton*& ok, QPushButton** cancel, int y) {
+  d.installEventFilter(new TScreenCentre(&d));
   ok = new QPushButton("OK", &d);
   ok->setDefault(true);
   ok->setGeometry(d.width() / 2 - (cancel ? 80 : 38), y, 75, 25);
@@ -44,6 +62,17 @@ void Buttons(QDialog& d, QPushButton*& ok, QPushButton** cancel, int y) {
   }
 }
 
+// A combo box that runs a handler before its list opens.
+class TCommitOnOpenBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> BeforeOpen;
+  void showPopup() override {
+    if (BeforeOpen) BeforeOpen();
+    QComboBox::showPopup();
+  }
+};
+
 }  // namespace
 
 // ---- command after generation ------------------------------------------------------------------
@@ -53,7 +82,9 @@ TCallBatchDlg::TCallBatchDlg(QWidget* owner, TCCodeConfigObject& settings) : QDi
   setFixedSize(460, 130);
   auto* label = new QLabel(U("&Kommando:"), this);
   label->setGeometry(10, 12, 80, 20);
-  CommandBox = new QComboBox(this);
+  auto* box = new TCommitOnOpenBox(this);
+  box->BeforeOpen = [this] { CommandBoxDropDown(); };
+  CommandBox = box;
   CommandBox->setEditable(true);
   CommandBox->setInsertPolicy(QComboBox::NoInsert);
   CommandBox->setGeometry(90, 10, 270, 24);
@@ -175,7 +206,13 @@ void TParamIdentDlg::LoadFile(const std::string& fileName) {
   FilenameEdit->setText(U(fileName));
 }
 
+void TParamIdentDlg::done(int result) {
+  closing_ = true;  // Esc and the close box leave the edit too: that is no request to load
+  QDialog::done(result);
+}
+
 void TParamIdentDlg::FilenameEditExit() {
+  if (closing_) return;
   const std::string name = FilenameEdit->text().toStdString();
   if (name == copy_.ParameterIdentifierFileName) return;
   if (copy_.LoadParamIdentFile(name)) FillList();

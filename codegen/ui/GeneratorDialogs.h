@@ -56,9 +56,11 @@ class TParamIdentDlg : public QDialog {
   void LoadFile(const std::string& fileName);
   void FilenameEditExit();
   void OKBtnClick();
+  void done(int result) override;
 
  private:
   void FillList();
+  bool closing_ = false;
   TCCodeConfigObject& settings_;
   TCCodeConfigObject copy_;
 };

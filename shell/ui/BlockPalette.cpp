@@ -1,5 +1,7 @@
 #include "shell/ui/BlockPalette.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDrag>
 #include <QMenu>
@@ -33,9 +35,12 @@ QImage GreyCopy(const QImage& picture) {
   return grey;
 }
 
-QIcon PaletteIcon(const QImage& picture) {
+QIcon PaletteIcon(const QImage& image) {
   QIcon icon;
-  if (picture.isNull()) return icon;
+  if (image.isNull()) return icon;
+  // A picture larger than the 24 x 24 cell (401 is 26 x 26) is shown at its own size, its
+  // top-left part in the cell, never scaled down.
+  const QImage picture = image.copy(0, 0, std::min(image.width(), 24), std::min(image.height(), 24));
   icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal);
   icon.addPixmap(QPixmap::fromImage(GreyCopy(picture)), QIcon::Disabled);
   return icon;

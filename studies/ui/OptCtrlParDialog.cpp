@@ -6,17 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "blocks/static_logic/ui/DialogRows.h"
 #include "foundation/DataFileDialogs.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
-#include "platform/rtl/Format.h"
-#include "platform/rtl/RealText.h"
-#include "foundation/TextUtils.h"
 
 namespace velix::ui {
 
@@ -29,15 +28,21 @@ TDataFileDialogs& Dialogs() {
   return TParOptCtrlParDialog::FileDialogs ? *TParOptCtrlParDialog::FileDialogs : qtDialogs;
 }
 
-QSpinBox* Spin(int min, int max, int value) {
-  auto* s = new QSpinBox;
-  s->setRange(min, max);
-  s->setValue(value);
-  return s;
+// A number field of the program with its format and bounds, showing `value`.
+template <class TEdit, class T>
+TEdit* Field(const char* format, T min, T max, T value) {
+  auto* e = new TEdit;
+  e->SetFormat(format);
+  e->SetMinValue(min);
+  e->SetMaxValue(max);
+  e->SetValue(value);
+  return e;
 }
 
-QLineEdit* RealEdit(long double value) {
-  return new QLineEdit(QString::fromStdString(TrimText(rtl::Format("%16.10g", {value}))));
+TIntegerEdit* Count(int min, int max, int value) { return Field<TIntegerEdit>("%3d", min, max, value); }
+
+TRealEdit* Real(long double min, long double max, long double value) {
+  return Field<TRealEdit>("%16.10g", min, max, value);
 }
 
 }  // namespace
@@ -45,17 +50,17 @@ QLineEdit* RealEdit(long double value) {
 TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& p)
     : QDialog(owner), pars_(p) {
   setWindowTitle("Optimierungs-Steuerparameter");
-  nIndEdit = Spin(2, 500, p.nInd);
-  nMutEdit = Spin(1, 100, p.nMut);
-  nGenEdit = Spin(1, 32767, p.nGen);
-  nNischEdit = Spin(0, 10, p.nNisch);
-  nOutEdit = Spin(1, 32767, p.nOut);
-  IntegerEdit1 = Spin(1, 32767, p.nOutOpt);
-  IntegerEdit2 = Spin(1, 32767, p.nOutGraph);
-  nRandomEdit = Spin(1, 1000000, p.Seed);
-  LetalfaktorEdit = RealEdit(p.Letalfaktor);
-  SollvielfaltEdit = RealEdit(p.Sollvielfalt);
-  QMinEdit = RealEdit(p.QMin);
+  nIndEdit = Count(2, 500, p.nInd);
+  nMutEdit = Count(1, 100, p.nMut);
+  nGenEdit = Count(1, 32767, p.nGen);
+  nNischEdit = Count(0, 10, p.nNisch);
+  nOutEdit = Count(1, 32767, p.nOut);
+  IntegerEdit1 = Count(1, 32767, p.nOutOpt);
+  IntegerEdit2 = Count(1, 32767, p.nOutGraph);
+  nRandomEdit = Count(1, 1000000, p.Seed);
+  LetalfaktorEdit = Real(0, 1, p.Letalfaktor);
+  SollvielfaltEdit = Real(0, 1, p.Sollvielfalt);
+  QMinEdit = Real(0, 0, p.QMin);  // no bounds
   ProtFilenameEdit = new QLineEdit(QString::fromStdString(p.ProtFilename));
   CBProt = new QCheckBox("Protokoll schreiben");
   CBProt->setChecked(p.ProtActive != 0);
@@ -68,9 +73,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   auto* tabs = new QTabWidget;
   auto* page1 = new QWidget;
   auto* f1 = new QFormLayout(page1);
-  f1->addRow("Individuen:", nIndEdit);
-  f1->addRow("Mutationen je Generation:", nMutEdit);
-  f1->addRow("Generationen:", nGenEdit);
+  f1->addRow("Individuen:", SpinRow(nullptr, nIndEdit, nIndUpDown, 2, 500));
+  f1->addRow("Mutationen je Generation:", SpinRow(nullptr, nMutEdit, nMutUpDown, 1, 100));
+  f1->addRow("Generationen:", SpinRow(nullptr, nGenEdit, nGenUpDown, 1, 32767));
   f1->addRow("Abbruch bei Q <=", QMinEdit);
   f1->addRow("Startwert Zufallszahlen:", nRandomEdit);
   f1->addRow(x0RB1);
@@ -79,7 +84,7 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   tabs->addTab(page1, "Optimierung");
   auto* page2 = new QWidget;
   auto* f2 = new QFormLayout(page2);
-  f2->addRow("Nischen:", nNischEdit);
+  f2->addRow("Nischen:", SpinRow(nullptr, nNischEdit, nNischUpDown, 0, 10));
   f2->addRow("Letalfaktor:", LetalfaktorEdit);
   f2->addRow("Sollvielfalt:", SollvielfaltEdit);
   tabs->addTab(page2, "Strategie");
@@ -91,9 +96,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   fileRow->addWidget(Button4);
   f3->addRow(CBProt);
   f3->addRow("Protokolldatei:", fileRow);
-  f3->addRow("Protokoll alle ... Generationen:", nOutEdit);
-  f3->addRow("Parameteranzeige alle ... Generationen:", IntegerEdit1);
-  f3->addRow("Grafik alle ... Generationen:", IntegerEdit2);
+  f3->addRow("Protokoll alle ... Generationen:", SpinRow(nullptr, nOutEdit, nOutUpDown, 1, 32767));
+  f3->addRow("Parameteranzeige alle ... Generationen:", SpinRow(nullptr, IntegerEdit1, nOutOptUpDown, 1, 32767));
+  f3->addRow("Grafik alle ... Generationen:", SpinRow(nullptr, IntegerEdit2, nOutGraphUpDown, 1, 32767));
   tabs->addTab(page3, "Protokollierung");
   Button1 = new QPushButton("OK");
   Button2 = new QPushButton("Abbrechen");
@@ -105,7 +110,8 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   all->addWidget(tabs);
   all->addLayout(buttons);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    if (OKClick()) accept();
+    OKClick();
+    accept();
   });
   connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
   connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("Steuerparameter"); });
@@ -116,36 +122,22 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   });
 }
 
-bool TParOptCtrlParDialog::OKClick() {
-  struct TRealField {
-    QLineEdit* Edit;
-    long double Min, Max;
-    long double Value = 0;
-  } reals[] = {{LetalfaktorEdit, 0, 1}, {SollvielfaltEdit, 0, 1}, {QMinEdit, -1e4932L, 1e4932L}};
-  for (TRealField& r : reals) {
-    const std::string text = r.Edit->text().toStdString();
-    if (text.find(' ') != std::string::npos || !rtl::ParseReal(text, r.Value) || r.Value < r.Min || r.Value > r.Max) {
-      r.Edit->setFocus();
-      r.Edit->selectAll();
-      return false;
-    }
-  }
-  pars_.nInd = nIndEdit->value();
-  pars_.nMut = nMutEdit->value();
-  pars_.nGen = nGenEdit->value();
-  pars_.nNisch = nNischEdit->value();
-  pars_.nOut = nOutEdit->value();
-  pars_.nOutOpt = IntegerEdit1->value();
-  pars_.nOutGraph = IntegerEdit2->value();
-  pars_.Seed = nRandomEdit->value();
-  pars_.Letalfaktor = reals[0].Value;
-  pars_.Sollvielfalt = reals[1].Value;
-  pars_.QMin = reals[2].Value;
+void TParOptCtrlParDialog::OKClick() {
+  pars_.nInd = nIndUpDown->Position();
+  pars_.nMut = nMutUpDown->Position();
+  pars_.nGen = nGenUpDown->Position();
+  pars_.nNisch = nNischUpDown->Position();
+  pars_.nOut = nOutUpDown->Position();
+  pars_.nOutOpt = nOutOptUpDown->Position();
+  pars_.nOutGraph = nOutGraphUpDown->Position();
+  pars_.Seed = nRandomEdit->Value();
+  pars_.Letalfaktor = LetalfaktorEdit->Value();
+  pars_.Sollvielfalt = SollvielfaltEdit->Value();
+  pars_.QMin = QMinEdit->Value();
   pars_.ProtFilename = ProtFilenameEdit->text().toStdString();
   pars_.ProtActive = CBProt->isChecked();
   pars_.AutoAccept = AutoCB->isChecked();
   pars_.InitMode = x0RB1->isChecked() ? 1 : 2;
-  return true;
 }
 
 }  // namespace velix::ui

@@ -7,8 +7,6 @@
 
 #include "studies/OptControlPars.h"
 
-class QSpinBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QCheckBox;
 class QRadioButton;
@@ -20,18 +18,27 @@ class TDataFileDialogs;
 
 namespace velix::ui {
 
+class TIntegerEdit;
+class TRealEdit;
+class TUpDown;
+
 class TParOptCtrlParDialog : public QDialog {
  public:
   TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& pars);
 
-  QSpinBox *nIndEdit, *nMutEdit, *nGenEdit, *nNischEdit, *nOutEdit, *IntegerEdit1, *IntegerEdit2, *nRandomEdit;
-  QLineEdit *LetalfaktorEdit, *SollvielfaltEdit, *QMinEdit, *ProtFilenameEdit;
+  // The counts with their up-down controls, the seed, and the three reals: the program's number
+  // fields with the bounds of the record's table.
+  TIntegerEdit *nIndEdit, *nMutEdit, *nGenEdit, *nNischEdit, *nOutEdit, *IntegerEdit1, *IntegerEdit2, *nRandomEdit;
+  TUpDown *nIndUpDown, *nMutUpDown, *nGenUpDown, *nNischUpDown, *nOutUpDown, *nOutOptUpDown, *nOutGraphUpDown;
+  TRealEdit *LetalfaktorEdit, *SollvielfaltEdit, *QMinEdit;
+  QLineEdit* ProtFilenameEdit;
   QCheckBox *CBProt, *AutoCB;
   QRadioButton *x0RB1, *x0RB2;
   QPushButton *Button1, *Button2, *Button3, *Button4;
 
-  // False (the field gets the focus) when a real field is not a number within its bounds.
-  bool OKClick();
+  // Takes every control back into the record: each number field's value (a bad text leaves the
+  // field's last valid value, as the field reported when it was left).
+  void OKClick();
   // The open dialogs "&Suchen..." uses; none: the program's own (with the project-information
   // panel). Tests set their own.
   static TDataFileDialogs* FileDialogs;

@@ -138,7 +138,6 @@ void TParOptProcDialog::StartButtonClick() {
   if (running_) return;
   running_ = true;
   stop_ = false;
-  GenList.clear(), QList.clear(), StepList.clear();
   form_.StudyRunning = true;
   form_.UpdateControls();
   EnableButtons(false);

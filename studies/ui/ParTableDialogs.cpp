@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -44,6 +45,12 @@ TParTableDialog::TParTableDialog(QWidget* owner, TMainForm& form, const char* ca
   const std::string topic = helpTopic;
   connect(Button3, &QPushButton::clicked, this, [topic] { ShowHelpTopic(topic); });
   (void)firstEditable;
+}
+
+void TParTableDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen, not over the main window.
+  if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TParTableDialog::Fill(const std::vector<std::vector<std::string>>& rows, int startColumn) {

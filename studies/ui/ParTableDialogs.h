@@ -34,6 +34,7 @@ class TParTableDialog : public QDialog {
   virtual std::optional<studies::TCellFault> Check() = 0;
   virtual void Commit() = 0;
   std::string Cell(int row, int column) const;
+  void showEvent(QShowEvent* event) override;
   TMainForm& form_;
 };
 

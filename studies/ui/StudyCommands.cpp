@@ -1,10 +1,12 @@
 #include "studies/ui/StudyCommands.h"
 
+#include "model/ui/DialogServices.h"
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
 #include "shell/StudyCodeCommands.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "studies/OptPar.h"
 #include "studies/Optimisation.h"
 #include "studies/ui/BatchRunDialog.h"
 #include "studies/ui/OptCtrlParDialog.h"
@@ -56,6 +58,9 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
 
 void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
   TParOptProcDialog::OpenControlDialog = EditControlPars;
+  BlockDialogServices().RenameOptPars = [&window](const std::string& oldName, int32_t typeId, const std::string& newName) {
+    studies::RenameOptRows(window.Form().OptParList, oldName, typeId, newName);
+  };
   bind("&Optimierungsparameter...",
        [&window] { shell::Optimierungsparameterbearbeiten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Steuerparameter...", [&window] { EditControlPars(&window, window.Form()); });

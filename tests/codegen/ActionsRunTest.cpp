@@ -114,6 +114,8 @@ TEST(ActionsText, CallShapes) {
   const std::string line = text.substr(j, text.find('\n', j) - j);
   EXPECT_EQ(std::count(line.begin(), line.end(), '&'), 8) << line;
   EXPECT_NE(text.find(name(pid) + ".AW=2;"), std::string::npos);
+  // The faceplate shows its parameters by default, not the output y.
+  EXPECT_NE(text.find(name(pid) + ".show_y=0;"), std::string::npos);
   EXPECT_NE(text.find("InduPID_fct(&" + name(pid) + ",I_VEC[0][0],I_VEC[1][0],&X_VEC["), std::string::npos);
 }
 

@@ -239,7 +239,11 @@ TEST(CCodeIOBlock, FacePicturesComeFromTheEntrysBitmapFile) {
   EXPECT_EQ(face.Height(), 52);
   EXPECT_EQ(face.Pixel(0, 0), clSilver);
   EXPECT_EQ(face.Pixel(12, 10), RGB(255, 0, 0));
-  EXPECT_EQ(b->GetPrintSymbolBitmap().Pixel(12, 0), RGB(0, 0, 255));
+  const TBitmap printFace = b->GetPrintSymbolBitmap();
+  EXPECT_EQ(printFace.Pixel(12, 0), RGB(0, 0, 255));
+  // 72 wide and 52 less the symbol offset high, also for a small picture.
+  EXPECT_EQ(printFace.Width(), 72);
+  EXPECT_EQ(printFace.Height(), 42);
 }
 
 }  // namespace

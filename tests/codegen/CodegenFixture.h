@@ -206,10 +206,12 @@ struct TChain {
     return Form.EvalOrder;
   }
 
+  TGeneratorStamp Stamp = FixedStamp();
+
   int Generate(TCodeGenerator** keep = nullptr) {
     const std::vector<int32_t> order = Order();
     static const TEmitterTable table = TestEmitters();
-    auto* g = new TCodeGenerator(Form, Config, order, table, FixedStamp());
+    auto* g = new TCodeGenerator(Form, Config, order, table, Stamp);
     const int r = g->Generate();
     if (keep) *keep = g;
     else delete g;

@@ -82,8 +82,8 @@ TEST(DataSourcesText, FileNameBackslashesDoubledAndCallsByAddress) {
   for (const char* piece : {"D_V0.filename[0]=0;", "strncat(D_V0.filename,\"C:\\\\daten\\\\test.sim\",sizeof(D_V0.filename)-1);",
                             "D_V0.interpolate=1;\r\n  D_V0.Counter=0;", "=FileInput_init(&D_V0);", "FileInput_free(&D_V0);",
                             "FKGen_fct(&K_V3, I_VEC[0][0],I_VEC[1][0], &X_VEC[1][0],&X_VEC[2][0]);",
-                            // a quote as separator is written as its code
-                            "T_V5.SepMode=2;\r\n  T_V5.FirstLine=1;\r\n  T_V5.TimeCol=1;\r\n  T_V5.SepChar=39;\r\n  T_V5.n=3;",
+                            // a quote as separator is an escaped character literal
+                            "T_V5.SepMode=2;\r\n  T_V5.FirstLine=1;\r\n  T_V5.TimeCol=1;\r\n  T_V5.SepChar='\\'';\r\n  T_V5.n=3;",
                             "  {\r\n    SVartyp a[3];\r\n    \r\n    TabFileInput_fct(&T_V5, a);\r\n    X_VEC[3][0]=a[0];\r\n"
                             "    X_VEC[4][0]=a[1];\r\n    X_VEC[5][0]=a[2];\r\n  }",
                             "TabFileInput_free(&T_V5);"})

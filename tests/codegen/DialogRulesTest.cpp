@@ -60,7 +60,8 @@ TEST(ParamIdentReport, ColoursAndCounts) {
 }
 
 TEST(ParamIdentReport, ItemNumbers) {
-  for (auto [item, number] : {std::pair{"0 (löschen)", 0}, {"12", 12}, {"7", 7}, {"", 0}, {"x1", 0}})
+  for (auto [item, number] : {std::pair{"0 (löschen)", 0}, {"12", 12}, {"7", 7}, {"", 0}, {"x1", 0},
+                              {"2000000000", 2000000000}, {"2147483647", 2147483647}, {"2147483648", 0}, {"12x", 0}})
     EXPECT_EQ(ParamIdentOfItem(item), number) << item;
 }
 

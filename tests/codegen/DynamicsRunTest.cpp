@@ -233,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
 namespace velix::codegen::test {
 namespace {
 
+// A parameter that is not finite (the reciprocal of a derivative delay of 0) has no C literal:
+// the generation stops with the range error in every floating-point type instead of writing "INF".
+TEST(DynamicsText, NonFiniteParameterStopsTheGeneration) {
+  for (const int floatType : {0, 1, 2}) {
+    TEngineCompare c(0.1L, 0, floatType);
+    One<blocks::TPID>([](auto& p) { p.TVz = 0; })(c);
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+    TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    EXPECT_EQ(g.Generate(), 3) << floatType;
+    EXPECT_EQ(g.ErrorDetail.rfind("1/Tvz=", 0), 0u) << g.ErrorDetail;
+  }
+}
+
 // The balanced model of a third-order transfer function whose poles span two decades,
 // checked by scipy (tools/check_codegen_statespace.py): ss2tf gives the normalised b/a, the
 // eigenvalues are kept, and A is the companion matrix under a diagonal similarity by powers of

@@ -105,7 +105,8 @@ TEST(FixedPointOutputs, RealParametersInTheFormatOrError3) {
     std::erase(text, '\r');
     const auto fixed = [](long double v) { return std::to_string(std::llrint(std::ldexp(v, 6))); };
     EXPECT_NE(text.find(c.StructOf(file) + ".interval=" + fixed(k.Interval) + ";"), std::string::npos) << text;
-    EXPECT_NE(text.find(c.StructOf(fft) + ".T=" + fixed(k.FftPeriod / 255) + ";"), std::string::npos) << text;
+    // "T" is the block's field T, the length of its time window.
+    EXPECT_NE(text.find(c.StructOf(fft) + ".T=" + fixed(k.FftPeriod) + ";"), std::string::npos) << text;
     EXPECT_NE(text.find(c.StructOf(fft) + ".LgDual=8;"), std::string::npos);
   }
 }

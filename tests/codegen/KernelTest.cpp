@@ -73,6 +73,12 @@ TEST(GeneratorRun, UnwritableFileIsError9) {
   EXPECT_EQ(chain.Generate(&g), 9);
   EXPECT_EQ(g->ErrorDetail, chain.Config.Params.CFileName);
   delete g;
+  // No block caused it: the marks stay as a run that writes its files leaves them.
+  TChain written(1.0L);
+  ASSERT_EQ(written.Generate(), 0);
+  EXPECT_EQ(chain.P->GenerateCode(), written.P->GenerateCode());
+  EXPECT_EQ(chain.Delay->GenerateCode(), written.Delay->GenerateCode());
+  EXPECT_GT(chain.Delay->GenerateCode(), 0);
 }
 
 // A file that cannot be written after an error of the passes leaves that error's text as it was.
@@ -294,6 +300,16 @@ TEST(FileReferences, OneEntryPerFileInListOrderAndTheCommentHead) {
   EXPECT_EQ(stamp.ReferencedFiles[0].rfind("INNER.SBL  from:", 0), 0u);
   EXPECT_FALSE(stamp.SourceFileDate.empty());
   EXPECT_FALSE(stamp.UserName.empty());
+
+  // A list whose files are all missing still gives the heading, with no file line under it.
+  fs::remove(chain.Dir / "inner.sbl");
+  chain.Stamp = TGeneratorStamp::FromSystem(f);
+  EXPECT_TRUE(chain.Stamp.ReferencedFiles.empty());
+  ASSERT_EQ(chain.Generate(), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  const size_t heading = c.find("    refers to      :\r\n");
+  ASSERT_NE(heading, std::string::npos);
+  EXPECT_EQ(c.compare(heading + 22, 20, "  Timestamp        :"), 0) << c.substr(heading, 60);
 }
 
 }  // namespace

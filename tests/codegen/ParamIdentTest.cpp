@@ -10,11 +10,13 @@ namespace {
 TEST(ParamIdents, SpecificationFileLines) {
   TTempDir dir;
   WriteTextLines(dir / "ids.lst", {"// comment", "10-12;Kp;Regler", "", "x;not a number", "20..21\tA\tB",
-                                   "30 single", "40-39;backwards"});
+                                   "30 single", "40-39;backwards", "-5;leading dash", "50-51-60;two dashes"});
   TCCodeConfigObject c;
   ASSERT_TRUE(c.LoadParamIdentFile(dir / "ids.lst"));
   const std::vector<std::string> kp = {"Kp", "Regler"}, ab = {"A", "B"}, single = {"single"};
-  const std::vector<TParamIdent> expected = {{10, kp}, {11, kp}, {12, kp}, {20, ab}, {21, ab}, {30, single}};
+  const std::vector<std::string> twoDashes = {"two dashes"};
+  const std::vector<TParamIdent> expected = {{10, kp}, {11, kp}, {12, kp}, {20, ab},
+                                             {21, ab}, {30, single}, {50, twoDashes}, {51, twoDashes}};
   EXPECT_EQ(c.ParamIdents, expected);
   std::vector<std::string> boxes;  // "caption|flags|text"
   c.ShowMessage = [&](const std::string& text, const std::string& caption, unsigned flags) {

@@ -113,6 +113,7 @@ TEST(PluginCodeText, EveryDirectiveLandsInItsSection) {
       for (size_t l = grown ? before[k] - 1 : before[k]; l < lines.size(); ++l) got += lines[l] + "\n";
     }
   }
+  EXPECT_EQ(g.ErrorCode, 0) << g.ErrorText();
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(got.find("%i" + std::to_string(n)), std::string::npos) << n;
   const std::string golden = FixtureDir() + "/golden/plugin_directives.txt";
   if (std::getenv("VELIX_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;

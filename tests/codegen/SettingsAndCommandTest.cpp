@@ -250,6 +250,45 @@ TEST(IODescription, EntriesKindsAndMessages) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The parameter list ends at the ")" matching its "(", a declaration of more than 200
+// parameters keeps the first 200 in its pattern and is still an entry, and each line is read
+// up to 255 characters.
+TEST(IODescription, NestedBracketsLongListsAndLongLines) {
+  // One parameter a line: the list goes on over the lines of the file.
+  std::vector<std::string> many = {"/*MANY*/", "#OUTPUTS: 1", "void many("};
+  for (int k = 0; k < 201; ++k) many.push_back("  double *p" + std::to_string(k) + (k < 200 ? "," : ")"));
+  many.insert(many.end(), {"{}", "/*END*/"});
+  struct TCase {
+    std::vector<std::string> Lines;
+    size_t Entries;            // without "none"
+    std::string Pattern;       // of the first entry
+    std::vector<std::string> Boxes;
+  };
+  const std::string head = "Fehler in der IO-Beschreibungsdatei in ";
+  const TCase cases[] = {
+      {{"/*NEST*/", "#INPUTS: 1", "#OUTPUTS: 1", "void k(int (*cb)(int), int *x)", "{}", "/*END*/"}, 1, "&&", {}},
+      {many, 1, std::string(200, '&'),
+       {head + "MANY Funktion muß genau 1 Parameter besitzen!"}},
+      // The marker's closing "*/" stands beyond the 255 characters read: no marker line.
+      {{"/*" + std::string(260, 'L') + "*/", "#OUTPUTS: 1", "void lg(double a)", "{}", "/*END*/"}, 0, "", {}},
+      {{"/*" + std::string(251, 'L') + "*/", "#OUTPUTS: 1", "void lg(double a)", "{}", "/*END*/"}, 1, " ", {}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Lines.front().substr(0, 20));
+    TTempDir dir;
+    const std::string file = dir / "io.c";
+    WriteTextLines(file, k.Lines);
+    TCCodeConfigObject c;
+    std::vector<std::string> boxes;
+    c.ShowMessage = [&](const std::string& text, const std::string&, unsigned) { boxes.push_back(text); };
+    c.MessageText = [](int id) { return "#" + std::to_string(id); };
+    c.LoadIODescription(file);
+    ASSERT_EQ(c.IODescription.size(), k.Entries + 1);
+    if (k.Entries > 0) EXPECT_EQ(c.IODescription[0].ArgumentKinds, k.Pattern);
+    EXPECT_EQ(boxes, k.Boxes);
+  }
+}
+
 // Settings naming a description and an identifier list that do not exist: one box for each,
 // through the program's message services.
 TEST(IODescription, SettingsNamingMissingFilesShowTheBoxes) {

@@ -59,6 +59,14 @@ TEST(SuppliedCodeCollect, EdgeSuppliers) {
   // Returning 0 at once without touching the buffer leaves the call number as the text.
   const emitters::TCodeSupplier untouched = [](int32_t, char*, int32_t) { return 0; };
   EXPECT_EQ(CollectCodeText(untouched, 2, false, "V"), std::vector<std::string>{"0"});
+  // An empty chunk adds no line, in pass 5 also not before the first text.
+  for (const int pass : {2, 5}) {
+    TScript s;
+    s.Chunks = {"", "a", "", "b", ""};
+    const std::vector<std::string> expected =
+        pass == 5 ? std::vector<std::string>{"a<eol><eol>b<eol>"} : std::vector<std::string>{"a", "b"};
+    EXPECT_EQ(CollectCodeText(s.Supplier(), pass, false, "V"), expected);
+  }
   // A supplier that writes all 501 bytes without a terminator is cut at 500.
   const emitters::TCodeSupplier overlong = [](int32_t, char* text, int32_t size) {
     std::memset(text, 'x', static_cast<size_t>(size) + 1);
@@ -107,7 +115,7 @@ struct TPlaced {
 
 TEST(SuppliedCodePlace, DirectivesByPass) {
   TPlaced p;
-  ASSERT_EQ(p.Place(0, {"#define A 1", ">constfile", "#define B 2", ">NormalFile", "#define C 3", "#define A 1"}), 0);
+  ASSERT_EQ(p.Place(0, {"#define A 1", ">constfile", "#define B 2", ">NormalFile", "#define C 3"}), 0);
   EXPECT_EQ(p.Lines("Define"), (std::vector<std::string>{"#define A 1", "#define C 3"}));
   EXPECT_EQ(p.Lines("ConstDefine"), std::vector<std::string>{"#define B 2"});
   ASSERT_EQ(p.Place(1, {"AddToInclude(<math.h>) x)", ">CONSTFILE", "addtoinclude (\"dev.h\")", "extern int d;"}), 0);
@@ -121,6 +129,31 @@ TEST(SuppliedCodePlace, DirectivesByPass) {
   p.C.Form.SearchPaths = {RuntimeDir()};
   ASSERT_EQ(p.Place(3, {"WriteBlockFunction(/*Range Check*/)"}), 0) << p.G->ErrorText();
   EXPECT_EQ(p.Lines("Fcts"), std::vector<std::string>{"/*RANGE CHECK*/"});
+}
+
+// A pass-0 line that its define section already holds ends the run with that refusal, also
+// when another block wrote it first.
+TEST(SuppliedCodePlace, DuplicateDefineEndsTheRun) {
+  struct Case {
+    std::vector<std::string> First, Second;
+    std::string Detail;
+  };
+  const std::vector<Case> cases = {
+      {{"#define A 1"}, {"#define B 2", "#define A 1", "#define C 3"}, "#define A 1"},
+      {{">CONSTFILE", "#define K 1"}, {">constfile", "#define K 1"}, "#define K 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Detail);
+    TPlaced p;
+    ASSERT_EQ(p.Place(0, c.First), 0);
+    EXPECT_EQ(p.Place(0, c.Second), 26);
+    EXPECT_EQ(p.G->ErrorCode, 26);
+    EXPECT_EQ(p.G->ErrorDetail, c.Detail);
+    EXPECT_NE(p.G->ErrorText().find("Duplikate"), std::string::npos);
+  }
+  // The same line in the other define section is no duplicate.
+  TPlaced p;
+  ASSERT_EQ(p.Place(0, {"#define A 1", ">CONSTFILE", "#define A 1"}), 0);
 }
 
 TEST(SuppliedCodePlace, PlaceholdersFromTheHighestNumberDown) {
@@ -166,8 +199,23 @@ TEST(SuppliedCodePlace, CAssignCommands) {
       {"CASSIGN(AS_ASSIGN,(p),P,foo(1,2))", 0, "V.p=foo(1,2);"},
       {"CASSIGN(AS_CODE,(p),P,int z=3;)", 0, "int z=3;"},
       {"CASSIGN(AS_STRING,(s),S,a\"b\\c)", 0, "strncat(V.s,\"a\\\"b\\\\c\",sizeof(V.s)-1);"},
-      {"CASSIGN(AS_SN,(gain),Gain,0,5)", 0, "V.gain=0.5"},  // a decimal comma
+      // A decimal comma splits the value: its integer part alone; a text loses what follows a comma.
+      {"CASSIGN(AS_SN,(gain),Gain,1,5)", 0, "V.gain=1;"},
+      {"CASSIGN(AS_STRING,(s),S,Hello, world)", 0, "strncat(V.s,\"Hello\",sizeof(V.s)-1);"},
       {"CASSIGN(AS_SN,(gain),Gain,1.25)", 0, "V.gain=1.25"},
+      {"CASSIGN(AS_SN,(gain),Gain, 2.5 )", 0, "V.gain=2.5;"},
+      // A number that does not convert, or that its kind cannot hold, stops the generation.
+      {"CASSIGN(AS_SN,(gain),Gain,abc)", 25, "Gain=abc"},
+      {"CASSIGN(AS_SN,(gain),Gain,1.5x)", 25, "Gain=1.5x"},
+      {"CASSIGN(AS_INT,(n),N,)", 25, "N="},
+      {"CASSIGN(AS_INT,(n),N,1e10)", 3, "N=1e10"},
+      {"CASSIGN(AS_LONG,(n),N,-2147483649)", 3, "N=-2147483649"},
+      {"CASSIGN(AS_INT,(n),N,2147483647)", 0, "V.n=2147483647;"},
+      {"CASSIGN(AS_SN,(gain),Gain,1e5000)", 3, "Gain=INF"},
+      // Characters that would end or escape the literal are escaped; an empty value is the 0 byte.
+      {"CASSIGN(AS_CHAR,(c),C,')", 0, "V.c='\\'';"},
+      {"CASSIGN(AS_CHAR,(c),C,\\)", 0, "V.c='\\\\';"},
+      {"CASSIGN(AS_CHAR,(c),C,)", 0, "V.c='\\0';"},
       {"CASSIGN(AS_FOO,(f),Disp,1)", 18, "AS_FOO: Disp 1"},
       {"CASSIGN(AS_INT,(n),N)", 18, "CASSIGN(AS_INT,(n),N)"},
       {"CASSIGN(AS_INT,(a,b,c),N,1)", 18, "CASSIGN(AS_INT,(a,b,c),N,1)"},
@@ -187,6 +235,29 @@ TEST(SuppliedCodePlace, CAssignCommands) {
     ASSERT_FALSE(body.empty());
     EXPECT_EQ(body.front(), "int before;");
     EXPECT_EQ(body.back().substr(0, expected.size()), expected) << body.back();
+  }
+}
+
+// The character line compiles and holds the character's byte (the program's code page) for every
+// character, also the quote, the backslash, control bytes and an empty value.
+TEST(SuppliedCodePlace, CharacterLinesCompileToTheirByte) {
+  struct Case {
+    std::string Value;
+    int Byte;
+  };
+  const std::vector<Case> cases = {{"'", 39}, {"\\", 92}, {"", 0}, {"a", 97}, {"?", 63}, {"\xC3\xA4", 0xE4}};
+  TTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TPlaced p;
+    ASSERT_EQ(p.Place(5, {"CASSIGN(AS_CHAR,(c),C," + c.Value + ")"}), 0);
+    ASSERT_EQ(p.G->ErrorCode, 0);
+    const std::string file = dir / "k9.c", exe = dir / "k9";
+    std::ofstream(file) << "struct { char c; } " << p.Var() << ";\nint main(void) {\n  " << p.Body().back()
+                        << "\n  return (unsigned char)" << p.Var() << ".c;\n}\n";
+    std::string log;
+    ASSERT_TRUE(Compile(file, exe, log, dir.Path.string())) << p.Body().back() << "\n" << log;
+    EXPECT_EQ(RunProgram({exe}, "", log, dir.Path.string()), c.Byte) << p.Body().back();
   }
 }
 

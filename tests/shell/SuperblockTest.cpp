@@ -98,11 +98,21 @@ TEST_F(SuperblockTest, InterfaceLimitsAndOlderFiles) {
   EXPECT_EQ(sb->InputCount, 2);
   EXPECT_EQ(sb->ExportPars.Count(), 0);
 
+  // A negative export count reads no record: the file is read and the list becomes empty.
+  std::string negative = "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n";
+  for (int n = 0; n < 8; ++n) negative += "! \r\n";
+  WriteBytes(Path("a.sbl"), negative + "1   0\r\nName\r\n0   1\r\n[Export Parameter Count]\r\n-1\r\n");
+  sb->ExportPars.Add(new model::TExportPar);
+  ASSERT_TRUE(sb->ReloadSuperblockHeader(true));
+  EXPECT_EQ(sb->InputCount, 1);
+  EXPECT_EQ(sb->OutputCount, 0);
+  EXPECT_EQ(sb->ExportPars.Count(), 0);
+
   WriteBytes(Path("a.sbl"), "! \r\n1   0\r\nName\r\n0   99\r\n");  // pin 99 at the inner block
   const size_t boxes = ui.Boxes().size();
   EXPECT_FALSE(sb->ReloadSuperblockHeader(true));
   EXPECT_EQ(ui.Boxes().size(), boxes + 1);
-  EXPECT_EQ(sb->InputCount, 2);
+  EXPECT_EQ(sb->InputCount, 1);
 
   sb->FileName = Path("fehlt.sbl");
   EXPECT_FALSE(sb->CanSimulate());

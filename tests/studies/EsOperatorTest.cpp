@@ -216,5 +216,20 @@ TEST(EsOperators, MarkNichesPrefersLowRatioAndLaterSlotsOnTies) {
   EXPECT_NEAR(t.State.Pop[3].NicheRatio, 0.25f, 1e-6f);
 }
 
+// A distance that overflows the float keeps the distance of the slot before it: the far slot
+// then has a high ratio and does not become the niche centre.
+TEST(EsOperators, MarkNichesKeepsTheLastDistanceWhenOneOverflows) {
+  TBench t(3, 1);
+  t.State.Set.nNisch = 1;
+  t.State.BestQ = 1;
+  t.State.BestX[1] = 2;
+  const float x[] = {0, 2, 1, 1e20f}, q[] = {0, 1, 5, 100};
+  for (int i = 1; i <= 3; ++i) t.State.Pop[i].X[1] = x[i], t.State.Pop[i].Q = q[i];
+  t.Es.MarkNiches();
+  EXPECT_EQ(t.State.Pop[2].NicheCentre, 1);
+  EXPECT_EQ(t.State.Pop[3].NicheCentre, 0);
+  EXPECT_NEAR(t.State.Pop[2].NicheRatio, 4.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace velix::studies

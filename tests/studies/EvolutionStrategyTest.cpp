@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
@@ -32,6 +33,7 @@ class TRecorder : public TOptObserver {
   std::vector<int32_t> SelectedCopies;
   int32_t StopAfterStatus = -1;  // the stop flag rises after this many status texts
   int32_t Statuses = 0;
+  size_t StopAfterGenerations = SIZE_MAX;  // the stop flag rises after this many generations
   void Status(const std::string&) override { ++Statuses; }
   void GenerationEnd(const TOptState& s) override {
     Protocol += ProtocolEntry(s);
@@ -40,7 +42,9 @@ class TRecorder : public TOptObserver {
     for (int32_t i = 1; i <= s.Set.nInd; ++i) copies += s.Offspring[1][i].Pending;
     SelectedCopies.push_back(copies);
   }
-  bool StopRequested() override { return StopAfterStatus >= 0 && Statuses > StopAfterStatus; }
+  bool StopRequested() override {
+    return (StopAfterStatus >= 0 && Statuses > StopAfterStatus) || Variants.size() >= StopAfterGenerations;
+  }
 };
 
 struct TRun {
@@ -51,8 +55,10 @@ struct TRun {
 };
 
 TRun Optimise(const TEsSettings& s, std::vector<float> start, std::vector<float> step, float bound,
-              std::function<float(const TParArray<float>&)> goal, int32_t stopAfter = -1) {
+              std::function<float(const TParArray<float>&)> goal, int32_t stopAfter = -1,
+              size_t stopAfterGenerations = SIZE_MAX) {
   TRun run;
+  run.Recorder.StopAfterGenerations = stopAfterGenerations;
   const size_t n = start.size();
   run.State.Init(s, start, step, std::vector<float>(n, -bound), std::vector<float>(n, bound));
   run.Recorder.StopAfterStatus = stopAfter;
@@ -106,6 +112,20 @@ TEST(EvolutionStrategy, FirstIndividualIsEvaluatedAtTheStartValues) {
   ASSERT_FALSE(run.Calls.empty());
   EXPECT_EQ(run.Calls[0][1], 1.25f);
   EXPECT_EQ(run.Calls[0][2], -0.5f);
+}
+
+// The loop runs while Gen < nGen: a generation limit of 0 or below (a hand-edited system file)
+// ends the run after the initial population instead of looping until the stop flag.
+TEST(EvolutionStrategy, GenerationLimitAtOrBelowZeroRunsNoGeneration) {
+  for (const int32_t nGen : {0, -5}) {
+    TEsSettings s;
+    s.nGen = nGen;
+    s.nInd = 4;
+    TRun run = Optimise(s, {1, 2}, {0.1f, 0.1f}, 10, [](const TParArray<float>& x) { return Sphere(x, 2); },
+                        -1, /*stopAfterGenerations=*/3);
+    EXPECT_TRUE(run.Completed) << nGen;
+    EXPECT_EQ(run.State.Gen, 0) << nGen;
+  }
 }
 
 // Equal slots cost one run, yet the call counter and the protocol's "Aufrufe bis Minimum"

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/TextFile.h"
 #include "studies/BatchPar.h"
+#include "studies/OptControlPars.h"
 #include "studies/OptPar.h"
 
 namespace velix::studies {
@@ -51,6 +52,39 @@ TEST(ParRows, ActiveFieldKeepsItsValueThroughWriteAndRead) {
     rtl::TTextWriter doc;
     WriteOptParameterToDoc(optBack, doc);
     EXPECT_EQ(doc.Bytes().empty(), active != 1);
+  }
+}
+
+// The control record is read as it stands; only a population size that the strategy's tables
+// cannot hold refuses it.
+TEST(OptControlRecord, CountsOutsideTheDialogBoundsAreReadOnlyThePopulationSizeIsRefused) {
+  struct TCase {
+    const char* counts;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"20   5   0   3   10   1   10   1   12345", false},      // nGen 0
+      {"20   5   40000   3   10   1   10   1   12345", false},  // nGen above the dialog's bound
+      {"20   0   100   3   10   1   10   1   12345", false},    // nMut 0
+      {"20   101   100   11   10   1   10   3   12345", false}, // nMut, nNisch, InitMode
+      {"1   5   100   3   40000   0   -2   1   0", false},      // one individual, output intervals
+      {"0   5   100   3   10   1   10   1   12345", true},
+      {"501   5   100   3   10   1   10   1   12345", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.counts);
+    rtl::TTextReader in;
+    in.SetBytes(std::string(c.counts) + "\r\n0.5   0   0\r\nOPT.DAT\r\n1\r\n0\r\n");
+    TParOptControlPars pars;
+    const std::string fault = ReadOptControlPars(pars, in);
+    EXPECT_EQ(!fault.empty(), c.refused) << fault;
+    if (c.refused) {
+      EXPECT_EQ(pars, TParOptControlPars());
+      continue;
+    }
+    rtl::TTextWriter back;
+    WriteOptControlPars(pars, back);
+    EXPECT_EQ(back.Bytes().substr(0, back.Bytes().find('\r')), c.counts);
   }
 }
 

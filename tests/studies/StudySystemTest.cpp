@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -109,15 +111,28 @@ class TQuietDisplay : public TOptObserver {
  public:
   std::vector<std::string> Texts;
   int StopAtStatus = -1;
+  std::function<void(const TOptState&)> AtGenerationEnd;
   void Status(const std::string& text) override { Texts.push_back(text); }
+  void GenerationEnd(const TOptState& s) override {
+    if (AtGenerationEnd) AtGenerationEnd(s);
+  }
   bool StopRequested() override { return StopAtStatus >= 0 && static_cast<int>(Texts.size()) > StopAtStatus; }
 };
 
 TEST_F(StudySystem, OptimisationFindsTheReferenceParametersAndWritesItsProtocol) {
   Open();
   TQuietDisplay display;
+  // The protocol is made anew at the start and every entry is in the file when its generation
+  // ends, so a long run can be followed.
+  std::ofstream(dir / "OPT.DAT") << "alter Inhalt";
+  std::map<int32_t, std::string> seen;
+  display.AtGenerationEnd = [&](const TOptState& s) {
+    if (s.Gen == 1 || s.Gen == 10) seen[s.Gen] = Bytes(dir / "OPT.DAT");
+  };
   TOptimisation opt(form, Start(), display);
   ASSERT_EQ(opt.Run(), TOptOutcome::Finished);
+  EXPECT_EQ(seen[1], "");
+  EXPECT_EQ(seen[10].rfind("Generation:  10\r\n", 0), 0u) << seen[10];
   EXPECT_NEAR(opt.OptX[1], 2.0f, 2e-3f);
   EXPECT_NEAR(opt.OptX[2], 0.5f, 5e-4f);
   EXPECT_FALSE(form.StudyRunning);
@@ -263,15 +278,16 @@ TEST_F(StudySystem, BatchGridRunsInProductOrderWithNumberedFilesAndLog) {
   }
 }
 
-TEST(BatchSteps, TruncatesTheQuotientAndFallsBackForBadSteps) {
+TEST(BatchSteps, TruncatesTheQuotientAndFallsBackForStepsThatCannotBeComputed) {
   struct TCase {
     long double lo, hi, step;
     int32_t steps;
   };
   // 0.9 / 0.3 is 2.99999999999999999978 in extended precision: trunc gives 2, so 3 points.
   const TCase cases[] = {{0, 0.9L, 0.3L, 3},  {0, 1, 0.3L, 4},     {0, 1, 0.1L, 11},     {0, 6, 0.6L, 11},
-                         {1, 2, 0.5L, 3},     {0, 1, 1, 2},        {0, 1, 0, 100000},    {0, 1, -1, 100000},
-                         {0, 1, NAN, 100000}, {2, 1, 0.5L, 0}};
+                         {1, 2, 0.5L, 3},     {0, 1, 1, 2},        {0, 1, 0, 100000},    {0, 1, -1, 0},
+                         {0, 1, NAN, 100000}, {2, 1, 0.5L, 0},     {1, 0, -0.25L, 5},    {2, 0, -1, 3},
+                         {0, 0, 0, 100000}};
   for (const TCase& c : cases) {
     TBatchPar row;
     row.LowerBound = c.lo, row.UpperBound = c.hi, row.Step = c.step;

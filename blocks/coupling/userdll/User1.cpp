@@ -137,7 +137,7 @@ void TUser1::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int lin
   PaintOutputPinLabelsTo(canvas, OutputLabels(), offsetX, offsetY, scale);
 }
 
-std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print) {
+std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print, bool smallPrintFace) {
   TBitmap picture;
   if (!form.FindFileInSearchPaths(name) || !ReadBmp(name, picture)) return std::nullopt;
   if (!print) {
@@ -145,7 +145,7 @@ std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bo
     CopyPicture(face, 12, 10, picture);
     return face;
   }
-  TBitmap face = picture.Height() < 42 ? TBitmap(70, 37, clWhite) : TBitmap(72, 42, clWhite);
+  TBitmap face = smallPrintFace && picture.Height() < 42 ? TBitmap(70, 37, clWhite) : TBitmap(72, 42, clWhite);
   CopyPicture(face, 12, 0, picture);
   return face;
 }

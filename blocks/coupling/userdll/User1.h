@@ -106,7 +106,9 @@ class TUser1 : public model::TBlock {
 
 // The face of a plug-in block (print: its printed face) with the picture file `name`, found
 // through the search folders; nothing when there is none or it cannot be read.
-std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print);
+// `smallPrintFace`: a print picture less than 42 high gets the 70 x 37 face (plug-in blocks);
+// without it every print face is 72 x 42.
+std::optional<TBitmap> PlugInPicture(const TMainForm& form, std::string name, bool print, bool smallPrintFace = true);
 // The picture file of a library: its name with ".BMP", or "_P.BMP" for printing.
 std::string PictureFileName(const std::string& library, bool print);
 

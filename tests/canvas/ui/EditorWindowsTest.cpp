@@ -143,6 +143,11 @@ TEST_F(EditorWindows, PaletteHasItsPagesPicturesAndHints) {
       const QRgb c = grey.pixel(x, y) & 0xFFFFFF;
       if (qAlpha(grey.pixel(x, y)) != 0) EXPECT_TRUE(c == 0xC0C0C0 || c == 0x808080) << x << "," << y;
     }
+  // Picture 401 (26 x 26) keeps its pixels: its top-left 24 x 24, not a scaled-down copy.
+  TPaletteButton* b401 = Button(401);
+  ASSERT_NE(b401, nullptr);
+  for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+    EXPECT_EQ(b401->icon().availableSizes(mode), QList<QSize>{QSize(24, 24)}) << mode;
   palette->EnableBlockButton(314, false);
   EXPECT_FALSE(pt1->isEnabled());
   palette->EnableBlockButton(314, true);

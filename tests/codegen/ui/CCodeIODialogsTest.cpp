@@ -2,6 +2,8 @@
 // (functions sharing an address with one in use are not), OK binding the block or, refused,
 // leaving it as it was, and the file dialog working on a copy until OK. With
 // VELIX_SCREENSHOT_DIR set the tests save pictures of both dialogs.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -130,6 +132,34 @@ TEST(SelectIODescribeFileDlg, WorksOnACopyUntilOk) {
     (ok ? d.OKBtn : d.CancelBtn)->click();
     EXPECT_EQ(f.Form.CCodeConfig->IOFileName, ok ? other : f.File);
     EXPECT_EQ(f.Form.CCodeConfig->IODescription.size(), ok ? 2u : 5u);
+  }
+}
+
+// Leaving the edit loads the typed name (also the name already loaded, read again); Esc and the
+// close box cancel without loading it.
+TEST(SelectIODescribeFileDlg, LeavingTheEditLoadsCancellingDoesNot) {
+  TDialogForm f;
+  for (const int way : {0, 1, 2, 3}) {  // Esc, close box, focus to the search button, same name
+    SCOPED_TRACE(way);
+    ui::TSelectIODescribeFileDlg d(nullptr, *f.Form.CCodeConfig);
+    d.show();
+    d.activateWindow();
+    d.FilenameEdit->setFocus();
+    QApplication::processEvents();
+    if (way != 3) d.FilenameEdit->setText(QString::fromStdString(f.Dir / "missing.c"));
+    const size_t boxes = f.Ui.Boxes().size();
+    if (way == 0) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(d.FilenameEdit, &esc);
+    } else if (way == 1) {
+      d.close();
+    } else {
+      if (way == 3) std::filesystem::remove(f.File);  // the name in the edit, read again, is missing now
+      d.SearchBtn->setFocus();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(f.Ui.Boxes().size(), boxes + (way >= 2 ? 1 : 0));
+    if (way == 3) WriteIODescription(f.Dir.Path.string());
   }
 }
 

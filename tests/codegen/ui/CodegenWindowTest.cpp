@@ -74,6 +74,8 @@ TEST(CodeGeneratorWindow, ErrorIsShownInRed) {
   EXPECT_EQ(g.ErrorCode, 3);
   EXPECT_TRUE(action->styleSheet().contains("red"));
   EXPECT_TRUE(action->text().contains("K=600"));
+  EXPECT_EQ(action->width(), 340);
+  EXPECT_TRUE(action->alignment() & Qt::AlignVCenter);
   Shot(w, "generator_error");
 }
 
@@ -118,6 +120,26 @@ TEST_F(TOptions, IntegerBitsFollowTheFractionBits) {
   EXPECT_FALSE(d.RightShift->isEnabled());
   d.UseShift->setChecked(true);
   EXPECT_TRUE(d.RightShift->isEnabled());
+}
+
+// A stored format with fewer integer than fraction bits (the settings file accepts it) is shown
+// and kept by an untouched OK; changing a bit count brings the dialog's bounds back.
+TEST_F(TOptions, StoredFormatOutsideTheBoundsStaysUntilABitCountIsChanged) {
+  config.Params.IntegerPart = 2, config.Params.FractionPart = 6, config.Params.SignalBitSize = 8;
+  {
+    ui::TCCodeOptionsDlg d(nullptr, config);
+    EXPECT_EQ(d.IntBits->value(), 2);
+    ASSERT_TRUE(d.OkBtnClick());
+    EXPECT_EQ(config.Params.IntegerPart, 2);
+    EXPECT_EQ(config.Params.FractionPart, 6);
+    EXPECT_EQ(config.Params.SignalBitSize, 8);
+  }
+  ui::TCCodeOptionsDlg d(nullptr, config);
+  d.Fracbits->setValue(5);
+  EXPECT_EQ(d.IntBits->minimum(), 5);
+  EXPECT_EQ(d.IntBits->value(), 5);
+  ASSERT_TRUE(d.OkBtnClick());
+  EXPECT_EQ(config.Params.SignalBitSize, 10);
 }
 
 TEST_F(TOptions, RefusedNames) {

@@ -1,11 +1,14 @@
 // The generator's small dialogs offscreen: the command list stored on OK, the identifier
 // assignment's items and rows, the identifier file's columns on a copy until OK, and the
 // report's colours and counts. With VELIX_SCREENSHOT_DIR set the tests save pictures.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -54,6 +57,54 @@ TEST(CallBatchDlg, TypedOrChosenCommandGoesFirst) {
   }
 }
 
+// Opening the list commits the typed command: it is item 0, and stays stored when the user then
+// picks an older command.
+TEST(CallBatchDlg, OpeningTheListCommitsTheTypedCommand) {
+  velix::test::TestApp();
+  TCCodeConfigObject settings;
+  settings.CommandLines = {"make a", "make b"};
+  ui::TCallBatchDlg d(nullptr, settings);
+  d.CommandBox->setEditText("new command");
+  d.CommandBox->showPopup();
+  d.CommandBox->hidePopup();
+  ASSERT_EQ(d.CommandBox->count(), 3);
+  EXPECT_EQ(d.CommandBox->itemText(0), "new command");
+  EXPECT_EQ(d.CommandBox->currentIndex(), 0);
+  d.CommandBox->setCurrentIndex(2);
+  d.OkBtn->click();
+  EXPECT_EQ(settings.CommandLines, (std::vector<std::string>{"make b", "new command", "make a"}));
+}
+
+// Esc and the close box cancel without loading the file typed into the edit (no box about it);
+// moving to another control loads it.
+TEST(ParamIdentDlg, CancellingDoesNotLoadTheTypedFile) {
+  velix::test::TestApp();
+  TTempDir dir;
+  for (const int way : {0, 1, 2}) {  // Esc, close box, focus to the search button
+    SCOPED_TRACE(way);
+    TCCodeConfigObject settings;
+    int boxes = 0;
+    settings.ShowMessage = [&](const std::string&, const std::string&, unsigned) { ++boxes; };
+    ui::TParamIdentDlg d(nullptr, settings);
+    d.show();
+    d.activateWindow();
+    d.FilenameEdit->setFocus();
+    QApplication::processEvents();
+    d.FilenameEdit->setText(QString::fromStdString(dir / "missing.lst"));
+    if (way == 0) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(d.FilenameEdit, &esc);
+    } else if (way == 1) {
+      d.close();
+    } else {
+      d.SearchBtn->setFocus();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, way == 2 ? 1 : 0);
+    EXPECT_EQ(settings.ParameterIdentifierFileName, "*.lst");
+  }
+}
+
 TEST(ParamIdentDlg, ColumnsAndCopyUntilOk) {
   velix::test::TestApp();
   TTempDir dir;
@@ -73,6 +124,24 @@ TEST(ParamIdentDlg, ColumnsAndCopyUntilOk) {
     (ok ? d.OKBtn : d.CancelBtn)->click();
     EXPECT_EQ(settings.ParamIdents.size(), ok ? 3u : 0u);
     EXPECT_EQ(settings.ParameterIdentifierFileName, ok ? file : "*.lst");
+  }
+}
+
+// The dialogs open in the middle of the screen, whatever their owner's place.
+TEST(ParamIdentAssignReportDlg, DialogsAreScreenCentred) {
+  velix::test::TestApp();
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 100);
+  TCCodeConfigObject settings;
+  ui::TCallBatchDlg call(&owner, settings);
+  ui::TParamIdentDlg file(&owner, settings);
+  ui::TParamIdentAssignReportDlg report(&owner, {"Block A"});
+  for (QDialog* d : {static_cast<QDialog*>(&call), static_cast<QDialog*>(&file), static_cast<QDialog*>(&report)}) {
+    d->show();
+    QApplication::processEvents();
+    const QPoint centre = d->screen()->availableGeometry().center();
+    EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 10) << d->windowTitle().toStdString();  // the frame may shift it
+    d->hide();
   }
 }
 
@@ -105,6 +174,12 @@ TEST(AssignPID, ItemsRowsAndClearing) {
   Shot(d, "assign_pid_dialog");
   AssignPID(*own, d.ParamIdent->itemText(0).toStdString());
   EXPECT_EQ(own->ParamIdent, 0);
+  // A number the file does not list (0 included) selects no item.
+  for (const int32_t number : {0, 55}) {
+    own->ParamIdent = number;
+    ui::TAssignPID none(nullptr, chain.Form, settings, *own);
+    EXPECT_EQ(none.ParamIdent->currentIndex(), -1) << number;
+  }
 }
 
 }  // namespace

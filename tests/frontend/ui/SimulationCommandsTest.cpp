@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "blocks/sources_dynamic/Lag.h"
+#include "model/ui/BlockDialog.h"
 #include "shell/CalculateSimulation.h"
+#include "studies/OptPar.h"
 #include "shell/CommandTable.h"
 #include "foundation/ui/NumberEdits.h"
 #include "shell/ui/BreakpointDialog.h"
@@ -98,6 +101,41 @@ TEST_F(RuntimeTest, NewUserAddsTheSuperblockFolderFromThePanelAndTheSystemRuns) 
 
 // The window's status of a run's end is the shell's one mapping: a block's own fault is an
 // error end (2), a block's refusal a refused run (1), a run that reaches its end 0.
+// The program renames a block's optimisation rows when its dialog renames the block, so the
+// next rebuild keeps the user's settings of those rows.
+TEST_F(RuntimeTest, RenamingABlockInItsDialogKeepsItsOptimisationRows) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  auto* plant = new blocks::TPT1(&f);
+  plant->BlockName = "Strecke";
+  plant->Exported = true;
+  f.BlockList.Add(plant);
+  f.RebuildOptParList();
+  int rows = 0;
+  for (int32_t i = 0; i < f.OptParList.Count(); ++i) {
+    studies::TOptPar& row = *f.OptParList.Get(i);
+    if (row.BlockName != "Strecke") continue;
+    ++rows;
+    row.Active = 0, row.LowerBound = 0.5L, row.StartStep = 0.05L;
+  }
+  ASSERT_GT(rows, 0);
+  TVeBlockDialog dialog(&w, *plant);
+  dialog.BlocknameEdit->setText("Regelstrecke");
+  dialog.OKBtnClick();
+  f.RebuildOptParList();
+  int kept = 0;
+  for (int32_t i = 0; i < f.OptParList.Count(); ++i) {
+    const studies::TOptPar& row = *f.OptParList.Get(i);
+    if (row.BlockName != "Regelstrecke") continue;
+    ++kept;
+    EXPECT_EQ(row.Active, 0) << row.ParName;
+    EXPECT_EQ(row.LowerBound, 0.5L) << row.ParName;
+    EXPECT_EQ(row.StartStep, 0.05L) << row.ParName;
+  }
+  EXPECT_EQ(kept, rows);
+}
+
 TEST_F(RuntimeTest, RunEndsGiveTheStatusOfTheirKind) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include "studies/OptPar.h"
 #include "studies/ui/BatchRunDialog.h"
 #include "studies/ui/DialogRegistry.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "studies/ui/ParTableDialogs.h"
@@ -127,6 +130,21 @@ TEST_F(StudyDialogs, BatchTableRefusesBadSteps) {
   }
 }
 
+// Both tables open in the middle of the screen, whatever their owner's place.
+TEST_F(StudyDialogs, TableDialogsAreScreenCentred) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 100);
+  TOptParDialog opt(&owner, form);
+  TBatchParDialog batch(&owner, form);
+  for (QDialog* d : {static_cast<QDialog*>(&opt), static_cast<QDialog*>(&batch)}) {
+    d->show();
+    QApplication::processEvents();
+    const QPoint centre = d->screen()->availableGeometry().center();
+    EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 10) << d->windowTitle().toStdString();  // the frame may shift it
+    d->hide();
+  }
+}
+
 TEST_F(StudyDialogs, CancelChangesNothing) {
   const long double before = form.OptParList.Get(0)->StartValue;
   {
@@ -137,15 +155,40 @@ TEST_F(StudyDialogs, CancelChangesNothing) {
   EXPECT_EQ(form.OptParList.Get(0)->StartValue, before);
   const studies::TParOptControlPars pars = form.OptControlPars;
   TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
-  ctrl.nIndEdit->setValue(1);
-  EXPECT_EQ(ctrl.nIndEdit->value(), 2);
-  ctrl.nIndEdit->setValue(501);
-  EXPECT_EQ(ctrl.nIndEdit->value(), 500);
+  ctrl.nIndUpDown->SetPosition(1);
+  EXPECT_EQ(ctrl.nIndEdit->Value(), 2);
+  ctrl.nIndUpDown->SetPosition(501);
+  EXPECT_EQ(ctrl.nIndEdit->Value(), 500);
   ctrl.Button2->click();
   EXPECT_TRUE(form.OptControlPars == pars);
-  ctrl.LetalfaktorEdit->setText("1.5");
-  EXPECT_FALSE(ctrl.OKClick());
-  EXPECT_TRUE(form.OptControlPars == pars);
+}
+
+// The control parameters are edited in the program's number fields: a bad text is refused when
+// the field is left and its last valid value counts; an untouched field keeps the stored value,
+// also one outside the field's bounds that a system file brought in.
+TEST_F(StudyDialogs, ControlParameterFieldsKeepTheirLastValidValue) {
+  form.OptControlPars.Seed = 0;
+  form.OptControlPars.Letalfaktor = 0.5L;
+  const int32_t nInd = form.OptControlPars.nInd;
+  {
+    TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
+    EXPECT_EQ(ctrl.LetalfaktorEdit->Format(), "%16.10g");
+    EXPECT_EQ(ctrl.nIndEdit->Format(), "%3d");
+    for (const char* bad : {"abc", "1.5", "-0.1"}) {
+      ctrl.LetalfaktorEdit->setText(bad);
+      EXPECT_FALSE(ctrl.LetalfaktorEdit->ValidateOnExit()) << bad;
+      EXPECT_EQ(ctrl.LetalfaktorEdit->Value(), 0.5L) << bad;
+    }
+    ctrl.nIndEdit->setText("501");
+    EXPECT_FALSE(ctrl.nIndEdit->ValidateOnExit());
+    ctrl.SollvielfaltEdit->setText("0.25");
+    ctrl.Button1->click();
+    EXPECT_EQ(ctrl.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(form.OptControlPars.Letalfaktor, 0.5L);
+  EXPECT_EQ(form.OptControlPars.Sollvielfalt, 0.25L);
+  EXPECT_EQ(form.OptControlPars.nInd, nInd);
+  EXPECT_EQ(form.OptControlPars.Seed, 0);
 }
 
 // "&Suchen..." opens the program's open dialog on the current protocol name with the filter of
@@ -207,6 +250,12 @@ TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
   dialog.OptParButton->click();
   EXPECT_EQ(form.OptControlPars.InitMode, 1);
   EXPECT_NE(form.OptParList.Get(0)->StartValue, 1.0L);
+  // A second run in the same window appends its points to the graph's lists.
+  form.OptControlPars.nGen = 3;
+  dialog.StartButtonClick();
+  ASSERT_EQ(dialog.GenList.size(), 33u);
+  EXPECT_EQ(dialog.GenList[29], 30.0f);
+  EXPECT_EQ(dialog.GenList[30], 1.0f);
 }
 
 TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {

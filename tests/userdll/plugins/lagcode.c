@@ -133,7 +133,7 @@ static const char* const kFunctionText[] = {
 /* The further chunks of a pass, after the lag's own; NULL ends them. */
 static const char* Extra(int pass, int k) {
   static const char* const define[] = {
-      ">constfile\r\n#define LAGCODE_CONST 2\r\n>NormalFile\r\n#define LAGCODE_VERSION 1", NULL};
+      ">constfile\r\n#define LAGCODE_CONST 2\r\n>NormalFile\r\n#define LAGCODE_DIRECTIVES 1", NULL};
   static const char* const include[] = {
       ">CONSTFILE\r\naddtoinclude (\"lagcode.h\")\r\nextern int lagcode_seen;\r\n>NORMALFILE", NULL};
   static const char* const global[] = {"WriteBlockFunction(/*Range Check*/)", NULL};
