@@ -244,7 +244,7 @@ static int KX_ParseDataLine(char *line, long double *t, long double *y)
 }
 
 /* The head ("[Version]" and its value, then maybe the "[File Access]" group: 2 or 5 lines)
-   and the "!" lines after it are passed over; lines without time and value are skipped. */
+   and the "!" lines after it are passed over; a line without time and value reads as (0, 0). */
 static void KX_ReadDataFile(FILEINPUTStruct *p)
 {
   FILE *f = fopen(p->filename, "r");
@@ -270,7 +270,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
       continue;
     }
     info = 0;
-    if (KX_ParseDataLine(line, &t, &y))
+    if (!KX_ParseDataLine(line, &t, &y)) t = 0, y = 0;
     {
       if (p->n == capacity)
       {
@@ -314,10 +314,11 @@ MEM_ATTRIBUTE SVartyp FileInput_init(FILEINPUTStruct *p)
 {
   free(p->t), free(p->y);
   KX_ReadDataFile(p);
-  p->T1 = p->T2 = p->Y1 = p->Y2 = 0, p->next = 0;
-  if (p->n > 0) p->T1 = p->T2 = p->t[0], p->Y1 = p->Y2 = p->y[0], p->next = 1;
-  if (p->n > 1) p->T2 = p->t[1], p->Y2 = p->y[1], p->next = 2;
-  p->AtEnd = p->n < 2;
+  /* The first two lines; one beyond the end of the file is the pair (0, 0). */
+  p->T1 = p->T2 = p->Y1 = p->Y2 = 0, p->next = 2;
+  if (p->n > 0) p->T1 = p->t[0], p->Y1 = p->y[0];
+  if (p->n > 1) p->T2 = p->t[1], p->Y2 = p->y[1];
+  p->AtEnd = 0;
   p->Counter = 0;
   return KX_FileStep(p, 0);
 }

@@ -98,12 +98,12 @@ signal(SIGINT, KX_SignalHandler);
 /*definitions for floatingpoint*/
 #include <tgmath.h>
 /* Helpers of formula expressions on the signal type; tgmath picks the float, double or long
-   double function of the type. The power follows the formula evaluator: 0^0 is 0, zero to a
-   negative power gives the signal limit instead of a division by zero. */
+   double function of the type. The power follows the formula evaluator: a zero base gives 0
+   for every exponent (no division by zero for a negative one). */
 #LOCALDEFINE KX_PI ((SVartyp)3.14159265358979323846264338327950288L)
 MEM_ATTRIBUTE SVartyp __Pow(SVartyp x, SVartyp y)
 {
-  if (x == 0) return y < 0 ? SignalMax : 0;
+  if (x == 0) return 0;
   return pow(x, y);
 }
 MEM_ATTRIBUTE SVartyp _int(SVartyp x) { return trunc(x); }

@@ -64,12 +64,7 @@ void TVeBlockDialog::OKBtnClick() {
   const std::string name = BlocknameEdit->text().toStdString();
   if (name == Block.BlockName) return;
   // The block's optimisation parameters follow it to its new name.
-  if (TMainForm* form = Block.Owner()) {
-    for (int i = 0; i < form->OptParList.Count(); ++i) {
-      studies::TOptPar* row = form->OptParList.Get(i);
-      if (row->BlockName == Block.BlockName && row->BlockTypeId == Block.TypeId) row->BlockName = name;
-    }
-  }
+  if (TMainForm* form = Block.Owner()) studies::RenameOptRows(form->OptParList, Block.BlockName, Block.TypeId, name);
   Block.BlockName = name;
 }
 

@@ -58,9 +58,6 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
 
 void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
   TParOptProcDialog::OpenControlDialog = EditControlPars;
-  BlockDialogServices().RenameOptPars = [&window](const std::string& oldName, int32_t typeId, const std::string& newName) {
-    studies::RenameOptRows(window.Form().OptParList, oldName, typeId, newName);
-  };
   bind("&Optimierungsparameter...",
        [&window] { shell::Optimierungsparameterbearbeiten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Steuerparameter...", [&window] { EditControlPars(&window, window.Form()); });

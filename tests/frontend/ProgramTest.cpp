@@ -260,9 +260,9 @@ TEST_F(ProgramTest, ActiveBlockWithoutClassRefusesTheRunPassiveOneDoesNot) {
   }
 }
 
-// An equation with a typing mistake ends an unattended run before its first step, naming the
-// block and the error; mended, the same system runs.
-TEST_F(ProgramTest, OdeEquationThatDoesNotCompileRefusesTheRun) {
+// An equation with a typing mistake is reported at the run's start, naming the error, and the
+// run goes on as the formula evaluator leaves it; mended, the same system runs without a word.
+TEST_F(ProgramTest, OdeEquationThatDoesNotCompileIsReportedAtTheRunsStart) {
   fs::create_directories(dir / "systems");
   for (const char* equation : {"-x1+u1)", "-x1+u1"}) {
     const TExampleSystem system{"DGL.BSY", "DGL.SIM", [equation](TMainForm& f) {
@@ -281,15 +281,12 @@ TEST_F(ProgramTest, OdeEquationThatDoesNotCompileRefusesTheRun) {
     ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
     std::string err;
     const int status = Run("systems/DGL.BSY /S /C", err);
-    if (std::string_view(equation).ends_with(")")) {
-      EXPECT_EQ(status, 1);
-      EXPECT_NE(err.find("Strecke: "), std::string::npos) << err;
-      EXPECT_NE(err.find("dx1/dt = -x1+u1)"), std::string::npos) << err;
-      EXPECT_FALSE(fs::exists(dir / "work" / "DGL.SIM"));
-    } else {
-      EXPECT_EQ(status, 0) << err;
-      EXPECT_TRUE(fs::exists(dir / "work" / "DGL.SIM"));
-    }
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_TRUE(fs::exists(dir / "work" / "DGL.SIM"));
+    if (std::string_view(equation).ends_with(")"))
+      EXPECT_NE(err.find("Formelfehler: Die Klammern passen nicht zusammen."), std::string::npos) << err;
+    else
+      EXPECT_EQ(err.find("Formelfehler"), std::string::npos) << err;
   }
 }
 
