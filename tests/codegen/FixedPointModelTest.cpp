@@ -147,9 +147,7 @@ TEST(FloatingPointHelpers, FollowTheSimulatorsFunctions) {
       EXPECT_EQ(r[3], x > 0 ? 1 : x < 0 ? -1 : 0) << x;
       EXPECT_EQ(r[4], x >= 0 ? 1 : 0) << x;
       EXPECT_EQ(r[5], x * x) << x;
-      const long double limit = floatType == 0   ? static_cast<long double>(1e32f)
-                                : static_cast<long double>(1e32);  // the constant "1e32" in the type
-      EXPECT_EQ(r[6], x < 0 ? limit : 0) << x;  // 0^0 = 0; zero to a negative power: the limit
+      EXPECT_EQ(r[6], 0) << x;  // a zero base gives 0 for every exponent, as in the simulator
     }
   }
 }
