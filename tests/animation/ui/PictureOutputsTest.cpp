@@ -19,20 +19,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "tests/platform/ui/QtTestApp.h"
+
 #include <string>
 
 namespace velix::anx {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_animation_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() != nullptr
-                                 ? static_cast<QApplication*>(QApplication::instance())
-                                 : new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return velix::test::TestApp(); }
 
 class PictureOutputs : public ::testing::Test {
  protected:

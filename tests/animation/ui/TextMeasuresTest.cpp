@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/ui/QtTestApp.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -27,15 +29,7 @@
 namespace velix::anx {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_animation_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() != nullptr
-                                 ? static_cast<QApplication*>(QApplication::instance())
-                                 : new QApplication(argc, argv);
-  return *app;
-}
+QApplication& App() { return velix::test::TestApp(); }
 
 // The selection rectangle the element draws on a canvas like the window's.
 TRect DrawnSelection(TGraph& e) {
