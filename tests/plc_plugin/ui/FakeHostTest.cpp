@@ -4,11 +4,26 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QWindow>
+#include <algorithm>
 
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
 
 namespace velix::plc::plugin::test {
 namespace {
+
+// The program path as the block stores it: relative to the plug-in's folder when the two share
+// their first folder, with backslashes; unchanged when they share nothing. Where the build and the
+// temporary folder lie decides which, so the expectation follows the rule rather than one machine.
+std::string StoredProgramPath(const std::string& program) {
+  const fs::path base = fs::path(VELIX_BINARY_DIR).lexically_normal();
+  const fs::path target = fs::path(program).lexically_normal();
+  auto b = base.begin(), t = target.begin();
+  ++b, ++t;  // past the root
+  if (b == base.end() || t == target.end() || *b != *t) return program;
+  std::string relative = target.lexically_relative(base).string();
+  std::replace(relative.begin(), relative.end(), '/', '\\');
+  return relative;
+}
 
 TEST_F(RelvoHost, OnlyTheExportsAreVisible) {
   EXPECT_NE(plugin.Library.GetProcAddress("IsUserDLL32"), nullptr);
@@ -28,7 +43,8 @@ TEST_F(RelvoHost, BlockDataAreReadPortsNamedAndSavedBackByteForByte) {
   EXPECT_STREQ(b.port.InputName[0], "A");
   EXPECT_STREQ(b.port.InputName[1], "D");
   EXPECT_STREQ(b.port.OutputName[1], "Z");
-  EXPECT_EQ(Saved(b), data);
+  const std::string stored = StoredProgramPath(dir + "/pump.awl");
+  EXPECT_EQ(Saved(b), stored + data.substr(data.find("\r\n")));
   EXPECT_TRUE(EditorWindows().size() == 1 && !EditorWindows()[0]->isVisible());
 
   TPlugInDialogEnable enable{};
