@@ -6,6 +6,7 @@
 
 #include "foundation/FloatText.h"
 #include "model/Block.h"
+#include "model/DynamicIntegration.h"
 #include "model/ModelLists.h"
 #include "model/PaintWindow.h"
 #include "platform/rtl/Format.h"
@@ -91,6 +92,9 @@ int TCodeGenerator::Generate() {
     }
   }
   AnalyseIO();
+  if (ErrorCode == 0 && !model::KnownIntegrationMethod(Form.IntegrationMethod)) {
+    ErrorCode = 27;
+  }
   for (const auto* table : {&ExternalInputs, &ExternalOutputs}) {
     const int bit = table == &ExternalInputs ? 2 : 4;
     for (const TNumIO& e : *table) {
@@ -185,6 +189,7 @@ std::string TCodeGenerator::ErrorText() const {
     case 24: return "Unbekanntes CAssign-Kommando: " + ErrorDetail;
     case 25: return join({info, "Kein gültiger Zahlenwert in CAssign: " + ErrorDetail});
     case 26: return join({info, "Liste darf keine Duplikate enthalten: " + ErrorDetail});
+    case 27: return model::UnknownIntegrationMethodText(Form.IntegrationMethod);
     default:
       return "Unknown mistake!(Nr:" + std::to_string(ErrorCode) + ", " + info +
              ") Please contact Kontrix-TEAM to correct this problem.";

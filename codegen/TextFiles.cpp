@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/FileKind.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix::codegen {
@@ -38,6 +39,7 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  if (IsNonRegularFile(path)) return false;  // never renamed over a device or a FIFO
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

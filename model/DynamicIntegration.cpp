@@ -2,6 +2,12 @@
 
 namespace velix::model {
 
+std::string UnknownIntegrationMethodText(int method) {
+  return "Das Integrationsverfahren " + std::to_string(method) +
+         " ist unbekannt. Wählen Sie in den Simulationsparametern Euler, Runge-Kutta oder Matrixexponential.";
+}
+
+
 void EulerStep(int n, const TCoeffs& a, const TVector& x, long double u, long double h,
                TVector& xNew) {
   if (n < 1) return;

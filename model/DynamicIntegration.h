@@ -3,12 +3,20 @@
 //   x_i' = x_(i+1) (i < n),  x_n' = u - sum a_(i-1)/a_n x_i,
 //   y = sum (b_(i-1)/a_n - b_n a_(i-1)/a_n^2) x_i + b_n/a_n v.
 // The dynamic block base calls these once per step; they allocate nothing.
+#include <string>
+
 #include "model/Simul.h"
 
 namespace velix::model {
 
 // Integration methods of a run.
 enum TIntegrationMethod : int { imEuler = 0, imRungeKutta = 1, imMatrixExp = 2 };
+
+// A system file may carry any number as its method; the blocks step with these three only, so
+// a run or a code generation with another one is refused with this text rather than computed
+// with half-built models.
+constexpr bool KnownIntegrationMethod(int method) { return method >= imEuler && method <= imMatrixExp; }
+std::string UnknownIntegrationMethodText(int method);
 
 // The "unset" mark of the previous Runge-Kutta input.
 constexpr long double kUPrevUnset = 1.7e38L;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/FileKind.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
 
@@ -106,6 +107,7 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
 }
 
 std::string WriteFileAtomically(const std::string& path, const std::string& data) {
+  if (IsNonRegularFile(path)) return path + " " + kNotARegularFileText;
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return "Temporäre Datei neben " + path + " kann nicht angelegt werden: " + SystemErrorText(errno);

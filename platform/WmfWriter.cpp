@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileKind.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix {
@@ -297,6 +298,10 @@ std::string TWmfCanvas::Bytes() {
 }
 
 bool TWmfCanvas::SaveToFile(const std::string& fileName, int* error) {
+  if (IsNonRegularFile(fileName)) {  // never renamed over a device or a FIFO
+    if (error) *error = EEXIST;
+    return false;
+  }
   const std::string bytes = Bytes();
   std::string temp = fileName + ".~XXXXXX";
   const int fd = mkstemp(temp.data());

@@ -12,6 +12,7 @@
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
 #include "platform/BmpFile.h"
+#include "platform/FileKind.h"
 #include "platform/SystemErrorText.h"
 #include "platform/WmfWriter.h"
 #include "platform/rtl/TextCase.h"
@@ -125,6 +126,10 @@ bool IsBitmapFileName(const std::string& fileName) {
 }
 
 bool SaveBitmapFile(const std::string& fileName, const TBitmap& bitmap, std::string& error) {
+  if (IsNonRegularFile(fileName)) {
+    error = fileName + " " + kNotARegularFileText;
+    return false;
+  }
   const std::string temp = fileName + ".~tmp";
   if (!WriteBmp(temp, bitmap, &error)) {
     std::remove(temp.c_str());

@@ -7,6 +7,7 @@
 #include "foundation/FloatText.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
+#include "model/DynamicIntegration.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/Rounding.h"
@@ -99,6 +100,10 @@ bool TSimulationRun::Prepare() {
   // The blocks' preparation divides by the step size: refuse one that is not positive here.
   if (!(f.StepSize > 0)) {
     ui_.MessageBox(kStepSizeNotPositiveText, kProgramCaption, MB_ICONERROR);
+    return Refuse(true);
+  }
+  if (!model::KnownIntegrationMethod(f.IntegrationMethod)) {
+    ui_.MessageBox(model::UnknownIntegrationMethodText(f.IntegrationMethod), kProgramCaption, MB_ICONERROR);
     return Refuse(true);
   }
   f.CurrentTime = 0;

@@ -28,7 +28,7 @@ TCanvas* TQtPicturePrinter::BeginDoc() {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
       // No printer: the dialog offers the PDF file it would write.
       Printer_->setOutputFormat(QPrinter::PdfFormat);
-      Printer_->setOutputFileName(QDir::home().filePath(QStringLiteral("ANX.pdf")));
+      Printer_->setOutputFileName(velix::ui::UnusedFileName(QDir::home().filePath(QStringLiteral("ANX.pdf"))));
     }
     QPrintDialog dialog(Printer_.get(), Owner_);
     dialog.setWindowTitle(QStringLiteral("Drucken"));

@@ -8,13 +8,13 @@
 #include "animation/ui/SmallDialogs.h"
 #include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
@@ -301,9 +300,9 @@ void TPictureWindow::ShowHelp() {
   else if (extension == QLatin1String("chm"))
     OpenChmFile(this, path, topic);
   else if (extension == QLatin1String("hlp"))  // a folder of pages: its main index topic
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path + QStringLiteral("/index.html")));
+    velix::ui::OpenInViewer(path + QStringLiteral("/index.html"));
   else if (QFileInfo::exists(path))  // any other: opened like any file, no error box
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    velix::ui::OpenInViewer(path);
 }
 
 void TPictureWindow::paintEvent(QPaintEvent*) {

@@ -2,9 +2,9 @@
 
 #include "animation/PictureText.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velix::anx {
@@ -36,13 +35,19 @@ QPushButton* OkButton(QDialog& d, QWidget* parent) {
   return ok;
 }
 
+void ShowViewerError(const QString& errorText) {
+  if (!errorText.isEmpty()) velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
+}
+
+// The error text also when the viewer fails after it started.
 bool OpenFile(QWidget*, const QString& fileName, const QString& errorText) {
   const QFileInfo info(fileName);
-  const bool ok = info.exists() &&
-                  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-  if (!ok && !errorText.isEmpty())
-    velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
-  return ok;
+  if (!info.exists()) {
+    ShowViewerError(errorText);
+    return false;
+  }
+  velix::ui::OpenInViewer(info.absoluteFilePath(), [errorText](const std::string&) { ShowViewerError(errorText); });
+  return true;
 }
 
 }  // namespace
@@ -127,12 +132,13 @@ bool OpenWithRegisteredViewer(QWidget*, const QString& fileName) {
   // An "extension" that runs into a folder names no file type.
   const bool registered = !extension.isEmpty() && !extension.contains('/') &&
                           !QMimeDatabase().mimeTypesForFileName(QStringLiteral("x") + extension).isEmpty();
-  const bool ok = registered && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
-  if (!ok)
-    velix::ui::AppUiServices().MessageBox(
-        QStringLiteral("Anzeigeprogramm Datei %1 nicht gefunden!").arg(fileName).toStdString(), "ANX",
-        MB_OK | MB_ICONERROR);
-  return ok;
+  const QString error = QStringLiteral("Anzeigeprogramm Datei %1 nicht gefunden!").arg(fileName);
+  if (!registered) {
+    ShowViewerError(error);
+    return false;
+  }
+  velix::ui::OpenInViewer(QFileInfo(fileName).absoluteFilePath(), [error](const std::string&) { ShowViewerError(error); });
+  return true;
 }
 
 bool OpenHtmlFile(QWidget* owner, const QString& fileName) {

@@ -25,6 +25,9 @@ struct TMember {
   std::string Tag, Struct, Library, Init, Step;
   bool IntegrationMethod = false, InputsByAddress = true;
   bool FixedPoint = false;  // the library block computes in fixed point too
+  // The library gets the address of each input's present value and picks the present or the
+  // previous one itself, so it never forms an address before the signal's pair.
+  bool PresentInputs = false;
 };
 
 // The pass protocol of a member whose calls read "out=<init|step>(&V,inputs);".
@@ -45,7 +48,7 @@ int32_t Emit(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TMember& m
     case 5: params(); break;
     case 6:
     case 7: {
-      const TBlockSignals s(g, b, i, m.InputsByAddress, false);
+      const TBlockSignals s(g, b, i, m.InputsByAddress, false, m.PresentInputs);
       std::vector<std::string> args{"&" + v};
       args.insert(args.end(), s.In.begin(), s.In.end());
       g.CBody().AddLine(CallText(s.FirstOut() + "=" + (pass == 6 ? m.Init : m.Step) + "(", args));
@@ -176,7 +179,7 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
                                        false, true, true}
                              : TMember{"PIDT1", "PIDT1Struct",
                                        floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
-                                       "PIDT1_fct", false, true, true};
+                                       "PIDT1_fct", false, true, true, true};
   return Emit(g, b, i, pass, m, [&] {
     const TBlockSignals s(g, b, i, false, false);
     // The output preset: the signal itself, no structure member.

@@ -5,8 +5,8 @@
 namespace velix::codegen::emitters {
 
 TBlockSignals::TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress,
-                             bool outputsByAddress) {
-  g.GetInputExpressions(b, index, In, 1, inputsByAddress);
+                             bool outputsByAddress, bool presentInputs) {
+  g.GetInputExpressions(b, index, In, 1, inputsByAddress, presentInputs);
   g.GetOutputExpressions(b, index, Out, 1, outputsByAddress);
 }
 

@@ -918,9 +918,6 @@ static SVartyp KX_CombinePid(PIDT1Struct *p)
   return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
 }
 
-/* Without P and D part the controller has a delay and gets the previous value's address ([1]),
-   else the present one's ([0]). */
-static const SVartyp *KX_PidNow(const PIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u - 1 : u; }
 
 /* The step factors of the parts; exp(-h/TVz) while it is representable, else 0. */
 static void KX_PidFactors(PIDT1Struct *p)
@@ -950,9 +947,12 @@ MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
   return 0;
 }
 
+/* u is the input's pair, the present value [0] and the previous one [1] (the generator passes
+   the pair's start also when the controller, without P and D part, has a delay): P and D take
+   the present value, the integral the previous one. */
 MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp e = KX_PidNow(p, u)[0];
+  const SVartyp e = u[0];
   KX_PidFactors(p);
   p->YP = p->POn ? p->Kr * e : 0;
   p->YI = p->IOn ? p->y0 : 0;
@@ -961,7 +961,7 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp e = KX_PidNow(p, u)[0], uPrev = KX_PidNow(p, u)[1];
+  const SVartyp e = u[0], uPrev = u[1];
   if (p->POn) p->YP = p->Kr * e;
   p->YI = p->IOn ? p->YI + p->CI * uPrev : 0;
   p->YD = p->DOn ? p->YD * p->Alpha + (e - uPrev) * p->CD : 0;

@@ -72,9 +72,6 @@ MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, 
 /*PID-controller*/
 #INSERTBLOCK /*PID fixed-point parts*/
 #INSERTBLOCK /*Parameter value*/
-/* Without P and D part the controller has a delay and gets the previous value's address ([1]),
-   else the present one's ([0]). */
-static const SVartyp *KX_PidNow(const PIDT1Struct *p, const SVartyp *u) { return !p->POn && !p->DOn ? u - 1 : u; }
 static void KX_PidFactors(PIDT1Struct *p) { KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD); }
 static SVartyp KX_CombinePid(PIDT1Struct *p)
 {
@@ -99,9 +96,12 @@ MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
   *value = KX_ParamReal(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
   return 0;
 }
+/* u is the input's pair, the present value [0] and the previous one [1] (the generator passes
+   the pair's start also when the controller, without P and D part, has a delay): P and D take
+   the present value, the integral the previous one. */
 MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp e = KX_PidNow(p, u)[0];
+  const SVartyp e = u[0];
   KX_PidFactors(p);
   p->YP = p->POn ? MUL(p->Kr, e) : 0;
   p->YI = p->IOn ? p->y0 : 0;
@@ -110,8 +110,7 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp *now = KX_PidNow(p, u);
-  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, now[0], now[1]);
+  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, u[0], u[1]);
   return KX_CombinePid(p);
 }
 /*END*/

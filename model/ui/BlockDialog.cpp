@@ -73,6 +73,9 @@ void TVeBlockDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TVeBlockDialog::HelpBtnClick() { ShowHelpContext(Block.TypeId); }
+void TVeBlockDialog::HelpBtnClick() {
+  const std::string title = windowTitle().toStdString();
+  ShowHelpContext(Block.TypeId, title.empty() ? Block.BlockName : title);
+}
 
 }  // namespace velix::ui

@@ -1,18 +1,18 @@
 #include "model/ui/DialogServices.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "platform/UiServices.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/ResourceLibrary.h"
 
 namespace velix::ui {
 namespace {
 
-void OpenHelpPage(const QString& name) {
-  OpenHelpPageFile(TResourceLibrary::ProgramFolder() + "/help/" + name + ".html", name.toStdString());
+void OpenHelpPage(const QString& name, const std::string& shownTopic) {
+  OpenHelpPageFile(TResourceLibrary::ProgramFolder() + "/help/" + name + ".html",
+                   shownTopic.empty() ? name.toStdString() : shownTopic);
 }
 
 }  // namespace
@@ -24,11 +24,12 @@ bool OpenHelpPageFile(const QString& page, const std::string& topic) {
                                MB_OK | MB_ICONINFORMATION);
     return false;
   }
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()))) return true;
-  AppUiServices().MessageBox("Die Hilfeseite \"" + file.absoluteFilePath().toStdString() +
-                                 "\" kann nicht angezeigt werden: kein Programm zum Anzeigen gefunden.",
-                             "Fehler", MB_OK | MB_ICONERROR);
-  return false;
+  const std::string shown = file.absoluteFilePath().toStdString();
+  OpenInViewer(file.absoluteFilePath(), [shown](const std::string& reason) {
+    AppUiServices().MessageBox("Die Hilfeseite \"" + shown + "\" kann nicht angezeigt werden: " + reason, "Fehler",
+                               MB_OK | MB_ICONERROR);
+  });
+  return true;
 }
 
 TBlockDialogServices& BlockDialogServices() {
@@ -36,11 +37,11 @@ TBlockDialogServices& BlockDialogServices() {
   return services;
 }
 
-void ShowHelpContext(int32_t context) {
+void ShowHelpContext(int32_t context, const std::string& title) {
   if (BlockDialogServices().ShowHelpContext) {
     BlockDialogServices().ShowHelpContext(context);
   } else {
-    OpenHelpPage(QString::number(context));
+    OpenHelpPage(QString::number(context), title);
   }
 }
 
@@ -48,7 +49,7 @@ void ShowHelpTopic(const std::string& topic) {
   if (BlockDialogServices().ShowHelpTopic) {
     BlockDialogServices().ShowHelpTopic(topic);
   } else {
-    OpenHelpPage(QString::fromStdString(topic));
+    OpenHelpPage(QString::fromStdString(topic), topic);
   }
 }
 

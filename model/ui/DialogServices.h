@@ -26,13 +26,14 @@ struct TBlockDialogServices {
 
 TBlockDialogServices& BlockDialogServices();
 
-// The help calls with the defaults described above.
-void ShowHelpContext(int32_t context);
+// The help calls with the defaults described above. A missing page is named by `title` (the
+// block dialog's caption) where one is given, not by its number.
+void ShowHelpContext(int32_t context, const std::string& title = {});
 void ShowHelpTopic(const std::string& topic);
 
-// Opens the help page `page` in the desktop's viewer; where there is no such page, or the
-// viewer cannot be started, says so (naming `topic`) through the program's message services
-// rather than doing nothing. False then.
+// Opens the help page `page` in the desktop's viewer; where there is no such page (false then,
+// naming `topic`), or the viewer fails after it started, says so through the program's
+// message services rather than doing nothing.
 bool OpenHelpPageFile(const QString& page, const std::string& topic);
 
 }  // namespace velix::ui

@@ -236,12 +236,33 @@ mode_t ProcessUmask() {
 
 }  // namespace
 
+// A target that exists but is no regular file (a device, a FIFO, a socket) is never replaced by
+// the renamed temporary file (as root that would turn a device into a regular file): it is
+// written in place, and one that cannot be opened for writing fails with the system's reason.
 TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(std::move(target)) {
   // Saving through a symbolic link replaces the file it points to, not the link.
   std::error_code ec;
   if (std::filesystem::is_symlink(target_, ec)) {
     const auto real = std::filesystem::canonical(target_, ec);
     if (!ec) target_ = real;
+  }
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    // Written in place: no temporary file, so Commit() has nothing to rename. The open does
+    // not block: a FIFO nobody reads fails (ENXIO) instead of waiting forever.
+    if (S_ISDIR(existing.st_mode)) {
+      failed_ = true;
+      errno_ = EISDIR;
+      return;
+    }
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+      failed_ = true;
+      errno_ = errno;
+      return;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return;
   }
   std::string pattern = target_.string() + ".~XXXXXX";
   fd_ = mkstemp(pattern.data());
@@ -297,6 +318,13 @@ bool TTextWriter::Commit() {
   if (fd_ < 0 || failed_) {
     Abort();
     return false;
+  }
+  if (temp_.empty()) {  // a target that is no regular file, written in place
+    const bool closed = ::close(fd_) == 0;
+    if (!closed && !errno_) errno_ = errno;
+    fd_ = -1;
+    failed_ = failed_ || !closed;
+    return closed;
   }
   // The new file takes the old one's permissions, or the usual ones for a new file.
   struct stat old {};

@@ -85,7 +85,7 @@ bool TFileRefDialog::Button2Click() {
   QPrinter printer(QPrinter::HighResolution);
   if (QPrinterInfo::defaultPrinter().isNull()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(PdfFileName());
+    printer.setOutputFileName(UnusedFileName(PdfFileName()));  // an earlier PDF stays
   }
   const bool printed = PrintTo(printer);
   ReportPrintJob(AppUiServices(), printer, printed);

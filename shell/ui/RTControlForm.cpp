@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,9 +45,12 @@ QString TipText(const QString& title) { return title.size() <= 63 ? title : titl
 
 // Stands in for the notification-area icon where the desktop has none: a small window with
 // the program's icon; a double click restores the panel, the right button opens the menu.
+// The display windows stay on top as well and come up after it; with the panel hidden it is
+// the only way back to the program, so it goes above each such window that is shown.
 class TTrayStandIn : public QWidget {
  public:
   TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
+    qApp->installEventFilter(this);
     setWindowTitle("RT-VELIX");
     auto* layout = new QHBoxLayout(this);
     auto* icon = new QLabel;
@@ -61,6 +65,16 @@ class TTrayStandIn : public QWidget {
   }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || watched == this || !watched->isWidgetType()) return false;
+    const auto* shown = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = shown->windowType();
+    // Dialogs and menus keep their place above everything.
+    if (shown->isWindow() && (shown->windowFlags() & Qt::WindowStaysOnTopHint) && type != Qt::Dialog &&
+        type != Qt::Sheet && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && isVisible())
+      QTimer::singleShot(0, this, [this] { raise(); });
+    return false;
+  }
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
   void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
   // It stands for the task-bar entry: closing it must not leave the program unreachable, so its

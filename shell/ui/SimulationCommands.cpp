@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include "foundation/MessageBoxes.h"
 #include "model/Block.h"
 #include "model/PaintWindow.h"
 #include "shell/EvalOrderCommand.h"
@@ -26,12 +27,16 @@
 #include "shell/ui/SimParaDialog.h"
 #include "shell/ui/SystemToolbar.h"
 #include "shell/ui/WatchedBlocksForm.h"
+#include "platform/ui/FileViewer.h"
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
 std::function<bool(const std::string&)>& HelpPageViewer() {
   static std::function<bool(const std::string&)> viewer = [](const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    // A viewer that starts and then fails says so as a page that is not there does.
+    OpenInViewer(QString::fromStdString(path), [](const std::string&) { MsgBoxIds(AppUiServices(), 1573, 1002, MB_ICONERROR); });
+    return true;
   };
   return viewer;
 }

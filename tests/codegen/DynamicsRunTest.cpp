@@ -248,6 +248,45 @@ TEST(DynamicsText, NonFiniteParameterStopsTheGeneration) {
   }
 }
 
+// One PID controller alone, so gcc inlines its library function into the step: every choice
+// of parts compiles under -O2 -Wall -Werror and runs clean under the sanitizers (the pure I
+// controller has a delay and reads its input's previous value), with the engine's numbers.
+TEST(PidAgainstEngine, EveryChoiceOfPartsCompilesCleanAndFollowsTheEngine) {
+  for (const int parts : {7, 2, 1, 4, 6}) {
+    TEngineCompare c(0.1L, 0, 1);
+    auto* pid = c.Marked(new blocks::TPID(&c.Form), {c.Source(Wave)});
+    pid->POn = parts & 1, pid->IOn = (parts & 2) != 0, pid->DOn = (parts & 4) != 0;
+    pid->KR = 1.25L, pid->TN = 0.75L, pid->TV = 0.25L, pid->TVz = 0.001L, pid->Y0 = 0.125L;
+    const std::string error = c.RunSanitized();
+    ASSERT_EQ(error, "") << "parts " << parts << ": " << error;
+    c.ExpectClose(1e-12L, "parts " + std::to_string(parts));
+  }
+}
+
+// A method number outside the three the blocks know stops the generation before anything is
+// written, with the run's refusal text; the three known ones generate.
+TEST(DynamicsText, UnknownIntegrationMethodStopsTheGeneration) {
+  for (const int method : {0, 1, 2, 3, 255}) {
+    TEngineCompare c(0.1L, method, 0);
+    One<blocks::TPT1>([](auto&) {})(c);
+    c.Form.IntegrationMethod = static_cast<uint8_t>(method);
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+    TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    const int result = g.Generate();
+    if (method <= 2) {
+      EXPECT_EQ(result, 0) << method << ": " << g.ErrorText();
+      continue;
+    }
+    EXPECT_EQ(result, 27) << method;
+    EXPECT_EQ(g.ErrorText(), "Das Integrationsverfahren " + std::to_string(method) +
+                                 " ist unbekannt. Wählen Sie in den Simulationsparametern Euler, Runge-Kutta oder "
+                                 "Matrixexponential.");
+    EXPECT_FALSE(std::filesystem::exists(c.Dir / "ctrl.c")) << method;
+  }
+}
+
 // The balanced model of a third-order transfer function whose poles span two decades,
 // checked by scipy (tools/check_codegen_statespace.py): ss2tf gives the normalised b/a, the
 // eigenvalues are kept, and A is the companion matrix under a diagonal similarity by powers of

@@ -1,9 +1,11 @@
 // Pascal text-file semantics of TTextReader and the safe saving of TTextWriter.
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +316,43 @@ TEST_F(TextFileTest, SavingThroughALinkKeepsTheLink) {
   ASSERT_TRUE(w.Commit());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Slurp(real), "new");
+}
+
+// A target that is no regular file is written where it is, never replaced by a renamed file
+// (as root that would turn a device into a regular file): a FIFO with a reader gets the text,
+// one without a reader and a folder fail with the system's reason; each stays what it was.
+TEST_F(TextFileTest, TargetsThatAreNoRegularFileAreWrittenInPlaceNeverReplaced) {
+  const fs::path fifo = dir_ / "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    TTextWriter w(fifo);  // nobody reads: no wait, the open fails
+    EXPECT_FALSE(w.IsOpen());
+    w.WriteLn("text");
+    EXPECT_FALSE(w.Commit());
+    EXPECT_EQ(w.ErrorNumber(), ENXIO);
+  }
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    TTextWriter w(fifo);
+    ASSERT_TRUE(w.IsOpen());
+    w.WriteLn("Grüße");
+    ASSERT_TRUE(w.Commit());
+  }
+  char bytes[32] = {};
+  const ssize_t n = ::read(reader, bytes, sizeof bytes);
+  ::close(reader);
+  EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<size_t>(n) : 0), "Gr\xFC\xDF" "e\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const fs::path folder = dir_ / "folder.txt";
+  fs::create_directory(folder);
+  TTextWriter w(folder);
+  w.WriteLn("text");
+  EXPECT_FALSE(w.Commit());
+  EXPECT_EQ(w.ErrorNumber(), EISDIR);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(EntryCount(), 2u) << "no temporary file is left";
 }
 
 TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {

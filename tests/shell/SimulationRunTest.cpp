@@ -82,7 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
                        b.Add("A");
                        b.Form.StepSize = 0;
                      },
-                     true, kStepSizeNotPositiveText}),
+                     true, kStepSizeNotPositiveText},
+        // A method number the file gives but no block can step with (3, 7, 255).
+        TRefusalCase{"UnknownIntegrationMethod",
+                     [](TRunBench& b) {
+                       b.Add("A");
+                       b.Form.IntegrationMethod = 7;
+                     },
+                     true,
+                     "Das Integrationsverfahren 7 ist unbekannt. Wählen Sie in den Simulationsparametern Euler, "
+                     "Runge-Kutta oder Matrixexponential."}),
     [](const testing::TestParamInfo<TRefusalCase>& info) { return info.param.Name; });
 
 TEST(Run, ChecksStopAtTheFirstRefusingBlock) {

@@ -2,7 +2,6 @@
 // output commands.
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -39,6 +38,7 @@
 #include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::plc::editor {
@@ -126,7 +126,10 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
         if (parts.size() == 2 && parts[0].compare(topic, Qt::CaseInsensitive) == 0) page = folder + QLatin1Char('/') + parts[1];
       }
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    ui::OpenInViewer(page, [page](const std::string& reason) {
+      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + page.toStdString() + "\" kann nicht angezeigt werden: " + reason,
+                                     "Fehler", MB_OK | MB_ICONERROR);
+    });
   };
 }
 
@@ -397,7 +400,7 @@ void AwlEditorWindow::PrintClicked() {
     const QString folder = file.contains(QLatin1Char('*')) ? QDir::homePath() : program.absolutePath();
     const QString base = file.contains(QLatin1Char('*')) ? QStringLiteral("AWL-Editor") : program.completeBaseName();
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(folder + QLatin1Char('/') + base + QStringLiteral(".pdf"));
+    printer->setOutputFileName(ui::UnusedFileName(folder + QLatin1Char('/') + base + QStringLiteral(".pdf")));
   } else {
     QPrintDialog dialog(printer.get(), this);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);

@@ -91,7 +91,7 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
   for (const char* name : {"notes.txt", "text.bmp"}) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Zeile 1\nZeile 2\n");
+    f.write("Zeile 1\ngedr\xFCckt \x80\n");  // Windows-1252: ü and the euro sign
   }
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));  // there, but no file to read
   const struct {
@@ -120,7 +120,7 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
     QCoreApplication::processEvents();  // the timer of a view that never opened
     EXPECT_EQ(title, c.Shown ? path : QString()) << c.Name;
     if (c.Shown && c.Bitmap) EXPECT_EQ(picture, QSize(7, 5));
-    if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, "Zeile 1\nZeile 2\n");
+    if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, QString::fromUtf8("Zeile 1\ngedrückt €\n"));
   }
 }
 

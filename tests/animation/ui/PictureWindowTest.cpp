@@ -10,6 +10,7 @@
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/UiServices.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QDesktopServices>
 #include <QScreen>
 #include <QUrl>
 
@@ -279,7 +279,10 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
   std::filesystem::create_directories(folder + "/TEST.HLP");
   std::ofstream(folder + "/TEST.HLP/index.html") << "<html></html>";
   TOpened opened;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  const auto saved = velix::ui::ViewerStarter();
+  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
+    opened.Open(QUrl::fromLocalFile(file));
+  };
   TScriptedUiServices ui;
   velix::ui::SetAppUiServices(&ui);
   TPicture p;
@@ -307,7 +310,7 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
   }
   EXPECT_EQ(ui.Boxes().back().Text, "'abc' ist kein gültiger Integerwert");
   velix::ui::SetAppUiServices(nullptr);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  velix::ui::ViewerStarter() = saved;
   std::filesystem::remove_all(folder);
 }
 
@@ -316,7 +319,10 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
 TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
   App();
   TOpened opened;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+  const auto saved = velix::ui::ViewerStarter();
+  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
+    opened.Open(QUrl::fromLocalFile(file));
+  };
   TScriptedUiServices ui;
   velix::ui::SetAppUiServices(&ui);
   const struct {
@@ -333,7 +339,7 @@ TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
   }
   EXPECT_EQ(ui.Boxes().back().Text, "Anzeigeprogramm Datei /tmp/plain nicht gefunden!");
   velix::ui::SetAppUiServices(nullptr);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  velix::ui::ViewerStarter() = saved;
 }
 
 TEST(PictureWindow, WindowsKeyCodes) {

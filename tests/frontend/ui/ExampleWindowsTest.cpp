@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "blocks/display/OutputBlock.h"
+#include "shell/ui/RTControlForm.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
 
 namespace velix::ui {
@@ -97,6 +98,21 @@ std::string ShownTitle(QWidget* w) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
 }
 
+// The client windows from bottom to top, as the window manager stacks them.
+std::vector<unsigned long> StackingOrder() {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  p.waitForFinished(10000);
+  std::vector<unsigned long> ids;
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const QString& part : text.mid(text.indexOf('#') + 1).split(',')) {
+    bool ok = false;
+    const unsigned long id = part.trimmed().toULong(&ok, 16);
+    if (ok) ids.push_back(id);
+  }
+  return ids;
+}
+
 // Run by the next test on a virtual X server with a window manager: the window system shows
 // each window's own caption and nothing after it (no application or system name appended, so
 // no window keeps the name of a system opened before), and a window stored at the top edge has
@@ -145,6 +161,23 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
     EXPECT_GT(w.Window->geometry().top(), 0) << w.Block->BlockName << ": the title bar above the client";
   }
   EXPECT_EQ(checked, 4);
+
+  // Without a notification area the stand-in for its icon is the way back to the hidden panel:
+  // it stays above the display windows, which stay on top too and were shown after it.
+  QWidget* standIn = m.ControlPanel() ? m.ControlPanel()->TrayStandIn() : nullptr;
+  ASSERT_NE(standIn, nullptr);
+  auto standInOnTop = [&] {
+    const std::vector<unsigned long> order = StackingOrder();
+    const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+    const auto top = at(standIn);
+    if (top >= static_cast<long>(order.size())) return false;
+    for (const TShownWindow& w : windows)
+      if (at(w.Window) >= top) return false;
+    return true;
+  };
+  wait.restart();
+  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(standInOnTop());
   program.reset();
   manager.terminate();
   manager.waitForFinished(5000);

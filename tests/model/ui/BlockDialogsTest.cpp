@@ -4,6 +4,8 @@
 #include "studies/OptPar.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -65,6 +67,50 @@ TEST_F(BlockDialogs, HelpWithoutAPageSaysSo) {
   EXPECT_EQ(ui_.Boxes()[1].Text, "Zum Thema \"99999\" gibt es keine Hilfeseite.");
   EXPECT_FALSE(OpenHelpPageFile(QStringLiteral("/nicht/da.html"), "Inhalt"));
   EXPECT_EQ(ui_.Boxes().size(), 3u);
+
+  // A block dialog's help names the dialog (or, without a caption, the block), not its type number.
+  model::TBlock block(&main_, "PT1", 314, 1, 1, 0, 0, 40, 40, false, -1);
+  block.BlockName = "Strecke";
+  QWidget owner;
+  TVeBlockDialog dialog(&owner, block);
+  dialog.setWindowTitle(QStringLiteral("PT1-Glied"));
+  dialog.HelpBtn->click();
+  dialog.setWindowTitle(QString());
+  dialog.HelpBtn->click();
+  ASSERT_EQ(ui_.Boxes().size(), 5u);
+  EXPECT_EQ(ui_.Boxes()[3].Text, "Zum Thema \"PT1-Glied\" gibt es keine Hilfeseite.");
+  EXPECT_EQ(ui_.Boxes()[4].Text, "Zum Thema \"Strecke\" gibt es keine Hilfeseite.");
+}
+
+// A page that exists but whose viewer starts and then fails (the desktop opener finds no
+// program) is reported with the opener's reason, not taken as shown.
+TEST_F(BlockDialogs, HelpWhoseViewerFailsSaysSo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString opener = dir.filePath(QStringLiteral("xdg-open"));
+  {
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+  }
+  QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString page = dir.filePath(QStringLiteral("Thema.html"));
+  {
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+  }
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
+  EXPECT_TRUE(OpenHelpPageFile(page, "Thema"));
+  QDeadlineTimer guard(120000);  // against a hang only: the box comes when the opener has ended
+  while (ui_.Boxes().empty() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  qputenv("PATH", path);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, "Die Hilfeseite \"" + page.toStdString() +
+                                     "\" kann nicht angezeigt werden: xdg-open: no method available for opening '" +
+                                     page.toStdString() + "'");
+  EXPECT_EQ(ui_.Boxes()[0].Caption, "Fehler");
 }
 
 TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {

@@ -776,6 +776,18 @@ TEST_F(ToolsFixture, PrintingWithoutAPrinterWritesAPdfBesideTheProgram) {
   EXPECT_TRUE(QFileInfo::exists(side.filePath(QStringLiteral("prog.pdf"))));
   ASSERT_EQ(boxes.script.Boxes().size(), 1u);
   EXPECT_NE(boxes.script.Boxes()[0].Text.find("prog.pdf"), std::string::npos);
+
+  // A second print keeps the first file and takes the next free name.
+  QFile first(side.filePath(QStringLiteral("prog.pdf")));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  const QByteArray before = first.readAll();
+  first.close();
+  window.Action(C::Print)->trigger();
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), before);
+  EXPECT_TRUE(QFileInfo::exists(side.filePath(QStringLiteral("prog (2).pdf"))));
+  ASSERT_EQ(boxes.script.Boxes().size(), 2u);
+  EXPECT_NE(boxes.script.Boxes()[1].Text.find("prog (2).pdf"), std::string::npos);
 }
 
 // A replace changes the text like typing does: the compiled program no longer stands for it.

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -352,6 +355,28 @@ TEST(FileRefDialog, PrintingWithoutAPrinterSaysWhereThePdfWentOrThatItFailed) {
     SetAppUiServices(nullptr);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(FileRefDialog, ASecondPrintWithoutAPrinterKeepsTheFirstPdf) {
+  velix::test::TestApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    QFile earlier(dir.filePath("anlage-Dateiverknuepfungen.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+  }
+  TScriptedUiServices ui;
+  SetAppUiServices(&ui);
+  TFileRefDialog refs(nullptr, {{"A.SIM", "Eins", "SIM"}}, dir.filePath("anlage.bsy").toStdString());
+  EXPECT_TRUE(refs.Button2Click());
+  SetAppUiServices(nullptr);
+  QFile earlier(dir.filePath("anlage-Dateiverknuepfungen.pdf"));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("anlage-Dateiverknuepfungen (2).pdf")));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_NE(ui.Boxes()[0].Text.find("anlage-Dateiverknuepfungen (2).pdf"), std::string::npos) << ui.Boxes()[0].Text;
 }
 
 TEST(HardwareDriverForm, ListsTheDriversOrShowsTheFolderOfNone) {

@@ -5,6 +5,7 @@
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/SmallDialogs.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
@@ -84,7 +85,10 @@ class TQtButtonScreens : public TButtonServices {
     if (!file.open(QIODevice::ReadOnly)) return false;
     TTXTShowDialog dialog(OwnerOf(picture));
     dialog.setWindowTitle(name);
-    dialog.Memo1->setPlainText(QString::fromLocal8Bit(file.readAll()));
+    // Text files are Windows-1252, whatever the locale says.
+    const QByteArray bytes = file.readAll();
+    dialog.Memo1->setPlainText(QString::fromStdString(
+        rtl::Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
     dialog.exec();
     return true;
   }
