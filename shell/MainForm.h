@@ -313,6 +313,8 @@ class TMainForm : public display::TMessageOptions {
   // ---- state and defaults (MainForm.cpp) ------------------------------------------------------
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
   void SetDefaults();
+  // Both scroll positions of the canvas to 0 (its view follows).
+  void ResetScroll();
   // A box through Ui; without Ui it is answered with its default button, as in an unattended run.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   // A box with text number textId and caption number captionId (0: "RT-VELIX").

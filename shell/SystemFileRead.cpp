@@ -45,8 +45,7 @@ int32_t ReadCount(rtl::TTextReader& file, const char* what) {
   int count = 0;
   file.ReadLn(count);
   CheckRead(file, what);
-  if (count < 0) Broken(file, std::string("negative Anzahl in ") + what);
-  return count;
+  return count;  // a negative count reads no records
 }
 
 bool ContainsNoCase(const std::string& text, const char* part) {
@@ -171,6 +170,7 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     return false;
   }
   if (!noHistory) AddToHistory(name);
+  ResetScroll();
   return true;
 }
 

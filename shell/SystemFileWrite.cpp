@@ -232,13 +232,15 @@ void TMainForm::Neu1Click() {
   if (Modified) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
-    if (answer == IDYES) Save();
+    // A save that was refused, failed or cancelled keeps the system the user chose to keep.
+    if (answer == IDYES && !Save()) return;
   }
   ClearModel();
   ProjectInfo.Clear(General);
   RoutesDirty = true;
   Modified = false;
   SetDefaults();
+  ResetScroll();
   UpdateControls();
 }
 
