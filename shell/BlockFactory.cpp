@@ -283,16 +283,16 @@ model::TBlock* TMainForm::CreateBlock(int32_t typeId, bool findFreePlace,
   return block;
 }
 
-int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
+std::optional<int32_t> TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
   if (FileVersion != 0) {
-    if (!shell::SkipToLineContaining(file, "[Block #")) return -1;
+    if (!shell::SkipToLineContaining(file, "[Block #")) return std::nullopt;
     // The header line's number was read with it; the type id starts the next line.
-    int typeId = -1;
-    if (!file.Read(typeId)) return -1;
+    int typeId = 0;
+    if (!file.Read(typeId)) return std::nullopt;
     file.ReadLn();
     return typeId;
   }
-  if (file.Eof()) return -1;
+  if (file.Eof()) return std::nullopt;
   const int32_t id = shell::KeywordToTypeId(file.ReadLn());
   return id < 0 ? kNoTypeId : id;
 }

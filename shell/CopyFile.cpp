@@ -156,10 +156,10 @@ void RollBack(TMainForm& form, int b0, int c0) {
 
 void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
   for (int i = 0; i < n; ++i) {
-    const int32_t typeId = form.ReadBlockHeader(r);
-    if (typeId < 0 || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
-    model::TBlock* block = form.CreateBlock(typeId, false, true, false, -1, false);
-    if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(typeId));
+    const std::optional<int32_t> typeId = form.ReadBlockHeader(r);
+    if (!typeId || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
+    model::TBlock* block = form.CreateBlock(*typeId, false, true, false, -1, false);
+    if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(*typeId));
     block->ReadFromFile(r);
     if (r.Failed()) Damaged("Block " + std::to_string(i) + " unvollständig");
   }

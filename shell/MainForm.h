@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -356,9 +357,9 @@ class TMainForm : public display::TMessageOptions {
   // while running or read-only, with message 1580 for an unknown type) when nothing was made.
   model::TBlock* CreateBlock(int32_t typeId, bool findFreePlace, bool allowedWhileReadOnly,
                              bool placeNow, int32_t parentIndex, bool passive);
-  // The type id of the next block record; -1 when none can be read, -2 for a version-0
-  // keyword that names no type.
-  int32_t ReadBlockHeader(rtl::TTextReader& file);
+  // The type id of the next block record, whatever its value (a version-0 keyword that names
+  // no type gives an id no class has); nothing when no record header can be read.
+  std::optional<int32_t> ReadBlockHeader(rtl::TTextReader& file);
 
   // ---- system files (SystemFile*.cpp) ---------------------------------------------------------
   // Opens a system or superblock file; on any refusal or read error the open system stays.

@@ -152,11 +152,11 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
   ReadSection(form, file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
   for (int32_t g = 0; g < count; ++g) {
-    const int32_t typeId = form.ReadBlockHeader(file);
+    const std::optional<int32_t> typeId = form.ReadBlockHeader(file);
     CheckRead(file, "einem Blockkopf");
-    if (typeId == -1) Broken(file, "Block " + std::to_string(g) + " fehlt");
-    // A negative id or a keyword of no type is reported by the factory like an unknown id.
-    model::TBlock* block = form.CreateBlock(typeId, false, true, false, parentIndex, passive);
+    if (!typeId) Broken(file, "Block " + std::to_string(g) + " fehlt");
+    // Any id without a class (a keyword of no type included) is reported by the factory.
+    model::TBlock* block = form.CreateBlock(*typeId, false, true, false, parentIndex, passive);
     // An unknown type has been reported by the factory; the rest cannot be placed.
     if (block == nullptr) throw EFileReadError("");
     ++out.BlockCount;

@@ -73,6 +73,8 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
       {"unknown type id", "402   CCODE", "999   CCODE", "M1580"},
       {"type id without any class", "402   CCODE", "302   CCODE", "M1580"},
+      {"type id -1", "402   CCODE", "-1   CCODE", "M1580"},
+      {"type id -2", "402   CCODE", "-2   CCODE", "M1580"},
       {"huge block count", "[Block Count]\r\n15", "[Block Count]\r\n2147483647", "Block 15 fehlt"},
       {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
