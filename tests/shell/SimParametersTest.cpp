@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/Clock.h"
 #include "shell/MainForm.h"
 #include "shell/SimParameters.h"
 
@@ -37,8 +38,10 @@ TEST(SimParameters, StepLimitsFollowTheRealTimeSwitchAndTheCounter) {
     ExpectDecimal(l.Min, c.min);
     ExpectDecimal(l.Max, c.max);
   }
-  // The dialog's own counter is the nominal one.
-  ExpectDecimal(StepLimits(true).Max, 214.0L);
+  // The program paces with a counter of 10 MHz, so real-time steps run from 1e-7 s to 214 s.
+  EXPECT_EQ(TSteadyClock().Frequency(), 10'000'000);
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Min, 1e-7L);
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Max, 214.0L);
 }
 
 TEST(SimParameters, StepCountTextAndTheProcessSwitch) {

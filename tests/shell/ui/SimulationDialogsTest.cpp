@@ -8,6 +8,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "model/Block.h"
+#include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
@@ -48,7 +49,7 @@ struct DialogForm : ::testing::Test {
 
 TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
   form.StepSize = 0;  // as a file may hold it
-  TVeSimParaDialog d(nullptr, form);
+  TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
   EXPECT_EQ(d.nStepsLabel->text(), "*****");
   d.OKBtnClick();
   EXPECT_NE(d.result(), QDialog::Accepted);
@@ -72,7 +73,7 @@ TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
 }
 
 TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
-  TVeSimParaDialog d(nullptr, form);
+  TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
   EXPECT_FALSE(d.IgnoreCheckBox->isEnabled());
   EXPECT_EQ(d.TEdit->MinValue(), 1e-15L);
   EXPECT_EQ(d.TEdit->MaxValue(), 1e30L);
@@ -111,7 +112,7 @@ TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
   EXPECT_TRUE(form.RealTime);
   EXPECT_TRUE(form.RealTimeProcess);
   // Unchecking real time drops the process switch at once.
-  TVeSimParaDialog again(nullptr, form);
+  TVeSimParaDialog again(nullptr, form, TSteadyClock::kFrequency);
   EXPECT_TRUE(again.StoppOtherThreadsBox->isChecked());
   again.RealTimeCheckBox->click();
   EXPECT_FALSE(again.StoppOtherThreadsBox->isChecked());
@@ -131,7 +132,7 @@ TEST_F(DialogForm, OnlyTheIntegrationMethodChangedTellsNoBlock) {
   form.BlockList.Add(block);
   auto run = [this](std::function<void(TVeSimParaDialog&)> edit) {
     shell::Parameter1Click(form, [this, edit] {
-      TVeSimParaDialog d(nullptr, form);
+      TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
       edit(d);
       d.OKBtnClick();
       return d.result() == QDialog::Accepted;
