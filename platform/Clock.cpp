@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ratio>
 #include <thread>
 
 namespace velix {
 
-namespace {
-using TTicks = std::chrono::duration<std::int64_t, std::ratio<1, TSteadyClock::kFrequency>>;
-}  // namespace
-
 std::int64_t TSteadyClock::Now() const {
-  return std::chrono::duration_cast<TTicks>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void TSteadyClock::SleepFor(std::int64_t ticks) {
-  if (ticks > 0) std::this_thread::sleep_for(TTicks(ticks));
+  if (ticks > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ticks));
 }
 
 void TSteadyClock::SleepUntil(std::int64_t tick) {
-  std::this_thread::sleep_until(std::chrono::time_point<std::chrono::steady_clock, TTicks>(TTicks(tick)));
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(tick)));
 }
 
 void TSteadyClock::Spin() {

@@ -32,14 +32,11 @@ class TClock {
   std::int64_t TicksFromMicroseconds(std::int64_t us) const { return us * Frequency() / 1'000'000; }
 };
 
-// std::chrono::steady_clock counted in ticks of 100 ns, as a performance counter of 10 MHz. The
-// run paces with it, and the real-time step limits of the parameter dialog follow from its
-// frequency (one tick .. 2^31 - 1 ticks: 1e-7 s .. 214 s).
+// std::chrono::steady_clock in nanoseconds.
 class TSteadyClock : public TClock {
  public:
-  static constexpr std::int64_t kFrequency = 10'000'000;
   std::int64_t Now() const override;
-  std::int64_t Frequency() const override { return kFrequency; }
+  std::int64_t Frequency() const override { return 1'000'000'000; }
   void SleepFor(std::int64_t ticks) override;
   void SleepUntil(std::int64_t tick) override;
   void Spin() override;

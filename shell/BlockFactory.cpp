@@ -283,9 +283,17 @@ model::TBlock* TMainForm::CreateBlock(int32_t typeId, bool findFreePlace,
   return block;
 }
 
-std::optional<int32_t> TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
-  if (FileVersion != 0) {
-    if (!shell::SkipToLineContaining(file, "[Block #")) return std::nullopt;
+int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
+  return shell::ReadBlockRecordHeader(*this, file).value_or(-1);
+}
+
+}  // namespace velix
+
+namespace velix::shell {
+
+std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file) {
+  if (form.FileVersion != 0) {
+    if (!SkipToLineContaining(file, "[Block #")) return std::nullopt;
     // The header line's number was read with it; the type id starts the next line.
     int typeId = 0;
     if (!file.Read(typeId)) return std::nullopt;
@@ -293,8 +301,8 @@ std::optional<int32_t> TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
     return typeId;
   }
   if (file.Eof()) return std::nullopt;
-  const int32_t id = shell::KeywordToTypeId(file.ReadLn());
+  const int32_t id = KeywordToTypeId(file.ReadLn());
   return id < 0 ? kNoTypeId : id;
 }
 
-}  // namespace velix
+}  // namespace velix::shell

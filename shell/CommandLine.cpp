@@ -33,7 +33,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const char sw = SwitchOf(arg);
     if (sw != 0) {
       if (several) result.Switches.push_back(sw);
-    } else if (!LooksLikeSwitch(arg)) {
+    } else if (LooksLikeSwitch(arg)) {
+      result.UnknownSwitches.push_back(arg);  // passed over without a word
+    } else {
       result.FileName = arg;
     }
   }
@@ -56,6 +58,7 @@ TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::stri
   const TCommandLine cmd = ParseCommandLine(args);
   TCommandLineResult result;
   result.FileName = cmd.FileName;
+  result.UnknownSwitches = cmd.UnknownSwitches;
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.

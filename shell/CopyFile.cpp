@@ -158,7 +158,7 @@ void RollBack(TMainForm& form, int b0, int c0) {
 
 void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
   for (int i = 0; i < n; ++i) {
-    const std::optional<int32_t> typeId = form.ReadBlockHeader(r);
+    const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, r);
     if (!typeId || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
     model::TBlock* block = form.CreateBlock(*typeId, false, true, false, -1, false);
     if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(*typeId));

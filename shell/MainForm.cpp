@@ -1,19 +1,12 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
-#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 
 namespace velix {
 
 namespace {
 constexpr int32_t kQualityTypeId = 451;
-}
-
-void TMainForm::ResetScroll() {
-  if (PaintWindow == nullptr) return;
-  PaintWindow->ScrollX = PaintWindow->ScrollY = 0;
-  if (PaintWindow->Host() != nullptr) PaintWindow->Host()->Scrolled();
 }
 
 void TMainForm::SetDefaults() {

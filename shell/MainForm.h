@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -314,8 +313,6 @@ class TMainForm : public display::TMessageOptions {
   // ---- state and defaults (MainForm.cpp) ------------------------------------------------------
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
   void SetDefaults();
-  // Both scroll positions of the canvas to 0 (its view follows).
-  void ResetScroll();
   // A box through Ui; without Ui it is answered with its default button, as in an unattended run.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   // A box with text number textId and caption number captionId (0: "RT-VELIX").
@@ -357,9 +354,9 @@ class TMainForm : public display::TMessageOptions {
   // while running or read-only, with message 1580 for an unknown type) when nothing was made.
   model::TBlock* CreateBlock(int32_t typeId, bool findFreePlace, bool allowedWhileReadOnly,
                              bool placeNow, int32_t parentIndex, bool passive);
-  // The type id of the next block record, whatever its value (a version-0 keyword that names
-  // no type gives an id no class has); nothing when no record header can be read.
-  std::optional<int32_t> ReadBlockHeader(rtl::TTextReader& file);
+  // The type id of the next block record; -1 when none can be read, -2 for a version-0
+  // keyword that names no type.
+  int32_t ReadBlockHeader(rtl::TTextReader& file);
 
   // ---- system files (SystemFile*.cpp) ---------------------------------------------------------
   // Opens a system or superblock file; on any refusal or read error the open system stays.

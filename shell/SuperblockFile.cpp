@@ -152,7 +152,7 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
   ReadSection(form, file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
   for (int32_t g = 0; g < count; ++g) {
-    const std::optional<int32_t> typeId = form.ReadBlockHeader(file);
+    const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, file);
     CheckRead(file, "einem Blockkopf");
     if (!typeId) Broken(file, "Block " + std::to_string(g) + " fehlt");
     // Any id without a class (a keyword of no type included) is reported by the factory.

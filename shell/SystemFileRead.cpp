@@ -170,7 +170,7 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     return false;
   }
   if (!noHistory) AddToHistory(name);
-  ResetScroll();
+  shell::ResetScroll(*this);
   return true;
 }
 
@@ -224,7 +224,7 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
   ReadSection(file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
   for (int32_t i = 0; i < count; ++i) {
-    const std::optional<int32_t> typeId = ReadBlockHeader(file);
+    const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(*this, file);
     CheckRead(file, "einem Blockkopf");
     if (!typeId) Broken(file, "Block " + std::to_string(i) + " fehlt");
     // Any id without a class (a keyword of no type included) is reported by the factory.

@@ -6,6 +6,7 @@
 
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -240,7 +241,7 @@ void TMainForm::Neu1Click() {
   RoutesDirty = true;
   Modified = false;
   SetDefaults();
-  ResetScroll();
+  shell::ResetScroll(*this);
   UpdateControls();
 }
 
@@ -294,3 +295,14 @@ void TMainForm::RebuildBatchParList() {
 }
 
 }  // namespace velix
+
+namespace velix::shell {
+
+void ResetScroll(TMainForm& form) {
+  model::TPaintWindow* canvas = form.PaintWindow;
+  if (canvas == nullptr) return;
+  canvas->ScrollX = canvas->ScrollY = 0;
+  if (canvas->Host() != nullptr) canvas->Host()->Scrolled();
+}
+
+}  // namespace velix::shell

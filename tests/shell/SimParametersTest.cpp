@@ -38,10 +38,10 @@ TEST(SimParameters, StepLimitsFollowTheRealTimeSwitchAndTheCounter) {
     ExpectDecimal(l.Min, c.min);
     ExpectDecimal(l.Max, c.max);
   }
-  // The program paces with a counter of 10 MHz, so real-time steps run from 1e-7 s to 214 s.
-  EXPECT_EQ(TSteadyClock().Frequency(), 10'000'000);
-  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Min, 1e-7L);
-  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Max, 214.0L);
+  // The program paces with the steady clock, a counter of nanoseconds: real-time steps run from
+  // 1e-9 s to 2.14 s.
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Min, 1e-9L);
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Max, 2.14L);
 }
 
 TEST(SimParameters, StepCountTextAndTheProcessSwitch) {

@@ -72,6 +72,7 @@ TEST_F(StateTest, CommandLine) {
     std::vector<std::string> Args;
     const char* File;
     std::vector<char> Switches;
+    std::vector<std::string> Unknown = {};  // passed over
   };
   const Case cases[] = {
       {{"x.bsy", "/s"}, "x.bsy", {'S'}},
@@ -87,14 +88,15 @@ TEST_F(StateTest, CommandLine) {
       {{"x.bsy", "-c", "/S"}, "-c.BSY", {'S'}},
       {{"-e"}, "-e.BSY", {}},
       // "/" and a character that names no switch is neither a switch nor the file.
-      {{"x.bsy", "/X"}, "x.bsy", {}},
-      {{"x.bsy", "/q", "/s", "/7"}, "x.bsy", {'S'}},
-      {{"/X", "/C"}, "", {'C'}},
+      {{"x.bsy", "/X"}, "x.bsy", {}, {"/X"}},
+      {{"x.bsy", "/q", "/s", "/7"}, "x.bsy", {'S'}, {"/q", "/7"}},
+      {{"/X", "/C"}, "", {'C'}, {"/X"}},
   };
   for (const Case& c : cases) {
     const TCommandLine cmd = ParseCommandLine(c.Args);
     EXPECT_EQ(cmd.FileName, c.File) << c.Args.size();
     EXPECT_EQ(cmd.Switches, c.Switches) << c.Args.size();
+    EXPECT_EQ(cmd.UnknownSwitches, c.Unknown) << c.Args.size();
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "model/Block.h"
-#include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
@@ -47,9 +46,12 @@ struct DialogForm : ::testing::Test {
   velix::TScriptedUiServices ui;
 };
 
+// The dialogs below are given a counter of 10 MHz: real-time steps from 1e-7 s to 214 s.
+constexpr int64_t kCounter = 10'000'000;
+
 TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
   form.StepSize = 0;  // as a file may hold it
-  TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
+  TVeSimParaDialog d(nullptr, form, kCounter);
   EXPECT_EQ(d.nStepsLabel->text(), "*****");
   d.OKBtnClick();
   EXPECT_NE(d.result(), QDialog::Accepted);
@@ -73,7 +75,7 @@ TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
 }
 
 TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
-  TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
+  TVeSimParaDialog d(nullptr, form, kCounter);
   EXPECT_FALSE(d.IgnoreCheckBox->isEnabled());
   EXPECT_EQ(d.TEdit->MinValue(), 1e-15L);
   EXPECT_EQ(d.TEdit->MaxValue(), 1e30L);
@@ -112,7 +114,7 @@ TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
   EXPECT_TRUE(form.RealTime);
   EXPECT_TRUE(form.RealTimeProcess);
   // Unchecking real time drops the process switch at once.
-  TVeSimParaDialog again(nullptr, form, TSteadyClock::kFrequency);
+  TVeSimParaDialog again(nullptr, form, kCounter);
   EXPECT_TRUE(again.StoppOtherThreadsBox->isChecked());
   again.RealTimeCheckBox->click();
   EXPECT_FALSE(again.StoppOtherThreadsBox->isChecked());
@@ -132,7 +134,7 @@ TEST_F(DialogForm, OnlyTheIntegrationMethodChangedTellsNoBlock) {
   form.BlockList.Add(block);
   auto run = [this](std::function<void(TVeSimParaDialog&)> edit) {
     shell::Parameter1Click(form, [this, edit] {
-      TVeSimParaDialog d(nullptr, form, TSteadyClock::kFrequency);
+      TVeSimParaDialog d(nullptr, form, kCounter);
       edit(d);
       d.OKBtnClick();
       return d.result() == QDialog::Accepted;
