@@ -321,10 +321,11 @@ TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
     b->BlockName = "Messung";
     b->FileName = c.stored;
     const auto out = Play(f, b, {0.5L});
-    if (c.fromSearchFolder)
+    if (c.fromSearchFolder) {
       EXPECT_EQ(b->FileName, b->ResolvedFileName()) << c.stored;
-    else
+    } else {
       EXPECT_EQ(b->FileName, c.stored);  // a name that stands for its file stays as written
+    }
     if (c.expected.empty()) {
       EXPECT_TRUE(out.empty()) << c.stored;
       ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.stored;

@@ -319,6 +319,7 @@ TEST(RunChecks, NegativeIntegrationTimeIntegratesWithTheOppositeSign) {
 TEST(RunChecks, IntegrationTimeThatIsNoNumberRuns) {
   TMainForm form;
   SetRun(form, 0.1L, 2, 0);
+  form.RangeCheck = false;  // with it, the run's own check stops at the first value that is none
   auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
   auto* b = Add(form, new TInt(&form));
   b->TI = NAN;

@@ -297,6 +297,8 @@ TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
 // check refuses those the step cannot take (a numerator above the denominator divides by
 // a_m = 0), and runs an ODE system without states.
 TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
+  // A record without its header line, which names the block's place in the list.
+  const auto Body = [](const std::string& rec) { return rec.substr(rec.find("\r\n")); };
   TMainForm form;
   form.FileVersion = 300;
   form.StepSize = 0.1L;
@@ -317,7 +319,7 @@ TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
     ASSERT_NO_THROW(ReadRecord(*again, rec));
     EXPECT_EQ(again->NumDegree, c.M);
     EXPECT_EQ(again->Order, c.N);
-    EXPECT_EQ(RecordOf(*again), rec);
+    EXPECT_EQ(Body(RecordOf(*again)), Body(rec));
     const size_t boxes = ui.Boxes().size();
     EXPECT_EQ(again->CanSimulate(), c.Runs);
     if (!c.Runs) {
@@ -334,7 +336,7 @@ TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
   auto* again = Add(form, new TDglSys(&form));
   ASSERT_NO_THROW(ReadRecord(*again, rec));
   EXPECT_EQ(again->Order, 0);
-  EXPECT_EQ(RecordOf(*again), rec);
+  EXPECT_EQ(Body(RecordOf(*again)), Body(rec));
   auto* one = Add(form, new TConst(&form, 0, 0, false, -1));
   one->Outputs[1] = 0.5L;
   again->Inputs[1] = {one, 1};
