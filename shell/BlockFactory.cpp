@@ -284,17 +284,25 @@ model::TBlock* TMainForm::CreateBlock(int32_t typeId, bool findFreePlace,
 }
 
 int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
-  if (FileVersion != 0) {
-    if (!shell::SkipToLineContaining(file, "[Block #")) return -1;
-    // The header line's number was read with it; the type id starts the next line.
-    int typeId = -1;
-    if (!file.Read(typeId)) return -1;
-    file.ReadLn();
-    return typeId;
-  }
-  if (file.Eof()) return -1;
-  const int32_t id = shell::KeywordToTypeId(file.ReadLn());
-  return id < 0 ? kNoTypeId : id;
+  return shell::ReadBlockRecordHeader(*this, file).value_or(-1);
 }
 
 }  // namespace velix
+
+namespace velix::shell {
+
+std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file) {
+  if (form.FileVersion != 0) {
+    if (!SkipToLineContaining(file, "[Block #")) return std::nullopt;
+    // The header line's number was read with it; the type id starts the next line.
+    int typeId = 0;
+    if (!file.Read(typeId)) return std::nullopt;
+    file.ReadLn();
+    return typeId;
+  }
+  if (file.Eof()) return std::nullopt;
+  const int32_t id = KeywordToTypeId(file.ReadLn());
+  return id < 0 ? kNoTypeId : id;
+}
+
+}  // namespace velix::shell

@@ -3,8 +3,6 @@
 #include <filesystem>
 
 #include "platform/PathResolver.h"
-#include "platform/UiServices.h"
-#include "foundation/StringLibrary.h"
 #include "shell/CommandLineApply.h"
 #include "shell/MainForm.h"
 
@@ -12,7 +10,8 @@ namespace velix::shell {
 
 namespace {
 
-bool LooksLikeSwitch(const std::string& arg) { return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-'); }
+// Every path here holds "/", so a switch is a whole argument of "/" and one character.
+bool LooksLikeSwitch(const std::string& arg) { return arg.size() == 2 && arg[0] == '/'; }
 
 char SwitchOf(const std::string& arg) {
   if (!LooksLikeSwitch(arg)) return 0;
@@ -35,7 +34,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (sw != 0) {
       if (several) result.Switches.push_back(sw);
     } else if (LooksLikeSwitch(arg)) {
-      result.UnknownSwitches.push_back(arg);
+      result.UnknownSwitches.push_back(arg);  // passed over without a word
     } else {
       result.FileName = arg;
     }
@@ -60,11 +59,6 @@ TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::stri
   TCommandLineResult result;
   result.FileName = cmd.FileName;
   result.UnknownSwitches = cmd.UnknownSwitches;
-  for (const std::string& sw : cmd.UnknownSwitches) {
-    if (echo) echo("RTVelix: unbekannter Schalter " + sw + " (übergangen)");
-    form.MsgBoxText("Unbekannter Schalter \"" + sw + "\" in der Befehlszeile: er wird übergangen.", 1001,
-                    MB_ICONEXCLAMATION);
-  }
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
@@ -75,8 +69,8 @@ TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::stri
       file = MatchPathNoCase("", cmd.FileName);
     if (!file) {
       result.FileMissing = true;
+      // Passed over without a box; whoever started the program reads the line on stderr.
       if (echo) echo("RTVelix: Datei nicht gefunden: " + cmd.FileName);
-      form.MsgBoxText(cmd.FileName + ":\n" + LoadResString(1141), 1008, MB_ICONERROR);
     } else {
       result.FileRefused = !form.OpenSystemFile(*file, true, false);
     }

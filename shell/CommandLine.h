@@ -1,7 +1,8 @@
 #pragma once
 // The program's arguments: a system file to open and the switches /S (start), /E (endless
-// start), /O (optimise, then run) and /C (end after the run). A switch is a whole argument,
-// with "/" or "-" and in either case, so a path such as /home/u/Sim/x.bsy is never one.
+// start), /O (optimise, then run) and /C (end after the run). A switch is a whole argument of
+// "/" and one letter, in either case, so a path such as /home/u/Sim/x.bsy is never one; an
+// argument with "-" is a name like any other.
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@ struct TCommandLine {
   std::string FileName;  // empty: nothing to open
   // Switches in the order given: 'S', 'E', 'O' or 'C'.
   std::vector<char> Switches;
-  // Arguments that look like a switch ("/" or "-" and one character) but are none; they are
-  // reported and otherwise ignored, never taken as the file's name.
+  // Arguments of "/" and one character that name no switch; they are passed over without a
+  // word, never taken as the file's name.
   std::vector<std::string> UnknownSwitches;
 };
 
 // Switches count only when there is more than one argument; the file is the last argument
-// that is not a switch, with ".BSY" appended when its file part has no extension.
+// that is not "/" and one character, with ".BSY" appended when its file part has no extension.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // What the command line's file came to.

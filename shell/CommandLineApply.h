@@ -13,8 +13,8 @@ class TMainForm;
 namespace velix::shell {
 
 // Opens the command line's file and posts the commands of its switches on `form`, as
-// TMainForm::ApplyCommandLine does; `echo`, when given, receives a one-line report of each
-// unknown switch and of a missing file before its box is shown.
+// TMainForm::ApplyCommandLine does; `echo`, when given, receives a one-line report of a
+// missing file (which is otherwise passed over).
 TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::string>& args,
                                     const std::function<void(const std::string&)>& echo);
 

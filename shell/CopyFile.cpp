@@ -1,5 +1,6 @@
 // The copy file: copying the selected blocks with the wires among them, and pasting them at a
 // point of the canvas. Pasting reads and checks the whole file before the system keeps any of it.
+#include <algorithm>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,6 @@ namespace velix::shell {
 namespace {
 
 constexpr const char* kCopyFileName = "VECOPY.TMP";
-constexpr int kMaxCopiedBlocks = 100000;
 
 bool IsSharedFolder(const std::string& folder) {
   struct stat st{};
@@ -120,10 +120,12 @@ void ExpectLine(rtl::TTextReader& r, const char* keyword) {
     Damaged(std::string("\"") + keyword + "\" fehlt");
 }
 
-int ReadCountLine(rtl::TTextReader& r, int limit, const char* what) {
-  int n = -1;
-  if (!r.ReadLn(n) || n < 0 || n > limit) Damaged(std::string("ungültige ") + what);
-  return n;
+// The count of a section; a negative one reads no records. Its size needs no bound: every
+// record must be in the file, and reading stops at the first one that is not.
+int ReadCountLine(rtl::TTextReader& r, const char* what) {
+  int n = 0;
+  if (!r.ReadLn(n)) Damaged(std::string("ungültige ") + what);
+  return std::max(n, 0);
 }
 
 TCopiedWire ReadWire(rtl::TTextReader& r, int blocks) {
@@ -156,10 +158,10 @@ void RollBack(TMainForm& form, int b0, int c0) {
 
 void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
   for (int i = 0; i < n; ++i) {
-    const int32_t typeId = form.ReadBlockHeader(r);
-    if (typeId < 0 || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
-    model::TBlock* block = form.CreateBlock(typeId, false, true, false, -1, false);
-    if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(typeId));
+    const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, r);
+    if (!typeId || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
+    model::TBlock* block = form.CreateBlock(*typeId, false, true, false, -1, false);
+    if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(*typeId));
     block->ReadFromFile(r);
     if (r.Failed()) Damaged("Block " + std::to_string(i) + " unvollständig");
   }
@@ -190,10 +192,10 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
   try {
     form.FileVersion = VersionToBuildNumber(kProgramFileVersion);
     ExpectLine(r, "[Block Count]");
-    const int n = ReadCountLine(r, kMaxCopiedBlocks, "Blockanzahl");
+    const int n = ReadCountLine(r, "Blockanzahl");
     ReadCopiedBlocks(form, r, n);
     ExpectLine(r, "[Connection Count]");
-    const int m = ReadCountLine(r, n * model::kMaxPins, "Verbindungsanzahl");
+    const int m = ReadCountLine(r, "Verbindungsanzahl");
     std::vector<std::array<bool, model::kMaxPins + 1>> wired(n);
     for (int i = 0; i < m; ++i) {
       if (r.SeekEof()) Damaged("Verbindung " + std::to_string(i) + " fehlt");

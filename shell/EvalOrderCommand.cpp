@@ -14,13 +14,11 @@ bool BlockReihenfolge1Click(TMainForm& form, TUiServices& ui, TRunEnvironment& e
     form.MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
+  // The wait cursor stays until the expanded blocks are gone again, over the dialog too.
+  const TBusyScope busy(&ui);
   bool ready = false;
   try {
-    {
-      TBusyScope busy(&ui);
-      ready = CheckSuperblocks(form) && env.ExpandSuperblocks(form) &&
-              ComputeEvalOrder(form, ui, env);
-    }
+    ready = CheckSuperblocks(form) && env.ExpandSuperblocks(form) && ComputeEvalOrder(form, ui, env);
     if (ready && showOrder) showOrder();
   } catch (...) {
     env.RemoveExpandedBlocks(form);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "codegen/CCodeConfig.h"
 #include "model/Block.h"
@@ -31,6 +33,8 @@ void RegisterFileOfBlock(int32_t typeId, std::function<std::string(const model::
 std::string FileOfBlock(const TMainForm& form, const model::TBlock& block) {
   if (auto* f = dynamic_cast<const blocks::TFileInput*>(&block)) return f->FileName;
   if (auto* s = dynamic_cast<const studies::TSuperblock*>(&block)) return s->FileName;
+  if (auto* c = dynamic_cast<const fuzzy::TFC*>(&block)) return c->FuzzyFileName;
+  if (auto* u = dynamic_cast<const coupling::TUser1*>(&block)) return u->DllFileName;
   if (block.TypeId == kCCodeIOBlock) return form.CCodeConfig ? form.CCodeConfig->IOFileName : std::string();
   const auto it = Rules().find(block.TypeId);
   return it == Rules().end() ? std::string() : it->second(block);

@@ -77,7 +77,8 @@ bool TMainForm::OpenHistoryEntry(int n) {
   if (Modified) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
-    if (answer == IDYES) Save();
+    // A save that was refused, failed or cancelled keeps the open system.
+    if (answer == IDYES && !Save()) return false;
   }
   const std::string name = HistoryList[n - 1];
   return OpenSystemFile(name, false, false);

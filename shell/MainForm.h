@@ -354,7 +354,8 @@ class TMainForm : public display::TMessageOptions {
   // while running or read-only, with message 1580 for an unknown type) when nothing was made.
   model::TBlock* CreateBlock(int32_t typeId, bool findFreePlace, bool allowedWhileReadOnly,
                              bool placeNow, int32_t parentIndex, bool passive);
-  // The type id of the next block record; -1 when none can be read, -2 for a version-0
+  // The type id of the next block record; -1 when none can be read (and for a stored -1: the
+  // readers use shell::ReadBlockRecordHeader, which keeps the two apart), -2 for a version-0
   // keyword that names no type.
   int32_t ReadBlockHeader(rtl::TTextReader& file);
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix::shell {
@@ -42,6 +43,11 @@ bool RevisionLineStorable(std::string_view bytes) {
     if (b == 0xF2 || b == 0xF5 || b == 0xFF) return false;
   }
   return true;
+}
+
+bool RevisionPasswordStorable(std::string_view utf8) {
+  const std::string bytes = rtl::Utf8ToCp1252(utf8);
+  return rtl::Cp1252ToUtf8(bytes) == utf8 && RevisionLineStorable(bytes);
 }
 
 TRevisionLines NewRevisionLines(const std::string& password) { return {kRevPassword, password}; }

@@ -26,6 +26,10 @@ std::string ComplementBytes(std::string_view bytes);
 // which would break the file's line structure.
 bool RevisionLineStorable(std::string_view bytes);
 
+// Whether a password (UTF-8) survives the revision file: every character has a Windows-1252
+// byte, and none of those is one of the three a line cannot hold.
+bool RevisionPasswordStorable(std::string_view utf8);
+
 // A new file's lines: the marker and the password.
 TRevisionLines NewRevisionLines(const std::string& password);
 

@@ -15,22 +15,17 @@ class TMainForm;
 
 namespace velix::shell {
 
-// The dialog's limits are worked out for a counter of this frequency. Our pacing counts 64-bit
-// ticks of its own clock; the figure only keeps the real-time limits the users know
-// (1e-7 s .. 214 s) instead of the few seconds a nanosecond counter in 31 bits would allow.
-inline constexpr int64_t kNominalCounterFrequency = 10'000'000;
-
 // Shown for a step count (or a last-run figure) that cannot be formed.
 inline constexpr const char* kNoFigure = "*****";
 
-// The step field's limits: in real time one counter tick rounded to one significant digit up to
-// the longest step whose tick count fits into 31 bits, cut to three significant digits;
-// otherwise 1e-15 .. 1e30.
+// The step field's limits: in real time one tick of the counter the run paces with (of
+// `counterFrequency` ticks a second) rounded to one significant digit up to the longest step
+// whose tick count fits into 31 bits, cut to three significant digits; otherwise 1e-15 .. 1e30.
 struct TStepLimits {
   long double Min = 0;
   long double Max = 0;
 };
-TStepLimits StepLimits(bool realTime, int64_t counterFrequency = kNominalCounterFrequency);
+TStepLimits StepLimits(bool realTime, int64_t counterFrequency);
 
 // Round(endTime / step); nothing when that fails (step 0, a ratio beyond 64 bits, no number).
 std::optional<int64_t> StepCountOf(long double endTime, long double step);

@@ -1,5 +1,6 @@
 #include "shell/SuperblockFile.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/StringLibrary.h"
@@ -25,8 +26,7 @@ int32_t ReadCount(rtl::TTextReader& file, const std::string& what) {
   int count = 0;
   file.ReadLn(count);
   CheckRead(file, what);
-  if (count < 0) Broken(file, "negative Anzahl in " + what);
-  return count;
+  return count;  // a negative count reads no records
 }
 
 void ReadPorts(rtl::TTextReader& file, int32_t count, studies::TSuperblockPorts& ports) {
@@ -122,10 +122,11 @@ void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFile
   file.Read(nIn);
   file.ReadLn(nOut);
   CheckRead(file, "der Superblock-Schnittstelle");
-  if (nIn < 0 || nOut < 0 || nIn > kMaxSuperblockPins || nOut > kMaxSuperblockPins)
+  if (nIn > kMaxSuperblockPins || nOut > kMaxSuperblockPins)
     Broken(file, "Superblock-Schnittstelle mit mehr als 50 Ein- oder Ausgängen");
-  out.InputCount = nIn;
-  out.OutputCount = nOut;
+  // A negative count has no entries, as a loop up to it runs no times.
+  out.InputCount = std::max(nIn, 0);
+  out.OutputCount = std::max(nOut, 0);
   ReadPorts(file, nIn, out.InputMap);
   ReadPorts(file, nOut, out.OutputMap);
 
@@ -151,11 +152,11 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
   ReadSection(form, file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
   for (int32_t g = 0; g < count; ++g) {
-    const int32_t typeId = form.ReadBlockHeader(file);
+    const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, file);
     CheckRead(file, "einem Blockkopf");
-    if (typeId == -1) Broken(file, "Block " + std::to_string(g) + " fehlt");
-    // A negative id or a keyword of no type is reported by the factory like an unknown id.
-    model::TBlock* block = form.CreateBlock(typeId, false, true, false, parentIndex, passive);
+    if (!typeId) Broken(file, "Block " + std::to_string(g) + " fehlt");
+    // Any id without a class (a keyword of no type included) is reported by the factory.
+    model::TBlock* block = form.CreateBlock(*typeId, false, true, false, parentIndex, passive);
     // An unknown type has been reported by the factory; the rest cannot be placed.
     if (block == nullptr) throw EFileReadError("");
     ++out.BlockCount;

@@ -1,11 +1,16 @@
 #pragma once
 // Pieces of the system-file format shared by the reader, the writer and the superblock code.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "foundation/ProjectInfo.h"
+
+namespace velix {
+class TMainForm;
+}
 
 namespace velix::rtl {
 class TTextReader;
@@ -45,5 +50,13 @@ std::string InvertPassword(std::string_view utf8);
 // page, and none has a complement that ends a line (ò and õ). Blanks and other control
 // characters are kept by the reader.
 bool IsStorablePassword(std::string_view utf8);
+
+// The header of the next block record (TMainForm::ReadBlockHeader): its type id whatever the
+// value (a stored -1 included; a version-0 keyword that names no type gives an id no class
+// has), or nothing when no record header can be read.
+std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file);
+
+// TMainForm.ResetScroll: both scroll positions of the canvas to 0; its view follows.
+void ResetScroll(TMainForm& form);
 
 }  // namespace velix::shell

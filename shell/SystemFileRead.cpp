@@ -45,8 +45,7 @@ int32_t ReadCount(rtl::TTextReader& file, const char* what) {
   int count = 0;
   file.ReadLn(count);
   CheckRead(file, what);
-  if (count < 0) Broken(file, std::string("negative Anzahl in ") + what);
-  return count;
+  return count;  // a negative count reads no records
 }
 
 bool ContainsNoCase(const std::string& text, const char* part) {
@@ -171,6 +170,7 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     return false;
   }
   if (!noHistory) AddToHistory(name);
+  shell::ResetScroll(*this);
   return true;
 }
 
@@ -224,11 +224,11 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
   ReadSection(file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t typeId = ReadBlockHeader(file);
+    const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(*this, file);
     CheckRead(file, "einem Blockkopf");
-    if (typeId == -1) Broken(file, "Block " + std::to_string(i) + " fehlt");
-    // A keyword of no type gives no id; the factory reports it like an unknown id.
-    model::TBlock* block = CreateBlock(typeId, false, true, false, -1, false);
+    if (!typeId) Broken(file, "Block " + std::to_string(i) + " fehlt");
+    // Any id without a class (a keyword of no type included) is reported by the factory.
+    model::TBlock* block = CreateBlock(*typeId, false, true, false, -1, false);
     // An unknown type has been reported by the factory; the rest of the file cannot be placed.
     if (block == nullptr) throw shell::EFileReadError("");
     block->ReadFromFile(file);

@@ -6,6 +6,7 @@
 
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -232,13 +233,15 @@ void TMainForm::Neu1Click() {
   if (Modified) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
-    if (answer == IDYES) Save();
+    // A save that was refused, failed or cancelled keeps the system the user chose to keep.
+    if (answer == IDYES && !Save()) return;
   }
   ClearModel();
   ProjectInfo.Clear(General);
   RoutesDirty = true;
   Modified = false;
   SetDefaults();
+  shell::ResetScroll(*this);
   UpdateControls();
 }
 
@@ -292,3 +295,14 @@ void TMainForm::RebuildBatchParList() {
 }
 
 }  // namespace velix
+
+namespace velix::shell {
+
+void ResetScroll(TMainForm& form) {
+  model::TPaintWindow* canvas = form.PaintWindow;
+  if (canvas == nullptr) return;
+  canvas->ScrollX = canvas->ScrollY = 0;
+  if (canvas->Host() != nullptr) canvas->Host()->Scrolled();
+}
+
+}  // namespace velix::shell

@@ -77,8 +77,8 @@ void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int
   int count = 0;
   if (!file.ReadLn(count) || count != expected) throw EFileReadError("Blockanzahl geändert");
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t typeId = form.ReadBlockHeader(file);
-    model::TBlock* block = typeId < 0 ? nullptr : form.CreateBlock(typeId, false, true, false, -1, false);
+    const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, file);
+    model::TBlock* block = !typeId ? nullptr : form.CreateBlock(*typeId, false, true, false, -1, false);
     if (block == nullptr) throw EFileReadError("Block " + std::to_string(i) + " fehlt");
     block->ReadFromFile(file);
     if (file.Failed()) throw EFileReadError("Block " + std::to_string(i) + " unvollständig");

@@ -51,9 +51,11 @@ void TDglSys::ReadFromFile(rtl::TTextReader& file) {
   TDynamicBlock::ReadFromFile(file);
   int n = Order;
   file.ReadLn(n);
-  if (n < 1 || n > kMaxEquations)
+  // Eight equations at most; a negative order would index the inputs below the states. An
+  // order of 0 is a block without states: only its output formula.
+  if (n < 0 || n > kMaxEquations)
     throw model::ERecordError("Block \"" + BlockName + "\": Ordnung " + std::to_string(n) +
-                              " außerhalb von 1..8");
+                              " außerhalb von 0..8");
   Order = n;
   for (int i = 1; i <= n; ++i) {
     Equations[i] = file.ReadLn();
@@ -101,8 +103,8 @@ void TDglSys::BeginStep() {
 }
 
 bool TDglSys::CanSimulate() {
-  if (Order < 1 || Order > kMaxEquations)
-    return RefuseParameter(*this, "Ordnung muss zwischen 1 und 8 liegen.");
+  if (Order < 0 || Order > kMaxEquations)
+    return RefuseParameter(*this, "Ordnung muss zwischen 0 und 8 liegen.");
   return true;
 }
 

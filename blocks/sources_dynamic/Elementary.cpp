@@ -101,8 +101,9 @@ bool TInt::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TInt::CanSimulate() {
-  // A negative TI integrates with the opposite sign; only 0 (or no number) would divide by zero.
-  if (TI == 0 || std::isnan(TI)) return RefuseParameter(*this, "Integrierzeit TI darf nicht 0 sein.");
+  // A negative TI integrates with the opposite sign; only 0 would divide by zero. A TI that is
+  // no number gives outputs that are none, as any parameter that is no number does.
+  if (TI == 0) return RefuseParameter(*this, "Integrierzeit TI darf nicht 0 sein.");
   return true;
 }
 

@@ -1,19 +1,16 @@
 #include "blocks/sources_dynamic/FileInput.h"
 
+#include <filesystem>
+
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/RtfPieces.h"
+#include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
 namespace velix::blocks {
-
-namespace {
-
-constexpr size_t kListedLines = TDataFileStream::kKeptSkippedLines;
-
-}  // namespace
 
 TFileInput::TFileInput(TMainForm* owner, int x, int y, bool passive, int32_t parentIndex)
     : TBlock(owner, "FILEINPUT", kTypeId, 0, 1, x, y, 72, 52, passive, parentIndex) {}
@@ -38,10 +35,13 @@ void TFileInput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileInput::Resolve() {
-  // The stored name stays as written; the file found for it is kept for the run.
+  // A name that stands for a file as written stays as written; a file found in a search folder
+  // becomes the block's name with its full path.
   resolved_.clear();
   std::string name = FileName;
   if (!Owner()->FindFileInSearchPaths(name)) return false;
+  std::error_code ec;
+  if (!std::filesystem::exists(FileName, ec) && !MatchPathNoCase("", PosixFromStored(FileName))) FileName = name;
   resolved_ = std::move(name);
   return true;
 }
@@ -52,20 +52,6 @@ bool TFileInput::CanSimulate() {
   Owner()->MessageBox(SourceText(*this, 1224) + BlockName, SourceText(*this, 1116),
                    MB_OK | MB_ICONERROR);
   return false;
-}
-
-void TFileInput::ReportSkippedLines() {
-  const size_t count = DataFile.SkippedCount();
-  if (count == 0) return;
-  const std::vector<int>& lines = DataFile.SkippedLines();
-  std::string list;
-  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i)
-    list += (i ? ", " : "") + std::to_string(lines[i]);
-  if (count > lines.size()) list += ", ...";
-  Owner()->MessageBox(
-                   BlockName + ": " + std::to_string(count) +
-                       " Zeilen ohne Zeit und Wert als 0 gelesen (Zeile " + list + ")",
-                   SourceText(*this, 1001), MB_OK | MB_ICONWARNING);
 }
 
 void TFileInput::InitSimulation() {
@@ -110,7 +96,7 @@ void TFileInput::Simulate(long double time, long double) {
 }
 
 void TFileInput::AfterSimulation() {
-  ReportSkippedLines();
+  // Lines without a time and a value have been read as (0, 0) without a word.
   DataFile.Close();
 }
 

@@ -23,8 +23,7 @@ class TFileInput : public model::TBlock {
   std::string FileName = "*.SIM";
   uint8_t Interpolation = kLinear;
   // The file during a run: opened at run start, read on only as far as the run's time has come,
-  // closed at the run's end. Lines without a time and a value are passed over and reported once
-  // when the run ends.
+  // closed at the run's end. Lines without a time and a value read as (0, 0).
   TDataFileStream DataFile;
   long double T1 = 0, T2 = 0, Y1 = 0, Y2 = 0;  // the two current lines
   bool AtEnd = true;                           // no line after (T2, Y2)
@@ -38,12 +37,11 @@ class TFileInput : public model::TBlock {
   void Simulate(long double time, long double stepSize) override;
   void AfterSimulation() override;
 
-  // The path the latest check found for FileName; FileName itself is kept as written.
+  // The path the latest check found for FileName (which takes a file found in a search folder).
   const std::string& ResolvedFileName() const { return resolved_; }
 
  private:
   bool Resolve();
-  void ReportSkippedLines();
   long double Interpolated(long double t) const;
 
   std::string resolved_;

@@ -16,7 +16,9 @@ long double CombinePidParts(long double yp, long double& yi, long double yd, boo
   if (!limit) return yp + yi + yd;
   auto clamp = [lower, upper](long double v) { return std::min(upper, std::max(lower, v)); };
   const long double y = clamp(yp + yi);
-  if (iOn) yi = awMode == 0 ? clamp(yi) : y - yp;
+  // Halt (0) clamps the integral part, reset (1) sets it back; another stored mode leaves it.
+  if (iOn && awMode == 0) yi = clamp(yi);
+  else if (iOn && awMode == 1) yi = y - yp;
   return clamp(y + yd);
 }
 

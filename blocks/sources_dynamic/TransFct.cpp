@@ -58,10 +58,13 @@ void TTransFct::ReadFromFile(rtl::TTextReader& file) {
   int m = NumDegree, n = Order;
   file.Read(m);
   file.ReadLn(n);
-  if (m < 0 || n > kMaxOrder || m > n)
+  // The coefficients end at degree 8, and the state-space form divides by a_n: beyond these
+  // bounds the record cannot be held. Other degrees (m > n, m < 0) are read as stored; the run
+  // check refuses them.
+  if (m > kMaxOrder || n < 0 || n > kMaxOrder)
     throw model::ERecordError("Block \"" + BlockName + "\": Zählergrad " + std::to_string(m) +
                               ", Nennergrad " + std::to_string(n) +
-                              " (zulässig 0 <= Zählergrad <= Nennergrad <= 8)");
+                              " (zulässig Zählergrad <= 8, 0 <= Nennergrad <= 8)");
   NumDegree = m;
   Order = n;
   for (int i = 0; i <= kMaxOrder; ++i) B[i] = A[i] = 0;

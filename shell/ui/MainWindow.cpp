@@ -510,10 +510,9 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   form_->AutoOptimise = false;
   form_->CloseAfterRun = false;
   if (!args.empty()) {
-    // Also on stderr, before the box: whoever started the program from a shell or a script
-    // reads it there (unattended, the box itself goes there).
-    std::function<void(const std::string&)> echo;
-    if (!options_.Unattended) echo = [](const std::string& line) { std::cerr << line << "\n" << std::flush; };
+    // A missing file is passed over; whoever started the program from a shell or a script
+    // reads why on stderr.
+    const auto echo = [](const std::string& line) { std::cerr << line << "\n" << std::flush; };
     const shell::TCommandLineResult result = shell::ApplyCommandLine(*form_, args, echo);
     // A file the reader refused has asked for the program's end: that end is a failure.
     if (result.FileRefused) fileRefused_ = true;

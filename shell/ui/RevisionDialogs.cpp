@@ -19,19 +19,15 @@
 #include "platform/rtl/DateTime.h"
 #include "shell/MainForm.h"
 #include "shell/RevisionCommands.h"
+#include "shell/RevisionFile.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/PasswordFields.h"
 
 namespace velix::ui {
 
 namespace {
 
 QString FromBytes(const std::string& cp1252) { return QString::fromStdString(rtl::Cp1252ToUtf8(cp1252)); }
-
-QLineEdit* MaskedEdit(QWidget* owner) {
-  auto* e = new QLineEdit(owner);
-  e->setEchoMode(QLineEdit::Password);
-  return e;
-}
 
 void Refuse(TMainForm& form, QLineEdit* edit, const char* text) {
   form.MessageBox(text, "Fehler", MB_ICONERROR);
@@ -75,8 +71,8 @@ TRevControlSetPwdDialog::TRevControlSetPwdDialog(QWidget* owner, TMainForm& form
       this);
   text->setWordWrap(true);
   grid->addRow(text);
-  Edit1 = MaskedEdit(this);
-  Edit2 = MaskedEdit(this);
+  Edit1 = MaskedPasswordEdit(this);
+  Edit2 = MaskedPasswordEdit(this);
   grid->addRow("&Passwort:", Edit1);
   grid->addRow("&Bestätigung:", Edit2);
   auto* buttons = new QDialogButtonBox(this);
@@ -88,8 +84,17 @@ TRevControlSetPwdDialog::TRevControlSetPwdDialog(QWidget* owner, TMainForm& form
 }
 
 void TRevControlSetPwdDialog::OKBtnClick() {
-  if (Edit1->text() == Edit2->text()) accept();
-  else Refuse(form_, Edit2, "Bestätigung fehlerhaft");
+  if (Edit1->text() != Edit2->text()) {
+    Refuse(form_, Edit2, "Bestätigung fehlerhaft");
+    return;
+  }
+  // Only the password as set may open the file: one whose characters the file cannot keep
+  // would come back as other text (or break the file's lines).
+  if (!shell::RevisionPasswordStorable(Edit1->text().toStdString())) {
+    Refuse(form_, Edit1, "Das Paßwort enthält Zeichen, die in der Datei nicht gespeichert werden können.");
+    return;
+  }
+  accept();
 }
 
 TRevControlGetPwdDialog::TRevControlGetPwdDialog(QWidget* owner, TMainForm& form, std::string expected)
@@ -97,7 +102,7 @@ TRevControlGetPwdDialog::TRevControlGetPwdDialog(QWidget* owner, TMainForm& form
   setWindowTitle("Paßwort-Eingabe");
   auto* grid = new QFormLayout(this);
   grid->addRow(new QLabel("Für das  Öffnen dieser Datei ist ein Paßwort erforderlich.", this));
-  Edit1 = MaskedEdit(this);
+  Edit1 = MaskedPasswordEdit(this);
   grid->addRow("&Paßwort:", Edit1);
   auto* buttons = new QDialogButtonBox(this);
   OKBtn = buttons->addButton("OK", QDialogButtonBox::ActionRole);
@@ -172,9 +177,9 @@ TRevControlDialog::TRevControlDialog(QWidget* owner, TMainForm& form) : QDialog(
     FillRevisionList();
 }
 
-bool TRevControlDialog::Store() {
+bool TRevControlDialog::Store(const std::string& name, const shell::TRevisionLines& lines) {
   std::string error;
-  if (shell::WriteRevisionFile(form_.RevisionFileName, lines_, error)) return true;
+  if (shell::WriteRevisionFile(name, lines, error)) return true;
   form_.MessageBox(error, "RT-VELIX", MB_ICONERROR);
   return false;
 }
@@ -188,10 +193,13 @@ void TRevControlDialog::NewFile(const std::string& name) {
   std::string password;
   TRevControlSetPwdDialog pwd(this, form_);
   if (pwd.exec() == QDialog::Accepted) password = rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString());
+  // A file that could not be written is reported and changes nothing: the dialog keeps the
+  // file it shows.
+  const shell::TRevisionLines lines = shell::NewRevisionLines(password);
+  if (!Store(name, lines)) return;
   form_.RevisionFileName = name;
-  lines_ = shell::NewRevisionLines(password);
-  // A file that could not be written is reported and not shown as the open revision file.
-  if (Store()) FillRevisionList();
+  lines_ = lines;
+  FillRevisionList();
 }
 
 bool TRevControlDialog::LoadRevisionFile(const std::string& name, bool askPassword) {
@@ -253,7 +261,7 @@ void TRevControlDialog::DeleteSelected() {
   // A deletion the file did not take is taken back: the list shows what the file holds.
   const shell::TRevisionLines before = lines_;
   shell::DeleteRevision(lines_, static_cast<size_t>(row));
-  if (!Store()) lines_ = before;
+  if (!Store(form_.RevisionFileName, lines_)) lines_ = before;
   FillRevisionList();
 }
 
@@ -276,7 +284,7 @@ void TRevControlDialog::PasswordButtonClick() {
   if (pwd.exec() != QDialog::Accepted) return;
   const shell::TRevisionLines before = lines_;
   shell::SetRevisionPassword(lines_, rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString()));
-  if (!Store()) lines_ = before;
+  if (!Store(form_.RevisionFileName, lines_)) lines_ = before;
 }
 
 void TRevControlDialog::keyPressEvent(QKeyEvent* event) {

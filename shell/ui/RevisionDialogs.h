@@ -75,7 +75,8 @@ class TRevControlDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool Store();
+  // Writes `lines` as the revision file `name`; a failure is shown and gives false.
+  bool Store(const std::string& name, const shell::TRevisionLines& lines);
   int SelectedRow() const;
   TMainForm& form_;
   shell::TRevisionLines lines_;

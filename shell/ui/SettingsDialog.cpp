@@ -185,7 +185,12 @@ void TSettingsDialog::ListBox2Click(int row) {
   currentItem_ = nullptr;
   if (menu_ && row >= 0 && row < menu_->actions().size()) currentMenu_ = menu_->actions()[row]->menu();
   FillShortcutList();
-  if (ListBox3->count() > 0) ListBox3->setCurrentRow(0);
+  // Entry 0 of the new list is the current sub-item, also when the list's row was 0 before.
+  {
+    const QSignalBlocker quiet(ListBox3);
+    ListBox3->setCurrentRow(ListBox3->count() > 0 ? 0 : -1);
+  }
+  ListBox3Click(ListBox3->currentRow());
 }
 
 void TSettingsDialog::FillShortcutList() {

@@ -31,7 +31,8 @@ QWidget* Page(QTabWidget* pages, const QString& title) {
 
 }  // namespace
 
-TVeSimParaDialog::TVeSimParaDialog(QWidget* owner, TMainForm& form) : QDialog(owner), form_(form) {
+TVeSimParaDialog::TVeSimParaDialog(QWidget* owner, TMainForm& form, int64_t counterFrequency)
+    : QDialog(owner), form_(form), counterFrequency_(counterFrequency) {
   setWindowTitle(QStringLiteral("Simulationsparameter"));
   setMinimumWidth(520);  // all four page tabs in view
   auto* layout = new QVBoxLayout(this);
@@ -162,7 +163,7 @@ std::optional<long double> TVeSimParaDialog::TextValue(TRealEdit* edit) const {
 void TVeSimParaDialog::Change() {
   if (loading_) return;
   const bool realTime = RealTimeCheckBox->isChecked();
-  const shell::TStepLimits limits = shell::StepLimits(realTime);
+  const shell::TStepLimits limits = shell::StepLimits(realTime, counterFrequency_);
   TEdit->SetMinValue(limits.Min);
   TEdit->SetMaxValue(limits.Max);
   if (!realTime) StoppOtherThreadsBox->setChecked(false);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <cstdint>
 #include <optional>
 
 namespace velix {
@@ -20,7 +21,8 @@ class TRealEdit;
 
 class TVeSimParaDialog : public QDialog {
  public:
-  TVeSimParaDialog(QWidget* owner, TMainForm& form);
+  // `counterFrequency`: ticks a second of the clock the run paces with (the real-time limits).
+  TVeSimParaDialog(QWidget* owner, TMainForm& form, int64_t counterFrequency);
 
   QTabWidget* Pages = nullptr;
   TRealEdit* TSimuEdit = nullptr;  // end time
@@ -48,6 +50,7 @@ class TVeSimParaDialog : public QDialog {
   std::optional<long double> TextValue(TRealEdit* edit) const;
 
   TMainForm& form_;
+  int64_t counterFrequency_;
   bool loading_ = true;
   // The values and texts the edits were loaded with: an edit left as it was keeps its value
   // with every digit, even those its format does not show.

@@ -58,7 +58,7 @@ QWidget* DialogOwner(TMainWindow& w) {
 void BindSimulationDialogs(TMainWindow& w, std::function<shell::TRunEnvironment&()> env) {
   TMainForm& f = w.Form();
   DialogEntryPoints().SimParaDialog = [](TMainWindow& window) {
-    TVeSimParaDialog dialog(DialogOwner(window), window.Form());
+    TVeSimParaDialog dialog(DialogOwner(window), window.Form(), window.Clock().Frequency());
     return dialog.exec() == QDialog::Accepted;
   };
   BindUnbound(w, "&Parameter...", [&w, &f] {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CanvasFixture.h"
+#include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "model/Frame.h"
 #include "shell/EditCommands.h"
@@ -153,6 +154,55 @@ TEST_F(CopyFile, DamagedFilesAreRefusedAndLeaveTheSystemUnchanged) {
     EXPECT_TRUE(b->Selected);  // the selection is kept as well
     EXPECT_FALSE(form.Modified);
   }
+}
+
+// The counts are read as the file gives them: no bound of its own (a count beyond the records
+// present fails at the first missing record), and a negative count reads no records.
+TEST_F(CopyFile, CountsAreReadAsTheFileGivesThem) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  TBlock* a = Pt1(100, 100);
+  TBlock* b = Pt1(300, 100);
+  Wire(a, b);
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  std::stringstream ss;
+  ss << std::ifstream(file, std::ios::binary).rdbuf();
+  const std::string good = ss.str();
+  struct Case {
+    const char* Find;
+    const char* Replace;
+    bool Pasted;
+    const char* Box;  // the refusal's text when not pasted
+    int Wires;        // the wires pasted
+  };
+  const Case cases[] = {
+      {"[Block Count]\r\n2\r\n", "[Block Count]\r\n100001\r\n", false, "Block 2 fehlt", 0},
+      {"[Block Count]\r\n2\r\n", "[Block Count]\r\n2147483647\r\n", false, "Block 2 fehlt", 0},
+      {"[Connection Count]\r\n1\r\n", "[Connection Count]\r\n-1\r\n", true, "", 0},
+      {"[Connection Count]\r\n1\r\n", "[Connection Count]\r\n1\r\n", true, "", 1},
+  };
+  a->Selected = b->Selected = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Replace);
+    ASSERT_NE(good.find(c.Find), std::string::npos);
+    std::string bytes = good;
+    bytes.replace(bytes.find(c.Find), std::string(c.Find).size(), c.Replace);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const int blocks = form.BlockList.Count(), conns = form.ConnList.Count();
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(shell::PasteBlocksAt(form, file, 500, 500 + 100 * blocks), c.Pasted);
+    if (c.Pasted) {
+      EXPECT_EQ(form.BlockList.Count(), blocks + 2);
+      EXPECT_EQ(form.ConnList.Count(), conns + c.Wires);
+      EXPECT_EQ(ui.Boxes().size(), boxes);
+    } else {
+      EXPECT_EQ(form.BlockList.Count(), blocks);
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      EXPECT_EQ(ui.Boxes().back().Text, std::string("Die Kopierdatei ist beschädigt: ") + c.Box);
+    }
+  }
+  form.Ui = nullptr;
 }
 
 TEST_F(CopyFile, ShiftingIsRefusedAtTheCanvasBorder) {

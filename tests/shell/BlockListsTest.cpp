@@ -1,7 +1,10 @@
 // Commands over all blocks: duplicate export names, export parameters, the
 // colour tool bar, open inputs and outputs, file references, the block size and the driver list.
+#include <iterator>
 #include <map>
 
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "model/Connection.h"
 #include "model/TextBlock.h"
@@ -249,6 +252,37 @@ TEST_F(BlockListsTest, FileReferencesOnceIgnoringCaseSortedAndPrinted) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1125"});
   EXPECT_EQ(ui.Boxes()[0].Caption, "RT-VELIX");
   form.Running = false;
+}
+
+// Every block kind with a file gives a row: the file input its data file, the fuzzy controller
+// its rule file and the user-DLL block its library.
+TEST_F(BlockListsTest, FileReferencesListRuleFilesAndLibraries) {
+  auto* input = dynamic_cast<blocks::TFileInput*>(form.CreateBlock(305, false, false, false, -1, false));
+  ASSERT_NE(input, nullptr);
+  input->BlockName = "Eingang", input->FileName = "/data/mess.sim";
+  auto* fuzzy = new fuzzy::TFC(&form);
+  form.BlockList.Add(fuzzy);
+  fuzzy->BlockName = "Regler", fuzzy->FuzzyFileName = "/data/Regeln.fuz";
+  auto* user = new coupling::TUser1(&form);
+  form.BlockList.Add(user);
+  user->BlockName = "Modell", user->DllFileName = "/data/pt1lim.so";
+  Gain("ohne Datei");
+  std::vector<TFileReference> rows;
+  EXPECT_TRUE(Dateiverknpfungen1Click(form, [&](std::vector<TFileReference>& r) { rows = r; }));
+  struct Row {
+    const char* File;
+    const char* Block;
+    std::string Type;
+  };
+  const Row expected[] = {{"/DATA/MESS.SIM", "Eingang", input->TypeName},
+                          {"/DATA/REGELN.FUZ", "Regler", fuzzy->TypeName},
+                          {"/DATA/PT1LIM.SO", "Modell", user->TypeName}};
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].FileName, expected[i].File);
+    EXPECT_EQ(rows[i].BlockName, expected[i].Block);
+    EXPECT_EQ(rows[i].TypeName, expected[i].Type);
+  }
 }
 
 TEST_F(BlockListsTest, BlockSizeWindowFollowsTheSelectionAndAssigns) {

@@ -73,8 +73,9 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"block 57 does not exist", "4   1   1   1   0", "57   1   1   1   0", "Blocknummer 57"},
       {"unknown type id", "402   CCODE", "999   CCODE", "M1580"},
       {"type id without any class", "402   CCODE", "302   CCODE", "M1580"},
+      {"type id -1", "402   CCODE", "-1   CCODE", "M1580"},
+      {"type id -2", "402   CCODE", "-2   CCODE", "M1580"},
       {"huge block count", "[Block Count]\r\n15", "[Block Count]\r\n2147483647", "Block 15 fehlt"},
-      {"negative block count", "[Block Count]\r\n15", "[Block Count]\r\n-3", "negative Anzahl"},
       {"51 inputs at a block", "Regler P\r\n200 100 271 151  100\r\n1",
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
@@ -104,6 +105,41 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
     EXPECT_NE(ui.Boxes().back().Text.find(c.Box), std::string::npos) << ui.Boxes().back().Text;
     ExpectUntouched();
     EXPECT_EQ(form.HistoryList[0], "");
+  }
+}
+
+// A negative count reads no records of its section; reading goes on at the next section.
+TEST_F(CorruptFileTest, NegativeCountsReadNoRecords) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> Edits;
+    int Blocks, Conns, Frames, OptRows, BatchRows;
+  };
+  const Case cases[] = {
+      {{{"[Connection Count]\r\n7", "[Connection Count]\r\n-1"}}, 15, 0, 1, 3, 3},
+      {{{"[Frame Count]\r\n1", "[Frame Count]\r\n-5"}}, 15, 7, 0, 3, 3},
+      {{{"[Optimization Parameters Count]\r\n3", "[Optimization Parameters Count]\r\n-1"}}, 15, 7, 1, 0, 3},
+      {{{"[Batch Parameters Count]\r\n3", "[Batch Parameters Count]\r\n-2147483648"}}, 15, 7, 1, 3, 0},
+      {{{"[Block Count]\r\n15", "[Block Count]\r\n-3"}, {"[Connection Count]\r\n7", "[Connection Count]\r\n-7"}},
+       0, 0, 1, 3, 3},
+  };
+  const std::string golden = ReadBytes(GoldenPath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Edits[0].second);
+    std::string text = golden;
+    for (const auto& [find, replace] : c.Edits) {
+      ASSERT_NE(text.find(find), std::string::npos) << find;
+      text = ReplaceAll(text, find, replace);
+    }
+    WriteBytes(Path("negativ.bsy"), text);
+    const size_t boxes = ui.Boxes().size();
+    ASSERT_TRUE(form.OpenSystemFile(Path("negativ.bsy"), false, true));
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(form.BlockList.Count(), c.Blocks);
+    EXPECT_EQ(form.ConnList.Count(), c.Conns);
+    EXPECT_EQ(form.FrameList.Count(), c.Frames);
+    EXPECT_EQ(form.OptParList.Count(), c.OptRows);
+    EXPECT_EQ(form.BatchParList.Count(), c.BatchRows);
+    EXPECT_EQ(form.MessageLogFileName, "Meldungen.LOG");
   }
 }
 

@@ -1,6 +1,9 @@
 // Saving: superblock files with their interface, refusals, backups, failed writes, "&Neu" and
 // the rebuild of the optimisation and batch rows.
+#include <functional>
+
 #include "model/Connection.h"
+#include "model/PaintWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -236,6 +239,73 @@ TEST_F(SaveTest, NewAsksForUnsavedChanges) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"M1126", "M1126"}));
   form.Neu1Click();  // unmodified: no question
   EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+// Yes to "save changes?" and then no save (the name dialog cancelled, the write failed, the
+// save refused): "&Neu" and a history entry end there and keep the system.
+TEST_F(SaveTest, NewAndHistoryKeepTheSystemWhenTheChosenSaveDoesNotHappen) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange;
+  };
+  const Case cases[] = {
+      {"name dialog cancelled",
+       [this] {
+         form.SystemFileName = "*.BSY";
+         form.AskSaveFileName = [](std::string&, const std::string&, uint8_t&) { return false; };
+       }},
+      {"write fails",
+       [this] {
+         std::filesystem::create_directories(dir / "ordner.bsy");
+         form.SystemFileName = Path("ordner.bsy");
+       }},
+      {"save refused", [this] {
+         form.SystemFileName = Path("ziel.bsy");
+         form.PluginDataSkipped = true;
+       }},
+  };
+  const std::vector<std::function<bool()>> commands = {
+      [this] {
+        form.Neu1Click();
+        return true;
+      },
+      [this] { return !form.OpenHistoryEntry(1); },
+  };
+  for (const Case& c : cases) {
+    for (size_t k = 0; k < commands.size(); ++k) {
+      SCOPED_TRACE(std::string(c.Name) + (k == 0 ? ", &Neu" : ", history entry"));
+      form.ClearModel();
+      form.PluginDataSkipped = false;
+      form.HistoryList = {GoldenPath(), "", "", "", ""};
+      Gain("Bleibt", 2);
+      form.EndTime = 42;
+      form.Modified = true;
+      c.Arrange();
+      const std::string name = form.SystemFileName;
+      ui.QueueAnswer(IDYES);
+      EXPECT_TRUE(commands[k]());
+      EXPECT_EQ(form.BlockList.Count(), 1);
+      EXPECT_EQ(form.BlockList.Get(0)->BlockName, "Bleibt");
+      EXPECT_EQ(form.EndTime, 42.0L);
+      EXPECT_EQ(form.SystemFileName, name);
+      EXPECT_TRUE(form.Modified);
+    }
+  }
+}
+
+// Opening a system and "&Neu" show the diagram from its origin.
+TEST_F(SaveTest, OpenAndNewScrollTheCanvasToItsOrigin) {
+  model::TPaintWindow canvas(form);
+  form.PaintWindow = &canvas;
+  canvas.ScrollX = 400, canvas.ScrollY = 250;
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+  EXPECT_EQ(canvas.ScrollX, 0);
+  EXPECT_EQ(canvas.ScrollY, 0);
+  canvas.ScrollX = 120, canvas.ScrollY = 30;
+  form.Neu1Click();
+  EXPECT_EQ(canvas.ScrollX, 0);
+  EXPECT_EQ(canvas.ScrollY, 0);
+  form.PaintWindow = nullptr;
 }
 
 TEST_F(SaveTest, RebuiltRowsKeepTheUsersValues) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/Clock.h"
 #include "shell/MainForm.h"
 #include "shell/SimParameters.h"
 
@@ -37,8 +38,10 @@ TEST(SimParameters, StepLimitsFollowTheRealTimeSwitchAndTheCounter) {
     ExpectDecimal(l.Min, c.min);
     ExpectDecimal(l.Max, c.max);
   }
-  // The dialog's own counter is the nominal one.
-  ExpectDecimal(StepLimits(true).Max, 214.0L);
+  // The program paces with the steady clock, a counter of nanoseconds: real-time steps run from
+  // 1e-9 s to 2.14 s.
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Min, 1e-9L);
+  ExpectDecimal(StepLimits(true, TSteadyClock().Frequency()).Max, 2.14L);
 }
 
 TEST(SimParameters, StepCountTextAndTheProcessSwitch) {

@@ -72,76 +72,57 @@ TEST_F(StateTest, CommandLine) {
     std::vector<std::string> Args;
     const char* File;
     std::vector<char> Switches;
+    std::vector<std::string> Unknown = {};  // passed over
   };
   const Case cases[] = {
       {{"x.bsy", "/s"}, "x.bsy", {'S'}},
       {{"/s"}, "", {}},
       {{"a", "b", "/C"}, "b.BSY", {'C'}},
-      {{"/home/u/Sim/x.bsy", "-e"}, "/home/u/Sim/x.bsy", {'E'}},
+      {{"/home/u/Sim/x.bsy", "/e"}, "/home/u/Sim/x.bsy", {'E'}},
       {{"/home/u/Sim/anlage"}, "/home/u/Sim/anlage.BSY", {}},
       {{"/home/u.v/Sim/anlage", "/O", "/S"}, "/home/u.v/Sim/anlage.BSY", {'O', 'S'}},
       {{"/Start", "y.sbl"}, "y.sbl", {}},
       {{}, "", {}},
-  };
-  for (const Case& c : cases) {
-    const TCommandLine cmd = ParseCommandLine(c.Args);
-    EXPECT_EQ(cmd.FileName, c.File);
-    EXPECT_EQ(cmd.Switches, c.Switches);
-    EXPECT_TRUE(cmd.UnknownSwitches.empty());
-  }
-}
-
-// Something that looks like a switch but is none is never the file's name: it is set aside
-// for the report, in one argument as in several.
-TEST_F(StateTest, UnknownSwitchesAreNotFileNames) {
-  struct Case {
-    std::vector<std::string> Args;
-    const char* File;
-    std::vector<char> Switches;
-    std::vector<std::string> Unknown;
-  };
-  const Case cases[] = {
+      // A "-" starts no switch: such an argument is a name like any other.
+      {{"x.bsy", "-s"}, "-s.BSY", {}},
+      {{"x.bsy", "-c", "/S"}, "-c.BSY", {'S'}},
+      {{"-e"}, "-e.BSY", {}},
+      // "/" and a character that names no switch is neither a switch nor the file.
       {{"x.bsy", "/X"}, "x.bsy", {}, {"/X"}},
-      {{"-Q"}, "", {}, {"-Q"}},
-      {{"x.bsy", "-q", "/s", "/7"}, "x.bsy", {'S'}, {"-q", "/7"}},
+      {{"x.bsy", "/q", "/s", "/7"}, "x.bsy", {'S'}, {"/q", "/7"}},
       {{"/X", "/C"}, "", {'C'}, {"/X"}},
   };
   for (const Case& c : cases) {
     const TCommandLine cmd = ParseCommandLine(c.Args);
-    EXPECT_EQ(cmd.FileName, c.File);
-    EXPECT_EQ(cmd.Switches, c.Switches);
-    EXPECT_EQ(cmd.UnknownSwitches, c.Unknown);
+    EXPECT_EQ(cmd.FileName, c.File) << c.Args.size();
+    EXPECT_EQ(cmd.Switches, c.Switches) << c.Args.size();
+    EXPECT_EQ(cmd.UnknownSwitches, c.Unknown) << c.Args.size();
   }
-  std::vector<std::string> echoed;
-  const TCommandLineResult r = ApplyCommandLine(form, {"/X", "-S"}, [&](const std::string& line) {
-    echoed.push_back(line + " vor " + std::to_string(ui.Boxes().size()) + " Meldungen");
-  });
-  // The stderr line comes before its box.
-  EXPECT_EQ(echoed, std::vector<std::string>{"RTVelix: unbekannter Schalter /X (übergangen) vor 0 Meldungen"});
-  EXPECT_TRUE(r.FileName.empty());
-  EXPECT_FALSE(r.FileMissing);
-  EXPECT_EQ(r.UnknownSwitches, std::vector<std::string>{"/X"});
-  ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_NE(ui.Boxes()[0].Text.find("\"/X\""), std::string::npos) << ui.Boxes()[0].Text;
-  EXPECT_EQ(posted, std::vector<std::string>{"&Start"});
 }
 
-TEST_F(StateTest, CommandLineOpensThenPostsCommands) {
+// Neither an argument that names no switch nor a file that is not there shows a box; the
+// missing file is told on stderr, and the switches still count.
+TEST_F(StateTest, CommandLineShowsNoBoxForUnknownSwitchesOrAMissingFile) {
   WriteBytes(Path("x.bsy"), ReadBytes(GoldenPath()));
-  // A missing file is reported and nothing is opened; the switches still count.
-  std::vector<size_t> boxesBefore;
-  TCommandLineResult r = ApplyCommandLine(form, {Path("fehlt"), "/O", "/c", "/E"},
-                                               [&](const std::string&) { boxesBefore.push_back(ui.Boxes().size()); });
-  EXPECT_EQ(boxesBefore, std::vector<size_t>{0});
+  std::vector<std::string> echoed;
+  TCommandLineResult r = ApplyCommandLine(form, {"/X", "/S"}, [&](const std::string& line) { echoed.push_back(line); });
+  EXPECT_TRUE(r.FileName.empty());
+  EXPECT_FALSE(r.FileMissing);
+  EXPECT_TRUE(echoed.empty());
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(posted, std::vector<std::string>{"&Start"});
+
+  posted.clear();
+  r = ApplyCommandLine(form, {Path("fehlt"), "/O", "/c", "/E"}, [&](const std::string& line) { echoed.push_back(line); });
   EXPECT_EQ(form.SystemFileName, "*.BSY");
   EXPECT_TRUE(r.FileMissing);
   EXPECT_FALSE(r.FileRefused);
-  ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_NE(ui.Boxes()[0].Text.find(Path("fehlt.BSY")), std::string::npos) << ui.Boxes()[0].Text;
+  EXPECT_EQ(echoed, std::vector<std::string>{"RTVelix: Datei nicht gefunden: " + Path("fehlt.BSY")});
+  EXPECT_TRUE(ui.Boxes().empty());
   r = form.ApplyCommandLine({Path("x"), "/O", "/c", "/E"});  // x.BSY finds x.bsy
   EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
   EXPECT_FALSE(r.FileMissing || r.FileRefused);
-  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_TRUE(ui.Boxes().empty());
   EXPECT_TRUE(form.AutoOptimise);
   EXPECT_TRUE(form.CloseAfterRun);
   EXPECT_EQ(posted, (std::vector<std::string>{"O&ptimierung starten...", "Start &Endlossimulation",

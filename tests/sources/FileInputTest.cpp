@@ -83,7 +83,10 @@ TEST(FileInput, HoldAndLinearMatchTheReferenceOnFineAndCoarseSteps) {
   }
 }
 
-TEST(FileInput, EmptyAndMalformedLinesReadAsZeroAndAreReportedOnceWhenTheRunEnds) {
+// Lines without a time and a value read as (0, 0) without a message, during the run and at its
+// end: the fixture's empty and malformed lines, a line of text, one with "nan" in it, and
+// several empty lines at the file's end.
+TEST(FileInput, EmptyAndMalformedLinesReadAsZeroWithoutAMessage) {
   std::ifstream in(std::string(VELIX_TEST_DATA) + "/sources/fileinput_expected.csv");
   std::string header;
   std::getline(in, header);  // "# skipped 11 13 16 18"
@@ -98,46 +101,32 @@ TEST(FileInput, EmptyAndMalformedLinesReadAsZeroAndAreReportedOnceWhenTheRunEnds
   ASSERT_TRUE(b->CanSimulate());
   b->InitSimulation();
   b->Simulate(1e9L, 0);  // past the last line: every line has been read
-  EXPECT_TRUE(f.Ui.Boxes().empty());
   EXPECT_EQ(b->DataFile.SkippedLines(), expected);
   b->AfterSimulation();
-  ASSERT_EQ(f.Ui.Boxes().size(), 1u);
-  EXPECT_EQ(f.Ui.Boxes()[0].Flags, MB_OK | MB_ICONWARNING);
-  EXPECT_NE(f.Ui.Boxes()[0].Text.find("(Zeile 11, 13, 16, 18)"), std::string::npos) << f.Ui.Boxes()[0].Text;
-}
+  EXPECT_TRUE(f.Ui.Boxes().empty());
 
-// The report names the lines the run passed over: none beyond the run's time, the first ten
-// of many.
-TEST(FileInput, ReportNamesOnlyTheSkippedLinesTheRunReached) {
   struct Case {
     std::string body;
-    long double end;
-    std::string report;  // empty: no box
+    size_t skipped;  // lines read as (0, 0)
   };
-  std::string many = "0 0\r\n";
-  for (int i = 0; i < 12; ++i) many += "x\r\n";
-  many += "1 1\r\n";
   const Case cases[] = {
-      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 0.5L, ""},
-      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 3, "Quelle: 1 Zeilen ohne Zeit und Wert als 0 gelesen (Zeile 12)"},
-      {many, 2, "Quelle: 12 Zeilen ohne Zeit und Wert als 0 gelesen (Zeile 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, ...)"},
+      {"0 0\r\n1 10\r\n2 20\r\nfalsch\r\n", 1},
+      {"0 1\r\n1 2\r\n\r\n\r\n", 2},
+      {"0 1\r\n1 2x\r\n2 nan\r\n3 4\r\n", 2},
   };
   for (const Case& c : cases) {
     TTempFile file(Head() + c.body);
-    TSourceForm f;
-    auto* b = f.Add<TFileInput>();
-    b->BlockName = "Quelle";
-    b->FileName = file.Path();
-    ASSERT_TRUE(b->CanSimulate());
-    b->InitSimulation();
-    b->Simulate(c.end, 0);
-    b->AfterSimulation();
-    if (c.report.empty()) {
-      EXPECT_TRUE(f.Ui.Boxes().empty()) << c.body;
-    } else {
-      ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.body;
-      EXPECT_EQ(f.Ui.Boxes()[0].Text, c.report);
-    }
+    TSourceForm g;
+    auto* in2 = g.Add<TFileInput>();
+    in2->BlockName = "Quelle";
+    in2->FileName = file.Path();
+    in2->Interpolation = TFileInput::kHold;
+    ASSERT_TRUE(in2->CanSimulate()) << c.body;
+    in2->InitSimulation();
+    for (long double t : {1.0L, 2.0L, 1e9L}) in2->Simulate(t, 0);
+    EXPECT_EQ(in2->DataFile.SkippedCount(), c.skipped) << c.body;
+    in2->AfterSimulation();
+    EXPECT_TRUE(g.Ui.Boxes().empty()) << c.body;
   }
 }
 
@@ -291,7 +280,8 @@ TEST(FileInput, StoredNamesResolveWithoutRegardToCaseAndStayAsWritten) {
 
 // The block looks for its file as every stored name is looked for: the name as written
 // (relative names from the current folder, "\" read as a separator, a drive letter dropped,
-// case ignored where the exact name is missing), then by its file part in each search folder.
+// case ignored where the exact name is missing), then by its file part in each search folder;
+// a file found there becomes the block's name.
 TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("velix_fileinput_paths_" + std::to_string(::getpid()));
@@ -309,17 +299,18 @@ TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
   struct Case {
     std::string stored;
     fs::path expected;  // empty: refused
+    bool fromSearchFolder;  // the block then keeps the full name found
   };
   const Case cases[] = {
-      {"data.sim", root / "work" / "data.sim"},
-      {"DATA.SIM", root / "work" / "data.sim"},
-      {".\\Messungen\\lauf.SIM", root / "work" / "Messungen" / "Lauf.sim"},
-      {(root / "work" / "data.sim").string(), root / "work" / "data.sim"},
-      {windowsRoot + "\\WORK\\Data.Sim", root / "work" / "data.sim"},
-      {"D:\\Anlage\\Kennlinie.sim", root / "lib" / "Kennlinie.SIM"},  // only its file part exists
-      {"kennlinie.sim", root / "lib" / "Kennlinie.SIM"},
-      {"fehlt.sim", {}},
-      {"*.SIM", {}},
+      {"data.sim", root / "work" / "data.sim", false},
+      {"DATA.SIM", root / "work" / "data.sim", false},
+      {".\\Messungen\\lauf.SIM", root / "work" / "Messungen" / "Lauf.sim", false},
+      {(root / "work" / "data.sim").string(), root / "work" / "data.sim", false},
+      {windowsRoot + "\\WORK\\Data.Sim", root / "work" / "data.sim", false},
+      {"D:\\Anlage\\Kennlinie.sim", root / "lib" / "Kennlinie.SIM", true},  // only its file part exists
+      {"kennlinie.sim", root / "lib" / "Kennlinie.SIM", true},
+      {"fehlt.sim", {}, false},
+      {"*.SIM", {}, false},
   };
   const fs::path before = fs::current_path();
   fs::current_path(root / "work");
@@ -330,7 +321,11 @@ TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
     b->BlockName = "Messung";
     b->FileName = c.stored;
     const auto out = Play(f, b, {0.5L});
-    EXPECT_EQ(b->FileName, c.stored);  // the stored text is never rewritten
+    if (c.fromSearchFolder) {
+      EXPECT_EQ(b->FileName, b->ResolvedFileName()) << c.stored;
+    } else {
+      EXPECT_EQ(b->FileName, c.stored);  // a name that stands for its file stays as written
+    }
     if (c.expected.empty()) {
       EXPECT_TRUE(out.empty()) << c.stored;
       ASSERT_EQ(f.Ui.Boxes().size(), 1u) << c.stored;

@@ -185,6 +185,37 @@ TEST(PID, LimitsWithHaltAndResetAntiWindup) {
   }
 }
 
+// The limitation with the anti-windup modes as stored: halt clamps the integral part, reset
+// sets it to y - YP, any other mode (only an edited file holds one) leaves it as it is. The PID,
+// the adaptive and the industrial PID share this step.
+TEST(PID, AntiWindupActsOnlyForModesZeroAndOne) {
+  struct Case {
+    uint8_t Mode;
+    bool IOn;
+    long double Out, YI;
+  };
+  // YP 0.5 and YI 1.5 against the limits -1 .. 1, no D part.
+  const Case cases[] = {{0, true, 1, 1}, {1, true, 1, 0.5L}, {2, true, 1, 1.5L},
+                        {255, true, 1, 1.5L}, {1, false, 1, 1.5L}, {0, false, 1, 1.5L}};
+  for (const Case& c : cases) {
+    long double yi = 1.5L;
+    EXPECT_EQ(CombinePidParts(0.5L, yi, 0, true, c.IOn, c.Mode, -1, 1), c.Out) << int(c.Mode) << c.IOn;
+    EXPECT_EQ(yi, c.YI) << int(c.Mode) << c.IOn;
+  }
+  // A PID with mode 2 integrates on at the limit: YI grows by CI = 0.05 every step.
+  TMainForm form;
+  SetRun(form, 0.1L, 40, 0);
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+  auto* pid = Add(form, new TPID(&form));
+  pid->KR = 0.5L, pid->TN = 1, pid->DOn = false, pid->Limit = true, pid->AWMode = 2;
+  pid->YMin = -1, pid->YMax = 1;
+  Wire(form, src, 1, pid, 1);
+  InitAll(form);
+  for (int k = 1; k <= 30; ++k) StepAll(form, k);
+  EXPECT_EQ(pid->Outputs[1], 1);
+  EXPECT_NEAR(pid->YI, 1.5L, 1e-15L);
+}
+
 TEST(AdaptivePID, FollowsItsSchedulingInputs) {
   // Unconnected scheduling inputs: the plain PID.
   auto run = [](uint8_t variation, long double in2, long double in3, long double in5,

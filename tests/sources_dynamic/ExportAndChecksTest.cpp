@@ -314,6 +314,28 @@ TEST(RunChecks, NegativeIntegrationTimeIntegratesWithTheOppositeSign) {
   form.Ui = nullptr;
 }
 
+// Only TI = 0 is refused: a TI that is no number (a record may hold "NAN") runs, and its
+// output is no number either, as with any parameter that is none.
+TEST(RunChecks, IntegrationTimeThatIsNoNumberRuns) {
+  TMainForm form;
+  SetRun(form, 0.1L, 2, 0);
+  form.RangeCheck = false;  // with it, the run's own check stops at the first value that is none
+  auto* src = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+  auto* b = Add(form, new TInt(&form));
+  b->TI = NAN;
+  auto* probe = Add(form, new TProbe(&form));
+  Wire(form, src, 1, b, 1);
+  Wire(form, b, 1, probe, 1);
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  ASSERT_TRUE(RunSystem(form, ui)) << (ui.Boxes().empty() ? "" : ui.Boxes()[0].Text);
+  EXPECT_TRUE(ui.Boxes().empty());
+  ASSERT_EQ((*probe)[1].size(), 3u);
+  EXPECT_EQ((*probe)[1][0], 0);
+  EXPECT_TRUE(std::isnan((*probe)[1][2]));
+  form.Ui = nullptr;
+}
+
 TEST(RunChecks, ZeroGainIsALegalValueAndGivesOutputZero) {
   // A gain of 0 has no states that give the initial output; the run starts from zero states
   // instead of refusing the block or dividing by K.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "RunFixture.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/Elementary.h"
@@ -268,10 +269,15 @@ TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
        [](std::string& r) { r.replace(r.rfind("   2   0"), 8, "   0   0"); }},
       {"TF degree 9", [](TMainForm& f) { return new TTransFct(&f); },
        [](std::string& r) { r.replace(r.find("0   1\r\n"), 7, "0   9\r\n"); }},
-      {"TF m > n", [](TMainForm& f) { return new TTransFct(&f); },
-       [](std::string& r) { r.replace(r.find("0   1\r\n"), 7, "2   1\r\n"); }},
-      {"TF negative m", [](TMainForm& f) { return new TTransFct(&f); },
-       [](std::string& r) { r.replace(r.find("0   1\r\n"), 7, "-1   1\r\n"); }},
+      {"TF numerator degree 9", [](TMainForm& f) { return new TTransFct(&f); },
+       [](std::string& r) { r.replace(r.find("0   1\r\n"), 7, "9   1\r\n"); }},
+      {"TF negative n", [](TMainForm& f) { return new TTransFct(&f); },
+       [](std::string& r) { r.replace(r.find("0   1\r\n"), 7, "0   -1\r\n"); }},
+      {"ODE order -1", [](TMainForm& f) { return new TDglSys(&f); },
+       [](std::string& r) {
+         const auto at = r.find("\r\n1\r\n-x1+u1");
+         r.replace(at, 5, "\r\n-1\r\n");
+       }},
       {"ODE order 12", [](TMainForm& f) { return new TDglSys(&f); },
        [](std::string& r) {
          const auto at = r.find("\r\n1\r\n-x1+u1");
@@ -285,6 +291,63 @@ TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
     auto* target = Add(form, c.Make(form));
     EXPECT_THROW(ReadRecord(*target, rec), model::ERecordError) << c.Name;
   }
+}
+
+// Degrees and orders that fault nowhere outside a run are read and written as stored; the run
+// check refuses those the step cannot take (a numerator above the denominator divides by
+// a_m = 0), and runs an ODE system without states.
+TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
+  // A record without its header line, which names the block's place in the list.
+  const auto Body = [](const std::string& rec) { return rec.substr(rec.find("\r\n")); };
+  TMainForm form;
+  form.FileVersion = 300;
+  form.StepSize = 0.1L;
+  velix::TScriptedUiServices ui;
+  form.Ui = &ui;
+  struct Case {
+    int M, N;
+    bool Runs;
+  };
+  const Case cases[] = {{2, 1, false}, {8, 0, false}, {-1, 1, false}, {-3, 8, false}, {1, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.N));
+    auto* tf = Add(form, new TTransFct(&form));
+    tf->NumDegree = c.M, tf->Order = c.N;
+    for (int i = 0; i <= 8; ++i) tf->B[i] = i + 1, tf->A[i] = i <= c.N ? 2 * i + 1 : 0;
+    const std::string rec = RecordOf(*tf);
+    auto* again = Add(form, new TTransFct(&form));
+    ASSERT_NO_THROW(ReadRecord(*again, rec));
+    EXPECT_EQ(again->NumDegree, c.M);
+    EXPECT_EQ(again->Order, c.N);
+    EXPECT_EQ(Body(RecordOf(*again)), Body(rec));
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(again->CanSimulate(), c.Runs);
+    if (!c.Runs) {
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      EXPECT_NE(ui.Boxes().back().Text.find("Zählergrad und Nennergrad außerhalb von 0..8."), std::string::npos);
+    }
+  }
+
+  // An ODE system of order 0: only its output formula, which sees the inputs.
+  auto* ode = Add(form, new TDglSys(&form));
+  ode->Order = 0;
+  ode->OutputFormula = "u1*3";
+  const std::string rec = RecordOf(*ode);
+  auto* again = Add(form, new TDglSys(&form));
+  ASSERT_NO_THROW(ReadRecord(*again, rec));
+  EXPECT_EQ(again->Order, 0);
+  EXPECT_EQ(Body(RecordOf(*again)), Body(rec));
+  auto* one = Add(form, new TConst(&form, 0, 0, false, -1));
+  one->Outputs[1] = 0.5L;
+  again->Inputs[1] = {one, 1};
+  const size_t boxes = ui.Boxes().size();
+  ASSERT_TRUE(again->CanSimulate());
+  again->InitSimulation();
+  again->BeginStep();
+  again->Simulate(form.StepSize, form.StepSize);
+  EXPECT_EQ(again->Outputs[1], 1.5L);
+  EXPECT_EQ(ui.Boxes().size(), boxes);
+  form.Ui = nullptr;
 }
 
 TEST(BlockRecords, TruncatedOrGarbledRecordsNeverCrashTheReader) {

@@ -78,7 +78,7 @@ TEST_F(SuperblockTest, FailedExpansionShowsItsMessageWhileBusyAndEndsIdle) {
   form.Ui = &ui;
 }
 
-TEST_F(SuperblockTest, EvaluationOrderIsShownOverTheExpandedDiagramWithoutTheWaitCursor) {
+TEST_F(SuperblockTest, EvaluationOrderIsShownOverTheExpandedDiagramUnderTheWaitCursor) {
   ASSERT_TRUE(Open(Data("nested.bsy")));
   TRecordingEnvironment env;
   int32_t shownBlocks = 0;
@@ -92,10 +92,10 @@ TEST_F(SuperblockTest, EvaluationOrderIsShownOverTheExpandedDiagramWithoutTheWai
   // Both levels expanded (3 top-level blocks, 3 + 2 inside), every block in the order.
   EXPECT_EQ(shownBlocks, 8);
   EXPECT_EQ(shownOrder.size(), 8u);
-  EXPECT_EQ(busyWhileShown, 0);
+  EXPECT_EQ(busyWhileShown, 1);
   EXPECT_EQ(form.BlockList.Count(), 3);
-  // The command's preparation, the expansion inside it, then the removal after the dialog.
-  EXPECT_EQ(ui.BusyLog(), (std::vector<std::string>{"busy", "busy", "idle", "idle", "busy", "idle"}));
+  // The whole command, the expansion and the removal after the dialog inside it.
+  EXPECT_EQ(ui.BusyLog(), (std::vector<std::string>{"busy", "busy", "idle", "busy", "idle", "idle"}));
   EXPECT_TRUE(ui.Boxes().empty());
 }
 

@@ -51,25 +51,31 @@ TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
   static_cast<QLabel*>(counts->itemAt(0, QFormLayout::LabelRole)->widget())->setBuddy(IntegerEdit1);
   static_cast<QLabel*>(counts->itemAt(1, QFormLayout::LabelRole)->widget())->setBuddy(IntegerEdit2);
 
+  // Two groups side by side; row i of each belongs to equation i.
   auto* table = new QWidget(this);
-  auto* grid = new QGridLayout(table);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Differentialgleichungen"), table), 0, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Anfangswerte"), table), 0, 2, 1, 2);
+  auto* columns = new QHBoxLayout(table);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* equationGroup = new QGroupBox(QStringLiteral("Differentialgleichungen"), table);
+  auto* valueGroup = new QGroupBox(QStringLiteral("Anfangswerte"), table);
+  auto* equationGrid = new QGridLayout(equationGroup);
+  auto* valueGrid = new QGridLayout(valueGroup);
   for (int i = 0; i < kRows; ++i) {
-    EquationLabels[i] = new QLabel(QStringLiteral("dx%1/dt =").arg(i + 1), table);
-    Equations[i] = new QLineEdit(table);
+    EquationLabels[i] = new QLabel(QStringLiteral("dx%1/dt =").arg(i + 1), equationGroup);
+    Equations[i] = new QLineEdit(equationGroup);
     Equations[i]->setMinimumWidth(260);
     Equations[i]->setMaxLength(255);
-    ValueLabels[i] = new QLabel(QStringLiteral("x%1(0) =").arg(i + 1), table);
+    ValueLabels[i] = new QLabel(QStringLiteral("x%1(0) =").arg(i + 1), valueGroup);
     Values[i] = RealField();
+    Values[i]->setParent(valueGroup);
     EquationLabels[i]->setBuddy(Equations[i]);
     ValueLabels[i]->setBuddy(Values[i]);
-    grid->addWidget(EquationLabels[i], i + 1, 0);
-    grid->addWidget(Equations[i], i + 1, 1);
-    grid->addWidget(ValueLabels[i], i + 1, 2);
-    grid->addWidget(Values[i], i + 1, 3);
+    equationGrid->addWidget(EquationLabels[i], i, 0);
+    equationGrid->addWidget(Equations[i], i, 1);
+    valueGrid->addWidget(ValueLabels[i], i, 0);
+    valueGrid->addWidget(Values[i], i, 1);
   }
+  columns->addWidget(equationGroup, 1);
+  columns->addWidget(valueGroup);
   BodyLayout->addWidget(table);
   QFormLayout* output;
   BodyLayout->addWidget(Group(QString::fromUtf8("Ausgangsgröße"), output));

@@ -51,8 +51,8 @@ std::string TFileInputDialog::WithSimExtension(const std::string& name) {
 }
 
 void TFileInputDialog::Button1Click() {
-  static TQtDataFileDialogs qtDialogs;
-  TDataFileDialogs& dialogs = TTransFctDialog::FileDialogs ? *TTransFctDialog::FileDialogs : qtDialogs;
+  TQtDataFileDialogs own(this);  // owned by this dialog
+  TDataFileDialogs& dialogs = TTransFctDialog::FileDialogs ? *TTransFctDialog::FileDialogs : own;
   std::string name = Edit1->text().toStdString();
   if (dialogs.ExecuteOpen(name, SimFileFilter())) Edit1->setText(QString::fromStdString(name));
 }

@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <map>
 #include <QMouseEvent>
@@ -118,6 +120,27 @@ QImage TInduPIDWindow::MakeKnob() {
   return img;
 }
 
+QImage TInduPIDWindow::MakeIcon() {
+  QImage img(32, 32, QImage::Format_RGB32);
+  QPainter p(&img);
+  p.fillRect(img.rect(), QColor(192, 192, 192));
+  p.fillRect(QRect(6, 1, 20, 30), QColor(160, 160, 168));
+  p.setPen(Qt::white);
+  p.drawLine(6, 1, 25, 1);
+  p.drawLine(6, 1, 6, 30);
+  p.setPen(QColor(64, 64, 64));
+  p.drawLine(7, 30, 25, 30);
+  p.drawLine(25, 2, 25, 30);
+  // The value display and three slider slots with their knobs.
+  p.fillRect(QRect(9, 4, 14, 6), Qt::black);
+  p.fillRect(QRect(11, 6, 9, 2), QColor(0, 255, 0));
+  for (int k = 0; k < 3; ++k) {
+    p.fillRect(QRect(10 + 5 * k, 13, 1, 14), Qt::black);
+    p.fillRect(QRect(8 + 5 * k, 16 + 3 * k, 5, 3), QColor(200, 200, 204));
+  }
+  return img;
+}
+
 TInduPIDWindow::TInduPIDWindow(blocks::TInduPID& block, const QString& caption, QWidget* parent)
     // A display window: it stays on top, its size is fixed, and its title bar carries only the
     // close box, which leaves the narrow title room for the block's name.
@@ -126,6 +149,7 @@ TInduPIDWindow::TInduPIDWindow(blocks::TInduPID& block, const QString& caption, 
                           Qt::WindowCloseButtonHint),
       Block(block) {
   setWindowTitle(caption);
+  setWindowIcon(QIcon(QPixmap::fromImage(MakeIcon())));
   setFixedSize(120, 240);
   // The client area starts at (200, 200) until a stored place moves the window.
   setGeometry(200, 200, 120, 240);

@@ -41,6 +41,8 @@ class TInduPIDWindow : public QWidget {
 
   static QImage MakeBackground(bool parameters);
   static QImage MakeKnob();
+  // The window icon "Z_INDUPID": 32 x 32, a small faceplate with its display and three knobs.
+  static QImage MakeIcon();
 
  protected:
   // Place and state go into the block, which keeps them in its record.

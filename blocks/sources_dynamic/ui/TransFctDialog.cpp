@@ -60,9 +60,11 @@ void Guarded(F operation) {
   }
 }
 
-TDataFileDialogs& Dialogs() {
-  static TQtDataFileDialogs qtDialogs;
-  return TTransFctDialog::FileDialogs ? *TTransFctDialog::FileDialogs : qtDialogs;
+// The file and project-information dialogs, owned by `owner` (unless a test set its own).
+template <class F>
+void WithDialogs(QWidget* owner, F use) {
+  TQtDataFileDialogs own(owner);
+  use(TTransFctDialog::FileDialogs ? *TTransFctDialog::FileDialogs : static_cast<TDataFileDialogs&>(own));
 }
 
 }  // namespace
@@ -241,8 +243,10 @@ void TTransFctDialog::Apply() {
 }
 
 void TTransFctDialog::Button1Click() {
-  Guarded([this] {
-    if (LoadTransferFunctionFile(Dialogs(), AppUiServices(), data_, fileName_, info_)) ShowAll();
+  WithDialogs(this, [this](TDataFileDialogs& dialogs) {
+    Guarded([&] {
+      if (LoadTransferFunctionFile(dialogs, AppUiServices(), data_, fileName_, info_)) ShowAll();
+    });
   });
 }
 
@@ -250,7 +254,9 @@ void TTransFctDialog::Button2Click() {
   if (!DegreeCheck()) return;
   StoreVisibleValues();
   fileName_ = "*.UFK";
-  Guarded([this] { SaveTransferFunctionFile(Dialogs(), data_, fileName_, info_, true); });
+  WithDialogs(this, [this](TDataFileDialogs& dialogs) {
+    Guarded([&] { SaveTransferFunctionFile(dialogs, data_, fileName_, info_, true); });
+  });
 }
 
 void TTransFctDialog::Button3Click() {
@@ -273,7 +279,9 @@ void TTransFctDialog::Button4Click() {
   QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
-void TTransFctDialog::Button5Click() { Dialogs().EditProjectInfo(info_); }
+void TTransFctDialog::Button5Click() {
+  WithDialogs(this, [this](TDataFileDialogs& dialogs) { dialogs.EditProjectInfo(info_); });
+}
 
 void TTransFctDialog::Button6Click() {
   for (TRealEdit* field : x0Page->Fields) field->SetValue(0);

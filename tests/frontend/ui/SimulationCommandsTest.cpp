@@ -3,6 +3,7 @@
 // superblocks of a system, and the system then runs; the display mode takes the system tool bar
 // and gives it back; the watched-blocks window; help pages and message 1573; the evaluation
 // order over the loaded example.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -223,17 +224,25 @@ TEST_F(RuntimeTest, HelpAndWebPagesOpenFromTheHelpFolder) {
 }
 
 // The parameter, breakpoint and last-run commands reach their dialogs through the command table.
+// The parameter dialog's real-time limits come from the clock the run paces with (here one of
+// 1 GHz: one tick 1e-9 s, 2^31 - 1 ticks 2.147... s cut to 2.14 s).
 TEST_F(RuntimeTest, SimulationDialogsThroughTheCommandTable) {
-  TFakeClock clock;
+  TFakeClock clock(1'000'000'000);
   TMainWindow& w = Start(&clock);
   TMainForm& f = w.Form();
-  TOnModal<TVeSimParaDialog> parameters([](TVeSimParaDialog& d) {
+  long double minStep = 0, maxStep = 0;
+  TOnModal<TVeSimParaDialog> parameters([&](TVeSimParaDialog& d) {
+    d.RealTimeCheckBox->click();
+    minStep = d.TEdit->MinValue(), maxStep = d.TEdit->MaxValue();
+    d.RealTimeCheckBox->click();
     d.TSimuEdit->setText("3");
     d.OKBtn->click();
   });
   ASSERT_TRUE(w.RunCommand("&Parameter..."));
   EXPECT_TRUE(parameters.seen);
   EXPECT_EQ(f.EndTime, 3);
+  EXPECT_EQ(minStep, 1e-9L);
+  EXPECT_LE(std::fabs(maxStep - 2.14L), 2.14L * 1e-17L) << static_cast<double>(maxStep);
 
   TOnModal<TBreakpointDialog> breakpoint([](TBreakpointDialog& d) {
     d.RealEdit1->setText("1.5");

@@ -94,6 +94,77 @@ TEST(RevisionDialog, NewFileThatCannotBeWrittenIsNotShownAsOpen) {
   EXPECT_EQ(dialog.windowTitle(), "Revisionskontrolle");
 }
 
+// A new file that cannot be written leaves the file shown before as the revision file, with its
+// rows, its caption and its lines.
+TEST(RevisionDialog, RefusedNewFileKeepsTheFileShown) {
+  RevisionForm f;
+  const std::string shown = (f.dir / "alt.brf").string();
+  {
+    TRevControlDialog dialog(nullptr, f.form);
+    OnModal<TRevControlSetPwdDialog>([](TRevControlSetPwdDialog& d) { d.OKBtn->click(); });
+    dialog.NewFile(shown);
+    OnModal<TRevControlCommDialog>([](TRevControlCommDialog& d) { d.OKBtn->click(); });
+    dialog.SaveRevisionClick();
+    ASSERT_EQ(dialog.ListView->topLevelItemCount(), 1);
+  }
+  TRevControlDialog dialog(nullptr, f.form);
+  ASSERT_EQ(dialog.ListView->topLevelItemCount(), 1);
+  const std::vector<std::string> refused = {(f.dir / "fehlt" / "neu.brf").string(), "/proc/neu.brf"};
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    const size_t boxes = f.ui.Boxes().size();
+    OnModal<TRevControlSetPwdDialog>([](TRevControlSetPwdDialog& d) { d.OKBtn->click(); });
+    dialog.NewFile(name);
+    EXPECT_EQ(f.ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(f.form.RevisionFileName, shown);
+    EXPECT_EQ(dialog.ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.windowTitle(), "Revisionskontrolle - alt.brf");
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+  // The dialog still holds the shown file: a further revision goes there.
+  OnModal<TRevControlCommDialog>([](TRevControlCommDialog& d) { d.OKBtn->click(); });
+  dialog.SaveRevisionClick();
+  EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
+  std::string error;
+  const auto lines = shell::ReadRevisionFile(shown, error);
+  ASSERT_TRUE(lines.has_value()) << error;
+  EXPECT_EQ(shell::RevisionRows(*lines).size(), 2u);
+}
+
+// A password is taken only when the file keeps it as typed: every character in Windows-1252 and
+// none of the three bytes a line cannot hold. The fields show "*" for every character.
+TEST(RevisionDialog, PasswordsTheFileCannotKeepAreRefused) {
+  RevisionForm f;
+  struct Case {
+    const char* Password;
+    bool Taken;
+  };
+  const Case cases[] = {{"łódź", false}, {"aò", false}, {"õ", false}, {"ÿ", false},
+                        {"Maß € 5", true},  {"", true},     {"Geheim", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Password);
+    TRevControlSetPwdDialog set(nullptr, f.form);
+    set.Edit1->setText(QString::fromUtf8(c.Password));
+    set.Edit2->setText(QString::fromUtf8(c.Password));
+    const size_t boxes = f.ui.Boxes().size();
+    set.OKBtnClick();
+    EXPECT_EQ(set.result() == QDialog::Accepted, c.Taken);
+    if (!c.Taken) {
+      ASSERT_EQ(f.ui.Boxes().size(), boxes + 1);
+      EXPECT_EQ(f.ui.Boxes().back().Text,
+                "Das Paßwort enthält Zeichen, die in der Datei nicht gespeichert werden können.");
+      EXPECT_EQ(f.ui.Boxes().back().Caption, "Fehler");
+    }
+  }
+  TRevControlSetPwdDialog set(nullptr, f.form);
+  TRevControlGetPwdDialog get(nullptr, f.form, "abc");
+  for (QLineEdit* e : {set.Edit1, set.Edit2, get.Edit1}) {
+    e->ensurePolished();
+    e->setText("abc");
+    EXPECT_EQ(e->displayText(), "***");
+  }
+}
+
 TEST(RevisionDialog, PasswordsMustMatchAndBeRight) {
   RevisionForm f;
   TRevControlSetPwdDialog set(nullptr, f.form);

@@ -143,7 +143,8 @@ TEST_F(SettingsDialogTest, ShortcutAssignedStaysAfterCancel) {
   QAction* open = file->addAction("Datei &öffnen...");
   file->addSeparator();
   QAction* quit = file->addAction("&Beenden");
-  menu.addMenu("&Simulation")->addAction("&Start");
+  QAction* start = menu.addMenu("&Simulation")->addAction("&Start");
+  start->setShortcut(QKeySequence("F9"));
   TSettingsDialog d(nullptr, form, &menu);
   ASSERT_EQ(d.ListBox2->count(), 2);
   EXPECT_EQ(d.ListBox2->currentRow(), 0);
@@ -159,7 +160,39 @@ TEST_F(SettingsDialogTest, ShortcutAssignedStaysAfterCancel) {
   EXPECT_TRUE(open->shortcut().isEmpty());
   d.ListBox2->setCurrentRow(1);
   ASSERT_EQ(d.ListBox3->count(), 1);
-  EXPECT_EQ(d.ListBox3->item(0)->text(), "&Start ()");
+  EXPECT_EQ(d.ListBox3->item(0)->text(), "&Start (F9)");
+}
+
+// Choosing a top-level item makes the first entry of its list the current sub-item every time:
+// its key is shown, and "&Zuweisen" gives it the key.
+TEST_F(SettingsDialogTest, ChoosingAMenuMakesItsFirstEntryCurrent) {
+  QMenuBar menu;
+  QMenu* file = menu.addMenu("&Datei");
+  QAction* open = file->addAction("Datei &öffnen...");
+  open->setShortcut(QKeySequence("Ctrl+J"));
+  file->addAction("&Beenden");
+  QAction* start = menu.addMenu("&Simulation")->addAction("&Start");
+  start->setShortcut(QKeySequence("F9"));
+  TSettingsDialog d(nullptr, form, &menu);
+  ASSERT_EQ(d.ListBox3->currentRow(), 0);
+  EXPECT_EQ(d.HotKey1->keySequence(), QKeySequence("Ctrl+J"));
+  struct Step {
+    int Menu;
+    const char* Shown;     // the key shown for the first entry
+    const char* Assigned;  // the key "&Zuweisen" then gives it
+  };
+  const Step steps[] = {{1, "F9", "Ctrl+K"}, {0, "Ctrl+J", "Ctrl+L"}, {1, "Ctrl+K", "F5"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Menu);
+    d.ListBox2->setCurrentRow(s.Menu);
+    EXPECT_EQ(d.ListBox3->currentRow(), 0);
+    EXPECT_EQ(d.HotKey1->keySequence(), QKeySequence(s.Shown));
+    d.HotKey1->setKeySequence(QKeySequence(s.Assigned));
+    d.ZuweisenClick();
+    EXPECT_EQ((s.Menu == 0 ? open : start)->shortcut(), QKeySequence(s.Assigned));
+  }
+  EXPECT_EQ(open->shortcut(), QKeySequence("Ctrl+L"));
+  EXPECT_EQ(start->shortcut(), QKeySequence("F5"));
 }
 
 TEST_F(SettingsDialogTest, BadUnitFactorIsReportedAndNothingIsWritten) {

@@ -46,9 +46,12 @@ struct DialogForm : ::testing::Test {
   velix::TScriptedUiServices ui;
 };
 
+// The dialogs below are given a counter of 10 MHz: real-time steps from 1e-7 s to 214 s.
+constexpr int64_t kCounter = 10'000'000;
+
 TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
   form.StepSize = 0;  // as a file may hold it
-  TVeSimParaDialog d(nullptr, form);
+  TVeSimParaDialog d(nullptr, form, kCounter);
   EXPECT_EQ(d.nStepsLabel->text(), "*****");
   d.OKBtnClick();
   EXPECT_NE(d.result(), QDialog::Accepted);
@@ -72,7 +75,7 @@ TEST_F(DialogForm, StepZeroShowsStarsAndOkIsRefused) {
 }
 
 TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
-  TVeSimParaDialog d(nullptr, form);
+  TVeSimParaDialog d(nullptr, form, kCounter);
   EXPECT_FALSE(d.IgnoreCheckBox->isEnabled());
   EXPECT_EQ(d.TEdit->MinValue(), 1e-15L);
   EXPECT_EQ(d.TEdit->MaxValue(), 1e30L);
@@ -111,7 +114,7 @@ TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
   EXPECT_TRUE(form.RealTime);
   EXPECT_TRUE(form.RealTimeProcess);
   // Unchecking real time drops the process switch at once.
-  TVeSimParaDialog again(nullptr, form);
+  TVeSimParaDialog again(nullptr, form, kCounter);
   EXPECT_TRUE(again.StoppOtherThreadsBox->isChecked());
   again.RealTimeCheckBox->click();
   EXPECT_FALSE(again.StoppOtherThreadsBox->isChecked());
@@ -131,7 +134,7 @@ TEST_F(DialogForm, OnlyTheIntegrationMethodChangedTellsNoBlock) {
   form.BlockList.Add(block);
   auto run = [this](std::function<void(TVeSimParaDialog&)> edit) {
     shell::Parameter1Click(form, [this, edit] {
-      TVeSimParaDialog d(nullptr, form);
+      TVeSimParaDialog d(nullptr, form, kCounter);
       edit(d);
       d.OKBtnClick();
       return d.result() == QDialog::Accepted;

@@ -188,6 +188,10 @@ TEST_F(DialogTest, FaceplateKnobRowsAndFirstPlace) {
   blocks::TInduPID pid(&form_);
   TInduPIDWindow w(pid, QStringLiteral("INDUPID"));
   EXPECT_EQ(w.geometry().topLeft(), QPoint(200, 200));
+  // Its own icon "Z_INDUPID", not the program's.
+  ASSERT_FALSE(w.windowIcon().isNull());
+  EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32),
+            TInduPIDWindow::MakeIcon().convertToFormat(QImage::Format_RGB32));
   const struct {
     long double Slider;
     int Row;

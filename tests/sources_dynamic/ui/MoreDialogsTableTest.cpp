@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -389,5 +391,26 @@ const DialogCase kMoreCases[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(SourcesAndOtherDynamics, DialogTable, ::testing::ValuesIn(kMoreCases), CaseName);
+
+// The ODE dialog's four groups; the equations and the initial values stand in their own groups,
+// row i of each belonging to equation i.
+TEST_F(DialogTest, OdeDialogGroupsItsRows) {
+  blocks::TDglSys block(&form_);
+  TDglSysDialog d(nullptr, block);
+  QStringList titles;
+  for (const QGroupBox* g : d.findChildren<QGroupBox*>()) titles << g->title();
+  for (const char* title : {"Eingänge und Ordnung", "Differentialgleichungen", "Anfangswerte", "Ausgangsgröße"})
+    EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title << " in " << titles.join('|').toStdString();
+  for (int i = 0; i < TDglSysDialog::kRows; ++i) {
+    auto* equations = qobject_cast<QGroupBox*>(d.Equations[i]->parentWidget());
+    auto* values = qobject_cast<QGroupBox*>(d.Values[i]->parentWidget());
+    ASSERT_NE(equations, nullptr);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(equations->title(), "Differentialgleichungen");
+    EXPECT_EQ(values->title(), "Anfangswerte");
+    EXPECT_EQ(d.EquationLabels[i]->parentWidget(), equations);
+    EXPECT_EQ(d.ValueLabels[i]->parentWidget(), values);
+  }
+}
 
 }  // namespace velix::ui::test
