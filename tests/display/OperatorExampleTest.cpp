@@ -65,7 +65,6 @@ void BuildExample(TMainForm& form) {
 
 TEST(OperatorExample, BuiltDiagramEqualsTheExampleFileWhichOpensAndRuns) {
   TDisplayForm f;
-  f.Form.CurrentDayNumber = [] { return 46369; };  // the day the example file was saved
   BuildExample(f.Form);
   f.Form.SystemFileName = f.File("BEDIENEN.BSY");
   ASSERT_TRUE(f.Form.SaveSystemFile());
