@@ -449,6 +449,19 @@ TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
   EXPECT_EQ(topics[1], QStringLiteral("1005"));
 }
 
+TEST_F(ToolsFixture, TheHelpFileIsNamedAfterThePlugIn) {
+  EXPECT_EQ(window.HelpFilePath(), QStringLiteral("/opt/velix/RELVO.chm"));
+  ScriptedBoxes boxes;
+  window.HelpViewer(QString());  // no such file here
+  window.HelpViewer(QStringLiteral("ADD"));
+  const auto& shown = boxes.script.Boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& box : shown) {
+    EXPECT_EQ(box.Text, "Die Hilfedatei \"/opt/velix/RELVO.chm\" wurde nicht gefunden!");
+    EXPECT_EQ(box.Caption, "Fehler");
+  }
+}
+
 TEST_F(ToolsFixture, DialogsOfTheEditor) {
   // Properties: 0.5 sec is stored as 500 ms; a jump without a label is refused.
   window.Core().Compile();
@@ -531,6 +544,13 @@ TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
         << d->frameGeometry().center().x() << "," << d->frameGeometry().center().y();
     d->close();
   }
+  // The editor window itself opens centred on the host's main window as well.
+  AwlEditorWindow another("/opt/velix/RELVO.so", side.path().toStdString());
+  another.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(near(another.frameGeometry().center(), hostCentre))
+      << another.frameGeometry().center().x() << "," << another.frameGeometry().center().y();
+  another.close();
   SPSInfoDialog info(&window);
   info.show();
   QApplication::processEvents();
