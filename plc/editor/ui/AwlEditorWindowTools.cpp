@@ -105,7 +105,7 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
     layout->addWidget(label);
     layout->addWidget(combo);
     layout->addWidget(buttons);
-    if (ExecModal(d) != QDialog::Accepted || combo->currentText().isEmpty()) return std::nullopt;
+    if (ExecModal(d) != QDialog::Accepted) return std::nullopt;  // OK saves under any text, also an empty one
     return combo->currentText();
   };
   HelpViewer = [this](const QString&) {

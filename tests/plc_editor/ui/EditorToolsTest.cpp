@@ -586,6 +586,26 @@ TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
   EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
 }
 
+TEST_F(ToolsFixture, DesktopSaveDialogTakesWhatIsTypedAfterOk) {
+  const struct {
+    const char* Typed;
+    bool Ok;
+    std::vector<std::string> Names;
+  } cases[] = {{"Eins", true, {"Eins"}}, {"", true, {""}}, {"Zwei", false, {}}};
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    AwlEditorWindow w("/opt/velix/RELVO.so", folder.path().toStdString());
+    w.ExecModal = [&c](QDialog& d) {
+      QComboBox* box = d.findChild<QComboBox*>();
+      if (box == nullptr) return static_cast<int>(QDialog::Rejected);
+      box->setEditText(QString::fromUtf8(c.Typed));
+      return static_cast<int>(c.Ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+    w.Action(C::SaveDesktop)->trigger();
+    EXPECT_EQ(w.Core().Desktops().Names(), c.Names) << c.Typed << " " << c.Ok;
+  }
+}
+
 TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
   window.Core().Compile();
   struct Case {
