@@ -396,6 +396,56 @@ TEST_F(ToolsFixture, SearchProposesTheWordAndKeepsItsHistory) {
   EXPECT_EQ(edit.text(12).trimmed(), QStringLiteral("LDN    F"));
 }
 
+TEST_F(ToolsFixture, SearchInTheSelectionGoesTheChosenWay) {
+  QStringList told;
+  edit.Inform = [&](const QString& text) { told << text; };
+  const struct {
+    bool Backwards;
+    int Line;  // where the first hit stands (from 0)
+  } cases[] = {{false, 0}, {true, 4}};
+  for (const auto& c : cases) {
+    window.SetText("LD A\nST B\nLD A\nST C\nLD A\nST D");
+    edit.setSelection(0, 0, 5, 4);
+    SearchState& st = edit.Search();
+    st.searchText = "LD A";
+    st.selectionOnly = true;
+    st.fromCaret = true;
+    st.backwards = c.Backwards;
+    ASSERT_TRUE(edit.DoSearchReplace(false, c.Backwards)) << c.Backwards;
+    int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+    edit.getSelection(&l1, &i1, &l2, &i2);
+    EXPECT_EQ(l1, c.Line) << c.Backwards;
+    EXPECT_EQ(i1, 0) << c.Backwards;
+    EXPECT_EQ(l2, c.Line) << c.Backwards;
+    EXPECT_EQ(i2, 4) << c.Backwards;
+  }
+  EXPECT_TRUE(told.isEmpty());
+  edit.Search() = SearchState();
+}
+
+TEST_F(ToolsFixture, OkPutsBothEnteredTextsOnTopOfTheirHistoriesEvenWhenEmpty) {
+  SearchState start;
+  start.searchHistory = {"LD", "ST"};
+  start.replaceHistory = {"A", "B"};
+  const struct {
+    const char* Search;
+    const char* Replace;
+    std::vector<std::string> Searches, Replaces;
+  } cases[] = {
+      {"ST", "B", {"ST", "LD"}, {"B", "A"}},
+      {"", "", {"", "LD", "ST"}, {"", "A", "B"}},
+      {"X", "", {"X", "LD", "ST"}, {"", "A", "B"}},
+  };
+  for (const auto& c : cases) {
+    TextSearchDialog d(&window, true, start, std::string());
+    d.cbSearchText->setEditText(QString::fromUtf8(c.Search));
+    d.cbReplaceText->setEditText(QString::fromUtf8(c.Replace));
+    const SearchState after = d.Result();
+    EXPECT_EQ(after.searchHistory, c.Searches) << c.Search;
+    EXPECT_EQ(after.replaceHistory, c.Replaces) << c.Replace;
+  }
+}
+
 TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   edit.setFocus();
   WaitForFocus(edit);
