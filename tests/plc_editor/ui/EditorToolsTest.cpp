@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <array>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -280,6 +282,89 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   watch.DeleteSelection();
   EXPECT_EQ(watch.List().topLevelItemCount(), 0);
   symbols.FindVar("A")->SetInt(7);
+}
+
+void ClickWith(QWidget* w, QPoint at, Qt::KeyboardModifiers mods) {
+  const QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, mods);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, mods);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(ToolsFixture, AddDialogSelectsLikeTheWatchWindow) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  AddWatchDlg add(&window.WatchWindow(), watches, symbols);
+  add.show();
+  QApplication::processEvents();
+  QListWidget& vars = add.Vars();
+  ASSERT_GE(vars.count(), 3);
+  const auto centre = [&vars](int row) { return vars.visualItemRect(vars.item(row)).center(); };
+  const auto selected = [&vars] {
+    QStringList names;
+    for (int i = 0; i < vars.count(); ++i)
+      if (vars.item(i)->isSelected()) names << vars.item(i)->text();
+    return names;
+  };
+  const struct {
+    int Row;
+    Qt::KeyboardModifiers Mods;
+    QStringList Selected;
+  } clicks[] = {
+      {0, Qt::NoModifier, {vars.item(0)->text()}},
+      {1, Qt::NoModifier, {vars.item(1)->text()}},  // a plain click selects that row only
+      {2, Qt::ControlModifier, {vars.item(1)->text(), vars.item(2)->text()}},
+      {1, Qt::ControlModifier, {vars.item(2)->text()}},
+  };
+  for (const auto& c : clicks) {
+    ClickWith(vars.viewport(), centre(c.Row), c.Mods);
+    EXPECT_EQ(selected(), c.Selected) << c.Row;
+  }
+  // A press beside the rows' text while none is selected takes the row at that height.
+  vars.clearSelection();
+  add.resize(760, add.height());
+  QApplication::processEvents();
+  ClickWith(vars.viewport(), QPoint(650, centre(1).y()), Qt::NoModifier);
+  EXPECT_EQ(selected(), QStringList{vars.item(1)->text()});
+  add.AddSelected();
+  EXPECT_EQ(watches.Count(), 1);
+}
+
+TEST_F(ToolsFixture, WatchListsDrawTheirGridAndKeepTheMinimumColumnWidth) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  watches.AddEntry("A", symbols);
+  watches.AddEntry("B", symbols);
+  WatchDlg& watch = window.WatchWindow();
+  watch.show();
+  QApplication::processEvents();
+  QTreeWidget& list = watch.List();
+  const QImage rows = list.viewport()->grab().toImage();
+  const QRect first = list.visualItemRect(list.topLevelItem(0));
+  const qreal ratio = rows.devicePixelRatio();
+  const auto at = [&](const QImage& img, int x, int y) {
+    return QColor(img.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+  };
+  EXPECT_EQ(at(rows, 40, first.bottom()), WatchGridColour()) << "below the first row";
+  EXPECT_EQ(at(rows, list.columnWidth(0) - 1, first.center().y()), WatchGridColour()) << "right of the name";
+  // The add dialog: one column 500 wide with its grid.
+  AddWatchDlg add(&watch, watches, symbols);
+  add.show();
+  QApplication::processEvents();
+  QListWidget& vars = add.Vars();
+  ASSERT_GE(vars.count(), 1);
+  const QRect row = vars.visualItemRect(vars.item(0));
+  EXPECT_EQ(row.width(), 500);
+  const QImage shown = vars.viewport()->grab().toImage();
+  EXPECT_EQ(at(shown, 20, row.bottom()), WatchGridColour()) << "below the first variable";
+  // Stored widths below the minimum show the column at the minimum.
+  watch.SetColumnWidths({5, 9, 10});
+  EXPECT_EQ(watch.ColumnWidths(), (std::array<int, 3>{10, 10, 10}));
+  watch.SetColumnWidths({80, 60, 100});
+  EXPECT_EQ(watch.ColumnWidths(), (std::array<int, 3>{80, 60, 100}));
 }
 
 TEST_F(ToolsFixture, AddDialogOffersOnlyUnwatchedSymbolsAndLayoutSwitchesWindowsOn) {
