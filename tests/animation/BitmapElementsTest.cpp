@@ -254,19 +254,20 @@ class TEveryNumberLibrary : public TBitmapLibraries {
 };
 
 TEST(ThresholdElements, AValveModeNearTheIntegerLimitsNamesNoSymbol) {
+  constexpr int64_t kNone = INT64_MIN;
   const struct {
     const char* Keyword;
     int32_t Mode;
     long double Input;
-    int64_t Asked;  // -1: the placeholder, no number asked
+    int64_t Asked;  // kNone: the placeholder, no number asked
   } cases[] = {
-      {"3/2-VALVE", 2147483647, 0, -1},            // 657 + 4294967294 (wrapped: 655)
-      {"3/2-VALVE", -2147483647, 0, -1},           // 657 - 4294967294 (wrapped: 659)
-      {"5/2-VALVE", 2147483647, 5, -1},            // wrapped: 660, a 3/2 symbol
+      {"3/2-VALVE", 2147483647, 0, kNone},            // 657 + 4294967294 (wrapped: 655)
+      {"3/2-VALVE", -2147483647, 0, kNone},           // 657 - 4294967294 (wrapped: 659)
+      {"5/2-VALVE", 2147483647, 5, kNone},            // wrapped: 660, a 3/2 symbol
       {"3/2-VALVE", 1073741495, 0, 2147483647},    // 657 + 2147482990: the largest that fits
-      {"3/2-VALVE", 1073741495, 5, -1},            // its on symbol lies one beyond
+      {"3/2-VALVE", 1073741495, 5, kNone},            // its on symbol lies one beyond
       {"3/2-VALVE", -1073742152, 0, -2147483647},  // 657 - 2147484304 still fits
-      {"3/2-VALVE", -1073742153, 0, -1},           // 657 - 2147484306 lies below -2^31
+      {"3/2-VALVE", -1073742153, 0, kNone},           // 657 - 2147484306 lies below -2^31
       {"3/2-VALVE", 2, 5, 662},
   };
   for (const auto& c : cases) {
@@ -278,7 +279,7 @@ TEST(ThresholdElements, AValveModeNearTheIntegerLimitsNamesNoSymbol) {
     p.Values[1] = c.Input;
     TRecordingCanvas canvas;
     v.Paint(canvas);
-    if (c.Asked < 0) {
+    if (c.Asked == kNone) {
       EXPECT_TRUE(library.Asked.empty()) << c.Mode << " asked " << library.Asked.front();
       EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos) << c.Mode << "\n" << canvas.Text();
     } else {

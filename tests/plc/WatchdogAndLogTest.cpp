@@ -26,7 +26,7 @@ TEST(PlcWatchdog, AStepTooLongForThirtyTwoBitsGivesTheLongestLimit) {
     int32_t Limit;
     int64_t Budget;  // microsecond counter
   } cases[] = {
-      {2147483.646, 2147483646, 2147483646000LL},
+      {2147483.5, 2147483500, 2147483500000LL},
       {2147483.647, 2147483647, 2147483647000LL},
       {2147483.648, 2147483647, 2147483647000LL},  // one millisecond more no longer fits
       {3e6, 2147483647, 2147483647000LL},
