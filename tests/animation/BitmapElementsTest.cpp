@@ -261,13 +261,13 @@ TEST(ThresholdElements, AValveModeNearTheIntegerLimitsNamesNoSymbol) {
     long double Input;
     int64_t Asked;  // kNone: the placeholder, no number asked
   } cases[] = {
-      {"3/2-VALVE", 2147483647, 0, kNone},            // 657 + 4294967294 (wrapped: 655)
-      {"3/2-VALVE", -2147483647, 0, kNone},           // 657 - 4294967294 (wrapped: 659)
-      {"5/2-VALVE", 2147483647, 5, kNone},            // wrapped: 660, a 3/2 symbol
-      {"3/2-VALVE", 1073741495, 0, 2147483647},    // 657 + 2147482990: the largest that fits
-      {"3/2-VALVE", 1073741495, 5, kNone},            // its on symbol lies one beyond
-      {"3/2-VALVE", -1073742152, 0, -2147483647},  // 657 - 2147484304 still fits
-      {"3/2-VALVE", -1073742153, 0, kNone},           // 657 - 2147484306 lies below -2^31
+      {"3/2-VALVE", 2147483647, 0, kNone},          // 657 + 4294967294 (wrapped: 655)
+      {"3/2-VALVE", -2147483647, 0, kNone},         // 657 - 4294967294 (wrapped: 659)
+      {"5/2-VALVE", 2147483647, 5, kNone},          // wrapped: 660, a 3/2 symbol
+      {"3/2-VALVE", 1073741495, 0, 2147483647},     // 657 + 2147482990: the largest that fits
+      {"3/2-VALVE", 1073741495, 5, kNone},          // its on symbol lies one beyond
+      {"3/2-VALVE", -1073742152, 0, -2147483647},   // 657 - 2147484304 still fits
+      {"3/2-VALVE", -1073742153, 0, kNone},         // 657 - 2147484306 lies below -2^31
       {"3/2-VALVE", 2, 5, 662},
   };
   for (const auto& c : cases) {
