@@ -361,10 +361,17 @@ TEST_F(ToolsFixture, WatchListsDrawTheirGridAndKeepTheMinimumColumnWidth) {
   const QImage shown = vars.viewport()->grab().toImage();
   EXPECT_EQ(at(shown, 20, row.bottom()), WatchGridColour()) << "below the first variable";
   // Stored widths below the minimum show the column at the minimum.
-  watch.SetColumnWidths({5, 9, 10});
-  EXPECT_EQ(watch.ColumnWidths(), (std::array<int, 3>{10, 10, 10}));
+  // (The last column also fills what the window has left.)
+  watch.SetColumnWidths({5, 9, 3});
+  std::array<int, 3> widths = watch.ColumnWidths();
+  EXPECT_EQ(widths[0], 10);
+  EXPECT_EQ(widths[1], 10);
+  EXPECT_GE(widths[2], 10);
   watch.SetColumnWidths({80, 60, 100});
-  EXPECT_EQ(watch.ColumnWidths(), (std::array<int, 3>{80, 60, 100}));
+  widths = watch.ColumnWidths();
+  EXPECT_EQ(widths[0], 80);
+  EXPECT_EQ(widths[1], 60);
+  EXPECT_GE(widths[2], 100);
 }
 
 TEST_F(ToolsFixture, AddDialogOffersOnlyUnwatchedSymbolsAndLayoutSwitchesWindowsOn) {
