@@ -95,23 +95,25 @@ TANXPasswordDialog::TANXPasswordDialog(QWidget* parent) : QDialog(parent) {
 
 TBMPShowDialog::TBMPShowDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Dialog"));
-  Centre(*this, 313, 214);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   Image1 = new QLabel(this);
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setScaledContents(true);
-  layout->addWidget(Image1, 1);
-  auto* bottom = new QWidget(this);
-  bottom->setFixedHeight(41);
-  auto* row = new QHBoxLayout(bottom);
-  row->addStretch();
-  row->addWidget(OkButton(*this, bottom));
-  row->addStretch();
-  layout->addWidget(bottom);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  BottomPanel = new QWidget(this);
+  OKButton = OkButton(*this, BottomPanel);
+  FitClient(313, 214 - kBottomPanelHeight);
 }
 
-void TBMPShowDialog::SetImage(const QImage& image) { Image1->setPixmap(QPixmap::fromImage(image)); }
+void TBMPShowDialog::FitClient(int width, int imageHeight) {
+  Centre(*this, width, imageHeight + kBottomPanelHeight);
+  Image1->setGeometry(0, 0, width, imageHeight);
+  BottomPanel->setGeometry(0, imageHeight, width, kBottomPanelHeight);
+  // centred as the integer division gives it, also where the bitmap is narrower than the button
+  OKButton->setGeometry((width - kButtonWidth) / 2, 8, kButtonWidth, 25);
+}
+
+void TBMPShowDialog::SetImage(const QImage& image) {
+  Image1->setPixmap(QPixmap::fromImage(image));
+  FitClient(image.width(), image.height());
+}
 
 TTXTShowDialog::TTXTShowDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Dialog"));

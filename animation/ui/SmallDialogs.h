@@ -11,6 +11,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace velix::anx {
 
@@ -38,9 +39,17 @@ class TANXPasswordDialog : public QDialog {
 // "Dialog": a picture filling the client above "OK".
 class TBMPShowDialog : public QDialog {
  public:
+  static constexpr int kBottomPanelHeight = 41;
+  static constexpr int kButtonWidth = 75;
   explicit TBMPShowDialog(QWidget* parent = nullptr);
+  // Shows the bitmap 1:1: the client becomes the bitmap's size plus the bottom panel.
   void SetImage(const QImage& image);
   QLabel* Image1;
+  QWidget* BottomPanel;
+  QPushButton* OKButton;
+
+ private:
+  void FitClient(int width, int imageHeight);
 };
 
 // "Dialog": a text with both scroll bars and "OK".

@@ -1,6 +1,8 @@
 #include "blocks/display/WaveFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 
 namespace velix::display {
 
@@ -46,6 +48,20 @@ std::optional<TWaveData> ParseWave(std::string_view bytes) {
     pos = body + size + (size & 1);  // chunks are padded to even sizes
   }
   return {};
+}
+
+std::optional<TWaveData> ReadWaveFile(const std::string& path) {
+  constexpr std::uint64_t kLargestRiffFile = 8 + std::uint64_t{0xFFFFFFFF};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return {};
+  in.seekg(0, std::ios::beg);
+  std::string bytes(static_cast<size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size), kLargestRiffFile)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return {};
+  return ParseWave(bytes);
 }
 
 }  // namespace velix::display

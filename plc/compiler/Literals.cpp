@@ -1,6 +1,7 @@
 #include "plc/compiler/Literals.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "plc/engine/PlcTexts.h"
@@ -49,11 +50,25 @@ int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value)
 int ConvertRealLiteral(std::string_view text, TLiteralValue& value) {
   float f = 0.0f;
   const char* first = text.data();
+  const char* last = text.data() + text.size();
   if (!text.empty() && text[0] == '+') ++first;
-  auto [p, ec] = std::from_chars(first, text.data() + text.size(), f);
-  if (ec == std::errc::result_out_of_range) return 1007;
-  if (ec != std::errc() || p != text.data() + text.size()) return 1001;
-  value.realValue = f;
+  auto [p, ec] = std::from_chars(first, last, f);
+  if (p != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) return 1001;
+  if (ec == std::errc()) {
+    value.realValue = f;
+    return 0;
+  }
+  // Out of the single range: beyond the largest single it is out of range; below the smallest
+  // it becomes 0, as any conversion to a single does.
+  long double wide = 0.0L;
+  const std::errc wideEc = std::from_chars(first, last, wide).ec;
+  bool below = wideEc == std::errc() && std::fabs(wide) < 1;
+  if (wideEc == std::errc::result_out_of_range) {  // beyond even the widest real
+    const size_t e = text.find_first_of("eE");
+    below = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+  }
+  if (!below) return 1007;
+  value.realValue = first < last && *first == '-' ? -0.0f : 0.0f;
   return 0;
 }
 

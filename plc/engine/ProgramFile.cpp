@@ -13,7 +13,10 @@ const char* const kEndMarker = "[<<<END-OF-AWL>>>]";
 
 void TSPSAWLSourceCode::ReadFromStream(TExtStringStream& s) {
   s.SetSectionOrigin(0);
-  if (!s.FindSection(kSourceSection, true)) throw ESPSReadSessionInfo(kSourceSection);
+  // The source is read as it was written: its leading empty lines and the indentation of its
+  // first line stay, so that a program reopens unchanged and the breakpoints stored by line
+  // number stay on their lines.
+  if (!s.FindSection(kSourceSection, true, true)) throw ESPSReadSessionInfo(kSourceSection);
   Lines.clear();
   while (!s.Eof()) {
     const std::string line = s.ReadLine();

@@ -3,6 +3,9 @@
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/SectionStream.h"
 
+#include <cmath>
+#include <limits>
+
 namespace velix::plc {
 
 namespace {
@@ -170,7 +173,10 @@ void TRelvo_Class::ReadInputs(const long double* host) {
       in.SetBool(host[i] > 2.5L);
       continue;
     }
-    RealTemp->SetReal(RoundToSingle(host[i]));
+    // A NaN is a single-precision value as well: a REAL input takes it, and only the
+    // conversion to an integer type refuses it.
+    RealTemp->SetReal(std::isnan(host[i]) ? std::numeric_limits<float>::quiet_NaN()
+                                          : RoundToSingle(host[i]));
     RealTemp->ConvertTo(false, in.Type());
     in.Assign(*RealTemp);
   }

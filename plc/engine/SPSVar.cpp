@@ -143,6 +143,8 @@ void TSPSVar::ConvertTo(bool checked, uint8_t target) {
   const float srcReal = src == spsReal ? GetReal() : 0.0f;
   int64_t srcInt = 0;
   if (src == spsReal) {
+    // A REAL of magnitude 2^63 or more has no 64-bit integer to take the low bits from: it is
+    // refused with the invalid-operation error (in both modes) instead of an undefined cast.
     if (target != spsBool) srcInt = RoundToInt64(srcReal);
   } else if (src != spsBool) {
     srcInt = AsInt64();

@@ -77,12 +77,24 @@ int32_t TExtStringStream::ReadInteger() {
 
 bool TExtStringStream::ReadBoolean() { return ReadInteger() != 0; }
 
-bool TExtStringStream::FindSection(std::string_view name, bool fromStart) {
+bool TExtStringStream::FindSection(std::string_view name, bool fromStart, bool keepLines) {
   if (fromStart) Pos = Origin;
-  while (!Eof()) {
-    if (Trim(ReadLine()) == name) return true;
+  bool found = false;
+  do {
+    found = "[" + ReadToken("[", "]") + "]" == name;
+  } while (!found && Pos < Size() - 1);
+  if (!keepLines) {
+    SkipBlanks();
+    return found;
   }
-  return false;
+  // Only the blanks up to the end of the name's own line, and that line end, are skipped (the
+  // token reader has taken the line end already when it followed the name at once).
+  const auto at = [this](int64_t p) { return Data[static_cast<size_t>(p)]; };
+  if (Pos > 0 && Pos <= Size() && (at(Pos - 1) == '\n' || at(Pos - 1) == '\r')) return found;
+  while (!Eof() && at(Pos) != '\r' && at(Pos) != '\n' && static_cast<unsigned char>(at(Pos)) <= 32) ++Pos;
+  if (!Eof() && at(Pos) == '\r') ++Pos;
+  if (!Eof() && at(Pos) == '\n') ++Pos;
+  return found;
 }
 
 bool TExtStringStream::FindTag(std::string_view name, bool fromStart) {

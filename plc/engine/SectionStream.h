@@ -1,7 +1,7 @@
 #pragma once
-// The in-memory section text in which the soft PLC stores all its texts: a line holding a
-// section name in square brackets opens a section, then one value per line. Bytes are kept as
-// they stand in the file (Windows-1252); CR LF, CR and LF are each one line end.
+// The in-memory section text in which the soft PLC stores all its texts: a section name in
+// square brackets opens a section, then one value per line. Bytes are kept as they stand in
+// the file (Windows-1252); CR LF, CR and LF are each one line end.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,9 +28,12 @@ class TExtStringStream {
   void SkipBlanks();
   int32_t ReadInteger();  // EConvertError when the word is no integer
   bool ReadBoolean();
-  // Searches a line that holds the section name alone (blanks around it allowed), from the
-  // section origin when fromStart; the position is then at the start of the following line.
-  bool FindSection(std::string_view name, bool fromStart);
+  // Searches the first bracketed token equal to the section name (case-sensitive), wherever it
+  // stands, from the section origin when fromStart; then skips blanks and line ends, so the
+  // next read starts at the first visible character after the name. With keepLines only the
+  // rest of the name's own line is skipped when it is blank, so the lines after it are read as
+  // they stand (empty lines and indentation included).
+  bool FindSection(std::string_view name, bool fromStart, bool keepLines = false);
   bool FindTag(std::string_view name, bool fromStart);
   int64_t ExtractTaggedBlock(const std::string& tagList, std::string_view name, TExtStringStream& destination);
   // Section searches from the start begin here: the program file sets it behind the end marker

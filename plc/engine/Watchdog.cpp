@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/PlcTypes.h"
@@ -70,7 +71,12 @@ void TWatchDog::Measure() {
 }
 
 void TWatchDog::SetStepWidth(double stepWidth) {
-  const int32_t ms = static_cast<int32_t>(std::ceil(static_cast<long double>(stepWidth) * 1000 - 1e-9L));
+  // The step-derived time is held in 32 bits: a step of 2147483.647 s or more (or no number)
+  // gives the largest limit rather than an undefined conversion.
+  const long double exact = std::ceil(static_cast<long double>(stepWidth) * 1000 - 1e-9L);
+  int32_t ms = INT32_MAX;
+  if (exact < INT32_MIN) ms = INT32_MIN;
+  else if (exact < INT32_MAX) ms = static_cast<int32_t>(exact);
   if (ms == StepDerivedMs) return;
   StepDerivedMs = ms;
   UpdateBudget();

@@ -241,6 +241,55 @@ TEST(ThresholdElements, ValvesShowTheLibrarySymbolOfTheirStateAndMode) {
   EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos) << canvas.Text();
 }
 
+// A library that holds every number and records the ones asked for.
+class TEveryNumberLibrary : public TBitmapLibraries {
+ public:
+  bool HasBitmap(int, int) const override { return true; }
+  bool LoadBitmap(int, int id, TBitmap& out) const override {
+    Asked.push_back(id);
+    out = TBitmap(120, 27, clRed);
+    return true;
+  }
+  mutable std::vector<int> Asked;
+};
+
+TEST(ThresholdElements, AValveModeNearTheIntegerLimitsNamesNoSymbol) {
+  constexpr int64_t kNone = INT64_MIN;
+  const struct {
+    const char* Keyword;
+    int32_t Mode;
+    long double Input;
+    int64_t Asked;  // kNone: the placeholder, no number asked
+  } cases[] = {
+      {"3/2-VALVE", 2147483647, 0, kNone},          // 657 + 4294967294 (wrapped: 655)
+      {"3/2-VALVE", -2147483647, 0, kNone},         // 657 - 4294967294 (wrapped: 659)
+      {"5/2-VALVE", 2147483647, 5, kNone},          // wrapped: 660, a 3/2 symbol
+      {"3/2-VALVE", 1073741495, 0, 2147483647},     // 657 + 2147482990: the largest that fits
+      {"3/2-VALVE", 1073741495, 5, kNone},          // its on symbol lies one beyond
+      {"3/2-VALVE", -1073742152, 0, -2147483647},   // 657 - 2147484304 still fits
+      {"3/2-VALVE", -1073742153, 0, kNone},         // 657 - 2147484306 lies below -2^31
+      {"3/2-VALVE", 2, 5, 662},
+  };
+  for (const auto& c : cases) {
+    TEveryNumberLibrary library;
+    TPicture p;
+    p.Libraries = &library;
+    auto& v = static_cast<TValveBMPGraph&>(p.Add(CreateElement(p, c.Keyword)));
+    v.Mode = c.Mode;
+    p.Values[1] = c.Input;
+    TRecordingCanvas canvas;
+    v.Paint(canvas);
+    if (c.Asked == kNone) {
+      EXPECT_TRUE(library.Asked.empty()) << c.Mode << " asked " << library.Asked.front();
+      EXPECT_NE(canvas.Text().find("diagcross"), std::string::npos) << c.Mode << "\n" << canvas.Text();
+    } else {
+      ASSERT_EQ(library.Asked.size(), 1u) << c.Mode;
+      EXPECT_EQ(library.Asked[0], c.Asked) << c.Mode;
+      EXPECT_EQ(canvas.Text().find("diagcross"), std::string::npos) << c.Mode;
+    }
+  }
+}
+
 TEST(ThresholdElements, InputAtLeastOnValueAndNoSignalIsOff) {
   const struct {
     const char* Input;

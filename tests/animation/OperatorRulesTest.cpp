@@ -69,7 +69,10 @@ TEST(OperatorRules, OutputNumberWritesOneVariableOrNone) {
     int Variable;  // 0: nothing written
   } cases[] = {{"0", 57},    {"1", 57},    {"50", 106}, {"51", 57},  {"99", 57},  {"100", 126},
                {"101", 127}, {"300", 326}, {"301", 0},  {"999", 0},  {"-3", 57},  {"2.5", 58},
-               {"3.5", 60},  {"c1", 57}};  // c1 is 0 here: o1
+               {"3.5", 60},  {"c1", 57},  // c1 is 0 here: o1
+               // every negative number addresses o1, also one beyond the 32-bit range
+               {"-2147483648", 57}, {"-3E9", 57}, {"-1E300", 57},
+               {"2147483647", 0}, {"3E9", 0}};
   for (const auto& c : cases) {
     for (int k = 1; k <= kVariableCount; ++k) p.Values[k] = -k;
     WriteOperatorOutput(g, c.Output, 7.25L);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -405,6 +406,47 @@ TEST(PlotElements, RecorderMembersRecordedInEveryStepLoseTheMastersPositions) {
   ASSERT_EQ(member.Times.Count(), 12);  // deleted at the master's positions, not by its own times
   EXPECT_EQ(member.Times.GetValue(0), static_cast<float>(5.0L / 60));
   for (int i = 0; i < 12; ++i) EXPECT_EQ(member.Values.GetValue(i), master.Values.GetValue(i)) << i;
+}
+
+TEST(PlotElements, RecorderMembersAreTrimmedAtTheMastersPositionsUnlessTheyHaveFewer) {
+  struct TCase {
+    const char* Name;
+    std::vector<int> MasterGaps, MemberGaps;  // steps without signal
+    int MasterKept;
+    std::vector<float> MemberTimes;  // what the member keeps
+  };
+  const TCase cases[] = {
+      // both record every step: the same positions go
+      {"equal", {}, {}, 5, {6, 7, 8, 9, 10}},
+      // the master missed two steps: its first four samples (0, 3, 4, 5) go, and with them the
+      // member's first four positions, whatever their times
+      {"member has more", {1, 2}, {}, 5, {4, 5, 6, 7, 8, 9, 10}},
+      // a member with fewer samples cannot be matched by position: trimmed by its own times
+      {"member has fewer", {}, {1, 2}, 5, {6, 7, 8, 9, 10}},
+  };
+  for (const TCase& c : cases) {
+    TPicture p;
+    auto [m, s] = RecorderGroup(p, "4", [](TYTPlotGraph& g) { g.Input = "2"; });
+    const auto gap = [](const std::vector<int>& gaps, int k) {
+      return std::find(gaps.begin(), gaps.end(), k) != gaps.end();
+    };
+    for (int k = 0; k <= 10; ++k) {
+      p.Values[1] = gap(c.MasterGaps, k) ? kNoSignal : k;
+      p.Values[2] = gap(c.MemberGaps, k) ? kNoSignal : 100 + k;
+      m->Step(k);
+      s->Step(k);
+    }
+    TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
+    m->Paint(canvas);
+    EXPECT_EQ(m->WindowStart, 6.0f) << c.Name;
+    EXPECT_EQ(m->Times.Count(), c.MasterKept) << c.Name;
+    ASSERT_EQ(s->Times.Count(), static_cast<int>(c.MemberTimes.size())) << c.Name;
+    ASSERT_EQ(s->Values.Count(), s->Times.Count()) << c.Name;
+    for (int i = 0; i < s->Times.Count(); ++i) {
+      EXPECT_EQ(s->Times.GetValue(i), c.MemberTimes[static_cast<size_t>(i)]) << c.Name << " " << i;
+      EXPECT_EQ(s->Values.GetValue(i), 100 + c.MemberTimes[static_cast<size_t>(i)]) << c.Name << " " << i;
+    }
+  }
 }
 
 TEST(PlotElements, RecorderAxisAndTheEdgeCasesOfItsWidth) {

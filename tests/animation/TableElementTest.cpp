@@ -1,6 +1,6 @@
 // The table element: layout of the master's grid (columns, widths, header), rows written per
-// step and per interval, groups sharing the master's grid, and a member never writing into the
-// header or an earlier row. Cells are checked against texts printed by Python.
+// step and per interval, groups sharing the master's grid, and a member writing into the row its
+// master opened last. Cells are checked against texts printed by Python.
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/elements/display/TableGraph.h"
@@ -118,17 +118,52 @@ TEST(TableElement, GroupsShareTheMasterGridInListOrder) {
   EXPECT_EQ(b.Grid().RowCount(), 11);  // a member's own grid is left alone
 }
 
-TEST(TableElement, MembersWriteOnlyIntoTheRowTheMasterOpenedNow) {
+TEST(TableElement, MembersWriteIntoTheRowTheMasterOpenedLast) {
+  struct TCase {
+    const char* Name;
+    std::vector<long double> I1;  // the master's input; -99999 is no signal
+    std::vector<std::vector<std::string>> Rows;
+  };
+  const TCase cases[] = {
+      // the master without signal at t = 0.1 opens no row: the member writes into row 1 again
+      {"gap", {5, -99999, 7},
+       {{"  t", "Caption", "Caption"},
+        {"  0.00", "   5.000", "-99899.000"},
+        {"  0.20", "   7.000", " 107.000"},
+        {"", "", ""}}},
+      // right after Reset the member writes into the header, whose caption the output restores
+      {"first step", {-99999, 5},
+       {{"  t", "Caption", "Caption"}, {"  0.10", "   5.000", " 105.000"}, {"", "", ""}}},
+      // a master that never has a signal leaves only the header and the empty row
+      {"never", {-99999, -99999}, {{"  t", "Caption", "Caption"}, {"", "", ""}}},
+  };
+  for (const TCase& c : cases) {
+    TPicture p;
+    TTableGraph& a = AddTable(p, 1);
+    TTableGraph& b = AddTable(p, 1);
+    a.Input = "I1";
+    b.Input = "I1+100";
+    RunPicture(p, c.I1);
+    TStringGridContent& g = a.Grid();
+    ASSERT_EQ(g.RowCount(), static_cast<int>(c.Rows.size())) << c.Name;
+    for (std::size_t r = 0; r < c.Rows.size(); ++r)
+      EXPECT_EQ(Row(g, static_cast<int>(r)), c.Rows[r]) << c.Name << " row " << r;
+    EXPECT_EQ(b.LastSampleTime, (c.I1.size() - 1) * 0.1L) << c.Name;  // the member wrote each step
+  }
+  // Between a step and the next output the member's value stands in the header.
   TPicture p;
   TTableGraph& a = AddTable(p, 1);
   TTableGraph& b = AddTable(p, 1);
-  a.Input = "77";  // no signal: the master opens no row
-  b.Input = "I1";
-  RunPicture(p, {5, 6});
-  TStringGridContent& g = a.Grid();
-  EXPECT_EQ(Row(g, 0), (std::vector<std::string>{"  t", "Caption", "Caption"}));
-  EXPECT_EQ(g.RowCount(), 2);
-  EXPECT_EQ(Row(g, 1), (std::vector<std::string>{"", "", ""}));
+  a.Input = "77";  // no signal
+  b.Input = "3";
+  p.Values[3] = 2.5L;
+  a.Reset();
+  b.Reset();
+  a.Step(0);
+  b.Step(0);
+  EXPECT_EQ(a.Grid().Cell(2, 0), "   2.500");
+  p.UpdateOutputs();
+  EXPECT_EQ(a.Grid().Cell(2, 0), "Caption");
 }
 
 TEST(TableElement, IntervalFormatsAndTimeModes) {

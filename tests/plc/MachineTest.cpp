@@ -6,6 +6,9 @@
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/SectionStream.h"
 
+#include <cmath>
+#include <limits>
+
 namespace velix::plc {
 namespace {
 
@@ -220,6 +223,14 @@ TEST_F(PlcMachine, HostTransfer) {
   EXPECT_THROW(Plc.ReadInputs(in), EFloatOverflow) << "beyond single precision";
   in[1] = 1e30L;
   EXPECT_THROW(Plc.ReadInputs(in), EInvalidOp) << "no integer of that size";
+  // A REAL input takes a NaN as it is: nothing converts it to an integer.
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double withNaN[4] = {0, 7, 9, nan};
+  EXPECT_NO_THROW(Plc.ReadInputs(withNaN));
+  EXPECT_TRUE(std::isnan(syms.FindVar("r")->GetReal()));
+  EXPECT_EQ(syms.FindVar("i")->GetInt(), 7);
+  const long double nanOnInt[4] = {0, nan, 9, 1};
+  EXPECT_THROW(Plc.ReadInputs(nanOnInt), EInvalidOp) << "no integer for a NaN";
 }
 
 TEST_F(PlcMachine, StoreSetResetAndOverflowCheck) {

@@ -41,12 +41,33 @@ TEST(PlcSectionStream, WriteModes) {
   EXPECT_EQ(s.DataString(), "abcd efgh \r\nij Z\r\nY\r\n");
 }
 
-TEST(PlcSectionStream, SectionsMatchWholeLines) {
+TEST(PlcSectionStream, SectionsAreTheFirstBracketedTokenOfTheirName) {
+  const struct {
+    const char* Text;
+    const char* Name;
+    bool Found;
+    const char* Next;  // the line read after the search
+  } cases[] = {
+      {"  [WATCHDOG]  \r\n\r\n  42\r\n", "[WATCHDOG]", true, "42"},  // blanks and empty lines skipped
+      {"\xEF\xBB\xBF[AWL]\r\nLD A\r\n", "[AWL]", true, "LD A"},        // behind a byte-order mark
+      {"(* x *) [AWL]\r\nLD A\r\n", "[AWL]", true, "LD A"},
+      {"[AWL] LD A\r\nST B\r\n", "[AWL]", true, "LD A"},                // the rest of its line
+      {"x [A] [B]\r\n7\r\n", "[B]", true, "7"},
+      {"[watchdog]\r\n1\r\n", "[WATCHDOG]", false, ""},                // case counts
+      {"[WATCH DOG]\r\n1\r\n", "[WATCHDOG]", false, ""},
+      {"", "[AWL]", false, ""},
+  };
+  for (const auto& c : cases) {
+    TExtStringStream s;
+    s.SetDataString(c.Text);
+    EXPECT_EQ(s.FindSection(c.Name, true), c.Found) << c.Text;
+    if (c.Found) EXPECT_EQ(s.ReadLine(), c.Next) << c.Text;
+  }
   TExtStringStream s;
-  s.SetDataString("x [WATCHDOG] y\r\n  [WATCHDOG]  \r\n\r\n  42\r\n");
+  s.SetDataString("x [WATCHDOG] 7\r\n[BRK-LIST]\r\n");
   ASSERT_TRUE(s.FindSection("[WATCHDOG]", true));
-  EXPECT_EQ(s.ReadInteger(), 42);
-  EXPECT_FALSE(s.FindSection("[BRK-LIST]", true));
+  EXPECT_EQ(s.ReadInteger(), 7);
+  EXPECT_FALSE(s.FindSection("[SPS CLASS]", true));
 }
 
 TEST(PlcSectionStream, TaggedBlocks) {
@@ -131,6 +152,28 @@ TEST(PlcProgramFile, SectionNameInSourceIsNotTheSection) {
   EXPECT_EQ(src.Lines.size(), 6u);
   EXPECT_EQ(plc.Watchdog().CycleTime(), 1000) << "settings untouched without a real section";
   EXPECT_TRUE(plc.Watchdog().IsActive());
+}
+
+TEST(PlcProgramFile, SourceSectionFoundAsATokenAndReadAsWritten) {
+  const struct {
+    const char* Text;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"\xEF\xBB\xBF[AWL]\r\nLD A\r\n[<<<END-OF-AWL>>>]\r\n", {"LD A"}},
+      {"(* Programm *) [AWL]\r\nLD A\r\nST B\r\n[<<<END-OF-AWL>>>]\r\n", {"LD A", "ST B"}},
+      {"[AWL] LD A\r\nST B\r\n[<<<END-OF-AWL>>>]\r\n", {"LD A", "ST B"}},
+      // empty lines and the first line's indentation stay
+      {"[AWL]   \r\n\r\n   LD A\r\n[<<<END-OF-AWL>>>]\r\n", {"", "   LD A"}},
+      {"[AWL]\n\tLD A\n[<<<END-OF-AWL>>>]\n", {"\tLD A"}},
+  };
+  for (const auto& c : cases) {
+    TExtStringStream in;
+    in.SetDataString(c.Text);
+    TRelvo_Class plc(20, 20, 20);
+    TSPSAWLSourceCode src;
+    ASSERT_NO_THROW(ReadProgramFile(in, src, plc)) << c.Text;
+    EXPECT_EQ(src.Lines, c.Lines) << c.Text;
+  }
 }
 
 TEST(PlcProgramFile, MissingPartsAndOldFiles) {

@@ -20,6 +20,32 @@ struct FakeClock {
   }
 };
 
+TEST(PlcWatchdog, AStepTooLongForThirtyTwoBitsGivesTheLongestLimit) {
+  const struct {
+    double Step;
+    int32_t Limit;
+    int64_t Budget;  // microsecond counter
+  } cases[] = {
+      {2147483.5, 2147483500, 2147483500000LL},
+      {2147483.647, 2147483647, 2147483647000LL},
+      {2147483.648, 2147483647, 2147483647000LL},  // one millisecond more no longer fits
+      {3e6, 2147483647, 2147483647000LL},
+      {1e30, 2147483647, 2147483647000LL},
+  };
+  for (const auto& c : cases) {
+    FakeClock clock;
+    clock.PerRead = 1000000;  // one second between reads
+    TWatchDog dog(clock.Counter(), 1000000);
+    dog.SetStepWidth(c.Step);
+    EXPECT_EQ(dog.LimitMs(), c.Limit) << c.Step;
+    EXPECT_EQ(dog.Budget(), c.Budget) << c.Step;
+    dog.Reset();
+    dog.Start();
+    dog.Measure();
+    EXPECT_FALSE(dog.HasExpired()) << c.Step << ": one second is within the limit";
+  }
+}
+
 TEST(PlcWatchdog, LimitFollowsStepWidthOrCycleTime) {
   FakeClock clock;
   TWatchDog dog(clock.Counter(), 1000000000);

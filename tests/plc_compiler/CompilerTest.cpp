@@ -2,6 +2,7 @@
 // compiled instructions with their operands, labels and resolved jumps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,39 @@ struct Compiled {
     return v ? v->TypeAndValueText(10) : "<none>";
   }
 };
+
+TEST(Compiler, RealLiteralsBelowTheSmallestRealBecomeZeroAndOnlyOverflowIsOutOfRange) {
+  const struct {
+    const char* Literal;
+    bool Compiled;
+    float Value;
+  } cases[] = {
+      {"1.0E-50", true, 0.0f},          // below every single: read as 0
+      {"-1.0E-50", true, -0.0f},
+      {"1.0E-5000", true, 0.0f},        // below even the widest real
+      {"1.0E-40", true, 1.0E-40f},      // a subnormal single
+      {"1.0E38", true, 1.0E38f},
+      {"1.0E39", false, 0.0f},          // overflow: 1007
+      {"1.0E5000", false, 0.0f},
+  };
+  for (const auto& c : cases) {
+    Compiled k(std::string("VAR x : REAL := ") + c.Literal + "; END_VAR\nLD x\n");
+    EXPECT_EQ(k.result.compiled, c.Compiled) << c.Literal;
+    if (!c.Compiled) {
+      ASSERT_FALSE(k.result.messages.empty()) << c.Literal;
+      EXPECT_NE(k.result.messages[0].text.find("1007"), std::string::npos) << c.Literal;
+      continue;
+    }
+    EXPECT_TRUE(k.result.messages.empty()) << c.Literal;
+    auto x = k.plc.AllSymbols().FindVar("x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->GetReal(), c.Value) << c.Literal;
+    EXPECT_EQ(std::signbit(x->GetReal()), std::signbit(c.Value)) << c.Literal;
+  }
+  // The same reading in the body's literals.
+  Compiled body("VAR x : REAL; END_VAR\nLD 1.0E-50\nST x\n");
+  EXPECT_TRUE(body.result.compiled);
+}
 
 TEST(Compiler, InitialValuesTakeTheDeclaredType) {
   Compiled c(

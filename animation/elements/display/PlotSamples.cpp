@@ -43,11 +43,16 @@ std::vector<bool> SamplesBefore(const TSingleList& times, float start) {
 }
 
 void DropSamples(TSingleList& times, TSingleList& values, const std::vector<bool>& drop) {
-  const int32_t n = std::min({times.Count(), values.Count(), static_cast<int32_t>(drop.size())});
-  if (std::find(drop.begin(), drop.begin() + n, true) == drop.begin() + n) return;
+  const int32_t n = std::min(times.Count(), values.Count());
+  const auto dropped = [&drop](int32_t i) {
+    return static_cast<size_t>(i) < drop.size() && drop[static_cast<size_t>(i)];
+  };
+  bool any = false;
+  for (int32_t i = 0; i < n && !any; ++i) any = dropped(i);
+  if (!any) return;
   TSingleList keptTimes, keptValues;
   for (int32_t i = 0; i < n; ++i) {
-    if (drop[static_cast<size_t>(i)]) continue;
+    if (dropped(i)) continue;
     keptTimes.AddValue(times.GetItem(i)->Value);
     keptValues.AddValue(values.GetItem(i)->Value);
   }

@@ -25,7 +25,8 @@ void Widen(TSingleRange& range, const TSingleList& values);
 float NextRecorderStart(float start, float newest, float width);
 // The positions of the samples whose time lies below start.
 std::vector<bool> SamplesBefore(const TSingleList& times, float start);
-// Deletes the samples at the marked positions, keeping the others in order.
+// Deletes the samples at the marked positions, keeping the others (also those past the last
+// mark) in order.
 void DropSamples(TSingleList& times, TSingleList& values, const std::vector<bool>& drop);
 // Deletes every sample whose time lies below start, keeping the others in order.
 void DropSamplesBefore(TSingleList& times, TSingleList& values, float start);

@@ -120,14 +120,9 @@ void TTableGraph::WriteOutput(int32_t) {
 void TTableGraph::Reset() {
   TGroupControlGraph::Reset();
   LastSampleTime = 0;
-  RowOpened = false;
   TStringGridContent& content = MasterAs<TTableGraph>().Grid();
   content.ClearRowsFrom(1);
   content.SetRowCount(2);
-}
-
-int TTableGraph::RowOpenedAt(long double time) const {
-  return RowOpened && RowOpenedTime == time ? Grid().RowCount() - 2 : -1;
 }
 
 void TTableGraph::Step(long double time) {
@@ -149,13 +144,12 @@ void TTableGraph::Step(long double time) {
     }
     if (stamp) content.SetCell(0, r - 1, *stamp);
     content.SetRowCount(r + 1);
-    RowOpened = true;
-    RowOpenedTime = time;
   }
-  // A member writes only into the row its master opened in this same step, never into the
-  // header or a row of an earlier step.
-  const int row = master.RowOpenedAt(time);
-  if (row < 1) return;
+  // The value goes into the last row the master opened: in this step, as the master steps
+  // first; after a master step without a row, the row of its previous step (right after Reset
+  // the header row, whose caption the next output writes again).
+  const int row = content.RowCount() - 2;
+  if (row < 0) return;
   const auto text = FormatReal(Format, v);
   if (!text) return;  // the cell stays empty and the time is not taken
   content.SetCell(ValueColumn(), row, *text);

@@ -44,10 +44,6 @@ class TTableGraph : public TGroupControlGraph {
  private:
   // The column of this element in the master's table.
   int ValueColumn();
-  // The row the master opened at the simulation time of this step; -1 when it opened none.
-  int RowOpenedAt(long double time) const;
-  bool RowOpened = false;
-  long double RowOpenedTime = 0;
 };
 
 }  // namespace velix::anx

@@ -93,14 +93,15 @@ void TYTPlotGraph::AdvanceRecorder(float width) {
   const float start = NextRecorderStart(WindowStart, newest, width);
   if (start == WindowStart) return;
   WindowStart = start;
-  // A member recorded in every step of its master loses the samples at the master's deleted
-  // positions; one that missed steps (an input without signal) cannot be matched by position
-  // and is trimmed by its own times.
+  // A member with at least as many samples as its master loses the samples at the master's
+  // deleted positions (its samples past the master's count stay); one that missed steps the
+  // master recorded (an input without signal) cannot be matched by position and is trimmed
+  // by its own times.
   const std::vector<bool> drop = SamplesBefore(Times, WindowStart);
   for (int k = 0; k < Members.Count(); ++k) {
     TYTPlotGraph* m = MemberPlot(k);
     if (m == nullptr) continue;
-    if (m->Times.Count() == Times.Count() && m->Values.Count() == Values.Count())
+    if (m->Times.Count() >= Times.Count() && m->Values.Count() >= Values.Count())
       DropSamples(m->Times, m->Values, drop);
     else
       DropSamplesBefore(m->Times, m->Values, WindowStart);

@@ -52,10 +52,15 @@ int OutputVariable(int32_t n) {
 
 bool StoreOperatorOutput(TGraph& g, const std::string& output, long double value) {
   int variable = 0;
-  try {
-    variable = OutputVariable(NInt(g.Value(output)));
-  } catch (const std::exception&) {
-    return false;  // an output number that cannot be rounded addresses nothing
+  const long double n = g.Value(output);
+  if (n < -2147483648.5L) {
+    variable = kFirstOutput;  // a negative number, if one beyond the 32-bit range: o1
+  } else {
+    try {
+      variable = OutputVariable(NInt(n));
+    } catch (const std::exception&) {
+      return false;  // above the 32-bit range (beyond 300) or no number: nothing is written
+    }
   }
   if (variable < 1 || variable > kVariableCount) return false;
   (*g.Vars)[variable] = value;

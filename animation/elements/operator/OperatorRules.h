@@ -33,7 +33,7 @@ void MoveOperator(TGraph& g, std::string& x, std::string& y, const TRect& r);
 int OutputVariable(int32_t n);
 // Writes `value` to the variable of the Output text (nint of its value), then repaints the
 // picture when its repaint-after-output flag is set. Nothing is written for an Output whose
-// value cannot be rounded or lies above 300.
+// value lies above 300 or is no number; every negative value, however large, addresses o1.
 void WriteOperatorOutput(TGraph& g, const std::string& output, long double value);
 // The same without the repaint; false when nothing was written.
 bool StoreOperatorOutput(TGraph& g, const std::string& output, long double value);

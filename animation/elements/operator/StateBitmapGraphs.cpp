@@ -5,6 +5,8 @@
 #include "animation/PropertyChecks.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
+#include <cstdint>
+
 namespace velix::anx {
 
 TThresholdGraph::TThresholdGraph(TPicture& window, TVariableValues& vars, const char* keyword,
@@ -153,10 +155,14 @@ void TValveBMPGraph::Paint(TCanvas& canvas) {
     return;
   }
   try {
-    const int id = FirstSymbol + 2 * Mode + (IsOn() ? 1 : 0);
+    // Formed in 64 bits: a Mode near the 32-bit limits names no library number at all, which
+    // is a missing symbol, never a wrapped-around one.
+    const int64_t id = int64_t{FirstSymbol} + 2 * int64_t{Mode} + (IsOn() ? 1 : 0);
+    const bool numbered = id >= INT32_MIN && id <= INT32_MAX;
     TBitmap symbol;
     // A symbol missing from the library shows the placeholder of the other bitmap elements.
-    if (Window->Libraries == nullptr || !Window->Libraries->LoadBitmap(0, id, symbol) ||
+    if (!numbered || Window->Libraries == nullptr ||
+        !Window->Libraries->LoadBitmap(0, static_cast<int>(id), symbol) ||
         symbol.Width() <= 0 || symbol.Height() <= 0) {
       DrawMissingBitmap(canvas, r);
       return;

@@ -68,9 +68,8 @@ void InstallSoundPlayer(TMessageList& list, const TMainForm* form) {
     std::string name = stored;
     if (form == nullptr || !form->FindFileInSearchPaths(name)) name = HostFileName(stored);
     QFile file(QString::fromStdString(name));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.read(64 * 1024 * 1024);
-    const auto wave = ParseWave(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!QFileInfo(file).isFile()) return;
+    const auto wave = ReadWaveFile(name);
     if (!wave) return;
     if (TPlayback* p = Playback()) {
       if (p->Sink) p->Sink->stop();

@@ -116,7 +116,7 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   getSelection(&l1, &i1, &l2, &i2);
   const bool hadSelection = hasSelectedText();
   bool found = st.selectionOnly && hadSelection
-                   ? findFirstInSelection(expr, false, st.caseSensitive, st.wholeWords, true, !backwards)
+                   ? findFirstInSelection(expr, false, st.caseSensitive, st.wholeWords, !backwards, true)
                    : findFirst(expr, false, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true);
   if (!found) {
     if (hadSelection) {

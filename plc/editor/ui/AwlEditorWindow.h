@@ -57,6 +57,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   // for; tests replace them.
   std::function<int(QDialog&)> ExecModal;
   std::function<void(const QString& topic)> HelpViewer;
+  // The plug-in's folder and file name with the extension ".chm".
+  QString HelpFilePath() const;
   std::function<std::optional<QString>()> AskDesktopName;
   // How the name of a file to write is asked for (caption, proposed name, filter); empty when
   // cancelled. Tests replace it.

@@ -105,29 +105,21 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
     layout->addWidget(label);
     layout->addWidget(combo);
     layout->addWidget(buttons);
-    if (ExecModal(d) != QDialog::Accepted || combo->currentText().isEmpty()) return std::nullopt;
+    if (ExecModal(d) != QDialog::Accepted) return std::nullopt;  // OK saves under any text, also an empty one
     return combo->currentText();
   };
-  HelpViewer = [this](const QString& topic) {
-    // Help pages live beside the plug-in; a keyword map names the page of each topic.
-    const QString folder = QFileInfo(Q(ModulePath)).absolutePath() + QStringLiteral("/Relvo-Hilfe");
-    const QString index = folder + QStringLiteral("/index.html");
-    if (!QFileInfo::exists(index)) {
-      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + index.toStdString() + "\" wurde nicht gefunden!", "Fehler",
+  HelpViewer = [this](const QString&) {
+    // The help file sits beside the plug-in under its name with ".chm"; it opens in the viewer
+    // the desktop registers for it, which starts at its contents (an outside viewer cannot be
+    // handed a keyword).
+    const QString help = HelpFilePath();
+    if (!QFileInfo::exists(help)) {
+      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + help.toStdString() + "\" wurde nicht gefunden!", "Fehler",
                                      MB_OK | MB_ICONERROR);
       return;
     }
-    QString page = index;
-    QFile map(folder + QStringLiteral("/keywords.txt"));
-    if (!topic.isEmpty() && map.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      QTextStream in(&map);
-      while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        if (parts.size() == 2 && parts[0].compare(topic, Qt::CaseInsensitive) == 0) page = folder + QLatin1Char('/') + parts[1];
-      }
-    }
-    ui::OpenInViewer(page, [page](const std::string& reason) {
-      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + page.toStdString() + "\" kann nicht angezeigt werden: " + reason,
+    ui::OpenInViewer(help, [help](const std::string& reason) {
+      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + help.toStdString() + "\" kann nicht angezeigt werden: " + reason,
                                      "Fehler", MB_OK | MB_ICONERROR);
     });
   };
@@ -375,6 +367,11 @@ void AwlEditorWindow::SearchFoldersClicked() {
 void AwlEditorWindow::InfoClicked() {
   SPSInfoDialog dialog(this);
   ExecModal(dialog);
+}
+
+QString AwlEditorWindow::HelpFilePath() const {
+  const QFileInfo module(Q(ModulePath));
+  return module.absolutePath() + QLatin1Char('/') + module.completeBaseName() + QStringLiteral(".chm");
 }
 
 void AwlEditorWindow::HelpClicked() { HelpViewer(QString()); }

@@ -94,7 +94,7 @@ SearchState TextSearchDialog::Result() const {
   SearchState s = Start;
   s.searchText = cbSearchText->currentText().toStdString();
   s.searchHistory = Items(cbSearchText);
-  if (!s.searchText.empty()) PushHistory(s.searchHistory, s.searchText);
+  PushHistory(s.searchHistory, s.searchText);  // OK puts the entered text on top, also an empty one
   if (cbReplaceText != nullptr) {
     s.replaceText = cbReplaceText->currentText().toStdString();
     s.replaceHistory = Items(cbReplaceText);

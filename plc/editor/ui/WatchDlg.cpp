@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +25,27 @@ namespace velix::plc::editor {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The list views' grid: a line below every row and right of every cell.
+class GridLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(WatchGridColour());
+    const QRect& r = option.rect;
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+  }
+};
+
+constexpr int kMinColumnWidth = 10;
+constexpr int kVarColumnWidth = 500;
 }  // namespace
+
+QColor WatchGridColour() { return QColor(192, 192, 192); }
 
 QColor WatchRowColour(const TSPSNamedVarClass& symbol) {
   if (symbol.IsInput()) return QColor(255, 251, 240);
@@ -37,9 +60,10 @@ WatchDlg::WatchDlg(QWidget* editor, TWatchEntryList& list, TSPSNamedVars& symbol
   Rows->setColumnCount(3);
   Rows->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Typ"), QStringLiteral("Wert")});
   SetColumnWidths({80, 60, 100});
-  Rows->header()->setMinimumSectionSize(10);
+  Rows->header()->setMinimumSectionSize(kMinColumnWidth);
   Rows->setRootIsDecorated(false);
   Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Rows->setItemDelegate(new GridLineDelegate(Rows));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Rows);
@@ -90,8 +114,8 @@ std::array<int, 3> WatchDlg::ColumnWidths() const {
 }
 
 void WatchDlg::SetColumnWidths(const std::array<int, 3>& widths) {
-  for (int c = 0; c < 3; ++c)
-    if (widths[static_cast<size_t>(c)] >= 10) Rows->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  // A stored width below the minimum shows the column at the minimum.
+  for (int c = 0; c < 3; ++c) Rows->setColumnWidth(c, std::max(widths[static_cast<size_t>(c)], kMinColumnWidth));
 }
 
 // The tip names the value in the other bases: it follows every change of the value.
@@ -183,7 +207,11 @@ void WatchDlg::ModifySelected() {
 AddWatchDlg::AddWatchDlg(QWidget* owner, TWatchEntryList& list, TSPSNamedVars& symbols)
     : QDialog(owner), Watches(list), Symbols(symbols), VarLV(new QListWidget) {
   setWindowTitle(QStringLiteral("Variablen auswählen"));
-  VarLV->setSelectionMode(QAbstractItemView::MultiSelection);  // in the list's order: without regard to case
+  // A plain click selects one row, Ctrl and Shift extend the selection, as in the watch window.
+  VarLV->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  VarLV->setItemDelegate(new GridLineDelegate(VarLV));
+  VarLV->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  VarLV->viewport()->installEventFilter(this);
   auto* buttons = new QDialogButtonBox;
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
@@ -202,10 +230,28 @@ AddWatchDlg::AddWatchDlg(QWidget* owner, TWatchEntryList& list, TSPSNamedVars& s
   Refill();
 }
 
+bool AddWatchDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A press while no row is selected selects the row at the mouse's height, also beside its
+  // text.
+  if (watched == VarLV->viewport() && event->type() == QEvent::MouseButtonPress && VarLV->selectedItems().isEmpty()) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (VarLV->itemAt(at) == nullptr) {
+      if (QListWidgetItem* row = VarLV->itemAt(QPoint(1, at.y()))) {
+        row->setSelected(true);
+        VarLV->setCurrentItem(row, QItemSelectionModel::NoUpdate);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void AddWatchDlg::Refill() {
   VarLV->clear();
   for (const std::string& name : Watches.Unwatched(Symbols)) {
     auto* row = new QListWidgetItem(Q(name), VarLV);
+    // one column, 500 wide (the list scrolls sideways where the dialog is narrower)
+    row->setSizeHint(QSize(kVarColumnWidth, VarLV->fontMetrics().height() + 4));
     if (auto symbol = Symbols.FindSymbol(name)) row->setBackground(WatchRowColour(*symbol));
   }
 }

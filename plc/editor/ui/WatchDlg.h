@@ -20,6 +20,8 @@ namespace velix::plc::editor {
 
 // Row background by the symbol's kind: inputs cream, outputs sky blue, constants grey.
 QColor WatchRowColour(const TSPSNamedVarClass& symbol);
+// The colour of the grid lines of both list views.
+QColor WatchGridColour();
 
 class WatchDlg : public DockForm {
   Q_OBJECT
@@ -65,6 +67,9 @@ class AddWatchDlg : public QDialog {
   QListWidget& Vars() { return *VarLV; }
   void AddSelected();  // "OK" and double-click
   void Refill();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TWatchEntryList& Watches;

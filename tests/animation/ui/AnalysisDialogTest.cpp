@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -147,6 +148,31 @@ TEST(AnalysisDialog, OpensDuringARunWithoutPainterFaults) {
   s.P.EndRun();
   EXPECT_TRUE(seen);
   for (const QString& text : QtWarnings()) EXPECT_FALSE(text.contains("QPainter")) << text.toStdString();
+}
+
+TEST(AnalysisDialog, TheGroupBoxesSpanTheDialogAtEveryWidth) {
+  App();
+  TScene s;
+  TYTAnalyzeDialog d(s.P, *s.P.Elements[0]);
+  d.show();
+  QApplication::processEvents();
+  for (int width : {0, 800, 400}) {
+    if (width > 0) d.resize(width, d.height());
+    QApplication::processEvents();
+    QGroupBox* scaling = nullptr;
+    QGroupBox* markers = nullptr;
+    for (QGroupBox* b : d.findChildren<QGroupBox*>()) {
+      if (b->title() == " Manuelle Skalierung ") scaling = b;
+      if (b->title() == "Marker") markers = b;
+    }
+    ASSERT_NE(scaling, nullptr);
+    ASSERT_NE(markers, nullptr);
+    const int client = d.width();
+    EXPECT_EQ(scaling->geometry(), QRect(0, 0, client, 73)) << width;
+    EXPECT_EQ(markers->geometry(), QRect(0, 73, client, 70)) << width;  // the rest of Panel3
+    EXPECT_EQ(scaling->parentWidget(), markers->parentWidget());
+    EXPECT_EQ(scaling->parentWidget()->width(), client);
+  }
 }
 
 TEST(AnalysisDialog, DraggingManualAxesAndPrinting) {

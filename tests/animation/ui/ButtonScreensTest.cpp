@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +89,9 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
   QImage image(7, 5, QImage::Format_RGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(dir.filePath("pic.bmp"), "BMP"));
+  QImage wide(200, 30, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ASSERT_TRUE(wide.save(dir.filePath("wide.bmp"), "BMP"));
   for (const char* name : {"notes.txt", "text.bmp"}) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -98,7 +102,10 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
     const char* Name;
     bool Bitmap;
     bool Shown;
-  } cases[] = {{"pic.bmp", true, true},
+    QSize Client;  // a bitmap's view: its size and the 41-pixel bottom panel
+    QRect Image, Ok;
+  } cases[] = {{"pic.bmp", true, true, {7, 46}, {0, 0, 7, 5}, {-34, 8, 75, 25}},
+               {"wide.bmp", true, true, {200, 71}, {0, 0, 200, 30}, {62, 8, 75, 25}},
                {"notes.txt", false, true},
                {"text.bmp", true, false},  // a text is no bitmap
                {"folder.txt", false, false}};
@@ -106,12 +113,18 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
   for (const auto& c : cases) {
     const QString path = dir.filePath(c.Name);
     QString title, memo;
-    QSize picture;
+    QSize picture, client;
+    QRect shown, ok;
     QTimer::singleShot(0, [&] {
       QWidget* w = QApplication::activeModalWidget();
       if (w == nullptr) return;
       title = w->windowTitle();
-      if (auto* b = dynamic_cast<TBMPShowDialog*>(w)) picture = b->Image1->pixmap().size();
+      if (auto* b = dynamic_cast<TBMPShowDialog*>(w)) {
+        picture = b->Image1->pixmap().size();
+        client = b->size();
+        shown = b->Image1->geometry();
+        ok = b->OKButton->geometry();
+      }
       if (auto* t = dynamic_cast<TTXTShowDialog*>(w)) memo = t->Memo1->toPlainText();
       w->close();
     });
@@ -119,7 +132,12 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();  // the timer of a view that never opened
     EXPECT_EQ(title, c.Shown ? path : QString()) << c.Name;
-    if (c.Shown && c.Bitmap) EXPECT_EQ(picture, QSize(7, 5));
+    if (c.Shown && c.Bitmap) {
+      EXPECT_EQ(picture, c.Image.size()) << c.Name;
+      EXPECT_EQ(client, c.Client) << c.Name;
+      EXPECT_EQ(shown, c.Image) << c.Name;  // 1:1, not stretched
+      EXPECT_EQ(ok, c.Ok) << c.Name;
+    }
     if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, QString::fromUtf8("Zeile 1\ngedrückt €\n"));
   }
 }

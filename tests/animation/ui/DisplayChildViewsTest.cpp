@@ -108,6 +108,29 @@ TEST(DisplayChildViews, TableAndListShowTheElementsContent) {
   EXPECT_FALSE(p.ElementHoldsMouse);
 }
 
+TEST(DisplayChildViews, ATableRowIsShownAtMostAsTallAsAScreenCanShow) {
+  App();
+  InstallDisplayScreens();
+  const struct {
+    int32_t RowHeight;
+    int Shown;
+  } cases[] = {{15, 15}, {8192, 8192}, {1000000, 8192}, {2147483647, 8192}};
+  for (const auto& c : cases) {
+    TPicture p;
+    TPictureWindow w(p);
+    w.resize(500, 400);
+    w.show();
+    auto& table = static_cast<TTableGraph&>(p.Add(std::make_unique<TTableGraph>(p, p.Values)));
+    table.RowHeight = c.RowHeight;
+    p.UpdateOutputs();
+    auto* view = WidgetOf<QTableView>(table.Control());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), c.Shown) << c.RowHeight;
+    EXPECT_EQ(view->horizontalHeader()->height(), c.Shown) << c.RowHeight;
+    EXPECT_EQ(table.Grid().RowHeight(), c.RowHeight);  // the element keeps what it holds
+  }
+}
+
 TEST(DisplayChildViews, PrintedListHoldsEveryLine) {
   App();
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";

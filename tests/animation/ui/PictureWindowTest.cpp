@@ -358,6 +358,7 @@ TEST(SmallDialogs, CaptionsSizesAndControls) {
   TANXInfoDialog info;
   TANXPasswordDialog password;
   TBMPShowDialog bitmap;
+  EXPECT_EQ(bitmap.size(), QSize(313, 214));
   TTXTShowDialog text;
   const struct {
     QDialog* dialog;
@@ -367,7 +368,8 @@ TEST(SmallDialogs, CaptionsSizesAndControls) {
   } cases[] = {{&memo, "Info", {460, 288}, "dialog_memo"},
                {&info, "Info", {280, 196}, "dialog_info"},
                {&password, "Passwortschutz", {219, 82}, "dialog_password"},
-               {&bitmap, "Dialog", {313, 214}, "dialog_bitmap"},
+               // 313 x 214 as designed; the bitmap then sizes the client (80 x 40 + 41)
+               {&bitmap, "Dialog", {80, 81}, "dialog_bitmap"},
                {&text, "Dialog", {420, 321}, "dialog_text"}};
   memo.Memo1->setPlainText(QStringLiteral("Füllstand über Grenzwert"));
   QImage image(80, 40, QImage::Format_RGB32);

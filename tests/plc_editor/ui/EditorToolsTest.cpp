@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <array>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -282,6 +284,96 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   symbols.FindVar("A")->SetInt(7);
 }
 
+void ClickWith(QWidget* w, QPoint at, Qt::KeyboardModifiers mods) {
+  const QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, mods);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, mods);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST_F(ToolsFixture, AddDialogSelectsLikeTheWatchWindow) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  AddWatchDlg add(&window.WatchWindow(), watches, symbols);
+  add.show();
+  QApplication::processEvents();
+  QListWidget& vars = add.Vars();
+  ASSERT_GE(vars.count(), 3);
+  const auto centre = [&vars](int row) { return vars.visualItemRect(vars.item(row)).center(); };
+  const auto selected = [&vars] {
+    QStringList names;
+    for (int i = 0; i < vars.count(); ++i)
+      if (vars.item(i)->isSelected()) names << vars.item(i)->text();
+    return names;
+  };
+  const struct {
+    int Row;
+    Qt::KeyboardModifiers Mods;
+    QStringList Selected;
+  } clicks[] = {
+      {0, Qt::NoModifier, {vars.item(0)->text()}},
+      {1, Qt::NoModifier, {vars.item(1)->text()}},  // a plain click selects that row only
+      {2, Qt::ControlModifier, {vars.item(1)->text(), vars.item(2)->text()}},
+      {1, Qt::ControlModifier, {vars.item(2)->text()}},
+  };
+  for (const auto& c : clicks) {
+    ClickWith(vars.viewport(), centre(c.Row), c.Mods);
+    EXPECT_EQ(selected(), c.Selected) << c.Row;
+  }
+  // A press beside the rows' text while none is selected takes the row at that height.
+  vars.clearSelection();
+  add.resize(760, add.height());
+  QApplication::processEvents();
+  ClickWith(vars.viewport(), QPoint(650, centre(1).y()), Qt::NoModifier);
+  EXPECT_EQ(selected(), QStringList{vars.item(1)->text()});
+  add.AddSelected();
+  EXPECT_EQ(watches.Count(), 1);
+}
+
+TEST_F(ToolsFixture, WatchListsDrawTheirGridAndKeepTheMinimumColumnWidth) {
+  window.Core().Compile();
+  TWatchEntryList& watches = window.Core().Watches();
+  TSPSNamedVars& symbols = window.Core().RunPlc().AllSymbols();
+  watches.AddEntry("A", symbols);
+  watches.AddEntry("B", symbols);
+  WatchDlg& watch = window.WatchWindow();
+  watch.show();
+  QApplication::processEvents();
+  QTreeWidget& list = watch.List();
+  const QImage rows = list.viewport()->grab().toImage();
+  const QRect first = list.visualItemRect(list.topLevelItem(0));
+  const qreal ratio = rows.devicePixelRatio();
+  const auto at = [&](const QImage& img, int x, int y) {
+    return QColor(img.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)));
+  };
+  EXPECT_EQ(at(rows, 40, first.bottom()), WatchGridColour()) << "below the first row";
+  EXPECT_EQ(at(rows, list.columnWidth(0) - 1, first.center().y()), WatchGridColour()) << "right of the name";
+  // The add dialog: one column 500 wide with its grid.
+  AddWatchDlg add(&watch, watches, symbols);
+  add.show();
+  QApplication::processEvents();
+  QListWidget& vars = add.Vars();
+  ASSERT_GE(vars.count(), 1);
+  const QRect row = vars.visualItemRect(vars.item(0));
+  EXPECT_EQ(row.width(), 500);
+  const QImage shown = vars.viewport()->grab().toImage();
+  EXPECT_EQ(at(shown, 20, row.bottom()), WatchGridColour()) << "below the first variable";
+  // Stored widths below the minimum show the column at the minimum.
+  // (The last column also fills what the window has left.)
+  watch.SetColumnWidths({5, 9, 3});
+  std::array<int, 3> widths = watch.ColumnWidths();
+  EXPECT_EQ(widths[0], 10);
+  EXPECT_EQ(widths[1], 10);
+  EXPECT_GE(widths[2], 10);
+  watch.SetColumnWidths({80, 60, 100});
+  widths = watch.ColumnWidths();
+  EXPECT_EQ(widths[0], 80);
+  EXPECT_EQ(widths[1], 60);
+  EXPECT_GE(widths[2], 100);
+}
+
 TEST_F(ToolsFixture, AddDialogOffersOnlyUnwatchedSymbolsAndLayoutSwitchesWindowsOn) {
   window.Core().Compile();
   TWatchEntryList& watches = window.Core().Watches();
@@ -396,6 +488,56 @@ TEST_F(ToolsFixture, SearchProposesTheWordAndKeepsItsHistory) {
   EXPECT_EQ(edit.text(12).trimmed(), QStringLiteral("LDN    F"));
 }
 
+TEST_F(ToolsFixture, SearchInTheSelectionGoesTheChosenWay) {
+  QStringList told;
+  edit.Inform = [&](const QString& text) { told << text; };
+  const struct {
+    bool Backwards;
+    int Line;  // where the first hit stands (from 0)
+  } cases[] = {{false, 0}, {true, 4}};
+  for (const auto& c : cases) {
+    window.SetText("LD A\nST B\nLD A\nST C\nLD A\nST D");
+    edit.setSelection(0, 0, 5, 4);
+    SearchState& st = edit.Search();
+    st.searchText = "LD A";
+    st.selectionOnly = true;
+    st.fromCaret = true;
+    st.backwards = c.Backwards;
+    ASSERT_TRUE(edit.DoSearchReplace(false, c.Backwards)) << c.Backwards;
+    int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+    edit.getSelection(&l1, &i1, &l2, &i2);
+    EXPECT_EQ(l1, c.Line) << c.Backwards;
+    EXPECT_EQ(i1, 0) << c.Backwards;
+    EXPECT_EQ(l2, c.Line) << c.Backwards;
+    EXPECT_EQ(i2, 4) << c.Backwards;
+  }
+  EXPECT_TRUE(told.isEmpty());
+  edit.Search() = SearchState();
+}
+
+TEST_F(ToolsFixture, OkPutsBothEnteredTextsOnTopOfTheirHistoriesEvenWhenEmpty) {
+  SearchState start;
+  start.searchHistory = {"LD", "ST"};
+  start.replaceHistory = {"A", "B"};
+  const struct {
+    const char* Search;
+    const char* Replace;
+    std::vector<std::string> Searches, Replaces;
+  } cases[] = {
+      {"ST", "B", {"ST", "LD"}, {"B", "A"}},
+      {"", "", {"", "LD", "ST"}, {"", "A", "B"}},
+      {"X", "", {"X", "LD", "ST"}, {"", "A", "B"}},
+  };
+  for (const auto& c : cases) {
+    TextSearchDialog d(&window, true, start, std::string());
+    d.cbSearchText->setEditText(QString::fromUtf8(c.Search));
+    d.cbReplaceText->setEditText(QString::fromUtf8(c.Replace));
+    const SearchState after = d.Result();
+    EXPECT_EQ(after.searchHistory, c.Searches) << c.Search;
+    EXPECT_EQ(after.replaceHistory, c.Replaces) << c.Replace;
+  }
+}
+
 TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   edit.setFocus();
   WaitForFocus(edit);
@@ -447,6 +589,19 @@ TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
   ASSERT_EQ(topics.size(), 2);
   EXPECT_EQ(topics[0], QStringLiteral("ADD"));
   EXPECT_EQ(topics[1], QStringLiteral("1005"));
+}
+
+TEST_F(ToolsFixture, TheHelpFileIsNamedAfterThePlugIn) {
+  EXPECT_EQ(window.HelpFilePath(), QStringLiteral("/opt/velix/RELVO.chm"));
+  ScriptedBoxes boxes;
+  window.HelpViewer(QString());  // no such file here
+  window.HelpViewer(QStringLiteral("ADD"));
+  const auto& shown = boxes.script.Boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& box : shown) {
+    EXPECT_EQ(box.Text, "Die Hilfedatei \"/opt/velix/RELVO.chm\" wurde nicht gefunden!");
+    EXPECT_EQ(box.Caption, "Fehler");
+  }
 }
 
 TEST_F(ToolsFixture, DialogsOfTheEditor) {
@@ -531,6 +686,13 @@ TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
         << d->frameGeometry().center().x() << "," << d->frameGeometry().center().y();
     d->close();
   }
+  // The editor window itself opens centred on the host's main window as well.
+  AwlEditorWindow another("/opt/velix/RELVO.so", side.path().toStdString());
+  another.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(near(another.frameGeometry().center(), hostCentre))
+      << another.frameGeometry().center().x() << "," << another.frameGeometry().center().y();
+  another.close();
   SPSInfoDialog info(&window);
   info.show();
   QApplication::processEvents();
@@ -564,6 +726,26 @@ TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
   EXPECT_TRUE(captions[print + 2].startsWith(QStringLiteral("&2 "))) << captions.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(captions[print + 2].endsWith(QStringLiteral("b.AWL")));
   EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
+}
+
+TEST_F(ToolsFixture, DesktopSaveDialogTakesWhatIsTypedAfterOk) {
+  const struct {
+    const char* Typed;
+    bool Ok;
+    std::vector<std::string> Names;
+  } cases[] = {{"Eins", true, {"Eins"}}, {"", true, {""}}, {"Zwei", false, {}}};
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    AwlEditorWindow w("/opt/velix/RELVO.so", folder.path().toStdString());
+    w.ExecModal = [&c](QDialog& d) {
+      QComboBox* box = d.findChild<QComboBox*>();
+      if (box == nullptr) return static_cast<int>(QDialog::Rejected);
+      box->setEditText(QString::fromUtf8(c.Typed));
+      return static_cast<int>(c.Ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+    w.Action(C::SaveDesktop)->trigger();
+    EXPECT_EQ(w.Core().Desktops().Names(), c.Names) << c.Typed << " " << c.Ok;
+  }
 }
 
 TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {

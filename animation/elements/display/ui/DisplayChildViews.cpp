@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace velix::anx {
 
 namespace {
@@ -58,6 +60,8 @@ class TGridModel : public QAbstractTableModel {
   int Cols_ = 0;
 };
 
+constexpr int kTallestShownRow = 8192;
+
 class TGridView : public TQtChildView {
  public:
   TGridView(TChildControl& c, QWidget* parent) : TQtChildView(c, new QTableView(parent)) {
@@ -85,8 +89,12 @@ class TGridView : public TQtChildView {
     }
     if (aspect != TStringGridContent::aSizes) Model_->Sync();
     for (int c = 0; c < g.ColCount(); ++c) table->setColumnWidth(c, g.ColWidth(c));
-    table->verticalHeader()->setDefaultSectionSize(g.RowHeight());
-    table->horizontalHeader()->setFixedHeight(g.RowHeight());
+    // No screen shows more of a row than kTallestShownRow pixels, while the style paints the
+    // header over its whole height at every repaint: a RowHeight of a million froze the
+    // picture window for seconds per step. Taller rows are shown that tall.
+    const int shown = std::min(g.RowHeight(), kTallestShownRow);
+    table->verticalHeader()->setDefaultSectionSize(shown);
+    table->horizontalHeader()->setFixedHeight(shown);
   }
 
  private:

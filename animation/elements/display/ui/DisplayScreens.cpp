@@ -85,11 +85,7 @@ class TQtSoundOutput : public TSoundService {
  public:
   void PlayUnlessPlaying(const std::string& file) override {
     if (Sink_ && Sink_->state() == QAudio::ActiveState) return;
-    QFile in(QString::fromStdString(file));
-    if (!in.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = in.read(64 * 1024 * 1024);
-    const auto wave =
-        display::ParseWave(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const auto wave = display::ReadWaveFile(file);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (!wave || device.isNull()) return;
     QAudioFormat format;

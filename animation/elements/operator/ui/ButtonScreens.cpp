@@ -74,10 +74,7 @@ class TQtButtonScreens : public TButtonServices {
       if (image.isNull()) return false;
       TBMPShowDialog dialog(OwnerOf(picture));
       dialog.setWindowTitle(name);
-      dialog.SetImage(image);
-      // the client: the bitmap, and the bottom row with the centred OK button under it
-      constexpr int kBottomRow = 41;
-      dialog.resize(image.width(), image.height() + kBottomRow);
+      dialog.SetImage(image);  // the client: the bitmap, the bottom panel under it
       dialog.exec();
       return true;
     }

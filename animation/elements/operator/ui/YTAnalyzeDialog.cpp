@@ -102,10 +102,15 @@ void TYTAnalyzeDialog::BuildControls() {
   scroll->setWidget(PaintBox1_);
   layout->addWidget(scroll, 1);
 
+  // Panel3: GroupBox1 across its top, 73 high, GroupBox4 the rest; both as wide as the dialog.
   auto* panel3 = new QWidget(this);
   panel3->setFixedHeight(143);
+  auto* boxes = new QVBoxLayout(panel3);
+  boxes->setContentsMargins(0, 0, 0, 0);
+  boxes->setSpacing(0);
   auto* box1 = new QGroupBox(QStringLiteral(" Manuelle Skalierung "), panel3);
-  box1->setGeometry(0, 0, 508, 73);
+  box1->setFixedHeight(73);
+  boxes->addWidget(box1);
   tManCB_ = new QCheckBox(QStringLiteral("t-Achse"), box1);
   tManCB_->move(20, 22);
   yManCB_ = new QCheckBox(QStringLiteral("y-Achse"), box1);
@@ -121,7 +126,7 @@ void TYTAnalyzeDialog::BuildControls() {
     Range_[k]->SetValue(initial[k]);
   }
   auto* box4 = new QGroupBox(QStringLiteral("Marker"), panel3);
-  box4->setGeometry(0, 73, 508, 70);
+  boxes->addWidget(box4, 1);
   MakeLabel(box4, "t1 =", 8, 24, "navy");
   MakeLabel(box4, "y1 =", 8, 48, "navy");
   MakeLabel(box4, "t2 =", 90, 24, "green");
