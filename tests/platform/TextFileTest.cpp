@@ -331,6 +331,45 @@ TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {
   EXPECT_FALSE(r.Read(x));
 }
 
+// The writer goes by the file's own permission, as rewriting it in place would: a write-protected
+// file is refused and stays; a writable file in a folder that takes no new file is rewritten.
+TEST_F(TextFileTest, WriteProtectionOfTheFileNotTheFolderDecides) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const struct {
+    const char* name;
+    mode_t fileMode, folderMode;
+    bool written;
+  } cases[] = {
+      {"read-only file, writable folder", 0444, 0755, false},
+      {"writable file, read-only folder", 0644, 0555, true},
+      {"writable file, writable folder", 0644, 0755, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = dir_ / "f";
+    const fs::path file = folder / "x.sim";
+    fs::create_directory(folder);
+    Put(file, "old\r\n");
+    ::chmod(file.c_str(), c.fileMode);
+    ::chmod(folder.c_str(), c.folderMode);
+    bool committed = false;
+    {
+      TTextWriter w(file);
+      EXPECT_EQ(w.IsOpen(), c.written) << c.name;
+      w.WriteLn("new");
+      EXPECT_EQ(Slurp(file), "old\r\n") << c.name << ": nothing reaches the file before Commit";
+      committed = w.Commit();
+    }
+    EXPECT_EQ(committed, c.written) << c.name;
+    EXPECT_EQ(Slurp(file), c.written ? "new\r\n" : "old\r\n") << c.name;
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.fileMode) << c.name;
+    fs::remove_all(folder);
+  }
+}
+
 TEST_F(TextFileTest, LargeFileIsWrittenCompletely) {
   const fs::path file = dir_ / "big.sim";
   TTextWriter w(file);
