@@ -121,7 +121,10 @@ bool TTextReader::NextItem(std::string_view& item, size_t& start) {
   if (pos_ >= text_.size()) return SetError(Error::EndOfFile);
   start = pos_;
   size_t end = pos_;
-  while (end < text_.size() && static_cast<unsigned char>(text_[end]) > ' ') ++end;
+  // A number item ends at the next blank or control character, after at most 64 characters;
+  // the next read starts with the 65th.
+  constexpr size_t kMaxItem = 64;
+  while (end < text_.size() && end - start < kMaxItem && static_cast<unsigned char>(text_[end]) > ' ') ++end;
   item = std::string_view(text_).substr(start, end - start);
   pos_ = end;
   return true;

@@ -169,6 +169,36 @@ TEST(TextReader, BadNumbersSetAStickyErrorWithItsLine) {
 // Whatever the text, reading items and skipping bad lines comes to its end.
 // Looking ahead and going back restores position, line number and error state exactly, also
 // across a failed read, a lone CR and the end of the text.
+// A number item ends after at most 64 characters; the next read starts with the 65th.
+TEST(TextReader, NumberItemsEndAfter64Characters) {
+  const std::string d64 = std::string(62, '0') + "12";
+  const struct {
+    std::string text;
+    long double first, second;
+  } cases[] = {
+      {d64 + " 5", 12, 5},
+      {d64 + "000000 5", 12, 0},  // the six zeros are the second item
+      {d64 + "7", 12, 7},
+      {"0." + std::string(62, '0') + "25", 0, 25},
+  };
+  for (const auto& c : cases) {
+    TTextReader r;
+    r.SetText(c.text);
+    long double a = -1, b = -1;
+    ASSERT_TRUE(r.Read(a)) << c.text;
+    ASSERT_TRUE(r.Read(b)) << c.text;
+    EXPECT_EQ(a, c.first) << c.text;
+    EXPECT_EQ(b, c.second) << c.text;
+  }
+  TTextReader r;
+  r.SetText(std::string(63, '0') + "42 7");
+  long long i = -1;
+  ASSERT_TRUE(r.Read(i));
+  EXPECT_EQ(i, 4);
+  ASSERT_TRUE(r.Read(i));
+  EXPECT_EQ(i, 2);
+}
+
 TEST(TextReader, MarkAndRestoreGoBackExactly) {
   TTextReader r;
   r.SetText("1 2\r\nabc\rx y\n7");
