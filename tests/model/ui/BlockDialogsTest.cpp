@@ -310,6 +310,20 @@ TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   EXPECT_FALSE(QFile::exists(missing));
 }
 
+// OK without touching the size keeps whatever size the annotation holds.
+TEST_F(BlockDialogs, AnnotationDialogKeepsAnUntouchedFontSize) {
+  for (const int size : {120, 50, 1, 0, -12, 536870911}) {
+    model::TTextBlock text(&main_, -1, false);
+    text.FontSize = size;
+    TTextBlockDialog dlg(nullptr, text);
+    EXPECT_EQ(dlg.IntegerEdit1->Value(), size);
+    dlg.Memo1->setPlainText("neu");
+    dlg.Button1Click();
+    EXPECT_EQ(text.FontSize, size);
+    EXPECT_EQ(text.Text, "neu");
+  }
+}
+
 TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   model::TTextBlock text(&main_, -1, false);
   text.Text = "Zeile 1\r\nZeile 2";
