@@ -12,4 +12,12 @@ bool PutClipboardText(const QString& text) {
   return clipboard->text() == text;
 }
 
+bool PutClipboardImage(const QImage& image) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr || image.isNull()) return false;
+  clipboard->setImage(image);
+  const QImage held = clipboard->image();
+  return !held.isNull() && held.size() == image.size();
+}
+
 }  // namespace velix::ui
