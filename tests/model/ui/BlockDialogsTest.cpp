@@ -216,6 +216,18 @@ TEST_F(BlockDialogs, ExportValuesAreCheckedAgainstTheirBounds) {
   }
 }
 
+// The export table appears in the middle of the screen, not over an owner in a corner.
+TEST_F(BlockDialogs, ExportTableIsCentredOnTheScreen) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 100);
+  TExportParList list;
+  TExportParDialog dlg(&owner, list, &main_);
+  dlg.show();
+  QGuiApplication::processEvents();
+  EXPECT_LE((dlg.geometry().center() - dlg.screen()->geometry().center()).manhattanLength(), 10);
+  dlg.hide();
+}
+
 TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
   TExportParList list;
   list.Add(Par("PT1", 'F', 0, 10, 2.5L));
