@@ -66,8 +66,9 @@ void TBlock::ReadFromFile(rtl::TTextReader& file) {
   const int extra = version0 ? 0 : 1;
   CheckedRecordValue(r - l + extra, 0, kMaxRecordCoordinate, "Breite", name);
   CheckedRecordValue(b - t + extra, 0, kMaxRecordCoordinate, "Höhe", name);
-  // Any other value than a size class is a percentage, also 0 or a negative one (an empty or
-  // mirrored face); only a face too large for the coordinate range is refused.
+  // Any other value than a size class is a percentage, also 0 or a negative one (the face is
+  // then empty or of negative size, which nothing faults on); only a face too large for the
+  // coordinate range is refused.
   size = CheckedRecordValue(SizePercentOfClass(size), -kMaxRecordSizePercent, kMaxRecordSizePercent,
                             "Größe in Prozent", name);
   BlockName = std::move(name);
