@@ -85,7 +85,7 @@ void WriteSimFile(const std::string& fileName, const TSingleList& times, const T
 }
 
 void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info) {
-    if (!data.DegreesValid()) throw EInOutError("E/A-Fehler: ungültiger Grad der Übertragungsfunktion");
+    if (!data.DegreesFit()) throw EInOutError("E/A-Fehler: ungültiger Grad der Übertragungsfunktion");
     WriteDataFile(fileName, info, [&](rtl::TTextWriter& f) {
         f.WriteLn(data.m).WriteLn(data.n);
         for (int32_t i = 0; i <= data.m; ++i) f.WriteLn(data.b[static_cast<size_t>(i)]);

@@ -17,7 +17,7 @@ constexpr const char* kLineEnd = "\n\r";
 constexpr size_t kMaxClipboardChars = 499;
 
 // Lines as the reader takes them: everything before a line feed; the line feed and the one
-// character after it are passed over.
+// character after it (one UTF-8 sequence, however many bytes it takes) are passed over.
 std::vector<std::string> SplitClipboardLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t pos = 0;
@@ -28,7 +28,9 @@ std::vector<std::string> SplitClipboardLines(std::string_view text) {
             break;
         }
         lines.emplace_back(text.substr(pos, lf - pos));
-        pos = lf + 2;
+        pos = lf + 1;
+        if (pos < text.size()) ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
     }
     return lines;
 }
@@ -50,7 +52,7 @@ long double ToReal(const std::string& line) {
 }  // namespace
 
 std::string TransferFunctionToClipboardText(const TTransFctData& data) {
-    if (!data.DegreesValid()) return {};
+    if (!data.DegreesFit()) return {};
     std::string text = std::string(kTransferFunctionClipboardHeader) + kLineEnd;
     text += std::to_string(data.m) + kLineEnd;
     text += std::to_string(data.n) + kLineEnd;

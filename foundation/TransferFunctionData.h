@@ -15,8 +15,9 @@ struct TTransFctData {
     std::array<long double, kMaxDegree + 1> a{};  // 0 .. n meaningful
     long double Extra = 0;  // carried along, not interpreted
 
-    // Degrees within 0 .. 20, the only ones a reader accepts.
-    bool DegreesValid() const { return m >= 0 && m <= kMaxDegree && n >= 0 && n <= kMaxDegree; }
+    // Degrees the coefficient arrays hold: none above 20. A negative degree has no coefficient,
+    // as the readers take it.
+    bool DegreesFit() const { return m <= kMaxDegree && n <= kMaxDegree; }
 };
 
 }  // namespace velix

@@ -4,6 +4,7 @@
 #include "model/Block.h"
 #include "model/FaceMetrics.h"
 #include "model/PaintWindow.h"
+#include "model/ReadingBlocks.h"
 #include "model/Rounding.h"
 #include "shell/MainForm.h"
 
@@ -32,14 +33,13 @@ void TBlock::ResizeAndPlace(int w, int h) {
 }
 
 void TBlock::UpdateSize() {
-  const int oldWidth = Width, oldHeight = Height;
   SetSizePercent(SizePercent, true);
-  // Only a face that changed looks for a free place: a block read from a file keeps the place
-  // stored with it, so that opening and saving a file moves nothing.
-  if (Width != oldWidth || Height != oldHeight)
-    ResizeAndPlace(Width, Height);
-  else
+  // A block read from a file keeps the place stored with it, so that opening and saving a file
+  // moves nothing; at any other time the face is snapped and moved off its neighbours.
+  if (TReadingBlocks::Active(*Owner()))
     Owner()->RoutesDirty = true;
+  else
+    ResizeAndPlace(Width, Height);
   // The face grew or shrank and its wires moved with the pins.
   if (Owner()->PaintWindow != nullptr) Owner()->PaintWindow->InvalidateBackground();
 }

@@ -20,7 +20,7 @@ void SetScaledFont(TCanvas& canvas, long double s, int sizePercent, int sizeClas
   canvas.Font.Color = clBlack;
   canvas.Font.Name = "ARIAL";
   if (s != 1) {
-    int size = RoundHalfEven(s * 0.7L * sizePercent * 72 * 0.01L) * 5 / 40;
+    int size = static_cast<int>(int64_t{RoundHalfEven(s * 0.7L * sizePercent * 72 * 0.01L)} * 5 / 40);
     canvas.Font.Size = size;
     while (!(canvas.TextHeight("Fp") < RoundHalfEven(hh * 0.7L)) && size > 4) {
       --size;

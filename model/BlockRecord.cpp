@@ -1,6 +1,7 @@
 // The base block record of system files, the base state-file section and the pin value text.
 #include "foundation/TextUtils.h"
 #include "model/Block.h"
+#include "model/RecordBounds.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -60,12 +61,16 @@ void TBlock::ReadFromFile(rtl::TTextReader& file) {
     BlockName = std::move(name);
     return;
   }
-  for (int c : {l, t, r, b}) CheckedRecordValue(c, kMinDiagramCoordinate, kMaxDiagramCoordinate, "Koordinate", name);
+  for (int c : {l, t, r, b}) CheckedRecordValue(c, kMinRecordCoordinate, kMaxRecordCoordinate, "Koordinate", name);
   // Right and bottom are inclusive (version 0: exclusive), so an empty face has right = left - 1.
   const int extra = version0 ? 0 : 1;
-  CheckedRecordValue(r - l + extra, 0, kMaxDiagramCoordinate, "Breite", name);
-  CheckedRecordValue(b - t + extra, 0, kMaxDiagramCoordinate, "Höhe", name);
-  size = CheckedRecordValue(SizePercentOfClass(size), 1, kMaxSizePercent, "Größe in Prozent", name);
+  CheckedRecordValue(r - l + extra, 0, kMaxRecordCoordinate, "Breite", name);
+  CheckedRecordValue(b - t + extra, 0, kMaxRecordCoordinate, "Höhe", name);
+  // Any other value than a size class is a percentage, also 0 or a negative one (the face is
+  // then empty or of negative size, which nothing faults on); only a face too large for the
+  // coordinate range is refused.
+  size = CheckedRecordValue(SizePercentOfClass(size), -kMaxRecordSizePercent, kMaxRecordSizePercent,
+                            "Größe in Prozent", name);
   BlockName = std::move(name);
   xPos = l;
   yPos = t;

@@ -314,7 +314,7 @@ void DrawConnections(TMainForm& form, TCanvas& canvas, int count, long double sc
 
 void RouteAndDrawConnections(TMainForm& form, TCanvas& canvas, int count, long double scale,
                              bool printing, bool bitmapExport, int xOffset, int yOffset) {
-  RouteConnections(form);
+  RouteConnections(form, count);
   DrawConnections(form, canvas, count, scale, true, printing, bitmapExport, xOffset, yOffset);
 }
 

@@ -1,5 +1,6 @@
 // The connection record of system files: header line and one line of integers.
 #include "model/Block.h"
+#include "model/RecordBounds.h"
 #include "model/Connection.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -65,10 +66,8 @@ void TConnection::ReadFromFile(rtl::TTextReader& file) {
     Refuse("Anzahl der Stützpunkte " + std::to_string(mode) + " außerhalb von 0.." +
            std::to_string(kMaxRoutePoints));
   for (int k = 1; k <= kMaxRoutePoints; ++k)
-    for (int c : {points[k].X, points[k].Y}) CheckedCoordinate(c, "Verbindung: Stützpunkt " + std::to_string(k));
-  if (dest->Inputs[dstIn].Source != nullptr)
-    Refuse("Eingang " + std::to_string(dstIn) + " von Block " + std::to_string(dst) +
-           " ist mehrfach verbunden");
+    for (int c : {points[k].X, points[k].Y})
+      CheckedRecordCoordinate(c, "Verbindung: Stützpunkt " + std::to_string(k));
 
   SourceBlock = source;
   SourceOutput = srcOut;

@@ -1,4 +1,5 @@
 #include "model/Frame.h"
+#include "model/RecordBounds.h"
 
 #include "model/Block.h"
 #include "model/Rounding.h"
@@ -74,8 +75,8 @@ void TFrame::ReadFromFile(rtl::TTextReader& file) {
   LineWidth = static_cast<uint8_t>(width & 0xFF);
   LineStyle = static_cast<uint8_t>(style & 0xFF);
   if (file.Failed()) return;  // the file reader reports the broken line
-  for (int c : {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}) CheckedCoordinate(c, "Rahmen: Koordinate");
-  CheckedCoordinate(Distance, "Rahmen: Abstand");
+  for (int c : {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom}) CheckedRecordCoordinate(c, "Rahmen: Koordinate");
+  CheckedRecordCoordinate(Distance, "Rahmen: Abstand");
 }
 
 void TFrame::PaintTo(TCanvas& canvas, int xOffset, int yOffset, long double scale) const {

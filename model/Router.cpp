@@ -214,11 +214,13 @@ void PutLastInDrawOrder(TMainForm& form, int count) {
     order[count - 1] = count;
 }
 
-void RouteConnections(TMainForm& form) {
+void RouteConnections(TMainForm& form) { RouteConnections(form, form.ConnList.Count()); }
+
+void RouteConnections(TMainForm& form, int count) {
   if (!form.RoutesDirty) return;
   // Routing a large diagram takes a while: the user sees the wait cursor meanwhile.
   TBusyScope busy(form.Ui);
-  const int count = form.ConnList.Count();
+  count = std::clamp(count, 0, form.ConnList.Count());
   OrderConnections(form, count);
   form.RoutesDirty = false;
   for (int c = 0; c < count; ++c) form.ConnList.Get(c)->AutoRoute();

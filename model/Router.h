@@ -20,7 +20,10 @@ void OrderConnections(TMainForm& form, int count);
 // appended when the list is shorter: a wire added at the end of the list (being drawn or just
 // completed) is drawn without re-ordering and re-routing the others.
 void PutLastInDrawOrder(TMainForm& form, int count);
-// When RoutesDirty: order, then route every connection in the new order (busy meanwhile).
+// When RoutesDirty: order the first count connections, then route them in the new order (busy
+// meanwhile); the ones after them (a wire being drawn) stay where they are, unrouted.
+void RouteConnections(TMainForm& form, int count);
+// The same for every connection.
 void RouteConnections(TMainForm& form);
 // 65536 x segment number + connection index of the manual route under p, 0 when none.
 int32_t FindManualConnectionAt(const TMainForm& form, TPoint p);

@@ -5,6 +5,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
+#include "model/ReadingBlocks.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
@@ -151,6 +152,7 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
   out.Connections.clear();
   ReadSection(form, file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
+  const model::TReadingBlocks reading(form);
   for (int32_t g = 0; g < count; ++g) {
     const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, file);
     CheckRead(file, "einem Blockkopf");

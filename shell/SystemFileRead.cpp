@@ -8,6 +8,7 @@
 
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "model/ReadingBlocks.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
@@ -223,6 +224,7 @@ void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
 void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
   ReadSection(file, "[Block Count]");
   const int32_t count = ReadCount(file, "der Blockanzahl");
+  const model::TReadingBlocks reading(*this);
   for (int32_t i = 0; i < count; ++i) {
     const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(*this, file);
     CheckRead(file, "einem Blockkopf");

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -82,6 +83,8 @@ TKXInfoDialog::TKXInfoDialog(QWidget* owner, const QString& moduleCaption, const
   layout->addWidget(panel);
   layout->addWidget(OKButton, 0, Qt::AlignHCenter);
   setFixedSize(sizeHint());
+  // Centred on the screen, not over the owner window as a parented dialog would be.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 }  // namespace velix::ui

@@ -16,9 +16,11 @@ namespace velix::ui {
 namespace {
 
 // The character a key press delivers, 0 for keys that deliver none (arrows, Home, Delete ...),
-// which pass unfiltered as they do not reach a field's character filter.
+// which pass unfiltered as they do not reach a field's character filter. Desktop platforms give
+// Delete the text U+007F; it is still an editing key, not a typed character.
 char32_t KeyChar(const QKeyEvent* e) {
   if (e->key() == Qt::Key_Backspace) return 0x08;
+  if (e->key() == Qt::Key_Delete) return 0;
   const QString t = e->text();
   if (t.isEmpty()) return 0;
   return t.at(0).unicode();

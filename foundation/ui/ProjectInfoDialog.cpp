@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
@@ -62,6 +63,8 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDi
   layout->addWidget(comment);
   layout->addWidget(buttons);
   setFixedSize(sizeHint());  // a dialog border: not resizable
+  // Centred on the screen, not over the owner window as a parented dialog would be.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 void TProjectInfoDialog::OKButtonClick() {

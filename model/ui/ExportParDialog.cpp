@@ -13,6 +13,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
@@ -99,6 +100,7 @@ TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainFo
   layout->addWidget(ParStringGrid);
   layout->addWidget(panel);
   resize(475, 269);
+  CentreOnScreen(this);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -57,7 +57,8 @@ TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : Q
 
   IntegerEdit1 = new TIntegerEdit(this);
   IntegerEdit1->setFixedWidth(40);
-  UpDown1 = new TUpDown(IntegerEdit1, 1, 100, this);
+  // Every size a stored annotation may hold, so that OK keeps a size the user did not touch.
+  UpDown1 = new TUpDown(IntegerEdit1, -model::kMaxTextFontSize, model::kMaxTextFontSize, this);
   auto* sizeLabel = new QLabel(QString::fromUtf8("T&extgröße:"), this);
   sizeLabel->setBuddy(IntegerEdit1);
 

@@ -121,7 +121,10 @@ bool TTextReader::NextItem(std::string_view& item, size_t& start) {
   if (pos_ >= text_.size()) return SetError(Error::EndOfFile);
   start = pos_;
   size_t end = pos_;
-  while (end < text_.size() && static_cast<unsigned char>(text_[end]) > ' ') ++end;
+  // A number item ends at the next blank or control character, after at most 64 characters;
+  // the next read starts with the 65th.
+  constexpr size_t kMaxItem = 64;
+  while (end < text_.size() && end - start < kMaxItem && static_cast<unsigned char>(text_[end]) > ' ') ++end;
   item = std::string_view(text_).substr(start, end - start);
   pos_ = end;
   return true;
@@ -223,6 +226,18 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
 
+// Writes all bytes; 0, or the system's error number.
+int WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 // The process's file-creation mask, read without changing it (umask() would have to set it,
 // which races with other threads creating files).
 mode_t ProcessUmask() {
@@ -248,8 +263,8 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
   }
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    // Written in place: no temporary file, so Commit() has nothing to rename. The open does
-    // not block: a FIFO nobody reads fails (ENXIO) instead of waiting forever.
+    // Written in place at Commit like a file in a folder that takes no new one (temp_ stays
+    // empty). The open does not block: a FIFO nobody reads fails (ENXIO) instead of waiting.
     if (S_ISDIR(existing.st_mode)) {
       failed_ = true;
       errno_ = EISDIR;
@@ -264,8 +279,21 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     return;
   }
+  // An existing file the user may not write is refused, as rewriting it in place would be.
+  const bool regular = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  if (regular && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    failed_ = true;
+    errno_ = errno;
+    return;
+  }
   std::string pattern = target_.string() + ".~XXXXXX";
   fd_ = mkstemp(pattern.data());
+  if (fd_ < 0 && regular && (errno == EACCES || errno == EPERM)) {
+    // A writable file in a folder that takes no new file is rewritten in place at Commit; until
+    // then the text stays in memory (no temporary file: temp_ stays empty).
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ >= 0) return;
+  }
   if (fd_ < 0) {
     failed_ = true;
     errno_ = errno;
@@ -298,33 +326,34 @@ void TTextWriter::Flush() {
     buffer_.clear();
     return;
   }
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (!errno_) errno_ = n < 0 ? errno : ENOSPC;
-      failed_ = true;
-      break;
-    }
-    done += static_cast<size_t>(n);
+  if (temp_.empty()) return;  // rewritten in place: nothing reaches the file before Commit
+  if (const int error = WriteAll(fd_, buffer_)) {
+    if (!errno_) errno_ = error;
+    failed_ = true;
   }
   buffer_.clear();
 }
 
 bool TTextWriter::Commit() {
   if (!toFile_) return !failed_;
+  if (fd_ >= 0 && temp_.empty()) {
+    // Rewritten in place: the whole text was kept in memory, so the target is only touched now.
+    // A device or FIFO is neither truncated nor synced.
+    struct stat kind {};
+    const bool regular = ::fstat(fd_, &kind) == 0 && S_ISREG(kind.st_mode);
+    int error = failed_ ? 0 : !regular || ::ftruncate(fd_, 0) == 0 ? WriteAll(fd_, buffer_) : errno;
+    if (regular && !failed_ && !error && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && !error) error = errno;
+    fd_ = -1;
+    buffer_.clear();
+    if (error && !errno_) errno_ = error;
+    failed_ = failed_ || error != 0;
+    return !failed_;
+  }
   Flush();
   if (fd_ < 0 || failed_) {
     Abort();
     return false;
-  }
-  if (temp_.empty()) {  // a target that is no regular file, written in place
-    const bool closed = ::close(fd_) == 0;
-    if (!closed && !errno_) errno_ = errno;
-    fd_ = -1;
-    failed_ = failed_ || !closed;
-    return closed;
   }
   // The new file takes the old one's permissions, or the usual ones for a new file.
   struct stat old {};

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QApplication>
 #include <QScrollBar>
@@ -152,15 +153,21 @@ void TDiagramView::PaintOverlays(QPainter& painter) {
     painter.setPen(dotted);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());
-  } else if (form_.ConnectingActive) {
-    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    painter.drawLine(r.Left, r.Top, r.Right, r.Bottom);
-  } else if (canvas_.DraggingRoutePoint) {
-    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    const QPoint pts[] = {{canvas_.PrevPoint.X, canvas_.PrevPoint.Y},
-                          {canvas_.DragPoint.X, canvas_.DragPoint.Y},
-                          {canvas_.NextPoint.X, canvas_.NextPoint.Y}};
-    painter.drawPolyline(pts, 3);
+  } else if (form_.ConnectingActive || canvas_.DraggingRoutePoint) {
+    // The rubber line and polyline: a solid white pen that inverts what lies under it.
+    painter.save();
+    if (painter.paintEngine() != nullptr && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+      painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+    if (form_.ConnectingActive) {
+      painter.drawLine(r.Left, r.Top, r.Right, r.Bottom);
+    } else {
+      const QPoint pts[] = {{canvas_.PrevPoint.X, canvas_.PrevPoint.Y},
+                            {canvas_.DragPoint.X, canvas_.DragPoint.Y},
+                            {canvas_.NextPoint.X, canvas_.NextPoint.Y}};
+      painter.drawPolyline(pts, 3);
+    }
+    painter.restore();
   } else if (form_.MovingActive) {
     painter.setPen(dotted);
     painter.setBrush(Qt::NoBrush);

@@ -18,6 +18,7 @@
 #include "model/Block.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 #include "shell/PictureExport.h"
@@ -70,8 +71,9 @@ bool TooLarge(TMainForm& form, TUiServices& ui, int w, int h) {
 // The picture to the clipboard or into the file.
 bool Deliver(TMainForm& form, TUiServices& ui, const QImage& image, const std::string& fileName, bool toClipboard) {
   if (toClipboard) {
-    QGuiApplication::clipboard()->setImage(image);
-    return true;
+    if (PutClipboardImage(image)) return true;
+    ShowError(ui, form, "Das Bild kann nicht in die Zwischenablage kopiert werden.");
+    return false;
   }
   std::string error;
   if (shell::SaveBitmapFile(fileName, ToBitmap(image), error)) return true;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "CanvasFixture.h"
+#include "model/ReadingBlocks.h"
 
 namespace velix::model::test {
 namespace {
@@ -97,6 +99,39 @@ TEST_F(BlockEditing, GrownFaceMovesOffItsNeighbour) {
     EXPECT_EQ(a->Height, 18 * 8 + 13);
     // Past the neighbour's right edge (172) and its 10-pixel margin: 100 + 4 * 25.
     EXPECT_EQ(TPoint(a->xPos, a->yPos), neighbour ? TPoint(200, 100) : TPoint(100, 100));
+  }
+}
+
+// A new size always snaps the block and moves it off its neighbours, also when the face keeps
+// its size (a second input still fits 52 pixels); only a block being read from a file keeps its
+// stored place.
+TEST_F(BlockEditing, NewSizePlacesTheBlockUnlessItIsBeingRead) {
+  const struct {
+    const char* name;
+    int inputs;
+    bool neighbour, reading;
+    TPoint at;
+  } cases[] = {
+      {"same size, off the grid", 2, false, false, {25, 50}},
+      {"same size, on a neighbour", 2, true, false, {125, 50}},
+      {"grown, on a neighbour", 8, true, false, {125, 50}},
+      {"same size, read from a file", 2, true, true, {37, 62}},
+      {"grown, read from a file", 8, true, true, {37, 62}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.BlockList.Clear();
+    if (c.neighbour) Block(25, 50);
+    TBlock* a = Block(37, 62, 314, 1, 1);
+    a->NumInputs = c.inputs;
+    {
+      std::optional<TReadingBlocks> reading;
+      if (c.reading) reading.emplace(form);
+      a->UpdateSize();
+    }
+    EXPECT_EQ(a->Height, std::max(18 * c.inputs + 13, 52));
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), c.at);
+    EXPECT_FALSE(TReadingBlocks::Active(form));
   }
 }
 

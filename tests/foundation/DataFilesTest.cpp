@@ -174,6 +174,41 @@ TEST_F(DataFilesTest, NegativeTransferFunctionDegreeReadsNoCoefficient) {
     EXPECT_EQ(data.Extra, 5.0L);  // the next line is the extra value
 }
 
+// What the reader takes, the writer writes: a negative degree as it stands, with no coefficient;
+// only a degree beyond the arrays is refused.
+TEST_F(DataFilesTest, TransferFunctionWriterTakesEveryDegreeTheReaderTakes) {
+    const struct {
+        int m, n;
+        bool written;
+    } cases[] = {{-1, 0, true}, {2, -1, true}, {-3, -5, true}, {20, 20, true}, {21, 0, false}, {0, 21, false}};
+    for (const auto& c : cases) {
+        TTransFctData data;
+        data.m = c.m;
+        data.n = c.n;
+        for (int i = 0; i <= 20; ++i) {
+            data.b[i] = i + 1;
+            data.a[i] = -(i + 1);
+        }
+        data.Extra = 9;
+        const std::string name = FDir / "deg.ufk";
+        std::filesystem::remove(name);
+        if (!c.written) {
+            EXPECT_THROW(WriteTransferFunctionFile(name, data, FInfo), EInOutError) << c.m << " " << c.n;
+            EXPECT_FALSE(std::filesystem::exists(name));
+            continue;
+        }
+        ASSERT_NO_THROW(WriteTransferFunctionFile(name, data, FInfo)) << c.m << " " << c.n;
+        TTransFctData read;
+        TProjectInfo info;
+        ASSERT_EQ(ReadTransferFunctionFile(name, read, info), TTransferFunctionRead::Ok);
+        EXPECT_EQ(read.m, c.m);
+        EXPECT_EQ(read.n, c.n);
+        for (int i = 0; i <= c.m; ++i) EXPECT_EQ(read.b[i], data.b[i]);
+        for (int i = 0; i <= c.n; ++i) EXPECT_EQ(read.a[i], data.a[i]);
+        EXPECT_EQ(read.Extra, 9.0L) << c.m << " " << c.n;
+    }
+}
+
 TEST_F(DataFilesTest, DialogsCancelAndAutoInfoSave) {
     TSingleList t, y;
     Fill(t, {1});

@@ -40,6 +40,53 @@ TEST(TransferFunctionClipboard, CopyThenPasteGivesTheSameRecord) {
     EXPECT_EQ(read.Extra, -0.125L);
 }
 
+// The copy builds the text for every degree the paste takes: a negative one with no
+// coefficient line; only a degree beyond the arrays gives no text.
+TEST(TransferFunctionClipboard, CopyTakesEveryDegreeThePasteTakes) {
+    const struct {
+        int m, n;
+        const char* text;  // nullptr: no text
+    } cases[] = {
+        {-1, 0, "KONTRIX-UFK\n\r-1\n\r0\n\r3\n\r0.5\n\r"},
+        {0, -2, "KONTRIX-UFK\n\r0\n\r-2\n\r1\n\r0.5\n\r"},
+        {-1, -1, "KONTRIX-UFK\n\r-1\n\r-1\n\r0.5\n\r"},
+        {21, 0, nullptr},
+        {0, 21, nullptr},
+    };
+    for (const auto& c : cases) {
+        TTransFctData data;
+        data.m = c.m;
+        data.n = c.n;
+        data.b[0] = 1;
+        data.a[0] = 3;
+        data.Extra = 0.5L;
+        const std::string text = TransferFunctionToClipboardText(data);
+        if (!c.text) {
+            EXPECT_TRUE(text.empty()) << c.m << " " << c.n;
+            continue;
+        }
+        EXPECT_EQ(text, c.text);
+        TTransFctData read;
+        ASSERT_EQ(ParseTransferFunctionClipboardText(text, read), TClipboardParse::Ok);
+        EXPECT_EQ(read.m, c.m);
+        EXPECT_EQ(read.n, c.n);
+        EXPECT_EQ(read.Extra, 0.5L);
+    }
+}
+
+// The one character after each line feed is passed over whatever it is, also one that takes
+// several bytes in UTF-8.
+TEST(TransferFunctionClipboard, OneCharacterAfterTheLineFeedIsPassedOver) {
+    for (const char* after : {"\r", "x", "ä", "€", "😀"}) {
+        const std::string lf = std::string("\n") + after;
+        const std::string text = "KONTRIX-UFK" + lf + "0" + lf + "1" + lf + "1" + lf + "1" + lf + "2" + lf + "0" + lf;
+        TTransFctData read;
+        ASSERT_EQ(ParseTransferFunctionClipboardText(text, read), TClipboardParse::Ok) << after;
+        EXPECT_EQ(read.n, 1) << after;
+        EXPECT_EQ(read.a[1], 2.0L) << after;
+    }
+}
+
 TEST(TransferFunctionClipboard, RefusalsShowMessage1190AndLeaveTheRecord) {
     LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     const std::string good = TransferFunctionToClipboardText(FirstOrderLag());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "model/RecordBounds.h"
 #include "foundation/StringLibrary.h"
 #include "model/ConnectionDrawing.h"
 #include "model/Frame.h"
@@ -216,6 +217,19 @@ TEST(FramePaint, NewFrameAtScaleOneAndInTheOverview) {
   canvas.Clear();
   f.PaintTo(canvas, 5, 5, 0.5L);
   EXPECT_EQ(Calls(canvas), "Rectangle(50,50,160,110) pen=#000000/2/solid/copy brush=#FFFFFF/clear\n");
+}
+
+// A frame at the edges of what a record holds, printed at a large scale: its far sides are held
+// at 2^30 from the page's offset instead of wrapping round the int range.
+TEST(FramePaint, FarFrameAtALargeScaleKeepsItsSides) {
+  TMainForm form;
+  TFrame f(&form);
+  f.Rect = {-kMaxRecordCoordinate, 100, kMaxRecordCoordinate, 200};
+  f.Distance = kMaxRecordCoordinate;
+  TRecordingCanvas canvas;
+  f.PaintTo(canvas, 1000, 0, 40);
+  EXPECT_EQ(Calls(canvas), "Rectangle(-1073740824,-1073741824,1073742824,1073741824) pen=#000000/2/solid/copy "
+                           "brush=#FFFFFF/clear\n");
 }
 
 TEST(TextPaint, FramedTwoLineTextSizesAndShrinks) {

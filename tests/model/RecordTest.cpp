@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "model/RecordBounds.h"
 #include "model/DynamicBlock.h"
 #include "model/ExportPar.h"
 #include "model/Frame.h"
@@ -99,6 +100,45 @@ TEST(BlockRecord, PinCountsOutsideTheArraysRefuseTheFile) {
     TBlock* b = AddBlock(form, 0, 0);
     rtl::TTextReader r = ReaderOf(lines);
     EXPECT_THROW(b->ReadFromFile(r), ERecordError) << lines;
+  }
+}
+
+// The rectangle and any size percentage are taken as read (classes 1..4 mapped), as far as the
+// face's sums stay inside int32.
+TEST(BlockRecord, RectangleAndSizeLoadUpToTheRecordRange) {
+  const struct {
+    const char* line;
+    bool loads;
+    int x, percent;
+  } cases[] = {
+      {"40000 100 40071 151  100", true, 40000, 100},
+      {"-40000 100 -39929 151  100", true, -40000, 100},
+      {"10 20 81 71  2000", true, 10, 2000},
+      {"10 20 81 71  100000", true, 10, 100000},
+      {"10 20 81 71  0", true, 10, 0},
+      {"10 20 81 71  -50", true, 10, -50},
+      {"10 20 81 71  3", true, 10, 60},
+      {"10 20 81 71  58802900", true, 10, 58802900},
+      {"10 20 81 71  58803000", false, 0, 0},
+      {"10 20 81 71  -58803000", false, 0, 0},
+      {"536870840 0 536870911 51  100", true, 536870840, 100},
+      {"536870841 0 536870912 51  100", false, 0, 0},
+      {"-536870912 0 -536870841 51  100", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TMainForm form;
+    form.FileVersion = kCurrentVersion;
+    TBlock* b = AddBlock(form, 0, 0);
+    rtl::TTextReader r = ReaderOf(std::string("N\r\n") + c.line + "\r\n1\r\n1\r\n0 0\r\n");
+    if (!c.loads) {
+      EXPECT_THROW(b->ReadFromFile(r), ERecordError) << c.line;
+      continue;
+    }
+    ASSERT_NO_THROW(b->ReadFromFile(r)) << c.line;
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(b->xPos, c.x) << c.line;
+    EXPECT_EQ(b->Width, 72) << c.line;
+    EXPECT_EQ(b->SizePercent, c.percent) << c.line;
   }
 }
 
@@ -214,14 +254,43 @@ TEST(ConnectionRecord, BreachesRefuseTheFile) {
     EXPECT_THROW(conn->ReadFromFile(r), ERecordError) << line;
     for (int i = 1; i <= kMaxPins; ++i) EXPECT_EQ(b->Inputs[i].Source, nullptr);
   }
-  // A second record for an input already fed.
+  // A second record for an input already fed is read too: the later one is the value path.
   TMainForm form;
-  AddBlock(form, 0, 0);
-  AddBlock(form, 200, 0);
+  TBlock* a = AddBlock(form, 0, 0);
+  TBlock* b = AddBlock(form, 200, 0);
+  TBlock* c = AddBlock(form, 400, 0);
   for (int k = 0; k < 2; ++k) form.ConnList.Add(new TConnection(&form, nullptr, 0, 0));
-  rtl::TTextReader r = ReaderOf("0   1   1   1\r\n0   1   1   1\r\n");
+  rtl::TTextReader r = ReaderOf("0   1   2   1\r\n1   1   2   1\r\n");
   form.ConnList.Get(0)->ReadFromFile(r);
-  EXPECT_THROW(form.ConnList.Get(1)->ReadFromFile(r), ERecordError);
+  ASSERT_NO_THROW(form.ConnList.Get(1)->ReadFromFile(r));
+  EXPECT_EQ(c->Inputs[1].Source, b);
+  EXPECT_EQ(form.ConnList.Get(0)->SourceBlock, a);
+  EXPECT_EQ(form.ConnList.Get(1)->DestBlock, c);
+}
+
+// Route points are taken as far as sums of two of them stay inside int32.
+TEST(ConnectionRecord, RoutePointsLoadUpToTheRecordRange) {
+  const struct {
+    const char* point;
+    bool loads;
+  } cases[] = {{"40000", true}, {"-40000", true}, {"536870911", true}, {"-536870911", true},
+               {"536870912", false}, {"-536870912", false}};
+  for (const auto& c : cases) {
+    TMainForm form;
+    AddBlock(form, 0, 0);
+    TBlock* b = AddBlock(form, 200, 0);
+    auto* conn = new TConnection(&form, nullptr, 0, 0);
+    form.ConnList.Add(conn);
+    rtl::TTextReader r =
+        ReaderOf(std::string("0   1   1   1   255   1   ") + c.point + " 100 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
+    if (!c.loads) {
+      EXPECT_THROW(conn->ReadFromFile(r), ERecordError) << c.point;
+      continue;
+    }
+    ASSERT_NO_THROW(conn->ReadFromFile(r)) << c.point;
+    EXPECT_EQ(std::to_string(conn->Points[1].X), c.point);
+    EXPECT_EQ(b->Inputs[1].Source, form.BlockList.Get(0));
+  }
 }
 
 TEST(ExportParRecord, AllKindsRoundTrip) {
@@ -334,6 +403,36 @@ TEST(TextRecord, FontSizesLoadUpToWhereTheFaceWouldOverflow) {
     } else {
       EXPECT_THROW(tb->ReadFromFile(r), ERecordError) << c.Size;
     }
+  }
+}
+
+// Frame coordinates and distances are taken as far as the rectangle grown by its distance
+// stays inside int32.
+TEST(FrameRecord, CoordinatesAndDistanceLoadUpToTheRecordRange) {
+  const struct {
+    const char* rect;
+    const char* distance;
+    bool loads;
+  } cases[] = {
+      {"40000   100   40200   200", "10", true},
+      {"-40000   100   300   200", "40000", true},
+      {"0   0   536870911   200", "536870911", true},
+      {"-536870911   0   300   200", "10", true},
+      {"0   0   536870912   200", "10", false},
+      {"0   0   300   200", "-536870912", false},
+  };
+  for (const auto& c : cases) {
+    TMainForm form;
+    form.FileVersion = kCurrentVersion;
+    TFrame fr(&form);
+    rtl::TTextReader r =
+        ReaderOf(std::string("[Frame #0]\r\n") + c.rect + "\r\n2 0 16776960 " + c.distance + " 2 0 0\r\n");
+    if (!c.loads) {
+      EXPECT_THROW(fr.ReadFromFile(r), ERecordError) << c.rect << " / " << c.distance;
+      continue;
+    }
+    ASSERT_NO_THROW(fr.ReadFromFile(r)) << c.rect << " / " << c.distance;
+    EXPECT_EQ(std::to_string(fr.Distance), c.distance);
   }
 }
 

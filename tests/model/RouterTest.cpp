@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "ModelFixture.h"
+#include "model/ConnectionDrawing.h"
 #include "model/Router.h"
+#include "platform/RecordingCanvas.h"
 
 using namespace velix;
 using namespace velix::model;
@@ -113,6 +115,31 @@ TEST(Router, OrderingSortsByPinDistanceAndGroupsBySource) {
   EXPECT_EQ(form.ConnList.Get(2), cMid);
   EXPECT_EQ(form.ConnList.Get(3), cFar);
   EXPECT_EQ(form.ConnDrawOrder, (std::vector<int32_t>{1, 4, 2, 3}));
+}
+
+// Routing before drawing takes the count it is given: the connections after it (a wire being
+// drawn, last in the list) are neither sorted nor routed, whatever the count.
+TEST(Router, RoutingBeforeDrawingTakesOnlyTheGivenCount) {
+  for (const int count : {2, 1, 0}) {
+    SCOPED_TRACE(count);
+    TMainForm form;
+    TBlock* a = AddBlock(form, 100, 100, 0, 1);
+    TBlock* far = AddBlock(form, 600, 100, 1, 0);
+    TBlock* near = AddBlock(form, 250, 300, 1, 0);
+    TConnection* cFar = Connect(form, a, 1, far, 1);
+    TConnection* cNear = Connect(form, a, 1, near, 1);
+    auto* drawing = new TConnection(&form, a, 1, RGB(0, 0, 255));  // no destination yet
+    form.ConnList.Add(drawing);
+    form.RoutesDirty = true;
+    TRecordingCanvas canvas;
+    RouteAndDrawConnections(form, canvas, count, 1, false, false, 0, 0);
+    EXPECT_FALSE(form.RoutesDirty);
+    EXPECT_EQ(form.ConnList.Get(2), drawing);
+    EXPECT_EQ(form.ConnDrawOrder.size(), static_cast<size_t>(count));
+    EXPECT_EQ(drawing->RouteCache[1], TRouteSegment{});
+    // Two wires: the shorter span first; fewer: the list stays as it was.
+    EXPECT_EQ(form.ConnList.Get(0), count == 2 ? cNear : cFar);
+  }
 }
 
 TEST(Router, ManualRouteHits) {

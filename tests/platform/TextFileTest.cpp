@@ -171,6 +171,36 @@ TEST(TextReader, BadNumbersSetAStickyErrorWithItsLine) {
 // Whatever the text, reading items and skipping bad lines comes to its end.
 // Looking ahead and going back restores position, line number and error state exactly, also
 // across a failed read, a lone CR and the end of the text.
+// A number item ends after at most 64 characters; the next read starts with the 65th.
+TEST(TextReader, NumberItemsEndAfter64Characters) {
+  const std::string d64 = std::string(62, '0') + "12";
+  const struct {
+    std::string text;
+    long double first, second;
+  } cases[] = {
+      {d64 + " 5", 12, 5},
+      {d64 + "000000 5", 12, 0},  // the six zeros are the second item
+      {d64 + "7", 12, 7},
+      {"0." + std::string(62, '0') + "25", 0, 25},
+  };
+  for (const auto& c : cases) {
+    TTextReader r;
+    r.SetText(c.text);
+    long double a = -1, b = -1;
+    ASSERT_TRUE(r.Read(a)) << c.text;
+    ASSERT_TRUE(r.Read(b)) << c.text;
+    EXPECT_EQ(a, c.first) << c.text;
+    EXPECT_EQ(b, c.second) << c.text;
+  }
+  TTextReader r;
+  r.SetText(std::string(63, '0') + "42 7");
+  long long i = -1;
+  ASSERT_TRUE(r.Read(i));
+  EXPECT_EQ(i, 4);
+  ASSERT_TRUE(r.Read(i));
+  EXPECT_EQ(i, 2);
+}
+
 TEST(TextReader, MarkAndRestoreGoBackExactly) {
   TTextReader r;
   r.SetText("1 2\r\nabc\rx y\n7");
@@ -368,6 +398,45 @@ TEST_F(TextFileTest, UnwritableFolderAndMissingFileFail) {
   EXPECT_EQ(r.LastError(), TTextReader::Error::OpenFailed);
   long double x = 0;
   EXPECT_FALSE(r.Read(x));
+}
+
+// The writer goes by the file's own permission, as rewriting it in place would: a write-protected
+// file is refused and stays; a writable file in a folder that takes no new file is rewritten.
+TEST_F(TextFileTest, WriteProtectionOfTheFileNotTheFolderDecides) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const struct {
+    const char* name;
+    mode_t fileMode, folderMode;
+    bool written;
+  } cases[] = {
+      {"read-only file, writable folder", 0444, 0755, false},
+      {"writable file, read-only folder", 0644, 0555, true},
+      {"writable file, writable folder", 0644, 0755, true},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = dir_ / "f";
+    const fs::path file = folder / "x.sim";
+    fs::create_directory(folder);
+    Put(file, "old\r\n");
+    ::chmod(file.c_str(), c.fileMode);
+    ::chmod(folder.c_str(), c.folderMode);
+    bool committed = false;
+    {
+      TTextWriter w(file);
+      EXPECT_EQ(w.IsOpen(), c.written) << c.name;
+      w.WriteLn("new");
+      EXPECT_EQ(Slurp(file), "old\r\n") << c.name << ": nothing reaches the file before Commit";
+      committed = w.Commit();
+    }
+    EXPECT_EQ(committed, c.written) << c.name;
+    EXPECT_EQ(Slurp(file), c.written ? "new\r\n" : "old\r\n") << c.name;
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.fileMode) << c.name;
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(TextFileTest, LargeFileIsWrittenCompletely) {

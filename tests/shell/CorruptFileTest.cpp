@@ -1,5 +1,6 @@
 // Broken files: every read fault gives a message and leaves the open system as it was.
 #include "foundation/TextUtils.h"
+#include "model/Connection.h"
 #include "shell/SystemFile.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -81,7 +82,6 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
       {"not a number", " 2.50000000000000E+0000  1\r\n", " 2.5x  1\r\n", "Lesefehler"},
       {"population size 0", "30   8   200", "0   8   200", "nInd"},
-      {"doubly wired input", "4   1   1   1   0", "4   1   2   1   0", "mehrfach"},
       // Integers that face, route and frame arithmetic uses stay inside what a diagram holds.
       {"left at the smallest int", "Regler P\r\n200 100", "Regler P\r\n-2147483648 100", "Koordinate -2147483648"},
       {"top at the smallest int", "Regler P\r\n200 100", "Regler P\r\n200 -2147483648", "Koordinate -2147483648"},
@@ -171,6 +171,20 @@ TEST_F(CorruptFileTest, UnusualValuesAreReadAsTheFileGivesThem) {
   EXPECT_EQ(form.ProgressDisplay, 4);
   EXPECT_EQ(form.IntegrationMethod, 7);
   EXPECT_EQ(form.ThreadPriority, 9);
+
+  // A second wire into an input already fed: both wires are read, the later one feeds it.
+  WriteBytes(Path("doppelt.bsy"), ReplaceAll(golden, "4   1   1   1   0", "4   1   2   1   0"));
+  ASSERT_TRUE(form.OpenSystemFile(Path("doppelt.bsy"), false, true));
+  const model::TBlock* fed = form.BlockList.Get(2);
+  const model::TConnection* last = nullptr;
+  int wires = 0;
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* conn = form.ConnList.Get(c);
+    if (conn->DestBlock == fed && conn->DestInput == 1) last = conn, ++wires;
+  }
+  EXPECT_EQ(wires, 2);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(fed->Inputs[1].Source, last->SourceBlock);
 
   const size_t body = golden.find("[Block Count]");
   std::string pins = "51   0\r\n";

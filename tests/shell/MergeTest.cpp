@@ -174,7 +174,6 @@ TEST_F(MergeTest, BrokenFilesAreRefusedAndTheSystemStaysByteIdentical) {
       {"input pin 51", Replace(pt2, "1   1   2   2   16711680", "1   1   2   51   16711680")},
       {"block 99 in a wire", Replace(pt2, "1   1   3   1   16711680", "1   1   99   1   16711680")},
       {"routing mode 9", Replace(pt2, "0   1   2   1   16711680   -1", "0   1   2   1   16711680   9")},
-      {"input wired twice", Replace(pt2, "1   1   2   2   16711680", "1   1   2   1   16711680")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

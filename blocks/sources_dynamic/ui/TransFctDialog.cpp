@@ -23,11 +23,13 @@
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
 TDataFileDialogs* TTransFctDialog::FileDialogs = nullptr;
+bool (*TTransFctDialog::PutClipboard)(const QString&) = PutClipboardText;
 
 namespace {
 
@@ -272,11 +274,7 @@ void TTransFctDialog::Button4Click() {
   if (!DegreeCheck()) return;
   StoreVisibleValues();
   const std::string text = TransferFunctionToClipboardText(data_);
-  if (text.empty()) {
-    MsgBoxIds(AppUiServices(), 1104, 1007, MB_ICONWARNING);
-    return;
-  }
-  QApplication::clipboard()->setText(QString::fromStdString(text));
+  if (text.empty() || !PutClipboard(QString::fromStdString(text))) MsgBoxIds(AppUiServices(), 1104, 1007, MB_ICONWARNING);
 }
 
 void TTransFctDialog::Button5Click() {

@@ -34,6 +34,9 @@ class TTransFctDialog : public TParamDialog {
 
   // The file dialogs of the open and save buttons; the Qt ones unless a test sets others.
   static TDataFileDialogs* FileDialogs;
+  // Puts the copied text on the clipboard, false when the clipboard does not take it; the
+  // system clipboard unless a test sets another.
+  static bool (*PutClipboard)(const QString&);
 
   TIntegerEdit *mEdit, *nEdit;
   TUpDown *UpDown1, *UpDown2;

@@ -194,6 +194,39 @@ TEST_F(EditorWindows, AlgebraicLoopIsCentredInTheView) {
   EXPECT_EQ(canvas.ScrollY, 0);
 }
 
+// The rubber line while connecting and the polyline while dragging a route point are solid and
+// invert the background: black on a white canvas, white on a black one.
+TEST_F(EditorWindows, RubberLinesAreSolidAndInvert) {
+  window->resize(800, 600);
+  window->show();
+  QApplication::processEvents();
+  TDiagramView* view = View();
+  model::TPaintWindow& canvas = *form().PaintWindow;
+  const struct {
+    bool dragging;
+    TColor background;
+    QColor line;
+  } cases[] = {{false, clWhite, Qt::black}, {true, clWhite, Qt::black}, {false, clBlack, Qt::white},
+               {true, clBlack, Qt::white}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dragging);
+    form().BackgroundColour = c.background;
+    form().ConnectingActive = !c.dragging;
+    canvas.DraggingRoutePoint = c.dragging;
+    canvas.RubberRect = {20, 13, 220, 13};
+    canvas.PrevPoint = {20, 13};
+    canvas.DragPoint = {220, 13};
+    canvas.NextPoint = {220, 13};
+    const QImage img = view->grab().toImage();
+    int on = 0;
+    for (int x = 40; x < 200; ++x) on += img.pixelColor(x, 13) == c.line;
+    EXPECT_EQ(on, 160);
+  }
+  form().BackgroundColour = clWhite;
+  form().ConnectingActive = false;
+  canvas.DraggingRoutePoint = false;
+}
+
 TEST_F(EditorWindows, CanvasShowsItsOwnCursors) {
   TDiagramView* view = View();
   std::vector<QImage> seen;

@@ -206,5 +206,22 @@ TEST(InfoDialog, NamesModuleAndVersion) {
   EXPECT_TRUE(dlg.OKButton->isDefault());
 }
 
+// Both dialogs appear in the middle of the screen even when an owner window sits in a corner.
+TEST(FoundationDialogs, CentredOnTheScreenNotOnTheOwner) {
+  test::TestApp();
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 100);
+  TProjectInfo info;
+  TProjectInfoDialog project(&owner, info);
+  TKXInfoDialog about(&owner, "x", "1");
+  for (QDialog* d : {static_cast<QDialog*>(&project), static_cast<QDialog*>(&about)}) {
+    d->show();
+    QApplication::processEvents();
+    const QPoint centre = d->screen()->availableGeometry().center();
+    EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 10) << d->windowTitle().toStdString();
+    d->hide();
+  }
+}
+
 }  // namespace
 }  // namespace velix::ui

@@ -127,6 +127,25 @@ TEST_F(NumberEditsWidget, KeyFilterDropsOtherKeysWithABeep) {
   EXPECT_EQ(ui_.Beeps(), 4);
 }
 
+// Delete edits the field whether or not the platform attaches a text to the key (X11 and Wayland
+// give it U+007F); it is never taken for a rejected character.
+TEST_F(NumberEditsWidget, DeleteKeyEditsWithOrWithoutText) {
+  const QString texts[] = {QString(), QString(QChar(0x7F))};
+  for (const QString& keyText : texts) {
+    TIntegerEdit i;
+    TRealEdit r;
+    for (QLineEdit* e : {static_cast<QLineEdit*>(&i), static_cast<QLineEdit*>(&r)}) {
+      ui_ = TScriptedUiServices();
+      e->setText("123");
+      e->setCursorPosition(0);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, keyText);
+      QCoreApplication::sendEvent(e, &press);
+      EXPECT_EQ(e->text(), "23") << keyText.size();
+      EXPECT_EQ(ui_.Beeps(), 0) << keyText.size();
+    }
+  }
+}
+
 TEST_F(NumberEditsWidget, ReadOnlyFieldIsAlwaysAccepted) {
   TRealEdit r;
   r.SetIsZeroAllowed(false);

@@ -262,6 +262,18 @@ TEST_F(BlockDialogs, ExportValuesAreCheckedAgainstTheirBounds) {
   }
 }
 
+// The export table appears in the middle of the screen, not over an owner in a corner.
+TEST_F(BlockDialogs, ExportTableIsCentredOnTheScreen) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 200, 100);
+  TExportParList list;
+  TExportParDialog dlg(&owner, list, &main_);
+  dlg.show();
+  QGuiApplication::processEvents();
+  EXPECT_LE((dlg.geometry().center() - dlg.screen()->geometry().center()).manhattanLength(), 10);
+  dlg.hide();
+}
+
 TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
   TExportParList list;
   list.Add(Par("PT1", 'F', 0, 10, 2.5L));
@@ -354,6 +366,20 @@ TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   }
   EXPECT_EQ(dlg.ValueCell(1), "2.5");
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// OK without touching the size keeps whatever size the annotation holds.
+TEST_F(BlockDialogs, AnnotationDialogKeepsAnUntouchedFontSize) {
+  for (const int size : {120, 50, 1, 0, -12, 536870911}) {
+    model::TTextBlock text(&main_, -1, false);
+    text.FontSize = size;
+    TTextBlockDialog dlg(nullptr, text);
+    EXPECT_EQ(dlg.IntegerEdit1->Value(), size);
+    dlg.Memo1->setPlainText("neu");
+    dlg.Button1Click();
+    EXPECT_EQ(text.FontSize, size);
+    EXPECT_EQ(text.Text, "neu");
+  }
 }
 
 TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {

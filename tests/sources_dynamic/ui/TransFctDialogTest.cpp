@@ -16,6 +16,7 @@
 #include "foundation/DataFileDialogs.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
+#include "platform/ui/Clipboard.h"
 #include "tests/sources_dynamic/ui/DialogFixture.h"
 
 namespace velix::ui::test {
@@ -51,6 +52,7 @@ class TransFctDialogTest : public DialogTest {
  protected:
   void TearDown() override {
     TTransFctDialog::FileDialogs = nullptr;
+    TTransFctDialog::PutClipboard = PutClipboardText;
     DialogTest::TearDown();
   }
   blocks::TTransFct block_{&form_};
@@ -164,6 +166,24 @@ TEST_F(TransFctDialogTest, ClipboardCarriesTheFunctionToAnotherDialog) {
   ASSERT_FALSE(ui_.Boxes().empty());
   EXPECT_EQ(LastBox(), LoadResString(1190));
   EXPECT_EQ(refused.UpDown2->Position(), 1);
+}
+
+// A clipboard that does not take the text is reported with message 1104, as a text that cannot
+// be built is; the system clipboard takes it here and shows no box.
+TEST_F(TransFctDialogTest, CopyReportsAClipboardThatDoesNotTakeTheText) {
+  const struct {
+    bool (*put)(const QString&);
+    bool box;
+  } cases[] = {{PutClipboardText, false}, {[](const QString&) { return false; }, true}};
+  for (const auto& c : cases) {
+    ui_ = TScriptedUiServices();
+    TTransFctDialog::PutClipboard = c.put;
+    TTransFctDialog d(nullptr, block_);
+    d.Button4->click();
+    ASSERT_EQ(ui_.Boxes().size(), c.box ? 1u : 0u);
+    if (c.box) EXPECT_EQ(LastBox(), LoadResString(1104));
+  }
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("KONTRIX-UFK")));
 }
 
 TEST_F(TransFctDialogTest, UnreadableClipboardOrFileShowsItsErrorAndKeepsTheRecord) {
