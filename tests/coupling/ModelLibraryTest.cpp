@@ -156,6 +156,35 @@ TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
   }
 }
 
+// A negative count on the count line reads no value line of its kind and counts as 0; the rest
+// of the record is read on and written back with the counts it now has.
+TEST_F(ModelLibraryTest, NegativeCountsReadNoValueLines) {
+  TAlaska a(&form);
+  std::strcpy(a.Params.ParameterFile, "tank.mdl");
+  const std::string bytes = RecordOf(a);
+  const std::string head = bytes.substr(0, bytes.find("3 1 3\r\n"));
+  const struct {
+    const char* Lines;
+    int Switches, Ints, Floats;
+    const char* Written;
+  } cases[] = {
+      {"-1 1 3\r\n4\r\n0.001\r\n0.25\r\n0.0001\r\n", 0, 1, 3, "0 1 3\r\n4\r\n0.001\r\n0.25\r\n0.0001\r\n"},
+      {"2 -1 1\r\n1\r\n0\r\n0.5\r\n", 2, 0, 1, "2 0 1\r\n1\r\n0\r\n0.5\r\n"},
+      {"-1 -1 -1\r\n", 0, 0, 0, "0 0 0\r\n"},
+      {"-2147483648 0 -7   5\r\n", 0, 0, 0, "0 0 0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lines);
+    TAlaska read(&form);
+    ASSERT_NO_THROW(ReadRecord(read, head + c.Lines));
+    EXPECT_EQ(read.Params.SwitchCount, c.Switches);
+    EXPECT_EQ(read.Params.IntCount, c.Ints);
+    EXPECT_EQ(read.Params.FloatCount, c.Floats);
+    const std::string written = RecordOf(read);
+    EXPECT_EQ(written.substr(written.find("tank.mdl\r\n") + 10), c.Written);
+  }
+}
+
 // Switch lines hold a byte, integer lines a 32-bit integer and float lines a double: a line
 // that does not fit its kind refuses the record instead of being stored as another number.
 TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {

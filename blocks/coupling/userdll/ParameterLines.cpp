@@ -28,8 +28,8 @@ long long IntegerOf(const std::string& line, const std::string& blockName, const
 
 int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName) {
   int value = 0;
-  if (!file.Read(value) || value < 0) throw model::ERecordError("Block \"" + blockName + "\": Parameterzahl fehlt");
-  return value;
+  if (!file.Read(value)) throw model::ERecordError("Block \"" + blockName + "\": Parameterzahl fehlt");
+  return value < 0 ? 0 : value;
 }
 
 uint8_t SwitchValueOf(const std::string& line, const std::string& blockName) {

@@ -14,7 +14,8 @@ class TMainForm;
 
 namespace velix::coupling {
 
-// One of the three counts of the count line (switches, integers, floats): a number, not negative.
+// One of the three counts of the count line (switches, integers, floats): a number; a negative
+// count reads no value line and counts as 0.
 int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName);
 
 // A switch value: a decimal integer that fits the record's byte (0..255).
