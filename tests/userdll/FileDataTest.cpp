@@ -7,6 +7,7 @@
 
 #include "foundation/RunTimeErrors.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 #include "tests/support/DamagedLibrary.h"
 #include "tests/userdll/UserDllFixture.h"
 
@@ -228,8 +229,8 @@ TEST_F(FileDataTest, PlugInDataThatCannotBeHandedOverFailTheWriteAndTheRead) {
   }
 }
 
-// A switch line holds a byte and an integer line a 32-bit integer: a line that does not fit its
-// kind refuses the file instead of being stored as another number.
+// A switch line holds an integer of which its byte keeps the low eight bits, an integer line a
+// 32-bit integer: a line that is no such number refuses the file.
 TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
   Configure("inputs 0\noutputs 0\nswitches 1\nints 1\nfloats 1\n");
   Add("A");
@@ -244,9 +245,11 @@ TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
     const char *Switch, *Int, *Float;
     bool Read;
   } cases[] = {
-      {"255", "-2147483648", "1e300", true}, {"314", "0", "0", false},     {"-1", "0", "0", false},
-      {"1.0", "0", "0", false},              {"0", "99999999999", "0", false}, {"0", "1e300", "0", false},
-      {"0", "2.9", "0", false},              {"0", "0", "abc", false},
+      {"255", "-2147483648", "1e300", true},   {"314", "-2147483648", "1e300", true},
+      {"-1", "-2147483648", "1e300", true},    {"99999999999", "0", "0", false},
+      {"1.0", "0", "0", false},                {"0", "99999999999", "0", false},
+      {"0", "1e300", "0", false},              {"0", "2.9", "0", false},
+      {"0", "0", "abc", false},
   };
   for (const TCase& c : cases) {
     WriteAll(dir / "in.bsy", saved.substr(0, values) + c.Switch + "\r\n" + c.Int + "\r\n" + c.Float + "\r\n" +
@@ -255,7 +258,7 @@ TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
         << c.Switch << " " << c.Int << " " << c.Float;
     if (!c.Read) continue;
     const TPlugInParams& p = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
-    EXPECT_EQ(p.SwitchValue[0], 255);
+    EXPECT_EQ(p.SwitchValue[0], static_cast<uint8_t>(std::stoi(c.Switch) & 0xFF));  // the low byte
     EXPECT_EQ(p.IntValue[0], INT32_MIN);
     EXPECT_EQ(p.FloatValue[0], 1e300L);
   }

@@ -33,7 +33,8 @@ int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName) {
 }
 
 uint8_t SwitchValueOf(const std::string& line, const std::string& blockName) {
-  return static_cast<uint8_t>(IntegerOf(line, blockName, "Schalterwert", 0, UINT8_MAX));
+  // Read as an integer and stored as a byte, which keeps its low eight bits.
+  return static_cast<uint8_t>(IntegerOf(line, blockName, "Schalterwert", INT32_MIN, INT32_MAX) & 0xFF);
 }
 
 int32_t IntValueOf(const std::string& line, const std::string& blockName) {
