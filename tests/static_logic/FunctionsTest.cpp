@@ -100,6 +100,7 @@ TEST_F(StaticTest, FktnRecordTakesEveryInputCountTheBaseRecordTakes) {
     int n;
     bool read;
   } cases[] = {{0, true}, {1, true}, {50, true}, {51, false}};
+  form_.FileVersion = 300;
   for (const auto& c : cases) {
     TFctn written(&form_);
     written.NumInputs = c.n;
