@@ -218,7 +218,8 @@ TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
 
 // Whole system files with such lines (also seeds of the system-file fuzz target): an integer
 // line beyond 32 bits is refused with the reader's message naming the block, and the system
-// before stays; a switch of 314 is read as its byte, 58.
+// before stays; a switch of 314 is read as its byte, 58. (The files' access mode 100 leaves their
+// modification date unchecked, so they open on any day.)
 TEST_F(ModelLibraryTest, SystemFilesWithValuesBeyondTheirKind) {
   const size_t boxes = ui.Boxes().size();
   EXPECT_FALSE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/ALASKA_INT_1E300.BSY", false, true));
