@@ -87,9 +87,12 @@ bool Fct2Value(uint8_t type, long double x, long double v, long double& y) {
     case 3: y = Checked(std::fabs(v) <= 1e-20L ? x * 1e20L : x / v); return true;
     case 4: y = Checked(RealPower(x, v)); return true;
     case 5: {
-      // The power cannot be formed for y = 0 or when it leaves the number range.
-      const long double p = v != 0 ? RealPower(x, 1 / v) : 0;
-      y = v != 0 && std::isfinite(p) ? p : (x > 0 ? 1e20L : -1e20L);
+      // The power cannot be formed for y = 0, for a 1/y beyond the number range (a subnormal y)
+      // or when the power itself leaves the range.
+      const long double r = v != 0 ? 1 / v : 0;
+      const bool formed = v != 0 && std::isfinite(r);
+      const long double p = formed ? RealPower(x, r) : 0;
+      y = formed && std::isfinite(p) ? p : (x > 0 ? 1e20L : -1e20L);
       return true;
     }
     case 6: y = Checked(std::sqrt(v * v + x * x)); return true;
@@ -182,8 +185,9 @@ void TFctn::WriteToFile(rtl::TTextWriter& file) {
 }
 
 void TFctn::ReadFromFile(rtl::TTextReader& file) {
+  // The base record bounds the input count to the 50 variable names; a count of 0 evaluates a
+  // formula without variables.
   TBlock::ReadFromFile(file);
-  CheckRecordCount(*this, "Anzahl Eingänge", NumInputs, kMinInputs, kMaxInputs);
   Formula = ReadFormulaLine(file);
 }
 

@@ -16,15 +16,26 @@ constexpr int kRaise = 15;
 
 std::string RangeText(long double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%6.5g", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%6.5Lg", v);
   std::string s(buf);
   s.erase(0, s.find_first_not_of(' '));
   return s;
 }
 
+// The share of the way from lo to hi at which v lies. Cell values may reach the ends of the
+// extended range, where hi - lo or lo + hi would overflow; halves cannot, and scaling by two
+// changes no rounding. A quotient that still is not a number (an infinite cell) counts as 0.
+long double Share(long double v, long double lo, long double hi) {
+  const long double half = hi / 2 - lo / 2;
+  if (half == 0) return 0;
+  const long double q = (v / 2 - lo / 2) / half;
+  return std::isfinite(q) ? q : 0;
+}
+
+// v normalised to -0.5..0.5 over lo..hi; the middle for an empty range.
 double Normalised(long double v, long double lo, long double hi) {
-  const long double range = hi - lo;
-  return range == 0 ? 0.0 : static_cast<double>((v - (lo + hi) / 2) / range);
+  if (hi / 2 - lo / 2 == 0) return 0;
+  return static_cast<double>(std::clamp(Share(v, lo, hi), 0.0L, 1.0L) - 0.5L);
 }
 
 // Twice the signed area of the projected quadrilateral.
@@ -59,7 +70,8 @@ TProjected ProjectNormalised(double xn, double yn, double zn, int w, int h) {
 }
 
 int PreviewShade(long double z, long double zMin, long double zMax) {
-  return 255 - static_cast<int>(std::nearbyint(static_cast<double>((z - zMin) / (zMax - zMin) * 255)));
+  const long double share = std::clamp(Share(z, zMin, zMax), 0.0L, 1.0L);
+  return 255 - static_cast<int>(std::nearbyint(share * 255));
 }
 
 TColor PreviewCellColor(int meanShade) {
@@ -91,10 +103,12 @@ void PaintKennfeldPreview(TCanvas& canvas, int w, int h, const TKennfeldSurface&
       zMax = std::max(zMax, s.z(i, j));
     }
   if (zMax == zMin) zMax = zMin + 0.1L;
+  // Grid point k of n lies at the share (k - 1) / (n - 1) of its axis's range.
+  auto grid = [](int k, int n, long double lo, long double hi) {
+    return hi / 2 - lo / 2 == 0 ? 0.0 : static_cast<double>(static_cast<long double>(k - 1) / (n - 1) - 0.5L);
+  };
   auto point = [&](int i, int j) {
-    const long double x = s.xMin + (s.xMax - s.xMin) * (i - 1) / (s.nx - 1);
-    const long double y = s.yMin + (s.yMax - s.yMin) * (j - 1) / (s.ny - 1);
-    return ProjectNormalised(Normalised(x, s.xMin, s.xMax), Normalised(y, s.yMin, s.yMax),
+    return ProjectNormalised(grid(i, s.nx, s.xMin, s.xMax), grid(j, s.ny, s.yMin, s.yMax),
                              Normalised(s.z(i, j), zMin, zMax), w, h);
   };
   // A flat cell is seen from above; its orientation on the screen marks the front side.

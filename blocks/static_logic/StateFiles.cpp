@@ -69,6 +69,9 @@ void TState2File::EndSimulation() {
   if (error.empty()) return;
   Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (" + error + ")", SourceText(*this, 1116),
                       MB_OK | MB_ICONERROR);
+  // A run whose end state was lost did not complete: it ends as ended on an error, so that a
+  // job run unattended reports it. The other blocks still end their run.
+  Owner()->AbortRequested = true;
 }
 
 // ---- state input -------------------------------------------------------------------------------

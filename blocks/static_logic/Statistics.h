@@ -36,7 +36,10 @@ class TStatistics : public TSignalResetBlock {
   long double TimeWindow = 1;
   // Run state.
   long double Sum = 0, SumSq = 0, PrevReset = 0;
-  int32_t Count = 0, RingIndex = 0;
+  // Samples taken: counted in 64 bits, so that an endless run of one sample per step cannot
+  // overflow it (32 bits would run out after 2^31 steps).
+  int64_t Count = 0;
+  int32_t RingIndex = 0;
   // The raw samples of the moving window: filled once up to N, then overwritten in place.
   std::vector<long double> Samples;
 

@@ -104,8 +104,8 @@ void TTabFileInput::InitSimulation() {
 
 void TTabFileInput::Simulate(long double time, long double) {
   if (Columns.Count() == 0) return;
+  if (TimeColumn < 1 || TimeColumn > Columns.Count()) return;
   const int32_t c = TimeColumn - 1;
-  if (c < 0 || c >= Columns.Count()) return;
   const TDoubleList& t = Columns.GetColumn(c);
   const int32_t rows = t.Count();
   if (rows == 0) return;

@@ -199,8 +199,10 @@ bool ReadTable(const std::vector<std::string_view>& lines, const TTableLayout& l
   std::vector<std::string_view> fields;
   SplitFields(lines[layout.FirstLine - 1], layout.Separator, fields);
   const size_t columnCount = fields.size();
+  // Tested before the 1-based number is turned into an index: a stored column may be any
+  // 32-bit number, and the smallest has no predecessor.
+  if (layout.TimeColumn < 1 || static_cast<size_t>(layout.TimeColumn) > columnCount) return false;
   const int32_t tc = layout.TimeColumn - 1;
-  if (tc < 0 || static_cast<size_t>(tc) >= columnCount) return false;
   for (size_t k = 0; k < columnCount; ++k) {
     columns.Add();
     columns.GetColumn(static_cast<int32_t>(k)).Reserve(lines.size() - static_cast<size_t>(layout.FirstLine) + 1);

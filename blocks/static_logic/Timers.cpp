@@ -201,9 +201,8 @@ void TOnOffDelay::AfterSimulation() {
 std::unique_ptr<model::TExportPar> TOnOffDelay::GetExportPar(int i) {
   if (i == 1) return RealExportPar(*this, 1, "T1", 0, kMaxTime, T1);
   if (i == 2) return RealExportPar(*this, 2, "T2", 0, kMaxTime, T2);
-  // Outside the list: block name, type id, index and kind only.
-  auto par = RealExportPar(*this, i, "", 0, 0, 0);
-  return par;
+  // Outside the list: no name and no value, but the same bounds as the two times.
+  return RealExportPar(*this, i, "", 0, kMaxTime, 0);
 }
 
 void TOnOffDelay::SetExportPar(int i, const model::TExportPar& par) {

@@ -98,24 +98,71 @@ TEST_F(DdeRecord, RoundTripsByteForByteAndHonoursTheVersion) {
   EXPECT_EQ(oldCopy.Item, "R{#1}C1");
 }
 
-// A format beyond the dialog's choices reads as stored and still gives a number text.
+// A format beyond the dialog's choices reads as stored and still gives a number text; a field
+// wider than a poke can carry gives a text that is too long to be sent, without a text of the
+// stored width being built.
 TEST_F(DdeRecord, FormatBeyondTheDialogReadsAsStored) {
   TDDEOut out(&form);
   const std::string bytes = RecordOf(out);
-  TDDEOut copy(&form);
-  ReadRecord(copy, bytes.substr(0, bytes.rfind("1   7   2")) + "0   11   -1\r\n");
-  EXPECT_EQ(copy.TotalDigits, 11);
-  EXPECT_EQ(copy.Decimals, -1);
-  EXPECT_EQ(DdeValueText(1.5L, false, copy.TotalDigits, copy.Decimals, true), "       1.50");
+  const size_t carried = dde::kMaxPayload / 2;
+  const struct {
+    const char* Line;
+    int32_t Total, Decimals;
+    size_t Length;  // of the value text of 1.5
+  } cases[] = {
+      {"0   11   -1", 11, -1, 11},
+      {"0   256   2", 256, 2, 256},
+      {"0   100000   2", 100000, 2, 100000},
+      {"0   2147483647   2", INT32_MAX, 2, carried + 1},
+      {"0   -5   2", -5, 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TDDEOut copy(&form);
+    ASSERT_NO_THROW(ReadRecord(copy, bytes.substr(0, bytes.rfind("1   7   2")) + c.Line + "\r\n"));
+    EXPECT_EQ(copy.TotalDigits, c.Total);
+    EXPECT_EQ(copy.Decimals, c.Decimals);
+    const std::string text = DdeValueText(1.5L, false, copy.TotalDigits, copy.Decimals, true);
+    EXPECT_EQ(text.size(), c.Length);
+    EXPECT_EQ(text.substr(text.size() - 4), "1.50");
+    EXPECT_EQ(text.find_first_not_of(' '), text.size() - 4);
+    // Written back as read.
+    const std::string again = RecordOf(copy);
+    EXPECT_EQ(again.substr(again.rfind("\r\n", again.size() - 3) + 2), std::string(c.Line) + "\r\n");
+  }
+}
+
+// The byte items keep the low eight bits of the stored number, as a byte read from the text
+// does; the poke turns the point into a comma only for a decimal-point flag of 0.
+TEST_F(DdeRecord, ByteItemsKeepTheirLowByte) {
+  TDDEOut out(&form);
+  const std::string bytes = RecordOf(out);
+  const std::string head = bytes.substr(0, bytes.rfind("1   1\r\n"));
+  const struct {
+    const char* Lines;
+    uint8_t DecimalPoint, StaticTrigger, AutoFormat;
+  } cases[] = {
+      {"300   257\r\n256   7   2\r\n", 44, 1, 0},
+      {"-1   0\r\n1   7   2\r\n", 255, 0, 1},
+      {"2   1\r\n513   7   2\r\n", 2, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lines);
+    TDDEOut copy(&form);
+    ASSERT_NO_THROW(ReadRecord(copy, head + c.Lines));
+    EXPECT_EQ(copy.DecimalPoint, c.DecimalPoint);
+    EXPECT_EQ(copy.StaticTrigger, c.StaticTrigger);
+    EXPECT_EQ(copy.AutoFormat, c.AutoFormat);
+  }
 }
 
 TEST_F(DdeRecord, DamagedRecordsAreRefused) {
   TDDEOut out(&form);
   const std::string bytes = RecordOf(out);
   const std::string cases[] = {
-      bytes.substr(0, bytes.rfind("1   7   2")) + "1   256   2\r\n",  // a width of a huge text
+      bytes.substr(0, bytes.rfind("1   7   2")) + "1   x   2\r\n",
       bytes.substr(0, bytes.rfind("1   1\r\n")) + "x   1\r\n1   7   2\r\n",
-      bytes.substr(0, bytes.rfind("1   1\r\n")) + "300   1\r\n1   7   2\r\n",
+      bytes.substr(0, bytes.rfind("1   1\r\n")) + "1   1\r\n1   99999999999   2\r\n",
   };
   for (const std::string& c : cases) {
     TDDEOut copy(&form);

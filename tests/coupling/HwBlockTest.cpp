@@ -183,6 +183,28 @@ TEST_F(HwTest, IncompleteDriversAndTooManyPinsAreRefused) {
   EXPECT_EQ(ui.Boxes().back().Text, "Der Hardwaretreiber \"XNO18.so\" ist unvollständig: Eintrag 18 fehlt.");
 }
 
+// The loader as the program has it, with its list starting at the incomplete driver.
+shell::THWLoaderFunctions gLoader;
+
+TEST_F(HwTest, ANewBlockOnAnIncompleteFirstDriverIsRefusedByTheRunCheck) {
+  gLoader = form.HWLoaderFunctions;
+  form.HWLoaderFunctions.LD_GetHWPtr = [](int32_t i, void** p) { return gLoader.LD_GetHWPtr(i + kNo18, p); };
+  form.HWLoaderFunctions.LD_GetDRFunctions = [](int32_t i, THWDriverTable* t) {
+    return gLoader.LD_GetDRFunctions(i + kNo18, t);
+  };
+  form.HWLoaderFunctions.LD_GetHWDLLName = [](int32_t i, char* b, int32_t n) {
+    return gLoader.LD_GetHWDLLName(i + kNo18, b, n);
+  };
+  auto* hw = Add(form, new THWBlock(&form));  // bound to the first driver of the list
+  EXPECT_EQ(hw->DriverFileName, "XNO18.so");
+  EXPECT_EQ(hw->MissingEntry, 18);
+  const size_t boxes = ui.Boxes().size();
+  EXPECT_FALSE(hw->CanSimulate());
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_EQ(ui.Boxes().back().Text, "Der Hardwaretreiber \"XNO18.so\" ist unvollständig: Eintrag 18 fehlt.");
+  form.HWLoaderFunctions = gLoader;
+}
+
 // A driver with fewer pins than are wired: the message, yet the dialog's OK keeps the new driver
 // with the old pin counts; the run is not refused for it, and the driver names every pin asked
 // for without being asked for its ports.

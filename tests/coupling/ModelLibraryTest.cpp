@@ -156,6 +156,35 @@ TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
   }
 }
 
+// A negative count on the count line reads no value line of its kind and counts as 0; the rest
+// of the record is read on and written back with the counts it now has.
+TEST_F(ModelLibraryTest, NegativeCountsReadNoValueLines) {
+  TAlaska a(&form);
+  std::strcpy(a.Params.ParameterFile, "tank.mdl");
+  const std::string bytes = RecordOf(a);
+  const std::string head = bytes.substr(0, bytes.find("3 1 3\r\n"));
+  const struct {
+    const char* Lines;
+    int Switches, Ints, Floats;
+    const char* Written;
+  } cases[] = {
+      {"-1 1 3\r\n4\r\n0.001\r\n0.25\r\n0.0001\r\n", 0, 1, 3, "0 1 3\r\n4\r\n0.001\r\n0.25\r\n0.0001\r\n"},
+      {"2 -1 1\r\n1\r\n0\r\n0.5\r\n", 2, 0, 1, "2 0 1\r\n1\r\n0\r\n0.5\r\n"},
+      {"-1 -1 -1\r\n", 0, 0, 0, "0 0 0\r\n"},
+      {"-2147483648 0 -7   5\r\n", 0, 0, 0, "0 0 0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lines);
+    TAlaska read(&form);
+    ASSERT_NO_THROW(ReadRecord(read, head + c.Lines));
+    EXPECT_EQ(read.Params.SwitchCount, c.Switches);
+    EXPECT_EQ(read.Params.IntCount, c.Ints);
+    EXPECT_EQ(read.Params.FloatCount, c.Floats);
+    const std::string written = RecordOf(read);
+    EXPECT_EQ(written.substr(written.find("tank.mdl\r\n") + 10), c.Written);
+  }
+}
+
 // Switch lines hold a byte, integer lines a 32-bit integer and float lines a double: a line
 // that does not fit its kind refuses the record instead of being stored as another number.
 TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
@@ -167,7 +196,8 @@ TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
     bool Read;
   } cases[] = {
       {"255", "-2147483648", "1e300", true},  {" 0 ", "2147483647", "INF", true},
-      {"314", "0", "0", false},               {"-1", "0", "0", false},
+      {"314", "0", "1e300", true},            {"-1", "0", "1e300", true},
+      {"4294967296", "0", "0", false},
       {"1.0", "0", "0", false},               {"0", "99999999999", "0", false},
       {"0", "1e300", "0", false},             {"0", "2.9", "0", false},
       {"0", "0", "1e400", false},             {"0", "0", "abc", false},
@@ -180,23 +210,29 @@ TEST_F(ModelLibraryTest, ValueLinesMustFitTheirKind) {
       continue;
     }
     ReadRecord(read, record);
-    EXPECT_EQ(read.Params.SwitchValue[0], std::stoi(c.Switch));
+    EXPECT_EQ(read.Params.SwitchValue[0], std::stoi(c.Switch) & 0xFF);  // the byte keeps the low eight bits
     EXPECT_EQ(read.Params.IntValue[0], std::stoll(c.Int));
     EXPECT_EQ(read.Params.FloatValue[0], c.Float[0] == 'I' ? HUGE_VAL : 1e300);
   }
 }
 
-// Whole system files with such a line (also seeds of the system-file fuzz target) are refused
-// with the reader's message naming the block, and the system before stays.
-TEST_F(ModelLibraryTest, SystemFilesWithValuesBeyondTheirKindAreRefused) {
-  for (const char* name : {"ALASKA_SWITCH_314.BSY", "ALASKA_INT_1E300.BSY"}) {
-    SCOPED_TRACE(name);
-    const size_t boxes = ui.Boxes().size();
-    EXPECT_FALSE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/" + name, false, true));
-    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-    EXPECT_NE(ui.Boxes().back().Text.find("Block \"Tank\""), std::string::npos) << ui.Boxes().back().Text;
-    EXPECT_EQ(form.BlockList.Count(), 0);
-  }
+// Whole system files with such lines (also seeds of the system-file fuzz target): an integer
+// line beyond 32 bits is refused with the reader's message naming the block, and the system
+// before stays; a switch of 314 is read as its byte, 58. (The files' access mode 100 leaves their
+// modification date unchecked, so they open on any day.)
+TEST_F(ModelLibraryTest, SystemFilesWithValuesBeyondTheirKind) {
+  const size_t boxes = ui.Boxes().size();
+  EXPECT_FALSE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/ALASKA_INT_1E300.BSY", false, true));
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_NE(ui.Boxes().back().Text.find("Block \"Tank\""), std::string::npos) << ui.Boxes().back().Text;
+  EXPECT_EQ(form.BlockList.Count(), 0);
+
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_TEST_DATA) + "/coupling/ALASKA_SWITCH_314.BSY", false, true));
+  ASSERT_EQ(form.BlockList.Count(), 1);
+  auto* tank = dynamic_cast<TAlaska*>(form.BlockList.Get(0));
+  ASSERT_NE(tank, nullptr);
+  EXPECT_EQ(tank->BlockName, "Tank");
+  EXPECT_EQ(tank->Params.SwitchValue[0], 58);
 }
 
 TEST_F(ModelLibraryTest, LoadingAModelFileAndTheFuzzyFileKind) {

@@ -129,6 +129,10 @@ TEST(DelayExport, TheOnDelayDescribesT1WhateverIndexIsAsked) {
   auto outside = both.GetExportPar(5);
   EXPECT_EQ(outside->ParamIndex, 5);
   EXPECT_EQ(outside->ParamName, "");
+  EXPECT_EQ(outside->Kind, 'F');
+  EXPECT_EQ(outside->FloatValue, 0);
+  EXPECT_EQ(outside->FloatMin, 0);
+  EXPECT_EQ(outside->FloatMax, 1e30L);
   model::TExportPar v = *both.GetExportPar(1);
   v.FloatValue = 7;
   both.SetExportPar(9, v);  // changes nothing
@@ -218,6 +222,52 @@ TEST(RunStart, AnUnevenSampleTimeIsAskedAndNoRefusesTheRun) {
   form.Ui = &ui;
   EXPECT_TRUE(RunSystem(form, ui));
   EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// The steps at which a periodic sample-and-hold takes its input over `steps` steps of width h
+// (the input is the step number, so the output tells which step it was taken in).
+std::vector<int> SampleSteps(long double T, long double h, int steps) {
+  TMainForm form;
+  form.StepSize = h;
+  auto* source = Add(form, new TSignal(&form, [](long double) { return 0; }));
+  auto* sh = Add(form, new TSampleHold(&form));
+  Wire(form, source, 1, sh, 1);
+  sh->T = T;
+  source->Outputs[1] = 0;
+  sh->InitSimulation();
+  std::vector<int> taken;
+  for (int n = 1; n <= steps; ++n) {
+    source->Outputs[1] = n;
+    sh->Simulate(n * h, h);
+    if (sh->Outputs[1] == n) taken.push_back(n);
+  }
+  return taken;
+}
+
+TEST(SampleHold, AWholeMultipleSamplesOnTimeAndAnUnevenTimeAfterItHasPassed) {
+  struct Case {
+    long double T, h;
+    int every;  // steps between samples
+  };
+  const Case cases[] = {
+      {1, 0.1L, 10},
+      {0, 0.1L, 1},
+      // Long periods of summed steps whose sum falls short of T by more than 1e-15.
+      {1000, 0.1L, 10000},
+      {77, 0.01L, 7700},
+      {250, 0.2L, 1250},
+      // Uneven: the first step after T has passed.
+      {0.25L, 0.1L, 3},
+      {1.0000005L, 1, 2},
+      {2.000001L, 0.5L, 5},
+  };
+  for (const auto& c : cases) {
+    const int steps = 3 * c.every + 1;
+    std::vector<int> expected;
+    for (int n = c.every; n <= steps; n += c.every) expected.push_back(n);
+    EXPECT_EQ(SampleSteps(c.T, c.h, steps), expected) << "T=" << static_cast<double>(c.T)
+                                                      << " h=" << static_cast<double>(c.h);
+  }
 }
 
 TEST(Levels, GatesReadTheLevelsInEveryStep) {

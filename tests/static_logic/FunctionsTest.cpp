@@ -39,6 +39,13 @@ TEST(StandardFunctions, GuardedCasesAndOverflowFault) {
   EXPECT_EQ(y, -1e20L);
   Fct2Value(5, 10, 1e-4000L, y);  // the power leaves the number range
   EXPECT_EQ(y, 1e20L);
+  // 1/y itself leaves the number range (a subnormal y): a failure, whatever the power would give.
+  for (long double x : {0.5L, 2.0L, -0.5L, 0.0L}) {
+    ASSERT_TRUE(Fct2Value(5, x, 1e-4940L, y));
+    EXPECT_EQ(y, x > 0 ? 1e20L : -1e20L) << static_cast<double>(x);
+    ASSERT_TRUE(Fct2Value(5, x, -1e-4940L, y));
+    EXPECT_EQ(y, x > 0 ? 1e20L : -1e20L) << static_cast<double>(x);
+  }
   Fct2Value(7, 1e-4000L, 1e4000L, y);  // the quotient overflows
   EXPECT_EQ(y, std::acos(0.0L));
   Fct2Value(7, 1, 1, y);
@@ -83,6 +90,34 @@ TEST_F(StaticTest, FktnEvaluatesOverItsInputsAndUnwiredInputsCountAsZero) {
   EXPECT_EQ(Outputs(b, 1)[1], -1.0L);
   Feed(b, 2, {3});
   EXPECT_EQ(Outputs(b, 1)[1], 5.0L);
+  EXPECT_TRUE(ui_.Boxes().empty());
+}
+
+// The input count lives in the base record, which takes 0 to 50 (the variable names there are);
+// a block without inputs evaluates its formula as it stands.
+TEST_F(StaticTest, FktnRecordTakesEveryInputCountTheBaseRecordTakes) {
+  const struct {
+    int n;
+    bool read;
+  } cases[] = {{0, true}, {1, true}, {50, true}, {51, false}};
+  form_.FileVersion = 300;
+  for (const auto& c : cases) {
+    TFctn written(&form_);
+    written.NumInputs = c.n;
+    written.Formula = "1+2*3";
+    const std::string bytes = RecordOf(written);
+    TFctn read(&form_);
+    if (!c.read) {
+      EXPECT_THROW(ReadRecord(read, bytes), model::ERecordError) << c.n;
+      continue;
+    }
+    ASSERT_NO_THROW(ReadRecord(read, bytes)) << c.n;
+    EXPECT_EQ(read.NumInputs, c.n);
+    EXPECT_EQ(read.Formula, "1+2*3");
+    EXPECT_EQ(RecordOf(read), bytes);
+    read.InitSimulation();
+    EXPECT_EQ(read.Outputs[1], 7.0L) << c.n;
+  }
   EXPECT_TRUE(ui_.Boxes().empty());
 }
 

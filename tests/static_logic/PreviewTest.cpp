@@ -32,6 +32,19 @@ TEST(MapPreview, ShadesRunFromLightLowToDarkHigh) {
   EXPECT_EQ(PreviewShade(-1, -1, 3), 255);
   EXPECT_EQ(PreviewShade(3, -1, 3), 0);
   EXPECT_EQ(PreviewShade(1, -1, 3), 127);  // 127.5 to even
+  // Cells near the ends of the extended range, whose span does not fit in it.
+  const struct {
+    long double z, zMin, zMax;
+    int shade;
+  } extremes[] = {
+      {1.1e4932L, -1.1e4932L, 1.1e4932L, 0},
+      {-1.1e4932L, -1.1e4932L, 1.1e4932L, 255},
+      {0, -1.1e4932L, 1.1e4932L, 127},
+      {0.55e4932L, -1.1e4932L, 1.1e4932L, 64},  // 191.25
+      {1.1e4932L, 1.0e4932L, 1.1e4932L, 0},
+  };
+  for (const auto& e : extremes)
+    EXPECT_EQ(PreviewShade(e.z, e.zMin, e.zMax), e.shade) << static_cast<double>(e.z / 1e4900L);
   EXPECT_EQ(PreviewCellColor(0), RGB(0, 0, 128));
   EXPECT_EQ(PreviewCellColor(128), RGB(0, 0, 192));
   EXPECT_EQ(PreviewCellColor(255), RGB(0, 0, 255));
@@ -61,6 +74,26 @@ TEST(MapPreview, FlatMapDrawsAFlatFrontSurface) {
   EXPECT_EQ(Count(canvas.Lines(), "Polygon("), 1);
   EXPECT_EQ(Count(canvas.Lines(), "brush=#808080"), 0);
   EXPECT_GT(Count(canvas.Lines(), "\"2.1\""), 0);  // zMax = zMin + 0.1
+}
+
+// A map whose values span more than the extended range draws the same picture as the same map
+// scaled down into it.
+TEST(MapPreview, ValuesAtTheEndsOfTheRangeDrawLikeSmallerOnes) {
+  auto paint = [](long double scale) {
+    TKennfeldSurface s;
+    s.nx = s.ny = 4;
+    s.xMin = -scale, s.xMax = scale;
+    s.z = [scale](int i, int j) { return scale * ((i - 1) * (j - 1) / 4.5L - 1); };
+    TRecordingCanvas canvas;
+    PaintKennfeldPreview(canvas, 300, 240, s);
+    std::vector<std::string> cells;
+    for (const std::string& l : canvas.Lines())
+      if (l.find("Polygon(") != std::string::npos) cells.push_back(l);
+    return cells;
+  };
+  const auto small = paint(1);
+  ASSERT_EQ(small.size(), 9u);
+  EXPECT_EQ(paint(1.1e4932L), small);
 }
 
 TEST(MapPreview, InvalidGridIsARedCross) {

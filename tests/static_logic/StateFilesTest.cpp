@@ -3,6 +3,8 @@
 // continues over two runs as over one.
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "DataBlockFixture.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
@@ -10,6 +12,7 @@
 #include "blocks/static_logic/ParameterBlocks.h"
 #include "blocks/static_logic/Quantizer.h"
 #include "blocks/static_logic/StateFiles.h"
+#include "shell/RunOutcome.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -41,6 +44,19 @@ Plant MakePlant(TMainForm& form, const std::string& file, int steps) {
   Wire(form, c, 1, pt1, 1);
   return {c, pt1, out};
 }
+
+// Calls an action in its first step.
+class TFirstStep : public model::TBlock {
+ public:
+  TFirstStep(TMainForm* f, std::function<void()> action)
+      : TBlock(f, "ACTION", 9004, 0, 0, 0, 0, 72, 52, false, -1), action_(std::move(action)) {}
+  void Simulate(long double time, long double) override {
+    if (time > 0 && action_) std::exchange(action_, nullptr)();
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -102,6 +118,34 @@ TEST(StateFiles, UnwritableOrWildcardNamesRefuseTheRun) {
     EXPECT_EQ(BoxTexts(ui), std::vector<std::string>{"Z: #1118"}) << name;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// The folder of the state file goes away during the run: the write at its end fails, is
+// reported, and the run ends as ended on an error (exit status 2 for a job run unattended),
+// with every block's end pass run. The next run, which can write, completes.
+TEST(StateFiles, StateFileThatCannotBeWrittenAtTheEndFailsTheRun) {
+  UseNumberedDataTexts();
+  velix::test::TempDir dir;
+  const std::string folder = dir / "zustand";
+  std::filesystem::create_directories(folder);
+  TMainForm form;
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  MakePlant(form, folder + "/ende.bsf", 4);
+  Add(form, new TFirstStep(&form, [&folder] { std::filesystem::remove_all(folder); }));
+  ASSERT_TRUE(RunSystem(form, ui));
+  ASSERT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(ui.Boxes()[0].Text.rfind("Zustand: #1118 (", 0), 0u) << ui.Boxes()[0].Text;
+  EXPECT_EQ(ui.Boxes()[0].Caption, "#1116");
+  EXPECT_FALSE(form.Running);
+  EXPECT_EQ(shell::ExitStatusOf(shell::ClassifyRunEnd(form, true, false)), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(RunSystem(form, ui));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(shell::ExitStatusOf(shell::ClassifyRunEnd(form, true, false)), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/ende.bsf"));
 }
 
 TEST(StateFiles, MissingInputKeepsTheRunFromStartingWithoutAWord) {

@@ -46,6 +46,37 @@ TEST_F(StaticTest, StatisticsWorkedSequences) {
   }
 }
 
+// An endless run takes one sample per step; past 2^31 samples the count and the statistics
+// over all samples go on as before.
+TEST_F(StaticTest, StatisticsOverAllSamplesGoOnPastTwoToThe31Samples) {
+  struct {
+    uint8_t mode;
+    long double out;  // after two more samples of the value 2
+  } cases[] = {
+      {TStatistics::kCounter, 2147483649.0L},
+      {TStatistics::kMean, 2},
+      {TStatistics::kMeanAbs, 2},
+      {TStatistics::kStdDev, 0},
+      {TStatistics::kRms, 2},
+  };
+  for (const auto& c : cases) {
+    TMainForm form;
+    auto* b = Add(form, new TStatistics(&form));
+    auto* s = Add(form, new TSignal(&form, [](long double) { return 2; }));
+    Wire(form, s, 1, b, 1);
+    b->Mode = c.mode;
+    s->Outputs[1] = 2;
+    // The state after 2^31 - 1 samples of 2.
+    b->Count = 2147483647;
+    b->Sum = 2.0L * b->Count;
+    b->SumSq = 4.0L * b->Count;
+    b->PrevReset = form.LogicHigh;
+    for (int k = 1; k <= 2; ++k) b->Simulate(k, 1);
+    EXPECT_EQ(b->Count, 2147483649LL) << int(c.mode);
+    EXPECT_EQ(b->Outputs[1], c.out) << int(c.mode);
+  }
+}
+
 TEST_F(StaticTest, WindowShorterThanTwoStepsRefusesTheRun) {
   TStatistics b(&form_);
   b.BlockName = "Stat";

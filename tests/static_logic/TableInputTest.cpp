@@ -121,6 +121,10 @@ TEST_F(TableFixture, HeadAndWiringFailuresShowTheirMessages) {
     const char* Box;
   } cases[] = {
       {"time column beyond the fields", 1, 3, 0, "#1007"},
+      {"time column 0", 1, 0, 0, "#1007"},
+      {"negative time column", 1, -1, 0, "#1007"},
+      {"smallest 32-bit time column", 1, INT32_MIN, 0, "#1007"},
+      {"largest 32-bit time column", 1, INT32_MAX, 0, "#1007"},
       {"fewer lines than the first data line", 5, 1, 0, "#1007"},
       {"output 2 wired, one data column", 1, 1, 2, "#1420"},
   };

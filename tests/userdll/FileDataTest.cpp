@@ -1,14 +1,33 @@
 // The plug-in's own lines in the system file: each block reads back exactly its own data, a
 // second save gives the same bytes (also from an LF-only copy and with umlauts before the
 // data), and the data of a missing or damaged library are passed over by their line count.
+#include <sys/resource.h>
+
 #include <algorithm>
 
+#include "foundation/RunTimeErrors.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 #include "tests/support/DamagedLibrary.h"
 #include "tests/userdll/UserDllFixture.h"
 
 namespace velix::coupling::test {
 namespace {
+
+// While it lives, the process can open no further file descriptor.
+class TNoFreeDescriptors {
+ public:
+  TNoFreeDescriptors() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_NOFILE, &none);
+  }
+  ~TNoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
 
 std::string Cp(const std::string& utf8) { return rtl::Utf8ToCp1252(utf8); }
 
@@ -141,8 +160,77 @@ TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
   EXPECT_NE(saved.find("1 1 2\r\n0\r\n-4\r\n0.5\r\n7.75\r\n"), std::string::npos) << saved;
 }
 
-// A switch line holds a byte and an integer line a 32-bit integer: a line that does not fit its
-// kind refuses the file instead of being stored as another number.
+// A negative count on the count line reads no value line of its kind, and the file is read on:
+// a bound plug-in keeps the counts it declares, a block whose library is gone takes 0.
+TEST_F(FileDataTest, NegativeCountsReadNoValueLines) {
+  Configure("inputs 1\noutputs 1\nswitches 2\nfloats 1\n");
+  TUser1* a = Add("A");
+  a->Params.FloatValue[0] = 0.75L;
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  const std::string values = "2 0 1   1\r\n0\r\n1\r\n0.75\r\n";
+  const size_t at = saved.find(values);
+  ASSERT_NE(at, std::string::npos) << saved;
+  const std::string path = a->DllFileName;
+  const struct {
+    const char* What;
+    const char* Lines;
+    bool Bound;
+    int Switches, Floats;
+  } cases[] = {
+      {"no switch lines, bound", "-1 0 1   1\r\n0.75\r\n", true, 2, 1},
+      {"no switch lines, library gone", "-1 0 1   1\r\n0.75\r\n", false, 0, 1},
+      {"no value lines, library gone", "-5 -1 -2147483648   1\r\n", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    b.Form.ClearModel();
+    std::string changed = saved;
+    changed.replace(at, values.size(), c.Lines);
+    if (!c.Bound) changed.replace(changed.find(path), path.size(), (dir / "GONE.DLL").string());
+    WriteAll(dir / "in.bsy", changed);
+    ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true))
+        << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+    ASSERT_EQ(b.Form.BlockList.Count(), 1);
+    auto* read = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Bound(), c.Bound);
+    EXPECT_EQ(read->Params.SwitchCount, c.Switches);
+    EXPECT_EQ(read->Params.FloatCount, c.Floats);
+    if (c.Floats > 0) EXPECT_EQ(read->Params.FloatValue[0], 0.75L);
+  }
+}
+
+// The plug-in's lines go through a memory file. When none can be made (here: no descriptor
+// left), writing the record fails instead of leaving out the lines its count line announces,
+// and reading them fails instead of leaving the plug-in without its data.
+TEST_F(FileDataTest, PlugInDataThatCannotBeHandedOverFailTheWriteAndTheRead) {
+  Configure("inputs 1\noutputs 1\nfloats 1\ndata 2\n");
+  TUser1* a = Add("A");
+  rtl::TTextWriter good;
+  a->WriteToFile(good);
+  ASSERT_NE(good.Bytes().find("data A 2\r\nend\r\n"), std::string::npos) << good.Bytes();
+  {
+    TNoFreeDescriptors none;
+    rtl::TTextWriter w;
+    EXPECT_THROW(a->WriteToFile(w), EInOutError);
+  }
+  auto* copy = new TUser1(&b.Form);
+  b.Form.BlockList.Add(copy);
+  rtl::TTextReader r;
+  r.SetBytes(good.Bytes() + "[Connection Count]\r\n0\r\n");
+  r.ReadLn();
+  r.ReadLn();
+  copy->ReadFromFile(r);
+  ASSERT_FALSE(r.Failed());
+  {
+    TNoFreeDescriptors none;
+    EXPECT_THROW(copy->PlaceOnDiagram(false), EInOutError);
+  }
+}
+
+// A switch line holds an integer of which its byte keeps the low eight bits, an integer line a
+// 32-bit integer: a line that is no such number refuses the file.
 TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
   Configure("inputs 0\noutputs 0\nswitches 1\nints 1\nfloats 1\n");
   Add("A");
@@ -157,9 +245,11 @@ TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
     const char *Switch, *Int, *Float;
     bool Read;
   } cases[] = {
-      {"255", "-2147483648", "1e300", true}, {"314", "0", "0", false},     {"-1", "0", "0", false},
-      {"1.0", "0", "0", false},              {"0", "99999999999", "0", false}, {"0", "1e300", "0", false},
-      {"0", "2.9", "0", false},              {"0", "0", "abc", false},
+      {"255", "-2147483648", "1e300", true},   {"314", "-2147483648", "1e300", true},
+      {"-1", "-2147483648", "1e300", true},    {"99999999999", "0", "0", false},
+      {"1.0", "0", "0", false},                {"0", "99999999999", "0", false},
+      {"0", "1e300", "0", false},              {"0", "2.9", "0", false},
+      {"0", "0", "abc", false},
   };
   for (const TCase& c : cases) {
     WriteAll(dir / "in.bsy", saved.substr(0, values) + c.Switch + "\r\n" + c.Int + "\r\n" + c.Float + "\r\n" +
@@ -168,7 +258,7 @@ TEST_F(FileDataTest, ValueLinesMustFitTheirKind) {
         << c.Switch << " " << c.Int << " " << c.Float;
     if (!c.Read) continue;
     const TPlugInParams& p = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->Params;
-    EXPECT_EQ(p.SwitchValue[0], 255);
+    EXPECT_EQ(p.SwitchValue[0], static_cast<uint8_t>(std::stoi(c.Switch) & 0xFF));  // the low byte
     EXPECT_EQ(p.IntValue[0], INT32_MIN);
     EXPECT_EQ(p.FloatValue[0], 1e300L);
   }

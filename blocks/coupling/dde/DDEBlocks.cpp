@@ -1,11 +1,14 @@
 #include "blocks/coupling/dde/DDEBlocks.h"
 
+#include <algorithm>
+
 #include "blocks/coupling/dde/DDEManager.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
+#include "platform/Dde.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -13,8 +16,17 @@
 
 namespace velix::coupling {
 
-using display::ReadRecordByte;
 using display::ReadRecordInt;
+
+namespace {
+
+// A byte item of the record: any integer, of which the byte keeps the low eight bits; only a
+// missing or malformed number is a record error.
+uint8_t ReadLowByte(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  return static_cast<uint8_t>(ReadRecordInt(file, block, what) & 0xFF);
+}
+
+}  // namespace
 
 std::string SubstituteStepCounter(const std::string& item, int32_t& counter) {
   const size_t open = item.find('{');
@@ -49,8 +61,10 @@ std::string DdeValueText(long double v, bool autoFormat, int totalDigits, int de
     text = FloatToStrCfg(v);
   } else {
     text = rtl::FixedText(v, decimals);
-    if (totalDigits > 0 && text.size() < static_cast<size_t>(totalDigits))
-      text.insert(0, static_cast<size_t>(totalDigits) - text.size(), ' ');
+    // A field wider than a poke can carry gives a text that is never sent, whatever its length;
+    // it is padded only to one character beyond, not to a stored width of up to 2^31 - 1.
+    const size_t field = std::min<size_t>(static_cast<size_t>(std::max(totalDigits, 0)), dde::kMaxPayload / 2 + 1);
+    if (text.size() < field) text.insert(0, field - text.size(), ' ');
   }
   if (!decimalPoint)
     for (char& c : text)
@@ -78,8 +92,8 @@ void TDDEBlock::ReadFromFile(rtl::TTextReader& file) {
   Service = file.ReadLn();
   Topic = file.ReadLn();
   Item = file.ReadLn();
-  DecimalPoint = ReadRecordByte(file, *this, "Dezimaltrennzeichen");
-  StaticTrigger = ReadRecordByte(file, *this, "Triggerung");
+  DecimalPoint = ReadLowByte(file, *this, "Dezimaltrennzeichen");
+  StaticTrigger = ReadLowByte(file, *this, "Triggerung");
   file.ReadLn();
 }
 
@@ -151,9 +165,10 @@ void TDDEOut::ReadFromFile(rtl::TTextReader& file) {
   TotalDigits = 7;
   Decimals = 2;
   if (Owner()->FileVersion < 153) return;
-  AutoFormat = ReadRecordByte(file, *this, "Zahlenformat");
-  // The format is taken as stored, also beyond the dialog's choices.
-  const int32_t total = display::ReadRecordWidth(file, *this, "Gesamtstellenzahl");
+  AutoFormat = ReadLowByte(file, *this, "Zahlenformat");
+  // The format is taken as stored, also beyond the dialog's choices: any width pads the value
+  // text, and a text too long for a poke is not sent.
+  const int32_t total = ReadRecordInt(file, *this, "Gesamtstellenzahl");
   const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
   file.ReadLn();
   TotalDigits = total;
@@ -174,7 +189,7 @@ void TDDEOut::Simulate(long double, long double) {
   if (send) {
     const std::string s = SubstituteStepCounter(Item, StepCounter);
     const std::string text =
-        DdeValueText(GetInputValue(1, 0), AutoFormat == 1, TotalDigits, Decimals, DecimalPoint == 1);
+        DdeValueText(GetInputValue(1, 0), AutoFormat == 1, TotalDigits, Decimals, DecimalPoint != 0);
     TDDEManager& pool = DDEManagerOf(*Owner());
     if (!pool.IsConnected(ConversationIndex)) pool.Connect(ConversationIndex);
     pool.PokeItem(ConversationIndex, s, text);

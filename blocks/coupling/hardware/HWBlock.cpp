@@ -194,7 +194,9 @@ void THWBlock::PinValueText(bool isOutput, int pin, std::string& text, bool fixe
 
 bool THWBlock::CanSimulate() {
   TMainForm& f = *Owner();
-  if (DriverInstance == nullptr && MissingEntry != 0) {
+  // A driver that lacks an entry the block calls is unusable, whether the block was read with
+  // it or newly bound to it: nothing of it is called.
+  if (MissingEntry != 0) {
     f.MessageBox("Der Hardwaretreiber \"" + DriverFileName + "\" ist unvollständig: Eintrag " +
                      std::to_string(MissingEntry) + " fehlt.",
                  f.MessageText(1002), MB_ICONERROR);

@@ -11,6 +11,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "foundation/RunTimeErrors.h"
 #include "foundation/RtfWriter.h"
 #include "model/Connection.h"
 #include "platform/UiServices.h"
@@ -297,7 +298,9 @@ void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfg(Params.FloatValue[k]));
   if (Bound() && Exports.WriteToFile && Exports.ReadFromFile) {
     TMemoryFile memory;
-    if (memory.Fd() < 0) return;
+    // The count line already announces the library's lines: a record without them would be
+    // read wrongly, so the write fails instead.
+    if (memory.Fd() < 0) throw EInOutError(PlugInDataError(BlockName, "geschrieben"));
     Exports.WriteToFile(memory.Fd(), &Params);
     file.WriteBytes(memory.All());
   }
@@ -320,9 +323,9 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   ReadValueLines(file, floats, form, BlockName, [&](int k, const std::string& line) {
     Params.FloatValue[k] = static_cast<double>(RealValueOf(line, BlockName, std::numeric_limits<double>::max()));
   });
-  Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
-  Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
-  Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));
+  Params.SwitchCount = static_cast<uint8_t>(std::clamp(switches, 0, VELIX_MAX_PARAMS));
+  Params.IntCount = static_cast<uint8_t>(std::clamp(ints, 0, VELIX_MAX_PARAMS));
+  Params.FloatCount = static_cast<uint8_t>(std::clamp(floats, 0, VELIX_MAX_PARAMS));
   ResetUnusedParameters();
 }
 

@@ -177,10 +177,12 @@ TTCPClientBlock::TWaitEnd TTCPClientBlock::WaitFor(const std::function<bool()>& 
   const auto start = steady_clock::now();
   for (;;) {
     const int64_t elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    // Sleeps until an event or just past the limit; never spins.
+    // Sleeps until a socket event or just past the limit; never spins. With window events to
+    // handle as well, it wakes every 10 ms for them.
+    const auto& hook = CouplingState(Owner()).ProcessPendingEvents;
     const int64_t left = limitMs - elapsed + 1;
-    Events().Process(static_cast<int>(std::clamp<int64_t>(left, 1, 1000)));
-    if (const auto& hook = CouplingState(Owner()).ProcessPendingEvents) hook();
+    Events().Process(static_cast<int>(std::clamp<int64_t>(left, 1, hook ? 10 : 1000)));
+    if (hook) hook();
     if (done()) return TWaitEnd::Done;
     if (stopReacts && Owner()->StopRequested) return TWaitEnd::Stopped;
     if (duration_cast<milliseconds>(steady_clock::now() - start).count() > limitMs) return TWaitEnd::TimedOut;

@@ -1,5 +1,7 @@
 #include "blocks/coupling/ui/SocketEventPump.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "blocks/coupling/CouplingState.h"
@@ -16,9 +18,16 @@ TSocketEventPump::TSocketEventPump(TMainForm& form, QObject* parent) : QObject(p
     pending_ = true;
     QTimer::singleShot(0, this, [this] { Rebuild(); });
   };
+  // A client waiting inside its step for its peer keeps the program responsive: window events,
+  // timers and the other sockets are handled in its wait (the step hand-over starts no step
+  // while one is running).
+  state_->ProcessPendingEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 }
 
-TSocketEventPump::~TSocketEventPump() { state_->SocketEvents.OnSetChanged = nullptr; }
+TSocketEventPump::~TSocketEventPump() {
+  state_->SocketEvents.OnSetChanged = nullptr;
+  state_->ProcessPendingEvents = nullptr;
+}
 
 void TSocketEventPump::Rebuild() {
   pending_ = false;

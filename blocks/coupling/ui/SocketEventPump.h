@@ -1,7 +1,8 @@
 #pragma once
 // Hands the TCP blocks' socket events to the Qt event loop: a read notifier per registered
 // socket runs the form's socket round, so servers answer between the steps of a paced run at
-// once instead of at the next step. A block waiting inside its step handles its events itself.
+// once instead of at the next step. A block waiting inside its step handles its events itself,
+// and through the pump's hook the window events as well.
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>

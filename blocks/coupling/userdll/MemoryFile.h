@@ -4,9 +4,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace velix::coupling {
+
+// The message of a plug-in's data lines that could not be handed over through a memory file:
+// block name, what failed ("geschrieben", "gelesen") and the system's reason.
+inline std::string PlugInDataError(const std::string& blockName, const char* what) {
+  return "Block \"" + blockName + "\": Die Daten des Plug-ins können nicht " + what + " werden (" +
+         std::strerror(errno) + ")";
+}
 
 class TMemoryFile {
  public:

@@ -28,12 +28,13 @@ long long IntegerOf(const std::string& line, const std::string& blockName, const
 
 int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName) {
   int value = 0;
-  if (!file.Read(value) || value < 0) throw model::ERecordError("Block \"" + blockName + "\": Parameterzahl fehlt");
-  return value;
+  if (!file.Read(value)) throw model::ERecordError("Block \"" + blockName + "\": Parameterzahl fehlt");
+  return value < 0 ? 0 : value;
 }
 
 uint8_t SwitchValueOf(const std::string& line, const std::string& blockName) {
-  return static_cast<uint8_t>(IntegerOf(line, blockName, "Schalterwert", 0, UINT8_MAX));
+  // Read as an integer and stored as a byte, which keeps its low eight bits.
+  return static_cast<uint8_t>(IntegerOf(line, blockName, "Schalterwert", INT32_MIN, INT32_MAX) & 0xFF);
 }
 
 int32_t IntValueOf(const std::string& line, const std::string& blockName) {

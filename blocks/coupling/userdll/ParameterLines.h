@@ -14,10 +14,12 @@ class TMainForm;
 
 namespace velix::coupling {
 
-// One of the three counts of the count line (switches, integers, floats): a number, not negative.
+// One of the three counts of the count line (switches, integers, floats): a number; a negative
+// count reads no value line and counts as 0.
 int ReadParameterCount(rtl::TTextReader& file, const std::string& blockName);
 
-// A switch value: a decimal integer that fits the record's byte (0..255).
+// A switch value: a decimal integer in the 32-bit range, of which the record's byte keeps the
+// low eight bits.
 uint8_t SwitchValueOf(const std::string& line, const std::string& blockName);
 // An integer value: a decimal integer in the 32-bit range.
 int32_t IntValueOf(const std::string& line, const std::string& blockName);

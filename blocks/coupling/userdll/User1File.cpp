@@ -8,6 +8,7 @@
 #include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/FloatText.h"
+#include "foundation/RunTimeErrors.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/Cp1252.h"
@@ -43,7 +44,9 @@ void TUser1::WriteToFile(rtl::TTextWriter& file) {
 
 void TUser1::WritePlugInData(rtl::TTextWriter& file) {
   TMemoryFile memory;
-  if (memory.Fd() < 0) return;
+  // The count line already announces the plug-in's lines: a record without them would be read
+  // wrongly, so the write fails instead.
+  if (memory.Fd() < 0) throw EInOutError(PlugInDataError(BlockName, "geschrieben"));
   Exports().WriteToFile(memory.Fd(), &Params);
   // The plug-in's lines are its own Windows-1252 bytes: taken over unchanged.
   file.WriteBytes(memory.All());
@@ -73,9 +76,9 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
   if (!Bound()) {
     // Without the plug-in nobody declares the counts: the file's values are kept, so that
     // saving writes them back instead of dropping them.
-    Params.SwitchCount = static_cast<uint8_t>(std::min(switches, VELIX_MAX_PARAMS));
-    Params.IntCount = static_cast<uint8_t>(std::min(ints, VELIX_MAX_PARAMS));
-    Params.FloatCount = static_cast<uint8_t>(std::min(floats, VELIX_MAX_PARAMS));
+    Params.SwitchCount = static_cast<uint8_t>(std::clamp(switches, 0, VELIX_MAX_PARAMS));
+    Params.IntCount = static_cast<uint8_t>(std::clamp(ints, 0, VELIX_MAX_PARAMS));
+    Params.FloatCount = static_cast<uint8_t>(std::clamp(floats, 0, VELIX_MAX_PARAMS));
   }
   ResetUnusedParameters();
   if (!Bound() && lineCount > 0) {
@@ -90,7 +93,8 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
 void TUser1::ReadPlugInData() {
   rtl::TTextReader& file = *pendingReader_;
   TMemoryFile memory;
-  if (memory.Fd() < 0 || !memory.Put(file.RemainingBytes())) return;
+  if (memory.Fd() < 0 || !memory.Put(file.RemainingBytes()))
+    throw EInOutError(PlugInDataError(BlockName, "gelesen"));
   Exports().ReadFromFile(memory.Fd(), &Params);
   const long reached = memory.Position();
   if (reached > 0) file.SkipBytes(static_cast<size_t>(reached));

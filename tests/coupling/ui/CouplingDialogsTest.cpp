@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QMimeData>
+#include <QTimer>
 
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,9 @@
 #include "blocks/coupling/ui/HWBlockDialog.h"
 #include "blocks/coupling/ui/ModelLibDialogs.h"
 #include "blocks/coupling/ui/TCPDialogs.h"
+#include "blocks/coupling/ui/SocketEventPump.h"
 #include "blocks/coupling/ui/TCPStatusWindow.h"
+#include "blocks/coupling/tcp/TCPBlocks.h"
 #include "platform/Dde.h"
 #include "tests/coupling/Peer.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -175,6 +178,40 @@ TEST_F(CouplingDialogs, DdeNumberFormatAndTheLinkButton) {
   EXPECT_EQ(out.DecimalPoint, 0);
   EXPECT_EQ(out.StaticTrigger, 0);
   Shot(d, "dde_output_dialog");
+}
+
+// A client waiting inside its step for a peer that does not answer handles window events in the
+// meantime: a stop given through the user interface during the wait ends its data wait.
+TEST_F(CouplingDialogs, AWaitingClientHandlesWindowEventsAndTheStop) {
+  ui::TSocketEventPump pump(form, nullptr);
+  // A listener that takes the connection and never answers.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t len = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  auto* client = Add(form, new TTCPInClient(&form));
+  client->BlockName = "In";
+  client->ServerName = "127.0.0.1";
+  client->Port = ntohs(a.sin_port);
+  client->RequestCommand = "Gib";
+  form.StepSize = 1;
+  form.StopRequested = false;
+  bool handled = false;
+  QTimer::singleShot(0, [&] {
+    handled = true;
+    form.StopRequested = true;  // what the stop command does
+  });
+  client->InitSimulation();  // connects and asks for data, at time 0
+  EXPECT_TRUE(handled) << "no window event was handled during the wait";
+  EXPECT_EQ(client->Connected, 1);
+  EXPECT_NE(client->StatusText, "Time Out");
+  client->AfterSimulation();
+  close(listener);
+  form.StopRequested = false;
 }
 
 TEST_F(CouplingDialogs, StatusWindowsAfterARun) {
