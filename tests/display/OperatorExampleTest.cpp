@@ -57,6 +57,9 @@ void BuildExample(TMainForm& form) {
   Wire(form, pt1, 1, lamp, 1);
   Wire(form, pt1, 1, plot, 1);
   blocks::test::SetRun(form, 0.05L, 200, 0);
+  // Opened without the date check on any day, like the other examples.
+  form.CurrentDayNumber = [] { return 46000; };
+  form.FileAccessMode = 100;
 }
 
 TEST(OperatorExample, BuiltDiagramEqualsTheExampleFileWhichOpensAndRuns) {
