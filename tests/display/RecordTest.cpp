@@ -189,7 +189,7 @@ TEST(DisplayRecords, UserTextsAreEscapedInTheDocumentation) {
   struct Case {
     const char* Name;
     std::function<model::TBlock*(TMainForm*)> Make;
-    const char* Expected;  // the piece of RTF the text gives
+    const char* Expected;  // the RTF the text gives
   } cases[] = {
       {"analog meter unit",
        [](TMainForm* f) -> model::TBlock* {
