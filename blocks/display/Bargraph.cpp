@@ -47,11 +47,11 @@ void TBargraph::ReadFromFile(rtl::TTextReader& file) {
   Mark1 = ReadRecordReal(file, *this, "Marker 1");
   Mark2 = ReadRecordReal(file, *this, "Marker 2");
   file.ReadLn();
-  Mark1On = ReadRecordByte(file, *this, "Marker 1");
-  Mark2On = ReadRecordByte(file, *this, "Marker 2");
-  ShowDigital = ReadRecordByte(file, *this, "Digitalanzeige");
-  MinMarkerOn = ReadRecordByte(file, *this, "Minimalwert");
-  MaxMarkerOn = ReadRecordByte(file, *this, "Maximalwert");
+  Mark1On = ReadRecordLowByte(file, *this, "Marker 1");
+  Mark2On = ReadRecordLowByte(file, *this, "Marker 2");
+  ShowDigital = ReadRecordLowByte(file, *this, "Digitalanzeige");
+  MinMarkerOn = ReadRecordLowByte(file, *this, "Minimalwert");
+  MaxMarkerOn = ReadRecordLowByte(file, *this, "Maximalwert");
   ReadWindowGroup(file, false);
   UnitText = file.ReadLn();
   if (!UnitText.empty() && UnitText.front() == ' ') UnitText.erase(0, 1);
@@ -66,7 +66,7 @@ void TBargraph::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteRtfText(file, "ymin\\~=\\~" + FloatToStrCfg(YMin));
   WriteRtfText(file, "  ymax\\~=\\~" + FloatToStrCfg(YMax));
   WriteRtfText(file, "  Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
-  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
+  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + RtfEscape(UnitText));
 }
 
 void TBargraph::InitSimulation() {

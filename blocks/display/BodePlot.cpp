@@ -41,13 +41,13 @@ void TBodePlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, true);
   file.ReadLn();
-  NyquistDown = ReadRecordByte(file, *this, "Nyquist");
-  GridDown = ReadRecordByte(file, *this, "Raster");
-  MeasureDown = ReadRecordByte(file, *this, "Messmodus");
-  PenWidthDown = ReadRecordByte(file, *this, "Kurvenbreite");
+  NyquistDown = ReadRecordLowByte(file, *this, "Nyquist");
+  GridDown = ReadRecordLowByte(file, *this, "Raster");
+  MeasureDown = ReadRecordLowByte(file, *this, "Messmodus");
+  PenWidthDown = ReadRecordLowByte(file, *this, "Kurvenbreite");
   SignalPlotHeight = ReadRecordInt(file, *this, "Höhe");
   file.ReadLn();
-  AutoStop = ReadRecordByte(file, *this, "Auto-Abbruch");
+  AutoStop = ReadRecordLowByte(file, *this, "Auto-Abbruch");
   SettlePeriods = ReadRecordInt(file, *this, "Perioden");
   file.ReadLn();
   NotifyWindow();

@@ -39,19 +39,12 @@ void TDigitalDisplay::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ScaleFactor = ReadRecordReal(file, *this, "Skalenfaktor");
   ReadWindowGroup(file, false);
-  const int32_t colour = ReadRecordInt(file, *this, "Farbe");
-  const int32_t trend = ReadRecordInt(file, *this, "Trendanzeige");
-  const int32_t autoFormat = ReadRecordInt(file, *this, "Zahlenformat");
+  ColorIndex = ReadRecordLowByte(file, *this, "Farbe");
+  TrendOn = ReadRecordLowByte(file, *this, "Trendanzeige");
+  AutoFormat = ReadRecordLowByte(file, *this, "Zahlenformat");
   // Digits and decimals are taken as stored, also beyond the dialog's choices.
-  const int32_t total = ReadRecordWidth(file, *this, "Gesamtstellenzahl");
-  const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
-  if (colour < 0 || colour > 255 || trend < 0 || trend > 255 || autoFormat < 0 || autoFormat > 255)
-    throw model::ERecordError("Block \"" + BlockName + "\": Anzeigeformat außerhalb der Grenzen");
-  ColorIndex = static_cast<uint8_t>(colour);
-  TrendOn = static_cast<uint8_t>(trend);
-  AutoFormat = static_cast<uint8_t>(autoFormat);
-  TotalDigits = total;
-  Decimals = decimals;
+  TotalDigits = ReadRecordWidth(file, *this, "Gesamtstellenzahl");
+  Decimals = ReadRecordInt(file, *this, "Nachkommastellen");
   UnitText = file.ReadLn();
   if (!UnitText.empty() && UnitText.front() == ' ') UnitText.erase(0, 1);
 }
@@ -63,7 +56,7 @@ void TDigitalDisplay::WriteToDocFile(rtl::TTextWriter& file) {
 void TDigitalDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
   WriteRtfText(file, "Skalenfaktor: " + FloatToStrCfg(ScaleFactor));
-  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
+  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + RtfEscape(UnitText));
   if (AutoFormat == 1)
     WriteRtfText(file, "  Zahlen-Darstellung: autom.");
   else

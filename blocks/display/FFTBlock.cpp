@@ -59,11 +59,11 @@ void TFFT::ReadFromFile(rtl::TTextReader& file) {
                               " ist keine Zweierpotenz von 32 bis 1024");
   PointCount = n;
   file.ReadLn();
-  AutoFreq = ReadRecordByte(file, *this, "Frequenzachse");
+  AutoFreq = ReadRecordLowByte(file, *this, "Frequenzachse");
   FreqMax = static_cast<float>(ReadRecordReal(file, *this, "Frequenzachse"));
   file.ReadLn();
-  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
-  Grid = ReadRecordByte(file, *this, "Raster");
+  LineWidth = ReadRecordLowByte(file, *this, "Liniendicke");
+  Grid = ReadRecordLowByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }

@@ -62,14 +62,8 @@ void TFileOutput::ReadFromFile(rtl::TTextReader& file) {
 }
 
 namespace {
-std::string DocFileName(const std::string& name) {
-  std::string s;
-  for (char c : rtl::AnsiUpperCase(name)) {
-    s += c;
-    if (c == '\\') s += '\\';
-  }
-  return s;
-}
+// Upper case, backslashes doubled (and braces escaped): a literal text of the document.
+std::string DocFileName(const std::string& name) { return RtfEscape(rtl::AnsiUpperCase(name)); }
 }  // namespace
 
 void TFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
@@ -98,10 +92,7 @@ bool TFileOutput::CanSimulate() {
     return false;
   }
   if (CanWriteWithoutTruncating(file)) return true;
-  // The block, the file and the system's reason: the user must know which file to mend.
-  Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" kann nicht angelegt werden (" +
-                          WriteRefusalReason(file) + ").",
-                      LoadResString(1116), MB_ICONERROR);
+  Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

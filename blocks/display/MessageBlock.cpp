@@ -46,8 +46,8 @@ void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
   file.ReadLn();
   if (Owner()->FileVersion == 0) return;
   // Priorities are taken as stored; one beyond 2 shows the lowest priority's icon.
-  OnPriority = ReadRecordByte(file, *this, "Priorität");
-  OffPriority = ReadRecordByte(file, *this, "Priorität");
+  OnPriority = ReadRecordLowByte(file, *this, "Priorität");
+  OffPriority = ReadRecordLowByte(file, *this, "Priorität");
   file.ReadLn();
   OnPlay = ReadRecordInt(file, *this, "Abspielen") != 0;
   OffPlay = ReadRecordInt(file, *this, "Abspielen") != 0;
@@ -58,11 +58,11 @@ void TVeMessage::ReadFromFile(rtl::TTextReader& file) {
 
 void TVeMessage::WriteParToDocFile(rtl::TTextWriter& file) {
   if (OnActive) {
-    WriteRtfText(file, "Meldung Low->High: " + OnMessage);
+    WriteRtfText(file, "Meldung Low->High: " + RtfEscape(OnMessage));
     WriteRtfText(file, "  Priorität: " + std::to_string(OnPriority) + "   ");
   }
   if (OffActive) {
-    WriteRtfText(file, "Meldung High->Low: " + OffMessage);
+    WriteRtfText(file, "Meldung High->Low: " + RtfEscape(OffMessage));
     WriteRtfText(file, "  Priorität: " + std::to_string(OffPriority));
   }
 }

@@ -106,7 +106,7 @@ void TAnalogDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
     WriteRtfText(file, "  Grüner Bereich: von " + GeneralRealText(GreenMin) + " bis " + GeneralRealText(GreenMax));
   if (RedRange)
     WriteRtfText(file, "  Roter Bereich: von " + GeneralRealText(RedMin) + " bis " + GeneralRealText(RedMax));
-  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + UnitText);
+  if (!UnitText.empty()) WriteRtfText(file, "  Einheit: " + RtfEscape(UnitText));
 }
 
 int AnalogDisplayCheck(long double yMin, long double yMax, long double greenMin, long double greenMax,
@@ -195,18 +195,18 @@ void TStatusDisplay::WriteToFile(rtl::TTextWriter& file) {
 
 void TStatusDisplay::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  const int32_t onAbove = ReadRecordInt(file, *this, "Betriebsart");
+  // The mode is a byte (a value other than 0 and 1 is OFF in every state); the lamps are bytes
+  // too, taken as stored as long as there is a picture for them.
+  const uint8_t onAbove = ReadRecordLowByte(file, *this, "Betriebsart");
   file.ReadLn();
   Threshold = ReadRecordReal(file, *this, "Schwellwert");
-  const int32_t onLamp = ReadRecordInt(file, *this, "Farbe EIN");
-  const int32_t offLamp = ReadRecordInt(file, *this, "Farbe AUS");
-  // The mode is a byte (a value other than 0 and 1 is OFF in every state); lamps are taken as
-  // stored as long as there is a picture for them.
-  if (onAbove < 0 || onAbove > 255 || onLamp < 0 || onLamp > 6 || offLamp < 0 || offLamp > 6)
-    throw model::ERecordError("Block \"" + BlockName + "\": Betriebsart oder Farbe außerhalb der Grenzen");
-  OnAbove = static_cast<uint8_t>(onAbove);
-  OnLamp = static_cast<uint8_t>(onLamp);
-  OffLamp = static_cast<uint8_t>(offLamp);
+  const uint8_t onLamp = ReadRecordLowByte(file, *this, "Farbe EIN");
+  const uint8_t offLamp = ReadRecordLowByte(file, *this, "Farbe AUS");
+  if (onLamp >= kLampCount || offLamp >= kLampCount)
+    throw model::ERecordError("Block \"" + BlockName + "\": Farbe außerhalb der Grenzen");
+  OnAbove = onAbove;
+  OnLamp = onLamp;
+  OffLamp = offLamp;
   std::tie(OnText, OffText) = SplitTextPair(Trimmed(file.ReadLn()));
   Acoustic = ReadFlag(file, *this, "akustisches Signal");
   ReadWindowGroup(file, false);
@@ -221,8 +221,8 @@ void TStatusDisplay::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
   WriteRtfText(file, std::string("Schwellwert ") + (OnAbove == 1 ? "oberhalb" : "unterhalb") + " " +
                          rtl::GeneralRealText(Threshold));
-  WriteRtfText(file, "  Text EIN-Zustand: " + OnText);
-  WriteRtfText(file, "  Text AUS-Zustand: " + OffText);
+  WriteRtfText(file, "  Text EIN-Zustand: " + RtfEscape(OnText));
+  WriteRtfText(file, "  Text AUS-Zustand: " + RtfEscape(OffText));
 }
 
 bool TStatusDisplay::IsOn(long double x) const {

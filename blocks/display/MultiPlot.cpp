@@ -36,11 +36,11 @@ void TMultiPlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, true);
   file.ReadLn();
-  GridDown = ReadRecordByte(file, *this, "Raster");
-  MeasureDown = ReadRecordByte(file, *this, "Messmodus");
-  PenWidthDown = ReadRecordByte(file, *this, "Kurvenbreite");
-  AutoRefreshDown = ReadRecordByte(file, *this, "Auto-Refresh");
-  ColorDown = ReadRecordByte(file, *this, "Farbe");
+  GridDown = ReadRecordLowByte(file, *this, "Raster");
+  MeasureDown = ReadRecordLowByte(file, *this, "Messmodus");
+  PenWidthDown = ReadRecordLowByte(file, *this, "Kurvenbreite");
+  AutoRefreshDown = ReadRecordLowByte(file, *this, "Auto-Refresh");
+  ColorDown = ReadRecordLowByte(file, *this, "Farbe");
   file.ReadLn();
   // The titles are whole lines; at the end of the text they read empty.
   XTitle = file.ReadLn();
@@ -52,7 +52,7 @@ void TMultiPlot::InitSimulation() {
   Curves.emplace_back();
   const int n = static_cast<int>(Curves.size());
   const TMainForm& f = *Owner();
-  Curves.back().Title = f.BatchRunActive ? f.BatchRunText
+  Curves.back().Title = f.BatchRunActive ? f.BatchValuesText
                                          : GetInputSourceName(1, "Kurve") + " (" + std::to_string(n) + ")";
   ResetEnabled = false;
   TBlock::InitSimulation();

@@ -75,7 +75,13 @@ void TSlider::WriteParToDocFile(rtl::TTextWriter& file) {
 void TSlider::Simulate(long double, long double) { Outputs[1] = GetInputValue(1, 1) * Position * Gain; }
 
 void TSlider::DragTo(int clientX) {
-  const int a = std::clamp(clientX - 10, 0, 100);
+  // The pointer's x as the window system reports it while the mouse is held: an unsigned 16-bit
+  // client coordinate, so a pointer left of the window lies far right.
+  int a = (clientX & 0xFFFF) - 10;
+  if (a < 0 || a > SinkEnvironment(Owner()).ScreenWidth)
+    a = 0;
+  else if (a > 100)
+    a = 100;
   Position = a * 0.01L;
   RepaintView();
 }
@@ -125,8 +131,8 @@ void TVeButton::ReadFromFile(rtl::TTextReader& file) {
 
 void TVeButton::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteRtfText(file, SwitchedOn ? "Zustand: EIN" : "Zustand: AUS");
-  WriteRtfText(file, "  Text EIN-Zustand: " + OnCaption);
-  WriteRtfText(file, "  Text AUS-Zustand: " + OffCaption);
+  WriteRtfText(file, "  Text EIN-Zustand: " + RtfEscape(OnCaption));
+  WriteRtfText(file, "  Text AUS-Zustand: " + RtfEscape(OffCaption));
 }
 
 void TVeButton::Simulate(long double, long double) { Outputs[1] = SwitchedOn ? GetInputValue(1, 0) : 0; }

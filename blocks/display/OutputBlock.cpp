@@ -37,8 +37,14 @@ void TOutputBlock::PlaceOnDiagram(bool findFreePlace) {
 }
 
 void PullBackOntoScreen(TWindowData& w, int screenWidth, int screenHeight) {
-  while (screenWidth < w.Left + 100) w.Left -= 10;
-  while (screenHeight < w.Top + 100) w.Top -= 10;
+  // The steps of ten counted at once, in 64 bits: a stored edge near the integer limit would
+  // overflow "edge + 100" and take millions of steps.
+  auto back = [](int32_t edge, int extent) {
+    const int64_t over = int64_t{edge} + 100 - extent;
+    return over > 0 ? static_cast<int32_t>(edge - (over + 9) / 10 * 10) : edge;
+  };
+  w.Left = back(w.Left, screenWidth);
+  w.Top = back(w.Top, screenHeight);
 }
 
 void TOutputBlock::AfterLoad() {
@@ -71,22 +77,15 @@ void TOutputBlock::WriteWindowGroup(rtl::TTextWriter& file, bool withSize) const
 
 void TOutputBlock::ReadWindowGroup(rtl::TTextReader& file, bool withSize) {
   const int32_t minimized = ReadRecordInt(file, *this, "Fensterzustand");
-  // Screen coordinates share the diagram's bounds: placing the window adds sizes to them.
-  auto coordinate = [&](const char* what) {
-    return model::CheckedRecordValue(ReadRecordInt(file, *this, what), model::kMinDiagramCoordinate,
-                                     model::kMaxDiagramCoordinate, what, BlockName);
-  };
-  auto size = [&](const char* what) {
-    return model::CheckedRecordValue(ReadRecordInt(file, *this, what), 0, model::kMaxDiagramCoordinate, what,
-                                     BlockName);
-  };
-  Window.Left = coordinate("Fensterposition");
-  Window.Top = coordinate("Fensterposition");
+  // Placement and size are taken as stored: the pull-back counts in 64 bits, and the window
+  // brings what it hands the window system into the range that can hold it.
+  Window.Left = ReadRecordInt(file, *this, "Fensterposition");
+  Window.Top = ReadRecordInt(file, *this, "Fensterposition");
   if (withSize) {
-    Window.Width = size("Fenstergröße");
-    Window.Height = size("Fenstergröße");
+    Window.Width = ReadRecordInt(file, *this, "Fenstergröße");
+    Window.Height = ReadRecordInt(file, *this, "Fenstergröße");
   }
-  WindowMinimized = minimized != 0 ? 1 : 0;
+  WindowMinimized = static_cast<uint8_t>(minimized);
   NotifyWindow();
 }
 
@@ -119,6 +118,10 @@ uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const
   if (v < 0 || v > 255)
     throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " außerhalb von 0..255");
   return static_cast<uint8_t>(v);
+}
+
+uint8_t ReadRecordLowByte(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  return static_cast<uint8_t>(ReadRecordInt(file, block, what));
 }
 
 }  // namespace velix::display

@@ -81,9 +81,13 @@ int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const 
 long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 // A byte item (flags, widths): an integer 0..255, else a record error.
 uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
-// The total width of a fixed number format: taken as stored, also beyond a dialog's choices,
-// since the number texts cope with any width; only a width above 255 is a record error, as it
-// would pad every number text to a huge string.
+// A byte item as a byte field takes it: any integer, of which the low byte is kept; only a
+// missing or malformed number is a record error.
+uint8_t ReadRecordLowByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+// The total width of a fixed number format of a display that shortens its text to a field
+// character by character at every step: taken as stored, also beyond a dialog's choices; only a
+// width above 255 is a record error, as every step would shorten a huge text one character at
+// a time.
 inline constexpr int32_t kMaxRecordNumberWidth = 255;
 inline int32_t ReadRecordWidth(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
   const int32_t width = ReadRecordInt(file, block, what);

@@ -1,6 +1,7 @@
 #include "blocks/display/Recorder.h"
 
 #include <cmath>
+#include <limits>
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/display/StepSequence.h"
@@ -16,11 +17,29 @@ TRecorderSampling ComputeRecorderSampling(long double timePerDiv, long double st
   TRecorderSampling s;
   s.SampleInterval = static_cast<float>(stepSize);
   if (!PositiveFinite(timePerDiv) || !PositiveFinite(stepSize)) return s;
-  // Counted in double: adding h in single precision stalls long before a large time base.
-  const double k = std::floor(10.0 * static_cast<double>(timePerDiv) / (kMaxScreenSamples * static_cast<double>(stepSize))) + 1;
-  s.SampleInterval = static_cast<float>(k * static_cast<double>(stepSize));
-  const long double samples = 10 * timePerDiv / s.SampleInterval;
-  s.MaxSamples = static_cast<int32_t>(std::min<long double>(rtl::Round(samples), kMaxScreenSamples)) + 1;
+  const long double screen = 10 * timePerDiv;
+  // The multiple the exact arithmetic gives. A single sum grows by a step only while the step
+  // is at least half a unit of its last place, so it never gets much beyond 2^25 steps: a
+  // larger multiple is counted in steps at once.
+  const long double k = std::floor(screen / (kMaxScreenSamples * stepSize)) + 1;
+  if (k < 0x1p26L) {
+    float interval = AddStep(0, stepSize);
+    while (screen / interval >= kMaxScreenSamples) {
+      const float next = AddStep(interval, stepSize);
+      if (next == interval) break;  // the sum stalls: counted in steps below
+      interval = next;
+    }
+    if (screen / interval < kMaxScreenSamples) {
+      s.SampleInterval = interval;
+      s.MaxSamples = static_cast<int32_t>(rtl::Round(screen / interval)) + 1;
+      return s;
+    }
+  }
+  s.Steps = k;
+  const long double interval = k * stepSize;
+  s.SampleInterval = interval < std::numeric_limits<float>::max() ? static_cast<float>(interval)
+                                                                  : std::numeric_limits<float>::max();
+  s.MaxSamples = static_cast<int32_t>(std::min<long double>(rtl::Round(screen / s.SampleInterval), kMaxScreenSamples)) + 1;
   return s;
 }
 
@@ -64,8 +83,8 @@ void TRecorder::ReadFromFile(rtl::TTextReader& file) {
     OffsetDiv[k] = ReadRecordReal(file, *this, "Offset");
     file.ReadLn();
   }
-  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
-  Grid = ReadRecordByte(file, *this, "Raster");
+  LineWidth = ReadRecordLowByte(file, *this, "Liniendicke");
+  Grid = ReadRecordLowByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }
@@ -84,7 +103,12 @@ void TRecorder::WriteParToDocFile(rtl::TTextWriter& file) {
   }
 }
 
-void TRecorder::ComputeSampling() { Sampling = ComputeRecorderSampling(TimePerDiv, Owner()->StepSize); }
+void TRecorder::ComputeSampling() {
+  const long double h = Owner()->StepSize;
+  if (TimePerDiv == sampledTimePerDiv_ && h == sampledStepSize_) return;
+  Sampling = ComputeRecorderSampling(TimePerDiv, h);
+  sampledTimePerDiv_ = TimePerDiv, sampledStepSize_ = h;
+}
 
 bool TRecorder::TimeBaseUsable() const { return PositiveFinite(TimePerDiv); }
 
@@ -95,12 +119,16 @@ void TRecorder::InitSimulation() {
   ComputeSampling();
   InvalidateView();
   SampleClock = 0, PixelRemainder = 0, PendingScroll = 0;
+  StepsSinceSample = 0;
 }
 
 void TRecorder::Simulate(long double, long double stepSize) {
-  SampleClock += static_cast<float>(stepSize);
-  if (SampleClock < Sampling.SampleInterval || !TimeBaseUsable()) return;
+  SampleClock = AddStep(SampleClock, stepSize);
+  ++StepsSinceSample;
+  const bool due = Sampling.Steps > 0 ? StepsSinceSample >= Sampling.Steps : SampleClock >= Sampling.SampleInterval;
+  if (!due || !TimeBaseUsable()) return;
   SampleClock = 0;
+  StepsSinceSample = 0;
   // The newest sample goes in front; once the screen width is full the oldest falls off.
   const bool grow = SampleCount() < Sampling.MaxSamples;
   for (int k = 1; k <= 3; ++k) {

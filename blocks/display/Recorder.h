@@ -16,11 +16,18 @@ inline constexpr int32_t kMaxScreenSamples = 32000;
 struct TRecorderSampling {
   float SampleInterval = 0;  // a whole multiple of the step size
   int32_t MaxSamples = 1;
+  // 0: a sample is due when the sample clock reaches the interval. Otherwise the single
+  // sums stop growing before they reach it, and a sample is due every Steps steps.
+  long double Steps = 0;
 };
 
-// The smallest multiple k h of the step size with 10 T / (k h) < 32000, and how many samples
-// ten divisions of T then hold. A time base that is not a positive finite number stores
-// nothing beyond the first sample.
+// One step added to a sum of steps in single precision: the sample clock and the interval
+// are both built this way, so the clock reaches an interval of k steps after exactly k steps.
+inline float AddStep(float sum, long double stepSize) { return static_cast<float>(sum + stepSize); }
+
+// The smallest multiple k h of the step size with 10 T / (k h) < 32000, summed step by step in
+// single precision, and how many samples ten divisions of T then hold. A time base that is not
+// a positive finite number stores nothing beyond the first sample.
 TRecorderSampling ComputeRecorderSampling(long double timePerDiv, long double stepSize);
 
 class TRecorder : public TOutputBlock {
@@ -36,6 +43,7 @@ class TRecorder : public TOutputBlock {
   std::array<std::deque<float>, 4> Channels;
   TRecorderSampling Sampling;
   float SampleClock = 0;
+  int64_t StepsSinceSample = 0;  // counts the steps where the interval is counted in steps
   float PixelRemainder = 0;
   // Whole pixels the plot interior is to move right at the next paint, and the strip uncovered.
   float PendingScroll = 0;
@@ -62,6 +70,10 @@ class TRecorder : public TOutputBlock {
   bool TimeBaseUsable() const;
   // Pen colours of the channels: maroon, green, blue.
   static TColor ChannelColour(int k) { return k == 1 ? RGB(128, 0, 0) : k == 2 ? RGB(0, 128, 0) : RGB(0, 0, 255); }
+
+ private:
+  // The time base and step the sampling was last computed for: every paint asks again.
+  long double sampledTimePerDiv_ = -1, sampledStepSize_ = -1;
 };
 
 }  // namespace velix::display

@@ -91,7 +91,7 @@ void TSimCancel::ReadFromFile(rtl::TTextReader& file) {
   CancelMode = 1;
   if (Owner()->FileVersion < 226) return;
   // The mode is taken as stored; one other than 0 and 1 does nothing at a HIGH input.
-  CancelMode = ReadRecordByte(file, *this, "Betriebsart");
+  CancelMode = ReadRecordLowByte(file, *this, "Betriebsart");
   file.ReadLn();
 }
 

@@ -48,9 +48,9 @@ void TScope::ReadFromFile(rtl::TTextReader& file) {
     OffsetDiv[k] = ReadRecordReal(file, *this, "Offset");
     file.ReadLn();
   }
-  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
-  Grid = ReadRecordByte(file, *this, "Raster");
-  Colored = ReadRecordByte(file, *this, "Farbe");
+  LineWidth = ReadRecordLowByte(file, *this, "Liniendicke");
+  Grid = ReadRecordLowByte(file, *this, "Raster");
+  Colored = ReadRecordLowByte(file, *this, "Farbe");
   ReadWindowGroup(file, true);
   file.ReadLn();
   SweepEnd = SweepStart + SweepLength();
@@ -70,7 +70,10 @@ void TScope::WriteParToDocFile(rtl::TTextWriter& file) {
   }
 }
 
-bool TScope::ChannelDrawable(int k) const { return ChannelWired(k) && PositiveFinite(AmplPerDiv[k]); }
+bool TScope::ChannelDrawable(int k) const {
+  // A negative sensitivity scales the axis over its two ends like any other; 0 gives no axis.
+  return ChannelWired(k) && std::isfinite(AmplPerDiv[k]) && AmplPerDiv[k] != 0;
+}
 
 void TScope::InitSimulation() {
   TimeList.assign(1, 0.0f);

@@ -140,20 +140,16 @@ void TTabFileOutput::ReadFromFile(rtl::TTextReader& file) {
   OutputInterval = ReadRecordReal(file, *this, "Ausgabeintervall");
   auto flag = [&](const char* what) { return ReadRecordInt(file, *this, what) != 0; };
   WriteNames = flag("Blocknamen");
-  const int32_t timeColumn = ReadRecordInt(file, *this, "Zeitausgabe");
+  TimeColumn = ReadRecordLowByte(file, *this, "Zeitausgabe");
   SemicolonSeparator = flag("Spaltentrennzeichen");
   FirstColumnComma = flag("Dezimalseparator");
   OtherColumnsComma = flag("Dezimalseparator");
   EdgeTrigger = flag("Triggerung");
   AutoFormat = flag("Zahlenformat");
-  // The time column and the format are taken as stored, also beyond the dialog's choices.
-  const int32_t width = ReadRecordWidth(file, *this, "Vorkommastellen");
-  const int32_t decimals = ReadRecordInt(file, *this, "Nachkommastellen");
-  if (timeColumn < 0 || timeColumn > 255)
-    throw model::ERecordError("Block \"" + BlockName + "\": Tabellenformat außerhalb der Grenzen");
-  TimeColumn = static_cast<uint8_t>(timeColumn);
-  FixedWidth = width;
-  FixedDecimals = decimals;
+  // The format is taken as stored, also beyond the dialog's choices: a line is formed once per
+  // output, so even a huge width only makes long lines.
+  FixedWidth = ReadRecordInt(file, *this, "Vorkommastellen");
+  FixedDecimals = ReadRecordInt(file, *this, "Nachkommastellen");
   AppendToFile = false;
   if (!file.SeekEoln()) AppendToFile = flag("Anhängen");
   file.ReadLn();
@@ -165,9 +161,7 @@ void TTabFileOutput::WriteToDocFile(rtl::TTextWriter& file) {
 
 void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
   if (!SinkEnvironment(Owner()).DocSinks) return;
-  std::string name;
-  for (char c : rtl::AnsiUpperCase(FileName)) name += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  WriteRtfText(file, "Ausgabedatei: " + name);
+  WriteRtfText(file, "Ausgabedatei: " + RtfEscape(rtl::AnsiUpperCase(FileName)));
   WriteRtfText(file, "  Ausgabeintervall: " + FloatToStrCfg(OutputInterval));
   static const char* const kTime[] = {nullptr, "  Zeitwerte: Simulationszeit", "  Zeitwerte: Uhrzeit",
                                       "  Zeitwerte: Uhrzeit/Datum"};

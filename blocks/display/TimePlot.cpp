@@ -95,18 +95,9 @@ void TZeitverlauf::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
 }
 
-namespace {
-uint8_t ByteItem(rtl::TTextReader& file, const model::TBlock& b, const char* what) {
-  const int32_t v = ReadRecordInt(file, b, what);
-  if (v < 0 || v > 255)
-    throw model::ERecordError("Block \"" + b.BlockName + "\": " + what + " außerhalb von 0..255");
-  return static_cast<uint8_t>(v);
-}
-}  // namespace
-
 void TZeitverlauf::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  Plot.ManualScaling = ByteItem(file, *this, "Skalierung");
+  Plot.ManualScaling = ReadRecordLowByte(file, *this, "Skalierung");
   file.ReadLn();
   Plot.TMin = static_cast<float>(ReadRecordReal(file, *this, "tmin"));
   Plot.TMax = static_cast<float>(ReadRecordReal(file, *this, "tmax"));
@@ -114,17 +105,17 @@ void TZeitverlauf::ReadFromFile(rtl::TTextReader& file) {
   for (int i = 1; i <= 3; ++i) {
     Plot.YMin[i] = ReadRecordReal(file, *this, "ymin");
     Plot.YMax[i] = ReadRecordReal(file, *this, "ymax");
-    Plot.LogScale[i] = ByteItem(file, *this, "Skalierung");
+    Plot.LogScale[i] = ReadRecordLowByte(file, *this, "Skalierung");
     file.ReadLn();
   }
-  Plot.LineWidth = ByteItem(file, *this, "Linienbreite");
-  Plot.Grid = ByteItem(file, *this, "Raster");
-  Plot.OneDiagram = ByteItem(file, *this, "Diagramm");
+  Plot.LineWidth = ReadRecordLowByte(file, *this, "Linienbreite");
+  Plot.Grid = ReadRecordLowByte(file, *this, "Raster");
+  Plot.OneDiagram = ReadRecordLowByte(file, *this, "Diagramm");
   ReadWindowGroup(file, true);
   for (int i = 1; i <= 3; ++i) {
     Plot.ToleranceRef[i] = ReadRecordReal(file, *this, "Toleranzband");
     Plot.TolerancePercent[i] = ReadRecordInt(file, *this, "Toleranzband");
-    Plot.ToleranceOn[i] = ByteItem(file, *this, "Toleranzband");
+    Plot.ToleranceOn[i] = ReadRecordLowByte(file, *this, "Toleranzband");
   }
   file.ReadLn();
 }

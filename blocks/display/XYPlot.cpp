@@ -64,7 +64,7 @@ void TXYPlot::WriteToFile(rtl::TTextWriter& file) {
 
 void TXYPlot::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  ManualScale = ReadRecordByte(file, *this, "Skalierung");
+  ManualScale = ReadRecordLowByte(file, *this, "Skalierung");
   file.ReadLn();
   XMin = ReadRecordReal(file, *this, "xMin");
   XMax = ReadRecordReal(file, *this, "xMax");
@@ -72,8 +72,8 @@ void TXYPlot::ReadFromFile(rtl::TTextReader& file) {
   YMin = ReadRecordReal(file, *this, "yMin");
   YMax = ReadRecordReal(file, *this, "yMax");
   file.ReadLn();
-  LineWidth = ReadRecordByte(file, *this, "Liniendicke");
-  Grid = ReadRecordByte(file, *this, "Raster");
+  LineWidth = ReadRecordLowByte(file, *this, "Liniendicke");
+  Grid = ReadRecordLowByte(file, *this, "Raster");
   ReadWindowGroup(file, true);
   file.ReadLn();
 }

@@ -153,17 +153,17 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   EXPECT_EQ(ReadBytes(d.Out->FileName), before);
 
-  // A file that cannot be created refuses the run (caption 1116) with a message that names the
-  // block, the file and the reason.
+  // A file that cannot be created refuses the run: the block's name and text 1118, caption 1116,
+  // error icon; the old file stays.
   pattern->Passive = true;
+  const std::string kept = d.Out->FileName;
   d.Out->FileName = d.F.File("fehlt/pt1.sim");
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
-  const std::string text = ui.Boxes().back().Text;
-  EXPECT_EQ(text.substr(0, d.Out->BlockName.size() + 2), d.Out->BlockName + ": ");
-  EXPECT_NE(text.find("Ausgabedatei \"" + d.F.File("fehlt/pt1.sim") + "\""), std::string::npos) << text;
-  EXPECT_NE(text.find(SystemErrorText(ENOENT)), std::string::npos) << text;  // in German
-  EXPECT_EQ(text.find("Zustandsdatei"), std::string::npos) << text;
+  EXPECT_EQ(ui.Boxes().back().Text, d.Out->BlockName + ": " + LoadResString(1118));
+  EXPECT_EQ(ui.Boxes().back().Caption, LoadResString(1116));
+  EXPECT_EQ(ui.Boxes().back().Flags & 0xF0, MB_ICONERROR);
+  EXPECT_EQ(ReadBytes(kept), before);
   d.F.Form.Ui = nullptr;
 }
 

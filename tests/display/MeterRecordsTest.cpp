@@ -161,7 +161,7 @@ TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {
     int Index;
     std::string From, To;
   } cases[] = {
-      {8, "32767", "32768"},  {8, "32767", "-1"},     {9, "0\r\n", "256\r\n"},
+      {8, "32767", "32768"},  {8, "32767", "-1"},
       {2, "4   6", "7   6"},  {2, "4   6", "4   7"},
   };
   for (const Case& c : cases) {

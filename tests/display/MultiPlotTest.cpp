@@ -42,10 +42,13 @@ TEST(MultiPlot, CurvePerRunTitlesAndColours) {
 
   // Unwired and batch-run titles.
   auto* lone = Add(f.Form, new TMultiPlot(&f.Form));
+  // In a batch run the title is the run's parameter values alone, not the log line with the
+  // run's number.
   f.Form.BatchRunActive = true;
-  f.Form.BatchRunText = "K = 2   T = 0.5";
+  f.Form.BatchRunText = "Lauf    2/4:  K (PT1) =     2.0000   T (PT1) =     0.5000   ";
+  f.Form.BatchValuesText = "K=2 T=0.5";
   ASSERT_TRUE(RunSystem(f.Form));
-  EXPECT_EQ(lone->Curves.back().Title, "K = 2   T = 0.5");
+  EXPECT_EQ(lone->Curves.back().Title, "K=2 T=0.5");
   f.Form.BatchRunActive = false;
   ASSERT_TRUE(RunSystem(f.Form));
   EXPECT_EQ(lone->Curves.back().Title, "Kurve (2)");

@@ -57,10 +57,9 @@ void BuildExample(TMainForm& form) {
   Wire(form, pt1, 1, lamp, 1);
   Wire(form, pt1, 1, plot, 1);
   blocks::test::SetRun(form, 0.05L, 200, 0);
-  // Opened without a question on any day (as the other examples), and written with a fixed
-  // day, so the file built equals the stored one whatever today is.
+  // Opened without the date check on any day, like the other examples.
+  form.CurrentDayNumber = [] { return 46000; };
   form.FileAccessMode = 100;
-  form.CurrentDayNumber = [] { return 46369; };
 }
 
 TEST(OperatorExample, BuiltDiagramEqualsTheExampleFileWhichOpensAndRuns) {

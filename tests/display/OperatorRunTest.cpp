@@ -60,6 +60,26 @@ TEST(OperatorRun, SliderPositionFromClientXActsFromTheNextStep) {
   }
 }
 
+// The pointer's x as the window system reports it while the slider holds the mouse: an
+// unsigned 16-bit client coordinate. Beyond the screen's width (a pointer left of the window, or
+// far right on a second screen) the knob goes to 0; between 100 and the width it stops at 1.
+TEST(OperatorRun, SliderDragBeyondTheScreenWidthSetsZero) {
+  struct Case {
+    int Screen, X;
+    long double Position;
+  } cases[] = {{1920, 45, 0.35L},   {1920, 1930, 1},     {1920, 1931, 0},      {1920, 2500, 0},
+               {1920, -5, 0},       {1920, 65546, 0},    {1920, 65606, 0.6L},  {1024, 1500, 0},
+               {1024, 1034, 1},     {70000, -300, 1},    {70000, -1, 1}};
+  for (const Case& c : cases) {
+    TDisplayForm f;
+    f.Env.ScreenWidth = c.Screen;
+    TSlider slider(&f.Form);
+    slider.Position = 0.5L;
+    slider.DragTo(c.X);
+    EXPECT_NEAR(static_cast<double>(slider.Position), static_cast<double>(c.Position), 1e-15) << c.Screen << " " << c.X;
+  }
+}
+
 TEST(OperatorRun, UnwiredInputsCountAsOneForTheSliderAndZeroForKnobAndSpin) {
   RunForm f(1);
   auto* slider = Add(f.Form, new TSlider(&f.Form));

@@ -1,9 +1,14 @@
 // Records of the display and file-output blocks: written, read back and written again they
 // give the same bytes; the exact layout of the lines that other programs' files hold.
+#include <functional>
+
+#include "blocks/display/Bargraph.h"
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageBlock.h"
+#include "blocks/display/Meters.h"
+#include "blocks/display/OperatorElements.h"
 #include "blocks/display/Recorder.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
@@ -176,6 +181,96 @@ TEST(DisplayRecords, RecorderAndFftDocumentTheirRealsWhole) {
   EXPECT_NE(r.find("  Offset:\\~-1.5\\~DIV"), std::string::npos) << r;
   EXPECT_EQ(t.find("T\\~=\\~0.1234567890123  St"), 0u) << t;
   EXPECT_NE(t.find("  Frequenzachse bis w\\~=\\~0.100000001490116"), std::string::npos) << t;
+}
+
+// Texts the user typed (units, messages, captions, file names) reach the documentation as
+// literal text: a brace or a backslash in them is escaped, so the document's groups stay whole.
+TEST(DisplayRecords, UserTextsAreEscapedInTheDocumentation) {
+  struct Case {
+    const char* Name;
+    std::function<model::TBlock*(TMainForm*)> Make;
+    const char* Expected;  // the RTF the text gives
+  } cases[] = {
+      {"analog meter unit",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TAnalogDisplay(f);
+         b->UnitText = "}\\x{";
+         return b;
+       },
+       R"(  Einheit: \}\\x\{)"},
+      {"digital display unit",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TDigitalDisplay(f);
+         b->UnitText = "{m}";
+         return b;
+       },
+       R"(  Einheit: \{m\})"},
+      {"bar graph unit",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TBargraph(f);
+         b->UnitText = "m\\s}";
+         return b;
+       },
+       R"(  Einheit: m\\s\})"},
+      {"message texts",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TVeMessage(f);
+         b->OnMessage = "Druck {hoch}", b->OffActive = true, b->OffMessage = "\\par";
+         return b;
+       },
+       R"(Meldung Low->High: Druck \{hoch\})"},
+      {"message text with a control word",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TVeMessage(f);
+         b->OffActive = true, b->OffMessage = "\\par";
+         return b;
+       },
+       R"(Meldung High->Low: \\par)"},
+      {"lamp texts",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TStatusDisplay(f);
+         b->OnText = "{EIN", b->OffText = "AUS}";
+         return b;
+       },
+       R"(  Text EIN-Zustand: \{EIN  Text AUS-Zustand: AUS\})"},
+      {"button captions",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TVeButton(f);
+         b->OnCaption = "{", b->OffCaption = "}";
+         return b;
+       },
+       R"(  Text EIN-Zustand: \{  Text AUS-Zustand: \})"},
+      {"signal file with a batch placeholder",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TFileOutput(f);
+         b->FileName = "c:\\daten\\lauf{#b}.sim";
+         return b;
+       },
+       R"(Ausgabedatei: C:\\DATEN\\LAUF\{#B\}.SIM)"},
+      {"table file with a date placeholder",
+       [](TMainForm* f) -> model::TBlock* {
+         auto* b = new TTabFileOutput(f);
+         b->FileName = "d:\\t{#DATE}.xls";
+         return b;
+       },
+       R"(Ausgabedatei: D:\\T\{#DATE\}.XLS)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDisplayForm f;
+    f.Env.DocSinks = true;
+    std::unique_ptr<model::TBlock> b(c.Make(&f.Form));
+    const std::string doc = DocOf(*b);
+    EXPECT_NE(doc.find(c.Expected), std::string::npos) << doc;
+    // No brace opens or closes a group.
+    for (size_t i = 0; i < doc.size(); ++i) {
+      if (doc[i] == '\\') {
+        ++i;
+        continue;
+      }
+      EXPECT_TRUE(doc[i] != '{' && doc[i] != '}') << doc;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Records holding values beyond the dialogs' choices, as edited or foreign system files may:
 // they read as stored and the blocks work with them; only values that would address a missing
-// picture or build a huge text still refuse the record.
+// picture, or a digit field whose every step would shorten a huge text, still refuse the record.
 #include <functional>
 #include <memory>
 
@@ -58,7 +58,13 @@ const StoredCase kCases[] = {
        EXPECT_EQ(t.FixedDecimals, 11);
        EXPECT_EQ(t.NumberText(1.5L, 16, true), "1,50000000000   ");
         }),
-    Case<TTabFileOutput>("table output 256 digits", [](TTabFileOutput& t) { t.FixedWidth = 256; }),
+    Case<TTabFileOutput>(
+        "table output 1000 digits",
+        [](TTabFileOutput& t) { t.AutoFormat = false, t.FixedWidth = 1000, t.FixedDecimals = 2; },
+        [](TTabFileOutput& t) {
+       EXPECT_EQ(t.FixedWidth, 1000);
+       EXPECT_EQ(t.NumberText(1.5L, 16, false), std::string(996, ' ') + "1.50");
+        }),
     Case<TStatusDisplay>(
         "lamp mode 2", [](TStatusDisplay& s) { s.OnAbove = 2, s.Threshold = 1; },
         [](TStatusDisplay& s) {

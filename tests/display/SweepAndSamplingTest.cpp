@@ -33,7 +33,7 @@ TEST(RecorderSampling, IntervalAndScreenLength) {
     long double T, H;
     float Interval;
     int32_t Max;
-  } cases[] = {{1, 0.001L, 0.001f, 10001}, {10, 0.001L, 0.004f, 25001}, {3.2L, 0.001L, 0.002f, 16001},
+  } cases[] = {{1, 0.001L, 0.001f, 10001}, {10, 0.001L, 0.004f, 25001}, {3.2L, 0.001L, 0.001f, 32001},
                {0, 0.001L, 0.001f, 1}, {-1, 0.001L, 0.001f, 1}};
   for (const Case& c : cases) {
     const TRecorderSampling s = ComputeRecorderSampling(c.T, c.H);
@@ -44,6 +44,33 @@ TEST(RecorderSampling, IntervalAndScreenLength) {
   const TRecorderSampling big = ComputeRecorderSampling(1e20L, 0.001L);
   EXPECT_LE(big.MaxSamples, 32001);
   EXPECT_GT(big.SampleInterval, 1e15f);
+}
+
+// The interval is the sum of k single-precision step sizes and the sample clock adds the same
+// single steps: a sample is stored every k steps, and the samples lie as far apart as their ages
+// say. (k from 10 T / (k h) < 32000; at 3.2 s/div the single step 0.001 is a little larger than
+// 0.001, so one step is already enough.)
+TEST(RecorderSampling, StoredEveryKStepsAtTheAgesDrawn) {
+  struct Case {
+    long double T, H;
+    int K;
+  } cases[] = {{5, 1e-4L, 16}, {7, 3e-4L, 8}, {1, 1e-5L, 32}, {3.2L, 1e-3L, 1}, {1, 1e-3L, 1}, {10, 1e-3L, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.T));
+    TDisplayForm f;
+    auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return t; }));
+    auto* rec = Add(f.Form, new TRecorder(&f.Form));
+    Wire(f.Form, src, 1, rec, 1);
+    rec->TimePerDiv = c.T;
+    constexpr int kSteps = 3000;
+    blocks::test::SetRun(f.Form, c.H, kSteps, 0);
+    blocks::test::InitAll(f.Form);
+    for (int k = 1; k <= kSteps; ++k) blocks::test::StepAll(f.Form, k);
+    ASSERT_EQ(rec->SampleCount(), 1 + kSteps / c.K);
+    const double apart = rec->Channels[1][0] - rec->Channels[1][1];
+    EXPECT_NEAR(apart, static_cast<double>(c.K * c.H), 1e-6);
+    EXPECT_NEAR(rec->SampleAge(1), apart, 1e-6);
+  }
 }
 
 TEST(RecorderSampling, NewestFirstAndBoundedByTheScreen) {

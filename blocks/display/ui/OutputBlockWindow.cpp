@@ -1,5 +1,8 @@
 #include "blocks/display/ui/OutputBlockWindow.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -11,6 +14,14 @@
 #include <QVBoxLayout>
 
 namespace velix::display::ui {
+
+namespace {
+// A stored placement the window system is handed: sizes from 0 up to what a widget may have,
+// positions where position plus size (and the frame around it) still fit an int.
+constexpr int kMaxPlace = std::numeric_limits<int>::max() - 2 * QWIDGETSIZE_MAX;
+int Place(int32_t v) { return std::clamp<int32_t>(v, -kMaxPlace, kMaxPlace); }
+int Extent(int32_t v) { return std::clamp<int32_t>(v, 0, QWIDGETSIZE_MAX); }
+}  // namespace
 
 TOutputBlockWindow::TOutputBlockWindow(TOutputBlock& block) : block_(block) {
   Qt::WindowFlags flags = Qt::Window | Qt::WindowStaysOnTopHint;
@@ -29,17 +40,18 @@ void TOutputBlockWindow::WindowDataChanged() {
   // Restored before it is placed: some window systems leave a minimised window where it was.
   if (!w.Minimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   if (w.FixedSize) {
-    setFixedSize(std::max(100, w.Width), w.Height);
+    setFixedSize(std::max(100, Extent(w.Width)), Extent(w.Height));
   } else {
-    resize(w.Width, w.Height);
+    resize(Extent(w.Width), Extent(w.Height));
   }
-  move(w.Left, w.Top);
+  const QPoint at(Place(w.Left), Place(w.Top));
+  move(at);
   if (w.Minimized) setWindowState(windowState() | Qt::WindowMinimized);
   if (!isVisible()) show();
   // The window group gives the frame's place, title bar included. Until the window system has
   // framed the window a position places its client area, and a window stored at the top edge
   // would have its title bar above the screen: it is placed again once the frame is known.
-  if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) PlaceWhenFramed(QPoint(w.Left, w.Top));
+  if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) PlaceWhenFramed(at);
   applying_ = false;
 }
 
