@@ -88,10 +88,10 @@ std::string TCCodeConfigObject::LoadFromFile(const std::string& name, const std:
   }
   // There, but not readable (a folder, no permission): the settings stay as they are and the
   // caller shows why.
-  int error = 0;
-  if (!ReadTextLines(name, lines, &error))
-    return "E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" + SystemErrorText(error == 0 ? EIO : error) +
-           ")";
+  int reason = 0;
+  if (!ReadTextLines(name, lines, &reason))
+    return "E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" +
+           SystemErrorText(reason == 0 ? EIO : reason) + ")";
   std::string error = ReadSettings(lines);
   if (error.empty()) SettingsFileName = name;
   return error;
