@@ -275,6 +275,7 @@ TEST(DynamicsText, NonFiniteFrameValuesStopTheGeneration) {
     for (const int floatType : {0, 2}) {
       TEngineCompare c(0.1L, 0, floatType);
       One<blocks::TP>([](auto&) {})(c);
+      c.Config.Params.AsExample = 1;  // the frame's own main function sets INVDELTAT
       c.Form.StepSize = k.Step;
       c.Form.LogicHigh = k.High;
       TScriptedUiServices ui;
