@@ -351,7 +351,9 @@ TEST(BatchPlan, CountsBelowOneMultiplyAsTheyStand) {
     plan.Steps = k.Steps;
     plan.Compute();
     EXPECT_EQ(plan.TotalFits(), k.Fits) << k.Steps[0];
-    if (k.Fits) EXPECT_EQ(plan.Total, k.Total) << k.Steps[0];
+    if (k.Fits) {
+      EXPECT_EQ(plan.Total, k.Total) << k.Steps[0];
+    }
   }
   // (first row, second row) indexes of the 3 x 2-like grid with counts -9 and -2.
   TBatchPlan plan;
