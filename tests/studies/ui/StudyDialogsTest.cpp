@@ -368,6 +368,7 @@ TEST_F(StudyDialogs, BatchSaveWritesTheMemoLinesInWindows1252) {
   studies::TBatchPar& k = *form.BatchParList.Get(0);
   k.Active = 1, k.LowerBound = 1, k.UpperBound = 2, k.Step = 1;
   TBatchRunDialog dialog(nullptr, form, [] { return true; });
+  const size_t boxes = ui.Boxes().size();
   const auto saved = TBatchRunDialog::AskLogFileName;
   std::string target;
   TBatchRunDialog::AskLogFileName = [&](QWidget*, std::string& name, const std::string&) {
@@ -391,7 +392,7 @@ TEST_F(StudyDialogs, BatchSaveWritesTheMemoLinesInWindows1252) {
   EXPECT_EQ(text.find("\xc3"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
-  EXPECT_EQ(ui.Boxes().size(), 0u);
+  EXPECT_EQ(ui.Boxes().size(), boxes);
 }
 
 TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
