@@ -381,7 +381,7 @@ TEST_F(StudyDialogs, BatchSaveWritesTheMemoLinesInWindows1252) {
   };
   target = (dir / "vorher.txt").string();
   dialog.SaveButton->click();
-  EXPECT_EQ(read(target), "2 Simulationen durchf\xfchren.\r\n");
+  EXPECT_EQ(read(target), "2 Simulationen durchzuf\xfchren.\r\n");
   form.SystemFileName = (dir / "l\u00e4uft.bsy").string();
   dialog.StartButtonClick();
   target = (dir / "nachher.txt").string();
