@@ -1,5 +1,6 @@
 #include "codegen/CCodeConfig.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "codegen/TextFiles.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/TextUtils.h"
+#include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 
@@ -42,6 +44,11 @@ std::optional<std::string> Lookup(const std::vector<std::string>& lines, const s
   return std::nullopt;
 }
 
+// The generator computes 2^F - 1 and the shifts by F in 64-bit integers: a negative F or one
+// beyond 62 gives no defined mask, table or unit, so such a file is refused like a number that
+// cannot be converted.
+bool FractionPartHeld(int32_t f) { return f >= 0 && f <= 62; }
+
 }  // namespace
 
 TCCodeConfigObject::TCCodeConfigObject(std::string noneText) : noneText_(std::move(noneText)) {
@@ -74,11 +81,17 @@ void TCCodeConfigObject::SetDefaults(const std::string& currentDir) {
 
 std::string TCCodeConfigObject::LoadFromFile(const std::string& name, const std::string& currentDir) {
   std::vector<std::string> lines;
-  if (!TextFileExists(name) || !ReadTextLines(name, lines)) {
+  if (!TextFileExists(name)) {
     SetDefaults(currentDir);
     SettingsFileName = name;
     return {};
   }
+  // There, but not readable (a folder, no permission): the settings stay as they are and the
+  // caller shows why.
+  int reason = 0;
+  if (!ReadTextLines(name, lines, &reason))
+    return "E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" +
+           SystemErrorText(reason == 0 ? EIO : reason) + ")";
   std::string error = ReadSettings(lines);
   if (error.empty()) SettingsFileName = name;
   return error;
@@ -98,7 +111,8 @@ std::string TCCodeConfigObject::ReadSettings(const std::vector<std::string>& lin
     for (const NumKey& n : numbers) {
       const auto v = Lookup(lines, n.key);
       const auto i = v ? ParseInt(*v) : std::nullopt;
-      if (!i) return std::string("Ungültiger oder fehlender Zahlenwert für \"") + n.key + "\"";
+      if (!i || (n.field == &p.FractionPart && !FractionPartHeld(*i)))
+        return std::string("Ungültiger oder fehlender Zahlenwert für \"") + n.key + "\"";
       *n.field = *i;
     }
     p.ParameterAsConstant = asConst != 0;
@@ -125,7 +139,8 @@ std::string TCCodeConfigObject::ReadSettings(const std::vector<std::string>& lin
                              {6, &p.AsExample},   {7, &p.Modus},        {static_cast<int>(lines.size()) - 1, &next.QueryCommandLine}};
   for (const NumLine& n : numbers) {
     const auto i = ParseInt(lines[n.line]);
-    if (!i) return "Ungültiger Zahlenwert in Zeile " + std::to_string(n.line + 1);
+    if (!i || (n.field == &p.FractionPart && !FractionPartHeld(*i)))
+      return "Ungültiger Zahlenwert in Zeile " + std::to_string(n.line + 1);
     *n.field = *i;
   }
   p.ReferenceFileName = lines[4];

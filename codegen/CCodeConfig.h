@@ -88,7 +88,9 @@ class TCCodeConfigObject {
   // was read. A missing file, and each declaration that contradicts its counts, shows a box.
   bool LoadIODescription(const std::string& fileName);
   int FindIOFunction(const std::string& sectionName) const;
-  // The parameter-identifier list; a missing file shows a box.
+  // The parameter-identifier list; a missing file shows a box. A range gives one entry per
+  // number; a line whose entries the memory cannot hold (see ParamIdentMemory) is passed over
+  // like a line that does not parse.
   bool LoadParamIdentFile(const std::string& fileName);
   // Available of every entry from the addresses of the entries in use.
   void MarkAvailableIOFunctions();
@@ -101,6 +103,11 @@ class TCCodeConfigObject {
   void ReportMissingFile(const std::string& fileName) const;
   void Report(const std::string& text, const std::string& caption) const;
 };
+
+// The memory the identifier list may take at most, in bytes: half the machine's physical memory
+// (settable for tests). A range of two billion numbers would otherwise allocate until the
+// machine runs out of memory.
+std::function<unsigned long long()>& ParamIdentMemory();
 
 // Whether the C and header names of the settings name files that can be generated: no "*",
 // not empty, and not the same file.

@@ -122,6 +122,9 @@ class TCodeGenerator {
   // ---- number format -----------------------------------------------------------------------
   bool ToFixedPoint(const std::string& name, long double x, int mode, bool rangeCheck, long long& value,
                     std::string& text);
+  // A real in floating point as "%.10g"; a value that is not finite sets the range error 3 (named
+  // `name`) and gives its error text.
+  std::string FloatingLiteral(const std::string& name, long double x);
   void EmitParameter(int kind, const model::TBlock* block, const TCValue& value, const std::string& name,
                      const std::string& format, int32_t index);
   void WriteInvDeltaTInit(int column);

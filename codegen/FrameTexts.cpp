@@ -239,6 +239,15 @@ void TCodeGenerator::WriteIncludes() {
     AddInclude("Include", "<limits.h>");
 }
 
+std::string TCodeGenerator::FloatingLiteral(const std::string& name, long double x) {
+  if (std::isfinite(x)) return G10(x);
+  // "INF" or "NAN" is no C literal: the range error, as a parameter gets.
+  long long v = 0;
+  std::string text;
+  ToFixedPoint(name, x, 0, true, v, text);
+  return text;
+}
+
 void TCodeGenerator::WriteConstants() {
   if (constantsWritten_) return;
   constantsWritten_ = true;
@@ -253,7 +262,8 @@ void TCodeGenerator::WriteConstants() {
     c.AddLine("const SVartyp One=" + G10(1) + ";");
     c.AddLine("const SVartyp SignalMax=" + G10(Format.SignalMax) + ";");
     c.AddLine("const SVartyp SignalMin=" + G10(Format.SignalMin) + ";");
-    for (const Named& n : values) c.AddLine(std::string("const SVartyp ") + n.name + "=" + G10(n.value) + ";");
+    for (const Named& n : values)
+      c.AddLine(std::string("const SVartyp ") + n.name + "=" + FloatingLiteral(n.detail, n.value) + ";");
   } else {
     const int f = Settings.FractionPart;
     const long long mask = (1LL << f) - 1;
@@ -324,7 +334,7 @@ void TCodeGenerator::WriteInvDeltaTInit(int column) {
   const std::string b(std::min(std::max(column, 0), 80), ' ');
   const long double inv = 1.0L / Form.StepSize;
   if (Format.Floating) {
-    CBody().AddLine(b + "INVDELTAT=" + G10(inv) + ";");
+    CBody().AddLine(b + "INVDELTAT=" + FloatingLiteral("1/" + Text(1464), inv) + ";");
   } else {
     long long v = 0;
     std::string text;

@@ -14,7 +14,7 @@ namespace velix::codegen {
 namespace {
 
 constexpr size_t kMaxParameters = 200;
-constexpr size_t kMaxLineLength = 255;  // the reader takes each line up to this many characters
+constexpr size_t kMaxLineLength = 255;  // the loop looking for markers takes each line up to this many characters
 
 int LeadingNumber(const std::string& s) {
   const std::string t = TrimText(s);
@@ -80,10 +80,11 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
   std::vector<std::string> lines;
   if (fileName.find('*') == std::string::npos) {
     if (TextFileExists(fileName) && ReadTextLines(fileName, lines)) {
-      for (std::string& l : lines) l = CutToCharacters(l, kMaxLineLength);
       TReader r{lines, 0};
       while (r.More()) {
-        const std::string l0 = r.Read();
+        // Only the lines this loop reads are cut; a description reads its own lines whole, so a
+        // long declaration keeps its closing bracket.
+        const std::string l0 = CutToCharacters(r.Read(), kMaxLineLength);
         const std::string u0 = rtl::AnsiUpperCase(l0);
         const auto open = u0.find("/*");
         if (open == std::string::npos || u0.find("*/", open) == std::string::npos ||

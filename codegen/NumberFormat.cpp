@@ -29,7 +29,7 @@ TNumberFormat::TNumberFormat(const TCCodeParameterstruct& s) : FractionPart(s.Fr
   if (Floating) {
     SignalMax = 1e32L, SignalMin = -1e32L;
   } else {
-    const int n = s.IntegerPart + s.FractionPart - 1;
+    const int64_t n = int64_t{s.IntegerPart} + s.FractionPart - 1;  // stored values: no 32-bit overflow
     const int64_t max = n >= 31 ? 2147483647LL : n <= 0 ? 0 : (int64_t{1} << n) - 1;
     SignalMax = static_cast<long double>(max);
     SignalMin = -SignalMax;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 #include "codegen/CodeGenerator.h"
 #include "codegen/TextFiles.h"
@@ -35,20 +37,29 @@ std::vector<std::string> Columns(const std::string& line) {
   return cols;
 }
 
+// The bytes one entry with these columns takes: the entry, its copy of the columns, and the
+// block list the check keeps beside it.
+unsigned long long EntryBytes(const std::vector<std::string>& cols) {
+  unsigned long long bytes = sizeof(TParamIdent) + sizeof(std::vector<const model::TBlock*>);
+  for (const std::string& c : cols) bytes += sizeof(std::string) + (c.size() < sizeof(std::string) ? 0 : c.size() + 1);
+  return bytes;
+}
+
 // (path text, effective identifier) of a block.
 std::pair<std::string, int32_t> BlockPathText(const model::TBlockList& list, const model::TBlock& b) {
-  int32_t total = b.ParamIdent;
+  // The identifiers add as 32-bit signed numbers do on the target: a sum beyond the range wraps.
+  uint32_t total = static_cast<uint32_t>(b.ParamIdent);
   std::vector<std::string> items = {b.BlockName + (b.GenerateCode() == 0 ? " (kein C-Code-Block)" : "")};
   const model::TBlock* cur = &b;
   for (int guard = 0; cur->ParentIndex >= 0 && cur->ParentIndex < list.Count() && guard < list.Count(); ++guard) {
     cur = list.Get(cur->ParentIndex);
     items.push_back(cur->BlockName + "[PID:" + std::to_string(cur->ParamIdent) + "]");
-    total += cur->ParamIdent;
+    total += static_cast<uint32_t>(cur->ParamIdent);
   }
   items.back() += " Index:" + std::to_string(cur->GetIndex());
   std::string text;
   for (auto it = items.rbegin(); it != items.rend(); ++it) text += (text.empty() ? "" : "->") + *it;
-  return {text, total};
+  return {text, static_cast<int32_t>(total)};
 }
 
 }  // namespace
@@ -63,6 +74,8 @@ bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
     ReportMissingFile(fileName);
     return false;
   }
+  const unsigned long long memory = ParamIdentMemory()();
+  unsigned long long bytes = 0;  // what the entries read so far take
   for (const std::string& raw : lines) {
     const std::string line = TrimText(raw);
     if (line.empty() || line.rfind("//", 0) == 0) continue;
@@ -81,11 +94,25 @@ bool TCCodeConfigObject::LoadParamIdentFile(const std::string& fileName) {
       ok = ToInt(first, a);
       b = a;
     }
-    if (!ok || b < a || static_cast<int64_t>(b) - a > 100000) continue;
+    if (!ok || b < a) continue;
     cols.erase(cols.begin());
+    const unsigned long long count = static_cast<unsigned long long>(int64_t{b} - a + 1);
+    const unsigned long long entry = EntryBytes(cols);
+    if (count > (memory - bytes) / entry) continue;
+    bytes += count * entry;
     for (int64_t n = a; n <= b; ++n) ParamIdents.push_back({static_cast<int32_t>(n), cols});
   }
   return true;
+}
+
+std::function<unsigned long long()>& ParamIdentMemory() {
+  static std::function<unsigned long long()> memory = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    // Unknown: no bound of its own (the allocation's failure remains).
+    return pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) / 2
+                                     : ~0ull;
+  };
+  return memory;
 }
 
 void TCCodeConfigObject::MarkAvailableIOFunctions() {

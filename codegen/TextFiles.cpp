@@ -1,9 +1,10 @@
 #include "codegen/TextFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/FileKind.h"
@@ -16,12 +17,28 @@ bool TextFileExists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  const std::string bytes = all.str();
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int* error) {
+  // Read with the system's calls, so that a failure on the way (a folder, a read error) is told
+  // apart from an empty file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errno;
+    return false;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = errno;
+      ::close(fd);
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   lines.clear();
   std::string cur;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -45,7 +62,7 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     for (const std::string& l : lines) out << rtl::Utf8ToCp1252(l) << "\r\n";
-    out.flush();
+    out.close();  // a failure while closing is a failed write too
     if (!out) {
       std::remove(tmp.c_str());
       return false;

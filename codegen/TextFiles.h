@@ -9,7 +9,9 @@ namespace velix::codegen {
 // Whether the file exists; false also for a name the file system refuses to look up (a part
 // longer than a file name may be, no access to a folder on the way).
 bool TextFileExists(const std::string& path);
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// The lines of a file; false when it cannot be opened or read to its end (`error`, when given,
+// gets the system's error number).
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int* error = nullptr);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace velix::codegen

@@ -16,8 +16,10 @@ int32_t BatchSteps(const TBatchPar& row) {
   const long double q = (row.UpperBound - row.LowerBound) / row.Step;
   if (!std::isfinite(q) || !std::isfinite(row.Step)) return kBatchStepsFallback;
   const long double steps = std::trunc(q) + 1;
-  if (steps > std::numeric_limits<int32_t>::max()) return kBatchStepsFallback;
-  return steps < 0 ? 0 : static_cast<int32_t>(steps);
+  // A count the 32-bit integer cannot hold cannot be computed either.
+  if (steps > std::numeric_limits<int32_t>::max() || steps < std::numeric_limits<int32_t>::min())
+    return kBatchStepsFallback;
+  return static_cast<int32_t>(steps);
 }
 
 TBatchPlan TBatchPlan::Of(TMainForm& form) {
@@ -36,10 +38,14 @@ void TBatchPlan::Compute() {
   const size_t m = Rows.size();
   Stride.assign(m, 1);
   Total = m == 0 ? 0 : 1;
+  // Once the product leaves the 32-bit range it is refused anyway: it stays at a value beyond
+  // that range (only a count of 0 still makes it 0), so no product can overflow.
+  constexpr int64_t kBeyond = int64_t{1} << 40;
   for (size_t p = m; p-- > 0;) {
     Stride[p] = Total;
-    // Saturate: a total beyond 32 bits is refused anyway.
-    Total = Total > (int64_t{1} << 40) ? Total : Total * Steps[p];
+    if (Steps[p] == 0) Total = 0;
+    else if (Total > INT32_MAX || Total < INT32_MIN) Total = kBeyond;
+    else Total *= Steps[p];
   }
 }
 

@@ -25,7 +25,8 @@ inline constexpr const char* kBatchTooLargeText = "Zu viele Simulationen: höchs
 
 // trunc((UpperBound - LowerBound) / Step) + 1 in extended precision, with no tolerance: a
 // quotient just below an integer counts one point less (0..0.9 by 0.3 gives 3 points, the last
-// being 0.6); never below 0.
+// being 0.6). A lower bound beyond the upper one in the step's direction gives a count of 0 or
+// below, as the formula does; a count outside the 32-bit range cannot be computed.
 int32_t BatchSteps(const TBatchPar& row);
 
 // The grid of the active rows.
@@ -40,8 +41,8 @@ struct TBatchPlan {
   // The index (0-based) of row p at point i (1-based) and its value.
   int32_t Index(size_t p, int64_t i) const;
   long double Value(size_t p, int64_t i) const;
-  // The points run only when the total fits a 32-bit count.
-  bool TotalFits() const { return Total <= INT32_MAX; }
+  // The points run only when the total fits a 32-bit count (a negative total runs none).
+  bool TotalFits() const { return Total <= INT32_MAX && Total >= INT32_MIN; }
 };
 
 class TBatchRun {

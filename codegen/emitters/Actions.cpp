@@ -119,6 +119,8 @@ int32_t EmitInduPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         PlainLine(g, b, i, "show_y", !pid.ShowParameters);  // the faceplate shows the output y
         PlainLine(g, b, i, "manual_op", pid.Manual ? 1 : 0);
         PlainLine(g, b, i, "AW", pid.AWMode == 0 ? 1 : 2);
+        // A delay time of 0 has no reciprocal: 1E30 makes the library's filter factor 0, which
+        // is what the simulated block does without a delay.
         const std::pair<const char*, long double> reals[] = {
             {"Kr", pid.KR}, {"Tn", pid.TN}, {"Tv", pid.TV}, {"INVTvz", pid.TVz != 0 ? 1 / pid.TVz : 1e30L},
             {"ymax", pid.YMax}, {"ymin", pid.YMin}, {"y0", pid.Y0}, {"maxSetPoint", pid.WMax},

@@ -12,14 +12,15 @@ namespace velix::codegen::emitters {
 
 namespace {
 
-// Every "<letter><number>" (case ignored, not followed by a further digit) replaced by `make`.
+// Every "<letter><number>" (case ignored) replaced by `with`, without rescanning the inserted
+// text. Callers go from the highest number down, so "x12" is taken before "x1" could match its
+// front.
 std::string ReplaceNumbered(std::string text, char letter, int number, const std::string& with) {
   const std::string key = std::string(1, letter) + std::to_string(number);
   std::string out;
   for (size_t k = 0; k < text.size();) {
     const bool hit = k + key.size() <= text.size() && std::tolower(static_cast<unsigned char>(text[k])) == letter &&
-                     text.compare(k + 1, key.size() - 1, key, 1) == 0 &&
-                     (k + key.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[k + key.size()])));
+                     text.compare(k + 1, key.size() - 1, key, 1) == 0;
     if (hit) {
       out += with;
       k += key.size();
@@ -88,7 +89,7 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       body.AddLine(v + ".n=" + std::to_string(n) + ";");
       body.AddLine(v + ".X=(SVartyp *)malloc(sizeof(SVartyp)*" + v + ".n);");
       body.AddLine(v + ".XD=(SVartyp *)malloc(sizeof(SVartyp)*" + v + ".n);");
-      if (k > 0) body.AddLine(v + ".U=(SVartyp *)malloc(sizeof(SVartyp)*" + std::to_string(k) + ");");
+      body.AddLine(v + ".U=(SVartyp *)malloc(sizeof(SVartyp)*" + std::to_string(k) + ");");
       for (int s = 0; s < n; ++s) {
         char text[64];
         std::snprintf(text, sizeof text, "%.10Lg", model::At(d.X0, s + 1));

@@ -103,6 +103,9 @@ void TargetLines(TCodeGenerator& g, blocks::TParameterBlock& b, int32_t i, const
     return;
   }
   const TBlock& target = *g.Form.BlockList.Get(t);
+  // The tag is the one the target itself registered, found by its block index: blocks may share
+  // a name, and the first entry of that name could be another block type's access function,
+  // called on the target's structure.
   g.EmitParameter(10, &b, TCValue(type + g.RegisteredTag(t) + k.Suffix), "fctaddr", "fctaddr", i);
   g.EmitParameter(10, &b, TCValue("&" + TCodeGenerator::StructName(target, t)), "parStruct", "parStruct", i);
   g.EmitParameter(6, &b, TCValue(b.TargetParIndex), "parId", "parId", i);

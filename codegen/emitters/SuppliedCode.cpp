@@ -8,6 +8,7 @@
 #include "codegen/emitters/EmitterSupport.h"
 #include "foundation/Split.h"
 #include "foundation/TextUtils.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
 
 namespace velix::codegen::emitters {
@@ -97,10 +98,10 @@ bool ParseCAssign(const std::string& line, TCAssign& out) {
   SplitOutsideBrackets(ExtractBracketContent(line), "([{", &items, ",");
   if (items.size() < 4) return false;
   out.Command = rtl::AnsiUpperCase(items[0]);
-  TStringList names;
-  SplitString(ExtractBracketContent(items[1]), names, ",");
+  // The names exactly as split (blanks kept: a format text keeps its own); the first is used,
+  // and more than two are refused.
   out.Names.clear();
-  for (const std::string& n : names) out.Names.push_back(TrimText(n));
+  SplitString(ExtractBracketContent(items[1]), out.Names, ",");
   if (out.Names.empty() || out.Names.size() > 2) return false;
   out.DisplayName = items[2];
   // The value is the fourth item alone: a value written with a decimal comma was split at it
@@ -113,15 +114,14 @@ namespace {
 
 // The value text as a real: "." or "," as the decimal separator, whichever the text holds alone.
 // False when the whole text is no number.
+// The program's own number parser: the C library's would follow the locale the environment set
+// (a German one reads "1.5" as 1).
 bool CAssignReal(const std::string& value, long double& real) {
   std::string number = TrimText(value);
   if (number.find(',') != std::string::npos && number.find('.') == std::string::npos)
     for (char& c : number)
       if (c == ',') c = '.';
-  if (number.empty()) return false;
-  char* end = nullptr;
-  real = std::strtold(number.c_str(), &end);
-  return end == number.c_str() + number.size();
+  return !number.empty() && rtl::ParseReal(number, real);
 }
 
 // The first character of a UTF-8 text (all its bytes); empty for an empty text.

@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <fstream>
+#include <filesystem>
 
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "studies/BatchPar.h"
 
@@ -128,9 +129,11 @@ void TBatchRunDialog::SingleStepButtonClick() {
 }
 
 bool TBatchRunDialog::SaveLog(const std::string& fileName) const {
-  std::ofstream f(fileName, std::ios::binary);
-  for (const std::string& l : batch_->Log) f << l << "\r\n";
-  return static_cast<bool>(f.flush());
+  // What the memo shows: the count line before any run, the log once one is open.
+  rtl::TTextWriter file{std::filesystem::path(fileName)};
+  if (!file.IsOpen()) return false;
+  for (const QString& line : Memo->toPlainText().split('\n')) file.WriteLn(line.toStdString());
+  return file.Commit();
 }
 
 void TBatchRunDialog::SaveButtonClick() {

@@ -25,10 +25,11 @@ class TBatchRunDialog : public QDialog {
   void StartButtonClick();
   void StopButtonClick();
   void SingleStepButtonClick();
-  // "&Protokoll speichern...": the save dialog, then the log into the chosen file; a file that
+  // "&Protokoll speichern...": the save dialog, then the memo's lines into the chosen file; a file that
   // cannot be written is reported.
   void SaveButtonClick();
-  // Saves the log lines to `fileName`; false when the file cannot be written.
+  // Saves the memo's lines to `fileName` (Windows-1252, CR LF); false when the file cannot be
+  // written.
   bool SaveLog(const std::string& fileName) const;
   studies::TBatchRun& Batch() { return *batch_; }
 

@@ -23,6 +23,7 @@
 #include "shell/MainForm.h"
 #include "studies/Evaluation.h"
 #include "studies/OptPar.h"
+#include "studies/OptProtocol.h"
 #include "studies/Optimisation.h"
 
 namespace velix::ui {
@@ -198,7 +199,7 @@ void TParOptProcDialog::GenerationStart(const studies::TOptState& s) {
   for (int32_t k = 1; k <= s.n; ++k) mean += std::fabs(static_cast<long double>(s.BestS[k])) / s.n;
   sMitPanel->setText(Q("Mittl. Schrittweite: " + rtl::Format("%12.8g", {mean})));
   nFktPanel->setText(QString::number(s.nEval));
-  if (pars.nOutOpt > 0 && s.Gen % pars.nOutOpt == 0) {
+  if (studies::IsOutputGeneration(s.Gen, pars.nOutOpt)) {
     for (int32_t k = 1; k <= s.n && k <= StringGrid1->rowCount(); ++k) {
       StringGrid1->item(k - 1, 2)->setText(Q(rtl::Format("%16.8g", {static_cast<long double>(s.BestX[k])})));
       StringGrid1->item(k - 1, 3)->setText(Q(rtl::Format("%16.8g", {static_cast<long double>(s.BestS[k])})));
@@ -207,7 +208,7 @@ void TParOptProcDialog::GenerationStart(const studies::TOptState& s) {
   GenList.push_back(static_cast<float>(s.Gen));
   QList.push_back(s.BestQ);
   StepList.push_back(static_cast<float>(mean));
-  if ((pars.nOutGraph > 0 && s.Gen % pars.nOutGraph == 0) || s.Gen == 2) PaintBox1->repaint();
+  if (studies::IsOutputGeneration(s.Gen, pars.nOutGraph) || s.Gen == 2) PaintBox1->repaint();
 }
 
 void TParOptProcDialog::PaintGraph(QImage& image) const {

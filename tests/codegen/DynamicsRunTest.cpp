@@ -1,5 +1,7 @@
 // The dynamic blocks' emitters and their C library against the engine: every member in one
 // diagram per integration method and number type, compiled with gcc -O2 -Wall -Werror.
+#include <limits>
+
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/Elementary.h"
@@ -218,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "  return p->Y;\r\n}\r\n",
                    "MEM_ATTRIBUTE void Int_free1(DGLSYSStruct *p)", "Int_V1.X[0]=0.1;\r\n  Int_V1.X[1]=1e-12;",
                    "X_VEC[0][0]= Int_fct1(&Int_V1,\r\n                        &I_VEC[0][1]);", "Int_free1(&Int_V1);"}},
+        // Without inputs the head and the call close at once (the open forms would not compile);
+        // the input array is still allocated, with 0 entries.
+        TTextCase{"OdeWithoutInputs", 0, One<blocks::TDglSys>([](auto& d) {
+                    d.NumInputs = 0, d.Order = 1, d.Equations[1] = "-x1", d.OutputFormula = "x1";
+                  }, 0),
+                  {"MEM_ATTRIBUTE SVartyp Int_fct0(DGLSYSStruct *p)\r\n{", "Int_V0.U=(SVartyp *)malloc(sizeof(SVartyp)*0);",
+                   "X_VEC[0][0]= Int_fct0(&Int_V0);"}},
+        // "x<s>" is replaced from the highest state down with no look at the digits after it.
+        TTextCase{"OdeNamesReplacedFromTheHighestNumberDown", 0, One<blocks::TDglSys>([](auto& d) {
+                    d.Order = 2, d.Equations[1] = "x1-2*x2+x3+x12", d.Equations[2] = "u1+u12";
+                  }),
+                  {"p->XD[0]=p->X[0]-2*p->X[1]+x3+p->X[0]2;", "p->XD[1]=p->U[0]+p->U[0]2;"}},
         TTextCase{"TwoPT1", 0,
                   [](TEngineCompare& c) {
                     auto* s = c.Source([](int) { return 0.0L; });
@@ -284,6 +298,31 @@ TEST(DynamicsText, UnknownIntegrationMethodStopsTheGeneration) {
                                  " ist unbekannt. Wählen Sie in den Simulationsparametern Euler, Runge-Kutta oder "
                                  "Matrixexponential.");
     EXPECT_FALSE(std::filesystem::exists(c.Dir / "ctrl.c")) << method;
+  }
+}
+
+// The frame's own values have no C literal either when they are not finite (a step size of 0,
+// a logic level read as infinite): the range error in floating point as in fixed point.
+TEST(DynamicsText, NonFiniteFrameValuesStopTheGeneration) {
+  struct TCase {
+    const char* Name;
+    long double Step, High;
+  };
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const TCase cases[] = {{"step 0", 0, 1}, {"HIGH infinite", 0.1L, inf}, {"HIGH not a number", 0.1L, NAN}};
+  for (const TCase& k : cases) {
+    for (const int floatType : {0, 2}) {
+      TEngineCompare c(0.1L, 0, floatType);
+      One<blocks::TP>([](auto&) {})(c);
+      c.Config.Params.AsExample = 1;  // the frame's own main function sets INVDELTAT
+      c.Form.StepSize = k.Step;
+      c.Form.LogicHigh = k.High;
+      TScriptedUiServices ui;
+      shell::TRunEnvironment env;
+      ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+      TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+      EXPECT_EQ(g.Generate(), 3) << k.Name << " " << floatType;
+    }
   }
 }
 

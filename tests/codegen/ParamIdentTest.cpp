@@ -62,5 +62,59 @@ TEST(ParamIdents, ParameterFileAndReport) {
   EXPECT_FALSE(g.HasParameterStruct(*chain.ProbeP));
 }
 
+// A range gives an entry for every number however long it is; only a line whose entries the
+// memory cannot hold is passed over (a memory of 1 MiB here, so the test allocates little).
+TEST(ParamIdents, RangesAreBoundOnlyByTheMemory) {
+  struct TCase {
+    unsigned long long Memory;
+    std::vector<std::string> Lines;
+    size_t Entries;
+    int32_t First, Last;
+  };
+  const TCase cases[] = {
+      {~0ull, {"1-150000;a"}, 150000, 1, 150000},
+      {~0ull, {"2147483600..2147483647;top"}, 48, 2147483600, INT32_MAX},
+      {1ull << 20, {"1-1000000;a", "7;b"}, 1, 7, 7},
+      {1ull << 20, {"1-1000;a", "2000-2999;" + std::string(40, 'x')}, 2000, 1, 2999},
+  };
+  for (const TCase& k : cases) {
+    const auto machine = ParamIdentMemory();
+    ParamIdentMemory() = [&k] { return k.Memory; };
+    TTempDir dir;
+    WriteTextLines(dir / "ids.lst", k.Lines);
+    TCCodeConfigObject c;
+    const bool read = c.LoadParamIdentFile(dir / "ids.lst");
+    ParamIdentMemory() = machine;
+    EXPECT_TRUE(read);
+    ASSERT_EQ(c.ParamIdents.size(), k.Entries) << k.Lines[0];
+    EXPECT_EQ(c.ParamIdents.front().Number, k.First) << k.Lines[0];
+    EXPECT_EQ(c.ParamIdents.back().Number, k.Last) << k.Lines[0];
+  }
+}
+
+// The effective identifier adds the superblocks' numbers as 32-bit signed numbers: a sum beyond
+// the range wraps instead of being undefined.
+TEST(ParamIdents, EffectiveIdentifierWrapsAtThirtyTwoBits) {
+  struct TCase {
+    int32_t Outer, Inner, Total;
+  };
+  const TCase cases[] = {{INT32_MAX, 1, INT32_MIN}, {INT32_MIN, -1, INT32_MAX}, {INT32_MAX, INT32_MAX, -2}, {100, 3, 103}};
+  for (const TCase& k : cases) {
+    TChain chain(1.0L);
+    auto* outer = Add(chain.Form, new shell::test::TTestBlock(&chain.Form, "Outer", 383, 0, 0));
+    outer->ParamIdent = k.Outer;
+    chain.Delay->ParentIndex = outer->GetIndex();
+    chain.Delay->ParamIdent = k.Inner;
+    chain.Config.ParamIdents = {{k.Total, {"w"}}};
+    const std::vector<int32_t> order = chain.Order();
+    const TEmitterTable table = TestEmitters();
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+    std::vector<std::string> report;
+    g.CheckParamIdentAssignment(true, report);
+    EXPECT_EQ(report, (std::vector<std::string>{"PID " + std::to_string(k.Total) + ": Outer[PID:" +
+                                                std::to_string(k.Outer) + "] Index:5->Speicher"}));
+  }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test

@@ -7,6 +7,7 @@
 #include "codegen/CommandRun.h"
 #include "codegen/GenerateCommand.h"
 #include "codegen/TextFiles.h"
+#include "platform/SystemErrorText.h"
 #include "tests/codegen/CodegenFixture.h"
 
 namespace velix::codegen::test {
@@ -77,6 +78,10 @@ TEST(Settings, RefusedFilesChangeNothing) {
       {{"10", "6", "16", "", "wo_was.ref", "a.c", "1", "13", "*.c", "", ""}, "Zeile 11"},
       {{"10", "6", "16"}, "3 Zeilen"},
       {{"10", "6", "x16", "", "r", "a.c", "1", "13", "*.c", "", "cmd", "1"}, "Zeile 3"},
+      // Fraction bits the generator's 64-bit fixed point cannot shift by.
+      {{"IntegerPart=17", "FractionPart=-1"}, "FractionPart"},
+      {{"IntegerPart=1", "FractionPart=63"}, "FractionPart"},
+      {{"10", "-1", "16", "", "wo_was.ref", "a.c", "1", "13", "*.c", "", "1"}, "Zeile 2"},
   };
   for (const Case& c : cases) {
     TCCodeConfigObject cfg;
@@ -88,6 +93,42 @@ TEST(Settings, RefusedFilesChangeNothing) {
     EXPECT_EQ(cfg.Params, before);
     EXPECT_EQ(cfg.CommandLines, std::vector<std::string>{"old"});
   }
+}
+
+TEST(Settings, FractionBitsFromZeroToSixtyTwoAreRead) {
+  for (const int32_t f : {0, 1, 61, 62}) {
+    TCCodeConfigObject c;
+    c.SetDefaults("/d");
+    ASSERT_EQ(c.ReadSettings({"IntegerPart=1", "FractionPart=" + std::to_string(f), "SignalBitSize=16", "FloatType=1",
+                              "AsExample=1", "Modus=0", "ParameterAsConstant=0", "QueryCommandLine=1"}),
+              "")
+        << f;
+    EXPECT_EQ(c.Params.FractionPart, f);
+  }
+}
+
+// Only a file that does not exist gives the defaults; one that exists but cannot be read (here a
+// folder, which stays unreadable for every user) leaves the settings as they were and says why.
+TEST(Settings, AnUnreadableFileKeepsTheSettings) {
+  TTempDir dir;
+  TCCodeConfigObject c;
+  c.SetDefaults(dir.Path.string());
+  c.Params.IntegerPart = 20, c.Params.FractionPart = 12, c.Params.SignalBitSize = 32;
+  c.Params.CFileName = "/home/u/mine.c";
+  c.CommandLines = {"keep"};
+  c.SettingsFileName = dir / "before.CCG";
+  const TCCodeParameterstruct before = c.Params;
+  std::filesystem::create_directory(dir / "locked.CCG");
+  const std::string error = c.LoadFromFile(dir / "locked.CCG", dir.Path.string());
+  EXPECT_EQ(error, "E/A-Fehler: Datei \"" + (dir / "locked.CCG") + "\" kann nicht gelesen werden (" +
+                       SystemErrorText(EISDIR) + ")");
+  EXPECT_EQ(c.Params, before);
+  EXPECT_EQ(c.CommandLines, std::vector<std::string>{"keep"});
+  EXPECT_EQ(c.SettingsFileName, dir / "before.CCG");
+  std::vector<std::string> lines;
+  int reason = 0;
+  EXPECT_FALSE(ReadTextLines(dir / "locked.CCG", lines, &reason));
+  EXPECT_EQ(reason, EISDIR);
 }
 
 TEST(Settings, PositionalFormKeepsTheFieldsItDoesNotHold) {
@@ -251,8 +292,8 @@ TEST(IODescription, EntriesKindsAndMessages) {
 }
 
 // The parameter list ends at the ")" matching its "(", a declaration of more than 200
-// parameters keeps the first 200 in its pattern and is still an entry, and each line is read
-// up to 255 characters.
+// parameters keeps the first 200 in its pattern and is still an entry, and each line searched
+// for a marker is read up to 255 characters.
 TEST(IODescription, NestedBracketsLongListsAndLongLines) {
   // One parameter a line: the list goes on over the lines of the file.
   std::vector<std::string> many = {"/*MANY*/", "#OUTPUTS: 1", "void many("};
@@ -265,6 +306,11 @@ TEST(IODescription, NestedBracketsLongListsAndLongLines) {
     std::vector<std::string> Boxes;
   };
   const std::string head = "Fehler in der IO-Beschreibungsdatei in ";
+  std::string decl = "void longfn(";
+  for (int k = 0; k < 30; ++k) decl += (k > 0 ? ", " : "") + std::string("int parameter_number_") + std::to_string(k);
+  decl += ")";
+  const std::vector<std::string> longDecl = {"/*LONGDECL*/", "#OUTPUTS: 30", decl, "{}", "/*END*/",
+                                             "/*NEXT*/", "#INPUTS: 1", "void nextfn(int *a)", "{}", "/*END*/"};
   const TCase cases[] = {
       {{"/*NEST*/", "#INPUTS: 1", "#OUTPUTS: 1", "void k(int (*cb)(int), int *x)", "{}", "/*END*/"}, 1, "&&", {}},
       {many, 1, std::string(200, '&'),
@@ -272,6 +318,9 @@ TEST(IODescription, NestedBracketsLongListsAndLongLines) {
       // The marker's closing "*/" stands beyond the 255 characters read: no marker line.
       {{"/*" + std::string(260, 'L') + "*/", "#OUTPUTS: 1", "void lg(double a)", "{}", "/*END*/"}, 0, "", {}},
       {{"/*" + std::string(251, 'L') + "*/", "#OUTPUTS: 1", "void lg(double a)", "{}", "/*END*/"}, 1, " ", {}},
+      // A declaration line longer than 255 characters is read whole inside its description: all
+      // 30 parameters, and the next description is an entry of its own.
+      {longDecl, 2, std::string(30, ' '), {}},
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.Lines.front().substr(0, 20));
@@ -285,6 +334,12 @@ TEST(IODescription, NestedBracketsLongListsAndLongLines) {
     c.LoadIODescription(file);
     ASSERT_EQ(c.IODescription.size(), k.Entries + 1);
     if (k.Entries > 0) EXPECT_EQ(c.IODescription[0].ArgumentKinds, k.Pattern);
+    if (k.Entries > 1) {
+      EXPECT_EQ(c.IODescription[0].FunctionName, "longfn");
+      EXPECT_EQ(c.IODescription[1].SectionName, "NEXT");
+      EXPECT_EQ(c.IODescription[1].ArgumentKinds, "&");
+      EXPECT_EQ(c.IODescription[1].Kind, "input");
+    }
     EXPECT_EQ(boxes, k.Boxes);
   }
 }

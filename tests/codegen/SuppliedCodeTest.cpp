@@ -2,6 +2,7 @@
 // mode word, pass-5 chunks joined, the block variable put in, the lines sorted by the directive
 // table of each pass, CASSIGN commands turned into assignments and the placeholders of the
 // signal expressions replaced from the highest number down.
+#include <clocale>
 #include <cstring>
 #include <regex>
 
@@ -211,7 +212,9 @@ TEST(SuppliedCodePlace, CAssignCommands) {
       {"CASSIGN(AS_INT,(n),N,1e10)", 3, "N=1e10"},
       {"CASSIGN(AS_LONG,(n),N,-2147483649)", 3, "N=-2147483649"},
       {"CASSIGN(AS_INT,(n),N,2147483647)", 0, "V.n=2147483647;"},
-      {"CASSIGN(AS_SN,(gain),Gain,1e5000)", 3, "Gain=INF"},
+      {"CASSIGN(AS_SN,(gain),Gain,1e400)", 3, "Gain=INF"},
+      {"CASSIGN(AS_SN,(gain),Gain,1e5000)", 25, "Gain=1e5000"},  // beyond every real type
+      {"CASSIGN(AS_SN,(gain),Gain,inf)", 25, "Gain=inf"},
       // Characters that would end or escape the literal are escaped; an empty value is the 0 byte.
       {"CASSIGN(AS_CHAR,(c),C,')", 0, "V.c='\\'';"},
       {"CASSIGN(AS_CHAR,(c),C,\\)", 0, "V.c='\\\\';"},
@@ -219,6 +222,8 @@ TEST(SuppliedCodePlace, CAssignCommands) {
       {"CASSIGN(AS_FOO,(f),Disp,1)", 18, "AS_FOO: Disp 1"},
       {"CASSIGN(AS_INT,(n),N)", 18, "CASSIGN(AS_INT,(n),N)"},
       {"CASSIGN(AS_INT,(a,b,c),N,1)", 18, "CASSIGN(AS_INT,(a,b,c),N,1)"},
+      // The first name is used as it stands, with its blanks.
+      {"CASSIGN(AS_SN,( gain ),G,1)", 0, "V. gain =1;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -236,6 +241,26 @@ TEST(SuppliedCodePlace, CAssignCommands) {
     EXPECT_EQ(body.front(), "int before;");
     EXPECT_EQ(body.back().substr(0, expected.size()), expected) << body.back();
   }
+  // A format text taken as a name keeps its blanks.
+  TPlaced p;
+  ASSERT_EQ(p.Place(5, {"int before;<eol>CASSIGN(AS_FSN,( /*G=%s*/ ),G,1.5)"}), 0);
+  EXPECT_EQ(p.Body(), std::vector<std::string>{"int before; /*G=1.5*/ "});
+}
+
+// A value with a decimal point reads with the point whatever locale the environment set (the
+// program's window library sets the environment's; a German one has the comma).
+TEST(SuppliedCodePlace, CAssignRealsIgnoreTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.utf8"}) {
+    if (std::setlocale(LC_NUMERIC, locale) == nullptr) continue;
+    SCOPED_TRACE(locale);
+    for (const auto& [value, text] : {std::pair{"1.25", "=1.25;"}, {"-0.5e1", "=-5;"}, {" 2.5 ", "=2.5;"}}) {
+      TPlaced p;
+      EXPECT_EQ(p.Place(5, {std::string("CASSIGN(AS_SN,(gain),Gain,") + value + ")"}), 0) << value;
+      EXPECT_EQ(p.Body(), std::vector<std::string>{p.Var() + ".gain" + text});
+    }
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 // The character line compiles and holds the character's byte (the program's code page) for every

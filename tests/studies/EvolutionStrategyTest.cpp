@@ -198,5 +198,30 @@ TEST(OptProtocol, EntryLayout) {
   EXPECT_NE(w.Bytes().find("Generation:  20"), std::string::npos);
 }
 
+// An interval read from a system file may be negative: its multiples are those of its magnitude,
+// so nOut -10 over 25 generations writes the entries of 10 and 20; 0 writes none.
+TEST(OptProtocol, EntriesAtTheMultiplesOfTheInterval) {
+  struct TCase {
+    int32_t nOut;
+    std::string gens;  // generations with an entry among 1..25
+  };
+  const TCase cases[] = {{10, " 10 20"}, {-10, " 10 20"}, {7, " 7 14 21"}, {-7, " 7 14 21"}, {0, ""},
+                         {1, " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25"},
+                         {-1, " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25"},
+                         {INT32_MIN, ""}};
+  for (const TCase& c : cases) {
+    rtl::TTextWriter w;
+    std::string gens;
+    TOptState s;
+    s.n = 1;
+    for (s.Gen = 1; s.Gen <= 25; ++s.Gen) {
+      const size_t before = w.Bytes().size();
+      WriteProtocolEntry(w, s, c.nOut);
+      if (w.Bytes().size() != before) gens += " " + std::to_string(s.Gen);
+    }
+    EXPECT_EQ(gens, c.gens) << c.nOut;
+  }
+}
+
 }  // namespace
 }  // namespace velix::studies

@@ -284,10 +284,13 @@ TEST(BatchSteps, TruncatesTheQuotientAndFallsBackForStepsThatCannotBeComputed) {
     int32_t steps;
   };
   // 0.9 / 0.3 is 2.99999999999999999978 in extended precision: trunc gives 2, so 3 points.
+  // A lower bound beyond the upper one in the step's direction counts by the formula (0 or
+  // below); only a count beyond 32 bits cannot be computed.
   const TCase cases[] = {{0, 0.9L, 0.3L, 3},  {0, 1, 0.3L, 4},     {0, 1, 0.1L, 11},     {0, 6, 0.6L, 11},
                          {1, 2, 0.5L, 3},     {0, 1, 1, 2},        {0, 1, 0, 100000},    {0, 1, -1, 0},
-                         {0, 1, NAN, 100000}, {2, 1, 0.5L, 0},     {1, 0, -0.25L, 5},    {2, 0, -1, 3},
-                         {0, 0, 0, 100000}};
+                         {0, 1, NAN, 100000}, {2, 1, 0.5L, -1},    {1, 0, -0.25L, 5},    {2, 0, -1, 3},
+                         {0, 0, 0, 100000},   {1, 0, 0.1L, -9},    {0, 1, -0.3L, -2},    {0, -1e10L, 1, 100000},
+                         {0, 3e9L, 1, 100000}, {0, -2147483649.0L, 1, INT32_MIN}};
   for (const TCase& c : cases) {
     TBatchPar row;
     row.LowerBound = c.lo, row.UpperBound = c.hi, row.Step = c.step;
@@ -317,6 +320,52 @@ TEST(BatchPlan, StridesGiveTheFullFactorialOrder) {
   plan.Steps = {100000, 100000, 1};
   plan.Compute();
   EXPECT_FALSE(plan.TotalFits());
+}
+
+// Counts of 0 or below (a lower bound beyond the upper one) multiply as they stand: one such row
+// gives a negative total that runs no point, two give a positive one whose points take the
+// indexes of the truncating division and remainder; a product beyond 32 bits is refused without
+// overflowing on the way.
+TEST(BatchPlan, CountsBelowOneMultiplyAsTheyStand) {
+  TBatchPar a, b, c;
+  a.LowerBound = 1, a.UpperBound = 0, a.Step = 0.1L;
+  b.LowerBound = 0, b.UpperBound = 1, b.Step = -0.3L;
+  c.LowerBound = 0, c.UpperBound = 1, c.Step = 1;
+  struct TCase {
+    std::vector<TBatchPar*> Rows;
+    std::vector<int32_t> Steps;
+    int64_t Total;
+    bool Fits;
+  };
+  const TCase cases[] = {
+      {{&a}, {-9}, -9, true},
+      {{&a, &b}, {-9, -2}, 18, true},
+      {{&a, &c}, {-9, 0}, 0, true},
+      {{&c, &c, &c}, {INT32_MIN, INT32_MIN, INT32_MIN}, 0, false},
+      {{&c, &c, &c}, {INT32_MAX, 1 << 20, 1 << 20}, 0, false},
+      {{&c, &c, &c}, {INT32_MAX, INT32_MAX, 0}, 0, true},
+  };
+  for (const TCase& k : cases) {
+    TBatchPlan plan;
+    plan.Rows = k.Rows;
+    plan.Steps = k.Steps;
+    plan.Compute();
+    EXPECT_EQ(plan.TotalFits(), k.Fits) << k.Steps[0];
+    if (k.Fits) {
+      EXPECT_EQ(plan.Total, k.Total) << k.Steps[0];
+    }
+  }
+  // (first row, second row) indexes of the 3 x 2-like grid with counts -9 and -2.
+  TBatchPlan plan;
+  plan.Rows = {&a, &b};
+  plan.Steps = {-9, -2};
+  plan.Compute();
+  const std::vector<std::array<int, 2>> expected = {{0, 0}, {0, 1}, {-1, 0}, {-1, 1}, {-2, 0}};
+  for (int64_t i = 1; i <= 5; ++i)
+    EXPECT_EQ((std::array<int, 2>{plan.Index(0, i), plan.Index(1, i)}), expected[i - 1]) << i;
+  EXPECT_EQ(plan.Index(0, 18), -8);
+  EXPECT_EQ(plan.Value(0, 3), 1 - 0.1L);
+  EXPECT_EQ(plan.Value(1, 2), -0.3L);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the batch window's log as the sweep goes, its saving and restoration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
@@ -258,6 +260,30 @@ TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
   EXPECT_EQ(dialog.GenList[30], 1.0f);
 }
 
+// The parameter grid is refreshed at the multiples of the display interval; an interval read
+// from a system file may be negative (the same multiples) or 0 (none).
+TEST_F(StudyDialogs, ProgressGridFollowsTheDisplayIntervalWhateverItsSign) {
+  struct TCase {
+    int32_t nOutOpt;
+    int32_t Gen;
+    bool Refreshed;
+  };
+  const TCase cases[] = {{7, 7, true}, {7, 6, false}, {-7, 14, true}, {-7, 13, false}, {0, 7, false}, {-1, 3, true}};
+  for (const TCase& c : cases) {
+    form.OptControlPars.nOutOpt = c.nOutOpt;
+    TParOptProcDialog dialog(nullptr, form, [] { return true; });
+    ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
+    studies::TOptState s;
+    s.n = 2, s.Gen = c.Gen;
+    s.BestX[1] = 1.5f, s.BestX[2] = 2.5f, s.BestS[1] = 0.25f, s.BestS[2] = 0.5f;
+    dialog.GenerationStart(s);
+    const QString value = dialog.StringGrid1->item(1, 2)->text().trimmed();
+    const QString step = dialog.StringGrid1->item(1, 3)->text().trimmed();
+    EXPECT_EQ(value, c.Refreshed ? "2.5" : "") << c.nOutOpt << " " << c.Gen;
+    EXPECT_EQ(step, c.Refreshed ? "0.5" : "") << c.nOutOpt << " " << c.Gen;
+  }
+}
+
 TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
   form.RebuildBatchParList();
   studies::TBatchPar& k = *form.BatchParList.Get(0);
@@ -333,6 +359,40 @@ TEST_F(StudyDialogs, BatchLogIsSavedThroughTheSaveDialogAndAFailureIsReported) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
+}
+
+// "&Protokoll speichern..." saves what the memo shows, in the program's single-byte text: the
+// count line before any run, the log after one.
+TEST_F(StudyDialogs, BatchSaveWritesTheMemoLinesInWindows1252) {
+  form.RebuildBatchParList();
+  studies::TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 2, k.Step = 1;
+  TBatchRunDialog dialog(nullptr, form, [] { return true; });
+  const size_t boxes = ui.Boxes().size();
+  const auto saved = TBatchRunDialog::AskLogFileName;
+  std::string target;
+  TBatchRunDialog::AskLogFileName = [&](QWidget*, std::string& name, const std::string&) {
+    name = target;
+    return true;
+  };
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  target = (dir / "vorher.txt").string();
+  dialog.SaveButton->click();
+  EXPECT_EQ(read(target), "2 Simulationen durchzuf\xfchren.\r\n");
+  form.SystemFileName = (dir / "l\u00e4uft.bsy").string();
+  dialog.StartButtonClick();
+  target = (dir / "nachher.txt").string();
+  dialog.SaveButton->click();
+  TBatchRunDialog::AskLogFileName = saved;
+  const std::string text = read(target);
+  EXPECT_EQ(text.rfind("Batch-Lauf zu Datei " + (dir / "l\xe4uft.bsy").string() + " gestartet ", 0), 0u) << text;
+  EXPECT_EQ(text.find("\xc3"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+  EXPECT_EQ(ui.Boxes().size(), boxes);
 }
 
 TEST_F(StudyDialogs, BatchBeyondThirtyTwoBitsIsRefusedBeforeAnyRun) {
