@@ -1,5 +1,7 @@
 #include "animation/elements/display/TextBox.h"
 
+#include "animation/Graph.h"
+
 #include <algorithm>
 
 namespace velix::anx {

@@ -26,7 +26,7 @@ struct TExtBarGraphGraph::TAxis {
   // all the same, so a value far beyond Max (or Min) draws a full bar instead of failing.
   TCoordinate d(long double u) const {
     constexpr long double kLongest = 0x1p33L;
-    return static_cast<int64_t>(std::llround(std::clamp(L * u / Range, -kLongest, kLongest)));
+    return static_cast<int64_t>(std::llrint(std::clamp(L * u / Range, -kLongest, kLongest)));
   }
   // The zone from a to b on the axis across the bar.
   void Zone(TCanvas& c, TCoordinate a, TCoordinate b) const {
