@@ -247,8 +247,8 @@ TEST(ElementRange, AnInputOrColourThatCannotBeEvaluatedEndsTheDrawing) {
       auto good = WithFields(p, c.Keyword, {{c.Field, c.Usable}});
       auto bad = WithFields(p, c.Keyword, {{c.Field, unusable}});
       const std::vector<std::string> full = PaintCalls(*good), cut = PaintCalls(*bad);
-      ASSERT_LT(cut.size(), full.size());
-      EXPECT_TRUE(std::equal(cut.begin(), cut.end(), full.begin()));
+      EXPECT_LT(cut.size(), full.size());
+      EXPECT_TRUE(cut.size() <= full.size() && std::equal(cut.begin(), cut.end(), full.begin()));
     }
   }
 }
