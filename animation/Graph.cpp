@@ -21,11 +21,28 @@ int32_t NInt(long double x) {
   return static_cast<int32_t>(std::lrint(x));
 }
 
-int32_t Coordinate(long double x) {
-  const int32_t v = NInt(x);
-  if (v > kMaxElementCoordinate || v < -kMaxElementCoordinate) throw EElementError("Bereichsüberschreitung");
-  return v;
+TCoordinate::operator int32_t() const {
+  if (V > INT32_MAX || V < INT32_MIN) throw EElementError("Bereichsüberschreitung");
+  return static_cast<int32_t>(V);
 }
+
+TCoordinate TCoordinate::Checked(int64_t a, int64_t b, char op) {
+  int64_t r = 0;
+  bool overflow = false;
+  switch (op) {
+    case '+': overflow = __builtin_add_overflow(a, b, &r); break;
+    case '-': overflow = __builtin_sub_overflow(a, b, &r); break;
+    case '*': overflow = __builtin_mul_overflow(a, b, &r); break;
+    default:
+      if (b == 0) throw EElementError("Division durch Null");
+      overflow = a == INT64_MIN && b == -1;
+      if (!overflow) r = a / b;
+  }
+  if (overflow) throw EElementError("Bereichsüberschreitung");
+  return r;
+}
+
+TCoordinate Coordinate(long double x) { return NInt(x); }
 
 int32_t PartCount(long double n) {
   const int32_t v = NInt(n);

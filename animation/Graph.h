@@ -6,6 +6,8 @@
 #include "animation/Variables.h"
 #include "platform/Canvas.h"
 
+#include <compare>
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,22 +29,67 @@ int32_t NInt(long double x);
 inline int32_t AddCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) + b); }
 inline int32_t SubtractCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) - b); }
 
-// How far from the picture's origin an element's coordinates and sizes may lie. An element
-// whose geometry lies beyond is not drawn: painting adds and scales a few coordinates, which
-// must stay far inside 32 bits, as block rectangles are bounded in the diagram.
-inline constexpr int32_t kMaxElementCoordinate = 1000000;
-// NInt of a coordinate or a size; raises EElementError beyond kMaxElementCoordinate either way.
-int32_t Coordinate(long double x);
+// A coordinate or a size on its way to the canvas. Elements add, subtract and scale a few of
+// them; that is done in 64 bits, so no sum of values that each fit 32 bits can overflow, and a
+// value is checked only where it is handed on as a 32-bit integer (a point, a rectangle, a
+// canvas call): one that does not fit raises EElementError there, which ends the element's
+// drawing as any arithmetic error does.
+class TCoordinate {
+ public:
+  constexpr TCoordinate() = default;
+  template <std::integral T>
+  constexpr TCoordinate(T v) : V(static_cast<int64_t>(v)) {}  // NOLINT: integers widen
+  operator int32_t() const;  // NOLINT: checked narrowing; raises beyond 32 bits
+  constexpr int64_t Wide() const { return V; }
+
+  friend TCoordinate operator+(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '+'); }
+  friend TCoordinate operator-(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '-'); }
+  friend TCoordinate operator*(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '*'); }
+  friend TCoordinate operator/(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '/'); }
+  friend TCoordinate operator-(TCoordinate a) { return Checked(0, a.V, '-'); }
+  template <std::integral T> friend TCoordinate operator+(TCoordinate a, T b) { return a + TCoordinate(b); }
+  template <std::integral T> friend TCoordinate operator-(TCoordinate a, T b) { return a - TCoordinate(b); }
+  template <std::integral T> friend TCoordinate operator*(TCoordinate a, T b) { return a * TCoordinate(b); }
+  template <std::integral T> friend TCoordinate operator/(TCoordinate a, T b) { return a / TCoordinate(b); }
+  template <std::integral T> friend TCoordinate operator+(T a, TCoordinate b) { return TCoordinate(a) + b; }
+  template <std::integral T> friend TCoordinate operator-(T a, TCoordinate b) { return TCoordinate(a) - b; }
+  template <std::integral T> friend TCoordinate operator*(T a, TCoordinate b) { return TCoordinate(a) * b; }
+  template <std::integral T> friend TCoordinate operator/(T a, TCoordinate b) { return TCoordinate(a) / b; }
+  TCoordinate& operator+=(TCoordinate b) { return *this = *this + b; }
+  TCoordinate& operator-=(TCoordinate b) { return *this = *this - b; }
+
+  friend constexpr bool operator==(TCoordinate a, TCoordinate b) { return a.V == b.V; }
+  friend constexpr auto operator<=>(TCoordinate a, TCoordinate b) { return a.V <=> b.V; }
+  template <std::integral T> friend constexpr bool operator==(TCoordinate a, T b) { return a.V == b; }
+  template <std::integral T> friend constexpr auto operator<=>(TCoordinate a, T b) {
+    return a.V <=> static_cast<int64_t>(b);
+  }
+
+ private:
+  // a op b in 64 bits; raises EElementError on overflow or a division by zero.
+  static TCoordinate Checked(int64_t a, int64_t b, char op);
+  int64_t V = 0;
+};
+
+// NInt of a coordinate or a size: any value that rounds into 32 bits (NInt raises beyond).
+TCoordinate Coordinate(long double x);
+// A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.
+inline TPoint PixelPoint(TCoordinate x, TCoordinate y) { return {x, y}; }
+inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate b) { return {l, t, r, b}; }
+
 // How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
-// draw. More cannot be told apart on any screen and would keep the paint busy for minutes, so
-// an element stating more is not drawn, as one whose geometry lies beyond the range.
-inline constexpr int32_t kMaxElementParts = 10000;
+// draw. The drawing runs on the main thread between two simulation steps: a million parts take
+// about a tenth of a second on the raster canvas, while a count read from a picture may be near
+// 2^31 and would hold the picture and the run for minutes. A count beyond ends the element's
+// drawing at the place where those parts would be drawn.
+inline constexpr int32_t kMaxElementParts = 1000000;
 // NInt of a count (or of a product of counts); raises EElementError above kMaxElementParts.
 // Counts below zero pass: they draw nothing.
 int32_t PartCount(long double n);
-// The largest font size, either sign, an element writes with: text set larger would reach
-// beyond the coordinate range, so it is not drawn.
-inline constexpr int32_t kMaxElementFontSize = 1000;
+// The largest font size, either sign, an element writes with: the text measures of the
+// platform's font engine wrap to negative heights not far above it (a caption of 20000 points
+// measures -10733 pixels high), so larger text is not drawn.
+inline constexpr int32_t kMaxElementFontSize = 10000;
 // The size unchanged; raises EElementError beyond kMaxElementFontSize either way.
 int32_t ElementFontSize(int32_t size);
 

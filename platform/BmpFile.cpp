@@ -1,7 +1,10 @@
 #include "platform/BmpFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <fstream>
+#include <new>
 #include <vector>
 
 namespace velix {
@@ -12,10 +15,8 @@ constexpr std::uint64_t kFileHeaderSize = 14;
 constexpr std::uint64_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
-// The whole file is read before its headers can be checked, so a file named as a picture that
-// is something else altogether (a large data file) must not be read into memory. A damaged
-// header cannot ask for more pixels than its file holds: the pixel data is checked against it.
-constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
+// The headers, the colour masks and the largest colour table lie within the first bytes.
+constexpr std::uint64_t kHeadBytes = kFileHeaderSize + 124 + 12 + 4 * 256;
 
 using TBytes = std::span<const std::uint8_t>;
 
@@ -118,7 +119,8 @@ const char* ReadLayout(TBytes b, TLayout& l) {
     }
   }
   l.Stride = (static_cast<std::uint64_t>(l.Width) * bits + 31) / 32 * 4;
-  if (l.DataOffset + l.Stride * static_cast<std::uint64_t>(l.Height) > size)
+  // (as a quotient: the product of a damaged header's width and height may pass 64 bits)
+  if (static_cast<std::uint64_t>(l.Height) > (size - l.DataOffset) / l.Stride)
     return "Bilddaten reichen über das Dateiende";
   return nullptr;
 }
@@ -160,16 +162,45 @@ bool DecodeBmp(TBytes file, TBitmap& out, std::string* error) {
   return true;
 }
 
+namespace {
+// How many bytes the headers at the file's start say the picture takes (the offset of its pixel
+// data and its rows), or 0 when they are no usable bitmap headers.
+std::uint64_t NamedBytes(TBytes head) {
+  if (head.size() < 30 || head[0] != 'B' || head[1] != 'M') return 0;
+  const std::int32_t width = I32(head, 18), height = I32(head, 22);
+  const int bits = U16(head, 28);
+  if (width <= 0 || height == 0 || height == INT32_MIN || bits <= 0 || bits > 32) return 0;
+  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
+  std::uint64_t pixels = 0;
+  if (__builtin_mul_overflow(stride, rows, &pixels) || pixels > UINT64_MAX - U32(head, 10)) return UINT64_MAX;
+  return U32(head, 10) + pixels;
+}
+}  // namespace
+
 bool ReadBmp(const std::string& path, TBitmap& out, std::string* error) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Refuse(out, error, "Datei kann nicht geöffnet werden");
-  const std::streamoff length = in.tellg();
-  if (length < 0) return Refuse(out, error, "Datei kann nicht gelesen werden");
-  if (static_cast<std::uint64_t>(length) > kMaxFileBytes) return Refuse(out, error, "Datei zu groß");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  const std::streamoff end = in.tellg();
+  if (end < 0) return Refuse(out, error, "Datei kann nicht gelesen werden");
+  const auto length = static_cast<std::uint64_t>(end);
+  // Only what the headers name is read: a file that is no bitmap is refused from its first
+  // bytes, and a large one takes no more memory than its picture needs.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length, kHeadBytes)));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
     return Refuse(out, error, "Datei kann nicht gelesen werden");
+  const std::uint64_t named = NamedBytes(bytes);
+  if (named > bytes.size()) {
+    const std::size_t have = bytes.size();
+    try {
+      bytes.resize(static_cast<std::size_t>(std::min(length, named)));
+    } catch (const std::bad_alloc&) {
+      return Refuse(out, error, "Datei zu groß");
+    }
+    if (!in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(bytes.size() - have)))
+      return Refuse(out, error, "Datei kann nicht gelesen werden");
+  }
   return DecodeBmp(bytes, out, error);
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -143,7 +145,7 @@ class TPlayer {
   static int Map(int v, int org, int ext, int start, int size) {
     if (ext == 0) Damaged("window extent 0");
     const double d = start + static_cast<double>(v - org) * size / ext;
-    return static_cast<int>(std::lround(std::clamp(d, -1e6, 1e6)));
+    return static_cast<int>(std::lround(std::clamp(d, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
   }
   int ScaleX(int v) const { return static_cast<int>(std::lround(std::abs(static_cast<double>(v) * Target_.Width() / S_.ExtX))); }
   int ScaleY(int v) const { return static_cast<int>(std::lround(std::abs(static_cast<double>(v) * Target_.Height() / S_.ExtY))); }
@@ -446,22 +448,41 @@ bool PlayWmf(std::span<const uint8_t> file, TCanvas& canvas, const TRect& target
 }
 
 bool PlayWmfFile(const std::string& path, TCanvas& canvas, const TRect& target, std::string* error) {
-  constexpr std::streamoff kMaxSize = 64 << 20;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open";
     return false;
   }
   in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxSize) {
+  const std::streamoff end = in.tellg();
+  if (end < 0) {
+    if (error) *error = "read failed";
+    return false;
+  }
+  const auto length = static_cast<uint64_t>(end);
+  // Only what the metafile header names (its size in words) is read: a file that is no
+  // metafile is refused from its first bytes, and a large one costs no more than its records.
+  uint64_t wanted = std::min<uint64_t>(length, kPlaceableSize + kHeaderSize);
+  std::vector<uint8_t> head(static_cast<std::size_t>(wanted));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  const std::size_t at = head.size() >= 4 && U32(head, 0) == kPlaceableKey ? kPlaceableSize : 0;
+  if (head.size() >= at + kHeaderSize) {
+    const uint16_t type = U16(head, at), headerWords = U16(head, at + 2);
+    if ((type == 1 || type == 2) && headerWords == 9)
+      wanted = std::min<uint64_t>(length, std::max<uint64_t>(wanted, at + 2ull * U32(head, at + 6)));
+  }
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(wanted));
+  } catch (const std::bad_alloc&) {
     if (error) *error = "file too large";
     return false;
   }
+  in.clear();
   in.seekg(0);
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (in.gcount() != size) {
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<uint64_t>(in.gcount()) != wanted) {
     if (error) *error = "read failed";
     return false;
   }

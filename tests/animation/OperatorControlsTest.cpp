@@ -311,12 +311,12 @@ TEST(SliderElements, PositionsAndTheUpDownRange) {
   EXPECT_EQ(updown.Arrows().Min(), 1);
   EXPECT_EQ(updown.Arrows().Max(), 1);
   EXPECT_EQ(p.Values[59], 0);
-  // A limit that cannot be evaluated makes that end 1; the output is still written.
+  // A limit that cannot be evaluated is 0, as any property: 0 / 0.5 gives the end 0.
   updown.Increment = "0.5";
   updown.Min = "KEINE_VARIABLE";
   updown.Max = "4";
   p.UpdateOutputs();
-  EXPECT_EQ(updown.Arrows().Min(), 1);
+  EXPECT_EQ(updown.Arrows().Min(), 0);
   EXPECT_EQ(updown.Arrows().Max(), 8);
   EXPECT_EQ(p.Values[59], 4.0L);  // 0.5 x the position 8 the clicks left
   track.TickMode = 5;
@@ -345,9 +345,12 @@ TEST(WindowedControls, PlaceBoundsEnablingAndMouse) {
     EXPECT_EQ(e.Box->Bounds(), (TRect{20, 25, 50, 45})) << keyword;  // moved at once
     e.X = "I1";
     EXPECT_FALSE(e.PositionIsConstant()) << keyword;
-    e.X = "ZZ";  // cannot be evaluated: the box stays where it is
+    e.X = "ZZ";  // cannot be evaluated: 0, as any property
     p.UpdateOutputs();
-    EXPECT_EQ(e.Box->Bounds(), (TRect{20, 25, 50, 45})) << keyword;
+    EXPECT_EQ(e.Box->Bounds(), (TRect{0, 25, 30, 45})) << keyword;
+    e.X = "1E10";  // cannot be rounded into 32 bits: the box stays where it is
+    p.UpdateOutputs();
+    EXPECT_EQ(e.Box->Bounds(), (TRect{0, 25, 30, 45})) << keyword;
     e.X = "20";
 
     e.SimEnabled = 0;

@@ -107,6 +107,37 @@ struct TDamage {
   std::function<void(std::vector<std::uint8_t>&)> Apply;
 };
 
+// A file holding more than its picture (here 65 MB, most of it a hole the file system does not
+// store) is read up to what its headers name; one whose headers name more than it holds is
+// refused.
+TEST_F(BmpFileTemp, OnlyWhatTheHeadersNameIsReadHoweverLargeTheFile) {
+  const std::vector<std::uint8_t> picture = Bytes("p24.bmp");
+  ASSERT_FALSE(picture.empty());
+  const struct {
+    const char* What;
+    std::uintmax_t Size;
+    bool Read;
+  } cases[] = {{"exactly the picture", picture.size(), true},
+               {"65 MB of trailing bytes", 65ull << 20, true},
+               {"one byte of pixels missing", picture.size() - 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string path = Temp("large.bmp");
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    }
+    std::filesystem::resize_file(path, c.Size);
+    TBitmap back;
+    std::string error;
+    EXPECT_EQ(ReadBmp(path, back, &error), c.Read) << error;
+    if (!c.Read) continue;
+    EXPECT_EQ(back.Width(), kW);
+    EXPECT_EQ(back.Height(), kH);
+    EXPECT_EQ(back.Pixel(2, 1), TrueColour(2, 1));
+  }
+}
+
 TEST(BmpFile, DamagedFilesAreRefusedWithAReason) {
   using B = std::vector<std::uint8_t>;
   const TDamage cases[] = {

@@ -8,7 +8,9 @@
 #include "platform/WmfWriter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -78,6 +80,26 @@ TEST(WmfPlayer, WrittenMetafilesPlayBackToTheSamePixels) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 100; ++x) differ += direct.Pixel(x, y) != played.Pixel(x, y);
   EXPECT_EQ(differ, 0);
+}
+
+// A metafile file with 65 MB after its records (most of it a hole the file system does not
+// store) plays as the metafile alone; the file is read only up to the size its header names.
+TEST(WmfPlayer, AFileLargerThanItsMetafilePlaysItsRecords) {
+  const std::vector<uint8_t> file = Fixture("wmf_shapes.wmf");
+  ASSERT_FALSE(file.empty());
+  TRecordingCanvas direct;
+  ASSERT_TRUE(PlayWmf(file, direct, {0, 0, 50, 50}));
+  const std::string path = ::testing::TempDir() + "velix_large_" + std::to_string(::getpid()) + ".wmf";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  std::filesystem::resize_file(path, 65ull << 20);
+  TRecordingCanvas canvas;
+  std::string error;
+  EXPECT_TRUE(PlayWmfFile(path, canvas, {0, 0, 50, 50}, &error)) << error;
+  EXPECT_EQ(canvas.Lines(), direct.Lines());
+  std::filesystem::remove(path);
 }
 
 TEST(WmfPlayer, CutShortAndDamagedFilesAreRefusedSafely) {

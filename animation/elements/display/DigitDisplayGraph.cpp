@@ -12,9 +12,6 @@
 namespace velix::anx {
 
 namespace {
-// No display has more cells than a screen has pixels across.
-constexpr int32_t kMaxCells = 4096;
-
 TColor Half(TColor c) {
   return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2);
 }
@@ -98,12 +95,15 @@ void TDigitDisplayGraph::ReadLine(std::string& line) {
 }
 
 std::string TDigitDisplayGraph::DisplayText() const {
-  const long double v = SignalOrExpressionValue(Input);
+  const long double v = CheckedSignalValue(*this, Input);
+  // One cell a character: a width beyond the parts an element may draw ends the drawing.
+  const int32_t width = PartCount(FormatWidth);
   try {
-    // A damaged picture's numbers must not ask for texts of millions of characters.
-    const int32_t width = std::min(FormatWidth, kMaxCells);
     const int32_t precision = std::min(FormatPrecision, 64);
-    return rtl::Format("%*.*f", {width, precision, v});
+    std::string text = rtl::Format("%.*f", {precision, v});
+    if (width > 0 && text.size() < static_cast<std::size_t>(width))
+      text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');  // right-aligned in the field
+    return text;
   } catch (const std::exception&) {
     return "*";
   }
@@ -182,9 +182,9 @@ void TDigitDisplayGraph::Paint(TCanvas& canvas) {
       canvas.Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     if (BorderType == 2) DrawBevel(canvas, frame, clSilver);
     const TPoint cell = CellSize();
-    const int left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
+    const TCoordinate left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
     int index = 15;
-    const int cells = std::min(FormatWidth, kMaxCells);
+    const int cells = PartCount(FormatWidth);
     for (int p = 0; p < cells; ++p) {
       if (p >= static_cast<int>(text.size())) {
         index = 15;
@@ -192,7 +192,7 @@ void TDigitDisplayGraph::Paint(TCanvas& canvas) {
                  k != std::string_view::npos) {
         index = static_cast<int>(k);
       }  // a character outside the table repeats the previous cell's glyph
-      const TRect r{left + cell.X * p, bottom - cell.Y, left + cell.X * (p + 1), bottom};
+      const TRect r = PixelRect(left + TCoordinate(cell.X) * p, bottom - cell.Y, left + TCoordinate(cell.X) * (p + 1), bottom);
       const bool second = (!SevenSegment && Size == 0) || (SevenSegment && Size == 2);
       const TBitmap& g = Glyphs[static_cast<std::size_t>(second ? 16 + index : index)];
       if (second || Size == 1)

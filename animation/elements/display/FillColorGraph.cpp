@@ -88,7 +88,7 @@ int32_t TFillColorGraph::FillColour() const {
   const int32_t off = NInt(CheckedValue(*this, RGBFill));
   if (Input == "-1") return off;
   const int32_t on = NInt(CheckedValue(*this, RGBStroke));
-  const long double v = SignalOrExpressionValue(Input);
+  const long double v = CheckedSignalValue(*this, Input);
   if (Mode == 0) return v >= OnValue ? on : off;
   long double f = 0;
   if (OnValue != OffValue) f = std::clamp((v - OffValue) / (OnValue - OffValue), 0.0L, 1.0L);

@@ -15,9 +15,9 @@ TGroupControlGraph::TGroupControlGraph(TPicture& window, TVariableValues& vars,
 }
 
 void TGroupControlGraph::PlaceOwnControl() {
-  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
-  const int left = Coordinate(CheckedValue(*this, X)), top = Coordinate(CheckedValue(*this, Y)) - h;
-  Control_->SetBounds({left, top, left + w, top + h});
+  const TCoordinate w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
+  const TCoordinate left = Coordinate(CheckedValue(*this, X)), top = Coordinate(CheckedValue(*this, Y)) - h;
+  Control_->SetBounds(PixelRect(left, top, left + w, top + h));
   Control_->SetVisible(IsShownByInput() && IsOwnMaster());
 }
 

@@ -71,9 +71,9 @@ int TGroupGraph::GroupSize() const {
   return n;
 }
 
-TRect TGroupGraph::OwnRect(int32_t (*round)(long double)) const {
+TRect TGroupGraph::OwnRect() const {
   const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y);
-  return {round(x), round(y - CheckedValue(*this, H)), round(x + CheckedValue(*this, W)), round(y)};
+  return {NInt(x), NInt(y - CheckedValue(*this, H)), NInt(x + CheckedValue(*this, W)), NInt(y)};
 }
 
 void TGroupGraph::DrawSelection(TCanvas& canvas) {

@@ -35,9 +35,8 @@ class TGroupGraph : public TGraph {
   int GroupSize() const;
 
   // This element's own rectangle nint(x), nint(y - h), nint(x + w), nint(y) of the values of
-  // its position texts; raises EElementError when one cannot be evaluated (drawing rounds with
-  // Coordinate, which also raises beyond the coordinate range).
-  TRect OwnRect(int32_t (*round)(long double) = NInt) const;
+  // its position texts; raises EElementError when one cannot be evaluated or rounded.
+  TRect OwnRect() const;
 
   // The master's rectangle is the selection of every element of the group.
   void DrawSelection(TCanvas& canvas) override;

@@ -98,7 +98,7 @@ void TBitmapGraph::Paint(TCanvas& canvas) {
   TRect r;
   try {
     r = SelectionRect();
-    ShapeRect();  // beyond the coordinate range nothing is drawn
+    ShapeRect();  // edges that do not fit 32 bits: nothing is drawn
   } catch (const std::exception&) {
     return;
   }
@@ -138,7 +138,7 @@ void TWMFGraph::Paint(TCanvas& canvas) {
     if (!IsShownByInput()) return;
     TGraph::Paint(canvas);
     r = SelectionRect();
-    ShapeRect();  // beyond the coordinate range nothing is drawn
+    ShapeRect();  // edges that do not fit 32 bits: nothing is drawn
   } catch (const std::exception&) {
     return;
   }

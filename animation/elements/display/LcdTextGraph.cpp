@@ -13,7 +13,6 @@
 namespace velix::anx {
 
 namespace {
-constexpr std::size_t kMaxCells = 4096;
 constexpr int kStarCode = 42;
 
 TColor Half(TColor c) { return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2); }
@@ -88,9 +87,9 @@ void TLCDTextGraph::ReadLine(std::string& line) {
 }
 
 std::string TLCDTextGraph::DisplayText() const {
-  const auto text = FormatReal(Format, SignalOrExpressionValue(Input));
+  const auto text = FormatReal(Format, CheckedSignalValue(*this, Input));
   std::string bytes = rtl::Utf8ToCp1252(text ? *text : "***");
-  if (bytes.size() > kMaxCells) bytes.resize(kMaxCells);
+  PartCount(static_cast<long double>(bytes.size()));  // one cell a character
   return bytes;
 }
 
@@ -148,13 +147,13 @@ void TLCDTextGraph::Paint(TCanvas& canvas) {
       canvas.Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
     if (BorderType == 2) DrawBevel(canvas, frame, clSilver);
     const TPoint cell = CellSize();
-    const int left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
+    const TCoordinate left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
     for (int p = 0; p < cells; ++p) {
       const int code = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
       const TBitmap* glyph = LcdTextGlyph(code, Size == 0);
       if (glyph == nullptr) glyph = LcdTextGlyph(kStarCode, Size == 0);
       const TBitmap g = c == kGlyphLit ? *glyph : RecolouredLcdGlyph(*glyph, c);
-      const TRect r{left + cell.X * p, bottom - cell.Y, left + cell.X * (p + 1), bottom};
+      const TRect r = PixelRect(left + TCoordinate(cell.X) * p, bottom - cell.Y, left + TCoordinate(cell.X) * (p + 1), bottom);
       if (Size <= 1)
         canvas.Draw(r.Left, r.Top, g);
       else

@@ -87,7 +87,7 @@ void TMessageGraph::ReadLine(std::string& line) {
 }
 
 void TMessageGraph::Band(std::string& text, int32_t& colour) const {
-  const long double v = SignalOrExpressionValue(Input);
+  const long double v = CheckedSignalValue(*this, Input);
   if (v == kNoSignal) {
     text = "***";
     colour = 0;

@@ -75,7 +75,7 @@ void TNumberGraph::ReadLine(std::string& line) {
 }
 
 std::string TNumberGraph::ValueText() const {
-  const long double v = SignalOrExpressionValue(Input);
+  const long double v = CheckedSignalValue(*this, Input);
   if (v == kNoSignal) return "***";
   const std::string part = ConversionPart(Format);
   const bool integer = part.find('%') != std::string::npos && part.find('d') != std::string::npos;

@@ -66,7 +66,7 @@ void TPlotGraph::Paint(TCanvas& canvas) {
   try {
     if (!IsShownByInput()) return;
     TPlotGraph& master = static_cast<TPlotGraph&>(Master());
-    const TRect place = master.OwnRect(Coordinate);
+    const TRect place = master.OwnRect();
     const TRect clip = canvas.ClipRect();
     const long double w = std::max(clip.Width(), 1), h = std::max(clip.Height(), 1);
     const long double pw = place.Right - place.Left, ph = place.Bottom - place.Top;

@@ -133,9 +133,9 @@ void TShadowRectGraph::Paint(TCanvas& canvas) {
   TRectGraph::Paint(canvas);
   try {
     // A light bottom-right and a dark top-left inner edge make the face look sunken.
-    ShapeRect();  // beyond the coordinate range no edge is drawn
+    ShapeRect();  // a shape that cannot be drawn gets no edge either
     const long double x = CheckedValue(*this, X), y = CheckedValue(*this, Y), w = CheckedValue(*this, W), h = CheckedValue(*this, H);
-    const int left = NInt(x), right = NInt(x + w);
+    const TCoordinate left = NInt(x), right = NInt(x + w);
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 2;
     canvas.Pen.Color = NInt(CheckedValue(*this, RGBFill)) == 12632256 ? clWhite : clSilver;
@@ -143,9 +143,9 @@ void TShadowRectGraph::Paint(TCanvas& canvas) {
     canvas.LineTo(right - 2, NInt(y - 2));
     canvas.LineTo(right - 2, NInt(y - h + 2));
     canvas.Pen.Color = 8421504;
-    canvas.MoveTo(right - 2, NInt(y - h) + 2);
-    canvas.LineTo(left + 2, NInt(y - h) + 2);
-    canvas.LineTo(left + 2, NInt(y) - 2);
+    canvas.MoveTo(right - 2, TCoordinate(NInt(y - h)) + 2);
+    canvas.LineTo(left + 2, TCoordinate(NInt(y - h)) + 2);
+    canvas.LineTo(left + 2, TCoordinate(NInt(y)) - 2);
   } catch (const std::exception&) {
   }
 }

@@ -58,6 +58,10 @@ long double CheckedValue(const TGraph& g, const std::string& text) {
   return v;
 }
 
+long double CheckedSignalValue(const TGraph& g, const std::string& text) {
+  return IsPlainInteger(text) ? g.SignalOrExpressionValue(text) : CheckedValue(g, text);
+}
+
 int32_t ReadIntegerField(std::string& line) {
   const std::string text = NextTabField(line);
   int32_t v = 0;

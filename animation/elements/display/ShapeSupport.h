@@ -38,6 +38,9 @@ void ReadTextRows(TGraph& g, std::string& line, std::span<const TTextRow> rows);
 // The value of a property text; raises EElementError when it cannot be evaluated, so that the
 // element's drawing ends and its bounds are empty.
 long double CheckedValue(const TGraph& g, const std::string& text);
+// An input's value: an integer text reads its signal, any other text is evaluated as
+// CheckedValue does, so an input that cannot be evaluated ends the drawing like any property.
+long double CheckedSignalValue(const TGraph& g, const std::string& text);
 
 bool IsPlainInteger(const std::string& text);
 

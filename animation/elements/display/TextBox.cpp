@@ -1,12 +1,15 @@
 #include "animation/elements/display/TextBox.h"
 
+#include "animation/Graph.h"
+
 #include <algorithm>
 
 namespace velix::anx {
 
 namespace {
-// A damaged picture's widths must not overflow: no frame lies more than a million pixels out.
-int Limited(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1000000, 1000000)); }
+// Growths and grown edges are formed in 64 bits; one that does not fit 32 bits raises
+// EElementError, which ends the drawing (and empties the bounds) as any arithmetic error does.
+int Limited(int64_t v) { return TCoordinate(v); }
 }  // namespace
 
 int FrameGrowth(int32_t borderType, int32_t borderWidth) {
@@ -77,9 +80,9 @@ namespace velix::anx {
 TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                     const std::string& text) {
   canvas.Font.Name = f.Font;
-  // Kept to sizes a screen can show, so a damaged picture cannot overflow the text measures; a
-  // negative size keeps its sign, the canvas draws it at its magnitude.
-  canvas.Font.Size = std::clamp(NInt(CheckedValue(g, f.Size)), -kMaxElementFontSize, kMaxElementFontSize);
+  // A negative size keeps its sign, the canvas draws it at its magnitude; a size beyond what the
+  // text measures hold raises (ElementFontSize).
+  canvas.Font.Size = ElementFontSize(NInt(CheckedValue(g, f.Size)));
   const long double x = CheckedValue(g, f.X), y = CheckedValue(g, f.Y);
   const int th = canvas.TextHeight(text), tw = canvas.TextWidth(text);
   return {NInt(x), NInt(y - th), NInt(x + (f.Width > 0 ? f.Width : tw)), NInt(y)};

@@ -11,13 +11,14 @@
 
 namespace velix::anx {
 
-// How far the drawn frame lies outside the text box.
+// How far the drawn frame lies outside the text box. These raise EElementError for a frame
+// width whose growth does not fit 32 bits.
 int FrameGrowth(int32_t borderType, int32_t borderWidth);
 // How far the selection rectangle and the bounds lie outside the text box.
 int SelectionGrowth(int32_t borderType, int32_t borderWidth);
 // How far the frame of a row of display cells (LCD, seven-segment, LCD text) lies outside it.
 int CellFrameGrowth(int32_t borderType, int32_t borderWidth);
-// The rectangle grown on every side (no edge beyond a million pixels).
+// The rectangle grown on every side; raises EElementError where an edge leaves 32 bits.
 TRect GrowRect(const TRect& r, int by);
 
 // Light bottom-right and grey top-left inner edges with a pen 2 wide: a sunken face.
@@ -51,8 +52,8 @@ struct TFramedText {
 // nint(y - text height) to nint(y). Raises on a value that cannot be evaluated.
 TRect FramedTextBox(const TGraph& g, TCanvas& canvas, const TFramedText& f,
                     const std::string& text);
-// Raises EElementError when the position, the box width or the frame width lies beyond the
-// coordinate range: such a text is not drawn.
+// Raises EElementError when the position cannot be evaluated or rounded into 32 bits: such a
+// text is not drawn.
 void CheckTextPlacement(const TGraph& g, const TFramedText& f);
 // The box grown as the selection rectangle and the bounds are.
 TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f,

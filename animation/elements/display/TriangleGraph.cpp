@@ -36,10 +36,10 @@ void TTriangleGraph::TakeProperties(TStringGrid& elements, TStringGrid& properti
 void TTriangleGraph::WriteLine(std::string& line) { WriteTextRows(*this, line, Rows()); }
 void TTriangleGraph::ReadLine(std::string& line) { ReadTextRows(*this, line, Rows()); }
 
-std::array<TPoint, 3> TTriangleGraph::Points(int32_t (*round)(long double)) const {
-  return {TPoint{round(CheckedValue(*this, X1)), round(CheckedValue(*this, Y1))},
-          TPoint{round(CheckedValue(*this, X2)), round(CheckedValue(*this, Y2))},
-          TPoint{round(CheckedValue(*this, X3)), round(CheckedValue(*this, Y3))}};
+std::array<TPoint, 3> TTriangleGraph::Points() const {
+  return {TPoint{NInt(CheckedValue(*this, X1)), NInt(CheckedValue(*this, Y1))},
+          TPoint{NInt(CheckedValue(*this, X2)), NInt(CheckedValue(*this, Y2))},
+          TPoint{NInt(CheckedValue(*this, X3)), NInt(CheckedValue(*this, Y3))}};
 }
 
 void TTriangleGraph::DrawSelection(TCanvas& canvas) {
@@ -76,7 +76,7 @@ void TTriangleGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   try {
     if (!IsShownByInput()) return;
-    const std::array<TPoint, 3> p = Points(Coordinate);
+    const std::array<TPoint, 3> p = Points();
     canvas.Polygon(p);
     DrawHatchOverlay(canvas, NInt(CheckedValue(*this, FillPattern)), p[0], [&] { canvas.Polygon(p); });
   } catch (const std::exception&) {
@@ -92,7 +92,7 @@ void TPolyLineGraph::Paint(TCanvas& canvas) {
   try {
     if (!IsShownByInput()) return;
     TGraph::Paint(canvas);
-    const std::array<TPoint, 3> p = Points(Coordinate);
+    const std::array<TPoint, 3> p = Points();
     canvas.Polyline(p);
   } catch (const std::exception&) {
   }

@@ -25,7 +25,7 @@ class TTriangleGraph : public TGraph {
 
   // The three points, each value rounded by `round` (NInt for the bounds, Coordinate for
   // drawing); raises on a value that cannot be evaluated or rounded.
-  std::array<TPoint, 3> Points(int32_t (*round)(long double) = NInt) const;
+  std::array<TPoint, 3> Points() const;
 
   std::string X1 = "30", Y1 = "30";
   std::string X2 = "40", Y2 = "30";

@@ -10,10 +10,6 @@ namespace {
 
 enum class TKind { None, Integer, Real, Invalid };
 
-// Width and precision of at most three digits: a damaged picture cannot ask for texts of
-// millions of characters.
-constexpr std::size_t kMaxDigits = 3;
-
 // The kind of the format's one conversion ("%%" is a literal percent sign).
 TKind ConversionKind(std::string_view f) {
   TKind kind = TKind::None;
@@ -26,11 +22,9 @@ TKind ConversionKind(std::string_view f) {
     if (kind != TKind::None) return TKind::Invalid;  // a second conversion
     std::size_t j = i + 1;
     while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
-    if (j - (i + 1) > kMaxDigits) return TKind::Invalid;
     if (j < f.size() && f[j] == '.') {
       const std::size_t start = ++j;
       while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
-      if (j - start > kMaxDigits) return TKind::Invalid;
     }
     if (j >= f.size()) return TKind::Invalid;
     switch (std::tolower(static_cast<unsigned char>(f[j]))) {

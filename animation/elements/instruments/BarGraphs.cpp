@@ -13,7 +13,7 @@ constexpr TColor kGrey = 8421504;
 
 void DrawSunkenFrame(TCanvas& canvas, long double x, long double y, long double w, long double h,
                      TColor back, TColor fill) {
-  const int X = NInt(x), Y = NInt(y), right = NInt(x + w), top = NInt(y - h);
+  const TCoordinate X = NInt(x), Y = NInt(y), right = NInt(x + w), top = NInt(y - h);
   canvas.Pen.Color = clBlack;
   canvas.Pen.Width = 1;
   canvas.Pen.Style = psSolid;
@@ -37,8 +37,8 @@ int BarLength(long double size, long double v, long double min, long double max,
   if (max == min) throw EElementError("Division durch Null");
   // Limited before the rounding, so a value far beyond Max still gives the full bar.
   const long double q = size * (v - min) / (max - min);
-  const int n = NInt(std::clamp<long double>(q, 0, std::max(whole, 0))) - inset;
-  return std::max(0, std::min(n, whole - inset));
+  const int64_t n = int64_t{NInt(std::clamp<long double>(q, 0, std::max(whole, 0)))} - inset;
+  return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(n, int64_t{whole} - inset)));
 }
 
 THBarGraph::THBarGraph(TPicture& window, TVariableValues& vars) : TGraph(window, vars) {
@@ -99,22 +99,22 @@ void THBarGraph::ReadLine(std::string& line) {
 }
 
 long double THBarGraph::ShownValue() {
-  const long double v = SignalOrExpressionValue(Input);
+  const long double v = CheckedSignalValue(*this, Input);
   return v == kNoSignal ? CheckedValue(*this, Min) : v;
 }
 
 void THBarGraph::DrawBar(TCanvas& canvas, bool vertical) {
   try {
     const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y), wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
-    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
+    const TCoordinate X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(CheckedValue(*this, RGBStroke))),
                     static_cast<TColor>(NInt(CheckedValue(*this, RGBFill))));
     const long double v = ShownValue(), min = CheckedValue(*this, Min), max = CheckedValue(*this, Max);
     if (vertical) {
-      const int n = BarLength(hv, v, min, max, 4, H);
+      const TCoordinate n = BarLength(hv, v, min, max, 4, H);
       canvas.Rectangle(X + 2, Y - 1, X + 2 + (W - 3), Y - 2 - n);
     } else {
-      const int n = BarLength(wv, v, min, max, 3, W);
+      const TCoordinate n = BarLength(wv, v, min, max, 3, W);
       canvas.Rectangle(X + 2, Y - 1, X + 2 + n, Y - 2 - (H - 4));
     }
     canvas.Pen.Style = psSolid;

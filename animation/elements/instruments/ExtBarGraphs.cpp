@@ -8,6 +8,7 @@
 #include "foundation/FloatText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velix::anx {
 
@@ -19,16 +20,16 @@ constexpr int kZeroLineGate = 380;  // lines after this format carry ShowZeroLin
 // Positions along the bar's axis: pixel rows (vertical, growing upwards) or columns.
 struct TExtBarGraphGraph::TAxis {
   bool Vertical;
-  int X, Y, W, H;
+  TCoordinate X, Y, W, H;
   long double L, Range;
-  // Limited before the rounding: a span longer than the whole picture ends at the bar's limit
+  // Limited before the rounding: a span longer than any 32-bit axis ends at the bar's limit
   // all the same, so a value far beyond Max (or Min) draws a full bar instead of failing.
-  int d(long double u) const {
-    constexpr long double kLongest = 4.0L * kMaxElementCoordinate;
-    return NInt(std::clamp(L * u / Range, -kLongest, kLongest));
+  TCoordinate d(long double u) const {
+    constexpr long double kLongest = 0x1p33L;
+    return static_cast<int64_t>(std::llrint(std::clamp(L * u / Range, -kLongest, kLongest)));
   }
   // The zone from a to b on the axis across the bar.
-  void Zone(TCanvas& c, int a, int b) const {
+  void Zone(TCanvas& c, TCoordinate a, TCoordinate b) const {
     if (Vertical)
       c.Rectangle(X + 2, a, X + 2 + (W - 3), b);
     else
@@ -109,18 +110,19 @@ void TExtBarGraphGraph::ReadLine(std::string& line) {
   if (PictureFormatNumber() > kZeroLineGate) ShowZeroLine = ReadIntField(line);
 }
 
-void TExtBarGraphGraph::DrawTicks(TCanvas& c, int X, int Y, int W, int H) {
+void TExtBarGraphGraph::DrawTicks(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H) {
   c.Pen.Color = clBlack;
   c.Pen.Width = 1;
   c.Pen.Style = psSolid;
   if (Ticks <= 1) return;
+  PartCount(Ticks);
   for (int i = 1; i <= Ticks; ++i) {
     if (Vertical) {
-      const int t = NInt(static_cast<long double>(i - 1) * (H - 3) / (Ticks - 1));
+      const TCoordinate t = NInt(static_cast<long double>(i - 1) * (H - 3) / (Ticks - 1));
       c.MoveTo(X - W / 6, Y - t - 2);
       c.LineTo(X + W + W / 6, Y - t - 2);
     } else {
-      const int t = NInt(static_cast<long double>(i - 1) * (W - 3) / (Ticks - 1));
+      const TCoordinate t = NInt(static_cast<long double>(i - 1) * (W - 3) / (Ticks - 1));
       c.MoveTo(X + t + 1, Y);
       c.LineTo(X + t + 1, Y + H / 4);
     }
@@ -134,7 +136,7 @@ void TExtBarGraphGraph::DrawZones(TCanvas& c, const TAxis& a, long double v) {
   const bool up = a.Vertical;  // the axis runs against the pixel direction
   const int sign = up ? -1 : 1;  // growth direction in pixels
   const long double B = symmetric ? 0 : min;
-  const int P0 = symmetric ? (up ? a.Y - 1 + a.d(min) : a.X + 3 - a.d(min)) : (up ? a.Y - 1 : a.X + 2);
+  const TCoordinate P0 = symmetric ? (up ? a.Y - 1 + a.d(min) : a.X + 3 - a.d(min)) : (up ? a.Y - 1 : a.X + 2);
   const TColor fill = static_cast<TColor>(NInt(CheckedValue(*this, RGBFill)));
   if (symmetric && (SymmMode == 1 || ShowZeroLine == 1)) {
     c.Pen.Style = psSolid;
@@ -156,30 +158,30 @@ void TExtBarGraphGraph::DrawZones(TCanvas& c, const TAxis& a, long double v) {
     c.Brush.Color = static_cast<TColor>(NInt(CheckedValue(*this, text)));
   };
   // Keeps p between `from` and `limit` along the growth direction `dir`.
-  auto keep = [](int p, int from, int limit, int dir) {
+  auto keep = [](TCoordinate p, TCoordinate from, TCoordinate limit, int dir) {
     return dir < 0 ? std::clamp(p, std::min(limit, from), from) : std::clamp(p, from, std::max(limit, from));
   };
   // Keeps p from passing `limit` in the growth direction `dir`.
-  auto within = [](int p, int limit, int dir) { return dir < 0 ? std::max(p, limit) : std::min(p, limit); };
+  auto within = [](TCoordinate p, TCoordinate limit, int dir) { return dir < 0 ? std::max(p, limit) : std::min(p, limit); };
   if (!symmetric || v > 0) {
     const long double T2 = Threshold2, T3 = Threshold3;
-    const int limit = up ? a.Y - a.H + 2 : a.X + a.W - 1;
+    const TCoordinate limit = up ? a.Y - a.H + 2 : a.X + a.W - 1;
     const long double e1 = (v >= T2 && T2 > B && zones) ? T2 : v;
-    const int P1 = keep(P0 + sign * a.d(e1 - B), P0, limit, sign);
+    const TCoordinate P1 = keep(P0 + sign * a.d(e1 - B), P0, limit, sign);
     c.Brush.Color = fill;
     a.Zone(c, SymmMode == 2 ? P0 - sign : P0, P1);
-    int last = P1;
+    TCoordinate last = P1;
     if (v > T2 && T2 > B && zones) {
       const long double e = (v >= T3 && T3 > B) ? T3 : v;
-      const int S = P1 - sign;
-      const int P2 = within(S + sign * (a.d(e - T2) + (up ? 1 : 2)), limit, sign);
+      const TCoordinate S = P1 - sign;
+      const TCoordinate P2 = within(S + sign * (a.d(e - T2) + (up ? 1 : 2)), limit, sign);
       colour(RGBFill2);
       a.Zone(c, S, P2);
       last = P2;
     }
     if (v > T3 && T3 > B && zones) {
-      const int S = last - sign;
-      const int end = within(S + sign * (a.d(v - T3) + (up ? 1 : 2)), limit, sign);
+      const TCoordinate S = last - sign;
+      const TCoordinate end = within(S + sign * (a.d(v - T3) + (up ? 1 : 2)), limit, sign);
       colour(RGBFill3);
       a.Zone(c, S, end);
     }
@@ -187,30 +189,30 @@ void TExtBarGraphGraph::DrawZones(TCanvas& c, const TAxis& a, long double v) {
   }
   // Shrinking below zero: the bar grows the other way from two pixels past the zero line.
   const long double T2 = -Threshold2, T3 = -Threshold3;
-  const int limit = up ? a.Y - 1 : a.X + 2;
-  const int S1 = P0 - 2 * sign;
+  const TCoordinate limit = up ? a.Y - 1 : a.X + 2;
+  const TCoordinate S1 = P0 - 2 * sign;
   const long double e1 = (v <= T2 && T2 < 0 && zones) ? T2 : v;
-  const int P1 = keep(S1 + sign * a.d(e1), S1, limit, -sign);
+  const TCoordinate P1 = keep(S1 + sign * a.d(e1), S1, limit, -sign);
   if (zones) c.Brush.Color = fill; else colour(RGBFill2);
   a.Zone(c, zones ? S1 : S1 + sign, P1);
-  int last = P1;
+  TCoordinate last = P1;
   if (v < T2 && T2 < 0 && SymmMode == 1) {
     const long double e = (v <= T3 && T3 < 0) ? T3 : v;
-    const int S = P1 + sign;
-    const int end = within(S + sign * (a.d(e - T2) - 1), limit, -sign);
+    const TCoordinate S = P1 + sign;
+    const TCoordinate end = within(S + sign * (a.d(e - T2) - 1), limit, -sign);
     colour(RGBFill2);
     a.Zone(c, S, end);
     last = end;
   }
   if (v < T3 && T3 < 0 && SymmMode == 1) {
-    const int S = last + sign;
-    const int end = within(S + sign * (a.d(v - T3) - 1), limit, -sign);
+    const TCoordinate S = last + sign;
+    const TCoordinate end = within(S + sign * (a.d(v - T3) - 1), limit, -sign);
     colour(RGBFill3);
     a.Zone(c, S, end);
   }
 }
 
-void TExtBarGraphGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, long double v) {
+void TExtBarGraphGraph::DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double v) {
   c.Pen.Style = psSolid;
   c.Brush.Style = bsClear;
   c.Font.Color = clBlack;
@@ -226,10 +228,10 @@ void TExtBarGraphGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, long d
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);
     const int tw = c.TextWidth(label);
     if (Vertical) {
-      const int top = Y - NInt(0.5L * th + static_cast<long double>(i - 1) * (H - 2) / (Ticks - 1) + 1);
+      const TCoordinate top = Y - NInt(0.5L * th + static_cast<long double>(i - 1) * (H - 2) / (Ticks - 1) + 1);
       c.TextOut(Labels == 1 ? X - W / 4 - tw : X + W + W / 4, top, label);
     } else {
-      const int left = X + NInt(static_cast<long double>(i - 1) * (W - 2) / (Ticks - 1) - 0.5L * tw + 2);
+      const TCoordinate left = X + NInt(static_cast<long double>(i - 1) * (W - 2) / (Ticks - 1) - 0.5L * tw + 2);
       c.TextOut(left, Y + H / 4, label);
     }
   }
@@ -240,16 +242,15 @@ void TExtBarGraphGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y), wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
-    const int X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
-    PartCount(Ticks);
+    const TCoordinate X = Coordinate(xv), Y = Coordinate(yv), W = Coordinate(wv), H = Coordinate(hv);
     DrawTicks(canvas, X, Y, W, H);
     DrawSunkenFrame(canvas, xv, yv, wv, hv, static_cast<TColor>(NInt(CheckedValue(*this, RGBStroke))),
                     static_cast<TColor>(NInt(CheckedValue(*this, RGBFill))));
-    long double v = SignalOrExpressionValue(Input);
+    long double v = CheckedSignalValue(*this, Input);
     if (v == kNoSignal) v = CheckedValue(*this, Min);
     const long double range = CheckedValue(*this, Max) - CheckedValue(*this, Min);
     if (range == 0) return;  // Max equal to Min: the drawing stops after the frame
-    const TAxis axis{Vertical, X, Y, W, H, static_cast<long double>(Vertical ? H - 2 : W - 2), range};
+    const TAxis axis{Vertical, X, Y, W, H, static_cast<long double>((Vertical ? H - 2 : W - 2).Wide()), range};
     DrawZones(canvas, axis, v);
     DrawTexts(canvas, X, Y, W, H, v);
   } catch (const std::exception&) {

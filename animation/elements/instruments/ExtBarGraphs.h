@@ -37,9 +37,9 @@ class TExtBarGraphGraph : public TGraph {
  private:
   struct TAxis;
   TRect Box() const { return ElementBox(*this, x, y, w, h); }
-  void DrawTicks(TCanvas& c, int X, int Y, int W, int H);
+  void DrawTicks(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H);
   void DrawZones(TCanvas& c, const TAxis& a, long double v);
-  void DrawTexts(TCanvas& c, int X, int Y, int W, int H, long double v);
+  void DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double v);
 };
 
 class TVExtBarGraphGraph : public TExtBarGraphGraph {

@@ -58,7 +58,7 @@ void TLEDGraph::ReadLine(std::string& line) {
 }
 
 bool TLEDGraph::IsOn() const {
-  return !EndedOff && SignalOrExpressionValue(Input) >= CheckedValue(*this, OnValue);
+  return !EndedOff && CheckedSignalValue(*this, Input) >= CheckedValue(*this, OnValue);
 }
 
 void TLEDGraph::Paint(TCanvas& canvas) {
@@ -66,7 +66,7 @@ void TLEDGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     canvas.Brush.Color = LampColor(IsOn(), CheckedValue(*this, RGBFill));
-    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
+    const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
     const bool round = Keyword == "LED";
     const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
     canvas.Draw(X, NInt(CheckedValue(*this, y) - face.Height()), face);
@@ -74,7 +74,7 @@ void TLEDGraph::Paint(TCanvas& canvas) {
     const TPoint seed = round ? TPoint{X + 5, Y - 5} : TPoint{X + 3, Y - 7};
     canvas.FloodFill(seed.X, seed.Y, canvas.GetPixel(seed.X, seed.Y), fsSurface);
   } catch (const std::exception&) {
-    // beyond the coordinate range the lamp is not drawn
+    // a value that cannot be evaluated or rounded ends the drawing
   }
 }
 
@@ -100,8 +100,8 @@ void TLEDGraph::SetBounds(const TRect& r) { MoveByBounds(*this, x, y, r); }
 
 // ---- light barrier ------------------------------------------------------------------------
 
-TPhotoSensorLayout PhotoSensorLayout(int X, int Y, int W, int H, int32_t direction) {
-  const int r = H / 2;
+TPhotoSensorLayout PhotoSensorLayout(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t direction) {
+  const TCoordinate r = H / 2;
   TPhotoSensorLayout l;
   if (direction == 0 || direction == 1) {
     if (direction == 0) {
@@ -186,11 +186,11 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
   TColor state = fill;
   TPhotoSensorLayout l;
   try {
-    state = LampColor(SignalOrExpressionValue(Input) >= CheckedValue(*this, OnValue), CheckedValue(*this, RGBFill));
+    state = LampColor(CheckedSignalValue(*this, Input) >= CheckedValue(*this, OnValue), CheckedValue(*this, RGBFill));
     l = PhotoSensorLayout(Coordinate(CheckedValue(*this, x)), Coordinate(CheckedValue(*this, y)), Coordinate(CheckedValue(*this, w)), Coordinate(CheckedValue(*this, h)),
                           Direction);
   } catch (const std::exception&) {
-    return;  // a value that cannot be evaluated, or lies beyond the coordinate range: not drawn
+    return;  // a value that cannot be evaluated or rounded: not drawn
   }
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = fill;

@@ -50,7 +50,7 @@ struct TPhotoSensorLayout {
   TPoint BeamFrom, BeamTo;
 };
 // Direction 0 sender left, 1 right, 2 bottom, anything else top.
-TPhotoSensorLayout PhotoSensorLayout(int X, int Y, int W, int H, int32_t direction);
+TPhotoSensorLayout PhotoSensorLayout(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t direction);
 
 class TPhotoSensorGraph : public TGraph {
  public:

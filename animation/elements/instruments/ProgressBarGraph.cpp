@@ -65,20 +65,17 @@ void TProgressBarGraph::ReadLine(std::string& line) {
 
 void TProgressBarGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
-  // A value that cannot be evaluated ends the painting here: the control stays where it was.
+  // A value that cannot be evaluated or converted to an integer (also an edge beyond 32 bits)
+  // ends the painting here and goes on to the repaint: the control keeps its place and
+  // visibility.
   const long double wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
   const long double xv = CheckedValue(*this, x), yv = CheckedValue(*this, y);
-  try {
-    const int width = Coordinate(wv), height = Coordinate(hv), left = Coordinate(xv);
-    const int top = Coordinate(yv - height);
-    Bar->SetBounds({left, top, left + width, top + height});
-  } catch (const EElementError&) {
-    Bar->SetVisible(false);  // beyond the coordinate range the bar is not shown
-    return;
-  }
+  const TCoordinate width = Coordinate(wv), height = Coordinate(hv), left = Coordinate(xv);
+  const TCoordinate top = Coordinate(yv - static_cast<long double>(height.Wide()));
+  Bar->SetBounds(PixelRect(left, top, left + width, top + height));
   Bar->SetVisible(IsShownByInput());
   const long double min = CheckedValue(*this, Min);
-  long double v = SignalOrExpressionValue(Input);
+  long double v = CheckedSignalValue(*this, Input);
   if (v == kNoSignal) v = min;
   // The control takes 0..100; a value outside Min..Max shows an empty or a full bar.
   Bar->ContentAs<TProgressContent>().SetPosition(ProgressPosition(v, min, CheckedValue(*this, Max)));

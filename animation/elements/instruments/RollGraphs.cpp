@@ -23,7 +23,7 @@ TPoint Shifted(TPoint from, long double cs, long double sn, int length) {
 }
 }  // namespace
 
-std::array<TPoint, 4> RollCorners(int X, int Y, int W, int H, long double alpha) {
+std::array<TPoint, 4> RollCorners(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double alpha) {
   const long double c = std::cos(alpha), s = std::sin(alpha);
   const long double c2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
   const long double s2 = std::sin(alpha + std::numbers::pi_v<long double> / 2);
@@ -95,7 +95,7 @@ void TRollBase::ReadLine(std::string& line) {
 
 long double TRollBase::TurnValue() const {
   int32_t plain = 1;
-  long double v = TryParseInt32(Input, plain) && plain == 0 ? 0 : SignalOrExpressionValue(Input);
+  long double v = TryParseInt32(Input, plain) && plain == 0 ? 0 : CheckedSignalValue(*this, Input);
   return Direction != 0 ? -v : v;
 }
 
@@ -119,7 +119,7 @@ void TRollBase::Paint(TCanvas& canvas) {
 }
 
 void TRollGraph::DrawRollers(TCanvas& c, long double v) {
-  const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
+  const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
   const long double alpha = CheckedValue(*this, Alpha);
   const long double cs = std::cos(alpha), sn = std::sin(alpha);
   const long double cs2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
@@ -181,19 +181,19 @@ TRollBeltGraph::TRollBeltGraph(TPicture& window, TVariableValues& vars, bool ver
 
 void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
   for (int i = 1, rolls = PartCount(Rolls); i <= rolls; ++i) {
-    const int W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
-    const int L = Coordinate(Vertical ? CheckedValue(*this, x) : CheckedValue(*this, x) + (i - 1) * 1.5L * W);
-    const int T = Coordinate(Vertical ? CheckedValue(*this, y) - (i - 1) * 1.5L * H : CheckedValue(*this, y));
+    const TCoordinate W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
+    const TCoordinate L = Coordinate(Vertical ? CheckedValue(*this, x) : CheckedValue(*this, x) + (i - 1) * 1.5L * W);
+    const TCoordinate T = Coordinate(Vertical ? CheckedValue(*this, y) - (i - 1) * 1.5L * H : CheckedValue(*this, y));
     const TColor penColour = c.Pen.Color, brushColour = c.Brush.Color;
     const int penWidth = c.Pen.Width;
     if (AxisWidth > 0) {
       c.Pen.Color = clBlack;
       c.Pen.Width = AxisWidth;
       if (Vertical) {
-        const int r = NInt(W * (1.0L / 12)), row = (T + (T - H)) / 2;
+        const TCoordinate r = NInt(W * (1.0L / 12)), row = (T + (T - H)) / 2;
         Line(c, L - r, row, L + W + r, row);
       } else {
-        const int r = NInt(H * (1.0L / 12)), column = (L + (L + W)) / 2;
+        const TCoordinate r = NInt(H * (1.0L / 12)), column = (L + (L + W)) / 2;
         Line(c, column, T + r, column, T - H - r);
       }
       c.Pen.Color = penColour;
@@ -205,7 +205,7 @@ void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
     const TPoint light[3] = {{L + 1, T - 1}, {L + 1, T - H + 1}, {L + W - 1, T - H + 1}};
     c.Polyline(light);
     c.Pen.Color = kStripe;  // the belts show their stripe standing still too
-    const int column = NInt(Phase * 0.1L * (W - 2) + L);
+    const TCoordinate column = NInt(Phase * 0.1L * (W - 2) + L);
     Line(c, column, T - 2, column, T - H + 1);
     c.Pen.Color = penColour;
     c.Brush.Style = bsClear;
@@ -218,7 +218,7 @@ void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
 
 TRect TRollBeltGraph::Box() const {
   const long double wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
-  const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
+  const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
   if (Vertical) return {X, Y - NInt(hv + hv * 1.5L * (Rolls - 1)), X + Coordinate(wv), Y};
   return {X, Y - Coordinate(hv), X + NInt(wv + wv * 1.5L * (Rolls - 1)), Y};
 }

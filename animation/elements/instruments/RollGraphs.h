@@ -12,7 +12,7 @@
 namespace velix::anx {
 
 // The corners P0 .. P3 of a roller of width W and length H at (X, Y), turned by alpha radians.
-std::array<TPoint, 4> RollCorners(int X, int Y, int W, int H, long double alpha);
+std::array<TPoint, 4> RollCorners(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double alpha);
 
 // What the rollers share: the turning.
 class TRollBase : public TGraph {

@@ -69,8 +69,7 @@ void TScaleGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
-    PartCount(static_cast<long double>(Ticks) * (std::max<long double>(SmallTicks, 0) + 1));  // ticks and minor ticks
+    const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
     canvas.Pen.Style = psSolid;
     // A line type of 0 or below (a dashed or an undefined style) draws with width 1; the
     // preparation leaves a negative width for the undefined ones.
@@ -98,19 +97,20 @@ void PrepareLabels(TCanvas& c, int32_t fontSize) {
 }
 }  // namespace
 
-void TScaleGraph::DrawVertical(TCanvas& c, int X, int Y, int W, int H, int p) {
-  const int s = FirstSide() ? X + W - 1 + p : X;
+void TScaleGraph::DrawVertical(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate p) {
+  const TCoordinate s = FirstSide() ? X + W - 1 + p : X;
   c.Pen.Width = 2 * p;
   Line(c, s, Y - H + 2, s, Y - 2);
   c.Pen.Width = p;
   if (Ticks <= 1) return;
+  PartCount(static_cast<long double>(Ticks) * (std::max<long double>(SmallTicks, 0) + 1));  // ticks and minor ticks
   const long double steps = Ticks - 1;
   for (int i = 1; i <= Ticks; ++i) {
-    const int yi = Y - NInt(static_cast<long double>(i - 1) * (H - 3) / steps) - 2;
+    const TCoordinate yi = Y - NInt(static_cast<long double>(i - 1) * (H - 3) / steps) - 2;
     Line(c, X, yi, X + W, yi);
     if (SmallTicks <= 0 || i >= Ticks) continue;
     for (int j = 1; j <= SmallTicks; ++j) {
-      const int yij = yi - NInt(static_cast<long double>(H - 3) * j / steps / (SmallTicks + 1));
+      const TCoordinate yij = yi - NInt(static_cast<long double>(H - 3) * j / steps / (SmallTicks + 1));
       if (FirstSide())
         Line(c, X + W, yij, X + W - W / 2, yij);
       else
@@ -124,13 +124,13 @@ void TScaleGraph::DrawVertical(TCanvas& c, int X, int Y, int W, int H, int p) {
   for (int i = 1; i <= Ticks; ++i) {
     const std::string text = ScaleLabel((i - 1) * range / steps + min);
     const int tw = c.TextWidth(text);
-    const int top = Y - NInt(0.5L * th + static_cast<long double>(i - 1) * (H - 2) / steps + 1);
-    const int left = ScaleAlign == 0 ? X - W / 4 - tw - 3 : X + W + W / 4 + 3;
+    const TCoordinate top = Y - NInt(0.5L * th + static_cast<long double>(i - 1) * (H - 2) / steps + 1);
+    const TCoordinate left = ScaleAlign == 0 ? X - W / 4 - tw - 3 : X + W + W / 4 + 3;
     c.TextOut(left, top, text);
   }
 }
 
-void TScaleGraph::DrawHorizontal(TCanvas& c, int X, int Y, int W, int H, int p) {
+void TScaleGraph::DrawHorizontal(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate p) {
   c.Pen.Width = 2 * p;
   if (FirstSide())
     Line(c, X, Y - H, X + W - 1, Y - H);
@@ -138,13 +138,14 @@ void TScaleGraph::DrawHorizontal(TCanvas& c, int X, int Y, int W, int H, int p) 
     Line(c, X, Y, X + W - 1, Y);
   c.Pen.Width = p;
   if (Ticks <= 1) return;
+  PartCount(static_cast<long double>(Ticks) * (std::max<long double>(SmallTicks, 0) + 1));  // ticks and minor ticks
   const long double steps = Ticks - 1;
   for (int i = 1; i <= Ticks; ++i) {
-    const int xi = X + NInt(static_cast<long double>(i - 1) * W / steps - 1);
+    const TCoordinate xi = X + NInt(static_cast<long double>(i - 1) * W / steps - 1);
     Line(c, xi, Y, xi, Y - H);
     if (SmallTicks <= 0 || i >= Ticks) continue;
     for (int j = 1; j <= SmallTicks; ++j) {
-      const int xij = X + NInt(static_cast<long double>(i - 1) * W / steps - 1 +
+      const TCoordinate xij = X + NInt(static_cast<long double>(i - 1) * W / steps - 1 +
                                static_cast<long double>(W) * j / steps / (SmallTicks + 1));
       if (FirstSide())
         Line(c, xij, Y - H / 2, xij, Y - H);
@@ -158,7 +159,7 @@ void TScaleGraph::DrawHorizontal(TCanvas& c, int X, int Y, int W, int H, int p) 
   for (int i = 1; i <= Ticks; ++i) {
     const std::string text = ScaleLabel((i - 1) * range / steps + min);
     const int tw = c.TextWidth(text), th = c.TextHeight(text);
-    const int left = X + NInt(static_cast<long double>(i - 1) * W / steps - 0.5L * tw);
+    const TCoordinate left = X + NInt(static_cast<long double>(i - 1) * W / steps - 0.5L * tw);
     c.TextOut(left, ScaleAlign == 0 ? Y + 3 : Y - H - th - 3, text);
   }
 }

@@ -33,8 +33,8 @@ class TScaleGraph : public TGraph {
 
  private:
   TRect Box() const { return ElementBox(*this, x, y, w, h); }
-  void DrawVertical(TCanvas& canvas, int X, int Y, int W, int H, int p);
-  void DrawHorizontal(TCanvas& canvas, int X, int Y, int W, int H, int p);
+  void DrawVertical(TCanvas& canvas, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate p);
+  void DrawHorizontal(TCanvas& canvas, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate p);
   // Spine and minor ticks on the first side (right / top) for ScaleAlign 0 and 2.
   bool FirstSide() const { return ScaleAlign == 0 || ScaleAlign == 2; }
 };

@@ -109,13 +109,13 @@ void TThMeterGraph::ReadLine(std::string& line) {
   Caption = NextTabField(line);
 }
 
-void TThMeterGraph::DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S) {
+void TThMeterGraph::DrawGlass(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate S) {
   c.Pen.Color = clBlack;
   c.Pen.Style = psSolid;
   c.Pen.Width = 1;
   if (Ticks > 1) {
     for (int i = 1; i <= Ticks; ++i) {
-      const int t = NInt(static_cast<long double>(i - 1) * S / (Ticks - 1));
+      const TCoordinate t = NInt(static_cast<long double>(i - 1) * S / (Ticks - 1));
       c.MoveTo(X + W / 8, Y - W - t);
       c.LineTo(X + W - W / 8, Y - W - t);
     }
@@ -131,7 +131,7 @@ void TThMeterGraph::DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S) {
   c.Pen.Style = psSolid;
 }
 
-void TThMeterGraph::DrawRim(TCanvas& c, int X, int Y, int W, int H) {
+void TThMeterGraph::DrawRim(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H) {
   const TColor light = NInt(CheckedValue(*this, RGBStroke)) == static_cast<int32_t>(kSilver) ? clWhite : kSilver;
   const TColor c1 = Shadow == 1 ? light : kGrey, c2 = Shadow == 1 ? kGrey : light;
   if (RimW == W && RimH == H && RimX == X && RimY == Y) {
@@ -149,7 +149,7 @@ void TThMeterGraph::DrawRim(TCanvas& c, int X, int Y, int W, int H) {
   ScanRim(c, X + W / 2, Y - W / 2, c1, c2, Rim);
 }
 
-void TThMeterGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, long double v) {
+void TThMeterGraph::DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate S, long double v) {
   c.Pen.Style = psSolid;
   c.Brush.Style = bsClear;
   c.Font.Color = clBlack;
@@ -164,7 +164,7 @@ void TThMeterGraph::DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, lon
   for (int i = 1; i <= Ticks; ++i) {
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);
     const int tw = c.TextWidth(label);
-    const int top = Y - W - NInt(0.5L * th + static_cast<long double>(i - 1) * S / (Ticks - 1));
+    const TCoordinate top = Y - W - NInt(0.5L * th + static_cast<long double>(i - 1) * S / (Ticks - 1));
     c.TextOut(ScaleAlign == 1 ? X - tw : X + W, top, label);
   }
 }
@@ -173,9 +173,9 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
+    const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
     PartCount(Ticks);
-    const int S = H - W - H / 10;
+    const TCoordinate S = H - W - H / 10;
     const TVariableValues& vars = *Vars;
     const bool outside = X < 0 || X + W > vars[kClientWidthVariable] ||
                          Y > vars[kClientHeightVariable] || Y - H < 0;
@@ -183,10 +183,14 @@ void TThMeterGraph::Paint(TCanvas& canvas) {
     const bool rimmed = Shadow == 1 || Shadow == 2;
     if (rimmed && W > 5 && H > 10 && !outside) DrawRim(canvas, X, Y, W, H);
     const long double min = CheckedValue(*this, Min);
-    long double v = SignalOrExpressionValue(Input);
+    long double v = CheckedSignalValue(*this, Input);
     if (v == kNoSignal) v = min;
-    const int n = std::max(0, std::min(NInt(S * (v - min) / (CheckedValue(*this, Max) - min)), H - W - 1));
-    const int s = rimmed ? 1 : 0;
+    const long double max = CheckedValue(*this, Max);
+    if (max == min) throw EElementError("Division durch Null");
+    // Limited before the rounding: an input far beyond the range fills the whole column.
+    const long double share = static_cast<long double>(S.Wide()) * (v - min) / (max - min);
+    const TCoordinate n = NInt(std::clamp(share, 0.0L, static_cast<long double>(std::max<TCoordinate>(0, H - W - 1).Wide())));
+    const TCoordinate s = rimmed ? 1 : 0;
     canvas.Brush.Color = static_cast<TColor>(NInt(CheckedValue(*this, RGBFill)));
     canvas.Pen.Style = psClear;
     canvas.Rectangle(X + W / 4 + 1 + s, Y - W / 2, X + (3 * W) / 4 - s, Y - W - n);

@@ -41,9 +41,9 @@ class TThMeterGraph : public TGraph {
 
  private:
   TRect Box() const { return ElementBox(*this, x, y, w, h); }
-  void DrawGlass(TCanvas& c, int X, int Y, int W, int H, int S);
-  void DrawRim(TCanvas& c, int X, int Y, int W, int H);
-  void DrawTexts(TCanvas& c, int X, int Y, int W, int H, int S, long double v);
+  void DrawGlass(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate S);
+  void DrawRim(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H);
+  void DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TCoordinate S, long double v);
 };
 
 }  // namespace velix::anx

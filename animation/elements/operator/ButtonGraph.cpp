@@ -14,7 +14,7 @@ void PaintOperatorFace(TGraph& g, TCanvas& canvas, const TFaceSource& s, TBitmap
   try {
     if (!g.IsShownByInput()) return;
     TButtonFace face;
-    face.R = OperatorRect(g, *s.X, *s.Y, *s.W, *s.H, Coordinate);
+    face.R = OperatorRect(g, *s.X, *s.Y, *s.W, *s.H);
     face.Pressed = s.Pressed;
     face.ShiftContents = s.ShiftContents;
     face.Caption = s.Caption;

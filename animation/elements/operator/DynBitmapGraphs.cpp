@@ -13,7 +13,7 @@ namespace velix::anx {
 
 namespace {
 
-int Div(int a, int b) { return a / b; }  // truncates toward zero
+TCoordinate Div(TCoordinate a, TCoordinate b) { return a / b; }  // truncates toward zero
 
 void Beep() {
   if (OperatorServices() != nullptr) OperatorServices()->Beep();
@@ -82,7 +82,7 @@ void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& 
   canvas.Pen.Width = 1;
   canvas.Brush.Style = bsSolid;
   if (fill) {
-    const int32_t colour = NInt(g.Value(g.RGBFill));
+    const int32_t colour = NInt(CheckedValue(g, g.RGBFill));
     canvas.Brush.Color = ElementColor(colour);
     if (colour != -1) canvas.FillRect(r);
   }
@@ -95,8 +95,8 @@ void DrawCentredBitmap(TGraph& g, TCanvas& canvas, const TRect& r, TBitmapSlot& 
     TBitmap& b = slot.Bitmap;
     b.Transparent = transparent;
     b.TransparentColor = b.Pixel(0, b.Height() - 1);
-    canvas.Draw(r.Left + Div(r.Right - r.Left - b.Width(), 2),
-                r.Top + Div(r.Bottom - r.Top - b.Height(), 2), b);
+    canvas.Draw(r.Left + Div(TCoordinate(r.Right) - r.Left - b.Width(), 2),
+                r.Top + Div(TCoordinate(r.Bottom) - r.Top - b.Height(), 2), b);
     slot.Drawn(name);
   } catch (const std::exception&) {
     DrawMissingBitmap(canvas, r);
@@ -154,20 +154,21 @@ const TBitmap& KnobBitmap() {
 
 TPoint KnobPointerEnd(const TRect& r, long double angle) {
   const long double a = angle * std::numbers::pi_v<long double> / 180;
-  const long double h = r.Bottom - r.Top, w = r.Right - r.Left;
-  return {r.Left + NInt(std::cos(a) * 0.175L * h + 0.5L * w),
-          r.Top + NInt(0.5L * h - std::sin(a) * 0.175L * h)};
+  const long double h = static_cast<long double>(r.Bottom) - r.Top, w = static_cast<long double>(r.Right) - r.Left;
+  return {r.Left + TCoordinate(NInt(std::cos(a) * 0.175L * h + 0.5L * w)),
+          r.Top + TCoordinate(NInt(0.5L * h - std::sin(a) * 0.175L * h))};
 }
 
 long double KnobAngle(const TRect& r, int mx, int my) {
-  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-  const int dx = mx - r.Left - w / 2;
-  const int dy = r.Top + h / 2 - my;
+  const TCoordinate w = TCoordinate(r.Right) - r.Left, h = TCoordinate(r.Bottom) - r.Top;
+  const TCoordinate dx = mx - TCoordinate(r.Left) - w / 2;
+  const TCoordinate dy = r.Top + h / 2 - my;
   long double angle = 0;
   if (dx == 0)
-    angle = my - r.Top < h * 0.5L ? 90.0L : -90.0L;
+    angle = static_cast<long double>(my) - r.Top < static_cast<long double>(h.Wide()) * 0.5L ? 90.0L : -90.0L;
   else
-    angle = std::atan(static_cast<long double>(dy) / dx) * 180 / std::numbers::pi_v<long double> +
+    angle = std::atan(static_cast<long double>(dy.Wide()) / static_cast<long double>(dx.Wide())) * 180 /
+                std::numbers::pi_v<long double> +
             (dx < 0 ? 180 : 0);
   if (angle > 225) angle = 225;
   if (angle < -45) angle = -45;
@@ -203,16 +204,16 @@ void TRotKnobGraph::Paint(TCanvas& canvas) {
   try {
     if (!IsShownByInput()) return;
     const TRect r = Rect();
-    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    const TCoordinate w = TCoordinate(r.Right) - r.Left, h = TCoordinate(r.Bottom) - r.Top;
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 1;
     canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = ElementColor(NInt(TGraph::Value(RGBFill)));
+    canvas.Brush.Color = ElementColor(NInt(CheckedValue(*this, RGBFill)));
     TBitmap knob = KnobBitmap();
     knob.Transparent = true;
     knob.TransparentColor = knob.Pixel(0, knob.Height() - 1);
     canvas.Draw(r.Left + Div(w - knob.Width(), 2), r.Top + Div(h - knob.Height(), 2), knob);
-    canvas.Pen.Color = ElementColor(NInt(TGraph::Value(RGBStroke)));
+    canvas.Pen.Color = ElementColor(NInt(CheckedValue(*this, RGBStroke)));
     canvas.Pen.Width = 2;
     canvas.MoveTo(r.Left + w / 2, r.Top + h / 2);
     const TPoint end = KnobPointerEnd(r, Angle);
@@ -224,7 +225,7 @@ void TRotKnobGraph::Paint(TCanvas& canvas) {
     canvas.Font.Color = clBlack;
     canvas.Font.Style = 0;
     canvas.Font.Orientation = 0;
-    const int ox = r.Left, oy = NInt(r.Top - h * 0.25L);
+    const TCoordinate ox = r.Left, oy = NInt(r.Top - static_cast<long double>(h.Wide()) * 0.25L);
     const long double span = MaxValue - MinValue;
     const struct {
       TRect R;

@@ -89,7 +89,7 @@ void TKeyGraphBase::ReadLine(std::string& line) {
 
 TRect TKeyGraphBase::IconRect() const {
   const std::string size = std::to_string(kIconSize);
-  return OperatorRect(*this, X, Y, size, size, Coordinate);
+  return OperatorRect(*this, X, Y, size, size);
 }
 
 TRect TKeyGraphBase::GetBounds() {

@@ -14,10 +14,10 @@
 namespace velix::anx {
 
 TRect OperatorRect(const TGraph& g, const std::string& x, const std::string& y,
-                   const std::string& w, const std::string& h, int32_t (*round)(long double)) {
+                   const std::string& w, const std::string& h) {
   const long double vx = CheckedValue(g, x), vy = CheckedValue(g, y);
   const long double vw = CheckedValue(g, w), vh = CheckedValue(g, h);
-  return {round(vx), round(vy - vh), round(vx + vw), round(vy)};
+  return {NInt(vx), NInt(vy - vh), NInt(vx + vw), NInt(vy)};
 }
 
 TRect OperatorBounds(TGraph& g, const std::string& x, const std::string& y, const std::string& w,

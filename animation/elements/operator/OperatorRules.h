@@ -13,10 +13,9 @@ namespace velix::anx {
 
 // ---- element rectangle
 // (nint(x), nint(y - h)) to (nint(x + w), nint(y)), the sums formed before rounding; raises
-// EElementError when a value cannot be evaluated. Drawing rounds with Coordinate instead, so
-// a rectangle beyond the coordinate range raises too.
+// EElementError when a value cannot be evaluated or a corner does not fit 32 bits.
 TRect OperatorRect(const TGraph& g, const std::string& x, const std::string& y,
-                   const std::string& w, const std::string& h, int32_t (*round)(long double) = NInt);
+                   const std::string& w, const std::string& h);
 // The rectangle grown by `margin` on every side, or (-1, -1, 0, 0) when a value cannot be
 // evaluated; kept as the element's last bounds.
 TRect OperatorBounds(TGraph& g, const std::string& x, const std::string& y, const std::string& w,

@@ -53,9 +53,9 @@ class TRectElement : public Base {
   virtual std::vector<TField> LineFields() = 0;
   // The output number shown in row 3, or null where row 3 keeps its base meaning.
   virtual std::string* OutputField() { return nullptr; }
-  // The element rectangle as drawn; raises when a value cannot be evaluated or lies beyond the
-  // coordinate range.
-  TRect Rect() const { return OperatorRect(*this, X, Y, W, H, Coordinate); }
+  // The element rectangle as drawn; raises when a value cannot be evaluated or a corner does
+  // not fit 32 bits.
+  TRect Rect() const { return OperatorRect(*this, X, Y, W, H); }
   // Whether (x, y) lies in the element rectangle (right and bottom edges excluded).
   bool Hits(int x, int y) const {
     try {

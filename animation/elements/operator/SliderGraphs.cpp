@@ -141,13 +141,9 @@ std::string TUpDownGraph::DocValue() { return FloatToStrCfg(OutputValue()); }
 void TUpDownGraph::WriteOutput(int32_t) {
   ApplyGeometry();
   const long double increment = Value(Increment);
-  // A limit that cannot be evaluated makes that end of the range 1, as a failed quotient does
-  // (taken as 0 it would put that end at 0).
-  const auto limit = [&](const std::string& text) -> int16_t {
-    long double value = 0;
-    if (!TryEvaluateExpression(text, *Vars, value)) return 1;
-    return UpDownLimit(value, increment);
-  };
+  // Min and Max are evaluated as any property (0 when a text cannot be evaluated); only the
+  // quotient's failure makes that end of the range 1.
+  const auto limit = [&](const std::string& text) -> int16_t { return UpDownLimit(Value(text), increment); };
   Arrows().SetRange(limit(Min), limit(Max), Orientation == 1);
   Arrows().SetPosition(static_cast<int16_t>(Position));
   ApplyVisibility();

@@ -64,8 +64,8 @@ bool TThresholdGraph::IsOn() const {
 void TThresholdGraph::DrawFitted(TCanvas& canvas, const TRect& r, TBitmap& b, bool centred) {
   const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
   if (b.Width() == w && b.Height() == h) {
-    const int dx = centred ? (r.Right - r.Left - w) / 2 : 0;
-    const int dy = centred ? (r.Bottom - r.Top - h) / 2 : 0;
+    const TCoordinate dx = centred ? (TCoordinate(r.Right) - r.Left - w) / 2 : TCoordinate{};
+    const TCoordinate dy = centred ? (TCoordinate(r.Bottom) - r.Top - h) / 2 : TCoordinate{};
     canvas.Draw(r.Left + dx, r.Top + dy, b);
   } else {
     canvas.StretchDraw(r, b);
@@ -140,9 +140,9 @@ std::vector<TField> TValveBMPGraph::LineFields() {
 }
 
 TRect TValveBMPGraph::SymbolRect() const {
-  const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
-  const int w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
-  return {x, y - h, x + w, y};
+  const TCoordinate x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
+  const TCoordinate w = Coordinate(CheckedValue(*this, W)), h = Coordinate(CheckedValue(*this, H));
+  return PixelRect(x, y - h, x + w, y);
 }
 
 void TValveBMPGraph::Paint(TCanvas& canvas) {

@@ -25,28 +25,29 @@ TWindowedControlGraph::~TWindowedControlGraph() = default;
 
 bool TWindowedControlGraph::ApplyGeometry() {
   try {
-    const int width = Coordinate(CheckedValue(*this, W)), height = Coordinate(CheckedValue(*this, H));
-    const int left = Coordinate(CheckedValue(*this, X)), bottom = Coordinate(CheckedValue(*this, Y));
+    // Evaluated as any property (0 when a text cannot be evaluated), then rounded.
+    const int width = NInt(Value(W)), height = NInt(Value(H));
+    const int left = NInt(Value(X)), bottom = NInt(Value(Y));
     const long long top = static_cast<long long>(bottom) - height;
     if (top < INT32_MIN || static_cast<long long>(left) + width > INT32_MAX) return false;
     Box->SetBounds({left, static_cast<int>(top), left + width, bottom});
     return true;
   } catch (const std::exception&) {
-    return false;  // a value that cannot be evaluated or rounded leaves the box where it is
+    return false;  // a value that cannot be rounded into 32 bits leaves the box where it is
   }
 }
 
 void TWindowedControlGraph::ApplyLook(const std::string& font, int32_t fontSize,
                                       std::optional<TColor> textColour) {
   try {
-    Box->SetColor(ElementColor(NInt(CheckedValue(*this, RGBFill))));
+    Box->SetColor(ElementColor(NInt(Value(RGBFill))));
     TFont f;
     f.Name = font;
     f.Size = fontSize;
-    f.Color = textColour ? *textColour : ElementColor(NInt(CheckedValue(*this, RGBStroke)));
+    f.Color = textColour ? *textColour : ElementColor(NInt(Value(RGBStroke)));
     Box->SetFont(f);
   } catch (const std::exception&) {
-    // a colour that cannot be evaluated or rounded keeps the last one
+    // a colour that cannot be rounded into 32 bits keeps the last one
   }
 }
 

@@ -80,7 +80,7 @@ void TYTAnalyzeGraph::Paint(TCanvas& canvas) {
   try {
     if (!IsShownByInput()) return;
     TButtonFace face;
-    face.R = OperatorRect(*this, X, Y, W, H, Coordinate);
+    face.R = OperatorRect(*this, X, Y, W, H);
     face.Pressed = Pressed;
     face.ShiftContents = false;
     face.Caption = Caption.find('#') == std::string::npos ? Caption : SecondCaption(Caption);

@@ -8,7 +8,7 @@
 
 namespace velix::anx {
 
-std::vector<TPoint> RingSectorPoints(int x, int y, int r1, int r2, long double a, long double b) {
+std::vector<TPoint> RingSectorPoints(TCoordinate x, TCoordinate y, TCoordinate r1, TCoordinate r2, long double a, long double b) {
   auto at = [&](long double angle, int r) {
     return TPoint{x + NInt(std::cos(angle) * r), y - NInt(std::sin(angle) * r)};
   };
@@ -62,7 +62,7 @@ void TArcGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y));
     const auto pts =
         RingSectorPoints(X, Y, Coordinate(Value(r1)), Coordinate(Value(r2)), Value(Alpha), Value(Beta));
     canvas.Polygon(pts);
@@ -83,7 +83,7 @@ void TArcGraph::Paint(TCanvas& canvas) {
 }
 
 TRect TArcGraph::Square() {
-  const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), R = Coordinate(Value(r2));
+  const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), R = Coordinate(Value(r2));
   return {X - R, Y - R, X + R, Y + R};
 }
 

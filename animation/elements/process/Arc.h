@@ -8,7 +8,7 @@
 namespace velix::anx {
 
 // The 204 outline points: along the inner radius from a to b, then back along the outer one.
-std::vector<TPoint> RingSectorPoints(int x, int y, int r1, int r2, long double a, long double b);
+std::vector<TPoint> RingSectorPoints(TCoordinate x, TCoordinate y, TCoordinate r1, TCoordinate r2, long double a, long double b);
 
 class TArcGraph : public TGraph {
  public:

@@ -132,14 +132,14 @@ void TBeltGraph::Paint(TCanvas& canvas) {
     }
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(RGBFill)));
     if (Wheels < 2) Wheels = 2;  // kept: the raised count is what the picture then stores
-    const int r = static_cast<int>(axis.H) / 2;
+    const TCoordinate r = static_cast<int>(axis.H) / 2;
     for (int i = 1, wheels = PartCount(Wheels); i <= wheels; ++i) {
       const TPoint c = axis.WheelCentre(i, Wheels);
       canvas.Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
       const int width = canvas.Pen.Width;
       canvas.Pen.Width = 1;
       for (long double a : {Phase, Phase + kPi / 3, Phase + 2 * kPi / 3}) {
-        const int sx = NInt(r * std::sin(a)), cy = NInt(r * std::cos(a));
+        const TCoordinate sx = NInt(r * std::sin(a)), cy = NInt(r * std::cos(a));
         canvas.MoveTo(c.X + sx, c.Y - cy);
         canvas.LineTo(c.X - sx, c.Y + cy);
       }
@@ -250,7 +250,7 @@ void TBelt2Graph::Paint(TCanvas& canvas) {
     int32_t signal = 0;
     long double v = TryParseInt32(Input, signal) && signal == 0 ? 0 : SignalOrExpressionValue(Input);
     if (Direction == 1 || Direction == 3) v = -v;
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     canvas.Rectangle(X, Y - H, X + W, Y);
     if (Direction == 0 || Direction == 1) {
       canvas.Brush.Style = bsVertical;

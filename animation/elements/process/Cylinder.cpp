@@ -7,14 +7,14 @@
 
 namespace velix::anx {
 
-TCylinderLayout CylinderLayout(int X, int Y, int W, int H, long double sliderPos,
-                               int32_t o, int lw, int32_t S) {
+TCylinderLayout CylinderLayout(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double sliderPos,
+                               int32_t o, TCoordinate lw, int32_t S) {
   TCylinderLayout l;
   const bool upright = o == 0 || o == 2;
-  const int Wd = upright ? W : H, Hd = upright ? H : W, travel = upright ? Hd : Wd;
+  const TCoordinate Wd = upright ? W : H, Hd = upright ? H : W, travel = upright ? Hd : Wd;
   l.Wd = Wd, l.Hd = Hd;
   l.Body = {X + 1, Y + 1, X + Wd + 2, Y - Hd};
-  int p = RoundedShare(sliderPos * travel * 0.01L, travel);
+  TCoordinate p = RoundedShare(sliderPos * static_cast<long double>(travel.Wide()) * 0.01L, travel);
   switch (o) {
     case 0: l.Fluid = {X + 1, Y + 1, X + Wd + 1, Y - p}; break;
     case 1: l.Fluid = {X + 1, Y + 1, X + p + 1, Y - Hd}; break;
@@ -22,39 +22,39 @@ TCylinderLayout CylinderLayout(int X, int Y, int W, int H, long double sliderPos
     case 3: l.Fluid = {X + Wd - p, Y + 1, X + Wd + 2, Y - Hd}; break;
     default: break;
   }
-  const int e = lw == 1 ? 1 : 0;
+  const TCoordinate e = lw == 1 ? 1 : 0;
   if (upright)
     l.Outline = {{X, Y - Hd}, {X, Y}, {X + Wd, Y}, {X + Wd, Y - Hd - e}, {X - e, Y - Hd - e}};
   else
     l.Outline = {{X, Y - Hd}, {X, Y}, {X + Wd + e, Y}, {X + Wd + e, Y - Hd}, {X - e, Y - Hd}};
-  p = std::max(2, std::min(p, travel - 1));
+  p = std::max<TCoordinate>(2, std::min<TCoordinate>(p, travel - 1));
   l.HasPiston = o >= 0 && o <= 3;
   l.HasHead = l.HasPiston && S > 4;
-  const int half = S / 2;
+  const TCoordinate half = S / 2;
   switch (o) {
     case 0: {
-      const int e0 = Y - p - Hd + lw + 2;
+      const TCoordinate e0 = Y - p - Hd + lw + 2;
       l.Plate = {TPoint{X + 2 + (lw - 1) / 2, Y - p}, {X + Wd - 2 - lw / 2, Y - p}};
       l.Rod = {TPoint{X + Wd / 2, Y - p}, {X + Wd / 2, e0}};
       l.Head = {TPoint{X + Wd / 2 - half, e0}, {X + Wd / 2 + half + 1, e0}};
       break;
     }
     case 1: {
-      const int m = Y - Hd / 2 - lw / 2, e1 = X + p + Wd - 1 - lw;
+      const TCoordinate m = Y - Hd / 2 - lw / 2, e1 = X + p + Wd - 1 - lw;
       l.Plate = {TPoint{X + p, Y - 2 - lw / 2}, {X + p, Y - Hd + 2 + (lw - 1) / 2}};
       l.Rod = {TPoint{X + p, m}, {X + p + Wd - 3 - lw, m}};
       l.Head = {TPoint{e1, Y - Hd / 2 + half}, {e1, Y - Hd / 2 - half + 1}};
       break;
     }
     case 2: {
-      const int e2 = Y + p - lw - 2;
+      const TCoordinate e2 = Y + p - lw - 2;
       l.Plate = {TPoint{X + 2 + (lw - 1) / 2, Y - Hd + p - 1}, {X + Wd - 2 - lw / 2, Y - Hd + p - 1}};
       l.Rod = {TPoint{X + Wd / 2, Y - Hd + p}, {X + Wd / 2, Y + p - lw - 3}};
       l.Head = {TPoint{X + Wd / 2 - half, e2}, {X + Wd / 2 + half + 1, e2}};
       break;
     }
     case 3: {
-      const int k = X + Wd - p + 1 - lw / 2, m = Y - Hd / 2 - lw / 2, e3 = X - p + lw + 3;
+      const TCoordinate k = X + Wd - p + 1 - lw / 2, m = Y - Hd / 2 - lw / 2, e3 = X - p + lw + 3;
       l.Plate = {TPoint{k, Y - 2 - lw / 2}, {k, Y - Hd + 2 + (lw - 1) / 2}};
       l.Rod = {TPoint{X + Wd - p, m}, {X - p + lw + 3, m}};
       l.Head = {TPoint{e3, Y - Hd / 2 + half}, {e3, Y - Hd / 2 - half + 1}};

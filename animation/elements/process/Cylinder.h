@@ -15,7 +15,7 @@ struct TCylinderLayout {
   std::array<TPoint, 2> Plate{}, Rod{}, Head{};
   bool HasPiston = false, HasHead = false;
 };
-TCylinderLayout CylinderLayout(int x, int y, int w, int h, long double sliderPos,
+TCylinderLayout CylinderLayout(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, long double sliderPos,
                                int32_t orientation, int lineWidth, int32_t sliderSize);
 
 class THydCylGraph : public TGraph {

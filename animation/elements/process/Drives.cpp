@@ -15,9 +15,9 @@ namespace {
 constexpr long double kPi = std::numbers::pi_v<long double>;
 }  // namespace
 
-bool PumpTriangle(int X, int Y, int W, int32_t orientation, std::array<TPoint, 3>& p) {
-  const int cx = X + W / 2, cy = Y - W / 2;
-  const int k = NInt(std::sqrt(3.0L) * 0.25L * W);
+bool PumpTriangle(TCoordinate X, TCoordinate Y, TCoordinate W, int32_t orientation, std::array<TPoint, 3>& p) {
+  const TCoordinate cx = X + W / 2, cy = Y - W / 2;
+  const TCoordinate k = NInt(std::sqrt(3.0L) * 0.25L * W);
   switch (orientation) {
     case 0: p = {TPoint{X + W / 4, cy + k - 1}, {X + W - 1, cy}, {X + W / 4, cy - k - 1}}; break;
     case 1: p = {TPoint{cx - k, Y - (3 * W) / 4}, {cx, Y - 1}, {cx + k, Y - (3 * W) / 4}}; break;
@@ -30,9 +30,9 @@ bool PumpTriangle(int X, int Y, int W, int32_t orientation, std::array<TPoint, 3
   return true;
 }
 
-std::array<TPoint, 2> RotorDiameter(int X, int Y, int W, long double a) {
-  const int cx = X + W / 2, cy = Y - W / 2, r = W / 2;
-  const int sx = NInt(r * std::sin(a)), cy2 = NInt(r * std::cos(a));
+std::array<TPoint, 2> RotorDiameter(TCoordinate X, TCoordinate Y, TCoordinate W, long double a) {
+  const TCoordinate cx = X + W / 2, cy = Y - W / 2, r = W / 2;
+  const TCoordinate sx = NInt(r * std::sin(a)), cy2 = NInt(r * std::cos(a));
   return {TPoint{cx + sx, cy - cy2}, TPoint{cx - sx, cy + cy2}};
 }
 
@@ -129,7 +129,7 @@ void TPumpGraph::Paint(TCanvas& canvas) {
                                                                             : RGBStopped;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(colour)));
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
     canvas.Ellipse(X, Y - W, X + W, Y);
     std::array<TPoint, 3> p;
     PumpTriangle(X, Y, W, Orientation, p);
@@ -215,10 +215,10 @@ void TMotorGraph::Paint(TCanvas& canvas) {
     const std::string& colour = Input == "-1" ? RGBFill : running ? RGBRunning : RGBStopped;
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(colour)));
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w));
     canvas.Ellipse(X, Y - W, X + W, Y);
     if (Animated != 1) {
-      canvas.Font.Size = std::max(7, W / 3);
+      canvas.Font.Size = ElementFontSize(std::max<TCoordinate>(7, W / 3));
       canvas.Font.Name = "ARIAL";
       canvas.Brush.Style = bsClear;
       canvas.TextOut(X + (W - canvas.TextWidth("M")) / 2, Y - (canvas.TextHeight("M") + W) / 2,

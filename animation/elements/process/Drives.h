@@ -10,9 +10,9 @@ namespace velix::anx {
 
 // First chord end, tip and last chord end of the pump's triangle; false for an orientation
 // other than 0..3.
-bool PumpTriangle(int x, int y, int w, int32_t orientation, std::array<TPoint, 3>& points);
+bool PumpTriangle(TCoordinate x, TCoordinate y, TCoordinate w, int32_t orientation, std::array<TPoint, 3>& points);
 // The rotor's diameter at angle a (clockwise from straight up) in a circle of diameter w.
-std::array<TPoint, 2> RotorDiameter(int x, int y, int w, long double a);
+std::array<TPoint, 2> RotorDiameter(TCoordinate x, TCoordinate y, TCoordinate w, long double a);
 
 // What both drives share: a square of diameter w with its lower-left corner at (x, y).
 class TDriveGraph : public TGraph {

@@ -12,10 +12,10 @@ const std::vector<TPropertyRow> kRows = {{"x", "100"}, {"y", "100"}, {"w", "30"}
                                          {"Orientation (0-3)", "0"}};
 }  // namespace
 
-std::vector<TPoint> HeatingPoints(int X, int Y, int W, int H, int32_t orientation) {
+std::vector<TPoint> HeatingPoints(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t orientation) {
   auto d = [&](int k) { return static_cast<int>(static_cast<int64_t>(k) * H / 6); };
   auto e = [&](int k) { return static_cast<int>(static_cast<int64_t>(k) * W / 6); };
-  const int wm = W / 2, hm = H / 2;
+  const TCoordinate wm = W / 2, hm = H / 2;
   switch (orientation) {
     case 0:
       return {{X + W, Y}, {X, Y}, {X + wm, Y - d(1)}, {X, Y - d(2)}, {X + wm, Y - d(3)},

@@ -9,7 +9,7 @@ namespace velix::anx {
 
 // The coil's points in the box with left edge x and bottom edge y; empty for an orientation
 // other than 0..3.
-std::vector<TPoint> HeatingPoints(int x, int y, int w, int h, int32_t orientation);
+std::vector<TPoint> HeatingPoints(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t orientation);
 
 class THeatingGraph : public TGraph {
  public:

@@ -12,12 +12,12 @@ bool Has(int32_t mode, std::initializer_list<int32_t> modes) {
   return false;
 }
 
-TMeasureLayout Vertical(int X, int Y, int W, int H, int L, int32_t mode) {
+TMeasureLayout Vertical(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int L, int32_t mode) {
   TMeasureLayout l;
-  const int m = L / 2, xm = X + W / 2;
+  const TCoordinate m = L / 2, xm = X + W / 2;
   l.Round = L;
   if (mode >= 0 && mode <= 3) {
-    const int t = Y - H;
+    const TCoordinate t = Y - H;
     l.LeftEnd = {{X, t, X + L, t + L}, {X + m, t}, {X + m, t + L}};
     l.RightEnd = {{X + W - L, t, X + W, t + L}, {X + W - m - 1, t + L}, {X + W - m - 1, t}};
     if (L < W) {
@@ -49,12 +49,12 @@ TMeasureLayout Vertical(int X, int Y, int W, int H, int L, int32_t mode) {
   return l;
 }
 
-TMeasureLayout Horizontal(int X, int Y, int W, int H, int L, int32_t mode) {
+TMeasureLayout Horizontal(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int L, int32_t mode) {
   TMeasureLayout l;
-  const int n = H / 2;
+  const TCoordinate n = H / 2;
   l.Round = H;
   if (mode >= 0 && mode <= 3) {
-    const int a = X + W - L;
+    const TCoordinate a = X + W - L;
     l.LeftEnd = {{a, Y - H, a + H, Y}, {a + n + 1, Y - H}, {a + n + 1, Y}};
     l.RightEnd = {{X + W - H, Y - H, X + W, Y}, {X + W - n, Y}, {X + W - n, Y - H}};
     if (H < L) {
@@ -96,7 +96,7 @@ void DrawArc(TCanvas& c, const TArcCall& a) {
 }
 }  // namespace
 
-TMeasureLayout MeasureLayout(bool vertical, int x, int y, int w, int h, int label, int32_t mode) {
+TMeasureLayout MeasureLayout(bool vertical, TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, TCoordinate label, int32_t mode) {
   return vertical ? Vertical(x, y, w, h, label, mode) : Horizontal(x, y, w, h, label, mode);
 }
 

@@ -28,7 +28,7 @@ struct TMeasureLayout {
   TSegment Lead;
   std::optional<TRect> Dot;
 };
-TMeasureLayout MeasureLayout(bool vertical, int x, int y, int w, int h, int label, int32_t mode);
+TMeasureLayout MeasureLayout(bool vertical, TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, TCoordinate label, int32_t mode);
 
 class TMeasureGraph : public TGraph {
  public:

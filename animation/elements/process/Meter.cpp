@@ -23,7 +23,7 @@ long double TMeterScale::AngleOf(long double u, long double lo, long double hi) 
   return A0 + (kPi - 2 * A0) * (u - lo) / (hi - lo);
 }
 
-TMeterScale MeterScale(int x, int y, int w, int h, int32_t scaleHeight, bool showScale) {
+TMeterScale MeterScale(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t scaleHeight, bool showScale) {
   TMeterScale s;
   s.X = x, s.Y = y, s.W = w, s.H = h;
   s.Cx = x + w / 2;
@@ -105,7 +105,7 @@ void TAnaDispGraph::ReadLine(std::string& line) {
   ShowScale = ReadIntField(line);
 }
 
-void TAnaDispGraph::PaintFace(TCanvas& c, int X, int Y, int W, int H) {
+void TAnaDispGraph::PaintFace(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H) {
   if (BorderType == 0) return;
   c.Pen.Width = BorderWidth;
   if (BorderType == 1 || BorderType == 2) {
@@ -113,7 +113,7 @@ void TAnaDispGraph::PaintFace(TCanvas& c, int X, int Y, int W, int H) {
     c.Pen.Width = 1;
     c.Brush.Color = clBlack;
     c.Brush.Style = bsSolid;
-    const int b = std::max(8, static_cast<int>(NInt(0.1L * H)));
+    const TCoordinate b = std::max(8, static_cast<int>(NInt(0.1L * H)));
     c.Rectangle(NInt(X + 0.4L * W), Y - b, NInt(X + W - 0.4L * W), Y);
     if (BorderType != 2) return;
     c.Pen.Width = 2;
@@ -145,7 +145,7 @@ void TAnaDispGraph::PaintFace(TCanvas& c, int X, int Y, int W, int H) {
 
 void TAnaDispGraph::PaintScale(TCanvas& c, const TMeterScale& s, TColor stroke) {
   auto arcs = [&](TPoint to) {
-    for (int r : {s.Radius - s.K, s.Radius + s.K})
+    for (TCoordinate r : {s.Radius - s.K, s.Radius + s.K})
       c.Arc(s.Cx - r, s.Y - r, s.Cx + r, s.Y + r, s.X + s.W, s.Y - s.D, to.X, to.Y);
   };
   c.Pen.Width = 1;
@@ -157,9 +157,9 @@ void TAnaDispGraph::PaintScale(TCanvas& c, const TMeterScale& s, TColor stroke) 
   }
   c.Pen.Width = 1;
   c.Pen.Color = stroke;
-  const int t = s.Radius / 10;
+  const TCoordinate t = s.Radius / 10;
   c.Font.Name = "ARIAL";
-  c.Font.Size = std::max(7, static_cast<int>(NInt(0.1L * s.Radius)));
+  c.Font.Size = ElementFontSize(std::max(7, static_cast<int>(NInt(0.1L * s.Radius))));
   c.Brush.Style = bsClear;
   c.TextOut(s.X + (s.W - c.TextWidth(Unit)) / 2, s.Y - s.H / 3 - c.TextHeight(Unit) / 2, Unit);
   if (ShowScale != 0) {
@@ -189,7 +189,7 @@ void TAnaDispGraph::Paint(TCanvas& canvas) {
     canvas.Pen.Color = clBlack;
     canvas.Pen.Style = psSolid;
     canvas.Pen.Width = 1;
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     PaintFace(canvas, X, Y, W, H);
     const TMeterScale s = MeterScale(X, Y, W, H, ScaleHeight, ShowScale != 0);
     // Evaluated only now: a stroke colour that cannot be rounded leaves the face drawn.

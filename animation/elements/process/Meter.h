@@ -7,18 +7,18 @@ namespace velix::anx {
 
 // The scale of a meter: angles count from the left (0) over the top (pi/2) to the right (pi).
 struct TMeterScale {
-  int X = 0, Y = 0, W = 0, H = 0;
-  int Cx = 0;          // the needle's pivot is (Cx, Y)
-  int Radius = 0;      // scale radius
-  int Needle = 0;      // needle length
-  int D = 0;           // height of the scale ends above the pivot
-  long double A0 = 0;  // angle of the scale's start
-  int K = 0;           // half distance of the two scale arcs
+  TCoordinate X = 0, Y = 0, W = 0, H = 0;
+  TCoordinate Cx = 0;      // the needle's pivot is (Cx, Y)
+  TCoordinate Radius = 0;  // scale radius
+  TCoordinate Needle = 0;  // needle length
+  TCoordinate D = 0;       // height of the scale ends above the pivot
+  long double A0 = 0;      // angle of the scale's start
+  TCoordinate K = 0;       // half distance of the two scale arcs
   TPoint At(long double angle, long double r) const;
   // Angle of value u on a scale from lo to hi; EElementError when lo equals hi.
   long double AngleOf(long double u, long double lo, long double hi) const;
 };
-TMeterScale MeterScale(int x, int y, int w, int h, int32_t scaleHeight, bool showScale);
+TMeterScale MeterScale(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t scaleHeight, bool showScale);
 
 class TAnaDispGraph : public TGraph {
  public:
@@ -41,7 +41,7 @@ class TAnaDispGraph : public TGraph {
  private:
   TRect Box();
   std::vector<std::string> Fields();
-  void PaintFace(TCanvas& c, int X, int Y, int W, int H);
+  void PaintFace(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H);
   void PaintScale(TCanvas& c, const TMeterScale& s, TColor stroke);
 };
 

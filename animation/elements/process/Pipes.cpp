@@ -17,14 +17,14 @@ bool HasEndLine(int32_t code) { return code >= 1 && code <= 4; }
 bool IsPattern(int32_t p) { return p >= 0 && p <= 4; }
 }  // namespace
 
-TPipeLayout PipeLayout(bool vertical, int X, int Y, int W, int H, int32_t firstEnd,
+TPipeLayout PipeLayout(bool vertical, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t firstEnd,
                        int32_t secondEnd) {
   TPipeLayout l;
   if (!vertical) {
     // first end = left, second end = right; first side = bottom wall, second side = top wall
     l.Content = {X, Y + 1, X + W + 1, Y - H};
-    const int xa = X + (CutsFirst(firstEnd) ? H + 1 : 0), xc = X + (CutsSecond(firstEnd) ? H + 1 : 0);
-    const int xb = X + W - (CutsFirst(secondEnd) ? H : 0), xd = X + W - (CutsSecond(secondEnd) ? H : 0);
+    const TCoordinate xa = X + (CutsFirst(firstEnd) ? H + 1 : TCoordinate{}), xc = X + (CutsSecond(firstEnd) ? H + 1 : TCoordinate{});
+    const TCoordinate xb = X + W - (CutsFirst(secondEnd) ? H : TCoordinate{}), xd = X + W - (CutsSecond(secondEnd) ? H : TCoordinate{});
     l.Lines = {{TPoint{xa, Y}, TPoint{xb, Y}}, {TPoint{xc, Y - H - 1}, TPoint{xd, Y - H - 1}}};
     if (HasEndLine(firstEnd)) l.Lines.push_back({TPoint{X, Y}, TPoint{X, Y - H - 2}});
     if (HasEndLine(secondEnd)) l.Lines.push_back({TPoint{X + W, Y}, TPoint{X + W, Y - H - 2}});
@@ -32,8 +32,8 @@ TPipeLayout PipeLayout(bool vertical, int X, int Y, int W, int H, int32_t firstE
   }
   // first end = top, second end = bottom; first side = left wall, second side = right wall
   l.Content = {X + 1, Y + 1, X + W + 2, Y - H + 1};
-  const int ya = Y - 1 - (CutsFirst(secondEnd) ? W : 0), yc = Y - 1 - (CutsSecond(secondEnd) ? W : 0);
-  const int yb = Y - H + (CutsFirst(firstEnd) ? W : 0), yd = Y - H + (CutsSecond(firstEnd) ? W : 0);
+  const TCoordinate ya = Y - 1 - (CutsFirst(secondEnd) ? W : TCoordinate{}), yc = Y - 1 - (CutsSecond(secondEnd) ? W : TCoordinate{});
+  const TCoordinate yb = Y - H + (CutsFirst(firstEnd) ? W : TCoordinate{}), yd = Y - H + (CutsSecond(firstEnd) ? W : TCoordinate{});
   l.Lines = {{TPoint{X, ya}, TPoint{X, yb}}, {TPoint{X + W + 1, yc}, TPoint{X + W + 1, yd}}};
   if (HasEndLine(secondEnd)) l.Lines.push_back({TPoint{X, Y}, TPoint{X + W + 2, Y}});
   if (HasEndLine(firstEnd)) l.Lines.push_back({TPoint{X, Y - H}, TPoint{X + W + 2, Y - H}});
@@ -132,7 +132,7 @@ void TPipeGraph::Paint(TCanvas& canvas) {
   const bool pattern = IsPattern(FillPattern);
   if (pattern) v = PipeFlowValue(v, code, Direction);
   try {
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     TColor fill = static_cast<TColor>(NInt(Value(RGBFill)));
     canvas.Brush.Style = bsSolid;

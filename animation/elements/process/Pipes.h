@@ -15,7 +15,7 @@ struct TPipeLayout {
   TRect Content;
   std::vector<std::array<TPoint, 2>> Lines;  // walls, then end lines
 };
-TPipeLayout PipeLayout(bool vertical, int x, int y, int w, int h, int32_t firstEnd,
+TPipeLayout PipeLayout(bool vertical, TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t firstEnd,
                        int32_t secondEnd);
 
 // The flow value after the special codes of a patterned pipe (`code` is the integer value of

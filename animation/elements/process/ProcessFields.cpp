@@ -111,6 +111,8 @@ TRect Normalized(TRect r) {
   return r;
 }
 
-TRect Grown(TRect r, int by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
+TRect Grown(TRect r, int by) {
+  return PixelRect(TCoordinate(r.Left) - by, TCoordinate(r.Top) - by, TCoordinate(r.Right) + by, TCoordinate(r.Bottom) + by);
+}
 
 }  // namespace velix::anx

@@ -54,6 +54,7 @@ int32_t RoundedShare(long double x, int32_t limit);
 
 // Rectangle with Left <= Right and Top <= Bottom.
 TRect Normalized(TRect r);
+// r grown by `by` on every side; raises EElementError where an edge leaves 32 bits.
 TRect Grown(TRect r, int by);
 
 }  // namespace velix::anx

@@ -14,24 +14,24 @@ const std::vector<TPropertyRow> kSpringRows = {{"x", "50"}, {"y", "100"}, {"w", 
                                                {"PinLength", "0"}};
 }  // namespace
 
-std::vector<TPoint> SpringPoints(int x, int y, int w, int h, bool standing, int sections, int pin) {
-  const int n = sections < 1 ? 1 : sections, p = pin;
+std::vector<TPoint> SpringPoints(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, bool standing, int sections, TCoordinate pin) {
+  const TCoordinate n = sections < 1 ? 1 : sections, p = pin;
   const long double d = n + 2;
   std::vector<TPoint> pts;
   if (standing) {
-    const int c = x + w / 2;
+    const TCoordinate c = x + w / 2;
     pts = {{c, y}, {c, y - p}};
     for (int k = 1; k <= n + 1; ++k) {
-      const int px = k == 1 ? x + w : ((k - 1) % 2 == 1 ? x : x + w);
+      const TCoordinate px = k == 1 ? x + w : ((k - 1) % 2 == 1 ? x : x + w);
       pts.push_back({px, NInt(y - p - static_cast<long double>(h - 2 * p) * k / d)});
     }
     pts.push_back({c, y - h + p});
     pts.push_back({c, y - h});
   } else {
-    const int c = y - h / 2;
+    const TCoordinate c = y - h / 2;
     pts = {{x, c}, {x + p, c}};
     for (int k = 1; k <= n + 1; ++k) {
-      const int py = k == 1 ? y - h : ((k - 1) % 2 == 1 ? y : y - h);
+      const TCoordinate py = k == 1 ? y - h : ((k - 1) % 2 == 1 ? y : y - h);
       pts.push_back({NInt(x + p + static_cast<long double>(w - 2 * p) * k / d), py});
     }
     pts.push_back({x + w - p, c});
@@ -92,7 +92,7 @@ void TCircleGraph::Paint(TCanvas& canvas) {
   try {
     const int32_t X = Coordinate(Value(xM)), Y = Coordinate(Value(yM));
     const long double radius = Value(r);
-    Coordinate(radius);  // a radius beyond the coordinate range draws nothing
+    Coordinate(radius);  // a radius that cannot be rounded into 32 bits ends the drawing
     const TRect b{NInt(X - radius), NInt(Y - radius), NInt(X + radius), NInt(Y + radius)};
     canvas.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
     TBrushStyle hatch{};

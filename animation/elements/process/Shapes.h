@@ -8,7 +8,7 @@
 namespace velix::anx {
 
 // The connected points of a spring in the box with left edge x and bottom edge y.
-std::vector<TPoint> SpringPoints(int x, int y, int w, int h, bool standing, int sections, int pin);
+std::vector<TPoint> SpringPoints(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, bool standing, int sections, TCoordinate pin);
 // The brush style of a hatch number 1..6; false for any other number.
 bool HatchStyle(int32_t pattern, TBrushStyle& style);
 

@@ -32,8 +32,8 @@ int HalfChord(int w, int m) {
 }
 }  // namespace
 
-std::vector<TTankCall> TankVessel(int X, int Y, int W, int H, int32_t shape) {
-  const int cx = X + W / 2, half = W / 2;
+std::vector<TTankCall> TankVessel(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t shape) {
+  const TCoordinate cx = X + W / 2, half = W / 2;
   std::vector<K> c;
   if (shape == 0 || shape == 1) {
     c.push_back(RectCall(K::Back, X + 1, Y + 1, X + W + 1, Y - H));
@@ -51,25 +51,25 @@ std::vector<TTankCall> TankVessel(int X, int Y, int W, int H, int32_t shape) {
   return c;
 }
 
-std::vector<TTankCall> TankLiquid(int X, int Y, int W, int H, int32_t shape, int L) {
-  const int cx = X + W / 2, half = W / 2;
+std::vector<TTankCall> TankLiquid(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t shape, TCoordinate L) {
+  const TCoordinate cx = X + W / 2, half = W / 2;
   std::vector<K> c;
   if (shape == 0 || shape == 1) {
     c.push_back(RectCall(K::Liquid, X + 1, Y + 1, X + W + 1, Y - L));
   } else if (shape == 2 || shape == 3) {
-    const int m = std::min(half, L);
-    const int ch = HalfChord(W, m);
+    const TCoordinate m = std::min(half, L);
+    const TCoordinate ch = HalfChord(W, m);
     if (ch != 0)
       c.push_back(ChordCall(K::Liquid, {X, Y - W, X + W + 1, Y}, {cx - ch, Y - m}, {cx + ch, Y - m}));
     const bool top = H - half < L;
-    const int n = top ? H - W : L - half;
+    const TCoordinate n = top ? H - W : L - half;
     if (n > 0) c.push_back(RectCall(K::Liquid, X, Y - half + 1, X + W + 1, Y - half - n - 1));
     if (top) {
-      const int d = H - L;
+      const TCoordinate d = H - L;
       if (shape == 3) {
         const TRect box{X, Y - H, X + W + 1, Y - H + W};
         c.push_back(ChordCall(K::Liquid, box, {X + W + 1, Y - H + half}, {X, Y - H + half}));
-        const int ch2 = HalfChord(W, d);
+        const TCoordinate ch2 = HalfChord(W, d);
         if (ch2 != 0)
           c.push_back(ChordCall(K::BackPlain, box, {cx + ch2, Y - H + d}, {cx - ch2, Y - H + d}));
       } else {
@@ -77,15 +77,15 @@ std::vector<TTankCall> TankLiquid(int X, int Y, int W, int H, int32_t shape, int
       }
     }
   } else if (shape == 4 || shape == 5) {
-    const int m = std::min(half, L);
+    const TCoordinate m = std::min(half, L);
     if (m > 0) c.push_back({K::Polygon, K::Liquid, {{cx, Y}, {cx - m, Y - m}, {cx + m, Y - m}}});
     if (half < L) c.push_back(RectCall(K::Liquid, X, Y - half + 1, X + W + 1, Y - half - (L - half) - 1));
   }
   return c;
 }
 
-std::vector<TTankCall> TankOutline(int X, int Y, int W, int H, int32_t shape, int e) {
-  const int cx = X + W / 2, half = W / 2;
+std::vector<TTankCall> TankOutline(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t shape, TCoordinate e) {
+  const TCoordinate cx = X + W / 2, half = W / 2;
   std::vector<K> c;
   if (shape == 0 || shape == 1) {
     std::vector<TPoint> pts = {{X, Y - H}, {X, Y}, {X + W, Y}, {X + W, Y - H - e}};
@@ -202,8 +202,8 @@ void TTankGraph::Paint(TCanvas& canvas) {
     const int penWidth = canvas.Pen.Width;
     const bool noPen = LType == 0;
     canvas.BrushOrigin = {PhaseX, PhaseY};
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
-    const int level = RoundedShare(Value(FillHeight) * H * 0.01L, H);
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const TCoordinate level = RoundedShare(Value(FillHeight) * H * 0.01L, H);
     auto send = [&](const TTankCall& call) {
       switch (call.Brush) {
         case K::Back: canvas.Brush = {back, bsSolid, nullptr}; break;
@@ -234,7 +234,7 @@ void TTankGraph::Paint(TCanvas& canvas) {
     if (Agitator != 0) {
       canvas.Pen.Style = psSolid;
       canvas.Pen.Color = clBlack;
-      const int y0 = Y - (2 * H) / 9, cx = X + W / 2, q = W / 4, t = H / 20;
+      const TCoordinate y0 = Y - (2 * H) / 9, cx = X + W / 2, q = W / 4, t = H / 20;
       send(LineCall({{cx, y0}, {cx, Y - (7 * H) / 8}}));
       send(LineCall({{cx - q, y0 - t}, {cx - q, y0 + t}, {cx + q, y0 - t}, {cx + q, y0 + t}}));
     }

@@ -16,9 +16,9 @@ struct TTankCall {
 };
 // Empty vessel, liquid up to level `level` (pixels, already limited to 0..h) and outline
 // (`e` = 1 for a one-pixel pen).
-std::vector<TTankCall> TankVessel(int x, int y, int w, int h, int32_t shape);
-std::vector<TTankCall> TankLiquid(int x, int y, int w, int h, int32_t shape, int level);
-std::vector<TTankCall> TankOutline(int x, int y, int w, int h, int32_t shape, int e);
+std::vector<TTankCall> TankVessel(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t shape);
+std::vector<TTankCall> TankLiquid(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t shape, TCoordinate level);
+std::vector<TTankCall> TankOutline(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t shape, TCoordinate e);
 
 class TTankGraph : public TGraph {
  public:

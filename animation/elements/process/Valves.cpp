@@ -17,9 +17,9 @@ int Opening(long double v, long double onValue, long double full, int limit) {
 }
 }  // namespace
 
-std::vector<std::array<TPoint, 2>> ValveStems(int X, int Y, int W, int H, int32_t o) {
+std::vector<std::array<TPoint, 2>> ValveStems(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t o) {
   if (o < 4 || o > 11) return {};
-  const int cx = X + W / 2, cy = Y - H / 2, q = W / 4, r = H / 4;
+  const TCoordinate cx = X + W / 2, cy = Y - H / 2, q = W / 4, r = H / 4;
   const TPoint ends[4] = {{cx, Y - H}, {X + W, cy}, {cx, Y}, {X, cy}};
   std::vector<std::array<TPoint, 2>> lines{{TPoint{cx, cy}, ends[o % 4]}};
   if (o >= 8) {
@@ -32,32 +32,32 @@ std::vector<std::array<TPoint, 2>> ValveStems(int X, int Y, int W, int H, int32_
   return lines;
 }
 
-std::array<TPoint, 4> BowTie(int X, int Y, int W, int H, int32_t o) {
+std::array<TPoint, 4> BowTie(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t o) {
   if (o % 2 == 0) return {TPoint{X, Y}, {X, Y - H}, {X + W, Y}, {X + W, Y - H}};
   return {TPoint{X, Y}, {X + W, Y - H}, {X, Y - H}, {X + W, Y}};
 }
 
-std::array<TPoint, 4> BowTieOpening(int X, int Y, int W, int H, int32_t o, long double v,
+std::array<TPoint, 4> BowTieOpening(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int32_t o, long double v,
                                     long double onValue) {
-  const int cx = X + W / 2, cy = Y - H / 2;
+  const TCoordinate cx = X + W / 2, cy = Y - H / 2;
   if (o % 2 == 0) {
-    const int s = Opening(v, onValue, W * 0.5L, W / 2);
+    const TCoordinate s = Opening(v, onValue, W * 0.5L, W / 2);
     if (W == 0) throw EElementError("Division durch Null");
     const long double e = (0.5L * W - s) * H / W;
     return {TPoint{cx - s, NInt(Y - e)}, {cx - s, NInt(e + Y - H)}, {cx + s, NInt(Y - e)},
             {cx + s, NInt(e + Y - H)}};
   }
-  const int s = Opening(v, onValue, H * 0.5L, H / 2);
+  const TCoordinate s = Opening(v, onValue, H * 0.5L, H / 2);
   if (H == 0) throw EElementError("Division durch Null");
   const long double f = (0.5L * H + s) * W / H;
   return {TPoint{NInt(X + f), cy + s}, {NInt(X + W - f), cy + s}, {NInt(X + f), cy - s},
           {NInt(X + W - f), cy - s}};
 }
 
-std::array<TPoint, 3> ValveArm(int X, int Y, int W, int H, int arm) {
+std::array<TPoint, 3> ValveArm(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int arm) {
   const TPoint c{X + W / 2, Y - H / 2};
-  const int upper = NInt(Y - 0.5L * H - 0.25L * H), lower = NInt(Y - 0.5L * H + 0.25L * H);
-  const int right = NInt(X + 0.5L * W + 0.25L * W), left = NInt(X + 0.5L * W - 0.25L * W);
+  const TCoordinate upper = NInt(Y - 0.5L * H - 0.25L * H), lower = NInt(Y - 0.5L * H + 0.25L * H);
+  const TCoordinate right = NInt(X + 0.5L * W + 0.25L * W), left = NInt(X + 0.5L * W - 0.25L * W);
   switch (arm) {
     case 1: return {c, TPoint{X, upper}, TPoint{X, lower}};
     case 3: return {c, TPoint{X + W, upper}, TPoint{X + W, lower}};
@@ -66,17 +66,17 @@ std::array<TPoint, 3> ValveArm(int X, int Y, int W, int H, int arm) {
   }
 }
 
-std::array<TPoint, 3> ValveArmOpening(int X, int Y, int W, int H, int arm, int d) {
-  const int cx = X + W / 2, cy = Y - H / 2;
+std::array<TPoint, 3> ValveArmOpening(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, int arm, int d) {
+  const TCoordinate cx = X + W / 2, cy = Y - H / 2;
   const TPoint c{cx, cy};
   if (arm == 1 || arm == 3) {
     if (W == 0) throw EElementError("Division durch Null");
-    const int ex = arm == 1 ? cx - d : cx + d;
+    const TCoordinate ex = arm == 1 ? cx - d : cx + d;
     const long double slope = 0.5L * H / W * d;
     return {c, TPoint{ex, NInt(Y - 0.5L * H - slope)}, TPoint{ex, NInt(Y - 0.5L * H + slope)}};
   }
   if (H == 0) throw EElementError("Division durch Null");
-  const int ey = arm == 2 ? cy - d : cy + d;
+  const TCoordinate ey = arm == 2 ? cy - d : cy + d;
   const long double slope = 0.5L * W / H * d;
   return {c, TPoint{NInt(X + 0.5L * W + slope), ey}, TPoint{NInt(X + 0.5L * W - slope), ey}};
 }
@@ -162,7 +162,8 @@ void TValveGraph::ReadLine(std::string& line) {
   const int format = PictureFormatNumber();
   if (!ThreeWay) {
     // Older pictures knew only valves with a stem: their orientations 0..3 are today's 4..7.
-    if (format < 351) Orientation += 4;
+    // (added in 64 bits: a stored orientation near the integer limit stays one that draws nothing)
+    if (format < 351) Orientation = static_cast<int32_t>(std::min<int64_t>(int64_t{Orientation} + 4, INT32_MAX));
     else DisplayMode = ReadIntField(line);
     return;
   }
@@ -170,7 +171,7 @@ void TValveGraph::ReadLine(std::string& line) {
   if (format > 353) FixJunction = ReadIntField(line);
 }
 
-void TValveGraph::PaintTwoWay(TCanvas& c, int X, int Y, int W, int H, TColor stroke) {
+void TValveGraph::PaintTwoWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke) {
   const bool input = Input != "-1";
   const long double v = input ? SignalOrExpressionValue(Input) : 0;
   const bool on = input && v >= OnValue;
@@ -191,7 +192,7 @@ void TValveGraph::PaintTwoWay(TCanvas& c, int X, int Y, int W, int H, TColor str
   }
 }
 
-void TValveGraph::PaintThreeWay(TCanvas& c, int X, int Y, int W, int H, TColor stroke) {
+void TValveGraph::PaintThreeWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke) {
   const int missing = MissingArm(Orientation);
   auto arm = [&](int n, std::optional<TColor> colour) {
     c.Pen.Style = psSolid;
@@ -226,8 +227,8 @@ void TValveGraph::PaintThreeWay(TCanvas& c, int X, int Y, int W, int H, TColor s
   if (DisplayMode != 1) return;
   if (arms) {
     arm(f, openColour);
-    const int m = W < H ? W / 2 : H / 2;
-    const int s = Opening(v, OnValue, m, m);
+    const TCoordinate m = W < H ? W / 2 : H / 2;
+    const TCoordinate s = Opening(v, OnValue, m, m);
     c.Pen.Style = psClear;
     c.Brush.Color = openColour;
     const int first = FixJunction > 0 ? a : b, second = FixJunction > 0 ? b : a;
@@ -243,7 +244,7 @@ void TValveGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput() || Orientation < 0 || Orientation > 11) return;
   try {
-    const int X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
+    const TCoordinate X = Coordinate(Value(x)), Y = Coordinate(Value(y)), W = Coordinate(Value(w)), H = Coordinate(Value(h));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
     canvas.Pen.Style = psSolid;
     canvas.Pen.Color = stroke;

@@ -11,16 +11,16 @@
 namespace velix::anx {
 
 // Stem and cross bar of an actuator for orientations 4..11 (none below).
-std::vector<std::array<TPoint, 2>> ValveStems(int x, int y, int w, int h, int32_t orientation);
+std::vector<std::array<TPoint, 2>> ValveStems(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t orientation);
 // The bow tie's outline for horizontal (even) or vertical (odd) flow.
-std::array<TPoint, 4> BowTie(int x, int y, int w, int h, int32_t orientation);
+std::array<TPoint, 4> BowTie(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t orientation);
 // The opened part of the bow tie for value v with full opening at onValue.
-std::array<TPoint, 4> BowTieOpening(int x, int y, int w, int h, int32_t orientation,
+std::array<TPoint, 4> BowTieOpening(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int32_t orientation,
                                     long double v, long double onValue);
 
 // Arms of the three-way valve: 1 left, 2 top, 3 right, 4 bottom.
-std::array<TPoint, 3> ValveArm(int x, int y, int w, int h, int arm);
-std::array<TPoint, 3> ValveArmOpening(int x, int y, int w, int h, int arm, int depth);
+std::array<TPoint, 3> ValveArm(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int arm);
+std::array<TPoint, 3> ValveArmOpening(TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, int arm, int depth);
 int MissingArm(int32_t orientation);
 // Fixed arm and the two switching arms for |fixJunction| 1..3; false otherwise.
 bool JunctionArms(int32_t orientation, int32_t fixJunction, int& fixed, int& a, int& b);
@@ -46,8 +46,8 @@ class TValveGraph : public TGraph {
 
  private:
   std::vector<std::string> Fields();
-  void PaintTwoWay(TCanvas& c, int X, int Y, int W, int H, TColor stroke);
-  void PaintThreeWay(TCanvas& c, int X, int Y, int W, int H, TColor stroke);
+  void PaintTwoWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke);
+  void PaintThreeWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke);
 };
 
 class TValve3Graph : public TValveGraph {
