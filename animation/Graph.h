@@ -34,9 +34,12 @@ inline constexpr int32_t kMaxElementCoordinate = 1000000;
 // NInt of a coordinate or a size; raises EElementError beyond kMaxElementCoordinate either way.
 int32_t Coordinate(long double x);
 // How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
-// draw. More cannot be told apart on any screen and would keep the paint busy for minutes, so
-// an element stating more is not drawn, as one whose geometry lies beyond the range.
-inline constexpr int32_t kMaxElementParts = 10000;
+// draw. The parts are drawn one by one, some held in a point list first (8 bytes a point), so
+// time and memory grow with the count: at 2^24 parts one element's list holds 128 MB and its
+// paint takes seconds, and towards 2^31 the count itself no longer fits the 32 bits its
+// arithmetic uses. An element stating more is not drawn, as one whose geometry lies beyond
+// the range.
+inline constexpr int32_t kMaxElementParts = 1 << 24;
 // NInt of a count (or of a product of counts); raises EElementError above kMaxElementParts.
 // Counts below zero pass: they draw nothing.
 int32_t PartCount(long double n);
