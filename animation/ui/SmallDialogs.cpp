@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -36,13 +38,31 @@ QPushButton* OkButton(QDialog& d, QWidget* parent) {
   return ok;
 }
 
-bool OpenFile(QWidget*, const QString& fileName, const QString& errorText) {
-  const QFileInfo info(fileName);
-  const bool ok = info.exists() &&
-                  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-  if (!ok && !errorText.isEmpty())
-    velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
+// Starts the program the desktop has for files of `extension` with the name; the file itself
+// need not exist (a missing file is the viewer's to tell). The box only when no program is
+// there for the type or it does not start.
+bool OpenWithViewerFor(const QString& extension, const QString& fileName, const QString& errorText) {
+  const bool registered = !QMimeDatabase().mimeTypesForFileName(QStringLiteral("x") + extension).isEmpty();
+  const bool ok = registered && QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+  if (!ok) velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
   return ok;
+}
+
+// The plug-in's icon: a tank with its level beside a pipe on a picture frame, 32 x 32.
+QPixmap PlugInIcon() {
+  QPixmap icon(32, 32);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setPen(QColor(0, 0, 128));
+  p.setBrush(Qt::white);
+  p.drawRect(0, 0, 31, 31);
+  p.setPen(Qt::black);
+  p.setBrush(QColor(192, 192, 192));
+  p.drawRect(6, 6, 12, 20);
+  p.fillRect(7, 15, 11, 11, QColor(0, 0, 255));
+  p.fillRect(18, 20, 10, 4, QColor(128, 128, 128));
+  p.fillRect(26, 8, 2, 12, QColor(128, 128, 128));
+  return icon;
 }
 
 }  // namespace
@@ -58,7 +78,13 @@ TMemoDialog::TMemoDialog(QWidget* parent) : QDialog(parent) {
 TANXInfoDialog::TANXInfoDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Info"));
   Centre(*this, 280, 196);
-  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout(this);
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("Icon"));
+  icon->setPixmap(PlugInIcon());
+  top->addWidget(icon, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout;
+  top->addLayout(layout, 1);
   auto* name = new QLabel(QStringLiteral("<b>ANX Prozessvisualisierung</b>"), this);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Version:"), this));
@@ -94,11 +120,10 @@ TBMPShowDialog::TBMPShowDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Image1 = new QLabel(this);
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setScaledContents(true);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(Image1, 1);
   auto* bottom = new QWidget(this);
-  bottom->setFixedHeight(41);
+  bottom->setFixedHeight(kBottomRowHeight);
   auto* row = new QHBoxLayout(bottom);
   row->addStretch();
   row->addWidget(OkButton(*this, bottom));
@@ -106,7 +131,12 @@ TBMPShowDialog::TBMPShowDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(bottom);
 }
 
-void TBMPShowDialog::SetImage(const QImage& image) { Image1->setPixmap(QPixmap::fromImage(image)); }
+void TBMPShowDialog::SetImage(const QImage& image) {
+  Image1->setPixmap(QPixmap::fromImage(image));
+  // The client takes the bitmap at its own size and the bottom row under it; the user still
+  // cannot size the dialog.
+  setFixedSize(image.width(), image.height() + kBottomRowHeight);
+}
 
 TTXTShowDialog::TTXTShowDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Dialog"));
@@ -135,13 +165,13 @@ bool OpenWithRegisteredViewer(QWidget*, const QString& fileName) {
   return ok;
 }
 
-bool OpenHtmlFile(QWidget* owner, const QString& fileName) {
-  return OpenFile(owner, fileName, QStringLiteral("HTML-Browser nicht gefunden!"));
+bool OpenHtmlFile(QWidget*, const QString& fileName) {
+  return OpenWithViewerFor(QStringLiteral(".htm"), fileName, QStringLiteral("HTML-Browser nicht gefunden!"));
 }
 
-bool OpenChmFile(QWidget* owner, const QString& fileName, int) {
-  return OpenFile(owner, fileName,
-                  QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
+bool OpenChmFile(QWidget*, const QString& fileName, int) {
+  return OpenWithViewerFor(QStringLiteral(".chm"), fileName,
+                           QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
 }
 
 void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter) {

@@ -106,12 +106,15 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
   for (const auto& c : cases) {
     const QString path = dir.filePath(c.Name);
     QString title, memo;
-    QSize picture;
+    QSize picture, dialog;
     QTimer::singleShot(0, [&] {
       QWidget* w = QApplication::activeModalWidget();
       if (w == nullptr) return;
       title = w->windowTitle();
-      if (auto* b = dynamic_cast<TBMPShowDialog*>(w)) picture = b->Image1->pixmap().size();
+      if (auto* b = dynamic_cast<TBMPShowDialog*>(w)) {
+        picture = b->Image1->pixmap().size();
+        dialog = b->size();
+      }
       if (auto* t = dynamic_cast<TTXTShowDialog*>(w)) memo = t->Memo1->toPlainText();
       w->close();
     });
@@ -119,7 +122,10 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();  // the timer of a view that never opened
     EXPECT_EQ(title, c.Shown ? path : QString()) << c.Name;
-    if (c.Shown && c.Bitmap) EXPECT_EQ(picture, QSize(7, 5));
+    if (c.Shown && c.Bitmap) {
+      EXPECT_EQ(picture, QSize(7, 5));
+      EXPECT_EQ(dialog, QSize(7, 5 + 41));  // the bitmap at its size, the bottom row under it
+    }
     if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, "Zeile 1\nZeile 2\n");
   }
 }

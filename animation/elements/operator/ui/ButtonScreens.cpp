@@ -73,10 +73,8 @@ class TQtButtonScreens : public TButtonServices {
       if (image.isNull()) return false;
       TBMPShowDialog dialog(OwnerOf(picture));
       dialog.setWindowTitle(name);
-      dialog.SetImage(image);
       // the client: the bitmap, and the bottom row with the centred OK button under it
-      constexpr int kBottomRow = 41;
-      dialog.resize(image.width(), image.height() + kBottomRow);
+      dialog.SetImage(image);
       dialog.exec();
       return true;
     }
