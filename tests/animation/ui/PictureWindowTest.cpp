@@ -422,7 +422,7 @@ TEST(SmallDialogs, CaptionsSizesAndControls) {
   } cases[] = {{&memo, "Info", {460, 288}, "dialog_memo"},
                {&info, "Info", {280, 196}, "dialog_info"},
                {&password, "Passwortschutz", {219, 82}, "dialog_password"},
-               {&bitmap, "Dialog", {313, 214}, "dialog_bitmap"},
+               {&bitmap, "Dialog", {80, 40 + 41}, "dialog_bitmap"},  // sized to the bitmap set below
                {&text, "Dialog", {420, 321}, "dialog_text"}};
   memo.Memo1->setPlainText(QStringLiteral("Füllstand über Grenzwert"));
   QImage image(80, 40, QImage::Format_RGB32);
