@@ -323,7 +323,7 @@ void TPictureWindow::ShowHelp() {
     OpenChmFile(this, path, topic);
   else if (extension == QLatin1String("hlp"))  // a folder of pages: its main index topic
     QDesktopServices::openUrl(QUrl::fromLocalFile(path + QStringLiteral("/index.html")));
-  else  // any other: started like a text file's viewer, with the name whether it exists or not; no error box
+  else  // any other: its viewer started with the name, existing or not; no error box
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
