@@ -142,10 +142,11 @@ void TGraph::PrepareCanvas(TCanvas& canvas) {
 
 bool TGraph::IsShownByInput() {
   if (CIn == "-1") return true;
-  // The bounds are evaluated like every other property (a plain number reads as before; an
-  // unusable text is 0), so nothing raises out of the paint on every repaint.
-  const long double low = Value(CInMin);
-  const long double high = Value(CInMax);
+  // The bounds are plain numbers; one that is not raises the conversion error. The picture's
+  // paint catches it per element, so such an element is not drawn (a box raised from inside
+  // the paint would come back with every repaint).
+  const long double low = ParseFloat(CInMin);
+  const long double high = ParseFloat(CInMax);
   const long double v = SignalOrExpressionValue(CIn);
   return low <= v && v <= high;
 }

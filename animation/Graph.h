@@ -130,8 +130,8 @@ class TGraph {
 
   // ---- shared helpers
   void PrepareCanvas(TCanvas& canvas);
-  // "-1" always; else CInMin <= value of CIn <= CInMax, the bounds evaluated like any
-  // property (0 when unusable), so nothing raises out of the paint.
+  // "-1" always; else CInMin <= value of CIn <= CInMax, the bounds converted by ParseFloat as
+  // plain numbers: a bound that is no number raises EConvertError.
   bool IsShownByInput();
   void DrawSelectionFrame(TCanvas& canvas);
   long double SignalOrExpressionValue(const std::string& text) const;

@@ -50,7 +50,8 @@ class TLines {
   int32_t Int() {
     const std::string t = Text();
     int32_t v = 0;
-    if (!TryParseInt32(t, v)) Malformed(v);
+    // A number line is read as an item of the text file: blanks around it do not count.
+    if (!TryParseInt32(Trim(t), v)) Malformed(v);
     return v;
   }
   long double Real() {
@@ -108,9 +109,6 @@ int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
 // read (past the end of the data as empty lines), those beyond only while data is left, so
 // that a count far beyond what the data holds ends with the data.
 bool MoreRows(const TLines& in, int k) { return k < kMaxPorts || !in.AtEnd(); }
-// A control variable names any picture variable; the active-signal output one of the outputs.
-bool ControlVariableOk(int32_t v) { return v >= 1 && v <= kVariableCount; }
-bool OutputNumberOk(int32_t v) { return v >= 1 && v <= kMaxPorts; }
 
 void WriteElements(std::string& out, const TPicture& p) {
   Put(out, static_cast<long long>(p.Elements.size()));
@@ -227,17 +225,15 @@ void WriteControls(std::string& out, const TPictureSettings& s) {
 
 void ReadControls(TLines& in, TPictureSettings& s, int format) {
   if (format <= 341) return;
-  auto number = [&](int32_t& field, bool (*ok)(int32_t)) {
-    const int32_t v = in.Int();
-    if (ok(v)) field = v;  // a number that names nothing is ignored
-  };
-  number(s.VisCtrlVar, ControlVariableOk);
+  // The numbers are kept as read: where they are used, one that names no variable or output
+  // steers nothing.
+  s.VisCtrlVar = in.Int();
   s.VisCtrl = in.Flag();
-  number(s.ActCtrlVar, ControlVariableOk);
+  s.ActCtrlVar = in.Int();
   if (format > 361) s.ActCtrl = in.Flag();
-  number(s.RefreshCtrlVar, ControlVariableOk);
+  s.RefreshCtrlVar = in.Int();
   if (format > 358) s.RefreshCtrl = in.Flag();
-  number(s.ActiveSignalOutput, OutputNumberOk);
+  s.ActiveSignalOutput = in.Int();
   if (format > 369) s.ActiveSignal = in.Flag();
   s.PreSimVisible = in.Flag();
   s.PostSimVisible = in.Flag();
@@ -247,8 +243,8 @@ void ReadControls(TLines& in, TPictureSettings& s, int format) {
 
 void ReadPixelFormat(TLines& in, TPictureSettings& s, int format) {
   if (format <= 386) return;
-  const int32_t v = in.Int();
-  if (v >= 0 && v <= 7) s.PixelFormatIndex = v;
+  // Kept as read; painting takes a number outside 1..7 as the screen's depth.
+  s.PixelFormatIndex = in.Int();
 }
 
 // "value comment": the number, then the rest of the line after the one separating blank.

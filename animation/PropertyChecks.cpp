@@ -65,6 +65,7 @@ void CheckExpressionEdit(std::string_view text, std::string& result, void (*focu
                          void* context) {
   result = UpperCaseText(text);
   TPropertyErrorState& state = PropertyErrors();
+  state.ErrorElementRow = -1;  // an edit belongs to no element row
   state.PropertyErrorText = "Fehlerhafter Fließkomma-Parameter!";
   long double value = 0;
   if (TryParseFloat(result, value)) return;

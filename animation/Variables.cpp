@@ -10,16 +10,9 @@ namespace velix::anx {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-bool ParsePlain(std::string_view text, long double& value) {
-  const std::string_view t = TrimBlanks(text);
-  return !t.empty() && rtl::ParseReal(t, value);
-}
+// The program's number conversion: leading blanks are skipped, anything after the number
+// (trailing blanks included) makes the text no number.
+bool ParsePlain(std::string_view text, long double& value) { return rtl::ParseReal(text, value); }
 
 std::array<std::string, kVariableCount> BuildNames() {
   std::array<std::string, kVariableCount> names;
@@ -90,8 +83,7 @@ long double ParseFloat(std::string_view text) {
 
 bool TryParseInt32(std::string_view text, int32_t& value) {
   long long v = 0;
-  const std::string_view t = TrimBlanks(text);
-  if (t.empty() || !rtl::ParseInteger(t, v)) return false;
+  if (!rtl::ParseInteger(text, v)) return false;
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
     return false;
   value = static_cast<int32_t>(v);

@@ -38,12 +38,13 @@ struct TVariableValues {
 const std::array<std::string, kVariableCount>& VariableNames();
 
 // Number to text with "." as decimal separator; on failure the first "," becomes "." and the
-// text is tried again. Leading and trailing blanks are allowed. Raises EConvertError when the
-// text is still no number. TryParseFloat is the same without raising.
+// text is tried again. Leading blanks are allowed, trailing ones are not. Raises EConvertError
+// when the text is still no number. TryParseFloat is the same without raising.
 long double ParseFloat(std::string_view text);
 bool TryParseFloat(std::string_view text, long double& value);
 
-// A decimal (or "$" hexadecimal) 32-bit integer text, as the integer conversion reads it.
+// A decimal (or "$" hexadecimal) 32-bit integer text, as the integer conversion reads it
+// (leading blanks allowed, trailing ones not).
 bool TryParseInt32(std::string_view text, int32_t& value);
 
 // A plain number by ParseFloat, else the expression's value over `values`; 0 when the text does

@@ -2,8 +2,8 @@
 
 #include "foundation/FormulaErrors.h"
 #include "foundation/FormulaFunctions.h"
+#include "platform/rtl/RealText.h"
 
-#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -197,10 +197,10 @@ int32_t TTranslator::ReadNumber() {
   literal.append(Src, start, Pos - start);
   // The simulator reads only the first 40 characters of a literal (a longer one loses its tail).
   if (Dialect.MaxLiteralChars != 0 && literal.size() > Dialect.MaxLiteralChars) literal.resize(Dialect.MaxLiteralChars);
+  // A literal of the number syntax below the 80-bit range reads as its nearest value (a
+  // denormal or 0); only one beyond the range is malformed.
   long double value = 0;
-  const char* end = literal.data() + literal.size();
-  const auto [ptr, ec] = std::from_chars(literal.data(), end, value);
-  if (ec != std::errc() || ptr != end) return BadNumber;
+  if (!rtl::ParseReal(literal, value)) return BadNumber;
   const std::string token = ConstantToken(value, integer);
   if (LengthWith(token.size()) >= kWorkingLimit) return TooLong;
   Out += token;

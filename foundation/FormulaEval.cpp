@@ -56,7 +56,8 @@ int32_t Run(const TFormulaCode& code, std::span<const long double> values,
     // What the arithmetic cannot represent is reported instead of flowing on as inf or NaN.
     if (!(std::fabs(acc) <= kMaxExtended)) return ArgumentTooLarge;
   }
-  if (!(std::fabs(acc) <= kMaxExtended)) return ArgumentTooLarge;
+  // A value taken from the table as it stands (an infinite or undefined input included) is the
+  // result; only what the arithmetic computes is checked above.
   result = acc;
   return Ok;
 }

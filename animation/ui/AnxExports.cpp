@@ -262,13 +262,18 @@ VELIX_EXPORT void LoadANXFile(TPlugInParams* p, const char* fileName) {
   Guard([&] {
     const auto path = velix::TPathResolver().Resolve(velix::rtl::Cp1252ToUtf8(fileName));
     std::string bytes;
-    if (path) {
-      std::ifstream in(*path, std::ios::binary);
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
+    const bool opened = in.is_open();
+    if (opened) {
       bytes.assign(std::istreambuf_iterator<char>(in), {});
+      // A file that opens replaces the picture: its elements go before the first row is read,
+      // so a damaged file leaves no part of the old picture behind.
+      i->Picture.Elements.clear();
     }
-    const bool read = path && ReadPictureFile(i->Picture, bytes);
+    const bool read = opened && ReadPictureFile(i->Picture, bytes);
     // What was read takes effect on the window, also when a later row failed.
-    if (path && i->Window) i->Window->ApplyPictureFileSettings();
+    if (opened && i->Window) i->Window->ApplyPictureFileSettings();
     if (!read)
       ShowPlugInMessage("Fehler beim Öffnen der Datei!");
     else

@@ -65,7 +65,8 @@ void TQtChildView::Update(const TChildControl& c, unsigned what) {
   if (Widget_.isNull()) return;
   if (what & ccBounds) {
     const TRect& r = c.Bounds();
-    Widget_->setGeometry(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
+    const int top = Host_ != nullptr ? Host_->ClientOffset() : 0;
+    Widget_->setGeometry(r.Left, r.Top + top, std::max(0, r.Width()), std::max(0, r.Height()));
   }
   if (what & ccEnabled) Widget_->setEnabled(c.Enabled());
   if (what & ccFont) {
@@ -99,7 +100,7 @@ bool TQtChildView::eventFilter(QObject* watched, QEvent* event) {
            : t == QEvent::MouseMove      ? TChildMouseKind::Move
                                          : TChildMouseKind::Up;
   e.X = p.x();
-  e.Y = p.y();
+  e.Y = p.y() - (Host_ != nullptr ? Host_->ClientOffset() : 0);
   e.Button = ButtonOf(m->button());
   e.Shift = m->modifiers() & Qt::ShiftModifier;
   e.Ctrl = m->modifiers() & Qt::ControlModifier;
@@ -118,7 +119,10 @@ std::unique_ptr<TChildView> TQtChildHost::CreateView(TChildControl& control) {
   const auto it = Kinds().find(control.Kind());
   if (it == Kinds().end()) return nullptr;
   std::unique_ptr<TQtChildView> view = it->second(control, &Window_);
-  if (view) view->Host_ = this;
+  if (view) {
+    view->Host_ = this;
+    view->Update(control, ccBounds);  // placed again, now below the window's menu bar
+  }
   return view;
 }
 

@@ -63,6 +63,10 @@ class TQtChildHost : public TChildControlHost {
   // Runs after a control's mouse event went to its owner (the window repaints in design mode,
   // opens its design menu on a right press).
   std::function<void(const TChildMouse&)> AfterMouse;
+  // How far the window's client area starts below the window's top (a menu bar above it):
+  // controls are placed and report the mouse in client pixels.
+  std::function<int()> ClientTop;
+  int ClientOffset() const { return ClientTop ? ClientTop() : 0; }
 
  private:
   QWidget& Window_;

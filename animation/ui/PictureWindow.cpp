@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -104,6 +105,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   Menu_ = new QMenuBar(this);
   Help_ = Menu_->addAction(QStringLiteral("Hilfe"), this, [this] { ShowHelp(); });
   Menu_->setVisible(false);
+  ChildHost_.ClientTop = [this] { return ClientTop(); };
   Popup_ = new QMenu(this);
   auto designer = [this](auto call) {
     return [this, call] {
@@ -192,7 +194,9 @@ bool TPictureWindow::RenderClientImage(TBitmap& image) {
   const QSize size(image.Width(), image.Height());
   // Shown at that size: the client area as the screen shows it, the buffer with the child
   // controls over it; else the picture drawn afresh (without the controls).
-  QImage drawn = isVisible() && !isMinimized() && this->size() == size ? grab().toImage() : Rendered(size.width(), size.height());
+  const QRect client = ClientRect();
+  QImage drawn = isVisible() && !isMinimized() && client.size() == size ? grab(client).toImage()
+                                                                        : Rendered(size.width(), size.height());
   if (drawn.size() != size) drawn = drawn.scaled(size);  // a screen with more device pixels per point
   drawn = drawn.convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < image.Height(); ++y) {
@@ -204,7 +208,7 @@ bool TPictureWindow::RenderClientImage(TBitmap& image) {
 
 void TPictureWindow::Repaint() {
   if (!isVisible() || isMinimized()) return;
-  Buffer_ = Rendered(width(), height());
+  Buffer_ = Rendered(width(), ClientRect().height());
   update();
   if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureRepainted();
   ServeRecorders(Picture_, [this](const std::string& file) {
@@ -239,12 +243,29 @@ void TPictureWindow::ApplyPictureFileSettings() {
   setVisible(visible);
 }
 
-void TPictureWindow::SetHelpMenuVisible(bool visible) { Menu_->setVisible(visible); }
+void TPictureWindow::SetHelpMenuVisible(bool visible) { ShowMenu(visible); }
+
+int TPictureWindow::ClientTop() const { return Menu_->isHidden() ? 0 : Menu_->sizeHint().height(); }
+
+QRect TPictureWindow::ClientRect() const {
+  const int top = ClientTop();
+  return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void TPictureWindow::ShowMenu(bool visible) {
+  if (Menu_->isHidden() == !visible) return;
+  Menu_->setVisible(visible);
+  Menu_->setGeometry(0, 0, width(), ClientTop());
+  for (TChildControl* c : Picture_.ChildControls.Controls())
+    if (TChildView* view = c->View()) view->Update(*c, ccBounds);
+  QResizeEvent e(size(), size());
+  resizeEvent(&e);  // the client's height changed
+}
 
 void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;
   setWindowTitle(QString::fromStdString(s.Caption));
-  Menu_->setVisible(s.HelpMenu);
+  ShowMenu(s.HelpMenu);
   Qt::WindowFlags flags = windowFlags();
   flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
   setWindowFlags(flags);
@@ -301,16 +322,17 @@ void TPictureWindow::ShowHelp() {
     OpenChmFile(this, path, topic);
   else if (extension == QLatin1String("hlp"))  // a folder of pages: its main index topic
     velix::ui::OpenInViewer(path + QStringLiteral("/index.html"));
-  else if (QFileInfo::exists(path))  // any other: opened like any file, no error box
+  else  // any other: its viewer started with the name, existing or not; no error box
     velix::ui::OpenInViewer(path);
 }
 
 void TPictureWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (Buffer_.size() != size()) {
+  if (Buffer_.size() != ClientRect().size()) {
     p.fillRect(rect(), palette().color(QPalette::Window));
   }
-  p.drawImage(0, 0, Buffer_);
+  p.drawImage(0, ClientTop(), Buffer_);
+  p.translate(0, ClientTop());
   // The rubber band is drawn on the window only, inverted, never into the picture.
   const TRect& band = Picture_.RubberRect;
   if (Picture_.RubberBand && band.Right != 99999) {
@@ -323,9 +345,12 @@ void TPictureWindow::paintEvent(QPaintEvent*) {
 }
 
 void TPictureWindow::resizeEvent(QResizeEvent*) {
-  Picture_.Values[kClientWidthVariable] = width();
-  Picture_.Values[kClientHeightVariable] = height();
-  if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureResized(width(), height());
+  const QRect client = ClientRect();
+  if (!Menu_->isHidden()) Menu_->setGeometry(0, 0, width(), client.top());
+  Picture_.Values[kClientWidthVariable] = client.width();
+  Picture_.Values[kClientHeightVariable] = client.height();
+  if (Picture_.DesignMode && Picture_.Designer != nullptr)
+    Picture_.Designer->PictureResized(client.width(), client.height());
   Picture_.UpdateOutputs();
   Repaint();
 }
@@ -340,7 +365,7 @@ void TPictureWindow::closeEvent(QCloseEvent* e) {
 }
 
 void TPictureWindow::mousePressEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
+  const QPoint p = e->position().toPoint() - QPoint(0, ClientTop());
   const auto mods = e->modifiers();
   if (e->button() == Qt::LeftButton)
     Picture_.MousePress(p.x(), p.y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
@@ -350,7 +375,7 @@ void TPictureWindow::mousePressEvent(QMouseEvent* e) {
 }
 
 void TPictureWindow::mouseMoveEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
+  const QPoint p = e->position().toPoint() - QPoint(0, ClientTop());
   Picture_.MouseMove(p.x(), p.y());
   if (Picture_.DesignMode && e->buttons() != Qt::NoButton) {
     if (Picture_.ElementHoldsMouse)

@@ -71,6 +71,11 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   const QImage& Buffer() const { return Buffer_; }
   // The designer's OK shows or hides the "Hilfe" menu item.
   void SetHelpMenuVisible(bool visible);
+  // The client area: the window below its menu bar (the whole window while the menu is hidden).
+  int ClientTop() const;
+  QRect ClientRect() const;
+  // Sizes the window so that its client area is w x h.
+  void ResizeClient(int w, int h) { resize(w, h + ClientTop()); }
   const TPictureBitmapLibraries& Libraries() const { return Libraries_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);
@@ -95,6 +100,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // True while a child control (not the window) has the keyboard focus.
   bool ControlHasFocus() const;
   void ShowHelp();
+  // Shows or hides the menu bar; the client area and the controls on it move with it.
+  void ShowMenu(bool visible);
   TPicture& Picture_;
   TPictureBitmapLibraries Libraries_;
   QImage Buffer_;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -36,18 +38,36 @@ QPushButton* OkButton(QDialog& d, QWidget* parent) {
 }
 
 void ShowViewerError(const QString& errorText) {
-  if (!errorText.isEmpty()) velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
+  velix::ui::AppUiServices().MessageBox(errorText.toStdString(), "ANX", MB_OK | MB_ICONERROR);
 }
 
-// The error text also when the viewer fails after it started.
-bool OpenFile(QWidget*, const QString& fileName, const QString& errorText) {
-  const QFileInfo info(fileName);
-  if (!info.exists()) {
+// Starts the program the desktop has for files of `extension` with the name; the file itself
+// need not exist (a missing file is the viewer's to tell). The box when no program is there for
+// the type, or when it fails after it started.
+bool OpenWithViewerFor(const QString& extension, const QString& fileName, const QString& errorText) {
+  if (QMimeDatabase().mimeTypesForFileName(QStringLiteral("x") + extension).isEmpty()) {
     ShowViewerError(errorText);
     return false;
   }
-  velix::ui::OpenInViewer(info.absoluteFilePath(), [errorText](const std::string&) { ShowViewerError(errorText); });
+  velix::ui::OpenInViewer(QFileInfo(fileName).absoluteFilePath(), [errorText](const std::string&) { ShowViewerError(errorText); });
   return true;
+}
+
+// The plug-in's icon: a tank with its level beside a pipe on a picture frame, 32 x 32.
+QPixmap PlugInIcon() {
+  QPixmap icon(32, 32);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setPen(QColor(0, 0, 128));
+  p.setBrush(Qt::white);
+  p.drawRect(0, 0, 31, 31);
+  p.setPen(Qt::black);
+  p.setBrush(QColor(192, 192, 192));
+  p.drawRect(6, 6, 12, 20);
+  p.fillRect(7, 15, 11, 11, QColor(0, 0, 255));
+  p.fillRect(18, 20, 10, 4, QColor(128, 128, 128));
+  p.fillRect(26, 8, 2, 12, QColor(128, 128, 128));
+  return icon;
 }
 
 }  // namespace
@@ -63,7 +83,13 @@ TMemoDialog::TMemoDialog(QWidget* parent) : QDialog(parent) {
 TANXInfoDialog::TANXInfoDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Info"));
   Centre(*this, 280, 196);
-  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout(this);
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("Icon"));
+  icon->setPixmap(PlugInIcon());
+  top->addWidget(icon, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout;
+  top->addLayout(layout, 1);
   auto* name = new QLabel(QStringLiteral("<b>ANX Prozessvisualisierung</b>"), this);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Version:"), this));
@@ -143,13 +169,13 @@ bool OpenWithRegisteredViewer(QWidget*, const QString& fileName) {
   return true;
 }
 
-bool OpenHtmlFile(QWidget* owner, const QString& fileName) {
-  return OpenFile(owner, fileName, QStringLiteral("HTML-Browser nicht gefunden!"));
+bool OpenHtmlFile(QWidget*, const QString& fileName) {
+  return OpenWithViewerFor(QStringLiteral(".htm"), fileName, QStringLiteral("HTML-Browser nicht gefunden!"));
 }
 
-bool OpenChmFile(QWidget* owner, const QString& fileName, int) {
-  return OpenFile(owner, fileName,
-                  QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
+bool OpenChmFile(QWidget*, const QString& fileName, int) {
+  return OpenWithViewerFor(QStringLiteral(".chm"), fileName,
+                           QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
 }
 
 void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter) {

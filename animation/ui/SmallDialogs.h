@@ -71,7 +71,8 @@ void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const st
 // from the name's first "." on, so a name whose folder holds a point fails.
 bool OpenWithRegisteredViewer(QWidget* owner, const QString& fileName);
 bool OpenHtmlFile(QWidget* owner, const QString& fileName);
-// The topic number has no meaning without a compiled help viewer: the file opens as it is.
+// Open the viewer the desktop has for ".htm" and ".chm" files with the name, existing or not.
+// The desktop starts a viewer with the file alone, so the topic number does not reach it.
 bool OpenChmFile(QWidget* owner, const QString& fileName, int topic);
 
 }  // namespace velix::anx

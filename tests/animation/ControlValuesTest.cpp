@@ -19,7 +19,8 @@ TEST(ControlValues, EditTextsWithLimitsAndColours) {
       {"1,5", 0, 0, 1.5L, none},       {"1.5", 0, 0, 1.5L, none},
       {"abc", 0, 0, 0, clRed},         {"", 0, 10, 0, clRed},
       {"12", 0, 10, 10, clFuchsia},    {"-3", 0, 0, -3, none},  // 0 and 0: no limits
-      {"-3", 0, 10, 0, clFuchsia},     {" 7 ", 0, 10, 7, none},
+      {"-3", 0, 10, 0, clFuchsia},     {" 7", 0, 10, 7, none},
+      {" 7 ", 0, 10, 0, clRed},        // the number conversion takes no trailing blank
       {"1e2", -5, 50, 50, clFuchsia},
   };
   for (const auto& c : cases) {

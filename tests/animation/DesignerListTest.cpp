@@ -223,7 +223,7 @@ TEST_F(ClipboardTest, CopyInOneDesignerPasteInAnother) {
 }
 
 // A copy whose write fails part way (here at a file-size limit) leaves the clipboard it found,
-// so the next paste does not bring a cut-short selection.
+// so the next paste does not bring a cut-short selection, and tells the failure.
 TEST_F(ClipboardTest, ACopyThatCannotBeWrittenLeavesTheOldClipboardWhole) {
   AddProbes(3);
   Core.SelectElementCell(0, 1);
@@ -244,7 +244,8 @@ TEST_F(ClipboardTest, ACopyThatCannotBeWrittenLeavesTheOldClipboardWhole) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
   EXPECT_EQ(FileText(), before);
-  EXPECT_TRUE(Ui.Boxes().empty());  // the copy stays silent
+  ASSERT_EQ(Ui.Boxes().size(), 1u);  // the failed copy is told, naming the file
+  EXPECT_NE(Ui.Boxes()[0].Text.find(Core.ClipboardFile), std::string::npos) << Ui.Boxes()[0].Text;
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);  // no leftover
 }
 

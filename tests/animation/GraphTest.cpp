@@ -165,8 +165,8 @@ TEST(Graph, VisibilityByInput) {
   } cases[] = {
       {"-1", "0", "0", 0, true},   {"3", "1", "2", 1, true},     {"3", "1", "2", 2, true},
       {"3", "1", "2", 2.5L, false}, {"3", "1", "2", 0.5L, false}, {"3.0", "1", "2", 1.5L, false},
-      {"60", "0", "0", 0, false},   {"I3*2", "2", "4", 1.5L, true}, {"3", "I3-1", "I3", 1, true},
-      {"3", "x?", "5", 0, true},   // an unusable bound reads 0 instead of raising
+      {"60", "0", "0", 0, false},   {"I3*2", "2", "4", 1.5L, true}, {"3", "1,5", " 2", 1.75L, true},
+      {"3", "1,5", "2", 1.25L, false},
   };
   for (const auto& c : cases) {
     box.CIn = c.cin;
@@ -174,6 +174,29 @@ TEST(Graph, VisibilityByInput) {
     box.CInMax = c.high;
     p.Values[3] = c.i3;
     EXPECT_EQ(box.IsShownByInput(), c.shown) << c.cin << " " << c.low << " " << c.high;
+  }
+  // The bounds are plain numbers: an expression or other text raises the conversion error,
+  // whatever the input's value. Painting such an element draws nothing and raises nothing.
+  const struct {
+    const char* low;
+    const char* high;
+  } refused[] = {{"x?", "5"}, {"I3-1", "I3"}, {"0", "2 "}, {"", "1"}};
+  for (const auto& c : refused) {
+    TPicture q;
+    auto& shown = *static_cast<TBoxGraph*>(q.Elements.emplace_back(std::make_unique<TBoxGraph>(q, q.Values)).get());
+    shown.CIn = "3";
+    shown.CInMin = c.low;
+    shown.CInMax = c.high;
+    q.Values[3] = 1;
+    EXPECT_THROW(shown.IsShownByInput(), EConvertError) << c.low << " " << c.high;
+    TBitmap bitmap(60, 40, clWhite);
+    TRasterCanvas canvas(bitmap);
+    EXPECT_NO_THROW(PaintPicture(q, canvas, 60, 40));
+    EXPECT_EQ(bitmap.Pixel(10, 10), clWhite) << c.low << " " << c.high;  // the box's corner
+    shown.CInMin = "1";
+    shown.CInMax = "1";
+    PaintPicture(q, canvas, 60, 40);
+    EXPECT_EQ(bitmap.Pixel(10, 10), clBlack);  // with plain bounds it is drawn there
   }
 }
 

@@ -123,10 +123,10 @@ TEST(PictureText, EveryGateAtNAndNPlusOne) {
   }
 }
 
-// The window-control settings name any of the 326 picture variables (a counter, the time, an
-// output); a number that names none is ignored (a new picture's 1 stays). The active-signal
-// output names an output (1 to 50; a new picture's 0 stays).
-TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
+// The window-control settings, the active-signal output and the colour depth are taken as
+// they stand in the file, also numbers that name no variable, output or depth, and are written
+// back unchanged.
+TEST(PictureFile, ControlNumbersAndColourDepthAreKeptAsRead) {
   const std::string golden = Slurp("golden.anx");
   std::vector<std::string> lines;
   for (size_t at = 0; at < golden.size();) {
@@ -135,6 +135,7 @@ TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
     at = end + 2;
   }
   ASSERT_EQ(lines[64], "2");  // VisCtrlVar, then ActCtrlVar, RefreshCtrlVar, ActiveSignalOutput
+  ASSERT_EQ(lines[77], "5");  // PixelFormatIndex
   struct TCase {
     size_t Line;  // 0-based
     const char* Text;
@@ -143,10 +144,13 @@ TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
   };
   const TCase cases[] = {
       {64, "54", &TPictureSettings::VisCtrlVar, 54},       {64, "326", &TPictureSettings::VisCtrlVar, 326},
-      {64, "0", &TPictureSettings::VisCtrlVar, 1},         {64, "327", &TPictureSettings::VisCtrlVar, 1},
-      {66, "51", &TPictureSettings::ActCtrlVar, 51},       {66, "400", &TPictureSettings::ActCtrlVar, 1},
-      {68, "54", &TPictureSettings::RefreshCtrlVar, 54},   {68, "-1", &TPictureSettings::RefreshCtrlVar, 1},
-      {70, "50", &TPictureSettings::ActiveSignalOutput, 50}, {70, "51", &TPictureSettings::ActiveSignalOutput, 0},
+      {64, "0", &TPictureSettings::VisCtrlVar, 0},         {64, "327", &TPictureSettings::VisCtrlVar, 327},
+      {66, "51", &TPictureSettings::ActCtrlVar, 51},       {66, "400", &TPictureSettings::ActCtrlVar, 400},
+      {68, "54", &TPictureSettings::RefreshCtrlVar, 54},   {68, "-1", &TPictureSettings::RefreshCtrlVar, -1},
+      {70, "50", &TPictureSettings::ActiveSignalOutput, 50}, {70, "51", &TPictureSettings::ActiveSignalOutput, 51},
+      {70, "0", &TPictureSettings::ActiveSignalOutput, 0}, {70, "-3", &TPictureSettings::ActiveSignalOutput, -3},
+      {77, "0", &TPictureSettings::PixelFormatIndex, 0},   {77, "7", &TPictureSettings::PixelFormatIndex, 7},
+      {77, "9", &TPictureSettings::PixelFormatIndex, 9},   {77, "-1", &TPictureSettings::PixelFormatIndex, -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Line) + ": " + c.Text);
@@ -155,8 +159,13 @@ TEST(PictureFile, ControlVariablesNameAnyPictureVariable) {
     std::string bytes;
     for (const std::string& l : changed) bytes += l + "\r\n";
     TPicture p;
+    p.Settings.*c.Field = 3;  // a value the file replaces
     ASSERT_TRUE(ReadPictureFile(p, bytes));
     EXPECT_EQ(p.Settings.*c.Field, c.Expected);
+    // the host record keeps it as well
+    TPicture q;
+    ReadHostRecord(q, WriteHostRecord(p));
+    EXPECT_EQ(q.Settings.*c.Field, c.Expected);
   }
 }
 

@@ -297,6 +297,11 @@ TEST(ProcessElements, BoundsSelectionAndDragging) {
        "LINE\t0\t0\t1\t-1\t0\t0\t\t40\t25\t50\t0\t0\t0"},
       {"LINE\t0\t0\t6\t-1\t0\t0\t\t30\t30\t-50\t0\t0\t0", {-26, 24, 36, 36}, true,
        "LINE\t0\t0\t6\t-1\t0\t0\t\t40\t25\t-50\t0\t0\t0"},
+      // the far corner is x + L cos(Angle) rounded as a whole, not the start rounded plus the
+      // rounded length: round(31.5) = 32 and round(31.0) = 31
+      {"LINE\t0\t0\t1\t-1\t0\t0\t\t30.5\t30\t1\t0\t0\t0", {27, 27, 35, 33}, false, ""},
+      {"LINE\t0\t0\t1\t-1\t0\t0\t\t29.5\t30\t1.5\t0\t0\t0", {27, 27, 34, 33}, false, ""},
+      {"LINE\t0\t0\t1\t-1\t0\t0\t\t30\t30.5\t2.5\t1.5707963267948966\t0\t0", {27, 27, 33, 36}, false, ""},
       {"LINE2\t0\t0\t1\t-1\t0\t0\t\t30\t80\t60\t30\t0\t0", {27, 27, 63, 83}, true,
        "LINE2\t0\t0\t1\t-1\t0\t0\t\t40\t75\t70\t25\t0\t0"},
       {"LINE2\t0\t0\t1\t-1\t0\t0\t\t30\t80\tI1\t30\t0\t0", {2, 27, 33, 83}, false, ""},

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,29 @@ TEST(ProcessGeometry, ElementsDrawTheComputedCallsAndKeepTheirLines) {
     TRecordingCanvas canvas;
     element->Paint(canvas);
     EXPECT_EQ(canvas.Lines(), c.Calls);
+  }
+}
+
+// A spring draws all its sections, thousands of them too: n sections are n + 5 points. Only a
+// count past the parts limit, where its point list would grow past 128 MB, is not drawn.
+TEST(ProcessGeometry, SpringsDrawEverySection) {
+  PictureFormatNumber() = 439;
+  TPicture p;
+  const struct {
+    const char* Sections;
+    std::size_t Points;  // 0: nothing drawn
+  } cases[] = {{"7", 12}, {"10001", 10006}, {"50000", 50005}, {"16777217", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sections);
+    auto spring = ReadElementLine(p, std::string("SPRING\t0\t16777215\t1\t-1\t0\t0\t\t50\t100\t20\t50\t0\t") +
+                                         c.Sections + "\t0");
+    ASSERT_NE(spring, nullptr);
+    TRecordingCanvas canvas;
+    spring->Paint(canvas);
+    std::size_t points = 0;
+    for (const std::string& line : canvas.Lines())
+      if (line.rfind("Polyline(", 0) == 0) points = static_cast<std::size_t>(std::count(line.begin(), line.end(), '('));
+    EXPECT_EQ(points, c.Points == 0 ? 0 : c.Points + 1);  // "Polyline(" and one "(" a point
   }
 }
 

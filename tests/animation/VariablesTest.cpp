@@ -17,8 +17,11 @@ TEST(ParseFloat, PointCommaAndLocale) {
     bool ok;
     long double value;
   } cases[] = {
-      {"2,5", true, 2.5L},  {"1,5,3", false, 0}, {"3.25", true, 3.25L}, {" 7 ", true, 7},
+      {"2,5", true, 2.5L},  {"1,5,3", false, 0}, {"3.25", true, 3.25L}, {" 7", true, 7},
       {"-1e3", true, -1000}, {"", false, 0},     {"abc", false, 0},     {"1.5,", false, 0},
+      // leading blanks only, as the program's number conversion takes them
+      {" 7 ", false, 0},    {"7 ", false, 0},    {"1\t", false, 0},     {"\t1", false, 0},
+      {" 2,5", true, 2.5L}, {"2,5 ", false, 0},
   };
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
@@ -36,6 +39,26 @@ TEST(ParseFloat, PointCommaAndLocale) {
     }
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(TryParseInt32, LeadingBlanksOnly) {
+  const struct {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {{"12", true, 12}, {"  12", true, 12}, {"-5", true, -5}, {"$1F", true, 31},
+               {"12 ", false, 0}, {"\t12", false, 0}, {"12\t", false, 0}, {" ", false, 0},
+               {"2147483648", false, 0}};
+  for (const auto& c : cases) {
+    int32_t v = -7;
+    EXPECT_EQ(TryParseInt32(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+  }
+  TVariableValues values;
+  values[1] = 3;
+  // "1 " is no signal number: it is an expression, the constant 1, not input i1
+  EXPECT_EQ(SignalOrExpressionValue("1", values), 3);
+  EXPECT_EQ(SignalOrExpressionValue("1 ", values), 1);
 }
 
 TEST(SignalOrExpressionValue, SignalTexts) {
@@ -117,6 +140,22 @@ TEST(PropertyChecks, MessagesAndErrorState) {
   EXPECT_EQ(PropertyErrors().PropertyErrorText, "Ausdruck kann nicht interpretiert werden!");
   EXPECT_NO_THROW(CheckExpressionEdit("i1/2", result, nullptr, nullptr));
   EXPECT_EQ(result, "I1/2");
+}
+
+// Every validation first clears the pending element row, the edit check included, accepted or
+// refused: a refused grid value is no longer pending after it.
+TEST(PropertyChecks, EditCheckClearsThePendingElementRow) {
+  TStringGrid elements, properties;
+  for (const char* text : {"1", "I1+", "c2*2"}) {
+    std::string result;
+    EXPECT_THROW(CheckIntegerProperty("abc", elements, properties, result, false, 7, 3), EConvertError);
+    ASSERT_EQ(PropertyErrors().ErrorElementRow, 3);
+    try {
+      CheckExpressionEdit(text, result, nullptr, nullptr);
+    } catch (const EConvertError&) {
+    }
+    EXPECT_EQ(PropertyErrors().ErrorElementRow, -1) << text;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,4 +258,45 @@ TEST(FormulaEval, RegisteredFunctionsCanBeReplacedUnderTheirIndex) {
   RegisterFunction("TWICE", +[](long double x) { return 3 * x; });
   EXPECT_EQ(EvaluateFormulaCode(code, values, r), 0);
   EXPECT_EQ(r, 13);
+}
+
+// A literal of the number syntax below the extended range is its nearest value (a denormal or
+// 0), not a malformed number; only one beyond the range is.
+TEST(FormulaEval, LiteralsBelowTheExtendedRangeReadAsTheirNearestValue) {
+  const struct {
+    const char* formula;
+    long double value;
+  } cases[] = {
+      {"1E-4930", 1e-4930L},
+      {"1E-4940", 1e-4940L},                           // a denormal
+      {"0.00000000000000000000001E-4930", 1e-4953L},
+      {"1E-5000", 0},                                  // below the smallest denormal
+      {"-1E-5000", 0},
+  };
+  for (const auto& c : cases) {
+    const TOutcome r = Evaluate(c.formula);
+    EXPECT_EQ(r.Error, 0) << c.formula;
+    EXPECT_EQ(r.Value, c.value) << c.formula;
+  }
+}
+
+// An entry of the value table is the result as it stands, infinite or undefined; what the
+// arithmetic makes of it is checked.
+TEST(FormulaEval, TableEntriesAreTakenAsTheyStand) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  TOutcome r = Evaluate("x", {inf, 0});
+  EXPECT_EQ(r.Error, 0);
+  EXPECT_EQ(r.Value, inf);
+  r = Evaluate("-x", {inf, 0});
+  EXPECT_EQ(r.Error, 0);
+  EXPECT_EQ(r.Value, -inf);
+  r = Evaluate("y", {0, nan});
+  EXPECT_EQ(r.Error, 0);
+  EXPECT_TRUE(std::isnan(r.Value));
+  for (const char* arithmetic : {"x+0", "x*2", "y-1"}) {
+    r = Evaluate(arithmetic, {inf, nan});
+    EXPECT_EQ(r.Error, 205) << arithmetic;
+    EXPECT_EQ(r.Value, 0) << arithmetic;
+  }
 }

@@ -51,6 +51,15 @@ void TWindowedControlGraph::ApplyLook(const std::string& font, int32_t fontSize,
   }
 }
 
+void TWindowedControlGraph::ApplyVisibility() {
+  bool shown = false;
+  try {
+    shown = IsShownByInput();
+  } catch (const std::exception&) {
+  }
+  Box->SetVisible(shown);
+}
+
 std::string TWindowedControlGraph::WindowColourText() const {
   return std::to_string(Window->Settings.BackColor);
 }

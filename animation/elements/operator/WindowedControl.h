@@ -50,7 +50,9 @@ class TWindowedControlGraph : public TControlGraph {
   // Box colour RGBFill, text colour RGBStroke (or `textColour`), font name and size.
   void ApplyLook(const std::string& font, int32_t fontSize,
                  std::optional<TColor> textColour = std::nullopt);
-  void ApplyVisibility() { Box->SetVisible(IsShownByInput()); }
+  // Shown by CIn; a visibility bound that is no number hides the control, as it ends the
+  // drawing of a painted element (its output is still written).
+  void ApplyVisibility();
   void WriteValue(long double v) { WriteOperatorOutput(*this, Output, v); }
   template <class T>
   T& Content() {

@@ -91,10 +91,14 @@ void TLineBase::Paint(TCanvas& canvas) {
   }
 }
 
-TRect TLineBase::SelectionRect() {
-  TPoint s, e;
+void TLineBase::SelectionCorners(TPoint& s, TPoint& e) {
   long double a = 0;
   Geometry(s, e, a);
+}
+
+TRect TLineBase::SelectionRect() {
+  TPoint s, e;
+  SelectionCorners(s, e);
   TRect r = Normalized({s.X, s.Y, e.X, e.Y});
   return LType > 1 ? Grown(r, LType / 2) : r;
 }
@@ -128,6 +132,12 @@ void TLineGraph::Geometry(TPoint& s, TPoint& e, long double& a) {
   s = {Coordinate(Value(x)), Coordinate(Value(y))};
   e = {s.X + Coordinate(len * std::cos(angle)), s.Y + Coordinate(len * std::sin(angle))};
   a = static_cast<float>(-angle);  // held in single precision
+}
+
+void TLineGraph::SelectionCorners(TPoint& s, TPoint& e) {
+  const long double x0 = Value(x), y0 = Value(y), len = Value(L), angle = Value(Angle);
+  s = {Coordinate(x0), Coordinate(y0)};
+  e = {Coordinate(x0 + len * std::cos(angle)), Coordinate(y0 + len * std::sin(angle))};
 }
 
 void TLineGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, bool withDefaults) {

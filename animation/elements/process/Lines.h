@@ -34,6 +34,8 @@ class TLineBase : public TGraph {
  protected:
   // Start, end and the direction at the end.
   virtual void Geometry(TPoint& s, TPoint& e, long double& a) = 0;
+  // The two corners of the selection rectangle before it is normalised: the line's ends.
+  virtual void SelectionCorners(TPoint& s, TPoint& e);
   TRect SelectionRect();
 };
 
@@ -51,6 +53,9 @@ class TLineGraph : public TLineBase {
 
  protected:
   void Geometry(TPoint& s, TPoint& e, long double& a) override;
+  // The far corner is the end point rounded as a whole, (round(x + L cos), round(y + L sin)),
+  // not the painted end S + round(L cos): they differ by a pixel for fractional x, y or L.
+  void SelectionCorners(TPoint& s, TPoint& e) override;
 };
 
 class TLine2Graph : public TLineBase {

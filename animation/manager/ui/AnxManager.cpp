@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #define ANXMAN_EXPORT __attribute__((visibility("default")))
@@ -21,6 +22,9 @@ struct TManager {
   QPointer<QWidget> Window;
   QListWidget* List = nullptr;
   void* HostWindow = nullptr;
+  // A state handed over by a host record, until the next listing has applied it: the window
+  // may not exist yet, and the listing that follows in the same read must not undo it.
+  std::optional<uint8_t> Restored;
 };
 
 TManager& Manager() {
@@ -67,6 +71,13 @@ void EnsureWindow() {
   m.Window = window;
 }
 
+// 0 hidden, 1 shown, 2 minimised, as GetANXManFormState tells them; other values change nothing.
+void ApplyState(QWidget& w, uint8_t state) {
+  if (state == 0) w.hide();
+  if (state == 1) w.showNormal();
+  if (state == 2) w.showMinimized();
+}
+
 void Erase(std::vector<void*>& v, void* form) { v.erase(std::remove(v.begin(), v.end(), form), v.end()); }
 
 }  // namespace
@@ -86,11 +97,17 @@ ANXMAN_EXPORT void InitANXManager(void* hostWindow) {
 }
 
 ANXMAN_EXPORT void AddANXFormMan(void* form) {
-  auto& l = Manager().Listed;
+  TManager& m = Manager();
+  auto& l = m.Listed;
   if (std::find(l.begin(), l.end(), form) == l.end()) l.push_back(form);
   EnsureWindow();
   Refill();
-  if (Manager().Window && !Manager().Window->isVisible()) Manager().Window->show();
+  if (m.Restored && m.Window) {
+    ApplyState(*m.Window, *m.Restored);
+    m.Restored.reset();
+  } else if (m.Window && !m.Window->isVisible()) {
+    m.Window->show();
+  }
 }
 
 ANXMAN_EXPORT void RemoveANXFormMan(void* form) {
@@ -110,18 +127,18 @@ ANXMAN_EXPORT int32_t GetANXManFormState(void) {
 }
 
 ANXMAN_EXPORT void SetANXManFormState(uint8_t state) {
-  QWidget* w = Manager().Window;
-  if (!w) return;
-  if (state == 0) w->hide();
-  if (state == 1) w->showNormal();
-  if (state == 2) w->showMinimized();
+  TManager& m = Manager();
+  m.Restored = state;
+  if (m.Window) ApplyState(*m.Window, state);
 }
 
 ANXMAN_EXPORT void ShowANXManForm(void) {
+  Manager().Restored.reset();  // a designer was open: the user's own choice counts now
   if (Manager().Window && !Manager().Listed.empty()) Manager().Window->show();
 }
 
 ANXMAN_EXPORT void HideANXManForm(void) {
+  Manager().Restored.reset();
   if (Manager().Window) Manager().Window->hide();
 }
 

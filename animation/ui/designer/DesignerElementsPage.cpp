@@ -102,6 +102,7 @@ QWidget* TForm2::BuildElementsPage() {
   grid->setContentsMargins(4, 4, 4, 4);
   ElStringGrid = new TGridView(Core.Elements, page);
   PropStringGrid = new TGridView(Core.Properties, page);
+  PropStringGrid->CentredText = true;
   ElStringGrid->setColumnWidth(0, 70);
   ElStringGrid->setColumnWidth(1, 216);
   PropStringGrid->setColumnWidth(0, 105);
@@ -290,7 +291,7 @@ void TForm2::CellButtonClick(TCellButton button) {
       if (keyword == "DLGBUTTON")
         filter = QStringLiteral("Windows-Bitmaps (*.bmp)|*.bmp|Textdateien (*.txt)|*.txt"), name = QStringLiteral("*.*");
       const QString file = AskFileName ? AskFileName(name, filter) : ChooseOpenFile(name, filter);
-      if (file.isEmpty()) return;
+      if (file.isEmpty()) break;  // cancelled: the preview still runs
       setCell(row, file.toStdString());
       if (keyword == "BITMAP") {
         const QSize size = QImageReader(file).size();

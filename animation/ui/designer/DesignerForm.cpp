@@ -16,6 +16,7 @@
 #include "model/ui/DialogServices.h"
 #include "platform/PrivateSocket.h"
 #include "platform/ui/QtUiServices.h"
+#include "velix/userdll.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -43,9 +44,10 @@ namespace velix::anx {
 
 namespace {
 
+// The whole screen, as the picture window's centring on reading uses it.
 QRect ScreenRect() {
   QScreen* s = QGuiApplication::primaryScreen();
-  return s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+  return s != nullptr ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
 // OK's messages to the window manager and the picture window.
@@ -59,7 +61,8 @@ class TFormSink : public TTabTransferSink {
     }
   }
   void AddToManager() override {
-    InitANXManager(nullptr);
+    const ::TVelixHost* host = Form.Picture.Host;
+    InitANXManager(host != nullptr ? host->OwnerWindow : nullptr);
     if (Form.Window != nullptr) AddANXFormMan(static_cast<QWidget*>(Form.Window));
   }
   void RemoveFromManager() override {
@@ -157,7 +160,7 @@ TForm2::TForm2(TPicture& picture, TPictureWindow* window, TUiServices& ui, TSett
 
   const QRect screen = ScreenRect();
   const int clientW = Window != nullptr ? Window->width() : Picture.Settings.Width;
-  const int clientH = Window != nullptr ? Window->height() : Picture.Settings.Height;
+  const int clientH = Window != nullptr ? Window->ClientRect().height() : Picture.Settings.Height;
   Core.ClipboardFile = DesignerClipboardFile();
   Session.Open(Window != nullptr ? Window->x() : Picture.Settings.Left,
                Window != nullptr ? Window->y() : Picture.Settings.Top, clientW, clientH);
@@ -248,7 +251,7 @@ void TForm2::Button7Click() {
   Session.Cancel();
   if (Window != nullptr) {
     Window->ApplyPictureFileSettings();
-    Window->resize(Session.SavedClientWidth, Session.SavedClientHeight);
+    Window->ResizeClient(Session.SavedClientWidth, Session.SavedClientHeight);
     Window->move(Session.SavedPictureLeft, Session.SavedPictureTop);
   }
   FillControls();
@@ -310,7 +313,7 @@ bool TForm2::OpenFrom(const QString& name) {
   if (!read) Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
   if (Window != nullptr) Window->ApplyPictureFileSettings();
   Session.Tabs = FillTabs(Picture, Window != nullptr ? Window->width() : Picture.Settings.Width,
-                          Window != nullptr ? Window->height() : Picture.Settings.Height);
+                          Window != nullptr ? Window->ClientRect().height() : Picture.Settings.Height);
   FillControls();
   Core.CurrentRow = Core.Elements.Row = 1;
   Core.RefillElementGrid();
@@ -356,7 +359,10 @@ void TForm2::SaveDesktop() {
   d.Locked = LockButton->isChecked();
   d.Sound = SoundOnButton->isChecked();
   d.Grid = GridButton->isChecked();
-  anx::SaveDesktop(Store, d);
+  if (!anx::SaveDesktop(Store, d))
+    Ui.MessageBox("Die Einstellungen des Konfigurierungsdialogs können nicht in " + Store.FileName() +
+                      " gespeichert werden: " + Store.LastError(),
+                  "ANX", MB_OK | MB_ICONERROR);
 }
 
 void TForm2::showEvent(QShowEvent* e) {

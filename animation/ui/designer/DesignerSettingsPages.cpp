@@ -150,7 +150,7 @@ QWidget* TForm2::BuildWindowPage() {
   auto clientSize = [this](QObject*) {
     Picture.Settings.Width = IntegerEdit7->Value();
     Picture.Settings.Height = IntegerEdit8->Value();
-    if (Window != nullptr) Window->resize(IntegerEdit7->Value(), IntegerEdit8->Value());
+    if (Window != nullptr) Window->ResizeClient(IntegerEdit7->Value(), IntegerEdit8->Value());
   };
   IntegerEdit7->OnSpinClick = clientSize;
   IntegerEdit8->OnSpinClick = clientSize;

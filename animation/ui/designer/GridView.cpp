@@ -24,8 +24,9 @@ class TCellDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, Qc(look.Background));
     p->setPen(Qc(look.Text));
     p->setClipRect(option.rect);
-    p->drawText(option.rect.adjusted(2, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                index.data(Qt::DisplayRole).toString());
+    const QRect text = View->CentredText ? option.rect.adjusted(2, 0, -1, 0) : option.rect.adjusted(2, 2, -1, 0);
+    const Qt::Alignment vertical = View->CentredText ? Qt::AlignVCenter : Qt::AlignTop;
+    p->drawText(text, Qt::AlignLeft | vertical | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
     p->restore();
   }
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -83,8 +84,9 @@ TGridView::TGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), M
   setModel(Model);
   setItemDelegate(new TCellDelegate(this));
   verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(16);
+  // The minimum first: the default is bounded by the minimum in force when it is set.
   verticalHeader()->setMinimumSectionSize(16);
+  verticalHeader()->setDefaultSectionSize(16);
   horizontalHeader()->setFixedHeight(18);
   horizontalHeader()->setHighlightSections(false);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -52,6 +52,9 @@ class TGridView : public QTableView {
   // The value cell's rectangle in the parent's coordinates.
   QRect CellRectInParent(int col, int row) const;
   bool Syncing = false;
+  // Custom-painted text: 2 pixels from the cell's left edge, either 2 pixels below its top
+  // (false) or centred vertically (true).
+  bool CentredText = false;
 };
 
 }  // namespace velix::anx

@@ -20,6 +20,7 @@ TANXIOForm::TANXIOForm(TForm2& designer)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  IOStringGrid->CentredText = true;
   for (int c = 0; c < 5; ++c) IOStringGrid->setColumnWidth(c, kIOColumnWidths[static_cast<std::size_t>(c)]);
   IOStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   IOStringGrid->Model->Editable = [](int col, int) { return col == 1; };

@@ -13,11 +13,13 @@
 #include "animation/ui/designer/GridView.h"
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -279,6 +281,24 @@ TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
   again->Button7Click();
 }
 
+// The desktop settings are written at OK; a store that cannot be written is told (its file
+// named) and the designer still closes with OK.
+TEST_F(DesignerForm, OkTellsADesktopThatCannotBeStored) {
+  const fs::path blocked = Folder / "blocked";
+  std::ofstream(blocked) << "a file where the settings folder should be";
+  TSettingsStore unwritable(blocked.string());
+  TForm2 form(Picture, Window.get(), Ui, unwritable);
+  Picture.Designer = &form.Core;
+  form.show();
+  QApplication::processEvents();
+  form.Button1Click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_NE(Ui.Boxes()[0].Text.find(unwritable.FileName()), std::string::npos) << Ui.Boxes()[0].Text;
+  EXPECT_EQ(Ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+  Picture.Designer = nullptr;
+}
+
 // Resized in design mode, the picture window hands its client size to the size arrows, so an
 // arrow click starts from it; a move shows the mouse position in the status bar.
 TEST_F(DesignerForm, PictureWindowReportsItsSizeAndTheMouseToTheDesigner) {
@@ -527,6 +547,35 @@ TEST_F(DesignerForm, BitmapFileThatCannotBeLoadedIsToldAndSkipsThePreview) {
   EXPECT_NE(Ui.Boxes()[0].Text.find(text), std::string::npos);
   EXPECT_EQ(Ui.Boxes()[0].Flags & MB_ICONMASK, MB_ICONERROR);
   EXPECT_EQ(probe->Values[12], "12");  // no preview: the element did not take the rows
+  form->Button7Click();
+}
+
+// A cancelled file dialog still runs the preview: values typed into other rows are taken.
+TEST_F(DesignerForm, CancelledFileDialogStillPreviews) {
+  Picture.Elements.clear();
+  auto* probe = new TRowsProbe(Picture, Picture.Values, "WMF", 13);
+  Picture.Elements.emplace_back(probe);
+  auto form = Open();
+  form->Core.SelectElementCell(0, 1);
+  form->Core.SelectPropertyRow(12);
+  form->Core.Properties.SetCell(1, 9, "77");
+  form->AskFileName = [](const QString&, const QString&) { return QString(); };  // cancelled
+  form->CellButtonClick(TCellButton::File);
+  EXPECT_EQ(form->Core.Properties.Cell(1, 12), "12");  // no file entered
+  EXPECT_EQ(probe->Values[9], "77");                   // the preview took the rows
+  EXPECT_TRUE(Ui.Boxes().empty());
+  form->Button7Click();
+}
+
+// The designer's grids and the I/O window's grid have rows 16 pixels high.
+TEST_F(DesignerForm, GridRowsAre16PixelsHigh) {
+  auto form = Open();
+  form->Button3Click();  // the I/O window
+  QApplication::processEvents();
+  for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
+    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 16);
+    EXPECT_EQ(grid->rowHeight(0), 16);
+  }
   form->Button7Click();
 }
 

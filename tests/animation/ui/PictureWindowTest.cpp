@@ -158,6 +158,38 @@ TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
   EXPECT_EQ(w.Buffer().pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));  // BackColor 12632256
 }
 
+// With "Hilfe" shown the menu bar stands above the client area: the picture starts below it,
+// CW and CH are the size under it, and a press on a point of the picture reaches that point.
+TEST(PictureWindow, HelpMenuStandsAboveTheClientArea) {
+  App();
+  TPicture p;
+  auto* counter = static_cast<TCountingGraph*>(&p.Add(std::make_unique<TCountingGraph>(p, p.Values)));
+  (void)counter;
+  TPictureWindow w(p);
+  p.Settings.Width = 300;
+  p.Settings.Height = 240;
+  p.Settings.HelpMenu = true;
+  w.ApplySettings();
+  w.show();
+  QApplication::processEvents();
+  auto* menu = w.findChild<QMenuBar*>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->isVisible());
+  const int top = menu->geometry().bottom() + 1;
+  ASSERT_GT(top, 0);
+  w.Repaint();
+  EXPECT_EQ(p.Values[kClientWidthVariable], w.width());
+  EXPECT_EQ(p.Values[kClientHeightVariable], w.height() - top);
+  EXPECT_EQ(w.Buffer().size(), QSize(w.width(), w.height() - top));
+  // the counting element's rectangle from (150, 150): its outline on the screen lies top lower
+  const QImage shown = w.grab().toImage();
+  EXPECT_EQ(shown.pixel(200, 150 + top), qRgb(0, 0, 0));
+  EXPECT_EQ(shown.pixel(200, 150), qRgb(255, 255, 255));
+  w.SetHelpMenuVisible(false);
+  QApplication::processEvents();
+  EXPECT_EQ(p.Values[kClientHeightVariable], w.height());
+}
+
 TEST(PictureWindow, PauseTimerGivesThePauseBack) {
   App();
   TPicture p;
@@ -185,7 +217,7 @@ TEST(PictureWindow, ColourDepthConvertsTheRenderedImage) {
     QImage::Format format;
   } cases[] = {{0, QImage::Format_RGB32},  {1, QImage::Format_Mono},   {3, QImage::Format_Indexed8},
                {4, QImage::Format_RGB555}, {5, QImage::Format_RGB16},  {6, QImage::Format_RGB888},
-               {7, QImage::Format_RGB32}};
+               {7, QImage::Format_RGB32},  {9, QImage::Format_RGB32},  {-1, QImage::Format_RGB32}};
   for (const auto& c : cases) {
     p.Settings.PixelFormatIndex = c.index;
     w.Repaint();
@@ -295,6 +327,8 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
       {folder + "/TEST.HLP", folder + "/TEST.HLP/index.html", false},
       {folder + "/TEST.HLP#12", folder + "/TEST.HLP/index.html", false},
       {folder + "/x.htm#abc", "", true},
+      // a file no folder holds is taken from the plug-in's folder, and started also when missing
+      {folder + "/liesmich.txt", PlugInFolder().toStdString() + "/liesmich.txt", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.HelpFile);
@@ -340,6 +374,36 @@ TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
   EXPECT_EQ(ui.Boxes().back().Text, "Anzeigeprogramm Datei /tmp/plain nicht gefunden!");
   velix::ui::SetAppUiServices(nullptr);
   velix::ui::ViewerStarter() = saved;
+}
+
+// The help viewers start with the name whether the file exists or not; a missing file is the
+// viewer's to tell, not a missing browser.
+TEST(SmallDialogs, HtmlAndChmViewersStartAlsoForAMissingFile) {
+  App();
+  TOpened opened;
+  const auto saved = velix::ui::ViewerStarter();
+  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
+    opened.Open(QUrl::fromLocalFile(file));
+  };
+  TScriptedUiServices ui;
+  velix::ui::SetAppUiServices(&ui);
+  const QString html = QStringLiteral("/no/such/folder/hilfe.htm");
+  const QString chm = QStringLiteral("/no/such/folder/hilfe.chm");
+  EXPECT_TRUE(OpenHtmlFile(nullptr, html));
+  EXPECT_TRUE(OpenChmFile(nullptr, chm, 12));
+  EXPECT_EQ(opened.Urls, (std::vector<QUrl>{QUrl::fromLocalFile(html), QUrl::fromLocalFile(chm)}));
+  EXPECT_TRUE(ui.Boxes().empty());
+  velix::ui::SetAppUiServices(nullptr);
+  velix::ui::ViewerStarter() = saved;
+}
+
+TEST(SmallDialogs, AboutBoxShowsThePlugInsIcon) {
+  App();
+  TANXInfoDialog info;
+  auto* icon = info.findChild<QLabel*>(QStringLiteral("Icon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(info.size(), QSize(280, 196));
 }
 
 TEST(PictureWindow, WindowsKeyCodes) {

@@ -114,6 +114,32 @@ class DesignerExport : public ::testing::Test {
   bool hadManagerWindow = false;
 };
 
+// A picture file that opens replaces the whole picture, also when it turns out damaged: no
+// element of the old picture is left. A file that does not open keeps the picture.
+TEST_F(DesignerExport, LoadingADamagedFileLeavesNoOldElement) {
+  ASSERT_TRUE(init && load && write && dispose);
+  init(&p);
+  auto elementCount = [&] {
+    const std::string r = Record();
+    const std::size_t first = r.find("\r\n"), second = r.find("\r\n", first + 2);
+    return r.substr(second + 2, r.find("\r\n", second + 2) - second - 2);
+  };
+  const struct {
+    const char* Content;  // nullptr: no such file
+    const char* Count;
+  } cases[] = {{"", "0"}, {"abc\r\n", "0"}, {"400\r\n", "0"}, {nullptr, "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Content != nullptr ? c.Content : "(missing)");
+    load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+    ASSERT_EQ(elementCount(), "4");
+    const fs::path file = gFolders.Root / (c.Content != nullptr ? "damaged.anx" : "missing.anx");
+    fs::remove(file);
+    if (c.Content != nullptr) std::ofstream(file, std::ios::binary) << c.Content;
+    load(&p, file.c_str());
+    EXPECT_EQ(elementCount(), c.Count);
+  }
+}
+
 TEST_F(DesignerExport, CancelLeavesTheRecordAndNoFile) {
   ASSERT_TRUE(init && load && dialog && write && dispose);
   init(&p);
@@ -213,6 +239,23 @@ TEST_F(DesignerExport, ManagerRowOfTheHostRecord) {
   EXPECT_EQ(window->size(), QSize(300, 300));
   const std::string again = Record();
   EXPECT_EQ(WithManagerRow(again, {"1", "1", "100", "150", "400", "450", std::to_string(state())}), again);
+  dispose(&p);
+  p = {};
+  // The stored state is restored, also when this read makes the manager's window, and the
+  // next record stores it again.
+  for (const char* restored : {"2", "0"}) {
+    SCOPED_TRACE(restored);
+    delete static_cast<QWidget*>(managerForm());
+    std::vector<std::string> row = listed;
+    row[6] = restored;
+    readInto(p, WithManagerRow(golden, row));
+    ASSERT_NE(managerForm(), nullptr);
+    EXPECT_EQ(std::to_string(state()), restored);
+    const std::string written = Record();
+    EXPECT_EQ(WithManagerRow(written, {"1", "1", "100", "150", "400", "450", restored}), written);
+    dispose(&p);
+    p = {};
+  }
   // A record older than the manager's row leaves the manager's state alone.
   setState(1);
   ASSERT_EQ(state(), 1);
