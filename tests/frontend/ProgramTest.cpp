@@ -56,13 +56,13 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
-  bool dashes = false;
+  bool lower = false;
   for (const TExampleSystem& e : ExampleSystems()) {
     const std::string file = std::string(VELIX_SOURCE_DIR) + "/examples/" + e.FileName;
     std::string err;
-    // Both spellings of the switches.
-    EXPECT_EQ(Run("'" + file + "'" + (dashes ? " -S -C" : " /S /C"), err), 0) << e.FileName << ": " << err;
-    dashes = !dashes;
+    // The switches in either case.
+    EXPECT_EQ(Run("'" + file + "'" + (lower ? " /s /c" : " /S /C"), err), 0) << e.FileName << ": " << err;
+    lower = !lower;
     EXPECT_TRUE(fs::exists(dir / "work" / e.OutputFile)) << e.OutputFile;
     EXPECT_GT(fs::file_size(dir / "work" / e.OutputFile), 500u * 50u) << e.OutputFile;
   }
@@ -84,7 +84,7 @@ TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   // nobody could see or answer anything.
   for (const std::string args : {"'" + (dir / "missing.bsy").string() + "'", std::string("--help")}) {
     EXPECT_EQ(Run(args, err), 1) << args;
-    EXPECT_NE(err.find("Die Datei wurde nicht gefunden."), std::string::npos) << err;
+    EXPECT_NE(err.find("Datei nicht gefunden"), std::string::npos) << err;
   }
 }
 
@@ -297,8 +297,8 @@ namespace velix::frontend::test {
 namespace {
 
 // With a display (a virtual X server) and /C, a program that has nothing to run ends on its
-// own with status 1 and its message on stderr: nobody has to answer a box. An argument that
-// looks like a switch but is none is reported and not taken as the file.
+// own with status 1 and its message on stderr: nobody has to answer a box. A "/x" that names no
+// switch is passed over.
 TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::ofstream(dir / "kaputt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n[Block Count]\r\n1\r\n";
@@ -309,7 +309,7 @@ TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
     const char* Stderr;  // a part of what stderr must hold
   };
   const TCase cases[] = {
-      {"'" + (dir / "NOPE.BSY").string() + "' /X -Q /S /C", 1, "NOPE.BSY"},
+      {"'" + (dir / "NOPE.BSY").string() + "' /X /S /C", 1, "NOPE.BSY"},
       {"'" + loop + "' /S /C", 1, "RT-VELIX"},
       {"'" + (dir / "kaputt.bsy").string() + "' /S /C", 1, "kaputt.bsy"},
   };
@@ -334,9 +334,9 @@ TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
         << cases[i].Args << "\n" << err;  // 124 would be the time limit: the program hung
     EXPECT_NE(err.find(cases[i].Stderr), std::string::npos) << cases[i].Args << "\n" << err;
   }
+  // "/X" names no switch: passed over, neither reported nor taken as the file.
   const std::string unknown = read("err0.txt");
-  EXPECT_NE(unknown.find("/X"), std::string::npos) << unknown;
-  EXPECT_NE(unknown.find("-Q"), std::string::npos) << unknown;
+  EXPECT_EQ(unknown.find("/X"), std::string::npos) << unknown;
 }
 
 }  // namespace

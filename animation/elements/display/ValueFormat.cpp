@@ -23,7 +23,7 @@ TKind ConversionKind(std::string_view f) {
     std::size_t j = i + 1;
     while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
     if (j < f.size() && f[j] == '.') {
-      const std::size_t start = ++j;
+      ++j;
       while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
     }
     if (j >= f.size()) return TKind::Invalid;

@@ -98,12 +98,12 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
   layout->addLayout(bottom);
 
   PlaceBottomThird();
-  // "Meldung" takes the list's width less the other two columns (and the list's frame); "Block"
-  // keeps its width.
+  // "Meldung" takes the laid-out list's width less the other two columns; "Block" keeps its width.
+  layout->activate();
   list_->header()->setStretchLastSection(false);
   list_->setColumnWidth(2, 150);
   list_->setColumnWidth(1, 100);
-  list_->setColumnWidth(0, std::max(100, width() - 250 - 30));
+  list_->setColumnWidth(0, std::max(0, list_->width() - 250));
 
   guard_ = true;
   ShowOptions();

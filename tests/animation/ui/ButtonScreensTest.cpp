@@ -95,7 +95,7 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
   for (const char* name : {"notes.txt", "text.bmp"}) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Zeile 1\ngedr\xFCckt \x80\n");  // Windows-1252: ü and the euro sign
+    f.write("Zeile 1\ngedr\xFC" "ckt \x80\n");  // Windows-1252: ü and the euro sign
   }
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));  // there, but no file to read
   const struct {

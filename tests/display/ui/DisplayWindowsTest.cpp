@@ -103,6 +103,8 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   // "Zeit" and "Block" keep their widths.
   EXPECT_EQ(form.ListView()->columnWidth(1), 100);
   EXPECT_EQ(form.ListView()->columnWidth(2), 150);
+  EXPECT_GT(form.ListView()->width(), 250);
+  EXPECT_EQ(form.ListView()->columnWidth(0), form.ListView()->width() - 250);
   ASSERT_EQ(form.ListView()->topLevelItemCount(), 1);
   EXPECT_EQ(form.ListView()->topLevelItem(0)->text(0), "ON");
   EXPECT_EQ(form.ListView()->topLevelItem(0)->text(1), "T = 0.3");
