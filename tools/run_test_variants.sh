@@ -25,12 +25,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${BUILD_JOBS:-$(nproc)}"
 cd build
 
+# Only the calendar moves: the monotonic clock the pacing thread and the waits use stays real,
+# and the sanitized programs the code-generator tests compile accept the preloaded library.
+FAKE="FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0"
 failed=""
 for v in $VARIANTS; do
   case $v in
     plain)      set -- ;;
-    later)      set -- faketime -f '+400d' ;;
-    yearend)    set -- faketime -f "@$(($(date +%Y) + 1))-12-31 23:57:00" ;;
+    later)      set -- env $FAKE faketime -f '+400d' ;;
+    yearend)    set -- env $FAKE faketime -f "@$(($(date +%Y) + 1))-12-31 23:57:00" ;;
     kiritimati) set -- env TZ=Pacific/Kiritimati ;;
     adak)       set -- env TZ=America/Adak ;;
     *) echo "unknown variant $v" >&2; exit 2 ;;
