@@ -297,12 +297,21 @@ TEST(PictureWindow, ZeroSizeRendersQuietly) {
 
 // "Hilfe": a ".hlp" help file opens its main index page; a topic that is no integer raises the
 // conversion error and opens nothing.
-class TOpened : public QObject {
-  Q_OBJECT
+// Records the files handed to the desktop's viewer instead of starting one, for its lifetime.
+class TOpened {
  public:
+  TOpened() : saved_(velix::ui::ViewerStarter()) {
+    velix::ui::ViewerStarter() = [this](const QString& file, velix::ui::TViewerFailure) {
+      Urls.push_back(QUrl::fromLocalFile(file));
+    };
+  }
+  ~TOpened() { velix::ui::ViewerStarter() = saved_; }
+  TOpened(const TOpened&) = delete;
+  TOpened& operator=(const TOpened&) = delete;
   std::vector<QUrl> Urls;
- public slots:
-  void Open(const QUrl& url) { Urls.push_back(url); }
+
+ private:
+  std::function<void(const QString&, velix::ui::TViewerFailure)> saved_;
 };
 
 TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
@@ -311,10 +320,6 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
   std::filesystem::create_directories(folder + "/TEST.HLP");
   std::ofstream(folder + "/TEST.HLP/index.html") << "<html></html>";
   TOpened opened;
-  const auto saved = velix::ui::ViewerStarter();
-  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
-    opened.Open(QUrl::fromLocalFile(file));
-  };
   TScriptedUiServices ui;
   velix::ui::SetAppUiServices(&ui);
   TPicture p;
@@ -344,7 +349,6 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
   }
   EXPECT_EQ(ui.Boxes().back().Text, "'abc' ist kein gültiger Integerwert");
   velix::ui::SetAppUiServices(nullptr);
-  velix::ui::ViewerStarter() = saved;
   std::filesystem::remove_all(folder);
 }
 
@@ -353,10 +357,6 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
 TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
   App();
   TOpened opened;
-  const auto saved = velix::ui::ViewerStarter();
-  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
-    opened.Open(QUrl::fromLocalFile(file));
-  };
   TScriptedUiServices ui;
   velix::ui::SetAppUiServices(&ui);
   const struct {
@@ -373,7 +373,6 @@ TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
   }
   EXPECT_EQ(ui.Boxes().back().Text, "Anzeigeprogramm Datei /tmp/plain nicht gefunden!");
   velix::ui::SetAppUiServices(nullptr);
-  velix::ui::ViewerStarter() = saved;
 }
 
 // The help viewers start with the name whether the file exists or not; a missing file is the
@@ -381,10 +380,6 @@ TEST(SmallDialogs, RegisteredViewerGoesByTheExtensionFromTheFirstPoint) {
 TEST(SmallDialogs, HtmlAndChmViewersStartAlsoForAMissingFile) {
   App();
   TOpened opened;
-  const auto saved = velix::ui::ViewerStarter();
-  velix::ui::ViewerStarter() = [&opened](const QString& file, velix::ui::TViewerFailure) {
-    opened.Open(QUrl::fromLocalFile(file));
-  };
   TScriptedUiServices ui;
   velix::ui::SetAppUiServices(&ui);
   const QString html = QStringLiteral("/no/such/folder/hilfe.htm");
@@ -394,7 +389,6 @@ TEST(SmallDialogs, HtmlAndChmViewersStartAlsoForAMissingFile) {
   EXPECT_EQ(opened.Urls, (std::vector<QUrl>{QUrl::fromLocalFile(html), QUrl::fromLocalFile(chm)}));
   EXPECT_TRUE(ui.Boxes().empty());
   velix::ui::SetAppUiServices(nullptr);
-  velix::ui::ViewerStarter() = saved;
 }
 
 TEST(SmallDialogs, AboutBoxShowsThePlugInsIcon) {
@@ -489,4 +483,3 @@ TEST(WindowManager, ListsPicturesAndShowsOneByCaption) {
 }  // namespace
 }  // namespace velix::anx
 
-#include "PictureWindowTest.moc"
