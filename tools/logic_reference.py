@@ -560,6 +560,9 @@ def build():
     case('PWM full and empty', 423, {'T0': 1, 'x0': 5}, Run(0.25, 20),
          {1: steps_from(20, {0: 6, 5: 0, 10: -1, 15: 5})})
     case('PWM ramp h 0.1', 423, {'T0': '0.5', 'x0': 2}, Run(0.1, 40), {1: [LD(k) / 20 for k in range(41)]})
+    # A negative x0 turns the characteristic round: negative inputs give pulses, positive ones Low.
+    case('PWM negative x0', 423, {'T0': 1, 'x0': -5}, Run(0.25, 20),
+         {1: steps_from(20, {0: '-2.5', 5: '2.5', 10: -6, 15: 0})})
 
     # Switches and sample-and-holds.
     ctrl = ['0', '2.5', '2.4999999', '5', '2.5000001', '-1']

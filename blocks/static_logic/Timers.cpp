@@ -243,8 +243,10 @@ bool TPWM::CanSimulate() {
                         MB_OK | MB_ICONSTOP);
     return false;
   }
-  if (!(x0 > 0))
-    return RefuseParameter(*this, "Der Eingangswert x0 für max. Pulsbreite muss größer als 0 sein.");
+  // Only x0 = 0 leaves the pulse width without a value; a negative x0 merely turns the
+  // characteristic round (negative inputs give the pulses).
+  if (x0 == 0)
+    return RefuseParameter(*this, "Der Eingangswert x0 für max. Pulsbreite darf nicht 0 sein.");
   return true;
 }
 

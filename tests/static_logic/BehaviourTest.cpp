@@ -170,7 +170,8 @@ TEST(DelayExport, T1SetDuringARunActsAtTheNextEdgeAndIsRestoredWithTheFlag) {
   }
 }
 
-TEST(RunStart, ThePwmRefusesAStepAboveT0AndANonPositiveX0) {
+// Only x0 = 0 leaves the pulse width without a value; a negative x0 is an ordinary scale.
+TEST(RunStart, ThePwmRefusesAStepAboveT0AndAZeroX0) {
   UseNumberedTexts();
   struct TCase {
     long double T0, x0, h;
@@ -178,7 +179,8 @@ TEST(RunStart, ThePwmRefusesAStepAboveT0AndANonPositiveX0) {
     const char* text;
   };
   for (const TCase& c : {TCase{1, 5, 1, true, ""}, TCase{1, 5, 1.25L, false, "Modulator: #1100"},
-                         TCase{1, 0, 0.1L, false, "Modulator: "}, TCase{1, -2, 0.1L, false, "Modulator: "}}) {
+                         TCase{1, 0, 0.1L, false, "Modulator: "}, TCase{1, -2, 0.1L, true, ""},
+                         TCase{1, -1e-30L, 0.1L, true, ""}}) {
     TMainForm form;
     TScriptedUiServices ui;
     form.Ui = &ui;
