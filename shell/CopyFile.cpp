@@ -9,6 +9,7 @@
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "model/Rounding.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
@@ -143,9 +144,11 @@ TCopiedWire ReadWire(rtl::TTextReader& r, int blocks) {
     Damaged("Anschluss außerhalb von 1..50");
   if (w.Mode == 255) w.Mode = -1;
   if (w.Mode < -1 || w.Mode > model::kMaxRoutePoints) Damaged("ungültige Verlegungsart");
+  // Route points take what a system file's connection takes: the paste offset added to them
+  // still fits 32 bits.
   for (int k = 1; k <= model::kMaxRoutePoints; ++k)
     for (int v : {w.Points[k].X, w.Points[k].Y})
-      if (v < model::kMinDiagramCoordinate || v > model::kMaxDiagramCoordinate)
+      if (v < model::kMinRecordCoordinate || v > model::kMaxRecordCoordinate)
         Damaged("Stützpunkt außerhalb der Zeichenfläche");
   return w;
 }
@@ -196,13 +199,10 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
     ReadCopiedBlocks(form, r, n);
     ExpectLine(r, "[Connection Count]");
     const int m = ReadCountLine(r, "Verbindungsanzahl");
-    std::vector<std::array<bool, model::kMaxPins + 1>> wired(n);
+    // A second wire into an input is taken as a system file takes it: the later one feeds it.
     for (int i = 0; i < m; ++i) {
       if (r.SeekEof()) Damaged("Verbindung " + std::to_string(i) + " fehlt");
       wires.push_back(ReadWire(r, n));
-      bool& slot = wired[wires.back().Dest][wires.back().DestInput];
-      if (slot) Damaged("Eingang mehrfach verbunden");
-      slot = true;
     }
   } catch (const std::exception& e) {
     RollBack(form, b0, c0);

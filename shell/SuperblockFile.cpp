@@ -6,6 +6,7 @@
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
 #include "model/ReadingBlocks.h"
+#include "model/RecordBounds.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
@@ -68,15 +69,14 @@ TInnerConnection ReadConnection(const TMainForm& form, rtl::TTextReader& file) {
   return c;
 }
 
-// Block numbers and pins of the file must name blocks and pins that exist, and no input may be
-// wired twice inside the file.
+// Block numbers and pins of the file must name blocks and pins that exist; route points take
+// what a system file's connection takes, and a second wire into an input feeds it as there.
 void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
   auto block = [&](int32_t index) -> const model::TBlock* {
     if (index < 0 || index >= c.BlockCount) return nullptr;
     return form.BlockList.Get(c.FirstIndex + index);
   };
   auto fail = [](const std::string& what) { throw EFileReadError(what); };
-  std::vector<std::array<bool, model::kMaxPins + 1>> wired(c.BlockCount);
   for (const TInnerConnection& k : c.Connections) {
     const model::TBlock* src = block(k.Source);
     const model::TBlock* dst = block(k.Dest);
@@ -90,12 +90,8 @@ void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
       fail("Verbindung mit " + std::to_string(k.RoutingMode) + " Stützpunkten");
     for (int n = 1; n <= model::kMaxRoutePoints; ++n)
       for (int xy : {k.Points[n].X, k.Points[n].Y})
-        if (xy < model::kMinDiagramCoordinate || xy > model::kMaxDiagramCoordinate)
+        if (xy < model::kMinRecordCoordinate || xy > model::kMaxRecordCoordinate)
           fail("Verbindung mit Stützpunkt außerhalb des Diagramms");
-    if (wired[k.Dest][k.DestInput])
-      fail("Eingang " + std::to_string(k.DestInput) + " von Block " + std::to_string(k.Dest) +
-           " ist mehrfach verbunden");
-    wired[k.Dest][k.DestInput] = true;
   }
   for (int32_t i = 1; i <= c.InputCount; ++i) {
     const studies::TSuperblockPort& p = c.InputMap[i];

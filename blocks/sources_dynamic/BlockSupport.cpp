@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/RtfPieces.h"
 #include "foundation/StringLibrary.h"
@@ -88,8 +89,11 @@ bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
 }
 
 bool SampleDue(long double tau, long double t, long double stepSize) {
-  const long double tolerance = std::max(1e-15L, 1e-6L * std::fabs(stepSize));
-  return tau > t || std::fabs(tau - t) < tolerance;
+  // Four units in the last place per summed step, with margin.
+  const long double steps = stepSize != 0 ? std::fabs(tau / stepSize) + 1 : 1;
+  const long double rounding = steps * (std::fabs(t) + std::fabs(stepSize)) * 2 *
+                               std::numeric_limits<long double>::epsilon();
+  return tau > t || std::fabs(tau - t) < std::max(1e-15L, rounding);
 }
 
 long double IniReal(const model::TIniLookup& ini, const model::TBlock& block,

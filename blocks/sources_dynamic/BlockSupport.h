@@ -47,9 +47,12 @@ bool RefuseParameter(const model::TBlock& block, const std::string& reason);
 // of the step size: true when the run may start.
 bool SampleTimeFits(const model::TBlock& block, long double sampleTime);
 
-// Whether the sample of a time-discrete block is due after `tau` of its period `t` elapsed.
-// The elapsed time is a sum of step sizes; over long periods its rounding grows well past a
-// fixed 1e-15 and would move the sample one step late, so the bound scales with the step.
+// Whether the sample of a time-discrete block is due once `tau`, a sum of steps of width
+// `stepSize`, has reached its period `t`: past it, or within 1e-15 of it. A long period sums many
+// steps, and each addition may round by half a unit in the last place of the sum, so a whole
+// multiple of the step could fall short of t by more than 1e-15 and sample a step late. The
+// tolerance therefore grows by the rounding the summed steps can hold and no further: an uneven
+// period still waits for the first step after t has passed.
 bool SampleDue(long double tau, long double t, long double stepSize);
 
 // Value of a state-file key as a real, `deflt` when missing or not a number.

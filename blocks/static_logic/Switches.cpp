@@ -126,23 +126,6 @@ void TMultiSwitch::Simulate(long double, long double) {
 
 // ---- periodic sample-and-hold --------------------------------------------------------------
 
-namespace {
-
-// Whether the sample is due once `elapsed`, a sum of steps of width `h`, has reached the sample
-// time `t`: past it, or within 1e-15 of it. A long period sums many steps, and each addition may
-// round by half a unit in the last place of the sum, so a whole multiple of h could fall short of
-// t by more than 1e-15 and sample a step late. The tolerance therefore grows by the rounding the
-// summed steps can hold (four units per step, with margin) and no further: an uneven sample time
-// still waits for the first step after t has passed.
-bool SampleDueAfterSummedSteps(long double elapsed, long double t, long double h) {
-  const long double steps = h != 0 ? std::fabs(elapsed / h) + 1 : 1;
-  const long double rounding =
-      steps * (std::fabs(t) + std::fabs(h)) * 2 * std::numeric_limits<long double>::epsilon();
-  return elapsed > t || std::fabs(elapsed - t) < std::max(1e-15L, rounding);
-}
-
-}  // namespace
-
 TSampleHold::TSampleHold(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "AH", kTypeId, 1, 1, owner ? owner->GridPitchX : 0,
              owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
@@ -174,7 +157,7 @@ void TSampleHold::InitSimulation() {
 
 void TSampleHold::Simulate(long double, long double stepSize) {
   Elapsed = Elapsed + stepSize;
-  if (SampleDueAfterSummedSteps(Elapsed, T, stepSize)) {
+  if (SampleDue(Elapsed, T, stepSize)) {
     Outputs[1] = GetInputValue(1, 0);
     Elapsed = 0;
   }

@@ -118,7 +118,7 @@ int32_t EmitInduPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         PlainLine(g, b, i, "internal_set_point", pid.WInternal);
         PlainLine(g, b, i, "show_y", !pid.ShowParameters);  // the faceplate shows the output y
         PlainLine(g, b, i, "manual_op", pid.Manual ? 1 : 0);
-        PlainLine(g, b, i, "AW", pid.AWMode == 0 ? 1 : 2);
+        PlainLine(g, b, i, "AW", pid.AWMode + 1);  // as the PID controller's
         // A delay time of 0 has no reciprocal: 1E30 makes the library's filter factor 0, which
         // is what the simulated block does without a delay.
         const std::pair<const char*, long double> reals[] = {

@@ -189,7 +189,9 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     PlainLine(g, b, i, "DOn", p.DOn ? 1 : 0);
     PlainLine(g, b, i, "LimOn", p.Limit ? 1 : 0);
     if (adaptive) PlainLine(g, b, i, "adapt", static_cast<blocks::TAdaPID&>(b).Variation);
-    PlainLine(g, b, i, "AW", p.AWMode == 0 ? 1 : 2);
+    // 1 halt, 2 reset; a stored mode beyond those is written one up, and the library leaves the
+    // integral part alone for it as the block does.
+    PlainLine(g, b, i, "AW", p.AWMode + 1);
     RealLine(g, b, i, "Kr", p.KR);
     RealLine(g, b, i, "Tn", p.TN);
     RealLine(g, b, i, "Tv", p.TV);

@@ -159,7 +159,7 @@ static void KX_InduPidFactors(INDUPIDT1Struct *p)
 static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, SVartyp v) { return fmin(p->ymax, fmax(p->ymin, v)); }
 
 /* The limited sum; anti-windup AW 1 clamps the integral part, 2 takes the limited sum less the
-   proportional part. Manual operation puts out actw * maxy while the parts run on. Output 2
+   proportional part, another leaves it as the block does. Manual operation puts out actw * maxy while the parts run on. Output 2
    repeats the set point. */
 static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wOut)
 {
@@ -167,7 +167,8 @@ static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wO
   if (p->LimOn)
   {
     const SVartyp py = KX_InduPidClamp(p, p->YP + p->YI);
-    if (p->IOn) p->YI = p->AW == 1 ? KX_InduPidClamp(p, p->YI) : py - p->YP;
+    if (p->IOn && p->AW == 1) p->YI = KX_InduPidClamp(p, p->YI);
+    else if (p->IOn && p->AW == 2) p->YI = py - p->YP;
     sum = KX_InduPidClamp(p, py + p->YD);
   }
   *y = p->manual_op ? p->actw * p->maxy : sum;
@@ -227,7 +228,8 @@ static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wO
   if (p->LimOn)
   {
     const SVartyp py = KX_InduPidClamp(p, (long long)p->YP + p->YI);
-    if (p->IOn) p->YI = p->AW == 1 ? KX_InduPidClamp(p, p->YI) : RANGE((long long)py - p->YP);
+    if (p->IOn && p->AW == 1) p->YI = KX_InduPidClamp(p, p->YI);
+    else if (p->IOn && p->AW == 2) p->YI = RANGE((long long)py - p->YP);
     sum = KX_InduPidClamp(p, (long long)py + p->YD);
   }
   *y = p->manual_op ? MUL(p->actw, p->maxy) : sum;

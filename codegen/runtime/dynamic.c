@@ -898,13 +898,14 @@ MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return (u[-1] - *u) * p->T
 /*PID parts*/
 #include <tgmath.h>
 /* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
-   limited sum less the proportional part. */
+   limited sum less the proportional part, another leaves it as the block does. */
 static SVartyp KX_PidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn, int aw, SVartyp lo, SVartyp hi)
 {
   SVartyp y;
   if (!limOn) return yp + *yi + yd;
   y = fmin(hi, fmax(lo, yp + *yi));
-  if (iOn) *yi = aw == 1 ? fmin(hi, fmax(lo, *yi)) : y - yp;
+  if (iOn && aw == 1) *yi = fmin(hi, fmax(lo, *yi));
+  else if (iOn && aw == 2) *yi = y - yp;
   return fmin(hi, fmax(lo, y + yd));
 }
 /*END*/

@@ -50,13 +50,14 @@ MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp i
   *cd = MUL(MUL(kr, MUL(tv, INVDELTAT)), One - *alpha);
 }
 /* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
-   limited sum less the proportional part. */
+   limited sum less the proportional part, another leaves it as the block does. */
 MEM_ATTRIBUTE SVartyp KX_FxPidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn, int aw, SVartyp lo, SVartyp hi)
 {
   SVartyp y;
   if (!limOn) return RANGE((long long)yp + *yi + yd);
   y = KX_FxClamp((long long)yp + *yi, lo, hi);
-  if (iOn) *yi = aw == 1 ? KX_FxClamp(*yi, lo, hi) : RANGE((long long)y - yp);
+  if (iOn && aw == 1) *yi = KX_FxClamp(*yi, lo, hi);
+  else if (iOn && aw == 2) *yi = RANGE((long long)y - yp);
   return KX_FxClamp((long long)y + yd, lo, hi);
 }
 /* The parts of one step from the present error e and the previous one. */

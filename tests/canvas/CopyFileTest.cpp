@@ -205,6 +205,44 @@ TEST_F(CopyFile, CountsAreReadAsTheFileGivesThem) {
   form.Ui = nullptr;
 }
 
+// Wires are taken as a system file takes them: route points far beyond the drawing area (moved
+// by the paste point as any other), and a second wire into an input, the later one feeding it.
+// A point beyond the record range is refused as damage.
+TEST_F(CopyFile, WiresAreTakenAsASystemFileTakesThem) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  TBlock* a = Pt1(100, 100);
+  TBlock* b = Pt1(300, 100);
+  Wire(a, b);
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  a->Selected = b->Selected = false;
+  std::stringstream ss;
+  ss << std::ifstream(file, std::ios::binary).rdbuf();
+  const std::string good = ss.str();
+  const size_t count = good.find("[Connection Count]\r\n1\r\n");
+  ASSERT_NE(count, std::string::npos);
+  auto withWires = [&](const std::string& n, const std::string& lines) {
+    return good.substr(0, count) + "[Connection Count]\r\n" + n + "\r\n" + lines;
+  };
+  const std::string rest = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << withWires("2", "1   1   1   1   255   1   40000 -40000" + rest +
+                            "0   1   1   1   16711680   -1   0 0" + rest);
+  ASSERT_TRUE(shell::PasteBlocksAt(form, file, 500, 500)) << ui.Boxes().back().Text;
+  ASSERT_EQ(form.ConnList.Count(), 3);
+  EXPECT_EQ(form.ConnList.Get(1)->Points[1], TPoint(40500, -39500));
+  EXPECT_EQ(form.BlockList.Get(3)->Inputs[1].Source, form.BlockList.Get(2));
+
+  const int blocks = form.BlockList.Count();
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << withWires("1", "0   1   1   1   255   1   536870912 0" + rest);
+  EXPECT_FALSE(shell::PasteBlocksAt(form, file, 500, 800));
+  EXPECT_EQ(form.BlockList.Count(), blocks);
+  EXPECT_EQ(ui.Boxes().back().Text, "Die Kopierdatei ist beschädigt: Stützpunkt außerhalb der Zeichenfläche");
+  form.Ui = nullptr;
+}
+
 TEST_F(CopyFile, ShiftingIsRefusedAtTheCanvasBorder) {
   struct Case {
     int x, y, dx, dy;

@@ -53,6 +53,7 @@ void BuildInduPid(TEngineCompare& c) {
   pid([](blocks::TInduPID& p) { p.WInternal = true; p.SliderW = 0.75L; p.WMax = 8; p.SliderTV = 2; });
   pid([](blocks::TInduPID& p) { p.Manual = true; p.SliderW = 0.25L; p.YManMax = 12; });
   pid([](blocks::TInduPID& p) { p.TN = 0; });  // reset time at its floor
+  pid([](blocks::TInduPID& p) { p.Limit = true; p.AWMode = 7; });  // neither halt nor reset
 }
 
 TEST(ActionsAgainstEngine, OperatorBlocksGiveWhatTheEngineGives) {
@@ -71,7 +72,7 @@ TEST(ActionsAgainstEngine, IndustrialPidToTheLastBit) {
     BuildInduPid(c);
     const std::string error = c.Run();
     ASSERT_EQ(error, "") << error;
-    ASSERT_EQ(c.Engine.size(), 12u);
+    ASSERT_EQ(c.Engine.size(), 14u);
     c.ExpectClose(0, "industrial PID");
   }
 }

@@ -41,6 +41,10 @@ void BuildDynamics(TEngineCompare& c) {
   auto* pid = c.Marked(new blocks::TPID(f), {u});
   pid->KR = 1.25L, pid->TN = 0.75L, pid->TV = 0.25L, pid->TVz = 0.0625L, pid->Y0 = 0.125L;
   pid->Limit = true, pid->YMin = -2, pid->YMax = 2, pid->AWMode = 1;
+  // A stored anti-windup mode beyond halt and reset leaves the integral part at the limit.
+  auto* pidOther = c.Marked(new blocks::TPID(f), {u});
+  pidOther->KR = 1.25L, pidOther->TN = 0.75L, pidOther->TV = 0.25L, pidOther->TVz = 0.0625L;
+  pidOther->Limit = true, pidOther->YMin = -2, pidOther->YMax = 2, pidOther->AWMode = 3;
   auto* dt = c.Marked(new blocks::TDeadTime(f), {u});
   dt->K = 1.5L, dt->Tt = 0.5L, dt->Y0 = 0.25L;
   auto* ud = c.Marked(new blocks::TUnitDelay(f), {u});
@@ -96,7 +100,7 @@ TEST_P(DynamicsAgainstEngine, EveryMemberFollowsTheEngine) {
   BuildDynamics(c);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 21u);
+  ASSERT_EQ(c.Engine.size(), 22u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 

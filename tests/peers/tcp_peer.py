@@ -17,6 +17,7 @@ once it listens or has started, then one line per event the test looks at; all l
 
 PORT 0 takes a free port. Arrivals are whatever one recv returns (the blocks send no terminator).
 """
+import select
 import socket
 import sys
 import time
@@ -60,7 +61,9 @@ def connect(port):
         except ConnectionRefusedError:
             if time.monotonic() > deadline:
                 raise
-            time.sleep(0.02)
+            # select's timeout, not time.sleep: the date-shifting preload of the test variants
+            # turns sleep's absolute monotonic deadline into an invalid one.
+            select.select([], [], [], 0.02)
 
 
 def main():

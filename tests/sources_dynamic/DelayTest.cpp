@@ -161,3 +161,38 @@ TEST(UnitDelay, LongPeriodsSampleOnTheirStepDespiteRoundingOfTheElapsedTime) {
     EXPECT_EQ(zSteps, (std::vector<int>{2 * period})) << T << " " << h;
   }
 }
+
+TEST(UnitDelay, AnUnevenPeriodSamplesAtTheFirstStepAfterItHasPassed) {
+  // A period just above a whole number of steps is not due at that step: the tolerance is the
+  // rounding of the summed steps, not a share of the step. With h = 1 and T = 1.0000005 the
+  // samples fall on steps 2, 4, 6, ...; with h = 0.1 and T = 0.20000005 on steps 3, 6, ...
+  // Each holds the input from the start of its period (the step count), so the output first
+  // changes at the second sample.
+  struct Case {
+    long double T, h;
+    std::vector<int> Changes;
+  };
+  for (const Case& c : {Case{1.0000005L, 1.0L, {4, 6, 8}}, Case{0.20000005L, 0.1L, {6}}}) {
+    const long double T = c.T, h = c.h;
+    TMainForm form;
+    SetRun(form, h, 8, 0);
+    auto* src = Add(form, new TSignal(&form, [h](long double t) { return std::round(t / h); }));
+    auto* ud = Add(form, new TUnitDelay(&form));
+    auto* z = Add(form, new TZTransFct(&form));
+    ud->T = T;
+    z->T = T;
+    z->A = {0, 1, 0, 0, 0, 0, 0, 0, 0};  // 1/z
+    Wire(form, src, 1, ud, 1);
+    Wire(form, src, 1, z, 1);
+    InitAll(form);
+    std::vector<int> udSteps, zSteps;
+    long double udLast = ud->Outputs[1], zLast = z->Outputs[1];
+    for (int k = 1; k <= 8; ++k) {
+      StepAll(form, k);
+      if (ud->Outputs[1] != udLast) udSteps.push_back(k), udLast = ud->Outputs[1];
+      if (z->Outputs[1] != zLast) zSteps.push_back(k), zLast = z->Outputs[1];
+    }
+    EXPECT_EQ(udSteps, c.Changes) << static_cast<double>(T);
+    EXPECT_EQ(zSteps, c.Changes) << static_cast<double>(T);
+  }
+}

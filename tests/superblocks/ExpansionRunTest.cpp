@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/TextFile.h"
 #include "shell/SuperblockExpansion.h"
+#include "shell/SuperblockFile.h"
 #include "shell/SuperblockGroup.h"
 #include "tests/superblocks/SuperblockFixture.h"
 
@@ -238,8 +240,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "0   1   5   1   16711680", "Block 5"},
         TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
         TBrokenCase{"NegativeTypeId", "314   PT1", "-5   PT1", "M1580"},
-        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
+        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"},
+        TBrokenCase{"RoutePointBeyondTheRecordRange", "255   0 0 0 0", "1   536870912 0 0 0",
+                    "Stützpunkt"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Wires inside the file are taken as a system file takes them: route points far beyond the
+// drawing area, and a second wire into an input, which then feeds it.
+TEST_F(SuperblockTest, WiresAreTakenAsASystemFileTakesThem) {
+  std::string text = ReadFileText(Data("inner.sbl"));
+  const std::string one = "[Connection Count]\r\n1\r\n[Connection #0]\r\n";
+  const std::string wire = "0   1   1   1   16711680   255   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n";
+  const size_t at = text.find(one + wire);
+  ASSERT_NE(at, std::string::npos);
+  // The first wire comes from the second block itself and takes a far route point; the later
+  // one, from the first block, must be the one that feeds the input.
+  text.replace(at, one.size() + wire.size(),
+               "[Connection Count]\r\n2\r\n[Connection #0]\r\n"
+               "1   1   1   1   255   1   40000 -536870911 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n"
+               "[Connection #1]\r\n" + wire);
+  std::ofstream(Temp("zweifach.sbl"), std::ios::binary) << text;
+
+  {
+    rtl::TTextReader r;
+    ASSERT_TRUE(r.Open(Temp("zweifach.sbl")));
+    shell::TSuperblockFileContents contents;
+    shell::ReadSuperblockHead(form, r, contents);
+    shell::ReadSuperblockBody(form, r, -1, false, [](model::TBlock&) {}, contents);
+    ASSERT_EQ(contents.Connections.size(), 2u);
+    EXPECT_EQ(contents.Connections[0].Points[1], TPoint(40000, -536870911));
+    while (form.BlockList.Count() > contents.FirstIndex)
+      form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
+  }
+
+  auto* source = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 25, 25);
+  auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+  s->FileName = Temp("zweifach.sbl");
+  s->NumInputs = s->NumOutputs = 1;
+  Wire(source, 1, s, 1);
+  ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(ui.Boxes().empty());
+  ASSERT_EQ(form.BlockList.Count(), 4);
+  EXPECT_EQ(form.BlockList.Get(3)->Inputs[1].Source, form.BlockList.Get(2));
+  shell::RemoveExpandedBlocks(form);
+}
 
 // An interface input also wired inside the file: the expansion wires it and then gives it the
 // superblock's outer link; dissolving, which would leave two wires at that input, refuses it.
