@@ -77,7 +77,8 @@ void TBodePlot::Simulate(long double time, long double) {
   TimeList.push_back(time);
   InputList.push_back(GetInputValue(1, 0));
   OutputList.push_back(GetInputValue(2, 0));
-  if (View()) View()->StepDone();
+  // A step draws nothing: the plots show the run's signals when they are refreshed (at the
+  // run's end, by a tool button, or when the window is uncovered), on the start's axes.
   if (AutoStop == 1 && TimeList.size() >= 3) WatchSettling(time);
 }
 
