@@ -125,6 +125,7 @@ TBodeResult AnalyseBodeRun(const std::vector<long double>& t, const std::vector<
     return r;
   }
   r.PhaseDeg = UnwrapPhase(static_cast<float>(phase), previousPhase);
+  r.PhaseMeasured = true;
   return r;
 }
 

@@ -12,6 +12,9 @@ inline constexpr float kNoPreviousPhase = 1e10f;
 struct TBodeResult {
   int32_t ErrorCode = 0;  // 0 ok, 1 no frequency, 2 no gain, 3 no phase
   float Omega = 0, GainDB = 0, PhaseDeg = 0;
+  // The phase was measured (and unwrapped), also in a run whose frequency or gain failed: it
+  // becomes the previous phase the next point is unwrapped against.
+  bool PhaseMeasured = false;
   float InputMin = 0, InputMax = 0, OutputMin = 0, OutputMax = 0;
 };
 

@@ -77,7 +77,8 @@ void TBodePlot::Simulate(long double time, long double) {
   TimeList.push_back(time);
   InputList.push_back(GetInputValue(1, 0));
   OutputList.push_back(GetInputValue(2, 0));
-  if (View()) View()->StepDone();
+  // A step draws nothing: the plots show the run's signals when they are refreshed (at the
+  // run's end, by a tool button, or when the window is uncovered), on the start's axes.
   if (AutoStop == 1 && TimeList.size() >= 3) WatchSettling(time);
 }
 
@@ -113,12 +114,11 @@ void TBodePlot::AfterSimulation() {
   const TBodeResult r = AnalyseBodeRun(TimeList, InputList, OutputList, PreviousPhase);
   Omega = r.Omega, GainDB = r.GainDB, PhaseDeg = r.PhaseDeg;
   LastError = r.ErrorCode;
-  if (r.ErrorCode == 0) {
-    // Only an appended point continues the curve; a failed run's phase would mislead the
-    // unwrapping of the next one.
-    PreviousPhase = r.PhaseDeg;
+  // A measured phase is the reference of the next run's unwrapping, also when the run's
+  // frequency or gain failed and no point is appended.
+  if (r.PhaseMeasured) PreviousPhase = r.PhaseDeg;
+  if (r.ErrorCode == 0)
     OmegaList.push_back(r.Omega), GainList.push_back(r.GainDB), PhaseList.push_back(r.PhaseDeg);
-  }
   UpdateRanges();
   ResetEnabled = true;
   RepaintView();

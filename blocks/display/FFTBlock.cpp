@@ -56,7 +56,7 @@ void TFFT::ReadFromFile(rtl::TTextReader& file) {
   // The transform needs a power of two that fits the sample arrays.
   if (!SpectrumPointCountValid(n))
     throw model::ERecordError("Block \"" + BlockName + "\": Stützpunktzahl " + std::to_string(n) +
-                              " ist keine Zweierpotenz von 32 bis 1024");
+                              " ist keine Zweierpotenz von 2 bis 1024");
   PointCount = n;
   file.ReadLn();
   AutoFreq = ReadRecordLowByte(file, *this, "Frequenzachse");

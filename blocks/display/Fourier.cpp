@@ -8,7 +8,7 @@
 namespace velix::display {
 
 bool SpectrumPointCountValid(int32_t n) {
-  return n >= 32 && n <= kMaxSpectrumPoints && (n & (n - 1)) == 0;
+  return n >= 2 && n <= kMaxSpectrumPoints && (n & (n - 1)) == 0;
 }
 
 void TSpectrumSampler::Start(long double u) {

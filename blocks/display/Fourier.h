@@ -10,7 +10,10 @@ namespace velix::display {
 
 inline constexpr int32_t kMaxSpectrumPoints = 1024;
 
-// Whether N can be transformed: a power of two from 32 to 1024.
+// Whether N can be transformed: a power of two from 2 to 1024. The dialog offers 32 to 1024; a
+// record may hold any of these. A single point has no interval between its samples (a window
+// of length 0 would then never complete and write past the samples), and another count
+// overruns the arrays or the transform.
 bool SpectrumPointCountValid(int32_t n);
 
 // The resampler of one window after another. Samples[k-1] holds sample k (k = 1..N) of the

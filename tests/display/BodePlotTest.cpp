@@ -159,6 +159,46 @@ TEST(BodePlot, FailuresGiveTheirCodeAndNoPoint) {
   EXPECT_EQ(bode->Ranges.SameScale, 1);
 }
 
+// Runs of the block one after another: a run whose frequency fails (an excitation without zero
+// crossings) appends no point, but its phase, measured at the mean crossings with a frequency of
+// 0, is 0 and becomes the reference of the next run's unwrapping; a run without extremes
+// measures no phase and leaves the reference alone.
+TEST(BodePlot, AMeasuredPhaseIsTheNextReferenceAlsoWhenTheRunFailed) {
+  struct TRun {
+    long double Offset, Lag;  // excitation sin t + Offset, response 0.5 sin(t - Lag)
+    bool Flat;                // response 0: no extremes
+    int Error;
+    size_t Points;
+    float Previous;           // PreviousPhase after the run
+  };
+  const TRun runs[] = {
+      {0, kPi / 4, false, 0, 1, -45},
+      {1.5L, kPi / 4, false, 1, 1, 0},        // no frequency: phase 0 x ... = 0
+      {0, 100 * kPi / 180, false, 0, 2, 260},  // -100 after 0 is more than 90 away: +360
+      {0, 0, true, 2, 2, 260},                 // no extremes, no phase: reference kept
+      {0, 100 * kPi / 180, false, 0, 3, 260},
+  };
+  TDisplayForm f;
+  const TRun* now = &runs[0];
+  auto* u = Add(f.Form, new TSignal(&f.Form, [&now](long double t) { return std::sin(t) + now->Offset; }));
+  auto* y = Add(f.Form, new TSignal(&f.Form, [&now](long double t) {
+    return now->Flat ? 0.0L : 0.5L * std::sin(t - now->Lag);
+  }));
+  auto* bode = Add(f.Form, new TBodePlot(&f.Form));
+  Wire(f.Form, u, 1, bode, 1);
+  Wire(f.Form, y, 1, bode, 2);
+  blocks::test::SetRun(f.Form, 0.001L, 20000, 0);
+  for (const TRun& r : runs) {
+    now = &r;
+    ASSERT_TRUE(RunSystem(f.Form));
+    EXPECT_EQ(bode->LastError, r.Error) << &r - runs;
+    EXPECT_EQ(bode->OmegaList.size(), r.Points) << &r - runs;
+    EXPECT_NEAR(bode->PreviousPhase, r.Previous, 0.1) << &r - runs;
+  }
+  EXPECT_NEAR(bode->PhaseList[1], 260, 0.1);
+  EXPECT_NEAR(bode->PhaseList[2], 260, 0.1);
+}
+
 TEST(BodePlot, AutomaticStopWaitsForTheSettlePeriods) {
   TDisplayForm f;
   auto* src = Add(f.Form, new TSignal(&f.Form, [](long double t) { return std::sin(kPi * t); }));

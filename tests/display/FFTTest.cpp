@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "blocks/display/FFTBlock.h"
+#include "blocks/display/PlotPaint.h"
+#include "platform/RecordingCanvas.h"
 #include "tests/display/DisplayFixture.h"
 
 namespace velix::display::test {
@@ -118,6 +120,34 @@ TEST(FFTSpectrum, RecordRoundTripAndRefusedPointCounts) {
     const size_t at = rec.find("   512");
     rec.replace(at + 3, 3, n);
     EXPECT_THROW(ReadRecord(*b, rec), model::ERecordError) << n;
+  }
+}
+
+// The counts below the dialog's 32 that are powers of two are read from a record and run: a
+// constant input gives its magnitude in the first line and nothing in the other, and the picture
+// of the N / 2 lines draws (one line for N = 2).
+TEST(FFTSpectrum, SmallPowersOfTwoFromARecordRun) {
+  for (const int32_t n : {2, 4, 8, 16}) {
+    TDisplayForm f;
+    auto* src = Add(f.Form, new TSignal(&f.Form, [](long double) { return -1.25L; }));
+    auto* fft = Add(f.Form, new TFFT(&f.Form));
+    Wire(f.Form, src, 1, fft, 1);
+    fft->Period = 1;
+    std::string rec = RecordOf(*fft);
+    const size_t at = rec.find("   256");
+    ASSERT_NE(at, std::string::npos) << rec;
+    rec.replace(at + 3, 3, std::to_string(n));
+    ASSERT_NO_THROW(ReadRecord(*fft, rec)) << n;
+    ASSERT_EQ(fft->PointCount, n);
+    blocks::test::SetRun(f.Form, 0.01L, 150, 0);
+    ASSERT_TRUE(RunSystem(f.Form)) << n;
+    ASSERT_EQ(fft->ShownLines(), n / 2);
+    EXPECT_NEAR(fft->Amplitudes[0], 1.25, 1e-6) << n;
+    for (int k = 1; k < n; ++k) EXPECT_NEAR(fft->Amplitudes[k], 0, 1e-6) << n << " line " << k;
+    EXPECT_FLOAT_EQ(fft->Frequencies[1], static_cast<float>(2 * std::numbers::pi_v<long double>));
+    TRecordingCanvas canvas;
+    DrawSpectrum(*fft, canvas, {0, 0, 350, 240});
+    EXPECT_FALSE(canvas.Text().empty()) << n;
   }
 }
 

@@ -73,8 +73,8 @@ class TXYPlotDialog : public velix::ui::TVeBlockDialog {
   TIntegerEdit* LineThicknessEdit;
   QCheckBox* CBGrid;
   void Change();
-  // The ranges are checked before they are copied, so Cancel after message 1120 leaves the
-  // window as it was.
+  // Every control is copied before the ranges are checked, so values refused with message 1120
+  // stay in the window, also after a Cancel.
   bool OKBtnClickChecked();
 
  private:

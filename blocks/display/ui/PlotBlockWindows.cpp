@@ -275,8 +275,6 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
     velix::ui::TQtCanvas canvas(scratch);
     return painter->ReadOut(b, canvas, {0, 0, scratch.width(), scratch.height()}, plot, p.x(), p.y(), text);
   });
-  // During a run only the signal plot changes.
-  win->OnStep = [win] { win->Boxes[0]->MarkDirty(); };
   win->Refresh();
   return w;
 }

@@ -102,6 +102,31 @@ TEST(PlotWindows, PicturesAfterRuns) {
 // A spectrum window of length 0 and a bar graph with factor 0 run to the end, and their
 // windows still paint: the spectrum's lines stand at frequency 0, the bar column stays grey and
 // the read-out box empty.
+// The frequency-response plotter's steps only record: both plots keep the picture the run's
+// start drew until the run's end draws them again with the recorded signals.
+TEST(PlotWindows, BodeStepsLeaveThePlotsAsTheRunStartDrewThem) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* sine = Add(f.Form, new TSignal(&f.Form, [](long double t) { return std::sin(t); }));
+  auto* bode = Add(f.Form, new TBodePlot(&f.Form));
+  Wire(f.Form, sine, 1, bode, 1);
+  Wire(f.Form, sine, 1, bode, 2);
+  ui::TPlotWindow* w = WindowOf(bode);
+  ASSERT_NE(w, nullptr);
+  w->resize(500, 400);
+  blocks::test::SetRun(f.Form, 0.01L, 100, 0);
+  bode->InitSimulation();
+  const QImage atStart = Picture(bode, 0, "plot_bode_run_start");
+  w->Boxes[1]->Rebuild();
+  for (int i = 1; i <= 100; ++i) bode->Simulate(i * 0.01L, 0.01L);
+  EXPECT_FALSE(w->Boxes[0]->Dirty());
+  EXPECT_FALSE(w->Boxes[1]->Dirty());
+  EXPECT_EQ(w->Boxes[0]->Image(), atStart);
+  bode->AfterSimulation();
+  EXPECT_NE(w->Boxes[0]->Image(), atStart);  // the end draws the recorded signals
+}
+
 TEST(PlotWindows, ZeroPeriodAndZeroFactorRunAndPaint) {
   velix::test::TestApp();
   TDisplayForm f;
