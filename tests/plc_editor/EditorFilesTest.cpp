@@ -321,6 +321,27 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
 }
 
 
+// Every stored height maps to a size without leaving the int range: negative heights are point
+// sizes at 96 dpi, positive ones pixel heights; the writer gives back what the reader takes.
+TEST(Options, EveryStoredFontHeightMapsToASize) {
+  const struct {
+    int32_t height;
+    int points, pixels;
+  } cases[] = {{-13, 10, 0},           {-16, 12, 0},          {-1, 1, 0},
+               {0, 0, 0},              {20, 0, 20},           {-29826162, 22369622, 0},
+               {-2147483647 - 1, 1610612736, 0}, {2147483647, 0, 2147483647}};
+  for (const auto& c : cases) {
+    const EditorFontSize size = FontSizeOfHeight(c.height);
+    EXPECT_EQ(size.points, c.points) << c.height;
+    EXPECT_EQ(size.pixels, c.pixels) << c.height;
+    const int32_t back = HeightOfFont(size.points > 0 ? size.points : -1, size.pixels);
+    EXPECT_EQ(FontSizeOfHeight(back).points, size.points) << c.height;
+    EXPECT_EQ(FontSizeOfHeight(back).pixels, size.pixels) << c.height;
+  }
+  EXPECT_EQ(HeightOfFont(-1, 17), 17) << "a font given in pixels keeps its pixel height";
+  EXPECT_EQ(HeightOfFont(12, -1), -16);
+}
+
 TEST(Options, RoundTripAndUnreadableFilesGiveDefaults) {
   TempFolder dir;
   EditorConfig c;

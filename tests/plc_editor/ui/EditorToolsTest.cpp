@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <Qsci/qscilexer.h>
 
 #include <array>
 
@@ -987,6 +988,28 @@ TEST_F(ToolsFixture, ReplacingTakesTheCompiledProgramAway) {
   EXPECT_EQ(edit.ErrorLine(), 0);
   window.Core().Compile();
   EXPECT_TRUE(window.Core().IsCompiled());
+}
+
+// The options file's font name and height become the edit control's font: a negative height is
+// a point size, a positive one a pixel height, 0 keeps the size; no stored height is out of range.
+TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
+  AppFirst app;
+  const struct {
+    const char* height;
+    int points, pixels;  // -1: not set that way
+  } cases[] = {{"-16", 12, -1}, {"20", -1, 20}, {"0", 10, -1}, {"-2147483648", 1610612736, -1}};
+  for (const auto& c : cases) {
+    QTemporaryDir side;
+    std::ofstream(side.filePath(QStringLiteral(".RELVO.CFG")).toStdString(), std::ios::binary)
+        << "DejaVu Sans Mono\r\n" << c.height << "\r\n0\r\n";
+    AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+    for (int style : {0, 2}) {  // the text and the keywords (bold) alike
+      const QFont font = window.Edit().lexer()->font(style);
+      EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono")) << c.height;
+      EXPECT_EQ(font.pointSize(), c.points) << c.height;
+      EXPECT_EQ(font.pixelSize(), c.pixels) << c.height;
+    }
+  }
 }
 
 // A side file that cannot be written (here a folder stands in its place) is reported.
