@@ -82,9 +82,10 @@ void ReadLayout(TExtStringStream& in, WindowLayout& l) {
   });
   Step([&] {
     if (!in.FindSection(kMemorySection, true)) return;
-    const int mode = in.ReadInteger();
+    // The window switches to the mode as soon as it is read; damaged bounds end the section after it.
+    l.memoryDisplayMode = in.ReadInteger();
+    l.memoryModeValid = true;
     const WindowBounds b = ReadBounds(in);
-    l.memoryDisplayMode = mode;
     l.memory.bounds = b;
     l.memory.valid = true;
     ReadDockState(in, l.memory.dockState);

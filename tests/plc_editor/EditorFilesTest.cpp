@@ -132,6 +132,31 @@ TEST(Layout, ADamagedSectionIsSkippedAndZeroNeverHides) {
   EXPECT_EQ(l.watchColumns[2], 8);
 }
 
+// The memory window takes its display mode as soon as the mode is read: damaged bounds after it
+// skip the rest of the section (bounds, dock state, visibility), not the mode.
+TEST(Layout, TheMemoryModeIsTakenBeforeItsBoundsAreRead) {
+  const struct {
+    const char* text;
+    bool modeTaken;
+    int mode;
+  } cases[] = {{"[MEMM-DLG]\r\n1\r\nx\r\n1\r\n", true, 1},
+               {"[MEMM-DLG]\r\n1\r\n10\r\n20\r\n", true, 1},
+               {"[MEMM-DLG]\r\nx\r\n10\r\n", false, 0},
+               {"[Error-DLG]\r\n1\r\n", false, 0}};
+  for (const auto& c : cases) {
+    TExtStringStream in;
+    in.SetDataString(c.text);
+    WindowLayout l;
+    l.memory.bounds = {9, 9, 9, 9};
+    ReadLayout(in, l);
+    EXPECT_EQ(l.memoryModeValid, c.modeTaken) << c.text;
+    EXPECT_EQ(l.memoryDisplayMode, c.mode) << c.text;
+    EXPECT_FALSE(l.memory.valid) << c.text;
+    EXPECT_FALSE(l.memory.shown) << c.text;
+    EXPECT_EQ(l.memory.bounds.top, 9) << c.text;
+  }
+}
+
 // A damaged dock state is passed over: the bounds before it and what follows it are taken.
 TEST(Layout, ADamagedDockStateKeepsTheRestOfItsSection) {
   TExtStringStream in;

@@ -244,10 +244,8 @@ void AwlEditorWindow::ToolLayout(WindowLayout& l) const {
 
 void AwlEditorWindow::ApplyToolLayout(const WindowLayout& l) {
   if (Memory == nullptr) return;
-  if (l.memory.valid) {
-    Memory->ApplyLayout(l.memory);
-    Memory->SetDisplayMode(l.memoryDisplayMode);
-  }
+  if (l.memory.valid) Memory->ApplyLayout(l.memory);
+  if (l.memoryModeValid) Memory->SetDisplayMode(l.memoryDisplayMode);
   Stack->ApplyLayout(l.bracketStack);
   if (l.watch.valid) {
     Watch->ApplyLayout(l.watch);

@@ -1012,6 +1012,19 @@ TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
   }
 }
 
+// A stored memory section whose bounds are damaged still switches the window to its mode; the
+// window keeps its place.
+TEST_F(ToolsFixture, DamagedMemoryBoundsStillSwitchTheMode) {
+  MemEditor& memory = window.MemoryWindow();
+  ASSERT_EQ(memory.DisplayMode(), 0);
+  const QRect before = memory.geometry();
+  TExtStringStream text;
+  text.SetDataString("[MEMM-DLG]\r\n1\r\n10\r\nx\r\n");
+  window.Core().LoadLayout(text);
+  EXPECT_EQ(memory.DisplayMode(), 1);
+  EXPECT_EQ(memory.geometry(), before);
+}
+
 // A side file that cannot be written (here a folder stands in its place) is reported.
 TEST_F(ToolsFixture, SideFilesThatCannotBeWrittenAreReported) {
   ScriptedBoxes boxes;
