@@ -1025,6 +1025,21 @@ TEST_F(ToolsFixture, DamagedMemoryBoundsStillSwitchTheMode) {
   EXPECT_EQ(memory.geometry(), before);
 }
 
+// The memory grid and its headings are set in "Courier New" 10; where that family is missing a
+// fixed-pitch one stands in, as the cells need.
+TEST_F(ToolsFixture, MemoryGridUsesCourierNewTen) {
+  MemEditor& memory = window.MemoryWindow();
+  auto* grid = memory.findChild<BinaryGridWidget*>();
+  auto* headings = memory.findChild<QLabel*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(headings, nullptr);
+  for (const QFont& f : {grid->font(), headings->font()}) {
+    EXPECT_EQ(f.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(f.pointSize(), 10);
+    EXPECT_EQ(f.styleHint(), QFont::TypeWriter);
+  }
+}
+
 // A side file that cannot be written (here a folder stands in its place) is reported.
 TEST_F(ToolsFixture, SideFilesThatCannotBeWrittenAreReported) {
   ScriptedBoxes boxes;
