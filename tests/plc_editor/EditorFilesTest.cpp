@@ -132,6 +132,39 @@ TEST(Layout, ADamagedSectionIsSkippedAndZeroNeverHides) {
   EXPECT_EQ(l.watchColumns[2], 8);
 }
 
+// A stored position, size or column width must leave room for a sum of two in 32 bits (a window's
+// right edge is left + width): up to 2^29 - 1 either way it is taken, beyond that its section
+// counts as damaged and the window stays as it was.
+TEST(Layout, BoundsBeyondTheWindowRangeDamageTheirSection) {
+  const int kMax = (1 << 29) - 1;
+  const struct {
+    int top, left, width, height, column;
+    bool boundsTaken, columnTaken;
+  } cases[] = {{kMax, -kMax, kMax, -kMax, kMax, true, true},
+               {0, 2147483000, 2000, 10, 80, false, false},
+               {kMax + 1, 0, 10, 10, 80, false, false},
+               {0, 0, 10, -kMax - 1, 80, false, false},
+               {0, 0, 10, 10, 2147483647, true, false}};
+  for (const auto& c : cases) {
+    const std::string bounds = std::to_string(c.top) + "\r\n" + std::to_string(c.left) + "\r\n" +
+                               std::to_string(c.width) + "\r\n" + std::to_string(c.height) + "\r\n";
+    TExtStringStream in;
+    in.SetDataString("[AWLEDITOR-DLG]\r\n" + bounds + "[CPU-KL-STACK]\r\n" + bounds + "0\r\n1\r\n" +
+                     "[WATCH-WINDOW]\r\n" + bounds + "0\r\n" + std::to_string(c.column) + "\r\n60\r\n100\r\n1\r\n");
+    WindowLayout l;
+    ReadLayout(in, l);
+    SCOPED_TRACE(bounds + std::to_string(c.column));
+    EXPECT_EQ(l.editorValid, c.boundsTaken);
+    EXPECT_EQ(l.editor.left, c.boundsTaken ? c.left : 0);
+    EXPECT_EQ(l.bracketStack.valid, c.boundsTaken);
+    EXPECT_EQ(l.bracketStack.shown, c.boundsTaken);
+    EXPECT_EQ(l.bracketStack.bounds.left, c.boundsTaken ? c.left : 0);
+    EXPECT_EQ(l.watch.valid, c.boundsTaken);
+    EXPECT_EQ(l.watch.shown, c.columnTaken);
+    EXPECT_EQ(l.watchColumns[0], c.columnTaken ? c.column : 0);
+  }
+}
+
 // The memory window takes its display mode as soon as the mode is read: damaged bounds after it
 // skip the rest of the section (bounds, dock state, visibility), not the mode.
 TEST(Layout, TheMemoryModeIsTakenBeforeItsBoundsAreRead) {
