@@ -574,6 +574,25 @@ TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   ScreenShot("plc_editor_completion_x");
 }
 
+// The pop-up takes the edit control's font, also one set from the options, and its width is the
+// longest entry's length in that font's character width plus 20.
+TEST_F(ToolsFixture, CompletionPopupTakesTheEditorsFont) {
+  edit.SetEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 14));
+  window.SetText("PROGRAM P\n\n");
+  edit.setFocus();
+  WaitForFocus(edit);
+  ASSERT_TRUE(edit.hasFocus());
+  CaretTo(2, 1);
+  edit.ShowGuess({"LDN", "LD"});
+  ASSERT_TRUE(edit.GuessVisible());
+  QListWidget& list = edit.GuessList();
+  EXPECT_EQ(list.font().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(list.font().pointSize(), 14);
+  const QFont shown = edit.lexer()->font(1);
+  EXPECT_EQ(list.width(), 3 * QFontMetrics(shown).horizontalAdvance(QLatin1Char('M')) + 20);
+  edit.HideGuess();
+}
+
 TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
   QStringList topics;
   window.HelpViewer = [&](const QString& topic) { topics << topic; };
