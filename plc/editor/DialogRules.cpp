@@ -6,6 +6,7 @@
 #include "plc/compiler/Compile.h"
 #include "plc/engine/BraceStack.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/rtl/Rounding.h"
 
 namespace velix::plc::editor {
 
@@ -47,7 +48,9 @@ PropertiesEnables EnablesFor(const PropertiesSettings& s) {
 std::optional<std::string> ApplyProperties(TRelvo_Class& plc, const PropertiesSettings& s) {
   if (s.policy == 2 && s.jumpLabel.empty()) return std::string(kLabelRequired);
   TWatchDog& dog = plc.Watchdog();
-  dog.SetCycleTime(static_cast<int32_t>(std::lround(s.cycleTimeSec * 1000.0)));
+  // Seconds to whole milliseconds as the run-time library rounds (halves to the even neighbour);
+  // the field keeps the value within 0..20 s, so the result fits.
+  dog.SetCycleTime(static_cast<int32_t>(rtl::Round(static_cast<long double>(s.cycleTimeSec * 1000.0))));
   dog.SetEqualToStepWidth(s.equalToStep);
   dog.SetEnabled(s.supervision);
   plc.Alu().SetOverflowCheck(s.overflowCheck);

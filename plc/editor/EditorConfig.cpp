@@ -1,7 +1,9 @@
 #include "plc/editor/EditorConfig.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "plc/engine/SectionStream.h"
 
@@ -44,6 +46,24 @@ bool EditorConfig::Save(const std::string& path) const {
   if (!file) return false;
   file << Text();
   return static_cast<bool>(file);
+}
+
+EditorFontSize FontSizeOfHeight(int32_t height) {
+  EditorFontSize size;
+  // In 64 bits: the stored height is any 32-bit value, and |height| x 72 leaves the int range.
+  // The result fits an int for every height (2^31 x 72 / 96 < 2^31).
+  if (height < 0) size.points = static_cast<int>((-static_cast<int64_t>(height) * 72 + 48) / 96);
+  else size.pixels = height;
+  return size;
+}
+
+int32_t HeightOfFont(int pointSize, int pixelSize) {
+  if (pointSize > 0) {
+    const int64_t pixels = (static_cast<int64_t>(pointSize) * 96 + 36) / 72;
+    // A height the reader takes back to the same size; -2^31 is the lowest an int32 holds.
+    return static_cast<int32_t>(-std::min<int64_t>(pixels, -static_cast<int64_t>(std::numeric_limits<int32_t>::min())));
+  }
+  return std::max(pixelSize, 0);
 }
 
 }  // namespace velix::plc::editor

@@ -1,6 +1,7 @@
 #pragma once
 // The editor options side file: font name, font height (negative for point sizes) and the
 // folders searched for a block's missing program file, one value per line.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,15 @@ struct EditorConfig {
   bool Save(const std::string& path) const;
   std::string Text() const;
 };
+
+// The size a stored font height stands for: a negative height is a point size at 96 dots per
+// inch, a positive one a pixel height, 0 leaves the size as it is. At most one field is set.
+struct EditorFontSize {
+  int points = 0;
+  int pixels = 0;
+};
+EditorFontSize FontSizeOfHeight(int32_t height);
+// The height to store for a font of the given point size, or (when it has none) pixel size.
+int32_t HeightOfFont(int pointSize, int pixelSize);
 
 }  // namespace velix::plc::editor

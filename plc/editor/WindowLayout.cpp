@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "plc/engine/SectionStream.h"
 
@@ -20,12 +21,23 @@ void WriteBounds(TExtStringStream& out, const WindowBounds& b) {
   for (int v : {b.top, b.left, b.width, b.height}) out.WriteInteger(v);
 }
 
+// A stored position, size or column width is taken up to 2^29 - 1 either way: a window's edges
+// are sums of two such values (left + width) and the snapping takes differences of them, all in
+// 32 bits. A value beyond that damages its section, which is then skipped as a missing value is.
+constexpr int32_t kMaxWindowValue = (1 << 29) - 1;
+
+int32_t ReadWindowValue(TExtStringStream& in) {
+  const int32_t v = in.ReadInteger();
+  if (v > kMaxWindowValue || v < -kMaxWindowValue) throw std::out_of_range("window value out of range");
+  return v;
+}
+
 WindowBounds ReadBounds(TExtStringStream& in) {
   WindowBounds b;
-  b.top = in.ReadInteger();
-  b.left = in.ReadInteger();
-  b.width = in.ReadInteger();
-  b.height = in.ReadInteger();
+  b.top = ReadWindowValue(in);
+  b.left = ReadWindowValue(in);
+  b.width = ReadWindowValue(in);
+  b.height = ReadWindowValue(in);
   return b;
 }
 
@@ -82,9 +94,10 @@ void ReadLayout(TExtStringStream& in, WindowLayout& l) {
   });
   Step([&] {
     if (!in.FindSection(kMemorySection, true)) return;
-    const int mode = in.ReadInteger();
+    // The window switches to the mode as soon as it is read; damaged bounds end the section after it.
+    l.memoryDisplayMode = in.ReadInteger();
+    l.memoryModeValid = true;
     const WindowBounds b = ReadBounds(in);
-    l.memoryDisplayMode = mode;
     l.memory.bounds = b;
     l.memory.valid = true;
     ReadDockState(in, l.memory.dockState);
@@ -98,7 +111,7 @@ void ReadLayout(TExtStringStream& in, WindowLayout& l) {
       ReadDockState(in, t.dockState);
       std::array<int, 3> widths{};
       if (columns)
-        for (int& w : widths) w = in.ReadInteger();
+        for (int& w : widths) w = ReadWindowValue(in);
       if (columns) *columns = widths;
       if (in.ReadBoolean()) t.shown = true;
     });

@@ -26,6 +26,7 @@ struct WindowLayout {
   WindowBounds editor;
   bool editorValid = false;
   int memoryDisplayMode = 0;  // 0 base 2, 1 base 16
+  bool memoryModeValid = false;  // the mode was read (also when the bounds after it were damaged)
   ToolWindowLayout memory;
   ToolWindowLayout bracketStack;
   bool messagesShown = false;

@@ -132,6 +132,22 @@ TEST(DialogRules, PropertiesTakeOverAndRefuseAJumpWithoutLabel) {
   EXPECT_FALSE(EnablesFor(s).radios);
 }
 
+// The field's seconds become whole milliseconds by the run-time library's rounding: a half goes
+// to the even neighbour (the products below are exact halves in double arithmetic).
+TEST(DialogRules, CycleTimeRoundsHalvesToTheEvenMillisecond) {
+  const struct {
+    double seconds;
+    int32_t ms;
+  } cases[] = {{0.0105, 10}, {0.0115, 12}, {0.0125, 12}, {0.0135, 14}, {1.0005, 1000}, {19.9995, 20000}, {0.5, 500}};
+  for (const auto& c : cases) {
+    TRelvo_Class plc(20, 20, 20);
+    PropertiesSettings s = ReadProperties(plc);
+    s.cycleTimeSec = c.seconds;
+    ASSERT_FALSE(ApplyProperties(plc, s).has_value());
+    EXPECT_EQ(plc.Watchdog().CycleTime(), c.ms) << c.seconds << " s";
+  }
+}
+
 // The labels are offered as they are written, in the label table's order, and the stored
 // error label is chosen when it is written the same.
 TEST(DialogRules, PropertiesWithLabelsOfferTheJump) {

@@ -132,6 +132,64 @@ TEST(Layout, ADamagedSectionIsSkippedAndZeroNeverHides) {
   EXPECT_EQ(l.watchColumns[2], 8);
 }
 
+// A stored position, size or column width must leave room for a sum of two in 32 bits (a window's
+// right edge is left + width): up to 2^29 - 1 either way it is taken, beyond that its section
+// counts as damaged and the window stays as it was.
+TEST(Layout, BoundsBeyondTheWindowRangeDamageTheirSection) {
+  const int kMax = (1 << 29) - 1;
+  const struct {
+    int top, left, width, height, column;
+    bool boundsTaken, columnTaken;
+  } cases[] = {{kMax, -kMax, kMax, -kMax, kMax, true, true},
+               {0, 2147483000, 2000, 10, 80, false, false},
+               {kMax + 1, 0, 10, 10, 80, false, false},
+               {0, 0, 10, -kMax - 1, 80, false, false},
+               {0, 0, 10, 10, 2147483647, true, false}};
+  for (const auto& c : cases) {
+    const std::string bounds = std::to_string(c.top) + "\r\n" + std::to_string(c.left) + "\r\n" +
+                               std::to_string(c.width) + "\r\n" + std::to_string(c.height) + "\r\n";
+    TExtStringStream in;
+    in.SetDataString("[AWLEDITOR-DLG]\r\n" + bounds + "[CPU-KL-STACK]\r\n" + bounds + "0\r\n1\r\n" +
+                     "[WATCH-WINDOW]\r\n" + bounds + "0\r\n" + std::to_string(c.column) + "\r\n60\r\n100\r\n1\r\n");
+    WindowLayout l;
+    ReadLayout(in, l);
+    SCOPED_TRACE(bounds + std::to_string(c.column));
+    EXPECT_EQ(l.editorValid, c.boundsTaken);
+    EXPECT_EQ(l.editor.left, c.boundsTaken ? c.left : 0);
+    EXPECT_EQ(l.bracketStack.valid, c.boundsTaken);
+    EXPECT_EQ(l.bracketStack.shown, c.boundsTaken);
+    EXPECT_EQ(l.bracketStack.bounds.left, c.boundsTaken ? c.left : 0);
+    EXPECT_EQ(l.watch.valid, c.boundsTaken);
+    EXPECT_EQ(l.watch.shown, c.columnTaken);
+    EXPECT_EQ(l.watchColumns[0], c.columnTaken ? c.column : 0);
+  }
+}
+
+// The memory window takes its display mode as soon as the mode is read: damaged bounds after it
+// skip the rest of the section (bounds, dock state, visibility), not the mode.
+TEST(Layout, TheMemoryModeIsTakenBeforeItsBoundsAreRead) {
+  const struct {
+    const char* text;
+    bool modeTaken;
+    int mode;
+  } cases[] = {{"[MEMM-DLG]\r\n1\r\nx\r\n1\r\n", true, 1},
+               {"[MEMM-DLG]\r\n1\r\n10\r\n20\r\n", true, 1},
+               {"[MEMM-DLG]\r\nx\r\n10\r\n", false, 0},
+               {"[Error-DLG]\r\n1\r\n", false, 0}};
+  for (const auto& c : cases) {
+    TExtStringStream in;
+    in.SetDataString(c.text);
+    WindowLayout l;
+    l.memory.bounds = {9, 9, 9, 9};
+    ReadLayout(in, l);
+    EXPECT_EQ(l.memoryModeValid, c.modeTaken) << c.text;
+    EXPECT_EQ(l.memoryDisplayMode, c.mode) << c.text;
+    EXPECT_FALSE(l.memory.valid) << c.text;
+    EXPECT_FALSE(l.memory.shown) << c.text;
+    EXPECT_EQ(l.memory.bounds.top, 9) << c.text;
+  }
+}
+
 // A damaged dock state is passed over: the bounds before it and what follows it are taken.
 TEST(Layout, ADamagedDockStateKeepsTheRestOfItsSection) {
   TExtStringStream in;
@@ -320,6 +378,27 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   EXPECT_NE(ReadAll(editor.HistoryFilePath()).find("LAST AWL FILE 0=" + dir.File("p.AWL")), std::string::npos);
 }
 
+
+// Every stored height maps to a size without leaving the int range: negative heights are point
+// sizes at 96 dpi, positive ones pixel heights; the writer gives back what the reader takes.
+TEST(Options, EveryStoredFontHeightMapsToASize) {
+  const struct {
+    int32_t height;
+    int points, pixels;
+  } cases[] = {{-13, 10, 0},           {-16, 12, 0},          {-1, 1, 0},
+               {0, 0, 0},              {20, 0, 20},           {-29826162, 22369622, 0},
+               {-2147483647 - 1, 1610612736, 0}, {2147483647, 0, 2147483647}};
+  for (const auto& c : cases) {
+    const EditorFontSize size = FontSizeOfHeight(c.height);
+    EXPECT_EQ(size.points, c.points) << c.height;
+    EXPECT_EQ(size.pixels, c.pixels) << c.height;
+    const int32_t back = HeightOfFont(size.points > 0 ? size.points : -1, size.pixels);
+    EXPECT_EQ(FontSizeOfHeight(back).points, size.points) << c.height;
+    EXPECT_EQ(FontSizeOfHeight(back).pixels, size.pixels) << c.height;
+  }
+  EXPECT_EQ(HeightOfFont(-1, 17), 17) << "a font given in pixels keeps its pixel height";
+  EXPECT_EQ(HeightOfFont(12, -1), -16);
+}
 
 TEST(Options, RoundTripAndUnreadableFilesGiveDefaults) {
   TempFolder dir;

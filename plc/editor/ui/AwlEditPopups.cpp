@@ -4,16 +4,20 @@
 #include <QFile>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 
 #include <algorithm>
 
+#include "plc/editor/AwlHighlighter.h"
 #include "plc/editor/Completion.h"
 #include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/AwlLexer.h"
 #include "plc/editor/ui/SearchDialogs.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -174,17 +178,20 @@ void AwlEdit::ShowGuess(const std::vector<std::string>& candidates) {
     Guess->hide();
     return;
   }
+  // The pop-up shows its entries in the font of the text (the identifiers' style carries it).
+  const QFont textFont = Lexer->font(static_cast<int>(AwlToken::Identifier));
+  const QFontMetrics metrics(textFont);
   size_t longest = 0;
   for (const std::string& c : shown) {
     auto* item = new QListWidgetItem(Q(c), Guess);
-    item->setSizeHint(QSize(fontMetrics().horizontalAdvance(item->text()) + 4, kGuessItemHeight));
+    item->setSizeHint(QSize(metrics.horizontalAdvance(item->text()) + 4, kGuessItemHeight));
     longest = std::max(longest, c.size());
   }
   const long pos = SendScintilla(SCI_GETCURRENTPOS);
   const int x = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
   const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos) + SendScintilla(SCI_TEXTHEIGHT, 0UL));
-  const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-  Guess->setFont(font());
+  const int charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+  Guess->setFont(textFont);
   Guess->resize(static_cast<int>(longest) * charWidth + 20, Guess->height());
   Guess->move(viewport()->mapToGlobal(QPoint(x, y)));
   getCursorPosition(&GuessCaret.first, &GuessCaret.second);

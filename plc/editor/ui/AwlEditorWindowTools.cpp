@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 
 #include <filesystem>
@@ -198,9 +199,14 @@ void AwlEditorWindow::BuildToolWindows() {
   connect(EditControl, &AwlEdit::completionRequested, this, &AwlEditorWindow::GuessCompletions);
   connect(EditControl, &AwlEdit::wordHelpRequested, this, &AwlEditorWindow::ShowKeywordHelp);
   Messages->installEventFilter(this);
+  // The stored name and height become the edit control's font; a height of 0 keeps its size.
   const EditorConfig& options = Editor->Options();
-  if (!options.fontName.empty() && options.fontHeight < 0)
-    EditControl->SetEditorFont(QFont(Q(options.fontName), (-options.fontHeight * 72 + 48) / 96));
+  QFont font = EditControl->lexer() != nullptr ? EditControl->lexer()->defaultFont() : EditControl->font();
+  if (!options.fontName.empty()) font.setFamily(Q(options.fontName));
+  const EditorFontSize size = FontSizeOfHeight(options.fontHeight);
+  if (size.points > 0) font.setPointSize(size.points);
+  else if (size.pixels > 0) font.setPixelSize(size.pixels);
+  EditControl->SetEditorFont(font);
   ApplyToolCaptions();
   FillDesktopCombo(Editor->Desktops().SelectedName());
   RebuildHistoryMenus();
@@ -238,10 +244,8 @@ void AwlEditorWindow::ToolLayout(WindowLayout& l) const {
 
 void AwlEditorWindow::ApplyToolLayout(const WindowLayout& l) {
   if (Memory == nullptr) return;
-  if (l.memory.valid) {
-    Memory->ApplyLayout(l.memory);
-    Memory->SetDisplayMode(l.memoryDisplayMode);
-  }
+  if (l.memory.valid) Memory->ApplyLayout(l.memory);
+  if (l.memoryModeValid) Memory->SetDisplayMode(l.memoryDisplayMode);
   Stack->ApplyLayout(l.bracketStack);
   if (l.watch.valid) {
     Watch->ApplyLayout(l.watch);
@@ -354,7 +358,7 @@ void AwlEditorWindow::EditorFontClicked() {
   EditControl->SetEditorFont(chosen);
   EditControl->setModified(modified);
   Editor->Options().fontName = chosen.family().toStdString();
-  Editor->Options().fontHeight = -((chosen.pointSize() * 96 + 36) / 72);  // the height at 96 dpi
+  Editor->Options().fontHeight = HeightOfFont(chosen.pointSize(), chosen.pixelSize());  // the height at 96 dpi
   if (!Editor->SaveConfig()) ReportWriteFailure(Q(Editor->ConfigFilePath()));
 }
 

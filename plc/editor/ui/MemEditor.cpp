@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -13,8 +12,11 @@ namespace velix::plc::editor {
 
 namespace {
 QFont GridFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setPointSize(10);
+  // The cells line up only in a fixed-pitch font: where Courier New is missing, the
+  // typewriter hint picks another fixed-pitch family.
+  QFont f(QStringLiteral("Courier New"), 10);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
   return f;
 }
 }  // namespace

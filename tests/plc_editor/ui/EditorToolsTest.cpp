@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <Qsci/qscilexer.h>
 
 #include <array>
 
@@ -573,6 +574,25 @@ TEST_F(ToolsFixture, CompletionListsTheInstructionsOfThePartialWord) {
   ScreenShot("plc_editor_completion_x");
 }
 
+// The pop-up takes the edit control's font, also one set from the options, and its width is the
+// longest entry's length in that font's character width plus 20.
+TEST_F(ToolsFixture, CompletionPopupTakesTheEditorsFont) {
+  edit.SetEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 14));
+  window.SetText("PROGRAM P\n\n");
+  edit.setFocus();
+  WaitForFocus(edit);
+  ASSERT_TRUE(edit.hasFocus());
+  CaretTo(2, 1);
+  edit.ShowGuess({"LDN", "LD"});
+  ASSERT_TRUE(edit.GuessVisible());
+  QListWidget& list = edit.GuessList();
+  EXPECT_EQ(list.font().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(list.font().pointSize(), 14);
+  const QFont shown = edit.lexer()->font(1);
+  EXPECT_EQ(list.width(), 3 * QFontMetrics(shown).horizontalAdvance(QLatin1Char('M')) + 20);
+  edit.HideGuess();
+}
+
 TEST_F(ToolsFixture, HelpForTheWordAndForAMessageNumber) {
   QStringList topics;
   window.HelpViewer = [&](const QString& topic) { topics << topic; };
@@ -987,6 +1007,56 @@ TEST_F(ToolsFixture, ReplacingTakesTheCompiledProgramAway) {
   EXPECT_EQ(edit.ErrorLine(), 0);
   window.Core().Compile();
   EXPECT_TRUE(window.Core().IsCompiled());
+}
+
+// The options file's font name and height become the edit control's font: a negative height is
+// a point size, a positive one a pixel height, 0 keeps the size; no stored height is out of range.
+TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
+  AppFirst app;
+  const struct {
+    const char* height;
+    int points, pixels;  // -1: not set that way
+  } cases[] = {{"-16", 12, -1}, {"20", -1, 20}, {"0", 10, -1}, {"-2147483648", 1610612736, -1}};
+  for (const auto& c : cases) {
+    QTemporaryDir side;
+    std::ofstream(side.filePath(QStringLiteral(".RELVO.CFG")).toStdString(), std::ios::binary)
+        << "DejaVu Sans Mono\r\n" << c.height << "\r\n0\r\n";
+    AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+    for (int style : {0, 2}) {  // the text and the keywords (bold) alike
+      const QFont font = window.Edit().lexer()->font(style);
+      EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono")) << c.height;
+      EXPECT_EQ(font.pointSize(), c.points) << c.height;
+      EXPECT_EQ(font.pixelSize(), c.pixels) << c.height;
+    }
+  }
+}
+
+// A stored memory section whose bounds are damaged still switches the window to its mode; the
+// window keeps its place.
+TEST_F(ToolsFixture, DamagedMemoryBoundsStillSwitchTheMode) {
+  MemEditor& memory = window.MemoryWindow();
+  ASSERT_EQ(memory.DisplayMode(), 0);
+  const QRect before = memory.geometry();
+  TExtStringStream text;
+  text.SetDataString("[MEMM-DLG]\r\n1\r\n10\r\nx\r\n");
+  window.Core().LoadLayout(text);
+  EXPECT_EQ(memory.DisplayMode(), 1);
+  EXPECT_EQ(memory.geometry(), before);
+}
+
+// The memory grid and its headings are set in "Courier New" 10; where that family is missing a
+// fixed-pitch one stands in, as the cells need.
+TEST_F(ToolsFixture, MemoryGridUsesCourierNewTen) {
+  MemEditor& memory = window.MemoryWindow();
+  auto* grid = memory.findChild<BinaryGridWidget*>();
+  auto* headings = memory.findChild<QLabel*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(headings, nullptr);
+  for (const QFont& f : {grid->font(), headings->font()}) {
+    EXPECT_EQ(f.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(f.pointSize(), 10);
+    EXPECT_EQ(f.styleHint(), QFont::TypeWriter);
+  }
 }
 
 // A side file that cannot be written (here a folder stands in its place) is reported.
