@@ -144,6 +144,32 @@ TEST_F(CurveEditorTest, SavedCurveLoadsBackInSinglePrecisionAndShortFilesAreRefu
   EXPECT_EQ(d.PointCount, 12);
 }
 
+// The file holds single-precision numbers: a point beyond their range ends the save with the
+// overflow message before a name is asked for, and no file is written.
+TEST_F(CurveEditorTest, PointBeyondTheSingleRangeIsNotSaved) {
+  const struct {
+    long double x2, y2;
+    bool saved;
+  } cases[] = {{1e40L, 1, false}, {1, -1e40L, false}, {3e38L, -3e38L, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    TFixedDialogs files;
+    files.Name = TempPath("range" + std::to_string(++n) + ".xy");
+    block_.XValues[1] = 0, block_.YValues[1] = 0;
+    block_.XValues[2] = c.x2, block_.YValues[2] = c.y2;
+    const size_t boxes = ui_.Boxes().size();
+    TUserCurveDialog d(nullptr, block_, &files);
+    d.Button2->click();
+    EXPECT_EQ(std::filesystem::exists(files.Name), c.saved) << n;
+    if (c.saved) {
+      EXPECT_EQ(ui_.Boxes().size(), boxes) << LastBox();
+    } else {
+      EXPECT_EQ(ui_.Boxes().size(), boxes + 1) << n;
+      EXPECT_EQ(LastBox(), "Gleitkommaüberlauf") << n;
+    }
+  }
+}
+
 class MapDialogTest : public DialogTest {
  protected:
   blocks::TKennfeld block_{&form_};
