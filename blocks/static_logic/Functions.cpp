@@ -9,6 +9,7 @@
 #include "foundation/FormulaFunctions.h"
 #include "foundation/MathHelpers.h"
 #include "foundation/RtfPieces.h"
+#include "foundation/StringLibrary.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix::blocks {
@@ -17,11 +18,8 @@ namespace {
 
 constexpr long double kHalfPi = kFormulaPi / 2;
 
-std::string ReadFormulaLine(rtl::TTextReader& file) {
-  std::string text = file.ReadLn();
-  if (text.size() > 255) text.resize(255);
-  return text;
-}
+// 255 characters as the file holds them; in memory a character may take more than one byte.
+std::string ReadFormulaLine(rtl::TTextReader& file) { return CutToCharacters(file.ReadLn(), kMaxFormulaChars); }
 
 int ReadType(rtl::TTextReader& file) {
   int type = 0;

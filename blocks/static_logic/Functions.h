@@ -1,9 +1,11 @@
 #pragma once
 // Function and formula blocks: a standard function or a user formula of one input (FKT1), of
 // two inputs (FKT2), and a user formula of n inputs (FKTN). A formula is compiled when the
-// dialog is confirmed and again at every run start, where a formula that does not compile
-// refuses the run; each block keeps its own code and value slots, so a step allocates nothing.
+// dialog is confirmed and again at every run start, where a formula that does not compile is
+// reported and its first step asks whether to end the run; each block keeps its own code and
+// value slots, so a step allocates nothing.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "foundation/FormulaCode.h"
 
 namespace velix::blocks {
+
+// The longest formula text, in characters (one byte each in the system file).
+inline constexpr size_t kMaxFormulaChars = 255;
 
 // The common part: formula text, code, variable names and the values handed to the evaluator.
 class TFormulaBlock : public model::TBlock {

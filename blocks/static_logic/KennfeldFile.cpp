@@ -36,6 +36,7 @@ bool ReadContents(rtl::TTextReader& file, TKennfeldFileContents& out, std::strin
   }
   out.nx = static_cast<int>(cx);
   out.ny = static_cast<int>(cy);
+  out.HasCounts = true;
   out.Values.resize(static_cast<size_t>(out.nx * out.ny));
   for (long double& v : out.Values) {
     if (!file.Read(v)) {
@@ -43,6 +44,7 @@ bool ReadContents(rtl::TTextReader& file, TKennfeldFileContents& out, std::strin
       return false;
     }
     file.ReadLn();
+    ++out.ValuesRead;
   }
   out.HasXRange = ReadRangeLine(file, out.xMin, out.xMax);
   if (out.HasXRange) out.HasYRange = ReadRangeLine(file, out.yMin, out.yMax);

@@ -1,7 +1,7 @@
 #pragma once
 // Map files (*.fwm): eight project-information lines, the counts, the grid values with the y
 // index outer, and two optional range lines. The map dialog writes a grid's cell texts as
-// typed and reads a file into the grid; a file that breaks the format is refused as a whole.
+// typed and reads a file into the grid; a load that breaks off keeps what it read before.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +17,10 @@ struct TKennfeldFileContents {
   bool HasXRange = false, HasYRange = false;
   long double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   TProjectInfo Info;
+  // How far a read came: the counts (inside 2..100) and the first values in file order. A read
+  // that fails after them still holds these, for the grid to keep.
+  bool HasCounts = false;
+  size_t ValuesRead = 0;
 
   long double At(int i, int j) const { return Values[static_cast<size_t>((j - 1) * nx + (i - 1))]; }
 };
@@ -29,8 +33,9 @@ bool WriteKennfeldFile(const std::string& fileName, const TProjectInfo& info, in
                        const TKennfeldCellText& cell, long double xMin, long double xMax,
                        long double yMin, long double yMax, std::string& error);
 
-// Reads the whole file; counts outside 2..100, a missing or bad value refuse it (false and a
-// reason; `out` then holds nothing usable). A range line that cannot be read is left out.
+// Reads the whole file; counts outside 2..100, a missing or bad value end it (false and a
+// reason; `out` then holds the counts and values read before, see HasCounts and ValuesRead).
+// A range line that cannot be read is left out.
 bool ReadKennfeldFile(const std::string& fileName, TKennfeldFileContents& out, std::string& error);
 // The same on bytes already in memory.
 bool ReadKennfeldBytes(const std::string& bytes, TKennfeldFileContents& out, std::string& error);

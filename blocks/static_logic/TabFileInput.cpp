@@ -116,7 +116,9 @@ void TTabFileInput::Simulate(long double time, long double) {
     b = rows - 2;
   else
     b = t.FindRow(static_cast<double>(time));
-  if (b < 0) b = 0;
+  // After the time of a single row the segment would start one row before the table: there
+  // is no value to take, and the outputs stay as they are.
+  if (b < 0) return;
   // The segment's time span in the table's 64-bit reals; the rest in 80-bit reals.
   const bool segment = b + 1 < rows;
   const double span = segment ? t.GetValue(b + 1) - t.GetValue(b) : 0.0;

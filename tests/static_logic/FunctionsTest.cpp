@@ -121,6 +121,31 @@ TEST_F(StaticTest, FktnRecordTakesEveryInputCountTheBaseRecordTakes) {
   EXPECT_TRUE(ui_.Boxes().empty());
 }
 
+// The formula holds up to 255 characters; characters outside ASCII take more than one byte in
+// memory, so a cut at 255 bytes would lose some of them and split the last one.
+TEST_F(StaticTest, FormulaOf255CharactersOutsideAsciiReadsBackWhole) {
+  std::string umlauts;
+  for (int k = 0; k < 255; ++k) umlauts += "\xC3\xA4";  // "ä", one byte in the file
+  const struct {
+    const char* name;
+    std::function<TFormulaBlock*(TMainForm*)> make;
+    std::string formula, expected;
+  } cases[] = {
+      {"FKT1", [](TMainForm* f) -> TFormulaBlock* { return new TFct1(f); }, umlauts, umlauts},
+      {"FKT2", [](TMainForm* f) -> TFormulaBlock* { return new TFct2(f); }, "x+" + umlauts,
+       "x+" + umlauts.substr(0, 2 * 253)},
+      {"FKTN", [](TMainForm* f) -> TFormulaBlock* { return new TFctn(f); }, umlauts + "x", umlauts},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TFormulaBlock> written(c.make(&form_));
+    written->Formula = c.formula;
+    std::unique_ptr<TFormulaBlock> read(c.make(&form_));
+    ASSERT_NO_THROW(ReadRecord(*read, RecordOf(*written))) << c.name;
+    EXPECT_EQ(read->Formula.size(), c.expected.size()) << c.name;
+    EXPECT_TRUE(read->Formula == c.expected) << c.name;
+  }
+}
+
 TEST_F(StaticTest, FailingFormulaAsksInEveryFailingStepAndYesEndsTheRun) {
   auto* b = new TFct2(&form_);
   b->BlockName = "F2";

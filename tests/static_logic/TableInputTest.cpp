@@ -95,6 +95,22 @@ TEST_F(TableFixture, EqualTimesTakeTheLaterRowAndAZeroSegmentHoldsItsFirstRow) {
   }
 }
 
+// A single row: at and before its time it is the output; after it the step would take the
+// segment ending at that row, which has no first row, and leaves the outputs as they were.
+TEST_F(TableFixture, SingleRowHoldsUpToItsTimeAndLeavesTheOutputAfterIt) {
+  velix::test::TempDir dir;
+  TTabFileInput* b = Block(dir.Write("eine.txt", "0.5;7\r\n"), TTabFileInput::kSemicolon, ':', 1, 1);
+  ASSERT_TRUE(b->ReadTable());
+  const struct {
+    long double T, y;
+  } cases[] = {{0.2L, 7}, {0.5L, 7}, {1, -3}, {40, -3}};
+  for (const auto& c : cases) {
+    b->Outputs[1] = -3;
+    b->Simulate(c.T, 0.1L);
+    EXPECT_EQ(b->Outputs[1], c.y) << "T = " << static_cast<double>(c.T);
+  }
+}
+
 TEST_F(TableFixture, FindRowGivesTheLastRowAtOrBelow) {
   TDoubleList column;
   const double times[] = {0, 1, 1, 2, 3.5, 7, 7, 7, 9, 12};

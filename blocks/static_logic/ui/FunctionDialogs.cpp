@@ -13,6 +13,7 @@
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
 #include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/FormulaCode.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 
@@ -64,7 +65,7 @@ bool TFctDialog::Check() {
 void TFctDialog::TakeValues() {
   // A type the dialog cannot show (only a record holds one) stays as it is.
   if (Buttons->checkedId() > 0) type_ = static_cast<uint8_t>(Buttons->checkedId() - 1);
-  block_.Formula = FctEdit->text().toStdString().substr(0, 255);
+  block_.Formula = CutToCharacters(FctEdit->text().toStdString(), blocks::kMaxFormulaChars);
 }
 
 TFct1Dialog::TFct1Dialog(QWidget* owner, blocks::TFct1& block)
@@ -100,7 +101,7 @@ TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
   FctEdit->setText(QString::fromStdString(block.Formula));
 }
 
-void TFctNDialog::TakeValues() { block_.Formula = FctEdit->text().toStdString().substr(0, 255); }
+void TFctNDialog::TakeValues() { block_.Formula = CutToCharacters(FctEdit->text().toStdString(), blocks::kMaxFormulaChars); }
 
 bool TFctNDialog::Check() {
   // The count is taken between the two checks: a formula that does not compile keeps the dialog

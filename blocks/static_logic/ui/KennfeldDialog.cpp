@@ -243,33 +243,36 @@ void TKennfeldDialog::Button2Click() {
 void TKennfeldDialog::Button1Click() {
   std::string fileName = "*.fwm";
   if (!files_->ExecuteOpen(fileName, MapFilter())) return;
-  blocks::TKennfeldFileContents c;
-  std::string error;
-  if (!blocks::ReadKennfeldFile(fileName, c, error)) {
-    // The grid stays as it was.
-    AppUiServices().MessageBox(error, "RT-VELIX", MB_ICONSTOP);
-    return;
-  }
+  // The grid is emptied before the file is read; a read that breaks off keeps the counts and
+  // the cells it read before the failure.
   for (int i = 1; i < kGridSize; ++i)
     for (int j = 1; j < kGridSize; ++j)
       if (QTableWidgetItem* item = StringGrid->item(i, j)) item->setText(QString());
-  UpDown1->SetPosition(c.nx);
-  UpDown2->SetPosition(c.ny);
-  for (int j = 1; j <= c.ny; ++j)
-    for (int i = 1; i <= c.nx; ++i) {
-      if (QTableWidgetItem* item = StringGrid->item(i, j))
-        item->setText(Shortest(c.At(i, j)));
-      else
-        StringGrid->setItem(i, j, new QTableWidgetItem(Shortest(c.At(i, j))));
-    }
-  if (c.HasXRange) {
+  blocks::TKennfeldFileContents c;
+  std::string error;
+  const bool ok = blocks::ReadKennfeldFile(fileName, c, error);
+  if (c.HasCounts) {
+    UpDown1->SetPosition(c.nx);
+    UpDown2->SetPosition(c.ny);
+  }
+  for (size_t k = 0; k < c.ValuesRead; ++k) {
+    const int i = static_cast<int>(k % static_cast<size_t>(c.nx)) + 1;
+    const int j = static_cast<int>(k / static_cast<size_t>(c.nx)) + 1;
+    const QString text = Shortest(c.At(i, j));
+    if (QTableWidgetItem* item = StringGrid->item(i, j))
+      item->setText(text);
+    else
+      StringGrid->setItem(i, j, new QTableWidgetItem(text));
+  }
+  if (ok && c.HasXRange) {
     xMinEdit->SetValue(c.xMin);
     xMaxEdit->SetValue(c.xMax);
   }
-  if (c.HasYRange) {
+  if (ok && c.HasYRange) {
     yMinEdit->SetValue(c.yMin);
     yMaxEdit->SetValue(c.yMax);
   }
+  if (!ok) AppUiServices().MessageBox(error, "RT-VELIX", MB_ICONSTOP);
   Repaint();
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
 #include "blocks/static_logic/ui/LogicDialogSupport.h"
@@ -22,6 +23,10 @@
 namespace velix::ui {
 
 namespace {
+// Whether a value converts to a finite single: below 2^128 - 2^103 it rounds to at most the
+// largest single, at and above it to infinity.
+bool FitsSingle(long double v) { return std::fabs(v) < 0x1p128L - 0x1p103L; }
+
 constexpr int kLastTop = blocks::TUserCurve::kMaxPoints - TUserCurveDialog::kRows + 1;  // 993
 }
 
@@ -196,6 +201,13 @@ void TUserCurveDialog::Button1Click() {
 
 void TUserCurveDialog::Button2Click() {
   if (!Validate()) return;
+  // The file holds single-precision numbers: a point beyond their range cannot be saved (it
+  // would come back as infinity), and the save ends before a name is asked for.
+  for (int k = 1; k <= PointCount; ++k)
+    if (!FitsSingle(XValues[k]) || !FitsSingle(YValues[k])) {
+      AppUiServices().MessageBox("Gleitkommaüberlauf", "RT-VELIX", MB_ICONSTOP);
+      return;
+    }
   TSingleList xs, ys;
   for (int k = 1; k <= PointCount; ++k) {
     xs.AddValue(static_cast<float>(XValues[k]));

@@ -144,6 +144,32 @@ TEST_F(CurveEditorTest, SavedCurveLoadsBackInSinglePrecisionAndShortFilesAreRefu
   EXPECT_EQ(d.PointCount, 12);
 }
 
+// The file holds single-precision numbers: a point beyond their range ends the save with the
+// overflow message before a name is asked for, and no file is written.
+TEST_F(CurveEditorTest, PointBeyondTheSingleRangeIsNotSaved) {
+  const struct {
+    long double x2, y2;
+    bool saved;
+  } cases[] = {{1e40L, 1, false}, {1, -1e40L, false}, {3e38L, -3e38L, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    TFixedDialogs files;
+    files.Name = TempPath("range" + std::to_string(++n) + ".xy");
+    block_.XValues[1] = 0, block_.YValues[1] = 0;
+    block_.XValues[2] = c.x2, block_.YValues[2] = c.y2;
+    const size_t boxes = ui_.Boxes().size();
+    TUserCurveDialog d(nullptr, block_, &files);
+    d.Button2->click();
+    EXPECT_EQ(std::filesystem::exists(files.Name), c.saved) << n;
+    if (c.saved) {
+      EXPECT_EQ(ui_.Boxes().size(), boxes) << LastBox();
+    } else {
+      EXPECT_EQ(ui_.Boxes().size(), boxes + 1) << n;
+      EXPECT_EQ(LastBox(), "Gleitkommaüberlauf") << n;
+    }
+  }
+}
+
 class MapDialogTest : public DialogTest {
  protected:
   blocks::TKennfeld block_{&form_};
@@ -212,19 +238,47 @@ TEST_F(MapDialogTest, SavedFileReadsWithNumpyAndLoadsIntoTheGrid) {
   EXPECT_EQ(other.Z(4, 1), 1.0L);
 }
 
-TEST_F(MapDialogTest, RefusedFileLeavesTheGridAsItWas) {
-  TFixedDialogs files;
-  files.Name = TempPath("bad.fwm");
-  {
-    std::ofstream out(files.Name, std::ios::binary);
-    out << "! a\r\n! b\r\n! c\r\n! d\r\n! e\r\n! f\r\n! g\r\n! h\r\n101 2\r\n";
+// The grid is emptied once a file is chosen; a load that breaks off shows its message and keeps
+// what it read before: the counts, once read, and the values up to the failing one.
+TEST_F(MapDialogTest, LoadThatBreaksOffKeepsTheEmptiedGridWithWhatItReadBefore) {
+  const std::string head = "! a\r\n! b\r\n! c\r\n! d\r\n! e\r\n! f\r\n! g\r\n! h\r\n";
+  const struct {
+    const char* name;
+    std::string text;  // empty: no such file
+    int nx, ny;        // the counters afterwards
+    std::vector<std::pair<std::pair<int, int>, const char*>> cells;  // (row i, column j): text
+  } cases[] = {
+      {"value breaks off", head + "2 3\r\n1\r\n2.5\r\nx\r\n4\r\n5\r\n6\r\n", 2, 3,
+       {{{1, 1}, "1"}, {{2, 1}, "2.5"}, {{1, 2}, ""}, {{2, 2}, ""}, {{3, 1}, ""}, {{3, 2}, ""}}},
+      {"values end early", head + "3 2\r\n1\r\n2\r\n3\r\n4\r\n", 3, 2,
+       {{{1, 1}, "1"}, {{3, 1}, "3"}, {{1, 2}, "4"}, {{2, 2}, ""}, {{3, 2}, ""}}},
+      {"counts unreadable", head + "a b\r\n1\r\n", 3, 2, {{{1, 1}, ""}, {{3, 2}, ""}}},
+      {"counts outside 2..100", head + "101 2\r\n", 3, 2, {{{1, 1}, ""}, {{2, 1}, ""}}},
+      {"no such file", "", 3, 2, {{{1, 1}, ""}, {{3, 2}, ""}}},
+  };
+  block_.nx = 3;
+  block_.ny = 2;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 2; ++j) block_.Z(i, j) = 10 * i + j;
+  int n = 0;
+  for (const auto& c : cases) {
+    TFixedDialogs files;
+    files.Name = TempPath("broken" + std::to_string(++n) + ".fwm");
+    if (!c.text.empty()) std::ofstream(files.Name, std::ios::binary) << c.text;
+    const size_t boxes = ui_.Boxes().size();
+    TKennfeldDialog d(nullptr, block_, &files);
+    d.Button1->click();
+    EXPECT_EQ(ui_.Boxes().size(), boxes + 1) << c.name;
+    EXPECT_EQ(d.UpDown1->Position(), c.nx) << c.name;
+    EXPECT_EQ(d.UpDown2->Position(), c.ny) << c.name;
+    for (const auto& [at, text] : c.cells) {
+      const QTableWidgetItem* item = d.StringGrid->item(at.first, at.second);
+      EXPECT_EQ(item ? item->text().toStdString() : std::string(), text)
+          << c.name << " cell " << at.first << "," << at.second;
+    }
+    // The block itself changes only on OK.
+    EXPECT_EQ(block_.Z(1, 1), 11.0L) << c.name;
   }
-  block_.Z(1, 1) = 3;
-  TKennfeldDialog d(nullptr, block_, &files);
-  d.Button1->click();
-  EXPECT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(d.UpDown1->Position(), 2);
-  EXPECT_EQ(d.StringGrid->item(1, 1)->text().toStdString(), "3");
 }
 
 }  // namespace

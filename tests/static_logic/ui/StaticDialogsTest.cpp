@@ -308,5 +308,36 @@ const DialogCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(StaticBlocks, DialogTable, ::testing::ValuesIn(kCases), CaseName);
 
+// The formula edit takes 255 characters; the block keeps all of them, however many bytes the
+// characters outside ASCII take in memory (the formula is stored whatever the type).
+class FormulaTextTest : public DialogTest {};
+
+TEST_F(FormulaTextTest, OkKeeps255CharactersOutsideAscii) {
+  QString typed;
+  for (int k = 0; k < 300; ++k) typed += QChar(0xE4);  // "ä"; the edit keeps 255 of them
+  std::string kept;
+  for (int k = 0; k < 255; ++k) kept += "\xC3\xA4";
+  TFct1 fct1(&form_);
+  TFct2 fct2(&form_);
+  TFctn fctn(&form_);
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    const std::string& formula;
+  } cases[] = {
+      {"FKT1", [&] { TFct1Dialog d(nullptr, fct1); d.Button(1)->click(); d.FctEdit->setText(typed); d.OKBtn->click(); },
+       fct1.Formula},
+      {"FKT2", [&] { TFct2Dialog d(nullptr, fct2); d.Button(1)->click(); d.FctEdit->setText(typed); d.OKBtn->click(); },
+       fct2.Formula},
+      // The formula does not compile; it is taken before the check all the same.
+      {"FKTN", [&] { TFctNDialog d(nullptr, fctn); d.FctEdit->setText(typed); d.OKBtn->click(); }, fctn.Formula},
+  };
+  for (const auto& c : cases) {
+    c.run();
+    EXPECT_EQ(c.formula.size(), kept.size()) << c.name;
+    EXPECT_TRUE(c.formula == kept) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velix::ui::test
