@@ -692,7 +692,8 @@ static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
   if (time <= d[tc]) b = 0;
   else if (time > d[(size_t)(rows - 1) * p->cols + tc]) b = rows - 2;
   else b = KX_TabFindRow(p, tc, (double)time);
-  if (b < 0) b = 0;
+  /* After the time of a single row the segment would start before the table: the outputs stay. */
+  if (b < 0) return;
   span = b + 1 < rows ? d[(size_t)(b + 1) * p->cols + tc] - d[(size_t)b * p->cols + tc] : 0.0;
   for (k = 0; k < p->cols && out < p->n && out < 50; ++k)
   {
@@ -706,6 +707,14 @@ static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
   }
 }
 
+/* The step on the outputs of the previous call, which it changes only where it takes a row. */
+static void KX_TabOutputs(TABFILEINPUTStruct *p, SVartyp *a)
+{
+  int k;
+  for (k = 0; k < p->n && k < 50; ++k) a[k] = p->last[k];
+  KX_TabStep(p, a);
+  for (k = 0; k < p->n && k < 50; ++k) p->last[k] = a[k];
+}
 MEM_ATTRIBUTE void TabFileInput_init(TABFILEINPUTStruct *p, SVartyp *a)
 {
   int k;
@@ -713,13 +722,13 @@ MEM_ATTRIBUTE void TabFileInput_init(TABFILEINPUTStruct *p, SVartyp *a)
   KX_TabRead(p);
   KX_TabToUnits(p);
   p->Counter = 0;
-  for (k = 0; k < p->n; ++k) a[k] = 0;
-  KX_TabStep(p, a);
+  for (k = 0; k < 50; ++k) p->last[k] = 0;
+  KX_TabOutputs(p, a);
 }
 MEM_ATTRIBUTE void TabFileInput_fct(TABFILEINPUTStruct *p, SVartyp *a)
 {
   ++p->Counter;
-  KX_TabStep(p, a);
+  KX_TabOutputs(p, a);
 }
 MEM_ATTRIBUTE void TabFileInput_free(TABFILEINPUTStruct *p)
 {

@@ -51,13 +51,15 @@ typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; long Ste
 typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 /* The table-file input: SepMode 0 TAB, 1 ";", 2 SepChar; the table from line FirstLine on,
    column TimeCol the time; n the number of outputs the call fills; data[r cols + k] the value of
-   column k in row r (64-bit reals, as the simulator keeps them). */
+   column k in row r (64-bit reals, as the simulator keeps them); last the outputs of the previous
+   call, which a step without a row to take leaves as they are. */
 typedef struct
 {
   char filename[260];
   int SepMode, FirstLine, TimeCol, n, Counter, rows, cols;
   char SepChar;
   double *data;
+  SVartyp last[50];
 } TABFILEINPUTStruct;
 
 #endif

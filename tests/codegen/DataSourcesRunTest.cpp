@@ -30,7 +30,9 @@ void BuildDataSources(TEngineCompare& c) {
   }
   // Tables: numbers with comma decimals, a "#13" left in a field, a header, a text field that
   // reads as 0; moments with dates; a table ended by a falling time; one by a short row.
-  const std::string numbers = c.Dir / "zahlen.txt", moments = c.Dir / "zeiten.txt";
+  // A single row before the run's start: its time has passed, and the outputs stay as they began.
+  const std::string numbers = c.Dir / "zahlen.txt", moments = c.Dir / "zeiten.txt", single = c.Dir / "eine.txt";
+  std::ofstream(single, std::ios::binary) << "-1\t7\r\n";
   std::ofstream(numbers, std::ios::binary) << "Zeit\tA\tB\r\n0\t1,5\t-2\r\n0.5\t\t2#13\tx\r\n0.5\t3\tq\r\n"
                                               "1.25\t-1\t4\r\n2\t0.25\t1\r\n1.5\t9\t9\r\n";
   // Over the leap day, lines ended by CR, LF and CR LF, fractions of one to three digits.
@@ -40,7 +42,8 @@ void BuildDataSources(TEngineCompare& c) {
     std::string File;
     int32_t SepMode, FirstLine, TimeColumn;
   };
-  for (const TTable& t : {TTable{numbers, blocks::TTabFileInput::kTab, 2, 1}, TTable{moments, blocks::TTabFileInput::kSemicolon, 1, 2}}) {
+  for (const TTable& t : {TTable{numbers, blocks::TTabFileInput::kTab, 2, 1}, TTable{moments, blocks::TTabFileInput::kSemicolon, 1, 2},
+                        TTable{single, blocks::TTabFileInput::kTab, 1, 1}}) {
     auto* tab = new blocks::TTabFileInput(f);
     tab->FileName = t.File, tab->SepMode = t.SepMode, tab->FirstLine = t.FirstLine, tab->TimeColumn = t.TimeColumn;
     tab->ReadTable();
@@ -58,7 +61,7 @@ TEST(DataSourcesAgainstEngine, FileInputAndControllableDrivingCurveFollowTheEngi
     BuildDataSources(c);
     const std::string error = c.Run();
     ASSERT_EQ(error, "") << error;
-    ASSERT_EQ(c.Engine.size(), 9u);
+    ASSERT_EQ(c.Engine.size(), 10u);
     c.ExpectClose(tolerance, "float type " + std::to_string(floatType));
   }
   TEngineCompare c(0.125L, 0, 1);
