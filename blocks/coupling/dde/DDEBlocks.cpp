@@ -6,6 +6,7 @@
 #include "blocks/display/OutputBlock.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
 #include "platform/Dde.h"
@@ -98,9 +99,11 @@ void TDDEBlock::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TDDEBlock::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Server-Name:\\~" + ReplaceAll(Service, "\\", "\\\\"));
-  WriteRtfText(file, "  Server-Thema:\\~" + ReplaceAll(Topic, "\\", "\\\\"));
-  WriteRtfText(file, "  Server-Item:\\~" + ReplaceAll(Item, "\\", "\\\\"));
+  // The names are the user's: a backslash is doubled and braces (the item's counter pattern
+  // "{#n}") escaped, so no name is read as RTF syntax.
+  WriteRtfText(file, "Server-Name:\\~" + RtfEscape(Service));
+  WriteRtfText(file, "  Server-Thema:\\~" + RtfEscape(Topic));
+  WriteRtfText(file, "  Server-Item:\\~" + RtfEscape(Item));
 }
 
 bool TDDEBlock::CanSimulate() {
