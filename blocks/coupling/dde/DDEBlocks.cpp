@@ -35,7 +35,9 @@ std::string SubstituteStepCounter(const std::string& item, int32_t& counter) {
   const size_t hash = item.find("{#");
   if (hash == std::string::npos || open == std::string::npos || close == std::string::npos || close <= open)
     return item;
-  ++counter;
+  // The counter of an endless run wraps like every 32-bit integer of the program, instead of
+  // overflowing; the item's number n + counter is summed in 64 bits below.
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
   std::string s = item.substr(hash + 2);
   const size_t end = s.find('}');
   if (end != std::string::npos) s.erase(end);
