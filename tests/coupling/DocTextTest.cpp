@@ -1,7 +1,10 @@
-// The documentation texts of the DDE, TCP and fuzzy blocks, as the RTF writer puts them.
+// The documentation texts of the DDE, TCP, fuzzy and fuzzyTECH blocks, as the RTF writer puts them.
+#include <cstring>
+
 #include "blocks/coupling/dde/DDEBlocks.h"
 #include "blocks/coupling/fuzzy/FuzzyController.h"
 #include "blocks/coupling/fuzzy/FuzzyOnline.h"
+#include "blocks/coupling/modellib/ModelLibrary.h"
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "foundation/RtfWriter.h"
 #include "tests/coupling/CouplingFixture.h"
@@ -77,6 +80,9 @@ TEST_F(DocText, UserTextsStayTextInTheDocument) {
   fc.FuzzyFileName = "C:\\Fuzzy\\{Heizung}.FUZ";
   fuzzy::TFCOnline online(&form);
   online.FuzzyFileName = "Ofen}.FUZ";
+  TFuzzyTECH tech(&form);
+  tech.DllFileName = "C:\\Prog\\{x}.dll";
+  std::strcpy(tech.Params.ParameterFile, "r{1.ftr");
   struct Case {
     model::TBlock* block;
     std::string text;
@@ -91,6 +97,7 @@ TEST_F(DocText, UserTextsStayTextInTheDocument) {
        "Server-Name: \\\\\\\\srv\\\\x  Port: 1024  Time Out-Grenze: 2000  Kommando für Datenanforderung: \\{\\}  "},
       {&fc, "Systemdatei: C:\\\\Fuzzy\\\\\\{Heizung\\}.FUZ"},
       {&online, "Systemdatei: Ofen\\}.FUZ"},
+      {&tech, "DLL-Datei: C:\\\\PROG\\\\\\{X\\}.DLL  Parameterdatei: R\\{1.FTR"},
   };
   for (const Case& c : cases) EXPECT_EQ(DocOf(*c.block), Rtf(c.text)) << c.block->TypeName;
 }
