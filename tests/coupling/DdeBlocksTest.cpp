@@ -23,6 +23,8 @@ TEST(DdeItems, StepCounterSubstitution) {
       {"A{#x}", 4, "A{#x}", 5},    // no integer: used literally, the counter still rises
       {"}A{#1", 0, "}A{#1", 0},     // the first "}" stands before the first "{"
       {"plain", 3, "plain", 3},     {"{a}{#5}", -1, "5{#5}", 0},  // the number replaces the first braces
+      // After 2^31 counted exchanges the counter wraps (no overflow); n + counter never wraps.
+      {"A{#0}", INT32_MAX, "A-2147483648", INT32_MIN}, {"A{#2147483647}", 0, "A2147483648", 1},
   };
   for (const Case& c : cases) {
     int32_t counter = c.counterBefore;

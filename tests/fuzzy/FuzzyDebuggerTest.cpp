@@ -2,6 +2,8 @@
 // their bars, the activated term outlines and the rule listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "blocks/coupling/fuzzy/FuzzyController.h"
 #include "tests/sources_dynamic/RunFixture.h"
 
@@ -69,18 +71,25 @@ TEST_F(DebuggerFixture, SharesRowsAndRangesOfARun) {
   EXPECT_FALSE(RangeBarOf(*block, block->Debugger, 1, 100, 300)) << "a range without width draws no bar";
 }
 
-TEST_F(DebuggerFixture, RowsAreTheRulesWithAConclusionLabelledBySlot) {
+// The grid and the listing take slots 1 to the number of rules with a conclusion, wherever
+// those rules stand: a slot without conclusion among them is shown, one beyond them is not.
+TEST_F(DebuggerFixture, RowsAreTheFirstSlotsUpToTheNumberOfRules) {
   block->RuleBase.Entries[2][2] = 0;    // rule 2 loses its conclusion
   block->RuleBase.Entries[200][2] = 1;  // a rule far down the slots
-  block->Debugger.SizeGrids(*block);
+  block->Debugger.RunStart(*block);
+  block->Debugger.RunActive = 1;
   ASSERT_EQ(block->Debugger.RuleRows, 3);
-  EXPECT_EQ(block->Debugger.RuleSlot[1], 1);
-  EXPECT_EQ(block->Debugger.RuleSlot[2], 3);
-  EXPECT_EQ(block->Debugger.RuleSlot[3], 200);
+  EXPECT_EQ(block->Debugger.RuleActiveCount[3], 0);
+  EXPECT_EQ(block->Debugger.RuleActiveCount[4], -1);
+  Step(2);  // B has degree 1 there; rule 2 weighs it with 50 %, rule 3 always fires with 25 %
+  EXPECT_FLOAT_EQ(block->Debugger.RuleDegree[2], 0.5f) << "row 2 is slot 2, premise without conclusion";
+  EXPECT_EQ(block->Debugger.RuleShareText(2), "100.0 %");
+  EXPECT_FLOAT_EQ(block->Debugger.RuleDegree[200], -1.0f) << "slot 200 lies beyond the rows";
   const auto listing = RuleListing(*block, 1, Numbered);
-  EXPECT_EQ(listing.front(), "#1219 1:");
-  EXPECT_EQ(std::count(listing.begin(), listing.end(), "#1219 200:"), 1);
-  EXPECT_EQ(std::count(listing.begin(), listing.end(), "#1219 2:"), 0);
+  const std::vector<std::string> rule2 = {"#1219 2:", "#1220 \tx = B", "#1221 \ty = ??? 50%"};
+  EXPECT_NE(std::search(listing.begin(), listing.end(), rule2.begin(), rule2.end()), listing.end());
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), "#1219 3:"), 1);
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), "#1219 200:"), 0);
 }
 
 TEST_F(DebuggerFixture, RuleListingNamesConditionsAndConclusions) {

@@ -6,6 +6,7 @@
 #include "blocks/display/OutputBlock.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
 #include "platform/Dde.h"
@@ -34,7 +35,9 @@ std::string SubstituteStepCounter(const std::string& item, int32_t& counter) {
   const size_t hash = item.find("{#");
   if (hash == std::string::npos || open == std::string::npos || close == std::string::npos || close <= open)
     return item;
-  ++counter;
+  // The counter of an endless run wraps like every 32-bit integer of the program, instead of
+  // overflowing; the item's number n + counter is summed in 64 bits below.
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
   std::string s = item.substr(hash + 2);
   const size_t end = s.find('}');
   if (end != std::string::npos) s.erase(end);
@@ -98,9 +101,11 @@ void TDDEBlock::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TDDEBlock::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Server-Name:\\~" + ReplaceAll(Service, "\\", "\\\\"));
-  WriteRtfText(file, "  Server-Thema:\\~" + ReplaceAll(Topic, "\\", "\\\\"));
-  WriteRtfText(file, "  Server-Item:\\~" + ReplaceAll(Item, "\\", "\\\\"));
+  // The names are the user's: a backslash is doubled and braces (the item's counter pattern
+  // "{#n}") escaped, so no name is read as RTF syntax.
+  WriteRtfText(file, "Server-Name:\\~" + RtfEscape(Service));
+  WriteRtfText(file, "  Server-Thema:\\~" + RtfEscape(Topic));
+  WriteRtfText(file, "  Server-Item:\\~" + RtfEscape(Item));
 }
 
 bool TDDEBlock::CanSimulate() {

@@ -2,6 +2,7 @@
 
 #include "blocks/coupling/fuzzy/FuzzyDialogLogic.h"
 #include "blocks/display/SinkEnvironment.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
 #include "platform/UiServices.h"
@@ -143,7 +144,8 @@ void TFC::ReadVersion0Line(rtl::TTextReader& file) {
 }
 
 void TFC::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Systemdatei: " + ReplaceAll(FuzzyFileName, "\\", "\\\\"));
+  // A backslash doubled and braces escaped: the file name is never read as RTF syntax.
+  WriteRtfText(file, "Systemdatei: " + RtfEscape(FuzzyFileName));
 }
 
 }  // namespace velix::fuzzy

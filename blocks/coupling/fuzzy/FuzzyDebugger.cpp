@@ -25,9 +25,7 @@ void TFCDebugger::ResetPlotState() {
 }
 
 void TFCDebugger::SizeGrids(const TFC& block) {
-  RuleRows = 0;
-  for (int r = 1; r <= kMaxRules; ++r)
-    if (RuleHasConclusion(block.RuleBase, block.VariableTable, r)) RuleSlot[static_cast<size_t>(++RuleRows)] = static_cast<int16_t>(r);
+  RuleRows = CountFuzzyRules(block.RuleBase, block.VariableTable);
   InputRows = block.NumInputs;
 }
 
@@ -62,9 +60,9 @@ void TFCDebugger::StepUpdate(const TFC& block) {
     AboveRange[p] = v.RangeMax < MaxSeen[p];
   }
   ++StepCount;
-  for (int row = 1; row <= RuleRows; ++row) {
-    const size_t i = static_cast<size_t>(row);
-    RuleDegree[i] = static_cast<float>(FuzzyRuleFiring(block.RuleBase, block.VariableTable, RuleSlot[i]));
+  for (int r = 1; r <= RuleRows; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    RuleDegree[i] = static_cast<float>(FuzzyRuleFiring(block.RuleBase, block.VariableTable, r));
     if (RuleDegree[i] > 0) ++RuleActiveCount[i];
   }
 }
@@ -166,8 +164,8 @@ std::vector<std::string> RuleListing(const TFC& block, int outputPin, const TMes
   const TFuzzyRuleBase& rules = block.RuleBase;
   const int o = table.VariableOrder[static_cast<size_t>(block.NumInputs + outputPin)];
   std::vector<std::string> lines;
-  for (int r = 1; r <= kMaxRules; ++r) {
-    if (!RuleHasConclusion(rules, table, r)) continue;
+  const int count = CountFuzzyRules(rules, table);
+  for (int r = 1; r <= count; ++r) {
     lines.push_back(text(1219) + " " + std::to_string(r) + ":");
     bool first = true;
     for (int v = 1; v <= table.Count; ++v) {

@@ -24,19 +24,18 @@ struct TFCDebugger {
   uint8_t RunActive = 0;
   uint8_t SelectedOutput = 1;  // output pin shown in the plot
   bool OutputMenuEnabled = true;
-  // Rows of the rule grid: the slots that hold a conclusion, in slot order; row i (1-based)
-  // stands for slot RuleSlot[i] and is labelled with it.
-  std::array<int16_t, kMaxRules + 1> RuleSlot{};
+  // Rows of the rule grid: slots 1 to the number of rules with a conclusion, in slot order;
+  // row r stands for slot r, also where slot r itself holds no conclusion.
   int RuleRows = 0;
-  std::array<float, kMaxRules + 1> RuleDegree{};        // per row
-  std::array<int32_t, kMaxRules + 1> RuleActiveCount{};  // per row
+  std::array<float, kMaxRules + 1> RuleDegree{};        // per slot
+  std::array<int32_t, kMaxRules + 1> RuleActiveCount{};  // per slot
   int32_t StepCount = 0;
   std::array<long double, kMaxVariables + 1> MinSeen{}, MaxSeen{};  // per input pin
   std::array<uint8_t, kMaxVariables + 1> BelowRange{}, AboveRange{};
   int InputRows = 0;
 
   void ResetPlotState();
-  // Rows: the rules with a conclusion and the block's inputs.
+  // Rows: as many rule slots as rules with a conclusion, and the block's inputs.
   void SizeGrids(const TFC& block);
   void ResetRuleRows();
   void ResetRangeRows();
@@ -81,7 +80,8 @@ std::vector<TPoint> ActivatedOutline(const TFuzzySet& term, long double degree, 
 // Whether the block's plot scales activated terms (product inference, method 0 to 2).
 bool PlotScalesTerms(const TFC& block);
 
-// The rule base as the listing dialog shows it, for the output of pin `outputPin`.
+// The rule base as the listing dialog shows it, for the output of pin `outputPin`: slots 1 to
+// the number of rules with a conclusion.
 std::vector<std::string> RuleListing(const TFC& block, int outputPin, const TMessageTexts& text);
 
 }  // namespace velix::fuzzy

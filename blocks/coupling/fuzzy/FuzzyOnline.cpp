@@ -8,6 +8,7 @@
 #include "blocks/coupling/fuzzy/FuzzyFile.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "foundation/FloatText.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
 #include "platform/UiServices.h"
@@ -174,7 +175,8 @@ void TFCOnline::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TFCOnline::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Systemdatei: " + ReplaceAll(FuzzyFileName, "\\", "\\\\"));
+  // A backslash doubled and braces escaped: the file name is never read as RTF syntax.
+  WriteRtfText(file, "Systemdatei: " + RtfEscape(FuzzyFileName));
 }
 
 }  // namespace velix::fuzzy

@@ -12,6 +12,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
 #include "foundation/RunTimeErrors.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "model/Connection.h"
 #include "platform/UiServices.h"
@@ -330,12 +331,9 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
-  auto doubled = [](std::string text) {
-    for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
-    return text;
-  };
-  WriteRtfText(file, "DLL-Datei: " + doubled(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " + doubled(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(ModelFile()))));
+  // File names are the user's: a backslash doubled and braces escaped, so they stay text.
+  WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(ModelFile()))));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;

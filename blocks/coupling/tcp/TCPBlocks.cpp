@@ -1,5 +1,6 @@
 #include "blocks/coupling/tcp/TCPBlocks.h"
 
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -53,7 +54,7 @@ void TTCPOutServer::ReadFromFile(rtl::TTextReader& file) {
 
 void TTCPOutServer::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteRtfText(file, "Port: " + Number(Port) + "  ");
-  WriteRtfText(file, "Kommando für Datenanforderung: " + RequestCommand + "  ");
+  WriteRtfText(file, "Kommando für Datenanforderung: " + RtfEscape(RequestCommand) + "  ");
 }
 
 void TTCPOutServer::InitSimulation() { StartListening("TCPOutServer-Block"); }
@@ -90,8 +91,8 @@ void TTCPInServer::ReadFromFile(rtl::TTextReader& file) {
 
 void TTCPInServer::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteRtfText(file, "Port: " + Number(Port) + "  ");
-  WriteRtfText(file, "Kommando für Datenabgabewunsch: " + RequestCommand + "  ");
-  WriteRtfText(file, "Kommando für Serverbestätigung: " + ConfirmCommand + "  ");
+  WriteRtfText(file, "Kommando für Datenabgabewunsch: " + RtfEscape(RequestCommand) + "  ");
+  WriteRtfText(file, "Kommando für Serverbestätigung: " + RtfEscape(ConfirmCommand) + "  ");
 }
 
 void TTCPInServer::InitSimulation() {
@@ -135,11 +136,11 @@ void TTCPOutClient::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TTCPOutClient::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Server-Name: " + ServerName + "  ");
+  WriteRtfText(file, "Server-Name: " + RtfEscape(ServerName) + "  ");
   WriteRtfText(file, "Port: " + Number(Port) + "  ");
   WriteRtfText(file, "Time Out-Grenze: " + Number(TimeOut) + "  ");
-  WriteRtfText(file, "Kommando für Datenabgabewunsch: " + RequestCommand + "  ");
-  WriteRtfText(file, "Kommando für Serverbestätigung: " + ConfirmCommand + "  ");
+  WriteRtfText(file, "Kommando für Datenabgabewunsch: " + RtfEscape(RequestCommand) + "  ");
+  WriteRtfText(file, "Kommando für Serverbestätigung: " + RtfEscape(ConfirmCommand) + "  ");
 }
 
 void TTCPOutClient::InitSimulation() {
@@ -196,10 +197,10 @@ void TTCPInClient::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TTCPInClient::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "Server-Name: " + ServerName + "  ");
+  WriteRtfText(file, "Server-Name: " + RtfEscape(ServerName) + "  ");
   WriteRtfText(file, "Port: " + Number(Port) + "  ");
   WriteRtfText(file, "Time Out-Grenze: " + Number(TimeOut) + "  ");
-  WriteRtfText(file, "Kommando für Datenanforderung: " + RequestCommand + "  ");
+  WriteRtfText(file, "Kommando für Datenanforderung: " + RtfEscape(RequestCommand) + "  ");
 }
 
 void TTCPInClient::InitSimulation() {

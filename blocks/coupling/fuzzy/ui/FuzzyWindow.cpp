@@ -110,7 +110,7 @@ void TFCWindow::PaintRuleCell(QPainter& p, int col, int row, const QRect& cell) 
     return;
   }
   if (col == 0) {
-    CellText(p, cell, row <= d.RuleRows ? Format("%3d", d.RuleSlot[static_cast<size_t>(row)]) : QString(), kSilver);
+    CellText(p, cell, row <= d.RuleRows ? Format("%3d", row) : QString(), kSilver);
     return;
   }
   p.fillRect(cell, Qt::white);
