@@ -8,7 +8,11 @@
 #include "platform/PathResolver.h"
 #include "platform/rtl/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace velix::anx {
@@ -216,13 +220,16 @@ void TGraph::MouseMove(int x, int y) {
   TPicture& w = *Window;
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
-  TRect r = GetBounds();
-  const int dx = x - LastMouseX, dy = y - LastMouseY;
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  SetBounds(r);
+  const TRect b = GetBounds();
+  // The moved edges in 64 bits: an element whose bounds would leave the int range by this move
+  // stays where it is (its edges are 32-bit integers wherever they are used).
+  const int64_t dx = static_cast<int64_t>(x) - LastMouseX, dy = static_cast<int64_t>(y) - LastMouseY;
+  const int64_t edges[4] = {b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy};
+  if (std::all_of(std::begin(edges), std::end(edges), [](int64_t v) {
+        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+      }))
+    SetBounds({static_cast<int32_t>(edges[0]), static_cast<int32_t>(edges[1]),
+               static_cast<int32_t>(edges[2]), static_cast<int32_t>(edges[3])});
   LastMouseX = x;
   LastMouseY = y;
   if (Active && w.Designer != nullptr) {

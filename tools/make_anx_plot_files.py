@@ -105,9 +105,11 @@ def main():
 
 def recorder():
     """Steps of 0.25 s, TimeMax 3, a repaint after every 7th step; the member's input has no
-    signal at every step k with k % 4 == 1. At a repaint the window start moves on by halves
-    of the width until the newest master sample lies inside; then each plot drops its samples
-    before the start by its own times."""
+    signal at every step k with k % 4 == 1. A repaint paints both plots, and each painting
+    scales the group once: the window start moves on by half the width when the newest master
+    sample lies more than the width past it (so at most twice per repaint here; the window may
+    stay behind the newest sample and catch up over later repaints); after a move each plot
+    drops its samples before the start by its own times."""
     width = np.float32(3)
     half = np.float32(width / 2)
     start = np.float32(0)
@@ -119,10 +121,11 @@ def recorder():
             member.append(t)
         if k % 7 != 6:
             continue
-        while LD(master[-1]) - LD(start) > LD(width):
-            start = np.float32(start + half)
-        master = [s for s in master if s >= start]
-        member = [s for s in member if s >= start]
+        for _painted_plot in range(2):
+            if LD(master[-1]) - LD(start) > LD(width):
+                start = np.float32(start + half)
+                master = [s for s in master if s >= start]
+                member = [s for s in member if s >= start]
         lines.append("%d\t%.9g\t%d\t%.9g\t%d\t%.9g\n" % (k, start, len(master), master[0], len(member), member[0]))
     with open(os.path.join(OUT, "recorder.txt"), "w") as f:
         f.writelines(lines)

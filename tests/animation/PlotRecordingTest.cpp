@@ -436,8 +436,10 @@ TEST(PlotElements, RecorderMembersAreTrimmedAtTheMastersPositionsUnlessTheyHaveF
       m->Step(k);
       s->Step(k);
     }
+    // The window moves on by one half (2) per repaint: 2, 4, 6, then the newest sample lies
+    // inside it.
     TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
-    m->Paint(canvas);
+    for (int repaint = 0; repaint < 4; ++repaint) m->Paint(canvas);
     EXPECT_EQ(m->WindowStart, 6.0f) << c.Name;
     EXPECT_EQ(m->Times.Count(), c.MasterKept) << c.Name;
     ASSERT_EQ(s->Times.Count(), static_cast<int>(c.MemberTimes.size())) << c.Name;
@@ -461,10 +463,11 @@ TEST(PlotElements, RecorderAxisAndTheEdgeCasesOfItsWidth) {
   const TCase cases[] = {
       {"0", "10", {0, 4, 10}, 0, 3, 0, 10},             // the newest sample inside: no move
       {"0", "10", {0, 4, 9, 10.5}, 5, 2, 5, 15},         // 10.5 still shows 5 to 15
-      {"0", "10", {0, 4, 9, 31}, 25, 1, 25, 35},         // moved on as far as needed at once
+      {"0", "10", {0, 4, 9, 31}, 5, 2, 5, 15},           // one half per repaint, however far
       {"7", "7", {0, 7.5, 9}, 4, 2, 4, 12},              // TimeMax not above TimeMin: 8 wide
-      {"0", "1E-6", {0, 1e6L}, 1e6f, 1, 0, 0},          // no endless halving
-      {"-5", "-3", {0, 4}, 0, 2, 0, 1},                  // a width not above 0 cannot move
+      {"0", "1E-6", {0, 1e6L}, 5e-7f, 1, 0, 0},         // a tiny window: one tiny move
+      {"-5", "-3", {0, 4}, -1.5f, 2, -1.5f, -4.5f},      // TimeMax wide even when negative
+      {"-1", "0", {-2, 0, 4}, 0, 2, 0, 0},               // 0 wide: moves by 0, drops what lies before
   };
   for (const TCase& c : cases) {
     TPicture p;
@@ -483,11 +486,29 @@ TEST(PlotElements, RecorderAxisAndTheEdgeCasesOfItsWidth) {
     plot.SetScales(g);
     EXPECT_NEAR(plot.WindowStart, c.Start, 1e-6 * std::max(1.0f, c.Start)) << c.TimeMax;
     EXPECT_EQ(plot.Times.Count(), c.Kept) << c.TimeMax;
-    if (c.AxisMax > c.AxisMin) {
+    if (c.AxisMax != c.AxisMin) {
       EXPECT_EQ(g.XScale.Min, c.AxisMin) << c.TimeMax;
       EXPECT_EQ(g.XScale.Max, c.AxisMax) << c.TimeMax;
     }
   }
+  // A window left behind catches up by one half per repaint and stops once the newest sample
+  // lies inside it.
+  TPicture p;
+  auto& plot = dynamic_cast<TYTPlotGraph&>(p.Add(CreateElement(p, "YTPLOT")));
+  plot.RecorderMode = 1;
+  plot.Reset();
+  for (long double t : {0.0L, 4.0L, 9.0L, 31.0L}) {
+    p.Values[1] = 0.5;
+    plot.Step(t);
+  }
+  TRecordingCanvas canvas(nullptr, {0, 0, 400, 300});
+  std::vector<float> starts;
+  for (int k = 0; k < 7; ++k) {
+    plot.Paint(canvas);
+    starts.push_back(plot.WindowStart);
+  }
+  EXPECT_EQ(starts, (std::vector<float>{5, 10, 15, 20, 25, 25, 25}));
+  EXPECT_EQ(plot.Times.Count(), 1);
 }
 
 }  // namespace

@@ -209,5 +209,38 @@ TEST(TableElement, IntervalFormatsAndTimeModes) {
   }
 }
 
+// A design-mode drag moves the element by the mouse delta and carries its hidden grid to the
+// mouse point; a table so wide that an edge would leave the int range stays where it is.
+TEST(TableElement, DraggingMovesTheTableUnlessAnEdgeWouldLeaveTheIntRange) {
+  struct TCase {
+    const char* W;
+    const char* MovedX;
+    TRect Grid;  // the grid's bounds after the move
+  };
+  const TCase cases[] = {
+      {"100", "5", {10, 5, 110, 15}},
+      {"2147483647", "0", {0, 0, 2147483647, 10}},
+  };
+  for (const TCase& c : cases) {
+    TPicture p;
+    test::TFakeChildHost host;
+    p.ChildControls.SetHost(&host);
+    p.DesignMode = true;
+    TTableGraph& t = AddTable(p);
+    t.X = "0";
+    t.Y = "10";
+    t.W = c.W;
+    t.H = "10";
+    t.WriteOutput(0);
+    t.MouseDown(5, 5, false, false);
+    ASSERT_TRUE(p.ElementHoldsMouse) << c.W;
+    t.MouseMove(10, 5);
+    EXPECT_EQ(t.X, c.MovedX) << c.W;
+    EXPECT_EQ(t.Y, "10") << c.W;
+    EXPECT_EQ(t.Control().Bounds(), c.Grid) << c.W;
+    EXPECT_FALSE(t.Control().Visible()) << c.W;
+  }
+}
+
 }  // namespace
 }  // namespace velix::anx

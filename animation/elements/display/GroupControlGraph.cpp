@@ -5,6 +5,9 @@
 #include "animation/PropertyChecks.h"
 #include "animation/elements/display/ShapeSupport.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace velix::anx {
 
 TGroupControlGraph::TGroupControlGraph(TPicture& window, TVariableValues& vars,
@@ -27,8 +30,16 @@ void TGroupControlGraph::MouseMove(int x, int y) {
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || locked || !Selected || !PositionIsConstant()) return;
   Control_->SetVisible(false);
+  // The control's size at the mouse point, in 64 bits: a size that would carry an edge past the
+  // int range leaves the (hidden) control where it is.
   const TRect& b = Control_->Bounds();
-  Control_->SetBounds({x, y, x + b.Width(), y + b.Height()});
+  const int64_t right = x + (static_cast<int64_t>(b.Right) - b.Left);
+  const int64_t bottom = y + (static_cast<int64_t>(b.Bottom) - b.Top);
+  const auto fits = [](int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+  };
+  if (fits(right) && fits(bottom))
+    Control_->SetBounds({x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
 }
 
 void TGroupControlGraph::MouseUp() {

@@ -69,7 +69,9 @@ void TPlotGraph::Paint(TCanvas& canvas) {
     const TRect place = master.OwnRect();
     const TRect clip = canvas.ClipRect();
     const long double w = std::max(clip.Width(), 1), h = std::max(clip.Height(), 1);
-    const long double pw = place.Right - place.Left, ph = place.Bottom - place.Top;
+    // (as reals: the edges each fit 32 bits, their difference need not)
+    const long double pw = static_cast<long double>(place.Right) - place.Left;
+    const long double ph = static_cast<long double>(place.Bottom) - place.Top;
     TKXGraphic engine(canvas, clip, GeneralSettings().DefaultGridMode);
     PrepareEngine(engine, canvas);
     engine.SetPlotArea(true, static_cast<float>(place.Left / w + 0.15L * pw / w),

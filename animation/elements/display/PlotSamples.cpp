@@ -21,19 +21,13 @@ void Widen(TSingleRange& range, const TSingleList& values) {
   range.Max = std::max(range.Max, values.MaximumValue());
 }
 
-float NextRecorderStart(float start, float newest, float width) {
-  const long double gap = static_cast<long double>(newest) - start - width;
-  if (!(gap > 0) || !(width > 0)) return start;
-  const float half = width / 2;
-  const long double halves = std::max(1.0L, std::ceil(gap / half));
-  float moved = static_cast<float>(start + halves * half);
-  // The single rounding of the jump may leave the newest sample just outside.
-  while (static_cast<long double>(newest) - moved > width) {
-    const float next = moved + half;
-    if (next == moved) break;
-    moved = next;
-  }
-  return moved;
+bool MoveRecorderStart(float& start, float newest, float width) {
+  if (!(static_cast<long double>(newest) - start > width)) return false;
+  float moved = 0;
+  if (!ToSingle(static_cast<long double>(start) + width / 2.0L, moved))
+    throw EElementError("Fensteranfang außerhalb des Zahlenbereichs");
+  start = moved;
+  return true;
 }
 
 std::vector<bool> SamplesBefore(const TSingleList& times, float start) {

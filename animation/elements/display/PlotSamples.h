@@ -19,10 +19,13 @@ TSingleRange AxisSettings(const TGraph& g, const std::string& minText, const std
 // The range grown to take in every value of the list (an empty list adds nothing).
 void Widen(TSingleRange& range, const TSingleList& values);
 
-// Where the recorder window of that width starts once the newest sample lies inside it: the
-// start as it is while newest - start does not exceed the width, else moved on by whole halves
-// of the width, as few as are needed (computed at once, not half by half).
-float NextRecorderStart(float start, float newest, float width);
+// One move of the recorder window: when the newest sample lies more than the width past the
+// start, the start moves on by half the width (once, however far beyond the sample lies: the
+// window catches up over the following repaints) and the result is true; otherwise the start
+// stays and the result is false. A width of 0 or below moves it too, by that half; the axis
+// then runs backwards or has no length, which the plot engine draws. Raises EElementError when
+// the moved start leaves the single range.
+bool MoveRecorderStart(float& start, float newest, float width);
 // The positions of the samples whose time lies below start.
 std::vector<bool> SamplesBefore(const TSingleList& times, float start);
 // Deletes the samples at the marked positions, keeping the others (also those past the last

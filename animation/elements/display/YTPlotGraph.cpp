@@ -90,9 +90,7 @@ TYTPlotGraph* TYTPlotGraph::MemberPlot(int k) const {
 
 void TYTPlotGraph::AdvanceRecorder(float width) {
   const float newest = static_cast<float>(Times.GetValue(Times.Count() - 1));
-  const float start = NextRecorderStart(WindowStart, newest, width);
-  if (start == WindowStart) return;
-  WindowStart = start;
+  if (!MoveRecorderStart(WindowStart, newest, width)) return;
   // A member with at least as many samples as its master loses the samples at the master's
   // deleted positions (its samples past the master's count stay); one that missed steps the
   // master recorded (an input without signal) cannot be matched by position and is trimmed
@@ -119,10 +117,12 @@ void TYTPlotGraph::SetScales(TKXGraphic& engine) {
     return;
   }
   if (RecorderMode != 0) {
-    // A window that is not wider than 0 cannot move on: it stays where it is, 1 wide.
-    const float width = time.Max > 0 ? time.Max : 1;
-    if (time.Max > 0) AdvanceRecorder(time.Max);
-    engine.SetXAxis(true, 0, WindowStart, WindowStart + width, engine.PlotWidth, 0);
+    // The window is TimeMax wide (not TimeMax - TimeMin).
+    AdvanceRecorder(time.Max);
+    float end = 0;
+    if (!ToSingle(static_cast<long double>(WindowStart) + time.Max, end))
+      throw EElementError("Fensterende außerhalb des Zahlenbereichs");
+    engine.SetXAxis(true, 0, WindowStart, end, engine.PlotWidth, 0);
   } else if (AutoTimeScale == 1) {
     engine.AutoScaleX(Times);
   } else {

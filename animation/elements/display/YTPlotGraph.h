@@ -63,8 +63,9 @@ class TYTPlotGraph : public TPlotGraph {
  private:
   std::array<TTypedRow, 20> Rows();
   TYTPlotGraph* MemberPlot(int k) const;
-  // Moves the recorder window on until the newest sample lies inside, then drops every sample
-  // of the group before it (each plot by its own times).
+  // Moves the recorder window on by half its width when the newest sample lies beyond it, then
+  // drops the samples before the new start (a member at the master's positions, or by its own
+  // times when it has fewer samples than the master).
   void AdvanceRecorder(float width);
 };
 

@@ -20,7 +20,8 @@ namespace {
 class TQtTextJob : public TTextPrintJob {
  public:
   // `report`: how the job ends is said (a printer or file that cannot be opened or written
-  // included).
+  // included). Without it (the online printer of a run) opening stays silent, but a document
+  // that was begun and cannot be finished is still reported: its lines are lost.
   TQtTextJob(std::unique_ptr<QPrinter> printer, bool report) : Printer_(std::move(printer)), Report_(report) {
     if (!Painter_.begin(Printer_.get())) {
       if (Report_) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, false);
@@ -36,7 +37,7 @@ class TQtTextJob : public TTextPrintJob {
   ~TQtTextJob() override {
     if (!Painter_.isActive()) return;
     const bool printed = Painter_.end();
-    if (Report_) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, printed);
+    if (Report_ || !printed) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, printed);
   }
   bool IsOpen() const { return Painter_.isActive(); }
   void WriteLine(const std::string& text) override {
