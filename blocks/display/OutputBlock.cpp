@@ -1,5 +1,7 @@
 #include "blocks/display/OutputBlock.h"
 
+#include <cmath>
+
 #include "blocks/display/SinkEnvironment.h"
 #include "platform/rtl/TextFile.h"
 
@@ -110,6 +112,15 @@ long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, c
   long double v = 0;
   if (!file.Read(v))
     throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " fehlt oder ist keine Zahl");
+  return v;
+}
+
+float ReadRecordSingle(rtl::TTextReader& file, const model::TBlock& block, const char* what) {
+  // Rounded to the nearest single first: the real text of the largest single (15 digits) lies
+  // a little above it and still rounds to it.
+  const float v = static_cast<float>(ReadRecordReal(file, block, what));
+  if (!std::isfinite(v))
+    throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " außerhalb der Grenzen");
   return v;
 }
 

@@ -79,6 +79,10 @@ void PullBackOntoScreen(TWindowData& w, int screenWidth, int screenHeight);
 // Reads one integer item of a record; a missing or malformed one is a record error.
 int32_t ReadRecordInt(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+// A real item kept in a single-precision field: a number that does not round to a finite
+// single cannot be stored there and is a record error like a malformed one (saved, it would
+// come back as an infinity written "INF", which peers cannot read).
+float ReadRecordSingle(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 // A byte item (flags, widths): an integer 0..255, else a record error.
 uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 // A byte item as a byte field takes it: any integer, of which the low byte is kept; only a

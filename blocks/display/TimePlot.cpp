@@ -1,6 +1,8 @@
 #include "blocks/display/TimePlot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
@@ -14,9 +16,14 @@
 
 namespace velix::display {
 
+float SingleTime(long double t) {
+  constexpr long double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(t, -kMax, kMax));
+}
+
 TZeitverlauf::TZeitverlauf(TMainForm* owner, bool passive, int32_t parentIndex)
     : TOutputBlock(owner, "ZEITVERLAUF", kTypeId, 4, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 102, passive, parentIndex) {
-  const float end = static_cast<float>(owner->EndTime);
+  const float end = SingleTime(owner->EndTime);
   Plot.TMax = end;
   Plot.AutoTMax = end;
   CreateWindow("ZEITVERLAUF", 525, 336, 368, 286, false);
@@ -99,8 +106,8 @@ void TZeitverlauf::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   Plot.ManualScaling = ReadRecordLowByte(file, *this, "Skalierung");
   file.ReadLn();
-  Plot.TMin = static_cast<float>(ReadRecordReal(file, *this, "tmin"));
-  Plot.TMax = static_cast<float>(ReadRecordReal(file, *this, "tmax"));
+  Plot.TMin = ReadRecordSingle(file, *this, "tmin");
+  Plot.TMax = ReadRecordSingle(file, *this, "tmax");
   file.ReadLn();
   for (int i = 1; i <= 3; ++i) {
     Plot.YMin[i] = ReadRecordReal(file, *this, "ymin");
@@ -154,7 +161,7 @@ void TZeitverlauf::InitSimulation() {
     }
   }
   const TMainForm& f = *Owner();
-  Plot.AutoTMax = static_cast<float>(f.EndTime);
+  Plot.AutoTMax = SingleTime(f.EndTime);
   ResetData();
   const long double steps = f.StepSize > 0 ? rtl::Round(f.EndTime / f.StepSize) : 0;
   Plot.TooManySteps = steps + 1 > kMaxPlotSamples ? 1 : 0;

@@ -15,6 +15,10 @@ namespace velix::display {
 // end time.
 inline constexpr int32_t kMaxPlotSamples = 32000;
 
+// A time for the single-precision time axis: one beyond the single range (a very long end
+// time) is held at the largest single of its sign.
+float SingleTime(long double t);
+
 // The recorded data and display settings of a time plot; index i = signal input 1..3
 // (element 0 unused).
 struct TTimePlotData {

@@ -109,7 +109,7 @@ void TTimePlotPainter::DrawToleranceBand(TKXGraphic& g, TCanvas& canvas, int k) 
   const TToleranceLines lines = ToleranceLines(p.ToleranceRef[k], p.TolerancePercent[k]);
   const std::array<float, 2> t{g.LogicalToX(g.PlotLeft), g.LogicalToX(g.PlotLeft + g.PlotWidth)};
   for (const long double v : {lines.Upper, lines.Lower}) {
-    const std::array<float, 2> y{static_cast<float>(v), static_cast<float>(v)};
+    const std::array<float, 2> y{AxisValue(v), AxisValue(v)};
     g.DrawCurve(std::span<const float>(t), std::span<const float>(y), 0, 0);
   }
   g.RestoreState();

@@ -49,14 +49,10 @@ void TTimePlotPainter::AutoScale(bool running) {
   }
   const int n = p.TimeValues.Count();
   p.AutoTMax = (!running && n > 2) ? p.TimeValues.MaximumValue()
-                                   : static_cast<float>(block_.Owner()->EndTime);
+                                   : SingleTime(block_.Owner()->EndTime);
 }
 
-namespace {
-// The plot engine scales in single precision: a manual range (any number the dialog or a file
-// gives) is bounded so that its ends and their distance stay finite floats.
 float AxisValue(long double v) { return static_cast<float>(std::clamp(v, -1e38L, 1e38L)); }
-}  // namespace
 
 void TTimePlotPainter::PrintPaint(TCanvas& canvas, const TRect& rect, TPlotTarget target,
                                   bool fullRepaint) {

@@ -12,6 +12,11 @@ namespace velix::display {
 
 enum class TPlotTarget { Screen, Printer, Metafile };
 
+// The plot engine scales in single precision: a value given to it (a manual range, a band
+// line; any number the dialog or a file gives) is bounded so that its ends and their distance
+// stay finite floats.
+float AxisValue(long double v);
+
 // A legend's source text for input k of block, fitted into width pixels of the canvas's font:
 // when the block wired to input k has several outputs, room for " (M)" is kept and the output
 // number follows the fitted text in brackets ("Name(2)").

@@ -1,5 +1,7 @@
 #include "blocks/static_logic/CtrlDrivingCurve.h"
 
+#include <cmath>
+
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/UiServices.h"
@@ -53,7 +55,9 @@ bool TCtrlDrivingCurve::TimesUsable(long double tv1, long double th, long double
 }
 
 bool TCtrlDrivingCurve::TimesRunnable(long double tv1, long double th, long double tv2, long double tb) {
-  return th >= 2 * tv1 && tb >= 2 * tv2;
+  for (long double v : {tv1, th, tv2, tb})
+    if (std::isnan(v)) return false;
+  return !(th == tv1 && tv1 > 0) && !(tb == tv2 && tv2 > 0);
 }
 
 bool TCtrlDrivingCurve::CanSimulate() {
@@ -68,21 +72,23 @@ void TCtrlDrivingCurve::InitSimulation() {
 }
 
 long double TCtrlDrivingCurve::Profile(long double x, long double T) const {
-  const long double a1 = x * TV1 / (2 * (TH - TV1));
-  const long double b1 = x * (TH - 2 * TV1) / (TH - TV1);
-  const long double a2 = x * TV2 / (2 * (TB - TV2));
-  const long double b2 = x * (TB - 2 * TV2) / (TB - TV2);
+  // The auxiliary values are formed only in the rows that use them: where TH = TV1 (TB = TV2)
+  // those rows are never reached, and forming them would divide by zero.
   if (T < TV1) return x * T * T / (2 * (TH - TV1) * TV1);
-  if (T < TH - TV1) return a1 + x * (T - TV1) / (TH - TV1);
-  if (T < TH) {
+  if (T < TH - TV1 || T < TH) {
+    const long double a1 = x * TV1 / (2 * (TH - TV1));
+    if (T < TH - TV1) return a1 + x * (T - TV1) / (TH - TV1);
+    const long double b1 = x * (TH - 2 * TV1) / (TH - TV1);
     const long double r = T - TH;
     return (1 - r * r / (TV1 * TV1)) * a1 + a1 + b1;
   }
   if (T < TH + TW) return x;
   const long double t = T - TH - TW;
   if (t < TV2) return x - x * t * t / (2 * (TB - TV2) * TV2);
-  if (t < TB - TV2) return x - (a2 + x * (t - TV2) / (TB - TV2));
-  if (t < TB) {
+  if (t < TB - TV2 || t < TB) {
+    const long double a2 = x * TV2 / (2 * (TB - TV2));
+    if (t < TB - TV2) return x - (a2 + x * (t - TV2) / (TB - TV2));
+    const long double b2 = x * (TB - 2 * TV2) / (TB - TV2);
     const long double r = t - TB;
     return x - ((1 - r * r / (TV2 * TV2)) * a2 + a2 + b2);
   }

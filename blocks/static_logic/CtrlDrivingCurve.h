@@ -26,15 +26,17 @@ class TCtrlDrivingCurve : public model::TBlock {
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // A record with TH <= 2 TV1 or TB <= 2 TV2 (the dialog never stores one) is refused with 1115.
+  // A record whose step would divide by zero (see TimesRunnable) is refused with 1115.
   bool CanSimulate() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
 
   // Whether the ramps fit their roundings: TH > 2 TV1 and TB > 2 TV2 (NaN fails).
   static bool TimesUsable(long double tv1, long double th, long double tv2, long double tb);
-  // What a run needs (a record may hold what the dialog does not take): roundings that fit
-  // their ramps, TH >= 2 TV1 and TB >= 2 TV2. Shorter ramps divide by zero (TH = TV1) or jump.
+  // What a run needs (a record may hold what the dialog does not take): a step that never
+  // divides by zero. The first rounding divides by TH - TV1 (TB - TV2) and is reached while
+  // T < TV1 (T' < TV2), so TH = TV1 > 0 or TB = TV2 > 0 cannot run; shorter ramps than the
+  // dialog takes only give a profile with a jump. A time that is not a number is refused too.
   static bool TimesRunnable(long double tv1, long double th, long double tv2, long double tb);
   // The profile for target x at time T since its start.
   long double Profile(long double x, long double T) const;

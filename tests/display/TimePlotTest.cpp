@@ -1,6 +1,7 @@
 // Recording of the time plot during runs: sample spacing and the 32000 cap, the thinning mark,
 // trigger restarts, frozen curves, and a plot without wired inputs.
 #include <cmath>
+#include <limits>
 
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
@@ -68,6 +69,51 @@ TEST(TimePlot, NothingRecordedWithoutWiredSignal) {
   ASSERT_TRUE(RunSystem(r.F.Form));
   EXPECT_EQ(r.Plot->Plot.TimeValues.Count(), 1);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.Plot->Plot.SignalValues[i].Count(), 1);
+}
+
+// The time axis is kept in single precision. A record whose tmin or tmax does not round to a
+// finite single is refused like a malformed number (kept, it would be saved as "INF"); the real
+// text of the largest single still reads. An end time beyond the single range gives the axis
+// the largest single.
+TEST(TimePlot, TimeAxisHoldsOnlyFiniteSingles) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    const char* Stored;  // in place of tmin (item 1) or tmax (item 2)
+    bool Tmax;
+    bool Reads;
+  } cases[] = {{" 1.00000000000000E+0040", true, false},
+               {"-1.00000000000000E+0039", false, false},
+               {" 3.40282346638529E+0038", true, true},
+               {"-3.40282346638529E+0038", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    TDisplayForm f;
+    TZeitverlauf written(&f.Form);
+    written.Plot.TMin = -12345, written.Plot.TMax = 12345;
+    std::string record = RecordOf(written);
+    const size_t at = record.find(c.Tmax ? " 1.23450000000000E+0004" : "-1.23450000000000E+0004");
+    ASSERT_NE(at, std::string::npos);
+    record.replace(at, 23, c.Stored);
+    TZeitverlauf read(&f.Form);
+    if (!c.Reads) {
+      EXPECT_THROW(ReadRecord(read, record), model::ERecordError);
+      continue;
+    }
+    ASSERT_NO_THROW(ReadRecord(read, record));
+    EXPECT_EQ(c.Tmax ? read.Plot.TMax : -read.Plot.TMin, kMax);
+    TZeitverlauf again(&f.Form);
+    EXPECT_NO_THROW(ReadRecord(again, RecordOf(read)));
+  }
+
+  TDisplayForm f;
+  f.Form.EndTime = 1e39L;
+  TZeitverlauf plot(&f.Form);
+  EXPECT_EQ(plot.Plot.TMax, kMax);
+  EXPECT_EQ(plot.Plot.AutoTMax, kMax);
+  f.Form.EndTime = 1e300L;
+  plot.InitSimulation();
+  EXPECT_EQ(plot.Plot.AutoTMax, kMax);
+  EXPECT_EQ(RecordOf(plot).find("INF"), std::string::npos);
 }
 
 TEST(TimePlot, RisingTriggerRestartsAtRelativeTimeZero) {

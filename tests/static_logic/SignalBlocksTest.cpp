@@ -195,10 +195,11 @@ TEST(CtrlDrivingCurve, StraightRampWithoutRoundingAndBrakingRightAfterIt) {
   EXPECT_EQ(fk.Profile(8, 6), 0);
 }
 
-TEST(CtrlDrivingCurve, RecordsThatBreakTheRampsAreRefused) {
+TEST(CtrlDrivingCurve, RecordsWhoseRoundingDividesByZeroAreRefused) {
+  // TH = TV1 > 0 (TB = TV2 > 0): the first rounding row divides by TH - TV1 (TB - TV2) = 0.
   UseNumberedDataTexts();
-  for (auto times : {std::array<long double, 5>{1, 1.5L, 1, 1, 5}, std::array<long double, 5>{1, 10, 1, 3, 5},
-                     std::array<long double, 5>{1, 1, 1, 1, 5}, std::array<long double, 5>{std::nanl(""), 10, 1, 1, 5}}) {
+  for (auto times : {std::array<long double, 5>{1, 1, 1, 1, 5}, std::array<long double, 5>{1, 10, 1, 2, 2},
+                     std::array<long double, 5>{std::nanl(""), 10, 1, 1, 5}}) {
     TMainForm form;
     TScriptedUiServices ui;
     form.Ui = &ui;
@@ -208,6 +209,42 @@ TEST(CtrlDrivingCurve, RecordsThatBreakTheRampsAreRefused) {
     EXPECT_FALSE(fk.CanSimulate());
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].Text, "Profil: #1115");
+    EXPECT_EQ(ui.Boxes()[0].Caption, "#1100");
+  }
+}
+
+TEST(CtrlDrivingCurve, RecordsTheDialogWouldNotTakeStillRunByTheFormulas) {
+  // Ramps shorter than twice their roundings (only a record can hold them) jump, but nothing
+  // divides by zero: the run starts and the rows give their values. Expected values worked by
+  // hand from the rows with x = 1.
+  struct Case {
+    std::array<long double, 5> Times;  // TV1, TH, TW, TV2, TB
+    long double T, Y;
+  };
+  const Case cases[] = {
+      {{1, 1.5L, 1, 1, 5}, 0.5L, 0.25L},   // row 1: T^2 / (2 (TH - TV1) TV1)
+      {{1, 1.5L, 1, 1, 5}, 1.2L, 0.91L},   // row 3: (1 - 0.09) A1 + A1 + B1, A1 = 1, B1 = -1
+      {{2, 1, 1, 1, 5}, 1, -0.25L},        // row 1 with TH < TV1: 1 / (2 (-1) 2)
+      {{1, 10, 1, 3, 5}, 12, 1 - 1.0L / 12},  // braking row 1: 1 - T'^2 / (2 (TB - TV2) TV2), T' = 1
+      {{1, 10, 1, 3, 5}, 15.5L, 1.0L / 48},  // braking row 3, T' = 4.5: 1 - ((1 - 0.25 / 9) A2 + A2 + B2), A2 = 0.75, B2 = -0.5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TV1 " << c.Times[0] << " TH " << c.Times[1] << " T " << c.T);
+    TMainForm form;
+    TScriptedUiServices ui;
+    form.Ui = &ui;
+    SetRun(form, 0.01L, 100, 0);
+    auto* x = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+    auto* fk = Add(form, new TCtrlDrivingCurve(&form));
+    fk->TV1 = c.Times[0], fk->TH = c.Times[1], fk->TW = c.Times[2], fk->TV2 = c.Times[3], fk->TB = c.Times[4];
+    Wire(form, x, 1, fk, 1);
+    auto* probe = Add(form, new TProbe(&form));
+    Wire(form, fk, 1, probe, 1);
+    EXPECT_TRUE(RunSystem(form, ui));
+    EXPECT_TRUE(ui.Boxes().empty());
+    ASSERT_EQ((*probe)[1].size(), 101u);
+    for (long double y : (*probe)[1]) ASSERT_TRUE(std::isfinite(y));
+    EXPECT_NEAR(static_cast<double>(fk->Profile(1, c.T)), static_cast<double>(c.Y), 1e-15);
   }
 }
 

@@ -177,7 +177,8 @@ TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : QDialog(
     PercentEdit[k]->SetMinValue(0);
     PercentEdit[k]->SetMaxValue(100);
     PercentEdit[k]->SetFormat("%3d");
-    PercentEdit[k]->SetValue(std::clamp(plot.TolerancePercent[k], 0, 100));
+    // A stored width outside 0..100 (a record may hold one) is shown and kept as it stands.
+    PercentEdit[k]->SetValue(plot.TolerancePercent[k]);
     auto* updown = new velix::ui::TUpDown(PercentEdit[k], 0, 100, box);
     OnBox[k] = new QCheckBox("&anzeigen", box);
     OnBox[k]->setChecked(plot.ToleranceOn[k] == 1);
@@ -218,7 +219,7 @@ void TVeToleranceDlg::showEvent(QShowEvent* event) {
 void TVeToleranceDlg::Button1Click() {
   for (int k = 1; k <= 3; ++k) {
     plot_.ToleranceRef[k] = RefEdit[k]->Value();
-    plot_.TolerancePercent[k] = std::clamp(PercentEdit[k]->Value(), 0, 100);
+    plot_.TolerancePercent[k] = PercentEdit[k]->Value();
     plot_.ToleranceOn[k] = OnBox[k]->isChecked() ? 1 : 0;
   }
 }

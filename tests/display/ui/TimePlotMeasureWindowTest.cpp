@@ -250,6 +250,21 @@ TEST_F(TMeasureWindow, ToleranceDialogWritesItsGroups) {
   EXPECT_TRUE(dlg.grab().save(QString(VELIX_BINARY_DIR) + "/tolerance_dialog.png"));
 }
 
+// A width outside 0..100 that a record holds (the reader takes any integer) is shown and kept
+// by OK as it stands, the way the edit keeps its stored value for a text outside its bounds; a
+// width typed inside the range is taken.
+TEST_F(TMeasureWindow, ToleranceDialogKeepsAStoredWidthOutsideItsRange) {
+  Plot->Plot.TolerancePercent = {10, 150, -20, 40};
+  ui::TVeToleranceDlg dlg(Window, Plot->Plot);
+  EXPECT_EQ(dlg.PercentEdit[1]->text().trimmed(), "150");
+  EXPECT_EQ(dlg.PercentEdit[2]->text().trimmed(), "-20");
+  dlg.PercentEdit[3]->setText("60");
+  dlg.Button1Click();
+  EXPECT_EQ(Plot->Plot.TolerancePercent[1], 150);
+  EXPECT_EQ(Plot->Plot.TolerancePercent[2], -20);
+  EXPECT_EQ(Plot->Plot.TolerancePercent[3], 60);
+}
+
 TEST_F(TMeasureWindow, ToleranceMenuShowsTheBandAtOnce) {
   ASSERT_TRUE(RunSystem(F.Form));
   Window->PaintBox().RebuildImage();
