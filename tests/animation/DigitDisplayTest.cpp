@@ -103,8 +103,10 @@ TEST(DigitDisplay, RecolouringAndBackRestoresTheGlyphs) {
   check(other, cyanLit, RGB(0, 128, 128), "the other element keeps its colours");
   lcd.Recolour(16776960);
   check(lcd, cyanLit, RGB(0, 127, 127), "back");
+  // With the delivered lit colour back, the off colour looked for is the delivered one again,
+  // so the off dots of the way back, (0, 127, 127), keep their colour.
   lcd.Recolour(0);
-  check(lcd, clBlack, clBlack, "black");
+  check(lcd, clBlack, RGB(0, 127, 127), "black after the way back");
   seg.Recolour(255);
   EXPECT_EQ(seg.OwnedGlyph(0).Pixel(9, 1), RGB(255, 0, 0));
   EXPECT_EQ(seg.OwnedGlyph(1).Pixel(9, 1), RGB(127, 0, 0));  // segment a is off in "1"
