@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,10 @@ TEST(DigitDisplay, RecolouringAndBackRestoresTheGlyphs) {
   check(other, cyanLit, RGB(0, 128, 128), "the other element keeps its colours");
   lcd.Recolour(16776960);
   check(lcd, cyanLit, RGB(0, 127, 127), "back");
+  // With the delivered lit colour back, the off colour looked for is the delivered one again,
+  // so the off dots of the way back, (0, 127, 127), keep their colour.
   lcd.Recolour(0);
-  check(lcd, clBlack, clBlack, "black");
-  lcd.Recolour(16776960);
-  check(lcd, cyanLit, RGB(0, 127, 127), "back from black");
+  check(lcd, clBlack, RGB(0, 127, 127), "black after the way back");
   seg.Recolour(255);
   EXPECT_EQ(seg.OwnedGlyph(0).Pixel(9, 1), RGB(255, 0, 0));
   EXPECT_EQ(seg.OwnedGlyph(1).Pixel(9, 1), RGB(127, 0, 0));  // segment a is off in "1"
@@ -114,6 +115,46 @@ TEST(DigitDisplay, RecolouringAndBackRestoresTheGlyphs) {
   TRecordingCanvas canvas;
   seg.Paint(canvas);
   EXPECT_EQ(seg.LitColour, RGB(0, 255, 0));
+}
+
+TEST(DigitDisplay, RecolouringWorksOnTheGlyphsAsTheyStand) {
+  // Each colour change replaces the pixels of the present lit colour and of the present off
+  // colour (half the lit one, or the delivered off colour while the delivered lit one stands),
+  // so a colour that made off dots or the black background equal to one of them carries them
+  // along from then on.
+  struct TCase {
+    const char* What;
+    bool SevenSegment;
+    std::vector<int32_t> Colours;
+    TColor Lit, Off, Background;  // LCD: glyph 0 (11, 8), blank glyph (2, 2) and (0, 0)
+  };
+  const TColor cyan = RGB(0, 255, 255), red = RGB(255, 0, 0), darkRed = RGB(127, 0, 0);
+  const TCase cases[] = {
+      {"red and back", false, {255, 16776960}, cyan, RGB(0, 127, 127), clBlack},
+      {"black and back: every pixel was black", false, {0, 16776960}, cyan, cyan, cyan},
+      {"off dots made black, then red", false, {1, 255}, red, darkRed, darkRed},
+      {"seven segments black, then red", true, {0, 255}, red, red, red},
+  };
+  for (const TCase& c : cases) {
+    TPicture p;
+    std::unique_ptr<TDigitDisplayGraph> g;
+    if (c.SevenSegment)
+      g = std::make_unique<TSeg7Graph>(p, p.Values);
+    else
+      g = std::make_unique<TLCDGraph>(p, p.Values);
+    for (int32_t colour : c.Colours) g->Recolour(colour);
+    EXPECT_EQ(g->LitColour, c.Lit) << c.What;
+    if (c.SevenSegment) {
+      EXPECT_EQ(g->OwnedGlyph(0).Pixel(9, 1), c.Lit) << c.What;
+      EXPECT_EQ(g->OwnedGlyph(1).Pixel(9, 1), c.Off) << c.What;  // segment a is off in "1"
+      EXPECT_EQ(g->OwnedGlyph(16 + 15).Pixel(0, 0), c.Background) << c.What;
+    } else {
+      EXPECT_EQ(g->OwnedGlyph(0).Pixel(11, 8), c.Lit) << c.What;
+      EXPECT_EQ(g->OwnedGlyph(15).Pixel(2, 2), c.Off) << c.What;
+      EXPECT_EQ(g->OwnedGlyph(16 + 15).Pixel(1, 1), c.Off) << c.What;  // the small set too
+      EXPECT_EQ(g->OwnedGlyph(15).Pixel(0, 0), c.Background) << c.What;
+    }
+  }
 }
 
 TEST(DigitDisplay, FramesBoundsRowsLineAndGate) {

@@ -83,6 +83,35 @@ TEST(FillColor, NoInputGivesTheOffColourAndAHiddenElementFillsNothing) {
   EXPECT_EQ(picture, TBitmap(10, 10));
 }
 
+TEST(FillColor, BlendWhoseDivisionFailsGivesTheOffColour) {
+  // Mode 1 from black (off) to red (on): f is the quotient limited to 0..1, and 0 when the
+  // division fails - also when it overflows the range of the reals.
+  struct TCase {
+    long double OnValue, OffValue, Input;
+    int32_t Colour;
+  };
+  const TCase cases[] = {
+      {10, 0, 5, 128},             // 127.5 rounds to the even 128
+      {10, 0, 20, 255},            // limited to 1
+      {10, 0, -3, 0},              // limited to 0
+      {4, 4, 9, 0},                // equal values: no quotient
+      {1e-4000L, 0, 1e4000L, 0},   // the quotient overflows upwards
+      {-1e-4000L, 0, 1e4000L, 0},  // and downwards
+  };
+  for (const TCase& c : cases) {
+    TPicture p;
+    TFillColorGraph g(p, p.Values);
+    g.Input = "1";
+    g.Mode = 1;
+    g.RGBStroke = "255";
+    g.RGBFill = "0";
+    g.OnValue = c.OnValue;
+    g.OffValue = c.OffValue;
+    p.Values[1] = c.Input;
+    EXPECT_EQ(g.FillColour(), c.Colour) << static_cast<double>(c.Input);
+  }
+}
+
 TEST(FillColor, DesignModeShowsTheMarkerAboveTheFillPoint) {
   TPicture p;
   p.DesignMode = true;

@@ -7,6 +7,7 @@
 #include "animation/elements/display/MessageGraph.h"
 #include "animation/elements/display/NumberGraph.h"
 #include "animation/elements/display/ValueFormat.h"
+#include "animation/elements/display/WallClock.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/RecordingCanvas.h"
 
@@ -200,6 +201,51 @@ TEST(NumberElement, BoundsGridAndLine) {
   PictureFormatNumber() = saved;
 }
 
+
+TEST(TextElements, TheFillColourIsAskedOnlyForTheFilledBevelFrame) {
+  // The base preparation passes over a fill colour it cannot use; the text elements look at
+  // RGBFill themselves only for frame kind 4 (white light edges on silver), after its outline.
+  // A fill that cannot be evaluated ("I1/0") or held in 32 bits ("1E12") ends the drawing there
+  // and nowhere else.
+  struct TCase {
+    const char* Keyword;
+    int32_t BorderType;
+    const char* Fill;
+    int Rectangles, Lines;
+    bool Text;
+  };
+  const TCase cases[] = {
+      {"LABEL", 0, "1E12", 0, 0, true},      {"LABEL", 2, "I1/0", 1, 0, true},
+      {"NUMBER", 0, "I1/0", 0, 0, true},     {"NUMBER", 1, "1E12", 1, 0, true},
+      {"MESSAGE", 3, "1E12", 1, 4, true},    {"MESSAGE", 0, "I1/0", 0, 0, true},
+      {"TIME", 0, "I1/0", 0, 0, true},       {"DATE", 0, "1E12", 0, 0, true},
+      {"LABEL", 4, "I1/0", 1, 0, false},     {"NUMBER", 4, "1E12", 1, 0, false},
+      {"MESSAGE", 4, "12632256", 1, 4, true},
+  };
+  SetWallClock([] { return rtl::EncodeDate(2004, 3, 3) + rtl::EncodeTime(14, 5, 9, 0); });
+  for (const TCase& c : cases) {
+    TPicture p;
+    p.Values[1] = 3;
+    auto e = CreateElement(p, c.Keyword);
+    e->RGBFill = c.Fill;
+    if (auto* g = dynamic_cast<TLabelGraph*>(e.get())) g->BorderType = c.BorderType;
+    if (auto* g = dynamic_cast<TNumberGraph*>(e.get())) g->BorderType = c.BorderType;
+    if (auto* g = dynamic_cast<TMessageGraph*>(e.get())) g->BorderType = c.BorderType;
+    TRecordingCanvas canvas;
+    e->Paint(canvas);
+    int rectangles = 0, lines = 0, texts = 0;
+    for (const std::string& l : canvas.Lines()) {
+      rectangles += l.rfind("Rectangle(", 0) == 0;
+      lines += l.rfind("LineTo(", 0) == 0;
+      texts += l.rfind("TextOut(", 0) == 0;
+    }
+    const std::string what = std::string(c.Keyword) + " " + std::to_string(c.BorderType) + " " + c.Fill;
+    EXPECT_EQ(rectangles, c.Rectangles) << what;
+    EXPECT_EQ(lines, c.Lines) << what;
+    EXPECT_EQ(texts, c.Text ? 1 : 0) << what;
+  }
+  SetWallClock({});
+}
 
 TEST(LabelElement, PaintBoundsLineAndGate) {
   const int saved = PictureFormatNumber();

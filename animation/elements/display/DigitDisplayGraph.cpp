@@ -112,18 +112,20 @@ std::string TDigitDisplayGraph::DisplayText() const {
 void TDigitDisplayGraph::Recolour(int32_t c) {
   const TColor f = static_cast<TColor>(c) & 0xFFFFFF, e = Half(f);
   if (f == LitColour) return;
-  // From pristine copies: a colour that makes lit and off pixels alike (black) can be undone.
-  const TGlyphSet normal = SevenSegment ? TGlyphSet::Seg7Normal : TGlyphSet::LcdNormal;
-  const TGlyphSet second = SevenSegment ? TGlyphSet::Seg7Big : TGlyphSet::LcdSmall;
-  for (int i = 0; i < 32; ++i) {
-    const TBitmap& pristine = Glyph(i < 16 ? normal : second, i % 16);
-    TBitmap& g = Glyphs[static_cast<std::size_t>(i)];
+  // The owned glyphs as they stand: the present lit colour and the present off colour (the
+  // delivered one while the delivered lit colour stands, else half the lit one) take the new
+  // pair. A colour that made off dots or the background equal to one of them carries those
+  // pixels along from then on.
+  const TColor oldUnlit = LitColour == kGlyphLit ? kGlyphUnlit : Half(LitColour);
+  for (TBitmap& g : Glyphs)
     for (int y = 0; y < g.Height(); ++y)
       for (int x = 0; x < g.Width(); ++x) {
-        const TColor p = pristine.Pixel(x, y);
-        g.SetPixel(x, y, p == kGlyphLit ? f : p == kGlyphUnlit ? e : p);
+        const TColor p = g.Pixel(x, y);
+        if (p == LitColour)
+          g.SetPixel(x, y, f);
+        else if (p == oldUnlit)
+          g.SetPixel(x, y, e);
       }
-  }
   LitColour = f;
 }
 

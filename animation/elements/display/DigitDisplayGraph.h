@@ -25,7 +25,8 @@ class TDigitDisplayGraph : public TGraph {
 
   // The value in FormatWidth cells with FormatPrecision digits after the point.
   std::string DisplayText() const;
-  // Makes the owned glyphs show colour c (lit) and its half (off), from pristine copies.
+  // Makes the owned glyphs show colour c (lit) and its half (off): the pixels of the present
+  // lit and off colours are replaced.
   void Recolour(int32_t c);
   const TBitmap& OwnedGlyph(int index) const { return Glyphs[static_cast<std::size_t>(index)]; }
 

@@ -8,6 +8,7 @@
 #include "foundation/RunTimeErrors.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velix::anx {
 
@@ -90,8 +91,12 @@ int32_t TFillColorGraph::FillColour() const {
   const int32_t on = NInt(CheckedValue(*this, RGBStroke));
   const long double v = CheckedSignalValue(*this, Input);
   if (Mode == 0) return v >= OnValue ? on : off;
+  // f stays 0 when the division fails: equal values, or a quotient beyond the range of the reals.
   long double f = 0;
-  if (OnValue != OffValue) f = std::clamp((v - OffValue) / (OnValue - OffValue), 0.0L, 1.0L);
+  if (OnValue != OffValue) {
+    const long double q = (v - OffValue) / (OnValue - OffValue);
+    if (std::isfinite(q)) f = std::clamp(q, 0.0L, 1.0L);
+  }
   int32_t colour = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const long double a = (on >> shift) & 0xFF, b = (off >> shift) & 0xFF;

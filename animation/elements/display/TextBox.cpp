@@ -56,14 +56,14 @@ void DrawBevel(TCanvas& c, const TRect& r, TColor light) {
 }
 
 void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int32_t borderWidth,
-                   int32_t fill) {
+                   const std::function<int32_t()>& fill) {
   if (borderType < 1 || borderType > 4) return;
   canvas.Pen.Width = borderWidth;
   const TColor stroke = canvas.Pen.Color;
   if (borderType >= 3) canvas.Pen.Color = clBlack;
   Outline(canvas, frame, borderType == 2 || borderType == 4);
   if (borderType == 3) DrawBevel(canvas, frame, clSilver);
-  if (borderType == 4) DrawBevel(canvas, frame, fill == 12632256 ? clWhite : clSilver);
+  if (borderType == 4) DrawBevel(canvas, frame, fill() == 12632256 ? clWhite : clSilver);
   canvas.Pen.Color = stroke;
 }
 
@@ -95,7 +95,7 @@ TRect FramedTextSelection(const TGraph& g, TCanvas& canvas, const TFramedText& f
 
 void DrawFrameAround(const TGraph& g, TCanvas& canvas, const TFramedText& f, const TRect& box) {
   DrawTextFrame(canvas, GrowRect(box, FrameGrowth(f.BorderType, f.BorderWidth)), f.BorderType,
-                f.BorderWidth, NInt(CheckedValue(g, g.RGBFill)));
+                f.BorderWidth, [&g] { return NInt(CheckedValue(g, g.RGBFill)); });
 }
 
 void CheckTextPlacement(const TGraph& g, const TFramedText& f) {

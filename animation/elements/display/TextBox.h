@@ -24,11 +24,13 @@ TRect GrowRect(const TRect& r, int by);
 // Light bottom-right and grey top-left inner edges with a pen 2 wide: a sunken face.
 void DrawBevel(TCanvas& canvas, const TRect& r, TColor light);
 
-// Draws the frame around `frame` with the prepared pen and brush, the pen BorderWidth wide;
-// `fill` is the element's fill colour value (silver makes the light bevel edges white for
-// kind 4). Kinds other than 1 to 4 draw nothing. The brush style is as before afterwards.
+// Draws the frame around `frame` with the prepared pen and brush, the pen BorderWidth wide.
+// `fill` gives the element's fill colour value; only kind 4 asks for it, after its outline
+// (silver makes the light bevel edges white), so a fill that cannot be evaluated ends the
+// drawing there and never stops the other kinds. Kinds other than 1 to 4 draw nothing. The
+// brush style is as before afterwards.
 void DrawTextFrame(TCanvas& canvas, const TRect& frame, int32_t borderType, int32_t borderWidth,
-                   int32_t fill);
+                   const std::function<int32_t()>& fill);
 
 }  // namespace velix::anx
 
