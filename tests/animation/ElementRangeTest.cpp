@@ -152,6 +152,38 @@ TEST(ElementRange, RollBeltBoundsBeyond32BitsRaiseInsteadOfWrapping) {
   EXPECT_EQ(fitting->GetBounds(), (TRect{40, 20, 40 + 10 + 15 * 999, 60}));
 }
 
+// A turned roller's corners are formed from its position and its turned width and length; one
+// beyond 32 bits ends the drawing and raises from the bounds instead of wrapping around.
+TEST(ElementRange, RollCornersBeyond32BitsRaiseInsteadOfWrapping) {
+  TFormatScope format(439);
+  const struct {
+    std::vector<std::pair<std::size_t, std::string>> Fields;  // 8 x, 9 y, 10 w, 11 h, 12 Alpha, 16 AxisWidth
+    bool Fits;
+    TRect Box;  // when it fits
+  } cases[] = {
+      {{{8, "2147483640"}}, false, {}},                             // P1 = X + 10
+      {{{8, "2147483640"}, {16, "2"}}, false, {}},                  // with the axis
+      {{{8, "-2147483640"}, {12, "3.14159265"}}, false, {}},        // turned: P1 = X - 10
+      {{{9, "-2147483640"}, {12, "1.57079633"}}, false, {}},        // upright: P1 = Y - 10
+      {{{9, "2147483600"}}, true, {40, 10000, 50, 2147483600}},  // every corner fits
+      {{{8, "2147483000"}, {16, "2"}}, true, {10000, 20, 2147483010, 60}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fields[0].second);
+    TPicture p;
+    auto roll = WithFields(p, "ROLL", c.Fields);
+    std::vector<std::string> calls;
+    EXPECT_NO_THROW(calls = PaintCalls(*roll));
+    if (c.Fits) {
+      EXPECT_EQ(roll->GetBounds(), c.Box);
+      EXPECT_EQ(CountCalls(calls, "Polygon("), 2u);
+    } else {
+      EXPECT_THROW(roll->GetBounds(), EElementError);
+      EXPECT_EQ(calls, std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(ElementRange, AProgressBarFarOutIsPlacedAndShownAndOneBeyondKeepsItsPlace) {
   TFormatScope format(439);
   TPicture p;

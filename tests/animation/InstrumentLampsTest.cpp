@@ -3,9 +3,11 @@
 // calls computed in tools/anx/make_instrument_geometry.py, lines at their format gate, the grid
 // and the state after a run.
 #include "GeometryCases.h"
+#include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/PropertyChecks.h"
+#include "foundation/RunTimeErrors.h"
 #include "animation/elements/instruments/InstrumentElements.h"
 #include "platform/RasterCanvas.h"
 #include "platform/RecordingCanvas.h"
@@ -238,6 +240,63 @@ TEST(LampElements, GridDefaultsRowsAndTakeOver) {
   EXPECT_EQ(PropertyErrors().ErrorPropertyRow, 9);
   EXPECT_EQ(photo.h, "16");  // rows after the refused one are not taken
   PropertyErrors() = {};  // no refused value left pending for later tests
+}
+
+// OffAtSimEnd and Direction are converted as plain integers, without a property check: a
+// non-integer raises the conversion error and records no refused row, so the designer shows the
+// message the last check (the OnValue row) left and selects no cell. The rows before stay taken.
+TEST(LampElements, IntegerRowsAreConvertedWithoutAPropertyCheck) {
+  TPicture p;
+  TStringGrid el, pr;
+  el.RowCount = 2;
+  const struct {
+    const char* Keyword;
+    int Row;  // the integer row
+  } cases[] = {{"LED", 10}, {"RECTLED", 10}, {"PHOTOSENSOR", 12}};
+  for (const auto& c : cases) {
+    for (const char* typed : {"abc", "1.5", "I1"}) {
+      SCOPED_TRACE(std::string(c.Keyword) + " " + typed);
+      auto e = CreateElement(p, c.Keyword);
+      e->InitPropertyGrid(el, pr, 1, true);
+      pr.SetCell(1, 7, "12");
+      pr.SetCell(1, c.Row - 1, "3.5");
+      pr.SetCell(1, c.Row, typed);
+      try {
+        e->TakeProperties(el, pr, 1);
+        ADD_FAILURE() << "taken";
+      } catch (const EConvertError& error) {
+        EXPECT_EQ(std::string(error.what()), std::string("'") + typed + "' ist kein gültiger Integerwert");
+      }
+      EXPECT_EQ(PropertyErrors().ErrorElementRow, -1);
+      EXPECT_NE(PropertyErrors().PropertyErrorText.find(pr.Cell(0, c.Row - 1)), std::string::npos);
+      std::string line;
+      e->WriteLine(line);
+      const std::vector<std::string> fields = SplitTabs(line);
+      EXPECT_EQ(fields.at(8), "12");  // x taken before the refused row
+    }
+  }
+  PropertyErrors() = {};
+}
+
+// The state colour is RGBFill only while the lamp is on: an off lamp is grey whatever RGBFill
+// holds, also when it cannot be evaluated; an on lamp with such a fill is not drawn.
+TEST(LampElements, AnOffLampNeedsNoFillColour) {
+  InitElementUnit();
+  for (const char* keyword : {"LED", "RECTLED", "PHOTOSENSOR"}) {
+    for (const long double input : {0.0L, 9.0L}) {
+      SCOPED_TRACE(std::string(keyword) + " input " + std::to_string(static_cast<double>(input)));
+      TPicture p;
+      p.Values[1] = input;
+      auto e = CreateElement(p, keyword);
+      e->RGBFill = "ZZZZ";
+      TRecordingCanvas canvas;
+      e->Paint(canvas);
+      if (input == 0)
+        EXPECT_NE(canvas.Text().find("brush=#808080"), std::string::npos);
+      else
+        EXPECT_EQ(canvas.Lines(), std::vector<std::string>{});
+    }
+  }
 }
 
 TEST(LampElements, BoundsAndMoving) {

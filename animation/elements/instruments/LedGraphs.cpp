@@ -3,15 +3,26 @@
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/elements/instruments/ElementUnit.h"
+#include "foundation/RunTimeErrors.h"
 
 namespace velix::anx {
 
 namespace {
 constexpr int kLedFormatGate = 421;  // lines after this format carry OffAtSimEnd
-}
 
-TColor LampColor(bool on, long double fill) {
-  return on ? static_cast<TColor>(NInt(fill)) : kLampOffColor;
+// OffAtSimEnd and Direction are plain integers converted without a property check: a text that
+// is none raises the conversion error and leaves no refused row, so the designer shows the
+// message the last check left.
+int32_t ConvertedRow(const TStringGrid& properties, int row) {
+  const std::string& text = properties.Cell(1, row);
+  int32_t value = 0;
+  if (!TryParseInt32(text, value)) throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+  return value;
+}
+}  // namespace
+
+TColor LampColor(const TGraph& lamp, bool on) {
+  return on ? static_cast<TColor>(NInt(CheckedValue(lamp, lamp.RGBFill))) : kLampOffColor;
 }
 
 // ---- LEDs ---------------------------------------------------------------------------------
@@ -40,7 +51,7 @@ void TLEDGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 7, row, x);
   TakeExpressionRow(*this, el, pr, 8, row, y);
   TakeRealRow(*this, el, pr, 9, row, OnValue);
-  OffAtSimEnd = TakeIntegerRow(el, pr, 10, row);
+  OffAtSimEnd = ConvertedRow(pr, 10);
 }
 
 void TLEDGraph::WriteLine(std::string& line) {
@@ -65,7 +76,7 @@ void TLEDGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   if (!IsShownByInput()) return;
   try {
-    canvas.Brush.Color = LampColor(IsOn(), CheckedValue(*this, RGBFill));
+    canvas.Brush.Color = LampColor(*this, IsOn());
     const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
     const bool round = Keyword == "LED";
     const TBitmap& face = round ? LEDBitmap() : RectLEDBitmap();
@@ -160,7 +171,7 @@ void TPhotoSensorGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row
   TakeExpressionRow(*this, el, pr, 9, row, w);
   TakeExpressionRow(*this, el, pr, 10, row, h);
   TakeRealRow(*this, el, pr, 11, row, OnValue);
-  Direction = TakeIntegerRow(el, pr, 12, row);
+  Direction = ConvertedRow(pr, 12);
 }
 
 void TPhotoSensorGraph::WriteLine(std::string& line) {
@@ -186,7 +197,7 @@ void TPhotoSensorGraph::Paint(TCanvas& canvas) {
   TColor state = fill;
   TPhotoSensorLayout l;
   try {
-    state = LampColor(CheckedSignalValue(*this, Input) >= CheckedValue(*this, OnValue), CheckedValue(*this, RGBFill));
+    state = LampColor(*this, CheckedSignalValue(*this, Input) >= CheckedValue(*this, OnValue));
     l = PhotoSensorLayout(Coordinate(CheckedValue(*this, x)), Coordinate(CheckedValue(*this, y)), Coordinate(CheckedValue(*this, w)), Coordinate(CheckedValue(*this, h)),
                           Direction);
   } catch (const std::exception&) {

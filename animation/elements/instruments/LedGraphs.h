@@ -9,8 +9,10 @@ namespace velix::anx {
 
 inline constexpr TColor kLampOffColor = 8421504;  // grey
 
-// The lamp's colour: the fill colour when on, grey when off.
-TColor LampColor(bool on, long double fill);
+// The lamp's colour: the element's fill colour when on, grey when off. The fill is evaluated
+// only for a lit lamp, so an off lamp is grey whatever its fill holds; a fill that cannot be
+// evaluated raises.
+TColor LampColor(const TGraph& lamp, bool on);
 
 class TLEDGraph : public TGraph {
  public:

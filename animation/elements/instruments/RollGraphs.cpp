@@ -18,8 +18,16 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
   c.LineTo(x2, y2);
 }
 
-TPoint Shifted(TPoint from, long double cs, long double sn, int length) {
-  return {from.X + NInt(cs * length), from.Y - NInt(sn * length)};
+// `from` moved by `length` pixels along the direction (cs, -sn). The sum is formed in 64 bits;
+// a point beyond 32 bits raises (ends the drawing) instead of wrapping around.
+TPoint Shifted(TPoint from, long double cs, long double sn, TCoordinate length) {
+  const long double l = static_cast<long double>(length.Wide());
+  return PixelPoint(TCoordinate(from.X) + Coordinate(cs * l), TCoordinate(from.Y) - Coordinate(sn * l));
+}
+
+// a + f * (b - a), rounded; formed in extended precision.
+int32_t Between(int a, int b, long double f) {
+  return NInt(f * (static_cast<long double>(b) - a) + a);
 }
 }  // namespace
 
@@ -131,9 +139,7 @@ void TRollGraph::DrawRollers(TCanvas& c, long double v) {
     c.Pen.Color = clBlack;
     c.Pen.Width = AxisWidth;
     const long double r = NInt(H * (1.0L / 12));
-    auto middle = [](TPoint a, TPoint b) {
-      return TPoint{NInt((b.X - a.X) * 0.5L + a.X), NInt((b.Y - a.Y) * 0.5L + a.Y)};
-    };
+    auto middle = [](TPoint a, TPoint b) { return TPoint{Between(a.X, b.X, 0.5L), Between(a.Y, b.Y, 0.5L)}; };
     const TPoint m1 = middle(P[0], P[1]), m2 = middle(P[3], P[2]);
     const long double beta = std::numbers::pi_v<long double> / 2 - alpha;
     const long double cb = std::cos(beta), sb = std::sin(beta);
@@ -154,8 +160,7 @@ void TRollGraph::DrawRollers(TCanvas& c, long double v) {
     const TPoint r1 = Shifted(r0, cs, sn, W - 2);
     const TPoint r2 = Shifted(r1, cs2, sn2, H - 3), r3 = Shifted(r0, cs2, sn2, H - 3);
     const long double f = Phase * 0.1L;
-    Line(c, NInt(f * (r1.X - r0.X) + r0.X), NInt(f * (r1.Y - r0.Y) + r0.Y),
-         NInt(f * (r2.X - r3.X) + r3.X), NInt(f * (r2.Y - r3.Y) + r3.Y));
+    Line(c, Between(r0.X, r1.X, f), Between(r0.Y, r1.Y, f), Between(r3.X, r2.X, f), Between(r3.Y, r2.Y, f));
   }
   c.Pen.Color = penColour;
   c.Brush.Style = bsClear;
