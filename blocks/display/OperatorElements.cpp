@@ -235,11 +235,14 @@ void TSpinEdit::WriteToFile(rtl::TTextWriter& file) {
 void TSpinEdit::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, false);
-  Value = ReadRecordReal(file, *this, "Wert");
-  SpinMin = ReadRecordReal(file, *this, "Minimalwert");
-  SpinMax = ReadRecordReal(file, *this, "Maximalwert");
-  SpinIncrement = ReadRecordReal(file, *this, "Inkrement");
+  const long double value = ReadRecordReal(file, *this, "Wert");
+  const long double spinMin = ReadRecordReal(file, *this, "Minimalwert");
+  const long double spinMax = ReadRecordReal(file, *this, "Maximalwert");
+  const long double increment = ReadRecordReal(file, *this, "Inkrement");
   file.ReadLn();
+  // The control takes the value under the limits it has now; the stored limits follow.
+  SetValue(value);
+  SpinMin = spinMin, SpinMax = spinMax, SpinIncrement = increment;
   InvalidateView();
 }
 
@@ -258,7 +261,14 @@ void TSpinEdit::Step(int direction) {
 }
 
 void TSpinEdit::SetValue(long double v) {
-  if (v >= SpinMin && v <= SpinMax) Value = v;
+  const TNumberLimits limits{SpinMin, SpinMax};
+  if (limits.InRange(v)) {
+    // The value is what the control's text gives back, not more digits than it shows.
+    long double shown = 0;
+    if (ParseFieldText(TNumberField::RealSpinEdit,
+                       FieldValueText(TNumberField::RealSpinEdit, kSpinFormat, v, true), shown))
+      Value = shown;
+  }
   InvalidateView();
 }
 

@@ -93,7 +93,10 @@ class TSpinEdit : public TOutputBlock {
   // The arrows: to the next multiple of the increment up (+1) or down (-1); a step that
   // would leave SpinMin..SpinMax is not taken, as in the spin control.
   void Step(int direction);
-  // A typed value; taken only within SpinMin..SpinMax.
+  // The control's format: the value is kept as this text reads back.
+  static constexpr const char* kSpinFormat = "%16.10g";
+  // A typed or stepped value; taken only within SpinMin..SpinMax (any value when both are 0),
+  // and kept as the control's text gives it back (ten significant digits).
   void SetValue(long double v);
 };
 

@@ -176,7 +176,7 @@ void TRotKnobWindow::Paint() {
 
 TSpinEditWindow::TSpinEditWindow(TSpinEdit& block) : TOutputBlockWindow(block), spin_(block) {
   edit_ = new velix::ui::TRealSpinEdit(this);
-  edit_->SetFormat("%16.10g");
+  edit_->SetFormat(TSpinEdit::kSpinFormat);
   edit_->SetIsZeroAllowed(true);
   edit_->setFixedSize(118, 28);
   setCentralWidget(edit_);
