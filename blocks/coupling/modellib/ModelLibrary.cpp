@@ -330,12 +330,9 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
-  auto doubled = [](std::string text) {
-    for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
-    return text;
-  };
-  WriteRtfText(file, "DLL-Datei: " + doubled(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " + doubled(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(ModelFile()))));
+  // The names as literal text: "\\" doubled, braces escaped.
+  WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(ModelFile()))));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;
