@@ -205,10 +205,14 @@ void TRotKnob::TurnTowards(int x, int y) {
   RepaintView();
 }
 
-TPoint TRotKnob::PointerTip() const {
-  const double a = static_cast<double>(Angle) * std::numbers::pi / 180;
-  return {static_cast<int>(std::lround(std::cos(a) * kPointerLength + kCentreX)),
-          static_cast<int>(std::lround(kCentreY - std::sin(a) * kPointerLength))};
+std::optional<TPoint> TRotKnob::PointerTip() const {
+  // In the angle's own precision: a stored angle beyond double's range must not be narrowed.
+  // Any finite angle puts the tip within the pointer's length of the centre; one that is no
+  // number has no tip.
+  if (!std::isfinite(Angle)) return std::nullopt;
+  const long double a = Angle * std::numbers::pi_v<long double> / 180;
+  return TPoint{static_cast<int>(std::lround(std::cos(a) * kPointerLength + kCentreX)),
+                static_cast<int>(std::lround(kCentreY - std::sin(a) * kPointerLength))};
 }
 
 // ---- spin edit ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // change acts from the next step on. The pointer arithmetic of the windows lives here, in
 // client pixels, so that the windows only forward mouse positions.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "blocks/display/OutputBlock.h"
@@ -72,8 +73,8 @@ class TRotKnob : public TOutputBlock {
   long double KnobValue() const;
   // Turns the pointer towards client point (x, y), taken as unsigned 16-bit coordinates.
   void TurnTowards(int x, int y);
-  // The pointer tip in client pixels.
-  TPoint PointerTip() const;
+  // The pointer tip in client pixels; none for an angle that is no finite number (a stored one).
+  std::optional<TPoint> PointerTip() const;
 };
 
 class TSpinEdit : public TOutputBlock {
