@@ -205,10 +205,14 @@ void TRotKnob::TurnTowards(int x, int y) {
   RepaintView();
 }
 
-TPoint TRotKnob::PointerTip() const {
-  const double a = static_cast<double>(Angle) * std::numbers::pi / 180;
-  return {static_cast<int>(std::lround(std::cos(a) * kPointerLength + kCentreX)),
-          static_cast<int>(std::lround(kCentreY - std::sin(a) * kPointerLength))};
+std::optional<TPoint> TRotKnob::PointerTip() const {
+  // In the angle's own precision: a stored angle beyond double's range must not be narrowed.
+  // Any finite angle puts the tip within the pointer's length of the centre; one that is no
+  // number has no tip.
+  if (!std::isfinite(Angle)) return std::nullopt;
+  const long double a = Angle * std::numbers::pi_v<long double> / 180;
+  return TPoint{static_cast<int>(std::lround(std::cos(a) * kPointerLength + kCentreX)),
+                static_cast<int>(std::lround(kCentreY - std::sin(a) * kPointerLength))};
 }
 
 // ---- spin edit ----------------------------------------------------------------------------------
@@ -235,11 +239,14 @@ void TSpinEdit::WriteToFile(rtl::TTextWriter& file) {
 void TSpinEdit::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   ReadWindowGroup(file, false);
-  Value = ReadRecordReal(file, *this, "Wert");
-  SpinMin = ReadRecordReal(file, *this, "Minimalwert");
-  SpinMax = ReadRecordReal(file, *this, "Maximalwert");
-  SpinIncrement = ReadRecordReal(file, *this, "Inkrement");
+  const long double value = ReadRecordReal(file, *this, "Wert");
+  const long double spinMin = ReadRecordReal(file, *this, "Minimalwert");
+  const long double spinMax = ReadRecordReal(file, *this, "Maximalwert");
+  const long double increment = ReadRecordReal(file, *this, "Inkrement");
   file.ReadLn();
+  // The control takes the value under the limits it has now; the stored limits follow.
+  SetValue(value);
+  SpinMin = spinMin, SpinMax = spinMax, SpinIncrement = increment;
   InvalidateView();
 }
 
@@ -258,7 +265,14 @@ void TSpinEdit::Step(int direction) {
 }
 
 void TSpinEdit::SetValue(long double v) {
-  if (v >= SpinMin && v <= SpinMax) Value = v;
+  const TNumberLimits limits{SpinMin, SpinMax};
+  if (limits.InRange(v)) {
+    // The value is what the control's text gives back, not more digits than it shows.
+    long double shown = 0;
+    if (ParseFieldText(TNumberField::RealSpinEdit,
+                       FieldValueText(TNumberField::RealSpinEdit, kSpinFormat, v, true), shown))
+      Value = shown;
+  }
   InvalidateView();
 }
 

@@ -4,6 +4,7 @@
 // change acts from the next step on. The pointer arithmetic of the windows lives here, in
 // client pixels, so that the windows only forward mouse positions.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "blocks/display/OutputBlock.h"
@@ -72,8 +73,8 @@ class TRotKnob : public TOutputBlock {
   long double KnobValue() const;
   // Turns the pointer towards client point (x, y), taken as unsigned 16-bit coordinates.
   void TurnTowards(int x, int y);
-  // The pointer tip in client pixels.
-  TPoint PointerTip() const;
+  // The pointer tip in client pixels; none for an angle that is no finite number (a stored one).
+  std::optional<TPoint> PointerTip() const;
 };
 
 class TSpinEdit : public TOutputBlock {
@@ -93,7 +94,10 @@ class TSpinEdit : public TOutputBlock {
   // The arrows: to the next multiple of the increment up (+1) or down (-1); a step that
   // would leave SpinMin..SpinMax is not taken, as in the spin control.
   void Step(int direction);
-  // A typed value; taken only within SpinMin..SpinMax.
+  // The control's format: the value is kept as this text reads back.
+  static constexpr const char* kSpinFormat = "%16.10g";
+  // A typed or stepped value; taken only within SpinMin..SpinMax (any value when both are 0),
+  // and kept as the control's text gives it back (ten significant digits).
   void SetValue(long double v);
 };
 

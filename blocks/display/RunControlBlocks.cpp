@@ -58,11 +58,9 @@ void TSimDelay::WriteToFile(rtl::TTextWriter& file) {
 
 void TSimDelay::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  const int32_t ms = ReadInt(file, *this, "Verzögerungszeit");
-  // A huge delay would hold the main thread at run start before a stop could act.
-  if (ms < 0 || ms > kMaxDelayMs)
-    throw model::ERecordError("Block \"" + BlockName + "\": Verzögerungszeit außerhalb 0..32767 ms");
-  DelayMs = ms;
+  // Taken as stored, beyond the dialog's range too: a delay of 0 or less does not wait, and
+  // the wait's end is counted in 64-bit clock ticks.
+  DelayMs = ReadInt(file, *this, "Verzögerungszeit");
   file.ReadLn();
 }
 

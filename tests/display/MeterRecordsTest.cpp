@@ -1,6 +1,7 @@
 // Records of the meter, lamp, operator-element, joystick, delay and cancel blocks: lines as
 // another writer lays them out read back and write again byte for byte; cut or damaged
-// records are refused or read safely; values outside their ranges refuse the record.
+// records are refused or read safely; lamp numbers without a picture refuse the record; the spin
+// edit's value is the one its control holds.
 #include <functional>
 #include <memory>
 
@@ -85,9 +86,6 @@ TEST_P(MeterRecords, CutAndDamagedRecordsAreRefusedOrReadSafely) {
     if (auto* s = dynamic_cast<TStatusDisplay*>(b.get())) {
       ASSERT_TRUE(s->OnLamp < TStatusDisplay::kLampCount && s->OffLamp < TStatusDisplay::kLampCount);
     }
-    if (auto* d = dynamic_cast<TSimDelay*>(b.get())) {
-      ASSERT_TRUE(d->DelayMs >= 0 && d->DelayMs <= 32767);
-    }
     RecordOf(*b);
   };
   for (size_t n = 0; n < stored.size(); ++n) tryRead(stored.substr(0, n));
@@ -161,8 +159,8 @@ TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {
     int Index;
     std::string From, To;
   } cases[] = {
-      {8, "32767", "32768"},  {8, "32767", "-1"},
-      {2, "4   6", "7   6"},  {2, "4   6", "4   7"},
+      {2, "4   6", "7   6"},
+      {2, "4   6", "4   7"},
   };
   for (const Case& c : cases) {
     const RecordCase& rc = kCases[c.Index];
@@ -191,6 +189,57 @@ TEST(MeterRecordFields, CancelRecordsOfOlderFilesHaveNoModeLine) {
   TSimCancel c(&f.Form);
   ReadRecord(c, record);
   EXPECT_EQ(c.CancelMode, 0);
+}
+
+// The spin edit's value is its control's: taken only inside the limits of the moment (any value
+// when both are 0), and kept as the control's ten-digit text gives it back.
+TEST(MeterRecordFields, SpinValueIsWhatItsControlHolds) {
+  TDisplayForm f;
+  struct Case {
+    long double Min, Max, Set, Held;
+  } cases[] = {
+      {0, 0, 5, 5},                                 // both limits 0: no limits
+      {0, 0, -1e35L, -1e35L},
+      {-1, 1, 5, 0},                                // outside: not taken
+      {-1, 1, 1, 1},                                // the limits themselves are inside
+      {-1e30L, 1e30L, 0.12345678901234567L, 0.123456789L},
+      {-1e30L, 1e30L, 2.0L / 3, 0.6666666667L},
+  };
+  for (const Case& c : cases) {
+    TSpinEdit s(&f.Form);
+    s.SpinMin = c.Min, s.SpinMax = c.Max;
+    s.SetValue(c.Set);
+    EXPECT_EQ(s.Value, c.Held) << static_cast<double>(c.Set) << " in " << static_cast<double>(c.Min) << ".."
+                               << static_cast<double>(c.Max);
+  }
+}
+
+// A stored value reaches the control before the stored limits do, and reads back as its text.
+TEST(MeterRecordFields, SpinValueReadsBackAsItsControlShowsIt) {
+  TDisplayForm f;
+  struct Case {
+    long double Stored, StoredMin, StoredMax;  // in the record
+    long double OldMin, OldMax;                // the block's limits before reading
+    long double Held;
+  } cases[] = {
+      {0.12345678901234567L, -1e30L, 1e30L, -1e30L, 1e30L, 0.123456789L},
+      {5, 0, 1, -1e30L, 1e30L, 5},                  // stored outside its own limits: kept
+      {5e30L, -1e31L, 1e31L, -1e30L, 1e30L, 0},     // outside the limits of the moment
+      {5e30L, -1e31L, 1e31L, 0, 0, 5e30L},
+  };
+  for (const Case& c : cases) {
+    TSpinEdit written(&f.Form);
+    written.Value = c.Stored, written.SpinMin = c.StoredMin, written.SpinMax = c.StoredMax;
+    TSpinEdit read(&f.Form);
+    read.SpinMin = c.OldMin, read.SpinMax = c.OldMax;
+    ReadRecord(read, RecordOf(written));
+    EXPECT_EQ(read.Value, c.Held) << static_cast<double>(c.Stored);
+    EXPECT_EQ(read.SpinMin, c.StoredMin);
+    EXPECT_EQ(read.SpinMax, c.StoredMax);
+    read.NumInputs = 0;
+    read.Simulate(0, 0);
+    EXPECT_EQ(read.Outputs[1], c.Held);
+  }
 }
 
 }  // namespace

@@ -159,6 +159,36 @@ TEST(OperatorRun, KnobAngleFollowsThePointerWithinItsStops) {
   EXPECT_EQ(knob.PointerTip(), (TPoint{55, 48}));
 }
 
+// A stored angle is any real the record holds: far beyond double's range it still gives a tip
+// on the pointer's circle, computed in its own precision; one that is no number gives none.
+TEST(OperatorRun, KnobTipOfAnyStoredAngle) {
+  TDisplayForm f;
+  TRotKnob knob(&f.Form);
+  struct Case {
+    const char* Stored;
+    bool HasTip;
+  } cases[] = {{"9.00000000000000E+0001", true}, {"1.00000000000000E+4000", true},
+               {"-1.00000000000000E+4000", true}, {"1.00000000000000E+0030", true},
+               {"INF", false}, {"NAN", false}};
+  const std::string record = RecordOf(knob);
+  const size_t at = record.rfind("9.00000000000000E+0001");
+  ASSERT_NE(at, std::string::npos);
+  for (const Case& c : cases) {
+    std::string stored = record;
+    stored.replace(at, 22, c.Stored);
+    TRotKnob read(&f.Form);
+    ReadRecord(read, stored);
+    const long double a = read.Angle * std::numbers::pi_v<long double> / 180;
+    const std::optional<TPoint> tip = read.PointerTip();
+    ASSERT_EQ(tip.has_value(), c.HasTip) << c.Stored;
+    if (!tip) continue;
+    // The tip lies where the angle in its own precision points, not where an infinite double would.
+    EXPECT_EQ(tip->X, std::lround(std::cos(a) * 14 + 55)) << c.Stored;
+    EXPECT_EQ(tip->Y, std::lround(62 - std::sin(a) * 14)) << c.Stored;
+    EXPECT_LE(std::hypot(tip->X - 55, tip->Y - 62), 15) << c.Stored;
+  }
+}
+
 TEST(OperatorRun, KnobTurnedDuringARunActsFromTheNextStep) {
   RunForm f;
   auto* knob = Add(f.Form, new TRotKnob(&f.Form));

@@ -97,6 +97,15 @@ const StoredCase kCases[] = {
                   }),
     Case<TSimCancel>("cancel mode 2", [](TSimCancel& c) { c.CancelMode = 2; },
                      [](TSimCancel& c) { EXPECT_EQ(c.CancelMode, 2); }),
+    Case<TSimDelay>("delay 40000 ms", [](TSimDelay& d) { d.DelayMs = 40000; },
+                    [](TSimDelay& d) { EXPECT_EQ(d.DelayMs, 40000); }),
+    Case<TSimDelay>("delay -5 ms", [](TSimDelay& d) { d.DelayMs = -5; },
+                    [](TSimDelay& d) {
+                      EXPECT_EQ(d.DelayMs, -5);
+                      rtl::TTextWriter doc;
+                      d.WriteParToDocFile(doc);
+                      EXPECT_NE(doc.Bytes().find(" -5 msec"), std::string::npos) << doc.Bytes();
+                    }),
 };
 
 TEST(StoredValues, BeyondTheDialogsChoicesReadAsStored) {

@@ -1,5 +1,8 @@
 // The host block's smaller operations: documentation, export parameters, pin texts, labels,
 // the messages a plug-in sends the host, and a stop asked for by the plug-in.
+#include <cstring>
+
+#include "blocks/coupling/modellib/ModelLibrary.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/userdll/UserDllFixture.h"
@@ -18,6 +21,48 @@ TEST_F(UserDllTest, DocumentationListsTheParametersAndThePlugInsTexts) {
   EXPECT_NE(text.find("Parameterdatei: " + rtl::AnsiUpperCase(ConfigFile())), std::string::npos) << text;
   // The first answer is 0: its text is still written, with two blanks.
   EXPECT_NE(text.find("Sonstige: Text0  "), std::string::npos) << text;
+}
+
+// Whether an RTF text holds a "{" or "}" that no backslash escapes (a group the text never meant).
+bool HasBareBrace(const std::string& rtf) {
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;  // the escaped character (or the control word's first letter)
+      continue;
+    }
+    if (rtf[i] == '{' || rtf[i] == '}') return true;
+  }
+  return false;
+}
+
+// Library and parameter-file names and the plug-in's own texts reach the documentation as literal
+// text, in the host block and in the model-library blocks alike.
+TEST_F(UserDllTest, DocumentationWritesNamesAndPlugInTextsLiterally) {
+  Configure("doc 1\ndoctext {x}\\\n");
+  TUser1* u = Add("R");
+  TAlaska alaska(&b.Form);
+  TNeuroModel neuro(&b.Form);
+  struct Case {
+    model::TBlock* Block;
+    std::string* Library;
+    char* ParameterFile;
+  } cases[] = {{u, &u->DllFileName, u->Params.ParameterFile},
+               {&alaska, &alaska.DllFileName, alaska.Params.ParameterFile},
+               {&neuro, &neuro.DllFileName, neuro.Params.ParameterFile}};
+  for (const Case& c : cases) {
+    *c.Library = "C:\\Modelle\\{Neu}.dll";
+    std::strcpy(c.ParameterFile, "b}{.mdl");
+    rtl::TTextWriter doc;
+    c.Block->WriteParToDocFile(doc);
+    const std::string text = doc.Bytes();
+    SCOPED_TRACE(c.Block->TypeName + ": " + text);
+    EXPECT_NE(text.find("DLL-Datei: C:\\\\MODELLE\\\\\\{NEU\\}.DLL"), std::string::npos);
+    EXPECT_NE(text.find("Parameterdatei: B\\}\\{.MDL"), std::string::npos);
+    EXPECT_FALSE(HasBareBrace(text));
+  }
+  rtl::TTextWriter doc;
+  u->WriteParToDocFile(doc);
+  EXPECT_NE(doc.Bytes().find("Sonstige: \\{x\\}\\\\0  "), std::string::npos) << doc.Bytes();
 }
 
 TEST_F(UserDllTest, ExportParametersGoThroughThePlugIn) {

@@ -17,15 +17,6 @@
 
 namespace velix::coupling {
 
-namespace {
-
-std::string DoubledBackslashes(std::string text) {
-  for (size_t i = 0; (i = text.find('\\', i)) != std::string::npos; i += 2) text.insert(i, "\\");
-  return text;
-}
-
-}  // namespace
-
 void TUser1::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
@@ -101,10 +92,10 @@ void TUser1::ReadPlugInData() {
 }
 
 void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteRtfText(file, "DLL-Datei: " + DoubledBackslashes(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " +
-                         DoubledBackslashes(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(
-                             BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)))));
+  // The names as literal text: "\\" doubled, braces escaped.
+  WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(
+                                                BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)))));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;
@@ -125,7 +116,7 @@ void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
     char text[VELIX_DOC_TEXT_SIZE + 1] = {};
     const int32_t more = Exports().WriteParToDocFileDLL(&Params, index, text);
     text[VELIX_DOC_TEXT_SIZE - 1] = '\0';
-    WriteRtfText(file, rtl::Cp1252ToUtf8(text) + "  ");
+    WriteRtfText(file, RtfEscape(rtl::Cp1252ToUtf8(text)) + "  ");
     if (more <= 0) break;
   }
 }

@@ -120,8 +120,7 @@ TRotKnobWindow::TRotKnobWindow(TRotKnob& block)
   client_->OnPress = [this](QMouseEvent*) {
     Turning = true;
     client_->grabMouse();
-    const TPoint tip = knob_.PointerTip();
-    QCursor::setPos(client_->mapToGlobal(QPoint(tip.X, tip.Y)));
+    if (const auto tip = knob_.PointerTip()) QCursor::setPos(client_->mapToGlobal(QPoint(tip->X, tip->Y)));
   };
   client_->OnMove = [this](QMouseEvent* e) {
     if (Turning) knob_.TurnTowards(e->position().toPoint().x(), e->position().toPoint().y());
@@ -148,9 +147,8 @@ void TRotKnobWindow::Paint() {
     p.setBrush(QColor(200, 200, 200));
     p.drawEllipse(QPoint(TRotKnob::kCentreX, TRotKnob::kCentreY), 20, 20);
   }
-  const TPoint tip = knob_.PointerTip();
   p.setPen(QPen(QColor(0, 0, 128), 2));
-  p.drawLine(TRotKnob::kCentreX, TRotKnob::kCentreY, tip.X, tip.Y);
+  if (const auto tip = knob_.PointerTip()) p.drawLine(TRotKnob::kCentreX, TRotKnob::kCentreY, tip->X, tip->Y);
   QFont f("Arial");
   f.setPointSize(8);
   p.setFont(f);
@@ -176,7 +174,7 @@ void TRotKnobWindow::Paint() {
 
 TSpinEditWindow::TSpinEditWindow(TSpinEdit& block) : TOutputBlockWindow(block), spin_(block) {
   edit_ = new velix::ui::TRealSpinEdit(this);
-  edit_->SetFormat("%16.10g");
+  edit_->SetFormat(TSpinEdit::kSpinFormat);
   edit_->SetIsZeroAllowed(true);
   edit_->setFixedSize(118, 28);
   setCentralWidget(edit_);

@@ -12,6 +12,8 @@
  *   doc <n>              number of documentation texts
  *   stop <t>             SimulateDLL3 asks to stop once the time reaches t
  *   label <n>            the input labels are n characters long ("ab" and then "x"s)
+ *   doctext <word>       documentation texts are <word><index> (default "Text"; reset by
+ *                        every parameter file read)
  * Outputs: Out[k] = In[0] + k at every step. Built with and without the marker export
  * Entwicklungsphase (RECORDER_DEVELOPMENT); a second version (RECORDER_VERSION 2) marks its
  * instances in the log, as a rebuilt library would.
@@ -36,11 +38,13 @@ typedef struct {
 
 static Config cfg = {"", 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, -1.0};
 static char inLabels[400], outLabels[64];
+static char docWord[64] = "Text";
 
 static void LoadConfig(const char* file) {
   if (file == NULL || strchr(file, '*') != NULL) return;
   FILE* f = fopen(file, "r");
   if (f == NULL) return;
+  snprintf(docWord, sizeof docWord, "Text");
   char key[64], value[512];
   while (fscanf(f, "%63s %511s", key, value) == 2) {
     int n = atoi(value);
@@ -58,6 +62,7 @@ static void LoadConfig(const char* file) {
     else if (!strcmp(key, "doc")) cfg.doc = n;
     else if (!strcmp(key, "label")) cfg.label = n;
     else if (!strcmp(key, "stop")) cfg.stop = atof(value);
+    else if (!strcmp(key, "doctext")) snprintf(docWord, sizeof docWord, "%.63s", value);
   }
   fclose(f);
 }
@@ -273,7 +278,7 @@ VELIX_EXPORT uint16_t NumberOfLinesInSystemFile(void) {
 }
 VELIX_EXPORT int32_t WriteParToDocFileDLL(TPlugInParams* P, int32_t Index, char* Text) {
   Log("WriteParToDocFileDLL %s %d", Name(P), Index);
-  snprintf(Text, VELIX_DOC_TEXT_SIZE, "Text%d", Index);
+  snprintf(Text, VELIX_DOC_TEXT_SIZE, "%s%d", docWord, Index);
   return Index + 1 < cfg.doc ? 1 : 0;
 }
 VELIX_EXPORT int32_t ExportParCountDLL(TPlugInParams* P, TPlugInPortRecord* Port) {

@@ -194,6 +194,62 @@ TEST_F(DialogTest, TheBlockDialogBindsTheLibraryItNames) {
   EXPECT_NE(u->DllFileName.find("PT1LIM.so"), std::string::npos);
 }
 
+// A library that binds nothing leaves the port record at 0 and 0: the pins follow it when no
+// connection is in the way; otherwise the connections' messages follow the refusal.
+TEST_F(DialogTest, ARefusedLibraryTakesThePinsOfItsEmptyPortRecord) {
+  struct Case {
+    const char* Name;
+    const char* Library;
+    const char* Config;
+    bool WireInput, WireOutput;
+    std::vector<std::string> Boxes;  // the beginnings of the messages, in order
+    int Pins;                        // inputs and outputs afterwards
+  } cases[] = {
+      {"no marker, nothing wired", "NOMARK.DLL", "", false, false, {"Die Bibliothek ist keine"}, 0},
+      {"no marker, input wired", "NOMARK.DLL", "", true, false,
+       {"Die Bibliothek ist keine", "Die Zahl der Eingänge"}, 1},
+      {"51 outputs, output wired", "RECORDER.DLL", "outputs 51\n", false, true,
+       {"Mehr als 50", "Die Zahl der Ausgänge"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    b.Form.ClearModel();
+    auto* u = new TUser1(&b.Form);
+    u->BlockName = "Neu";
+    b.Form.BlockList.Add(u);
+    u->PlaceOnDiagram(false);
+    TUserDLLDialog d(nullptr, *u);
+    d.FilenameEdit->setText("PT1LIM.DLL");
+    d.ApplyFileName();
+    ASSERT_TRUE(u->Bound());
+    ASSERT_EQ(u->NumInputs, 1);
+    ASSERT_EQ(u->NumOutputs, 1);
+    auto* other = new TUser1(&b.Form);
+    b.Form.BlockList.Add(other);
+    auto wire = [&](model::TBlock* from, model::TBlock* to) {
+      auto* w = new model::TConnection(&b.Form, from, 1, RGB(0, 0, 255));
+      w->DestBlock = to;
+      w->DestInput = 1;
+      b.Form.ConnList.Add(w);
+    };
+    if (c.WireInput) wire(other, u);
+    if (c.WireOutput) wire(u, other);
+    Configure(c.Config);
+    std::strcpy(u->Params.ParameterFile, ConfigFile().c_str());
+    const size_t before = b.Ui.Boxes().size();
+    d.FilenameEdit->setText(c.Library);
+    d.ApplyFileName();
+    EXPECT_FALSE(u->Bound());
+    EXPECT_EQ(d.FilenameEdit->text(), "*.DLL");
+    EXPECT_EQ(u->DllFileName, "*.DLL");
+    EXPECT_EQ(u->NumInputs, c.Pins);
+    EXPECT_EQ(u->NumOutputs, c.Pins);
+    std::vector<std::string> boxes;
+    for (size_t k = before; k < b.Ui.Boxes().size(); ++k) boxes.push_back(b.Ui.Boxes()[k].Text);
+    ASSERT_EQ(boxes.size(), c.Boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k) EXPECT_EQ(boxes[k].rfind(c.Boxes[k], 0), 0u) << boxes[k];
+  }
+}
 
 // "S&uchen..." of both dialogs opens the program's own open dialog with the library pattern or
 // "*.*" and their filters.

@@ -120,16 +120,17 @@ void TUserDLLDialog::ApplyFileName() {
     block_.DllFileName = remembered_ = coupling::TUser1::kNoLibrary;
     FilenameEdit->setText(QString::fromLatin1(coupling::TUser1::kNoLibrary));
   };
-  if (!block_.Bound()) {
+  if (!block_.Bound())
     drop();
-  } else {
+  else
     FilenameEdit->setText(Text(block_.DllFileName));
-    if (block_.CheckPlugInPorts()) {
-      block_.TakePortCounts();
-    } else {
-      block_.ReleaseLibrary();
-      drop();
-    }
+  // Bound or not, the pins follow the port record (0 and 0 after a refused library) as long as
+  // the connections fit them.
+  if (block_.CheckPlugInPorts()) {
+    block_.TakePortCounts();
+  } else {
+    block_.ReleaseLibrary();
+    drop();
   }
   ShowPorts();
 }
