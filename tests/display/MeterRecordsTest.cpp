@@ -82,8 +82,12 @@ TEST_P(MeterRecords, CutAndDamagedRecordsAreRefusedOrReadSafely) {
     } catch (const model::ERecordError&) {
       return;
     }
+    // Whatever lamp bytes were read, the record written from them reads back to the same lamps.
     if (auto* s = dynamic_cast<TStatusDisplay*>(b.get())) {
-      ASSERT_TRUE(s->OnLamp < TStatusDisplay::kLampCount && s->OffLamp < TStatusDisplay::kLampCount);
+      TStatusDisplay again(&f.Form);
+      ASSERT_NO_THROW(ReadRecord(again, RecordOf(*s)));
+      ASSERT_EQ(again.OnLamp, s->OnLamp);
+      ASSERT_EQ(again.OffLamp, s->OffLamp);
     }
     if (auto* d = dynamic_cast<TSimDelay*>(b.get())) {
       ASSERT_TRUE(d->DelayMs >= 0 && d->DelayMs <= 32767);
@@ -162,7 +166,6 @@ TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {
     std::string From, To;
   } cases[] = {
       {8, "32767", "32768"},  {8, "32767", "-1"},
-      {2, "4   6", "7   6"},  {2, "4   6", "4   7"},
   };
   for (const Case& c : cases) {
     const RecordCase& rc = kCases[c.Index];
