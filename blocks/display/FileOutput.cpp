@@ -112,7 +112,7 @@ void TFileOutput::InitSimulation() {
   BufferedValues.Clear();
   openedName_ = HostFileName(ResolveBatchName(FileName));
   // Held for the whole run, so that another run refuses to write into it.
-  bool opened = file_.RewriteWithBackup(openedName_);
+  bool opened = file_.Rewrite(openedName_);
   if (opened && !file_.Lock()) {
     file_.Close();
     opened = false;

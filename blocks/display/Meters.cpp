@@ -129,9 +129,11 @@ long double TAnalogDisplay::Clamped(long double v) const {
 }
 
 float TAnalogDisplay::NeedleAngle(long double v) const {
-  const long double span = YMax - YMin;
-  if (!(span > 0)) return 0.0f;  // a scale without width: the needle stands upright
-  return static_cast<float>(((Clamped(v) - YMin) / span - 0.5L) * TMeterGeometry::kSpan);
+  // Swapped ends (from a file) follow the formula; only a ratio no real holds (a scale without
+  // width, or one whose width overflows) leaves the angle undefined: the needle stands upright.
+  const long double ratio = (Clamped(v) - YMin) / (YMax - YMin);
+  if (!std::isfinite(ratio)) return 0.0f;
+  return static_cast<float>((ratio - 0.5L) * TMeterGeometry::kSpan);
 }
 
 TPoint TAnalogDisplay::ScalePoint(long double v, float k) const { return MeterPointAt(NeedleAngle(v), k); }
@@ -196,14 +198,13 @@ void TStatusDisplay::WriteToFile(rtl::TTextWriter& file) {
 void TStatusDisplay::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   // The mode is a byte (a value other than 0 and 1 is OFF in every state); the lamps are bytes
-  // too, taken as stored as long as there is a picture for them.
+  // too.
   const uint8_t onAbove = ReadRecordLowByte(file, *this, "Betriebsart");
   file.ReadLn();
   Threshold = ReadRecordReal(file, *this, "Schwellwert");
+  // An index beyond the seven pictures is kept as stored: the window draws the grey lamp for it.
   const uint8_t onLamp = ReadRecordLowByte(file, *this, "Farbe EIN");
   const uint8_t offLamp = ReadRecordLowByte(file, *this, "Farbe AUS");
-  if (onLamp >= kLampCount || offLamp >= kLampCount)
-    throw model::ERecordError("Block \"" + BlockName + "\": Farbe außerhalb der Grenzen");
   OnAbove = onAbove;
   OnLamp = onLamp;
   OffLamp = offLamp;

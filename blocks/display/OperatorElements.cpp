@@ -10,6 +10,7 @@
 #include "foundation/NumberEditRules.h"
 #include "foundation/RtfWriter.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 
@@ -86,12 +87,18 @@ void TSlider::DragTo(int clientX) {
   RepaintView();
 }
 
-int TSlider::Percent() const { return static_cast<int>(std::lround(static_cast<double>(Position * 100))); }
+bool TSlider::Percent(int64_t& percent) const { return rtl::TryRound(Position * 100, percent); }
+
+bool TSlider::KnobLeft(int64_t& left) const {
+  int64_t p = 0;
+  return Percent(p) && !__builtin_add_overflow(p, 9 - kKnobWidth / 2, &left);
+}
 
 std::string TSlider::ValueText() const {
+  int64_t p = 0;
   switch (DisplayMode) {
     case 1:
-      return std::to_string(Percent()) + " %";
+      return Percent(p) ? std::to_string(p) + " %" : std::string();
     case 2:
       return Trimmed(rtl::Format("%16.8g", {Position * Gain}));
     default:

@@ -29,10 +29,13 @@ class TSlider : public TOutputBlock {
 
   // The knob follows the pointer at client x (signed: left of the window gives 0).
   void DragTo(int clientX);
-  // Position in percent, to the nearest integer.
-  int Percent() const;
-  // Left edge of the knob picture.
-  int KnobLeft() const { return Percent() - kKnobWidth / 2 + 9; }
+  // Position in percent, to the nearest integer (halves to even); false when no 64-bit integer
+  // holds it (a position read from a file may be anything).
+  bool Percent(int64_t& percent) const;
+  // Left edge of the knob picture, percent - knob width div 2 + 9; false as Percent. The picture
+  // ends before the knob when there is none.
+  bool KnobLeft(int64_t& left) const;
+  // Mode 1: the percent and " %" (empty without a percent); mode 2: Position x Gain; else blanks.
   std::string ValueText() const;
 };
 

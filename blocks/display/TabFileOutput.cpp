@@ -49,8 +49,12 @@ void ReplaceFirst(std::string& s, const std::string& what, const std::string& by
   if (at != std::string::npos) s.replace(at, what.size(), by);
 }
 
+// Widths count characters: the file holds one byte per character (Windows-1252), the text here
+// is UTF-8.
 std::string PadTo(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
+  size_t chars = 0;
+  for (const unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+  if (chars < width) s.append(width - chars, ' ');
   return s;
 }
 }  // namespace

@@ -127,14 +127,22 @@ TEST(ByteItems, MissingOrMalformedNumbersStillRefuseTheRecord) {
   }
 }
 
-// A lamp index is a byte too, but one that names no lamp picture still refuses the record.
-TEST(ByteItems, LampWithoutAPictureIsStillRefused) {
-  for (const char* lamp : {"7", "263", "-1"}) {
-    SCOPED_TRACE(lamp);
+// A lamp index is a byte too, also one that names no lamp picture (the window draws the grey
+// lamp for it): its low byte is read and written back.
+TEST(ByteItems, LampWithoutAPictureReadsAsItsByte) {
+  struct Case {
+    const char* Stored;
+    uint8_t Lamp;
+  } cases[] = {{"7", 7}, {"263", 7}, {"-1", 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored);
     TDisplayForm f;
     TStatusDisplay written(&f.Form);
     TStatusDisplay read(&f.Form);
-    EXPECT_THROW(ReadRecord(read, WithItem(RecordOf(written), 2, lamp)), model::ERecordError);
+    const std::string stored = WithItem(RecordOf(written), 2, c.Stored);
+    ASSERT_NO_THROW(ReadRecord(read, stored));
+    EXPECT_EQ(read.OnLamp, c.Lamp);
+    EXPECT_EQ(WithoutHeader(RecordOf(read)), WithoutHeader(WithItem(stored, 2, std::to_string(c.Lamp))));
   }
 }
 

@@ -246,22 +246,24 @@ TEST(FileOutput, WildcardNamesRefuseTheRunOfBothFileOutputs) {
   }
 }
 
-// With the general setting "Create Bak Files" a run start keeps the previous file of both file
-// outputs under its backup name; without it the file is just written anew.
-TEST(FileOutput, PreviousFileKeptAsBackupWhenTheSettingAsks) {
+// With the general setting "Create Bak Files" a run start of the table output keeps the previous
+// file under its backup name; the signal file output creates its file anew whatever the setting
+// says, as does the table output without it.
+TEST(FileOutput, OnlyTheTableOutputKeepsABackupWhenTheSettingAsks) {
   struct Case {
-    bool Table, Backups;
+    bool Table, Setting;
     const char *Name, *Backup;
+    bool Backups;  // whether the backup is made
   } cases[] = {
-      {false, true, "OUT.SIM", "OUT.~.SIM"},
-      {false, false, "OUT.SIM", "OUT.~.SIM"},
-      {true, true, "T.XLS", "T.~.XLS"},
-      {true, false, "T.XLS", "T.~.XLS"},
+      {false, true, "OUT.SIM", "OUT.~.SIM", false},
+      {false, false, "OUT.SIM", "OUT.~.SIM", false},
+      {true, true, "T.XLS", "T.~.XLS", true},
+      {true, false, "T.XLS", "T.~.XLS", false},
   };
   const bool setting = GeneralSettings().CreateBakFiles;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.Name) + (c.Backups ? " with backups" : " without"));
-    GeneralSettings().CreateBakFiles = c.Backups;
+    SCOPED_TRACE(std::string(c.Name) + (c.Setting ? " with backups" : " without"));
+    GeneralSettings().CreateBakFiles = c.Setting;
     TDisplayForm f;
     std::ofstream(f.File(c.Name), std::ios::binary) << "old\r\n";
     ConstantInto(f, c.Table, f.File(c.Name));

@@ -83,8 +83,12 @@ TEST_P(MeterRecords, CutAndDamagedRecordsAreRefusedOrReadSafely) {
     } catch (const model::ERecordError&) {
       return;
     }
+    // Whatever lamp bytes were read, the record written from them reads back to the same lamps.
     if (auto* s = dynamic_cast<TStatusDisplay*>(b.get())) {
-      ASSERT_TRUE(s->OnLamp < TStatusDisplay::kLampCount && s->OffLamp < TStatusDisplay::kLampCount);
+      TStatusDisplay again(&f.Form);
+      ASSERT_NO_THROW(ReadRecord(again, RecordOf(*s)));
+      ASSERT_EQ(again.OnLamp, s->OnLamp);
+      ASSERT_EQ(again.OffLamp, s->OffLamp);
     }
     RecordOf(*b);
   };
@@ -151,27 +155,6 @@ TEST(MeterRecordFields, TextPairsSplitAtTheFirstBackslash) {
     EXPECT_EQ(off, c.Off) << c.Text;
   }
   EXPECT_EQ(SplitTextPair("x\\" + std::string(150, 'y')).second.size(), 100u);
-}
-
-TEST(MeterRecordFields, ValuesOutsideTheirRangesRefuseTheRecord) {
-  TDisplayForm f;
-  struct Case {
-    int Index;
-    std::string From, To;
-  } cases[] = {
-      {2, "4   6", "7   6"},
-      {2, "4   6", "4   7"},
-  };
-  for (const Case& c : cases) {
-    const RecordCase& rc = kCases[c.Index];
-    std::unique_ptr<model::TBlock> fresh(rc.Make(&f.Form));
-    std::string stored = BaseLines(RecordOf(*fresh)) + rtl::Utf8ToCp1252(rc.Own);
-    const size_t at = stored.rfind(c.From);
-    ASSERT_NE(at, std::string::npos) << rc.Name;
-    stored.replace(at, c.From.size(), c.To);
-    std::unique_ptr<model::TBlock> b(rc.Make(&f.Form));
-    EXPECT_THROW(ReadRecord(*b, stored), model::ERecordError) << rc.Name << " " << c.To;
-  }
 }
 
 TEST(MeterRecordFields, CancelRecordsOfOlderFilesHaveNoModeLine) {

@@ -2,6 +2,7 @@
 // between steps acts from the next step; the run controls react as the user would see them.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "blocks/display/Meters.h"
@@ -101,6 +102,38 @@ TEST(OperatorRun, UnwiredInputsCountAsOneForTheSliderAndZeroForKnobAndSpin) {
   EXPECT_EQ(slider->ValueText(), "0.7");
   slider->DisplayMode = 1;
   EXPECT_EQ(slider->ValueText(), "35 %");
+}
+
+// A position read from a file may lie anywhere: the percent text rounds halves to even and holds
+// any whole percent; a position no integer holds shows no text (and no knob).
+TEST(OperatorRun, SliderPercentOfStoredPositions) {
+  TDisplayForm f;
+  TSlider s(&f.Form);
+  s.DisplayMode = 1;
+  struct Case {
+    long double Position;
+    const char* Text;
+    bool Knob;
+    int64_t KnobLeft;  // percent - 4 + 9
+  } cases[] = {
+      {0.35L, "35 %", true, 40},
+      {0.125L, "12 %", true, 17},  // 12.5: the half goes to the even neighbour
+      {0.375L, "38 %", true, 43},
+      {-0.5L, "-50 %", true, -45},
+      {21474836.47L, "2147483647 %", true, 2147483652LL},  // beyond a 32-bit coordinate
+      {1e10L, "1000000000000 %", true, 1000000000005LL},
+      {1e17L, "", false, 0},  // the percent fits no 64-bit integer
+      {1e30L, "", false, 0},
+      {-1e30L, "", false, 0},
+      {std::numeric_limits<long double>::quiet_NaN(), "", false, 0},
+  };
+  for (const Case& c : cases) {
+    s.Position = c.Position;
+    EXPECT_EQ(s.ValueText(), c.Text) << static_cast<double>(c.Position);
+    int64_t left = 0;
+    ASSERT_EQ(s.KnobLeft(left), c.Knob) << static_cast<double>(c.Position);
+    if (c.Knob) EXPECT_EQ(left, c.KnobLeft) << static_cast<double>(c.Position);
+  }
 }
 
 TEST(OperatorRun, ButtonHalvesSwitchFromTheNextStep) {
@@ -246,6 +279,34 @@ TEST(MeterGeometry, NeedleTipsAndBandsOnTheFourThirdsFace) {
   // A scale without width stands the needle upright.
   m.YMin = m.YMax = 2;
   EXPECT_EQ(m.ScalePoint(7, 1.0f), (TPoint{100, 20}));
+}
+
+// Only a scale without width (or one whose width no real holds) leaves the angle undefined; a
+// scale read from a file with its ends swapped follows the formula like any other.
+TEST(MeterGeometry, NeedleAngleOfSwappedAndDegenerateScales) {
+  TDisplayForm f;
+  TAnalogDisplay m(&f.Form);
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double big = std::numeric_limits<long double>::max();
+  struct Case {
+    long double YMin, YMax, V;
+    float Angle;
+  } cases[] = {
+      // Swapped ends: below YMin is YMin (the left end), anything else lies above YMax.
+      {1, -1, 0, -0.8f},
+      {1, -1, -3, -0.8f},
+      {1, -1, 1, 0.8f},
+      {1, -1, 5, 0.8f},
+      {-1, 3, 1, 0.0f},
+      {2, 2, 7, 0.0f},         // no width: upright
+      {-big, big, big, 0.0f},  // the width overflows, the ratio is no number: upright
+      {0, inf, 1, -0.8f},      // an endless scale: every finite value at the left end
+  };
+  for (const Case& c : cases) {
+    m.YMin = c.YMin, m.YMax = c.YMax;
+    EXPECT_NEAR(m.NeedleAngle(c.V), c.Angle, 1e-6) << static_cast<double>(c.YMin) << ".." << static_cast<double>(c.YMax)
+                                                   << " v " << static_cast<double>(c.V);
+  }
 }
 
 TEST(MeterGeometry, DialogChecksInTheirOrderAndTheZeroFactor) {

@@ -1,6 +1,6 @@
 // Records holding values beyond the dialogs' choices, as edited or foreign system files may:
-// they read as stored and the blocks work with them; only values that would address a missing
-// picture, or a digit field whose every step would shorten a huge text, still refuse the record.
+// they read as stored and the blocks work with them; only a digit field whose every step would
+// shorten a huge text still refuses the record.
 #include <functional>
 #include <memory>
 
@@ -82,8 +82,21 @@ const StoredCase kCases[] = {
        s.CurrentValue = -1;
        EXPECT_EQ(s.TextColour(), clBlack);
         }),
-    Case<TStatusDisplay>("ON lamp 7", [](TStatusDisplay& s) { s.OnLamp = 7; }),
-    Case<TStatusDisplay>("OFF lamp 7", [](TStatusDisplay& s) { s.OffLamp = 7; }),
+    // A lamp index beyond the seven pictures is kept; the window draws the grey lamp for it.
+    Case<TStatusDisplay>(
+        "ON lamp 7", [](TStatusDisplay& s) { s.OnLamp = 7, s.OnAbove = 1; },
+        [](TStatusDisplay& s) {
+          EXPECT_EQ(s.OnLamp, 7);
+          s.CurrentValue = 1;
+          EXPECT_EQ(s.ShownLamp(), 7);
+          EXPECT_EQ(s.TextColour(), clBlack);
+        }),
+    Case<TStatusDisplay>("OFF lamp 255", [](TStatusDisplay& s) { s.OffLamp = 255, s.OnAbove = 1; },
+                         [](TStatusDisplay& s) {
+                           EXPECT_EQ(s.OffLamp, 255);
+                           s.CurrentValue = -1;
+                           EXPECT_EQ(s.ShownLamp(), 255);
+                         }),
     Case<TVeMessage>(
         "message priorities 3 and 255", [](TVeMessage& m) { m.OnPriority = 3, m.OffPriority = 255; },
         [](TVeMessage& m) {

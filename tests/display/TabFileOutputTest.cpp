@@ -96,6 +96,28 @@ TEST(TabFileOutput, LayoutWithUnwiredInputBetween) {
   EXPECT_EQ(d.Out->PinLabels(), "123C");
 }
 
+// The file is Windows-1252, one byte per character: a block name with umlauts is padded to 16
+// characters like any other, so that the columns of the heading line stay aligned.
+TEST(TabFileOutput, HeadingNamesArePaddedByCharacters) {
+  struct Case {
+    std::string Name;     // the source block's name
+    std::string Stored;   // its cell in the file, Windows-1252
+  } cases[] = {
+      {"Größe", "Gr\xF6\xDF" "e" + std::string(11, ' ')},
+      {"Übergangsfunktiö", "\xDC" "bergangsfunkti\xF6"},  // 16 characters: no blank
+      {"Weg", "Weg" + std::string(13, ' ')},
+  };
+  for (const Case& c : cases) {
+    TTabDiagram d(1);
+    d.A->BlockName = c.Name;
+    Wire(d.F.Form, d.A, 1, d.Out, 1);
+    ASSERT_TRUE(RunSystem(d.F.Form));
+    const auto lines = d.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Zeit" + std::string(20, ' ') + "\t" + c.Stored) << c.Name;
+  }
+}
+
 TEST(TabFileOutput, TriggerModes) {
   struct Case {
     bool Edge;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMoveEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/PrintJobReport.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -115,15 +115,22 @@ TMessageForm::TMessageForm(TMessageList& list, QWidget* parent)
           [this](const QString& t) {
             if (!guard_) messages_.Options().MessageLogFileName = t.toStdString();
           });
-  connect(fileButton_, &QPushButton::clicked, this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QString(), "*.msg",
-                                                      QString::fromStdString(LoadResString(1502)) + " (*.msg)");
-    if (!name.isEmpty()) fileEdit_->setText(name);
+  // Both ask through the program's save dialog, starting at "*.msg".
+  auto askName = [this](QString& name) {
+    velix::ui::TKXSaveDialog dlg(this);
+    dlg.FileName = QStringLiteral("*.msg");
+    dlg.Filter = QString::fromStdString(LoadResString(1502)) + QStringLiteral(" (*.msg)|*.msg|");
+    if (!dlg.Execute()) return false;
+    name = dlg.FileName;
+    return true;
+  };
+  connect(fileButton_, &QPushButton::clicked, this, [this, askName] {
+    QString name;
+    if (askName(name)) fileEdit_->setText(name);
   });
-  connect(save, &QPushButton::clicked, this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QString(), "*.msg",
-                                                      QString::fromStdString(LoadResString(1502)) + " (*.msg)");
-    if (!name.isEmpty()) SaveTo(name);
+  connect(save, &QPushButton::clicked, this, [this, askName] {
+    QString name;
+    if (askName(name)) SaveTo(name);
   });
   connect(del, &QPushButton::clicked, this, [this] { ClearMessages(); });
   connect(help, &QPushButton::clicked, this, [] { velix::ui::ShowHelpTopic("AlarmeMeldungen"); });

@@ -193,8 +193,9 @@ bool TStatusDisplayDialog::OKBtnClickChecked() {
   lamp_.OnAbove = RBType1->isChecked() ? 1 : 0;
   lamp_.Threshold = ThresholdEdit->Value();
   lamp_.Acoustic = CBAcustic->isChecked();
-  lamp_.OnLamp = static_cast<uint8_t>(std::max(0, CBOn->currentIndex()));
-  lamp_.OffLamp = static_cast<uint8_t>(std::max(0, CBOff->currentIndex()));
+  // A lamp index no item names (one read from a file) stays as it is until an item is chosen.
+  if (CBOn->currentIndex() >= 0) lamp_.OnLamp = static_cast<uint8_t>(CBOn->currentIndex());
+  if (CBOff->currentIndex() >= 0) lamp_.OffLamp = static_cast<uint8_t>(CBOff->currentIndex());
   lamp_.OnText = EditOnText->text().toStdString();
   lamp_.OffText = EditOffText->text().toStdString();
   return true;

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "foundation/NumberEditRules.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/rtl/Format.h"
@@ -35,7 +38,10 @@ TSliderWindow::TSliderWindow(TSlider& block)
   client_->OnPress = [this](QMouseEvent*) {
     Dragging = true;
     client_->grabMouse();
-    QCursor::setPos(client_->mapToGlobal(QPoint(slider_.Percent() + 10, 30)));
+    // Onto the knob; a position without a percent (from a file) leaves the pointer where it is.
+    int64_t p = 0;
+    if (slider_.Percent(p))
+      QCursor::setPos(client_->mapToGlobal(QPoint(static_cast<int>(std::clamp<int64_t>(p + 10, -100000, 100000)), 30)));
   };
   client_->OnMove = [this](QMouseEvent* e) {
     if (Dragging) slider_.DragTo(e->position().toPoint().x());
@@ -50,20 +56,34 @@ TSliderWindow::TSliderWindow(TSlider& block)
 
 void TSliderWindow::Paint() {
   QPainter p(&image_);
-  const int left = slider_.KnobLeft();
   const QImage scale = DisplayPicture("SLIDERWINDOW_BITMAP"), knob = DisplayPicture("SLIDERBUTTON_BITMAP");
-  if (!scale.isNull() && !knob.isNull()) {
+  const bool pictures = !scale.isNull() && !knob.isNull();
+  if (pictures) {
     p.drawImage(0, 0, scale);
-    p.drawImage(left, 23, knob);
   } else {
     // Without the picture library: a groove from 10 to 110 with ticks every 10 %, a plain knob.
     p.fillRect(image_.rect(), QColor(192, 192, 192));
     p.fillRect(QRect(QPoint(10, 31), QPoint(110, 34)), QColor(64, 64, 64));
     p.setPen(Qt::black);
     for (int i = 0; i <= 10; ++i) p.drawLine(10 + 10 * i, 38, 10 + 10 * i, i % 5 == 0 ? 45 : 42);
-    p.fillRect(QRect(left, 23, TSlider::kKnobWidth, 20), QColor(0, 0, 128));
-    p.setPen(Qt::white);
-    p.drawLine(left + TSlider::kKnobWidth / 2, 24, left + TSlider::kKnobWidth / 2, 41);
+  }
+  // A position without a percent ends the picture after the scale: no knob and no value text.
+  int64_t knobLeft = 0;
+  if (!slider_.KnobLeft(knobLeft)) {
+    p.end();
+    client_->update();
+    return;
+  }
+  // A knob wholly outside the window is not drawn (its edge need not fit a pixel coordinate).
+  if (knobLeft > -TSlider::kKnobWidth && knobLeft < image_.width()) {
+    const int left = static_cast<int>(knobLeft);
+    if (pictures) {
+      p.drawImage(left, 23, knob);
+    } else {
+      p.fillRect(QRect(left, 23, TSlider::kKnobWidth, 20), QColor(0, 0, 128));
+      p.setPen(Qt::white);
+      p.drawLine(left + TSlider::kKnobWidth / 2, 24, left + TSlider::kKnobWidth / 2, 41);
+    }
   }
   QFont f("Arial");
   f.setPointSize(7);

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QInputDialog>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QSplitter>
@@ -23,7 +22,9 @@
 #include "foundation/DataFiles.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 
 namespace velix::display::ui {
@@ -414,12 +415,20 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
   t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
   t.Add(1138, [&b, win] {
-    const QString name = QFileDialog::getSaveFileName(win, QString(), "*.wmf", "WMF-Dateien (*.wmf)");
-    if (!name.isEmpty())
-      WriteMetafile(name.toStdString(), [&b](const std::string& file, int* error) { return ExportMultiPlotMetafile(b, file, error); });
+    velix::ui::TKXSaveDialog dlg(win);
+    dlg.FileName = QStringLiteral("*.wmf");
+    dlg.Filter = QStringLiteral("WMF-Dateien (*.wmf)|*.wmf|");
+    if (dlg.Execute())
+      WriteMetafile(dlg.FileName.toStdString(),
+                    [&b](const std::string& file, int* error) { return ExportMultiPlotMetafile(b, file, error); });
     win->Refresh();
   });
-  t.Add(1037, [win] { QApplication::clipboard()->setImage(win->grab().toImage()); });
+  // The whole window as the screen shows it; a clipboard that does not take it is reported.
+  t.Add(1037, [win] {
+    if (!velix::ui::PutClipboardImage(win->grab().toImage()))
+      velix::ui::AppUiServices().MessageBox("Das Bild kann nicht in die Zwischenablage kopiert werden.", "RT-VELIX",
+                                            MB_OK | MB_ICONERROR);
+  });
   t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
   t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
   t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });

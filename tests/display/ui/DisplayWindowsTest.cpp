@@ -17,6 +17,7 @@
 #include "shell/CalculateSimulation.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/display/ui/PrintFolder.h"
+#include "tests/display/ui/SaveDialogAnswer.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -81,6 +82,38 @@ TEST(DigitalDisplayWindow, ZeroFactorStopsTheRunAndLeavesTheDigitFieldEmpty) {
   for (int y = 50; y < 70; ++y)
     for (int x = 10; x < 140; ++x) factorInk += qGray(img.pixel(x, y)) < 100;
   EXPECT_GT(factorInk, 10);  // "x 0"
+}
+
+// "Meldungen speichern..." and the log name's "..." ask through the program's save dialog with
+// the message-file filter; the first writes the list, the second takes the name.
+TEST(MessageForm, SaveAndLogNameThroughTheProgramsSaveDialog) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  TMessageList list;
+  f.Env.Messages = &list;
+  ui::TMessageForm form(MessagesOf(&f.Form));
+  MessagesOf(&f.Form).Add({"Kessel", 1, "T = 0.5", "Alarm"}, false, "");
+  const QString filter = QString::fromStdString(LoadResString(1502)) + " (*.msg *.MSG)";  // both cases
+  struct Case {
+    const char* Button;
+    const char* File;
+  } cases[] = {{"Meldungen &speichern...", "liste.msg"}, {"...", "log.msg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Button);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+      if (b->text() == c.Button) button = b;
+    ASSERT_NE(button, nullptr);
+    TSaveDialogAnswer answer;
+    answer.Arm(QString::fromStdString(f.File(c.File)));
+    button->click();
+    EXPECT_FALSE(answer.Other) << "a dialog other than the program's save dialog";
+    ASSERT_TRUE(answer.Own);
+    EXPECT_EQ(answer.Filter, filter);
+  }
+  EXPECT_EQ(ReadBytes(f.File("liste.msg")), MessageLine({"Kessel", 1, "T = 0.5", "Alarm"}) + "\r\n");
+  EXPECT_EQ(form.MsgFileNameEdit()->text().toStdString(), f.File("log.msg"));
+  EXPECT_EQ(f.Form.MessageLogFileName, f.File("log.msg"));
 }
 
 TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {

@@ -282,6 +282,31 @@ TEST(MeterWindows, LampShowsTheStateText) {
   f.Save(w, "lamp_on.png");
 }
 
+// A lamp index beyond the seven pictures (read from a file) draws the grey lamp, and the dialog's
+// OK keeps it while no colour item is chosen.
+TEST(MeterWindows, LampBeyondThePicturesDrawsGreyAndTheDialogKeepsIt) {
+  WindowForm f;
+  TStatusDisplay grey(&f.Form), beyond(&f.Form);
+  grey.OffLamp = 6;
+  beyond.OffLamp = 200;
+  ui::TStatusDisplayWindow greyWindow(grey), beyondWindow(beyond);
+  EXPECT_EQ(beyondWindow.WindowBitmap(), greyWindow.WindowBitmap());  // OFF: the grey lamp, the same text colour
+  beyond.OnLamp = 9;
+  {
+    ui::TStatusDisplayDialog d(nullptr, beyond);
+    EXPECT_TRUE(d.OKBtnClickChecked());
+  }
+  EXPECT_EQ(beyond.OnLamp, 9);
+  EXPECT_EQ(beyond.OffLamp, 200);
+  {
+    ui::TStatusDisplayDialog d(nullptr, beyond);
+    d.CBOn->setCurrentIndex(1);
+    EXPECT_TRUE(d.OKBtnClickChecked());
+  }
+  EXPECT_EQ(beyond.OnLamp, 1);
+  EXPECT_EQ(beyond.OffLamp, 200);
+}
+
 // Every picture the meter, lamp and operator windows load, at the size their geometry assumes.
 TEST(MeterWindows, PictureLibraryHoldsTheirPicturesAtTheirSizes) {
   velix::test::TestApp();

@@ -19,6 +19,7 @@
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/display/ui/SaveDialogAnswer.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -200,6 +201,30 @@ TEST(PlotWindowControls, MultiPlotSelectsTheFirstCurveAfterADeletion) {
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(list->currentItem()->text(), "erste");
+}
+
+// The metafile export asks through the program's save dialog, with the window's filter, and
+// writes the chosen file.
+TEST(PlotWindowControls, MultiPlotMetafileThroughTheProgramsSaveDialog) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* mp = Add(f.Form, new TMultiPlot(&f.Form));
+  mp->Curves.emplace_back();
+  mp->Curves.back().Title = "erste";
+  mp->Curves.back().Times = {0, 1, 2};
+  mp->Curves.back().Values = {0, 1, 0};
+  mp->ComputeRanges();
+  ui::TPlotWindow* w = WindowOf(mp);
+  QToolButton* wmf = w->Tools().FindByTag(1138);
+  ASSERT_NE(wmf, nullptr);
+  TSaveDialogAnswer answer;
+  answer.Arm(QString::fromStdString(f.File("kurven.wmf")));
+  wmf->click();
+  EXPECT_FALSE(answer.Other) << "a dialog other than the program's save dialog";
+  ASSERT_TRUE(answer.Own);
+  EXPECT_EQ(answer.Filter, "WMF-Dateien (*.wmf *.WMF)");  // both cases of the pattern
+  EXPECT_EQ(ReadBytes(f.File("kurven.wmf")).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
 }
 
 }  // namespace
