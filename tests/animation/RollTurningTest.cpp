@@ -44,6 +44,25 @@ TEST_F(RollTurning, StepsOnlyAfterMoreThanTheDelay) {
   EXPECT_EQ(Phases(roll, {50, 1, 10, 40, 1, 200, 0, 51}), (std::vector<int>{0, 1, 1, 1, 2, 3, 3, 4}));
 }
 
+// The delay is rounded with no 32-bit limit: a roller whose delay is too large for 32 bits is
+// still drawn and waits; a negative one steps at every paint.
+TEST_F(RollTurning, ADelayOfAnySizeIsDrawnAndPaced) {
+  const struct {
+    const char* delay;
+    int step;  // the phase after one paint 100 ms later
+  } cases[] = {{"50", 1}, {"3000000000", 0}, {"5E12", 0}, {"-3000000000", 1}, {"-1E10", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TRollGraph roll(Picture, Picture.Values);
+    roll.Delay = c.delay;
+    Clock.Advance(100);
+    TRecordingCanvas canvas;
+    roll.Paint(canvas);
+    EXPECT_FALSE(canvas.Text().empty());
+    EXPECT_EQ(roll.Phase, c.step);
+  }
+}
+
 TEST_F(RollTurning, ElevenPositionsBothWays) {
   const struct {
     const char* input;

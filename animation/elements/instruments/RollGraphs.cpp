@@ -2,6 +2,7 @@
 
 #include "animation/ModuleStart.h"
 #include "animation/Picture.h"
+#include "animation/elements/process/ProcessFields.h"
 #include "foundation/RunTimeErrors.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void TRollBase::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const long double v = TurnValue();
-    const long double delay = NInt(CheckedValue(*this, Delay));
+    const long double delay = RoundedDelay(CheckedValue(*this, Delay));
     DrawRollers(canvas, v);
     uint32_t last = LastTick;
     if (AnimationStepDue(*Window, delay, last)) {
