@@ -1,5 +1,6 @@
 #include "animation/elements/operator/ui/OperatorWidgets.h"
 
+#include "animation/elements/operator/ControlValues.h"
 #include "animation/elements/operator/OperatorContents.h"
 #include "animation/ui/ChildWidgets.h"
 #include "foundation/ui/NumberEdits.h"
@@ -232,8 +233,7 @@ class TRadioView : public TOperatorView {
       delete b;
     }
     const int n = static_cast<int>(c.Items().size());
-    const int columns = std::max(1, c.Columns());
-    const int rows = std::max(1, (n + columns - 1) / columns);
+    const int rows = RadioGroupRows(n, c.Columns());
     for (int i = 0; i < n; ++i) {
       auto* b = new QRadioButton(Q(c.Items()[static_cast<std::size_t>(i)]), Widget());
       b->installEventFilter(this);
