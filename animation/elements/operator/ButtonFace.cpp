@@ -100,9 +100,10 @@ bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, 
       bottom = top + th;
     }
   }
-  if (!face.Caption.empty())
-    canvas.DrawText(face.Caption, PixelRect(left, top, right, bottom),
-                    DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  if (!face.Caption.empty()) {
+    TRect text = PixelRect(left, top, right, bottom);
+    canvas.DrawText(face.Caption, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  }
   canvas.Brush.Style = bsSolid;
   if (face.Disabled) DrawDisabledLook(canvas, R);
   return drawn;
