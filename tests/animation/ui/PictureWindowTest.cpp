@@ -141,9 +141,10 @@ TEST(PictureWindow, ClosingMinimisesAndTheSizeToggleGoesBothWays) {
   QApplication::processEvents();
   EXPECT_EQ(w.width(), width);
   w.hide();
+  w.resize(2100, w.height());  // wide enough for width + (code - 2000) to pass 2^31
   w.QueueSizeToggle(2147483647, nullptr);
   QApplication::processEvents();
-  EXPECT_GT(w.width(), width);
+  EXPECT_GT(w.width(), 2100);
   EXPECT_TRUE(p.Settings.Enlarged);
 }
 
