@@ -167,6 +167,12 @@ TEST_F(ButtonFixture, WindowActionsReachTheirServices) {
   EXPECT_EQ(Screens.Clipboard, std::vector<TPoint>{TPoint(200, 120)});
   EXPECT_EQ(Screens.Forms, std::vector<std::string>{"Pumpe"});
   EXPECT_EQ(Screens.Helps, 1);
+  EXPECT_TRUE(Screens.Errors.empty());
+  // a clipboard that does not take the picture is said
+  Screens.ClipboardTakes = false;
+  Click(50, 40);
+  EXPECT_EQ(Screens.Clipboard.size(), 2U);
+  EXPECT_EQ(Screens.Errors, std::vector<std::string>{"Das Bild kann nicht in die Zwischenablage kopiert werden."});
 }
 
 TEST_F(ButtonFixture, PrintStretchesByTheWholeQuotientOfTheResolutions) {
