@@ -138,6 +138,8 @@ void TExtStringStream::SaveToFile(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
   out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+  // The buffered bytes reach the file only when it is closed: a full disk shows there.
+  out.close();
   if (!out) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
 }
 

@@ -41,6 +41,19 @@ TEST(PlcSectionStream, WriteModes) {
   EXPECT_EQ(s.DataString(), "abcd efgh \r\nij Z\r\nY\r\n");
 }
 
+// A save whose bytes the device refuses (a full disk) is an error, not a saved file: the bytes of
+// a small text only leave the file buffer when the file is closed.
+TEST(PlcSectionStream, SaveRaisesWhenTheBytesCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "no device that is always full";
+  }
+  TExtStringStream s;
+  s.WriteLine("[AWL]");
+  s.WriteLine("LD x");
+  EXPECT_THROW(s.SaveToFile("/dev/full"), std::runtime_error);
+  EXPECT_EQ(s.Position(), 0);
+}
+
 TEST(PlcSectionStream, SectionsAreTheFirstBracketedTokenOfTheirName) {
   const struct {
     const char* Text;
