@@ -189,6 +189,23 @@ TEST(PlcProgramFile, SourceSectionFoundAsATokenAndReadAsWritten) {
   }
 }
 
+// The error-jump label is text of the settings section like the source lines: Windows-1252 in the
+// file, so a file moves between this program and its Windows peers with the same label.
+TEST(PlcProgramFile, ErrorJumpLabelIsWindows1252InTheFile) {
+  TRelvo_Class plc(20, 20, 20);
+  plc.SetRuntimeErrorMode(2);
+  plc.SetErrorJumpLabel("St\xC3\xB6rung");  // "Störung"
+  TSPSAWLSourceCode source;
+  TExtStringStream out;
+  WriteProgramFile(out, source, plc);
+  EXPECT_NE(out.DataString().find("[SPS CLASS]\r\n1\r\n2\r\nSt\xF6rung\r\n"), std::string::npos);
+  TRelvo_Class back(20, 20, 20);
+  TExtStringStream in;
+  in.SetDataString(out.DataString());
+  ReadProgramFile(in, source, back);
+  EXPECT_EQ(back.ErrorJumpLabel(), "St\xC3\xB6rung");
+}
+
 TEST(PlcProgramFile, MissingPartsAndOldFiles) {
   TRelvo_Class plc(20, 20, 20);
   TSPSAWLSourceCode src;
