@@ -216,20 +216,22 @@ void TGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
   LastMouseY = y;
 }
 
+std::optional<TRect> MovedBounds(const TRect& r, int64_t dx, int64_t dy) {
+  // The edges in 64 bits; they are 32-bit integers wherever else they are used.
+  const int64_t edges[4] = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  for (int64_t v : edges)
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return TRect{static_cast<int32_t>(edges[0]), static_cast<int32_t>(edges[1]), static_cast<int32_t>(edges[2]),
+               static_cast<int32_t>(edges[3])};
+}
+
 void TGraph::MouseMove(int x, int y) {
   TPicture& w = *Window;
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
-  const TRect b = GetBounds();
-  // The moved edges in 64 bits: an element whose bounds would leave the int range by this move
-  // stays where it is (its edges are 32-bit integers wherever they are used).
-  const int64_t dx = static_cast<int64_t>(x) - LastMouseX, dy = static_cast<int64_t>(y) - LastMouseY;
-  const int64_t edges[4] = {b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy};
-  if (std::all_of(std::begin(edges), std::end(edges), [](int64_t v) {
-        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-      }))
-    SetBounds({static_cast<int32_t>(edges[0]), static_cast<int32_t>(edges[1]),
-               static_cast<int32_t>(edges[2]), static_cast<int32_t>(edges[3])});
+  if (const std::optional<TRect> moved = MovedBounds(GetBounds(), static_cast<int64_t>(x) - LastMouseX,
+                                                       static_cast<int64_t>(y) - LastMouseY))
+    SetBounds(*moved);
   LastMouseX = x;
   LastMouseY = y;
   if (Active && w.Designer != nullptr) {

@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <concepts>
+#include <optional>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,9 @@ TCoordinate Coordinate(long double x);
 // A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.
 inline TPoint PixelPoint(TCoordinate x, TCoordinate y) { return {x, y}; }
 inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate b) { return {l, t, r, b}; }
+// Bounds moved by (dx, dy), or nothing when an edge would leave 32 bits: a design-mode move of an
+// element that far out leaves it where it is.
+std::optional<TRect> MovedBounds(const TRect& r, int64_t dx, int64_t dy);
 
 // How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
 // draw. The drawing runs on the main thread between two simulation steps: a million parts take

@@ -180,14 +180,14 @@ void TDesignerCore::MoveSelection(TMoveDirection direction, bool shift) {
   for (int k = 0; k < ElementCount(); ++k) {
     TGraph& e = *Picture.Elements[static_cast<std::size_t>(k)];
     if (!e.Selected || !e.PositionIsConstant()) continue;
-    TRect r = e.GetBounds();
+    int64_t dx = 0, dy = 0;
     switch (direction) {
-      case TMoveDirection::Right: r.Left += step; r.Right += step; break;
-      case TMoveDirection::Left: r.Left -= step; r.Right -= step; break;
-      case TMoveDirection::Up: r.Top -= step; r.Bottom -= step; break;
-      case TMoveDirection::Down: r.Top += step; r.Bottom += step; break;
+      case TMoveDirection::Right: dx = step; break;
+      case TMoveDirection::Left: dx = -step; break;
+      case TMoveDirection::Up: dy = -step; break;
+      case TMoveDirection::Down: dy = step; break;
     }
-    e.SetBounds(r);
+    if (const std::optional<TRect> moved = MovedBounds(e.GetBounds(), dx, dy)) e.SetBounds(*moved);
     if (e.Active) {
       e.ShowProperties(Elements, Properties, k + 1);
       View.RepaintPropertyGrid();

@@ -140,6 +140,17 @@ TEST_F(DesignerFixture, MoveButtonsMoveConstantPositionsByOneOrTen) {
   }
   EXPECT_EQ(Probe(1).X, "I1");
   EXPECT_EQ(Probe(2).X, "40");  // not selected
+
+  // A move that would push an edge out of 32 bits leaves the element where it is (the active
+  // element's position is taken from the property grid first).
+  Core.Properties.SetCell(1, 7, "2147483630");  // its right edge is 2147483640
+  Core.MoveSelection(TMoveDirection::Right, true);
+  EXPECT_EQ(Probe(0).X, "2147483630");
+  Core.MoveSelection(TMoveDirection::Right, false);
+  EXPECT_EQ(Probe(0).X, "2147483631");
+  Core.Properties.SetCell(1, 8, "-2147483648");
+  Core.MoveSelection(TMoveDirection::Up, false);
+  EXPECT_EQ(Probe(0).Y, "-2147483648");
 }
 
 TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {
