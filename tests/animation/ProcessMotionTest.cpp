@@ -182,6 +182,44 @@ TEST_F(BeltMotion, PaintingRaisesTheWheelCountWhichIsThenStored) {
   }
 }
 
+// A Delay is only compared with the elapsed milliseconds: any size is drawn and paced, a
+// negative one steps at every repaint and one beyond the tick range never steps.
+TEST_F(BeltMotion, ADelayOfAnySizeIsDrawnAndPaced) {
+  struct {
+    const char* delay;
+    int step;  // the phase change of one repaint 100 ms later
+  } cases[] = {
+      {"50", 1},
+      {"3000000000", 0},
+      {"5E12", 0},
+      {"-1", 1},
+      {"-3000000000", 1},
+      {"-1E10", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    TTankGraph tank(Picture, Picture.Values);
+    tank.Move = 1;
+    tank.Delay = c.delay;
+    TPipeGraph pipe(Picture, Picture.Values, false);
+    pipe.Input = "-1";
+    pipe.Delay = c.delay;
+    TBelt2Graph band(Picture, Picture.Values);
+    band.Delay = c.delay;
+    Clock.Advance(100);
+    TRecordingCanvas tankCanvas, pipeCanvas, bandCanvas;
+    tank.Paint(tankCanvas);
+    pipe.Paint(pipeCanvas);
+    band.Paint(bandCanvas);
+    EXPECT_NE(tankCanvas.Text().find("Rectangle(101,151,151,70)"), std::string::npos) << tankCanvas.Text();
+    EXPECT_NE(pipeCanvas.Text().find("Rectangle(40,61,141,53)"), std::string::npos) << pipeCanvas.Text();
+    EXPECT_NE(bandCanvas.Text().find("Rectangle(40,30,90,60)"), std::string::npos) << bandCanvas.Text();
+    EXPECT_EQ(tank.PhaseX, c.step);
+    EXPECT_EQ(pipe.Phase, c.step);
+    EXPECT_EQ(band.Phase, c.step);
+  }
+}
+
 using RandomMotion = TClockFixture;
 
 // Pipes with the special codes and tanks with every Move against the generator's model in

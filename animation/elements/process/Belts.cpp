@@ -264,7 +264,7 @@ void TBelt2Graph::Paint(TCanvas& canvas) {
     canvas.Brush.Color = canvas.Pen.Color;
     canvas.Rectangle(X, Y - H, X + W, Y);
     canvas.Brush.Style = bsSolid;
-    if (AnimationStepDue(*Window, NInt(Value(Delay)), LastStepTime)) {
+    if (AnimationStepDue(*Window, RoundedDelay(Value(Delay)), LastStepTime)) {
       if (v > 0) ++Phase;
       else if (v < 0) --Phase;
     }

@@ -164,12 +164,12 @@ void TPipeGraph::Paint(TCanvas& canvas) {
     // an arithmetic fault ends this element's drawing
   }
   try {
-    if (AnimationStepDue(*Window, NInt(Value(Delay)), LastStepTime)) {
+    if (AnimationStepDue(*Window, RoundedDelay(Value(Delay)), LastStepTime)) {
       if (v < 0) --Phase;
       else if (v > 0) ++Phase;
     }
   } catch (const std::exception&) {
-    // a Delay that does not round into 32 bits never steps
+    // a Delay that is not a number never steps
   }
   if (Phase > 7) Phase = 0;
   if (Phase < 0) Phase = 7;

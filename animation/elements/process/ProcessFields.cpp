@@ -99,6 +99,11 @@ bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last
   return true;
 }
 
+long double RoundedDelay(long double delay) {
+  if (!std::isfinite(delay)) throw EElementError("Ungültige Gleitkommaoperation");
+  return std::nearbyint(delay);
+}
+
 int32_t RoundedShare(long double x, int32_t limit) {
   const int32_t top = std::max(limit, 0);
   if (std::isnan(x)) return NInt(x);

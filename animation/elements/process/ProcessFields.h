@@ -47,6 +47,10 @@ void ApplyLineType(TCanvas& canvas, int type);
 // Whether an animated element may step now: the picture runs, is not designed, and more than
 // `delay` milliseconds passed since `last` (then `last` becomes now).
 bool AnimationStepDue(const TPicture& picture, long double delay, uint32_t& last);
+// A Delay rounded to whole milliseconds (halves to even). It is only compared with the elapsed
+// time, so any size is kept: a negative one lets every repaint step, one beyond the tick range
+// never steps. Only a value that is not a number raises (EElementError).
+long double RoundedDelay(long double delay);
 
 // Round(x) limited to 0..limit (a negative limit counts as 0), the real limited first, so that
 // any finite value gives an empty to full share; a value that is not a number raises.

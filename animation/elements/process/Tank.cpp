@@ -195,7 +195,7 @@ void TTankGraph::Paint(TCanvas& canvas) {
     const TColor back = static_cast<TColor>(NInt(Value(RGBBack)));
     const TColor fill = static_cast<TColor>(NInt(Value(RGBFill)));
     const TColor stroke = static_cast<TColor>(NInt(Value(RGBStroke)));
-    const int32_t delay = NInt(Value(Delay));
+    const long double delay = RoundedDelay(Value(Delay));
     const bool pattern = FillPattern >= 0 && FillPattern <= 4;
     std::shared_ptr<const TBitmap> brush;
     if (pattern) brush = Patterns.Brush(FillPattern, stroke, fill);
