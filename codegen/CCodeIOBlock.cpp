@@ -3,6 +3,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeConfig.h"
+#include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -21,15 +22,6 @@ std::string Text(int32_t id) { return LoadResString(id); }
 
 model::TBlock* Make(TMainForm* owner, int32_t parentIndex, bool passive) {
   return new TCCodeIOBlock(owner, passive, parentIndex);
-}
-
-std::string DoubledBackslashes(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    out += c;
-    if (c == '\\') out += '\\';
-  }
-  return out;
 }
 
 }  // namespace
@@ -146,9 +138,10 @@ void TCCodeIOBlock::ReadFromFile(rtl::TTextReader& file) {
 
 void TCCodeIOBlock::WriteParToDocFile(rtl::TTextWriter& file) {
   const TCCodeConfigObject* c = Config();
-  WriteRtfText(file, "IO-Beschreibungsdatei: " + rtl::AnsiUpperCase(DoubledBackslashes(c ? c->IOFileName : "")));
+  // Both names are literal text of the document (backslashes doubled, braces escaped).
+  WriteRtfText(file, "IO-Beschreibungsdatei: " + RtfEscape(rtl::AnsiUpperCase(c ? c->IOFileName : "")));
   WriteRtfPar(file);
-  WriteRtfText(file, "  Funktionsblock: " + IOFunctionName);
+  WriteRtfText(file, "  Funktionsblock: " + RtfEscape(IOFunctionName));
   WriteRtfPar(file);
 }
 

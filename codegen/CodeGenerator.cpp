@@ -109,21 +109,27 @@ int TCodeGenerator::Generate() {
     Status(ErrorText());
     return ErrorCode;
   }
-  for (int pass = 0; pass <= 9 && ErrorCode == 0; ++pass) {
+  // The run checks for an error only after a pass's own text and after each emitted block. A
+  // cancel while the window serves its events is therefore noticed after the next marked block,
+  // which is emitted and named by the error; after a pass's last block the next pass's own text
+  // comes first.
+  for (int pass = 0; pass <= 9; ++pass) {
     PassText(pass);
-    if (ErrorCode != 0 || pass == 9) break;
+    if (ErrorCode >= 1 || pass == 9) break;
+    bool ended = false;
     for (int32_t n : EvaluationOrder) {
       model::TBlock* b = Form.BlockList.Get(n - 1);
       if (b->GenerateCode() == 0) continue;
       CurrentBlock = b;
       EmitBlock(n - 1, pass);
-      if (ErrorCode >= 1) break;
+      ended = ErrorCode >= 1;
+      if (ended) break;
       if (callbacks_.Progress)
         callbacks_.Progress(static_cast<int>(ExternalInputs.size()), static_cast<int>(ExternalOutputs.size()),
                             GeneratedLineCount(), LevelText(*b));
       Pump();
-      if (ErrorCode >= 1) break;
     }
+    if (ended) break;
   }
   Status("Erzeugung der Parameteridentifierinformation...");
   {

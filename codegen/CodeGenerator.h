@@ -82,7 +82,8 @@ class TCodeGenerator {
     int32_t BlockIndex = -1;
   };
   std::vector<TRegistryEntry> NameRegistry;
-  // The hardware drivers that received the generator settings in this run's pass 0.
+  // The hardware drivers (upper-cased file names) that received the generator settings in this
+  // run's pass 0.
   std::set<std::string> DriversSeen;
   void RegisterName(const model::TBlock& block, int32_t index, const std::string& tag);
   // The tag registered for the block of that index; empty when none.

@@ -78,9 +78,15 @@ std::string CommandText(const TCCodeConfigObject& config, long double stepSize) 
 
 bool RunCommandLine(const TCCodeConfigObject& config, long double stepSize,
                     const std::function<bool(const std::string&)>& ask, const std::function<void(int)>& error) {
-  const std::vector<std::string> args = CommandArguments(config, stepSize);
-  if (args.empty()) return false;
+  if (config.CommandLines.empty() || config.CommandLines.front().empty()) return false;
   if (config.QueryCommandLine != 0 && ask && !ask(CommandText(config, stepSize))) return false;
+  // A line of blanks names no program: it is not empty, so it is started and reported like a
+  // program that does not exist.
+  const std::vector<std::string> args = CommandArguments(config, stepSize);
+  if (args.empty()) {
+    error(1141);
+    return false;
+  }
   switch (StartProgram(args, "")) {
     case TStartResult::Started: return true;
     case TStartResult::NoProgram: error(1141); break;

@@ -1,6 +1,8 @@
 // The reader of the I/O description file: marker comment, directive lines, the C declaration
 // with its parameter kinds, the body up to "/*END*/".
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 
 #include "codegen/CCodeConfig.h"
@@ -16,15 +18,23 @@ namespace {
 constexpr size_t kMaxParameters = 200;
 constexpr size_t kMaxLineLength = 255;  // the loop looking for markers takes each line up to this many characters
 
-int LeadingNumber(const std::string& s) {
+// The number of a directive: its leading digits. The count itself is held up to the 32-bit
+// maximum (beyond it, it stays there); the byte the entry keeps is the low 8 bits of the whole
+// number, however long.
+struct TDirectiveNumber {
+  int64_t Value = 0;
+  uint8_t Byte = 0;
+};
+
+TDirectiveNumber LeadingNumber(const std::string& s) {
   const std::string t = TrimText(s);
-  int v = 0;
+  TDirectiveNumber n;
   for (char c : t) {
     if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    v = v * 10 + (c - '0');
-    if (v > 1000000) break;
+    n.Value = std::min<int64_t>(n.Value * 10 + (c - '0'), INT32_MAX);
+    n.Byte = static_cast<uint8_t>(n.Byte * 10 + (c - '0'));
   }
-  return v;
+  return n;
 }
 
 struct TReader {
@@ -94,7 +104,8 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
         e.SectionName = u0.substr(open + 2, u0.find("*/", open) - open - 2);
         bool main = false, directive = false, found = false;
         std::string addresses;
-        int inputs = 0, outputs = 0, j = 0;
+        TDirectiveNumber inputs, outputs;
+        int j = 0;
         while (r.More()) {
           const std::string l = r.Read();
           const std::string u = rtl::AnsiUpperCase(l);
@@ -140,17 +151,16 @@ bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
         if (!found) continue;
         const std::string where = "Fehler in der IO-Beschreibungsdatei in " + e.SectionName;
         const int refs = static_cast<int>(e.ArgumentKinds.size() - 1 - e.ArgumentKinds.find_last_of(' '));
-        if (inputs > 0 && refs < inputs)
-          Report(where + " Funktion muß " + std::to_string(inputs) + " Referenzparameter als letzte(n) Parameter besitzen!",
+        const int64_t in = inputs.Value, out = outputs.Value;
+        if (in > 0 && refs < in)
+          Report(where + " Funktion muß " + std::to_string(in) + " Referenzparameter als letzte(n) Parameter besitzen!",
                  "Hinweis");
-        if (inputs + outputs > 0 && j + 1 != inputs + outputs)
-          Report(where + " Funktion muß genau " + std::to_string(inputs + outputs) + " Parameter besitzen!", "Hinweis");
-        e.InputCount = static_cast<uint8_t>(inputs);
-        e.OutputCount = static_cast<uint8_t>(outputs);
+        if (in + out > 0 && int64_t{j} + 1 != in + out)
+          Report(where + " Funktion muß genau " + std::to_string(in + out) + " Parameter besitzen!", "Hinweis");
+        e.InputCount = inputs.Byte;
+        e.OutputCount = outputs.Byte;
         e.IsMain = main;
-        e.Kind = main ? "main" : inputs > 0 && outputs > 0 ? "in-/output" : outputs > 0 ? "output"
-                                                           : inputs > 0                ? "input"
-                                                                                       : "???";
+        e.Kind = main ? "main" : in > 0 && out > 0 ? "in-/output" : out > 0 ? "output" : in > 0 ? "input" : "???";
         (void)addresses;
         IODescription.push_back(std::move(e));
         any = true;

@@ -10,7 +10,6 @@ float TEsStream::Uniform(float a, float b) {
   const long double n = std::nearbyintl(State - 0.5L);
   const uint32_t product = static_cast<uint32_t>(static_cast<int64_t>(n)) * 41475557u;
   State = static_cast<long double>(product & 0x0FFFFFFFu);
-  if (State == 0) State = kZeroStateReplacement;
   const long double r = static_cast<long double>(a) + (static_cast<long double>(b) - a) * State * 0x1p-28L;
   return static_cast<float>(r);
 }

@@ -14,9 +14,9 @@
 
 namespace velix::studies {
 
-// A state that would become 0 stays 0 for ever (seed 1 rounds 0.5 to 0; seeds 1..10 do the same
-// to stream 2). Such a state takes this fixed non-zero even value instead.
-inline constexpr long double kZeroStateReplacement = 123456790.0L;
+// A state that becomes 0 stays 0 for ever (seed 1 rounds 0.5 to 0; seeds 1..10 do the same to
+// stream 2, which starts at a tenth of the seed): every draw of such a stream is its lower bound.
+// That is the generator as defined; nothing in the strategy waits for a draw or divides by one.
 
 class TEsStream {
  public:

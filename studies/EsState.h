@@ -19,6 +19,14 @@ inline constexpr float kFailedRunQ = 3.4e38f;
 template <class T>
 using TParArray = std::array<T, kMaxOptParameters + 1>;
 
+// The best parameters and step sizes of the last optimisation that ran to its end. The main
+// window keeps them, so that they outlive the progress window: its "&Optimierungsparameter
+// anpassen" takes them over, also after a later run that was stopped early.
+struct TOptimum {
+  bool Found = false;
+  TParArray<float> X{}, S{};
+};
+
 struct TOptIndividual {
   uint8_t Pending = 0;
   uint8_t NicheCentre = 0;

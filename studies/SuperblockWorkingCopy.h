@@ -17,8 +17,8 @@ class TSuperblockWorkingCopy {
   TSuperblockPorts InputPorts{}, OutputPorts{};
   TExportParList ExportPars;
 
-  // Reads the interface of `fileName` (its extension replaced by ".SBL") into the copy; on
-  // success `fileName` becomes the name the search folders resolved. The file is refused when
+  // Reads the interface of `fileName` (its extension replaced by ".SBL") into the copy; once it
+  // was read, `fileName` becomes the name the search folders resolved. The file is refused when
   // it would drop a connected input of the block (message 1105) or, failing that, a connected
   // output (1420). True when the file was read and not refused.
   bool ValidateFile(TSuperblock& block, std::string& fileName, bool keepValues, bool showMessages);

@@ -4,9 +4,9 @@ generator's definition (not from our C++): state := (round_half_even(state - 0.5
 mod 2^28, draw := a + (b - a) * state * 2^-28.
 
 Precision as decided in studies/EsRandom.h: the state is an 80-bit real (numpy longdouble),
-the draw is computed in 80 bits and rounded to a 32-bit float once. A state that would become 0
-(seed 1 in stream 1; seeds 1..10 in stream 2, which starts at seed * 0.1) takes the fixed
-value 123456790 instead.
+the draw is computed in 80 bits and rounded to a 32-bit float once. A state that becomes 0
+(seed 1 in stream 1; seeds 1..10 in stream 2, which starts at seed * 0.1) stays 0: every
+draw is then the lower bound.
 
 Writes tests/data/studies/es_streams.txt: for each seed and stream a header line
 "seed <s> stream <1|2>" and 1000 draws of Uniform(0, 1) as float32 bit patterns in hex,
@@ -15,7 +15,6 @@ ten per line.
 import os
 import numpy as np
 
-ZERO_REPLACEMENT = np.longdouble(123456790)
 SCALE = np.longdouble(2) ** -28
 
 
@@ -26,8 +25,6 @@ class Stream:
     def uniform(self, a, b):
         n = int(np.rint(self.state - np.longdouble(0.5)))
         self.state = np.longdouble(((n * 41475557) & 0xFFFFFFFF) & 0x0FFFFFFF)
-        if self.state == 0:
-            self.state = ZERO_REPLACEMENT
         a = np.longdouble(np.float32(a))
         b = np.longdouble(np.float32(b))
         return np.float32(a + (b - a) * self.state * SCALE)

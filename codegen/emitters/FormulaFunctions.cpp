@@ -165,9 +165,11 @@ int32_t EmitFctn(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
     case 6:
     case 7: {
       const TBlockSignals s(g, b, i, false, false);
-      std::vector<std::pair<std::string, std::string>> names;
-      for (size_t k = s.In.size(); k >= 1; --k) names.emplace_back("x" + std::to_string(k), s.In[k - 1]);
-      g.CBody().AddLine(s.FirstOut() + "=" + FormulaOf(g, static_cast<blocks::TFctn&>(b).Formula, names) + ";");
+      // Only the names x<k> are replaced, from the highest k down so that "x12" is not taken for
+      // "x1" and a "2"; the rest of the formula stays as converted.
+      std::string e = FormulaToCExpression(static_cast<blocks::TFctn&>(b).Formula, FormulaLiteralSuffix(g));
+      for (size_t k = s.In.size(); k >= 1; --k) e = ReplaceAll(e, "x" + std::to_string(k), s.In[k - 1], false);
+      g.CBody().AddLine(s.FirstOut() + "=" + e + ";");
       break;
     }
     default: break;

@@ -1,6 +1,8 @@
 #include "codegen/emitters/Ode.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "blocks/sources_dynamic/DglSys.h"
 #include "codegen/emitters/EmitterSupport.h"
@@ -91,9 +93,19 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       body.AddLine(v + ".XD=(SVartyp *)malloc(sizeof(SVartyp)*" + v + ".n);");
       body.AddLine(v + ".U=(SVartyp *)malloc(sizeof(SVartyp)*" + std::to_string(k) + ");");
       for (int s = 0; s < n; ++s) {
+        // "%.10g" without the C library's printf, which follows the locale Qt takes from the
+        // environment and would write "0,1" (a comma expression that compiles to 0) under German.
+        const long double x0 = model::At(d.X0, s + 1);
+        if (!std::isfinite(x0)) {
+          // No C literal: the range error, as for every other parameter that is not finite.
+          long long unused = 0;
+          std::string text;
+          g.ToFixedPoint("X[" + std::to_string(s) + "]", x0, 0, true, unused, text);
+          return g.ErrorCode;
+        }
         char text[64];
-        std::snprintf(text, sizeof text, "%.10Lg", model::At(d.X0, s + 1));
-        body.AddLine(v + ".X[" + std::to_string(s) + "]=" + text + ";");
+        const auto end = std::to_chars(text, text + sizeof text, x0, std::chars_format::general, 10).ptr;
+        body.AddLine(v + ".X[" + std::to_string(s) + "]=" + std::string(text, end) + ";");
       }
       break;
     }

@@ -5,6 +5,7 @@
 #include "codegen/CCodeIOBlock.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "codegen/emitters/SuppliedCode.h"
+#include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
 
 namespace velix::codegen::emitters {
@@ -37,10 +38,11 @@ int32_t EmitUserDLL(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   });
 }
 
-// The settings go to each driver once per run, before its first block's pass-0 text.
+// The settings go to each driver once per run, before its first block's pass-0 text. Driver
+// file names that differ only in case name one driver.
 void HandOverSettings(TCodeGenerator& g, coupling::THWBlock& hw) {
   try {
-    if (!g.DriversSeen.insert(hw.DriverFileName).second || hw.DriverTable.HWSetCCodeSettings == nullptr) return;
+    if (!g.DriversSeen.insert(rtl::AnsiUpperCase(hw.DriverFileName)).second || hw.DriverTable.HWSetCCodeSettings == nullptr) return;
     const TCCodeConfigObject& settings = g.Form.CCodeConfig ? *g.Form.CCodeConfig : g.Config;
     const std::string text = settings.WriteSettings({});
     hw.DriverTable.HWSetCCodeSettings(hw.DriverInstance, text.c_str());

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "codegen/CCodeConfig.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::codegen::ui {
@@ -29,21 +29,32 @@ T* Named(T* w, const char* name) {
   return w;
 }
 
-// An edit with its "Suchen..." button opening a file dialog that starts at the edit's text.
-QWidget* FileRow(QWidget* owner, QLineEdit* edit, const char* buttonName, bool open, const QString& filter,
-                 const QString& ext) {
+// An edit with its "Suchen..." button: the program's own open or save dialog, starting at the
+// edit's text, with the filter in the class library's form ("text|pattern"), so that its
+// pattern matches in both letter cases and the dialog speaks German.
+QWidget* FileRow(QWidget* owner, QLineEdit* edit, const char* buttonName, bool open, const QString& filter) {
   auto* row = new QWidget;
   auto* l = new QHBoxLayout(row);
   l->setContentsMargins(0, 0, 0, 0);
   auto* btn = Named(new QPushButton("Suchen..."), buttonName);
   l->addWidget(edit, 1);
   l->addWidget(btn);
-  QObject::connect(btn, &QPushButton::clicked, owner, [owner, edit, open, filter, ext] {
-    QFileDialog d(owner, QString(), edit->text(), filter);
-    d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    d.setDefaultSuffix(ext);
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) edit->setText(d.selectedFiles().first());
+  QObject::connect(btn, &QPushButton::clicked, owner, [owner, edit, open, filter] {
+    QString chosen;
+    if (open) {
+      ::velix::ui::TKXOpenDialog d(owner, 0);
+      d.FileName = edit->text();
+      d.Filter = filter;
+      if (!d.Execute()) return;
+      chosen = d.FileName;
+    } else {
+      ::velix::ui::TKXSaveDialog d(owner);
+      d.FileName = edit->text();
+      d.Filter = filter;
+      if (!d.Execute()) return;
+      chosen = d.FileName;
+    }
+    edit->setText(chosen);
   });
   return row;
 }
@@ -133,13 +144,13 @@ QWidget* TCCodeOptionsDlg::FilePage() {
   ParamFileEdit = Named(new QLineEdit, "ParamFileEdit");
   auto* ref = new QGroupBox("Verweisdatei");
   (new QVBoxLayout(ref))
-      ->addWidget(FileRow(this, RefFileEdit, "RefSearchBtn", true, "Verweisdatei (*.REF)", "REF"));
+      ->addWidget(FileRow(this, RefFileEdit, "RefSearchBtn", true, "Verweisdatei (*.REF)|*.REF"));
   auto* files = new QGroupBox("Zu erzeugende Dateien");
   auto* fl = new QFormLayout(files);
-  fl->addRow("c-Datei:", FileRow(this, CFileEdit, "CSearchBtn", false, "C-Quelltextdatei (*.c)", "c"));
-  fl->addRow("Headerdatei:", FileRow(this, ConstFileEdit, "ConstSearchBtn", false, "Headerdateien (*.h)", "h"));
+  fl->addRow("c-Datei:", FileRow(this, CFileEdit, "CSearchBtn", false, "C-Quelltextdatei (*.c)|*.c"));
+  fl->addRow("Headerdatei:", FileRow(this, ConstFileEdit, "ConstSearchBtn", false, "Headerdateien (*.h)|*.h"));
   fl->addRow("Parameter-Identifier-Zuordnungsdatei:",
-             FileRow(this, ParamFileEdit, "SearchParam", false, "Parameteridentifierdatei (*.par)", "par"));
+             FileRow(this, ParamFileEdit, "SearchParam", false, "Parameteridentifierdatei (*.par)|*.par"));
   auto* l = new QVBoxLayout(page);
   l->addWidget(ref);
   l->addWidget(files);

@@ -120,8 +120,12 @@ std::string TAWLSrcList::GetText() const {
 
   std::string out;
   for (const TAWLSrcLine& l : items) {
-    if (l.endKeyword != 0) {
-      // One line: read again, it gives the same statement and no extra empty line.
+    if (l.endKeyword != 0 && l.label.empty() && l.operand.empty()) {
+      out += std::string("END_PROGRAM") + kCrLf;  // the record's own line follows
+    } else if (l.endKeyword != 0) {
+      // A label or an operand stays on the END_PROGRAM line: on a line of their own the label
+      // would mark the next instruction and the operand would be no statement, so the program
+      // would compile differently once formatted.
       std::string s = l.label.empty() ? std::string() : l.label + Pad(labelWidth, l.label.size());
       s += "END_PROGRAM";
       if (!l.operand.empty()) s += " " + l.operand;

@@ -102,6 +102,7 @@ bool THistoryList::SaveToFile(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file << FileText();
+  file.close();  // the buffered bytes reach the file here: a full disk shows now
   return static_cast<bool>(file);
 }
 

@@ -216,6 +216,7 @@ bool TDesktopFile::Save(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file << Text();
+  file.close();  // the buffered bytes reach the file here: a full disk shows now
   return static_cast<bool>(file);
 }
 

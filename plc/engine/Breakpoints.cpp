@@ -48,10 +48,19 @@ TBReakPoint& TBreakPointList::Add(int line) {
 void TBreakPointList::RemoveAtLine(int line) {
   for (auto it = Items.begin(); it != Items.end(); ++it)
     if ((*it)->GetLine() == line) {
+      // Out of the list first, then freed: its handler (kind 0) may look the list over.
+      std::unique_ptr<TBReakPoint> removed = std::move(*it);
       Items.erase(it);
       Modified = true;
+      removed.reset();
       return;
     }
+}
+
+void TBreakPointList::FreeLast() {
+  std::unique_ptr<TBReakPoint> removed = std::move(Items.back());
+  Items.pop_back();
+  removed.reset();
 }
 
 TBReakPoint* TBreakPointList::FindAtLine(int line) const {
@@ -62,7 +71,7 @@ TBReakPoint* TBreakPointList::FindAtLine(int line) const {
 
 void TBreakPointList::DeleteAll() {
   if (Items.empty()) return;
-  while (!Items.empty()) Items.pop_back();
+  while (!Items.empty()) FreeLast();
   Modified = true;
 }
 
@@ -96,7 +105,7 @@ void TBreakPointList::WriteToStream(TExtStringStream& s) {
 }
 
 void TBreakPointList::ReadFromStream(TExtStringStream& s) {
-  while (!Items.empty()) Items.pop_back();
+  while (!Items.empty()) FreeLast();
   if (!s.FindSection("[BRK-LIST]", true)) throw ESPSReadSessionInfo("[BRK-LIST]");
   const int32_t n = s.ReadInteger();
   for (int32_t i = 0; i < n; ++i) {

@@ -60,6 +60,9 @@ class TBreakPointList {
   bool IsModified() const { return Modified; }
 
  private:
+  // Frees the last breakpoint after it has left the list.
+  void FreeLast();
+
   std::vector<std::unique_ptr<TBReakPoint>> Items;
   TBreakPointHandler Handler;
   bool Modified = false;

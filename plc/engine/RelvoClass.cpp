@@ -1,5 +1,6 @@
 #include "plc/engine/RelvoClass.h"
 
+#include "platform/rtl/Cp1252.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/SectionStream.h"
 
@@ -46,7 +47,7 @@ void TRelvo_Class::ReadFromStream(TExtStringStream& s) {
   TimerWarn = s.ReadBoolean();
   try {
     ErrorMode = s.ReadInteger();
-    ErrorLabel = s.ReadLine();
+    ErrorLabel = rtl::Cp1252ToUtf8(s.ReadLine());
   } catch (const EConvertError&) {
     // an older file ends the section after the timer-warning flag
   }
@@ -57,7 +58,7 @@ void TRelvo_Class::WriteToStream(TExtStringStream& s) {
   s.WriteLine("[SPS CLASS]");
   s.WriteBoolean(TimerWarn);
   s.WriteInteger(ErrorMode);
-  s.WriteText(ErrorLabel);
+  s.WriteText(rtl::Utf8ToCp1252(ErrorLabel));
   Modified = false;
 }
 

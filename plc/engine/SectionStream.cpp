@@ -35,6 +35,10 @@ std::string TExtStringStream::ReadToken(std::string_view startSet, std::string_v
     }
     if (In(stopSet, c)) {
       while (In(stopSet, c) && c != '\r' && c != '\n' && !Eof()) c = Get();
+      // A line end is taken whole and nothing after it: a lone LF or CR does not swallow the
+      // first character of the next line, which would cut every line of a text written with LF
+      // line ends (as editors on this platform write them). At the end of the text nothing is
+      // given back, so a reader looping to the end always gets there.
       if (c == '\r') {
         // One line end: CR LF as a pair, or a lone CR.
         if (!Eof() && Data[static_cast<size_t>(Pos)] == '\n') ++Pos;
@@ -138,6 +142,8 @@ void TExtStringStream::SaveToFile(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
   out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+  // The buffered bytes reach the file only when it is closed: a full disk shows there.
+  out.close();
   if (!out) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
 }
 

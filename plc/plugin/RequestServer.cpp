@@ -94,9 +94,14 @@ void TPipeThread::Serve(int connection) {
   std::string request;
   // A request still on its way is awaited up to the pipe's time-out, else served as empty.
   if (WaitReadable(connection, kRequestWaitMs)) {
-    char buffer[kMaxRequest];
-    const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n > 0) request.assign(buffer, static_cast<size_t>(n));
+    // The whole message is the request, however long: its size is peeked first, since a packet
+    // socket drops what does not fit the buffer. The kernel bounds a message by its send buffer.
+    const ssize_t size = recv(connection, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    if (size > 0) {
+      request.resize(static_cast<size_t>(size));
+      const ssize_t n = recv(connection, request.data(), request.size(), MSG_DONTWAIT);
+      request.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
   }
   if (Terminated) return;
   if (Handler) Handler(rtl::Cp1252ToUtf8(request), Reply);

@@ -2,8 +2,8 @@
 // The request socket of the soft-PLC editors: an outside program of the same user asks a
 // block's editor to come up, with the block's name and, on request, with its interface
 // declarations protected. One listening SOCK_SEQPACKET socket per process; each editor's thread
-// accepts on it, so a request reaches whichever editor accepts first. A request is one message
-// of at most 1000 bytes; the reply goes one byte per message, then the connection closes.
+// accepts on it, so a request reaches whichever editor accepts first. A request is one message,
+// read whole; the reply goes one byte per message, then the connection closes.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,7 +13,6 @@
 
 namespace velix::plc::plugin {
 
-inline constexpr size_t kMaxRequest = 1000;
 inline constexpr int kPollMs = 100;
 inline constexpr int kRequestWaitMs = 1000;
 

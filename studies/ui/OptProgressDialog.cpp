@@ -57,8 +57,9 @@ QLabel* Panel(const QString& text) {
 
 }  // namespace
 
-TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start)
-    : QDialog(owner), form_(form), start_(std::move(start)) {
+TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start,
+                                     studies::TOptimum* optimum)
+    : QDialog(owner), form_(form), start_(std::move(start)), optimum_(optimum ? *optimum : ownOptimum_) {
   setWindowTitle("Optimierungsverlauf");
   StatusPanel = Panel("");
   nFktPanel = Panel("0");
@@ -131,7 +132,9 @@ TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::funct
 
 void TParOptProcDialog::EnableButtons(bool idle) {
   for (QPushButton* b : {StartButton, CtrlParButton, CloseButton}) b->setEnabled(idle);
-  OptParButton->setEnabled(idle && haveOptimum_);
+  // Before any optimisation has ended there is no optimum to take over (the rows would get start
+  // steps of 0, which their table refuses).
+  OptParButton->setEnabled(idle && optimum_.Found);
   StopButton->setEnabled(!idle);
 }
 
@@ -144,10 +147,7 @@ void TParOptProcDialog::StartButtonClick() {
   EnableButtons(false);
   studies::TOptimisation opt(form_, start_, *this);
   try {
-    if (opt.Run() == studies::TOptOutcome::Finished) {
-      optX_ = opt.OptX, optS_ = opt.OptS;
-      haveOptimum_ = true;
-    }
+    if (opt.Run() == studies::TOptOutcome::Finished) optimum_ = {true, opt.OptX, opt.OptS};
   } catch (...) {
     running_ = false;
     form_.StudyRunning = false;
@@ -176,8 +176,8 @@ void TParOptProcDialog::StopButtonClick() {
 }
 
 void TParOptProcDialog::OptParButtonClick() {
-  if (!haveOptimum_) return;
-  studies::AcceptOptimum(form_, optX_, optS_);
+  if (!optimum_.Found) return;
+  studies::AcceptOptimum(form_, optimum_.X, optimum_.S);
   form_.OptControlPars.InitMode = 1;
 }
 

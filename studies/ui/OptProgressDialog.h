@@ -22,8 +22,10 @@ namespace velix::ui {
 
 class TParOptProcDialog : public QDialog, public studies::TOptObserver {
  public:
-  // `start` is the shell's start operation (one whole run).
-  TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start);
+  // `start` is the shell's start operation (one whole run); `optimum` is where the main window
+  // keeps the last optimum (the window keeps its own when none is given).
+  TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start,
+                    studies::TOptimum* optimum = nullptr);
 
   QLabel *StatusPanel, *nFktPanel, *nGenMinPanel, *QPanel, *sMitPanel, *GenPanel;
   QTableWidget* StringGrid1;
@@ -60,8 +62,8 @@ class TParOptProcDialog : public QDialog, public studies::TOptObserver {
   std::function<bool()> start_;
   bool running_ = false;
   bool stop_ = false;
-  studies::TParArray<float> optX_{}, optS_{};
-  bool haveOptimum_ = false;
+  studies::TOptimum ownOptimum_;
+  studies::TOptimum& optimum_;
 };
 
 }  // namespace velix::ui

@@ -17,6 +17,17 @@ namespace velix::ui {
 
 namespace {
 
+// The last optimum, kept by the main window for as long as the program runs.
+studies::TOptimum& LastOptimum(TMainWindow& window) {
+  struct THolder : QObject {
+    using QObject::QObject;
+    studies::TOptimum Optimum;
+  };
+  for (QObject* child : window.children())
+    if (auto* holder = dynamic_cast<THolder*>(child)) return holder->Optimum;
+  return (new THolder(&window))->Optimum;
+}
+
 void EditControlPars(QWidget* owner, TMainForm& form) {
   TParOptCtrlParDialog dialog(owner, form.OptControlPars);
   dialog.exec();
@@ -36,7 +47,7 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
       shell::EndRefusedAutoOptimisation(form);
       return;
     }
-    TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
+    TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); }, &LastOptimum(window));
     dialog.exec();
   };
   d.BatchParDialog = [&window, &form] {

@@ -77,9 +77,10 @@ TSuperblockDialog::TSuperblockDialog(QWidget* owner, studies::TSuperblock& block
 
 bool TSuperblockDialog::ValidateFile(bool keepValues, bool showMessages) {
   std::string name = FilenameEdit->text().toStdString();
-  if (!work_.ValidateFile(block_, name, keepValues, showMessages)) return false;
+  const bool accepted = work_.ValidateFile(block_, name, keepValues, showMessages);
+  // A file that was read shows the name the search found, also when a connected pin refuses it.
   FilenameEdit->setText(Text(name));
-  return true;
+  return accepted;
 }
 
 void TSuperblockDialog::FillPortLists() {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -80,6 +81,47 @@ TEST_F(SequenceFixture, RangeModeChoosesTheFrameByTheInputValue) {
     p.Running = true;
     EXPECT_EQ(s.SelectFrame(), c.Frame) << c.Input << " " << c.Value;
     EXPECT_EQ(s.CurrentFrame, 1);  // range mode leaves the animation frame alone
+  }
+}
+
+// Range mode with counts far beyond the ten bitmaps (a picture line may hold any count): each
+// band is one unit wide, so v = k + 0.5 lies above the lower end of band k + 1 and below that of
+// band k + 2. A falling range and an empty one never pass band 2. Answered at once, whatever the
+// count: a paint must not walk every band.
+TEST_F(SequenceFixture, RangeModeAnswersAtOnceForAnyCount) {
+  const int32_t counts[] = {2147483647, 2000000001, 1000};
+  for (const int32_t count : counts) {
+    TPicture p;
+    auto& s = static_cast<TBMPSequenceGraph&>(p.Add(CreateElement(p, "BMPSEQ")));
+    s.Input = 3;
+    s.BMPCount = count;
+    s.RangeMin = 0;
+    s.RangeMax = count;  // bands of width 1: band e starts at e - 1
+    for (int32_t k = 0; k < 128; ++k) {
+      p.Values[3] = k + 0.5L;
+      EXPECT_EQ(s.SelectFrame(), std::min(k + 1, count)) << count << " " << k;
+    }
+    const struct {
+      long double V;
+      int32_t Frame;
+    } ends[] = {{-5, 1}, {0, 1}, {count - 1.0L, count - 1}, {count - 0.5L, count}, {3e9L, count}};
+    for (const auto& e : ends) {
+      p.Values[3] = e.V;
+      EXPECT_EQ(s.SelectFrame(), e.Frame) << count << " " << static_cast<double>(e.V);
+    }
+    s.RangeMin = 1;
+    s.RangeMax = 0;  // falling: band e starts at 1 - (e - 1) / count
+    p.Values[3] = 0.75L;
+    EXPECT_EQ(s.SelectFrame(), count);  // above the start of the last band, so of every band
+    p.Values[3] = 1;
+    EXPECT_EQ(s.SelectFrame(), count);
+    p.Values[3] = 0;
+    EXPECT_EQ(s.SelectFrame(), 1);
+    s.RangeMax = 1;  // empty range: every band starts at 1
+    p.Values[3] = 1;
+    EXPECT_EQ(s.SelectFrame(), 1);
+    p.Values[3] = 1.5L;
+    EXPECT_EQ(s.SelectFrame(), count);
   }
 }
 

@@ -46,7 +46,11 @@ TEST_F(ButtonFixture, AnOutputOrOnValueThatCannotBeEvaluatedWritesNothing) {
     const char* Output;
     const char* OnValue;
   } cases[] = {{"BUTTON", "1/(I1-I1)", "1"}, {"BUTTON", "1", "1/(I1-I1)"}, {"BUTTON", "ZZ", "1"},
-               {"SWITCH", "1", "1/(I1-I1)"},  {"DYNBMP", "1", "ZZ"}};
+               {"SWITCH", "1", "1/(I1-I1)"},  {"DYNBMP", "1", "ZZ"},
+               // an output number that cannot be evaluated names no variable (not o1)
+               {"SWITCH", "ZZ", "1"},         {"SWITCH", "1/(I1-I1)", "1"},
+               {"DYNBMP", "ZZ", "1"},         {"BMPBUTTON", "ZZ", ""},
+               {"BMPBUTTON", "1/(I1-I1)", ""}, {"ROTKNOB", "ZZ", ""}};
   for (const auto& c : cases) {
     TPicture p;
     TGraph& e = p.Add(CreateElement(p, c.Keyword));
@@ -56,6 +60,10 @@ TEST_F(ButtonFixture, AnOutputOrOnValueThatCannotBeEvaluatedWritesNothing) {
     } else if (auto* s = dynamic_cast<TSwitchGraph*>(&e)) {
       s->Output = c.Output;
       s->OnValue = c.OnValue;
+    } else if (auto* m = dynamic_cast<TBMPButtonGraph*>(&e)) {
+      m->Output = c.Output;
+    } else if (auto* k = dynamic_cast<TRotKnobGraph*>(&e)) {
+      k->Output = c.Output;
     } else {
       auto& d = dynamic_cast<TDynBMPGraph&>(e);
       d.Output = c.Output;
@@ -159,6 +167,12 @@ TEST_F(ButtonFixture, WindowActionsReachTheirServices) {
   EXPECT_EQ(Screens.Clipboard, std::vector<TPoint>{TPoint(200, 120)});
   EXPECT_EQ(Screens.Forms, std::vector<std::string>{"Pumpe"});
   EXPECT_EQ(Screens.Helps, 1);
+  EXPECT_TRUE(Screens.Errors.empty());
+  // a clipboard that does not take the picture is said
+  Screens.ClipboardTakes = false;
+  Click(50, 40);
+  EXPECT_EQ(Screens.Clipboard.size(), 2U);
+  EXPECT_EQ(Screens.Errors, std::vector<std::string>{"Das Bild kann nicht in die Zwischenablage kopiert werden."});
 }
 
 TEST_F(ButtonFixture, PrintStretchesByTheWholeQuotientOfTheResolutions) {

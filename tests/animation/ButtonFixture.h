@@ -46,7 +46,10 @@ inline int32_t RecordMessage(TVelixHost* host, uint32_t message) {
 
 class TFakeScreens : public TButtonServices, public TOperatorServices {
  public:
-  void CopyToClipboard(const TBitmap& image) override { Clipboard.push_back({image.Width(), image.Height()}); }
+  bool CopyToClipboard(const TBitmap& image) override {
+    Clipboard.push_back({image.Width(), image.Height()});
+    return ClipboardTakes;
+  }
   void ShowPictureForm(const std::string& name) override { Forms.push_back(name); }
   void ShowHelp(TPicture&) override { ++Helps; }
   void PostMouseUp(TPicture&) override { ++MouseUps; }
@@ -71,10 +74,11 @@ class TFakeScreens : public TButtonServices, public TOperatorServices {
   std::string PlugInFolder() const override { return {}; }
   bool IsKeyDown(int32_t) override { return false; }
   void ShowAnalysis(TPicture&, TGraph&, bool, bool) override {}
-  void ShowError(const std::string&) override {}
+  void ShowError(const std::string& text) override { Errors.push_back(text); }
 
   std::vector<TPoint> Clipboard;
-  std::vector<std::string> Forms, Messages, Shown;
+  std::vector<std::string> Forms, Messages, Shown, Errors;
+  bool ClipboardTakes = true;
   std::set<std::string> Unreadable;  // files the views cannot read
   std::vector<std::vector<std::string>> Started;
   std::deque<std::optional<std::string>> Typed;

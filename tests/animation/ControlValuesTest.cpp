@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace velix::anx {
@@ -67,6 +69,20 @@ TEST(ControlValues, SlidersAndUpDownRange) {
   EXPECT_EQ(TrackbarValue(0, 10, 0, false), 10);
   EXPECT_EQ(TrackbarValue(100, 10, 0, false), 0);
   EXPECT_EQ(TrackbarValue(100, 0, 1, true), 0);
+  // A position read from a picture line may be any 32-bit number: the value is the formula's.
+  const struct {
+    int32_t Position;
+    bool Upright;
+    long double Value;
+  } stored[] = {
+      {INT32_MIN, true, (100.0L + 2147483648.0L) * 0.01L},
+      {INT32_MIN + 99, true, (100.0L + 2147483549.0L) * 0.01L},
+      {INT32_MAX, true, (100.0L - 2147483647.0L) * 0.01L},
+      {INT32_MIN, false, -2147483648.0L * 0.01L},
+      {INT32_MAX, false, 2147483647.0L * 0.01L},
+  };
+  for (const auto& c : stored)
+    EXPECT_EQ(TrackbarValue(c.Position, 0, 1, c.Upright), c.Value) << c.Position << " " << c.Upright;
   const struct {
     long double Limit, Increment;
     int16_t Position;
@@ -80,6 +96,20 @@ TEST(ControlValues, SlidersAndUpDownRange) {
   for (const auto& c : cases)
     EXPECT_EQ(UpDownLimit(c.Limit, c.Increment), c.Position)
         << static_cast<double>(c.Limit) << " / " << static_cast<double>(c.Increment);
+}
+
+TEST(ControlValues, RadioGroupRows) {
+  // Buttons fill the columns from the top; more columns than items put one button in each.
+  const struct {
+    int Items;
+    int32_t Columns;
+    int Rows;
+  } cases[] = {
+      {4, 2, 2},         {5, 2, 3},          {3, 1, 3},          {3, 3, 1},
+      {3, 0, 3},         {3, -7, 3},         {0, 2, 1},          {1, INT32_MIN, 1},
+      {3, INT32_MAX, 1}, {3, INT32_MAX - 1, 1}, {2, INT32_MAX, 1}, {1000, INT32_MAX, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RadioGroupRows(c.Items, c.Columns), c.Rows) << c.Items << " " << c.Columns;
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ TEST(ElementRange, AnEdgeBeyond32BitsEndsTheDrawing) {
       {"HBAR", 8, "2147483600", "2147483500"},       // w 100
       {"THMETER", 9, "-2147483600", "-2147483500"},  // h 100 above y
       {"LCD", 8, "2147483600", "2147483500"},        // four cells of 16
+      // the bevelled face reaches one pixel left of x (its bottom stroke ends at L - 1)
+      {"BUTTON", 9, "-2147483648", "-2147483000"},
+      {"SWITCH", 9, "-2147483648", "-2147483000"},
+      {"DLGBUTTON", 9, "-2147483648", "-2147483000"},
+      {"YTANALYZE", 9, "-2147483648", "-2147483000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Keyword);
@@ -270,6 +275,13 @@ TEST(ElementRange, AnInputOrColourThatCannotBeEvaluatedEndsTheDrawing) {
       {"HBARGRAPH", 15, "0.5"},    {"VBARGRAPH", 15, "0.5"},    {"THMETER", 14, "50.0"},
       {"ROLL", 13, "0.0"},         {"HROLLBELT", 13, "0.0"},    {"MESSAGE", 10, "0.0"},
       {"DYNBMP", 2, "255"},        {"ROTKNOB", 1, "255"},       {"ROTKNOB", 2, "255"},
+      // the bevelled face: fill and caption colour
+      {"BUTTON", 1, "255"},        {"BUTTON", 2, "255"},        {"SWITCH", 2, "255"},
+      {"DLGBUTTON", 1, "255"},     {"YTANALYZE", 2, "255"},
+      // threshold elements: OnValue (12) and Input (13)
+      {"STATEBMP", 12, "5.0"},     {"STATEBMP", 13, "1"},       {"3/2-VALVE", 12, "5.0"},
+      {"5/2-VALVE", 13, "1"},
+      {"BMPSEQ", 27, "0"},  // Delay
   };
   for (const auto& c : cases) {
     for (const char* unusable : {"100/I1", "ZZ"}) {  // I1 = 0: a division by zero; no such name

@@ -255,6 +255,35 @@ TEST_F(TBitmapLookup, ButtonFacePlacesBitmapAndCaptionByTheFormulas) {
   }
 }
 
+// A face whose edges lie near both ends of the 32-bit range: each edge fits, their distance does
+// not. The bitmap is still placed by the formulas (4 x 4, id 12), not by a wrapped-round sum.
+TEST_F(TBitmapLookup, AFaceWiderThan32BitsPlacesItsBitmapByTheFormulas) {
+  TSeparator g(p_, p_.Values);
+  const struct {
+    std::string Caption;
+    int32_t Position;
+    const char* Draw;
+  } cases[] = {
+      // alone: L + (Rt - L - bw) div 2 = -2e9 + (4e9 - 4) div 2
+      {"", 0, "Draw(-2,-2,"},
+      // above the caption (th 12): T + (B - T - bh - th - 2) div 2
+      {"Go", 1, "Draw(-2,-9,"},
+      // left of the caption: L + 4
+      {"Go", 0, "Draw(-1999999996,-2,"},
+  };
+  for (const auto& c : cases) {
+    TRecordingCanvas canvas;
+    TBitmapSlot slot;
+    TButtonFace face;
+    face.R = {-2000000000, -2000000000, 2000000000, 2000000000};
+    face.Caption = face.WholeCaption = c.Caption;
+    face.BMPPosition = c.Position;
+    EXPECT_TRUE(PaintButtonFace(canvas, face, g, slot, "12"));
+    const std::string log = canvas.Text();
+    EXPECT_NE(log.find(c.Draw), std::string::npos) << c.Draw << "\n" << log;
+  }
+}
+
 TEST(ButtonFace, BevelTurnsOverWhenPressedAndTheDisabledLookCoversR) {
   TPicture p;
   TSeparator g(p, p.Values);

@@ -222,6 +222,31 @@ TEST(CCodeIOBlock, RunGivesZerosAndDocumentationNamesFileAndSection) {
   EXPECT_NE(doc.find("  Funktionsblock: READADC"), std::string::npos) << doc;
 }
 
+// File and section names are literal text of the document: backslashes and braces escaped,
+// letters beyond ASCII as the document's character escapes.
+TEST(CCodeIOBlock, DocumentationEscapesFileAndSectionNames) {
+  struct Case {
+    std::string File, Section, FileText, SectionText;
+  } cases[] = {
+      {"c:\\io\\target.c", "READADC", "IO-Beschreibungsdatei: C:\\\\IO\\\\TARGET.C", "  Funktionsblock: READADC"},
+      {"c:\\io{1}\\t.c", "SEC}{\\X", "IO-Beschreibungsdatei: C:\\\\IO\\{1\\}\\\\T.C",
+       "  Funktionsblock: SEC\\}\\{\\\\X"},
+      {"/io/ports.c", "Tür", "IO-Beschreibungsdatei: /IO/PORTS.C", "  Funktionsblock: T\\'FCr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Section);
+    TCCodeForm f;
+    auto* b = f.Block();
+    f.C().IOFileName = c.File;
+    b->IOFunctionName = c.Section;
+    rtl::TTextWriter w;
+    b->WriteParToDocFile(w);
+    const std::string doc = w.Bytes();
+    EXPECT_NE(doc.find(c.FileText + "\\par"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(c.SectionText + "\\par"), std::string::npos) << doc;
+  }
+}
+
 // The entry's picture file on the face, found through the search folders; the print face takes
 // the file with "_P" before its first "."; without a file the standard faces stay.
 TEST(CCodeIOBlock, FacePicturesComeFromTheEntrysBitmapFile) {

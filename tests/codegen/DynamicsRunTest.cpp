@@ -1,5 +1,7 @@
 // The dynamic blocks' emitters and their C library against the engine: every member in one
 // diagram per integration method and number type, compiled with gcc -O2 -Wall -Werror.
+#include <clocale>
+#include <cstdio>
 #include <limits>
 
 #include "blocks/sources_dynamic/Delay.h"
@@ -398,6 +400,64 @@ TEST(AdaptiveAgainstEngine, AdaptivePidAndVariableDelayFollowTheEngine) {
   const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(1e-12L, "sanitized");
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// The C library's number formatting under a locale with a decimal comma, for the duration of a
+// test; Qt takes the locale from the environment, so a German user's program runs like this.
+struct TCommaLocale {
+  std::string before;
+  bool active = false;
+  TCommaLocale() {
+    before = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
+      if (std::setlocale(LC_ALL, name) != nullptr) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", 0.5);
+        active = std::string(text) == "0,5";
+        if (active) return;
+      }
+  }
+  ~TCommaLocale() { std::setlocale(LC_ALL, before.c_str()); }
+};
+
+std::string GenerateOde(long double x1, long double x2, int& error) {
+  TEngineCompare c(0.1L, 0, 1);
+  One<blocks::TDglSys>([&](auto& d) {
+    d.Order = 2, d.Equations[1] = "-x1+u1", d.Equations[2] = "x1", d.OutputFormula = "x2";
+    model::At(d.X0, 1) = x1, model::At(d.X0, 2) = x2;
+  })(c);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  if (!shell::ComputeEvalOrder(c.Form, ui, env)) return "no order";
+  TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+  error = g.Generate();
+  return error == 0 ? ReadAll(c.Dir / "ctrl.c") : g.ErrorDetail;
+}
+
+// The initial states of an ODE system are written with a decimal point whatever the locale
+// ("0,1" would be a comma expression that compiles to 0); a state that is not finite has no C
+// literal and stops the generation with the range error.
+TEST(DynamicsText, OdeInitialStatesIgnoreTheLocaleAndMustBeFinite) {
+  const TCommaLocale comma;
+  if (!comma.active) GTEST_SKIP() << "no locale with a decimal comma installed";
+  int error = -1;
+  const std::string text = GenerateOde(0.1L, -2.5e-12L, error);
+  ASSERT_EQ(error, 0) << text;
+  EXPECT_NE(text.find("Int_V1.X[0]=0.1;\r\n  Int_V1.X[1]=-2.5e-12;"), std::string::npos) << text;
+  struct Case { long double x1, x2; const char* detail; };
+  const Case cases[] = {{std::numeric_limits<long double>::infinity(), 0, "X[0]="},
+                        {0, std::numeric_limits<long double>::quiet_NaN(), "X[1]="}};
+  for (const Case& k : cases) {
+    const std::string detail = GenerateOde(k.x1, k.x2, error);
+    EXPECT_EQ(error, 3) << detail;
+    EXPECT_EQ(detail.rfind(k.detail, 0), 0u) << detail;
+  }
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ TEST(FormulaFunctionsText, LinesOfTheFormats) {
       {OneFunction<blocks::TFct2>(8, 0, 0, "x*exp(y)"), 0, "X_VEC[0][0]=I_VEC[0][0]*exp(I_VEC[1][0]);"},
       {OneFunction<blocks::TFctn>(0, 0, 0, "x2-x1*x12"), 0, "X_VEC[0][0]=I_VEC[1][0]-I_VEC[0][0]*I_VEC[0][0]2;"},
       {OneFunction<blocks::TFctn>(0, 10, 6, "x1"), 13, ""},
+      // Only the x-k names are replaced in a formula of several variables; its other text stays.
+      {OneFunction<blocks::TFctn>(0, 0, 0, "x1+ezp*x2"), 0, "X_VEC[0][0]=I_VEC[0][0]+ezp*I_VEC[1][0];"},
+      {OneFunction<blocks::TFctn>(0, 0, 0, "exp(x2)/EZP"), 0, "X_VEC[0][0]=exp(I_VEC[1][0])/ezp;"},
   };
   for (const TCase& tc : cases) {
     EXPECT_EQ(tc.Result.first, tc.Error) << tc.Piece;

@@ -66,6 +66,54 @@ TEST(GeneratorRun, CancelStopsAtTheNextBlockAndWritesThePartialFiles) {
   EXPECT_EQ(c.find("int main(void)"), std::string::npos);
 }
 
+// A cancel is noticed after the next marked block: that block is still emitted (and carries the
+// error mark); after the last block of a pass the next pass's own text is added before the end.
+TEST(GeneratorRun, CancelIsNoticedAfterTheNextBlock) {
+  struct TCase {
+    size_t cancelAfter;  // the emitted block (0 first, 1 second) of pass 2 whose events cancel
+    int emittedInPass2;
+    bool pass3Text;
+  };
+  for (const TCase& c : {TCase{0, 2, false}, TCase{1, 2, true}}) {
+    SCOPED_TRACE(c.cancelAfter);
+    TChain chain(1.0L);
+    const std::vector<int32_t> order = chain.Order();
+    std::vector<std::pair<model::TBlock*, int>> emitted;
+    auto recording = [&emitted](TEmitter inner) {
+      return [&emitted, inner](TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+        emitted.emplace_back(&b, pass);
+        return inner(g, b, i, pass);
+      };
+    };
+    TEmitterTable table;
+    table.Register(blocks::TP::kTypeId, recording(EmitP));
+    table.Register(blocks::TUnitDelay::kTypeId, recording(EmitUnitDelay));
+    TCodeGenerator* self = nullptr;
+    size_t seenInPass2 = 0;
+    TGeneratorCallbacks cb;
+    cb.ProcessMessages = [&] {
+      if (emitted.empty() || emitted.back().second != 2) return;
+      if (seenInPass2++ == c.cancelAfter) self->Cancel();
+    };
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp(), cb);
+    self = &g;
+    EXPECT_EQ(g.Generate(), 23);
+    std::vector<model::TBlock*> pass2;
+    for (const auto& [b, pass] : emitted) {
+      EXPECT_LE(pass, 2);
+      if (pass == 2) pass2.push_back(b);
+    }
+    EXPECT_EQ(static_cast<int>(pass2.size()), c.emittedInPass2);
+    if (pass2.empty()) continue;
+    // The block the run stopped at is the last one emitted.
+    EXPECT_EQ(pass2.back()->GenerateCode(), -1);
+    EXPECT_GT(pass2.front()->GenerateCode(), 0);
+    const std::string text = ReadAll(chain.Dir / "ctrl.c");
+    EXPECT_EQ(text.find("/* specific global functions such as integrationmethods */") != std::string::npos,
+              c.pass3Text);
+  }
+}
+
 TEST(GeneratorRun, UnwritableFileIsError9) {
   TChain chain(1.0L);
   chain.Config.Params.CFileName = chain.Dir / "no/such/folder/ctrl.c";

@@ -230,6 +230,28 @@ TEST(CommandRun, QuestionAndStartErrors) {
   EXPECT_EQ(shown, "\"a b/cc\"  ctrl   0.1");
 }
 
+// A first line of blanks is not empty: it is asked for like any command and then reported as
+// a program that does not exist; an empty first line still runs nothing and asks nothing.
+TEST(CommandRun, ABlankFirstLineIsAskedForAndReported) {
+  struct Case { std::string line; int query; bool asked; int error; };
+  const Case cases[] = {
+      {"   ", 1, true, 1141},
+      {" \t ", 0, false, 1141},
+      {"", 1, false, 0},
+  };
+  for (const Case& k : cases) {
+    TCCodeConfigObject c;
+    c.CommandLines = {k.line, "true"};
+    c.QueryCommandLine = k.query;
+    std::string shown = "-";
+    int error = 0;
+    EXPECT_FALSE(RunCommandLine(c, 0.1L, [&](const std::string& t) { shown = t; return true; },
+                                [&](int e) { error = e; }));
+    EXPECT_EQ(shown, k.asked ? k.line : "-") << '"' << k.line << '"';
+    EXPECT_EQ(error, k.error) << '"' << k.line << '"';
+  }
+}
+
 // ---- I/O description ------------------------------------------------------------------------
 
 TEST(IODescription, EntriesKindsAndMessages) {
@@ -289,6 +311,26 @@ TEST(IODescription, EntriesKindsAndMessages) {
   boxes.clear();
   EXPECT_FALSE(c.LoadIODescription("*.c"));  // no file chosen: no box
   EXPECT_TRUE(boxes.empty());
+}
+
+// The counts of "#INPUTS:" and "#OUTPUTS:" keep the low 8 bits of the whole number, however
+// many digits it has.
+TEST(IODescription, DirectiveCountsKeepTheLowByteOfTheWholeNumber) {
+  struct Case { const char* number; uint8_t byte; };
+  const Case cases[] = {{"7", 7}, {"300", 44}, {"12345678", 78}, {"4294967297", 1}, {"99999999999999999999", 255}};
+  for (const Case& k : cases) {
+    TTempDir dir;
+    const std::string file = dir / "io.c";
+    WriteTextLines(file, {"/*F*/", std::string("#INPUTS: ") + k.number, std::string("#OUTPUTS: ") + k.number,
+                          "void f(double o, double *a)", "{}", "/*END*/"});
+    TCCodeConfigObject c;
+    c.ShowMessage = [](const std::string&, const std::string&, unsigned) {};
+    ASSERT_TRUE(c.LoadIODescription(file)) << k.number;
+    ASSERT_EQ(c.IODescription.size(), 2u) << k.number;
+    EXPECT_EQ(c.IODescription[0].InputCount, k.byte) << k.number;
+    EXPECT_EQ(c.IODescription[0].OutputCount, k.byte) << k.number;
+    EXPECT_EQ(c.IODescription[0].Kind, "in-/output") << k.number;
+  }
 }
 
 // The parameter list ends at the ")" matching its "(", a declaration of more than 200

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <regex>
 
+#include "blocks/coupling/hardware/HWBlock.h"
 #include "codegen/emitters/SuppliedCode.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -155,6 +156,53 @@ TEST(SuppliedCodePlace, DuplicateDefineEndsTheRun) {
   // The same line in the other define section is no duplicate.
   TPlaced p;
   ASSERT_EQ(p.Place(0, {"#define A 1", ">CONSTFILE", "#define A 1"}), 0);
+}
+
+// The generator settings reach each hardware driver once per run, at its first block in pass 0;
+// driver file names name one driver whatever their case.
+int32_t gSettingsCalls = 0;
+void* gSettingsInstance = nullptr;
+int32_t RecordSettings(void* instance, const char* settings) {
+  ++gSettingsCalls;
+  if (gSettingsInstance == nullptr) gSettingsInstance = instance;
+  return settings != nullptr && std::strstr(settings, "=") != nullptr ? 1 : 0;
+}
+
+TEST(SuppliedCodeHardware, SettingsOncePerDriverWhateverTheCaseOfItsName) {
+  struct Case {
+    std::vector<std::string> Drivers;
+    int32_t Calls;
+  };
+  const std::vector<Case> cases = {
+      {{"DRV.DLL", "drv.dll"}, 1},
+      {{"Drv.dll", "DRV.DLL", "other.dll"}, 2},
+      {{"a.dll", "b.dll"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Drivers.front() + " ... " + c.Drivers.back());
+    TEngineCompare e(0.125L, 0, 2);
+    std::vector<int> instances(c.Drivers.size());
+    std::vector<coupling::THWBlock*> blocks;
+    for (size_t k = 0; k < c.Drivers.size(); ++k) {
+      auto* h = blocks::test::Add(e.Form, new coupling::THWBlock(&e.Form));
+      h->DriverFileName = c.Drivers[k];
+      h->DriverInstance = &instances[k];
+      h->DriverTable.HWSetCCodeSettings = RecordSettings;
+      blocks.push_back(h);
+    }
+    gSettingsCalls = 0, gSettingsInstance = nullptr;
+    TCodeGenerator g(e.Form, e.Config, {}, ProgramEmitters(), FixedStamp());
+    const TEmitter* emit = ProgramEmitters().Find(coupling::THWBlock::kTypeId);
+    ASSERT_NE(emit, nullptr);
+    for (int pass : {0, 1, 0}) {
+      for (coupling::THWBlock* h : blocks) EXPECT_EQ((*emit)(g, *h, e.Form.BlockList.IndexOf(h), pass), 0);
+      // A later pass empties the list, so the next pass 0 hands the settings over again.
+      if (pass == 0) EXPECT_EQ(gSettingsCalls, c.Calls);
+      gSettingsCalls = 0;
+    }
+    EXPECT_EQ(gSettingsInstance, &instances[0]);
+    for (coupling::THWBlock* h : blocks) h->DriverInstance = nullptr;  // not a loaded driver: nothing to dispose
+  }
 }
 
 TEST(SuppliedCodePlace, PlaceholdersFromTheHighestNumberDown) {

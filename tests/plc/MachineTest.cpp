@@ -7,6 +7,7 @@
 #include "plc/engine/SectionStream.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace velix::plc {
@@ -337,6 +338,41 @@ TEST_F(PlcMachine, BreakpointListSection) {
   EXPECT_FALSE(back.IsModified());
   TExtStringStream missing;
   EXPECT_THROW(back.ReadFromStream(missing), ESPSReadSessionInfo);
+}
+
+// A breakpoint that is freed tells its handler so (kind 0) once it has left the list: the handler
+// may look the list over (the gutter asks which lines still hold one) and sees only the others.
+TEST(PlcBreakpoints, RemovedBreakpointHasLeftTheListWhenItsHandlerRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(TBreakPointList&)> remove;
+    int remaining;
+  };
+  const std::vector<Case> cases = {
+      {"RemoveAtLine, first", [](TBreakPointList& l) { l.RemoveAtLine(3); }, 2},
+      {"RemoveAtLine, middle", [](TBreakPointList& l) { l.RemoveAtLine(5); }, 2},
+      {"DeleteAll", [](TBreakPointList& l) { l.DeleteAll(); }, 0},
+      {"ReadFromStream", [](TBreakPointList& l) {
+         TExtStringStream s;
+         s.SetDataString("[BRK-LIST]\r\n0\r\n");
+         l.ReadFromStream(s);
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    TBreakPointList list;
+    for (int line : {3, 5, 8}) list.Add(line);
+    std::vector<int> removed;
+    list.SetOnChange([&](TBReakPoint& sender, int kind) {
+      if (kind != bpRemoved) return;
+      removed.push_back(sender.GetLine());
+      EXPECT_FALSE(list.HasBreakpointAt(99)) << c.name;  // walks every entry of the list
+      for (int i = 0; i < list.Count(); ++i) EXPECT_NE(&list.GetItem(i), &sender) << c.name;
+    });
+    c.remove(list);
+    EXPECT_EQ(list.Count(), c.remaining) << c.name;
+    EXPECT_EQ(static_cast<int>(removed.size()), 3 - c.remaining) << c.name;
+    list.SetOnChange(nullptr);
+  }
 }
 
 TEST(PlcErrorLabel, MissingLabelFailsTheCompile) {

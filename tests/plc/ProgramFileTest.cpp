@@ -41,6 +41,19 @@ TEST(PlcSectionStream, WriteModes) {
   EXPECT_EQ(s.DataString(), "abcd efgh \r\nij Z\r\nY\r\n");
 }
 
+// A save whose bytes the device refuses (a full disk) is an error, not a saved file: the bytes of
+// a small text only leave the file buffer when the file is closed.
+TEST(PlcSectionStream, SaveRaisesWhenTheBytesCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "no device that is always full";
+  }
+  TExtStringStream s;
+  s.WriteLine("[AWL]");
+  s.WriteLine("LD x");
+  EXPECT_THROW(s.SaveToFile("/dev/full"), std::runtime_error);
+  EXPECT_EQ(s.Position(), 0);
+}
+
 TEST(PlcSectionStream, SectionsAreTheFirstBracketedTokenOfTheirName) {
   const struct {
     const char* Text;
@@ -174,6 +187,23 @@ TEST(PlcProgramFile, SourceSectionFoundAsATokenAndReadAsWritten) {
     ASSERT_NO_THROW(ReadProgramFile(in, src, plc)) << c.Text;
     EXPECT_EQ(src.Lines, c.Lines) << c.Text;
   }
+}
+
+// The error-jump label is text of the settings section like the source lines: Windows-1252 in the
+// file, so a file moves between this program and its Windows peers with the same label.
+TEST(PlcProgramFile, ErrorJumpLabelIsWindows1252InTheFile) {
+  TRelvo_Class plc(20, 20, 20);
+  plc.SetRuntimeErrorMode(2);
+  plc.SetErrorJumpLabel("St\xC3\xB6rung");  // "Störung"
+  TSPSAWLSourceCode source;
+  TExtStringStream out;
+  WriteProgramFile(out, source, plc);
+  EXPECT_NE(out.DataString().find("[SPS CLASS]\r\n1\r\n2\r\nSt\xF6rung\r\n"), std::string::npos);
+  TRelvo_Class back(20, 20, 20);
+  TExtStringStream in;
+  in.SetDataString(out.DataString());
+  ReadProgramFile(in, source, back);
+  EXPECT_EQ(back.ErrorJumpLabel(), "St\xC3\xB6rung");
 }
 
 TEST(PlcProgramFile, MissingPartsAndOldFiles) {

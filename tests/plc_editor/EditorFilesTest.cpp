@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "plc/editor/AwlEditor.h"
@@ -36,6 +37,30 @@ struct TempFolder {
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The side files are small: their bytes leave the file buffer when the file is closed, and a
+// device that takes none (a full disk) must make the save fail, not pass as written.
+TEST(SideFiles, ASaveTheDeviceRefusesIsReportedAsFailed) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "no device that is always full";
+  }
+  THistoryList history;
+  history.Add("/anlage/pumpe.awl");
+  EditorConfig options;
+  TDesktopFile desktops;
+  desktops.Store("Debuggen", "[Editor]\r\n1\r\n");
+  const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> saves = {
+      {"history", [&](const std::string& p) { return history.SaveToFile(p); }},
+      {"options", [&](const std::string& p) { return options.Save(p); }},
+      {"desktops", [&](const std::string& p) { return desktops.Save(p); }},
+  };
+  const TempFolder folder;
+  for (const auto& [name, save] : saves) {
+    EXPECT_TRUE(save(folder.File(name))) << name;
+    EXPECT_GT(fs::file_size(folder.File(name)), 0u) << name;
+    EXPECT_FALSE(save("/dev/full")) << name;
+  }
 }
 
 TEST(History, KeepsFiveMostRecentWithOneSeparator) {

@@ -1,5 +1,5 @@
 // The request socket's threads without windows: one message in, the reply one byte per
-// message, private folder and socket modes, bounded requests, a path held by another program,
+// message, private folder and socket modes, requests of any length, a path held by another program,
 // several threads on one socket, and ending on demand. Clients block on their socket, so every
 // wait is for an event, never for a time.
 #include <gtest/gtest.h>
@@ -87,21 +87,26 @@ TEST_F(RequestSocket, ReplyComesOneBytePerMessageAndUnansweredRequestsGetTheLast
   EXPECT_EQ(seen, (std::vector<std::string>{"1:HELLO", "1:SHOWMODAL", "1:HELLO", "1:showmodal"}));
 }
 
-TEST_F(RequestSocket, SocketIsPrivateAndRequestsAreBoundedAndConvertedFromWindowsText) {
+TEST_F(RequestSocket, SocketIsPrivateAndRequestsAreReadWholeAndConvertedFromWindowsText) {
   TPipeThread thread(path, Recorder(1));
   Ask(path, std::string("SHOWMODAL M\xFC") + "hle");  // a Windows-1252 u-umlaut
-  Ask(path, "SHOWMODAL " + std::string(3000, 'x'));   // only the first 1000 bytes are read
-  Ask(path, "", false);                                  // a client that sends nothing
+  // The 1000-byte buffers are no bound: a longer message is read whole, also its name and a
+  // keyword behind the first 1000 bytes.
+  const std::string longName(3000, 'x');
+  Ask(path, "SHOWMODAL " + longName);
+  Ask(path, std::string(60000, ' ') + "SHOWMODAL");
+  Ask(path, "", false);  // a client that sends nothing
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], "1:SHOWMODAL Mühle");
-  EXPECT_EQ(seen[1].size(), 2 + kMaxRequest);
-  EXPECT_EQ(seen[2], "1:");
+  EXPECT_EQ(seen[1], "1:SHOWMODAL " + longName);
+  EXPECT_EQ(seen[2], "1:" + std::string(60000, ' ') + "SHOWMODAL");
+  EXPECT_EQ(seen[3], "1:");
 }
 
 TEST_F(RequestSocket, PathHeldByAnotherProgramIsRetriedUntilItIsFree) {

@@ -40,14 +40,27 @@ TEST(EsStream, ReproducesReferenceDrawsOfBothStreams) {
   EXPECT_EQ(blocks, 28);
 }
 
-TEST(EsStream, SmallSeedsNeverStickAtZero) {
-  for (int seed = 1; seed <= 10; ++seed) {
-    TEsStream s1(seed), s2(seed * 0.1L);
-    for (int j = 0; j < 50; ++j) {
-      EXPECT_GT(s1.Uniform(0, 1), 0.0f);
-      EXPECT_GT(s2.Uniform(0, 1), 0.0f);
-    }
+// A start of 1 or below rounds (halves to even) to the integer 0, and 0 times the factor stays 0:
+// such a stream draws its lower bound for ever (stream 1 of seed 1, stream 2 of the seeds 1..10).
+// Seed 11 is the first whose second stream (start 1.1) moves.
+TEST(EsStream, StreamsStartingAtOneOrBelowStayAtZero) {
+  struct TCase {
+    long double Start;
+    bool Stuck;
+  };
+  const TCase cases[] = {{0, true}, {0.1L, true}, {0.5L, true}, {1, true}, {1.1L, false}, {1.5L, false}, {2, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.Start));
+    TEsStream s(c.Start);
+    bool allLow = true;
+    for (int j = 0; j < 50; ++j) allLow = s.Uniform(-3, 4) == -3.0f && allLow;
+    EXPECT_EQ(allLow, c.Stuck);
+    if (c.Stuck) EXPECT_EQ(s.State, 0.0L);
   }
+  TEsStream zero(1);
+  EXPECT_EQ(zero.Gauss(2, 0.5f), -1.0f);  // mean - 6 sigma
+  EXPECT_EQ(zero.RandomIndex(7), 1);
+  EXPECT_EQ(zero.RandomIndex(200), 2);  // the draw is 0.01 as a float: 1.99999996 + 0.5
 }
 
 TEST(EsStream, IndexCoversOneToNAndOneIsAlwaysOne) {

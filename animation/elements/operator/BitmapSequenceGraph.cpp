@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/Variables.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
@@ -104,9 +105,19 @@ int32_t TBMPSequenceGraph::SelectFrame() {
   if (SignalOf(Input, v)) {  // range mode
     if (BMPCount < 2) return 1;
     const long double step = (RangeMax - RangeMin) / BMPCount;
-    for (int32_t e = BMPCount; e >= 2; --e)
-      if (v > RangeMin + step * (e - 1)) return e;
-    return 1;
+    // The largest e in 2..BMPCount with v above the lower end of e's band. The ends grow with e
+    // for a positive step (rounding keeps that order), fall for a negative one and stay for 0,
+    // so the answer is found by looking at the top and then halving, not by walking every e of
+    // a count that may be in the billions.
+    const auto above = [&](int32_t e) { return v > RangeMin + step * (e - 1); };
+    if (above(BMPCount)) return BMPCount;
+    if (!(step > 0) || !above(2)) return 1;
+    int32_t low = 2, high = BMPCount;  // above(low), !above(high)
+    while (high - low > 1) {
+      const int32_t mid = low + (high - low) / 2;
+      (above(mid) ? low : high) = mid;
+    }
+    return low;
   }
   const int64_t c = -static_cast<int64_t>(Input);  // the lowest Input has no 32-bit negation
   bool advance = c == 0;
@@ -114,7 +125,7 @@ int32_t TBMPSequenceGraph::SelectFrame() {
       SignalOf(static_cast<int32_t>(c), v))
     advance = v > 2.5L;
   if (advance) {
-    const long double delay = Value(Delay);
+    const long double delay = CheckedValue(*this, Delay);  // raises: the drawing ends
     const uint32_t now = TickCount();
     if (Window->Running && static_cast<long double>(static_cast<uint32_t>(now - LastFrameTick)) > delay) {
       LastFrameTick = now;

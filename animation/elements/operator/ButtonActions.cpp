@@ -9,6 +9,7 @@
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/EditGraphs.h"
+#include "animation/elements/operator/OperatorServices.h"
 #include "foundation/Utilities.h"
 #include "platform/RasterCanvas.h"
 
@@ -72,7 +73,9 @@ void HostAction(TButtonGraph& b, int32_t n) {
 
 void CopyPicture(TPicture& p) {
   if (Services() == nullptr) return;
-  Services()->CopyToClipboard(PictureImage(p));
+  // A desktop may refuse the picture; that is said, not passed over.
+  if (!Services()->CopyToClipboard(PictureImage(p)) && OperatorServices() != nullptr)
+    OperatorServices()->ShowError("Das Bild kann nicht in die Zwischenablage kopiert werden.");
 }
 
 void StartProgramOf(TButtonGraph& b) {

@@ -4,27 +4,44 @@ namespace velix::anx {
 
 namespace {
 
+// Positions are formed in 64 bits: an edge of the rectangle may lie at the 32-bit limit, and a
+// point one pixel beyond it (the bevel's L - 1) or a difference of two far edges must not wrap.
+// A point that does not fit 32 bits raises where it is handed to the canvas, which ends the
+// drawing as any arithmetic error does.
+using C = TCoordinate;
+
 void DrawBevel(TCanvas& canvas, const TRect& r, bool pressed) {
-  const int L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom;
-  auto stroke = [&](TColor colour, std::initializer_list<TPoint> points) {
+  const C L = r.Left, T = r.Top, Rt = r.Right, B = r.Bottom;
+  const TPoint start1 = PixelPoint(L, B - 2), start2 = PixelPoint(L + 1, B - 3);
+  const TPoint outer[4] = {PixelPoint(L, T), PixelPoint(Rt - 1, T), PixelPoint(Rt - 1, B - 1),
+                           PixelPoint(L - 1, B - 1)};
+  const TPoint inner[4] = {PixelPoint(L + 1, T + 1), PixelPoint(Rt - 2, T + 1),
+                           PixelPoint(Rt - 2, B - 2), PixelPoint(L, B - 2)};
+  auto stroke = [&](TColor colour, const TPoint& a, const TPoint& b) {
     canvas.Pen.Color = colour;
-    for (const TPoint& p : points) canvas.LineTo(p.X, p.Y);
+    canvas.LineTo(a.X, a.Y);
+    canvas.LineTo(b.X, b.Y);
   };
-  canvas.MoveTo(L, B - 2);
-  stroke(pressed ? kBevelDark : clWhite, {{L, T}, {Rt - 1, T}});
-  stroke(pressed ? clWhite : kBevelDark, {{Rt - 1, B - 1}, {L - 1, B - 1}});
-  canvas.MoveTo(L + 1, B - 3);
-  stroke(pressed ? kBevelMid : kBevelLight, {{L + 1, T + 1}, {Rt - 2, T + 1}});
-  stroke(pressed ? kBevelLight : kBevelMid, {{Rt - 2, B - 2}, {L, B - 2}});
+  canvas.MoveTo(start1.X, start1.Y);
+  stroke(pressed ? kBevelDark : clWhite, outer[0], outer[1]);
+  stroke(pressed ? clWhite : kBevelDark, outer[2], outer[3]);
+  canvas.MoveTo(start2.X, start2.Y);
+  stroke(pressed ? kBevelMid : kBevelLight, inner[0], inner[1]);
+  stroke(pressed ? kBevelLight : kBevelMid, inner[2], inner[3]);
 }
 
-int Div(int a, int b) { return a / b; }  // truncates toward zero, as the placement rules ask
+C Div(C a, int b) { return a / b; }  // truncates toward zero, as the placement rules ask
 
 }  // namespace
 
 bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, TBitmapSlot& slot,
                      const std::string& bmp) {
   const TRect& R = face.R;
+  // Every point of the bevel is checked before anything is drawn.
+  const C L = R.Left, T = R.Top;
+  C Rt = R.Right, B = R.Bottom;
+  PixelRect(L - 1, T + 1, Rt - 2, B - 3);
+  PixelRect(L + 1, T, Rt - 1, B - 1);
   canvas.Pen.Style = psSolid;
   canvas.Pen.Width = 1;
   canvas.Pen.Mode = pmCopy;
@@ -34,7 +51,6 @@ bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, 
   canvas.FillRect(R);
   DrawBevel(canvas, R, face.Pressed);
 
-  int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
   if (face.Pressed) {
     Rt -= 2;
     B -= 2;
@@ -55,7 +71,7 @@ bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, 
     bh = b.Height();
     b.Transparent = true;
     b.TransparentColor = b.Pixel(0, bh - 1);
-    int bx = 0, by = 0;
+    C bx, by;
     if (face.Caption.empty()) {
       bx = L + Div(Rt - L - bw, 2) + d;
       by = T + Div(B - T - bh, 2) + d;
@@ -67,24 +83,27 @@ bool PaintButtonFace(TCanvas& canvas, const TButtonFace& face, const TGraph& g, 
       bx = L + Div(Rt - L - bw, 2) + d;
       by = T + Div(B - T - bh - th - 2, 2) + d;
     }
-    canvas.Draw(bx, by, b);
+    const TPoint at = PixelPoint(bx, by);
+    canvas.Draw(at.X, at.Y, b);
     slot.Drawn(name);
     drawn = true;
   }
 
   canvas.Brush.Style = bsClear;
-  TRect text{L + d, T + d, Rt + d, B + d};
+  C left = L + d, top = T + d, right = Rt + d, bottom = B + d;
   if (drawn) {
     if (face.BMPPosition == 0) {
-      text.Left += bw + 4;
+      left += bw + 4;
     } else {
       const int th = canvas.TextHeight(face.Caption);
-      text.Top = text.Top + Div(text.Bottom - text.Top - bh - th - 2, 2) + bh;
-      text.Bottom = text.Top + th;
+      top = top + Div(bottom - top - bh - th - 2, 2) + bh;
+      bottom = top + th;
     }
   }
-  if (!face.Caption.empty())
+  if (!face.Caption.empty()) {
+    TRect text = PixelRect(left, top, right, bottom);
     canvas.DrawText(face.Caption, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  }
   canvas.Brush.Style = bsSolid;
   if (face.Disabled) DrawDisabledLook(canvas, R);
   return drawn;

@@ -21,8 +21,8 @@ void PaintOperatorFace(TGraph& g, TCanvas& canvas, const TFaceSource& s, TBitmap
     face.WholeCaption = *s.WholeCaption;
     face.BMPPosition = s.BMPPosition;
     face.FontSize = s.FontSize;
-    face.Fill = ElementColor(NInt(g.Value(g.RGBFill)));
-    face.Stroke = ElementColor(NInt(g.Value(g.RGBStroke)));
+    face.Fill = ElementColor(NInt(CheckedValue(g, g.RGBFill)));
+    face.Stroke = ElementColor(NInt(CheckedValue(g, g.RGBStroke)));
     face.Disabled = IsDisabledInRun(g, s.SimEnabled);
     PaintButtonFace(canvas, face, g, slot, *s.BMP);
   } catch (const std::exception&) {

@@ -20,7 +20,8 @@ class TPicture;
 class TButtonServices {
  public:
   virtual ~TButtonServices() = default;
-  virtual void CopyToClipboard(const TBitmap& image) = 0;
+  // False when the clipboard did not take the picture.
+  virtual bool CopyToClipboard(const TBitmap& image) = 0;
   // Brings the picture window registered under `name` to the front (window manager).
   virtual void ShowPictureForm(const std::string& name) = 0;
   // The picture window's help command.

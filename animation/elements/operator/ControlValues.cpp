@@ -64,8 +64,15 @@ long double ItemValue(std::string_view values, int32_t index) {
 }
 
 long double TrackbarValue(int32_t position, long double m, long double maxValue, bool upright) {
-  if (upright) return m + (maxValue - m) * ((100 - position) * 0.01L);
+  // 100 - position in long double: a stored position near the bottom of the 32-bit range
+  if (upright) return m + (maxValue - m) * ((100.0L - position) * 0.01L);
   return m + position * 0.01L * (maxValue - m);
+}
+
+int RadioGroupRows(int items, int32_t columns) {
+  // bounded by the item count first, so the rounding-up sum cannot leave the int range
+  const int c = std::clamp<int32_t>(columns, 1, std::max(items, 1));
+  return std::max(1, (items + c - 1) / c);
 }
 
 int16_t UpDownLimit(long double limit, long double increment) {

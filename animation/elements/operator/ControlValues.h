@@ -34,6 +34,10 @@ long double ItemValue(std::string_view values, int32_t index);
 // A horizontal slider at position p (0..100) over m..M, and an upright one (M at the top).
 long double TrackbarValue(int32_t position, long double m, long double maxValue, bool upright);
 
+// The rows of a radio group of `items` buttons in `columns` columns, filled from the top: at
+// least one; a count below 1 is one column, and more columns than items give one row.
+int RadioGroupRows(int items, int32_t columns);
+
 // One end of the up-down control: nint(limit / increment), 1 when the quotient cannot be formed
 // (increment 0, values not finite); a quotient beyond the signed 16-bit range becomes its end.
 int16_t UpDownLimit(long double limit, long double increment);

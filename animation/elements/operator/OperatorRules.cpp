@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/SearchPaths.h"
+#include "animation/Variables.h"
 #include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/display/TextBox.h"
 #include "animation/elements/operator/OperatorServices.h"
@@ -52,7 +53,9 @@ int OutputVariable(int32_t n) {
 
 bool StoreOperatorOutput(TGraph& g, const std::string& output, long double value) {
   int variable = 0;
-  const long double n = g.Value(output);
+  long double n = 0;
+  // An output number that cannot be evaluated names no variable.
+  if (!TryEvaluateExpression(output, *g.Vars, n)) return false;
   if (n < -2147483648.5L) {
     variable = kFirstOutput;  // a negative number, if one beyond the 32-bit range: o1
   } else {

@@ -31,8 +31,9 @@ void MoveOperator(TGraph& g, std::string& x, std::string& y, const TRect& r);
 // above 300 lie beyond the variables: 0, nothing is written.
 int OutputVariable(int32_t n);
 // Writes `value` to the variable of the Output text (nint of its value), then repaints the
-// picture when its repaint-after-output flag is set. Nothing is written for an Output whose
-// value lies above 300 or is no number; every negative value, however large, addresses o1.
+// picture when its repaint-after-output flag is set. Nothing is written for an Output that
+// cannot be evaluated or whose value lies above 300; every negative value, however large,
+// addresses o1.
 void WriteOperatorOutput(TGraph& g, const std::string& output, long double value);
 // The same without the repaint; false when nothing was written.
 bool StoreOperatorOutput(TGraph& g, const std::string& output, long double value);

@@ -57,8 +57,8 @@ void TThresholdGraph::TakeProperties(TStringGrid& elements, TStringGrid& propert
 }
 
 bool TThresholdGraph::IsOn() const {
-  const long double v = SignalOrExpressionValue(Input);
-  return v != kNoSignal && v >= Value(OnValue);
+  const long double v = CheckedSignalValue(*this, Input);
+  return v != kNoSignal && v >= CheckedValue(*this, OnValue);
 }
 
 void TThresholdGraph::DrawFitted(TCanvas& canvas, const TRect& r, TBitmap& b, bool centred) {
@@ -98,14 +98,15 @@ std::vector<TField> TStateBMPGraph::LineFields() {
 void TStateBMPGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   TRect r{};
+  bool on = false;
   try {
     if (!IsShownByInput()) return;
     r = Rect();
+    on = IsOn();
   } catch (const std::exception&) {
-    return;
+    return;  // a value that cannot be evaluated ends the drawing
   }
   try {
-    const bool on = IsOn();
     TBitmapSlot& slot = on ? OnSlot : OffSlot;
     std::string name;
     if (!slot.Lookup(*this, on ? OnBMP : OffBMP, name)) {
@@ -148,16 +149,18 @@ TRect TValveBMPGraph::SymbolRect() const {
 void TValveBMPGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   TRect r{};
+  bool on = false;
   try {
     if (!IsShownByInput()) return;
     r = SymbolRect();
+    on = IsOn();
   } catch (const std::exception&) {
-    return;
+    return;  // a value that cannot be evaluated ends the drawing
   }
   try {
     // Formed in 64 bits: a Mode near the 32-bit limits names no library number at all, which
     // is a missing symbol, never a wrapped-around one.
-    const int64_t id = int64_t{FirstSymbol} + 2 * int64_t{Mode} + (IsOn() ? 1 : 0);
+    const int64_t id = int64_t{FirstSymbol} + 2 * int64_t{Mode} + (on ? 1 : 0);
     const bool numbered = id >= INT32_MIN && id <= INT32_MAX;
     TBitmap symbol;
     // A symbol missing from the library shows the placeholder of the other bitmap elements.

@@ -22,7 +22,7 @@ class TThresholdGraph : public TRectElement<TGraph> {
   void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
 
   // The input (a signal number or an expression) at or above OnValue; an integer that names no
-  // signal counts as off.
+  // signal counts as off. Raises EElementError when Input or OnValue cannot be evaluated.
   bool IsOn() const;
 
   std::string Input = "1";

@@ -1,6 +1,7 @@
 #include "animation/elements/operator/YTAnalyzeGraph.h"
 
 #include "animation/Picture.h"
+#include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/operator/AnalysisPlotLink.h"
 #include "animation/elements/operator/OperatorServices.h"
 
@@ -87,8 +88,8 @@ void TYTAnalyzeGraph::Paint(TCanvas& canvas) {
     face.WholeCaption = Caption;
     face.BMPPosition = BMPPosition;
     face.FontSize = FontSize;
-    face.Fill = ElementColor(NInt(Value(RGBFill)));
-    face.Stroke = ElementColor(NInt(Value(RGBStroke)));
+    face.Fill = ElementColor(NInt(CheckedValue(*this, RGBFill)));
+    face.Stroke = ElementColor(NInt(CheckedValue(*this, RGBStroke)));
     face.Disabled = IsDisabledInRun(*this, SimEnabled);
     PaintButtonFace(canvas, face, *this, Slot, BMP);
   } catch (const std::exception&) {

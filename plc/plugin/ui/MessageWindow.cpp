@@ -27,7 +27,7 @@ void TMSGDlg::OpenMailslot() {
 void TMSGDlg::CloseMailslot() {
   if (Count <= 0) return;
   if (--Count == 0) {
-    PollMailslot();  // what the last block sent while ending is still shown
+    // The mailslot goes with the last block's end: what waits unread goes with it.
     Open = false;
     Waiting.clear();
   }

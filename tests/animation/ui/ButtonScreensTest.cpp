@@ -41,7 +41,7 @@ TEST(ButtonScreens, ClipboardGetsThePictureImage) {
   ASSERT_NE(ButtonServices(), nullptr);
   TBitmap b(3, 2, clRed);
   b.SetPixel(2, 1, clBlue);
-  ButtonServices()->CopyToClipboard(b);
+  EXPECT_TRUE(ButtonServices()->CopyToClipboard(b));
   const QImage image = QGuiApplication::clipboard()->image();
   ASSERT_EQ(image.size(), QSize(3, 2));
   EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));

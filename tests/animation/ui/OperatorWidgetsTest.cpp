@@ -6,6 +6,7 @@
 #include "animation/elements/operator/ChoiceGraphs.h"
 #include "animation/elements/operator/EditGraphs.h"
 #include "animation/elements/operator/KeyGraphs.h"
+#include "animation/elements/operator/OperatorServices.h"
 #include "animation/elements/operator/ListGraphs.h"
 #include "animation/elements/operator/SliderGraphs.h"
 #include "animation/elements/operator/ui/OperatorScreens.h"
@@ -30,6 +31,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velix::anx {
 namespace {
@@ -190,6 +193,51 @@ TEST_F(OperatorWidgets, OperatorActionsReachTheVariables) {
   for (TWindowedControlGraph* e : all) EXPECT_FALSE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
   p.EndRun();
   for (TWindowedControlGraph* e : all) EXPECT_TRUE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
+}
+
+// The box's own up and down buttons format a real: a Format that cannot take one reports the
+// format error through the element and leaves the box's text and the variable as they were.
+TEST_F(OperatorWidgets, SpinButtonsWithAFormatThatTakesNoRealReportAndChangeNothing) {
+  class TErrors : public TOperatorServices {
+   public:
+    void Beep() override {}
+    std::string PlugInFolder() const override { return {}; }
+    bool IsKeyDown(int32_t) override { return false; }
+    void ShowAnalysis(TPicture&, TGraph&, bool, bool) override {}
+    void ShowError(const std::string& text) override { Errors.push_back(text); }
+    std::vector<std::string> Errors;
+  };
+  TOperatorServices* const saved = OperatorServices();
+  TErrors errors;
+  SetOperatorServices(&errors);
+  const struct {
+    const char* Format;
+    bool Steps;
+  } cases[] = {{"%5d", false}, {"%d", false}, {"%7.3f", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Format);
+    errors.Errors.clear();
+    TPicture p;
+    auto& spin = AddElement<TSpinEditGraph>(p);
+    spin.Format = c.Format;
+    TPictureWindow w(p);
+    w.show();
+    p.UpdateOutputs();
+    auto* box = WidgetOf<ui::TRealSpinEdit>(*spin.Box);
+    ASSERT_NE(box, nullptr);
+    const QString text = box->findChild<QLineEdit*>()->text();
+    p.Values[57] = 42;
+    box->stepBy(1);
+    if (c.Steps) {
+      EXPECT_TRUE(errors.Errors.empty());
+      EXPECT_NEAR(static_cast<double>(p.Values[57]), 0.1, 1e-15);
+      continue;
+    }
+    EXPECT_EQ(errors.Errors.size(), 1U);
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), text);
+    EXPECT_EQ(p.Values[57], 42);
+  }
+  SetOperatorServices(saved);
 }
 
 TEST_F(OperatorWidgets, EditWithUpdateModeOneTakesOnEnterOrLeaving) {

@@ -135,6 +135,17 @@ TEST(PictureWindow, ClosingMinimisesAndTheSizeToggleGoesBothWays) {
   w.QueueSizeToggle(2040, nullptr);
   QApplication::processEvents();
   EXPECT_EQ(w.width(), width + 40);
+  // a code near the 32-bit limit: the window grows as far as it can instead of wrapping round
+  // (hidden, so that no buffer of that size is painted)
+  w.QueueSizeToggle(2040, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(w.width(), width);
+  w.hide();
+  w.resize(2100, w.height());  // wide enough for width + (code - 2000) to pass 2^31
+  w.QueueSizeToggle(2147483647, nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(w.width(), 2100);
+  EXPECT_TRUE(p.Settings.Enlarged);
 }
 
 TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {

@@ -1,7 +1,9 @@
 // The generator window and the settings dialog, offscreen. With VELIX_SCREENSHOT_DIR set the
 // tests also save pictures of the window and of each settings page.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +12,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -164,6 +170,61 @@ TEST_F(TOptions, RefusedNames) {
     EXPECT_EQ(d.PageControl1->currentIndex(), 1);
     EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName().toStdString() : std::string(), c.focus);
     EXPECT_EQ(config.Params, before);
+  }
+}
+
+// What a "Suchen..." button opened: the program's own open or save dialog, looked at and
+// cancelled on the event loop's next turn.
+struct TSearchSeen {
+  std::string Kind;  // "open", "save", or the class of another dialog
+  std::string FileName, Filter;
+};
+
+TSearchSeen ClickSearch(QPushButton* button) {
+  auto seen = std::make_shared<TSearchSeen>();
+  auto active = std::make_shared<bool>(true);
+  std::function<void()> look = [seen, active, &look] {
+    if (!*active) return;
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(0, look);
+      return;
+    }
+    *active = false;
+    if (auto* o = dynamic_cast<velix::ui::TKXOpenDialog*>(dialog)) {
+      *seen = {"open", o->FileName.toStdString(), o->Filter.toStdString()};
+    } else if (auto* s = dynamic_cast<velix::ui::TKXSaveDialog*>(dialog)) {
+      *seen = {"save", s->FileName.toStdString(), s->Filter.toStdString()};
+    } else {
+      seen->Kind = dialog->metaObject()->className();
+    }
+    dialog->reject();
+  };
+  QTimer::singleShot(0, look);
+  button->click();
+  *active = false;
+  return *seen;
+}
+
+// Each search button opens the program's own dialog (German, both letter cases of its
+// pattern) starting at the edit's text; cancelled, the edit keeps its text.
+TEST_F(TOptions, SearchButtonsOpenTheProgramsOwnDialogs) {
+  config.Params.ReferenceFileName = "/w/wo_was.ref";
+  ui::TCCodeOptionsDlg d(nullptr, config);
+  struct Case { const char* button; QLineEdit* edit; const char* kind; const char* filter; };
+  const Case cases[] = {
+      {"RefSearchBtn", d.RefFileEdit, "open", "Verweisdatei (*.REF)|*.REF"},
+      {"CSearchBtn", d.CFileEdit, "save", "C-Quelltextdatei (*.c)|*.c"},
+      {"ConstSearchBtn", d.ConstFileEdit, "save", "Headerdateien (*.h)|*.h"},
+      {"SearchParam", d.ParamFileEdit, "save", "Parameteridentifierdatei (*.par)|*.par"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = c.edit->text().toStdString();
+    const TSearchSeen seen = ClickSearch(d.findChild<QPushButton*>(c.button));
+    EXPECT_EQ(seen.Kind, c.kind) << c.button;
+    EXPECT_EQ(seen.Filter, c.filter) << c.button;
+    EXPECT_EQ(seen.FileName, before) << c.button;
+    EXPECT_EQ(c.edit->text().toStdString(), before) << c.button;
   }
 }
 

@@ -43,10 +43,10 @@ TEST(MessageWindow, MailslotLivesFromTheFirstStartToTheLastEnd) {
   EXPECT_TRUE(log.SendLogToMailslot(&dlg));
   dlg.CloseMailslot();
   EXPECT_FALSE(dlg.IsOpen());
-  EXPECT_EQ(Lines(dlg).size(), 3);  // sent while the last block ended: shown, not dropped
+  EXPECT_EQ(Lines(dlg).size(), 2);  // sent after the last poll: gone with the mailslot
   EXPECT_FALSE(log.SendLogToMailslot(&dlg));
   dlg.PollMailslot();
-  EXPECT_EQ(Lines(dlg).size(), 3);
+  EXPECT_EQ(Lines(dlg).size(), 2);
   dlg.OpenMailslot();
   EXPECT_TRUE(Lines(dlg).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <memory>
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
@@ -258,6 +259,45 @@ TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
   ASSERT_EQ(dialog.GenList.size(), 33u);
   EXPECT_EQ(dialog.GenList[29], 30.0f);
   EXPECT_EQ(dialog.GenList[30], 1.0f);
+}
+
+// "&Optimierungsparameter anpassen" offers the optimum of the last optimisation that ran to its
+// end, after every run and in every window; before any has ended there is none to offer.
+TEST_F(StudyDialogs, OptimumOutlivesItsWindowAndIsOfferedAfterAStoppedRun) {
+  form.OptControlPars.nGen = 2;
+  form.OptControlPars.ProtActive = 0;
+  form.OptControlPars.AutoAccept = 1;
+  studies::TOptimum kept;  // as the main window keeps it
+  // A window whose run stops during its initial population (the stop comes with the first run).
+  auto stoppedRun = [this, &kept](const char* when) {
+    SCOPED_TRACE(when);
+    TParOptProcDialog* self = nullptr;
+    auto dialog = std::make_unique<TParOptProcDialog>(nullptr, form, [&] {
+      self->StopButtonClick();
+      return run.RunToEnd();
+    }, &kept);
+    self = dialog.get();
+    EXPECT_FALSE(dialog->OptParButton->isEnabled());
+    dialog->StartButtonClick();
+    EXPECT_EQ(dialog->StatusPanel->text(), "Optimierung abgebrochen.");
+    EXPECT_TRUE(dialog->StartButton->isEnabled());
+    return dialog;
+  };
+  EXPECT_FALSE(stoppedRun("no optimisation has ended yet")->OptParButton->isEnabled());
+  {
+    TParOptProcDialog dialog(nullptr, form, [this] { return run.RunToEnd(); }, &kept);
+    dialog.StartButtonClick();
+    EXPECT_TRUE(dialog.OptParButton->isEnabled());
+  }
+  // The optimum is in the blocks (taken over at the end) and comes back from them unchanged
+  // after the stopped run; the rows take it over from the button of the new window.
+  const long double k = Fit()->K;
+  ASSERT_NE(form.OptParList.Get(0)->StartValue, k);
+  auto later = stoppedRun("a new window after a finished optimisation");
+  ASSERT_TRUE(later->OptParButton->isEnabled());
+  later->OptParButton->click();
+  EXPECT_EQ(form.OptParList.Get(0)->StartValue, k);
+  EXPECT_EQ(form.OptControlPars.InitMode, 1);
 }
 
 // The parameter grid is refreshed at the multiples of the display interval; an interval read

@@ -264,6 +264,13 @@ TEST_F(SuperblockDialogTest, CasesOfTheDialog) {
       {"OK with a file dropping a connected input", Temp("zwei.sbl"), 2, 2, {2}, {}, 0,
        typeAndPress(Data("inner.sbl"), &TSuperblockDialog::OKBtn), Lines("E", 2), Lines("A", 2),
        {"M1105"}, false, nullptr},
+      {"a file refused for a connected pin still shows the name the search found", Temp("zwei.sbl"), 2, 2,
+       {2}, {}, 0, typeAndPress(Data("INNER"), &TSuperblockDialog::EditButton), Lines("E", 2), Lines("A", 2),
+       {"M1105"}, false,
+       [&](TSuperblockDialog& d) {
+         EXPECT_EQ(d.FilenameEdit->text().toStdString(), Data("inner.sbl"));
+         EXPECT_TRUE(started.empty());
+       }},
       {"cancel after a search and new values", "inner.sbl", 1, 1, {1}, {1}, 5,
        [&](TSuperblockDialog& d) {
          search(Temp("kopie.sbl"), IDNO)(d);

@@ -6,6 +6,7 @@
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
@@ -39,9 +40,7 @@ QWidget* OwnerOf(TPicture& picture) {
 
 class TQtButtonScreens : public TButtonServices {
  public:
-  void CopyToClipboard(const TBitmap& image) override {
-    QGuiApplication::clipboard()->setImage(ToImage(image));
-  }
+  bool CopyToClipboard(const TBitmap& image) override { return velix::ui::PutClipboardImage(ToImage(image)); }
   void ShowPictureForm(const std::string& name) override { ShowANXForm(name.c_str()); }
   void ShowHelp(TPicture& picture) override {
     if (auto* w = dynamic_cast<QWidget*>(picture.Effects)) {

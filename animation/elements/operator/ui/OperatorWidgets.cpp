@@ -1,8 +1,10 @@
 #include "animation/elements/operator/ui/OperatorWidgets.h"
 
+#include "animation/elements/operator/ControlValues.h"
 #include "animation/elements/operator/OperatorContents.h"
 #include "animation/ui/ChildWidgets.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/rtl/Format.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,12 +98,36 @@ class TEditView : public TOperatorView {
   }
 };
 
+// The element's number box: its buttons format the stepped value as a real, so a Format that
+// takes no real (an integer conversion) reports the format error and the box stays as it is,
+// instead of showing the Format text in place of the number.
+class TElementSpinBox : public ui::TRealSpinEdit {
+ public:
+  using ui::TRealSpinEdit::TRealSpinEdit;
+  std::function<void()> OnFormatError;
+
+  void stepBy(int steps) override {
+    if (steps != 0 && !isReadOnly() && Increment() != 0 && CheckValueText() == NE_VALID) {
+      try {
+        rtl::Format(Format(), {GetValue()});
+      } catch (const rtl::FormatError&) {
+        if (OnFormatError) OnFormatError();
+        return;
+      }
+    }
+    ui::TRealSpinEdit::stepBy(steps);
+  }
+};
+
 class TSpinView : public TOperatorView {
  public:
-  TSpinView(TChildControl& c, QWidget* parent) : TOperatorView(c, new ui::TRealSpinEdit(parent)) {
-    auto* spin = static_cast<ui::TRealSpinEdit*>(Widget());
+  TSpinView(TChildControl& c, QWidget* parent) : TOperatorView(c, new TElementSpinBox(parent)) {
+    auto* spin = static_cast<TElementSpinBox*>(Widget());
     Line_ = spin->findChild<QLineEdit*>();
     TSpinEditContent& content = c.ContentAs<TSpinEditContent>();
+    spin->OnFormatError = [&content] {
+      if (content.OnFormatError) content.OnFormatError();
+    };
     if (Line_ != nullptr)
       QObject::connect(Line_, &QLineEdit::textChanged, this, [this, &content](const QString& t) {
         if (!Quiet()) content.UserText(t.toStdString());
@@ -232,8 +258,7 @@ class TRadioView : public TOperatorView {
       delete b;
     }
     const int n = static_cast<int>(c.Items().size());
-    const int columns = std::max(1, c.Columns());
-    const int rows = std::max(1, (n + columns - 1) / columns);
+    const int rows = RadioGroupRows(n, c.Columns());
     for (int i = 0; i < n; ++i) {
       auto* b = new QRadioButton(Q(c.Items()[static_cast<std::size_t>(i)]), Widget());
       b->installEventFilter(this);
