@@ -44,6 +44,15 @@ TCoordinate TCoordinate::Checked(int64_t a, int64_t b, char op) {
 
 TCoordinate Coordinate(long double x) { return NInt(x); }
 
+bool MovedBounds(const TRect& r, int64_t dx, int64_t dy, TRect& moved) {
+  const int64_t edges[4] = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  for (int64_t v : edges)
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+  moved = {static_cast<int32_t>(edges[0]), static_cast<int32_t>(edges[1]), static_cast<int32_t>(edges[2]),
+           static_cast<int32_t>(edges[3])};
+  return true;
+}
+
 int32_t PartCount(long double n) {
   const int32_t v = NInt(n);
   if (v > kMaxElementParts) throw EElementError("Bereichsüberschreitung");
@@ -216,13 +225,9 @@ void TGraph::MouseMove(int x, int y) {
   TPicture& w = *Window;
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
-  TRect r = GetBounds();
-  const int dx = x - LastMouseX, dy = y - LastMouseY;
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  SetBounds(r);
+  TRect r;
+  // An element whose bounds would leave 32 bits stays where it is.
+  if (MovedBounds(GetBounds(), int64_t{x} - LastMouseX, int64_t{y} - LastMouseY, r)) SetBounds(r);
   LastMouseX = x;
   LastMouseY = y;
   if (Active && w.Designer != nullptr) {

@@ -71,6 +71,10 @@ class TCoordinate {
   int64_t V = 0;
 };
 
+// r moved by (dx, dy) into `moved`; false, leaving `moved` alone, where an edge would leave
+// 32 bits: an element at the edge of the coordinate range stays where it is.
+bool MovedBounds(const TRect& r, int64_t dx, int64_t dy, TRect& moved);
+
 // NInt of a coordinate or a size: any value that rounds into 32 bits (NInt raises beyond).
 TCoordinate Coordinate(long double x);
 // A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.

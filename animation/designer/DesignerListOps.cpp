@@ -180,13 +180,10 @@ void TDesignerCore::MoveSelection(TMoveDirection direction, bool shift) {
   for (int k = 0; k < ElementCount(); ++k) {
     TGraph& e = *Picture.Elements[static_cast<std::size_t>(k)];
     if (!e.Selected || !e.PositionIsConstant()) continue;
-    TRect r = e.GetBounds();
-    switch (direction) {
-      case TMoveDirection::Right: r.Left += step; r.Right += step; break;
-      case TMoveDirection::Left: r.Left -= step; r.Right -= step; break;
-      case TMoveDirection::Up: r.Top -= step; r.Bottom -= step; break;
-      case TMoveDirection::Down: r.Top += step; r.Bottom += step; break;
-    }
+    const int dx = direction == TMoveDirection::Right ? step : direction == TMoveDirection::Left ? -step : 0;
+    const int dy = direction == TMoveDirection::Down ? step : direction == TMoveDirection::Up ? -step : 0;
+    TRect r;
+    if (!MovedBounds(e.GetBounds(), dx, dy, r)) continue;  // an edge would leave 32 bits
     e.SetBounds(r);
     if (e.Active) {
       e.ShowProperties(Elements, Properties, k + 1);
