@@ -102,6 +102,8 @@ void TDesignerCore::SelectErrorCell() {
 }
 
 void TDesignerCore::RefillElementGrid() {
+  // At least one empty row follows the last element.
+  while (Elements.RowCount - 2 < ElementCount()) Elements.RowCount += 5;
   FillElementCells();
   SelectElementCell(Elements.Col, Elements.Row);
   Properties.SetCell(0, 0, "Eigenschaft");
@@ -115,7 +117,6 @@ void TDesignerCore::FillElementCells() {
   }
   Elements.SetCell(0, 0, "Elementtyp");
   Elements.SetCell(1, 0, "Comment");
-  while (Elements.RowCount - 2 < ElementCount()) Elements.RowCount += 5;
   // The values of the other elements must not overwrite the grid being edited.
   TStringGrid scratch;
   for (int k = 0; k < ElementCount(); ++k)

@@ -135,7 +135,8 @@ class TDesignerCore : public TDesignerLink {
   std::string ClipboardFile;
 
  private:
-  // Keyword and comment of every element into its row; rows after the last are emptied.
+  // Keyword and comment of every element into its row; rows after the last are emptied. The
+  // row count stays: a refill grows it, an insert adds its five rows before the element.
   void FillElementCells();
   // The element of the row takes its values; false when one is refused (not reported here).
   bool TakeRow(int row);

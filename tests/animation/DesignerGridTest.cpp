@@ -21,6 +21,28 @@ TEST_F(DesignerFixture, EmptyPictureShowsTitlesAndFiftyRowsAndDisablesTheListBut
   EXPECT_FALSE(Core.CommentEditable());
 }
 
+// An element added to the grid grows it only by the five rows added before the insert when the
+// elements already fill it; the refill's growth comes with the next refill.
+TEST_F(DesignerFixture, AddingGrowsTheGridOnlyWhenTheElementsAlreadyFillIt) {
+  const struct {
+    int Elements;   // inserted one by one, without a refill
+    int RowCount;
+  } cases[] = {{48, 50}, {49, 50}, {50, 55}, {54, 55}, {55, 60}};
+  int inserted = 0;
+  for (const auto& c : cases) {
+    for (; inserted < c.Elements; ++inserted)
+      Core.InsertElement(std::make_unique<TProbeGraph>(Picture, Picture.Values), inserted + 1);
+    EXPECT_EQ(Core.Elements.RowCount, c.RowCount) << c.Elements << " elements";
+    EXPECT_EQ(Core.Elements.Cell(0, c.Elements), "RECT");
+  }
+  Core.RefillElementGrid();  // 55 elements: the refill leaves an empty row after the last
+  EXPECT_EQ(Core.Elements.RowCount, 60);
+  for (int k = 0; k < 4; ++k) Core.InsertElement(std::make_unique<TProbeGraph>(Picture, Picture.Values), 1);
+  EXPECT_EQ(Core.Elements.RowCount, 60);  // 59 elements in 60 rows
+  Core.InsertElement(std::make_unique<TProbeGraph>(Picture, Picture.Values), 1);
+  EXPECT_EQ(Core.Elements.RowCount, 65);
+}
+
 TEST_F(DesignerFixture, GridGrowsByFiveSoAnEmptyRowFollowsTheLastElement) {
   AddProbes(48);
   EXPECT_EQ(Core.Elements.RowCount, 50);

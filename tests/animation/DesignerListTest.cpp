@@ -3,6 +3,7 @@
 #include "DesignerFixture.h"
 
 #include "animation/PictureText.h"
+#include "animation/elements/process/Heating.h"
 
 #include <sys/resource.h>
 
@@ -151,6 +152,43 @@ TEST_F(DesignerFixture, MoveButtonsMoveConstantPositionsByOneOrTen) {
   Core.Properties.SetCell(1, 8, "-2147483648");
   Core.MoveSelection(TMoveDirection::Up, false);
   EXPECT_EQ(Probe(0).Y, "-2147483648");
+}
+
+// A move that would take an edge of an element's bounds beyond 32 bits leaves that element
+// where it is; one pixel further in it still moves.
+TEST_F(DesignerFixture, MoveButtonsStopWhereAnEdgeWouldLeave32Bits) {
+  struct Case {
+    const char *X, *Y, *W, *H;
+    TMoveDirection Direction;
+    bool Shift;
+    const char *MovedX, *MovedY;
+  };
+  const Case cases[] = {
+      {"2147483647", "100", "0", "70", TMoveDirection::Right, false, "2147483647", "100"},
+      {"2147483646", "100", "0", "70", TMoveDirection::Right, false, "2147483647", "100"},
+      {"2147483640", "100", "7", "70", TMoveDirection::Right, false, "2147483640", "100"},  // right edge
+      {"2147483630", "100", "7", "70", TMoveDirection::Right, true, "2147483640", "100"},
+      {"-2147483648", "100", "30", "70", TMoveDirection::Left, false, "-2147483648", "100"},
+      {"100", "2147483647", "30", "0", TMoveDirection::Down, false, "100", "2147483647"},
+      {"100", "-2147483640", "30", "8", TMoveDirection::Up, false, "100", "-2147483640"},  // top edge
+      {"100", "-2147483630", "30", "8", TMoveDirection::Up, true, "100", "-2147483640"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.X) + " " + c.Y);
+    Picture.Elements.clear();
+    auto element = CreateElement(Picture, "HEATING");
+    ASSERT_NE(element, nullptr);
+    Core.InsertElement(std::move(element), 1);
+    auto& heating = static_cast<THeatingGraph&>(*Picture.Elements[0]);
+    heating.x = c.X;
+    heating.y = c.Y;
+    heating.w = c.W;
+    heating.h = c.H;
+    Core.SelectElementCell(0, 1);  // the grid shows the element's new values
+    Core.MoveSelection(c.Direction, c.Shift);
+    EXPECT_EQ(heating.x, c.MovedX);
+    EXPECT_EQ(heating.y, c.MovedY);
+  }
 }
 
 TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {

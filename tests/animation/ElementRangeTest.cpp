@@ -146,6 +146,37 @@ TEST(ElementRange, AnEdgeBeyond32BitsEndsTheDrawing) {
   }
 }
 
+// Dragging with the mouse in design mode: an element whose bounds would take an edge beyond 32
+// bits stays where it is; one within them follows the mouse.
+TEST(ElementRange, ADragThatWouldTakeAnEdgeBeyond32BitsLeavesTheElementInPlace) {
+  TFormatScope format(439);
+  InitElementUnit();
+  const struct {
+    const char* X;
+    const char* W;
+    int Dx;
+    const char* MovedX;
+  } cases[] = {
+      {"2147483647", "0", 1, "2147483647"},  {"2147483640", "7", 1, "2147483640"},
+      {"2147483640", "7", -5, "2147483635"}, {"-2147483648", "30", -1, "-2147483648"},
+      {"-2147483647", "30", -1, "-2147483648"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.X) + " by " + std::to_string(c.Dx));
+    TPicture p;
+    p.DesignMode = true;
+    p.ElementHoldsMouse = true;
+    auto element = WithFields(p, "HEATING", {{8, c.X}, {10, c.W}});
+    element->Selected = true;
+    element->LastMouseX = 50;
+    element->LastMouseY = 50;
+    element->MouseMove(50 + c.Dx, 50);
+    std::string line;
+    element->WriteLine(line);
+    EXPECT_EQ(SplitTabs(line).at(8), c.MovedX);
+  }
+}
+
 TEST(ElementRange, RollBeltBoundsBeyond32BitsRaiseInsteadOfWrapping) {
   TFormatScope format(439);
   TPicture p;

@@ -125,8 +125,9 @@ QWidget* TForm2::BuildElementsPage() {
     const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
     Core.SelectElementCell(col, row, m & Qt::ShiftModifier, m & Qt::ControlModifier);
   };
+  // The current cell is the grid's selected cell, with or without the focus.
   ElStringGrid->Paint = [this](int col, int row, bool current) {
-    const TCellLook look = ElementCellLook(Picture, Core.Elements, col, row, current && ElStringGrid->hasFocus());
+    const TCellLook look = ElementCellLook(Picture, Core.Elements, col, row, current);
     return TCellPaint{true, look.Background, look.Text};
   };
   PropStringGrid->Model->Editable = [this](int col, int row) {
@@ -349,14 +350,18 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e) {
         DragStartPos = static_cast<QMouseEvent*>(e)->position().toPoint();
       }
       break;
-    case QEvent::MouseMove:
-      GridMouseMove(grid, static_cast<QMouseEvent*>(e)->position().toPoint());
-      if (grid == ElStringGrid && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton) &&
-          Core.HoldsElement(Core.DragStartRow) &&
-          (static_cast<QMouseEvent*>(e)->position().toPoint() - DragStartPos).manhattanLength() >=
-              QApplication::startDragDistance())
+    case QEvent::MouseMove: {
+      const auto* m = static_cast<QMouseEvent*>(e);
+      // With the left button held on an element row a drag is on its way: no cell hint.
+      if (!(m->buttons() & Qt::LeftButton) || !Core.HoldsElement(Core.DragStartRow)) {
+        GridMouseMove(grid, m->position().toPoint());
+        break;
+      }
+      if (grid == ElStringGrid &&
+          (m->position().toPoint() - DragStartPos).manhattanLength() >= QApplication::startDragDistance())
         StartRowDrag(*this);
       break;
+    }
     case QEvent::MouseButtonRelease:
       PlaceCellButtons();
       break;

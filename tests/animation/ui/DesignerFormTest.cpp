@@ -5,6 +5,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/designer/GridRules.h"
 #include "animation/designer/PaletteTable.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/BitmapLibrary.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -216,6 +218,42 @@ TEST_F(DesignerForm, OverlongCellsShowTheirTextOnceForAtMost2500Ms) {
   form->GridMouseMove(grid, shortCell);
   EXPECT_FALSE(form->HintWindow->isVisible());
   EXPECT_FALSE(form->Timer1.isActive());
+  form->Button7Click();
+}
+
+// With the left button held on an element row a drag is on its way: an overlong cell shows no
+// hint; released, the same move shows it.
+TEST_F(DesignerForm, APendingRowDragShowsNoCellHint) {
+  Picture.Elements[0]->Comment = std::string(80, 'x');
+  auto form = Open();
+  TGridView* grid = form->ElStringGrid;
+  QWidget* port = grid->viewport();
+  const QPointF at = grid->visualRect(grid->model()->index(0, 1)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &press);
+  ASSERT_EQ(form->Core.DragStartRow, 1);
+  QMouseEvent held(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &held);
+  EXPECT_FALSE(form->HintWindow->isVisible());
+  QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &release);
+  QMouseEvent free(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &free);
+  EXPECT_TRUE(form->HintWindow->isVisible());
+  form->Button7Click();
+}
+
+// The element grid's current cell is navy whether or not the grid has the focus; the other cell
+// of the current row is light blue.
+TEST_F(DesignerForm, TheCurrentElementCellIsNavyWithoutTheFocus) {
+  auto form = Open();
+  form->PropStringGrid->setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(form->ElStringGrid->hasFocus());
+  const TCellPaint current = form->ElStringGrid->Paint(1, 1, true);  // the comment cell current
+  EXPECT_EQ(current.Background, kNavy);
+  EXPECT_EQ(current.Text, kWhite);
+  EXPECT_EQ(form->ElStringGrid->Paint(1, 1, false).Background, kCurrentRowColor);  // the keyword cell current
   form->Button7Click();
 }
 
