@@ -9,6 +9,7 @@
 #include "platform/rtl/Rounding.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace velix::anx {
@@ -43,6 +44,15 @@ TCoordinate TCoordinate::Checked(int64_t a, int64_t b, char op) {
 }
 
 TCoordinate Coordinate(long double x) { return NInt(x); }
+
+bool ShiftedRect(const TRect& r, int64_t dx, int64_t dy, TRect& moved) {
+  const int64_t edges[4] = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  for (int64_t v : edges)
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+  moved = {static_cast<int>(edges[0]), static_cast<int>(edges[1]), static_cast<int>(edges[2]),
+           static_cast<int>(edges[3])};
+  return true;
+}
 
 int32_t PartCount(long double n) {
   const int32_t v = NInt(n);
@@ -216,12 +226,11 @@ void TGraph::MouseMove(int x, int y) {
   TPicture& w = *Window;
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
-  TRect r = GetBounds();
-  const int dx = x - LastMouseX, dy = y - LastMouseY;
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
+  // An element that the mouse's way would carry out of the coordinate range stays where it
+  // is and keeps the last position, so it follows again once the way fits.
+  TRect r;
+  if (!ShiftedRect(GetBounds(), static_cast<int64_t>(x) - LastMouseX, static_cast<int64_t>(y) - LastMouseY, r))
+    return;
   SetBounds(r);
   LastMouseX = x;
   LastMouseY = y;

@@ -76,6 +76,9 @@ TCoordinate Coordinate(long double x);
 // A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.
 inline TPoint PixelPoint(TCoordinate x, TCoordinate y) { return {x, y}; }
 inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate b) { return {l, t, r, b}; }
+// `r` moved by (dx, dy) into `moved`; false, and `moved` untouched, where an edge would leave the
+// 32 bits of a rectangle (an element near the end of the range cannot be moved past it).
+bool ShiftedRect(const TRect& r, int64_t dx, int64_t dy, TRect& moved);
 
 // How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
 // draw. The drawing runs on the main thread between two simulation steps: a million parts take

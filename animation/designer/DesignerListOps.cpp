@@ -180,13 +180,15 @@ void TDesignerCore::MoveSelection(TMoveDirection direction, bool shift) {
   for (int k = 0; k < ElementCount(); ++k) {
     TGraph& e = *Picture.Elements[static_cast<std::size_t>(k)];
     if (!e.Selected || !e.PositionIsConstant()) continue;
-    TRect r = e.GetBounds();
+    int dx = 0, dy = 0;
     switch (direction) {
-      case TMoveDirection::Right: r.Left += step; r.Right += step; break;
-      case TMoveDirection::Left: r.Left -= step; r.Right -= step; break;
-      case TMoveDirection::Up: r.Top -= step; r.Bottom -= step; break;
-      case TMoveDirection::Down: r.Top += step; r.Bottom += step; break;
+      case TMoveDirection::Right: dx = step; break;
+      case TMoveDirection::Left: dx = -step; break;
+      case TMoveDirection::Up: dy = -step; break;
+      case TMoveDirection::Down: dy = step; break;
     }
+    TRect r;
+    if (!ShiftedRect(e.GetBounds(), dx, dy, r)) continue;  // at the end of the coordinate range
     e.SetBounds(r);
     if (e.Active) {
       e.ShowProperties(Elements, Properties, k + 1);
