@@ -229,9 +229,12 @@ void TGraph::MouseMove(int x, int y) {
   TPicture& w = *Window;
   const bool locked = w.Designer != nullptr && w.Designer->LockButtonDown();
   if (!w.ElementHoldsMouse || !Selected || !PositionIsConstant() || locked) return;
-  if (const std::optional<TRect> moved = MovedBounds(GetBounds(), static_cast<int64_t>(x) - LastMouseX,
-                                                       static_cast<int64_t>(y) - LastMouseY))
-    SetBounds(*moved);
+  // An element that the mouse's way would carry out of the coordinate range stays where it is
+  // and keeps the last position, so it follows again once the way fits.
+  const std::optional<TRect> moved =
+      MovedBounds(GetBounds(), static_cast<int64_t>(x) - LastMouseX, static_cast<int64_t>(y) - LastMouseY);
+  if (!moved) return;
+  SetBounds(*moved);
   LastMouseX = x;
   LastMouseY = y;
   if (Active && w.Designer != nullptr) {

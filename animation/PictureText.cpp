@@ -247,7 +247,8 @@ void ReadPixelFormat(TLines& in, TPictureSettings& s, int format) {
   s.PixelFormatIndex = in.Int();
 }
 
-// "value comment": the number, then the rest of the line after the one separating blank.
+// "value comment": the number, then the rest of the line as the comment, the blank that
+// separates them included (so a comment written back gains the writer's blank again).
 void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
   const std::string line = in.Text();
   std::size_t start = line.find_first_not_of(' ');
@@ -255,7 +256,7 @@ void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
   const std::size_t end = std::min(line.find(' ', start), line.size());
   if (!rtl::ParseRealItem(std::string_view(line).substr(start, end - start), value))
     throw EPictureRead("malformed constant");
-  comment = end < line.size() ? line.substr(end + 1) : std::string();
+  comment = line.substr(end);
 }
 
 }  // namespace

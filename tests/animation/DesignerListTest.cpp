@@ -191,6 +191,36 @@ TEST_F(DesignerFixture, MoveButtonsStopWhereAnEdgeWouldLeave32Bits) {
   }
 }
 
+// A move button stops an element at the edge of the 32-bit range; the others still move.
+TEST_F(DesignerFixture, MoveButtonsStopAtTheEdgeOfTheCoordinateRange) {
+  AddProbes(2);
+  Core.SelectElementCell(0, 1);
+  Core.SelectElementCell(0, 2, false, true);
+  struct Case {
+    const char* X;
+    const char* Y;
+    TMoveDirection Direction;
+    const char* MovedX;
+    const char* MovedY;
+  };
+  const Case cases[] = {
+      {"2147483636", "0", TMoveDirection::Right, "2147483637", "0"},  // the right edge reaches the limit
+      {"2147483637", "0", TMoveDirection::Right, "2147483637", "0"},  // it would pass it
+      {"-2147483648", "0", TMoveDirection::Left, "-2147483648", "0"},
+      {"0", "2147483637", TMoveDirection::Down, "0", "2147483637"},
+      {"0", "-2147483648", TMoveDirection::Up, "0", "-2147483648"},
+  };
+  for (const Case& c : cases) {
+    Probe(0).X = c.X;
+    Probe(0).Y = c.Y;
+    Probe(1).X = Probe(1).Y = "50";
+    Core.MoveSelection(c.Direction, false);
+    EXPECT_EQ(Probe(0).X, c.MovedX) << c.X << " " << c.Y;
+    EXPECT_EQ(Probe(0).Y, c.MovedY) << c.X << " " << c.Y;
+    EXPECT_NE(Probe(1).X + Probe(1).Y, "5050");  // the other selected element moved
+  }
+}
+
 TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {
   AddProbes(4);
   Picture.Elements[1]->Comment = "Pumpe links";

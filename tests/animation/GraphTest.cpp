@@ -380,6 +380,61 @@ TEST(Graph, RubberBandSelectsWhatLiesWhollyInside) {
   }
 }
 
+// A movable element with a fixed rectangle anywhere in the 32-bit range; it counts the moves
+// it is given.
+class TEdgeGraph : public TGraph {
+ public:
+  TEdgeGraph(TPicture& w, TVariableValues& v, TRect bounds) : TGraph(w, v), Bounds(bounds) {}
+  TRect Bounds;
+  int Moves = 0;
+  bool PositionIsConstant() override { return true; }
+  TRect GetBounds() override { return LastBounds = Bounds; }
+  void SetBounds(const TRect& r) override {
+    ++Moves;
+    Bounds = r;
+  }
+};
+
+// Dragging shifts each selected element's rectangle by the mouse's way; a rectangle that would
+// leave the 32-bit range is not handed on, so that element stays while the others move, and
+// it follows again, from where the drag began, once the way fits.
+TEST(Graph, DraggingStopsAtTheEdgeOfTheCoordinateRange) {
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  struct {
+    TRect bounds;
+    TPoint first, second;  // two moves after the press at (0, 0)
+    TRect afterFirst, afterSecond;
+  } cases[] = {
+      {{kMax - 30, 0, kMax - 10, 10}, {8, 0}, {10, 0}, {kMax - 22, 0, kMax - 2, 10}, {kMax - 20, 0, kMax, 10}},
+      {{kMax - 30, 0, kMax - 10, 10}, {40, 0}, {10, 0}, {kMax - 30, 0, kMax - 10, 10}, {kMax - 20, 0, kMax, 10}},
+      {{kMin + 10, 0, kMin + 30, 10}, {-40, 0}, {-10, 0}, {kMin + 10, 0, kMin + 30, 10}, {kMin, 0, kMin + 20, 10}},
+      {{0, kMax - 5, 20, kMax}, {0, 1}, {0, -3}, {0, kMax - 5, 20, kMax}, {0, kMax - 8, 20, kMax - 3}},
+      {{0, kMin, 20, kMin + 10}, {0, -1}, {3, 2}, {0, kMin, 20, kMin + 10}, {3, kMin + 2, 23, kMin + 12}},
+  };
+  auto same = [](const TRect& a, const TRect& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+  };
+  for (const auto& c : cases) {
+    TPicture p;
+    p.DesignMode = true;
+    auto edge = std::make_unique<TEdgeGraph>(p, p.Values, c.bounds);
+    auto plain = std::make_unique<TEdgeGraph>(p, p.Values, TRect{100, 100, 120, 110});
+    TEdgeGraph& e = *edge;
+    TEdgeGraph& n = *plain;
+    p.Add(std::move(edge));
+    p.Add(std::move(plain));
+    e.Selected = n.Selected = true;
+    p.ElementHoldsMouse = true;  // a press on one of them, at (0, 0)
+    p.MouseMove(c.first.X, c.first.Y);
+    EXPECT_TRUE(same(e.Bounds, c.afterFirst)) << e.Bounds.Left << "," << e.Bounds.Top;
+    EXPECT_EQ(e.Moves, same(c.afterFirst, c.bounds) ? 0 : 1);
+    EXPECT_TRUE(same(n.Bounds, {100 + c.first.X, 100 + c.first.Y, 120 + c.first.X, 110 + c.first.Y}));
+    p.MouseMove(c.second.X, c.second.Y);
+    EXPECT_TRUE(same(e.Bounds, c.afterSecond)) << e.Bounds.Left << "," << e.Bounds.Top;
+    EXPECT_TRUE(same(n.Bounds, {100 + c.second.X, 100 + c.second.Y, 120 + c.second.X, 110 + c.second.Y}));
+  }
+}
+
 // Every move in design mode shows the mouse position in the designer's status bar.
 TEST(Graph, DesignModeMovesShowTheMousePosition) {
   TFixture f;
