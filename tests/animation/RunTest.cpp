@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -149,6 +150,25 @@ TEST(PictureRun, RepaintEveryAndItsControls) {
     for (int k = 1; k < c.steps; ++k) r.P.StepRun(k, r.In, r.Out);
     EXPECT_EQ(r.W.Repaints, c.repaints) << c.every << c.dynamic << c.staticContent << c.refresh;
   }
+}
+
+// With repaints held back by the refresh control the counter restarts once it exceeds
+// RepaintEvery, also for the largest one a record can hold.
+TEST(PictureRun, RepaintCounterRestartsBeyondTheLargestInterval) {
+  TRun r;
+  r.P.Settings.RepaintEvery = INT32_MAX;
+  r.P.Settings.RefreshCtrl = true;
+  r.P.Settings.RefreshCtrlVar = 2;  // stays 0: never due
+  r.P.Settings.InCount = 2;
+  r.P.StartRun(1, r.In, r.Out);
+  r.P.RepaintCounter = INT32_MAX - 1;
+  r.P.StepRun(1, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, INT32_MAX);
+  r.P.StepRun(2, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, 0);
+  r.P.StepRun(3, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, 1);
+  EXPECT_EQ(r.W.Repaints, 0);
 }
 
 TEST(PictureRun, WindowControlsAndIgnoredVariables) {
