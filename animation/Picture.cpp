@@ -112,6 +112,16 @@ void TPicture::UpdateOutputs() {
   for (auto& e : Elements) e->WriteOutput(0);
 }
 
+TWindowSize ToggledWindowSize(TWindowSize size, int32_t code, bool enlarged) {
+  constexpr int64_t kLargest = 16777215;
+  const int64_t amount = code <= 2000 ? int64_t{code} - 1000 : int64_t{code} - 2000;
+  const int64_t change = enlarged ? -amount : amount;
+  auto held = [&](int32_t edge) { return static_cast<int32_t>(std::clamp<int64_t>(edge + change, 0, kLargest)); };
+  if (code <= 2000) size.Height = held(size.Height);
+  else size.Width = held(size.Width);
+  return size;
+}
+
 void TPicture::Repaint() {
   if (Effects != nullptr) Effects->Repaint();
 }

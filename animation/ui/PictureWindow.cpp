@@ -290,12 +290,8 @@ void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
 }
 
 void TPictureWindow::ToggleSize(int code, TGraph* sender) {
-  const int amount = code <= 2000 ? code - 1000 : code - 2000;
-  const int sign = Picture_.Settings.Enlarged ? -1 : 1;
-  if (code <= 2000)
-    resize(width(), height() + sign * amount);
-  else
-    resize(width() + sign * amount, height());
+  const TWindowSize size = ToggledWindowSize({width(), height()}, code, Picture_.Settings.Enlarged);
+  resize(size.Width, size.Height);
   Picture_.Settings.Enlarged = !Picture_.Settings.Enlarged;
   if (sender != nullptr && Picture_.IndexOf(*sender) >= 0) sender->WriteOutput(0);
 }

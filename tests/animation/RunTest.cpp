@@ -171,6 +171,24 @@ TEST(PictureRun, RepaintCounterRestartsBeyondTheLargestInterval) {
   EXPECT_EQ(r.W.Repaints, 0);
 }
 
+TEST(PictureWindowSize, ToggleGrowsAndShrinksWithinTheWindowSizes) {
+  struct {
+    int32_t code;
+    bool enlarged;
+    TWindowSize expected;
+  } cases[] = {
+      {1150, false, {3000, 450}},  {1150, true, {3000, 150}},  {2000, false, {3000, 1300}},
+      {2100, false, {3100, 300}},  {2100, true, {2900, 300}},
+      {INT32_MAX, false, {16777215, 300}},  // beyond the largest window: held there
+      {INT32_MAX, true, {0, 300}},
+  };
+  for (const auto& c : cases) {
+    const TWindowSize got = ToggledWindowSize({3000, 300}, c.code, c.enlarged);
+    EXPECT_EQ(got.Width, c.expected.Width) << c.code << c.enlarged;
+    EXPECT_EQ(got.Height, c.expected.Height) << c.code << c.enlarged;
+  }
+}
+
 TEST(PictureRun, WindowControlsAndIgnoredVariables) {
   TRun r;
   r.P.Settings.InCount = 3;
