@@ -106,9 +106,8 @@ class TCodeGenerator {
   bool FindConsumedOutput(int32_t index, int output, int& first, int& count) const;
   // A block with a delay reads the previous value ([1]) of its sources, the others the present
   // one ([0]); `present` gives [0] to every block, for a library that picks the element itself.
-  // With `keepGaps` one entry per input, empty where the input carries no signal.
   void GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
-                           bool address, bool present = false, bool keepGaps = false) const;
+                           bool address, bool present = false) const;
   // With `keepGaps` one entry per output, empty where the output carries no signal.
   void GetOutputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
                             bool address, bool keepGaps = false) const;

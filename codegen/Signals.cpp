@@ -207,7 +207,7 @@ bool TCodeGenerator::FindConsumedOutput(int32_t index, int output, int& first, i
 }
 
 void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& l, int kind,
-                                         bool address, bool present, bool keepGaps) const {
+                                         bool address, bool present) const {
   l.assign(b.NumInputs, {});
   const std::string p = address ? "&" : "";
   const std::string d = !present && (b.HasDelay() || b.TypeId == kDiff) ? "1" : "0";
@@ -225,7 +225,6 @@ void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::v
       if (FindConsumedOutput(IndexOf(s), k, first, count))
         l[i - 1] = p + "X_VEC[" + std::to_string(ConsumedOutputs[first].Slot) + "][" + d + "]";
     }
-  if (keepGaps) return;
   l.erase(std::remove(l.begin(), l.end(), std::string()), l.end());
 }
 

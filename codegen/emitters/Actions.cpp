@@ -129,10 +129,9 @@ int32_t EmitInduPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         for (const auto& [name, value] : reals) RealLine(g, b, i, name, value);
       },
       [&](const std::string& fn, const std::string& v) {
-        // Set point and measured value each at their own place, also when the other is open.
-        const TPortSignals s(g, b, i, false, false);
-        return fn + "(&" + v + "," + s.InputOr(0, "0") + "," + s.InputOr(1, "0") + ",&" + s.OutputOr(0, "zw_unused") +
-               ",&" + s.OutputOr(1, "zw_unused") + ");";
+        const TBlockSignals s(g, b, i, false, false);
+        return fn + "(&" + v + "," + s.InputOr(0, "0") + "," + s.InputOr(1, "0") + ",&" + s.FirstOut() + ",&" +
+               (s.Out.size() > 1 ? s.Out[1] : std::string("zw_unused")) + ");";
       });
 }
 

@@ -10,12 +10,6 @@ TBlockSignals::TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index,
   g.GetOutputExpressions(b, index, Out, 1, outputsByAddress);
 }
 
-TPortSignals::TPortSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress,
-                           bool outputsByAddress) {
-  g.GetInputExpressions(b, index, In, 1, inputsByAddress, false, true);
-  g.GetOutputExpressions(b, index, Out, 1, outputsByAddress, true);
-}
-
 void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, long double value,
               const std::string& reported) {
   g.EmitParameter(2, &b, TCValue(value), reported.empty() ? member : reported, member, index);

@@ -17,20 +17,6 @@ struct TBlockSignals {
   std::string InputOr(size_t k, const std::string& otherwise) const { return k < In.size() ? In[k] : otherwise; }
 };
 
-// The expressions of a block's inputs and outputs (kind 1) one per port, empty where the port
-// carries no signal: for calls that pass each port at its own place, so that an open port does
-// not move the signals behind it one place forward.
-struct TPortSignals {
-  std::vector<std::string> In, Out;
-  TPortSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress, bool outputsByAddress);
-  std::string InputOr(size_t k, const std::string& otherwise) const {
-    return k < In.size() && !In[k].empty() ? In[k] : otherwise;
-  }
-  std::string OutputOr(size_t k, const std::string& otherwise) const {
-    return k < Out.size() && !Out[k].empty() ? Out[k] : otherwise;
-  }
-};
-
 // A real parameter line "V.member=value;" (kind 2) reported as `reported` in a range error.
 void RealLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, long double value,
               const std::string& reported = {});

@@ -38,15 +38,15 @@ std::string ProjectName(const std::string& path, const std::string& extension) {
 // The call of the project's function: the inputs by value, the outputs by address. Through
 // double arrays unless the signals are double themselves.
 void FuzzyTechCall(TCodeGenerator& g, TBlock& b, int32_t i, bool init, const std::string& fn) {
-  // Input and output k of the project are the block's ports k, open ones included.
-  const TPortSignals s(g, b, i, false, false);
+  const TBlockSignals s(g, b, i, false, false);
   TFileStringList& body = g.CBody();
   const std::string open = fn + "(", indent(open.size(), ' ');
   const int nIn = b.NumInputs, nOut = b.NumOutputs;
   std::vector<std::string> args;
   if (g.Settings.FloatType == 1) {
     for (int k = 0; k < nIn; ++k) args.push_back(s.InputOr(static_cast<size_t>(k), "0"));
-    for (int k = 0; k < nOut; ++k) args.push_back("&" + s.OutputOr(static_cast<size_t>(k), "zw_unused"));
+    for (int k = 0; k < nOut; ++k)
+      args.push_back("&" + (static_cast<size_t>(k) < s.Out.size() ? s.Out[static_cast<size_t>(k)] : "zw_unused"));
     if (init) body.AddLine("init" + fn + "();");
     body.AddLine(open + (args.empty() ? std::string(");") : args[0] + (args.size() > 1 ? "," : ");")));
     for (size_t k = 1; k < args.size(); ++k) body.AddLine(indent + args[k] + (k + 1 < args.size() ? "," : ");"));
@@ -63,9 +63,8 @@ void FuzzyTechCall(TCodeGenerator& g, TBlock& b, int32_t i, bool init, const std
   for (int k = 0; k < nOut; ++k) args.push_back("&ofuzzyTECH[" + std::to_string(k) + "]");
   body.AddLine(open + (args.empty() ? std::string(");") : args[0] + (args.size() > 1 ? "," : ");")));
   for (size_t k = 1; k < args.size(); ++k) body.AddLine(indent + args[k] + (k + 1 < args.size() ? "," : ");"));
-  for (int k = 0; k < nOut; ++k)
-    if (const std::string out = s.OutputOr(static_cast<size_t>(k), ""); !out.empty())
-      body.AddLine(out + "=ofuzzyTECH[" + std::to_string(k) + "];");
+  for (int k = 0; k < nOut && static_cast<size_t>(k) < s.Out.size(); ++k)
+    body.AddLine(s.Out[static_cast<size_t>(k)] + "=ofuzzyTECH[" + std::to_string(k) + "];");
   body.Unindent();
   body.AddLine("}");
 }
@@ -120,7 +119,7 @@ int32_t EmitParameterBlock(TCodeGenerator& g, TBlock& b, int32_t i, int pass, co
     case 4: g.InsertBlock(k.Library); break;
     case 5: TargetLines(g, static_cast<blocks::TParameterBlock&>(b), i, k); break;
     case 6:
-    case 7: g.CBody().AddLine(call(TPortSignals(g, b, i, false, false), v)); break;
+    case 7: g.CBody().AddLine(call(TBlockSignals(g, b, i, false, false), v)); break;
     default: break;
   }
   return g.ErrorCode;
@@ -130,14 +129,14 @@ const TParameterKind kParMod{"PARMODStruct", "/*Parameter Modifier*/", "(SetParF
 const TParameterKind kParVal{"PARVIEWStruct", "/*Parameter Viewer*/", "(GetParFct_t)", "_GetParam"};
 
 int32_t EmitParMod(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  return EmitParameterBlock(g, b, i, pass, kParMod, [](const TPortSignals& s, const std::string& v) {
+  return EmitParameterBlock(g, b, i, pass, kParMod, [](const TBlockSignals& s, const std::string& v) {
     return "ParMod_fct(&" + v + "," + s.InputOr(0, "0") + "," + s.InputOr(1, "HIGHLEVEL") + ");";
   });
 }
 
 int32_t EmitParVal(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
-  return EmitParameterBlock(g, b, i, pass, kParVal, [](const TPortSignals& s, const std::string& v) {
-    return s.OutputOr(0, "zw_unused") + "=ParView_fct(&" + v + ");";
+  return EmitParameterBlock(g, b, i, pass, kParVal, [](const TBlockSignals& s, const std::string& v) {
+    return s.FirstOut() + "=ParView_fct(&" + v + ");";
   });
 }
 

@@ -7,7 +7,6 @@
 #include "tests/codegen/EngineCompare.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace velix::codegen::test {
 namespace {
@@ -118,32 +117,6 @@ TEST(ActionsText, CallShapes) {
   // The faceplate shows its parameters by default, not the output y.
   EXPECT_NE(text.find(name(pid) + ".show_y=0;"), std::string::npos);
   EXPECT_NE(text.find("InduPID_fct(&" + name(pid) + ",I_VEC[0][0],I_VEC[1][0],&X_VEC["), std::string::npos);
-}
-
-// An open set point or an open first output leaves its place to a placeholder: the signal of
-// the other port stays where the library reads it.
-TEST(ActionsText, IndustrialPidOpenPortsKeepTheirPlace) {
-  struct TCase {
-    int WiredInput, WiredOutput;
-    const char* Call;  // after "InduPID_fct(&V"
-  };
-  const TCase cases[] = {
-      {2, 1, R"(,0,I_VEC\[\d+\]\[0\],&X_VEC\[\d+\]\[0\],&zw_unused\);)"},
-      {1, 2, R"(,I_VEC\[\d+\]\[0\],0,&zw_unused,&X_VEC\[\d+\]\[0\]\);)"},
-  };
-  for (const TCase& tc : cases) {
-    SCOPED_TRACE(tc.WiredInput);
-    TEngineCompare c(0.125L, 0, 2);
-    TMainForm* f = &c.Form;
-    auto* pid = blocks::test::Add(*f, new blocks::TInduPID(f));
-    blocks::test::Wire(*f, c.Source(Steps), 1, pid, tc.WiredInput);
-    blocks::test::Wire(*f, pid, tc.WiredOutput, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
-    pid->SetGenerateCode(1);
-    std::string error;
-    const std::string text = c.GeneratedText(error);
-    ASSERT_EQ(error, "");
-    EXPECT_TRUE(std::regex_search(text, std::regex("InduPID_fct\\(&" + c.StructOf(pid) + tc.Call))) << text;
-  }
 }
 
 }  // namespace

@@ -187,58 +187,6 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
   }
 }
 
-// An open port keeps its place: PARMOD with its value input open sets 0 and still takes its
-// enable from input 2; a fuzzyTECH block with its second input and output open passes the third
-// ones at the third place and copies no value into another output's signal.
-TEST(OthersText, OpenPortsKeepTheirPlace) {
-  {
-    TEngineCompare c(0.125L, 0, 2);
-    TMainForm* f = &c.Form;
-    auto* pt1 = c.Marked(new blocks::TPT1(f), {c.Source(Input)});
-    pt1->BlockName = "Strecke";
-    pt1->Exported = true;
-    auto* mod = blocks::test::Add(*f, Aimed(new blocks::TParMod(f), "Strecke", "K"));
-    blocks::test::Wire(*f, c.Source(Enable), 1, mod, 2);
-    mod->SetGenerateCode(1);
-    std::string error;
-    const std::string text = c.GeneratedText(error);
-    ASSERT_EQ(error, "");
-    EXPECT_TRUE(std::regex_search(text, std::regex("ParMod_fct\\(&" + c.StructOf(mod) + R"(,0,I_VEC\[\d+\]\[0\]\);)")))
-        << text;
-  }
-  struct TCase {
-    int FloatType;
-    std::vector<const char*> Present, Absent;
-  };
-  const TCase cases[] = {
-      {1, {R"(mixer\(I_VEC\[\d+\]\[0\],\n +0,\n +I_VEC\[\d+\]\[0\],\n +&X_VEC\[\d+\]\[0\],\n +&zw_unused,\n +&X_VEC\[\d+\]\[0\]\);)"},
-       {}},
-      {0,
-       {R"(ifuzzyTECH\[1\]=0;)", R"(ifuzzyTECH\[2\]=I_VEC)", R"(X_VEC\[\d+\]\[0\]=ofuzzyTECH\[0\];)",
-        R"(X_VEC\[\d+\]\[0\]=ofuzzyTECH\[2\];)"},
-       {R"(=ofuzzyTECH\[1\];)"}},
-  };
-  for (const TCase& tc : cases) {
-    SCOPED_TRACE(tc.FloatType);
-    TEngineCompare c(0.125L, 0, tc.FloatType);
-    TMainForm* f = &c.Form;
-    auto* ft = new coupling::TFuzzyTECH(f);
-    blocks::test::Add(*f, ft);
-    std::strcpy(ft->Params.ParameterFile, "Mixer.FTR");
-    ft->NumInputs = 3, ft->NumOutputs = 3;
-    blocks::test::Wire(*f, c.Source(Input), 1, ft, 1);
-    blocks::test::Wire(*f, c.Source(Enable), 1, ft, 3);
-    blocks::test::Wire(*f, ft, 1, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
-    blocks::test::Wire(*f, ft, 3, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
-    ft->SetGenerateCode(1);
-    std::string error;
-    const std::string text = c.GeneratedText(error);
-    ASSERT_EQ(error, "");
-    for (const char* p : tc.Present) EXPECT_TRUE(std::regex_search(text, std::regex(p))) << p << "\n" << text;
-    for (const char* p : tc.Absent) EXPECT_FALSE(std::regex_search(text, std::regex(p))) << p;
-  }
-}
-
 TEST(OthersText, FuzzyTechStopsAFixedPointGeneration) {
   TEngineCompare c(0.125L, 0, 2);
   c.SetFixedPoint(8, 8);
