@@ -59,7 +59,9 @@ void TPicture::StartRun(long double stepWidth, const long double* in, long doubl
 void TPicture::StepRun(long double time, const long double* in, long double* out) {
   TPictureSettings& s = Settings;
   const bool repaintAllowed = HasDynamic && !s.StaticContent;
-  ++RepaintCounter;
+  // Counted in 64 bits: with the refresh control holding repaints back the counter climbs to
+  // RepaintEvery + 1 before it restarts, which for the largest RepaintEvery lies beyond 32 bits.
+  const int64_t counter = int64_t{RepaintCounter} + 1;
   for (int k = 0; k < 3; ++k) {
     long double& counter = Values[51 + k];
     counter += EvaluateExpression(s.CounterIncrement[static_cast<std::size_t>(k)], Values);
@@ -76,10 +78,11 @@ void TPicture::StepRun(long double time, const long double* in, long double* out
   RepaintOnOutput = false;
   UpdateOutputs();
   RepaintOnOutput = true;
-  bool due = RepaintCounter == 0 || RepaintCounter >= s.RepaintEvery;
+  bool due = counter == 0 || counter >= s.RepaintEvery;
   if (s.RefreshCtrl) due = due && ControlValue(s.RefreshCtrlVar) > 0;
   if (due && repaintAllowed) Repaint();
-  if (due || RepaintCounter > s.RepaintEvery) RepaintCounter = 0;
+  // Held below RepaintEvery + 1 here, so it fits the 32-bit field again.
+  RepaintCounter = due || counter > s.RepaintEvery ? 0 : static_cast<int32_t>(counter);
   if (Effects != nullptr) {
     if (s.VisCtrl && s.VisCtrlVar >= 1 && s.VisCtrlVar <= kVariableCount) {
       if (ControlValue(s.VisCtrlVar) > 0) {
@@ -107,6 +110,16 @@ void TPicture::EndRun() {
 
 void TPicture::UpdateOutputs() {
   for (auto& e : Elements) e->WriteOutput(0);
+}
+
+TWindowSize ToggledWindowSize(TWindowSize size, int32_t code, bool enlarged) {
+  constexpr int64_t kLargest = 16777215;
+  const int64_t amount = code <= 2000 ? int64_t{code} - 1000 : int64_t{code} - 2000;
+  const int64_t change = enlarged ? -amount : amount;
+  auto held = [&](int32_t edge) { return static_cast<int32_t>(std::clamp<int64_t>(edge + change, 0, kLargest)); };
+  if (code <= 2000) size.Height = held(size.Height);
+  else size.Width = held(size.Width);
+  return size;
 }
 
 void TPicture::Repaint() {

@@ -132,4 +132,12 @@ class TPicture {
   long double ControlValue(int32_t variable) const;
 };
 
+// The window size after a button's size toggle `code` (above 1000): up to 2000 the height grows
+// by code - 1000, above it the width by code - 2000; an enlarged window shrinks by as much.
+// Summed in 64 bits and held within 0 and the largest window size, 16777215.
+struct TWindowSize {
+  int32_t Width, Height;
+};
+TWindowSize ToggledWindowSize(TWindowSize size, int32_t code, bool enlarged);
+
 }  // namespace velix::anx

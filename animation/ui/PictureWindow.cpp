@@ -292,15 +292,8 @@ void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
 }
 
 void TPictureWindow::ToggleSize(int code, TGraph* sender) {
-  // In 64 bits: a code near the 32-bit limit asks for more than any window can have, and the
-  // window then takes the largest size it can (or the smallest, shrinking), never a wrapped one.
-  const long long amount = code <= 2000 ? code - 1000LL : code - 2000LL;
-  const long long sign = Picture_.Settings.Enlarged ? -1 : 1;
-  const auto size = [](long long v) { return static_cast<int>(std::clamp<long long>(v, 0, QWIDGETSIZE_MAX)); };
-  if (code <= 2000)
-    resize(width(), size(height() + sign * amount));
-  else
-    resize(size(width() + sign * amount), height());
+  const TWindowSize size = ToggledWindowSize({width(), height()}, code, Picture_.Settings.Enlarged);
+  resize(size.Width, size.Height);
   Picture_.Settings.Enlarged = !Picture_.Settings.Enlarged;
   if (sender != nullptr && Picture_.IndexOf(*sender) >= 0) sender->WriteOutput(0);
 }

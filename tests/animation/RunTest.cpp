@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -148,6 +149,43 @@ TEST(PictureRun, RepaintEveryAndItsControls) {
     r.P.StartRun(1, r.In, r.Out);
     for (int k = 1; k < c.steps; ++k) r.P.StepRun(k, r.In, r.Out);
     EXPECT_EQ(r.W.Repaints, c.repaints) << c.every << c.dynamic << c.staticContent << c.refresh;
+  }
+}
+
+// With repaints held back by the refresh control the counter restarts once it exceeds
+// RepaintEvery, also for the largest one a record can hold.
+TEST(PictureRun, RepaintCounterRestartsBeyondTheLargestInterval) {
+  TRun r;
+  r.P.Settings.RepaintEvery = INT32_MAX;
+  r.P.Settings.RefreshCtrl = true;
+  r.P.Settings.RefreshCtrlVar = 2;  // stays 0: never due
+  r.P.Settings.InCount = 2;
+  r.P.StartRun(1, r.In, r.Out);
+  r.P.RepaintCounter = INT32_MAX - 1;
+  r.P.StepRun(1, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, INT32_MAX);
+  r.P.StepRun(2, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, 0);
+  r.P.StepRun(3, r.In, r.Out);
+  EXPECT_EQ(r.P.RepaintCounter, 1);
+  EXPECT_EQ(r.W.Repaints, 0);
+}
+
+TEST(PictureWindowSize, ToggleGrowsAndShrinksWithinTheWindowSizes) {
+  struct {
+    int32_t code;
+    bool enlarged;
+    TWindowSize expected;
+  } cases[] = {
+      {1150, false, {3000, 450}},  {1150, true, {3000, 150}},  {2000, false, {3000, 1300}},
+      {2100, false, {3100, 300}},  {2100, true, {2900, 300}},
+      {INT32_MAX, false, {16777215, 300}},  // beyond the largest window: held there
+      {INT32_MAX, true, {0, 300}},
+  };
+  for (const auto& c : cases) {
+    const TWindowSize got = ToggledWindowSize({3000, 300}, c.code, c.enlarged);
+    EXPECT_EQ(got.Width, c.expected.Width) << c.code << c.enlarged;
+    EXPECT_EQ(got.Height, c.expected.Height) << c.code << c.enlarged;
   }
 }
 
