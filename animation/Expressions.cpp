@@ -15,11 +15,11 @@ uint32_t gFunctionsVersion = 0;
 TFormulaRegistry& Registry() {
   static TFormulaRegistry registry = [] {
     TFormulaRegistry r;
-    r.Register("Step", &FormulaStep);
-    r.Register("Deg", &FormulaDeg);
-    r.Register("Rad", &FormulaRad);
-    r.Register("Round", &FormulaRound);
-    r.Register("Random", &ExpressionRandom);
+    r.Add("Step", &FormulaStep);
+    r.Add("Deg", &FormulaDeg);
+    r.Add("Rad", &FormulaRad);
+    r.Add("Round", &FormulaRound);
+    r.Add("Random", &ExpressionRandom);
     return r;
   }();
   return registry;
@@ -57,7 +57,8 @@ bool EvaluateExpressionCode(const TExpressionCode& code, std::span<const long do
 }
 
 void RegisterExpressionFunction(std::string_view name, TFormulaFunction function) {
-  Registry().Register(name, function);
+  // Every registration is a new entry; an expression calls the first entry of its name.
+  Registry().Add(name, function);
   ++gFunctionsVersion;
 }
 

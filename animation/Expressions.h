@@ -31,7 +31,8 @@ bool CompileExpression(std::string_view text, TExpressionCode& code,
 bool EvaluateExpressionCode(const TExpressionCode& code, std::span<const long double> values,
                             long double& result);
 
-// Adds a function the expressions may call by name (cut to 80 characters, upper-cased).
+// Adds a function the expressions may call by name (cut to 80 characters, upper-cased) as a
+// new entry of the list; a name already in the list keeps calling its first function.
 void RegisterExpressionFunction(std::string_view name, TFormulaFunction function);
 // Counts registrations, so that a cache of compiled texts knows when to forget them.
 uint32_t ExpressionFunctionsVersion();

@@ -131,6 +131,10 @@ void TFormulaRegistry::Register(std::string_view name, TFormulaFunction function
   Entries.push_back({std::move(upper), function});
 }
 
+void TFormulaRegistry::Add(std::string_view name, TFormulaFunction function) {
+  Entries.push_back({RegistryName(name), function});
+}
+
 std::optional<uint32_t> TFormulaRegistry::Find(std::string_view upperName) const {
   for (std::size_t i = 0; i < Entries.size(); ++i)
     if (Entries[i].Name == upperName) return static_cast<uint32_t>(i);

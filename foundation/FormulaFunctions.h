@@ -38,6 +38,11 @@ class TFormulaRegistry {
   // under the same name replaces the function but keeps its index, so code compiled before
   // stays valid.
   void Register(std::string_view name, TFormulaFunction function);
+  // Appends `function` under `name` (cut to 80 characters, upper-cased) as a new entry, also
+  // when the name is already there; Find keeps giving the first entry of a name, so a later
+  // one under a known name is never called (the animation plug-in's list).
+  void Add(std::string_view name, TFormulaFunction function);
+  // The first entry whose name is `upperName`.
   std::optional<uint32_t> Find(std::string_view upperName) const;
   TFormulaFunction Function(uint32_t index) const noexcept;
   std::string Name(uint32_t index) const;

@@ -161,6 +161,12 @@ TEST(ExpressionCode, RegisteredFunctionsAreFoundInListOrder) {
   RegisterExpressionFunction("Twice", [](long double x) { return 2 * x; });
   TVariableValues vars;
   EXPECT_EQ(EvaluateExpression("TWICE(4)+twice(1)", vars), 10);
+  // A later registration under a name already in the list is a new entry that is never
+  // reached: the first entry of the name answers, the unit's own "Step" included.
+  RegisterExpressionFunction("Step", [](long double) { return 42.0L; });
+  RegisterExpressionFunction("twice", [](long double x) { return 5 * x; });
+  EXPECT_EQ(EvaluateExpression("Step(1)+TWICE(4)", vars), 9);
+  EXPECT_EQ(EvaluateExpression("Step(-1)", vars), 0);
   // The simulator's own formula registry does not know the plug-in's functions.
   EXPECT_FALSE(FindRegisteredFunction("RANDOM").has_value());
 }

@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
@@ -42,8 +44,15 @@ const QColor kGrey(128, 128, 128);
 
 QString Number(long double v, int width) { return TInduPIDWindow::NumberText(v, width); }
 
-// Round to nearest with halves to even, as the program rounds everywhere.
-int KnobY(long double slider) { return static_cast<int>(std::lrint((1 - slider) * 100)) + 77; }
+// The knob's top row: Round((1 - slider) * 100) + 77, rounding halves to even as the program
+// rounds everywhere. A slider comes unchecked from the block's record; a place whose row, or the
+// row 10 below it that the hit test reaches, does not fit a window coordinate (a slider far
+// outside 0..1, or no number at all) has no knob: it is not drawn and never hit.
+std::optional<int> KnobY(long double slider) {
+  const long double row = std::nearbyint((1 - slider) * 100) + 77;
+  if (!(row >= INT_MIN && row <= INT_MAX - 10)) return std::nullopt;
+  return static_cast<int>(row);
+}
 
 // Font sizes are points; the faceplate's pixels are those of a 96-dpi screen.
 int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
@@ -175,12 +184,18 @@ QString TInduPIDWindow::NumberText(long double v, int width) {
   return QString::fromStdString(TrimText(rtl::Format(format, {v})));
 }
 
-QPoint TInduPIDWindow::KnobPos(int k) const {
+std::optional<QPoint> TInduPIDWindow::KnobPos(int k) const {
   auto& self = const_cast<TInduPIDWindow&>(*this);
-  return {kKnobX[k], KnobY(self.Slider(k))};
+  const std::optional<int> row = KnobY(self.Slider(k));
+  if (!row) return std::nullopt;
+  return QPoint(kKnobX[k], *row);
 }
 
-QPoint TInduPIDWindow::KnobCentre(int k) const { return {kCentreX[k], KnobPos(k).y() + 4}; }
+std::optional<QPoint> TInduPIDWindow::KnobCentre(int k) const {
+  const std::optional<QPoint> knob = KnobPos(k);
+  if (!knob) return std::nullopt;
+  return QPoint(kCentreX[k], knob->y() + 4);
+}
 
 void TInduPIDWindow::DrawValues(bool full) {
   // After the dialog the caption follows the block name. Qt repaints the whole window from its
@@ -192,7 +207,8 @@ void TInduPIDWindow::DrawValues(bool full) {
 void TInduPIDWindow::Paint(QPainter& p, bool full) {
   Block.CalculateParameters();
   p.drawImage(0, 0, Block.ShowParameters ? background1_ : background2_);
-  for (int k = 1; k <= 4; ++k) p.drawImage(KnobPos(k), knob_);
+  for (int k = 1; k <= 4; ++k)
+    if (const std::optional<QPoint> knob = KnobPos(k)) p.drawImage(*knob, knob_);
   QFont font(QStringLiteral("Arial"));
   auto text = [&](const TBox& box, QColor colour, int size, const QString& s, Qt::Alignment align) {
     p.fillRect(box.Rect(), Qt::black);
@@ -256,12 +272,14 @@ void TInduPIDWindow::mousePressEvent(QMouseEvent* event) {
   if (repaint) update();
   DragSlider = 0;
   for (int k = 1; k <= 4; ++k) {
-    const int top = KnobPos(k).y();
+    const std::optional<QPoint> knob = KnobPos(k);
+    if (!knob) continue;
+    const int top = knob->y();
     if (at.x() > kHitLeft[k] && at.x() < kHitRight[k] && at.y() > top && at.y() < top + 10) DragSlider = k;
   }
   if (DragSlider == 0) return;
   // The press already routes every move to this window until the button is released.
-  QCursor::setPos(mapToGlobal(KnobCentre(DragSlider)));
+  QCursor::setPos(mapToGlobal(*KnobCentre(DragSlider)));
   if (DragSlider <= 3) {
     Block.SavedShowParameters = Block.ShowParameters;
     Block.ShowParameters = true;

@@ -6,6 +6,7 @@
 // into the block's fields, and the block's next step takes it.
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 namespace velix::blocks {
 class TInduPID;
@@ -26,10 +27,11 @@ class TInduPIDWindow : public QWidget {
 
   // The values after a step (full = false: the parameter fields stay as they are).
   void DrawValues(bool full);
-  // Where the knob of slider k (1 .. 4) stands: its top-left corner.
-  QPoint KnobPos(int k) const;
-  // The slider's knob centre, where a drag begins.
-  QPoint KnobCentre(int k) const;
+  // Where the knob of slider k (1 .. 4) stands: its top-left corner; none for a stored slider
+  // whose place does not fit a window coordinate (the knob is then neither drawn nor hit).
+  std::optional<QPoint> KnobPos(int k) const;
+  // The slider's knob centre, where a drag begins; none where KnobPos has none.
+  std::optional<QPoint> KnobCentre(int k) const;
   // The text a display shows for a value: the program's "%<width>.3f" form (width 10, 7 for
   // TNEff), trimmed.
   static QString NumberText(long double v, int width);

@@ -29,7 +29,7 @@ void Mouse(QWidget& w, QEvent::Type type, QPoint at) {
 
 // Presses on the knob of slider k, drags it to client row y and lets go.
 void Drag(TInduPIDWindow& w, int k, int y) {
-  const QPoint knob = w.KnobCentre(k);
+  const QPoint knob = w.KnobCentre(k).value();
   Mouse(w, QEvent::MouseButtonPress, knob);
   EXPECT_EQ(w.DragSlider, k);
   Mouse(w, QEvent::MouseMove, {knob.x(), y});
@@ -198,7 +198,31 @@ TEST_F(DialogTest, FaceplateKnobRowsAndFirstPlace) {
   } cases[] = {{0.375L, 139}, {0.875L, 89}, {0.625L, 115}, {1, 77}, {0, 177}};
   for (const auto& c : cases) {
     pid.SliderKR = c.Slider;
-    EXPECT_EQ(w.KnobPos(1).y(), c.Row) << static_cast<double>(c.Slider);
+    EXPECT_EQ(w.KnobPos(1).value().y(), c.Row) << static_cast<double>(c.Slider);
+  }
+}
+
+// A slider far outside 0..1 comes only from a stored record. A knob whose row does not fit a
+// window coordinate, or that is no number at all, is neither drawn nor hit; the other knobs stay.
+TEST_F(DialogTest, FaceplateKnobOfAStoredSliderBeyondTheWindowRange) {
+  const long double cases[] = {-21474835.4L,  // row 2147483640 + 77: beyond the int range
+                               21474840.0L,   // row below the int range
+                               1e30L, -1e30L, std::numeric_limits<long double>::quiet_NaN(),
+                               std::numeric_limits<long double>::infinity()};
+  const QRect columnKR(4, 73, 24, 118), columnTN(30, 73, 24, 118);
+  for (const long double slider : cases) {
+    blocks::TInduPID pid(&form_);
+    TInduPIDWindow w(pid, QStringLiteral("INDUPID"));
+    pid.SliderKR = slider;
+    const QImage shown = w.Render();
+    const QImage background = TInduPIDWindow::MakeBackground(pid.ShowParameters);
+    EXPECT_EQ(shown.copy(columnKR), background.copy(columnKR)) << static_cast<double>(slider);
+    EXPECT_NE(shown.copy(columnTN), background.copy(columnTN)) << static_cast<double>(slider);
+    // A press where a knob at the top would sit starts no drag.
+    Mouse(w, QEvent::MouseButtonPress, {15, 81});
+    EXPECT_EQ(w.DragSlider, 0) << static_cast<double>(slider);
+    Mouse(w, QEvent::MouseButtonRelease, {15, 81});
+    EXPECT_TRUE(std::isnan(pid.SliderKR) ? std::isnan(slider) : pid.SliderKR == slider);
   }
 }
 
