@@ -134,11 +134,12 @@ void TKXGraphic::RestoreState() {
 
 // ---- transforms --------------------------------------------------------------------------
 
-// Transforms, grid, axes and curves all take an axis as logarithmic by the same test as its
-// scaling, so that a range a hair below a decade (a ratio from 9.99 to 9.999) is not scaled
-// linearly and then mapped and gridded in decades; a Min of 0 maps linearly.
+// The value transforms and the grid take an axis as logarithmic from a quotient Max / Min of
+// 9.99 on, a little earlier than its scaling, axes and curves (IsLinearRange, 9.999): a range
+// just below a decade is scaled linearly but mapped and gridded in decades. Ends at 0 or below
+// map linearly, since their logarithm cannot be taken.
 bool TKXGraphic::LogMapped(bool logFlag, const TAxisScale& s) const {
-  return logFlag && !IsLinearRange(s);
+  return logFlag && s.Min > 0 && static_cast<long double>(s.Max) / s.Min >= 9.99L;
 }
 
 namespace {
@@ -343,7 +344,8 @@ void TKXGraphic::DrawMarker(int kind, TColor colour, float x, float y, float siz
   const long double dy = d * DeviceWidth / DeviceHeight;  // square in pixels on a 1 x 1 drawing
   const int32_t L = LogicalToPixelX(x - d), R = LogicalToPixelX(x + d);
   const int32_t B = LogicalToPixelY(y - dy), T = LogicalToPixelY(y + dy);
-  const int32_t M = (L + R) / 2;
+  // In 64 bits: L and R may both stand at the 32-bit limit for a marker far off the drawing.
+  const auto M = static_cast<int32_t>((static_cast<int64_t>(L) + R) / 2);
   TCanvas& c = *Canvas;
   switch (kind) {
     case 0:

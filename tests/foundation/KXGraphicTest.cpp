@@ -167,6 +167,28 @@ TEST_F(PlotTest, MarkersOfEachKind) {
   EXPECT_EQ(canvas.Pen.Color, clBlack);                           // the caller's pen is back
 }
 
+// A marker far beyond the drawing has its columns held at the 32-bit limit; the apex column of
+// the triangles, halfway between them, stays there instead of wrapping round to the other side.
+TEST_F(PlotTest, TriangleApexOfAFarMarkerStaysOnItsSide) {
+  struct Case {
+    int Kind;
+    float X;
+    size_t ApexLine;  // kind 3 goes up to the apex second, kind 4 down to it third
+    const char* Apex;
+  };
+  const Case cases[] = {{3, 1E10f, 1, "LineTo(2147483647,"},
+                        {4, 1E10f, 2, "LineTo(2147483647,"},
+                        {3, -1E10f, 1, "LineTo(-2147483647,"},
+                        {4, -1E10f, 2, "LineTo(-2147483647,"}};
+  for (const Case& c : cases) {
+    canvas.Clear();
+    g.DrawMarker(c.Kind, clRed, c.X, 0.5f, 0.02f, 1);
+    ASSERT_EQ(canvas.Lines().size(), 4u) << c.Kind << " " << c.X;
+    EXPECT_EQ(canvas.Lines()[c.ApexLine].rfind(c.Apex, 0), 0u) << c.Kind << " " << c.X << " "
+                                                               << canvas.Lines()[c.ApexLine];
+  }
+}
+
 TEST_F(PlotTest, ZeroLinesOnlyWhereZeroLiesInsideALinearAxis) {
   g.SetXAxis(false, 10, -1, 1, 0.7f, 0);
   g.SetYAxis(false, 9, 1, 10, 0.7f, 0);
@@ -299,25 +321,52 @@ TEST_F(PlotTest, LineToWithPenKeepsThePenModeAndRestoresTheTools) {
 namespace velix::plottest {
 namespace {
 
-TEST_F(PlotTest, ARangeJustBelowADecadeIsLinearForScalingMappingAndGrid) {
+// Scaling takes an axis as logarithmic from a tenfold range (9.999) on, the value transforms and
+// the grid a little earlier (9.99): a range just below a decade is scaled linearly but mapped and
+// gridded in decades. An axis whose Min is 0 or below maps linearly whatever its quotient.
+TEST_F(PlotTest, ARangeJustBelowADecadeIsScaledLinearlyButMappedAndGriddedInDecades) {
   g.XLog = true;
   g.SetXRange(1, 9.995f, 0.7f);  // ratio 9.995: scaled linearly
   ASSERT_TRUE(TKXGraphic::IsLinearRange(g.XScale));
-  const float linear = static_cast<float>(0.15 + (5 - g.XScale.Start) * g.XScale.Scale);
-  EXPECT_FLOAT_EQ(g.XToLogical(5), linear);
-  EXPECT_NEAR(g.LogicalToX(linear), 5, 1e-5);
-  // Grid lines stand on the linear major ticks.
+  const long double start = g.XScale.Start, scale = g.XScale.Scale;
+  const float mapped = static_cast<float>(0.15L + (std::log10(5.0L) - start) * scale);
+  EXPECT_FLOAT_EQ(g.XToLogical(5), mapped);
+  EXPECT_NEAR(g.LogicalToX(mapped), 5, 1e-4);
+  EXPECT_EQ(g.XToPixel(5), g.LogicalToPixelX(mapped));
+  // The grid takes the decade ticks, turned back into values and drawn by the curve drawing,
+  // which maps them linearly (the curves' own test): here every one of them lies beyond the
+  // plot's right edge, so no vertical line shows where the linear major ticks stand.
   g.SetYAxis(false, 1, 0, 1, 0.7f, 0);
   g.GridMode = 0;
+  canvas.Clear();
   g.DrawGrid();
-  const TTickList ticks = g.LinearTicks(TPlotAxis::X, g.XScale);
-  for (const TTick& t : ticks.Ticks) {
-    if (t.Kind != tkMajor || t.Position <= 0.15f + 0.002f || t.Position >= 0.85f - 0.002f) continue;
-    const std::string move = "MoveTo(" + std::to_string(g.LogicalToPixelX(t.Position)) + ",509)";
-    EXPECT_NE(canvas.Text().find(move), std::string::npos) << move;
+  int expected = 0;
+  for (const TTick& t : g.LogTicks(TPlotAxis::X, g.XScale).Ticks) {
+    if ((t.Kind != tkMajor && t.Kind != tkDecade) || t.Position <= 0.15f + 0.002f || t.Position >= 0.85f - 0.002f)
+      continue;
+    const long double linear = 0.15L + (g.LogicalToX(t.Position) - start) * scale;
+    if (linear >= 0.15L && linear <= 0.85L) ++expected;
+  }
+  int vertical = 0;
+  for (const std::string& line : canvas.Lines())
+    if (line.rfind("MoveTo(", 0) == 0 && line.find(",509)") != std::string::npos) ++vertical;
+  EXPECT_EQ(vertical, expected);
+  EXPECT_EQ(expected, 0);
+
+  // Ends at 0 or below are mapped linearly (log10 cannot be taken of them).
+  struct Case {
+    float Min, Max;
+  };
+  for (const Case c : {Case{0, 50}, Case{-100, -1}}) {
+    g.XScale.Min = c.Min;
+    g.XScale.Max = c.Max;
+    g.XScale.Start = c.Min;
+    g.XScale.Scale = 0.7f / (c.Max - c.Min);
+    const float x = (c.Min + c.Max) / 2;
+    EXPECT_FLOAT_EQ(g.XToLogical(x), static_cast<float>(0.15L + (x - c.Min) * static_cast<long double>(g.XScale.Scale)))
+        << c.Min << ".." << c.Max;
   }
 }
-
 }  // namespace
 }  // namespace velix::plottest
 
