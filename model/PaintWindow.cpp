@@ -139,22 +139,11 @@ bool TPaintWindow::AutoScroll(int x, int y, bool fast) {
 // ---- the view's events ------------------------------------------------------------------------
 
 void TPaintWindow::ViewMouseDown(TMouseButton button, unsigned shift, int x, int y) {
-  TBlock* block = (PasteMode || TextInsertMode || button == mbMiddle) ? nullptr : BlockAt(x, y);
-  if (form_.ConnectingActive && button == mbLeft && block != nullptr) {
-    // A click on a block while a wire is drawn: the block completes it on a free input, or
-    // nothing happens and the rubber line stays.
-    block->LeftMouseDown(shift, x - block->xPos, y - block->yPos);
-    if (!form_.ConnectingActive) {
-      TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
-      form_.Modified = true;
-      conn->AutoRoute();
-      PutLastInDrawOrder(form_, form_.ConnList.Count());
-      SetCapture(false);
-      InvalidateBackground();
-      form_.UpdateControls();
-    }
-    return;
-  }
+  // While a wire is drawn the canvas holds the mouse: a left click goes to the canvas wherever
+  // it lies, and the canvas offers it to the blocks.
+  const bool canvasTakes = PasteMode || TextInsertMode || button == mbMiddle ||
+                           (form_.ConnectingActive && button == mbLeft);
+  TBlock* block = canvasTakes ? nullptr : BlockAt(x, y);
   if (block == nullptr) {
     MouseBlock = nullptr;
     if (button == mbRight) {
@@ -310,9 +299,8 @@ void TPaintWindow::LeftMouseDownConnecting(TPoint p) {
   bool accepted = false;
   for (int b = 0; b < form_.BlockList.Count() && form_.ConnectingActive; ++b) {
     TBlock* block = form_.BlockList.Get(b);
+    // Blocks inside a superblock are not on the canvas: a wire may not end there.
     if (block->ParentIndex >= 0) continue;
-    const int i = block->InputPinAt(p.X - block->xPos, p.Y - block->yPos);
-    if (i <= 0) continue;
     block->LeftMouseDown(0, p.X - block->xPos, p.Y - block->yPos);
     accepted = !form_.ConnectingActive;
   }

@@ -141,17 +141,16 @@ void TConnection::AutoRoute() {
       if (r.xs - r.xd >= 0 && r.xs - r.xd <= 15) r.xs = p.srot ? r.xd : dx + 2;
     }
   }
-  auto freeY = [&](bool increasing) {
-    const int y = r.FindFreeY(increasing);
-    return y == 0 ? sy : y;
-  };
-  int ym = freeY(sy > dy);
+  // The first search reads a result of 0 as the source's row; the search that follows a source
+  // vertical moved next to the destination pin takes its row as found.
+  int ym = r.FindFreeY(sy > dy);
+  if (ym == 0) ym = sy;
   r.xs = r.FindFreeX(r.xs, sx, sy, ym, sx < r.xs);
   const bool nearNormal = !p.srot && !p.drot && r.xs - dx >= 0 && r.xs - dx <= 10;
   const bool nearRotated = p.srot && p.drot && r.xs - dx >= -10 && r.xs - dx <= 0;
   if (nearNormal || nearRotated) {
     r.xs = nearNormal ? dx + 1 : dx - 1;
-    ym = freeY(sy >= dy);
+    ym = r.FindFreeY(sy >= dy);
     r.xs = r.FindFreeX(r.xs, sx, sy, ym, sx < r.xs);
   }
   r.xd = r.FindFreeX(r.xd, dx, ym, dy, dx < r.xd);

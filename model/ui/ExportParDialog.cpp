@@ -146,13 +146,15 @@ void TExportParDialog::Fill() {
                              QString(QChar(p.Kind)), range, value};
     for (int c = 0; c < 5; ++c) ParStringGrid->setItem(k - 1, c, new QTableWidgetItem(cells[c]));
   }
-  // Only the value cells of filled rows can be selected and edited; they show maroon on white.
+  // Only the value cells of rows with a block name can be selected and edited; they show maroon
+  // on white.
   for (int r = 0; r < ParStringGrid->rowCount(); ++r) {
-    const bool filled = r < work_->Count();
+    for (int c = 0; c < 5; ++c)
+      if (!ParStringGrid->item(r, c)) ParStringGrid->setItem(r, c, new QTableWidgetItem);
+    const bool named = !ParStringGrid->item(r, 0)->text().isEmpty();
     for (int c = 0; c < 5; ++c) {
       QTableWidgetItem* it = ParStringGrid->item(r, c);
-      if (!it) ParStringGrid->setItem(r, c, it = new QTableWidgetItem);
-      const bool editable = filled && c == kValueColumn;
+      const bool editable = named && c == kValueColumn;
       it->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
       if (c == kValueColumn) {
         it->setBackground(Qt::white);

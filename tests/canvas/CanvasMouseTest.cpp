@@ -184,17 +184,76 @@ TEST_F(CanvasMouse, WireCannotEndOnAWiredInputOrItsOwnBlock) {
   TBlock* b = Block(300, 100);
   TBlock* c = Block(300, 300);
   Wire(c, b);
+  // Without the autorouter a click no block takes is a route point of the wire.
+  form.AutoRouter = false;
+  form.SnapToGrid = false;
   Click(OutPin(a));
   Move({250, 130});
   Click(InPin(b));  // already wired
   Click(InPin(a));  // the wire's own source
   EXPECT_TRUE(form.ConnectingActive);
+  EXPECT_EQ(form.ConnList.Get(1)->RoutingMode, 2);
   EXPECT_EQ(b->Inputs[1].Source, c);
   EXPECT_EQ(a->Inputs[1].Source, nullptr);
-  // With the autorouter a click on empty canvas gives the unfinished wire up.
-  Click({700, 700});
+  canvas.ViewDblClick(InPin(a).X, InPin(a).Y);
+  // With the autorouter a click on a wired input gives the unfinished wire up.
+  form.AutoRouter = true;
+  Click(OutPin(a));
+  Move({250, 130});
+  Click(InPin(b));
   EXPECT_FALSE(form.ConnectingActive);
   EXPECT_EQ(form.ConnList.Count(), 1);
+  EXPECT_EQ(b->Inputs[1].Source, c);
+}
+
+// While a wire is drawn the canvas holds the mouse: a click over a block goes through the
+// canvas, which offers it to the blocks and then goes on as after any click on it.
+TEST_F(CanvasMouse, ClickOverABlockWhileConnectingGoesThroughTheCanvas) {
+  struct Case {
+    const char* name;
+    bool autoRouter;
+    TPoint routePoint;   // a manual point set before the last click (autorouter off)
+    bool onInput;        // the last click on b's free input, else on b's face (430, 320)
+    bool connecting;     // still drawing after the last click
+    int wires;           // connections left
+    TPoint lastPoint;    // the wire's last route point afterwards (manual cases)
+  };
+  // a at (100, 100), b at (400, 300): b's input pin at (402, 326).
+  const Case cases[] = {
+      {"autorouter, face: the wire is given up", true, {}, false, false, 0, {}},
+      {"autorouter, input: the wire ends there", true, {}, true, false, 1, {}},
+      {"manual, face: a route point there", false, {300, 200}, false, true, 1, {430, 320}},
+      {"manual, input 6 below the point: its y snaps to the pin", false, {300, 320}, true, false, 1, {300, 326}},
+      {"manual, input 10 below the point: no snap", false, {300, 316}, true, false, 1, {300, 316}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CanvasFixture f;
+    TBlock* a = f.Block(100, 100);
+    TBlock* b = f.Block(400, 300);
+    TBlock* other = f.Block(600, 100);
+    f.form.AutoRouter = c.autoRouter;
+    f.Click(CanvasFixture::OutPin(a));
+    if (!c.autoRouter) {
+      f.Move(c.routePoint);
+      f.Click(c.routePoint);
+    }
+    other->Selected = true;
+    const TPoint last = c.onInput ? CanvasFixture::InPin(b) : TPoint{430, 320};
+    f.Move(last);
+    f.Down(last);
+    EXPECT_EQ(f.form.ConnectingActive, c.connecting);
+    EXPECT_EQ(f.form.ConnList.Count(), c.wires);
+    EXPECT_EQ(b->Inputs[1].Source, c.onInput ? a : nullptr);
+    // Every click deselects the blocks; one that ends the drawing starts a rubber band.
+    EXPECT_FALSE(other->Selected);
+    EXPECT_EQ(f.canvas.RubberBandActive, !c.connecting);
+    if (!c.autoRouter) {
+      const TConnection* w = f.form.ConnList.Get(0);
+      EXPECT_EQ(w->Points[w->ManualPointCount()], c.lastPoint);
+    }
+    f.Up(last);
+  }
 }
 
 TEST_F(CanvasMouse, ManualWireTakesAtMostEightPointsAndSnapsNearPoints) {

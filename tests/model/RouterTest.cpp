@@ -99,6 +99,39 @@ TEST(Router, WiresOfOneOutputShareTheTrunkOthersKeepAway) {
   }
 }
 
+// The middle row search can end on y 0, the first free row above a destination drawn at a
+// negative y. The first search takes 0 as the source's row; the search made after the source
+// vertical was moved next to the destination pin keeps the 0 it found.
+TEST(Router, AMiddleRowOfZeroIsTheSourceRowOnlyInTheFirstSearch) {
+  struct Case {
+    const char* name;
+    int sourceX;        // source block left; its output pin is 71 further right
+    bool blockers;      // blocks on the source's and destination's rows between the verticals
+    R route;
+  };
+  // Destination input pin (500, -35), source output pin (sourceX + 71, 200).
+  const Case cases[] = {
+      // Source pin 10 left of the destination pin: the source vertical moves to dx + 1 and the
+      // middle row is searched again; it runs on the free row 0, not through the source block.
+      {"vertical moved next to the pin", 419, false, {{{485, 500, -35}, {485, 501, 0}, {501, 490, 200}}}},
+      // Source pin 100 left: only the first search runs; its 0 stands for the source's row.
+      {"first search only", 329, true, {{{485, 500, -35}, {415, 485, 200}, {415, 400, 200}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMainForm form;
+    TBlock* dst = AddBlock(form, 500, -61);
+    TBlock* src = AddBlock(form, c.sourceX, 174);
+    if (c.blockers) {
+      AddBlock(form, 420, 174, 0, 0);
+      AddBlock(form, 420, -61, 0, 0);
+    }
+    TConnection* w = Connect(form, src, 1, dst, 1);
+    w->AutoRoute();
+    EXPECT_EQ(Route(*w), c.route);
+  }
+}
+
 TEST(Router, OrderingSortsByPinDistanceAndGroupsBySource) {
   TMainForm form;
   TBlock* a = AddBlock(form, 100, 100, 0, 2);

@@ -171,7 +171,8 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   const model::TConnection* manual = f.ConnList.Get(1);
   EXPECT_EQ(manual->RoutingMode, 2);
   EXPECT_EQ(manual->Points[1], TPoint(p1.x(), OutPin(pt1).y()));  // within 10 of the pin's line
-  EXPECT_EQ(manual->Points[2], TPoint(p2.x(), p2.y()));
+  // 4 below the input pin's line: the wire's end puts the last point on that line.
+  EXPECT_EQ(manual->Points[2], TPoint(p2.x(), InPin(out).y()));
   // A rubber band around the constant and the PT1, then the group moved by its constant.
   const TPoint c0{constant->xPos, constant->yPos}, t0{pt1->xPos, pt1->yPos};
   Drag(QPoint(std::min(c0.X, t0.X) - 10, std::min(c0.Y, t0.Y) - 10),

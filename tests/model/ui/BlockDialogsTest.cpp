@@ -339,6 +339,24 @@ TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
   EXPECT_EQ(list.Get(0)->FloatValue, 7);
 }
 
+// A value cell can be edited only in a row that names its block.
+TEST_F(BlockDialogs, ExportValueCellsAreEditableOnlyInRowsWithABlockName) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  list.Add(Par("", 'F', 0, 10, 1));
+  TExportParDialog dlg(nullptr, list, &main_);
+  QTableWidget* g = dlg.ParStringGrid;
+  const struct {
+    int row;
+    bool editable;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(static_cast<bool>(g->item(c.row, 4)->flags() & Qt::ItemIsEditable), c.editable);
+    EXPECT_EQ(static_cast<bool>(g->item(c.row, 4)->flags() & Qt::ItemIsSelectable), c.editable);
+  }
+}
+
 TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   TExportParList list;
   list.Add(Par("PT1", 'F', 0, 10, 2.5L));
