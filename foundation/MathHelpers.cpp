@@ -12,22 +12,32 @@ long double RealPower(long double base, long double exponent) {
     return std::fmod(nearest, 2.0L) != 0 ? -magnitude : magnitude;
 }
 
-long double Factorial(int32_t n) {
+namespace {
+
+// n! for any n a difference of two 32-bit integers can give; 1 for n <= 0. Up to 20 the product
+// is formed in 64-bit integers (exact); beyond, in reals, stopping once it is infinite, since
+// no further factor changes it.
+long double FactorialOf(int64_t n) {
     if (n > 20) {
         long double product = 1;
-        for (int32_t i = 2; i <= n; ++i) product *= i;
+        for (int64_t i = 2; i <= n && !std::isinf(product); ++i) product *= static_cast<long double>(i);
         return product;
     }
     int64_t product = 1;
-    for (int32_t i = 2; i <= n; ++i) product *= i;
+    for (int64_t i = 2; i <= n; ++i) product *= i;
     return static_cast<long double>(product);
 }
 
+}  // namespace
+
+long double Factorial(int32_t n) { return FactorialOf(n); }
+
 long double Binomial(int32_t n, int32_t k) {
     if (n < k) return 0;
-    if (n > 20) return std::nearbyint(Factorial(n) / (Factorial(n - k) * Factorial(k)));
-    const auto kFact = static_cast<int64_t>(Factorial(k));
-    const long double quotient = Factorial(n) / (Factorial(n - k) * static_cast<long double>(kFact));
+    const int64_t nk = static_cast<int64_t>(n) - k;  // k may be negative: n - k can pass 2^31
+    if (n > 20) return std::nearbyint(FactorialOf(n) / (FactorialOf(nk) * FactorialOf(k)));
+    const auto kFact = static_cast<int64_t>(FactorialOf(k));
+    const long double quotient = FactorialOf(n) / (FactorialOf(nk) * static_cast<long double>(kFact));
     return static_cast<long double>(std::llrint(quotient));
 }
 

@@ -9,7 +9,7 @@ namespace velix {
 long double RealPower(long double base, long double exponent);
 // 1 for n <= 0; exact up to 20, beyond that the real product (the 64-bit range ends there).
 long double Factorial(int32_t n);
-// 0 when n < k.
+// 0 when n < k; n - k is formed in 64 bits, so every pair of 32-bit arguments is defined.
 long double Binomial(int32_t n, int32_t k);
 long double MinExt(long double a, long double b);
 long double MaxExt(long double a, long double b);

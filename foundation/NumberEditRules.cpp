@@ -136,8 +136,10 @@ long double RealSpinDown(long double v, long double increment) {
 
 long long IntegerSpinStep(std::string_view text, long long minValue, long long maxValue, long long increment,
                           bool up) {
-  long long v = 0;
-  if (!rtl::ParseInteger(text, v)) v = minValue;
+  // The text counts only as the field's 32-bit integer; the step itself runs in 64 bits, where
+  // a 32-bit value plus or minus a 32-bit increment always fits.
+  long double parsed = 0;
+  long long v = ParseFieldText(TNumberField::IntegerSpinEdit, text, parsed) ? static_cast<long long>(parsed) : minValue;
   v = up ? v + increment : v - increment;
   if (minValue != maxValue) {
     if (v < minValue) v = minValue;

@@ -63,8 +63,9 @@ std::string FieldValueText(TNumberField field, std::string_view format, long dou
 // Spin steps of the real spin field (Int cutting toward zero).
 long double RealSpinUp(long double v, long double increment);
 long double RealSpinDown(long double v, long double increment);
-// The integer spin field's step: the text's integer (MinValue when it holds none) plus or minus
-// the increment, limited to MinValue .. MaxValue unless the two are equal.
+// The integer spin field's step: the text's 32-bit integer (MinValue when it holds none) plus or
+// minus the increment, limited to MinValue .. MaxValue unless the two are equal. The limits and
+// the increment are the field's 32-bit properties.
 long long IntegerSpinStep(std::string_view text, long long minValue, long long maxValue, long long increment,
                           bool up);
 

@@ -59,6 +59,7 @@ int Scan(std::string_view text, TStringList* list, std::string_view separators, 
     int count = 0;
     size_t itemStart = 0;
     int run = 0;
+    bool endsWithSplit = false;  // the last separator run closes the text
     auto startItem = [&](size_t pos) {
         if (opt.SkipLeadingBlanks)
             while (pos < text.size() && IsSkippedBlank(text[pos], rule.Set)) ++pos;
@@ -83,6 +84,7 @@ int Scan(std::string_view text, TStringList* list, std::string_view separators, 
                 append(text.substr(itemStart, end - itemStart));
                 ++count;
                 run = 0;
+                endsWithSplit = i + 1 == text.size();
                 startItem(i + 1);
                 i = itemStart - 1;  // the loop's ++ lands on the item's first character
                 if (itemStart >= text.size()) break;
@@ -93,7 +95,9 @@ int Scan(std::string_view text, TStringList* list, std::string_view separators, 
     }
     const std::string_view last = itemStart < text.size() ? text.substr(itemStart) : std::string_view{};
     append(last);
-    if (!(opt.TrimItems ? TrimText(last) : std::string(last)).empty()) ++count;
+    // The empty item after a split that ends the text is appended but not counted; any other last
+    // item counts, empty or not.
+    if (!endsWithSplit) ++count;
     return count;
 }
 

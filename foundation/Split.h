@@ -13,9 +13,9 @@ namespace velix {
 
 using TStringList = std::vector<std::string>;
 
-// Items kept as they are, empty ones included; returns their number. The item after the last
-// split is always appended but counted only when it is not empty, so a text ending in a split
-// appends one further empty item that is not counted.
+// Items kept as they are, empty ones included; returns their number. A text ending in a split
+// appends one further empty item that is not counted; every other item counts (an empty text is
+// one empty item).
 int SplitString(std::string_view text, TStringList& list, std::string_view separators);
 // SplitString, then every line of the list trimmed; returns the list's count.
 int SplitStringTrimmed(std::string_view text, TStringList& list, std::string_view separators);

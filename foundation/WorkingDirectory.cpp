@@ -43,7 +43,8 @@ std::string ProgramFolderOf(std::string_view programFile) {
 void EnterWorkingDirectoryOf(std::string_view programFile) {
     ChangeDirectoryOrRaise(ProgramFolderOf(programFile));
     struct stat info {};
-    if (stat("KX6INI.CFG", &info) != 0) return;
+    // Only a file configures the folder (a folder of that name is none).
+    if (stat("KX6INI.CFG", &info) != 0 || !S_ISREG(info.st_mode)) return;
     rtl::TTextReader cfg;
     if (!cfg.Open("KX6INI.CFG")) throw EInOutError("E/A-Fehler: KX6INI.CFG kann nicht gelesen werden");
     ChangeDirectoryOrRaise(cfg.ReadLn());

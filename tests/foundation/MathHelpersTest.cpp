@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace velix {
 namespace {
 
@@ -25,6 +29,23 @@ TEST(MathHelpers, FactorialAndBinomial) {
     EXPECT_EQ(Binomial(8, 3), 56.0L);
     EXPECT_EQ(Binomial(3, 8), 0.0L);
     EXPECT_EQ(Binomial(20, 10), 184756.0L);
+}
+
+// Beyond 20 the product leaves the integer range; it must still end promptly and without
+// integer overflow, whatever n and k a caller passes.
+TEST(MathHelpers, FactorialAndBinomialAtTheIntegerLimits) {
+    EXPECT_EQ(Factorial(21), 51090942171709440000.0L);
+    EXPECT_TRUE(std::isinf(Factorial(2000)));
+    EXPECT_TRUE(std::isinf(Factorial(std::numeric_limits<int32_t>::max())));
+    struct Case { int32_t n, k; long double expected; };
+    const Case cases[] = {
+        {0, std::numeric_limits<int32_t>::min(), 0},  // 0! / (2^31)!: the quotient rounds to 0
+        {21, -2147483000, 0},
+        {5, -2, 0},                                    // 5! / 7! rounds to 0
+        {2, -1, 0},                                    // 2! / 3! = 1/3
+        {3, 0, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Binomial(c.n, c.k), c.expected) << c.n << " over " << c.k;
 }
 
 TEST(MathHelpers, MinMaxOnEquality) {

@@ -149,6 +149,23 @@ TEST(NumberEditRules, RealSpinSteps) {
   EXPECT_EQ(IntegerSpinStep("0", 0, 0, 1, false), -1);  // equal limits: no limit
 }
 
+// The integer spin field's number is its 32-bit Value: a typed text beyond that range holds no
+// integer and the step starts from MinValue, and no text overflows the step itself.
+TEST(NumberEditRules, IntegerSpinStepTakesOnlyA32BitText) {
+  struct Case { const char* text; long long min, max, increment; bool up; long long expected; };
+  const Case cases[] = {
+      {"2147483647", 0, 0, 1, false, 2147483646},          // the largest integer still counts
+      {"-2147483648", 0, 0, 1, true, -2147483647},
+      {"2147483648", 0, 0, 1, true, 1},                    // one beyond: from MinValue 0
+      {"3000000000", 5, 9, 2, true, 7},
+      {"9223372036854775807", 0, 0, 1, true, 1},          // 64-bit maximum: no overflow
+      {"-9223372036854775808", -3, -3, 1, false, -4},
+      {"2147483647", -2147483647 - 1, 2147483647, 2147483647, true, 2147483647},  // limited
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IntegerSpinStep(c.text, c.min, c.max, c.increment, c.up), c.expected) << c.text;
+}
+
 TEST(NumberEditRules, MessagesWithAndWithoutStringLibrary) {
   NumberEditTexts().LoadText = nullptr;  // no string library
   NumberEditTexts().FloatToStrCfg = nullptr;

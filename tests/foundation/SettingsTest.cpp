@@ -134,6 +134,13 @@ TEST_F(WorkingDirectoryTest, MissingConfiguredFolderRaisesAfterEnteringTheProgra
     EXPECT_THROW(EnterWorkingDirectoryOf(FDir / "nowhere/RTVelix"), EInOutError);
 }
 
+// Only a file of that name configures the folder; a folder called KX6INI.CFG is none.
+TEST_F(WorkingDirectoryTest, AFolderNamedLikeTheConfigurationIsNoConfiguration) {
+    std::filesystem::create_directories(FDir / "prog/KX6INI.CFG");
+    EXPECT_NO_THROW(EnterWorkingDirectoryOf(FDir / "prog/RTVelix"));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir / "prog"));
+}
+
 TEST_F(WorkingDirectoryTest, TempDirectoryFallsBackToTheSystemFolder) {
     EnterTempDirectoryOf(FDir.Path());
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir.Path()));

@@ -52,6 +52,29 @@ TEST(Split, SplitStringKeepsItemsAndCountsTrailingEmptyNot) {
     EXPECT_EQ(list, (TStringList{"a,b", "c"}));
 }
 
+// Only the empty item after a split that ends the text goes uncounted; every other item counts,
+// empty or not (an empty text is one empty item).
+TEST(Split, OnlyTheItemAfterAClosingSplitIsNotCounted) {
+    struct Case { const char* text; bool brackets; int count; TStringList items; };
+    const Case cases[] = {
+        {"", false, 1, {""}},
+        {"a,", false, 1, {"a", ""}},
+        {",", false, 1, {"", ""}},
+        {"a, ", false, 2, {"a", " "}},
+        {"", true, 1, {""}},
+        {"a, ", true, 2, {"a", ""}},       // a blank, not a split, ends the text
+        {"a,\t", true, 2, {"a", ""}},
+        {"f(a,b),", true, 1, {"f(a,b)", ""}},
+        {" ", true, 1, {""}},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        const int count = c.brackets ? SplitOutsideBrackets(c.text, "(", &list, ",") : SplitString(c.text, list, ",");
+        EXPECT_EQ(count, c.count) << "[" << c.text << "] brackets " << c.brackets;
+        EXPECT_EQ(list, c.items) << "[" << c.text << "] brackets " << c.brackets;
+    }
+}
+
 TEST(Split, TrimmedNoEmptyAndBrackets) {
     TStringList list;
     EXPECT_EQ(SplitStringNoEmpty(" a , ,b ", list, ","), 2);
