@@ -1,5 +1,6 @@
 #include "model/DynamicBlock.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -97,6 +98,10 @@ void TDynamicBlock::Simulate(long double time, long double stepSize) {
   TBlock::Simulate(time, stepSize);
   assert(CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
   const int n = Order;
+  // Coefficients above the degrees are no part of the transfer function: a degree lowered in
+  // the dialog leaves no old coefficients behind for the code generator or a later raise.
+  for (int i = std::max(NumDegree + 1, 0); i <= kMaxOrder; ++i) B[i] = 0;
+  for (int i = std::max(n + 1, 0); i <= kMaxOrder; ++i) A[i] = 0;
   const int method = Owner()->IntegrationMethod;
   if (method == imRungeKutta) {
     if (UPrev == kUPrevUnset) UPrev = U;

@@ -63,15 +63,19 @@ long double MatNorm1(const TMatrix& m, int rows, int cols) {
 
 namespace {
 
-// The factor f (a power of two) that brings the column sum c near the row sum r, or 1.
+// The factor f (a power of two) that brings the column sum c near the row sum r, or 1. A sum
+// that is infinite or not a number leaves the row unscaled: the loops would never end on it
+// (inf / 4 stays inf, and no comparison with NaN holds), and nothing can balance such a matrix.
 long double BalanceFactor(long double c, long double r) {
+  if (!std::isfinite(c) || !std::isfinite(r)) return 1;
   long double f = 1;
   const long double s = c + r;
   while (c < r * 0.5L && c != 0) {
     f *= 2;
     c *= 4;
   }
-  while (!(c < r * 2) && r != 0) {
+  // c * 4 above can overflow only when r is near the largest extended; stop there as well.
+  while (!(c < r * 2) && r != 0 && std::isfinite(c)) {
     f *= 0.5L;
     c /= 4;
   }

@@ -1,5 +1,7 @@
 #include "model/Simul.h"
 
+#include <cmath>
+
 namespace velix::model {
 
 void TransferFunctionToStateSpace(int n, int m, TCoeffs a, TCoeffs b, TMatrix& ac, TVector& bv,
@@ -37,7 +39,10 @@ void MatrixExpIntegral(TMatrix& a, int n, TMatrix& phi, int maxTerms, long doubl
   long double s = h;
   int k = 0;
   long double v = h * MatNorm1(a, n, n);
-  while (v >= 1) {
+  // An infinite norm (or a product that overflows) cannot be halved below 1: the series then
+  // runs unscaled, Phi and W come out infinite or not a number, and the block's output is caught
+  // by the range check of the run.
+  while (v >= 1 && std::isfinite(v)) {
     v *= 0.5L;
     s *= 0.5L;
     ++k;

@@ -135,14 +135,14 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
     if (flags & DT_BOTTOM) {
       y = r.Bottom - lineHeight;
     } else if (flags & DT_VCENTER) {
-      y = (r.Top + r.Bottom - lineHeight) / 2;
+      y = static_cast<int>((int64_t{r.Top} + r.Bottom - lineHeight) / 2);  // both may lie near the canvas limit
     }
   }
   for (const std::string& line : lines) {
     const int w = TextWidth(line);
     int x = r.Left;
     if (flags & DT_CENTER) {
-      x = (r.Left + r.Right - w) / 2;
+      x = static_cast<int>((int64_t{r.Left} + r.Right - w) / 2);
     } else if (flags & DT_RIGHT) {
       x = r.Right - w;
     }

@@ -129,3 +129,45 @@ TEST(DynamicBlock, RungeKuttaExtrapolatesFromThePreviousInput) {
   lag->StateToInitialValues();
   EXPECT_EQ(At(lag->X0, 1), At(expect, 1));
 }
+
+// Coefficients left above the degrees (a degree lowered in a dialog) are cleared by the step, with
+// every method; those up to the degrees stay.
+TEST(DynamicBlock, StepClearsTheCoefficientsAboveTheDegrees) {
+  for (uint8_t method : {0, 1, 2}) {
+    TMainForm form;
+    form.IntegrationMethod = method;
+    auto* lag = new FirstOrder(&form, 1, 0, 1, 2);  // 1 / (1 + 2 s)
+    form.BlockList.Add(lag);
+    for (int i = 2; i <= kMaxOrder; ++i) {
+      lag->B[i] = 7;
+      lag->A[i] = 9;
+    }
+    lag->InitSimulation();
+    lag->BeginStep();
+    lag->Simulate(0, 0.1L);
+    EXPECT_EQ(lag->B[0], 1.0L) << int{method};
+    EXPECT_EQ(lag->A[0], 1.0L) << int{method};
+    EXPECT_EQ(lag->A[1], 2.0L) << int{method};
+    for (int i = 1; i <= kMaxOrder; ++i) EXPECT_EQ(lag->B[i], 0.0L) << int{method} << " b" << i;
+    for (int i = 2; i <= kMaxOrder; ++i) EXPECT_EQ(lag->A[i], 0.0L) << int{method} << " a" << i;
+  }
+}
+
+// Coefficients whose quotient overflows the extended range (a0 = 1e4000, a1 = 1e-4000, both
+// readable from a record) give an infinite state matrix: the matrix-exponential preparation
+// still returns, and the run's range check then stops the run at this block.
+TEST(DynamicBlock, QuotientsBeyondTheExtendedRangeAreLeftToTheRangeCheck) {
+  for (uint8_t method : {0, 1, 2}) {
+    TMainForm form;
+    form.IntegrationMethod = method;
+    TBlock* src = AddBlock(form, 0, 0, 0, 1);
+    auto* lag = new FirstOrder(&form, 1, 0, 1e4000L, 1e-4000L);
+    form.BlockList.Add(lag);
+    Connect(form, src, 1, lag, 1);
+    src->Outputs[1] = 1;
+    lag->InitSimulation();
+    lag->BeginStep();
+    lag->Simulate(0, 0.1L);
+    EXPECT_FALSE(lag->OutputsInRange()) << int{method};
+  }
+}

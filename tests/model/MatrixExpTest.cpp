@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,4 +324,38 @@ TEST(Balancing, InputAndOutputMatricesTakePart) {
   EXPECT_EQ(a, a0);
   EXPECT_EQ(b, b0);
   EXPECT_EQ(c, c0);
+}
+
+// A matrix with an infinite or undefined entry, or a step so long that h times the norm
+// overflows, cannot be scaled or balanced: the exponential still returns (with Phi not finite,
+// for the run's range check to catch) instead of halving or balancing for ever.
+TEST(MatrixExp, EntriesBeyondTheExtendedRangeEndTheComputation) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    int n;
+    long double a11, a12, a21, a22, h;
+  };
+  const Case cases[] = {
+      {"first order, -inf", 1, -inf, 0, 0, 0, 0.1L},
+      {"first order, h * norm overflows", 1, -1e1000L, 0, 0, 0, 1e4000L},
+      {"second order, -inf in the last row", 2, 0, 1, -inf, -1, 0.1L},
+      {"second order, NaN in the last row", 2, 0, 1, nan, -1, 0.1L},
+      {"second order, +inf above the diagonal", 2, -1, inf, 0, -1, 0.1L},
+  };
+  for (const Case& c : cases) {
+    TMatrix a{}, phi{}, g{}, w{};
+    TVector d{};
+    At(a, 1, 1) = c.a11;
+    At(a, 1, 2) = c.a12;
+    At(a, 2, 1) = c.a21;
+    At(a, 2, 2) = c.a22;
+    MatrixExpIntegral(a, c.n, phi, 20, 1e-10L, d, g, w, c.h);
+    bool finite = true;
+    for (int i = 1; i <= c.n; ++i)
+      for (int j = 1; j <= c.n; ++j) finite = finite && std::isfinite(At(phi, i, j));
+    EXPECT_FALSE(finite) << c.what;
+    for (int i = 1; i <= c.n; ++i) EXPECT_EQ(At(d, i), 1.0L) << c.what << ": nothing to balance";
+  }
 }

@@ -2,6 +2,10 @@
 // calls follow from the face and wire geometry by hand (scale 1 and 0.5, halves to even).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "ModelFixture.h"
 #include "model/RecordBounds.h"
 #include "foundation/StringLibrary.h"
@@ -295,4 +299,78 @@ TEST(TextPaint, HintModeShowsTheHintText) {
   EXPECT_NE(text.find("Rectangle(0,0,78,21) pen=#000080/1/solid/copy brush=#00FFFF/solid"), std::string::npos);
   EXPECT_NE(text.find("\"Kommentar\""), std::string::npos);
   EXPECT_EQ(text.find("\"Text\""), std::string::npos);
+}
+
+namespace {
+
+// The leading numbers of one recorded call, e.g. the corners of "Rectangle(1,2,3,4) pen=..." or
+// of "TextRect(1,2,3,4,1,2,"a") ...".
+std::vector<long long> Numbers(const std::string& call) {
+  std::vector<long long> out;
+  const char* p = call.c_str() + call.find('(') + 1;
+  char* end = nullptr;
+  for (long long v = std::strtoll(p, &end, 10); end != p; v = std::strtoll(p, &end, 10)) {
+    out.push_back(v);
+    p = *end == ',' ? end + 1 : end;
+  }
+  return out;
+}
+
+std::vector<std::vector<long long>> CallsNamed(const TRecordingCanvas& c, const std::string& name) {
+  std::vector<std::vector<long long>> out;
+  for (const std::string& line : c.Lines())
+    if (line.rfind(name + "(", 0) == 0) out.push_back(Numbers(line));
+  return out;
+}
+
+}  // namespace
+
+// Faces as far and as tall as a record may make them, drawn for a page at a large scale: no
+// rectangle wraps round the 32-bit range (its right edge stays at or right of its left, its
+// bottom at or below its top; a face that starts beyond the canvas limit is held there), and
+// the pin letters stand in pin order down the face.
+TEST(FacePaint, FarAndTallFacesKeepTheirSidesAtAnyScale) {
+  struct Case {
+    const char* what;
+    TRect rect;
+    long double scale;
+    bool labelsApart;  // the face lies inside the canvas limit: five letters, in pin order
+  };
+  const int far = kMaxRecordCoordinate;
+  const Case cases[] = {
+      {"far right, wide, scale 4", {1 << 28, 100, (1 << 28) + (1 << 28), 151}, 4, false},
+      {"far down, tall, scale 4", {100, 1 << 28, 171, (1 << 28) + (1 << 28)}, 4, false},
+      {"tall at scale 1", {100, 0, 171, 500000000}, 1, true},
+      {"from far left to far right, scale 2", {-far, -far, far, far}, 2, true},
+  };
+  for (const Case& c : cases) {
+    TMainForm form;
+    TBlock* b = AddBlock(form, 0, 0, 5, 5);
+    b->SetDiagramRect(c.rect);
+    TRecordingCanvas canvas;
+    b->PaintTo(canvas, 1, c.scale, 1, 20, 30, true);
+    for (const char* name : {"FillRect", "Rectangle"}) {
+      const auto calls = CallsNamed(canvas, name);
+      ASSERT_EQ(calls.size(), 1u) << c.what << " " << name;
+      EXPECT_LE(calls[0][0], calls[0][2]) << c.what << " " << name;
+      EXPECT_LE(calls[0][1], calls[0][3]) << c.what << " " << name;
+    }
+    for (bool inputs : {true, false}) {
+      canvas.Clear();
+      if (inputs)
+        b->PaintInputPinLabelsTo(canvas, "abcde", 20, 30, c.scale);
+      else
+        b->PaintOutputPinLabelsTo(canvas, "abcde", 20, 30, c.scale);
+      const auto labels = CallsNamed(canvas, "TextRect");
+      if (c.labelsApart) {
+        ASSERT_EQ(labels.size(), 5u) << c.what;
+        for (size_t p = 1; p < labels.size(); ++p)
+          EXPECT_GT(labels[p][1], labels[p - 1][1]) << c.what << " pin " << p + 1;
+      }
+      for (const auto& l : labels) {
+        EXPECT_LE(l[0], l[2]) << c.what;
+        EXPECT_LE(l[1], l[3]) << c.what;
+      }
+    }
+  }
 }
