@@ -30,6 +30,12 @@ bool IsSharedFolder(const std::string& folder) {
   return st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Sets a block's rectangle back from its DragRect when it goes out of scope.
+struct TRestoreRect {
+  model::TBlock& Block;
+  ~TRestoreRect() { Block.SetDiagramRect(Block.DragRect); }
+};
+
 }  // namespace
 
 std::filesystem::path CopyFilePath(const TMainForm& form) {
@@ -66,8 +72,17 @@ bool CopySelection(TMainForm& form, const std::filesystem::path& file) {
     block->DragRect = block->GetDiagramRect();
     block->xPos -= minX;
     block->yPos -= minY;
-    block->WriteToFile(w);
-    block->SetDiagramRect(block->DragRect);
+    // The block goes back to its place whatever its record does: a write that fails must not
+    // leave it at its copy-relative place in the diagram.
+    const TRestoreRect restore{*block};
+    try {
+      block->WriteToFile(w);
+    } catch (const std::exception& e) {
+      // The temporary file is dropped with the writer: the earlier copy stays.
+      form.MessageBox("Die Kopierdatei kann nicht geschrieben werden: " + file.string() + "\n" + e.what(),
+                      "RT-VELIX", MB_ICONERROR);
+      return false;
+    }
   }
   int m = 0;
   for (int c = 0; c < form.ConnList.Count(); ++c) {
@@ -142,8 +157,10 @@ TCopiedWire ReadWire(rtl::TTextReader& r, int blocks) {
   if (w.SourceOutput < 1 || w.SourceOutput > model::kMaxPins || w.DestInput < 1 ||
       w.DestInput > model::kMaxPins)
     Damaged("Anschluss außerhalb von 1..50");
-  if (w.Mode == 255) w.Mode = -1;
-  if (w.Mode < -1 || w.Mode > model::kMaxRoutePoints) Damaged("ungültige Verlegungsart");
+  // The mode is held in a signed byte, as a system file's connection holds it: its low byte
+  // counts, every negative value is an automatic route. More points than a wire has is damage.
+  w.Mode = static_cast<int8_t>(static_cast<uint8_t>(w.Mode & 0xFF));
+  if (w.Mode > model::kMaxRoutePoints) Damaged("ungültige Verlegungsart");
   // Route points take what a system file's connection takes: the paste offset added to them
   // still fits 32 bits.
   for (int k = 1; k <= model::kMaxRoutePoints; ++k)
@@ -173,7 +190,9 @@ void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
 }  // namespace
 
 bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, int y) {
-  if (x < 0 || y < 0) {
+  // During a run the block factory creates nothing: the paste is refused as it refuses, with a
+  // beep and without a word (the copy file is not at fault).
+  if (x < 0 || y < 0 || form.Running) {
     form.Beep();
     return false;
   }

@@ -21,10 +21,12 @@ std::filesystem::path CopyFilePath(const TMainForm& form);
 bool CopyFileReadable(const TMainForm& form);
 
 // Writes the selected blocks and the wires among them, positions relative to the selection.
-// False (with a message) when the file cannot be written.
+// False (with a message) when the file or a block's record cannot be written; the blocks keep
+// their places and the earlier copy file stays.
 bool CopySelection(TMainForm& form, const std::filesystem::path& file);
 // Pastes the copy file at (x, y): the whole file is read and checked first; a damaged, foreign
-// or short file gives a message and leaves the system as it was. False when nothing was pasted.
+// or short file gives a message and leaves the system as it was. A point outside the canvas or
+// a paste during a run only beeps. False when nothing was pasted.
 bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, int y);
 // The paste command: refused with 1125 during a run, else the canvas waits for the point.
 void StartPaste(TMainForm& form);

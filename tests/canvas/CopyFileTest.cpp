@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "CanvasFixture.h"
 #include "platform/UiServices.h"
@@ -240,6 +241,138 @@ TEST_F(CopyFile, WiresAreTakenAsASystemFileTakesThem) {
   EXPECT_FALSE(shell::PasteBlocksAt(form, file, 500, 800));
   EXPECT_EQ(form.BlockList.Count(), blocks);
   EXPECT_EQ(ui.Boxes().back().Text, "Die Kopierdatei ist beschädigt: Stützpunkt außerhalb der Zeichenfläche");
+  form.Ui = nullptr;
+}
+
+// A block whose record cannot be written, as a plug-in block whose data has nowhere to go.
+class TUnwritableBlock : public TBlock {
+ public:
+  using TBlock::TBlock;
+  void WriteToFile(rtl::TTextWriter& file) override {
+    TBlock::WriteToFile(file);
+    throw std::runtime_error("Daten können nicht geschrieben werden");
+  }
+};
+
+// A copy that fails on one block's record changes nothing: every block keeps its place (the
+// blocks written before and the failing one included), the earlier copy file stays, and the
+// failure is reported.
+TEST_F(CopyFile, AFailedCopyLeavesTheDiagramAndTheEarlierCopyAsTheyWere) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  for (int failing = 0; failing < 3; ++failing) {
+    SCOPED_TRACE("failing block " + std::to_string(failing));
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    const TPoint places[] = {{300, 200}, {400, 260}, {350, 400}};
+    std::vector<TBlock*> blocks;
+    for (int k = 0; k < 3; ++k) {
+      TBlock* b = k == failing ? new TUnwritableBlock(&form, "PT1", 314, 1, 1, places[k].X, places[k].Y, 72, 52,
+                                                      false, -1)
+                               : new TBlock(&form, "PT1", 314, 1, 1, places[k].X, places[k].Y, 72, 52, false, -1);
+      form.BlockList.Add(b);
+      b->Selected = true;
+      blocks.push_back(b);
+    }
+    Wire(blocks[0], blocks[1]);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[Block Count]\r\n0\r\n[Connection Count]\r\n0\r\n";
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(shell::CopySelection(form, file));
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find("Daten können nicht geschrieben werden"), std::string::npos);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(blocks[static_cast<size_t>(k)]->GetDiagramRect(),
+                TRect(places[k].X, places[k].Y, places[k].X + 71, places[k].Y + 51))
+          << "block " << k;
+    }
+    std::stringstream kept;
+    kept << std::ifstream(file, std::ios::binary).rdbuf();
+    EXPECT_EQ(kept.str(), "[Block Count]\r\n0\r\n[Connection Count]\r\n0\r\n");
+  }
+  form.Ui = nullptr;
+}
+
+// The route mode of a wire is read as a system file reads it: its low byte as a signed byte,
+// every negative value automatic; only a mode above the eight points is damage. So a wire that
+// opens from a system file can be copied and pasted.
+TEST_F(CopyFile, TheRouteModeIsReadAsTheSystemFileReadsIt) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  form.FileVersion = 1;
+  TBlock* a = Pt1(100, 100);
+  TBlock* b = Pt1(300, 100);
+  Wire(a, b);
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  a->Selected = b->Selected = false;
+  std::stringstream ss;
+  ss << std::ifstream(file, std::ios::binary).rdbuf();
+  const std::string good = ss.str();
+  const size_t count = good.find("[Connection Count]\r\n1\r\n");
+  ASSERT_NE(count, std::string::npos);
+  const std::string points = "   10 20 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n";
+  const struct {
+    const char* Mode;
+    bool Taken;
+    int Expected;
+  } cases[] = {{"-1", true, -1}, {"255", true, -1}, {"-2", true, -2},   {"254", true, -2}, {"-128", true, -128},
+               {"0", true, 0},   {"8", true, 8},    {"264", true, 8},   {"9", false, 0},   {"127", false, 0},
+               {"-129", false, 0}};
+  const std::filesystem::path record = std::filesystem::path(::testing::TempDir()) / "route_mode.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    const std::string line = std::string("0   1   1   1   255   ") + c.Mode + points;
+    // The system file's reader on the same line.
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << "[Connection #0]\r\n" << line;
+    rtl::TTextReader r;
+    ASSERT_TRUE(r.Open(record));
+    TConnection probe(&form, nullptr, 0, 0);
+    bool systemTakes = true;
+    try {
+      probe.ReadFromFile(r);
+    } catch (const std::exception&) {
+      systemTakes = false;
+    }
+    EXPECT_EQ(systemTakes, c.Taken);
+    if (systemTakes) {
+      EXPECT_EQ(probe.RoutingMode, c.Expected);
+    }
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << good.substr(0, count) << "[Connection Count]\r\n1\r\n" << line;
+    const int blocks = form.BlockList.Count(), conns = form.ConnList.Count();
+    EXPECT_EQ(shell::PasteBlocksAt(form, file, 500, 500 + 100 * blocks), c.Taken);
+    if (!c.Taken) {
+      EXPECT_EQ(form.BlockList.Count(), blocks);
+      EXPECT_EQ(ui.Boxes().back().Text, "Die Kopierdatei ist beschädigt: ungültige Verlegungsart");
+      continue;
+    }
+    EXPECT_EQ(form.ConnList.Count(), conns + 1);
+    if (form.ConnList.Count() != conns + 1) continue;
+    const TConnection* pasted = form.ConnList.Get(conns);
+    EXPECT_EQ(pasted->RoutingMode, c.Expected);
+    // Only the manual points in use move with the paste point.
+    const TPoint first = c.Expected > 0 ? TPoint(510, 520 + 100 * blocks) : TPoint(10, 20);
+    EXPECT_EQ(pasted->Points[1], first);
+  }
+  form.Ui = nullptr;
+}
+
+// A paste point taken during a run is refused as the block factory refuses: a beep, no box,
+// nothing read.
+TEST_F(CopyFile, APasteDuringARunOnlyBeeps) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  Pt1(100, 100)->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  form.Running = true;
+  const std::string before = SystemBytes();
+  EXPECT_FALSE(shell::PasteBlocksAt(form, file, 500, 500));
+  form.Running = false;
+  EXPECT_EQ(ui.Beeps(), 1);
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(SystemBytes(), before);
+  EXPECT_TRUE(form.BlockList.Get(0)->Selected);
   form.Ui = nullptr;
 }
 
