@@ -123,13 +123,16 @@ void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& p
   file.WriteLn("[Block Count]");
   file.WriteLn(static_cast<int>(plan.Blocks.size()));
   for (model::TBlock* b : plan.Blocks) {
-    // The group starts at the grid pitch in its file; the diagram keeps its places.
-    const int x = b->xPos, y = b->yPos;
+    // The group starts at the grid pitch in its file; the diagram keeps its places, also when
+    // the record cannot be written.
+    struct TPlaceBack {
+      model::TBlock& Block;
+      const int X, Y;
+      ~TPlaceBack() { Block.xPos = X, Block.yPos = Y; }
+    } placeBack{*b, b->xPos, b->yPos};
     b->xPos += plan.Dx;
     b->yPos += plan.Dy;
     b->WriteToFile(file);
-    b->xPos = x;
-    b->yPos = y;
   }
   file.WriteLn("[Connection Count]");
   file.WriteLn(static_cast<int>(plan.Inner.size()));
@@ -233,8 +236,13 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   form.EditNewFileInfo(info);
   {
     rtl::TTextWriter file{std::filesystem::path(fileName)};
-    if (file.IsOpen()) WriteGroupFile(form, file, plan, info);
-    if (!file.IsOpen() || !file.Commit()) {
+    bool written = file.IsOpen();
+    try {
+      if (written) WriteGroupFile(form, file, plan, info);
+    } catch (const std::exception&) {
+      written = false;  // a block whose record cannot be written: the file is dropped
+    }
+    if (!written || !file.Commit()) {
       form.MsgBoxText(fileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
                       MB_ICONERROR);
       return false;

@@ -1,6 +1,7 @@
 // Grouping a selection into a superblock file and dissolving a superblock again.
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "model/ExportPar.h"
@@ -165,6 +166,38 @@ TEST_F(GroupDissolveTest, FailedWriteLeavesTheDiagramAsItWas) {
   EXPECT_EQ(Wires(form), wires);
   EXPECT_EQ(Find("Regler")->xPos, 200);
   EXPECT_FALSE(std::filesystem::exists(Temp("kein")));
+}
+
+// A block whose record cannot be written, as a plug-in block whose data has nowhere to go.
+class TUnwritableP : public blocks::TP {
+ public:
+  using blocks::TP::TP;
+  void WriteToFile(rtl::TTextWriter& file) override {
+    blocks::TP::WriteToFile(file);
+    throw std::runtime_error("Daten können nicht geschrieben werden");
+  }
+};
+
+// A grouping whose file cannot be written because of one block's record changes nothing: every
+// block keeps its place (those written before it and the failing one too), and it is reported.
+TEST_F(GroupDissolveTest, ARecordThatCannotBeWrittenLeavesTheDiagramAsItWas) {
+  Build();
+  auto* unwritable = Add(new TUnwritableP(&form, false, -1), "Fehler", 400, 400);
+  Wire(Find("Strecke"), 1, unwritable, 1);
+  const auto wires = Wires(form);
+  std::map<std::string, TPoint> places;
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    places[form.BlockList.Get(i)->BlockName] = {form.BlockList.Get(i)->xPos, form.BlockList.Get(i)->yPos};
+  Select({"Regler", "Strecke", "Fehler"});
+  EXPECT_FALSE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(Superblock(), nullptr);
+  EXPECT_EQ(Wires(form), wires);
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
+    const model::TBlock* b = form.BlockList.Get(i);
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), places[b->BlockName]) << b->BlockName;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Temp("teil.sbl")));
 }
 
 // The new superblock holds no export descriptors until an expansion reads them from its file,
