@@ -76,8 +76,8 @@ void TExportPar::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TExportPar::WriteToDocFile(rtl::TTextWriter& file) const {
-  file.Write(RtfText("Block: " + BlockName + "   "));
-  file.Write(RtfText("Parameter: " + ParamName + "   "));
+  file.Write(RtfText("Block: " + RtfEscape(BlockName) + "   "));
+  file.Write(RtfText("Parameter: " + RtfEscape(ParamName) + "   "));
   std::string value;
   switch (Kind) {
     case 'B': value = std::to_string(SwitchValue); break;

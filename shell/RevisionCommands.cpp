@@ -43,6 +43,19 @@ std::string PrivateTempFile() {
   return pattern;
 }
 
+// A line that reads as a marker would cut the revision when it is loaded or deleted: such a
+// revision is refused with the line and where it stands, and nothing is written.
+bool RefuseMarkerLine(TMainForm& form, const std::vector<std::string>& lines, const char* where) {
+  for (const std::string& line : lines)
+    if (IsRevisionMarker(line)) {
+      form.MessageBox("Die Zeile \"" + line + "\" " + where +
+                          " gleicht einer Marke der Revisionsdatei; die Revision wird nicht gespeichert.",
+                      "RT-VELIX", MB_ICONERROR);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form) {
@@ -65,15 +78,20 @@ std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form) {
 bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionCommentQuery& askComment,
                   const std::string& dateTime) {
   const auto system = SystemTextForRevision(form);
-  if (!system) return false;
+  if (!system || RefuseMarkerLine(form, *system, "im Systemtext")) return false;
   std::string editor;
   std::vector<std::string> comment;
   if (askComment) askComment(editor, comment);
   std::vector<std::string> commentBytes;
   for (const std::string& line : comment) commentBytes.push_back(rtl::Utf8ToCp1252(line));
+  const std::string name = rtl::Utf8ToCp1252(FilePart(form.SystemFileName));
+  const std::string when = rtl::Utf8ToCp1252(dateTime);
+  const std::string by = rtl::Utf8ToCp1252(editor);
+  if (RefuseMarkerLine(form, {name, when}, "im Namen oder Datum") || RefuseMarkerLine(form, {by}, "als Bearbeiter") ||
+      RefuseMarkerLine(form, commentBytes, "im Kommentar"))
+    return false;
   TRevisionLines updated = lines;
-  AppendRevision(updated, rtl::Utf8ToCp1252(FilePart(form.SystemFileName)), rtl::Utf8ToCp1252(dateTime),
-                 rtl::Utf8ToCp1252(editor), commentBytes, *system);
+  AppendRevision(updated, name, when, by, commentBytes, *system);
   std::string error;
   if (!WriteRevisionFile(form.RevisionFileName, updated, error)) {
     form.MessageBox(error, "RT-VELIX", MB_ICONERROR);

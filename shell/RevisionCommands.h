@@ -22,8 +22,9 @@ std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form);
 using TRevisionCommentQuery = std::function<void(std::string& editor, std::vector<std::string>& comment)>;
 
 // Appends the open system as a revision and writes the file named by the form's
-// RevisionFileName. The system text is taken (and refused with 1547 or 1422) before editor and
-// comment are asked for. False, with a message, when nothing was saved.
+// RevisionFileName. The system text is taken (and refused with 1547 or 1422, or when one of its
+// lines reads as a marker) before editor and comment are asked for; an editor or comment line that
+// reads as a marker refuses it too. False, with a message, when nothing was saved.
 bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionCommentQuery& askComment,
                   const std::string& dateTime);
 

@@ -50,6 +50,12 @@ bool RevisionPasswordStorable(std::string_view utf8) {
   return rtl::Cp1252ToUtf8(bytes) == utf8 && RevisionLineStorable(bytes);
 }
 
+bool IsRevisionMarker(std::string_view line) {
+  for (const char* marker : {kRevStart, kRevName, kRevDateTime, kRevEditor, kRevCommentStart, kRevCommentEnd, kRevEnd})
+    if (line == marker) return true;
+  return false;
+}
+
 TRevisionLines NewRevisionLines(const std::string& password) { return {kRevPassword, password}; }
 
 std::optional<TRevisionLines> ReadRevisionFile(const std::string& path, std::string& error) {

@@ -30,6 +30,10 @@ bool RevisionLineStorable(std::string_view bytes);
 // byte, and none of those is one of the three a line cannot hold.
 bool RevisionPasswordStorable(std::string_view utf8);
 
+// Whether a line would be read as one of a revision's markers (whole lines only). The format has
+// no escape: such a line inside a revision's texts would cut the revision where it stands.
+bool IsRevisionMarker(std::string_view line);
+
 // A new file's lines: the marker and the password.
 TRevisionLines NewRevisionLines(const std::string& password);
 

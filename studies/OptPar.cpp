@@ -63,8 +63,8 @@ void ReadOptParameter(TOptPar& row, rtl::TTextReader& file) {
 
 void WriteOptParameterToDoc(const TOptPar& row, rtl::TTextWriter& file) {
   if (row.Active != 1) return;
-  WriteRtfText(file, "Block: " + row.BlockName + "\t");
-  WriteRtfText(file, "Parameter: " + row.ParName + "\t");
+  WriteRtfText(file, "Block: " + RtfEscape(row.BlockName) + "\t");
+  WriteRtfText(file, "Parameter: " + RtfEscape(row.ParName) + "\t");
   WriteRtfText(file, "Suchbereich: [" + FloatToStrCfg(row.LowerBound) + ", " + FloatToStrCfg(row.UpperBound) + "]\t");
   WriteRtfText(file, "Startwert: " + FloatToStrCfg(row.StartValue) + "\t");
   WriteRtfTextLine(file, "Startschrittweite: " + FloatToStrCfg(row.StartStep));

@@ -240,9 +240,10 @@ void TRevControlDialog::SaveRevisionClick() {
     comm.Edit1->setText(QString::fromStdString(form_.ProjectInfo.Line(7)));
     if (comm.exec() != QDialog::Accepted) return;
     editor = comm.Edit1->text().toStdString();
-    const QString text = comm.Memo1->toPlainText();
-    if (!text.isEmpty())
-      for (const QString& line : text.split('\n')) comment.push_back(line.toStdString());
+    // The memo's lines: a final line break opens no further line.
+    QStringList lines = comm.Memo1->toPlainText().split('\n');
+    if (lines.back().isEmpty()) lines.removeLast();
+    for (const QString& line : lines) comment.push_back(line.toStdString());
   };
   if (shell::SaveRevision(form_, lines_, askComment, rtl::DateTimeToStr(rtl::Now()))) FillRevisionList();
 }

@@ -15,10 +15,12 @@
 #include "blocks/sources_dynamic/FileInput.h"
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "model/ExportPar.h"
 #include "model/TextBlock.h"
 #include "platform/rtl/Cp1252.h"
 #include "shell/DocumentExport.h"
 #include "shell/MainForm.h"
+#include "studies/OptPar.h"
 
 using namespace velix;
 
@@ -138,6 +140,49 @@ TEST(DocumentExport, UserTextsAreEscaped) {
     ASSERT_GE(depth, 0);
   }
   EXPECT_EQ(depth, 0);
+}
+
+// The optimisation rows and a superblock's export parameters name blocks and parameters too:
+// braces and backslashes in those names must not open groups or control words in the document.
+TEST(DocumentExport, OptimisationAndExportRowsEscapeNames) {
+  const struct {
+    const char* Block;
+    const char* Parameter;
+    const char* BlockRtf;
+    const char* ParameterRtf;
+  } cases[] = {
+      {"Regler {1}", "K", "Block: Regler \\{1\\}", "Parameter: K"},
+      {"a\\b", "T}", "Block: a\\\\b", "Parameter: T\\}"},
+      {"Über", "{x", "Block: \\'DCber", "Parameter: \\{x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Block);
+    studies::TOptPar row;
+    row.Active = 1;
+    row.BlockName = c.Block;
+    row.ParName = c.Parameter;
+    model::TExportPar par;
+    par.BlockName = c.Block;
+    par.ParamName = c.Parameter;
+    par.Kind = 'F';
+    for (int writer = 0; writer < 2; ++writer) {
+      rtl::TTextWriter w;
+      if (writer == 0) studies::WriteOptParameterToDoc(row, w);
+      else par.WriteToDocFile(w);
+      const std::string& bytes = w.Bytes();
+      EXPECT_NE(bytes.find(c.BlockRtf), std::string::npos) << bytes;
+      EXPECT_NE(bytes.find(c.ParameterRtf), std::string::npos) << bytes;
+      int depth = 0;
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\') {
+          ++i;
+          continue;
+        }
+        depth += bytes[i] == '{' ? 1 : bytes[i] == '}' ? -1 : 0;
+      }
+      EXPECT_EQ(depth, 0) << bytes;
+    }
+  }
 }
 
 TEST(DocumentExport, SectionsFollowTheOptions) {

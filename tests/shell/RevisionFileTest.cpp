@@ -191,4 +191,56 @@ TEST_F(RevisionRunTest, RefusedSystemIsRefusedBeforeTheCommentIsAskedFor) {
   }
 }
 
+// The format has no escape for a line that reads as a marker: a block named like one, an editor or
+// a comment line would cut the revision when it is loaded or deleted. Such a revision is refused
+// and the file stays as it was; a line that merely holds a marker's text is stored and comes back.
+TEST_F(RevisionRunTest, LinesThatReadAsMarkersAreRefused) {
+  const struct {
+    const char* Name;
+    const char* BlockName;
+    const char* Editor;
+    const char* Comment;
+    bool Saved;
+  } cases[] = {
+      {"block name", "[REVISION END]", "Prüfer", "ok", false},
+      {"block name starting a revision", "[REVISION START]", "Prüfer", "ok", false},
+      {"editor", "P1", "[REV COMMENT END]", "ok", false},
+      {"comment line", "P1", "Prüfer", "[REVISION START]", false},
+      {"marker text inside a longer line", "vor [REVISION END] danach", "x [REV EDITOR]", "[REV NAME] y", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ClearModel();
+    form.SystemFileName = Path("anlage.BSY");
+    for (const char* name : {c.BlockName, "P2"}) form.CreateBlock(313, false, true, false, -1, false)->BlockName = name;
+    form.RevisionFileName = Path("m.brf");
+    std::string error;
+    ASSERT_TRUE(WriteRevisionFile(form.RevisionFileName, NewRevisionLines(""), error));
+    const std::string before = Bytes(form.RevisionFileName);
+    const size_t boxes = ui.Boxes().size();
+    TRevisionLines lines = NewRevisionLines("");
+    const TRevisionCommentQuery comment = [&c](std::string& editor, std::vector<std::string>& lines) {
+      editor = c.Editor;
+      lines = {"erste", c.Comment};
+    };
+    EXPECT_EQ(SaveRevision(form, lines, comment, "13.12.2026 10:00:00"), c.Saved);
+    if (!c.Saved) {
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      EXPECT_NE(BoxTexts().back().find("gleicht einer Marke"), std::string::npos) << BoxTexts().back();
+      EXPECT_EQ(Bytes(form.RevisionFileName), before);
+      EXPECT_EQ(lines, NewRevisionLines(""));
+      continue;
+    }
+    const TRevisionLines stored = Read(form.RevisionFileName);
+    ASSERT_EQ(RevisionRows(stored).size(), 1u);
+    TMainForm copy;
+    copy.Ui = &ui;
+    copy.MessageText = form.MessageText;
+    ASSERT_TRUE(LoadRevision(copy, stored, 0));
+    ASSERT_EQ(copy.BlockList.Count(), 2);
+    EXPECT_EQ(copy.BlockList.Get(0)->BlockName, c.BlockName);
+    EXPECT_EQ(copy.BlockList.Get(1)->BlockName, "P2");
+  }
+}
+
 }  // namespace velix::shell::test

@@ -83,6 +83,44 @@ TEST(RevisionDialog, NewFileRevisionCommentAndDeletion) {
   dialog.grab().save(QString(VELIX_BINARY_DIR) + "/revision_dialog.png");
 }
 
+// The comment holds the memo's lines: a final line break adds no empty line (which the list would
+// show as a further comment line, " ...").
+TEST(RevisionDialog, CommentKeepsTheMemosLines) {
+  const struct {
+    const char* Memo;
+    std::vector<std::string> Lines;
+    const char* Column;
+  } cases[] = {
+      {"", {}, ""},
+      {"eins", {"eins"}, "eins"},
+      {"eins\n", {"eins"}, "eins"},
+      {"eins\nzwei\n", {"eins", "zwei"}, "eins ..."},
+      {"eins\n\n", {"eins", ""}, "eins ..."},
+      {"\n", {""}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Memo);
+    RevisionForm f;
+    TRevControlDialog dialog(nullptr, f.form);
+    OnModal<TRevControlSetPwdDialog>([](TRevControlSetPwdDialog& d) { d.OKBtn->click(); });
+    dialog.NewFile((f.dir / "k.brf").string());
+    const QString memo = QString::fromUtf8(c.Memo);
+    OnModal<TRevControlCommDialog>([memo](TRevControlCommDialog& d) {
+      d.Memo1->setPlainText(memo);
+      d.OKBtn->click();
+    });
+    dialog.SaveRevisionClick();
+    ASSERT_EQ(dialog.ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.ListView->topLevelItem(0)->text(3).toStdString(), c.Column);
+    std::string error;
+    const auto stored = shell::ReadRevisionFile((f.dir / "k.brf").string(), error);
+    ASSERT_TRUE(stored) << error;
+    const auto comment = shell::RevisionComment(*stored, 0);
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->second, c.Lines);
+  }
+}
+
 // A revision file that cannot be written is reported and not shown as the open one.
 TEST(RevisionDialog, NewFileThatCannotBeWrittenIsNotShownAsOpen) {
   RevisionForm f;
