@@ -254,6 +254,32 @@ TEST(BlockRecords, FaceplatePlaceIsTakenAsStored) {
   }
 }
 
+// The unit delay's channel count is its input count; the output count is the record's own
+// and is kept as read, also where the two differ.
+TEST(BlockRecords, UnitDelayKeepsTheStoredInputAndOutputCounts) {
+  TMainForm form;
+  form.FileVersion = 300;
+  struct TCounts {
+    int Inputs, Outputs;
+  };
+  for (const TCounts c : {TCounts{2, 3}, TCounts{3, 1}, TCounts{1, 2}, TCounts{5, 5}}) {
+    auto* original = Add(form, new TUnitDelay(&form));
+    original->NumInputs = static_cast<uint8_t>(c.Inputs);
+    original->NumOutputs = static_cast<uint8_t>(c.Outputs);
+    for (int i = 1; i <= c.Inputs; ++i) original->Y0[i] = 0.5L * i;
+    const std::string rec = RecordOf(*original);
+    auto* copy = Add(form, new TUnitDelay(&form));
+    ReadRecord(*copy, rec);
+    EXPECT_EQ(copy->NumInputs, c.Inputs) << c.Inputs << "/" << c.Outputs;
+    EXPECT_EQ(copy->NumOutputs, c.Outputs) << c.Inputs << "/" << c.Outputs;
+    EXPECT_EQ(copy->Channels(), c.Inputs);
+    for (int i = 1; i <= c.Inputs; ++i) EXPECT_EQ(copy->Y0[i], 0.5L * i) << i;
+    const std::string again = RecordOf(*copy);
+    EXPECT_EQ(rec.substr(rec.find("\r\n")), again.substr(again.find("\r\n")))
+        << c.Inputs << "/" << c.Outputs << ": written back as read";
+  }
+}
+
 TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
   TMainForm form;
   form.FileVersion = 300;
