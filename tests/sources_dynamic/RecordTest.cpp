@@ -254,9 +254,10 @@ TEST(BlockRecords, FaceplatePlaceIsTakenAsStored) {
   }
 }
 
-// The unit delay's channel count is its input count; the output count is the record's own
-// and is kept as read, also where the two differ.
-TEST(BlockRecords, UnitDelayKeepsTheStoredInputAndOutputCounts) {
+// The unit delay's channel count is its input count, and its output count follows it also
+// where a record gives another one: the generated code's unit delay takes one count for its
+// inputs and its outputs.
+TEST(BlockRecords, UnitDelayOutputCountFollowsTheStoredInputCount) {
   TMainForm form;
   form.FileVersion = 300;
   struct TCounts {
@@ -267,16 +268,11 @@ TEST(BlockRecords, UnitDelayKeepsTheStoredInputAndOutputCounts) {
     original->NumInputs = static_cast<uint8_t>(c.Inputs);
     original->NumOutputs = static_cast<uint8_t>(c.Outputs);
     for (int i = 1; i <= c.Inputs; ++i) original->Y0[i] = 0.5L * i;
-    const std::string rec = RecordOf(*original);
     auto* copy = Add(form, new TUnitDelay(&form));
-    ReadRecord(*copy, rec);
+    ReadRecord(*copy, RecordOf(*original));
     EXPECT_EQ(copy->NumInputs, c.Inputs) << c.Inputs << "/" << c.Outputs;
-    EXPECT_EQ(copy->NumOutputs, c.Outputs) << c.Inputs << "/" << c.Outputs;
-    EXPECT_EQ(copy->Channels(), c.Inputs);
+    EXPECT_EQ(copy->NumOutputs, c.Inputs) << c.Inputs << "/" << c.Outputs;
     for (int i = 1; i <= c.Inputs; ++i) EXPECT_EQ(copy->Y0[i], 0.5L * i) << i;
-    const std::string again = RecordOf(*copy);
-    EXPECT_EQ(rec.substr(rec.find("\r\n")), again.substr(again.find("\r\n")))
-        << c.Inputs << "/" << c.Outputs << ": written back as read";
   }
 }
 
