@@ -29,7 +29,10 @@ void TUnitDelay::WriteToFile(rtl::TTextWriter& file) {
 
 void TUnitDelay::ReadFromFile(rtl::TTextReader& file) {
   TDynamicBlock::ReadFromFile(file);
-  // The channel count is the pin count of the base record; both sides always match.
+  // The channel count is the input count of the base record, and the output count follows it
+  // whatever the record says: the generated C code passes every input and every output of the
+  // block to a function that reads as many inputs as outputs, so unequal counts would make it
+  // read arguments that were never passed or write a channel into an input.
   NumOutputs = NumInputs;
   if (Channels() == 1) {
     file.Read(T), file.Read(Y0[1]);

@@ -87,9 +87,10 @@ void TGenerator::ReadFromFile(rtl::TTextReader& file) {
 void TGenerator::WriteParToDocFile(rtl::TTextWriter& file) {
   static const char* const kTypes[] = {"Typ\\~=\\~Sinus  ", "Typ\\~=\\~Rechteck  ",
                                        "Typ\\~=\\~Rauschen  ", "Typ\\~=\\~Funktion  "};
-  WriteDocText(file, kTypes[SignalType & 3]);
+  // A stored type of no kind (kept as read) has no type text and no signal parameters.
+  if (SignalType <= kFormula) WriteDocText(file, kTypes[SignalType]);
   WriteDocText(file, JumpAtZero ? "Sprung\\~bei\\~t=0\\~=\\~EIN  " : "Sprung\\~bei\\~t=0\\~=\\~AUS  ");
-  if (SignalType != kFormula) {
+  if (SignalType <= kNoise) {
     WriteDocReal(file, "  Amplitude\\~=\\~", Amplitude);
     WriteDocReal(file, "  Offset\\~=\\~", Offset);
     WriteDocReal(file, "  Verzugszeit\\~=\\~", TDelay);

@@ -239,6 +239,34 @@ TEST(SourceRecords, SelectorsOutsideTheirRangeAreReadAsStored) {
   EXPECT_EQ(in->Interpolation, 2);  // anything but hold interpolates
 }
 
+// The type text belongs to the four signal types, the general parameters to sine, pulse and
+// noise; a stored type of no kind (read as stored) documents only the jump switch.
+TEST(SourceRecords, GeneratorDocumentsThePiecesOfItsSignalTypeOnly) {
+  const std::string jump = "Sprung\\~bei\\~t=0\\~=\\~AUS  ";
+  const std::string general = "  Amplitude\\~=\\~1  Offset\\~=\\~0  Verzugszeit\\~=\\~0";
+  struct TCase {
+    int Type;
+    std::string Expected;
+  };
+  const std::vector<TCase> cases = {
+      {0, "Typ\\~=\\~Sinus  " + jump + general + "  Kreisfrequenz\\~=\\~1  Phase\\~=\\~0"},
+      {1, "Typ\\~=\\~Rechteck  " + jump + general +
+              "  Pulsweite\\~=\\~100000  Periodendauer\\~=\\~100000  Anstiegszeit\\~=\\~0"
+              "  Abstiegszeit\\~=\\~0"},
+      {2, "Typ\\~=\\~Rauschen  " + jump + general},
+      {3, "Typ\\~=\\~Funktion  " + jump + "f(T)\\~=\\~1.0"},
+      {4, jump},
+      {5, jump},
+      {255, jump},
+  };
+  TSourceForm f;
+  for (const TCase& c : cases) {
+    auto* g = f.Add<TGenerator>();
+    g->SignalType = static_cast<uint8_t>(c.Type);
+    EXPECT_EQ(Doc(*g), c.Expected) << "signal type " << c.Type;
+  }
+}
+
 TEST(SourceRecords, DocumentationPieces) {
   TSourceForm f;
   auto* g = f.Add<TGenerator>();

@@ -254,6 +254,28 @@ TEST(BlockRecords, FaceplatePlaceIsTakenAsStored) {
   }
 }
 
+// The unit delay's channel count is its input count, and its output count follows it also
+// where a record gives another one: the generated code's unit delay takes one count for its
+// inputs and its outputs.
+TEST(BlockRecords, UnitDelayOutputCountFollowsTheStoredInputCount) {
+  TMainForm form;
+  form.FileVersion = 300;
+  struct TCounts {
+    int Inputs, Outputs;
+  };
+  for (const TCounts c : {TCounts{2, 3}, TCounts{3, 1}, TCounts{1, 2}, TCounts{5, 5}}) {
+    auto* original = Add(form, new TUnitDelay(&form));
+    original->NumInputs = static_cast<uint8_t>(c.Inputs);
+    original->NumOutputs = static_cast<uint8_t>(c.Outputs);
+    for (int i = 1; i <= c.Inputs; ++i) original->Y0[i] = 0.5L * i;
+    auto* copy = Add(form, new TUnitDelay(&form));
+    ReadRecord(*copy, RecordOf(*original));
+    EXPECT_EQ(copy->NumInputs, c.Inputs) << c.Inputs << "/" << c.Outputs;
+    EXPECT_EQ(copy->NumOutputs, c.Inputs) << c.Inputs << "/" << c.Outputs;
+    for (int i = 1; i <= c.Inputs; ++i) EXPECT_EQ(copy->Y0[i], 0.5L * i) << i;
+  }
+}
+
 TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
   TMainForm form;
   form.FileVersion = 300;
