@@ -112,8 +112,9 @@ bool TTransFct::FileToState(const model::TIniLookup& ini) {
 }
 
 bool TTransFct::CanSimulate() {
-  if (NumDegree < 0 || Order > kMaxOrder || NumDegree > Order)
+  if (NumDegree < 0 || Order < 0 || NumDegree > kMaxOrder || Order > kMaxOrder)
     return RefuseParameter(*this, "Zählergrad und Nennergrad außerhalb von 0..8.");
+  if (NumDegree > Order) return RefuseParameter(*this, "Der Zählergrad darf nicht größer als der Nennergrad sein.");
   if (A[Order] == 0)
     return RefuseParameter(*this, "Der höchste Nennerkoeffizient darf nicht 0 sein.");
   return true;

@@ -329,8 +329,14 @@ TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
   struct Case {
     int M, N;
     bool Runs;
+    const char* Message;
   };
-  const Case cases[] = {{2, 1, false}, {8, 0, false}, {-1, 1, false}, {-3, 8, false}, {1, 2, true}};
+  // Degrees in 0..8 with m > n are refused for that, not as out of range.
+  const Case cases[] = {{2, 1, false, "Der Zählergrad darf nicht größer als der Nennergrad sein."},
+                        {8, 0, false, "Der Zählergrad darf nicht größer als der Nennergrad sein."},
+                        {-1, 1, false, "Zählergrad und Nennergrad außerhalb von 0..8."},
+                        {-3, 8, false, "Zählergrad und Nennergrad außerhalb von 0..8."},
+                        {1, 2, true, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.M) + "/" + std::to_string(c.N));
     auto* tf = Add(form, new TTransFct(&form));
@@ -346,7 +352,7 @@ TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
     EXPECT_EQ(again->CanSimulate(), c.Runs);
     if (!c.Runs) {
       ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-      EXPECT_NE(ui.Boxes().back().Text.find("Zählergrad und Nennergrad außerhalb von 0..8."), std::string::npos);
+      EXPECT_NE(ui.Boxes().back().Text.find(c.Message), std::string::npos) << ui.Boxes().back().Text;
     }
   }
 
