@@ -30,8 +30,10 @@ void TDrivingCurve::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TDrivingCurve::ParametersUsable() const {
-  // Written so that NaN fails.
-  return TSmooth > 0 && TRunUp > 2 * TSmooth && std::isfinite(TRunUp);
+  // Written so that NaN fails. TH <= 2 TV makes the pieces overlap, TH = TV divides by D = 0
+  // and TV = 0 divides the first piece by zero. Any other record is run by the table, also a
+  // negative TV or an infinite TH, which give odd but finite curves.
+  return TRunUp > 2 * TSmooth && TRunUp != TSmooth && TSmooth != 0;
 }
 
 bool TDrivingCurve::CanSimulate() {

@@ -24,8 +24,8 @@ class TSenke : public model::TBlock {
 
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
-  // Refuses a second drain of the same name, compared without regard to case as sources bind,
-  // in the same scope.
+  // Refuses a second drain of exactly the same name (case counts: "A" and "a" are two drains)
+  // unless both are local in different superblocks.
   bool CanSimulate() override;
   void Simulate(long double time, long double stepSize) override;
 };

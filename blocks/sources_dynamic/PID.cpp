@@ -265,8 +265,9 @@ void TAdaPID::ReadFromFile(rtl::TTextReader& file) {
 
 void TAdaPID::WriteParToDocFile(rtl::TTextWriter& file) {
   WritePidDoc(file);
-  WriteDocText(file, Variation == 1 ? "  Parametervariation: additiv"
-                                    : "  Parametervariation: multiplikativ");
+  // As the step and the dialog read the byte: 0 multiplies, any other value adds.
+  WriteDocText(file, Variation == 0 ? "  Parametervariation: multiplikativ"
+                                    : "  Parametervariation: additiv");
 }
 
 }  // namespace velix::blocks

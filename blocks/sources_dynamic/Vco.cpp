@@ -30,11 +30,13 @@ void TVCO::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   int exponential = Exponential, control = 0;
   file.Read(BaseOmega), file.Read(Amplitude), file.Read(Offset), file.Read(exponential);
-  Exponential = exponential != 0 ? 1 : 0;
+  // Both switches are bytes: the low byte is kept as stored, so a record saves as it was read;
+  // any value but 0 is on.
+  Exponential = static_cast<uint8_t>(exponential & 0xFF);
   StepControl = 0;
   StepFactor = 0.02L;
   if (ReadOptionalInt(file, control)) {
-    StepControl = control != 0 ? 1 : 0;
+    StepControl = static_cast<uint8_t>(control & 0xFF);
     if (!file.SeekEoln()) file.Read(StepFactor);
   }
   file.ReadLn();

@@ -2,6 +2,7 @@
 // refusal of unusable records; the VCO against the closed form for constant inputs and its
 // step-size control across runs (tools/make_source_tables.py).
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "SourcesFixture.h"
@@ -60,7 +61,9 @@ TEST(DrivingCurve, ValueAndSlopeAreContinuousAtTheJoins) {
 }
 
 TEST(DrivingCurve, UnusableRecordValuesAreRefusedAndStayFinite) {
-  const std::pair<long double, long double> cases[] = {{1, 2}, {1, 1.5L}, {1, 1}, {0, 10}, {-1, 10}};
+  // Overlapping pieces (TH <= 2 TV), D = TH - TV = 0, and TV = 0 in the first piece's divisor.
+  const std::pair<long double, long double> cases[] = {
+      {1, 2}, {1, 1.5L}, {1, 1}, {0, 10}, {-1, -1}, {std::nanl(""), 10}, {1, std::nanl("")}};
   for (auto [tv, th] : cases) {
     TSourceForm f;
     auto* c = f.Add<TDrivingCurve>();
@@ -74,6 +77,28 @@ TEST(DrivingCurve, UnusableRecordValuesAreRefusedAndStayFinite) {
   }
   TSourceForm f;
   EXPECT_TRUE(f.Add<TDrivingCurve>()->CanSimulate());
+}
+
+TEST(DrivingCurve, RecordsOutsideTheRefusedOnesRunByTheTable) {
+  // A = 1. TV = -1, TH = 10: D = 11, d = -1/22, so the middle piece -1/22 + (t + 1)/11 runs
+  // up to t = TH - TV = 11. An infinite TH: D infinite, the curve stays 0.
+  const long double inf = std::numeric_limits<long double>::infinity();
+  struct TCase {
+    long double TV, TH, T, Y;
+  } cases[] = {
+      {-1, 10, 0, 1.0L / 22},  {-1, 10, 5, 0.5L},  {-1, 10, 10, 21.0L / 22},
+      {-1, 10, 11, 1},         {-1, 10, 20, 1},    {1, inf, 0, 0},
+      {1, inf, 5, 0},          {1, inf, 1e6L, 0},
+  };
+  for (const auto& k : cases) {
+    TSourceForm f;
+    auto* c = f.Add<TDrivingCurve>();
+    c->TSmooth = k.TV;
+    c->TRunUp = k.TH;
+    EXPECT_TRUE(c->CanSimulate()) << k.TV << " " << k.TH;
+    EXPECT_TRUE(f.Ui.Boxes().empty());
+    EXPECT_NEAR(c->ValueAt(k.T), k.Y, 1e-18L) << k.TV << " " << k.TH << " t = " << k.T;
+  }
 }
 
 TEST(Vco, ConstantInputMatchesTheClosedForm) {

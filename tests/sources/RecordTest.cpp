@@ -237,6 +237,23 @@ TEST(SourceRecords, SelectorsOutsideTheirRangeAreReadAsStored) {
   EXPECT_EQ(OwnLines(*j), "3\r\n0   2   \r\n");  // written back as read
   auto* in = ReadOwnLines<TFileInput>(f, "a.sim\r\n2\r\n");
   EXPECT_EQ(in->Interpolation, 2);  // anything but hold interpolates
+
+  // The oscillator's two switch bytes: any value but 0 is on, and the byte stays as stored.
+  const std::string vcoLine =
+      " 1.00000000000000E+0000    1.00000000000000E+0000    0.00000000000000E+0000   2   5"
+      "    2.00000000000000E-0002\r\n";
+  auto* v = ReadOwnLines<TVCO>(f, vcoLine);
+  EXPECT_EQ(v->Exponential, 2);
+  EXPECT_EQ(v->StepControl, 5);
+  EXPECT_EQ(OwnLines(*v), vcoLine);
+  EXPECT_NE(Doc(*v).find("exponentielle\\~Betriebsart  Schrittweitensteuerung \\~=\\~5"), std::string::npos)
+      << Doc(*v);
+  v->Simulate(0, 0.5L);
+  EXPECT_EQ(v->LastOmega, 10);  // unconnected input 1: 10^1 * omega0
+  v->PrepareSimulation2();
+  EXPECT_EQ(f.Form.StepSize, 0.002L);  // w / omega with the control on
+  v->AfterSimulation();
+  EXPECT_EQ(f.Form.StepSize, 0.5L);
 }
 
 // The type text belongs to the four signal types, the general parameters to sine, pulse and

@@ -155,6 +155,39 @@ TEST(Documentation, ParameterTextsInOrder) {
                          "  a(1)\\~=\\~1  Abtastzeit\\~=\\~0.25");
 }
 
+TEST(Documentation, AdaptivePidNamesTheVariationItsStepUses) {
+  // Input 2 at 3 and KR = 2: multiplied KR 6, added KR 5. With the D part off and KR alone
+  // scheduled, the output at run start is KREff * e for e = 1.
+  struct TCase {
+    uint8_t Variation;
+    long double KREff;
+    const char* Text;
+  } cases[] = {
+      {0, 6, "  Parametervariation: multiplikativ"},
+      {1, 5, "  Parametervariation: additiv"},
+      {2, 5, "  Parametervariation: additiv"},
+      {255, 5, "  Parametervariation: additiv"},
+  };
+  for (const auto& c : cases) {
+    TMainForm form;
+    SetRun(form, 0.1L, 1, 0);
+    auto* e = Add(form, new TSignal(&form, [](long double) { return 1.0L; }));
+    auto* k = Add(form, new TSignal(&form, [](long double) { return 3.0L; }));
+    auto* ada = Add(form, new TAdaPID(&form));
+    ada->Variation = c.Variation;
+    ada->KR = 2, ada->DOn = false, ada->IOn = false;
+    auto* probe = Add(form, new TProbe(&form));
+    Wire(form, e, 1, ada, 1);
+    Wire(form, k, 1, ada, 2);
+    Wire(form, ada, 1, probe, 1);
+    ASSERT_TRUE(RunSystem(form));
+    EXPECT_EQ((*probe)[1].front(), c.KREff) << int(c.Variation);
+    const std::string doc = DocOf(*ada);
+    ASSERT_GE(doc.size(), std::string(c.Text).size());
+    EXPECT_EQ(doc.substr(doc.size() - std::string(c.Text).size()), c.Text) << int(c.Variation);
+  }
+}
+
 TEST(PinLabels, FacesLabelTheirPinsOnScreenAndOnOtherCanvases) {
   TMainForm form;
   auto* resi = Add(form, new TResInt(&form));
