@@ -1,5 +1,6 @@
 #include "shell/ui/FavouriteDialog.h"
 
+#include <QCollator>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -24,8 +25,23 @@ namespace {
 constexpr int kFirstBlockType = 301, kLastBlockType = 424;
 constexpr int kTagRole = Qt::UserRole;
 
+// The block list is sorted by its captions as a German reader looks them up: "Zähler" among the
+// Z's before "Zeitverlauf", lower-case names among the others, not after every upper-case one.
+class TCaptionOrderedItem : public QListWidgetItem {
+ public:
+  using QListWidgetItem::QListWidgetItem;
+  bool operator<(const QListWidgetItem& other) const override {
+    static const QCollator order = [] {
+      QCollator c(QLocale(QLocale::German, QLocale::Germany));
+      c.setCaseSensitivity(Qt::CaseInsensitive);
+      return c;
+    }();
+    return order.compare(text(), other.text()) < 0;
+  }
+};
+
 QListWidgetItem* BlockItem(const QIcon& icon, const QString& caption, int tag) {
-  auto* item = new QListWidgetItem(icon, caption);
+  auto* item = new TCaptionOrderedItem(icon, caption);
   item->setData(kTagRole, tag);
   item->setToolTip(caption);
   return item;

@@ -67,6 +67,28 @@ TEST(FavouriteDialog, FavouritesGroupsAndPaletteRowsMakeTheChoice) {
   EXPECT_EQ(shell::FavouriteBlocksOf(c.Rows), std::vector<std::string>{"Regler|/daten/regler"});
 }
 
+// The block list reads in German alphabetical order: umlauts beside their vowel, lower-case
+// names among the others.
+TEST(FavouriteDialog, BlockListIsInGermanAlphabeticalOrder) {
+  DialogFixture f;
+  TFavouriteDlg d(nullptr, f.form, f.tools, {}, f.visible);
+  const auto Row = [&](const char* caption) {
+    for (int i = 0; i < d.ListView1->count(); ++i)
+      if (d.ListView1->item(i)->text() == QString::fromUtf8(caption)) return i;
+    ADD_FAILURE() << caption << " is not in the list";
+    return -1;
+  };
+  const std::pair<const char*, const char*> before[] = {
+      {"Zähler", "Zeitverlauf"},
+      {"Zähler", "Zweipunktglied"},
+      {"Rücksetzbarer Integrierer", "Schiebepotentiometer"},
+      {"Fuzzy-Controller", "fuzzyTECH-Block"},
+      {"fuzzyTECH-Block", "Hysterese"},
+      {"y-t-Schreiber", "Zähler"},
+  };
+  for (const auto& [first, second] : before) EXPECT_LT(Row(first), Row(second)) << first << " / " << second;
+}
+
 TEST(FavouriteDialog, InsertTakesTheChosenFolderIntoThePathColumnAndDeleteMovesRowsUp) {
   DialogFixture f;
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
