@@ -2,6 +2,7 @@
 // the tick lists that the axis and grid drawing read.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/KXGraphic.h"
 #include "platform/rtl/Rounding.h"
@@ -28,6 +29,18 @@ void DataRange(TValueSeries values, float& min, float& max) {
     min = std::min(min, values[i]);
     max = std::max(max, values[i]);
   }
+}
+
+// A linear axis is scaled over data within this magnitude. Its tick step is at most twice the
+// range (the step tables' largest mantissa against the smallest tick count) and its first and
+// last ticks lie at most two steps beyond the data, all held in single precision: at a ninth
+// of the largest single every one of them stays finite. Data beyond it (the plot windows store
+// values up to the largest single) is drawn at the edge of the plot area.
+constexpr long double kScaleLimit = std::numeric_limits<float>::max() / 9.0L;
+
+void HoldScaleRange(TAxisScale& s) {
+  s.Min = static_cast<float>(std::clamp<long double>(s.Min, -kScaleLimit, kScaleLimit));
+  s.Max = static_cast<float>(std::clamp<long double>(s.Max, -kScaleLimit, kScaleLimit));
 }
 
 }  // namespace
@@ -57,6 +70,7 @@ void TKXGraphic::AutoScaleY(TValueSeries values) {
 void TKXGraphic::AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s,
                                          TValueSeries values) {
   DataRange(values, s.Min, s.Max);
+  HoldScaleRange(s);
   if (std::fabs(static_cast<long double>(s.Max) - s.Min) < 1E-15L) {
     if (std::fabs(s.Min) < 1E-30f) {
       s.Min = -1;
@@ -74,6 +88,7 @@ void TKXGraphic::AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s,
 
 void TKXGraphic::AutoScaleLinear(TPlotAxis axis, TAxisScale& s) {
   const bool isX = axis == TPlotAxis::X;
+  HoldScaleRange(s);
   if (s.Min > s.Max) std::swap(s.Min, s.Max);
   long double range = static_cast<long double>(s.Max) - s.Min;
   if (range < 1E-30L) {

@@ -60,7 +60,7 @@ void TMultiPlot::InitSimulation() {
 
 void TMultiPlot::Simulate(long double time, long double) {
   TMultiPlotCurve& c = Curves.back();
-  const float t = static_cast<float>(time), v = static_cast<float>(GetInputValue(1, 0));
+  const float t = StoredSample(time), v = StoredSample(GetInputValue(1, 0));
   c.Times.push_back(t);
   c.Values.push_back(v);
   if (AutoRefreshDown != 1) return;

@@ -1,6 +1,8 @@
 #include "blocks/display/OutputBlock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "blocks/display/SinkEnvironment.h"
 #include "platform/rtl/TextFile.h"
@@ -122,6 +124,12 @@ float ReadRecordSingle(rtl::TTextReader& file, const model::TBlock& block, const
   if (!std::isfinite(v))
     throw model::ERecordError("Block \"" + block.BlockName + "\": " + what + " außerhalb der Grenzen");
   return v;
+}
+
+float StoredSample(long double v) {
+  constexpr long double kMax = std::numeric_limits<float>::max();
+  if (std::isnan(v)) return 0;
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
 }
 
 uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what) {

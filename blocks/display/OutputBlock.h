@@ -83,6 +83,11 @@ long double ReadRecordReal(rtl::TTextReader& file, const model::TBlock& block, c
 // single cannot be stored there and is a record error like a malformed one (saved, it would
 // come back as an infinity written "INF", which peers cannot read).
 float ReadRecordSingle(rtl::TTextReader& file, const model::TBlock& block, const char* what);
+// A signal value as the plot windows store it, in single precision: a value beyond the single
+// range is held at the largest single of its sign, and a value that is no number at all is
+// stored as 0. So every stored sample is finite: the curves, the scaling, the metafiles and the
+// saved data files never meet an infinity.
+float StoredSample(long double v);
 // A byte item (flags, widths): an integer 0..255, else a record error.
 uint8_t ReadRecordByte(rtl::TTextReader& file, const model::TBlock& block, const char* what);
 // A byte item as a byte field takes it: any integer, of which the low byte is kept; only a

@@ -115,7 +115,7 @@ bool TRecorder::TimeBaseUsable() const { return PositiveFinite(TimePerDiv); }
 bool TRecorder::ChannelDrawable(int k) const { return ChannelWired(k) && PositiveFinite(AmplPerDiv[k]); }
 
 void TRecorder::InitSimulation() {
-  for (int k = 1; k <= 3; ++k) Channels[k].assign(1, static_cast<float>(GetInputValue(k, 0)));
+  for (int k = 1; k <= 3; ++k) Channels[k].assign(1, StoredSample(GetInputValue(k, 0)));
   ComputeSampling();
   InvalidateView();
   SampleClock = 0, PixelRemainder = 0, PendingScroll = 0;
@@ -133,7 +133,7 @@ void TRecorder::Simulate(long double, long double stepSize) {
   const bool grow = SampleCount() < Sampling.MaxSamples;
   for (int k = 1; k <= 3; ++k) {
     if (!grow) Channels[k].pop_back();
-    Channels[k].push_front(static_cast<float>(GetInputValue(k, 0)));
+    Channels[k].push_front(StoredSample(GetInputValue(k, 0)));
   }
   if (View() && !Window.Minimized) View()->StepDone();
 }

@@ -77,7 +77,7 @@ bool TScope::ChannelDrawable(int k) const {
 
 void TScope::InitSimulation() {
   TimeList.assign(1, 0.0f);
-  for (int k = 1; k <= 2; ++k) Channels[k].assign(1, static_cast<float>(GetInputValue(k, 0)));
+  for (int k = 1; k <= 2; ++k) Channels[k].assign(1, StoredSample(GetInputValue(k, 0)));
   SweepClock = 0, SweepStart = 0, SweepEnd = SweepLength();
   const long double h = Owner()->StepSize;
   Compressed = h > 0 && SweepLength() / h + 1 > 32000 ? 1 : 0;
@@ -102,8 +102,8 @@ void TScope::Simulate(long double time, long double stepSize) {
   const long double threshold = SweepLength() * 3.125e-5L;
   const long double since = TimeList.size() == 1 ? time : time - TimeList.back();
   if (since < threshold) return;
-  TimeList.push_back(static_cast<float>(time));
-  for (int k = 1; k <= 2; ++k) Channels[k].push_back(static_cast<float>(GetInputValue(k, 0)));
+  TimeList.push_back(StoredSample(time));
+  for (int k = 1; k <= 2; ++k) Channels[k].push_back(StoredSample(GetInputValue(k, 0)));
   if (View() && !Window.Minimized) View()->StepDone();
 }
 
@@ -111,7 +111,7 @@ void TScope::Freshup() {
   if (Owner()->Running && !TimeList.empty()) {
     const float a = TimeList.back();
     TimeList.assign(1, a);
-    for (int k = 1; k <= 2; ++k) Channels[k].assign(1, static_cast<float>(GetInputValue(k, 0)));
+    for (int k = 1; k <= 2; ++k) Channels[k].assign(1, StoredSample(GetInputValue(k, 0)));
     SweepClock = 0;
     SweepStart = a;
     const long double h = Owner()->StepSize;

@@ -16,10 +16,7 @@
 
 namespace velix::display {
 
-float SingleTime(long double t) {
-  constexpr long double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(t, -kMax, kMax));
-}
+float SingleTime(long double t) { return StoredSample(t); }
 
 TZeitverlauf::TZeitverlauf(TMainForm* owner, bool passive, int32_t parentIndex)
     : TOutputBlock(owner, "ZEITVERLAUF", kTypeId, 4, 0, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 102, passive, parentIndex) {
@@ -60,7 +57,7 @@ void TZeitverlauf::ResetData() {
   Plot.TimeValues.Clear();
   for (int i = 1; i <= 3; ++i) Plot.SignalValues[i].Clear();
   Plot.TimeValues.AddValue(0);
-  for (int i = 1; i <= 3; ++i) Plot.SignalValues[i].AddValue(static_cast<float>(GetInputValue(i, 0)));
+  for (int i = 1; i <= 3; ++i) Plot.SignalValues[i].AddValue(StoredSample(GetInputValue(i, 0)));
 }
 
 void TZeitverlauf::ConnectionChanged() {
@@ -185,9 +182,9 @@ void TZeitverlauf::Simulate(long double time, long double) {
                     ((n == 1 && t >= minGap) ||
                      (n > 1 && t - Plot.TimeValues.GetValue(n - 1) >= minGap && n < kMaxPlotSamples));
   if (take) {
-    Plot.TimeValues.AddValue(static_cast<float>(t));
+    Plot.TimeValues.AddValue(SingleTime(t));
     for (int i = 1; i <= 3; ++i) {
-      Plot.SignalValues[i].AddValue(static_cast<float>(GetInputValue(i, 0)));
+      Plot.SignalValues[i].AddValue(StoredSample(GetInputValue(i, 0)));
       if (InputConnected(i)) Plot.CurveEmpty[i] = 0;
     }
     if (View()) View()->StepDone();

@@ -99,8 +99,8 @@ void TXYPlot::InitSimulation() {
     FrozenValid = Recorded;
   }
   LastSampleTime = 0;
-  XList.assign(1, static_cast<float>(GetInputValue(1, 0)));
-  YList.assign(1, static_cast<float>(GetInputValue(2, 0)));
+  XList.assign(1, StoredSample(GetInputValue(1, 0)));
+  YList.assign(1, StoredSample(GetInputValue(2, 0)));
   const TMainForm& f = *Owner();
   Compressed = f.StepSize > 0 && rtl::Round(f.EndTime / f.StepSize) + 1 > kMaxTrajectorySamples ? 1 : 0;
   RepaintView();
@@ -114,8 +114,8 @@ void TXYPlot::Simulate(long double time, long double) {
   if (!store) return;
   Recorded = 1;
   LastSampleTime = time;
-  XList.push_back(static_cast<float>(GetInputValue(1, 0)));
-  YList.push_back(static_cast<float>(GetInputValue(2, 0)));
+  XList.push_back(StoredSample(GetInputValue(1, 0)));
+  YList.push_back(StoredSample(GetInputValue(2, 0)));
   if (View()) View()->StepDone();
 }
 

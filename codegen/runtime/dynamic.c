@@ -13,6 +13,28 @@ MEM_ATTRIBUTE SVartyp KX_StepWidth(void)
 }
 /*END*/
 
+/*Sample due*/
+#ifdef FLOATINGPOINT
+#include <float.h>
+#include <tgmath.h>
+/* Whether the sample of a time-discrete block is due once tau, a sum of steps of width h, has
+   reached its period t: past it, or within 1e-15 of it, or within the rounding the summed steps
+   can hold, whichever is larger. Each addition may round by half a unit in the last place of the
+   sum, so the bound grows with the number of steps and the precision of the signal type, and
+   no further: a whole multiple of the step samples on time, an uneven period waits for the
+   first step after t has passed. */
+MEM_ATTRIBUTE int KX_SampleDue(SVartyp tau, SVartyp t, SVartyp h)
+{
+  const SVartyp eps = sizeof(SVartyp) == sizeof(float)    ? (SVartyp)FLT_EPSILON
+                      : sizeof(SVartyp) == sizeof(double) ? (SVartyp)DBL_EPSILON
+                                                          : (SVartyp)LDBL_EPSILON;
+  const SVartyp steps = h != 0 ? fabs(tau / h) + 1 : 1;
+  const SVartyp rounding = steps * (fabs(t) + fabs(h)) * 2 * eps;
+  return tau > t || fabs(tau - t) < fmax((SVartyp)1e-15, rounding);
+}
+#endif
+/*END*/
+
 /*Canonical form*/
 #INSERTBLOCK /*Step width*/
 /* The quotients and output weights of b(s)/a(s) (degree m <= n), the state cleared; under the
@@ -1010,6 +1032,7 @@ MEM_ATTRIBUTE void DeadTime_free(DEADTIMEStruct *p)
 #include <stdarg.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Sample due*/
 #INSERTBLOCK /*Delay steps*/
 /* Arguments after the held values: the n input addresses, then the n output addresses. */
 MEM_ATTRIBUTE void UnitDelay_init(UNITDELAYStruct *p, SVartyp *held, ...)
@@ -1038,7 +1061,6 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 {
 #ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
-  const SVartyp tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
 #endif
   va_list ap;
   int i, due;
@@ -1050,7 +1072,7 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
   }
 #ifdef FLOATINGPOINT
   p->Tau = p->Tau + h;
-  due = p->Tau > p->T || fabs(p->Tau - p->T) < tolerance;
+  due = KX_SampleDue(p->Tau, p->T, h);
 #else
   p->Tau = p->Tau + 1;
   due = p->Tau >= p->T;
@@ -1217,6 +1239,7 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Sample due*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*z-Transfer function (fixed point)*/
 #else
@@ -1240,13 +1263,13 @@ MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
 
 MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
 {
-  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  const SVartyp h = KX_StepWidth();
   const SVartyp latched = p->d != 0 ? u[1] : u[0], now = p->d != 0 ? u[0] : u[-1];
   SVartyp xn[MAX_DYNAMIC_ORDER];
   int i;
   if (p->Tau == 0) p->UHeld = latched;
   p->Tau = p->Tau + h;
-  if (!(p->Tau > p->T || fabs(p->Tau - p->T) < tolerance)) return p->y;
+  if (!KX_SampleDue(p->Tau, p->T, h)) return p->y;
   KX_zNext(p, xn);
   p->y = KX_zOutput(p, xn, now);
   for (i = 0; i < p->n; ++i) p->X[i] = xn[i];

@@ -21,8 +21,9 @@ MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp 
 #ifdef FLOATINGPOINT
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Sample due*/
 #endif
-/* Takes the input every T (within a millionth of a step) and holds it in between. Fixed point
+/* Takes the input every T (due as KX_SampleDue decides) and holds it in between. Fixed point
    counts the steps since the last sample and samples once Steps h >= T - 1 unit (the unit
    covers the rounding of T and h to the format), compared exactly on the integers:
    Steps One^2 >= (T - 1) INVDELTAT. */
@@ -44,7 +45,7 @@ MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
   }
   return p->y;
 #else
-  const SVartyp h = KX_StepWidth(), tolerance = fmax((SVartyp)1e-15, (SVartyp)1e-6 * fabs(h));
+  const SVartyp h = KX_StepWidth();
   if (!p->Started)
   {
     p->Started = 1;
@@ -52,7 +53,7 @@ MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
     return p->y = x;
   }
   p->ET = p->ET + h;
-  if (p->ET > p->T || fabs(p->ET - p->T) < tolerance)
+  if (KX_SampleDue(p->ET, p->T, h))
   {
     p->y = x;
     p->ET = 0;

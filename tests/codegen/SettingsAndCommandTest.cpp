@@ -1,8 +1,10 @@
 // The settings file in both forms, its refusals and round trip; the command after a generation
 // started without a shell; the I/O description reader.
-#include <chrono>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <sstream>
-#include <thread>
 
 #include "codegen/CommandRun.h"
 #include "codegen/GenerateCommand.h"
@@ -163,15 +165,46 @@ std::string BuildRecorder(const TTempDir& dir) {
   return exe;
 }
 
-std::vector<std::string> WaitForLines(const std::string& path) {
-  // The program runs detached (no process to wait for): wait for its file; the bound only guards
-  // against a hang.
-  for (int i = 0; i < 12000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+// Waits for a file that a detached program (no process to wait for) puts into a folder under its
+// final name, by creating it or by renaming it into place. The folder is watched from the
+// construction on, so the program is started after it; the wait ends on the folder's own
+// notifications, and its bound only guards against a program that never writes the file.
+class TFileArrival {
+ public:
+  explicit TFileArrival(const std::string& path)
+      : path_(path), fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, fs::path(path).parent_path().c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~TFileArrival() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileArrival(const TFileArrival&) = delete;
+  TFileArrival& operator=(const TFileArrival&) = delete;
+  bool Watching() const { return fd_ >= 0; }
+
+  // The file's lines once it is there; none when it does not come.
+  std::vector<std::string> Lines() {
+    constexpr int kHangGuardMs = 120000;
+    while (fd_ >= 0 && !fs::exists(path_)) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, kHangGuardMs) <= 0) break;
+      char events[4096];
+      while (::read(fd_, events, sizeof events) > 0) {
+      }
+    }
+    std::vector<std::string> lines;
+    std::ifstream in(path_);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
 
 TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   TTempDir dir;
@@ -180,6 +213,8 @@ TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   fs::create_directories(folder);
   const std::string record = dir / "argv.txt";
   ::setenv("ARGV_RECORD", record.c_str(), 1);
+  TFileArrival arrival(record);
+  ASSERT_TRUE(arrival.Watching());
   TCCodeConfigObject c;
   c.Params.CFileName = folder + "/ctrl.c";
   c.CommandLines = {"\"" + exe + "\" $n $PN $DELTAT $INVDELTAT", "later lines never run"};
@@ -191,7 +226,7 @@ TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   ASSERT_TRUE(RunCommandLine(c, 0.01L, [&](const std::string&) { return asked = true; }, [&](int e) { error = e; }));
   EXPECT_FALSE(asked);
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(WaitForLines(record), (std::vector<std::string>{"ctrl", folder + "/ctrl", "0.01", "100"}));
+  EXPECT_EQ(arrival.Lines(), (std::vector<std::string>{"ctrl", folder + "/ctrl", "0.01", "100"}));
   EXPECT_FALSE(fs::exists(folder + "/x"));
   EXPECT_FALSE(fs::exists(dir / "x"));
   EXPECT_FALSE(fs::exists("x"));

@@ -1,5 +1,6 @@
 // Axis scaling and ticks of the plot engine, and the label helpers.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "tests/foundation/PlotFixture.h"
@@ -94,6 +95,38 @@ TEST_F(PlotTest, FreeStartKeepsTheDataRangeAndPutsTicksInside) {
   EXPECT_GT(highest, g.YToLogical(s.LastTick));
   EXPECT_GE(lowest, 0.15f);
   EXPECT_LE(highest, 0.85f + 1e-6f);
+}
+
+// Data up to the largest single (the plot windows store no larger values) is scaled with a
+// finite step, finite tick ends and a finite scale in every step mode and with any tick count,
+// free start or not; the axis still reaches across the data it can show.
+TEST_F(PlotTest, DataUpToTheLargestSingleScalesFinitely) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const std::vector<std::vector<float>> ranges = {
+      {-kMax, kMax}, {0, kMax}, {-kMax, 0}, {kMax, kMax}, {-kMax, -kMax}, {1e37f, kMax}, {-3e38f, 1.5e38f}, {2e38f, 3e38f},
+  };
+  for (int mode = 0; mode <= 2; ++mode) {
+    for (int maxTicks : {1, 2, 4, 10}) {
+      for (bool freeStart : {false, true}) {
+        for (const std::vector<float>& data : ranges) {
+          SCOPED_TRACE(::testing::Message() << "mode " << mode << " ticks " << maxTicks << " free " << freeStart
+                                            << " data " << data[0] << " .. " << data[1]);
+          g.AxisStepMode = static_cast<uint8_t>(mode);
+          g.MaxTicksY = maxTicks;
+          g.YFreeStart = freeStart;
+          g.AutoScaleY(data);
+          const TAxisScale& s = g.YScale;
+          for (float v : {s.Step, s.FirstTick, s.LastTick, s.Start, s.End, s.Scale, s.Min, s.Max})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+          EXPECT_GT(s.Step, 0);
+          EXPECT_LT(s.Start, s.End);
+          EXPECT_GT(s.Scale, 0);
+          // The pixel rows of the data are ordinary integers, the larger value higher up.
+          EXPECT_GE(g.YToPixel(data[0]), g.YToPixel(data[1]));
+        }
+      }
+    }
+  }
 }
 
 TEST(PlotScaleTest, IsLinearRangeNeedsPositiveEndsTenfoldApart) {

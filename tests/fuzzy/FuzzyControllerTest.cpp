@@ -401,3 +401,38 @@ TEST_F(FuzzyFixture, RecordRoundTripAndOldForm) {
     }
   }
 }
+
+// The debugger flag is a byte: a larger or negative number keeps its low eight bits and the
+// record reads, in the current form as in the old one-line form.
+TEST_F(FuzzyFixture, DebuggerFlagKeepsItsLowByte) {
+  form.FileVersion = 268;
+  TFC plain(&form);
+  plain.BlockName = "Regler";
+  plain.FuzzyFileName = "REGLER.FUZ";
+  const std::string bytes = RecordOf(plain);
+  // The written window group ends in two blanks and the flag; the cases put theirs there.
+  const size_t name = bytes.find("REGLER.FUZ\r\n");
+  ASSERT_NE(name, std::string::npos) << bytes;
+  const size_t groupStart = name + std::string("REGLER.FUZ\r\n").size();
+  const size_t flagAt = bytes.find("  1\r\n", groupStart);
+  ASSERT_NE(flagAt, std::string::npos) << bytes;
+  const std::string group = bytes.substr(groupStart, flagAt - groupStart);
+  const std::string tail = bytes.substr(flagAt + std::string("  1\r\n").size());
+  const struct {
+    const char* Flag;
+    uint8_t Stored;
+    bool Shown;
+  } cases[] = {{"257", 1, true}, {"256", 0, false}, {"-1", 255, false}, {"-255", 1, true}, {"0", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flag);
+    for (const int version : {268, 0}) {
+      form.FileVersion = version;
+      const std::string record = bytes.substr(0, name) + "REGLER.FUZ" + (version == 0 ? " " : "\r\n") + group +
+                                 "  " + c.Flag + "\r\n" + tail;
+      TFC copy(&form);
+      ASSERT_NO_THROW(ReadRecord(copy, record)) << "version " << version;
+      EXPECT_EQ(copy.DebuggerActive, c.Stored) << "version " << version;
+      EXPECT_EQ(copy.DebuggerShown(), c.Shown) << "version " << version;
+    }
+  }
+}

@@ -128,7 +128,7 @@ void TFC::ReadFromFile(rtl::TTextReader& file) {
   }
   FuzzyFileName = file.ReadLn();
   ReadWindowGroup(file, true);
-  if (!file.SeekEoln()) DebuggerActive = display::ReadRecordByte(file, *this, "Fuzzy Debugger");
+  if (!file.SeekEoln()) DebuggerActive = display::ReadRecordLowByte(file, *this, "Fuzzy Debugger");
   file.ReadLn();
 }
 
@@ -140,7 +140,7 @@ void TFC::ReadVersion0Line(rtl::TTextReader& file) {
   rtl::TTextReader rest;
   rest.SetText(blank == std::string::npos ? std::string() : line.substr(blank + 1));
   ReadWindowGroup(rest, true);
-  if (!rest.SeekEoln()) DebuggerActive = display::ReadRecordByte(rest, *this, "Fuzzy Debugger");
+  if (!rest.SeekEoln()) DebuggerActive = display::ReadRecordLowByte(rest, *this, "Fuzzy Debugger");
 }
 
 void TFC::WriteParToDocFile(rtl::TTextWriter& file) {

@@ -1,7 +1,6 @@
 #include "blocks/display/ui/PlotBlockWindows.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -424,11 +423,7 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     win->Refresh();
   });
   // The whole window as the screen shows it; a clipboard that does not take it is reported.
-  t.Add(1037, [win] {
-    if (!velix::ui::PutClipboardImage(win->grab().toImage()))
-      velix::ui::AppUiServices().MessageBox("Das Bild kann nicht in die Zwischenablage kopiert werden.", "RT-VELIX",
-                                            MB_OK | MB_ICONERROR);
-  });
+  t.Add(1037, [win] { CopyPlotToClipboard(win->grab().toImage()); });
   t.Add(1016, [&b, win] { Toggle(b.GridDown), win->Refresh(); });
   t.Add(1139, [&b, win] { Toggle(b.PenWidthDown), win->Refresh(); });
   t.Add(1140, [&b, win] { Toggle(b.AutoRefreshDown), win->Refresh(); });
@@ -513,7 +508,7 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
   t.Add(1020, [&b, win] { b.LineWidth = 2, win->Refresh(); });
   t.AddSeparator();
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { TRecorderPainter().Draw(b, c, r, true); }}, {}); });
-  t.Add(1037, [box] { QApplication::clipboard()->setImage(box->ClipboardImage(false)); });
+  t.Add(1037, [box] { CopyPlotToClipboard(box->ClipboardImage(false)); });
   AddMainMenu(*win, "&Einstellungen", {{"&Drucken", "&Drucken...", 1004}}, "SystemblockRecorder");
   win->UpdateControls = [&b, win] {
     win->Tools().SetDownByTag(1016, b.Grid == 1);
@@ -566,7 +561,7 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     const QImage copy = box->ClipboardImage(false);
     *scaleTexts = false;
     box->Rebuild();
-    QApplication::clipboard()->setImage(copy);
+    CopyPlotToClipboard(copy);
   });
   AddMainMenu(*win, "&Einstellungen...", {}, "SystemblockOszillograph");
   // A stored sample draws only the newest segment of each trace onto the screen.

@@ -1,7 +1,6 @@
 #include "blocks/display/ui/PlotImageBox.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +10,7 @@
 
 #include "foundation/ui/PrintJobReport.h"
 #include "platform/SystemErrorText.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -112,9 +112,16 @@ QImage TPlotImageBox::ClipboardImage(bool whiten) const {
   return whiten ? WhitenedCopy(image_) : image_.convertToFormat(QImage::Format_RGB32);
 }
 
-void TPlotImageBox::ToClipboard() {
+bool TPlotImageBox::ToClipboard() {
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-  QApplication::clipboard()->setImage(ClipboardImage(shift));
+  return CopyPlotToClipboard(ClipboardImage(shift));
+}
+
+bool CopyPlotToClipboard(const QImage& image) {
+  if (velix::ui::PutClipboardImage(image)) return true;
+  velix::ui::AppUiServices().MessageBox("Das Bild kann nicht in die Zwischenablage kopiert werden.", "RT-VELIX",
+                                        MB_OK | MB_ICONERROR);
+  return false;
 }
 
 bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write) {

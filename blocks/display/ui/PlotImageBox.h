@@ -34,7 +34,8 @@ class TPlotImageBox : public QWidget {
   const QImage& Image() const { return image_; }
   // The picture as the clipboard takes it; whiten: silver and button-face pixels turn white.
   QImage ClipboardImage(bool whiten) const;
-  void ToClipboard();
+  // The picture as shown (whitened with Shift held) onto the clipboard; a failure is reported.
+  bool ToClipboard();
   std::function<void(QMouseEvent*)> OnMouseMove;
   std::function<void()> OnDoubleClick;
 
@@ -53,6 +54,10 @@ class TPlotImageBox : public QWidget {
 
 // Whitens the silver and button-face pixels of a picture (the clipboard copy with Shift held).
 QImage WhitenedCopy(const QImage& image);
+
+// Puts a plot window's picture on the clipboard. A picture the clipboard does not take (none
+// drawn yet, or refused by the system) is reported through the message services. False then.
+bool CopyPlotToClipboard(const QImage& image);
 
 // Writes a picture file through `write` (".wmf" added to a name without extension); when that
 // fails, a message names the file and the system's reason. False on failure.

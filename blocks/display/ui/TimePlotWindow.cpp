@@ -1,7 +1,6 @@
 #include "blocks/display/ui/TimePlotWindow.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -131,9 +130,9 @@ QImage TZeitverlaufPaintWindow::ClipboardImage(bool whiten) const {
   return whiten ? WhitenedCopy(image_) : image_.convertToFormat(QImage::Format_RGB32);
 }
 
-void TZeitverlaufPaintWindow::ToClipboard() {
+bool TZeitverlaufPaintWindow::ToClipboard() {
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-  QApplication::clipboard()->setImage(ClipboardImage(shift));
+  return CopyPlotToClipboard(ClipboardImage(shift));
 }
 
 // ---- tool bar --------------------------------------------------------------------------------

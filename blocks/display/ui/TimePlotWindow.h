@@ -47,7 +47,8 @@ class TZeitverlaufPaintWindow : public QWidget {
   bool ExportMetafile(const std::string& fileName, int* error = nullptr);
   // The picture as shown; with whiten, silver and button-face pixels become white.
   QImage ClipboardImage(bool whiten) const;
-  void ToClipboard();
+  // The picture onto the clipboard; a failure is reported.
+  bool ToClipboard();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

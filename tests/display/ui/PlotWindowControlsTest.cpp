@@ -1,9 +1,10 @@
 // The plot windows' tool buttons and value labels: they follow a system read from a file; the
 // oscilloscope's colour buttons and its labels in the general real text; the multi-plot's curve
-// list after a deletion.
+// list after a deletion; the copy button of every plot window and its failure.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,9 @@
 
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
+#include "blocks/display/ui/PlotImageBox.h"
+#include "blocks/display/ui/TimePlotWindow.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/display/ui/SaveDialogAnswer.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -225,6 +229,83 @@ TEST(PlotWindowControls, MultiPlotMetafileThroughTheProgramsSaveDialog) {
   ASSERT_TRUE(answer.Own);
   EXPECT_EQ(answer.Filter, "WMF-Dateien (*.wmf *.WMF)");  // both cases of the pattern
   EXPECT_EQ(ReadBytes(f.File("kurven.wmf")).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+}
+
+}  // namespace
+}  // namespace velix::display::test
+
+namespace velix::display::test {
+namespace {
+
+struct ClipCase {
+  const char* Name;
+  std::function<model::TBlock*(TMainForm*)> Make;
+  bool DrawsItsCopy;  // the copy is drawn (or grabbed) anew, so a window never shown has one too
+};
+
+template <class B>
+ClipCase Clip(const char* name, bool drawsItsCopy) {
+  return {name, [](TMainForm* f) -> model::TBlock* { return new B(f); }, drawsItsCopy};
+}
+
+// The copy button puts the picture on the clipboard through the one checked path: a picture the
+// clipboard does not take (here: none drawn yet) is reported and passes for no copy; a drawn one
+// arrives at the size shown, without a box.
+TEST(PlotWindowClipboard, CopiesArriveOrAreReported) {
+  velix::test::TestApp();
+  if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
+  const ClipCase cases[] = {
+      Clip<TRecorder>("recorder", false), Clip<TFFT>("spectrum", false),   Clip<TXYPlot>("x-y plot", false),
+      Clip<TZeitverlauf>("time plot", false), Clip<TScope>("oscilloscope", true), Clip<TMultiPlot>("multi-plot", true),
+  };
+  for (const ClipCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDisplayForm f;
+    ui::InstallDisplayViews(f.Env);
+    auto* block = Add(f.Form, c.Make(&f.Form));
+    auto* view = dynamic_cast<TOutputBlock*>(block)->View();
+    QWidget* window = dynamic_cast<QWidget*>(view);
+    ASSERT_NE(window, nullptr);
+    auto* timePlot = dynamic_cast<ui::TZeitverlaufWindow*>(window);
+    auto* plot = dynamic_cast<ui::TPlotWindow*>(window);
+    QToolButton* copy = timePlot ? timePlot->Toolbar().FindByTag(1037) : plot->Tools().FindByTag(1037);
+    ASSERT_NE(copy, nullptr);
+    window->resize(480, 360);
+
+    TScriptedUiServices boxes;
+    velix::ui::SetAppUiServices(&boxes);
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    copy->click();
+    if (c.DrawsItsCopy) {
+      EXPECT_TRUE(boxes.Boxes().empty());
+      EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    } else {
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].Text, "Das Bild kann nicht in die Zwischenablage kopiert werden.");
+      EXPECT_EQ(boxes.Boxes()[0].Caption, "RT-VELIX");
+    }
+
+    // Drawn as the screen shows it, the picture arrives at its size.
+    window->show();
+    QSize shown;
+    if (timePlot) {
+      timePlot->PaintBox().RebuildImage();
+      shown = timePlot->PaintBox().size();
+    } else if (c.DrawsItsCopy && dynamic_cast<TMultiPlot*>(block)) {
+      shown = window->size();
+    } else {
+      ASSERT_EQ(plot->Boxes.size(), 1u);
+      ui::TPlotImageBox* box = plot->Boxes.front();
+      box->Rebuild();
+      shown = box->size();
+    }
+    const size_t before = boxes.Boxes().size();
+    copy->click();
+    velix::ui::SetAppUiServices(nullptr);
+    EXPECT_EQ(boxes.Boxes().size(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), shown);
+    window->hide();
+  }
 }
 
 }  // namespace
