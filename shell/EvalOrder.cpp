@@ -139,7 +139,12 @@ std::vector<int32_t> FindAlgebraicLoop(const TBlockList& list) {
   const int32_t n = list.Count();
   const TIndexOf indexOf = IndexMap(list);
   std::vector<char> visited(static_cast<size_t>(n), 0), onPath(static_cast<size_t>(n), 0);
-  auto followed = [&](int32_t i) { return !list.Get(i)->Placed; };
+  // Every block that reads within the step: one with inputs (or a named source) and no delay.
+  // Passive ones count too, so a ring through a passive block is shown when it comes first.
+  auto followed = [&](int32_t i) {
+    TBlock* b = list.Get(i);
+    return !b->HasDelay() && (b->NumInputs > 0 || b->TypeId == kTypeNamedSource);
+  };
 
   struct TFrame {
     int32_t Block;
