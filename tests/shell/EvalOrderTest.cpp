@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "blocks/sources_dynamic/NamedLinks.h"
 #include "shell/EvalOrder.h"
 #include "platform/rtl/Rounding.h"
 #include "shell/RunChecks.h"
@@ -233,6 +234,37 @@ TEST(EvalOrder, LoopSearchFollowsEveryBlockWithoutDelay) {
       if (bench.Form.BlockList.Get(i)->Selected) selected.push_back(bench.Form.BlockList.Get(i)->BlockName);
     EXPECT_EQ(selected, c.Shown);
   }
+}
+
+// A named source leads the loop search to the first drain of its name in list order (names
+// without regard to case, in its scope), while the run check binds it to the last one: with two
+// drains "sig" and "SIG", the ring through the first is the one shown.
+TEST(EvalOrder, NamedSourceLeadsTheSearchToTheFirstDrainOfItsName) {
+  TRunBench bench;
+  auto& f = bench.Form;
+  auto add = [&f](model::TBlock* b, const char* name) {
+    b->BlockName = name;
+    f.BlockList.Add(b);
+    return b;
+  };
+  auto* source = add(new blocks::TQuelle(&f, 25, 25, false, -1), "sig");
+  auto* gain = bench.Add("P1");
+  auto* first = add(new blocks::TSenke(&f, 25, 25, false, -1), "sig");
+  auto* last = add(new blocks::TSenke(&f, 25, 25, false, -1), "SIG");
+  auto* c = bench.Add("C");
+  auto* d = bench.Add("D");
+  TRunBench::Wire(source, gain);
+  TRunBench::Wire(gain, first);
+  TRunBench::Wire(c, last);
+  TRunBench::Wire(d, c);
+  TRunBench::Wire(c, d);
+  ASSERT_TRUE(CheckBlocks(f, bench.Ui)) << ::testing::PrintToString(bench.Ui.Boxes().size());
+  ASSERT_EQ(source->Inputs[1].Source, last);
+  EXPECT_FALSE(ComputeEvalOrder(f, bench.Ui, bench.Env));
+  std::vector<std::string> selected;
+  for (int32_t i = 0; i < f.BlockList.Count(); ++i)
+    if (f.BlockList.Get(i)->Selected) selected.push_back(f.BlockList.Get(i)->BlockName);
+  EXPECT_EQ(selected, (std::vector<std::string>{"sig", "P1", "sig"}));
 }
 
 TEST(EvalOrder, NamedLinkWithoutDelayClosesALoop) {
