@@ -77,7 +77,8 @@ bool TBlock::ReadyForOrdering() const {
   // Passive blocks and blocks with a delay read nothing within a step; this comes before the
   // rule of the named source, which a passive source never meets (it is never bound).
   if (Passive || const_cast<TBlock*>(this)->HasDelay()) return true;
-  if (TypeId == kNamedSignalSource) return Inputs[1].Source != nullptr && Inputs[1].Source->Placed;
+  // A source waits for the drain it is bound to; one that no drain serves reads nothing.
+  if (TypeId == kNamedSignalSource) return Inputs[1].Source == nullptr || Inputs[1].Source->Placed;
   for (int i = 1; i <= NumInputs && i <= kMaxPins; ++i)
     if (Inputs[i].Source != nullptr && !Inputs[i].Source->Placed) return false;
   return true;

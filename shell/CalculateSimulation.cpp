@@ -9,6 +9,19 @@
 
 namespace velix::shell {
 
+namespace {
+
+// a + b - c in the counter's 64 bits, held at the range's ends: a deadline beyond the range is one
+// that never comes (a step of centuries, or a tick count that does not fit at all).
+int64_t CounterSum(int64_t a, int64_t b, int64_t c) {
+  const __int128 sum = static_cast<__int128>(a) + b - c;
+  if (sum > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
+  if (sum < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(sum);
+}
+
+}  // namespace
+
 TPacing PacingFor(bool realTime, long double stepSize) {
   if (!realTime) return TPacing::Free;
   return stepSize < 0.1L ? TPacing::RealTimeFast : TPacing::RealTimeSlow;
@@ -111,7 +124,7 @@ void TCalculateSimulation::NextDeadline() {
   }
   // The last wake-up plus one step minus its lateness: the last deadline plus one step, so
   // deadline k is StartCount + k * Ticks and the pacing does not drift.
-  Deadline = Now + Ticks - Deadline;
+  Deadline = CounterSum(Now, Ticks, Deadline);
 }
 
 int64_t TCalculateSimulation::SpinMargin() const {
@@ -138,7 +151,7 @@ bool TCalculateSimulation::WaitForDeadline(Stop stop, int64_t slice) {
 
 void TCalculateSimulation::CheckLateness() {
   // The lateness of this step's start; the step's own duration shows in the next one.
-  Deadline = Now - Deadline;
+  Deadline = CounterSum(Now, 0, Deadline);
   if (!form_.TolerateLateness && Deadline > Ticks) {
     form_.RealTimeViolated = true;
     form_.AbortRequested = true;

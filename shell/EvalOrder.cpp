@@ -5,6 +5,8 @@
 #include <queue>
 #include <unordered_map>
 
+#include "blocks/sources_dynamic/NamedLinks.h"
+#include "blocks/sources_dynamic/SourceSupport.h"
 #include "platform/rtl/Rounding.h"
 
 namespace velix::shell {
@@ -118,15 +120,31 @@ bool OrderBlocks(TBlockList& list, std::vector<int32_t>& order) {
 
 namespace {
 
-// The blocks a block reads within the same step, as ReadyForOrdering sees them.
-std::vector<int32_t> SourcesOf(const TBlock& b, const TIndexOf& indexOf) {
+// The drain the loop search goes on at from a named source: the first of its name (case
+// ignored) in list order within the source's scope. (The run check binds the last one; the two
+// differ only when drains of one name differ in case.) A block of the type that is not a named
+// source of the block library goes on at the drain it is bound to.
+const TBlock* DrainFollowedFrom(const TBlock& b, const TBlockList& list) {
+  const auto* source = dynamic_cast<const blocks::TQuelle*>(&b);
+  if (source == nullptr) return b.Inputs[1].Source;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const auto* drain = dynamic_cast<const blocks::TSenke*>(list.Get(i));
+    if (drain != nullptr && blocks::SameTextNoCase(drain->BlockName, source->BlockName) &&
+        blocks::LinkScopesMatch(source->Global, source->ParentIndex, drain->Global, drain->ParentIndex))
+      return drain;
+  }
+  return nullptr;
+}
+
+// The blocks a block reads within the same step, in the order the loop search follows them.
+std::vector<int32_t> SourcesOf(const TBlock& b, const TBlockList& list, const TIndexOf& indexOf) {
   std::vector<int32_t> sources;
   auto add = [&](const TBlock* source) {
     auto it = indexOf.find(source);
     if (it != indexOf.end()) sources.push_back(it->second);
   };
   if (b.TypeId == kTypeNamedSource) {
-    add(b.Inputs[1].Source);
+    add(DrainFollowedFrom(b, list));
   } else {
     for (int k = 1; k <= b.NumInputs && k <= model::kMaxPins; ++k) add(b.Inputs[k].Source);
   }
@@ -139,7 +157,12 @@ std::vector<int32_t> FindAlgebraicLoop(const TBlockList& list) {
   const int32_t n = list.Count();
   const TIndexOf indexOf = IndexMap(list);
   std::vector<char> visited(static_cast<size_t>(n), 0), onPath(static_cast<size_t>(n), 0);
-  auto followed = [&](int32_t i) { return !list.Get(i)->Placed; };
+  // Every block that reads within the step: one with inputs (or a named source) and no delay.
+  // Passive ones count too, so a ring through a passive block is shown when it comes first.
+  auto followed = [&](int32_t i) {
+    TBlock* b = list.Get(i);
+    return !b->HasDelay() && (b->NumInputs > 0 || b->TypeId == kTypeNamedSource);
+  };
 
   struct TFrame {
     int32_t Block;
@@ -151,7 +174,7 @@ std::vector<int32_t> FindAlgebraicLoop(const TBlockList& list) {
     if (visited[static_cast<size_t>(start)] || !followed(start)) continue;
     visited[static_cast<size_t>(start)] = 1;
     onPath[static_cast<size_t>(start)] = 1;
-    path.push_back({start, SourcesOf(*list.Get(start), indexOf)});
+    path.push_back({start, SourcesOf(*list.Get(start), list, indexOf)});
     while (!path.empty()) {
       TFrame& top = path.back();
       if (top.Next == top.Sources.size()) {
@@ -171,7 +194,7 @@ std::vector<int32_t> FindAlgebraicLoop(const TBlockList& list) {
       if (visited[static_cast<size_t>(s)]) continue;
       visited[static_cast<size_t>(s)] = 1;
       onPath[static_cast<size_t>(s)] = 1;
-      path.push_back({s, SourcesOf(*list.Get(s), indexOf)});
+      path.push_back({s, SourcesOf(*list.Get(s), list, indexOf)});
     }
   }
   return {};

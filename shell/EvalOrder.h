@@ -34,10 +34,10 @@ bool OrderBlocks(model::TBlockList& list, std::vector<int32_t>& order);
 // After OrderBlocks returned false: the 0-based indexes of the blocks of one algebraic loop,
 // in the order the search met them (each block reads the next one, the last reads the first).
 // Depth-first from each unvisited block in list order, going from a block to the blocks it
-// reads (a QUELLE to the SENKE it is bound to, others to the source of each input 1..n).
-// Only unplaced blocks are followed, so a wire through a delay, a passive block, a superblock
-// placeholder or a parameter modifier never counts as part of a loop. Empty when no loop is
-// found (a QUELLE bound to no SENKE is never ready, yet closes no loop).
+// reads (a QUELLE to the first SENKE of its name in its scope, others to the source of each input 1..n).
+// Every block with inputs (or a QUELLE) and no delay is followed, passive ones included, so a
+// wire through a delay never counts as part of a loop, while a ring through a passive block that
+// comes first in the list is the one shown. Empty when no loop is found.
 std::vector<int32_t> FindAlgebraicLoop(const model::TBlockList& list);
 
 // The block that stands for `index` on the canvas: its outermost enclosing superblock, or the

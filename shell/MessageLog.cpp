@@ -1,15 +1,49 @@
 #include "shell/MessageLog.h"
 
+#include <filesystem>
+
 #include "blocks/display/MessageList.h"
 #include "blocks/display/SinkEnvironment.h"
+#include "foundation/RunTimeErrors.h"
+#include "foundation/WorkingDirectory.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 
 namespace velix::shell {
 
-// A relative log name is taken in the current folder, the start folder, like every other
-// relative output name of a run (the file outputs' files, the state files).
-bool OpenMessageLog(TMainForm& form) { return display::MessagesOf(&form).OpenOutputs(HasMessageBlock(form)); }
+namespace {
+
+// The working directory (the program folder, or the folder its "KX6INI.CFG" names) as a folder
+// name: entered and left again, so that the current directory is afterwards what it was before;
+// empty when it cannot be entered.
+std::string WorkingFolder(const TMainForm& form) {
+  std::error_code ec;
+  const std::filesystem::path before = std::filesystem::current_path(ec);
+  if (ec) return {};
+  std::string folder;
+  try {
+    if (form.ProgramDir.empty())
+      EnterWorkingDirectory();
+    else
+      EnterWorkingDirectoryOf(form.ProgramDir);
+    folder = std::filesystem::current_path(ec).string();
+  } catch (const EInOutError&) {
+    folder.clear();
+  }
+  std::filesystem::current_path(before, ec);
+  return ec ? std::string() : folder;
+}
+
+}  // namespace
+
+bool OpenMessageLog(TMainForm& form) {
+  std::string folder;
+  if (form.MsgOnlineSave && !form.MessageLogFileName.empty()) {
+    folder = WorkingFolder(form);
+    if (folder.empty()) return false;
+  }
+  return display::MessagesOf(&form).OpenOutputs(HasMessageBlock(form), folder);
+}
 
 void CloseMessageLog(TMainForm& form) { display::MessagesOf(&form).CloseOutputs(); }
 

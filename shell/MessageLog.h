@@ -9,9 +9,10 @@ class TMainForm;
 
 namespace velix::shell {
 
-// Creates the message log anew under MessageLogFileName (a relative name in the current folder,
-// the start folder, as every relative output name) and starts the printout when the diagram
-// holds a message block. False when the named log cannot be created.
+// Creates the message log anew under MessageLogFileName (a relative name in the working
+// directory: the program folder, or the folder "KX6INI.CFG" there names; the current directory is
+// left as it was) and starts the printout when the diagram holds a message block. False when the
+// working directory cannot be entered or the named log cannot be created.
 bool OpenMessageLog(TMainForm& form);
 // Closes the log and hands the printout over; errors are ignored.
 void CloseMessageLog(TMainForm& form);

@@ -1,6 +1,7 @@
 #include "blocks/display/MessageList.h"
 
 #include "foundation/RunTimeErrors.h"
+#include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 
 namespace velix::display {
@@ -36,14 +37,15 @@ void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wav
   if (o.MsgBeep && Ui) Ui->Beep();
 }
 
-bool TMessageList::OpenOutputs(bool hasMessageBlock) {
+bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) {
   const TMessageOptions& o = Options();
   log_.Close();
   printout_.clear();
   printing_ = o.MsgOnlinePrint && hasMessageBlock;
   // Without a name there is no log to write; the entries still reach the list.
   if (!o.MsgOnlineSave || o.MessageLogFileName.empty()) return true;
-  return log_.Rewrite(HostFileName(o.MessageLogFileName));
+  if (folder.empty()) return log_.Rewrite(HostFileName(o.MessageLogFileName));
+  return log_.Rewrite(TPathResolver(folder).ResolveForWrite(o.MessageLogFileName));
 }
 
 void TMessageList::CloseOutputs() {

@@ -56,9 +56,10 @@ class TMessageList {
   void Add(const TMessageEntry& e, bool play, const std::string& wavFile);
 
   // Run start: the log is created anew when MsgOnlineSave and a log name is set (a relative
-  // name in the current folder); a printout is started when MsgOnlinePrint and the diagram has
-  // a message block. False when the named log cannot be created.
-  bool OpenOutputs(bool hasMessageBlock);
+  // name in `folder`, or in the current folder when none is given); a printout is started when
+  // MsgOnlinePrint and the diagram has a message block. False when the named log cannot be
+  // created.
+  bool OpenOutputs(bool hasMessageBlock, const std::string& folder = {});
   // Run end: closes the log, hands the printout over. A printout that failed raises EInOutError
   // with the printer's failure (the run ends on an error).
   void CloseOutputs();

@@ -75,7 +75,7 @@ void TQuelle::ReadFromFile(rtl::TTextReader& file) {
   ReadGlobal(*this, file, Global);
 }
 
-bool TQuelle::CanSimulate() {
+bool TQuelle::BindDrain() {
   // A binding of an earlier run may point at a drain that is gone.
   Inputs[1] = {};
   bool found = false;
@@ -87,7 +87,11 @@ bool TQuelle::CanSimulate() {
     Inputs[1] = {drain, 1};
     found = true;
   }
-  if (found) return true;
+  return found;
+}
+
+bool TQuelle::CanSimulate() {
+  if (BindDrain()) return true;
   Owner()->MessageBox(SourceText(*this, 1227) + BlockName + ": " + SourceText(*this, 1117),
                    SourceText(*this, 1116), MB_OK | MB_ICONERROR);
   return false;

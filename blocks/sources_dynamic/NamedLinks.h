@@ -43,6 +43,9 @@ class TQuelle : public model::TBlock {
   void ReadFromFile(rtl::TTextReader& file) override;
   // Binds input 1 to the matching drain; false, with a message, when there is none.
   bool CanSimulate() override;
+  // The binding alone: input 1 to the last drain of the same name (case ignored) in scope, or
+  // unbound; false when no drain serves the source. Shows nothing.
+  bool BindDrain();
   void Simulate(long double time, long double stepSize) override;
 };
 

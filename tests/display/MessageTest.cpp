@@ -172,36 +172,74 @@ TEST(MessageList, EachRunWritesItsOwnLog) {
   EXPECT_FALSE(m.List.FileOptionsLocked());
 }
 
+// A relative log name is created in the working directory: the program folder, or the folder the
+// first line of its "KX6INI.CFG" names; the current folder is the same before and after, and keeps
+// nothing. A working directory that cannot be entered refuses the run as a log that cannot be
+// created does.
+TEST(MessageList, RelativeLogNameLandsInTheWorkingDirectory) {
+  namespace fs = std::filesystem;
+  struct TCase {
+    const char* Config;  // first line of KX6INI.CFG ("%D" the test's folder); nullptr: no file
+    const char* Folder;  // where the log lands, below the test's folder; nullptr: refused
+  };
+  const TCase cases[] = {
+      {nullptr, "programm"},
+      {"%D/arbeit", "arbeit"},
+      {"%D/fehlt", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Config ? c.Config : "no KX6INI.CFG");
+    TMessageRun m;
+    const fs::path program = m.F.Dir / "programm", start = m.F.Dir / "start";
+    fs::create_directories(program);
+    fs::create_directories(start);
+    fs::create_directories(m.F.Dir / "arbeit");
+    if (c.Config) {
+      std::string line = c.Config;
+      line.replace(line.find("%D"), 2, m.F.Dir.string());
+      std::ofstream(program / "KX6INI.CFG", std::ios::binary) << line << "\r\n";
+    }
+    m.F.Form.ProgramDir = program.string() + "/";
+    m.F.Form.MessageLogFileName = "lauf.log";
+    struct TInFolder {
+      fs::path Before = fs::current_path();
+      explicit TInFolder(const fs::path& p) { fs::current_path(p); }
+      ~TInFolder() { fs::current_path(Before); }
+    } inStart(start);
+    TMessageEnvironment env;
+    TScriptedUiServices ui;
+    EXPECT_EQ(m.Run(env, ui), c.Folder != nullptr);
+    EXPECT_EQ(fs::current_path(), start);
+    EXPECT_FALSE(fs::exists(start / "lauf.log"));
+    EXPECT_FALSE(m.F.Form.Running);
+    if (c.Folder == nullptr) {
+      ASSERT_EQ(ui.Boxes().size(), 1u);
+      EXPECT_EQ(ui.Boxes()[0].Text, shell::MessageLogRefusalText(m.F.Form));
+      continue;
+    }
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(ReadBytes((m.F.Dir / c.Folder / "lauf.log").string()),
+              MessageLine(m.List.Entries[0]) + "\r\n" + MessageLine(m.List.Entries[1]) + "\r\n");
+  }
+}
+
 TEST(MessageList, OptionsOfTheFormDecideTheLogOfTheNextRun) {
   TMessageRun m;
-  // A relative name lands in the start folder (the current one), like every relative output
-  // name of the run; the program folder keeps nothing.
   namespace fs = std::filesystem;
-  const fs::path program = m.F.Dir / "programm", start = m.F.Dir / "start";
-  fs::create_directories(program);
-  fs::create_directories(start);
-  m.F.Form.ProgramDir = program.string() + "/";
+  m.F.Form.ProgramDir = m.F.Dir.string() + "/";
   m.F.Form.MessageLogFileName = "lauf.log";
-  struct TInFolder {
-    fs::path Before = fs::current_path();
-    explicit TInFolder(const fs::path& p) { fs::current_path(p); }
-    ~TInFolder() { fs::current_path(Before); }
-  } inStart(start);
   TMessageEnvironment env;
   TScriptedUiServices ui;
   ASSERT_TRUE(m.Run(env, ui));
-  EXPECT_EQ(fs::current_path(), start);
-  EXPECT_FALSE(fs::exists(program / "lauf.log"));
-  EXPECT_EQ(ReadBytes((start / "lauf.log").string()),
-            MessageLine(m.List.Entries[0]) + "\r\n" + MessageLine(m.List.Entries[1]) + "\r\n");
+  ASSERT_TRUE(fs::exists(m.F.Dir / "lauf.log"));
 
   // Online saving switched off: the log is neither opened nor touched.
-  fs::remove(start / "lauf.log");
+  fs::remove(m.F.Dir / "lauf.log");
   m.F.Form.MsgOnlineSave = false;
   TMessageEnvironment quiet;
   ASSERT_TRUE(m.Run(quiet, ui));
   EXPECT_EQ(quiet.Calls, (std::vector<std::string>{"clear", "lock", "unlock"}));
-  EXPECT_FALSE(fs::exists(start / "lauf.log"));
+  EXPECT_FALSE(fs::exists(m.F.Dir / "lauf.log"));
   EXPECT_TRUE(ui.Boxes().empty());
 }
 

@@ -84,9 +84,10 @@ TEST(BlockBase, ReadyForOrdering) {
   dst->Passive = false;
   src->Placed = true;
   EXPECT_TRUE(dst->ReadyForOrdering());
-  // A named signal source answers with its bound drain's Placed flag only.
+  // A named signal source answers with its bound drain's Placed flag only; one that no drain
+  // serves reads nothing and waits for nothing.
   TBlock* named = AddBlock(form, 0, 100, 1, 1, "SIGIN", 310);
-  EXPECT_FALSE(named->ReadyForOrdering());
+  EXPECT_TRUE(named->ReadyForOrdering());
   Connect(form, dst, 1, named, 1);
   EXPECT_FALSE(named->ReadyForOrdering());
   dst->Placed = true;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "blocks/sources_dynamic/NamedLinks.h"
 #include "shell/EvalOrder.h"
 #include "platform/rtl/Rounding.h"
 #include "shell/RunChecks.h"
@@ -93,13 +95,25 @@ void ExpectTopological(const TTableGraph& g, const std::vector<int32_t>& order) 
   for (size_t p = n - parMods; p < n; ++p) EXPECT_EQ(g.Blocks[static_cast<size_t>(order[p] - 1)].Type, kTypeParameterModifier);
 }
 
-// The loop found is a cycle of the dependency graph: each block reads the next one.
+// The loop found is a ring of blocks without delay, each reading the next one through an input
+// (a named source the drain of its name). The search follows every such block, passive ones and
+// parameter modifiers too, though the order waits for none of them.
 void ExpectRealLoop(const TTableGraph& g, const std::vector<int32_t>& loop) {
   ASSERT_FALSE(loop.empty());
   EXPECT_EQ(std::set<int32_t>(loop.begin(), loop.end()).size(), loop.size());
+  auto upper = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+  };
   for (size_t j = 0; j < loop.size(); ++j) {
     const int reader = loop[j], source = loop[(j + 1) % loop.size()];
-    EXPECT_TRUE(g.Edges.count({source, reader})) << "no edge " << source << " -> " << reader;
+    const TTableBlock& r = g.Blocks[static_cast<size_t>(reader)];
+    const TTableBlock& s = g.Blocks[static_cast<size_t>(source)];
+    EXPECT_FALSE(r.Delay) << reader;
+    const bool reads = r.Type == kTypeNamedSource
+                           ? s.Type == kTypeNamedDrain && upper(s.Name) == upper(r.Name)
+                           : std::find(r.Sources.begin(), r.Sources.end(), source) != r.Sources.end();
+    EXPECT_TRUE(reads) << source << " -> " << reader << " is no input";
   }
 }
 
@@ -186,6 +200,71 @@ TEST(EvalOrder, FeedbackWithoutDelayIsRefusedAndShown) {
   const TPoint p = LoopScrollPosition(shown, 200, 200);
   EXPECT_EQ(p.X, static_cast<int>(rtl::Round((last.Left + last.Right) / 2.0L - 100)));
   EXPECT_EQ(p.Y, static_cast<int>(rtl::Round((last.Top + last.Bottom) / 2.0L - 100)));
+}
+
+// The loop search follows every block that has inputs and no delay, whether passive or not, and
+// shows the first loop it meets in list order: a ring of two blocks through a passive one (which
+// the order itself passes) is shown when it comes first; a ring through a delay never is.
+TEST(EvalOrder, LoopSearchFollowsEveryBlockWithoutDelay) {
+  struct TCase {
+    bool PassiveFirst;  // the ring through a passive block lies before the real loop in the list
+    bool Delay;         // the first ring's other block has a delay instead
+    std::vector<std::string> Shown;
+  };
+  const TCase cases[] = {
+      {true, false, {"A", "B"}},
+      {false, false, {"C", "D"}},
+      {true, true, {"C", "D"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.PassiveFirst) + std::to_string(c.Delay));
+    TRunBench bench;
+    auto ring = [&](const char* first, const char* second, bool passive, bool delay) {
+      auto* a = bench.Add(first, 1, 1, false, 500, passive);
+      auto* b = bench.Add(second, 1, 1, delay);
+      TRunBench::Wire(b, a);
+      TRunBench::Wire(a, b);
+    };
+    if (c.PassiveFirst) ring("A", "B", true, c.Delay);
+    ring("C", "D", false, false);
+    if (!c.PassiveFirst) ring("A", "B", true, c.Delay);
+    EXPECT_FALSE(ComputeEvalOrder(bench.Form, bench.Ui, bench.Env));
+    std::vector<std::string> selected;
+    for (int32_t i = 0; i < bench.Form.BlockList.Count(); ++i)
+      if (bench.Form.BlockList.Get(i)->Selected) selected.push_back(bench.Form.BlockList.Get(i)->BlockName);
+    EXPECT_EQ(selected, c.Shown);
+  }
+}
+
+// A named source leads the loop search to the first drain of its name in list order (names
+// without regard to case, in its scope), while the run check binds it to the last one: with two
+// drains "sig" and "SIG", the ring through the first is the one shown.
+TEST(EvalOrder, NamedSourceLeadsTheSearchToTheFirstDrainOfItsName) {
+  TRunBench bench;
+  auto& f = bench.Form;
+  auto add = [&f](model::TBlock* b, const char* name) {
+    b->BlockName = name;
+    f.BlockList.Add(b);
+    return b;
+  };
+  auto* source = add(new blocks::TQuelle(&f, 25, 25, false, -1), "sig");
+  auto* gain = bench.Add("P1");
+  auto* first = add(new blocks::TSenke(&f, 25, 25, false, -1), "sig");
+  auto* last = add(new blocks::TSenke(&f, 25, 25, false, -1), "SIG");
+  auto* c = bench.Add("C");
+  auto* d = bench.Add("D");
+  TRunBench::Wire(source, gain);
+  TRunBench::Wire(gain, first);
+  TRunBench::Wire(c, last);
+  TRunBench::Wire(d, c);
+  TRunBench::Wire(c, d);
+  ASSERT_TRUE(CheckBlocks(f, bench.Ui)) << ::testing::PrintToString(bench.Ui.Boxes().size());
+  ASSERT_EQ(source->Inputs[1].Source, last);
+  EXPECT_FALSE(ComputeEvalOrder(f, bench.Ui, bench.Env));
+  std::vector<std::string> selected;
+  for (int32_t i = 0; i < f.BlockList.Count(); ++i)
+    if (f.BlockList.Get(i)->Selected) selected.push_back(f.BlockList.Get(i)->BlockName);
+  EXPECT_EQ(selected, (std::vector<std::string>{"sig", "P1", "sig"}));
 }
 
 TEST(EvalOrder, NamedLinkWithoutDelayClosesALoop) {

@@ -153,6 +153,38 @@ TEST(RealTime, StopDuringALongWaitEndsItWithoutTheStep) {
   EXPECT_TRUE(run.Bench.Ui.Boxes().empty());
 }
 
+// A step whose deadline lies beyond the counter's 64-bit range (its tick count does not fit, or
+// the clock plus one step does not) is a deadline that never comes: the run waits for it until
+// it is stopped, and no step starts early.
+TEST(RealTime, DeadlinesBeyondTheCounterRangeAreWaitedFor) {
+  struct TCase {
+    long double StepSize;  // seconds; the fake clock counts 1e7 ticks a second
+    int64_t ClockStart;
+  };
+  const TCase cases[] = {
+      {1e12L, 0},                 // 1e19 ticks: more than 64 bits hold
+      {1e12L, 1'000'000},         // and the clock already on
+      {9e11L, 500'000'000'000'000'000},  // 9e18 ticks fit; the clock plus one step does not
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<double>(c.StepSize)) + " from " + std::to_string(c.ClockStart));
+    TRealTimeRun run(c.StepSize, 10 * c.StepSize, false);
+    run.Bench.Clock.Advance(c.ClockStart);
+    int64_t firstSleep = -1;
+    run.Bench.Clock.OnSleep = [&](int64_t until) {
+      if (firstSleep < 0) firstSleep = until;
+      run.Bench.Form.StopRequested = true;
+    };
+    run.Load(99, 0);
+    run.Bench.Run.RunToEnd();
+    EXPECT_GT(firstSleep, c.ClockStart) << "no wait before the first step";
+    EXPECT_EQ(run.Bench.Form.StepCount, 0);
+    EXPECT_TRUE(run.Starts.empty());
+    EXPECT_FALSE(run.Bench.Form.RealTimeViolated);
+    EXPECT_TRUE(run.Bench.Ui.Boxes().empty());
+  }
+}
+
 // The pacing thread's priority in a free run is the run's own, normal while paused; real-time
 // steps below 0.1 s wait in the high class, or the real-time class when the run asks for it.
 TEST(RealTime, PacingAsksForThePrioritiesOfItsKind) {

@@ -20,6 +20,13 @@ const shell::TEvalOrderRow* RowOf(const std::vector<shell::TEvalOrderRow>& rows,
   return nullptr;
 }
 
+template <class T>
+T* AppendTo(TMainForm& f, T* block, const std::string& name) {
+  block->BlockName = name;
+  f.BlockList.Add(block);
+  return block;
+}
+
 }  // namespace
 
 TEST_F(SuperblockTest, EvaluationOrderRowsNameTheLevelOfEachBlock) {
@@ -99,6 +106,42 @@ TEST_F(SuperblockTest, LevelPathOfABlockTwoSuperblocksDeep) {
   EXPECT_EQ(rows[0].Pos, 1);
   EXPECT_EQ(rows[0].Level, "MAIN.B.A");
   EXPECT_EQ(rows[1].Pos, 2);
+}
+
+// The order list of a diagram with named links that no run has checked yet: each source waits
+// for the drain a run would bind it to (names without regard to case), a source no drain serves
+// waits for nothing, and no loop is reported where there is none.
+TEST_F(SuperblockTest, OrderListBindsNamedLinksAsARunWould) {
+  struct TCase {
+    const char* SourceName;
+    bool Bound;  // a drain of that name exists
+  };
+  for (const TCase& c : {TCase{"Signal", true}, TCase{"SIGNAL", true}, TCase{"Anderes", false}}) {
+    SCOPED_TRACE(c.SourceName);
+    TMainForm f;
+    f.Ui = &ui;
+    f.MessageText = form.MessageText;
+    // Listed reader first, so that a source that waited for nothing would come before its drain.
+    auto* gain = AppendTo(f, new blocks::TP(&f), "Verstärker");
+    auto* source = AppendTo(f, new blocks::TQuelle(&f, 25, 25, false, -1), c.SourceName);
+    auto* drain = AppendTo(f, new blocks::TSenke(&f, 25, 25, false, -1), "Signal");
+    auto* setpoint = AppendTo(f, new blocks::TConst(&f, 25, 25, false, -1), "Sollwert");
+    gain->Inputs[1] = {source, 1};
+    drain->Inputs[1] = {setpoint, 1};
+    const size_t boxes = ui.Boxes().size();
+    TRecordingEnvironment env;
+    std::vector<int32_t> order;
+    ASSERT_TRUE(shell::BlockReihenfolge1Click(f, ui, env, [&] { order = f.EvalOrder; }))
+        << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    ASSERT_EQ(order.size(), 4u);
+    auto position = [&](const model::TBlock* b) {
+      return std::find(order.begin(), order.end(), b->GetIndex() + 1) - order.begin();
+    };
+    EXPECT_LT(position(source), position(gain));
+    EXPECT_LT(position(setpoint), position(drain));
+    EXPECT_EQ(position(drain) < position(source), c.Bound);
+  }
 }
 
 // A new user's system names superblocks that lie only in a folder of their own: refused until

@@ -522,6 +522,7 @@ namespace {
 TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
   TRTControlForm& panel = *program->Panel;
   EXPECT_FALSE(panel.isVisible());
   EXPECT_FALSE(w.isVisible()) << "the main window is never shown";
@@ -539,6 +540,16 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
     } else if (a->data().toInt() == SC_START) {
       EXPECT_TRUE(a->isEnabled());
     }
+  // The status line takes its fixed text with every update of the controls, during a run too
+  // (the run loop writes the time there again after the next step).
+  for (const bool running : {false, true}) {
+    w.ShowRunTime(QStringLiteral("0.5"));
+    f.Running = running;
+    w.UpdateControls();
+    EXPECT_EQ(panel.StatusText(), QStringLiteral("Bereit")) << running;
+  }
+  f.Running = false;
+  w.UpdateControls();
   // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.
   w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
   EXPECT_TRUE(panel.isVisible());
