@@ -312,9 +312,8 @@ void TMainForm::ReadOptimisationSections(rtl::TTextReader& file) {
     CheckRead(file, "einem Optimierungsparameter");
   }
   ReadSection(file, "[Optimization Control Parameters]");
-  const std::string fault = studies::ReadOptControlPars(OptControlPars, file);
+  studies::ReadOptControlPars(OptControlPars, file);
   CheckRead(file, "den Optimierungs-Steuerparametern");
-  if (!fault.empty()) Broken(file, fault);
 }
 
 void TMainForm::ReadBatchSection(rtl::TTextReader& file) {
