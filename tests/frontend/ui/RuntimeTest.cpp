@@ -54,6 +54,37 @@ namespace fs = std::filesystem;
 using namespace shell;
 using namespace velix::ui::test;
 
+// A command-line file the header check refuses ends the program; one whose body cannot be read
+// only shows its box, and the program stays (with /C, which would wait for a run for ever, it
+// ends: ProgramTest.WithADisplayFailuresEndTheProgram).
+TEST_F(RuntimeTest, CommandLineFileThatCannotBeReadLeavesTheProgramRunning) {
+  std::ofstream(dir / "kaputt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
+                                       "[Block Count]\r\n1\r\n";
+  std::ofstream(dir / "alt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n0   \r\n1\r\n";
+  struct TCase {
+    std::vector<std::string> Args;
+    bool Quits;
+  };
+  const TCase cases[] = {
+      {{(dir / "kaputt.bsy").string()}, false},
+      {{(dir / "kaputt.bsy").string(), "/S"}, false},
+      {{(dir / "alt.bsy").string()}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    TFakeClock clock;
+    const size_t boxes = ui.Boxes().size();
+    TMainWindow& w = Start(&clock, "-", c.Args);
+    int status = -1;
+    QObject::connect(&w, &TMainWindow::QuitRequested, [&status](int s) { status = s; });
+    // The posted commands ("&Beenden", "&Start") run from the event loop.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(status, c.Quits ? 1 : -1);
+    program.reset();
+  }
+}
+
 TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);
