@@ -54,33 +54,27 @@ namespace fs = std::filesystem;
 using namespace shell;
 using namespace velix::ui::test;
 
-// A command-line file the header check refuses ends the program; one whose body cannot be read
-// only shows its box, and the program stays (with /C, which would wait for a run for ever, it
-// ends: ProgramTest.WithADisplayFailuresEndTheProgram).
+// A command-line file whose body cannot be read only shows its box: the program stays (a file
+// the header check refuses ends it, HeaderTest.RefusedCommandLineFileQuitsTheProgram; with /C,
+// which would wait for a run for ever, it ends too, ProgramTest.WithADisplayFailuresEndTheProgram).
+// A quit is not provoked here: it would end the event loops of the tests that follow.
 TEST_F(RuntimeTest, CommandLineFileThatCannotBeReadLeavesTheProgramRunning) {
   std::ofstream(dir / "kaputt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
                                        "[Block Count]\r\n1\r\n";
-  std::ofstream(dir / "alt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n0   \r\n1\r\n";
-  struct TCase {
-    std::vector<std::string> Args;
-    bool Quits;
-  };
-  const TCase cases[] = {
-      {{(dir / "kaputt.bsy").string()}, false},
-      {{(dir / "kaputt.bsy").string(), "/S"}, false},
-      {{(dir / "alt.bsy").string()}, true},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Args.back());
+  for (const char* switches : {"", "/S"}) {
+    SCOPED_TRACE(switches);
+    std::vector<std::string> args{(dir / "kaputt.bsy").string()};
+    if (*switches) args.push_back(switches);
     TFakeClock clock;
     const size_t boxes = ui.Boxes().size();
-    TMainWindow& w = Start(&clock, "-", c.Args);
-    int status = -1;
-    QObject::connect(&w, &TMainWindow::QuitRequested, [&status](int s) { status = s; });
-    // The posted commands ("&Beenden", "&Start") run from the event loop.
+    TMainWindow& w = Start(&clock, "-", args);
+    bool quit = false;
+    QObject::connect(&w, &TMainWindow::QuitRequested, [&quit](int) { quit = true; });
+    // Posted commands run from the event loop.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(ui.Boxes().size(), boxes + 1);
-    EXPECT_EQ(status, c.Quits ? 1 : -1);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(w.Form().SystemFileName, "*.BSY");
     program.reset();
   }
 }
