@@ -53,19 +53,6 @@ TEST_F(SaveTest, SuperblockFileCarriesItsInterfaceAndReopens) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// A gain block whose first parameter has no descriptor, as a plug-in without the descriptor
-// export counts parameters it cannot describe.
-class TUndescribedGainBlock : public TTestGainBlock {
- public:
-  using TTestGainBlock::TTestGainBlock;
-  std::unique_ptr<model::TExportPar> GetExportPar(int i) override {
-    return i == 1 ? nullptr : TTestGainBlock::GetExportPar(i);
-  }
-  static model::TBlock* Create(TMainForm* owner, int32_t parent, bool passive) {
-    return new TUndescribedGainBlock(owner, parent, passive);
-  }
-};
-
 // Both writers of a superblock file's interface count only the descriptors they write, so the
 // file reads back.
 TEST_F(SaveTest, SuperblockFilesCountOnlyTheDescriptorsThatExist) {
