@@ -51,11 +51,14 @@ bool CheckDuplicateBlockNames(TMainForm& form, bool silent) {
   return false;
 }
 
+// A block may count parameters it offers no descriptor for (a plug-in without the descriptor
+// export): those are neither listed nor handed back.
 void CollectExportPars(TMainForm& form, TExportParList& list) {
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
     model::TBlock* b = form.BlockList.Get(i);
     const int32_t n = b->GetExportParCount();
-    for (int32_t j = 1; j <= n; ++j) list.Add(b->GetExportPar(j).release());
+    for (int32_t j = 1; j <= n; ++j)
+      if (std::unique_ptr<model::TExportPar> par = b->GetExportPar(j)) list.Add(par.release());
   }
 }
 
@@ -64,7 +67,8 @@ void HandBackExportPars(TMainForm& form, const TExportParList& list) {
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
     model::TBlock* b = form.BlockList.Get(i);
     const int32_t n = b->GetExportParCount();
-    for (int32_t j = 1; j <= n && k < list.Count(); ++j) b->SetExportPar(j, *list.Get(k++));
+    for (int32_t j = 1; j <= n && k < list.Count(); ++j)
+      if (b->GetExportPar(j) != nullptr) b->SetExportPar(j, *list.Get(k++));
   }
   form.Modified = true;
 }

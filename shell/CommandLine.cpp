@@ -72,7 +72,10 @@ TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::stri
       // Passed over without a box; whoever started the program reads the line on stderr.
       if (echo) echo("RTVelix: Datei nicht gefunden: " + cmd.FileName);
     } else {
-      result.FileRefused = !form.OpenSystemFile(*file, true, false);
+      TMainForm::TOpenOutcome outcome = TMainForm::TOpenOutcome::Opened;
+      form.OpenSystemFile(*file, true, false, &outcome);
+      result.FileRefused = outcome == TMainForm::TOpenOutcome::Refused;
+      result.FileBroken = outcome == TMainForm::TOpenOutcome::Broken || outcome == TMainForm::TOpenOutcome::Missing;
     }
   }
   for (char sw : cmd.Switches) {

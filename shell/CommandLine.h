@@ -25,7 +25,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 struct TCommandLineResult {
   std::string FileName;  // the file named, as looked for; empty when none was named
   bool FileMissing = false;
-  bool FileRefused = false;  // it exists but was not taken (the program is asked to end)
+  bool FileRefused = false;  // its header check refused it (the program is asked to end)
+  bool FileBroken = false;   // it could not be read (its box was shown; the program stays)
   std::vector<std::string> UnknownSwitches;
 };
 

@@ -19,12 +19,19 @@ std::string FilePart(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// The existing file a name stands for: as written, else with "\" read as "/" and every path
-// component matched without regard to case.
-std::optional<std::string> ExistingFile(const std::string& name) {
+// Whether a name stands for a file: anything there but a folder.
+bool IsFile(const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::exists(name, ec)) return name;
-  return MatchPathNoCase("", PosixFromStored(name));
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+// The existing file a name stands for: as written, else with "\" read as "/" and every path
+// component matched without regard to case. A folder of that name is no file.
+std::optional<std::string> ExistingFile(const std::string& name) {
+  if (IsFile(name)) return name;
+  const std::optional<std::string> match = MatchPathNoCase("", PosixFromStored(name));
+  if (match && IsFile(*match)) return match;
+  return std::nullopt;
 }
 
 }  // namespace

@@ -361,7 +361,11 @@ class TMainForm : public display::TMessageOptions {
 
   // ---- system files (SystemFile*.cpp) ---------------------------------------------------------
   // Opens a system or superblock file; on any refusal or read error the open system stays.
-  bool OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory);
+  // `quitOnRefusal` asks for the program's end when the header check refuses the file (a body
+  // that cannot be read only ends the command). `outcome`, when given, tells which it was.
+  enum class TOpenOutcome { Opened, Missing, Refused, Broken };
+  bool OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory,
+                      TOpenOutcome* outcome = nullptr);
   // 0 editable, 1 read-only, 2 refused; sets FileVersion. `header` receives the mode,
   // password and project information (committed by the caller).
   int ReadFileHeader(rtl::TTextReader& file, const std::string& fileName,

@@ -1,6 +1,7 @@
 #include "shell/RemoteControl.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,8 +23,11 @@ std::string Upper(std::string s) {
 bool ParseNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 10) return false;
   char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, text.rfind("0X", 0) == 0 ? 16 : 10);
-  if (*end != '\0') return false;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, text.rfind("0X", 0) == 0 ? 16 : 10);
+  if (*end != '\0' || errno == ERANGE) return false;
+  // A command value must equal an id exactly: a number beyond int is none (never wrapped onto one).
+  if (v < INT_MIN || v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
 }

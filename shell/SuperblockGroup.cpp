@@ -114,12 +114,7 @@ void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& p
   file.WriteLn(static_cast<int>(plan.Outputs.size()));
   WritePorts(file, plan, plan.Inputs);
   WritePorts(file, plan, plan.Outputs);
-  file.WriteLn("[Export Parameter Count]");
-  int32_t total = 0;
-  for (model::TBlock* b : plan.Blocks) total += b->GetExportParCount();
-  file.WriteLn(total);
-  for (model::TBlock* b : plan.Blocks)
-    for (int32_t t = 1; t <= b->GetExportParCount(); ++t) b->GetExportPar(t)->WriteToFile(file);
+  WriteExportParRecords(file, plan.Blocks);
   file.WriteLn("[Block Count]");
   file.WriteLn(static_cast<int>(plan.Blocks.size()));
   for (model::TBlock* b : plan.Blocks) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ProjectInfo.h"
 
@@ -14,6 +15,10 @@ class TMainForm;
 
 namespace velix::rtl {
 class TTextReader;
+class TTextWriter;
+}
+namespace velix::model {
+class TBlock;
 }
 
 namespace velix::shell {
@@ -55,6 +60,12 @@ bool IsStorablePassword(std::string_view utf8);
 // value (a stored -1 included; a version-0 keyword that names no type gives an id no class
 // has), or nothing when no record header can be read.
 std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file);
+
+// "[Export Parameter Count]", the count and the export-parameter records of the blocks in their
+// order. A block may count parameters it offers no descriptor for (a plug-in without the
+// descriptor export): only the descriptors that exist are counted and written, so the count
+// matches the records a reader finds.
+void WriteExportParRecords(rtl::TTextWriter& file, const std::vector<model::TBlock*>& blocks);
 
 // TMainForm.ResetScroll: both scroll positions of the canvas to 0; its view follows.
 void ResetScroll(TMainForm& form);

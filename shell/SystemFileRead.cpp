@@ -119,7 +119,11 @@ void TMainForm::RestoreSystem(TSavedSystem& s) {
   if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
 }
 
-bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory) {
+bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory,
+                               TOpenOutcome* outcome) {
+  TOpenOutcome scratch = TOpenOutcome::Broken;
+  TOpenOutcome& result = outcome != nullptr ? *outcome : scratch;
+  result = TOpenOutcome::Broken;
   // Reading replaces the lists the steps of a run are working on.
   if (Running) {
     MsgBox(1125, 0, MB_ICONERROR);
@@ -127,6 +131,7 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
   }
   std::error_code ec;
   if (!std::filesystem::exists(name, ec)) {
+    result = TOpenOutcome::Missing;
     MsgBox(1141, 1008, MB_ICONERROR);
     return false;
   }
@@ -148,6 +153,7 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     shell::THeaderResult header;
     if (ReadFileHeader(file, name, header) == 2) {
       RestoreSystem(saved);
+      result = TOpenOutcome::Refused;
       MsgBox(1588, 1002, MB_ICONERROR);
       if (quitOnRefusal) PostCommand("&Beenden");
       return false;
@@ -159,17 +165,17 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     FilePassword = header.Password;
     ProjectInfo = header.Info;
   } catch (const shell::EFileReadError& e) {
+    // A body that cannot be read ends the command with its box, not the program.
     RestoreSystem(saved);
     if (e.what()[0] != '\0') MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
-    if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   } catch (const std::exception& e) {
     // A record a block refused, or any other fault while reading: the file is not taken.
     RestoreSystem(saved);
     MsgBoxText(name + ":\n" + WithLine(file, e.what()), 1002, MB_ICONERROR);
-    if (quitOnRefusal) PostCommand("&Beenden");
     return false;
   }
+  result = TOpenOutcome::Opened;
   if (!noHistory) AddToHistory(name);
   shell::ResetScroll(*this);
   return true;
@@ -306,9 +312,8 @@ void TMainForm::ReadOptimisationSections(rtl::TTextReader& file) {
     CheckRead(file, "einem Optimierungsparameter");
   }
   ReadSection(file, "[Optimization Control Parameters]");
-  const std::string fault = studies::ReadOptControlPars(OptControlPars, file);
+  studies::ReadOptControlPars(OptControlPars, file);
   CheckRead(file, "den Optimierungs-Steuerparametern");
-  if (!fault.empty()) Broken(file, fault);
 }
 
 void TMainForm::ReadBatchSection(rtl::TTextReader& file) {

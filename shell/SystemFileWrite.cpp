@@ -119,14 +119,9 @@ void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
       file.Write(b).Write("   ").WriteLn(k);
     }
   }
-  file.WriteLn("[Export Parameter Count]");
-  int32_t total = 0;
-  for (int32_t b = 0; b < BlockList.Count(); ++b) total += BlockList.Get(b)->GetExportParCount();
-  file.WriteLn(total);
-  for (int32_t b = 0; b < BlockList.Count(); ++b) {
-    model::TBlock* block = BlockList.Get(b);
-    for (int32_t i = 1; i <= block->GetExportParCount(); ++i) block->GetExportPar(i)->WriteToFile(file);
-  }
+  std::vector<model::TBlock*> blocks;
+  for (int32_t b = 0; b < BlockList.Count(); ++b) blocks.push_back(BlockList.Get(b));
+  shell::WriteExportParRecords(file, blocks);
 }
 
 bool TMainForm::CommitSystemFile(rtl::TTextWriter& file, bool withBackup) {
@@ -297,6 +292,16 @@ void TMainForm::RebuildBatchParList() {
 }  // namespace velix
 
 namespace velix::shell {
+
+void WriteExportParRecords(rtl::TTextWriter& file, const std::vector<model::TBlock*>& blocks) {
+  std::vector<std::unique_ptr<model::TExportPar>> records;
+  for (model::TBlock* block : blocks)
+    for (int32_t i = 1; i <= block->GetExportParCount(); ++i)
+      if (std::unique_ptr<model::TExportPar> par = block->GetExportPar(i)) records.push_back(std::move(par));
+  file.WriteLn("[Export Parameter Count]");
+  file.WriteLn(static_cast<int32_t>(records.size()));
+  for (const auto& par : records) par->WriteToFile(file);
+}
 
 void ResetScroll(TMainForm& form) {
   model::TPaintWindow* canvas = form.PaintWindow;

@@ -33,9 +33,9 @@ struct TParOptControlPars {
 
 // Lines 2..6 of "[Optimization Control Parameters]"; the header line is the caller's.
 void WriteOptControlPars(const TParOptControlPars& pars, rtl::TTextWriter& file);
-// Reads the lines into a copy; returns an empty text and stores the values, or, for a population
-// size outside 1..500, the reason and leaves `pars` unchanged. A read failure
-// is left in the reader's error state.
-std::string ReadOptControlPars(TParOptControlPars& pars, rtl::TTextReader& file);
+// Reads the lines and stores the values as the file gives them (the optimisation checks the
+// population size when it starts). A read failure leaves `pars` unchanged and is left in the
+// reader's error state.
+void ReadOptControlPars(TParOptControlPars& pars, rtl::TTextReader& file);
 
 }  // namespace velix::studies

@@ -3,6 +3,7 @@
 #include "blocks/display/LineFile.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "studies/EsState.h"
 #include "studies/Evaluation.h"
 #include "studies/OptPar.h"
 #include "studies/OptProtocol.h"
@@ -37,6 +38,11 @@ struct TStudyFlag {
   ~TStudyFlag() { Form.StudyRunning = false; }
 };
 
+std::string PopulationSizeText(int32_t nInd) {
+  return "Die Populationsgröße " + std::to_string(nInd) + " liegt außerhalb des zulässigen Bereichs (1 bis " +
+         std::to_string(kMaxIndividuals) + ").";
+}
+
 std::string ProtocolFailureText(const std::string& name) {
   return "Die Protokolldatei " + name + " kann nicht geschrieben werden.";
 }
@@ -56,8 +62,15 @@ bool TOptimisation::CanStart(TMainForm& form) {
     refusal = kTooManyOptParametersText;
   else if (form.FindQualityBlock() == nullptr)
     refusal = kNoQualityBlockText;
-  if (refusal == nullptr) return true;
-  form.MessageBox(refusal, "Fehler", MB_OK | MB_ICONERROR);
+  if (refusal != nullptr) {
+    form.MessageBox(refusal, "Fehler", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  // The strategy sizes its population tables from nInd and ranks from slot 1: a size it cannot
+  // hold (a system file may carry any) is refused here, not when the file is read.
+  const int32_t nInd = form.OptControlPars.nInd;
+  if (nInd >= 1 && nInd <= kMaxIndividuals) return true;
+  form.MessageBox(PopulationSizeText(nInd), "Fehler", MB_OK | MB_ICONERROR);
   return false;
 }
 

@@ -517,8 +517,9 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
     // A file the reader refused has asked for the program's end: that end is a failure.
     if (result.FileRefused) fileRefused_ = true;
     // Nothing to run and told to end after the run, or nobody to see or answer anything (no
-    // display): end now.
-    if (result.FileMissing && (form_->CloseAfterRun || options_.Unattended)) Quit(1);
+    // display): end now, or the program would wait for ever. With a display and without /C the
+    // program stays after a file it could not read, as after a missing one.
+    if ((result.FileMissing || result.FileBroken) && (form_->CloseAfterRun || options_.Unattended)) Quit(1);
   }
   UpdateControls();
 }

@@ -35,6 +35,9 @@ TEST(RemoteCommands, LinesGiveTheMessagesAndSystemCommands) {
       {"SC 93", std::nullopt},                    {"SC 100", std::nullopt},
       {"SC 98x", std::nullopt},                   {"START", std::nullopt},
       {"", std::nullopt},                         {"XX 98", std::nullopt},
+      // 2^32 + 94 and 2^32 + 0x7F0A: no id, whatever their low 32 bits are.
+      {"SC 4294967390", std::nullopt},            {"WM 4294999818", std::nullopt},
+      {"SC 0xFFFFFFFF", std::nullopt},
   };
   for (const TCase& c : cases) EXPECT_EQ(ParseRemoteCommand(c.Line), c.Expected) << c.Line;
 }

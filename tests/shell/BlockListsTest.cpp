@@ -115,6 +115,21 @@ TEST_F(BlockListsTest, ExportParametersGoBackToTheirBlocksInOrder) {
   EXPECT_EQ(b->K, 7);
   EXPECT_TRUE(form.Modified);
 
+  // A parameter without a descriptor is left out, and the others still reach their blocks.
+  form.ClearModel();
+  SetBlockCreator(313, &TUndescribedGainBlock::Create);
+  Gain("U", 1);
+  SetBlockCreator(313, &TTestGainBlock::Create);
+  TTestGainBlock* c = Gain("C", 2);
+  seen.clear();
+  EXPECT_TRUE(EditExportPars(form, [&](TExportParList& list) {
+    for (int32_t i = 0; i < list.Count(); ++i) seen.push_back(list.Get(i)->BlockName + "." + list.Get(i)->ParamName);
+    list.Get(1)->FloatValue = 9;
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"U.N", "C.K", "C.N"}));
+  EXPECT_EQ(c->K, 9);
+
   form.ClearModel();
   Plain("ohne");
   bool edited = false;

@@ -81,7 +81,6 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
        "Regler P\r\n200 100 271 151  100\r\n51", "Anzahl der Eingänge 51"},
       {"nine route points", "255   2   450", "255   9   450", "Stützpunkte 9"},
       {"not a number", " 2.50000000000000E+0000  1\r\n", " 2.5x  1\r\n", "Lesefehler"},
-      {"population size 0", "30   8   200", "0   8   200", "nInd"},
       // Integers that face, route and frame arithmetic uses stay inside what a diagram holds.
       {"left at the smallest int", "Regler P\r\n200 100", "Regler P\r\n-2147483648 100", "Koordinate -2147483648"},
       {"top at the smallest int", "Regler P\r\n200 100", "Regler P\r\n200 -2147483648", "Koordinate -2147483648"},
@@ -106,6 +105,20 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
     ExpectUntouched();
     EXPECT_EQ(form.HistoryList[0], "");
   }
+}
+
+// The optimisation's population size is read as the file gives it: only an optimisation refuses
+// a size it cannot hold, simulating the system never uses it.
+TEST_F(CorruptFileTest, PopulationSizeIsReadAsTheFileGivesIt) {
+  const std::string golden = ReadBytes(GoldenPath());
+  for (const char* size : {"0", "501", "-7", "2147483647"}) {
+    SCOPED_TRACE(size);
+    ASSERT_NE(golden.find("\r\n30   8   200"), std::string::npos);
+    WriteBytes(Path("pop.bsy"), ReplaceAll(golden, "\r\n30   8   200", std::string("\r\n") + size + "   8   200"));
+    ASSERT_TRUE(form.OpenSystemFile(Path("pop.bsy"), false, true));
+    EXPECT_EQ(form.OptControlPars.nInd, std::stoi(size));
+  }
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 // A negative count reads no records of its section; reading goes on at the next section.

@@ -171,20 +171,38 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
 }
 
+// Only a file the header check refuses ends the program; a body that cannot be read ends the
+// command with its box (the window ends an unattended or /C program, which has nothing to run).
 TEST_F(HeaderTest, RefusedCommandLineFileQuitsTheProgram) {
   WriteBytes(Path("alt.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n0   \r\n1\r\n" +
                                   EmptyBody(false));
-  form.ApplyCommandLine({Path("alt.bsy"), "/S"});
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"M1588"});
-  EXPECT_EQ(posted, (std::vector<std::string>{"&Beenden", "&Start"}));
-
-  // A body that cannot be read ends the program the same way.
   WriteBytes(Path("kaputt.bsy"), "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
                                  "[Block Count]\r\n1\r\n");
-  posted.clear();
-  form.ApplyCommandLine({Path("kaputt.bsy"), "/C"});
-  EXPECT_EQ(posted, std::vector<std::string>{"&Beenden"});
-  EXPECT_EQ(form.SystemFileName, "*.BSY");
+  struct Case {
+    const char* File;
+    const char* Switch;
+    bool Refused, Broken;
+    std::vector<std::string> Posted;
+    const char* Box;  // part of the one box shown
+  };
+  const Case cases[] = {
+      {"alt.bsy", "/S", true, false, {"&Beenden", "&Start"}, "M1588"},
+      {"kaputt.bsy", "/S", false, true, {"&Start"}, "kaputt.bsy"},
+      {"kaputt.bsy", "/C", false, true, {}, "kaputt.bsy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " " + c.Switch);
+    posted.clear();
+    const size_t boxes = ui.Boxes().size();
+    const TCommandLineResult r = form.ApplyCommandLine({Path(c.File), c.Switch});
+    EXPECT_EQ(r.FileRefused, c.Refused);
+    EXPECT_EQ(r.FileBroken, c.Broken);
+    EXPECT_FALSE(r.FileMissing);
+    EXPECT_EQ(posted, c.Posted);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find(c.Box), std::string::npos) << ui.Boxes().back().Text;
+    EXPECT_EQ(form.SystemFileName, "*.BSY");
+  }
 }
 
 struct GateCase {

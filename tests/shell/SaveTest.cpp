@@ -4,6 +4,7 @@
 
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "shell/SuperblockGroup.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -49,6 +50,38 @@ TEST_F(SaveTest, SuperblockFileCarriesItsInterfaceAndReopens) {
   ASSERT_TRUE(other.OpenSystemFile(Path("teil.sbl"), false, true));
   EXPECT_EQ(other.BlockList.Count(), 2);
   EXPECT_EQ(other.ConnList.Count(), 1);
+  EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// Both writers of a superblock file's interface count only the descriptors they write, so the
+// file reads back.
+TEST_F(SaveTest, SuperblockFilesCountOnlyTheDescriptorsThatExist) {
+  SetBlockCreator(313, &TUndescribedGainBlock::Create);
+  struct Case {
+    const char* Name;
+    std::function<bool(const std::string&)> Write;
+  };
+  const Case cases[] = {
+      {"saved as a superblock file", [this](const std::string& file) { return form.SaveAs(file); }},
+      {"grouped into a superblock", [this](const std::string& file) { return GroupToSuperblock(form, file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ClearModel();
+    Gain("Eingang", 2)->Selected = true;
+    Gain("Ausgang", 3)->Selected = true;
+    const std::string file = Path(std::string(c.Name).substr(0, 5) + ".sbl");
+    ASSERT_TRUE(c.Write(file));
+    const std::string bytes = ReadBytes(file);
+    // Two blocks with one described parameter each ("N"); "K" has no descriptor.
+    EXPECT_NE(bytes.find("[Export Parameter Count]\r\n2\r\n[Export Parameter]\r\nEingang\r\n"), std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("\r\nK\r\n"), std::string::npos);
+    TMainForm other;
+    other.Ui = &ui;
+    ASSERT_TRUE(other.OpenSystemFile(file, false, true));
+    EXPECT_EQ(other.BlockList.Count(), 2);
+  }
   EXPECT_TRUE(ui.Boxes().empty());
 }
 

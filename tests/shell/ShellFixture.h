@@ -60,6 +60,19 @@ class TTestGainBlock : public model::TBlock {
   }
 };
 
+// A gain block whose first parameter has no descriptor, as a plug-in without the descriptor
+// export counts parameters it cannot describe.
+class TUndescribedGainBlock : public TTestGainBlock {
+ public:
+  using TTestGainBlock::TTestGainBlock;
+  std::unique_ptr<model::TExportPar> GetExportPar(int i) override {
+    return i == 1 ? nullptr : TTestGainBlock::GetExportPar(i);
+  }
+  static model::TBlock* Create(TMainForm* owner, int32_t parent, bool passive) {
+    return new TUndescribedGainBlock(owner, parent, passive);
+  }
+};
+
 // A type made classless while a test runs, so that its blocks come in as placeholders (the golden
 // file keeps such a block of the CCODE type, whose record lines are not a CCODE record).
 struct TWithoutCreator {

@@ -144,6 +144,16 @@ TEST_F(StateTest, SearchFolders) {
   name = "fehlt.sbl";
   EXPECT_FALSE(form.FindFileInSearchPaths(name));
   EXPECT_EQ(name, "fehlt.sbl");
+
+  // A folder of the file's name is no file: neither as named nor in an earlier search folder.
+  std::filesystem::create_directories(dir / "arbeit" / "Tank.SBL");
+  std::filesystem::create_directories(dir / "ordner" / "TANK.sbl");
+  form.SearchPaths = {Path("ordner"), Path("lib")};
+  for (const std::string& named : {Path("arbeit/Tank.SBL"), Path("arbeit/TANK.SBL")}) {
+    name = named;
+    EXPECT_TRUE(form.FindFileInSearchPaths(name)) << named;
+    EXPECT_EQ(name, Path("lib/Tank.SBL")) << named;
+  }
 }
 
 TEST_F(StateTest, RuntimeSettingsAndTheirDefaults) {

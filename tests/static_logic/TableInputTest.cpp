@@ -3,6 +3,11 @@
 // checks; the search and random bytes.
 #include <random>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "DataBlockFixture.h"
 #include "blocks/static_logic/TabFileInput.h"
 
@@ -165,8 +170,20 @@ TEST_F(TableFixture, HeadAndWiringFailuresShowTheirMessages) {
 // at OK, the entered parameters staying, and refuses the run.
 TEST_F(TableFixture, FoundButUnreadableFileIsReportedOnce) {
   velix::test::TempDir dir;
-  const std::string folder = dir / "ordner.txt";
-  std::filesystem::create_directories(folder);
+  // A socket is there and no folder, so it is found, but it cannot be opened for reading (a
+  // folder of the name is no file at all: it counts as missing).
+  const std::string folder = dir / "socket.txt";
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(folder.size(), sizeof addr.sun_path);
+  std::strncpy(addr.sun_path, folder.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  struct TClose {
+    int fd;
+    ~TClose() { close(fd); }
+  } closeSocket{fd};
   TTabFileInput* b = Block(folder, TTabFileInput::kSemicolon, ':', 1, 1);
   EXPECT_FALSE(b->ReadTable());
   ASSERT_EQ(ui.Boxes().size(), 1u);

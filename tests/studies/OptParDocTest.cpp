@@ -57,34 +57,29 @@ TEST(ParRows, ActiveFieldKeepsItsValueThroughWriteAndRead) {
 
 // The control record is read as it stands; only a population size that the strategy's tables
 // cannot hold refuses it.
-TEST(OptControlRecord, CountsOutsideTheDialogBoundsAreReadOnlyThePopulationSizeIsRefused) {
-  struct TCase {
-    const char* counts;
-    bool refused;
+// Every count is read as the file gives it, the population size too: the optimisation refuses
+// a size it cannot hold when it starts, the file opens.
+TEST(OptControlRecord, CountsOutsideTheDialogBoundsAreRead) {
+  const char* const cases[] = {
+      "20   5   0   3   10   1   10   1   12345",      // nGen 0
+      "20   5   40000   3   10   1   10   1   12345",  // nGen above the dialog's bound
+      "20   0   100   3   10   1   10   1   12345",    // nMut 0
+      "20   101   100   11   10   1   10   3   12345", // nMut, nNisch, InitMode
+      "1   5   100   3   40000   0   -2   1   0",      // one individual, output intervals
+      "0   5   100   3   10   1   10   1   12345",      // population sizes the strategy cannot hold
+      "501   5   100   3   10   1   10   1   12345",
+      "-2147483648   5   100   3   10   1   10   1   12345",
   };
-  const TCase cases[] = {
-      {"20   5   0   3   10   1   10   1   12345", false},      // nGen 0
-      {"20   5   40000   3   10   1   10   1   12345", false},  // nGen above the dialog's bound
-      {"20   0   100   3   10   1   10   1   12345", false},    // nMut 0
-      {"20   101   100   11   10   1   10   3   12345", false}, // nMut, nNisch, InitMode
-      {"1   5   100   3   40000   0   -2   1   0", false},      // one individual, output intervals
-      {"0   5   100   3   10   1   10   1   12345", true},
-      {"501   5   100   3   10   1   10   1   12345", true},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.counts);
+  for (const char* counts : cases) {
+    SCOPED_TRACE(counts);
     rtl::TTextReader in;
-    in.SetBytes(std::string(c.counts) + "\r\n0.5   0   0\r\nOPT.DAT\r\n1\r\n0\r\n");
+    in.SetBytes(std::string(counts) + "\r\n0.5   0   0\r\nOPT.DAT\r\n1\r\n0\r\n");
     TParOptControlPars pars;
-    const std::string fault = ReadOptControlPars(pars, in);
-    EXPECT_EQ(!fault.empty(), c.refused) << fault;
-    if (c.refused) {
-      EXPECT_EQ(pars, TParOptControlPars());
-      continue;
-    }
+    ReadOptControlPars(pars, in);
+    ASSERT_FALSE(in.Failed());
     rtl::TTextWriter back;
     WriteOptControlPars(pars, back);
-    EXPECT_EQ(back.Bytes().substr(0, back.Bytes().find('\r')), c.counts);
+    EXPECT_EQ(back.Bytes().substr(0, back.Bytes().find('\r')), counts);
   }
 }
 

@@ -207,6 +207,25 @@ TEST_F(StudySystem, StartIsRefusedWithoutGoalIndexBlockOrProtocolFile) {
   EXPECT_EQ(ui.Boxes()[1].Text, kNoQualityBlockText);
 }
 
+// The strategy sizes its tables from the population size and ranks from slot 1: a size outside
+// 1..500 (a system file may hold any) refuses the start with a message naming it.
+TEST_F(StudySystem, StartIsRefusedForAPopulationSizeTheStrategyCannotHold) {
+  Open();
+  struct TCase {
+    int32_t nInd;
+    bool starts;
+  };
+  const TCase cases[] = {{1, true}, {500, true}, {0, false}, {-1, false}, {501, false}, {INT32_MAX, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.nInd);
+    form.OptControlPars.nInd = c.nInd;
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(TOptimisation::CanStart(form), c.starts);
+    ASSERT_EQ(ui.Boxes().size(), boxes + (c.starts ? 0 : 1));
+    if (!c.starts) EXPECT_NE(ui.Boxes().back().Text.find("Populationsgröße " + std::to_string(c.nInd)), std::string::npos);
+  }
+}
+
 // ---- batch ----------------------------------------------------------------------------------------
 
 TEST_F(StudySystem, BatchGridRunsInProductOrderWithNumberedFilesAndLog) {

@@ -54,6 +54,31 @@ namespace fs = std::filesystem;
 using namespace shell;
 using namespace velix::ui::test;
 
+// A command-line file whose body cannot be read only shows its box: the program stays (a file
+// the header check refuses ends it, HeaderTest.RefusedCommandLineFileQuitsTheProgram; with /C,
+// which would wait for a run for ever, it ends too, ProgramTest.WithADisplayFailuresEndTheProgram).
+// A quit is not provoked here: it would end the event loops of the tests that follow.
+TEST_F(RuntimeTest, CommandLineFileThatCannotBeReadLeavesTheProgramRunning) {
+  std::ofstream(dir / "kaputt.bsy") << "[Version]\r\n6.1.1.268\r\n[File Access]\r\n100   \r\n0\r\n"
+                                       "[Block Count]\r\n1\r\n";
+  for (const char* switches : {"", "/S"}) {
+    SCOPED_TRACE(switches);
+    std::vector<std::string> args{(dir / "kaputt.bsy").string()};
+    if (*switches) args.push_back(switches);
+    TFakeClock clock;
+    const size_t boxes = ui.Boxes().size();
+    TMainWindow& w = Start(&clock, "-", args);
+    bool quit = false;
+    QObject::connect(&w, &TMainWindow::QuitRequested, [&quit](int) { quit = true; });
+    // Posted commands run from the event loop.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(w.Form().SystemFileName, "*.BSY");
+    program.reset();
+  }
+}
+
 TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
   TFakeClock clock;
   TMainWindow& w = Start(&clock);
