@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "blocks/display/OutputBlock.h"
+
 namespace velix::display {
 namespace {
 
@@ -26,7 +28,9 @@ bool FindOmega(const std::vector<long double>& t, const std::vector<long double>
   if (period == 0) return false;
   const long double w = 2 * kPi / period;
   if (!Finite(w)) return false;
-  omega = static_cast<float>(w);
+  // Stored as every sample of the window: a frequency beyond the single range (a step far
+  // shorter than any single time) is held at the largest single.
+  omega = StoredSample(w);
   return true;
 }
 
@@ -96,8 +100,8 @@ TBodeResult AnalyseBodeRun(const std::vector<long double>& t, const std::vector<
   TBodeResult r;
   if (!FindOmega(t, u, r.Omega)) r.Omega = 0, r.ErrorCode = 1;
   const TExtremes e = FindExtremes(u, y);
-  r.InputMin = static_cast<float>(e.UMin), r.InputMax = static_cast<float>(e.UMax);
-  r.OutputMin = static_cast<float>(e.YMin), r.OutputMax = static_cast<float>(e.YMax);
+  r.InputMin = StoredSample(e.UMin), r.InputMax = StoredSample(e.UMax);
+  r.OutputMin = StoredSample(e.YMin), r.OutputMax = StoredSample(e.YMax);
   if (!e.All()) {
     // Without both extremes of both signals there are no means to measure the phase at.
     r.GainDB = 0, r.ErrorCode = 2;
@@ -108,7 +112,7 @@ TBodeResult AnalyseBodeRun(const std::vector<long double>& t, const std::vector<
   if (!Finite(ratio) || !(ratio > 0) || !Finite(gain))
     r.GainDB = 0, r.ErrorCode = 2;
   else
-    r.GainDB = static_cast<float>(gain);
+    r.GainDB = StoredSample(gain);
   const long double uMean = (e.UMax + e.UMin) / 2, yMean = (e.YMax + e.YMin) / 2;
   const TCrossings c = FindCrossings(u, y, uMean, yMean);
   auto tu = [&](int64_t j) { return t[j] - u[j] / (u[j + 1] - u[j]) * (t[j + 1] - t[j]); };
@@ -124,7 +128,7 @@ TBodeResult AnalyseBodeRun(const std::vector<long double>& t, const std::vector<
     r.PhaseDeg = 0, r.ErrorCode = 3;
     return r;
   }
-  r.PhaseDeg = UnwrapPhase(static_cast<float>(phase), previousPhase);
+  r.PhaseDeg = UnwrapPhase(StoredSample(phase), previousPhase);
   r.PhaseMeasured = true;
   return r;
 }

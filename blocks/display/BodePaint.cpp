@@ -18,13 +18,14 @@ void SetPen(TCanvas& canvas, TColor colour, int width) {
   canvas.Pen.Width = width;
 }
 
-// Every entry up to 1999, else every s-th with s = n div 1000 (1000 to 1999 points).
+// Every entry up to 1999, else every s-th with s = n div 1000 (1000 to 1999 points), in single
+// precision as the plot windows store samples (beyond the single range at its ends).
 std::vector<float> Thinned(const std::vector<long double>& v) {
   const size_t n = v.size();
   const size_t s = std::max<size_t>(1, n / 1000);
   std::vector<float> out;
   out.reserve(n / s);
-  for (size_t r = 1; r <= n / s; ++r) out.push_back(static_cast<float>(v[s * r - 1]));
+  for (size_t r = 1; r <= n / s; ++r) out.push_back(StoredSample(v[s * r - 1]));
   return out;
 }
 
@@ -152,7 +153,7 @@ bool TBodePainter::ReadOut(const TBodePlot& b, TCanvas& canvas, const TRect& rec
     return static_cast<long double>(g.PixelToY(y));
   };
   auto num = [](const char* format, long double value) {
-    return rtl::Format(format, {static_cast<long double>(static_cast<float>(value))});
+    return rtl::Format(format, {static_cast<long double>(StoredSample(value))});
   };
   const long double px = g.PixelToX(x);
   if (plot == 0) {

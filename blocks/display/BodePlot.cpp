@@ -91,19 +91,19 @@ void TBodePlot::WatchSettling(long double time) {
     else
       LastCrossing = static_cast<int32_t>(k);
     if (FirstCrossing >= 0 && LastCrossing >= 0) {
-      const float w = static_cast<float>(2 * std::numbers::pi_v<long double> /
-                                         (TimeList[LastCrossing] - TimeList[FirstCrossing]));
-      SettleTime = static_cast<float>(2.0L * SettlePeriods * std::numbers::pi_v<long double> / w);
+      const float w = StoredSample(2 * std::numbers::pi_v<long double> /
+                                   (TimeList[LastCrossing] - TimeList[FirstCrossing]));
+      SettleTime = StoredSample(2.0L * SettlePeriods * std::numbers::pi_v<long double> / w);
       PeriodKnown = 1;
     }
   }
   if (y[k] <= y[k + 1] && y[k] <= y[k - 1]) {
     MinSteady = Steady(LastMinimum, y[k]);
-    LastMinimum = static_cast<float>(y[k]);
+    LastMinimum = StoredSample(y[k]);
   }
   if (y[k] >= y[k + 1] && y[k] >= y[k - 1]) {
     MaxSteady = Steady(LastMaximum, y[k]);
-    LastMaximum = static_cast<float>(y[k]);
+    LastMaximum = StoredSample(y[k]);
   }
   if (PeriodKnown == 1 && time > SettleTime && MaxSteady == 1 && MinSteady == 1)
     Owner()->StopRequested = true;
@@ -130,11 +130,13 @@ void TBodePlot::UpdateRanges() {
     auto [t0, t1] = std::minmax_element(TimeList.begin(), TimeList.end());
     auto [u0, u1] = std::minmax_element(InputList.begin(), InputList.end());
     auto [y0, y1] = std::minmax_element(OutputList.begin(), OutputList.end());
-    g.TimeMin = static_cast<float>(*t0), g.TimeMax = static_cast<float>(*t1);
-    g.InputMin = static_cast<float>(*u0), g.InputMax = static_cast<float>(*u1);
-    g.OutputMin = static_cast<float>(*y0), g.OutputMax = static_cast<float>(*y1);
+    // The ranges are singles: taken as the drawn curves store their samples, so that the axes
+    // span exactly what is drawn and never an infinity.
+    g.TimeMin = StoredSample(*t0), g.TimeMax = StoredSample(*t1);
+    g.InputMin = StoredSample(*u0), g.InputMax = StoredSample(*u1);
+    g.OutputMin = StoredSample(*y0), g.OutputMax = StoredSample(*y1);
   } else {
-    g.TimeMin = 0, g.TimeMax = static_cast<float>(Owner()->EndTime);
+    g.TimeMin = 0, g.TimeMax = StoredSample(Owner()->EndTime);
     g.InputMin = 0, g.InputMax = 1, g.OutputMin = 0, g.OutputMax = 1;
   }
   // The ratio cannot be formed with a zero response maximum: the rest keeps its values.
@@ -184,10 +186,12 @@ void TBodePlot::Reset() {
 void TBodePlot::NyquistPoints(std::vector<float>& re, std::vector<float>& im) const {
   re.clear(), im.clear();
   for (size_t i = 0; i < OmegaList.size(); ++i) {
-    const double r = std::pow(10.0, GainList[i] * 0.05);
-    const double p = PhaseList[i] * std::numbers::pi / 180;
-    re.push_back(static_cast<float>(r * std::cos(p)));
-    im.push_back(static_cast<float>(r * std::sin(p)));
+    // A large gain (a response far beyond its excitation) gives a ratio beyond the single
+    // range: the coordinates are stored as the windows store samples, at the range's ends.
+    const long double r = std::pow(10.0L, GainList[i] * 0.05L);
+    const long double p = PhaseList[i] * std::numbers::pi_v<long double> / 180;
+    re.push_back(StoredSample(r * std::cos(p)));
+    im.push_back(StoredSample(r * std::sin(p)));
   }
 }
 

@@ -60,7 +60,7 @@ void TFFT::ReadFromFile(rtl::TTextReader& file) {
   PointCount = n;
   file.ReadLn();
   AutoFreq = ReadRecordLowByte(file, *this, "Frequenzachse");
-  FreqMax = static_cast<float>(ReadRecordReal(file, *this, "Frequenzachse"));
+  FreqMax = ReadRecordSingle(file, *this, "Frequenzachse");
   file.ReadLn();
   LineWidth = ReadRecordLowByte(file, *this, "Liniendicke");
   Grid = ReadRecordLowByte(file, *this, "Raster");

@@ -1,9 +1,13 @@
 #include "blocks/display/Fourier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
+
+#include "blocks/display/OutputBlock.h"
 
 namespace velix::display {
 
@@ -14,7 +18,7 @@ bool SpectrumPointCountValid(int32_t n) {
 void TSpectrumSampler::Start(long double u) {
   WindowClock = 0;
   SampleCount = 1;
-  Samples[0] = static_cast<float>(u);
+  Samples[0] = StoredSample(u);
 }
 
 bool TSpectrumSampler::Step(long double h, long double u, int32_t n, long double period) {
@@ -28,16 +32,24 @@ bool TSpectrumSampler::Step(long double h, long double u, int32_t n, long double
     // taken at the instant of sample k.
     const long double g = WindowClock - (k - 2) * dt;
     const float previous = Samples[k - 2];
-    Samples[k - 1] = g > 0 ? static_cast<float>(previous + dt * (u - previous) / g) : static_cast<float>(u);
+    Samples[k - 1] = StoredSample(g > 0 ? previous + dt * (u - previous) / g : u);
   } while (!(WindowClock < k * dt - 1e-10L || k == n));
   return SampleCount == n;
 }
 
 void ComputeSpectrum(const float* samples, int32_t n, long double period, float* frequencies,
                      float* amplitudes) {
-  float w0 = period != 0 ? static_cast<float>(2 * std::numbers::pi_v<long double> / period) : 0.0f;
-  if (!std::isfinite(w0)) w0 = 0;
-  std::vector<std::complex<float>> a(samples, samples + n);
+  const float w0 = period != 0 ? StoredSample(2 * std::numbers::pi_v<long double> / period) : 0.0f;
+  // A line of the transform sums up to n samples, so samples beyond the largest single / 2n
+  // would overflow the single work array to infinities. Such a window is transformed at 1 / 2n
+  // of its size: a power of two, so the sums keep their figures (only samples below 2^-115,
+  // vanishing next to the largest, lose some), and the lines are scaled back as they are
+  // stored, at the range's ends where they lie beyond it.
+  float largest = 0;
+  for (int32_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(samples[i]));
+  const long double scale = 2.0L * n * largest > std::numeric_limits<float>::max() ? 1.0L / (2 * n) : 1;
+  std::vector<std::complex<float>> a(n);
+  for (int32_t i = 0; i < n; ++i) a[i] = static_cast<float>(samples[i] * scale);
   // Bit reversal (indices from 0 here).
   int32_t j = 0;
   for (int32_t i = 0; i < n - 1; ++i) {
@@ -62,10 +74,9 @@ void ComputeSpectrum(const float* samples, int32_t n, long double period, float*
     }
   }
   for (int32_t k = 0; k < n; ++k) {
-    frequencies[k] = k * w0;
-    amplitudes[k] = 2 * std::abs(a[k]) / n;
+    frequencies[k] = StoredSample(static_cast<long double>(k) * w0);
+    amplitudes[k] = StoredSample((k == 0 ? 1 : 2) * static_cast<long double>(std::abs(a[k])) / (n * scale));
   }
-  amplitudes[0] *= 0.5f;
 }
 
 }  // namespace velix::display

@@ -32,9 +32,10 @@ struct TSpectrumSampler {
 };
 
 // Frequencies[k] = k w0 with w0 = 2 pi / period; Amplitudes[k] = 2 |X[k]| / N, the first line
-// |X[0]| / N (the mean). N must be valid (SpectrumPointCountValid). A period of 0 (or one so
-// short that w0 is no finite single) has no frequency scale: every line gets the frequency 0,
-// so that neither the picture nor a saved file meets an infinite or undefined number.
+// |X[0]| / N (the mean). N must be valid (SpectrumPointCountValid). A period of 0 has no
+// frequency scale: every line gets the frequency 0. Frequencies and amplitudes are stored as the
+// samples are (StoredSample): beyond the single range at its ends, so that neither the picture
+// nor a saved file meets an infinite or undefined number.
 void ComputeSpectrum(const float* samples, int32_t n, long double period, float* frequencies,
                      float* amplitudes);
 

@@ -2,6 +2,7 @@
 // rule's edge cases, the record and the refused settings.
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -120,6 +121,26 @@ TEST(FFTSpectrum, RecordRoundTripAndRefusedPointCounts) {
     const size_t at = rec.find("   512");
     rec.replace(at + 3, 3, n);
     EXPECT_THROW(ReadRecord(*b, rec), model::ERecordError) << n;
+  }
+  // The axis end is a single: the text of the largest single reads, a value beyond the single
+  // range is refused like a malformed one (held, it would be saved as an infinity).
+  const struct {
+    const char* Text;
+    bool Read;
+  } ends[] = {{" 3.40282346638529E+0038", true}, {" 1.00000000000000E+0039", false}, {"-1.00000000000000E+0039", false}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.Text);
+    std::string rec = RecordOf(*a);
+    const size_t at = rec.find(" 5.00000000000000E+0001");
+    ASSERT_NE(at, std::string::npos);
+    rec.replace(at, 23, e.Text);
+    if (e.Read) {
+      ReadRecord(*b, rec);
+      EXPECT_EQ(b->FreqMax, std::numeric_limits<float>::max());
+      EXPECT_EQ(RecordOf(*b).find("INF"), std::string::npos);
+    } else {
+      EXPECT_THROW(ReadRecord(*b, rec), model::ERecordError);
+    }
   }
 }
 
