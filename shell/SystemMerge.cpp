@@ -8,6 +8,7 @@
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -69,9 +70,21 @@ void RollBack(TMainForm& form, int32_t nb, int32_t nc) {
   while (form.BlockList.Count() > nb) form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
 }
 
+// `y` moved down by `dy`. The record reader takes coordinates only within the record range: a
+// merged place beyond it would give a system that saves but never opens again (and further down
+// the sum leaves the 32 bits a place is held in), so such a merge is refused.
+int32_t MovedDown(int32_t y, int64_t dy, const std::string& what) {
+  const int64_t moved = int64_t{y} + dy;
+  if (moved < model::kMinRecordCoordinate || moved > model::kMaxRecordCoordinate)
+    throw EFileReadError(what + ": Koordinate " + std::to_string(moved) + " außerhalb von " +
+                         std::to_string(model::kMinRecordCoordinate) + ".." +
+                         std::to_string(model::kMaxRecordCoordinate));
+  return static_cast<int32_t>(moved);
+}
+
 // Reads the checked block records once more, now as blocks of the open system. Messages were
 // given by the check; this pass answers boxes with their defaults.
-void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int32_t dy) {
+void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int64_t dy) {
   if (form.FileVersion > 0 && !SkipToLineContaining(file, "[Block Count]"))
     throw EFileReadError("Abschnitt [Block Count] fehlt");
   int count = 0;
@@ -82,13 +95,16 @@ void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int
     if (block == nullptr) throw EFileReadError("Block " + std::to_string(i) + " fehlt");
     block->ReadFromFile(file);
     if (file.Failed()) throw EFileReadError("Block " + std::to_string(i) + " unvollständig");
-    block->yPos += dy;
+    const std::string what = "Block \"" + block->BlockName + "\"";
+    MovedDown(block->Bottom(), dy, what);
+    block->yPos = MovedDown(block->yPos, dy, what);
     block->PlaceOnDiagram(true);
+    MovedDown(block->Bottom(), 0, what);
     block->AfterLoad();
   }
 }
 
-void AppendWires(TMainForm& form, const std::vector<TMergedWire>& wires, int32_t nb, int32_t dy) {
+void AppendWires(TMainForm& form, const std::vector<TMergedWire>& wires, int32_t nb, int64_t dy) {
   for (const TMergedWire& w : wires) {
     model::TBlock* source = form.BlockList.Get(nb + w.Source);
     model::TBlock* dest = form.BlockList.Get(nb + w.Dest);
@@ -99,7 +115,8 @@ void AppendWires(TMainForm& form, const std::vector<TMergedWire>& wires, int32_t
     conn->RoutingMode = w.Mode;
     conn->Points = w.Points;
     // Only the manual points in use move; an automatic route keeps what it stored.
-    for (int k = 1; k <= conn->ManualPointCount(); ++k) conn->Points[k].Y += dy;
+    for (int k = 1; k <= conn->ManualPointCount(); ++k)
+      conn->Points[k].Y = MovedDown(conn->Points[k].Y, dy, "Verbindung: Stützpunkt " + std::to_string(k));
     dest->Inputs[w.DestInput] = {source, w.SourceOutput};
   }
 }
@@ -113,10 +130,10 @@ struct TQuietForm {
 
 }  // namespace
 
-int32_t MergeOffset(const TMainForm& form) {
-  int32_t dy = 0;
+int64_t MergeOffset(const TMainForm& form) {
+  int64_t dy = 0;
   for (int32_t b = 0; b < form.BlockList.Count(); ++b)
-    dy = std::max(dy, form.BlockList.Get(b)->GetDiagramRect().Bottom + 2 * form.GridPitchY);
+    dy = std::max(dy, int64_t{form.BlockList.Get(b)->GetDiagramRect().Bottom} + 2 * int64_t{form.GridPitchY});
   return dy;
 }
 
@@ -128,7 +145,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
     return result;
   }
   const int32_t nb = form.BlockList.Count(), nc = form.ConnList.Count();
-  const int32_t dy = MergeOffset(form);
+  const int64_t dy = MergeOffset(form);
   std::unique_ptr<TMainForm> scratch = ScratchForm(form);
   int header = 0;
   std::vector<TMergedWire> wires;
@@ -158,6 +175,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
   scratch.reset();  // its blocks let go of whatever they hold before the real ones take it
 
   const int32_t oldVersion = form.FileVersion;
+  const bool oldModified = form.Modified;
   try {
     TQuietForm quiet(form);
     file.Restore(body);
@@ -167,6 +185,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
   } catch (const std::exception& e) {
     RollBack(form, nb, nc);
     form.FileVersion = oldVersion;
+    form.Modified = oldModified;
     form.MsgBoxText(name + ":\n" + e.what(), kCaptionError, MB_ICONERROR);
     return result;
   }

@@ -77,7 +77,11 @@ void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
   bind(shell::kCmdOptimise, [&window] { shell::Optimierungstarten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Batch-Lauf starten...", [&window] { shell::BatchLaufstarten1Click(window.Form(), StudyDialogs(window)); });
   bind("&Güteindex-Block einfügen", [&window] {
-    window.Form().CreateBlock(451, true, false, true, -1, false);
+    // The item stays enabled in a read-only system: the command itself does nothing there (the
+    // factory would refuse with a beep).
+    TMainForm& form = window.Form();
+    if (form.Running || form.ReadOnly) return;
+    form.CreateBlock(451, true, false, true, -1, false);
     window.UpdateControls();
   });
 }

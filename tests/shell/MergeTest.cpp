@@ -8,6 +8,7 @@
 
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "model/RecordBounds.h"
 #include "platform/Clock.h"
 #include "shell/RunEnvironment.h"
 #include "shell/SimulationRun.h"
@@ -184,6 +185,63 @@ TEST_F(MergeTest, BrokenFilesAreRefusedAndTheSystemStaysByteIdentical) {
     EXPECT_EQ(form.BlockList.Count(), 8);
     EXPECT_FALSE(form.Modified);
     EXPECT_TRUE(Saved() == before) << "the open system changed";
+  }
+}
+
+TEST_F(MergeTest, MergedPlacesMustStayWhereTheSavedSystemOpensAgain) {
+  // The record reader takes coordinates up to 2^29 - 1. A merge that moved blocks or manual route
+  // points further down would leave a system that saves but never opens again (and, repeated,
+  // would run the places past the 32 bits they are held in).
+  const std::string pt2 = ReadBytes(kPt2);
+  const std::string autoWire = "0   1   1   1   16711680   -1   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  const auto manualPointAt = [&](int y) {
+    return Replace(pt2, autoWire,
+                   "0   1   1   1   16711680   1   130 " + std::to_string(y) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+  };
+  struct Case {
+    const char* name;
+    int32_t shift;     // every block of the open system moved down by this much
+    std::string file;  // the merged file ("" = the open system as saved)
+    bool merges;
+  };
+  const Case cases[] = {
+      {"blocks far down, the copy still in range", 200000000, "", true},
+      {"blocks far down, the copy beyond the range", 300000000, "", false},
+      // Below PT2 the merge moves by 321 (its lowest block ends at 271, two grid pitches more).
+      {"manual point moved one past the range", 0, manualPointAt(model::kMaxRecordCoordinate - 320), false},
+      {"manual point moved onto the range's end", 0, manualPointAt(model::kMaxRecordCoordinate - 321), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(form.OpenSystemFile(kPt2, false, true));
+    form.SnapToGrid = false;
+    for (int32_t b = 0; b < form.BlockList.Count(); ++b) form.BlockList.Get(b)->yPos += c.shift;
+    const std::string merged = Path("merged-in.bsy");
+    if (c.file.empty()) {
+      form.CurrentDayNumber = [] { return 46000; };
+      ASSERT_TRUE(form.SaveAs(merged));
+    } else {
+      WriteBytes(merged, c.file);
+    }
+    form.Modified = false;
+    const std::string before = Saved();
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(MergeSystemFile(form, merged).Merged, c.merges);
+    if (c.merges) {
+      ASSERT_EQ(form.BlockList.Count(), 8);
+      const std::string path = Path("merged.bsy");
+      ASSERT_TRUE(form.SaveAs(path));
+      TMainForm again;
+      again.Ui = &ui;
+      again.MessageText = form.MessageText;
+      EXPECT_TRUE(again.OpenSystemFile(path, false, true)) << (BoxTexts().empty() ? "" : BoxTexts().back());
+      EXPECT_EQ(again.BlockList.Count(), 8);
+    } else {
+      EXPECT_GT(ui.Boxes().size(), boxes) << "no message";
+      EXPECT_EQ(form.BlockList.Count(), 4);
+      EXPECT_FALSE(form.Modified);
+      EXPECT_TRUE(Saved() == before) << "the open system changed";
+    }
   }
 }
 

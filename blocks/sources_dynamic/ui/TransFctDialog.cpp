@@ -224,12 +224,10 @@ void TTransFctDialog::OKBtnClick() {
   TVeBlockDialog::OKBtnClick();
   if (!DegreeCheck() || !FieldsValid()) return;
   StoreVisibleValues();
+  // The lowered degrees are taken as they come out, also a denominator that ends below the
+  // numerator or empty: nothing faults on them here, and the run check refuses such a function.
   while (data_.m > 0 && data_.b[data_.m] == 0) --data_.m;
   while (data_.n > 0 && data_.a[data_.n] == 0) --data_.n;
-  // Lowering the denominator can leave it below the numerator (a_n typed as 0): the check runs
-  // again on the lowered degrees, which the degree fields now show.
-  if (data_.m != lastM_ || data_.n != lastN_) ShowAll();
-  if (!DegreeCheck()) return;
   Apply();
   accept();
 }

@@ -81,5 +81,23 @@ TEST_F(CommandWalk, EveryShortcutOfTheMenuTableReachesItsItem) {
   EXPECT_EQ(window.Action("A&lle Anzeigefenster verbergen")->shortcut(), QKeySequence(Qt::Key_PageDown));
 }
 
+// The goal-index command adds its block unless a run is going or the system is read-only; then
+// it does nothing at all (the item stays enabled while read-only, so no refusal beep either).
+TEST_F(CommandWalk, GoalIndexBlockOnlyIntoAnEditableSystem) {
+  const char* const item = "&Güteindex-Block einfügen";
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "editable");
+    TMainForm& form = window.Form();
+    form.ClearModel();
+    form.ReadOnly = readOnly;
+    window.UpdateControls();
+    const int beeps = ui.Beeps();
+    EXPECT_TRUE(window.RunCommand(item)) << "item disabled";
+    EXPECT_EQ(form.BlockList.Count(), readOnly ? 0 : 1);
+    if (form.BlockList.Count() == 1) EXPECT_EQ(form.BlockList.Get(0)->TypeId, 451);
+    EXPECT_EQ(ui.Beeps(), beeps);
+  }
+}
+
 }  // namespace
 }  // namespace velix::ui::test

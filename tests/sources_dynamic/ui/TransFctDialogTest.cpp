@@ -1,6 +1,6 @@
-// The paged transfer-function dialog: degree lowering and its second check, the pages when the
-// degrees change or the rows scroll, the clipboard and file exchange, and the sample time of
-// the z-transfer function.
+// The paged transfer-function dialog: degree lowering (taken without a second check), the pages
+// when the degrees change or the rows scroll, the clipboard and file exchange, and the sample
+// time of the z-transfer function.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -72,24 +72,40 @@ TEST_F(TransFctDialogTest, TrailingZeroCoefficientsLowerTheDegrees) {
   EXPECT_EQ(block_.A[3], 0.0L);
 }
 
-TEST_F(TransFctDialogTest, DegreeCheckRunsAgainAfterLowering) {
-  // m = n = 2 passes the first check; a2 = 0 lowers n to 1 below m = 2.
-  TTransFctDialog d(nullptr, block_);
-  d.show();
-  d.UpDown1->SetPosition(2);
-  d.UpDown2->SetPosition(2);
-  Put(d.NumPage->Fields[2], "5");
-  Put(d.DenomPage->Fields[2], "0");
-  const std::string before = blocks::test::RecordOf(block_);
-  d.OKBtn->click();
-  ASSERT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(ui_.Boxes()[0].Text, LoadResString(1102));
-  EXPECT_EQ(ui_.Boxes()[0].Caption, LoadResString(1006));
-  EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.UpDown2->Position(), 1);  // the lowered degree is shown
-  EXPECT_EQ(blocks::test::RecordOf(block_), before);
-  EXPECT_EQ(block_.NumDegree, 0);
-  EXPECT_EQ(block_.Order, 1);
+TEST_F(TransFctDialogTest, LoweredDegreesAreTakenWithoutASecondCheck) {
+  // The degrees are checked as typed; lowering them afterwards may leave the denominator below
+  // the numerator, or empty: OK still takes them and closes (the run check refuses such a block).
+  struct Case {
+    const char* name;
+    int m, n;
+    std::vector<const char*> b, a;  // typed into the rows 0.. of each page
+    int storedM, storedN;
+  };
+  const Case cases[] = {
+      {"a2 = 0 lowers n below m", 2, 2, {"1", "0", "5"}, {"1", "1", "0"}, 2, 1},
+      {"denominator all zeros", 1, 1, {"1", "1"}, {"0", "0"}, 1, 0},
+      {"numerator lowered, denominator kept", 2, 2, {"1", "0", "0"}, {"1", "1", "3"}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    blocks::TTransFct block(&form_);
+    const size_t boxes = ui_.Boxes().size();
+    TTransFctDialog d(nullptr, block);
+    d.show();
+    d.UpDown1->SetPosition(c.m);
+    d.UpDown2->SetPosition(c.n);
+    for (size_t i = 0; i < c.b.size(); ++i) Put(d.NumPage->Fields[i], c.b[i]);
+    for (size_t i = 0; i < c.a.size(); ++i) Put(d.DenomPage->Fields[i], c.a[i]);
+    d.OKBtn->click();
+    EXPECT_EQ(ui_.Boxes().size(), boxes) << LastBox();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(block.NumDegree, c.storedM);
+    EXPECT_EQ(block.Order, c.storedN);
+    for (int i = 0; i <= 8; ++i) {
+      EXPECT_EQ(block.B[i], i <= c.storedM ? std::stold(c.b[static_cast<size_t>(i)]) : 0.0L) << "b" << i;
+      EXPECT_EQ(block.A[i], i <= c.storedN ? std::stold(c.a[static_cast<size_t>(i)]) : 0.0L) << "a" << i;
+    }
+  }
 }
 
 TEST_F(TransFctDialogTest, RaisedDegreeStoresTheZeroItShows) {
