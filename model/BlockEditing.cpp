@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/Block.h"
+#include "model/RecordBounds.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
 #include "model/ToolTipWindow.h"
@@ -213,11 +214,25 @@ int32_t TBlock::GetSelectionIndex() const {
   return -1;
 }
 
+namespace {
+
+// The grid place nearest to `place` for a face `extent` long, inside the record range: a grid
+// place past either end gives way to the one before it (the place stays where none fits).
+int32_t SnappedInRange(int32_t place, int32_t extent, int grid) {
+  int64_t snapped = int64_t{RoundHalfEven(static_cast<long double>(place) / grid)} * grid;
+  if (!InRecordRange(snapped + extent - 1)) snapped -= grid;
+  if (!InRecordRange(snapped)) snapped += grid;
+  const bool fits = InRecordRange(snapped) && InRecordRange(snapped + extent - 1);
+  return fits ? static_cast<int32_t>(snapped) : place;
+}
+
+}  // namespace
+
 void TBlock::SnapPosition() {
   if (!owner_->SnapToGrid || TypeId <= 0) return;
   const int gx = std::max(1, owner_->GridPitchX), gy = std::max(1, owner_->GridPitchY);
-  xPos = RoundHalfEven(static_cast<long double>(xPos) / gx) * gx;
-  yPos = RoundHalfEven(static_cast<long double>(yPos) / gy) * gy;
+  xPos = SnappedInRange(xPos, Width, gx);
+  yPos = SnappedInRange(yPos, Height, gy);
 }
 
 void TBlock::FindFreePlace() {
@@ -230,8 +245,15 @@ void TBlock::FindFreePlace() {
   int row = 0, col = 0;
   TRect candidate;
   for (;;) {
-    candidate = {home.Left + col * gx, home.Top + row * gy, home.Right + col * gx,
-                 home.Bottom + row * gy};
+    // No place is looked for beyond the record range: where none is free inside it, the block
+    // stays where it is.
+    const int64_t dx = int64_t{col} * gx, dy = int64_t{row} * gy;
+    if (!MovedBlockFits(*this, dx, dy)) {
+      candidate = home;
+      break;
+    }
+    candidate = {static_cast<int32_t>(home.Left + dx), static_cast<int32_t>(home.Top + dy),
+                 static_cast<int32_t>(home.Right + dx), static_cast<int32_t>(home.Bottom + dy)};
     bool free = true;
     for (int b = 0; b < form.BlockList.Count() && free; ++b) {
       const TBlock* other = form.BlockList.Get(b);

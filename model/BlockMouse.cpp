@@ -1,8 +1,12 @@
 // Mouse handling of a top-level block: selecting and moving, starting and finishing wires,
 // the popup pins, the pin-value hint, and the commands of the block popup menu.
+#include <utility>
+#include <vector>
+
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -107,6 +111,34 @@ void TBlock::RightMouseDown(int x, int y) {
   if (form.PopupOutputPin > 0 && !IsOutputConnected(form.PopupOutputPin)) form.PopupOutputPin = 0;
 }
 
+namespace {
+
+// The manual points in use of the wires among the selected blocks: those follow a move.
+template <class F>
+bool AllInnerRoutes(TMainForm& form, F&& f) {
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    TConnection* conn = form.ConnList.Get(c);
+    if (conn->RoutingMode <= 0 || conn->SourceBlock == nullptr || conn->DestBlock == nullptr) continue;
+    if (!conn->SourceBlock->Selected || !conn->DestBlock->Selected) continue;
+    if (!f(*conn)) return false;
+  }
+  return true;
+}
+
+// Whether every selected block moved by (dx, dy), and the inner routes moved by the dragged
+// block's whole move (routeDx, routeDy) as the move's end moves them, stay where a system file
+// holds them.
+bool SelectionMoveFits(TMainForm& form, int64_t dx, int64_t dy, int64_t routeDx, int64_t routeDy) {
+  for (int b = 0; b < form.BlockList.Count(); ++b)
+    if (const TBlock* other = form.BlockList.Get(b); other->Selected && !MovedBlockFits(*other, dx, dy))
+      return false;
+  return AllInnerRoutes(form, [&](const TConnection& conn) {
+    return MovedRoutePointsFit(conn.Points, conn.ManualPointCount(), routeDx, routeDy);
+  });
+}
+
+}  // namespace
+
 void TBlock::BlockMouseMove(unsigned shift, int x, int y) {
   TMainForm& form = *owner_;
   TPaintWindow* pw = form.PaintWindow;
@@ -129,7 +161,9 @@ void TBlock::BlockMouseMove(unsigned shift, int x, int y) {
   form.MovingActive = true;
   pw->SetCursor(crDrag);
   const int dx = x - MouseDownX, dy = y - MouseDownY;
-  if (pw->RubberRect.Left + dx >= 0 && pw->RubberRect.Top + dy >= 0) {
+  if (pw->RubberRect.Left + dx >= 0 && pw->RubberRect.Top + dy >= 0 &&
+      SelectionMoveFits(form, dx, dy, int64_t{xPos} + dx - DragRect.Left,
+                        int64_t{yPos} + dy - DragRect.Top)) {
     for (int b = 0; b < form.BlockList.Count(); ++b) {
       TBlock* other = form.BlockList.Get(b);
       if (!other->Selected) continue;
@@ -154,8 +188,23 @@ void TBlock::EndMove() {
   form.MovingActive = false;
   Dragging = false;
   const bool moved = xPos != DragRect.Left || yPos != DragRect.Top;
+  std::vector<std::pair<TBlock*, TPoint>> dropped;  // where the mouse left each selected block
   for (int b = 0; b < form.BlockList.Count(); ++b)
-    if (TBlock* other = form.BlockList.Get(b); other->Selected) other->FindFreePlace();
+    if (TBlock* other = form.BlockList.Get(b); other->Selected) {
+      dropped.push_back({other, {other->xPos, other->yPos}});
+      other->FindFreePlace();
+    }
+  // The inner routes follow this block's whole move. Where snapping or the free-place search
+  // would carry one of their points beyond what a system file holds, the blocks stay where the
+  // mouse left them (the last place that fitted while dragging).
+  const auto routesFit = [&] {
+    return AllInnerRoutes(form, [&](const TConnection& conn) {
+      return MovedRoutePointsFit(conn.Points, conn.ManualPointCount(), int64_t{xPos} - DragRect.Left,
+                                 int64_t{yPos} - DragRect.Top);
+    });
+  };
+  if (!routesFit())
+    for (auto& [other, place] : dropped) other->xPos = place.X, other->yPos = place.Y;
   const bool moved2 = xPos != DragRect.Left || yPos != DragRect.Top;
   const int dx = xPos - DragRect.Left, dy = yPos - DragRect.Top;
   if (moved2) form.RoutesDirty = true;

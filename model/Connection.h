@@ -23,6 +23,8 @@ namespace velix::model {
 class TBlock;
 
 constexpr int kMaxRoutePoints = 8;
+// A connection's route points, [1..kMaxRoutePoints]; [0] unused.
+using TRoutePoints = std::array<TPoint, kMaxRoutePoints + 1>;
 constexpr int8_t kAutomaticRoute = -1;  // held as 255 in a byte
 constexpr int kNoRoute = -100;          // route cache of a manual connection
 
@@ -50,7 +52,7 @@ class TConnection : public TObject {
   std::array<TRouteSegment, 4> RouteCache{};
   TColor Colour = RGB(0, 0, 255);
   int8_t RoutingMode = kAutomaticRoute;  // negative = automatic, 0..8 manual points in use
-  std::array<TPoint, kMaxRoutePoints + 1> Points{};  // [1..8]; [0] unused
+  TRoutePoints Points{};  // [1..8]; [0] unused
   bool Selected = false;
   bool Grouped = false;
   TPoint SourcePin, DestPin;

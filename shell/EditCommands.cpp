@@ -8,6 +8,7 @@
 #include "model/Connection.h"
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "platform/UiServices.h"
 
 namespace velix::shell {
@@ -206,6 +207,18 @@ bool ShiftSystem(TMainForm& form, int dx, int dy) {
                        (dy > 0 && bottom > model::kCanvasSize - sy) || (dy < 0 && top < -sy);
   if (refused) {
     form.MsgBox(1133, 0, MB_ICONERROR);
+    return false;
+  }
+  // The manual route points may lie far outside the canvas: none may leave what a system file
+  // holds, or the shifted system would save but never open again.
+  try {
+    for (int b = 0; b < form.BlockList.Count(); ++b) model::CheckMovedBlock(*form.BlockList.Get(b), sx, sy);
+    for (int c = 0; c < form.ConnList.Count(); ++c) {
+      const model::TConnection* conn = form.ConnList.Get(c);
+      model::CheckMovedRoutePoints(conn->Points, conn->ManualPointCount(), sx, sy);
+    }
+  } catch (const std::exception& e) {
+    form.MsgBoxText(e.what(), 0, MB_ICONERROR);
     return false;
   }
   for (int b = 0; b < form.BlockList.Count(); ++b) {

@@ -7,6 +7,7 @@
 
 #include "CanvasFixture.h"
 #include "model/ReadingBlocks.h"
+#include "model/RecordBounds.h"
 
 namespace velix::model::test {
 namespace {
@@ -53,6 +54,46 @@ TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
   text->FindFreePlace();
   EXPECT_EQ(TPoint(text->xPos, text->yPos), TPoint(172, 100));
   (void)other;
+}
+
+// Snapping and the free-place search never put a block beyond the record range: a grid place
+// past its end gives way to the one before it, and where no free place is left inside the range
+// the block stays where it is.
+TEST_F(BlockEditing, PlacingKeepsTheBlockInsideTheRecordRange) {
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    int grid;  // 0: no snapping
+    int width;
+    TPoint at;
+    std::optional<TPoint> blocker;  // another block lying there
+    TPoint expected;
+  } cases[] = {
+      // kMax - 51 = 536870860 rounds to 536870900 on a grid of 100; its bottom edge would be beyond.
+      {"snapped past the bottom end", 100, 72, {0, kMax - 51}, std::nullopt, {0, 536870800}},
+      {"snapped past the right end", 100, 20, {kMax - 19, 0}, std::nullopt, {536870800, 0}},
+      // -kMax rounds to -2^29 on a grid of 64.
+      {"snapped past the top end", 64, 72, {0, -kMax}, std::nullopt, {0, -536870848}},
+      {"snapped past the left end", 64, 72, {-kMax, 0}, std::nullopt, {-536870848, 0}},
+      {"snapped inside", 100, 72, {0, kMax - 151}, std::nullopt, {0, 536870800}},
+      {"no free row left below", 0, 72, {0, kMax - 51}, TPoint{0, kMax - 51}, {0, kMax - 51}},
+      {"a free row left below", 0, 72, {0, kMax - 151}, TPoint{0, kMax - 151}, {0, kMax - 76}},
+  };
+  canvas.ScrollX = 0;
+  canvas.ViewWidth = 100;  // every step of the search goes one row down
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.SnapToGrid = c.grid > 0;
+    form.GridPitchX = form.GridPitchY = c.grid > 0 ? c.grid : 25;
+    if (c.blocker) Block(c.blocker->X, c.blocker->Y);
+    TBlock* b = Block(c.at.X, c.at.Y);
+    b->Width = c.width;
+    b->FindFreePlace();
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), c.expected);
+    EXPECT_TRUE(InRecordRange(b->Right()) && InRecordRange(b->Bottom()));
+  }
 }
 
 // A change that alters what a top-level block's face shows repaints it at once: a new C-code
