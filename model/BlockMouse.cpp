@@ -237,8 +237,9 @@ void ColourCommand(TBlock& block, int pin, bool inputs) {
   else block.SetOutputConnectionColor(pin, colour, true);
 }
 
-// Commands 600..1399 name a pin in their last two digits (99 = every pin).
-bool PinCommand(TBlock& block, int tag) {
+// Commands 600..1399 name a pin in their last two digits (99 = every pin). `refused` tells a
+// switch to manual routing that was refused.
+bool PinCommand(TBlock& block, int tag, bool& refused) {
   const int group = tag / 100, rest = tag % 100;
   if (group < 6 || group > 13 || (rest > kMaxPins && rest != 99)) return false;
   const int pin = rest == 99 ? 0 : rest;
@@ -247,8 +248,8 @@ bool PinCommand(TBlock& block, int tag) {
     case 7: block.DeleteOutputConnections(pin, true); break;
     case 8: ColourCommand(block, pin, true); break;
     case 9: ColourCommand(block, pin, false); break;
-    case 10: block.SetInputRoutingMode(pin, false, true); break;
-    case 11: block.SetOutputRoutingMode(pin, false, true); break;
+    case 10: refused = !block.SetInputRoutingMode(pin, false, true); break;
+    case 11: refused = !block.SetOutputRoutingMode(pin, false, true); break;
     case 12: block.SetInputRoutingMode(pin, true, true); break;
     case 13: block.SetOutputRoutingMode(pin, true, true); break;
   }
@@ -260,6 +261,7 @@ bool PinCommand(TBlock& block, int tag) {
 void TBlock::PopupCommand(int tag) {
   TMainForm& form = *owner_;
   TPaintWindow* pw = form.PaintWindow;
+  bool refused = false;  // a refused command leaves the changed flag as it was
   switch (tag) {
     case 1: SetPassive(true); break;
     case 2: SetActive(true); break;
@@ -275,8 +277,8 @@ void TBlock::PopupCommand(int tag) {
     case 7: DeleteOutputConnections(0, true); break;
     case 8: ColourCommand(*this, 0, true); break;
     case 9: ColourCommand(*this, 0, false); break;
-    case 10: SetInputRoutingMode(0, false, true); break;
-    case 11: SetOutputRoutingMode(0, false, true); break;
+    case 10: refused = !SetInputRoutingMode(0, false, true); break;
+    case 11: refused = !SetOutputRoutingMode(0, false, true); break;
     case 12: SetInputRoutingMode(0, true, true); break;
     case 13: SetOutputRoutingMode(0, true, true); break;
     case 14:
@@ -287,9 +289,9 @@ void TBlock::PopupCommand(int tag) {
     case 16:
       if (pw != nullptr && pw->OnAssignPID) pw->OnAssignPID(*this);
       break;
-    default: PinCommand(*this, tag); break;
+    default: PinCommand(*this, tag, refused); break;
   }
-  form.Modified = true;
+  if (!refused) form.Modified = true;
 }
 
 }  // namespace velix::model

@@ -90,5 +90,8 @@ class TConnection : public TObject {
 // its drag rectangle.
 TPoint SourcePinOf(const TBlock& block, int k, bool useDragRect);
 TPoint DestPinOf(const TBlock& block, int i, bool useDragRect);
+// The four corners of `conn`'s cached automatic route, points 1..4 of the manual route a switch
+// to manual routing gives it.
+TRoutePoints ManualRouteCorners(const TConnection& conn);
 
 }  // namespace velix::model

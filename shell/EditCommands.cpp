@@ -9,6 +9,7 @@
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
 #include "model/RecordBounds.h"
+#include "model/Router.h"
 #include "platform/UiServices.h"
 
 namespace velix::shell {
@@ -128,6 +129,25 @@ void ColourSelectedConnections(TMainForm& form, bool inputs, TColor colour) {
 }
 
 void SetSelectedRoutingMode(TMainForm& form, bool inputs, bool automatic) {
+  // Manual routes take the corners of the automatic ones: a corner beyond what a system file
+  // holds refuses the whole command, before any wire is switched.
+  const auto switched = [inputs](const model::TConnection& conn) {
+    const model::TBlock* block = inputs ? conn.DestBlock : conn.SourceBlock;
+    return conn.IsAutomatic() && block != nullptr && block->Selected;
+  };
+  bool any = false;
+  for (int c = 0; c < form.ConnList.Count(); ++c) any = any || switched(*form.ConnList.Get(c));
+  if (!automatic && any) {
+    model::RouteConnections(form);
+    try {
+      for (int c = 0; c < form.ConnList.Count(); ++c)
+        if (const model::TConnection* conn = form.ConnList.Get(c); switched(*conn))
+          model::CheckMovedRoutePoints(model::ManualRouteCorners(*conn), 4, 0, 0);
+    } catch (const std::exception& e) {
+      form.MsgBoxText(e.what(), 0, MB_ICONERROR);
+      return;
+    }
+  }
   const bool modified = form.Modified;
   for (int c = 0; c < form.ConnList.Count(); ++c) {
     model::TConnection* conn = form.ConnList.Get(c);

@@ -8,6 +8,8 @@
 #include "CanvasFixture.h"
 #include "model/ReadingBlocks.h"
 #include "model/RecordBounds.h"
+#include "shell/EditCommands.h"
+#include "platform/UiServices.h"
 
 namespace velix::model::test {
 namespace {
@@ -214,6 +216,69 @@ TEST_F(BlockEditing, RoutingModeSwitchesBetweenTheAutomaticCornersAndNone) {
   EXPECT_TRUE(w->IsAutomatic());
   EXPECT_FALSE(w->Selected);
   for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], TPoint(0, 0));
+}
+
+// A switch to manual routing takes the corners of the automatic route, whose stubs reach 15
+// pixels beyond the pins: where one would lie beyond the record range, the switch is refused
+// with the coordinate named, every wire and the changed flag as they were.
+TEST_F(BlockEditing, ManualRoutingIsRefusedWhereACornerWouldLeaveTheRecordRange) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  constexpr int kMax = kMaxRecordCoordinate;
+  enum How { kInputsOfB, kOutputOfA, kPopupOfB, kPopupPinOfA, kSelectionCommand };
+  struct Case {
+    const char* name;
+    int right;  // the right edge of the wire's source block
+    How how;
+    bool switches;
+  } cases[] = {
+      {"stub on the range's end, inputs of the block", kMax - 15, kInputsOfB, true},
+      {"stub one beyond, inputs of the block", kMax - 14, kInputsOfB, false},
+      {"stub one beyond, output of the block", kMax - 14, kOutputOfA, false},
+      {"stub one beyond, popup command", kMax - 14, kPopupOfB, false},
+      {"stub one beyond, popup command of the pin", kMax - 14, kPopupPinOfA, false},
+      {"stub on the range's end, popup command of the pin", kMax - 15, kPopupPinOfA, true},
+      {"stub one beyond, command on the selection", kMax - 14, kSelectionCommand, false},
+      {"stub on the range's end, command on the selection", kMax - 15, kSelectionCommand, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(c.right - 71, 100);
+    TBlock* b = Block(400, 300);
+    TBlock* near = Block(100, 500);
+    TConnection* far = Wire(a, b);
+    TConnection* other = Wire(near, Block(400, 600));
+    form.RoutesDirty = true;
+    form.Modified = false;
+    const size_t boxes = ui.Boxes().size();
+    switch (c.how) {
+      case kInputsOfB: b->SetInputRoutingMode(0, false, true); break;
+      case kOutputOfA: a->SetOutputRoutingMode(1, false, true); break;
+      case kPopupOfB: b->PopupCommand(10); break;     // the inputs' routes to manual
+      case kPopupPinOfA: a->PopupCommand(1101); break;  // output 1's routes to manual
+      case kSelectionCommand:
+        a->Selected = near->Selected = true;
+        shell::SetSelectedRoutingMode(form, false, false);
+        break;
+    }
+    EXPECT_EQ(far->IsAutomatic(), !c.switches);
+    if (c.how == kSelectionCommand) EXPECT_EQ(other->IsAutomatic(), !c.switches) << "switched as a whole";
+    if (c.switches) {
+      EXPECT_EQ(far->Points[1].X, kMax);
+      EXPECT_EQ(ui.Boxes().size(), boxes);
+      EXPECT_EQ(form.Modified, c.how != kSelectionCommand);
+    } else {
+      for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(far->Points[k], TPoint(0, 0));
+      EXPECT_FALSE(form.Modified);
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+      EXPECT_NE(shown.find("Koordinate 536870912 außerhalb von -536870911..536870911"), std::string::npos)
+          << shown;
+    }
+  }
+  form.Ui = nullptr;
 }
 
 TEST_F(BlockEditing, SwitchingAStaleAutomaticWireToManualRoutesItFirst) {
