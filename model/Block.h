@@ -177,8 +177,9 @@ class TBlock : public TObject {
   void SetOutputConnectionColor(int k, TColor colour, bool repaint);
   void DeleteInputConnections(int i, bool update);
   void DeleteOutputConnections(int k, bool update);
-  void SetInputRoutingMode(int i, bool automatic, bool update);
-  void SetOutputRoutingMode(int k, bool automatic, bool update);
+  // False when a switch to manual routing was refused (a corner beyond the record range).
+  bool SetInputRoutingMode(int i, bool automatic, bool update);
+  bool SetOutputRoutingMode(int k, bool automatic, bool update);
   void Deselect();
   // Position among the selected blocks (the block numbers of the copy file), -1 when unselected.
   int32_t GetSelectionIndex() const;

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "model/Block.h"
+#include "model/RecordBounds.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
 #include "model/ToolTipWindow.h"
 #include "model/Rounding.h"
 #include "model/Router.h"
+#include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -155,24 +157,51 @@ void SwitchRoutingMode(TConnection& conn, bool automatic) {
     for (auto& p : conn.Points) p = {};
     conn.Selected = false;
   } else if (!automatic && conn.IsAutomatic()) {
-    // The corners of the cached automatic route, from the source: the source stub runs from
-    // xs to the pin at sy, the middle at ym, the destination stub from xd to the pin at dy.
-    const int xs = conn.RouteCache[3].xA, sy = conn.RouteCache[3].y;
-    const int ym = conn.RouteCache[2].y;
-    const int xd = conn.RouteCache[1].xA, dy = conn.RouteCache[1].y;
+    const TRoutePoints corners = ManualRouteCorners(conn);
     conn.RoutingMode = 4;
-    conn.Points[1] = {xs, sy};
-    conn.Points[2] = {xs, ym};
-    conn.Points[3] = {xd, ym};
-    conn.Points[4] = {xd, dy};
+    for (int k = 1; k <= 4; ++k) conn.Points[k] = corners[k];
   }
+}
+
+// Whether the corners of every automatic wire `affected` picks, routed now, lie where a system
+// file holds them. Otherwise a switch of these wires to manual routing is refused: a message
+// and false.
+template <class F>
+bool ManualCornersFit(TMainForm& form, F&& affected) {
+  try {
+    for (int c = 0; c < form.ConnList.Count(); ++c)
+      if (const TConnection* conn = form.ConnList.Get(c); conn->IsAutomatic() && affected(*conn))
+        CheckMovedRoutePoints(ManualRouteCorners(*conn), 4, 0, 0);
+  } catch (const ERecordError& e) {
+    form.MsgBoxText(e.what(), 0, MB_ICONERROR);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void TBlock::SetInputRoutingMode(int i, bool automatic, bool update) {
+TRoutePoints ManualRouteCorners(const TConnection& conn) {
+  // The corners of the cached automatic route, from the source: the source stub runs from xs
+  // to the pin at sy, the middle at ym, the destination stub from xd to the pin at dy.
+  const int xs = conn.RouteCache[3].xA, sy = conn.RouteCache[3].y;
+  const int ym = conn.RouteCache[2].y;
+  const int xd = conn.RouteCache[1].xA, dy = conn.RouteCache[1].y;
+  TRoutePoints corners{};
+  corners[1] = {xs, sy};
+  corners[2] = {xs, ym};
+  corners[3] = {xd, ym};
+  corners[4] = {xd, dy};
+  return corners;
+}
+
+bool TBlock::SetInputRoutingMode(int i, bool automatic, bool update) {
   // The manual points are taken from the automatic route: it must be current.
   if (!automatic && HasConnectedInputs()) RouteConnections(*owner_);
+  if (!automatic && !ManualCornersFit(*owner_, [&](const TConnection& conn) {
+        return conn.DestBlock == this && (i == 0 || conn.DestInput == i);
+      }))
+    return false;
   if (HasConnectedInputs()) {
     for (int c = owner_->ConnList.Count() - 1; c >= 0; --c) {
       TConnection* conn = owner_->ConnList.Get(c);
@@ -182,10 +211,15 @@ void TBlock::SetInputRoutingMode(int i, bool automatic, bool update) {
   }
   owner_->Modified = true;
   if (update) owner_->ConnectionsChanged();
+  return true;
 }
 
-void TBlock::SetOutputRoutingMode(int k, bool automatic, bool update) {
+bool TBlock::SetOutputRoutingMode(int k, bool automatic, bool update) {
   if (!automatic && HasConnectedOutputs()) RouteConnections(*owner_);
+  if (!automatic && !ManualCornersFit(*owner_, [&](const TConnection& conn) {
+        return conn.SourceBlock == this && (k == 0 || conn.SourceOutput == k);
+      }))
+    return false;
   if (HasConnectedOutputs()) {
     for (int c = owner_->ConnList.Count() - 1; c >= 0; --c) {
       TConnection* conn = owner_->ConnList.Get(c);
@@ -195,6 +229,7 @@ void TBlock::SetOutputRoutingMode(int k, bool automatic, bool update) {
   }
   owner_->Modified = true;
   if (update) owner_->ConnectionsChanged();
+  return true;
 }
 
 void TBlock::Deselect() {
@@ -213,11 +248,25 @@ int32_t TBlock::GetSelectionIndex() const {
   return -1;
 }
 
+namespace {
+
+// The grid place nearest to `place` for a face `extent` long, inside the record range: a grid
+// place past either end gives way to the one before it (the place stays where none fits).
+int32_t SnappedInRange(int32_t place, int32_t extent, int grid) {
+  int64_t snapped = int64_t{RoundHalfEven(static_cast<long double>(place) / grid)} * grid;
+  if (!InRecordRange(snapped + extent - 1)) snapped -= grid;
+  if (!InRecordRange(snapped)) snapped += grid;
+  const bool fits = InRecordRange(snapped) && InRecordRange(snapped + extent - 1);
+  return fits ? static_cast<int32_t>(snapped) : place;
+}
+
+}  // namespace
+
 void TBlock::SnapPosition() {
   if (!owner_->SnapToGrid || TypeId <= 0) return;
   const int gx = std::max(1, owner_->GridPitchX), gy = std::max(1, owner_->GridPitchY);
-  xPos = RoundHalfEven(static_cast<long double>(xPos) / gx) * gx;
-  yPos = RoundHalfEven(static_cast<long double>(yPos) / gy) * gy;
+  xPos = SnappedInRange(xPos, Width, gx);
+  yPos = SnappedInRange(yPos, Height, gy);
 }
 
 void TBlock::FindFreePlace() {
@@ -230,8 +279,15 @@ void TBlock::FindFreePlace() {
   int row = 0, col = 0;
   TRect candidate;
   for (;;) {
-    candidate = {home.Left + col * gx, home.Top + row * gy, home.Right + col * gx,
-                 home.Bottom + row * gy};
+    // No place is looked for beyond the record range: where none is free inside it, the block
+    // stays where it is.
+    const int64_t dx = int64_t{col} * gx, dy = int64_t{row} * gy;
+    if (!MovedBlockFits(*this, dx, dy)) {
+      candidate = home;
+      break;
+    }
+    candidate = {static_cast<int32_t>(home.Left + dx), static_cast<int32_t>(home.Top + dy),
+                 static_cast<int32_t>(home.Right + dx), static_cast<int32_t>(home.Bottom + dy)};
     bool free = true;
     for (int b = 0; b < form.BlockList.Count() && free; ++b) {
       const TBlock* other = form.BlockList.Get(b);

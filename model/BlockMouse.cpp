@@ -1,8 +1,12 @@
 // Mouse handling of a top-level block: selecting and moving, starting and finishing wires,
 // the popup pins, the pin-value hint, and the commands of the block popup menu.
+#include <utility>
+#include <vector>
+
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "shell/MainForm.h"
 
 namespace velix::model {
@@ -107,6 +111,34 @@ void TBlock::RightMouseDown(int x, int y) {
   if (form.PopupOutputPin > 0 && !IsOutputConnected(form.PopupOutputPin)) form.PopupOutputPin = 0;
 }
 
+namespace {
+
+// The manual points in use of the wires among the selected blocks: those follow a move.
+template <class F>
+bool AllInnerRoutes(TMainForm& form, F&& f) {
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    TConnection* conn = form.ConnList.Get(c);
+    if (conn->RoutingMode <= 0 || conn->SourceBlock == nullptr || conn->DestBlock == nullptr) continue;
+    if (!conn->SourceBlock->Selected || !conn->DestBlock->Selected) continue;
+    if (!f(*conn)) return false;
+  }
+  return true;
+}
+
+// Whether every selected block moved by (dx, dy), and the inner routes moved by the dragged
+// block's whole move (routeDx, routeDy) as the move's end moves them, stay where a system file
+// holds them.
+bool SelectionMoveFits(TMainForm& form, int64_t dx, int64_t dy, int64_t routeDx, int64_t routeDy) {
+  for (int b = 0; b < form.BlockList.Count(); ++b)
+    if (const TBlock* other = form.BlockList.Get(b); other->Selected && !MovedBlockFits(*other, dx, dy))
+      return false;
+  return AllInnerRoutes(form, [&](const TConnection& conn) {
+    return MovedRoutePointsFit(conn.Points, conn.ManualPointCount(), routeDx, routeDy);
+  });
+}
+
+}  // namespace
+
 void TBlock::BlockMouseMove(unsigned shift, int x, int y) {
   TMainForm& form = *owner_;
   TPaintWindow* pw = form.PaintWindow;
@@ -129,7 +161,9 @@ void TBlock::BlockMouseMove(unsigned shift, int x, int y) {
   form.MovingActive = true;
   pw->SetCursor(crDrag);
   const int dx = x - MouseDownX, dy = y - MouseDownY;
-  if (pw->RubberRect.Left + dx >= 0 && pw->RubberRect.Top + dy >= 0) {
+  if (pw->RubberRect.Left + dx >= 0 && pw->RubberRect.Top + dy >= 0 &&
+      SelectionMoveFits(form, dx, dy, int64_t{xPos} + dx - DragRect.Left,
+                        int64_t{yPos} + dy - DragRect.Top)) {
     for (int b = 0; b < form.BlockList.Count(); ++b) {
       TBlock* other = form.BlockList.Get(b);
       if (!other->Selected) continue;
@@ -154,8 +188,23 @@ void TBlock::EndMove() {
   form.MovingActive = false;
   Dragging = false;
   const bool moved = xPos != DragRect.Left || yPos != DragRect.Top;
+  std::vector<std::pair<TBlock*, TPoint>> dropped;  // where the mouse left each selected block
   for (int b = 0; b < form.BlockList.Count(); ++b)
-    if (TBlock* other = form.BlockList.Get(b); other->Selected) other->FindFreePlace();
+    if (TBlock* other = form.BlockList.Get(b); other->Selected) {
+      dropped.push_back({other, {other->xPos, other->yPos}});
+      other->FindFreePlace();
+    }
+  // The inner routes follow this block's whole move. Where snapping or the free-place search
+  // would carry one of their points beyond what a system file holds, the blocks stay where the
+  // mouse left them (the last place that fitted while dragging).
+  const auto routesFit = [&] {
+    return AllInnerRoutes(form, [&](const TConnection& conn) {
+      return MovedRoutePointsFit(conn.Points, conn.ManualPointCount(), int64_t{xPos} - DragRect.Left,
+                                 int64_t{yPos} - DragRect.Top);
+    });
+  };
+  if (!routesFit())
+    for (auto& [other, place] : dropped) other->xPos = place.X, other->yPos = place.Y;
   const bool moved2 = xPos != DragRect.Left || yPos != DragRect.Top;
   const int dx = xPos - DragRect.Left, dy = yPos - DragRect.Top;
   if (moved2) form.RoutesDirty = true;
@@ -188,8 +237,9 @@ void ColourCommand(TBlock& block, int pin, bool inputs) {
   else block.SetOutputConnectionColor(pin, colour, true);
 }
 
-// Commands 600..1399 name a pin in their last two digits (99 = every pin).
-bool PinCommand(TBlock& block, int tag) {
+// Commands 600..1399 name a pin in their last two digits (99 = every pin). `refused` tells a
+// switch to manual routing that was refused.
+bool PinCommand(TBlock& block, int tag, bool& refused) {
   const int group = tag / 100, rest = tag % 100;
   if (group < 6 || group > 13 || (rest > kMaxPins && rest != 99)) return false;
   const int pin = rest == 99 ? 0 : rest;
@@ -198,8 +248,8 @@ bool PinCommand(TBlock& block, int tag) {
     case 7: block.DeleteOutputConnections(pin, true); break;
     case 8: ColourCommand(block, pin, true); break;
     case 9: ColourCommand(block, pin, false); break;
-    case 10: block.SetInputRoutingMode(pin, false, true); break;
-    case 11: block.SetOutputRoutingMode(pin, false, true); break;
+    case 10: refused = !block.SetInputRoutingMode(pin, false, true); break;
+    case 11: refused = !block.SetOutputRoutingMode(pin, false, true); break;
     case 12: block.SetInputRoutingMode(pin, true, true); break;
     case 13: block.SetOutputRoutingMode(pin, true, true); break;
   }
@@ -211,6 +261,7 @@ bool PinCommand(TBlock& block, int tag) {
 void TBlock::PopupCommand(int tag) {
   TMainForm& form = *owner_;
   TPaintWindow* pw = form.PaintWindow;
+  bool refused = false;  // a refused command leaves the changed flag as it was
   switch (tag) {
     case 1: SetPassive(true); break;
     case 2: SetActive(true); break;
@@ -226,8 +277,8 @@ void TBlock::PopupCommand(int tag) {
     case 7: DeleteOutputConnections(0, true); break;
     case 8: ColourCommand(*this, 0, true); break;
     case 9: ColourCommand(*this, 0, false); break;
-    case 10: SetInputRoutingMode(0, false, true); break;
-    case 11: SetOutputRoutingMode(0, false, true); break;
+    case 10: refused = !SetInputRoutingMode(0, false, true); break;
+    case 11: refused = !SetOutputRoutingMode(0, false, true); break;
     case 12: SetInputRoutingMode(0, true, true); break;
     case 13: SetOutputRoutingMode(0, true, true); break;
     case 14:
@@ -238,9 +289,9 @@ void TBlock::PopupCommand(int tag) {
     case 16:
       if (pw != nullptr && pw->OnAssignPID) pw->OnAssignPID(*this);
       break;
-    default: PinCommand(*this, tag); break;
+    default: PinCommand(*this, tag, refused); break;
   }
-  form.Modified = true;
+  if (!refused) form.Modified = true;
 }
 
 }  // namespace velix::model

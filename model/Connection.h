@@ -23,6 +23,8 @@ namespace velix::model {
 class TBlock;
 
 constexpr int kMaxRoutePoints = 8;
+// A connection's route points, [1..kMaxRoutePoints]; [0] unused.
+using TRoutePoints = std::array<TPoint, kMaxRoutePoints + 1>;
 constexpr int8_t kAutomaticRoute = -1;  // held as 255 in a byte
 constexpr int kNoRoute = -100;          // route cache of a manual connection
 
@@ -50,7 +52,7 @@ class TConnection : public TObject {
   std::array<TRouteSegment, 4> RouteCache{};
   TColor Colour = RGB(0, 0, 255);
   int8_t RoutingMode = kAutomaticRoute;  // negative = automatic, 0..8 manual points in use
-  std::array<TPoint, kMaxRoutePoints + 1> Points{};  // [1..8]; [0] unused
+  TRoutePoints Points{};  // [1..8]; [0] unused
   bool Selected = false;
   bool Grouped = false;
   TPoint SourcePin, DestPin;
@@ -88,5 +90,8 @@ class TConnection : public TObject {
 // its drag rectangle.
 TPoint SourcePinOf(const TBlock& block, int k, bool useDragRect);
 TPoint DestPinOf(const TBlock& block, int i, bool useDragRect);
+// The four corners of `conn`'s cached automatic route, points 1..4 of the manual route a switch
+// to manual routing gives it.
+TRoutePoints ManualRouteCorners(const TConnection& conn);
 
 }  // namespace velix::model

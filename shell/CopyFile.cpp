@@ -59,6 +59,22 @@ bool CopySelection(TMainForm& form, const std::filesystem::path& file) {
     minX = std::min(minX, block->xPos);
     minY = std::min(minY, block->yPos);
   }
+  // The places are written relative to the selection's corner, and the paste reads them as a
+  // system file's records: a copy whose places the paste would refuse is not written.
+  try {
+    for (int b = 0; b < form.BlockList.Count(); ++b)
+      if (const model::TBlock* block = form.BlockList.Get(b); block->Selected)
+        model::CheckMovedBlock(*block, -int64_t{minX}, -int64_t{minY});
+    for (int c = 0; c < form.ConnList.Count(); ++c) {
+      const model::TConnection* conn = form.ConnList.Get(c);
+      if (conn->SourceBlock && conn->DestBlock && conn->SourceBlock->Selected && conn->DestBlock->Selected)
+        model::CheckMovedRoutePoints(conn->Points, model::kMaxRoutePoints, -int64_t{minX}, -int64_t{minY});
+    }
+  } catch (const std::exception& e) {
+    form.MessageBox("Die Kopierdatei kann nicht geschrieben werden: " + file.string() + "\n" + e.what(),
+                    "RT-VELIX", MB_ICONERROR);
+    return false;
+  }
   rtl::TTextWriter w(file);
   if (!w.IsOpen()) {
     form.MessageBox("Die Kopierdatei kann nicht geschrieben werden: " + file.string(), "RT-VELIX",
@@ -223,6 +239,9 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
       if (r.SeekEof()) Damaged("Verbindung " + std::to_string(i) + " fehlt");
       wires.push_back(ReadWire(r, n));
     }
+    // The paste point is added to every place: none may leave what a system file holds.
+    for (int b = b0; b < form.BlockList.Count(); ++b) model::CheckMovedBlock(*form.BlockList.Get(b), x, y);
+    for (const TCopiedWire& w : wires) model::CheckMovedRoutePoints(w.Points, w.Mode, x, y);
   } catch (const std::exception& e) {
     RollBack(form, b0, c0);
     form.FileVersion = oldVersion;
@@ -242,7 +261,7 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
   }
   for (model::TBlock* block : pasted) {
     form.BlockList.Add(block);
-    block->xPos += x;
+    block->xPos += x;  // checked with the file: the sums stay in the record range
     block->yPos += y;
     block->PlaceOnDiagram(true);
     block->Selected = true;

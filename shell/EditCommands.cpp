@@ -8,6 +8,8 @@
 #include "model/Connection.h"
 #include "model/Frame.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
+#include "model/Router.h"
 #include "platform/UiServices.h"
 
 namespace velix::shell {
@@ -127,6 +129,25 @@ void ColourSelectedConnections(TMainForm& form, bool inputs, TColor colour) {
 }
 
 void SetSelectedRoutingMode(TMainForm& form, bool inputs, bool automatic) {
+  // Manual routes take the corners of the automatic ones: a corner beyond what a system file
+  // holds refuses the whole command, before any wire is switched.
+  const auto switched = [inputs](const model::TConnection& conn) {
+    const model::TBlock* block = inputs ? conn.DestBlock : conn.SourceBlock;
+    return conn.IsAutomatic() && block != nullptr && block->Selected;
+  };
+  bool any = false;
+  for (int c = 0; c < form.ConnList.Count(); ++c) any = any || switched(*form.ConnList.Get(c));
+  if (!automatic && any) {
+    model::RouteConnections(form);
+    try {
+      for (int c = 0; c < form.ConnList.Count(); ++c)
+        if (const model::TConnection* conn = form.ConnList.Get(c); switched(*conn))
+          model::CheckMovedRoutePoints(model::ManualRouteCorners(*conn), 4, 0, 0);
+    } catch (const std::exception& e) {
+      form.MsgBoxText(e.what(), 0, MB_ICONERROR);
+      return;
+    }
+  }
   const bool modified = form.Modified;
   for (int c = 0; c < form.ConnList.Count(); ++c) {
     model::TConnection* conn = form.ConnList.Get(c);
@@ -206,6 +227,18 @@ bool ShiftSystem(TMainForm& form, int dx, int dy) {
                        (dy > 0 && bottom > model::kCanvasSize - sy) || (dy < 0 && top < -sy);
   if (refused) {
     form.MsgBox(1133, 0, MB_ICONERROR);
+    return false;
+  }
+  // The manual route points may lie far outside the canvas: none may leave what a system file
+  // holds, or the shifted system would save but never open again.
+  try {
+    for (int b = 0; b < form.BlockList.Count(); ++b) model::CheckMovedBlock(*form.BlockList.Get(b), sx, sy);
+    for (int c = 0; c < form.ConnList.Count(); ++c) {
+      const model::TConnection* conn = form.ConnList.Get(c);
+      model::CheckMovedRoutePoints(conn->Points, conn->ManualPointCount(), sx, sy);
+    }
+  } catch (const std::exception& e) {
+    form.MsgBoxText(e.what(), 0, MB_ICONERROR);
     return false;
   }
   for (int b = 0; b < form.BlockList.Count(); ++b) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -70,21 +71,43 @@ void MoveOuterConnections(TMainForm& form, const model::TBlock& s, const TSuperb
   }
 }
 
-// Centres the new blocks on the superblock's place, kept inside the diagram.
-void PlaceContents(TMainForm& form, const TRect& superblockRect, const TRect& b,
-                   const TSuperblockFileContents& c, int32_t firstConnection) {
-  TRect q = superblockRect;
-  auto shift = [](int& lo, int& hi, int by) { lo += by, hi += by; };
-  const int left = (q.Left + q.Right + b.Left - b.Right) / 2;
-  if (left < 0) shift(q.Left, q.Right, -left);
-  const int right = (q.Left + q.Right + b.Right - b.Left) / 2;
-  if (right > kDiagramLimit) shift(q.Left, q.Right, kDiagramLimit - right);
-  const int top = (q.Top + q.Bottom + b.Top - b.Bottom) / 2;
-  if (top < 0) shift(q.Top, q.Bottom, -top);
-  const int bottom = (q.Top + q.Bottom + b.Bottom - b.Top) / 2;
-  if (bottom > kDiagramLimit) shift(q.Top, q.Bottom, kDiagramLimit - bottom);
-  const int dx = (q.Left + q.Right - b.Left - b.Right) / 2;
-  const int dy = (q.Top + q.Bottom - b.Top - b.Bottom) / 2;
+struct TContentsOffset {
+  int64_t Dx = 0, Dy = 0;
+};
+
+// How far the new blocks (bounds b) move to be centred on the superblock's place, kept inside
+// the diagram.
+TContentsOffset ContentsOffset(const TRect& superblockRect, const TRect& b) {
+  int64_t qLeft = superblockRect.Left, qRight = superblockRect.Right;
+  int64_t qTop = superblockRect.Top, qBottom = superblockRect.Bottom;
+  auto shift = [](int64_t& lo, int64_t& hi, int64_t by) { lo += by, hi += by; };
+  const int64_t left = (qLeft + qRight + b.Left - int64_t{b.Right}) / 2;
+  if (left < 0) shift(qLeft, qRight, -left);
+  const int64_t right = (qLeft + qRight + b.Right - int64_t{b.Left}) / 2;
+  if (right > kDiagramLimit) shift(qLeft, qRight, kDiagramLimit - right);
+  const int64_t top = (qTop + qBottom + b.Top - int64_t{b.Bottom}) / 2;
+  if (top < 0) shift(qTop, qBottom, -top);
+  const int64_t bottom = (qTop + qBottom + b.Bottom - int64_t{b.Top}) / 2;
+  if (bottom > kDiagramLimit) shift(qTop, qBottom, kDiagramLimit - bottom);
+  return {(qLeft + qRight - b.Left - int64_t{b.Right}) / 2, (qTop + qBottom - b.Top - int64_t{b.Bottom}) / 2};
+}
+
+// The new blocks and the manual route points of the new wires moved by `by`: a place beyond
+// what a system file holds raises ERecordError before anything moves.
+void CheckContentsMove(const TMainForm& form, const TSuperblockFileContents& c, int32_t firstConnection,
+                       const TContentsOffset& by) {
+  for (int32_t i = c.FirstIndex; i < c.FirstIndex + c.BlockCount; ++i)
+    model::CheckMovedBlock(*form.BlockList.Get(i), by.Dx, by.Dy);
+  for (int32_t n = firstConnection; n < form.ConnList.Count(); ++n) {
+    const model::TConnection* conn = form.ConnList.Get(n);
+    model::CheckMovedRoutePoints(conn->Points, conn->ManualPointCount(), by.Dx, by.Dy);
+  }
+}
+
+void PlaceContents(TMainForm& form, const TSuperblockFileContents& c, int32_t firstConnection,
+                   const TContentsOffset& by) {
+  // Checked by CheckContentsMove: every sum stays in the record range.
+  const auto dx = static_cast<int32_t>(by.Dx), dy = static_cast<int32_t>(by.Dy);
   for (int32_t i = c.FirstIndex; i < c.FirstIndex + c.BlockCount; ++i) {
     model::TBlock* block = form.BlockList.Get(i);
     block->xPos += dx;
@@ -157,17 +180,31 @@ bool Superblockauflsen1Click(TMainForm& form) {
   }
   studies::TSuperblock* s = SelectedSuperblock(form);
   if (s == nullptr || !s->CanSimulate()) return false;
-  const int32_t c0 = form.ConnList.Count();
+  const int32_t n0 = form.BlockList.Count(), c0 = form.ConnList.Count();
+  const bool wasReadOnly = form.ReadOnly, wasModified = form.Modified;
   TSuperblockFileContents contents;
   TRect bounds{};
   if (!ReadContents(form, *s, contents, bounds)) return false;
+  TContentsOffset offset;
+  if (contents.BlockCount > 0) {
+    offset = ContentsOffset(s->GetDiagramRect(), bounds);
+    try {
+      CheckContentsMove(form, contents, c0, offset);
+    } catch (const model::ERecordError& e) {
+      DropAppended(form, n0, c0);
+      form.ReadOnly = wasReadOnly;
+      form.Modified = wasModified;
+      form.MsgBoxText(s->FileName + ":\n" + e.what(), 1002, MB_ICONERROR);
+      return false;
+    }
+  }
   s->InputCount = contents.InputCount;
   s->OutputCount = contents.OutputCount;
   s->InputPorts = contents.InputMap;
   s->OutputPorts = contents.OutputMap;
   WireInterface(form, *s, contents);
   MoveOuterConnections(form, *s, contents, c0);
-  if (contents.BlockCount > 0) PlaceContents(form, s->GetDiagramRect(), bounds, contents, c0);
+  if (contents.BlockCount > 0) PlaceContents(form, contents, c0, offset);
 
   const std::unordered_set<const model::TBlock*> gone{s};
   for (int32_t i = 0; i < form.BlockList.Count(); ++i)

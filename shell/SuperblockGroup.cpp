@@ -13,6 +13,7 @@
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
 #include "model/PaintWindow.h"
+#include "model/RecordBounds.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -36,7 +37,7 @@ struct TGroupPlan {
   std::vector<TPinRef> Inputs, Outputs;              // outer inputs and outputs, in order
   std::vector<model::TConnection*> Inner;            // connections with both ends selected
   TRect Bounds{};                                    // selection rectangle (inclusive)
-  int Dx = 0, Dy = 0;                                // shift of the group to the grid pitch
+  int64_t Dx = 0, Dy = 0;                            // shift of the group to the grid pitch
 };
 
 TGroupPlan PlanGroup(const TMainForm& form) {
@@ -68,8 +69,8 @@ TGroupPlan PlanGroup(const TMainForm& form) {
         conn->DestBlock->Selected)
       plan.Inner.push_back(conn);
   }
-  plan.Dx = form.GridPitchX - plan.Bounds.Left;
-  plan.Dy = form.GridPitchY - plan.Bounds.Top;
+  plan.Dx = int64_t{form.GridPitchX} - plan.Bounds.Left;
+  plan.Dy = int64_t{form.GridPitchY} - plan.Bounds.Top;
   return plan;
 }
 
@@ -99,9 +100,10 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
   file.Write(static_cast<long long>(c.Colour)).Write("   ");
   file.Write(static_cast<int>(static_cast<uint8_t>(c.RoutingMode))).Write("   ");
   // A manual route moves with the blocks; an automatic one is recomputed anyway.
-  const int dx = c.IsAutomatic() ? 0 : plan.Dx, dy = c.IsAutomatic() ? 0 : plan.Dy;
+  const int64_t dx = c.IsAutomatic() ? 0 : plan.Dx, dy = c.IsAutomatic() ? 0 : plan.Dy;
   for (int k = 1; k <= model::kMaxRoutePoints; ++k)
-    file.Write(c.Points[k].X + dx).Write(" ").Write(c.Points[k].Y + dy).Write(" ");
+    file.Write(static_cast<int>(c.Points[k].X + dx)).Write(" ").Write(static_cast<int>(c.Points[k].Y + dy))
+        .Write(" ");
   file.WriteLn();
 }
 
@@ -125,8 +127,8 @@ void WriteGroupFile(TMainForm& form, rtl::TTextWriter& file, const TGroupPlan& p
       const int X, Y;
       ~TPlaceBack() { Block.xPos = X, Block.yPos = Y; }
     } placeBack{*b, b->xPos, b->yPos};
-    b->xPos += plan.Dx;
-    b->yPos += plan.Dy;
+    b->xPos = static_cast<int32_t>(b->xPos + plan.Dx);  // checked before the file was opened
+    b->yPos = static_cast<int32_t>(b->yPos + plan.Dy);
     b->WriteToFile(file);
   }
   file.WriteLn("[Connection Count]");
@@ -189,8 +191,11 @@ void PlaceSuperblock(TMainForm& form, const TGroupPlan& plan, studies::TSuperblo
   s.BaseWidth = 72;
   s.SetSizePercent(form.DefaultBlockSize, true);
   const TRect& r = plan.Bounds;
-  s.xPos = (r.Left + r.Right - s.Width) / 2;
-  s.yPos = (r.Top + r.Bottom - s.Height) / 2;
+  // Centred on the group; a face larger than the group is kept inside the record range.
+  s.xPos = std::clamp((r.Left + r.Right - s.Width) / 2, model::kMinRecordCoordinate,
+                      std::max(model::kMinRecordCoordinate, model::kMaxRecordCoordinate - (s.Width - 1)));
+  s.yPos = std::clamp((r.Top + r.Bottom - s.Height) / 2, model::kMinRecordCoordinate,
+                      std::max(model::kMinRecordCoordinate, model::kMaxRecordCoordinate - (s.Height - 1)));
   s.ResizeAndPlace(s.Width, s.Height);
   s.Selected = true;
   s.PlaceOnDiagram(true);
@@ -223,6 +228,18 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
   const TGroupPlan plan = PlanGroup(form);
   if (plan.Inputs.size() > kMaxSuperblockPins || plan.Outputs.size() > kMaxSuperblockPins) {
     form.MsgBox(1422, 1002, MB_ICONERROR);
+    return false;
+  }
+  // The file holds the group moved to the grid pitch: a moved place its reader would refuse
+  // refuses the grouping before anything is written.
+  try {
+    for (const model::TBlock* b : plan.Blocks) model::CheckMovedBlock(*b, plan.Dx, plan.Dy);
+    // A manual route is written moved, every point of it; an automatic one as it stands.
+    for (const model::TConnection* c : plan.Inner)
+      if (!c->IsAutomatic())
+        model::CheckMovedRoutePoints(c->Points, model::kMaxRoutePoints, plan.Dx, plan.Dy);
+  } catch (const std::exception& e) {
+    form.MsgBoxText(fileName + ":\n" + e.what(), 1002, MB_ICONERROR);
     return false;
   }
   // The new file's head: empty, or as the user fills it in when the settings ask for that.

@@ -70,18 +70,6 @@ void RollBack(TMainForm& form, int32_t nb, int32_t nc) {
   while (form.BlockList.Count() > nb) form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
 }
 
-// `y` moved down by `dy`. The record reader takes coordinates only within the record range: a
-// merged place beyond it would give a system that saves but never opens again (and further down
-// the sum leaves the 32 bits a place is held in), so such a merge is refused.
-int32_t MovedDown(int32_t y, int64_t dy, const std::string& what) {
-  const int64_t moved = int64_t{y} + dy;
-  if (moved < model::kMinRecordCoordinate || moved > model::kMaxRecordCoordinate)
-    throw EFileReadError(what + ": Koordinate " + std::to_string(moved) + " außerhalb von " +
-                         std::to_string(model::kMinRecordCoordinate) + ".." +
-                         std::to_string(model::kMaxRecordCoordinate));
-  return static_cast<int32_t>(moved);
-}
-
 // Reads the checked block records once more, now as blocks of the open system. Messages were
 // given by the check; this pass answers boxes with their defaults.
 void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int64_t dy) {
@@ -95,11 +83,11 @@ void AppendBlocks(TMainForm& form, rtl::TTextReader& file, int32_t expected, int
     if (block == nullptr) throw EFileReadError("Block " + std::to_string(i) + " fehlt");
     block->ReadFromFile(file);
     if (file.Failed()) throw EFileReadError("Block " + std::to_string(i) + " unvollständig");
-    const std::string what = "Block \"" + block->BlockName + "\"";
-    MovedDown(block->Bottom(), dy, what);
-    block->yPos = MovedDown(block->yPos, dy, what);
+    // A merged place beyond the record range would give a system that saves but never opens
+    // again: such a merge is refused.
+    model::CheckMovedBlock(*block, 0, dy);
+    block->yPos = model::MovedRecordCoordinate(block->yPos, dy, "Block \"" + block->BlockName + "\"");
     block->PlaceOnDiagram(true);
-    MovedDown(block->Bottom(), 0, what);
     block->AfterLoad();
   }
 }
@@ -116,7 +104,8 @@ void AppendWires(TMainForm& form, const std::vector<TMergedWire>& wires, int32_t
     conn->Points = w.Points;
     // Only the manual points in use move; an automatic route keeps what it stored.
     for (int k = 1; k <= conn->ManualPointCount(); ++k)
-      conn->Points[k].Y = MovedDown(conn->Points[k].Y, dy, "Verbindung: Stützpunkt " + std::to_string(k));
+      conn->Points[k].Y =
+          model::MovedRecordCoordinate(conn->Points[k].Y, dy, "Verbindung: Stützpunkt " + std::to_string(k));
     dest->Inputs[w.DestInput] = {source, w.SourceOutput};
   }
 }

@@ -7,6 +7,9 @@
 
 #include "CanvasFixture.h"
 #include "model/ReadingBlocks.h"
+#include "model/RecordBounds.h"
+#include "shell/EditCommands.h"
+#include "platform/UiServices.h"
 
 namespace velix::model::test {
 namespace {
@@ -53,6 +56,46 @@ TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
   text->FindFreePlace();
   EXPECT_EQ(TPoint(text->xPos, text->yPos), TPoint(172, 100));
   (void)other;
+}
+
+// Snapping and the free-place search never put a block beyond the record range: a grid place
+// past its end gives way to the one before it, and where no free place is left inside the range
+// the block stays where it is.
+TEST_F(BlockEditing, PlacingKeepsTheBlockInsideTheRecordRange) {
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    int grid;  // 0: no snapping
+    int width;
+    TPoint at;
+    std::optional<TPoint> blocker;  // another block lying there
+    TPoint expected;
+  } cases[] = {
+      // kMax - 51 = 536870860 rounds to 536870900 on a grid of 100; its bottom edge would be beyond.
+      {"snapped past the bottom end", 100, 72, {0, kMax - 51}, std::nullopt, {0, 536870800}},
+      {"snapped past the right end", 100, 20, {kMax - 19, 0}, std::nullopt, {536870800, 0}},
+      // -kMax rounds to -2^29 on a grid of 64.
+      {"snapped past the top end", 64, 72, {0, -kMax}, std::nullopt, {0, -536870848}},
+      {"snapped past the left end", 64, 72, {-kMax, 0}, std::nullopt, {-536870848, 0}},
+      {"snapped inside", 100, 72, {0, kMax - 151}, std::nullopt, {0, 536870800}},
+      {"no free row left below", 0, 72, {0, kMax - 51}, TPoint{0, kMax - 51}, {0, kMax - 51}},
+      {"a free row left below", 0, 72, {0, kMax - 151}, TPoint{0, kMax - 151}, {0, kMax - 76}},
+  };
+  canvas.ScrollX = 0;
+  canvas.ViewWidth = 100;  // every step of the search goes one row down
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.SnapToGrid = c.grid > 0;
+    form.GridPitchX = form.GridPitchY = c.grid > 0 ? c.grid : 25;
+    if (c.blocker) Block(c.blocker->X, c.blocker->Y);
+    TBlock* b = Block(c.at.X, c.at.Y);
+    b->Width = c.width;
+    b->FindFreePlace();
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), c.expected);
+    EXPECT_TRUE(InRecordRange(b->Right()) && InRecordRange(b->Bottom()));
+  }
 }
 
 // A change that alters what a top-level block's face shows repaints it at once: a new C-code
@@ -173,6 +216,69 @@ TEST_F(BlockEditing, RoutingModeSwitchesBetweenTheAutomaticCornersAndNone) {
   EXPECT_TRUE(w->IsAutomatic());
   EXPECT_FALSE(w->Selected);
   for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], TPoint(0, 0));
+}
+
+// A switch to manual routing takes the corners of the automatic route, whose stubs reach 15
+// pixels beyond the pins: where one would lie beyond the record range, the switch is refused
+// with the coordinate named, every wire and the changed flag as they were.
+TEST_F(BlockEditing, ManualRoutingIsRefusedWhereACornerWouldLeaveTheRecordRange) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  constexpr int kMax = kMaxRecordCoordinate;
+  enum How { kInputsOfB, kOutputOfA, kPopupOfB, kPopupPinOfA, kSelectionCommand };
+  struct Case {
+    const char* name;
+    int right;  // the right edge of the wire's source block
+    How how;
+    bool switches;
+  } cases[] = {
+      {"stub on the range's end, inputs of the block", kMax - 15, kInputsOfB, true},
+      {"stub one beyond, inputs of the block", kMax - 14, kInputsOfB, false},
+      {"stub one beyond, output of the block", kMax - 14, kOutputOfA, false},
+      {"stub one beyond, popup command", kMax - 14, kPopupOfB, false},
+      {"stub one beyond, popup command of the pin", kMax - 14, kPopupPinOfA, false},
+      {"stub on the range's end, popup command of the pin", kMax - 15, kPopupPinOfA, true},
+      {"stub one beyond, command on the selection", kMax - 14, kSelectionCommand, false},
+      {"stub on the range's end, command on the selection", kMax - 15, kSelectionCommand, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(c.right - 71, 100);
+    TBlock* b = Block(400, 300);
+    TBlock* near = Block(100, 500);
+    TConnection* far = Wire(a, b);
+    TConnection* other = Wire(near, Block(400, 600));
+    form.RoutesDirty = true;
+    form.Modified = false;
+    const size_t boxes = ui.Boxes().size();
+    switch (c.how) {
+      case kInputsOfB: b->SetInputRoutingMode(0, false, true); break;
+      case kOutputOfA: a->SetOutputRoutingMode(1, false, true); break;
+      case kPopupOfB: b->PopupCommand(10); break;     // the inputs' routes to manual
+      case kPopupPinOfA: a->PopupCommand(1101); break;  // output 1's routes to manual
+      case kSelectionCommand:
+        a->Selected = near->Selected = true;
+        shell::SetSelectedRoutingMode(form, false, false);
+        break;
+    }
+    EXPECT_EQ(far->IsAutomatic(), !c.switches);
+    if (c.how == kSelectionCommand) EXPECT_EQ(other->IsAutomatic(), !c.switches) << "switched as a whole";
+    if (c.switches) {
+      EXPECT_EQ(far->Points[1].X, kMax);
+      EXPECT_EQ(ui.Boxes().size(), boxes);
+      EXPECT_EQ(form.Modified, c.how != kSelectionCommand);
+    } else {
+      for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(far->Points[k], TPoint(0, 0));
+      EXPECT_FALSE(form.Modified);
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+      EXPECT_NE(shown.find("Koordinate 536870912 außerhalb von -536870911..536870911"), std::string::npos)
+          << shown;
+    }
+  }
+  form.Ui = nullptr;
 }
 
 TEST_F(BlockEditing, SwitchingAStaleAutomaticWireToManualRoutesItFirst) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasFixture.h"
+#include "model/RecordBounds.h"
 #include "model/Router.h"
 
 namespace velix::model::test {
@@ -90,6 +91,47 @@ TEST_F(CanvasMouse, GroupStopsAtTheTopAndLeftBorder) {
   EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(30, 30));
   EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(180, 30));
   Up({0, 0});
+}
+
+// Dragging moves every selected block, and at its end the manual points of the wires among
+// them: a step that would put one of these places beyond the record range is not made, so the
+// selection stays at the last place that fits.
+TEST_F(CanvasMouse, DraggedSelectionStopsWhereAPlaceWouldLeaveTheRecordRange) {
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    TPoint far;    // a third selected block
+    TPoint point;  // the manual point of the wire from a to b
+    TPoint step;   // the first step fits exactly, a second one of twice its size does not
+  } cases[] = {
+      {"block far right", {kMax - 71 - 5, 300}, {200, 126}, {5, 0}},
+      {"block far down", {300, kMax - 51 - 5}, {200, 126}, {0, 5}},
+      {"route point far right", {300, 300}, {kMax - 5, 126}, {5, 0}},
+      {"route point far down", {300, 300}, {200, kMax - 5}, {0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.SnapToGrid = false;
+    form.Modified = false;
+    TBlock* a = Block(100, 100);
+    TBlock* b = Block(400, 100);
+    TBlock* far = Block(c.far.X, c.far.Y);
+    TConnection* w = Wire(a, b);
+    w->RoutingMode = 1;
+    w->Points[1] = c.point;
+    a->Selected = b->Selected = far->Selected = true;
+    Down({110, 110});
+    Move({110 + c.step.X, 110 + c.step.Y});
+    Move({110 + 3 * c.step.X, 110 + 3 * c.step.Y});
+    Up({110 + 3 * c.step.X, 110 + 3 * c.step.Y});
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(100 + c.step.X, 100 + c.step.Y));
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(400 + c.step.X, 100 + c.step.Y));
+    EXPECT_EQ(TPoint(far->xPos, far->yPos), TPoint(c.far.X + c.step.X, c.far.Y + c.step.Y));
+    EXPECT_EQ(w->Points[1], TPoint(c.point.X + c.step.X, c.point.Y + c.step.Y));
+    EXPECT_TRUE(form.Modified);
+  }
 }
 
 TEST_F(CanvasMouse, ReadOnlySelectsButNeverMovesOrWires) {

@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "model/Frame.h"
+#include "model/RecordBounds.h"
 #include "shell/EditCommands.h"
 
 namespace velix::model::test {
@@ -398,6 +399,187 @@ TEST_F(CopyFile, ShiftingIsRefusedAtTheCanvasBorder) {
     EXPECT_EQ(TPoint(a->xPos, a->yPos), expected);
     EXPECT_EQ(w->Points[1], expected);
   }
+}
+
+// Shifting moves every manual route point with the blocks: a shift that would put one beyond
+// the record range (a system that saves but never opens again) is refused as a whole, with the
+// coordinate named; the changed flag stays as it was either way.
+TEST_F(CopyFile, ShiftingIsRefusedWhereARoutePointWouldLeaveTheRecordRange) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    int dx, dy;
+    TPoint far;  // manual point 1 of the wire
+    bool moves;
+  } cases[] = {{1, 0, {kMax - 25, 300}, true},   {1, 0, {kMax - 24, 300}, false},
+               {-1, 0, {-kMax + 25, 300}, true}, {-1, 0, {-kMax + 24, 300}, false},
+               {0, 1, {300, kMax - 25}, true},   {0, 1, {300, kMax - 24}, false},
+               {0, -1, {300, -kMax + 25}, true}, {0, -1, {300, -kMax + 24}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.far.X << "," << c.far.Y);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(1000, 1000);
+    TBlock* b = Block(2000, 1000);
+    TConnection* w = Wire(a, b);
+    w->RoutingMode = 2;
+    w->Points[1] = c.far;
+    w->Points[2] = {1500, 1026};
+    w->Points[3] = {kMax, kMax};  // beyond the mode: not a route point, it stays
+    form.Modified = false;
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(shell::ShiftSystem(form, c.dx, c.dy), c.moves);
+    const TPoint by = c.moves ? TPoint{25 * c.dx, 25 * c.dy} : TPoint{0, 0};
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(1000 + by.X, 1000 + by.Y));
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(2000 + by.X, 1000 + by.Y));
+    EXPECT_EQ(w->Points[1], TPoint(c.far.X + by.X, c.far.Y + by.Y));
+    EXPECT_EQ(w->Points[2], TPoint(1500 + by.X, 1026 + by.Y));
+    EXPECT_EQ(w->Points[3], TPoint(kMax, kMax));
+    EXPECT_FALSE(form.Modified);
+    if (c.moves) {
+      EXPECT_EQ(ui.Boxes().size(), boxes);
+    } else {
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+      EXPECT_NE(shown.find("Koordinate"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("außerhalb von -536870911..536870911"), std::string::npos) << shown;
+    }
+  }
+  form.Ui = nullptr;
+}
+
+// The paste point is added to every pasted place: a paste that would put a block's edge or a
+// manual route point beyond the record range is refused as a whole, before the selection or the
+// changed flag change; one that ends on the range's last coordinate is pasted.
+TEST_F(CopyFile, APasteBeyondTheRecordRangeIsRefusedAsAWhole) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    TPoint second;  // the second copied block (72 x 52); the first lies at (0, 0)
+    TPoint point;   // the manual point of the wire between them
+    TPoint at;      // the paste point
+    bool pastes;
+  } cases[] = {
+      {"right edge on the range's end", {kMax - 71 - 1000, 0}, {100, 26}, {1000, 0}, true},
+      {"right edge one beyond", {kMax - 71 - 1000, 0}, {100, 26}, {1001, 0}, false},
+      {"bottom edge on the range's end", {0, kMax - 51 - 1000}, {100, 26}, {0, 1000}, true},
+      {"bottom edge one beyond", {0, kMax - 51 - 1000}, {100, 26}, {0, 1001}, false},
+      {"route point on the range's end", {200, 0}, {kMax - 1000, 26}, {1000, 0}, true},
+      {"route point one beyond", {200, 0}, {kMax - 1000, 26}, {1001, 0}, false},
+      {"route point far down, one beyond", {200, 0}, {100, kMax - 1000}, {0, 1001}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMainForm source;
+    source.SnapToGrid = false;
+    TBlock* first = source.CreateBlock(314, false, false, false, -1, false);
+    TBlock* second = source.CreateBlock(314, false, false, false, -1, false);
+    first->xPos = first->yPos = 0;
+    second->xPos = c.second.X;
+    second->yPos = c.second.Y;
+    auto* w = new TConnection(&source, first, 1, RGB(0, 0, 255));
+    w->DestBlock = second;
+    w->DestInput = 1;
+    second->Inputs[1] = {first, 1};
+    w->RoutingMode = 1;
+    w->Points[1] = c.point;
+    source.ConnList.Add(w);
+    first->Selected = second->Selected = true;
+    ASSERT_TRUE(shell::CopySelection(source, file));
+
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.SnapToGrid = false;
+    TBlock* kept = Block(5000, 5000);
+    kept->Selected = true;
+    form.Modified = false;
+    const std::string before = SystemBytes();
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(shell::PasteBlocksAt(form, file, c.at.X, c.at.Y), c.pastes)
+        << (ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "");
+    if (c.pastes) {
+      ASSERT_EQ(form.BlockList.Count(), 3);
+      const TBlock* far = form.BlockList.Get(2);
+      EXPECT_EQ(TPoint(far->xPos, far->yPos), TPoint(c.second.X + c.at.X, c.second.Y + c.at.Y));
+      ASSERT_EQ(form.ConnList.Count(), 1);
+      EXPECT_EQ(form.ConnList.Get(0)->Points[1], TPoint(c.point.X + c.at.X, c.point.Y + c.at.Y));
+      EXPECT_TRUE(form.Modified);
+      EXPECT_EQ(ui.Boxes().size(), boxes);
+    } else {
+      EXPECT_EQ(SystemBytes(), before);
+      EXPECT_EQ(form.BlockList.Count(), 1);
+      EXPECT_EQ(form.ConnList.Count(), 0);
+      EXPECT_TRUE(kept->Selected);
+      EXPECT_FALSE(form.Modified);
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+      EXPECT_NE(shown.find("außerhalb von -536870911..536870911"), std::string::npos) << shown;
+    }
+    source.ConnList.Clear();
+    source.BlockList.Clear();
+  }
+  form.Ui = nullptr;
+}
+
+// A copy writes its places relative to the selection's top left corner, and pasting reads them
+// as a system file's records: a copy whose relative places the paste would refuse is not
+// written (the earlier copy stays), one that ends on the range's last coordinate pastes again.
+TEST_F(CopyFile, ACopyIsWrittenOnlyWhereThePasteTakesItsPlaces) {
+  TScriptedUiServices ui;
+  form.Ui = &ui;
+  constexpr int kMax = kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    TPoint a, b;     // the two selected blocks (72 x 52)
+    int mode;        // of the wire from a to b
+    TPoint point;    // its point 1
+    bool copies;
+  } cases[] = {
+      {"blocks spanning the range", {-1000000, 0}, {kMax - 71 - 1000000, 0}, -1, {0, 0}, true},
+      {"blocks spanning more than the range", {-1000000, 0}, {kMax - 71 - 999999, 0}, -1, {0, 0}, false},
+      {"blocks spanning more than the range downwards", {0, -1000000}, {0, kMax - 51 - 999999}, -1, {0, 0},
+       false},
+      {"route point on the range's end", {1000, 0}, {2000, 0}, 1, {-kMax + 1000, 26}, true},
+      {"route point one beyond", {1000, 0}, {2000, 0}, 1, {-kMax + 999, 26}, false},
+      {"a point the automatic wire keeps, one beyond", {1000, 0}, {2000, 0}, -1, {-kMax + 999, 26}, false},
+  };
+  const std::string earlier = "[Block Count]\r\n0\r\n[Connection Count]\r\n0\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Pt1(c.a.X, c.a.Y);
+    TBlock* b = Pt1(c.b.X, c.b.Y);
+    TConnection* w = Wire(a, b);
+    w->RoutingMode = static_cast<int8_t>(c.mode);
+    w->Points[1] = c.point;
+    a->Selected = b->Selected = true;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(shell::CopySelection(form, file), c.copies);
+    EXPECT_EQ(TPoint(a->xPos, a->yPos), c.a);
+    EXPECT_EQ(TPoint(b->xPos, b->yPos), c.b);
+    EXPECT_EQ(w->Points[1], c.point);
+    if (c.copies) {
+      TMainForm other;
+      other.SnapToGrid = false;
+      EXPECT_TRUE(shell::PasteBlocksAt(other, file, 0, 0));
+      EXPECT_EQ(other.BlockList.Count(), 2);
+      other.ConnList.Clear();
+      other.BlockList.Clear();
+    } else {
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+      EXPECT_NE(shown.find("außerhalb von -536870911..536870911"), std::string::npos) << shown;
+      std::stringstream kept;
+      kept << std::ifstream(file, std::ios::binary).rdbuf();
+      EXPECT_EQ(kept.str(), earlier);
+    }
+  }
+  form.Ui = nullptr;
 }
 
 TEST_F(CopyFile, FrameAroundTheSelection) {

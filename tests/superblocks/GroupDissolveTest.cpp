@@ -1,10 +1,13 @@
 // Grouping a selection into a superblock file and dissolving a superblock again.
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
 
 #include "model/ExportPar.h"
+#include "model/RecordBounds.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/SuperblockGroup.h"
 #include "tests/superblocks/SuperblockFixture.h"
@@ -262,6 +265,157 @@ TEST_F(GroupDissolveTest, DissolvedContentsStayInsideTheDiagram) {
   for (const char* name : {"Regler", "Strecke", "Messung"}) {
     EXPECT_GE(Find(name)->xPos, 0) << name;
     EXPECT_LE(Find(name)->Bottom(), 10000) << name;
+  }
+}
+
+// The group file starts the group at the grid pitch, its manual route points moved along. A
+// grouping that would put a moved place beyond the record range (a file no expansion can read)
+// is refused before anything is written or changed; one that ends on the range's last
+// coordinate is grouped and its file expands.
+TEST_F(GroupDissolveTest, GroupingIsRefusedWhereAMovedPlaceWouldLeaveTheRecordRange) {
+  constexpr int kMax = model::kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    int reglerX;                   // the group moves by 25 - reglerX (Strecke lies higher)
+    std::optional<int> streckeRight;  // Strecke's right edge after that move
+    TPoint point;                  // the manual point of the wire from Regler to Strecke
+    bool groups;
+  } cases[] = {
+      {"block edge on the range's end", -1000, kMax, {300, 226}, true},
+      {"block edge one beyond", -1000, kMax + 1, {300, 226}, false},
+      {"route point on the range's end", 200, std::nullopt, {-kMax + 175, 226}, true},
+      {"route point one beyond", 200, std::nullopt, {-kMax + 174, 226}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    Build();
+    model::TBlock* regler = Find("Regler");
+    model::TBlock* strecke = Find("Strecke");
+    regler->xPos = c.reglerX;
+    const int move = 25 - c.reglerX;
+    if (c.streckeRight) strecke->xPos = *c.streckeRight - move - (strecke->Width - 1);
+    for (int32_t k = 0; k < form.ConnList.Count(); ++k) {
+      model::TConnection* w = form.ConnList.Get(k);
+      if (w->SourceBlock != regler || w->DestBlock != strecke) continue;
+      w->RoutingMode = 1;
+      w->Points[1] = c.point;
+    }
+    const auto wires = Wires(form);
+    std::map<std::string, TPoint> places;
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+      places[form.BlockList.Get(i)->BlockName] = {form.BlockList.Get(i)->xPos, form.BlockList.Get(i)->yPos};
+    Select({"Regler", "Strecke"});
+    form.Modified = false;
+    const size_t boxes = ui.Boxes().size();
+    const std::string file = Temp("gruppe" + std::to_string(&c - cases) + ".sbl");
+    EXPECT_EQ(shell::GroupToSuperblock(form, file), c.groups) << ::testing::PrintToString(Messages());
+    if (c.groups) {
+      ASSERT_NE(Superblock(), nullptr);
+      EXPECT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+      shell::RemoveExpandedBlocks(form);
+      continue;
+    }
+    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+    const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+    EXPECT_NE(shown.find("außerhalb von -536870911..536870911"), std::string::npos) << shown;
+    EXPECT_EQ(Superblock(), nullptr);
+    EXPECT_EQ(Wires(form), wires);
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
+      const model::TBlock* b = form.BlockList.Get(i);
+      EXPECT_EQ(TPoint(b->xPos, b->yPos), places[b->BlockName]) << b->BlockName;
+    }
+    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+// The new superblock is centred on the group; where its face is larger than the group at the
+// end of the record range, it is kept inside the range, so the system still opens once saved.
+TEST_F(GroupDissolveTest, ASuperblockLargerThanItsGroupStaysInsideTheRecordRange) {
+  constexpr int kMax = model::kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    bool down;  // the row of blocks ends at the bottom end (else a column at the right end)
+  } cases[] = {{"a row at the bottom end", true}, {"a column at the right end", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    form.SnapToGrid = false;
+    form.DefaultBlockSize = 150;
+    // Five unwired P blocks at 100 %: the superblock, at 150 % with five inputs and five
+    // outputs, is taller and wider than one of them.
+    for (int i = 0; i < 5; ++i) {
+      auto* p = Add(new blocks::TP(&form, false, -1), "P" + std::to_string(i), 0, 0);
+      p->SetSizePercent(100, false);
+      p->xPos = c.down ? 100 * i : kMax - (p->Width - 1);
+      p->yPos = c.down ? kMax - (p->Height - 1) : 100 * i;
+      p->Selected = true;
+    }
+    ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("reihe" + std::to_string(c.down) + ".sbl")))
+        << ::testing::PrintToString(Messages());
+    studies::TSuperblock* s = Superblock();
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->Height, 52);
+    EXPECT_GT(s->Width, 72);
+    EXPECT_TRUE(model::InRecordRange(s->Right()) && model::InRecordRange(s->Bottom()))
+        << s->xPos << "," << s->yPos << " " << s->Width << "x" << s->Height;
+    EXPECT_TRUE(model::InRecordRange(s->xPos) && model::InRecordRange(s->yPos));
+  }
+}
+
+// Dissolving centres the file's blocks on the superblock and moves the manual route points
+// along: a dissolve that would put one beyond the record range is refused, the superblock and
+// the changed flag stay as they were.
+TEST_F(GroupDissolveTest, DissolvingIsRefusedWhereAMovedPlaceWouldLeaveTheRecordRange) {
+  constexpr int kMax = model::kMaxRecordCoordinate;
+  struct Case {
+    const char* name;
+    int lower;  // how far the superblock is moved down before it is dissolved
+    bool dissolves;
+  } cases[] = {{"at its place", 0, true}, {"lowered by 1000", 1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    Build();
+    for (int32_t k = 0; k < form.ConnList.Count(); ++k) {
+      model::TConnection* w = form.ConnList.Get(k);
+      if (w->SourceBlock != Find("Regler") || w->DestBlock != Find("Strecke")) continue;
+      w->RoutingMode = 1;
+      w->Points[1] = {300, kMax - 100};
+    }
+    Select({"Regler", "Strecke"});
+    const std::string file = Temp("teil" + std::to_string(c.lower) + ".sbl");
+    ASSERT_TRUE(shell::GroupToSuperblock(form, file)) << ::testing::PrintToString(Messages());
+    studies::TSuperblock* s = Superblock();
+    ASSERT_NE(s, nullptr);
+    s->yPos += c.lower;
+    Select({});
+    s->Selected = true;
+    form.Modified = false;
+    const auto wires = Wires(form);
+    const int32_t blocks = form.BlockList.Count();
+    const size_t boxes = ui.Boxes().size();
+    EXPECT_EQ(shell::Superblockauflsen1Click(form), c.dissolves) << ::testing::PrintToString(Messages());
+    if (c.dissolves) {
+      EXPECT_EQ(form.BlockList.Count(), blocks + 1);
+      for (int32_t k = 0; k < form.ConnList.Count(); ++k) {
+        const model::TConnection* w = form.ConnList.Get(k);
+        for (int n = 1; n <= w->ManualPointCount(); ++n)
+          EXPECT_TRUE(model::InRecordRange(w->Points[n].X) && model::InRecordRange(w->Points[n].Y));
+      }
+      continue;
+    }
+    EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+    const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";
+    EXPECT_NE(shown.find("außerhalb von -536870911..536870911"), std::string::npos) << shown;
+    EXPECT_EQ(Superblock(), s);
+    EXPECT_EQ(form.BlockList.Count(), blocks);
+    EXPECT_EQ(Wires(form), wires);
+    EXPECT_FALSE(form.Modified);
   }
 }
 
