@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velix::test {
 
@@ -16,6 +17,19 @@ inline std::filesystem::path TestFolder(const std::string& prefix) {
   std::replace(name.begin(), name.end(), '/', '_');
   return std::filesystem::temp_directory_path() /
          (prefix + "_" + std::to_string(::getpid()) + "_" + name);
+}
+
+// Folders a test program makes for the whole process (settings, runtime folders). Their owners
+// remove them on exit; a death-test child that leaves by _Exit, past every destructor, removes
+// them through RemoveProcessFolders first, or each such run would leave them behind.
+inline std::vector<std::filesystem::path>& ProcessFolders() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
+
+inline void RemoveProcessFolders() {
+  std::error_code ec;
+  for (const std::filesystem::path& folder : ProcessFolders()) std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace velix::test

@@ -38,6 +38,7 @@ struct TPrivateAnxSettings {
   TPrivateAnxSettings() {
     fs::create_directories(Root);
     ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
+    velix::test::ProcessFolders().push_back(Root);
   }
   ~TPrivateAnxSettings() {
     std::error_code ec;

@@ -78,6 +78,10 @@ TEST_F(ButtonRunTest, PlugInStaysLoadedAfterItsLastBlockLetsGo) {
         anx->BindPlugInExports();
         const bool bound = anx->Bound();
         anx->ReleaseLibrary();
+        // _Exit passes TearDown and every destructor: the child's folders go here.
+        b.Form.ClearModel();
+        fs::remove_all(dir);
+        velix::test::RemoveProcessFolders();
         std::_Exit(bound && TDynamicLibrary::StillLoaded(kAnx) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -3,6 +3,7 @@
 // shows the new inputs and the window manager lists the picture under its new caption. Also the
 // window manager's row of the host record, read and written through the real exports.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR
+#include "tests/support/TestFolder.h"
 #include "tests/userdll/UserDllFixture.h"
 
 #include <dlfcn.h>
@@ -37,6 +38,7 @@ struct TPrivateFolders {
     fs::permissions(Root / "run", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (Root / "run").c_str(), 1);
+    velix::test::ProcessFolders().push_back(Root);
   }
   ~TPrivateFolders() {
     std::error_code ec;
