@@ -1,5 +1,6 @@
 // The operator elements drawn by bitmaps: dynamic bitmap, rotary knob, bitmap button, state
 // bitmap, valves and dialog button.
+#include "tests/support/TestFolder.h"
 #include "tests/animation/ButtonFixture.h"
 
 #include <algorithm>
@@ -365,8 +366,15 @@ TEST_F(BitmapFixture, OperatorInputBetweenStepsReachesTheNextStepsOutputs) {
 // ---- dialog button
 
 TEST_F(BitmapFixture, DialogButtonShowsTextAndBitmapFilesOrSaysWhyNot) {
-  const std::string dir = ::testing::TempDir() + "dlgbutton/";
+  const std::string dir = velix::test::TestFolder("velix_dlgbutton").string() + "/";
   std::filesystem::create_directories(dir);
+  struct TRemoved {
+    std::string Folder;
+    ~TRemoved() {
+      std::error_code ec;
+      std::filesystem::remove_all(Folder, ec);
+    }
+  } removed{dir};
   for (const char* name : {"notes.txt", "pic.bmp", "data.csv", "locked.txt", "text.bmp"})
     std::ofstream(dir + name) << "x";
   // there, but the views cannot read them (no permission, not a bitmap)

@@ -12,6 +12,7 @@
 #include "model/Frame.h"
 #include "model/RecordBounds.h"
 #include "shell/EditCommands.h"
+#include "tests/support/TestFolder.h"
 
 namespace velix::model::test {
 namespace {
@@ -30,7 +31,13 @@ class CopyFile : public CanvasFixture, public ::testing::Test {
     for (int c = 0; c < form.ConnList.Count(); ++c) form.ConnList.Get(c)->WriteToFile(w);
     return w.Bytes();
   }
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "VECOPY.TMP";
+  CopyFile() { std::filesystem::create_directories(dir); }
+  ~CopyFile() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  const std::filesystem::path dir = velix::test::TestFolder("velix_copyfile");
+  const std::filesystem::path file = dir / "VECOPY.TMP";
 };
 
 TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
@@ -319,7 +326,7 @@ TEST_F(CopyFile, TheRouteModeIsReadAsTheSystemFileReadsIt) {
   } cases[] = {{"-1", true, -1}, {"255", true, -1}, {"-2", true, -2},   {"254", true, -2}, {"-128", true, -128},
                {"0", true, 0},   {"8", true, 8},    {"264", true, 8},   {"9", false, 0},   {"127", false, 0},
                {"-129", false, 0}};
-  const std::filesystem::path record = std::filesystem::path(::testing::TempDir()) / "route_mode.txt";
+  const std::filesystem::path record = dir / "route_mode.txt";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
     const std::string line = std::string("0   1   1   1   255   ") + c.Mode + points;
