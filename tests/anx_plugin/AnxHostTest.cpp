@@ -52,7 +52,7 @@ class AnxHostTest : public UserDllTest {
 
 TEST(AnxExports, ExactlyThePlugInsExportsAreVisible) {
   std::set<std::string> names;
-  FILE* nm = ::popen(("nm -D --defined-only " + kAnx).c_str(), "r");
+  FILE* nm = ::popen(("nm -D --defined-only '" + kAnx + "'").c_str(), "r");
   ASSERT_NE(nm, nullptr);
   std::array<char, 512> line{};
   while (std::fgets(line.data(), line.size(), nm) != nullptr) {

@@ -272,7 +272,7 @@ struct TAnswerDialogs : TDataFileDialogs {
 
 // The rows the independent numpy reader finds in a data file.
 std::vector<std::vector<double>> ReadWithNumpy(const std::string& file) {
-  const std::string command = "/usr/bin/python3 " + std::string(VELIX_SOURCE_DIR) + "/tools/read_datafile.py '" + file + "'";
+  const std::string command = "/usr/bin/python3 '" + std::string(VELIX_SOURCE_DIR) + "/tools/read_datafile.py' '" + file + "'";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[256];

@@ -83,7 +83,7 @@ TEST(History, KeepsFiveMostRecentWithOneSeparator) {
   EXPECT_EQ(menu[1].caption, "&5 " + dir.File("p4.AWL"));  // most recent on top, highest number
   EXPECT_EQ(menu[5].caption, "&1 " + dir.File("p2.AWL"));
   EXPECT_EQ(h.PopupPlan()[0].caption, "&1 " + dir.File("p4.AWL"));
-  h.SetFilter("p6");
+  h.SetFilter(dir.File("p6.AWL"));  // a filter the temporary folder's own name cannot match
   ASSERT_EQ(h.InlineMenuPlan().size(), 2u);
   EXPECT_EQ(h.InlineMenuPlan()[1].index, 1);
 }
