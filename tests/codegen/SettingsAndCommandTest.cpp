@@ -1,7 +1,5 @@
 // The settings file in both forms, its refusals and round trip; the command after a generation
 // started without a shell; the I/O description reader.
-#include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "codegen/TextFiles.h"
 #include "platform/SystemErrorText.h"
 #include "tests/codegen/CodegenFixture.h"
+#include "tests/support/FileArrival.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -165,47 +164,6 @@ std::string BuildRecorder(const TTempDir& dir) {
   return exe;
 }
 
-// Waits for a file that a detached program (no process to wait for) puts into a folder under its
-// final name, by creating it or by renaming it into place. The folder is watched from the
-// construction on, so the program is started after it; the wait ends on the folder's own
-// notifications, and its bound only guards against a program that never writes the file.
-class TFileArrival {
- public:
-  explicit TFileArrival(const std::string& path)
-      : path_(path), fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, fs::path(path).parent_path().c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~TFileArrival() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFileArrival(const TFileArrival&) = delete;
-  TFileArrival& operator=(const TFileArrival&) = delete;
-  bool Watching() const { return fd_ >= 0; }
-
-  // The file's lines once it is there; none when it does not come.
-  std::vector<std::string> Lines() {
-    constexpr int kHangGuardMs = 120000;
-    while (fd_ >= 0 && !fs::exists(path_)) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, kHangGuardMs) <= 0) break;
-      char events[4096];
-      while (::read(fd_, events, sizeof events) > 0) {
-      }
-    }
-    std::vector<std::string> lines;
-    std::ifstream in(path_);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-
- private:
-  std::string path_;
-  int fd_;
-};
-
 TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   TTempDir dir;
   const std::string exe = BuildRecorder(dir);
@@ -213,7 +171,7 @@ TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   fs::create_directories(folder);
   const std::string record = dir / "argv.txt";
   ::setenv("ARGV_RECORD", record.c_str(), 1);
-  TFileArrival arrival(record);
+  velix::test::TFileArrival arrival(record);
   ASSERT_TRUE(arrival.Watching());
   TCCodeConfigObject c;
   c.Params.CFileName = folder + "/ctrl.c";

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,13 @@
 
 namespace velix::shell {
 namespace {
+
+// Until `fd` has something to read; false after a minute, which only keeps a fault from hanging
+// the suite (a busy machine never decides the result).
+bool WaitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 60000) > 0;
+}
 
 namespace fs = std::filesystem;
 
@@ -55,12 +63,11 @@ class RemoteServerTest : public ::testing::Test {
   // Accepts the next connection, or -1 when it was refused. The limit of a minute only keeps a
   // fault from hanging the suite; a busy machine never decides the result.
   int AcceptWithin(TRemoteControlServer& server) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < limit) {
+    // Woken by the listening socket itself rather than by polling with sleeps.
+    while (WaitReadable(server.Fd())) {
       const int refusedBefore = server.Refused();
       const int fd = server.Accept();
       if (fd >= 0 || server.Refused() != refusedBefore) return fd;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return -1;
   }
@@ -84,10 +91,7 @@ TEST_F(RemoteServerTest, SocketIsPrivateAndAnswersItsUser) {
   TLineReader reader;
   std::string line;
   // Until the line is there (a minute at most, against a hang).
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!reader.NextLine(line) && std::chrono::steady_clock::now() < limit) {
-    reader.ReadAvailable(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!reader.NextLine(line) && WaitReadable(fd) && reader.ReadAvailable(fd)) {
   }
   EXPECT_EQ(line, "WM 0x7F0A");
   ASSERT_EQ(write(fd, "OK\n", 3), 3);

@@ -5,6 +5,7 @@
 // command; a program button starts a program with the arguments of its command line exactly,
 // no shell reading them.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
+#include "tests/support/FileArrival.h"
 #include "tests/anx_plugin/ui/AnxRunSupport.h"
 
 #include <chrono>
@@ -40,13 +41,10 @@ std::vector<std::string> Elements(const std::string& program) {
   };
 }
 
-// The NUL-separated arguments the started program wrote; waits for the detached program's file
-// (it is renamed into place whole), giving up after a generous bound.
-std::vector<std::string> ArgumentsWritten(const fs::path& file) {
-  for (int i = 0; i < 6000 && !fs::exists(file); ++i)  // a one-minute guard
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// The NUL-separated arguments the started program wrote (it renames its file into place whole).
+std::vector<std::string> ArgumentsWritten(velix::test::TFileArrival& arrival) {
+  const std::string bytes = arrival.Bytes();
   std::vector<std::string> args;
-  const std::string bytes = ReadAll(file);
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t end = bytes.find('\0', at);
     if (end == std::string::npos) break;
@@ -136,6 +134,8 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
     }
     RunDueActions(actions, f);
   };
+  velix::test::TFileArrival arrival(dir / "argv");
+  ASSERT_TRUE(arrival.Watching());
   ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
   for (const TStepAction& a : actions) ASSERT_GE(a.Done, 0);
 
@@ -148,7 +148,7 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
   ExpectChanges({{2, 0, 0, 2.5}, {1, 1, 0, 5}, {1, 2, 5, 0}, {3, 2, 0, 2}, {2, 3, 2.5, 0}, {3, 3, 2, 3}},
                 actions, dir);
 
-  EXPECT_EQ(ArgumentsWritten(dir / "argv"), expectedArgs);
+  EXPECT_EQ(ArgumentsWritten(arrival), expectedArgs);
 }
 
 }  // namespace

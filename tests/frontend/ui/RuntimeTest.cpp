@@ -315,23 +315,27 @@ TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   TMainWindow& w = Start(&clock, socket);
   ASSERT_EQ(w.RemoteServer().Path(), socket);
   TMainForm& f = w.Form();
-  std::atomic<bool> running{false}, stepping{false}, giveUp{false};
+  std::atomic<bool> running{false}, stepping{false};
   QObject::connect(&w, &TMainWindow::RunStarted, [&] { running = true; });
   // Seen on the main thread, inside the run: the run has made its first step.
-  TScript script({{[&] { return f.Running && f.StepCount > 0; }, [&] { stepping = true; }}});
+  TScript script({{[&] { return f.Running && f.StepCount > 0; }, [&] {
+                    stepping = true;
+                    stepping.notify_all();
+                  }}});
   std::vector<std::string> answers;
   std::atomic<bool> clientDone{false};
   std::thread client([&] {
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop: nothing runs
     answers.push_back(SendRemoteCommand(socket, "SC 96"));      // endless start
-    while (!stepping && !giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stepping.wait(false);  // woken by the first step, or by the test giving up
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0A"));  // start while running: refused
     answers.push_back(SendRemoteCommand(socket, "WM 0x7F0C"));  // stop
     answers.push_back(SendRemoteCommand(socket, "HELLO"));
     clientDone = true;
   });
   const bool ended = SpinUntil([&] { return clientDone && w.CompletedRuns() == 1 && !f.Running; });
-  giveUp = true;
+  stepping = true;  // giving up: the client must not wait for a step that never comes
+  stepping.notify_all();
   client.join();
   ASSERT_TRUE(ended);
   EXPECT_EQ(answers, (std::vector<std::string>{"ERR disabled", "OK", "ERR disabled", "OK", "ERR unknown command"}));
