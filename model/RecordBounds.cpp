@@ -1,40 +1,58 @@
 #include "model/RecordBounds.h"
 
+#include <optional>
+
 namespace velix::model {
+
+namespace {
+
+[[noreturn]] void RefuseCoordinate(const std::string& what, int64_t moved) {
+  throw ERecordError(what + ": Koordinate " + std::to_string(moved) + " außerhalb von " +
+                     std::to_string(kMinRecordCoordinate) + ".." + std::to_string(kMaxRecordCoordinate));
+}
+
+// The first of the moved block's edges (left, right, top, bottom) outside the record range.
+std::optional<int64_t> EdgeOutside(const TBlock& block, int64_t dx, int64_t dy) {
+  const TRect r = block.GetDiagramRect();
+  for (int64_t moved : {r.Left + dx, r.Right + dx, r.Top + dy, r.Bottom + dy})
+    if (!InRecordRange(moved)) return moved;
+  return std::nullopt;
+}
+
+struct TPointOutside {
+  int Number;
+  int64_t Moved;
+};
+
+// The first moved coordinate of route points 1..count outside the record range.
+std::optional<TPointOutside> RoutePointOutside(const TRoutePoints& points, int count, int64_t dx, int64_t dy) {
+  for (int k = 1; k <= count && k <= kMaxRoutePoints; ++k)
+    for (int64_t moved : {points[k].X + dx, points[k].Y + dy})
+      if (!InRecordRange(moved)) return TPointOutside{k, moved};
+  return std::nullopt;
+}
+
+}  // namespace
 
 int32_t MovedRecordCoordinate(int64_t place, int64_t offset, const std::string& what) {
   const int64_t moved = place + offset;
-  if (!InRecordRange(moved))
-    throw ERecordError(what + ": Koordinate " + std::to_string(moved) + " außerhalb von " +
-                       std::to_string(kMinRecordCoordinate) + ".." + std::to_string(kMaxRecordCoordinate));
+  if (!InRecordRange(moved)) RefuseCoordinate(what, moved);
   return static_cast<int32_t>(moved);
 }
 
 void CheckMovedBlock(const TBlock& block, int64_t dx, int64_t dy) {
-  const std::string what = "Block \"" + block.BlockName + "\"";
-  const TRect r = block.GetDiagramRect();
-  for (int32_t x : {r.Left, r.Right}) MovedRecordCoordinate(x, dx, what);
-  for (int32_t y : {r.Top, r.Bottom}) MovedRecordCoordinate(y, dy, what);
+  if (const auto moved = EdgeOutside(block, dx, dy)) RefuseCoordinate("Block \"" + block.BlockName + "\"", *moved);
 }
 
 void CheckMovedRoutePoints(const TRoutePoints& points, int count, int64_t dx, int64_t dy) {
-  for (int k = 1; k <= count && k <= kMaxRoutePoints; ++k) {
-    const std::string what = "Verbindung: Stützpunkt " + std::to_string(k);
-    MovedRecordCoordinate(points[k].X, dx, what);
-    MovedRecordCoordinate(points[k].Y, dy, what);
-  }
+  if (const auto outside = RoutePointOutside(points, count, dx, dy))
+    RefuseCoordinate("Verbindung: Stützpunkt " + std::to_string(outside->Number), outside->Moved);
 }
 
-bool MovedBlockFits(const TBlock& block, int64_t dx, int64_t dy) {
-  const TRect r = block.GetDiagramRect();
-  return InRecordRange(r.Left + dx) && InRecordRange(r.Right + dx) && InRecordRange(r.Top + dy) &&
-         InRecordRange(r.Bottom + dy);
-}
+bool MovedBlockFits(const TBlock& block, int64_t dx, int64_t dy) { return !EdgeOutside(block, dx, dy); }
 
 bool MovedRoutePointsFit(const TRoutePoints& points, int count, int64_t dx, int64_t dy) {
-  for (int k = 1; k <= count && k <= kMaxRoutePoints; ++k)
-    if (!InRecordRange(points[k].X + dx) || !InRecordRange(points[k].Y + dy)) return false;
-  return true;
+  return !RoutePointOutside(points, count, dx, dy);
 }
 
 }  // namespace velix::model
