@@ -123,7 +123,9 @@ std::string SendRemoteCommand(const std::string& path, const std::string& line) 
   const int fd = Connect(path);
   if (fd < 0) return {};
   const std::string text = line + "\n";
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+  // A server that refuses the peer closes at once; that must come back as "no answer", not as
+  // a SIGPIPE that ends the sending program.
+  if (::send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
     close(fd);
     return {};
   }
