@@ -5,6 +5,7 @@
 #include "model/FaceMetrics.h"
 #include "model/PaintWindow.h"
 #include "model/ReadingBlocks.h"
+#include "model/RecordBounds.h"
 #include "model/Rounding.h"
 #include "shell/MainForm.h"
 
@@ -28,6 +29,10 @@ void TBlock::SetSizePercent(int32_t p, bool recomputeHeight) {
 void TBlock::ResizeAndPlace(int w, int h) {
   Width = w;
   Height = h;
+  // A face grown at the end of the record range is pulled back inside it; an edge beyond it
+  // would be saved into a file that never opens again.
+  xPos = static_cast<int32_t>(std::min<int64_t>(xPos, int64_t{kMaxRecordCoordinate} - (Width - 1)));
+  yPos = static_cast<int32_t>(std::min<int64_t>(yPos, int64_t{kMaxRecordCoordinate} - (Height - 1)));
   FindFreePlace();  // a grown face must not cover its neighbours
   Owner()->RoutesDirty = true;
 }

@@ -178,6 +178,35 @@ TEST_F(BlockEditing, NewSizePlacesTheBlockUnlessItIsBeingRead) {
   }
 }
 
+// A face that grows at the end of the record range (more pins, a larger size) is pulled back
+// inside it, snapped or not: a block whose edge lay beyond it would save a file that never opens
+// again.
+TEST_F(BlockEditing, AFaceGrownAtTheEndOfTheRecordRangeStaysInsideIt) {
+  const struct {
+    bool snap;
+    int inputs, percent;
+  } cases[] = {{false, 8, 100}, {true, 8, 100}, {false, 1, 200}, {true, 1, 200}, {true, 50, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.inputs) + " inputs, " + std::to_string(c.percent) + "%" +
+                 (c.snap ? ", snapped" : ""));
+    form.BlockList.Clear();
+    form.SnapToGrid = c.snap;
+    TBlock* a = Block(0, 0, 314, 1, 1);
+    // On the last grid place whose face still fits, right and bottom edges near the range's end.
+    a->xPos = (kMaxRecordCoordinate - a->Width + 1) / 25 * 25;
+    a->yPos = (kMaxRecordCoordinate - a->Height + 1) / 25 * 25;
+    ASSERT_TRUE(MovedBlockFits(*a, 0, 0));
+    a->NumInputs = c.inputs;
+    a->SizePercent = c.percent;
+    a->UpdateSize();
+    EXPECT_GT(a->Height, 52);
+    EXPECT_TRUE(MovedBlockFits(*a, 0, 0)) << a->Right() << " " << a->Bottom();
+    // Pulled back no further than to the next grid place inside.
+    EXPECT_GT(a->Right(), kMaxRecordCoordinate - 25);
+    EXPECT_GT(a->Bottom(), kMaxRecordCoordinate - 25);
+  }
+}
+
 TEST_F(BlockEditing, DeletingABlockClearsEveryReferenceToIt) {
   TBlock* a = Block(100, 100);
   TBlock* b = Block(300, 100, 314, 2, 1);
