@@ -58,15 +58,19 @@ void TPaintWindow::RefreshAfterStep(TBlock& block) {
 }
 
 void TPaintWindow::CalcSelectionRect() {
-  RubberRect = {100000, 100000, 0, 0};
+  // The bounding box of the selected blocks wherever they lie (a file may place them left of or
+  // above the origin, or far beyond the canvas); the fixed rectangle only when none is selected.
+  bool any = false;
   for (int b = 0; b < form_.BlockList.Count(); ++b) {
     const TBlock* block = form_.BlockList.Get(b);
     if (!block->Selected) continue;
-    RubberRect.Left = std::min(RubberRect.Left, block->xPos);
-    RubberRect.Top = std::min(RubberRect.Top, block->yPos);
-    RubberRect.Right = std::max(RubberRect.Right, block->xPos + block->Width);
-    RubberRect.Bottom = std::max(RubberRect.Bottom, block->yPos + block->Height);
+    const TRect r{block->xPos, block->yPos, block->xPos + block->Width, block->yPos + block->Height};
+    RubberRect = any ? TRect{std::min(RubberRect.Left, r.Left), std::min(RubberRect.Top, r.Top),
+                             std::max(RubberRect.Right, r.Right), std::max(RubberRect.Bottom, r.Bottom)}
+                     : r;
+    any = true;
   }
+  if (!any) RubberRect = {100000, 100000, 0, 0};
 }
 
 void TPaintWindow::SelectBlocksInRect() {

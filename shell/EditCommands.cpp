@@ -196,6 +196,10 @@ void InsertFrame(TMainForm& form) {
   auto* frame = new model::TFrame(&form);
   frame->Rect = pw.RubberRect;
   pw.RubberRect = kept;
+  // The selection's right and bottom edges lie one past its blocks; at the record range's end
+  // that would be a frame the file reader refuses.
+  frame->Rect.Right = std::min(frame->Rect.Right, model::kMaxRecordCoordinate);
+  frame->Rect.Bottom = std::min(frame->Rect.Bottom, model::kMaxRecordCoordinate);
   form.FrameList.Add(frame);
   Repaint(form);
   form.UpdateControls();

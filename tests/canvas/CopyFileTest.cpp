@@ -605,5 +605,36 @@ TEST_F(CopyFile, FrameAroundTheSelection) {
   EXPECT_EQ(form.FrameList.Count(), 0);
 }
 
+// The frame encloses the selection wherever it lies in the record range (left of the origin,
+// far beyond the canvas), and a frame at the range's end keeps its edges inside it so the
+// saved file opens again.
+TEST_F(CopyFile, FrameAroundSelectionsAnywhereInTheRecordRange) {
+  constexpr int kEnd = kMaxRecordCoordinate;
+  const struct {
+    TPoint a, b;
+    TRect frame;
+  } cases[] = {
+      {{-500, -400}, {-300, -300}, {-500, -400, -228, -248}},
+      {{200000, 300000}, {200100, 300000}, {200000, 300000, 200172, 300052}},
+      {{-20, 5000}, {9000, -30}, {-20, -30, 9072, 5052}},
+      {{kEnd - 71, kEnd - 51}, {kEnd - 300, kEnd - 51}, {kEnd - 300, kEnd - 51, kEnd, kEnd}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a.X) + "," + std::to_string(c.a.Y));
+    form.FrameList.Clear();
+    form.BlockList.Clear();
+    TBlock* a = Block(c.a.X, c.a.Y);
+    TBlock* b = Block(c.b.X, c.b.Y);
+    a->Selected = b->Selected = true;
+    shell::InsertFrame(form);
+    ASSERT_EQ(form.FrameList.Count(), 1);
+    const TRect r = form.FrameList.Get(0)->Rect;
+    EXPECT_EQ(r, c.frame);
+    for (int edge : {r.Left, r.Top, r.Right, r.Bottom}) EXPECT_TRUE(InRecordRange(edge)) << edge;
+    EXPECT_EQ(shell::FindFrameOfSelection(form), form.FrameList.Get(0));
+  }
+  form.FrameList.Clear();
+}
+
 }  // namespace
 }  // namespace velix::model::test
