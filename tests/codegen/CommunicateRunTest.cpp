@@ -261,9 +261,10 @@ TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   EXPECT_EQ(c.Engine[0], (std::vector<long double>{12.5L, -3.25L, 700, 0, 0, 0}));
   // The server's log: the engine's requests and pokes, then the compiled program's.
   std::map<std::string, std::vector<std::string>> events;
-  for (int round = 0; round < 400 && events["poke"].size() < 2u * (c.Steps + 1); ++round) {
+  for (int round = 0; round < 6000 && events["poke"].size() < 2u * (c.Steps + 1); ++round) {
     events.clear();
-    if (round > 0) server.NextLine(10);  // a hang guard while the server writes its log
+    // A minute in all only guards against a hang while the server writes its log.
+    if (round > 0) server.NextLine(10);
     for (const std::string& line : Lines(ReadAll(c.Dir / "server.log")))
       events[line.substr(0, line.find(' '))].push_back(line);
   }

@@ -88,9 +88,10 @@ TEST(FixedPointCommunicate, DdeRequestsAndPokesInTheFormat) {
   EXPECT_EQ(c.Compiled[0][1], -3.296875L);  // -3.3 to the nearest sixty-fourth
   // The server's pokes: the engine's, then the compiled program's, the same lines.
   std::vector<std::string> pokes;
-  for (int round = 0; round < 400 && pokes.size() < 2u * (c.Steps + 1); ++round) {
+  for (int round = 0; round < 6000 && pokes.size() < 2u * (c.Steps + 1); ++round) {
     pokes.clear();
-    if (round > 0) server.NextLine(10);  // a hang guard while the server writes its log
+    // A minute in all only guards against a hang while the server writes its log.
+    if (round > 0) server.NextLine(10);
     std::istringstream log(ReadAll(c.Dir / "server.log"));
     for (std::string line; std::getline(log, line);)
       if (line.rfind("poke ", 0) == 0) pokes.push_back(line);

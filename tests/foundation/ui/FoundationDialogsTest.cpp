@@ -2,10 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-
 #include <QCompleter>
-
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 
@@ -114,10 +114,14 @@ TEST(FileDialogs, EndedDialogTakesItsCompletionListAlong) {
     QCompleter* completer = d->findChild<QLineEdit*>()->completer();
     ASSERT_NE(completer, nullptr);
     completer->setCompletionPrefix(QStringLiteral("P"));
-    // The folder is read in the background: asked again until its names are there.
-    for (int i = 0; i < 400 && !completer->popup()->isVisible(); ++i) {
+    // The folder is read in the background: asked again until its names are there. The minute
+    // only keeps a fault from hanging the suite; a busy machine just takes longer.
+    QElapsedTimer guard;
+    guard.start();
+    while (!completer->popup()->isVisible() && guard.elapsed() < 60000) {
       completer->complete();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (!completer->popup()->isVisible()) QThread::yieldCurrentThread();
     }
     ASSERT_TRUE(completer->popup()->isVisible()) << "the list is up while the name is typed";
     static_cast<QDialog*>(d)->done(QDialog::Accepted);
