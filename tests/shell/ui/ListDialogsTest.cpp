@@ -325,6 +325,43 @@ TEST(ListWindows, OpenPinsSizesAndFileReferences) {
   EXPECT_TRUE(refs.PdfFileName().endsWith("/anlage-Dateiverknuepfungen.pdf"));
 }
 
+// A block's size comes from its record as it was written (120 % and 30 % open as they are), so
+// the window shows the block's own size, and "&Zuweisen" on the untouched field never changes
+// it: a size outside 50..100 is refused with the field's own message instead.
+TEST(ListWindows, BlockSizeWindowShowsTheSizeOfTheBlock) {
+  struct Case {
+    int32_t Size;
+    bool InRange;
+  };
+  for (const Case c : {Case{120, false}, Case{30, false}, Case{49, false}, Case{101, false}, Case{50, true},
+                       Case{80, true}, Case{100, true}}) {
+    SCOPED_TRACE(c.Size);
+    ListForm f;
+    SetAppUiServices(&f.ui);
+    model::TBlock* a = f.Add(313, "A");
+    f.Add(313, "B")->Selected = false;
+    a->Selected = true;
+    a->SizePercent = c.Size;
+    const int32_t width = a->Width;
+    {
+      TBlockSizeForm size(nullptr, f.form);
+      size.UpdateBlockSizeWindow();
+      QString shown = size.RelSizeEdit->text();
+      shown.remove('%');
+      EXPECT_EQ(shown.trimmed().toInt(), c.Size) << "the first selected block's own size";
+      size.SetButton->click();
+    }
+    SetAppUiServices(nullptr);
+    EXPECT_EQ(a->SizePercent, c.Size) << "the untouched field leaves the block's size";
+    if (!c.InRange) {
+      EXPECT_EQ(a->Width, width);
+      ASSERT_EQ(f.ui.Boxes().size(), 1u) << "the field's range message";
+    } else {
+      EXPECT_TRUE(f.ui.Boxes().empty());
+    }
+  }
+}
+
 TEST(FileRefDialog, PrintingWithoutAPrinterSaysWhereThePdfWentOrThatItFailed) {
   // The offscreen platform has no printer: the list goes to a PDF beside the system file.
   velix::test::TestApp();
