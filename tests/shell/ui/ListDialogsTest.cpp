@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "blocks/sources_dynamic/FileInput.h"
+#include "foundation/ui/NumberEdits.h"
 #include "model/Connection.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
@@ -290,8 +291,8 @@ TEST(ListWindows, OpenPinsSizesAndFileReferences) {
   b->SizePercent = 80;
   size.UpdateBlockSizeWindow();
   EXPECT_TRUE(size.SetButton->isEnabled());
-  EXPECT_EQ(size.RelSizeEdit->value(), 100) << "the first selected block";
-  size.RelSizeEdit->setValue(60);
+  EXPECT_EQ(size.RelSizeEdit->Value(), 100) << "the first selected block";
+  size.RelSizeEdit->SetValue(60);
   size.SetButton->click();
   EXPECT_EQ(a->SizePercent, 60);
   EXPECT_EQ(b->SizePercent, 60);
