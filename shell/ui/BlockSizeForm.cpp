@@ -2,9 +2,12 @@
 
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "shell/BlockSizeWindow.h"
 
 namespace velix::ui {
@@ -13,13 +16,22 @@ TBlockSizeForm::TBlockSizeForm(QWidget* owner, TMainForm& form)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), form_(form) {
   setWindowTitle("Blockgröße");
   auto* layout = new QFormLayout(this);
-  RelSizeEdit = new QSpinBox(this);
-  RelSizeEdit->setRange(shell::kMinBlockSizePercent, shell::kMaxBlockSizePercent);
-  RelSizeEdit->setValue(100);
-  RelSizeEdit->setSuffix(" %");
+  RelSizeEdit = new TIntegerEdit(this);
+  RelSizeEdit->SetMinValue(shell::kMinBlockSizePercent);
+  RelSizeEdit->SetMaxValue(shell::kMaxBlockSizePercent);
+  RelSizeEdit->SetFormat("%3d");
+  RelSizeEdit->SetValue(100);
+  RelSizeEdit->setMaximumWidth(50);
+  UpDown1 = new TUpDown(RelSizeEdit, shell::kMinBlockSizePercent, shell::kMaxBlockSizePercent, this);
+  auto* field = new QHBoxLayout;
+  field->setSpacing(0);
+  field->addWidget(RelSizeEdit);
+  field->addWidget(UpDown1);
+  field->addWidget(new QLabel(" %", this));
+  field->addStretch();
   auto* label = new QLabel("Relative &Größe:", this);
   label->setBuddy(RelSizeEdit);
-  layout->addRow(label, RelSizeEdit);
+  layout->addRow(label, field);
   SetButton = new QPushButton("&Zuweisen", this);
   layout->addRow(SetButton);
   connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
@@ -31,13 +43,23 @@ TBlockSizeForm::TBlockSizeForm(QWidget* owner, TMainForm& form)
 void TBlockSizeForm::UpdateBlockSizeWindow() {
   const shell::TBlockSizeState s = shell::BlockSizeWindowState(form_);
   SetButton->setEnabled(s.Enabled);
+  UpDown1->setEnabled(s.Enabled);
   RelSizeEdit->setEnabled(s.Enabled);
-  if (s.HasValue) RelSizeEdit->setValue(s.Value);
+  // The block's own size, even outside the field's range: the field only checks what is typed.
+  if (s.HasValue) RelSizeEdit->SetValue(s.Value);
   QPalette pal = RelSizeEdit->palette();
   pal.setColor(QPalette::Text, s.Black ? Qt::black : QColor(192, 192, 192));
   RelSizeEdit->setPalette(pal);
 }
 
-void TBlockSizeForm::SetButtonClick() { shell::AssignBlockSize(form_, RelSizeEdit->value()); }
+void TBlockSizeForm::SetButtonClick() {
+  if (const int code = RelSizeEdit->CheckValueText()) {
+    RelSizeEdit->setFocus(Qt::OtherFocusReason);
+    RelSizeEdit->selectAll();
+    RelSizeEdit->ShowNumberError(code);
+    return;
+  }
+  shell::AssignBlockSize(form_, RelSizeEdit->Value());
+}
 
 }  // namespace velix::ui

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "blocks/sources_dynamic/FileInput.h"
+#include "foundation/ui/NumberEdits.h"
 #include "model/Connection.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
@@ -290,8 +291,8 @@ TEST(ListWindows, OpenPinsSizesAndFileReferences) {
   b->SizePercent = 80;
   size.UpdateBlockSizeWindow();
   EXPECT_TRUE(size.SetButton->isEnabled());
-  EXPECT_EQ(size.RelSizeEdit->value(), 100) << "the first selected block";
-  size.RelSizeEdit->setValue(60);
+  EXPECT_EQ(size.RelSizeEdit->Value(), 100) << "the first selected block";
+  size.RelSizeEdit->SetValue(60);
   size.SetButton->click();
   EXPECT_EQ(a->SizePercent, 60);
   EXPECT_EQ(b->SizePercent, 60);
@@ -323,6 +324,43 @@ TEST(ListWindows, OpenPinsSizesAndFileReferences) {
   }
   std::filesystem::remove(pdf);
   EXPECT_TRUE(refs.PdfFileName().endsWith("/anlage-Dateiverknuepfungen.pdf"));
+}
+
+// A block's size comes from its record as it was written (120 % and 30 % open as they are), so
+// the window shows the block's own size, and "&Zuweisen" on the untouched field never changes
+// it: a size outside 50..100 is refused with the field's own message instead.
+TEST(ListWindows, BlockSizeWindowShowsTheSizeOfTheBlock) {
+  struct Case {
+    int32_t Size;
+    bool InRange;
+  };
+  for (const Case c : {Case{120, false}, Case{30, false}, Case{49, false}, Case{101, false}, Case{50, true},
+                       Case{80, true}, Case{100, true}}) {
+    SCOPED_TRACE(c.Size);
+    ListForm f;
+    SetAppUiServices(&f.ui);
+    model::TBlock* a = f.Add(313, "A");
+    f.Add(313, "B")->Selected = false;
+    a->Selected = true;
+    a->SizePercent = c.Size;
+    const int32_t width = a->Width;
+    {
+      TBlockSizeForm size(nullptr, f.form);
+      size.UpdateBlockSizeWindow();
+      QString shown = size.RelSizeEdit->text();
+      shown.remove('%');
+      EXPECT_EQ(shown.trimmed().toInt(), c.Size) << "the first selected block's own size";
+      size.SetButton->click();
+    }
+    SetAppUiServices(nullptr);
+    EXPECT_EQ(a->SizePercent, c.Size) << "the untouched field leaves the block's size";
+    if (!c.InRange) {
+      EXPECT_EQ(a->Width, width);
+      ASSERT_EQ(f.ui.Boxes().size(), 1u) << "the field's range message";
+    } else {
+      EXPECT_TRUE(f.ui.Boxes().empty());
+    }
+  }
 }
 
 TEST(FileRefDialog, PrintingWithoutAPrinterSaysWhereThePdfWentOrThatItFailed) {
