@@ -33,7 +33,14 @@ void KeepBackup(const std::string& fileName, bool createBakFiles) {
     const std::string backup = BackupFileName(fileName);
     if (backup.empty()) return;
     fs::remove(backup, error);
-    fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error);
+    error.clear();
+    // The previous file itself goes aside and the name is written as a new file: the old file's
+    // write protection and its other names stay with the backup. A symbolic link stays a link (the
+    // writers replace the file it points to), so that file is copied instead.
+    if (fs::is_symlink(fileName, error))
+        fs::copy_file(fileName, backup, fs::copy_options::overwrite_existing, error);
+    else if (!error)
+        fs::rename(fileName, backup, error);
     if (error) throw EInOutError("E/A-Fehler: Sicherungskopie \"" + backup + "\" kann nicht angelegt werden");
 }
 

@@ -12,14 +12,15 @@ namespace velix {
 // "curve.sim" gives "curve.~.sim"; a name without extension gives "".
 std::string BackupFileName(const std::string& fileName);
 
-// When the file exists, backups are asked for and the name has an extension, copies it to the
-// backup name (an older backup is replaced). Raises EInOutError when the copy fails.
+// When the file exists, backups are asked for and the name has an extension, moves it to the
+// backup name (an older backup is replaced; the file a symbolic link names is copied, the link
+// stays). Raises EInOutError when that fails.
 void KeepBackup(const std::string& fileName, bool createBakFiles);
 
 // A writer for name, which replaces the file on Commit(). When the file exists, backups are
-// asked for and the name has an extension, the previous contents are first kept under the backup
-// name (an older backup is replaced). The previous file stays in place until Commit(), so a
-// failed write loses nothing. Raises EInOutError when the file cannot be created.
+// asked for and the name has an extension, the previous file is first moved to the backup name
+// (an older backup is replaced). Otherwise the previous file stays in place until Commit(); either
+// way a failed write loses nothing. Raises EInOutError when the file cannot be created.
 std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles);
 std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName);
 

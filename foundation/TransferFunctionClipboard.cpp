@@ -5,7 +5,6 @@
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/RealText.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace velix {
@@ -66,17 +65,27 @@ TClipboardParse ParseTransferFunctionClipboardText(std::string_view text, TTrans
     const std::string head = CutToCharacters(text, kMaxClipboardChars);
     if (head.find('\n') == std::string::npos) return TClipboardParse::Refused;
     const std::vector<std::string> lines = SplitClipboardLines(head);
-    if (lines.empty() || lines[0] != kTransferFunctionClipboardHeader || lines.size() < 3) return TClipboardParse::Refused;
+    if (lines.empty() || lines[0] != kTransferFunctionClipboardHeader) return TClipboardParse::Refused;
+    // Lines are converted in their order, so a line that is no number raises its conversion error
+    // even when the text ends early; a line that is missing when it is needed refuses the text.
+    size_t line = 1;
+    const auto more = [&] { return line < lines.size(); };
     TTransFctData read;
-    read.m = ToInteger(lines[1]);
-    read.n = ToInteger(lines[2]);
+    if (!more()) return TClipboardParse::Refused;
+    read.m = ToInteger(lines[line++]);
+    if (!more()) return TClipboardParse::Refused;
+    read.n = ToInteger(lines[line++]);
     // Only a degree beyond the record's arrays is refused; a negative one reads no coefficient.
     if (read.m > TTransFctData::kMaxDegree || read.n > TTransFctData::kMaxDegree) return TClipboardParse::Refused;
-    const size_t needed = 3 + static_cast<size_t>(std::max(read.m + 1, 0)) + static_cast<size_t>(std::max(read.n + 1, 0)) + 1;
-    if (lines.size() < needed) return TClipboardParse::Refused;
-    size_t line = 3;
-    for (int32_t i = 0; i <= read.m; ++i) read.b[static_cast<size_t>(i)] = ToReal(lines[line++]);
-    for (int32_t i = 0; i <= read.n; ++i) read.a[static_cast<size_t>(i)] = ToReal(lines[line++]);
+    for (int32_t i = 0; i <= read.m; ++i) {
+        if (!more()) return TClipboardParse::Refused;
+        read.b[static_cast<size_t>(i)] = ToReal(lines[line++]);
+    }
+    for (int32_t i = 0; i <= read.n; ++i) {
+        if (!more()) return TClipboardParse::Refused;
+        read.a[static_cast<size_t>(i)] = ToReal(lines[line++]);
+    }
+    if (!more()) return TClipboardParse::Refused;
     read.Extra = ToReal(lines[line]);
     data = read;
     return TClipboardParse::Ok;

@@ -38,6 +38,28 @@ TEST(FileServices, RewriteWithBackupKeepsThePreviousFileWhenAsked) {
     EXPECT_EQ(BackupFileName("a/curve"), "");
 }
 
+// The previous file itself becomes the backup (moved, not copied): other names of it keep the old
+// text, and an old file the user may not write is still replaced, since only the folder is changed.
+TEST(FileServices, TheBackupIsThePreviousFileMovedAside) {
+    test::TempDir dir;
+    const std::string name = dir.Write("x.sim", "old");
+    const fs::path link = dir / "x.link";
+    fs::create_hard_link(name, link);
+    Rewrite(name, true, "new");
+    EXPECT_EQ(test::TempDir::Read(name), "new");
+    EXPECT_EQ(test::TempDir::Read(dir / "x.~.sim"), "old");
+    EXPECT_TRUE(fs::equivalent(dir / "x.~.sim", link));
+    EXPECT_EQ(test::TempDir::Read(link), "old");
+
+    const std::string locked = dir.Write("y.sim", "old");
+    chmod(locked.c_str(), 0444);
+    if (geteuid() != 0) {  // root writes any file: the protection only shows for other users
+        Rewrite(locked, true, "new");
+        EXPECT_EQ(test::TempDir::Read(locked), "new");
+        EXPECT_EQ(test::TempDir::Read(dir / "y.~.sim"), "old");
+    }
+}
+
 TEST(FileServices, AnAbandonedRewriteLeavesTheOldFile) {
     test::TempDir dir;
     const std::string name = dir.Write("x.bsy", "old");

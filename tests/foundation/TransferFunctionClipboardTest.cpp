@@ -143,5 +143,38 @@ TEST(TransferFunctionClipboard, BadNumberRaisesConversionError) {
     EXPECT_EQ(data.Extra, 7.0L);
 }
 
+// Lines are taken in their order: a line that is no number raises the conversion error even when
+// the text also ends before all values; only a line that is missing when it is needed is refused.
+TEST(TransferFunctionClipboard, ABadLineRaisesBeforeMissingLinesAreRefused) {
+    LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+    struct Case {
+        const char* text;
+        bool raises;  // else refused with message 1190
+    };
+    const Case cases[] = {
+        {"KONTRIX-UFK\n\rx\n\r", true},                      // m is no integer, n missing
+        {"KONTRIX-UFK\n\r1\n\ry\n\r", true},               // n is no integer, coefficients missing
+        {"KONTRIX-UFK\n\r1\n\r1\n\rabc\n\r", true},       // b[0] is no real, the rest missing
+        {"KONTRIX-UFK\n\r0\n\r0\n\r1\n\rz", true},        // a[0] is no real, Extra missing
+        {"KONTRIX-UFK\n\r", false},                           // m missing
+        {"KONTRIX-UFK\n\r1\n\r", false},                    // n missing
+        {"KONTRIX-UFK\n\r0\n\r0\n\r1\n\r2\n\r", false}, // Extra missing
+    };
+    for (const Case& c : cases) {
+        TTransFctData data;
+        data.m = 5;
+        TScriptedUiServices ui;
+        if (c.raises) {
+            EXPECT_THROW(PasteTransferFunctionFromClipboard(ui, std::string(c.text), data), EConvertError) << c.text;
+            EXPECT_TRUE(ui.Boxes().empty()) << c.text;
+        } else {
+            EXPECT_FALSE(PasteTransferFunctionFromClipboard(ui, std::string(c.text), data)) << c.text;
+            ASSERT_EQ(ui.Boxes().size(), 1u) << c.text;
+            EXPECT_EQ(ui.Boxes()[0].Text, LoadResString(1190)) << c.text;
+        }
+        EXPECT_EQ(data.m, 5) << c.text;  // the record is taken only whole
+    }
+}
+
 }  // namespace
 }  // namespace velix
