@@ -1,8 +1,10 @@
 #include "blocks/sources_dynamic/Generator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
@@ -26,6 +28,15 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 constexpr long double kOneBy180 = 1.0L / 180.0L;
 constexpr long double kEpsilon = 1e-15L;
 constexpr size_t kMaxFormulaChars = 255;
+
+// A preview value as its single-precision list holds it, the way the plot windows store their
+// samples: beyond the single range at the largest single of its sign, not-a-number as 0. A
+// plain conversion of such a value is undefined, and the curve would not be drawn.
+float PreviewSample(long double v) {
+  constexpr long double kMax = std::numeric_limits<float>::max();
+  if (std::isnan(v)) return 0;
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
 
 }  // namespace
 
@@ -209,7 +220,7 @@ bool TGenerator::ComputePreview(long double endTime, std::vector<float>& times,
       times.pop_back();
       break;
     }
-    values.push_back(static_cast<float>(Outputs[1]));
+    values.push_back(PreviewSample(Outputs[1]));
   }
   if (JumpAtZero && !values.empty()) values[0] = 0;
   return true;

@@ -57,7 +57,8 @@ class TGenerator : public model::TBlock {
   // Compiles Formula into FormulaCode; a failure has shown the parser's message.
   bool CompileSignalFormula();
   // The preview of the dialog: the signal at k * StepSize for k = 0 .. Round(endTime / StepSize),
-  // times and values as 32-bit floats; ends early when the user stops at a failing formula.
+  // times and values as 32-bit floats (a value beyond their range held at the largest float of
+  // its sign, not-a-number as 0); ends early when the user stops at a failing formula.
   // False, with both lists empty, when the memory cannot hold the points of the span.
   bool ComputePreview(long double endTime, std::vector<float>& times, std::vector<float>& values);
 

@@ -68,6 +68,10 @@ void TNumberEdit::PutValue(long double v) {
   setText(QString::fromStdString(FieldValueText(field_, format_, v, noBlanks_)));
 }
 
+bool TNumberEdit::ShowsStoredValue() const {
+  return text().toStdString() == FieldValueText(field_, format_, stored_, noBlanks_);
+}
+
 bool TNumberEdit::ValidateOnExit() {
   if (isReadOnly()) return true;
   const int code = CheckValueText();

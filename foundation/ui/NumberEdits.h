@@ -38,6 +38,10 @@ class TNumberEdit : public QLineEdit {
   std::function<void()> OnExit;
 
   int CheckValueText() const;
+  // Whether the text is still the one the stored value put there (the user has not changed it
+  // since the dialog filled it in or the last check): Value then gives the stored value, also
+  // one outside the limits that came from a file.
+  bool ShowsStoredValue() const;
   // The check on leaving the field; false when the text was refused (see the class comment).
   bool ValidateOnExit();
   void ShowValueRange();

@@ -41,14 +41,17 @@ bool TParamDialog::FieldsValid() {
   // The number fields carry no meta-object of their own, so they are told apart by their type.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     auto* field = dynamic_cast<TNumberEdit*>(edit);
-    if (!field || !field->isEnabled() || field->isReadOnly()) continue;
+    if (!field || !field->isEnabled() || field->isReadOnly() || !FieldRefused(*field)) continue;
     const int code = field->CheckValueText();
-    if (code == 0) continue;
     field->setFocus(Qt::OtherFocusReason);
     field->ShowNumberError(code);
     return false;
   }
   return true;
+}
+
+bool TParamDialog::FieldRefused(const TNumberEdit& field) {
+  return !field.ShowsStoredValue() && field.CheckValueText() != 0;
 }
 
 void TParamDialog::OKBtnClick() {

@@ -1,8 +1,9 @@
 #pragma once
 // The shared frame of the parameter dialogs of the source and dynamic blocks: the block dialog
 // base with a body below the name line, number fields set up as these dialogs use them, and
-// their OK. OK first checks every enabled number field (a refused text shows the field's own
-// message and keeps the dialog open). By default the dialog's own checks on the values in its
+// their OK. OK first checks every enabled number field whose text the user changed (a refused
+// text shows the field's own message and keeps the dialog open; an untouched field gives the
+// value it was filled with). By default the dialog's own checks on the values in its
 // controls come next, and only when all pass are the block name and the values taken, so Cancel
 // after a refused OK leaves the block as it was. The dialogs of blocks whose values are taken
 // even when a check keeps the dialog open (and stay taken after a later Cancel) set
@@ -33,6 +34,10 @@ class TParamDialog : public TVeBlockDialog {
   // The first enabled number field whose text is refused shows its message and takes the
   // focus; false then.
   bool FieldsValid();
+  // Whether OK refuses the field's text: only a text the user changed is checked. A field still
+  // showing the value the dialog put there gives that value, as Value does, also when it lies
+  // outside the field's limits (a file is read without the dialog's range test).
+  static bool FieldRefused(const TNumberEdit& field);
 
  protected:
   // The dialog's own checks on its controls; a failing check shows its message. None by default.

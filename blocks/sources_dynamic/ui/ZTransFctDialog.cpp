@@ -5,7 +5,6 @@
 #include <QGridLayout>
 
 #include "blocks/sources_dynamic/TransFct.h"
-#include "foundation/NumberEditRules.h"
 #include "foundation/ui/NumberEdits.h"
 #include "shell/MainForm.h"
 
@@ -26,7 +25,7 @@ TZTransFctDialog::TZTransFctDialog(QWidget* owner, blocks::TZTransFct& block)
 
 void TZTransFctDialog::OKBtnClick() {
   TTransFctDialog::OKBtnClick();
-  if (TEdit->CheckValueText() != NE_VALID) return;
+  if (FieldRefused(*TEdit)) return;
   ztf_.T = TEdit->Value();
   ztf_.ToAll = ToAllCB->isChecked();
   if (!ztf_.ToAll || !ztf_.Owner()) return;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"
@@ -84,6 +85,34 @@ TEST_F(GeneratorDialogTest, PreviewCoversTheWholeSpanOrReportsThatItCannot) {
   EXPECT_TRUE(d.PaintBox1->Times.empty());
   ASSERT_EQ(ui_.Boxes().size(), 1u);
   EXPECT_NE(ui_.Boxes()[0].Text.find("Speicher"), std::string::npos);
+}
+
+// The preview keeps its points in single precision. A signal beyond that range is held at the
+// largest single of its sign (as the plot windows store samples), so every point is a finite
+// number the plot can draw; a value inside the range is kept as it is.
+TEST_F(GeneratorDialogTest, PreviewHoldsValuesBeyondTheSingleRangeAtItsEnds) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct TCase {
+    const char *Amplitude, *Offset;
+    float Expected;  // the unit step's level A + off, as the preview holds it
+  } const cases[] = {
+      {"1e300", "0", kMax},
+      {"-1e300", "0", -kMax},
+      {"1", "-1e300", -kMax},
+      {"1e39", "0", kMax},
+      {"2", "0.5", 2.5f},
+  };
+  for (const TCase& c : cases) {
+    TGeneratorDialog d(nullptr, gen_);
+    Type(d.AmplitudeEdit, c.Amplitude);
+    Type(d.OffsetEdit, c.Offset);
+    d.TEndEdit->setText(QStringLiteral("2"));
+    d.TestButton->click();
+    ASSERT_TRUE(d.PaintBox1->HasPreview) << c.Amplitude;
+    ASSERT_EQ(d.PaintBox1->Values.size(), 5u) << c.Amplitude;
+    for (const float v : d.PaintBox1->Values) EXPECT_EQ(v, c.Expected) << c.Amplitude << " " << c.Offset;
+  }
+  EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
 }
 
 // Alt+G belongs to "Sprun&g bei t = 0" alone: no other shown label or button of the dialog

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <functional>
+#include <tuple>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -15,9 +17,11 @@
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
+#include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/sources_dynamic/ui/Allpass1Dialog.h"
 #include "blocks/sources_dynamic/ui/Allpass2Dialog.h"
@@ -29,14 +33,17 @@
 #include "blocks/sources_dynamic/ui/DglSysDialog.h"
 #include "blocks/sources_dynamic/ui/DrivingCurveDialog.h"
 #include "blocks/sources_dynamic/ui/FileInputDialog.h"
+#include "blocks/sources_dynamic/ui/GeneratorDialog.h"
 #include "blocks/sources_dynamic/ui/IntDialog.h"
 #include "blocks/sources_dynamic/ui/JunctionDialog.h"
 #include "blocks/sources_dynamic/ui/LeadLagDialog.h"
 #include "blocks/sources_dynamic/ui/NamedLinkDialog.h"
 #include "blocks/sources_dynamic/ui/PDialog.h"
+#include "blocks/sources_dynamic/ui/RowPage.h"
 #include "blocks/sources_dynamic/ui/SimTimeDialog.h"
 #include "blocks/sources_dynamic/ui/UnitDelayDialog.h"
 #include "blocks/sources_dynamic/ui/VCODialog.h"
+#include "blocks/sources_dynamic/ui/ZTransFctDialog.h"
 #include "model/Connection.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
@@ -411,6 +418,102 @@ TEST_F(DialogTest, OdeDialogGroupsItsRows) {
     EXPECT_EQ(d.EquationLabels[i]->parentWidget(), equations);
     EXPECT_EQ(d.ValueLabels[i]->parentWidget(), values);
   }
+}
+
+
+// A record is read without the dialogs' range tests, so a block may hold a value that runs but
+// lies outside its field's range. OK checks only what the user typed: the untouched field gives
+// back the value it was filled with, and the dialog closes with the typed change taken.
+TEST_F(DialogTest, UntouchedFieldOutsideItsRangeKeepsItsValueOnOK) {
+  struct TCase {
+    const char* Name;
+    long double Stored, Typed;
+    // Fills the block, opens its dialog, types `Typed` into another field and presses OK;
+    // gives whether the dialog closed, the untouched value and the typed field's value.
+    std::function<std::tuple<bool, long double, long double>(TMainForm&)> Run;
+  };
+  const auto closed = [](QDialog& d) { return d.result() == QDialog::Accepted; };
+  const TCase cases[] = {
+      {"DT1 T1 above 1e20", 1e25L, 3,
+       [&](TMainForm& f) {
+         blocks::TDT1 b(&f);
+         b.T1 = 1e25L;
+         TDT1Dialog d(nullptr, b);
+         Type(d.TDEdit, "3");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.T1, b.TD};
+       }},
+      {"lead-lag T2 below 1e-20", 1e-25L, 2,
+       [&](TMainForm& f) {
+         blocks::TLeadLag b(&f);
+         b.T2 = 1e-25L;
+         TLeadLagDialog d(nullptr, b);
+         Type(d.KEdit, "2");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.T2, b.K};
+       }},
+      {"all-pass II T below 1e-30", 1e-31L, 0.5L,
+       [&](TMainForm& f) {
+         blocks::TAllpass2 b(&f);
+         b.T = 1e-31L;
+         TAllpass2Dialog d(nullptr, b);
+         Type(d.ZetaEdit, "0.5");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.T, b.Zeta};
+       }},
+      {"unit delay T = 0", 0, 4,
+       [&](TMainForm& f) {
+         blocks::TUnitDelay b(&f);
+         b.T = 0;
+         TUnitDelayDialog d(nullptr, b);
+         Type(d.y0Edit, "4");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.T, b.Y0[1]};
+       }},
+      {"dead time Tt above 1e30", 1e31L, 2,
+       [&](TMainForm& f) {
+         blocks::TDeadTime b(&f);
+         b.Tt = 1e31L;
+         TDeadTimeDialog d(nullptr, b);
+         Type(d.KEdit, "2");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.Tt, b.K};
+       }},
+      {"generator period below 0.0001", 5e-5L, 2,
+       [&](TMainForm& f) {
+         blocks::TGenerator b(&f, 0, 0, false, -1);
+         b.TPeriod = 5e-5L;
+         TGeneratorDialog d(nullptr, b);
+         Type(d.AmplitudeEdit, "2");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.TPeriod, b.Amplitude};
+       }},
+      {"z-transfer function T above 1e20", 1e25L, 2,
+       [&](TMainForm& f) {
+         blocks::TZTransFct b(&f);
+         b.T = 1e25L;
+         TZTransFctDialog d(nullptr, b);
+         Type(d.NumPage->Fields[0], "2");
+         d.OKBtnClick();
+         return std::tuple{closed(d), b.T, b.B[0]};
+       }},
+  };
+  for (const TCase& c : cases) {
+    const auto [accepted, stored, typed] = c.Run(form_);
+    EXPECT_TRUE(accepted) << c.Name << ": " << LastBox();
+    EXPECT_EQ(stored, c.Stored) << c.Name;
+    EXPECT_EQ(typed, c.Typed) << c.Name;
+  }
+  EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
+
+  // What the user types is checked as before: the same value typed is refused.
+  blocks::TDT1 typed(&form_);
+  TDT1Dialog d(nullptr, typed);
+  Type(d.T1Edit, "1e25");
+  d.OKBtnClick();
+  EXPECT_FALSE(closed(d));
+  EXPECT_EQ(LastBox(), FieldBoxText(NE_TOO_LARGE));
+  EXPECT_EQ(typed.T1, 1);
 }
 
 }  // namespace velix::ui::test
