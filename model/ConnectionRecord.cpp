@@ -40,6 +40,8 @@ void TConnection::ReadFromFile(rtl::TTextReader& file) {
     }
   int src = 0, srcOut = 0, dst = 0, dstIn = 0;
   file.Read(src), file.Read(srcOut), file.Read(dst), file.Read(dstIn);
+  // Blanks before the line end count as its end: a number read past it would be taken from the
+  // next record (its header, or in a version-0 file the next wire's numbers).
   TColor colour = RGB(0, 0, 255);
   int8_t mode = kAutomaticRoute;
   std::array<TPoint, kMaxRoutePoints + 1> points{};
