@@ -33,8 +33,11 @@ int SizePercentOfClass(int value) {
   }
 }
 
+// A pin count is a byte: the low byte of the number read is kept; only a byte beyond the 50 pin
+// slots is refused (it would index past them).
 uint8_t CheckedPinCount(int count, const char* what, const std::string& name) {
-  return static_cast<uint8_t>(CheckedRecordValue(count, 0, kMaxPins, what, name));
+  const int lowByte = static_cast<int>(static_cast<unsigned>(count) & 0xFFu);
+  return static_cast<uint8_t>(CheckedRecordValue(lowByte, 0, kMaxPins, what, name));
 }
 
 }  // namespace
@@ -63,9 +66,12 @@ void TBlock::ReadFromFile(rtl::TTextReader& file) {
   }
   for (int c : {l, t, r, b}) CheckedRecordValue(c, kMinRecordCoordinate, kMaxRecordCoordinate, "Koordinate", name);
   // Right and bottom are inclusive (version 0: exclusive), so an empty face has right = left - 1.
+  // A face of negative size is taken as well (a framed annotation with a negative font size is
+  // written so); width and height stay within the record range in either sign, so that a sum of
+  // a place and a size stays inside int32.
   const int extra = version0 ? 0 : 1;
-  CheckedRecordValue(r - l + extra, 0, kMaxRecordCoordinate, "Breite", name);
-  CheckedRecordValue(b - t + extra, 0, kMaxRecordCoordinate, "Höhe", name);
+  CheckedRecordValue(r - l + extra, -kMaxRecordCoordinate, kMaxRecordCoordinate, "Breite", name);
+  CheckedRecordValue(b - t + extra, -kMaxRecordCoordinate, kMaxRecordCoordinate, "Höhe", name);
   // Any other value than a size class is a percentage, also 0 or a negative one (the face is
   // then empty or of negative size, which nothing faults on); only a face too large for the
   // coordinate range is refused.

@@ -12,7 +12,8 @@ void TConnection::WriteToFile(rtl::TTextWriter& file) const {
   const int src = SourceBlock != nullptr ? SourceBlock->GetIndex() : -1;
   const int dst = DestBlock != nullptr ? DestBlock->GetIndex() : -1;
   file.Write(src).Write("   ").Write(SourceOutput).Write("   ").Write(dst).Write("   ");
-  file.Write(DestInput).Write("   ").Write(static_cast<long long>(Colour)).Write("   ");
+  // A colour is written as the signed 32-bit integer a record holds (system colours are negative).
+  file.Write(DestInput).Write("   ").Write(static_cast<int32_t>(Colour)).Write("   ");
   file.Write(static_cast<int>(RoutingMode)).Write("   ");
   for (int k = 1; k <= kMaxRoutePoints; ++k)
     file.Write(Points[k].X).Write(" ").Write(Points[k].Y).Write(" ");
@@ -39,6 +40,8 @@ void TConnection::ReadFromFile(rtl::TTextReader& file) {
     }
   int src = 0, srcOut = 0, dst = 0, dstIn = 0;
   file.Read(src), file.Read(srcOut), file.Read(dst), file.Read(dstIn);
+  // Blanks before the line end count as its end: a number read past it would be taken from the
+  // next record (its header, or in a version-0 file the next wire's numbers).
   TColor colour = RGB(0, 0, 255);
   int8_t mode = kAutomaticRoute;
   std::array<TPoint, kMaxRoutePoints + 1> points{};

@@ -4,6 +4,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "foundation/TextUtils.h"
+#include "model/RecordBounds.h"
 #include "model/Rounding.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
@@ -29,6 +30,15 @@ TColor OldColourIndex(TColor c) {
     case 5: return clGray;
     default: return c;
   }
+}
+
+// The extent of a face starting at `place`, held where a record holds the face: a huge font or a
+// long text would otherwise carry its far edge beyond the record range, and the system saved
+// with it would never open again.
+int32_t FaceExtentInRecordRange(int32_t place, int64_t extent) {
+  const int64_t highest = std::min<int64_t>(kMaxRecordCoordinate, int64_t{kMaxRecordCoordinate} - place + 1);
+  const int64_t lowest = std::max<int64_t>(-kMaxRecordCoordinate, int64_t{kMinRecordCoordinate} - place + 1);
+  return static_cast<int32_t>(std::max(lowest, std::min(extent, highest)));
 }
 
 }  // namespace
@@ -88,12 +98,13 @@ void TTextBlock::AutoSize(TCanvas& canvas) {
   } else {
     canvas.DrawText(CanvasLines(Text), r, flags);
   }
+  int64_t width = r.Right, height = r.Bottom;
   if (Framed) {
-    r.Right += 2 * FontSize;
-    r.Bottom += 2 * FontSize;
+    width += 2 * int64_t{FontSize};
+    height += 2 * int64_t{FontSize};
   }
-  Width = r.Right;
-  Height = r.Bottom;
+  Width = FaceExtentInRecordRange(xPos, width);
+  Height = FaceExtentInRecordRange(yPos, height);
 }
 
 void TTextBlock::Paint(TCanvas& canvas, bool headerOnly) {
@@ -168,9 +179,10 @@ void TTextBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int
 void TTextBlock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(ReplaceAll(Text, "\r\n", "\a"));
-  file.Write(FontSize).Write("   ").Write(static_cast<long long>(TextColour)).Write("   ");
+  // Colours as the signed 32-bit integers a record holds (system colours are negative).
+  file.Write(FontSize).Write("   ").Write(static_cast<int32_t>(TextColour)).Write("   ");
   file.Write(Alignment).Write("   ").Write(static_cast<int>(DisplayMode)).Write("   ");
-  file.Write(static_cast<long long>(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
+  file.Write(static_cast<int32_t>(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
   file.WriteLn(FontName);
 }
 

@@ -202,18 +202,28 @@ bool TExportParDialog::LoadValues(const QString& path) {
     ShowFileError(path, "gelesen");
     return false;
   }
-  QList<QByteArray> lines = file.readAll().split('\n');
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the last line end ends no line
+  // Lines end at CR LF, LF or a lone CR, as in every text file the program reads.
+  const QByteArray bytes = file.readAll();
+  QList<QByteArray> lines;
+  QByteArray line;
+  for (qsizetype k = 0; k < bytes.size(); ++k) {
+    const char c = bytes[k];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
+    lines.append(line);
+    line.clear();
+  }
+  if (!line.isEmpty()) lines.append(line);  // a last line without a line end
   if (lines.size() != work_->Count()) {
     AppUiServices().MessageBox("Anzahl der Parameter in Datei stimmt nicht mit tatsächlicher Anzahl überein!",
                                "Fehler", MB_OK | MB_ICONERROR);
     return false;
   }
-  for (int k = 0; k < lines.size(); ++k) {
-    QByteArray line = lines[k];
-    if (line.endsWith('\r')) line.chop(1);
-    SetValueCell(k + 1, QString::fromStdString(rtl::Cp1252ToUtf8(line.toStdString())));
-  }
+  for (int k = 0; k < lines.size(); ++k)
+    SetValueCell(k + 1, QString::fromStdString(rtl::Cp1252ToUtf8(lines[k].toStdString())));
   return true;
 }
 

@@ -80,6 +80,24 @@ TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
   EXPECT_TRUE(form.Modified);
 }
 
+// A wire's colour goes into the copy file as the signed 32-bit integer a record holds (a system
+// colour is negative) and is pasted unchanged.
+TEST_F(CopyFile, ColoursAreWrittenAsSignedIntegers) {
+  TBlock* a = Pt1(300, 200);
+  TBlock* b = Pt1(400, 260);
+  Wire(a, b)->Colour = 0xFF00000Fu;
+  a->Selected = b->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(form, file));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_NE(bytes.str().find("   1   -16777201   "), std::string::npos) << bytes.str();
+  form.SnapToGrid = false;
+  ASSERT_TRUE(shell::PasteBlocksAt(form, file, 1000, 500));
+  ASSERT_EQ(form.ConnList.Count(), 2);
+  EXPECT_EQ(form.ConnList.Get(1)->Colour, 0xFF00000Fu);
+}
+
 TEST_F(CopyFile, PastePointSnapsToTheGridAndNegativePointsBeep) {
   Pt1(0, 0)->Selected = true;
   ASSERT_TRUE(shell::CopySelection(form, file));

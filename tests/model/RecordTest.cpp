@@ -9,6 +9,7 @@
 #include "model/Frame.h"
 #include "model/PlaceholderBlock.h"
 #include "model/TextBlock.h"
+#include "platform/RecordingCanvas.h"
 
 using namespace velix;
 using namespace velix::model;
@@ -383,6 +384,71 @@ TEST(TextBlockRecord, RoundTripAndVersions) {
   }
 }
 
+// A pin count is a byte: the low byte of the number read is kept, and only a byte beyond the
+// 50 pin slots refuses the file.
+TEST(BlockRecord, PinCountsKeepTheirLowByte) {
+  const struct {
+    const char* inputs;
+    const char* outputs;
+    int expectInputs, expectOutputs;
+  } cases[] = {{"300", "1", 44, 1}, {"256", "306", 0, 50}, {"-256", "2", 0, 2}, {"50", "0", 50, 0}};
+  for (const auto& c : cases) {
+    TMainForm form;
+    form.FileVersion = kCurrentVersion;
+    TBlock* b = AddBlock(form, 0, 0);
+    rtl::TTextReader r =
+        ReaderOf(std::string("N\r\n0 0 71 51  100\r\n") + c.inputs + "\r\n" + c.outputs + "\r\n0 0\r\n");
+    ASSERT_NO_THROW(b->ReadFromFile(r)) << c.inputs << " " << c.outputs;
+    EXPECT_EQ(b->NumInputs, c.expectInputs) << c.inputs;
+    EXPECT_EQ(b->NumOutputs, c.expectOutputs) << c.outputs;
+  }
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  TBlock* b = AddBlock(form, 0, 0);
+  rtl::TTextReader r = ReaderOf("N\r\n0 0 71 51  100\r\n307\r\n1\r\n0 0\r\n");  // low byte 51
+  EXPECT_THROW(b->ReadFromFile(r), ERecordError);
+}
+
+// A face may be empty or of negative size (a framed annotation with a negative font size, a
+// negative percentage); the reader takes what the writer writes, within the record range.
+TEST(BlockRecord, FacesOfNegativeSizeLoad) {
+  const struct {
+    int version;
+    const char* rect;
+    bool loads;
+    int width, height;
+  } cases[] = {
+      {kCurrentVersion, "10 20 -9 71", true, -18, 52},
+      {kCurrentVersion, "10 20 81 0", true, 72, -19},
+      {kCurrentVersion, "10 20 9 19", true, 0, 0},
+      {0, "10 20 -9 0", true, -19, -20},
+      {kCurrentVersion, "536870911 0 1 51", true, -536870909, 52},
+      {kCurrentVersion, "536870911 0 -3 51", false, 0, 0},
+      {kCurrentVersion, "-536870911 0 536870911 51", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TMainForm form;
+    form.FileVersion = c.version;
+    TBlock* b = AddBlock(form, 0, 0);
+    rtl::TTextReader r = ReaderOf(std::string("N\r\n") + c.rect + "  100\r\n1\r\n1\r\n0 0\r\n");
+    if (!c.loads) {
+      EXPECT_THROW(b->ReadFromFile(r), ERecordError) << c.rect;
+      continue;
+    }
+    ASSERT_NO_THROW(b->ReadFromFile(r)) << c.rect;
+    EXPECT_EQ(b->Width, c.width) << c.rect;
+    EXPECT_EQ(b->Height, c.height) << c.rect;
+    // Written again, the record holds the rectangle it was read from.
+    rtl::TTextReader again = ReaderOf(Written([&](rtl::TTextWriter& w) { b->WriteToFile(w); }));
+    again.ReadLn();
+    again.ReadLn();
+    form.FileVersion = kCurrentVersion;
+    TBlock* copy = AddBlock(form, 0, 0);
+    ASSERT_NO_THROW(copy->ReadFromFile(again)) << c.rect;
+    EXPECT_EQ(copy->GetDiagramRect(), b->GetDiagramRect()) << c.rect;
+  }
+}
+
 // Any font size whose face arithmetic stays within the integers loads; only one beyond a
 // quarter of the integer range refuses the file.
 TEST(TextRecord, FontSizesLoadUpToWhereTheFaceWouldOverflow) {
@@ -403,6 +469,93 @@ TEST(TextRecord, FontSizesLoadUpToWhereTheFaceWouldOverflow) {
     } else {
       EXPECT_THROW(tb->ReadFromFile(r), ERecordError) << c.Size;
     }
+  }
+}
+
+// An annotation sizes itself to its text after reading; whatever face that gives (negative for a
+// framed text with a negative size, far out for a huge one) is written so that it opens again.
+TEST(TextRecord, ASizedAnnotationOpensAgain) {
+  const struct {
+    const char* Size;
+    int Framed;
+  } cases[] = {{"10", 1}, {"-12", 1}, {"-1000", 1}, {"100000000", 1}, {"536870911", 0}, {"536870911", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Size) + (c.Framed ? " framed" : ""));
+    TRecordingCanvas canvas;
+    TMainForm f;
+    f.FileVersion = kCurrentVersion;
+    f.Canvas = &canvas;
+    auto* tb = new TTextBlock(&f, -1, false);
+    f.BlockList.Add(tb);
+    rtl::TTextReader r = ReaderOf(std::string("T\r\n100 100 139 119  100\r\n0\r\n0\r\n0 0\r\nHallo\r\n") + c.Size +
+                                  "   3   1   0   255   " + std::to_string(c.Framed) + "\r\nArial\r\n");
+    ASSERT_NO_THROW(tb->ReadFromFile(r));
+    const TRect face = tb->GetDiagramRect();
+    for (int edge : {face.Left, face.Top, face.Right, face.Bottom}) EXPECT_TRUE(InRecordRange(edge)) << edge;
+
+    TMainForm g;
+    g.FileVersion = kCurrentVersion;
+    g.Canvas = &canvas;
+    auto* back = new TTextBlock(&g, -1, false);
+    g.BlockList.Add(back);
+    rtl::TTextReader again = ReaderOf(Written([&](rtl::TTextWriter& w) { tb->WriteToFile(w); }));
+    again.ReadLn();
+    again.ReadLn();
+    ASSERT_NO_THROW(back->ReadFromFile(again));
+    EXPECT_EQ(back->GetDiagramRect(), face);
+    EXPECT_EQ(back->FontSize, tb->FontSize);
+  }
+}
+
+// Colours are the signed 32-bit integers a record holds: one of 2^31 and above (a system
+// colour) is written negative, and reads back the same.
+TEST(Records, ColoursAreWrittenAsSignedIntegers) {
+  const struct {
+    TColor Colour;
+    const char* Text;
+  } cases[] = {{0xFF00000Fu, "-16777201"}, {0x80000000u, "-2147483648"}, {0x00FF0000u, "16711680"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::string t = c.Text;
+    TMainForm form;
+    form.FileVersion = kCurrentVersion;
+    TBlock* a = AddBlock(form, 0, 0);
+    TBlock* b = AddBlock(form, 200, 0);
+    TConnection* w = Connect(form, a, 1, b, 1, c.Colour);
+    const std::string wire = Written([&](rtl::TTextWriter& out) { w->WriteToFile(out); });
+    EXPECT_NE(wire.find("   1   " + t + "   -1   "), std::string::npos) << wire;
+    auto* readWire = new TConnection(&form, nullptr, 0, 0);
+    form.ConnList.Add(readWire);
+    rtl::TTextReader rw = ReaderOf(wire);
+    readWire->ReadFromFile(rw);
+    EXPECT_EQ(readWire->Colour, c.Colour);
+
+    auto* text = new TTextBlock(&form, -1, false);
+    form.BlockList.Add(text);
+    text->TextColour = c.Colour;
+    text->BackColour = c.Colour;
+    const std::string note = Written([&](rtl::TTextWriter& out) { text->WriteToFile(out); });
+    EXPECT_NE(note.find("   " + t + "   0   0   " + t + "   0\r\n"), std::string::npos) << note;
+    auto* readNote = new TTextBlock(&form, -1, false);
+    form.BlockList.Add(readNote);
+    rtl::TTextReader rn = ReaderOf(note);
+    rn.ReadLn();
+    rn.ReadLn();
+    readNote->ReadFromFile(rn);
+    EXPECT_EQ(readNote->TextColour, c.Colour);
+    EXPECT_EQ(readNote->BackColour, c.Colour);
+
+    auto* frame = new TFrame(&form);
+    form.FrameList.Add(frame);
+    frame->BorderColour = c.Colour;
+    frame->FillColour = c.Colour;
+    const std::string box = Written([&](rtl::TTextWriter& out) { frame->WriteToFile(out); });
+    EXPECT_NE(box.find(" " + t + " " + t + " "), std::string::npos) << box;
+    TFrame readFrame(&form);
+    rtl::TTextReader rf = ReaderOf(box);
+    readFrame.ReadFromFile(rf);
+    EXPECT_EQ(readFrame.BorderColour, c.Colour);
+    EXPECT_EQ(readFrame.FillColour, c.Colour);
   }
 }
 

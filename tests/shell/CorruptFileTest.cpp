@@ -86,7 +86,7 @@ TEST_F(CorruptFileTest, BadValuesAreRefused) {
       {"top at the smallest int", "Regler P\r\n200 100", "Regler P\r\n200 -2147483648", "Koordinate -2147483648"},
       {"right far beyond the diagram", "200 100 271 151", "200 100 2147483647 151", "Koordinate 2147483647"},
       {"smallest int, then no number", "Regler P\r\n200 100 271", "Regler P\r\n-2147483648 100 x", "Lesefehler"},
-      {"right before left", "200 100 271 151", "200 100 100 151", "Breite -99"},
+      {"right far before left", "200 100 271 151", "536870911 100 -3 151", "Breite -536870913"},
       {"size percent", "200 100 271 151  100", "200 100 271 151  2147483647", "Größe in Prozent"},
       {"route point", "255   2   450 126", "255   2   450 -2147483648", "Stützpunkt 1"},
       {"frame corner", "90   80   600   170", "90   80   2147483647   170", "Rahmen: Koordinate"},

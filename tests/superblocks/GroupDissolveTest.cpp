@@ -1,5 +1,6 @@
 // Grouping a selection into a superblock file and dissolving a superblock again.
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -156,6 +157,27 @@ TEST_F(GroupDissolveTest, GroupFileCarriesInterfaceAndAccessModeAndRunsAsItsOwnS
   EXPECT_EQ(other.BlockList.Get(0)->xPos, form.GridPitchX);
   EXPECT_EQ(other.BlockList.Get(1)->yPos, form.GridPitchY);
   ASSERT_EQ(other.ConnList.Count(), 1);
+}
+
+// A wire's colour goes into the group file as the signed 32-bit integer a record holds (a
+// system colour is negative) and comes back unchanged when the file is opened.
+TEST_F(GroupDissolveTest, GroupFileWritesColoursAsSignedIntegers) {
+  Build();
+  model::TConnection* inner = nullptr;
+  for (int32_t c = 0; c < form.ConnList.Count(); ++c)
+    if (form.ConnList.Get(c)->SourceBlock == Find("Regler")) inner = form.ConnList.Get(c);
+  ASSERT_NE(inner, nullptr);
+  inner->Colour = 0xFF00000Fu;
+  Select({"Regler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("teil.sbl")));
+  std::ifstream in(Temp("teil.sbl"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("   1   -16777201   "), std::string::npos) << bytes;
+  TMainForm other;
+  other.MessageText = form.MessageText;
+  ASSERT_TRUE(other.OpenSystemFile(Temp("teil.sbl"), false, true));
+  ASSERT_EQ(other.ConnList.Count(), 1);
+  EXPECT_EQ(other.ConnList.Get(0)->Colour, 0xFF00000Fu);
 }
 
 TEST_F(GroupDissolveTest, FailedWriteLeavesTheDiagramAsItWas) {

@@ -339,6 +339,39 @@ TEST_F(BlockDialogs, ExportTableEditsValuesAndReplacesTheListOnOkOnly) {
   EXPECT_EQ(list.Get(0)->FloatValue, 7);
 }
 
+// A value file is a list of lines ended by CR LF, LF or a lone CR; a last line may lack its end.
+TEST_F(BlockDialogs, ExportValueFilesTakeEveryLineEnd) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  list.Add(Par("Zähler", 'I', 1, 5, 3));
+  list.Add(Par("Schalter", 'B', 0, 1, 1));
+  TExportParDialog dlg(nullptr, list, &main_);
+  QTemporaryDir dir;
+  const struct {
+    const char* bytes;
+    bool loads;
+    const char* middle;
+  } cases[] = {{"4\r5\r0\r", true, "5"},
+               {"4\n5\r\n0", true, "5"},
+               {"4\r\n\r0\r\n", true, ""},
+               {"4\r5\r", false, "x"},
+               {"4\r5\r0\r1\r", false, "x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+    for (int k = 1; k <= 3; ++k) dlg.SetValueCell(k, "x");
+    const QString path = dir.filePath("werte.txt");
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    EXPECT_EQ(dlg.LoadValues(path), c.loads);
+    EXPECT_EQ(dlg.ValueCell(1), c.loads ? "4" : "x");
+    EXPECT_EQ(dlg.ValueCell(2), c.middle);
+    EXPECT_EQ(dlg.ValueCell(3), c.loads ? "0" : "x");
+  }
+}
+
 // A value cell can be edited only in a row that names its block.
 TEST_F(BlockDialogs, ExportValueCellsAreEditableOnlyInRowsWithABlockName) {
   TExportParList list;
