@@ -156,7 +156,13 @@ bool NumberEditErrorBox(TNumberField field, int code, TNumberEditBox& box) {
   box = {};
   std::string text, caption;
   if (LibraryText(1552 + code, text) && LibraryText(1002, caption)) {
-    box = {text, caption, 1552 + code, 1002};
+    // The box of the message services by number: a text or caption the library lacks (or holds
+    // empty) shows the not-found message under "Fehler" instead of the pair.
+    if (text.empty() || caption.empty()) {
+      box = {kMissingTextMessage, kMissingTextCaption, 0, 0};
+    } else {
+      box = {text, caption, 1552 + code, 1002};
+    }
   } else {
     box = {kFallback[code - 1], "Fehler", 0, 0};
   }
@@ -190,8 +196,8 @@ TNumberEditTextSource DefaultNumberEditTexts() {
   source.LoadText = [](int id, std::string& text) {
     const TStringTable* table = StringLibrary();
     if (table == nullptr) return false;
-    // A number missing from a loaded library reads as the library's missing-text message.
-    text = table->Find(id).value_or(std::string(id == 1002 ? kMissingTextCaption : kMissingTextMessage));
+    // A number missing from a loaded library reads as the empty text, as every text by number does.
+    text = table->Find(id).value_or(std::string());
     return true;
   };
   source.FloatToStrCfg = [](long double v) { return FloatToStrCfg(v); };

@@ -85,7 +85,8 @@ bool NumberEditErrorBox(TNumberField field, int code, TNumberEditBox& box);
 TNumberEditBox ValueRangeBox(TNumberField field, const TNumberLimits& limits);
 
 // Where the texts come from. LoadText answers a message text by number while the string
-// library is loaded (false when it is not); FloatToStrCfg is the settings' real form. The
+// library is loaded (false when it is not; the empty text for a number the library lacks);
+// FloatToStrCfg is the settings' real form. The
 // defaults use the program's string library and settings; tests may replace them (an unset
 // LoadText means no string library, an unset FloatToStrCfg the general 15-digit real text).
 struct TNumberEditTextSource {

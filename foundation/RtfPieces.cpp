@@ -9,7 +9,11 @@ namespace velix {
 namespace {
 
 // Nearest integer, halves to the even neighbour.
-long Nearest(float v) { return std::lrint(v); }
+long Nearest(double v) { return std::lrint(v); }
+
+// A length or spacing of 32-bit floats times its factor: the product is exact in a double, so the
+// nearest integer is that of the true product, not of a product first cut to 24 bits.
+long NearestOfProduct(float v, double factor) { return Nearest(static_cast<double>(v) * factor); }
 
 std::string Numbered(const char* word, long value) { return word + std::to_string(value) + " "; }
 
@@ -33,10 +37,10 @@ std::string RtfLineBreak() { return "\\line "; }
 std::string RtfPar() { return "\\par \r\n"; }
 std::string RtfPard() { return "\\pard "; }
 std::string RtfCenter() { return "\\qc "; }
-std::string RtfSpaceBefore(float lines) { return Numbered("\\sb", Nearest(lines * 240.0f)); }
-std::string RtfTabStop(float cm) { return Numbered("\\tx", Nearest(cm * 567.0f)); }
-std::string RtfFirstIndent(float cm) { return Numbered("\\fi", Nearest(cm * 567.0f)); }
-std::string RtfLeftIndent(float cm) { return Numbered("\\li", Nearest(cm * 567.0f)); }
+std::string RtfSpaceBefore(float lines) { return Numbered("\\sb", NearestOfProduct(lines, 240)); }
+std::string RtfTabStop(float cm) { return Numbered("\\tx", NearestOfProduct(cm, 567)); }
+std::string RtfFirstIndent(float cm) { return Numbered("\\fi", NearestOfProduct(cm, 567)); }
+std::string RtfLeftIndent(float cm) { return Numbered("\\li", NearestOfProduct(cm, 567)); }
 std::string RtfBox() { return "\\box\\brdrsh\\brdrs\\brdrw15\\brsp20 "; }
 
 std::string RtfText(std::string_view text) {
@@ -53,8 +57,9 @@ std::string RtfText(std::string_view text) {
 }
 
 std::string RtfTableHead(const std::vector<float>& widthsCm, float gapCm) {
-    const long gap = Nearest(gapCm * 567.0f);
+    const long gap = NearestOfProduct(gapCm, 567);
     std::string out = "\r\n\\par \\trowd \\trgaph" + std::to_string(gap) + "\\trleft" + std::to_string(gap);
+    // The column edges are a running sum held as a 32-bit float.
     float sum = 0;
     for (const float width : widthsCm) {
         sum = sum + width * 567.0f;

@@ -21,18 +21,20 @@ uint32_t ColorRef(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (stat
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// A 32-bit integer from decimal text or hexadecimal digits behind "0x"/"0X".
+// A 32-bit integer from decimal text or hexadecimal digits behind "0x"/"0X". Leading zeros of
+// the hexadecimal form do not count; only a value beyond 32 bits is no number.
 std::optional<int32_t> ParseSettingInteger(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        const std::string_view digits = text.substr(2);
-        if (digits.size() > 8) return std::nullopt;
-        uint32_t value = 0;
-        for (const char c : digits) {
+        uint64_t value = 0;
+        for (const char c : text.substr(2)) {
             if (!IsHexDigit(c)) return std::nullopt;
-            value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            value = value * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            if (value > UINT32_MAX) return std::nullopt;
         }
-        return static_cast<int32_t>(value);
+        return static_cast<int32_t>(static_cast<uint32_t>(value));
     }
+    // The number fields' "$" form of hexadecimal is not one of the settings' forms.
+    if (text.find('$') != std::string_view::npos) return std::nullopt;
     long long value = 0;
     if (!rtl::ParseInteger(text, value) || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return static_cast<int32_t>(value);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "foundation/StringLibrary.h"
 
@@ -217,6 +219,37 @@ TEST(NumberEditRules, DefaultTextsComeFromTheProgramsStringLibrary) {
   FreeStringLibrary();
   ASSERT_TRUE(NumberEditErrorBox(F::RealEdit, NE_ZERO, box));
   EXPECT_EQ(box.Text, "Zahlenwert 0 nicht erlaubt");
+}
+
+// A loaded library that lacks some of the texts: the error box is the numbered message box (a
+// missing text or caption gives the not-found message under "Fehler"), and the range box's
+// numbered texts read as empty where the library lacks them.
+TEST(NumberEditRules, BoxesOfAnIncompleteStringLibrary) {
+  struct Case {
+    std::vector<std::pair<int, const char*>> texts;
+    const char* errorText;
+    const char* errorCaption;
+    const char* rangeText;  // integer field 1 .. 9, zero not allowed
+  };
+  const Case cases[] = {
+      {{{1002, "Eingabefehler"}, {1553, "Falsch"}, {1011, "Bereich"}, {1316, "ab "}, {1317, "bis "}, {1552, "ohne 0"}},
+       "Falsch", "Eingabefehler", "Bereich:\n\rab 1\n\rbis 9\r\nohne 0"},
+      {{{1002, "Eingabefehler"}, {1011, "Bereich"}},
+       "String-Resource nicht gefunden!", "Fehler", "Bereich:\n\r1\n\r9\r\n"},
+      {{{1553, "Falsch"}, {1002, ""}, {1316, "ab "}},
+       "String-Resource nicht gefunden!", "Fehler", ":\n\rab 1\n\r9\r\n"},
+  };
+  for (const Case& c : cases) {
+    TStringTable table;
+    for (const auto& [id, text] : c.texts) table.Add(id, text);
+    SetStringLibrary(table);
+    TNumberEditBox box;
+    ASSERT_TRUE(NumberEditErrorBox(F::IntegerEdit, NE_BAD_FORMAT, box));
+    EXPECT_EQ(box.Text, c.errorText) << c.rangeText;
+    EXPECT_EQ(box.Caption, c.errorCaption) << c.rangeText;
+    EXPECT_EQ(ValueRangeBox(F::IntegerEdit, {1, 9, false}).Text, c.rangeText);
+  }
+  FreeStringLibrary();
 }
 
 TEST(NumberEditRules, UnitConversion) {

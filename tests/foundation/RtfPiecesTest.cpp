@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace velix {
 namespace {
 
@@ -20,6 +22,33 @@ TEST(RtfPieces, EscapeMakesTextLiteral) {
 TEST(RtfPieces, TableHeadRoundsHalvesToEven) {
     EXPECT_EQ(RtfTableHead({2.5f, 3.0f}, 0.1f),
               "\r\n\\par \\trowd \\trgaph57\\trleft57\\cellx1418\\cellx3118\\intbl \r\n");
+}
+
+// Lengths are the nearest integer of the float's true product with 567 (240 for lines), also
+// where cutting that product to a 32-bit float first would cross or reach a half.
+TEST(RtfPieces, LengthsAreTheNearestOfTheTrueProduct) {
+    struct Case {
+        float value;  // cm, or lines for the spacing
+        long cmTwips;
+        long lineTwips;
+    };
+    const Case cases[] = {
+        {1.14902997f, 651, 276},     // 651.49999... (as a float 651.5, which went to 652)
+        {1.39417994f, 791, 335},     // 790.50003... (as a float 790.5, which went to 790)
+        {136.62709f, 77468, 32791},  // lines: 32790.5017 (as a float 32790.5, which went to 32790)
+        {2.5f, 1418, 600},           // an exact half goes to the even neighbour
+        {-0.5f, -284, -120},
+    };
+    for (const Case& c : cases) {
+        const std::string cm = std::to_string(c.cmTwips) + " ";
+        EXPECT_EQ(RtfTabStop(c.value), "\\tx" + cm) << c.value;
+        EXPECT_EQ(RtfFirstIndent(c.value), "\\fi" + cm) << c.value;
+        EXPECT_EQ(RtfLeftIndent(c.value), "\\li" + cm) << c.value;
+        EXPECT_EQ(RtfSpaceBefore(c.value), "\\sb" + std::to_string(c.lineTwips) + " ") << c.value;
+        const std::string head = RtfTableHead({}, c.value);
+        EXPECT_EQ(head, "\r\n\\par \\trowd \\trgaph" + std::to_string(c.cmTwips) + "\\trleft" +
+                            std::to_string(c.cmTwips) + "\\intbl \r\n") << c.value;
+    }
 }
 
 TEST(RtfPieces, CellsAndFixedPieces) {

@@ -62,6 +62,36 @@ TEST(Settings, ValuesAreDecimalOrHexAndBytesKeepTheLowBits) {
     EXPECT_EQ(options.TempPath, "/var/tmp");
 }
 
+TEST(Settings, IntegerTextIsDecimalOrHexBehindZeroX) {
+    // An 8-bit field with default 12 and a 32-bit colour with default 0x000000 (black).
+    struct Case {
+        const char* text;
+        int precision;       // "Default Float Precision"
+        uint32_t colour;     // "Default Color 0"
+    };
+    const Case cases[] = {
+        {"10", 10, 10},
+        {"0x0A", 10, 10},
+        {"0x00000000A", 10, 10},           // leading zeros beyond eight digits: still 10
+        {"0x0FFFFFFFF", 255, 0xFFFFFFFFu}, // the largest 32-bit value
+        {"0x100000000", 12, 0},            // beyond 32 bits: no number, the default
+        {"$A", 12, 0},                     // "$" is no prefix of a settings value
+        {"-$A", 12, 0},
+        {"0x", 12, 0},
+        {"0xG", 12, 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        TSettingsStore store(dir.Path());
+        ASSERT_TRUE(store.WriteString(kSection, "Default Float Precision", c.text));
+        ASSERT_TRUE(store.WriteString(kSection, "Default Color 0", c.text));
+        TKXOptions options;
+        ReadGeneralSettings(store, options);
+        EXPECT_EQ(options.DefaultFloatPrecision, c.precision) << c.text;
+        EXPECT_EQ(options.DefaultColors[0], c.colour) << c.text;
+    }
+}
+
 TEST(Settings, AnimationPlugInReadsItsOwnKey) {
     test::TempDir dir;
     TSettingsStore store(dir.Path());
