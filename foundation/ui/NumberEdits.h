@@ -38,6 +38,10 @@ class TNumberEdit : public QLineEdit {
   std::function<void()> OnExit;
 
   int CheckValueText() const;
+  // True while the field shows the text of its stored value: nothing was typed since the value
+  // was set or last taken. Value() then gives the stored value, also one outside the limits
+  // that a dialog filled in from a record.
+  bool ShowsStoredValue() const;
   // The check on leaving the field; false when the text was refused (see the class comment).
   bool ValidateOnExit();
   void ShowValueRange();

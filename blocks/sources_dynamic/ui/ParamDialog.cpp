@@ -42,6 +42,9 @@ bool TParamDialog::FieldsValid() {
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     auto* field = dynamic_cast<TNumberEdit*>(edit);
     if (!field || !field->isEnabled() || field->isReadOnly()) continue;
+    // A field is checked when its text is left; one that still shows its stored value (filled
+    // in from the block, perhaps outside the field's limits) gives that value unchecked.
+    if (field->ShowsStoredValue()) continue;
     const int code = field->CheckValueText();
     if (code == 0) continue;
     field->setFocus(Qt::OtherFocusReason);

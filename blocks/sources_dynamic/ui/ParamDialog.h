@@ -1,8 +1,9 @@
 #pragma once
 // The shared frame of the parameter dialogs of the source and dynamic blocks: the block dialog
 // base with a body below the name line, number fields set up as these dialogs use them, and
-// their OK. OK first checks every enabled number field (a refused text shows the field's own
-// message and keeps the dialog open). By default the dialog's own checks on the values in its
+// their OK. OK first checks every enabled number field whose text was typed (a refused text
+// shows the field's own message and keeps the dialog open); an untouched field gives its value
+// as the block had it. By default the dialog's own checks on the values in its
 // controls come next, and only when all pass are the block name and the values taken, so Cancel
 // after a refused OK leaves the block as it was. The dialogs of blocks whose values are taken
 // even when a check keeps the dialog open (and stay taken after a later Cancel) set
@@ -30,8 +31,8 @@ class TParamDialog : public TVeBlockDialog {
   // The number fields, then the checks and the values in the order described above; closes
   // with OK when everything passed.
   void OKBtnClick() override;
-  // The first enabled number field whose text is refused shows its message and takes the
-  // focus; false then.
+  // The first enabled number field whose typed text is refused shows its message and takes the
+  // focus; false then. A field that still shows its stored value is not checked.
   bool FieldsValid();
 
  protected:
