@@ -30,10 +30,11 @@ void TDrivingCurve::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TDrivingCurve::ParametersUsable() const {
-  // Written so that NaN fails. TH <= 2 TV makes the pieces overlap, TH = TV divides by D = 0
-  // and TV = 0 divides the first piece by zero. Any other record is run by the table, also a
-  // negative TV or an infinite TH, which give odd but finite curves.
-  return TRunUp > 2 * TSmooth && TRunUp != TSmooth && TSmooth != 0;
+  // Written so that NaN fails. TH <= 2 TV makes the pieces overlap and TH = TV divides by
+  // D = 0. Any other record is run by the table, also a negative TV or an infinite TH, which
+  // give odd but finite curves, and TV = 0: the pieces that divide by TV then cover no time of
+  // a run (t < 0 and TH <= t < TH), so the curve is the ramp A t / TH.
+  return TRunUp > 2 * TSmooth && TRunUp != TSmooth;
 }
 
 bool TDrivingCurve::CanSimulate() {
@@ -49,7 +50,8 @@ long double TDrivingCurve::ValueAt(long double t) const {
   if (!ParametersUsable()) return t >= th ? a : 0;
   const long double d = th - tv;
   const long double half = a * tv * 0.5L / d;
-  if (t < tv) return t * (t * a) * 0.5L / d / tv;
+  // Before the start (no run asks for it) a curve without smoothing has not begun.
+  if (t < tv) return tv == 0 ? 0 : t * (t * a) * 0.5L / d / tv;
   if (t < th - tv) return half + (t - tv) * a / d;
   if (t < th) {
     const long double r = t - th;

@@ -23,8 +23,8 @@ class TDrivingCurve : public model::TBlock {
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
-  // Refuses TH <= 2 TV, TH = TV and TV = 0 (possible only from a record): the pieces would
-  // divide by zero or overlap.
+  // Refuses TH <= 2 TV and TH = TV (possible only from a record): the pieces would divide by
+  // zero or overlap.
   bool CanSimulate() override;
   void Simulate(long double time, long double stepSize) override;
 

@@ -115,7 +115,8 @@ void TInduPID::Simulate(long double time, long double stepSize) {
 
 void TInduPID::WriteToFile(rtl::TTextWriter& file) {
   TDynamicBlock::WriteToFile(file);
-  file.Write(static_cast<int>(WindowMinimised)).Write(" ").Write(WindowLeft).Write(" ");
+  const bool minimised = FaceplateMinimised ? FaceplateMinimised() : WindowMinimised;
+  file.Write(static_cast<int>(minimised)).Write(" ").Write(WindowLeft).Write(" ");
   file.WriteLn(WindowTop);
   for (long double v : {KR, TN, TV}) WriteRealItem(file, v);
   file.WriteLn(TVz);

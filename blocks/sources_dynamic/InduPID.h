@@ -32,9 +32,14 @@ class TInduPID : public model::TDynamicBlock {
   uint8_t AWMode = 0;
   bool Manual = false;
   long double WLatched = 0, XLatched = 0;
-  // Faceplate placement, kept in the record.
-  int32_t WindowLeft = 0, WindowTop = 0;
+  // Faceplate placement, kept in the record: where the faceplate's corner stands (it is made
+  // there, and a move of the window comes back here) and whether it is to come up minimised
+  // after loading.
+  int32_t WindowLeft = 200, WindowTop = 200;
   bool WindowMinimised = true;
+  // Set by the faceplate while it lives: whether it is minimised now. The record writes the
+  // window's state at the time of writing; without a faceplate it writes WindowMinimised.
+  std::function<bool()> FaceplateMinimised;
   // Set by the faceplate while it is open: redraws its values after every step (full = false)
   // and everything after the dialog (full = true).
   std::function<void(bool full)> RedrawFaceplate;

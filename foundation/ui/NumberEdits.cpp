@@ -61,15 +61,15 @@ TNumberEdit::~TNumberEdit() = default;
 
 int TNumberEdit::CheckValueText() const { return CheckNumberText(field_, text().toStdString(), limits_); }
 
+bool TNumberEdit::ShowsStoredValue() const {
+  return text().toStdString() == FieldValueText(field_, format_, stored_, noBlanks_);
+}
+
 long double TNumberEdit::GetValue() { return ReadFieldValue(field_, text().toStdString(), limits_, stored_); }
 
 void TNumberEdit::PutValue(long double v) {
   stored_ = v;
   setText(QString::fromStdString(FieldValueText(field_, format_, v, noBlanks_)));
-}
-
-bool TNumberEdit::ShowsStoredValue() const {
-  return text().toStdString() == FieldValueText(field_, format_, stored_, noBlanks_);
 }
 
 bool TNumberEdit::ValidateOnExit() {

@@ -61,9 +61,9 @@ TEST(DrivingCurve, ValueAndSlopeAreContinuousAtTheJoins) {
 }
 
 TEST(DrivingCurve, UnusableRecordValuesAreRefusedAndStayFinite) {
-  // Overlapping pieces (TH <= 2 TV), D = TH - TV = 0, and TV = 0 in the first piece's divisor.
+  // Overlapping pieces (TH <= 2 TV), D = TH - TV = 0, and values that are no number.
   const std::pair<long double, long double> cases[] = {
-      {1, 2}, {1, 1.5L}, {1, 1}, {0, 10}, {-1, -1}, {std::nanl(""), 10}, {1, std::nanl("")}};
+      {1, 2}, {1, 1.5L}, {1, 1}, {0, 0}, {0, -1}, {-1, -1}, {std::nanl(""), 10}, {1, std::nanl("")}};
   for (auto [tv, th] : cases) {
     TSourceForm f;
     auto* c = f.Add<TDrivingCurve>();
@@ -81,7 +81,8 @@ TEST(DrivingCurve, UnusableRecordValuesAreRefusedAndStayFinite) {
 
 TEST(DrivingCurve, RecordsOutsideTheRefusedOnesRunByTheTable) {
   // A = 1. TV = -1, TH = 10: D = 11, d = -1/22, so the middle piece -1/22 + (t + 1)/11 runs
-  // up to t = TH - TV = 11. An infinite TH: D infinite, the curve stays 0.
+  // up to t = TH - TV = 11. An infinite TH: D infinite, the curve stays 0. TV = 0, TH = 10: the
+  // pieces that divide by TV cover no time of a run, the middle piece is the ramp t / 10.
   const long double inf = std::numeric_limits<long double>::infinity();
   struct TCase {
     long double TV, TH, T, Y;
@@ -89,6 +90,8 @@ TEST(DrivingCurve, RecordsOutsideTheRefusedOnesRunByTheTable) {
       {-1, 10, 0, 1.0L / 22},  {-1, 10, 5, 0.5L},  {-1, 10, 10, 21.0L / 22},
       {-1, 10, 11, 1},         {-1, 10, 20, 1},    {1, inf, 0, 0},
       {1, inf, 5, 0},          {1, inf, 1e6L, 0},
+      {0, 10, 0, 0},           {0, 10, 1, 0.1L},   {0, 10, 9.5L, 0.95L},
+      {0, 10, 10, 1},          {0, 10, 30, 1},     {0, 10, -1, 0},
   };
   for (const auto& k : cases) {
     TSourceForm f;

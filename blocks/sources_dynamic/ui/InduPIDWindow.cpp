@@ -160,15 +160,21 @@ TInduPIDWindow::TInduPIDWindow(blocks::TInduPID& block, const QString& caption, 
   setWindowTitle(caption);
   setWindowIcon(QIcon(QPixmap::fromImage(MakeIcon())));
   setFixedSize(120, 240);
-  // The client area starts at (200, 200) until a stored place moves the window.
+  // The client area starts at (200, 200), where the block's place starts too; a place read from
+  // the block's record moves the window there, as reading the record does.
   setGeometry(200, 200, 120, 240);
+  if (pos() != QPoint(block.WindowLeft, block.WindowTop)) move(block.WindowLeft, block.WindowTop);
   background1_ = MakeBackground(true);
   background2_ = MakeBackground(false);
   knob_ = MakeKnob();
   block.RedrawFaceplate = [this](bool full) { DrawValues(full); };
+  block.FaceplateMinimised = [this] { return isMinimized(); };
 }
 
-TInduPIDWindow::~TInduPIDWindow() { Block.RedrawFaceplate = nullptr; }
+TInduPIDWindow::~TInduPIDWindow() {
+  Block.RedrawFaceplate = nullptr;
+  Block.FaceplateMinimised = nullptr;
+}
 
 long double& TInduPIDWindow::Slider(int k) {
   switch (k) {

@@ -31,8 +31,8 @@ class TParamDialog : public TVeBlockDialog {
   // The number fields, then the checks and the values in the order described above; closes
   // with OK when everything passed.
   void OKBtnClick() override;
-  // The first enabled number field whose text is refused shows its message and takes the
-  // focus; false then.
+  // The first enabled number field whose typed text is refused shows its message and takes the
+  // focus; false then. A field that still shows its stored value is not checked.
   bool FieldsValid();
   // Whether OK refuses the field's text: only a text the user changed is checked. A field still
   // showing the value the dialog put there gives that value, as Value does, also when it lies

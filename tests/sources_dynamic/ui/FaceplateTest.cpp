@@ -256,5 +256,46 @@ TEST_F(DialogTest, FaceplateFollowsTheBlockFromLoadToDestruction) {
   blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
 }
 
+// The record's first line holds the faceplate's state and place at the time of writing: a
+// faceplate that was never shown stands where it was made (client area at (200, 200), or where
+// its record put it) and is not minimised; one that was minimised writes 1.
+TEST_F(DialogTest, FaceplateRecordTakesTheWindowsStateAndPlace) {
+  RegisterInduPIDFaceplates();
+  form_.FileVersion = 300;  // the records are read back as a current file holds them
+  struct {
+    const char* Name;
+    std::function<void(blocks::TInduPID&)> Before;  // on the block before it is placed
+    std::function<void(blocks::TInduPID&)> After;   // once its faceplate exists
+    bool Minimised;
+    QPoint Place;  // where a window not yet shown stands when the record is written
+  } cases[] = {
+      {"new block", [](auto&) {}, [](auto&) {}, false, {200, 200}},
+      // As a paste reads the copy's record and then places the block without loading it.
+      {"record read, then placed",
+       [](auto& b) { b.WindowLeft = 500, b.WindowTop = 300, b.WindowMinimised = true; }, [](auto&) {},
+       false, {500, 300}},
+      {"minimised by the command",
+       [](auto&) {}, [](auto& b) { b.HideDisplayWindow(); }, true, {200, 200}},
+  };
+  for (const auto& c : cases) {
+    auto pid = std::make_unique<blocks::TInduPID>(&form_);
+    c.Before(*pid);
+    pid->PlaceOnDiagram(false);
+    TInduPIDWindow* window = FaceplateOf(*pid);
+    ASSERT_NE(window, nullptr) << c.Name;
+    c.After(*pid);
+    EXPECT_EQ(window->isMinimized(), c.Minimised) << c.Name;
+    // A window that has been shown stands where the platform put its frame.
+    if (!window->isVisible()) {
+      EXPECT_EQ(window->pos(), c.Place) << c.Name;
+    }
+    blocks::TInduPID again(&form_);
+    blocks::test::ReadRecord(again, blocks::test::RecordOf(*pid));
+    EXPECT_EQ(again.WindowMinimised, c.Minimised) << c.Name;
+    EXPECT_EQ(QPoint(again.WindowLeft, again.WindowTop), window->pos()) << c.Name;
+  }
+  blocks::RegisterBlockWindow(blocks::TInduPID::kTypeId, nullptr);
+}
+
 }  // namespace
 }  // namespace velix::ui::test
