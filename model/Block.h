@@ -177,6 +177,10 @@ class TBlock : public TObject {
   void SetOutputConnectionColor(int k, TColor colour, bool repaint);
   void DeleteInputConnections(int i, bool update);
   void DeleteOutputConnections(int k, bool update);
+  // Deletes every wire that still starts or ends at the block, whatever its pin (a file may hold
+  // a wire on a pin beyond the block's pin count, which the pin-wise deletions do not reach), and
+  // clears the input it fed. Called before the block is freed, so that no wire names it after.
+  void DeleteRemainingConnections();
   // False when a switch to manual routing was refused (a corner beyond the record range).
   bool SetInputRoutingMode(int i, bool automatic, bool update);
   bool SetOutputRoutingMode(int k, bool automatic, bool update);

@@ -67,6 +67,7 @@ void TBlock::DeleteFromSystem(bool update) {
   RepaintFace();
   DeleteInputConnections(0, false);
   DeleteOutputConnections(0, false);
+  DeleteRemainingConnections();
   // Input slots bound without a wire (a named signal source) must not keep a freed block.
   for (int b = 0; b < form.BlockList.Count(); ++b) {
     TBlock* other = form.BlockList.Get(b);
@@ -146,6 +147,21 @@ void TBlock::DeleteOutputConnections(int k, bool update) {
   ConnectionChanged();
   RepaintFace();
   if (update) owner_->ConnectionsChanged();
+}
+
+void TBlock::DeleteRemainingConnections() {
+  TConnList& list = owner_->ConnList;
+  for (int c = list.Count() - 1; c >= 0; --c) {
+    TConnection* conn = list.Get(c);
+    if (conn->SourceBlock != this && conn->DestBlock != this) continue;
+    TBlock* dest = conn->DestBlock;
+    if (dest != nullptr && dest != this && conn->DestInput >= 1 && conn->DestInput <= kMaxPins &&
+        dest->Inputs[conn->DestInput].Source == this) {
+      dest->Inputs[conn->DestInput] = {};
+      dest->ConnectionChanged();
+    }
+    list.DeleteAndFree(c);
+  }
 }
 
 namespace {

@@ -206,6 +206,8 @@ bool Superblockauflsen1Click(TMainForm& form) {
   MoveOuterConnections(form, *s, contents, c0);
   if (contents.BlockCount > 0) PlaceContents(form, contents, c0, offset);
 
+  // Wires on superblock pins beyond its interface have no block to go to: they go with it.
+  s->DeleteRemainingConnections();
   const std::unordered_set<const model::TBlock*> gone{s};
   for (int32_t i = 0; i < form.BlockList.Count(); ++i)
     if (form.BlockList.Get(i) != s) ClearLinksInto(*form.BlockList.Get(i), gone);

@@ -80,8 +80,12 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
     s->OutputCount = contents.OutputCount;
     s->InputPorts = contents.InputMap;
     s->OutputPorts = contents.OutputMap;
-    // Values the user set on the superblock win; a superblock without any takes the file's.
-    if (s->ExportPars.Count() == 0) {
+    // A file of version 0 has no export parameters: values set on the superblock are dropped.
+    // Otherwise the values the user set on the superblock win; a superblock without any takes
+    // the file's.
+    if (form.FileVersion == 0) {
+      s->ExportPars.Clear();
+    } else if (s->ExportPars.Count() == 0) {
       while (contents.ExportPars.Count() > 0) {
         s->ExportPars.Add(contents.ExportPars.Get(0));
         contents.ExportPars.Delete(0);

@@ -181,6 +181,8 @@ void RewireToSuperblock(TMainForm& form, const TGroupPlan& plan, studies::TSuper
 
 void RemoveSelection(TMainForm& form, const TGroupPlan& plan) {
   for (model::TConnection* c : plan.Inner) form.ConnList.RemoveAndFree(c);
+  // What is left at a grouped block is a wire on a pin beyond its pin count: it goes with it.
+  for (model::TBlock* b : plan.Blocks) b->DeleteRemainingConnections();
   const std::unordered_set<const model::TBlock*> doomed(plan.Blocks.begin(), plan.Blocks.end());
   for (int32_t i = 0; i < form.BlockList.Count(); ++i)
     if (doomed.count(form.BlockList.Get(i)) == 0) ClearLinksInto(*form.BlockList.Get(i), doomed);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/ExportPar.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/SuperblockFile.h"
@@ -308,6 +309,47 @@ TEST_F(SuperblockTest, InterfaceInputWiredInsideTakesTheOuterLinkWhenExpanded) {
   ASSERT_EQ(ui.Boxes().size(), 1u);
   EXPECT_NE(ui.Boxes()[0].Text.find("im Superblock verbunden"), std::string::npos);
   EXPECT_EQ(form.BlockList.Count(), 2);
+}
+
+// Export values set on a superblock reach its blocks from a file of a version that has export
+// parameters; a file of version 0 has none, and expanding it clears the superblock's list.
+TEST_F(SuperblockTest, ExportValuesOfTheSuperblockAreClearedByAVersion0File) {
+  // No "[Version]" line: the counts follow at once, the block and connection counts without
+  // their section lines, the block record in the version-0 layout.
+  std::ofstream(Temp("alt.sbl"), std::ios::binary)
+      << "1   1\r\nHalbe\r\n0   1\r\nHalbe\r\n0   1\r\n1\r\nP\r\nHalbe\r\n10 10 81 61 1\r\n1\r\n1\r\n0 0\r\n"
+         " 5.00000000000000E-0001  0\r\n0\r\n";
+  struct TCase {
+    const char* Name;
+    std::string File;
+    const char* Block;
+    int32_t TypeId, Index;
+    int32_t Version;  // 0, or any version with export parameters
+    int32_t Blocks;   // the superblock and its expanded blocks
+    int32_t Kept;     // entries on the superblock after the expansion
+  };
+  const TCase cases[] = {{"version 0", Temp("alt.sbl"), "Halbe", 313, 1, 0, 2, 0},
+                         {"versioned", Data("inner.sbl"), "Glied", 314, 2, 1, 3, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+    s->FileName = c.File;
+    s->NumInputs = s->NumOutputs = 1;
+    auto* par = new model::TExportPar;
+    par->BlockName = c.Block;
+    par->TypeId = c.TypeId;
+    par->ParamIndex = c.Index;
+    par->FloatValue = 0.75L;
+    s->ExportPars.Add(par);
+    ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(form.FileVersion > 0, c.Version > 0);
+    EXPECT_EQ(form.BlockList.Count(), c.Blocks);
+    shell::RemoveExpandedBlocks(form);
+    ASSERT_EQ(s->ExportPars.Count(), c.Kept);
+    if (c.Kept > 0) EXPECT_EQ(s->ExportPars.Get(0)->FloatValue, 0.75L);
+  }
 }
 
 }  // namespace velix::superblocks::test

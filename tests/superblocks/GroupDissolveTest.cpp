@@ -1,5 +1,6 @@
 // Grouping a selection into a superblock file and dissolving a superblock again.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "model/ExportPar.h"
 #include "model/RecordBounds.h"
+#include "shell/EditCommands.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/SuperblockGroup.h"
 #include "tests/superblocks/SuperblockFixture.h"
@@ -519,6 +521,77 @@ TEST_F(GroupDissolveTest, AutoInfoSaveAsksForTheNewFilesProjectInformationOnce) 
     other.MessageText = form.MessageText;
     ASSERT_TRUE(other.OpenSystemFile(name, false, true));
     EXPECT_EQ(other.BlockList.Count(), 2);
+  }
+}
+
+// A system file may hold a wire on a pin beyond a block's pin count (its reader checks 1..50
+// only). Whatever frees the block - dissolving it, grouping it into a superblock, deleting it -
+// takes such wires with it: none may be left naming a freed block.
+TEST_F(GroupDissolveTest, WiresOnPinsBeyondThePinCountGoWithTheFreedBlock) {
+  struct TCase {
+    const char* Name;
+    // Builds the diagram around the block with the extra wires, runs the command and gives the
+    // wires that must remain.
+    std::function<std::set<TWire>()> Run;
+  };
+  // Quelle -> block:1, Quelle -> block:3, block:1 -> Ende:1, block:2 -> Ende:2 on a block with one
+  // input and one output.
+  auto around = [this](model::TBlock* block) {
+    auto* quelle = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 50, 200);
+    auto* ende = Add(new blocks::TP(&form, false, -1), "Ende", 650, 200);
+    Add(block, "Mitte", 350, 200);
+    for (model::TBlock* b : {static_cast<model::TBlock*>(quelle), block, static_cast<model::TBlock*>(ende)})
+      b->SetSizePercent(100, false);
+    Wire(quelle, 1, block, 1);
+    Wire(quelle, 1, block, 3);
+    Wire(block, 1, ende, 1);
+    Wire(block, 2, ende, 2);
+    Select({"Mitte"});
+  };
+  const TCase cases[] = {
+      {"dissolving",
+       [&] {
+         auto* s = new studies::TSuperblock(&form, -1, false);
+         s->FileName = Data("inner.sbl");
+         s->NumInputs = s->NumOutputs = 1;
+         around(s);
+         EXPECT_TRUE(shell::Superblockauflsen1Click(form)) << ::testing::PrintToString(Messages());
+         return std::set<TWire>{{"Quelle", 1, "Glied", 1}, {"Glied", 1, "Halbe", 1}, {"Halbe", 1, "Ende", 1}};
+       }},
+      {"grouping",
+       [&] {
+         around(new blocks::TP(&form, false, -1));
+         EXPECT_TRUE(shell::GroupToSuperblock(form, Temp("mitte.sbl"))) << ::testing::PrintToString(Messages());
+         const std::string s = Superblock() ? Superblock()->BlockName : "";
+         return std::set<TWire>{{"Quelle", 1, s, 1}, {s, 1, "Ende", 1}};
+       }},
+      {"deleting",
+       [&] {
+         around(new blocks::TP(&form, false, -1));
+         shell::DeleteSelectedBlocks(form);
+         return std::set<TWire>{};
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    const std::set<TWire> expected = c.Run();
+    std::set<const model::TBlock*> listed;
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i) listed.insert(form.BlockList.Get(i));
+    bool named = true;
+    for (int32_t k = 0; k < form.ConnList.Count(); ++k) {
+      const model::TConnection* conn = form.ConnList.Get(k);
+      named = named && listed.count(conn->SourceBlock) != 0 && listed.count(conn->DestBlock) != 0;
+    }
+    if (!named) {
+      ADD_FAILURE() << "a wire names a freed block";
+      continue;  // the wires cannot be read
+    }
+    for (const model::TBlock* b : listed)
+      for (const model::TInputSlot& in : b->Inputs)
+        EXPECT_TRUE(in.Source == nullptr || listed.count(in.Source) != 0) << b->BlockName;
+    EXPECT_EQ(Wires(form), expected);
   }
 }
 
