@@ -108,8 +108,8 @@ bool PrintSystem(TMainForm& form, QPrinter& printer, QWidget* overviewWindow, QW
     QPainter painter;
     if (painter.begin(&printer)) {
       ok = true;
-      const int pages = ov.PageRows * ov.PageColumns;
-      for (int k = 0; k < pages; ++k) {
+      const int64_t pages = ov.PageCount();
+      for (int64_t k = 0; k < pages; ++k) {
         ov.SetPageOffset(k + 1);
         {
           TQtCanvas canvas(painter);
