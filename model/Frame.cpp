@@ -14,8 +14,8 @@ void TFrame::WriteToFile(rtl::TTextWriter& file) const {
   file.Write("[Frame #").Write(GetIndex()).WriteLn("]");
   file.Write(Rect.Left).Write("   ").Write(Rect.Top).Write("   ").Write(Rect.Right).Write("   ");
   file.WriteLn(Rect.Bottom);
-  file.Write(static_cast<int>(LineWidth)).Write(" ").Write(static_cast<long long>(BorderColour));
-  file.Write(" ").Write(static_cast<long long>(FillColour)).Write(" ").Write(Distance).Write(" ");
+  file.Write(static_cast<int>(LineWidth)).Write(" ").Write(StoredColour(BorderColour));
+  file.Write(" ").Write(StoredColour(FillColour)).Write(" ").Write(Distance).Write(" ");
   file.Write(static_cast<int>(LineStyle)).Write(" ").Write(static_cast<int>(NoBorder)).Write(" ");
   file.WriteLn(static_cast<int>(NoFill));
 }

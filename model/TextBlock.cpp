@@ -168,9 +168,9 @@ void TTextBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int
 void TTextBlock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(ReplaceAll(Text, "\r\n", "\a"));
-  file.Write(FontSize).Write("   ").Write(static_cast<long long>(TextColour)).Write("   ");
+  file.Write(FontSize).Write("   ").Write(StoredColour(TextColour)).Write("   ");
   file.Write(Alignment).Write("   ").Write(static_cast<int>(DisplayMode)).Write("   ");
-  file.Write(static_cast<long long>(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
+  file.Write(StoredColour(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
   file.WriteLn(FontName);
 }
 
