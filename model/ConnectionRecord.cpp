@@ -12,8 +12,7 @@ void TConnection::WriteToFile(rtl::TTextWriter& file) const {
   const int src = SourceBlock != nullptr ? SourceBlock->GetIndex() : -1;
   const int dst = DestBlock != nullptr ? DestBlock->GetIndex() : -1;
   file.Write(src).Write("   ").Write(SourceOutput).Write("   ").Write(dst).Write("   ");
-  // A colour is written as the signed 32-bit integer a record holds (system colours are negative).
-  file.Write(DestInput).Write("   ").Write(static_cast<int32_t>(Colour)).Write("   ");
+  file.Write(DestInput).Write("   ").Write(StoredColour(Colour)).Write("   ");
   file.Write(static_cast<int>(RoutingMode)).Write("   ");
   for (int k = 1; k <= kMaxRoutePoints; ++k)
     file.Write(Points[k].X).Write(" ").Write(Points[k].Y).Write(" ");

@@ -14,9 +14,8 @@ void TFrame::WriteToFile(rtl::TTextWriter& file) const {
   file.Write("[Frame #").Write(GetIndex()).WriteLn("]");
   file.Write(Rect.Left).Write("   ").Write(Rect.Top).Write("   ").Write(Rect.Right).Write("   ");
   file.WriteLn(Rect.Bottom);
-  // Colours as the signed 32-bit integers a record holds (system colours are negative).
-  file.Write(static_cast<int>(LineWidth)).Write(" ").Write(static_cast<int32_t>(BorderColour));
-  file.Write(" ").Write(static_cast<int32_t>(FillColour)).Write(" ").Write(Distance).Write(" ");
+  file.Write(static_cast<int>(LineWidth)).Write(" ").Write(StoredColour(BorderColour));
+  file.Write(" ").Write(StoredColour(FillColour)).Write(" ").Write(Distance).Write(" ");
   file.Write(static_cast<int>(LineStyle)).Write(" ").Write(static_cast<int>(NoBorder)).Write(" ");
   file.WriteLn(static_cast<int>(NoFill));
 }

@@ -98,26 +98,40 @@ void TOverviewForm::CalcPageCount() {
   PageRows = RoundHalfEven(static_cast<long double>(Extent.Bottom) * Scale) / std::max(1, PageRect.Height()) + 1;
 }
 
-void TOverviewForm::SetPageOffset(int32_t page) {
-  const int32_t columns = std::max(1, PageColumns);
-  const int32_t c = (page - 1) / columns;
-  OffsetX = PageRect.Width() * (c * columns - page + 1);
-  OffsetY = -PageRect.Height() * c;
+int64_t TOverviewForm::PageCount() const { return static_cast<int64_t>(PageRows) * PageColumns; }
+
+void TOverviewForm::SetPageOffset(int64_t page) {
+  const int64_t columns = std::max(1, PageColumns);
+  const int64_t c = (page - 1) / columns;
+  // Page column times page width and row times page height stay within the scaled extent,
+  // which the layout holds in an int.
+  OffsetX = static_cast<int32_t>(PageRect.Width() * (c * columns - page + 1));
+  OffsetY = static_cast<int32_t>(-PageRect.Height() * c);
 }
 
 void TOverviewForm::DrawWindowPageBreaks(TCanvas& canvas) {
   const float s0 = Scale;
   Printing = true;
   CalcPageCount();
-  for (int b = 1; b <= PageColumns; ++b)
-    for (int e = 1; e <= PageRows; ++e) {
-      const int x0 = Trunc((b - 1) * static_cast<long double>(PageRect.Width()) / Scale * s0);
-      const int x1 = Trunc(b * static_cast<long double>(PageRect.Width()) / Scale * s0);
-      const int y0 = Trunc((e - 1) * static_cast<long double>(PageRect.Height()) / Scale * s0);
-      const int y1 = Trunc(e * static_cast<long double>(PageRect.Height()) / Scale * s0);
-      DottedLine(canvas, x1, y0, x1, y1, kBreakColour);
-      DottedLine(canvas, x0, y1, x1, y1, kBreakColour);
-    }
+  // Every page draws its right edge (x1, y0..y1) and its bottom edge (x0..x1, y1). The pages of a
+  // column meet end to end, so their right edges together are one line from the top to the last
+  // row's bottom; the bottom edges of a row likewise. Each distinct line is drawn once: a far
+  // diagram has more pages than the window has pixels, and they fall on the same lines.
+  auto edge = [&](int64_t n, int32_t pageSize) { return Trunc(n * static_cast<long double>(pageSize) / Scale * s0); };
+  const int right = edge(PageColumns, PageRect.Width());
+  const int bottom = edge(PageRows, PageRect.Height());
+  for (int64_t b = 1, last = 0; b <= PageColumns; ++b) {
+    const int x1 = edge(b, PageRect.Width());
+    if (b > 1 && x1 == last) continue;
+    DottedLine(canvas, x1, 0, x1, bottom, kBreakColour);
+    last = x1;
+  }
+  for (int64_t e = 1, last = 0; e <= PageRows; ++e) {
+    const int y1 = edge(e, PageRect.Height());
+    if (e > 1 && y1 == last) continue;
+    DottedLine(canvas, 0, y1, right, y1, kBreakColour);
+    last = y1;
+  }
   Printing = false;
   CalcPageCount();
 }
@@ -215,10 +229,13 @@ TPagePreview ComputePagePreview(const TRect& extent, const TPrinterMetrics& prin
   const int cw = Trunc(clientHeight * 0.9L * pw / m), ch = Trunc(clientHeight * 0.9L * ph / m);
   const long double x0 = (clientWidth - p.Columns * static_cast<long double>(cw)) * 0.5L;
   const long double y0 = (clientHeight - p.Rows * static_cast<long double>(ch)) * 0.5L;
-  for (int e = 1; e <= p.Rows; ++e)
-    for (int b = 1; b <= p.Columns; ++b)
-      p.Cells.push_back({Trunc(x0 + (b - 1) * cw), Trunc(y0 + (e - 1) * ch), Trunc(x0 + b * cw),
-                         Trunc(y0 + e * ch)});
+  // A cell of width (height) 0 stands at the same place in every column (row). Otherwise the
+  // grid fits the paint box (m holds every column's width), so its cells are few.
+  const int columns = cw > 0 ? p.Columns : 1, rows = ch > 0 ? p.Rows : 1;
+  for (int e = 1; e <= rows; ++e)
+    for (int b = 1; b <= columns; ++b)
+      p.Cells.push_back({Trunc(x0 + (b - 1) * static_cast<long double>(cw)), Trunc(y0 + (e - 1) * static_cast<long double>(ch)),
+                         Trunc(x0 + b * static_cast<long double>(cw)), Trunc(y0 + e * static_cast<long double>(ch))});
   return p;
 }
 
@@ -248,7 +265,8 @@ void DrawCanvasPageBreaks(TMainForm& form, TCanvas& canvas) {
   canvas.Brush.Style = bsClear;
   for (int b = 1; b <= columns; ++b)
     for (int e = 1; e <= rows; ++e) {
-      const std::string label = std::to_string(b + (e - 1) * columns) + "/" + std::to_string(rows * columns);
+      const std::string label = std::to_string(b + (e - 1) * static_cast<int64_t>(columns)) + "/" +
+                                std::to_string(static_cast<int64_t>(rows) * columns);
       const int w = RoundHalfEven(canvas.TextWidth(label) * 1.3L);
       const int h = RoundHalfEven(canvas.TextHeight(label) * 1.3L);
       const int x0 = Trunc((b - 1) * pageRect.Width() / scale), x1 = Trunc(b * pageRect.Width() / scale);

@@ -65,8 +65,10 @@ class TOverviewForm {
   void CalcPageCount();
   // The whole diagram onto the canvas by the mode flags (nothing while a wire is drawn).
   void DrawSystem(TCanvas& canvas);
+  // The pages of the print layout (rows times columns; a far diagram needs more than an int holds).
+  int64_t PageCount() const;
   // The offsets that put page p (1-based, row by row) of the print layout at the origin.
-  void SetPageOffset(int32_t page);
+  void SetPageOffset(int64_t page);
 
  private:
   TPageSettings Settings() const;
@@ -81,7 +83,9 @@ class TOverviewForm {
 TPoint PageSize(const TPrinterMetrics& printer, const TPageSettings& settings);
 
 // The print options dialog's page preview in a paint box of the client size: the page cells,
-// row by row; the scale and grid it computed (products truncated, not rounded).
+// row by row; the scale and grid it computed (products truncated, not rounded). A grid whose
+// cells shrink to no width (height) puts all its columns (rows) on one place: that place is
+// listed once, so a far diagram's many pages give the same picture from a few cells.
 struct TPagePreview {
   float Scale = 1;
   int32_t Columns = 1, Rows = 1;

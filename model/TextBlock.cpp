@@ -179,10 +179,9 @@ void TTextBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int
 void TTextBlock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(ReplaceAll(Text, "\r\n", "\a"));
-  // Colours as the signed 32-bit integers a record holds (system colours are negative).
-  file.Write(FontSize).Write("   ").Write(static_cast<int32_t>(TextColour)).Write("   ");
+  file.Write(FontSize).Write("   ").Write(StoredColour(TextColour)).Write("   ");
   file.Write(Alignment).Write("   ").Write(static_cast<int>(DisplayMode)).Write("   ");
-  file.Write(static_cast<int32_t>(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
+  file.Write(StoredColour(BackColour)).Write("   ").WriteLn(static_cast<int>(Framed));
   file.WriteLn(FontName);
 }
 

@@ -25,6 +25,9 @@ using TColor = std::uint32_t;  // 0x00BBGGRR
 constexpr TColor RGB(int r, int g, int b) {
   return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+// A colour as files hold it: its 32 bits as a signed decimal integer, as the peers' readers
+// take it (a system colour 0xFF00000F is -16777201).
+constexpr int32_t StoredColour(TColor c) { return static_cast<int32_t>(c); }
 constexpr int GetRValue(TColor c) { return static_cast<int>(c & 0xFF); }
 constexpr int GetGValue(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }

@@ -62,11 +62,16 @@ TCommandLineResult ApplyCommandLine(TMainForm& form, const std::vector<std::stri
   std::error_code ec;
   if (!cmd.FileName.empty()) {
     // The appended ".BSY" must also find x.bsy, as names are case-sensitive here.
+    // A folder of that name is no system file: it is passed over like a missing one.
+    auto isFile = [&ec](const std::string& name) {
+      return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+    };
     std::optional<std::string> file;
-    if (std::filesystem::exists(cmd.FileName, ec))
+    if (isFile(cmd.FileName))
       file = cmd.FileName;
     else
       file = MatchPathNoCase("", cmd.FileName);
+    if (file && !isFile(*file)) file.reset();
     if (!file) {
       result.FileMissing = true;
       // Passed over without a box; whoever started the program reads the line on stderr.

@@ -114,8 +114,7 @@ bool CopySelection(TMainForm& form, const std::filesystem::path& file) {
       continue;
     w.Write(conn->SourceBlock->GetSelectionIndex()).Write("   ").Write(conn->SourceOutput);
     w.Write("   ").Write(conn->DestBlock->GetSelectionIndex()).Write("   ").Write(conn->DestInput);
-    // The colour as the signed 32-bit integer a record holds.
-    w.Write("   ").Write(static_cast<int32_t>(conn->Colour)).Write("   ");
+    w.Write("   ").Write(StoredColour(conn->Colour)).Write("   ");
     w.Write(static_cast<int>(conn->RoutingMode)).Write("   ");
     for (int k = 1; k <= model::kMaxRoutePoints; ++k)
       w.Write(conn->Points[k].X - minX).Write(" ").Write(conn->Points[k].Y - minY).Write(" ");

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include <unistd.h>
 
@@ -121,8 +120,10 @@ std::function<unsigned long long()>& PictureMemory() {
 bool PictureSizeAllowed(int width, int height) { return PictureSizeAllowed(width, height, PictureMemory()()); }
 
 bool IsBitmapFileName(const std::string& fileName) {
-  const std::string ext = std::filesystem::path(fileName).extension().string();
-  return rtl::AnsiLowerCase(ext) == ".bmp";
+  // The extension runs from the last "." of the file part, also when that dot starts it (".bmp").
+  const size_t dot = fileName.find_last_of("./\\");
+  if (dot == std::string::npos || fileName[dot] != '.') return false;
+  return rtl::AnsiLowerCase(fileName.substr(dot)) == ".bmp";
 }
 
 bool SaveBitmapFile(const std::string& fileName, const TBitmap& bitmap, std::string& error) {

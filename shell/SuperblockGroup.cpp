@@ -97,8 +97,7 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
   file.Write("[Connection #").Write(c.GetIndex()).WriteLn("]");
   file.Write(plan.Position.at(c.SourceBlock)).Write("   ").Write(c.SourceOutput).Write("   ");
   file.Write(plan.Position.at(c.DestBlock)).Write("   ").Write(c.DestInput).Write("   ");
-  // The colour as the signed 32-bit integer a record holds.
-  file.Write(static_cast<int32_t>(c.Colour)).Write("   ");
+  file.Write(StoredColour(c.Colour)).Write("   ");
   file.Write(static_cast<int>(static_cast<uint8_t>(c.RoutingMode))).Write("   ");
   // A manual route moves with the blocks; an automatic one is recomputed anyway.
   const int64_t dx = c.IsAutomatic() ? 0 : plan.Dx, dy = c.IsAutomatic() ? 0 : plan.Dy;

@@ -103,7 +103,9 @@ void TMainForm::WriteFileHeader(rtl::TTextWriter& file, const TProjectInfo& info
   file.WriteLn();
   const int32_t today =
       CurrentDayNumber ? CurrentDayNumber() : static_cast<int32_t>(std::floor(rtl::Date()));
-  file.WriteLn(today + FileAccessMode);
+  // The stored number is the 32-bit sum, wrapping as the integers of the file do: a mode taken
+  // from a file may lie near the limits (any mode from 100 on opens without looking at the sum).
+  file.WriteLn(static_cast<int32_t>(static_cast<uint32_t>(today) + static_cast<uint32_t>(FileAccessMode)));
   WriteProjectInfoHead(file, info);
 }
 

@@ -130,19 +130,17 @@ bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool
     return false;
   }
   std::error_code ec;
-  if (!std::filesystem::exists(name, ec)) {
+  // A folder of that name is no system file: it does not exist as one.
+  if (!std::filesystem::exists(name, ec) || std::filesystem::is_directory(name, ec)) {
     result = TOpenOutcome::Missing;
     MsgBox(1141, 1008, MB_ICONERROR);
     return false;
   }
   rtl::TTextReader file;
   if (!file.Open(name)) {
-    // There, but not readable (a folder, no permission): the run-time library's I/O error.
+    // There, but not readable (no permission): the run-time library's I/O error.
     int error = EIO;
-    if (std::filesystem::is_directory(name, ec))
-      error = EISDIR;
-    else if (::access(name.c_str(), R_OK) != 0)
-      error = errno;
+    if (::access(name.c_str(), R_OK) != 0) error = errno;
     MsgBoxText("E/A-Fehler: Datei \"" + name + "\" kann nicht gelesen werden (" + SystemErrorText(error) + ")", 1002,
                MB_ICONERROR);
     return false;

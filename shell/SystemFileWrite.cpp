@@ -194,7 +194,8 @@ std::string TMainForm::SystemFileFilter(bool forSave) const {
 bool TMainForm::Dateispeichernunter1Click() {
   std::string name = SystemFileName;
   if (!name.empty() && name.back() == '*') name.pop_back();
-  uint8_t filter = ContainsNoCase(SystemFileName, ".SBL") ? 2 : 1;
+  // The superblock filter is preselected for ".SBL" as written; which kind is saved ignores case.
+  uint8_t filter = SystemFileName.find(".SBL") != std::string::npos ? 2 : 1;
   if (!AskSaveFileName || !AskSaveFileName(name, SystemFileFilter(true), filter)) return false;
   SystemFileName = name;
   EditNewFileInfo(ProjectInfo);

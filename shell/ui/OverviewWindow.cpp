@@ -107,17 +107,18 @@ bool PrintSystem(TMainForm& form, QPrinter& printer, QWidget* overviewWindow, QW
   {
     QPainter painter;
     if (painter.begin(&printer)) {
-      ok = true;
-      const int pages = ov.PageRows * ov.PageColumns;
-      for (int k = 0; k < pages; ++k) {
+      bool pagesOk = true;
+      const int64_t pages = ov.PageCount();
+      for (int64_t k = 0; k < pages && pagesOk; ++k) {
         ov.SetPageOffset(k + 1);
         {
           TQtCanvas canvas(painter);
           ov.DrawSystem(canvas);
         }
-        if (k + 1 < pages) printer.newPage();
+        // A page the printer cannot start ends the job as failed, not as printed.
+        if (k + 1 < pages) pagesOk = printer.newPage();
       }
-      ok = painter.end();
+      ok = painter.end() && pagesOk;
     }
   }
   ov.Printing = false;

@@ -3,7 +3,10 @@
 // from the layout rules: 600 dpi at 100 % is 600 * 0.012 = 7.2 printer pixels per diagram pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
+#include <set>
+#include <tuple>
 
 #include "ModelFixture.h"
 #include "model/Overview.h"
@@ -121,6 +124,56 @@ TEST(OverviewLayout, PreviewCellsCentredInThePaintBox) {
   EXPECT_EQ(fit.Cells[0], (TRect{60, 32, 240, 167}));  // 180 x 135 for a 2400 x 1800 page
 }
 
+// A diagram far out (the records hold places up to 2^29) needs more pages than an int counts;
+// the last page still shows the last column of the last row.
+TEST(OverviewLayout, FarDiagramHasMorePagesThanAnIntCounts) {
+  TMainForm form;
+  BlockEndingAt(form, 300000000, 300000000);
+  PrintLayout(form, 1, 100, {4960, 7016, 600, false});
+  TOverviewForm& ov = form.Overview;
+  const int64_t pages = ov.PageCount();
+  EXPECT_GT(pages, int64_t{INT32_MAX});
+  EXPECT_EQ(pages, static_cast<int64_t>(ov.PageColumns) * ov.PageRows);
+  ov.SetPageOffset(pages);
+  EXPECT_EQ(ov.OffsetX, -4960 * (ov.PageColumns - 1));
+  EXPECT_EQ(ov.OffsetY, -7016 * (ov.PageRows - 1));
+  ov.SetPageOffset(pages - ov.PageColumns + 1);  // first page of the last row
+  EXPECT_EQ(ov.OffsetX, 0);
+  EXPECT_EQ(ov.OffsetY, -7016 * (ov.PageRows - 1));
+}
+
+// The preview of a grid with more pages than the paint box has pixels: cells of no width (or no
+// height) fall on one place. The picture is that of one cell per page, each place listed once.
+TEST(OverviewLayout, PreviewOfAFarDiagramListsEachPlaceOnce) {
+  struct Case {
+    const char* name;
+    TRect extent;
+    TPrinterMetrics printer;
+  } cases[] = {
+      {"cells of no width and no height", {0, 0, 1000000, 1000000}, {4960, 7016, 600, false}},
+      {"cells of no height only", {0, 0, 1000, 100000}, {7016, 100, 600, false}},
+      {"cells of both sizes", {0, 0, 1500, 600}, {4800, 3600, 600, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TPagePreview p = ComputePagePreview(c.extent, c.printer, {100, 1}, 300, 200);
+    // One cell per page as the dialog draws it: the grid centred in the paint box.
+    const TPoint page = PageSize(c.printer, {100, 1});
+    const long double m = std::max(static_cast<long double>(p.Columns) * page.X, static_cast<long double>(p.Rows) * page.Y);
+    const long double cw = std::trunc(200 * 0.9L * page.X / m), ch = std::trunc(200 * 0.9L * page.Y / m);
+    const long double x0 = (300 - p.Columns * cw) * 0.5L, y0 = (200 - p.Rows * ch) * 0.5L;
+    std::set<std::tuple<int, int, int, int>> drawn;
+    for (int e = 1; e <= p.Rows; ++e)
+      for (int b = 1; b <= p.Columns; ++b)
+        drawn.insert({static_cast<int>(std::trunc(x0 + (b - 1) * cw)), static_cast<int>(std::trunc(y0 + (e - 1) * ch)),
+                      static_cast<int>(std::trunc(x0 + b * cw)), static_cast<int>(std::trunc(y0 + e * ch))});
+    std::set<std::tuple<int, int, int, int>> listed;
+    for (const TRect& r : p.Cells) listed.insert({r.Left, r.Top, r.Right, r.Bottom});
+    EXPECT_EQ(listed, drawn);
+    EXPECT_EQ(p.Cells.size(), listed.size());
+  }
+}
+
 TEST(CanvasPageBreaks, LabelsNumberThePagesRowByRow) {
   TMainForm form;
   BlockEndingAt(form, 1500, 1000);
@@ -202,6 +255,59 @@ TEST(DrawSystem, BitmapExportFillsWhiteAndLeavesOutFrameAndLegend) {
   EXPECT_EQ(text.find("1581"), std::string::npos);
   // The face at scale 1 (100 / 100) with the BMP frame width 2.
   EXPECT_NE(text.find("Rectangle(4,24,76,76) pen=#000000/2"), std::string::npos) << text;
+}
+
+// The window's page breaks of a diagram with many pages: the same dotted lines as every page's
+// right and bottom edge give, each line drawn once (a far diagram has more pages than pixels).
+TEST(DrawSystem, WindowPageBreaksOfManyPagesDrawEachLineOnce) {
+  TMainForm form;
+  BlockEndingAt(form, 100000, 100000);
+  form.PrintOptions.Format = 1;
+  form.PrintOptions.SizePercent = 100;
+  form.PrintOptions.ShowBreaks = true;
+  TOverviewForm& ov = form.Overview;
+  ov.Printer = {4960, 7016, 600, false};
+  ov.ClientWidth = 300, ov.ClientHeight = 200;
+  ov.Printing = true;
+  ov.CalcPageCount();
+  const float scale = ov.Scale;
+  const int columns = ov.PageColumns, rows = ov.PageRows;
+  ov.Printing = false;
+  ov.CalcPageCount();
+  const float s0 = ov.Scale;
+  ASSERT_GT(columns * rows, 10000);
+
+  std::set<std::pair<int, int>> expected;
+  auto edge = [&](int n, int size) { return static_cast<int>(std::trunc(n * static_cast<long double>(size) / scale * s0)); };
+  // Where a right edge (odd y) crosses a bottom edge (odd x) the pixel belongs to both lines.
+  std::set<int> oddColumns, oddRows;
+  for (int b = 1; b <= columns; ++b)
+    if (edge(b, 4960) & 1) oddColumns.insert(edge(b, 4960));
+  for (int e = 1; e <= rows; ++e)
+    if (edge(e, 7016) & 1) oddRows.insert(edge(e, 7016));
+  for (int b = 1; b <= columns; ++b)
+    for (int e = 1; e <= rows; ++e) {
+      const int x0 = edge(b - 1, 4960), x1 = edge(b, 4960), y0 = edge(e - 1, 7016), y1 = edge(e, 7016);
+      for (int y = y0; y <= y1; ++y)
+        if (y & 1) expected.insert({x1, y});
+      for (int x = x0; x <= x1; ++x)
+        if (x & 1) expected.insert({x, y1});
+    }
+
+  TRecordingCanvas canvas;
+  ov.DrawSystem(canvas);
+  const std::regex pixel(R"(SetPixel\((-?\d+),(-?\d+),#808080\))");
+  std::set<std::pair<int, int>> set;
+  size_t calls = 0;
+  for (const std::string& line : canvas.Lines()) {
+    std::smatch m;
+    if (!std::regex_match(line, m, pixel)) continue;
+    ++calls;
+    set.insert({std::stoi(m[1]), std::stoi(m[2])});
+  }
+  EXPECT_EQ(set, expected);
+  // Each line drawn once: every pixel once, a crossing once for each of its two lines.
+  EXPECT_EQ(calls, set.size() + oddColumns.size() * oddRows.size());
 }
 
 TEST(DrawSystem, NothingWhileAWireIsDrawn) {

@@ -2,6 +2,8 @@
 // placeholders: byte-exact round trips and the reading rules of older file versions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModelFixture.h"
 #include "model/RecordBounds.h"
 #include "model/DynamicBlock.h"
@@ -618,6 +620,55 @@ TEST(FrameRecord, RoundTripAndOldColourIndexes) {
   EXPECT_EQ(old.Distance, 12);
   EXPECT_EQ(old.LineStyle, 1);
   EXPECT_EQ(old.Rect, (TRect{1, 2, 3, 4}));
+}
+
+// Colours are signed 32-bit integers in the files: one read as a negative number (a system colour
+// from a peer's file, or an old frame's colour index kept as a colour) is written back unchanged.
+TEST(ColourText, NegativeColoursAreWrittenBackAsRead) {
+  TMainForm form;
+  form.FileVersion = kCurrentVersion;
+  TBlock* a = AddBlock(form, 0, 0);
+  TBlock* b = AddBlock(form, 200, 0);
+  (void)a, (void)b;
+  auto* frame = new TFrame(&form);
+  form.FrameList.Add(frame);
+  auto* conn = new TConnection(&form, nullptr, 0, 0);
+  form.ConnList.Add(conn);
+  auto* text = new TTextBlock(&form, -1, false);
+  form.BlockList.Add(text);
+  struct Case {
+    const char* name;
+    std::string record;
+    std::function<void(rtl::TTextReader&)> read;
+    std::function<void(rtl::TTextWriter&)> write;
+  } cases[] = {
+      {"frame", "[Frame #0]\r\n1   2   3   4\r\n2 -16777201 -2147483648 10 0 0 0\r\n",
+       [&](rtl::TTextReader& r) { frame->ReadFromFile(r); }, [&](rtl::TTextWriter& w) { frame->WriteToFile(w); }},
+      {"old frame index kept", "",
+       [&](rtl::TTextReader& r) {
+         form.FileVersion = 150;
+         frame->ReadFromFile(r);
+         form.FileVersion = kCurrentVersion;
+       },
+       [&](rtl::TTextWriter& w) { frame->WriteToFile(w); }},
+      {"connection", "[Connection #0]\r\n0   1   1   1   -16777201   -1   0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \r\n",
+       [&](rtl::TTextReader& r) { conn->ReadFromFile(r); }, [&](rtl::TTextWriter& w) { conn->WriteToFile(w); }},
+  };
+  cases[1].record = "[Frame #0]\r\n1   2   3   4\r\n2 -16777201 -1 10 0\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rtl::TTextReader r = ReaderOf(c.record);
+    c.read(r);
+    const std::string written = Written(c.write);
+    EXPECT_NE(written.find(" -16777201 "), std::string::npos) << written;
+    EXPECT_EQ(written.find("4278190095"), std::string::npos) << written;
+  }
+  EXPECT_EQ(frame->FillColour, 0xFFFFFFFFu);  // the old index -1 is kept as a colour
+  text->TextColour = 0xFF00000F;
+  text->BackColour = 0x80000000;
+  const std::string written = Written([&](rtl::TTextWriter& w) { text->WriteToFile(w); });
+  EXPECT_NE(written.find("   -16777201   "), std::string::npos) << written;
+  EXPECT_NE(written.find("   -2147483648   "), std::string::npos) << written;
 }
 
 TEST(PlaceholderRecord, KeepsUnknownRecordsUnchanged) {

@@ -209,16 +209,19 @@ TEST_F(CorruptFileTest, UnusualValuesAreReadAsTheFileGivesThem) {
 }
 
 TEST_F(CorruptFileTest, MissingFileAndOpenDuringARun) {
-  EXPECT_FALSE(form.OpenSystemFile(Path("fehlt.bsy"), false, true));
-  ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].Text, "M1141");
-  EXPECT_EQ(ui.Boxes()[0].Caption, "M1008");
-  // A folder is there but cannot be read: an I/O error naming it, not "not found".
+  // A folder of the name is no system file either: both are files that do not exist.
   std::filesystem::create_directories(Path("ordner.bsy"));
-  EXPECT_FALSE(form.OpenSystemFile(Path("ordner.bsy"), false, true));
-  EXPECT_EQ(ui.Boxes().back().Text,
-            "E/A-Fehler: Datei \"" + Path("ordner.bsy") + "\" kann nicht gelesen werden (Ist ein Verzeichnis)");
-  EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
+  for (const char* name : {"fehlt.bsy", "ordner.bsy"}) {
+    SCOPED_TRACE(name);
+    const size_t boxes = ui.Boxes().size();
+    TMainForm::TOpenOutcome outcome = TMainForm::TOpenOutcome::Opened;
+    EXPECT_FALSE(form.OpenSystemFile(Path(name), false, true, &outcome));
+    EXPECT_EQ(outcome, TMainForm::TOpenOutcome::Missing);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(ui.Boxes().back().Text, "M1141");
+    EXPECT_EQ(ui.Boxes().back().Caption, "M1008");
+    EXPECT_EQ(ui.Boxes().back().Flags, MB_ICONERROR);
+  }
   form.Running = true;
   EXPECT_FALSE(form.OpenSystemFile(GoldenPath(), false, true));
   EXPECT_EQ(ui.Boxes().back().Text, "M1125");

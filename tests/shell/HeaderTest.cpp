@@ -248,5 +248,29 @@ TEST_F(HeaderTest, ShortParameterLineKeepsDisplayOptionsAndResetsPriority) {
   EXPECT_EQ(form.RangeCheck, true);
 }
 
+// The day line holds day + mode as a 32-bit integer: a mode near the limit (which a file may hold
+// and which opens without a question) is written as the wrapped sum and the file opens again.
+TEST_F(HeaderTest, AccessModesNearTheLimitAreWrittenAsThe32BitSum) {
+  constexpr int32_t kDay = 46000;
+  form.CurrentDayNumber = [] { return kDay; };
+  const int32_t modes[] = {100, INT32_MAX - kDay, INT32_MAX - kDay + 1, INT32_MAX};
+  for (const int32_t mode : modes) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+    form.FileAccessMode = mode;
+    form.SystemFileName = Path("grenze.bsy");
+    ASSERT_TRUE(form.Save());
+    int64_t expected = static_cast<int64_t>(kDay) + mode;
+    if (expected > INT32_MAX) expected -= int64_t{1} << 32;
+    const std::string bytes = ReadBytes(Path("grenze.bsy"));
+    const size_t line5 = bytes.find("\r\n", bytes.find("[File Access]\r\n") + 15) + 2;
+    EXPECT_EQ(bytes.substr(line5, bytes.find("\r\n", line5) - line5), std::to_string(expected));
+    TMainForm other;
+    other.Ui = &ui;
+    ASSERT_TRUE(other.OpenSystemFile(Path("grenze.bsy"), false, true));
+    EXPECT_EQ(other.FileAccessMode, mode);
+  }
+}
+
 }  // namespace
 }  // namespace velix::shell::test

@@ -136,7 +136,10 @@ TEST(PictureExport, FileNameDecidesBetweenBitmapAndMetafile) {
   struct Case {
     const char* name;
     bool bitmap;
-  } cases[] = {{"a.bmp", true}, {"A.BMP", true}, {"a.wmf", false}, {"a.WMF", false}, {"a.gif", false}, {"bmp", false}};
+  } cases[] = {{"a.bmp", true}, {"A.BMP", true}, {"a.wmf", false}, {"a.WMF", false}, {"a.gif", false}, {"bmp", false},
+               // The extension runs from the last dot of the file part, also when the dot starts it.
+               {"/tmp/.bmp", true}, {"/tmp/.BMP", true}, {"x.bmp/y", false}, {"C:\\x.bmp\\y", false},
+               {"a.bmp.", false}, {"a.bmp.wmf", false}, {"/tmp/a.b/.bmp", true}};
   for (const Case& c : cases) EXPECT_EQ(shell::IsBitmapFileName(c.name), c.bitmap) << c.name;
 }
 

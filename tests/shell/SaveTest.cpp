@@ -207,7 +207,9 @@ TEST_F(SaveTest, SaveAsShowsTheProjectInformationAndBacksUpSystemFilesOnly) {
     bool Backup;
   } cases[] = {
       {"anlage.bsy*", "anlage.bsy", true, 1, true},
-      {"teil.sbl", "teil.sbl", true, 2, false},
+      {"TEIL.SBL", "TEIL.SBL", true, 2, false},
+      // The filter follows ".SBL" as the name holds it; the kind of file saved ignores case.
+      {"teil.sbl", "teil.sbl", false, 1, false},
       {"anlage.bsy", "anlage.bsy", false, 1, true},
   };
   for (const Case& c : cases) {

@@ -119,6 +119,15 @@ TEST_F(StateTest, CommandLineShowsNoBoxForUnknownSwitchesOrAMissingFile) {
   EXPECT_FALSE(r.FileRefused);
   EXPECT_EQ(echoed, std::vector<std::string>{"RTVelix: Datei nicht gefunden: " + Path("fehlt.BSY")});
   EXPECT_TRUE(ui.Boxes().empty());
+  // A folder of the file's name is passed over like a missing file: no box, nothing opened.
+  std::filesystem::create_directories(Path("ordner.bsy"));
+  echoed.clear();
+  r = ApplyCommandLine(form, {Path("ordner.bsy")}, [&](const std::string& line) { echoed.push_back(line); });
+  EXPECT_TRUE(r.FileMissing);
+  EXPECT_FALSE(r.FileBroken);
+  EXPECT_EQ(echoed, std::vector<std::string>{"RTVelix: Datei nicht gefunden: " + Path("ordner.bsy")});
+  EXPECT_TRUE(ui.Boxes().empty());
+  EXPECT_EQ(form.SystemFileName, "*.BSY");
   r = form.ApplyCommandLine({Path("x"), "/O", "/c", "/E"});  // x.BSY finds x.bsy
   EXPECT_EQ(form.SystemFileName, Path("x.bsy"));
   EXPECT_FALSE(r.FileMissing || r.FileRefused);
