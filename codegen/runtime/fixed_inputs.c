@@ -139,7 +139,8 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   const long long t = KX_FixTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
   long long d, half, q;
   p->Counter = p->Counter + 1;
-  if (!(tv > 0 && th > 2 * tv)) return t >= th ? p->A : 0;
+  /* As the simulator: TV = 0 divides only in pieces no time of a run reaches. */
+  if (!(th > 2 * tv && th != tv)) return t >= th ? p->A : 0;
   d = th - tv;
   half = a * tv / (2 * d);
   if (t < tv)

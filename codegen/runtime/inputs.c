@@ -120,7 +120,9 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   const SVartyp t = KX_SampleTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
   SVartyp d, half, r;
   p->Counter = p->Counter + 1;
-  if (!(tv > 0 && th > 2 * tv && isfinite(th))) return t >= th ? a : 0;
+  /* As the simulator: only overlapping pieces (TH <= 2 TV), TH = TV and NaN give the step; a
+     TV of 0 or below and an infinite TH run by the pieces (t < TV is then no time of a run). */
+  if (!(th > 2 * tv && th != tv)) return t >= th ? a : 0;
   d = th - tv;
   half = a * tv * (SVartyp)0.5 / d;
   if (t < tv) return t * (t * a) * (SVartyp)0.5 / d / tv;

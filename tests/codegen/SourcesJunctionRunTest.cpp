@@ -51,6 +51,11 @@ void BuildSources(TEngineCompare& c) {
     noise->SignalType = blocks::TGenerator::kNoise;
     noise->Amplitude = 0.75L, noise->Offset = 0.25L, noise->TDelay = delay;
   }
+  // Without smoothing the curve is a ramp; a negative smoothing time runs by the same pieces.
+  for (long double tv : {0.0L, -0.25L}) {
+    auto* other = c.Marked(new blocks::TDrivingCurve(f, 0, 0, false, -1), {});
+    other->Amplitude = 1.5L, other->TRunUp = 1.5L, other->TSmooth = tv;
+  }
 }
 
 struct TCase {
@@ -69,7 +74,7 @@ TEST_P(SourcesAgainstEngine, EveryMemberFollowsTheEngine) {
   blocks::SetRandSeed(0);  // the controller's generator starts from 0
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
-  ASSERT_EQ(c.Engine.size(), 13u);
+  ASSERT_EQ(c.Engine.size(), 15u);
   c.ExpectClose(tc.Tolerance, tc.Name);
 }
 
