@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <cmath>
 
@@ -114,15 +112,10 @@ TEST(FileDialogs, EndedDialogTakesItsCompletionListAlong) {
     QCompleter* completer = d->findChild<QLineEdit*>()->completer();
     ASSERT_NE(completer, nullptr);
     completer->setCompletionPrefix(QStringLiteral("P"));
-    // The folder is read in the background: asked again until its names are there. The minute
-    // only keeps a fault from hanging the suite; a busy machine just takes longer.
-    QElapsedTimer guard;
-    guard.start();
-    while (!completer->popup()->isVisible() && guard.elapsed() < 60000) {
-      completer->complete();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (!completer->popup()->isVisible()) QThread::yieldCurrentThread();
-    }
+    // The folder is read in the background: asked again each time its reader's results arrive
+    // as events, until its names are there (a fault is ended by the suite's own time limit).
+    for (completer->complete(); !completer->popup()->isVisible(); completer->complete())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(completer->popup()->isVisible()) << "the list is up while the name is typed";
     static_cast<QDialog*>(d)->done(QDialog::Accepted);
     EXPECT_FALSE(completer->popup()->isVisible());
