@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,9 @@
 
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+
+#define FUZZ_CHECK(condition) \
+  ((condition) ? (void)0 : ::velix::fuzz::Fail(#condition, __FILE__, __LINE__))
 
 namespace velix::fuzz {
 
@@ -25,6 +30,14 @@ inline const std::filesystem::path& FuzzFolder() {
     std::filesystem::create_directories(f, ec);
     return f;
   }();
+  // The folder goes when the process ends normally (a replay in the suite leaves nothing behind).
+  [[maybe_unused]] static const bool removed_at_exit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(FuzzFolder(), ec);
+    });
+    return true;
+  }();
   return folder;
 }
 
@@ -34,6 +47,15 @@ inline std::string WriteInput(const std::string& name, const std::uint8_t* data,
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                 static_cast<std::streamsize>(size));
   return path;
+}
+
+// A promise of the code under test that did not hold (a round trip that gave other values, a
+// result outside its range): the target stops as on a crash, so the fuzzer keeps the input and
+// its replay in the ordinary suite fails.
+[[noreturn]] inline void Fail(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+  std::fflush(stderr);
+  std::abort();
 }
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
