@@ -15,6 +15,22 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // as Windows-1252 bytes themselves, so text that was never UTF-8 is not lost.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Whether every character has a Windows-1252 byte (malformed UTF-8 has none).
+bool FitsCp1252(std::string_view utf8);
+
+// Text for a Windows-1252 file that loses no letter: its Windows-1252 bytes when every character
+// has one, otherwise the UTF-8 bytes unchanged. A reader of such a line takes the Windows-1252
+// reading first and the UTF-8 one (IsUtf8) only where the first names nothing.
+std::string Utf8ToCp1252Exact(std::string_view utf8);
+
+// Whether the bytes are well-formed UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
+
+// A whole file written by Utf8ToCp1252Exact (or in UTF-8 by earlier builds) read back: as UTF-8
+// when its bytes are well-formed UTF-8, else as Windows-1252. Windows-1252 text with letters
+// beyond ASCII is practically never well-formed UTF-8.
+std::string Cp1252OrUtf8ToUtf8(std::string_view bytes);
+
 // The code point of a Windows-1252 byte.
 char32_t Cp1252CodePoint(unsigned char byte);
 

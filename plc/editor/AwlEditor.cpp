@@ -260,9 +260,10 @@ bool TAWLEditor::ContinueCycle(long double hostTime, double stepWidth) {
   return done && ended();
 }
 
+// The previous mode outlives the run: the next run's first action then knows whether it
+// leaves a pause (and passes the instruction it stands on) or starts afresh at a breakpoint.
 void TAWLEditor::EndRun() {
   EditorModeValue = kModeEditing;
-  PrevMode = kModeEditing;
   View.SetReadOnly(false);
   View.SetCurrentLine(0);
   View.SetHintsEnabled(false);

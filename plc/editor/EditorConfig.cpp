@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plc/engine/SectionStream.h"
+#include "platform/rtl/Cp1252.h"
 
 namespace velix::plc::editor {
 
@@ -17,6 +18,7 @@ EditorConfig EditorConfig::Load(const std::string& path) {
   } catch (const std::exception&) {
     return defaults;
   }
+  in.SetDataString(rtl::Cp1252OrUtf8ToUtf8(in.DataString()));
   try {
     EditorConfig c;
     c.fontName = in.ReadLine();
@@ -44,7 +46,7 @@ std::string EditorConfig::Text() const {
 bool EditorConfig::Save(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file << Text();
+  file << rtl::Utf8ToCp1252Exact(Text());  // font name and folders in Windows-1252
   file.close();  // the buffered bytes reach the file here: a full disk shows now
   return static_cast<bool>(file);
 }

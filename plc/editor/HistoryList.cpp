@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "plc/engine/SectionStream.h"
+#include "platform/rtl/Cp1252.h"
 
 namespace velix::plc::editor {
 
@@ -71,9 +73,10 @@ void THistoryList::LoadFromFile(const std::string& path) {
   Entries.clear();
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
+  std::istringstream lines(rtl::Cp1252OrUtf8ToUtf8(std::string(std::istreambuf_iterator<char>(file), {})));
   std::vector<std::pair<std::string, std::string>> values;
   std::string line;
-  while (std::getline(file, line)) {
+  while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
@@ -101,7 +104,7 @@ std::string THistoryList::FileText() const {
 bool THistoryList::SaveToFile(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file << FileText();
+  file << rtl::Utf8ToCp1252Exact(FileText());  // the paths in Windows-1252
   file.close();  // the buffered bytes reach the file here: a full disk shows now
   return static_cast<bool>(file);
 }

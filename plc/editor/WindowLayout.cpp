@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "plc/engine/SectionStream.h"
+#include "platform/rtl/Cp1252.h"
 
 namespace velix::plc::editor {
 
@@ -198,7 +199,7 @@ void TDesktopFile::Load(const std::string& path) {
     Parse(std::string());
     return;
   }
-  Parse(in.DataString());
+  Parse(rtl::Cp1252OrUtf8ToUtf8(in.DataString()));
 }
 
 std::string TDesktopFile::Text() const {
@@ -215,7 +216,7 @@ std::string TDesktopFile::Text() const {
 bool TDesktopFile::Save(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file << Text();
+  file << rtl::Utf8ToCp1252Exact(Text());  // desktop names in Windows-1252
   file.close();  // the buffered bytes reach the file here: a full disk shows now
   return static_cast<bool>(file);
 }

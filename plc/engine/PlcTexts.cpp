@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
+#include "foundation/Settings.h"
 #include "plc/engine/PlcTypes.h"
 #include "platform/rtl/RealText.h"
 
@@ -232,28 +232,13 @@ std::string MakeAbsolutePath(const std::string& base, const std::string& path) {
 
 std::string GetFileVersionString(const std::string&) { return {}; }
 
-TKXOptions& PlcFloatOptions() {
-  static TKXOptions options;
-  return options;
-}
-
-namespace {
-std::string ToChars(long double v, std::chars_format fmt, int precision) {
-  char buf[128];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
-  if (ec != std::errc()) return "NAN";
-  return std::string(buf, p);
-}
-}  // namespace
-
-std::string FloatToStrCfg(long double v) {
-  const TKXOptions& o = PlcFloatOptions();
-  const int prec = std::clamp(o.DefaultFloatPrecision, 0, 40);
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  if (o.DefaultFloatNotation == 1) return ToChars(v, std::chars_format::scientific, prec);
-  if (o.DefaultFloatNotation == 2) return ToChars(v, std::chars_format::fixed, prec);
-  return ToChars(v, std::chars_format::general, prec == 0 ? 1 : prec);
+void ReadPlcFloatSettings(TSettingsStore& store) {
+  TKXOptions read = GeneralSettings();
+  ReadGeneralSettingsAnimation(store, read);
+  TKXOptions& options = GeneralSettings();
+  options.DefaultFloatWidth = read.DefaultFloatWidth;
+  options.DefaultFloatPrecision = read.DefaultFloatPrecision;
+  options.DefaultFloatNotation = read.DefaultFloatNotation;
 }
 
 std::string FormatG(long double v) { return rtl::GeneralRealText(v); }

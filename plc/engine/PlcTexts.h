@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace velix {
+class TSettingsStore;
+}
+
 namespace velix::plc {
 
 int32_t OctToInt(std::string_view text);
@@ -26,16 +30,11 @@ std::string MakeAbsolutePath(const std::string& baseFolder, const std::string& p
 // Linux executables carry no version resource: always empty.
 std::string GetFileVersionString(const std::string& file);
 
-// The family-wide number settings the plug-in reads for its real texts.
-struct TKXOptions {
-  int DefaultFloatWidth = 16;
-  int DefaultFloatPrecision = 10;
-  int DefaultFloatNotation = 0;  // 0 %g, 1 %e, 2 %f
-};
-TKXOptions& PlcFloatOptions();
+// Real values are written by the family's FloatToStrCfg (foundation/FloatText.h). Of the
+// family-wide settings the plug-in takes only the three that form it (Default Float Width,
+// Precision and Notation), from the key the animation plug-in reads.
+void ReadPlcFloatSettings(TSettingsStore& store);
 
-// The value formatted by the settings, blanks trimmed; the decimal separator is ".".
-std::string FloatToStrCfg(long double value);
 // The "%g" text of the plug-in's messages: the general real text (15 significant digits, ".").
 std::string FormatG(long double value);
 

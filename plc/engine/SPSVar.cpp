@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/FloatText.h"
 #include "plc/engine/PlcTexts.h"
 
 namespace velix::plc {

@@ -77,6 +77,7 @@ class TPlcBlockRuntime {
   void HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle);
   void StopByError(const std::string& text, const TSourceRefPtr& at);
   TSourceRefPtr PositionOf(int32_t index) const;
+  std::string LocateProgram(const std::string& stored) const;
   void FindProgram(const std::string& storedLine);
 
   editor::TAWLEditor& Ed;

@@ -10,6 +10,7 @@
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
 #include "plc/plugin/PlugInTexts.h"
+#include "platform/rtl/Cp1252.h"
 
 namespace velix::plc::plugin {
 
@@ -27,25 +28,39 @@ std::string FileNameOf(const std::string& path) {
 std::string TPlcBlockRuntime::ParameterBlockText() {
   TExtStringStream head;
   head.SetLineMode(true);
-  head.WriteText(MakeRelativePath(ModuleFolder, Ed.CurrentFile()));
+  head.WriteText(rtl::Utf8ToCp1252Exact(MakeRelativePath(ModuleFolder, Ed.CurrentFile())));
   Plc.Breakpoints().WriteToStream(head);
   TExtStringStream watches;
   Ed.Watches().WriteToStream(watches);
   return head.DataString() + Ed.LayoutText().DataString() + watches.DataString() + kEndMarker + "\r\n";
 }
 
-void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
-  const std::string path = MakeAbsolutePath(ModuleFolder, storedLine);
-  Ed.SetFileName(path);
-  if (IsProgramFile(path)) return;
-  const std::string name = FileNameOf(storedLine);
+// The path where it names a program: as stored, relative to the plug-in's folder, or by its
+// name alone in the first search folder that holds it.
+std::string TPlcBlockRuntime::LocateProgram(const std::string& stored) const {
+  const std::string path = MakeAbsolutePath(ModuleFolder, stored);
+  if (IsProgramFile(path)) return path;
+  const std::string name = FileNameOf(stored);
   for (const std::string& folder : Ed.Options().searchFolders) {
     const std::string candidate = MakeAbsolutePath(MakeAbsolutePath(HostFolder, folder), name);
-    if (IsProgramFile(candidate)) {
-      Ed.SetFileName(candidate);
-      return;
-    }
+    if (IsProgramFile(candidate)) return candidate;
   }
+  return {};
+}
+
+// The line is Windows-1252 text. A path with a character beyond Windows-1252, and every path
+// saved by earlier builds, stands there in UTF-8 bytes: that reading serves where the
+// Windows-1252 one names no program.
+void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
+  const std::string stored = rtl::Cp1252ToUtf8(storedLine);
+  std::string found = LocateProgram(stored);
+  if (found.empty() && stored != storedLine && rtl::IsUtf8(storedLine)) found = LocateProgram(storedLine);
+  if (!found.empty()) {
+    Ed.SetFileName(found);
+    return;
+  }
+  const std::string path = MakeAbsolutePath(ModuleFolder, stored);
+  Ed.SetFileName(path);
   View.InformError(PlugInText(kTextFileNotFound, path), "Fehler");
 }
 

@@ -27,3 +27,25 @@ TEST(Cp1252, UnmappableAndMalformedInput) {
   EXPECT_EQ(Utf8ToCp1252("\xC4rger"), "\xC4rger");  // already cp1252: byte kept
   EXPECT_EQ(Utf8ToCp1252("a\xE2\x82"), "a\xE2\x82"); // cut sequence kept byte for byte
 }
+
+// Texts that must come back letter for letter: Windows-1252 where every character has a byte,
+// the UTF-8 bytes themselves where one has none (or where the text was never UTF-8).
+TEST(Cp1252, ExactTextKeepsEveryLetter) {
+  struct Case { const char* utf8; const char* bytes; bool fits; bool utf8Valid; };
+  const Case cases[] = {
+      {"M\u00FCller\\p.awl", "M\xFCller\\p.awl", true, true},
+      {"5 \u20AC", "5 \x80", true, true},
+      {"plain", "plain", true, true},
+      {"\u4E2D\u00FC", "\u4E2D\u00FC", false, true},  // one character beyond: all UTF-8
+      {"\xC4rger", "\xC4rger", false, false},         // not UTF-8: the bytes as they are
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(FitsCp1252(c.utf8), c.fits);
+    EXPECT_EQ(Utf8ToCp1252Exact(c.utf8), c.bytes);
+    EXPECT_EQ(IsUtf8(c.utf8), c.utf8Valid);
+  }
+  EXPECT_FALSE(IsUtf8("M\xFCller"));      // a Windows-1252 umlaut is no UTF-8
+  EXPECT_FALSE(IsUtf8("\xED\xA0\x80"));   // a surrogate
+  EXPECT_FALSE(IsUtf8("\xC3"));           // cut short
+}

@@ -1,7 +1,12 @@
 // Value views, symbol tables and the number, time and path texts.
 #include <gtest/gtest.h>
 
+#include <bit>
+
+#include "foundation/Settings.h"
 #include "plc/engine/PlcTexts.h"
+#include "platform/SettingsStore.h"
+#include "tests/platform/PlatformTempDir.h"
 #include "plc/engine/SymbolTable.h"
 #include "PlcTestSupport.h"
 
@@ -187,6 +192,39 @@ TEST(PlcTexts, Paths) {
   EXPECT_EQ(MakeAbsolutePath("/home/u", "/etc/x.awl"), "/etc/x.awl");
 }
 
+// REAL values are written in the family's number form (watch window, hints, memory views, log
+// texts), with the width, precision and notation of the general settings; of those settings the
+// plug-in takes only these three, from the animation plug-in's key.
+TEST(PlcValues, RealTextsFollowTheGeneralNumberSettings) {
+  const TKXOptions saved = GeneralSettings();
+  struct Case {
+    const char* notation;
+    const char* precision;
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"0", "12", 0.1f, "0.10000000149"},       {"0", "12", 1e-5f, "9.99999974738E-6"},
+      {"0", "12", 1e20f, "1.00000002004E20"},   {"0", "12", 3.1415927f, "3.14159274101"},
+      {"1", "4", 0.0f, "0.000E+000"},           {"2", "3", 0.0f, "0.000"},
+      {"0", "4", 3.1415927f, "3.142"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.notation) + " " + c.precision + " " + c.text);
+    velix::test::TempDir dir;
+    TSettingsStore store(dir.Path());
+    const std::string section = std::string(kAnimationSettingsKey) + "\\" + kGeneralSettingsSection;
+    ASSERT_TRUE(store.WriteString(section, "Default Float Notation", c.notation));
+    ASSERT_TRUE(store.WriteString(section, "Default Float Precision", c.precision));
+    ASSERT_TRUE(store.WriteString(section, "Default User", "Fremd"));
+    SetGeneralSettings(DefaultKXOptions("/tmp"));
+    ReadPlcFloatSettings(store);
+    EXPECT_EQ(test::MakeValue(spsReal, std::bit_cast<uint32_t>(c.value))->ValueToText(10), c.text);
+    EXPECT_EQ(GeneralSettings().DefaultUser, "");  // nothing else is taken over
+  }
+  SetGeneralSettings(saved);
+}
+
 TEST(PlcTexts, StringHelpers) {
   std::vector<std::string> parts;
   EXPECT_EQ(SplitStringTrimmed(" a ;b;", parts, ";"), 3);
@@ -197,7 +235,6 @@ TEST(PlcTexts, StringHelpers) {
   EXPECT_EQ(ExtractBracketContent("  f(a(b)c) d"), "a(b)c");
   EXPECT_EQ(ExtractBracketContent("none"), "");
   EXPECT_EQ(FormatG(0.011), "0.011");
-  EXPECT_EQ(FloatToStrCfg(3.1415927f), "3.141592741");
 }
 
 }  // namespace

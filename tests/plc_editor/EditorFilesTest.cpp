@@ -2,6 +2,7 @@
 // program-file commands with their questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/EditorConfig.h"
+#include "plc/editor/RtfExport.h"
 #include "plc/editor/WindowLayout.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/SectionStream.h"
@@ -406,6 +408,64 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
 
 // Every stored height maps to a size without leaving the int range: negative heights are point
 // sizes at 96 dpi, positive ones pixel heights; the writer gives back what the reader takes.
+// The side files are Windows-1252 text: paths, font and desktop names keep their letters, a text
+// with a character beyond Windows-1252 keeps its UTF-8 bytes, and files earlier builds wrote in
+// UTF-8 read back the same.
+TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
+  TempFolder dir;
+  const std::string program = dir.Touch("M\u00FCller.awl");
+  const std::string programBytes = dir.path + "/M\xFCller.awl";
+  const std::string wide = dir.Touch("\u4E2D.awl");
+
+  THistoryList h;
+  h.Add(wide);
+  h.Add(program);
+  ASSERT_TRUE(h.SaveToFile(dir.File("h.HST")));
+  EXPECT_EQ(ReadAll(dir.File("h.HST")), h.FileText());  // one character beyond: all UTF-8
+  THistoryList one;
+  one.Add(program);
+  ASSERT_TRUE(one.SaveToFile(dir.File("h.HST")));
+  EXPECT_EQ(ReadAll(dir.File("h.HST")), "LAST AWL FILE 0=" + programBytes + "\r\n");
+  for (const std::string& bytes : {ReadAll(dir.File("h.HST")), one.FileText()}) {
+    std::ofstream(dir.File("in.HST"), std::ios::binary) << bytes;
+    THistoryList back;
+    back.LoadFromFile(dir.File("in.HST"));
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Get(0), program);
+  }
+
+  EditorConfig c;
+  c.fontName = "Schrift \u20AC";
+  c.fontHeight = -13;
+  c.searchFolders = {dir.path + "/M\u00FCller"};
+  ASSERT_TRUE(c.Save(dir.File("o.CFG")));
+  EXPECT_EQ(ReadAll(dir.File("o.CFG")), "Schrift \x80\r\n-13\r\n1\r\n" + dir.path + "/M\xFCller\r\n");
+  for (const std::string& bytes : {ReadAll(dir.File("o.CFG")), c.Text()}) {
+    std::ofstream(dir.File("in.CFG"), std::ios::binary) << bytes;
+    EXPECT_EQ(EditorConfig::Load(dir.File("in.CFG")).Text(), c.Text());
+  }
+
+  TDesktopFile d;
+  d.Store("B\u00FCro", "[X]\r\n");
+  ASSERT_TRUE(d.Save(dir.File("d.DSK")));
+  EXPECT_EQ(ReadAll(dir.File("d.DSK")), "[SECTIONS-IN-THIS-FILE]\r\n1\r\nB\xFCro\r\n0\r\n<B\xFCro>\r\n[X]\r\n");
+  for (const std::string& bytes : {ReadAll(dir.File("d.DSK")), d.Text()}) {
+    std::ofstream(dir.File("in.DSK"), std::ios::binary) << bytes;
+    TDesktopFile back;
+    back.Load(dir.File("in.DSK"));
+    EXPECT_EQ(back.Names(), std::vector<std::string>{"B\u00FCro"});
+    EXPECT_EQ(back.LayoutOf(0), "[X]\r\n");
+  }
+}
+
+// The RTF file is Windows-1252 text in ASCII escapes: a font name with an umlaut included.
+TEST(RtfExport, FontNameIsEscapedLikeTheText) {
+  const std::string rtf = AwlToRtf("(* f\u00FCr *) LD 1", "Schrift \u00FC{1}", 10);
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil Schrift \\'FC\\{1\\};}}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("f\\'FCr"), std::string::npos) << rtf;
+  EXPECT_EQ(std::count_if(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0);
+}
+
 TEST(Options, EveryStoredFontHeightMapsToASize) {
   const struct {
     int32_t height;

@@ -182,6 +182,41 @@ TEST_F(BlockRuntime, ProgramPathIsWrittenRelativeToThePlugInFolder) {
   }
 }
 
+// The system file is Windows-1252: a path with an umlaut or a euro sign is stored in its bytes.
+// A character beyond Windows-1252 keeps the UTF-8 bytes, and lines in UTF-8 saved before still
+// find their program. The box names a missing program in readable letters.
+TEST_F(BlockRuntime, ProgramPathKeepsItsLettersInTheWindows1252File) {
+  const std::string rest = std::string("[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n";
+  struct Case {
+    const char* folder;  // UTF-8
+    std::string stored;  // the line as the file holds it
+    std::string written;
+  };
+  const Case cases[] = {
+      {"M\u00FCller", "M\xFCller\\p.awl", "M\xFCller\\p.awl"},
+      {"M\u00FCller", "M\xC3\xBCller\\p.awl", "M\xFCller\\p.awl"},  // saved in UTF-8 by earlier builds
+      {"5\u20AC", "5\x80\\p.awl", "5\x80\\p.awl"},
+      {"\u4E2D\u00FC", "\u4E2D\u00FC\\p.awl", "\u4E2D\u00FC\\p.awl"},  // no Windows-1252 byte for one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string program = module.path + "/" + c.folder + "/p.awl";
+    WriteFile(program, ProgramFile(Program()));
+    MemoryFd file(c.stored + "\r\n" + rest);
+    ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+    EXPECT_EQ(editor.CurrentFile(), program);
+    EXPECT_TRUE(plc.IsCompiled());
+    EXPECT_EQ(runtime.ParameterBlockText(), c.written + "\r\n" + rest);
+  }
+  EXPECT_TRUE(view.informed.empty());
+
+  MemoryFd missing("M\xFCller\\fehlt.awl\r\n" + rest);
+  ASSERT_TRUE(runtime.ReadFromFile(missing.fd));
+  ASSERT_EQ(view.informed.size(), 1u);
+  EXPECT_EQ(view.informed[0].substr(0, 7 + module.path.size() + 19),
+            "Datei \"" + module.path + "/M\u00FCller/fehlt.awl\"");
+}
+
 TEST_F(BlockRuntime, ParameterBlockFromAPipeLeavesTheFollowingBytesUnread) {
   WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
   int ends[2];
@@ -561,6 +596,37 @@ TEST_F(BlockRuntime, AnErrorModeWithoutAPolicyStopsThePlc) {
   Start(10, 0);
   EXPECT_EQ(editor.Mode(), editor::kModeStopped);
   EXPECT_EQ(LastLog().substr(LastLog().size() - std::string(kExecution).size()), kExecution);
+}
+
+// The debugger's previous mode outlives a run: after a run whose last action ran freely, the
+// next run's first cycle stops on a breakpoint at the first instruction, as every later cycle does.
+TEST_F(BlockRuntime, NextRunStopsOnABreakpointAtTheFirstInstructionInItsFirstCycle) {
+  Load(Program());
+  runtime.SetSynchronous(false);
+  editor.ToggleBreakpoint(10);
+  Start(10, 2);  // a new editor's first cycle passes the breakpoint it starts on
+  EXPECT_EQ(editor.Mode(), editor::kModeRun);
+  EXPECT_EQ(out[0], 5);
+  Step(30, 3);
+  ASSERT_EQ(editor.Mode(), editor::kModePaused);
+  ASSERT_EQ(view.currentLine, 10);
+  Step(30, 3);  // host steps go on while paused
+  editor.RunClick();
+  Step(30, 3);
+  ASSERT_EQ(editor.Mode(), editor::kModeRun);
+  ASSERT_EQ(out[0], 10);
+  runtime.EndSimulation();
+  EXPECT_EQ(editor.PreviousMode(), editor::kModeRun);
+
+  Start(40, 4);
+  EXPECT_EQ(editor.Mode(), editor::kModePaused);
+  EXPECT_EQ(view.currentLine, 10);
+  EXPECT_EQ(out[0], -99);  // LD A has not run
+  Step(40, 4);
+  editor.RunClick();
+  Step(40, 4);
+  EXPECT_EQ(out[0], 10);
+  EXPECT_EQ(out[1], 11);
 }
 
 TEST_F(BlockRuntime, EndOfRunHidesTheEditorAndReturnsToEditing) {

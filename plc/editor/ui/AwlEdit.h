@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "plc/editor/SearchState.h"
 
 class QDialog;
+class QLabel;
 class QsciPrinter;
 class QListWidget;
 class QTimer;
@@ -82,6 +84,23 @@ class AwlEdit : public QsciScintilla {
   void GuessTick();  // the completion timer fired
   void ClosePopups();
 
+  // ---- hover hints ----
+  // The hint text for a word, or nothing for a word without one (the editor window's handler).
+  std::function<std::optional<std::string>(const std::string& word)> HintHandler;
+  // Where the mouse stands, in screen coordinates; tests put it where they need it.
+  std::function<QPoint()> MousePosition;
+  // Starts or stops the hint timer (once a second); stopping also removes a shown hint.
+  void SetHintsActive(bool on);
+  bool HintTimerActive() const;
+  int HintTimerInterval() const;
+  // The hint timer fired: the hint for the word under the mouse is shown (again, with the value
+  // of now) at the mouse, or removed.
+  void HintTick();
+  // The hint for a point of the viewport, empty for none: only while the control is visible, not
+  // minimised, has a hint handler and the focus, and the point lies in its client area.
+  QString HintTextAt(QPoint inViewport) const;
+  const QLabel& HintWindow() const { return *Hint; }
+
   // ---- output ----
   // A printer that prints the text with header ("Relvo für Kontrix", date and time, the file
   // name) and footer (page of pages); the print dialog or the caller sets where it goes.
@@ -126,6 +145,8 @@ class AwlEdit : public QsciScintilla {
   SearchState SearchSettings;
   QListWidget* Guess;
   QTimer* CompletionTimer;
+  QTimer* HintTimer;
+  QLabel* Hint;
   bool ReplaceAll = false;
   bool ReplaceCancelled = false;
   std::pair<long, long> LastMatch{-1, -1};  // text positions of the occurrence found last

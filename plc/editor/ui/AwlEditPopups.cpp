@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -41,6 +43,19 @@ void AwlEdit::BuildPopups() {
   CompletionTimer->setSingleShot(true);
   CompletionTimer->setInterval(1000);
   connect(CompletionTimer, &QTimer::timeout, this, &AwlEdit::GuessTick);
+  Hint = new QLabel(this);
+  Hint->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  Hint->setAttribute(Qt::WA_ShowWithoutActivating);
+  Hint->setFocusPolicy(Qt::NoFocus);
+  Hint->setTextFormat(Qt::PlainText);
+  Hint->setWordWrap(true);
+  Hint->setMargin(2);
+  Hint->setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid black; }"));
+  Hint->hide();
+  HintTimer = new QTimer(this);  // runs only while a paused run lets the user look at values
+  HintTimer->setInterval(1000);
+  connect(HintTimer, &QTimer::timeout, this, &AwlEdit::HintTick);
+  MousePosition = [] { return QCursor::pos(); };
   ExecDialog = [](QDialog& d) { return d.exec(); };
   Inform = [](const QString& text) {
     ui::AppUiServices().MessageBox(text.toStdString(), "Information", MB_OK | MB_ICONINFORMATION);
@@ -62,6 +77,53 @@ WordSpan AwlEdit::WordAtCaret() const {
   QByteArray bytes = text(static_cast<int>(line)).toUtf8();
   while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
   return WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), static_cast<int>(pos - start) + 1);
+}
+
+// ---- hover hints ---------------------------------------------------------------------------------
+
+void AwlEdit::SetHintsActive(bool on) {
+  if (on) {
+    if (!HintTimer->isActive()) HintTimer->start();
+    return;
+  }
+  HintTimer->stop();
+  Hint->hide();
+}
+
+bool AwlEdit::HintTimerActive() const { return HintTimer->isActive(); }
+
+int AwlEdit::HintTimerInterval() const { return HintTimer->interval(); }
+
+QString AwlEdit::HintTextAt(QPoint at) const {
+  if (!isVisible() || window()->isMinimized() || !HintHandler || !hasFocus()) return {};
+  if (!viewport()->rect().contains(at)) return {};
+  const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+  if (pos < 0) return {};
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const QByteArray bytes = text(static_cast<int>(line)).toUtf8();
+  const WordSpan word = WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                               static_cast<int>(pos - start) + 1);
+  if (word.text.empty()) return {};
+  const auto hint = HintHandler(word.text);
+  return hint ? Q(*hint) : QString();
+}
+
+void AwlEdit::HintTick() {
+  const QPoint mouse = MousePosition();
+  const QString hint = HintTextAt(viewport()->mapFromGlobal(mouse));
+  if (hint.isEmpty()) {
+    Hint->hide();
+    return;
+  }
+  if (Hint->text() != hint) Hint->setText(hint);
+  // As wide as the text needs, at most as wide as the control.
+  const QMargins frame = Hint->contentsMargins() + QMargins(Hint->margin(), Hint->margin(), Hint->margin(), Hint->margin());
+  const int widest = std::max(1, width() - frame.left() - frame.right());
+  const QRect needed = Hint->fontMetrics().boundingRect(QRect(0, 0, widest, 100000), Qt::TextWordWrap, hint);
+  Hint->resize(needed.width() + frame.left() + frame.right(), needed.height() + frame.top() + frame.bottom());
+  Hint->move(mouse);
+  Hint->show();
 }
 
 // ---- search and replace -------------------------------------------------------------------------

@@ -14,11 +14,9 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "foundation/ui/ProjectInfoDialog.h"
-#include "plc/editor/EditorWords.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/DialogPlacement.h"
 #include "plc/editor/ui/EditorDialogs.h"
@@ -79,35 +77,16 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   });
   connect(EditControl, &AwlEdit::gutterClicked, this,
           [this](int line, bool left) { Editor->GutterClick(line, left); });
-  // Hints rest on the mouse for a second, as the debugger shows values while paused.
-  EditControl->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 1000);
-  connect(EditControl, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) {
-    const QString hint = HintAt(QPoint(x, y));
-    if (!hint.isEmpty()) QToolTip::showText(EditControl->viewport()->mapToGlobal(QPoint(x, y)), hint, EditControl);
-  });
-  connect(EditControl, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+  // While paused, the hint shows the value of the symbol under the mouse.
+  EditControl->HintHandler = [this](const std::string& word) { return Editor->HintFor(word); };
   UpdateStatus();
   Editor->UpdateCommands();
 }
 
-void AwlEditorWindow::SetHintsEnabled(bool on) {
-  HintsOn = on;
-  if (!on) QToolTip::hideText();
-}
+void AwlEditorWindow::SetHintsEnabled(bool on) { EditControl->SetHintsActive(on); }
 
 QString AwlEditorWindow::HintAt(QPoint at) const {
-  // Hints only for the edit control the user works in: shown, not minimised, with the focus.
-  if (!HintsOn || !EditControl->isVisible() || isMinimized() || !EditControl->hasFocus()) return {};
-  const long pos = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()),
-                                              static_cast<long>(at.y()));
-  if (pos < 0) return {};
-  const long line = EditControl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
-  const long start = EditControl->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-  const QByteArray bytes = EditControl->text(static_cast<int>(line)).toUtf8();
-  const WordSpan word = WordAt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                               static_cast<int>(pos - start) + 1);
-  const auto hint = Editor->HintFor(word.text);
-  return hint ? Q(*hint) : QString();
+  return EditControl->HintTimerActive() ? EditControl->HintTextAt(at) : QString();
 }
 
 AwlEditorWindow::~AwlEditorWindow() {

@@ -177,7 +177,6 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QLabel* Status[4] = {};
   std::unique_ptr<TAWLEditor> Editor;
   bool Filling = false;
-  bool HintsOn = false;
   QString ToolPrefix;
   std::string ModulePath;
   std::string ShownHistory;

@@ -10,11 +10,13 @@
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
 #include "plc/plugin/PlugInTexts.h"
 #include "plc/plugin/ui/MessageWindow.h"
 #include "plc/plugin/ui/RelvoInstance.h"
+#include "platform/SettingsStore.h"
 #include "platform/rtl/Cp1252.h"
 #include "velix/userdll.h"
 
@@ -77,6 +79,11 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
     if (!P || !QApplication::instance()) return;
     ++gInstances;
     velix::plc::plugin::LoadPlugInTexts(QCoreApplication::applicationDirPath().toStdString());
+    if (static bool settingsRead = false; !settingsRead) {
+      velix::TSettingsStore store;
+      velix::plc::ReadPlcFloatSettings(store);
+      settingsRead = true;
+    }
     if (!gMessages) gMessages = new TMSGDlg;
     auto* instance = new TRelvoInstance(velix::plc::plugin::PlugInModulePath(), *gMessages);
     P->UserData = instance;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -185,6 +186,66 @@ TEST_F(WindowFixture, HoverHintsNeedTheFocusAndEndWithThePause) {
   EXPECT_EQ(window.HintAt(y), "Y : 0");
   window.SetHintsEnabled(false);  // the pause ends
   EXPECT_EQ(window.HintAt(y), "");
+  window.Core().EndRun();
+}
+
+// While paused, the hint timer looks at the word under the mouse at every tick: the hint follows
+// the mouse from word to word, shows a changed value at the next tick, and goes where there is
+// nothing to show (a keyword, outside the text area, without the focus, after the pause).
+TEST_F(WindowFixture, HintTimerShowsTheValueUnderTheMouseAtEveryTick) {
+  EXPECT_FALSE(edit.HintTimerActive());
+  window.Core().Compile();
+  emit edit.gutterClicked(8, true);
+  RunFirstCycle();
+  ASSERT_EQ(window.Core().Mode(), kModePaused);
+  EXPECT_TRUE(edit.HintTimerActive());
+  EXPECT_EQ(edit.HintTimerInterval(), 1000);
+  const auto at = [&](int line, int column) {
+    const long pos = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1)) + column - 1;
+    return QPoint(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 2,
+                  static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 4);
+  };
+  QPoint mouse;  // in the viewport
+  edit.MousePosition = [&] { return edit.viewport()->mapToGlobal(mouse); };
+  window.activateWindow();
+  edit.setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(edit.hasFocus());
+  const QLabel& hint = edit.HintWindow();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* text;  // nullptr: no hint
+  };
+  const Step steps[] = {
+      {"on Y", [&] { mouse = at(9, 16); }, "Y : 0"},
+      {"on to Z", [&] { mouse = at(10, 16); }, "Z : 0"},
+      {"a keyword", [&] { mouse = at(10, 11); }, nullptr},
+      {"Y changed meanwhile",
+       [&] {
+         mouse = at(9, 16);
+         window.Core().SingleInstructionClick();
+         window.Core().ContinueCycle(0, 0.01);
+       },
+       "Y : 17"},
+      {"left of the text area", [&] { mouse = QPoint(-5, at(9, 16).y()); }, nullptr},
+      {"back on Y", [&] { mouse = at(9, 16); }, "Y : 17"},
+      {"focus elsewhere", [&] { window.MessageList().setFocus(); QApplication::processEvents(); }, nullptr},
+      {"focus back", [&] { edit.setFocus(); QApplication::processEvents(); }, "Y : 17"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    edit.HintTick();
+    ASSERT_EQ(hint.isVisible(), step.text != nullptr);
+    if (!step.text) continue;
+    EXPECT_EQ(hint.text(), QString::fromUtf8(step.text));
+    EXPECT_EQ(hint.pos(), edit.viewport()->mapToGlobal(mouse));
+    EXPECT_LE(hint.width(), edit.width());
+  }
+  window.SetHintsEnabled(false);  // the pause ends
+  EXPECT_FALSE(hint.isVisible());
+  EXPECT_FALSE(edit.HintTimerActive());
   window.Core().EndRun();
 }
 
