@@ -15,6 +15,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // as Windows-1252 bytes themselves, so text that was never UTF-8 is not lost.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// The number of characters the text has in its Windows-1252 form: the columns it takes in a
+// written file (a letter such as "Ü" is one, however many UTF-8 bytes it has in memory).
+size_t Cp1252Length(std::string_view utf8);
+
 // The code point of a Windows-1252 byte.
 char32_t Cp1252CodePoint(unsigned char byte);
 
