@@ -78,6 +78,13 @@ void TCodeGenerator::EmitBlock(int32_t index, int pass) {
     ErrorCode = 18;
     return;
   }
+  // The block whose emitter runs names the messages of the library blocks it copies.
+  struct TEmitting {
+    model::TBlock*& slot;
+    model::TBlock* const outer;
+    ~TEmitting() { slot = outer; }
+  } emitting{emitting_, emitting_};
+  emitting_ = b;
   const int32_t r = (*e)(*this, *b, index, pass);
   if (r > 0) ErrorCode = r;
 }

@@ -152,6 +152,10 @@ class TCodeGenerator {
   // Consumers (block, input) of every source block and the consumed-output entries of every
   // block index, built once per analysis so that large diagrams stay linear.
   void IndexSinks() const;
+  std::pair<model::TBlock*, int> FindSignalSource(model::TBlock* block, int input,
+                                                  std::vector<const model::TBlock*>& path) const;
+  std::pair<model::TBlock*, int> SourceThrough(model::TBlock* block, int input,
+                                               std::vector<const model::TBlock*>& path) const;
   mutable std::unordered_map<const model::TBlock*, std::vector<std::pair<model::TBlock*, int>>> sinks_;
   mutable bool sinksIndexed_ = false;
   mutable std::unordered_map<const model::TBlock*, int32_t> indexOf_;
@@ -187,6 +191,8 @@ class TCodeGenerator {
   TGeneratorStamp stamp_;
   TGeneratorCallbacks callbacks_;
   bool constantsWritten_ = false, sineWritten_ = false, sineSizeWritten_ = false;
+  // The block whose emitter is running; none while a pass writes its own text.
+  model::TBlock* emitting_ = nullptr;
 
  public:
   bool IntegrationMethodInserted = false;

@@ -295,7 +295,7 @@ void TCodeGenerator::WriteConstants() {
 void TCodeGenerator::WriteTable(const std::string& head, const std::vector<std::string>& entries) {
   TFileStringList& body = CBody();
   body.AddLine(head);
-  const std::string pad(body.Lines.back().size(), ' ');
+  const std::string pad = BlanksAsWideAs(body.Lines.back());
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string tail = i + 1 == entries.size() ? "};" : ",";
     if (i >= 5 && (i + 1) % 6 == 0) body.Lines.push_back(pad + entries[i] + tail);
@@ -473,7 +473,7 @@ void TCodeGenerator::WriteDllCall(bool init, const std::string& in, const std::s
   TFileStringList& body = CBody();
   const std::string head = FunctionPrefix + (init ? "initcontrol(" : "control(");
   body.AddLine(head);
-  const std::string pad(head.size(), ' ');
+  const std::string pad = BlanksAsWideAs(head);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string item = args[i] + (i + 1 < args.size() ? "," : "");
     if (i == 0) body.AppendToLastLine(item);

@@ -6,6 +6,7 @@
 #include "codegen/TextFiles.h"
 #include "foundation/TextUtils.h"
 #include "model/Block.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
 
@@ -143,13 +144,14 @@ void TCodeGenerator::InsertLibraryBlock(const std::string& name, bool fromIOFile
       std::string text = CommentAfter(l, u, "#MESSAGE");
       for (const char* cut : {"/*", "*/"})
         for (auto p = text.find(cut); p != std::string::npos; p = text.find(cut)) text.erase(p, 2);
-      if (CurrentBlock != nullptr) text = CurrentBlock->BlockName + ": \r\n" + text;
+      if (emitting_ != nullptr) text = emitting_->BlockName + ": \r\n" + text;
       if (callbacks_.Message) callbacks_.Message(text);
       continue;
     }
     if (Has(u, "#INSERTINITCONTROLCALL")) {
       const auto at = u.find("#INSERTINITCONTROLCALL");
-      WriteInvDeltaTInit(static_cast<int>(std::min<size_t>(at, 80)));
+      // The directive's column in the written file, where a letter is one character.
+      WriteInvDeltaTInit(static_cast<int>(std::min<size_t>(rtl::Cp1252Length(l.substr(0, at)), 80)));
       WriteControlCall(l.substr(0, at), true, l.substr(at + 22));
       continue;
     }
@@ -195,7 +197,9 @@ void TCodeGenerator::InsertLibraryBlock(const std::string& name, bool fromIOFile
     }
     target->AddLine(l);
   }
-  if (ErrorCode == 0) ErrorCode = 6;  // after an inner error that error and its text stand
+  // The source ended before "/*END*/": this block's error, also after an inner block's error.
+  ErrorCode = 6;
+  ErrorDetail = source + " " + marker;
 }
 
 }  // namespace velix::codegen

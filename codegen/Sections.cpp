@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Cp1252.h"
+
 namespace velix::codegen {
+
+std::string BlanksAsWideAs(const std::string& text) { return std::string(rtl::Cp1252Length(text), ' '); }
 
 void TFileStringList::AddLine(const std::string& text) {
   if (RefuseDuplicates && std::find(raw_.begin(), raw_.end(), text) != raw_.end())

@@ -43,6 +43,10 @@ class TFileStringList {
   std::vector<std::string> raw_;  // lines without indent, for the duplicate test
 };
 
+// A run of blanks as wide as `text` is in the written (Windows-1252) file: the indent that lines
+// the continuation lines of a call or head up under the text after it.
+std::string BlanksAsWideAs(const std::string& text);
+
 class TFileStringListList {
  public:
   // The first section of that key (exact compare); a new one accepting duplicates when none.

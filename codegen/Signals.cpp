@@ -40,19 +40,38 @@ std::string TCodeGenerator::StructName(const model::TBlock& b, int32_t index) {
 }
 
 std::pair<model::TBlock*, int> TCodeGenerator::FindSignalSource(model::TBlock* b, int a) const {
+  std::vector<const model::TBlock*> path;
+  return FindSignalSource(b, a, path);
+}
+
+// `path` holds the blocks the walk is passing through. A block met again there closes a loop of
+// routing blocks (a source feeding a passive sink of its own name takes no part in the run's
+// order, so the run's checks let it through): its source stays unset, as an unusable one does.
+std::pair<model::TBlock*, int> TCodeGenerator::FindSignalSource(model::TBlock* b, int a,
+                                                                std::vector<const model::TBlock*>& path) const {
+  using R = std::pair<model::TBlock*, int>;
+  if (std::find(path.begin(), path.end(), b) != path.end()) return {nullptr, 0};
+  path.push_back(b);
+  const R result = SourceThrough(b, a, path);
+  path.pop_back();
+  return result;
+}
+
+std::pair<model::TBlock*, int> TCodeGenerator::SourceThrough(model::TBlock* b, int a,
+                                                             std::vector<const model::TBlock*>& path) const {
   using R = std::pair<model::TBlock*, int>;
   const auto& list = Form.BlockList;
   if (b->TypeId == kQuelle) {
     R result{nullptr, 0};
     for (int32_t i = 0; i < list.Count(); ++i) {
       model::TBlock* s = list.Get(i);
-      if (s->TypeId == kSenke && s->GenerateCode() != 0 && LinksMatch(b, s)) result = FindSignalSource(s, 1);
+      if (s->TypeId == kSenke && s->GenerateCode() != 0 && LinksMatch(b, s)) result = FindSignalSource(s, 1, path);
     }
     return result;
   }
   if (b->TypeId == kDemux) {
     model::TBlock* m = b->Inputs[1].Source;
-    return Usable(m) ? FindSignalSource(m, a) : R{nullptr, 0};
+    return Usable(m) ? FindSignalSource(m, a, path) : R{nullptr, 0};
   }
   if (a < 1 || a > model::kMaxPins) return {b, 0};
   model::TBlock* s = b->Inputs[a].Source;
@@ -60,8 +79,8 @@ std::pair<model::TBlock*, int> TCodeGenerator::FindSignalSource(model::TBlock* b
   const bool routing = b->TypeId == kSenke || b->TypeId == kMux;
   if (!Usable(s)) return routing ? R{nullptr, 0} : R{b, 0};
   R result;
-  if (s->TypeId == kQuelle || s->TypeId == kLabel) result = FindSignalSource(s, 1);
-  else if (s->TypeId == kDemux) result = FindSignalSource(s, k);
+  if (s->TypeId == kQuelle || s->TypeId == kLabel) result = FindSignalSource(s, 1, path);
+  else if (s->TypeId == kDemux) result = FindSignalSource(s, k, path);
   else result = {s, k};
   if (b->TypeId == kLabel && (result.first == nullptr || result.first->GenerateCode() == 0)) return {b, 0};
   return result;
@@ -252,7 +271,7 @@ namespace {
 // One call or head over several lines: the first item on the head line, the others below it.
 void WriteArgumentList(TFileStringList& body, const std::string& head, const std::vector<std::string>& items) {
   body.AddLine(head);
-  const std::string pad(head.size(), ' ');
+  const std::string pad = BlanksAsWideAs(head);
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
     if (i == 0) body.AppendToLastLine(item);

@@ -35,7 +35,7 @@ void CallLines(TCodeGenerator& g, const std::string& open, const std::string& v,
     return;
   }
   body.AddLine(open + "&" + v + ",");
-  const std::string indent(open.size(), ' ');
+  const std::string indent = BlanksAsWideAs(open);
   for (size_t k = 0; k < args.size(); ++k) body.AddLine(indent + args[k] + (k + 1 < args.size() ? "," : tail));
 }
 

@@ -22,7 +22,7 @@ int32_t EmitJunction(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   const auto sign = [&](size_t k) { return std::string(j.Negate[k + 1] ? "-" : "+"); };
   TFileStringList& body = g.CBody();
   const std::string head = s.FirstOut() + "=";
-  const std::string blank(head.size(), ' ');
+  const std::string blank = BlanksAsWideAs(head);
   if (j.Operation == blocks::TJunction::kSum) {
     body.AddLine(head + sign(0) + in[0]);
     for (size_t k = 1; k < n; ++k) body.AddLine(blank + sign(k) + in[k]);
@@ -153,7 +153,7 @@ int32_t EmitMultiSwitch(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass
       const TBlockSignals s(g, b, i, false, false);
       const std::string head = s.FirstOut() + "=multi_switch_fct(";
       g.CBody().AddLine(head + "&" + v + ",");
-      const std::string pad(head.size(), ' ');
+      const std::string pad = BlanksAsWideAs(head);
       for (size_t k = 0; k < s.In.size(); ++k) g.CBody().AddLine(pad + s.In[k] + (k + 1 < s.In.size() ? "," : ");"));
       break;
     }

@@ -53,7 +53,7 @@ TEmitter Emitter(const TLogicForm& form) {
         }
         // One input a line, lined up under the text after the call's "(".
         g.CBody().AddLine(head + "&" + v + ",");
-        const std::string pad(head.size(), ' ');
+        const std::string pad = BlanksAsWideAs(head);
         for (size_t k = 0; k < s.In.size(); ++k) g.CBody().AddLine(pad + s.In[k] + (k + 1 < s.In.size() ? "," : ");"));
         break;
       }

@@ -67,7 +67,7 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
         body.Unindent(), body.AddLine("}"), body.AddLine("");
       }
       const std::string head = "MEM_ATTRIBUTE SVartyp " + fct + "(";
-      const std::string pad(head.size(), ' ');
+      const std::string pad = BlanksAsWideAs(head);
       body.AddLine(head + "DGLSYSStruct *p" + (k > 0 ? "," : ")"));
       for (int j = 1; j <= k; ++j) body.AddLine(pad + "SVartyp *u" + std::to_string(j) + (j < k ? "," : ")"));
       body.AddLine("{"), body.Indent();
@@ -113,7 +113,7 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
     case 7: {
       const TBlockSignals s(g, b, i, true, false);
       const std::string head = s.FirstOut() + "= " + fct + "(";
-      const std::string pad(head.size(), ' ');
+      const std::string pad = BlanksAsWideAs(head);
       if (s.In.empty()) {
         body.AddLine(head + "&" + v + ");");  // no inputs: "(&V);"
         break;

@@ -40,7 +40,7 @@ std::string ProjectName(const std::string& path, const std::string& extension) {
 void FuzzyTechCall(TCodeGenerator& g, TBlock& b, int32_t i, bool init, const std::string& fn) {
   const TBlockSignals s(g, b, i, false, false);
   TFileStringList& body = g.CBody();
-  const std::string open = fn + "(", indent(open.size(), ' ');
+  const std::string open = fn + "(", indent = BlanksAsWideAs(open);
   const int nIn = b.NumInputs, nOut = b.NumOutputs;
   std::vector<std::string> args;
   if (g.Settings.FloatType == 1) {

@@ -68,7 +68,7 @@ int32_t EmitHardware(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
 std::vector<std::string> IOFunctionCall(const TCCodeIOObject& fn, const std::vector<std::string>& inputs,
                                         const std::vector<std::string>& outputs) {
   const std::string open = fn.FunctionName + "(";
-  const std::string indent(open.size(), ' ');
+  const std::string indent = BlanksAsWideAs(open);
   std::vector<std::string> args;
   for (size_t k = 0; k < inputs.size(); ++k)
     args.push_back((k < fn.ArgumentKinds.size() ? std::string(1, fn.ArgumentKinds[k]) : std::string()) + inputs[k]);

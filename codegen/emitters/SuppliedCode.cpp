@@ -85,7 +85,7 @@ std::vector<std::string> CollectCodeText(const TCodeSupplier& supplier, int pass
     }
     if (more == 0 || (cancelled && cancelled())) break;
   }
-  const std::string spaces(blockVariable.size(), ' ');
+  const std::string spaces = BlanksAsWideAs(blockVariable);
   for (std::string& l : lines) {
     l = ReplaceAllNoCase(l, "#SpaceOfBlckStr", spaces);
     l = ReplaceAllNoCase(l, "#BlckStr", blockVariable);

@@ -11,17 +11,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "blocks/display/ui/DialogHelpers.h"
 #include "codegen/CCodeConfig.h"
+#include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/DialogControls.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::codegen::ui {
 
 namespace {
+
+// The most fraction bits for which the integer bits' range [f, 32 - f] is not empty: with more,
+// every integer bit count would make the format wider than 32 bits, which the settings take
+// for floating point.
+constexpr int kMaxFractionBits = 16;
 
 template <class T>
 T* Named(T* w, const char* name) {
@@ -87,8 +94,9 @@ TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
   for (QRadioButton* r : {FixedNumBox, FloatNumbox, StdIOBox, SimBox, DLLbox, IOBox})
     connect(r, &QRadioButton::toggled, this, [this] { UpdateControls(); });
   connect(UseShift, &QCheckBox::toggled, this, [this] { UpdateControls(); });
-  for (QSpinBox* bits : {Fracbits, IntBits})
-    connect(bits, &QSpinBox::valueChanged, this, [this] {
+  for (velix::ui::TIntegerEdit* bits : {FracbitsEdit, IntBitsEdit})
+    connect(bits, &QLineEdit::textChanged, this, [this] {
+      if (updating_) return;
       if (!filling_) bitsTouched_ = true;
       UpdateControls();
     });
@@ -100,22 +108,26 @@ QWidget* TCCodeOptionsDlg::GeneralPage() {
   auto* page = new QWidget;
   auto* number = new QGroupBox("Zahlenformat");
   auto* form = new QFormLayout(number);
-  Fracbits = Named(new QSpinBox, "Fracbits");
-  Fracbits->setRange(0, 31);
-  IntBits = Named(new QSpinBox, "IntBits");
+  // UpdateControls sets the bounds of both.
+  FracbitsEdit = Named(display::ui::IntegerField(number, 0, kMaxFractionBits, "%d", 0), "FracbitsEdit");
+  IntBitsEdit = Named(display::ui::IntegerField(number, 0, 32, "%d", 0), "IntBitsEdit");
+  QWidget* fracCell = display::ui::WithUpDown(FracbitsEdit, 0, kMaxFractionBits, "", &Fracbits);
+  QWidget* intCell = display::ui::WithUpDown(IntBitsEdit, 0, 32, "", &IntBits);
+  Fracbits->setObjectName("Fracbits");
+  IntBits->setObjectName("IntBits");
   FloatTypeBox = Named(new QComboBox, "FloatTypeBox");
   FloatTypeBox->addItems({"float", "double", "long double"});
   FracLabel = new QLabel("Bits des &Nachkommateils:");
-  FracLabel->setBuddy(Fracbits);
+  FracLabel->setBuddy(FracbitsEdit);
   IntLabel = new QLabel("Bits des &Vorkommateils:");
-  IntLabel->setBuddy(IntBits);
+  IntLabel->setBuddy(IntBitsEdit);
   FloatTypeLabel = new QLabel("Zahlen&typ:");
   FloatTypeLabel->setBuddy(FloatTypeBox);
   FixedNumBox = Named(new QRadioButton("Festpunkt&zahlen"), "FixedNumBox");
   FloatNumbox = Named(new QRadioButton("&Fließpunktzahlen"), "FloatNumbox");
   form->addRow(FixedNumBox, FloatNumbox);
-  form->addRow(FracLabel, Fracbits);
-  form->addRow(IntLabel, IntBits);
+  form->addRow(FracLabel, fracCell);
+  form->addRow(IntLabel, intCell);
   form->addRow(FloatTypeLabel, FloatTypeBox);
   auto* other = new QGroupBox("Sonstige Einstellungen");
   auto* ol = new QVBoxLayout(other);
@@ -183,9 +195,8 @@ void TCCodeOptionsDlg::Fill() {
   CFileEdit->setText(QString::fromStdString(p.CFileName));
   ConstFileEdit->setText(QString::fromStdString(p.ConstFileName));
   ParamFileEdit->setText(QString::fromStdString(p.ParameterFileName));
-  Fracbits->setValue(p.FractionPart);
-  IntBits->setRange(0, 32);
-  IntBits->setValue(p.IntegerPart);
+  FracbitsEdit->SetValue(p.FractionPart);
+  IntBitsEdit->SetValue(p.IntegerPart);
   (p.SignalBitSize > 32 ? FloatNumbox : FixedNumBox)->setChecked(true);
   FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : 1);
   UseShift->setChecked(p.Modus & 1);
@@ -202,12 +213,26 @@ void TCCodeOptionsDlg::Fill() {
 
 void TCCodeOptionsDlg::UpdateControls() {
   const bool fixed = !FloatNumbox->isChecked();
-  for (QWidget* w : std::initializer_list<QWidget*>{FracLabel, Fracbits, IntLabel, IntBits}) w->setEnabled(fixed);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{FracLabel, FracbitsEdit, Fracbits, IntLabel, IntBitsEdit, IntBits})
+    w->setEnabled(fixed);
   FloatTypeBox->setEnabled(!fixed);
   FloatTypeLabel->setEnabled(!fixed);
-  const int frac = Fracbits->value(), stored = settings_.Params.IntegerPart;
-  if (bitsTouched_) IntBits->setRange(frac, 32 - frac);
-  else IntBits->setRange(std::min(frac, stored), std::max(32 - frac, stored));
+  // Bounds changed by the other field pull a field's value into them; the field the user is
+  // typing in keeps its text, which its own check takes on leaving it.
+  updating_ = true;
+  auto bound = [](velix::ui::TIntegerEdit* edit, velix::ui::TUpDown* upDown, int lo, int hi) {
+    upDown->SetRange(lo, hi);
+    const int v = edit->Value();
+    if ((v < lo || v > hi) && !edit->hasFocus()) edit->SetValue(std::clamp(v, lo, hi));
+  };
+  const TCCodeParameterstruct& p = settings_.Params;
+  const int fracMax = bitsTouched_ ? kMaxFractionBits : std::max(kMaxFractionBits, p.FractionPart);
+  bound(FracbitsEdit, Fracbits, 0, fracMax);
+  const int frac = std::min(FracbitsEdit->Value(), fracMax);
+  if (bitsTouched_) bound(IntBitsEdit, IntBits, frac, 32 - frac);
+  else bound(IntBitsEdit, IntBits, std::min(frac, p.IntegerPart), std::max(32 - frac, p.IntegerPart));
+  updating_ = false;
   UseShift->setEnabled(fixed);
   RightShift->setEnabled(fixed && UseShift->isChecked());
   UseSignal->setEnabled(!DLLbox->isChecked());
@@ -237,8 +262,8 @@ bool TCCodeOptionsDlg::OkBtnClick() {
   p.CFileName = CFileEdit->text().toStdString();
   p.ConstFileName = ConstFileEdit->text().toStdString();
   p.ParameterFileName = ParamFileEdit->text().toStdString();
-  p.FractionPart = Fracbits->value();
-  p.IntegerPart = IntBits->value();
+  p.FractionPart = FracbitsEdit->Value();
+  p.IntegerPart = IntBitsEdit->Value();
   p.ParameterAsConstant = ParamsAsConst->isChecked();
   p.SignalBitSize = FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart;
   p.FloatType = FloatTypeBox->currentIndex();

@@ -9,12 +9,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 
 namespace velix::codegen {
 class TCCodeConfigObject;
 }
+namespace velix::ui {
+class TIntegerEdit;
+class TUpDown;
+}  // namespace velix::ui
 
 namespace velix::codegen::ui {
 
@@ -30,7 +33,9 @@ class TCCodeOptionsDlg : public QDialog {
 
   // Controls by their names, for the window's users and tests.
   QTabWidget* PageControl1;
-  QSpinBox *Fracbits, *IntBits;
+  // The bit counts: integer edits with their up-down controls.
+  velix::ui::TIntegerEdit *FracbitsEdit, *IntBitsEdit;
+  velix::ui::TUpDown *Fracbits, *IntBits;
   QComboBox *FloatTypeBox, *MainFctBox;
   QRadioButton *FixedNumBox, *FloatNumbox, *StdIOBox, *SimBox, *DLLbox, *IOBox;
   QCheckBox *UseShift, *RightShift, *UseSignal, *CheckSignals, *ParamsAsConst;
@@ -46,10 +51,12 @@ class TCCodeOptionsDlg : public QDialog {
   void Refuse(const QString& text, QLineEdit* focus);
 
   TCCodeConfigObject& settings_;
-  // A stored format whose integer bits lie outside the bounds the fraction bits give is shown
-  // and kept as it is until the user changes one of the two bit counts.
+  // A stored format outside the bounds the dialog gives (integer bits outside those the fraction
+  // bits allow, fraction bits above 16) is shown and kept as it is until the user changes one
+  // of the two bit counts.
   bool bitsTouched_ = false;
   bool filling_ = true;
+  bool updating_ = false;
 };
 
 }  // namespace velix::codegen::ui

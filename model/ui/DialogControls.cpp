@@ -26,6 +26,11 @@ TUpDown::TUpDown(TIntegerEdit* associate, int min, int max, QWidget* parent)
   layout->addWidget(down);
   connect(up, &QToolButton::clicked, this, [this] { Step(1); });
   connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+  SetRange(min, max);
+}
+
+void TUpDown::SetRange(int min, int max) {
+  min_ = min, max_ = max;
   associate_->SetMinValue(min);
   associate_->SetMaxValue(max);
 }

@@ -17,6 +17,10 @@ class TUpDown : public QWidget {
   int Position() const;
   void SetPosition(int v);
   void Step(int delta);
+  // New bounds for the steps and for the associated field, as the constructor sets them.
+  void SetRange(int min, int max);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
 
  private:
   TIntegerEdit* associate_;

@@ -61,6 +61,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+size_t Cp1252Length(std::string_view utf8) { return Utf8ToCp1252(utf8).size(); }
+
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -31,6 +31,10 @@ bool IsUtf8(std::string_view bytes);
 // beyond ASCII is practically never well-formed UTF-8.
 std::string Cp1252OrUtf8ToUtf8(std::string_view bytes);
 
+// The number of characters the text has in its Windows-1252 form: the columns it takes in a
+// written file (a letter such as "Ü" is one, however many UTF-8 bytes it has in memory).
+size_t Cp1252Length(std::string_view utf8);
+
 // The code point of a Windows-1252 byte.
 char32_t Cp1252CodePoint(unsigned char byte);
 

@@ -1,7 +1,10 @@
 // The run: errors and their effects, library blocks and their directives, the signal analysis
 // over routing blocks.
+#include <algorithm>
+
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/NamedLinks.h"
+#include "codegen/GenerateCommand.h"
 #include "shell/FileReferences.h"
 #include "studies/Superblock.h"
 #include "tests/canvas/CanvasFixture.h"
@@ -199,6 +202,22 @@ TEST_F(TLibrary, FailedInnerBlockLeavesTheOuterCopyGoingOn) {
   EXPECT_EQ(Lines(g.CBody()), (std::vector<std::string>{"int broken_before;", "int broken_after;", ""}));
 }
 
+// A source that ends without "/*END*/" is its own error, also when a block it inserts failed
+// before: the user learns which source is unfinished.
+TEST_F(TLibrary, SourceEndingWithoutEndMarkIsError6AlsoAfterAnInnerError) {
+  TTempDir dir;
+  std::ofstream(dir / "lib.ref", std::ios::binary) << "/*Open-Outer*/  open.c  /*Open-Outer*/\r\n";
+  std::ofstream(dir / "open.c", std::ios::binary)
+      << "/*Open-Outer*/\r\nint open_before;\r\n#insertblock /*Nowhere*/\r\nint open_after;\r\n";
+  chain.Form.SearchPaths.insert(chain.Form.SearchPaths.begin(), dir.Path.string());
+  chain.Config.Params.ReferenceFileName = "lib.ref";
+  TCodeGenerator fresh{chain.Form, chain.Config, order, table, FixedStamp()};
+  fresh.InsertBlock("/*Open-Outer*/");
+  EXPECT_EQ(fresh.ErrorCode, 6);
+  EXPECT_EQ(fresh.ErrorDetail, "OPEN.C /*OPEN-OUTER*/");
+  EXPECT_EQ(Lines(fresh.CBody()), (std::vector<std::string>{"int open_before;", "int open_after;"}));
+}
+
 TEST_F(TLibrary, ConstFileDirectiveSwitchesTheTargetToTheHeader) {
   g.InsertBlock("/*Const-File-Block*/");
   EXPECT_EQ(g.ErrorCode, 0);
@@ -275,6 +294,29 @@ TEST_F(TRouting, NamedLinksConnectIgnoringCaseOnTheSameLevel) {
   EXPECT_EQ(g.FindSignalSource(b, 1).first, nullptr);
   source->Global = drain->Global = true;
   EXPECT_EQ(g.FindSignalSource(b, 1).first, a);
+}
+
+// A source feeding a passive sink of its own name leads the walk back to itself; the
+// preparation lets it through because a passive block takes no part in the run's order. The
+// generation goes on and the block fed by that source gets an external input.
+TEST(NamedLinkLoop, SourceFeedingAPassiveSinkOfItsNameGivesAnExternalInput) {
+  TChain chain(1.0L);
+  auto* source = Add(chain.Form, new blocks::TQuelle(&chain.Form, 0, 0, false, -1));
+  auto* drain = Add(chain.Form, new blocks::TSenke(&chain.Form, 0, 0, true, -1));
+  auto* fed = Add(chain.Form, new blocks::TP(&chain.Form));
+  source->BlockName = drain->BlockName = "x";
+  fed->BlockName = "Gespeist";
+  Wire(chain.Form, source, 1, drain, 1), Wire(chain.Form, source, 1, fed, 1);
+  for (model::TBlock* b : std::initializer_list<model::TBlock*>{source, drain, fed}) b->SetGenerateCode(1);
+  ASSERT_TRUE(drain->Passive);
+  chain.Form.CCodeConfig = std::make_shared<TCCodeConfigObject>(chain.Config);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  static const TEmitterTable table = TestEmitters();
+  ASSERT_EQ(GenerateCCode(chain.Form, ui, env, table, FixedStamp(), {}), 0);
+  const std::string c = ReadAll(chain.Dir / "ctrl.c");
+  const std::string input = TCodeGenerator::CName(*fed) + "_" + std::to_string(fed->GetIndex()) + "I1";
+  EXPECT_NE(c.find("SVartyp " + input), std::string::npos) << c;
 }
 
 TEST_F(TRouting, SlotsNamesAndExpressions) {
@@ -358,6 +400,82 @@ TEST(FileReferences, OneEntryPerFileInListOrderAndTheCommentHead) {
   const size_t heading = c.find("    refers to      :\r\n");
   ASSERT_NE(heading, std::string::npos);
   EXPECT_EQ(c.compare(heading + 22, 20, "  Timestamp        :"), 0) << c.substr(heading, 60);
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// A main function from an I/O description whose lines hold umlauts before the directives, a C
+// file whose name holds one (it becomes the function prefix), and a library block with a
+// message: the generated file is Windows-1252, one byte per letter.
+struct TUmlautFrame : ::testing::Test {
+  TChain chain{3.5L};
+  TTempDir lib;
+  std::vector<std::string> messages;
+
+  void SetUp() override {
+    std::ofstream(lib / "io.c", std::ios::binary)
+        << "/*MAIN*/\r\n#MAINFUNCTION\r\nint main(void)\r\n{\r\n"
+           "  #MESSAGE /*Bitte Port konfigurieren*/\r\n"
+           "  /* Z\xE4hler */ #INSERTINITCONTROLCALL;\r\n"
+           "  /* Schleife f\xFCr Schritte */ #INSERTCONTROLCALL;\r\n"
+           "  return 0;\r\n}\r\n/*END*/\r\n";
+    // The proportional element's library block asks the user something while it is emitted.
+    std::ofstream(lib / "lib.ref", std::ios::binary) << "/*P-Element*/  own.c  /*P-Element*/\r\n"
+                                                     << ReadAll(FixtureDir() + "/fixture.ref");
+    std::ofstream(lib / "own.c", std::ios::binary) << "/*P-Element*/\r\n#MESSAGE /*Verst\xE4rkung pr\xFC" "fen*/\r\n/*END*/\r\n";
+    chain.Form.SearchPaths.insert(chain.Form.SearchPaths.begin(), lib.Path.string());
+    chain.Config.Params.ReferenceFileName = "lib.ref";
+    chain.Config.Params.CFileName = chain.Dir / "Regler_\xC3\x9C.c";
+    chain.Config.Params.AsExample = 0;
+    chain.Config.Params.MainFctName = "MAIN";
+    ASSERT_TRUE(chain.Config.LoadIODescription(lib / "io.c"));
+  }
+
+  // The lines of the written C file, as bytes.
+  std::vector<std::string> Generate() {
+    const std::vector<int32_t> order = chain.Order();
+    static const TEmitterTable table = TestEmitters();
+    TGeneratorCallbacks callbacks;
+    callbacks.Message = [this](const std::string& text) { messages.push_back(text); };
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp(), callbacks);
+    EXPECT_EQ(g.Generate(), 0) << g.ErrorText();
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(chain.Config.Params.CFileName));
+    for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - (l.ends_with('\r') ? 1 : 0)));
+    return lines;
+  }
+};
+
+TEST_F(TUmlautFrame, ContinuationLinesAndTheDirectiveColumnCountLetters) {
+  const std::vector<std::string> lines = Generate();
+  // Every head and call over several lines: the continuation starts under the first argument.
+  int calls = 0;
+  for (size_t n = 0; n + 1 < lines.size(); ++n) {
+    const size_t open = lines[n].find("control(");
+    if (open == std::string::npos || !lines[n].ends_with(",")) continue;
+    ++calls;
+    const size_t column = open + 8;
+    EXPECT_EQ(lines[n + 1].find_first_not_of(' '), column) << lines[n] << "\n" << lines[n + 1];
+  }
+  EXPECT_EQ(calls, 4);  // the two heads of the controller and the two calls of the main function
+  // The step width is set in the directive's column, before the init call.
+  const std::string init = "  /* Z\xE4hler */ Regler_\xDCinitcontrol(";
+  const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(init); });
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at, lines.begin());
+  EXPECT_EQ(*(at - 1), std::string(15, ' ') + "INVDELTAT=10;");
+}
+
+// The message of a library block names the block only while that block is emitted; one the
+// frame's own text copies names none.
+TEST_F(TUmlautFrame, MessagesNameTheBlockOnlyWhileItIsEmitted) {
+  Generate();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Verst\xC3\xA4rker 1: \r\nVerst\xC3\xA4rkung pr\xC3\xBC" "fen",
+                                                "Bitte Port konfigurieren"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "blocks/display/ui/DialogHelpers.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace velix::display::ui {
@@ -22,6 +24,26 @@ velix::ui::TIntegerEdit* IntegerField(QWidget* parent, int lo, int hi, const std
   e->SetFormat(format);
   e->SetValue(value);
   return e;
+}
+
+QWidget* WithUpDown(velix::ui::TIntegerEdit* edit, int min, int max, const char* unit, velix::ui::TUpDown** upDown) {
+  auto* cell = new QWidget(edit->parentWidget());
+  auto* h = new QHBoxLayout(cell);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  edit->setParent(cell);
+  edit->setMaximumWidth(40);
+  h->addWidget(edit);
+  auto* control = new velix::ui::TUpDown(edit, min, max, cell);
+  h->addWidget(control);
+  if (*unit != '\0') {
+    h->addSpacing(4);
+    h->addWidget(new QLabel(QString::fromUtf8(unit), cell));
+  }
+  h->addStretch(1);
+  cell->setFocusProxy(edit);
+  if (upDown != nullptr) *upDown = control;
+  return cell;
 }
 
 void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok) {

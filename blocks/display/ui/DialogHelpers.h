@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "model/ui/BlockDialog.h"
 
 namespace velix::display::ui {
@@ -14,6 +15,10 @@ namespace velix::display::ui {
 velix::ui::TRealEdit* RealField(QWidget* parent, long double lo, long double hi, bool zeroAllowed,
                                 const std::string& format, long double value);
 velix::ui::TIntegerEdit* IntegerField(QWidget* parent, int lo, int hi, const std::string& format, int value);
+// An integer edit with its up-down control (bounds min .. max, also the edit's) and the unit
+// after it (none when empty), in one row cell; `upDown`, when given, receives the control.
+QWidget* WithUpDown(velix::ui::TIntegerEdit* edit, int min, int max, const char* unit,
+                    velix::ui::TUpDown** upDown = nullptr);
 // The OK button runs `ok`; the dialog closes with OK only when it returns true.
 void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok);
 // True when every field's text is valid; otherwise the first bad field shows its message.

@@ -76,23 +76,6 @@ QWidget* WithUnit(QWidget* field, const char* unit) {
   return cell;
 }
 
-// An integer edit with its up-down control and the unit after it, in one row cell.
-QWidget* WithUpDown(TIntegerEdit* edit, int min, int max, const char* unit) {
-  auto* cell = new QWidget(edit->parentWidget());
-  auto* h = new QHBoxLayout(cell);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(0);
-  edit->setParent(cell);
-  edit->setMaximumWidth(40);
-  h->addWidget(edit);
-  h->addWidget(new velix::ui::TUpDown(edit, min, max, cell));
-  h->addSpacing(4);
-  h->addWidget(new QLabel(QString::fromUtf8(unit), cell));
-  h->addStretch(1);
-  cell->setFocusProxy(edit);
-  return cell;
-}
-
 void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
 
 }  // namespace

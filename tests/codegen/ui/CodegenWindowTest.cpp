@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
+#include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "platform/ui/QtUiServices.h"
@@ -49,7 +53,9 @@ TEST(CodeGeneratorWindow, RunsOnceWhenShownAndShowsCountsAndResult) {
                   },
                   .Progress = [&](int i, int o, int l, const std::string& level) {
                     w.ShowProgress(i, o, l, QString::fromStdString(level));
-                  }});
+                  },
+                  .ProcessMessages = {},
+                  .Message = {}});
   w.show();
   for (int i = 0; i < 20 && !w.Activated(); ++i) QApplication::processEvents();
   ASSERT_TRUE(w.Activated());
@@ -119,33 +125,96 @@ TEST_F(TOptions, FloatingPointCouplingAndStoredValues) {
 
 TEST_F(TOptions, IntegerBitsFollowTheFractionBits) {
   ui::TCCodeOptionsDlg d(nullptr, config);
-  d.Fracbits->setValue(8);
-  EXPECT_EQ(d.IntBits->minimum(), 8);
-  EXPECT_EQ(d.IntBits->maximum(), 24);
+  d.Fracbits->SetPosition(8);
+  EXPECT_EQ(d.IntBits->Min(), 8);
+  EXPECT_EQ(d.IntBits->Max(), 24);
   d.UseShift->setChecked(false);
   EXPECT_FALSE(d.RightShift->isEnabled());
   d.UseShift->setChecked(true);
   EXPECT_TRUE(d.RightShift->isEnabled());
 }
 
-// A stored format with fewer integer than fraction bits (the settings file accepts it) is shown
-// and kept by an untouched OK; changing a bit count brings the dialog's bounds back.
+// A stored format outside the dialog's bounds (the settings file accepts fewer integer than
+// fraction bits, and up to 62 fraction bits) is shown and kept by an untouched OK; changing a bit
+// count brings the dialog's bounds back.
 TEST_F(TOptions, StoredFormatOutsideTheBoundsStaysUntilABitCountIsChanged) {
-  config.Params.IntegerPart = 2, config.Params.FractionPart = 6, config.Params.SignalBitSize = 8;
-  {
+  struct Case {
+    int Integer, Fraction;
+    std::function<void(ui::TCCodeOptionsDlg&)> Change;
+    int NewFraction, NewInteger;
+  };
+  const Case cases[] = {
+      {2, 6, [](ui::TCCodeOptionsDlg& d) { d.Fracbits->SetPosition(5); }, 5, 5},
+      {12, 20, [](ui::TCCodeOptionsDlg& d) { d.Fracbits->Step(-1); }, 16, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fraction);
+    TCCodeParameterstruct& p = config.Params;
+    p.IntegerPart = c.Integer, p.FractionPart = c.Fraction, p.SignalBitSize = c.Integer + c.Fraction;
+    {
+      ui::TCCodeOptionsDlg d(nullptr, config);
+      EXPECT_EQ(d.IntBits->Position(), c.Integer);
+      EXPECT_EQ(d.Fracbits->Position(), c.Fraction);
+      ASSERT_TRUE(d.OkBtnClick());
+      EXPECT_EQ(p.IntegerPart, c.Integer);
+      EXPECT_EQ(p.FractionPart, c.Fraction);
+      EXPECT_EQ(p.SignalBitSize, c.Integer + c.Fraction);
+    }
     ui::TCCodeOptionsDlg d(nullptr, config);
-    EXPECT_EQ(d.IntBits->value(), 2);
+    c.Change(d);
+    EXPECT_EQ(d.Fracbits->Position(), c.NewFraction);
+    EXPECT_EQ(d.IntBits->Min(), c.NewFraction);
+    EXPECT_EQ(d.IntBits->Position(), c.NewInteger);
     ASSERT_TRUE(d.OkBtnClick());
-    EXPECT_EQ(config.Params.IntegerPart, 2);
-    EXPECT_EQ(config.Params.FractionPart, 6);
-    EXPECT_EQ(config.Params.SignalBitSize, 8);
+    EXPECT_EQ(p.FractionPart, c.NewFraction);
+    EXPECT_EQ(p.SignalBitSize, c.NewFraction + c.NewInteger);
   }
+}
+
+// More than 16 fraction bits leave no integer bit count that keeps the format within 32 bits,
+// and a wider format is floating point: the fraction bits stop at 16, and whatever the user
+// sets is stored as the fixed-point format the dialog shows.
+TEST_F(TOptions, FixedPointChosenStaysFixedPoint) {
+  struct Case { int Asked, Fraction, Integer; };
+  for (const Case& c : {Case{8, 8, 24}, Case{16, 16, 16}, Case{17, 16, 16}, Case{20, 16, 16}, Case{31, 16, 16}}) {
+    SCOPED_TRACE(c.Asked);
+    config.Params.IntegerPart = 8, config.Params.FractionPart = 8, config.Params.SignalBitSize = 16;
+    {
+      ui::TCCodeOptionsDlg d(nullptr, config);
+      d.FixedNumBox->setChecked(true);
+      d.Fracbits->SetPosition(c.Asked);
+      d.IntBits->SetPosition(32);
+      ASSERT_TRUE(d.OkBtnClick());
+    }
+    EXPECT_EQ(config.Params.FractionPart, c.Fraction);
+    EXPECT_EQ(config.Params.IntegerPart, c.Integer);
+    EXPECT_EQ(config.Params.SignalBitSize, c.Fraction + c.Integer);
+    ui::TCCodeOptionsDlg reopened(nullptr, config);
+    EXPECT_TRUE(reopened.FixedNumBox->isChecked());
+  }
+}
+
+// The bit counts are the program's integer edits: a letter is refused with a beep, a right
+// click shows the bounds, which the integer bits take from the fraction bits.
+TEST_F(TOptions, BitFieldsAreIntegerEditsWithTheirBounds) {
   ui::TCCodeOptionsDlg d(nullptr, config);
-  d.Fracbits->setValue(5);
-  EXPECT_EQ(d.IntBits->minimum(), 5);
-  EXPECT_EQ(d.IntBits->value(), 5);
-  ASSERT_TRUE(d.OkBtnClick());
-  EXPECT_EQ(config.Params.SignalBitSize, 10);
+  d.show();
+  d.Fracbits->SetPosition(8);
+  TScriptedUiServices boxes;
+  velix::ui::SetAppUiServices(&boxes);
+  d.IntBitsEdit->setFocus();
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(d.IntBitsEdit, &letter);
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(2, 2), d.IntBitsEdit->mapToGlobal(QPointF(2, 2)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(d.IntBitsEdit, &right);
+  velix::ui::SetAppUiServices(nullptr);
+  EXPECT_EQ(boxes.Beeps(), 1);
+  EXPECT_EQ(d.IntBitsEdit->text().toStdString(), "10");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  const std::string& range = boxes.Boxes()[0].Text;
+  EXPECT_NE(range.find("8\n\r"), std::string::npos) << range;
+  EXPECT_TRUE(range.ends_with("24")) << range;
 }
 
 TEST_F(TOptions, RefusedNames) {
