@@ -27,7 +27,9 @@ void Register(int32_t typeId, QPointer<QWidget> owner) {
 
 }  // namespace
 
-void InstallSocketEventPump(TMainForm& form, QObject* owner) { new TSocketEventPump(form, owner); }
+void InstallSocketEventPump(TMainForm& form, QObject* owner, bool betweenSteps) {
+  new TSocketEventPump(form, owner, betweenSteps);
+}
 
 void InstallCouplingViews(display::TSinkEnvironment& env, QWidget* owner) {
   auto previous = env.CreateView;

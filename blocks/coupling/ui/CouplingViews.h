@@ -15,9 +15,10 @@ namespace velix::coupling::ui {
 // dialogs of the DDE, TCP, hardware and model-library blocks (modal to `owner`).
 void InstallCouplingViews(display::TSinkEnvironment& env, QWidget* owner);
 
-// Hands the form's socket events to the Qt event loop and lets a block waiting for its peer
-// serve the loop's events (a pump owned by `owner`). Runs with and without a display need it
-// alike: the control socket and the termination signals are served through the same loop.
-void InstallSocketEventPump(TMainForm& form, QObject* owner);
+// Lets a block waiting for its peer serve the Qt event loop (a pump owned by `owner`): runs with
+// and without a display need it alike, as the control socket and the termination signals are
+// served through that loop. With `betweenSteps` the form's socket events go to the loop too, so
+// servers answer between the steps of a paced run at once.
+void InstallSocketEventPump(TMainForm& form, QObject* owner, bool betweenSteps);
 
 }  // namespace velix::coupling::ui
