@@ -76,9 +76,11 @@ int32_t LabelFormat(int n, long double first, long double last) {
   int width = 0;
   int decimals = 0;
   long double v = first;
-  // The count bound keeps a zero or reversed step from looping; it never cuts a proper axis.
+  // The count bound keeps a step below the resolution of v from looping; it never cuts a proper
+  // axis. A single label (n <= 1) has no step to test against and takes the first value; a
+  // reversed or empty axis (first >= last) takes none.
   for (int i = 0; i < std::max(n, 1); ++i) {
-    if (i > 0 && !(v < last + step / 2)) break;
+    if ((n > 1 || i > 0) && !(v < last + step / 2)) break;
     width = std::max(width, IntegerDigits(std::fabs(v)) + (v < 0 ? 1 : 0));
     decimals = std::max(decimals, DecimalsNeeded(std::fabs(v)));
     v += step;

@@ -199,6 +199,9 @@ class TKXGraphic {
   }
   bool LogMapped(bool logFlag, const TAxisScale& s) const;
   void ScaleAxisOverRange(TPlotAxis axis, float min, float max, float length);
+  // Linear scaling of s over its Min and Max; false when a value of the axis does not fit a
+  // single (s is then partly written).
+  bool ScaleLinearInSingles(TPlotAxis axis, TAxisScale& s);
   void SetFixedAxis(TPlotAxis axis, bool autoTicks, int ticks, float min, float max, float length,
                     int minorTicks);
   void ApplyCurve(TValueSeries x, TValueSeries y, size_t first, size_t last);

@@ -31,16 +31,44 @@ void DataRange(TValueSeries values, float& min, float& max) {
   }
 }
 
-// A linear axis is scaled over data within this magnitude. Its tick step is at most twice the
-// range (the step tables' largest mantissa against the smallest tick count) and its first and
-// last ticks lie at most two steps beyond the data, all held in single precision: at a ninth
-// of the largest single every one of them stays finite. Data beyond it (the plot windows store
-// values up to the largest single) is drawn at the edge of the plot area.
+// The fallback for data whose linear axis cannot be held in single precision: a tick step is at
+// most twice the range (the step tables' largest mantissa against the smallest tick count) and
+// the first and last ticks lie at most two steps beyond the data, so over data within a ninth of
+// the largest single every value of the axis stays finite. Data beyond it (the plot windows store
+// values up to the largest single) is then drawn at the edge of the plot area.
 constexpr long double kScaleLimit = std::numeric_limits<float>::max() / 9.0L;
 
 void HoldScaleRange(TAxisScale& s) {
   s.Min = static_cast<float>(std::clamp<long double>(s.Min, -kScaleLimit, kScaleLimit));
   s.Max = static_cast<float>(std::clamp<long double>(s.Max, -kScaleLimit, kScaleLimit));
+}
+
+// The axis fields are singles; a value computed wider is stored only when a single holds it.
+bool FitsSingle(long double v) {
+  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+bool StoreSingle(float& field, long double v) {
+  if (!FitsSingle(v)) return false;
+  field = static_cast<float>(v);
+  return true;
+}
+
+// Widens a flat data range (Min = Max) around its value; false, leaving it, when a widened
+// end does not fit a single.
+bool WidenFlatRange(TAxisScale& s) {
+  long double min = -1, max = 1;
+  if (std::fabs(s.Min) < 1E-30f) {
+    // A flat range at zero becomes -1..1.
+  } else if (s.Min > 0) {
+    min = 0.95L * s.Min, max = 1.05L * s.Max;
+  } else {
+    min = 1.05L * s.Min, max = 0.95L * s.Max;
+  }
+  if (!FitsSingle(min) || !FitsSingle(max)) return false;
+  s.Min = static_cast<float>(min);
+  s.Max = static_cast<float>(max);
+  return true;
 }
 
 }  // namespace
@@ -70,35 +98,40 @@ void TKXGraphic::AutoScaleY(TValueSeries values) {
 void TKXGraphic::AutoScaleLinearFromData(TPlotAxis axis, TAxisScale& s,
                                          TValueSeries values) {
   DataRange(values, s.Min, s.Max);
-  HoldScaleRange(s);
   if (std::fabs(static_cast<long double>(s.Max) - s.Min) < 1E-15L) {
-    if (std::fabs(s.Min) < 1E-30f) {
-      s.Min = -1;
-      s.Max = 1;
-    } else if (s.Min > 0) {
-      s.Min = static_cast<float>(0.95L * s.Min);
-      s.Max = static_cast<float>(1.05L * s.Max);
-    } else {
-      s.Min = static_cast<float>(1.05L * s.Min);
-      s.Max = static_cast<float>(0.95L * s.Max);
+    // Flat data next to the largest single widens beyond it: the held range is widened instead.
+    if (!WidenFlatRange(s)) {
+      HoldScaleRange(s);
+      WidenFlatRange(s);
     }
   }
   AutoScaleLinear(axis, s);
 }
 
 void TKXGraphic::AutoScaleLinear(TPlotAxis axis, TAxisScale& s) {
-  const bool isX = axis == TPlotAxis::X;
+  TAxisScale scaled = s;
+  if (ScaleLinearInSingles(axis, scaled)) {
+    s = scaled;
+    return;
+  }
+  // Some value of the axis over these data does not fit a single: scale over the held range,
+  // where every one does.
   HoldScaleRange(s);
+  ScaleLinearInSingles(axis, s);
+}
+
+bool TKXGraphic::ScaleLinearInSingles(TPlotAxis axis, TAxisScale& s) {
+  const bool isX = axis == TPlotAxis::X;
   if (s.Min > s.Max) std::swap(s.Min, s.Max);
   long double range = static_cast<long double>(s.Max) - s.Min;
   if (range < 1E-30L) {
+    long double min = -1E-29L, max = 1E-29L;
     if (s.Min > 1E-30f) {
-      s.Min = static_cast<float>(0.95L * s.Min), s.Max = static_cast<float>(1.05L * s.Max);
+      min = 0.95L * s.Min, max = 1.05L * s.Max;
     } else if (s.Min < -1E-30f) {
-      s.Min = static_cast<float>(1.05L * s.Min), s.Max = static_cast<float>(0.95L * s.Max);
-    } else {
-      s.Min = -1E-29f, s.Max = 1E-29f;
+      min = 1.05L * s.Min, max = 0.95L * s.Max;
     }
+    if (!StoreSingle(s.Min, min) || !StoreSingle(s.Max, max)) return false;
     range = static_cast<long double>(s.Max) - s.Min;
   }
   // Sign class: the axis lies on one side of zero (+1, -1) or spans it (0).
@@ -129,27 +162,32 @@ void TKXGraphic::AutoScaleLinear(TPlotAxis axis, TAxisScale& s) {
       break;
     }
   }
-  s.Step = static_cast<float>(table.Mantissa[p] * mag);
+  if (!StoreSingle(s.Step, table.Mantissa[p] * mag)) return false;
 
+  // Each value is computed wider and held as a single, as the next one reads it.
   const long double step = s.Step;
   if (freeStart) {
-    s.FirstTick = static_cast<float>((c == 1 ? Int(s.Min / step - eps + 1) : Int(s.Min / step - eps)) * step);
-    s.LastTick = static_cast<float>(Int((s.Max - s.FirstTick) / step + 0.1L * eps) * step + s.FirstTick);
+    if (!StoreSingle(s.FirstTick, (c == 1 ? Int(s.Min / step - eps + 1) : Int(s.Min / step - eps)) * step) ||
+        !StoreSingle(s.LastTick, Int((static_cast<long double>(s.Max) - s.FirstTick) / step + 0.1L * eps) * step + s.FirstTick))
+      return false;
     s.Start = s.Min;
     s.End = s.Max;
   } else {
-    s.FirstTick = static_cast<float>((c == 1 ? Int(s.Min / step + eps) : Int(s.Min / step + eps - 1)) * step);
-    s.LastTick = static_cast<float>(Int((s.Max - s.FirstTick) / step + 1 - 0.1L * eps) * step + s.FirstTick);
+    if (!StoreSingle(s.FirstTick, (c == 1 ? Int(s.Min / step + eps) : Int(s.Min / step + eps - 1)) * step) ||
+        !StoreSingle(s.LastTick, Int((static_cast<long double>(s.Max) - s.FirstTick) / step + 1 - 0.1L * eps) * step + s.FirstTick))
+      return false;
     s.Start = s.FirstTick;
     s.End = s.LastTick;
   }
-  s.Scale = static_cast<float>(length / (static_cast<long double>(s.End) - s.Start));
+  // A scale that rounds to zero as a single maps no value.
+  if (!StoreSingle(s.Scale, length / (static_cast<long double>(s.End) - s.Start)) || !(s.Scale > 0)) return false;
 
   // Minor ticks at least 8 pixels apart across, 5 pixels up.
   const long double minSpace = isX ? 8.0L * UnitsPerPixelX : 5.0L * UnitsPerPixelY;
   int q = 3;
   while (q > 0 && minSpace * table.Minor[p][q] > step * s.Scale) --q;
   s.TickCode = table.Minor[p][q] * 256 + table.Medium[p][q];
+  return true;
 }
 
 void TKXGraphic::AutoScaleLog(TPlotAxis axis, TAxisScale& s) {

@@ -10,6 +10,7 @@
 
 namespace velix {
 
+// The one-font table; the name goes in escaped as RtfEscape does, without ";".
 std::string RtfFontTable(std::string_view fontName);
 std::string RtfFontSize(int32_t points);
 std::string RtfBold(bool on);

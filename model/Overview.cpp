@@ -220,8 +220,9 @@ TPagePreview ComputePagePreview(const TRect& extent, const TPrinterMetrics& prin
   const long double pw = std::max(1, page.X), ph = std::max(1, page.Y);
   if (settings.Format == 1) {
     p.Scale = static_cast<float>(printer.LogPixelsX * settings.SizePercent * 0.012L * 0.01L);
-    p.Columns = Trunc(w * p.Scale) / static_cast<int>(pw) + 1;
-    p.Rows = Trunc(h * p.Scale) / static_cast<int>(ph) + 1;
+    // The page grid of CalcPageCount, with the products truncated instead of rounded.
+    p.Columns = TruncHeld(w * p.Scale) / static_cast<int>(pw) + 1;
+    p.Rows = TruncHeld(h * p.Scale) / static_cast<int>(ph) + 1;
   } else {
     p.Scale = static_cast<float>(std::min(ph / h, pw / w));
   }

@@ -15,4 +15,9 @@ inline int RoundHalfEven(long double x) {
   return static_cast<int>(std::clamp<int64_t>(rtl::Round(x), -kMaxCanvasValue, kMaxCanvasValue));
 }
 
+// The integer part, toward zero, held at ±2^30 as RoundHalfEven holds its results.
+inline int TruncHeld(long double x) {
+  return static_cast<int>(std::clamp<int64_t>(rtl::Trunc(x), -kMaxCanvasValue, kMaxCanvasValue));
+}
+
 }  // namespace velix::model

@@ -19,8 +19,9 @@ namespace velix::coupling {
 struct TCouplingState {
   TDDEManager DDEManager;
   TSocketEvents SocketEvents;
-  // Set by the user interface: handles pending window events while a block waits inside its
-  // step (without starting another step); unset in unattended runs.
+  // Set by the program's event pump, with or without a display: handles pending events (windows,
+  // the control socket, termination signals) while a block waits inside its step, without
+  // starting another step. Unset where no event loop runs.
   std::function<void()> ProcessPendingEvents;
   // The fuzzy system file kind last loaded by a fuzzyTECH block: 0 ".ftr", 1 ".ftl".
   uint8_t LastFuzzyFileKind = 0;

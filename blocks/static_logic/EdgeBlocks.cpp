@@ -74,26 +74,25 @@ TBitmap TLogChange::GetPrintSymbolBitmap() { return Symbol(true); }
 
 void TLogChange::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
-  file.Write(static_cast<int>(Mode)).Write("   ").WriteLn(InitialLevel ? 1 : 0);
+  file.Write(static_cast<int>(Mode)).Write("   ").WriteLn(static_cast<int>(InitialLevel));
 }
 
 void TLogChange::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
-  uint8_t level = 0;
   ReadByte(file, Mode);
-  if (ReadByte(file, level)) InitialLevel = level != 0;
+  ReadByte(file, InitialLevel);
   file.ReadLn();
 }
 
 void TLogChange::WriteParToDocFile(rtl::TTextWriter& file) {
   static const char* const modes[] = {"L --> H, H --> L", "L --> H", "H --> L"};
   WriteDocText(file, std::string("Betriebsart: ") + (Mode <= kFalling ? modes[Mode] : ""));
-  WriteDocText(file, InitialLevel ? "  Anfangspegel: HIGH" : "  Anfangspegel: LOW");
+  WriteDocText(file, InitialLevel == 1 ? "  Anfangspegel: HIGH" : "  Anfangspegel: LOW");
 }
 
 void TLogChange::InitSimulation() {
   PrevInput = GetInputValue(1, HighLevel(*this)) >= SwitchingThreshold(*this);
-  Outputs[1] = Level(*this, InitialLevel);
+  Outputs[1] = Level(*this, InitialLevel == 1);
 }
 
 void TLogChange::Simulate(long double, long double) {

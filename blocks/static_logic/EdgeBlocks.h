@@ -40,7 +40,7 @@ class TLogChange : public TEdgeBlockBase {
   TLogChange(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
 
   uint8_t Mode = kBothEdges;
-  bool InitialLevel = false;
+  uint8_t InitialLevel = 0;  // 1 High, any other byte Low
   bool PrevInput = false;
 
   TBitmap GetSymbolBitmap() override;

@@ -160,7 +160,7 @@ void RegisterEdgeBlocks(TEmitterTable& t) {
   f.Fields = [](TCodeGenerator& g, TBlock& b, int32_t i) {
     auto& c = As<blocks::TLogChange>(b);
     PlainLine(g, b, i, "MODE", c.Mode);
-    PlainLine(g, b, i, "Y", c.InitialLevel ? 1 : 0);
+    PlainLine(g, b, i, "Y", c.InitialLevel == 1 ? 1 : 0);
   };
   t.Register(blocks::TLogChange::kTypeId, Emitter(f));
 }

@@ -1,6 +1,8 @@
 #include "foundation/ui/Led.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextOption>
 #include <QStyledItemDelegate>
 
 namespace velix::ui {
@@ -31,9 +33,14 @@ class ColorItemDelegate : public QStyledItemDelegate {
     const bool selected = option.state & QStyle::State_Selected;
     p->fillRect(option.rect, selected ? c : option.palette.base().color());
     p->setPen(selected ? option.palette.base().color() : c);
+    // One line, its TABs expanded to stops eight average characters apart, so that the texts
+    // after time stamps of different lengths line up.
     QString text = index.data(Qt::DisplayRole).toString();
-    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    p->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabStopDistance(8 * QFontMetricsF(p->font()).averageCharWidth());
+    p->drawText(QRectF(option.rect.adjusted(2, 0, -2, 0)), text, layout);
   }
 };
 

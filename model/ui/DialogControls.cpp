@@ -49,7 +49,9 @@ TColorPanel::TColorPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void TColorPanel::SetColor(TColor c) {
-  color_ = c & 0xFFFFFF;
+  // The whole value is kept (a system colour, -1, any high byte): an untouched panel hands back
+  // what it was given; it shows the low three bytes as the canvases draw it.
+  color_ = c;
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
   setPalette(pal);
@@ -57,7 +59,10 @@ void TColorPanel::SetColor(TColor c) {
 
 void TColorPanel::Choose() {
   const QColor chosen = QColorDialog::getColor(QColor(GetRValue(color_), GetGValue(color_), GetBValue(color_)), this);
-  if (chosen.isValid()) SetColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+  if (!chosen.isValid()) return;
+  const TColor rgb = RGB(chosen.red(), chosen.green(), chosen.blue());
+  // Confirming the colour shown is no choice of another: the panel keeps its full value.
+  if (rgb != (color_ & 0xFFFFFF)) SetColor(rgb);
 }
 
 void UseBlockDialogFont(QWidget* dialog) {

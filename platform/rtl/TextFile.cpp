@@ -251,6 +251,13 @@ mode_t ProcessUmask() {
 
 }  // namespace
 
+int OpenInPlaceForWriting(const std::filesystem::path& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // A target that exists but is no regular file (a device, a FIFO, a socket) is never replaced by
 // the renamed temporary file (as root that would turn a device into a regular file): it is
 // written in place, and one that cannot be opened for writing fails with the system's reason.
@@ -270,13 +277,11 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
       errno_ = EISDIR;
       return;
     }
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = OpenInPlaceForWriting(target_);
     if (fd_ < 0) {
       failed_ = true;
       errno_ = errno;
-      return;
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     return;
   }
   // An existing file the user may not write is refused, as rewriting it in place would be.

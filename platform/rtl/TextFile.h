@@ -100,6 +100,12 @@ class TTextReader {
   int errorLine_ = 0;
 };
 
+// Opens an existing target that is no regular file (a character device, a FIFO) for writing in
+// place, without truncating it and without making a terminal the controlling one. The open does
+// not block: a FIFO nobody reads fails (ENXIO) instead of waiting for a reader; the descriptor
+// returned then blocks on writes as any other. -1 with errno set on failure.
+int OpenInPlaceForWriting(const std::filesystem::path& target);
+
 // Writes Windows-1252 text with CR LF line ends, either into memory or into a file. A file is
 // written under a temporary name in the target's folder and only Commit() puts it in place of
 // the target, so a failed or abandoned save never harms the previous file.

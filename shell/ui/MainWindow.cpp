@@ -171,6 +171,9 @@ void TMainWindow::InstallBlockWindows() {
   display::SetSinkEnvironment(form_.get(), &sinkEnv_);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     sinkEnv_.ScreenWidth = screen->geometry().width(), sinkEnv_.ScreenHeight = screen->geometry().height();
+  // A block waiting for its peer serves the event loop in every run, with or without a display;
+  // a batch job keeps serving its sockets at its steps.
+  coupling::ui::InstallSocketEventPump(*form_, this, !options_.Unattended);
   if (options_.Unattended) return;
   display::ui::InstallDisplayViews(sinkEnv_, this);
   display::ui::InstallSoundPlayer(display::MessagesOf(form_.get()), form_.get());
@@ -181,7 +184,7 @@ void TMainWindow::InstallBlockWindows() {
   RegisterDataDialogs(this);
   RegisterStudiesDialogs(this);
   RegisterUserDLLDialogs(this);
-  coupling::ui::InstallCouplingViews(*form_, sinkEnv_, this);
+  coupling::ui::InstallCouplingViews(sinkEnv_, this);
   RegisterInduPIDFaceplates();
 }
 

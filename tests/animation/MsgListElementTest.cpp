@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,6 +208,43 @@ TEST(MsgListElement, OnlineFilePrinterSaveAndPrint) {
   EXPECT_TRUE(fs::is_directory(dir));
   SetTextPrinter(nullptr);
   SetSoundService(nullptr);
+  fs::remove_all(dir);
+}
+
+// An existing target that is no regular file is written in place: a character device is taken,
+// a FIFO without a reader cannot be opened at once and counts as a file that cannot be created
+// (the run's start does not wait for a reader), a FIFO with one gets the lines.
+TEST(MsgListElement, OnlineFileOnADeviceOrAFifo) {
+  const fs::path dir = fs::temp_directory_path() / ("anx_msgfifo_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TPicture p;
+  TMsgListGraph& m = AddList(p);
+  m.TimeMode = 0;
+  m.MsgText = "Alarm %1.0f";
+  p.Settings.InCount = 1;
+  auto opens = [&](const fs::path& name) {
+    m.SaveOnlineFile = name.string();
+    long double in[1] = {-1}, out[1] = {};
+    p.StartRun(0.5L, in, out);
+    const bool open = m.SaveFileOpen;
+    p.EndRun();
+    return open;
+  };
+  EXPECT_FALSE(opens(fifo));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(opens("/dev/null"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  m.SaveOnlineFile = fifo.string();
+  RunPicture(p, {-1, 1, -1, 2});
+  char bytes[64] = {};
+  const ssize_t n = ::read(reader, bytes, sizeof bytes);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(std::max<ssize_t>(n, 0))), "Alarm 1\r\nAlarm 2\r\n");
+  ::close(reader);
   fs::remove_all(dir);
 }
 

@@ -129,6 +129,30 @@ TEST_F(PlotTest, DataUpToTheLargestSingleScalesFinitely) {
   }
 }
 
+// Data far beyond a ninth of the largest single still gets the axis whose step and end ticks
+// a single holds, not one clamped below the data (nine intervals on the fixture's y axis).
+TEST_F(PlotTest, LargeDataGetsTheAxisItsTicksFitInSingles) {
+  struct Case {
+    float Low, High, Step, LastTick;
+  };
+  for (const Case& c : {Case{0, 1e38f, 2e37f, 1e38f}, Case{0, 3e38f, 5e37f, 3e38f}, Case{0, 4e37f, 5e36f, 4e37f}}) {
+    SCOPED_TRACE(::testing::Message() << c.Low << " .. " << c.High);
+    const std::vector<float> data{c.Low, c.High};
+    g.AutoScaleY(data);
+    const TAxisScale& s = g.YScale;
+    EXPECT_FLOAT_EQ(s.Min, c.Low);
+    EXPECT_FLOAT_EQ(s.Max, c.High);
+    EXPECT_FLOAT_EQ(s.Step, c.Step);
+    EXPECT_FLOAT_EQ(s.FirstTick, 0);
+    EXPECT_FLOAT_EQ(s.Start, 0);
+    EXPECT_FLOAT_EQ(s.LastTick, c.LastTick);
+    EXPECT_FLOAT_EQ(s.End, c.LastTick);
+    EXPECT_FLOAT_EQ(s.Scale, static_cast<float>(0.7L / c.LastTick));
+    // The largest value sits at the top of the plot area, not beyond it.
+    EXPECT_EQ(g.YToPixel(c.High), g.LogicalToPixelY(0.85L));
+  }
+}
+
 TEST(PlotScaleTest, IsLinearRangeNeedsPositiveEndsTenfoldApart) {
   struct Case {
     float Min, Max;
@@ -211,6 +235,9 @@ TEST(PlotLabelTest, LabelFormatGivesWidthAndDecimalsOfTheWidestLabel) {
       {5, 0, 0.004f, 3, 5},  // 0, 0.001 ... 0.004
       {3, 0, 50, 0, 2},      // 0, 25, 50
       {5, 0, 1, 2, 4},       // 0, 0.25 ... 1
+      {6, 0.5f, 0.25f, 0, 0},  // a reversed axis: the loop ends before its first value
+      {3, 2, 2, 0, 0},         // an empty axis alike
+      {1, 0.5f, 0.25f, 1, 3},  // a single label has no step: it takes the first value
   };
   for (const Case& c : cases) {
     const int32_t f = LabelFormat(c.N, c.First, c.Last);

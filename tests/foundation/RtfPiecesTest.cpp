@@ -1,4 +1,5 @@
 #include "foundation/RtfPieces.h"
+#include "foundation/RtfReader.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,24 @@ TEST(RtfPieces, LengthsAreTheNearestOfTheTrueProduct) {
         const std::string head = RtfTableHead({}, c.value);
         EXPECT_EQ(head, "\r\n\\par \\trowd \\trgaph" + std::to_string(c.cmTwips) + "\\trleft" +
                             std::to_string(c.cmTwips) + "\\intbl \r\n") << c.value;
+    }
+}
+
+// A font name is a text like any other: braces and backslashes escaped, letters beyond ASCII as
+// their Windows-1252 byte, and no ";" that would end the entry early. The document after the
+// table stays inside its group.
+TEST(RtfPieces, FontTableEscapesTheName) {
+    struct Case {
+        const char* name;
+        const char* table;
+    } cases[] = {
+        {"Foo;}Bar", "{\\fonttbl{\\f0\\fnil Foo\\}Bar;}}\\f0"},
+        {"Schrift \xC3\x84{\\}", "{\\fonttbl{\\f0\\fnil Schrift \\'C4\\{\\\\\\};}}\\f0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RtfFontTable(c.name), c.table) << c.name;
+        const std::string doc = "{\\rtf1\\ansi " + RtfFontTable(c.name) + " Text danach}";
+        EXPECT_EQ(ParseRtf(doc).PlainText(), "Text danach\n") << c.name;
     }
 }
 

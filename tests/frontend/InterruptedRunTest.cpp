@@ -4,7 +4,12 @@
 // naming block and file, and the job ends with status 2.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <future>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +20,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "blocks/coupling/tcp/TCPBlocks.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
+#include "shell/RemoteControl.h"
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/ProgramFixture.h"
 
@@ -150,6 +157,73 @@ TEST_F(InterruptedRunTest, FileOutputWhoseWritesFailEndsTheJobWithStatusTwo) {
     EXPECT_NE(err.substr(at, lineEnd - at).find("Die Datei ist zu groß"), std::string::npos) << err;
     EXPECT_GT(fs::file_size(dir / "work" / file), 0u);
   }
+}
+
+// A sine generator feeding a TCP output client of the peer at `port`, whose wait for the
+// peer's confirmation lasts five minutes.
+TExampleSystem ClientOfSilentPeer(int port) {
+  return {"CLIENT.BSY", "", [port](TMainForm& f) {
+            f.EndTime = 1000;
+            f.StepSize = 0.01L;
+            f.RealTime = false;
+            auto* g = dynamic_cast<blocks::TGenerator*>(f.CreateBlock(301, false, true, true, -1, false));
+            ASSERT_NE(g, nullptr);
+            g->BlockName = "Quelle";
+            g->xPos = 50, g->yPos = 100;
+            auto* client = dynamic_cast<coupling::TTCPOutClient*>(
+                f.CreateBlock(coupling::TTCPOutClient::kTypeId, false, true, true, -1, false));
+            ASSERT_NE(client, nullptr);
+            client->BlockName = "Client";
+            client->xPos = 250, client->yPos = 100;
+            client->ServerName = "127.0.0.1";
+            client->Port = port;
+            client->TimeOut = 300000;
+            auto* c = new model::TConnection(&f, g, 1, RGB(0, 0, 255));
+            c->DestBlock = client;
+            c->DestInput = 1;
+            client->Inputs[1] = {g, 1};
+            f.ConnList.Add(c);
+          }};
+}
+
+// Without a display, a run whose TCP client waits for a silent peer still serves its event loop:
+// the control socket answers during the wait, not when the wait ends minutes later.
+TEST_F(InterruptedRunTest, ControlSocketAnswersWhileAClientWaitsForItsPeer) {
+  // The peer takes the connection and reads the request, and never confirms it.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t len = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  const pid_t pid = Spawn(System(ClientOfSilentPeer(ntohs(a.sin_port))));
+  ASSERT_GT(pid, 0);
+  auto readable = [](int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 60000) == 1;
+  };
+  ASSERT_TRUE(readable(listener)) << ReadAll(dir / "err.txt");
+  const int peer = accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(readable(peer));
+  char request[64];
+  ASSERT_GT(recv(peer, request, sizeof request, 0), 0);
+
+  // The client now waits for the confirmation; the stop command is answered well before that
+  // wait could end (an answer takes milliseconds, the wait five minutes).
+  auto answer = std::async(std::launch::async, [this] {
+    return shell::SendRemoteCommand((dir / "control.sock").string(), "WM 0x7F0C");
+  });
+  const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "no answer while the client waits";
+  // The client's wait does not end on a stop; the program is ended here.
+  kill(pid, SIGKILL);
+  Wait(pid);
+  EXPECT_EQ(answer.get(), answered ? "OK" : "");
+  close(peer);
+  close(listener);
 }
 
 }  // namespace

@@ -174,6 +174,21 @@ TEST(OverviewLayout, PreviewOfAFarDiagramListsEachPlaceOnce) {
   }
 }
 
+// At the record bound the scaled extent is beyond an int: the preview holds it at 2^30 before
+// the division as the page count does, and shows a positive grid, the same as the print's.
+TEST(OverviewLayout, PreviewAtTheRecordBoundHoldsTheScaledExtent) {
+  const TPrinterMetrics printer{4800, 6800, 600, false};
+  const TPagePreview p = ComputePagePreview({0, 0, 536870911, 536870911}, printer, {100, 1}, 300, 200);
+  EXPECT_EQ(p.Columns, (1 << 30) / 4800 + 1);
+  EXPECT_EQ(p.Rows, (1 << 30) / 6800 + 1);
+
+  TMainForm form;
+  BlockEndingAt(form, 536870911, 536870911);
+  PrintLayout(form, 1, 100, printer);
+  EXPECT_EQ(p.Columns, form.Overview.PageColumns);
+  EXPECT_EQ(p.Rows, form.Overview.PageRows);
+}
+
 TEST(CanvasPageBreaks, LabelsNumberThePagesRowByRow) {
   TMainForm form;
   BlockEndingAt(form, 1500, 1000);

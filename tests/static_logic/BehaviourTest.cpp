@@ -310,6 +310,32 @@ TEST(FileModes, AModeOutsideTheTableGivesLowAnEmptySymbolAndAnEmptyWord) {
   EXPECT_EQ(change.GetPrintSymbolBitmap().Width(), 0);
 }
 
+// The edge detector's initial level is a byte like its mode: 1 starts High, every other value
+// Low, and the byte read from a record is the byte written back, documented as it runs.
+TEST(FileModes, EdgeDetectorStartsHighOnlyForAnInitialLevelOfOne) {
+  TMainForm form;
+  SetRun(form, 0.1L, 1, 0);
+  form.LogicLow = 0, form.LogicHigh = 5;
+  for (const int level : {0, 1, 2, 255}) {
+    SCOPED_TRACE(level);
+    TLogChange written(&form);
+    written.InitialLevel = static_cast<uint8_t>(level);
+    // The record's last line: mode, initial level.
+    const std::string last = "\r\n0   " + std::to_string(level) + "\r\n";
+    const std::string record = RecordOf(written);
+    EXPECT_TRUE(record.ends_with(last)) << record;
+    TLogChange change(&form);
+    ReadRecord(change, record);
+    EXPECT_EQ(change.InitialLevel, level);
+    EXPECT_TRUE(RecordOf(change).ends_with(last));
+    change.InitSimulation();
+    EXPECT_EQ(change.Outputs[1], level == 1 ? 5 : 0);
+    rtl::TTextWriter doc;
+    change.WriteParToDocFile(doc);
+    EXPECT_NE(doc.Bytes().find(level == 1 ? "Anfangspegel: HIGH" : "Anfangspegel: LOW"), std::string::npos);
+  }
+}
+
 TEST(Counter, ResetAndCountEdgesInOneStepGiveTheInitialValue) {
   TMainForm form;
   SetRun(form, 0.1L, 6, 0);

@@ -13,10 +13,15 @@
 #include "foundation/FloatText.h"
 #include "animation/elements/display/TextBox.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
 
 namespace velix::anx {
@@ -43,12 +48,24 @@ const char* const kLaterLabels[6] = {"Threshold", "MsgMode (0/1)", "MsgColor", "
                                      "PrintOnline (0/1)", "SaveOnlineFile"};
 const char* const kLaterDefaults[6] = {"0.0", "0", "0", "0", "0", ""};
 
-// The online message file may replace only a regular file (or make a new one), never write
-// into a device, a pipe or a folder that a picture names.
-bool MayReplace(const std::string& name) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(name, ec);
-  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+// Opens the online message file; null when it cannot be created. A missing or regular file is
+// made anew (an existing one emptied). Another existing target (a serial line, a printer port,
+// a FIFO) is written in place; a FIFO nobody reads cannot be opened without waiting, so it
+// counts as a file that cannot be created instead of holding up the run's start. A folder or a
+// block device is refused: message lines never go onto a disk's blocks.
+std::FILE* OpenOnlineMessageFile(const std::string& name) {
+  struct stat target {};
+  int fd = -1;
+  if (::stat(name.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    if (S_ISDIR(target.st_mode) || S_ISBLK(target.st_mode)) return nullptr;
+    fd = rtl::OpenInPlaceForWriting(name);
+  } else {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -162,9 +179,10 @@ void TMsgListGraph::Step(long double time) {
   master.List().AddColor(line, static_cast<TColor>(MsgColor) & 0xFFFFFF);
   if (MsgBeep == 1 && SoundService() != nullptr) SoundService()->Beep();
   if (master.SaveFileOpen) {
-    master.SaveFile << rtl::Utf8ToCp1252(line) << "\r\n";
-    master.SaveFile.flush();
-    master.SaveFile.clear();  // a failed write is swallowed, the next line tried again
+    const std::string bytes = rtl::Utf8ToCp1252(line) + "\r\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), master.SaveFile.get());
+    std::fflush(master.SaveFile.get());
+    std::clearerr(master.SaveFile.get());  // a failed write is swallowed, the next line tried again
   }
   if (master.PrintFileOpen && master.PrintFile) master.PrintFile->WriteLine(line);
 }
@@ -177,15 +195,15 @@ void TMsgListGraph::InitSimulation() {
     master.PrintFile = TextPrinter()->BeginText(false);
     master.PrintFileOpen = master.PrintFile != nullptr;
   }
-  if (!master.SaveFileOpen && !master.SaveOnlineFile.empty() && MayReplace(master.SaveOnlineFile)) {
-    master.SaveFile.open(master.SaveOnlineFile, std::ios::binary | std::ios::trunc);
-    master.SaveFileOpen = master.SaveFile.is_open();
+  if (!master.SaveFileOpen && !master.SaveOnlineFile.empty()) {
+    master.SaveFile.reset(OpenOnlineMessageFile(master.SaveOnlineFile));
+    master.SaveFileOpen = master.SaveFile != nullptr;
   }
 }
 
 void TMsgListGraph::EndSimulation() {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
-  if (master.SaveFileOpen) master.SaveFile.close();
+  master.SaveFile.reset();
   master.PrintFile.reset();  // prints what was written
   master.SaveFileOpen = false;
   master.PrintFileOpen = false;

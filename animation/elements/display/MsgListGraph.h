@@ -7,7 +7,7 @@
 #include "animation/elements/display/GroupControlGraph.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -55,7 +55,10 @@ class TMsgListGraph : public TGroupControlGraph {
 
  private:
   std::string TimeStamp(long double time) const;
-  std::ofstream SaveFile;
+  struct TFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, TFileCloser> SaveFile;
   std::unique_ptr<TTextPrintJob> PrintFile;
 };
 

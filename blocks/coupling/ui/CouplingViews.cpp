@@ -27,8 +27,11 @@ void Register(int32_t typeId, QPointer<QWidget> owner) {
 
 }  // namespace
 
-void InstallCouplingViews(TMainForm& form, display::TSinkEnvironment& env, QWidget* owner) {
-  new TSocketEventPump(form, owner);
+void InstallSocketEventPump(TMainForm& form, QObject* owner, bool betweenSteps) {
+  new TSocketEventPump(form, owner, betweenSteps);
+}
+
+void InstallCouplingViews(display::TSinkEnvironment& env, QWidget* owner) {
   auto previous = env.CreateView;
   env.CreateView = [previous](display::TOutputBlock& block) {
     if (auto* tcp = dynamic_cast<TTCPBlock*>(&block))

@@ -9,15 +9,17 @@
 
 namespace velix::coupling::ui {
 
-TSocketEventPump::TSocketEventPump(TMainForm& form, QObject* parent) : QObject(parent) {
+TSocketEventPump::TSocketEventPump(TMainForm& form, QObject* parent, bool betweenSteps) : QObject(parent) {
   CouplingState(&form);
   state_ = form.CouplingShared;
   // The set changes inside socket handlers: the notifiers are rebuilt afterwards, from the loop.
-  state_->SocketEvents.OnSetChanged = [this] {
-    if (pending_) return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] { Rebuild(); });
-  };
+  if (betweenSteps) {
+    state_->SocketEvents.OnSetChanged = [this] {
+      if (pending_) return;
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] { Rebuild(); });
+    };
+  }
   // A client waiting inside its step for its peer keeps the program responsive: window events,
   // timers and the other sockets are handled in its wait (the step hand-over starts no step
   // while one is running).

@@ -19,7 +19,9 @@ namespace velix::coupling::ui {
 
 class TSocketEventPump : public QObject {
  public:
-  TSocketEventPump(TMainForm& form, QObject* parent);
+  // Without `betweenSteps` only the waiting blocks' hook is set: the sockets are then served
+  // between steps by the run itself, as unattended runs always did.
+  TSocketEventPump(TMainForm& form, QObject* parent, bool betweenSteps = true);
   ~TSocketEventPump() override;
 
  private:

@@ -45,14 +45,18 @@ TLogChangeDialog::TLogChangeDialog(QWidget* owner, blocks::TLogChange& block)
   if (block.Mode == 0) RB1->setChecked(true);
   if (block.Mode == 1) RB2->setChecked(true);
   if (block.Mode == 2) RB3->setChecked(true);
-  (block.InitialLevel ? RB5 : RB4)->setChecked(true);
+  (block.InitialLevel == 1 ? RB5 : RB4)->setChecked(true);
 }
 
 void TLogChangeDialog::Apply() {
   if (RB1->isChecked()) block_.Mode = 0;
   if (RB2->isChecked()) block_.Mode = 1;
   if (RB3->isChecked()) block_.Mode = 2;
-  block_.InitialLevel = RB5->isChecked();
+  // A stored byte other than 0 and 1 also means Low; it stays unless the choice changes.
+  if (RB5->isChecked())
+    block_.InitialLevel = 1;
+  else if (block_.InitialLevel == 1)
+    block_.InitialLevel = 0;
 }
 
 TMonoFlopDialog::TMonoFlopDialog(QWidget* owner, blocks::TMonoFlop& block)

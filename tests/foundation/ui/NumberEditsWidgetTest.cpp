@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QImage>
 
 #include "foundation/ui/Led.h"
 #include "platform/ui/QtUiServices.h"
@@ -258,6 +261,44 @@ TEST_F(NumberEditsWidget, LedBlinksOnlyWhileOn) {
   EXPECT_EQ(list.AddColor("rot", clRed), 0);
   EXPECT_EQ(list.AddColor("blau", clBlue), 1);
   EXPECT_EQ(list.ItemColor(1), clBlue);
+}
+
+// The TAB after a message's time stamp goes to the next tab stop: the texts after stamps of
+// different lengths start at the same place.
+TEST_F(NumberEditsWidget, ColourListLinesUpTheTextsAfterTheTab) {
+  TColorListbox list;
+  QFont font(QStringLiteral("Courier New"));
+  font.setPointSize(8);
+  list.setFont(font);
+  list.resize(400, 120);
+  const QStringList lines = {"T = 0.5  \tAlarm", "T = 10.25  \tAlarm", "T = 100.125  \tAlarm"};
+  for (const QString& line : lines) list.AddColor(line, clBlack);
+  list.show();
+  QCoreApplication::processEvents();
+  const QImage shot = list.viewport()->grab().toImage();
+  const int blank = QFontMetrics(font).averageCharWidth();
+  ASSERT_GT(blank, 1);
+  // The left edge of the last word: from its right end leftwards up to a gap of a blank's width.
+  auto lastWordStart = [&](const QRect& row) {
+    auto inked = [&](int x) {
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        if (qGray(shot.pixel(x, y)) < 128) return true;
+      return false;
+    };
+    int x = row.right();
+    while (x >= row.left() && !inked(x)) --x;
+    int start = x, gap = 0;
+    for (; x >= row.left() && gap < blank; --x) {
+      if (inked(x)) start = x, gap = 0;
+      else ++gap;
+    }
+    return start;
+  };
+  std::vector<int> starts;
+  for (int i = 0; i < lines.size(); ++i) starts.push_back(lastWordStart(list.visualItemRect(list.item(i))));
+  EXPECT_GT(starts[0], 13 * blank) << "after the longest stamp";
+  EXPECT_EQ(starts[1], starts[0]);
+  EXPECT_EQ(starts[2], starts[0]);
 }
 
 }  // namespace

@@ -484,6 +484,29 @@ TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   EXPECT_FALSE(text.Framed);
 }
 
+// An untouched OK hands back every colour as it was stored, also those beyond 24 bits (a
+// system colour, -1 and other values with a high byte), in the frame and the annotation dialog.
+TEST_F(BlockDialogs, UntouchedColourPanelsKeepTheStoredColour) {
+  for (const TColor c : {TColor{0xFF00000F}, TColor{0xFFFFFFFF}, TColor{0x80000005}, TColor{0x01123456}}) {
+    SCOPED_TRACE(c);
+    model::TFrame frame(&main_);
+    frame.BorderColour = c;
+    frame.FillColour = c ^ 0x00FFFFFF;
+    TFrameDlg frameDlg(nullptr, frame);
+    frameDlg.Button1Click();
+    EXPECT_EQ(frame.BorderColour, c);
+    EXPECT_EQ(frame.FillColour, c ^ 0x00FFFFFF);
+
+    model::TTextBlock text(&main_, -1, false);
+    text.TextColour = c;
+    text.BackColour = c ^ 0x00FFFFFF;
+    TTextBlockDialog textDlg(nullptr, text);
+    textDlg.Button1Click();
+    EXPECT_EQ(text.TextColour, c);
+    EXPECT_EQ(text.BackColour, c ^ 0x00FFFFFF);
+  }
+}
+
 TEST_F(BlockDialogs, FrameDialogRoundTrip) {
   model::TFrame frame(&main_);
   TFrameDlg dlg(nullptr, frame);

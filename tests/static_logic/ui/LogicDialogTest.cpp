@@ -240,6 +240,25 @@ TEST_F(DialogTest, DialogsShowTheBlocksValues) {
   EXPECT_EQ(dm.windowTitle(), QStringLiteral("Mehrfachschalter"));
 }
 
+// The edge detector's initial level: only the byte 1 shows HIGH; an untouched OK keeps any
+// other stored byte, a choice replaces it.
+TEST_F(DialogTest, EdgeDetectorDialogShowsHighOnlyForTheByteOne) {
+  for (const uint8_t level : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    TLogChange change(&form_);
+    change.InitialLevel = level;
+    TLogChangeDialog untouched(nullptr, change);
+    EXPECT_EQ(untouched.RB5->isChecked(), level == 1);
+    EXPECT_EQ(untouched.RB4->isChecked(), level != 1);
+    untouched.OKBtn->click();
+    EXPECT_EQ(change.InitialLevel, level);
+    TLogChangeDialog chosen(nullptr, change);
+    Check(level == 1 ? chosen.RB4 : chosen.RB5);
+    chosen.OKBtn->click();
+    EXPECT_EQ(change.InitialLevel, level == 1 ? 0 : 1);
+  }
+}
+
 TEST_F(DialogTest, EveryLogicBlockHasItsDialogRegistered) {
   RegisterLogicDialogs(nullptr);
   for (int32_t id : {354, 355, 396, 356, 357, 358, 363, 404, 359, 360, 362, 361, 413, 414, 415, 423, 352, 353,
