@@ -55,8 +55,10 @@ void Generate(const codegen::TCCodeParameterstruct& settings) {
 }
 
 void Settings(const std::uint8_t* data, std::size_t size) {
+  // As the program holds it: the defaults first, which a positional file partly keeps.
   codegen::TCCodeConfigObject config;
   const std::string folder = fuzz::FuzzFolder().string();
+  config.SetDefaults(folder);
   const std::string file = fuzz::WriteInput("input.CCG", data, size);
   if (!config.LoadFromFile(file, folder).empty()) return;
   const std::string again = (fuzz::FuzzFolder() / "again.CCG").string();
@@ -64,6 +66,7 @@ void Settings(const std::uint8_t* data, std::size_t size) {
   const std::string text = config.WriteSettings(again, &written);
   FUZZ_CHECK(written);
   codegen::TCCodeConfigObject back;
+  back.SetDefaults(folder);
   FUZZ_CHECK(back.LoadFromFile(again, folder).empty());
   FUZZ_CHECK(back.Params == config.Params);
   FUZZ_CHECK(back.CommandLines == config.CommandLines);

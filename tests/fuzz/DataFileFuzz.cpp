@@ -89,7 +89,8 @@ void Curve(const std::uint8_t* data, std::size_t size) {
   ReadXYFile(fuzz::WriteInput("input.xy", data, size), xs, ys, info);
   FUZZ_CHECK(xs.Count() == ys.Count());
   // The user curve takes up to its most points from such a file and evaluates them.
-  blocks::TUserCurve curve(nullptr);
+  static fuzz::TQuietForm quiet;
+  blocks::TUserCurve curve(&quiet.Form);
   curve.PointCount = std::min<int32_t>(xs.Count(), blocks::TUserCurve::kMaxPoints);
   for (int32_t i = 0; i < curve.PointCount; ++i) {
     curve.XValues[i + 1] = xs.GetValue(i);

@@ -22,7 +22,6 @@ namespace {
 using namespace velix;
 using namespace velix::studies;
 
-bool Same(long double a, long double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 void ControlPars(std::string_view text) {
   rtl::TTextReader reader;
@@ -49,7 +48,11 @@ void ControlPars(std::string_view text) {
   // A population the optimisation starts with (its start check): a few generations on a bowl.
   if (pars.nInd < 1 || pars.nInd > kMaxIndividuals) return;
   TEsSettings settings = TEsSettings::From(pars);
+  // Generations and mutation series per generation are counts of evaluations (each one a whole
+  // simulation run in the program): kept small here, whatever the file says.
   settings.nGen = std::min(settings.nGen, 2);
+  settings.nMut = std::min(settings.nMut, 10);
+  settings.nNisch = std::min(settings.nNisch, 10);
   TOptState state;
   state.Init(settings, {1.0f, -2.0f}, {0.5f, 0.25f}, {-10.0f, -10.0f}, {10.0f, 10.0f});
   struct TCapped : TOptObserver {

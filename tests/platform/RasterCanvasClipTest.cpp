@@ -226,7 +226,7 @@ TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
       {"wide pen pie", [](TRasterCanvas& c) {
          c.Pen.Width = 1 << 20;
          c.Pie(-kBig, -kBig, kBig, kBig, 0, kBig, kBig, 0);
-       }, {5, 5}, clRed},
+       }, {5, 5}, clBlack},  // the wide radials run through the centre
       {"wide pen near edge", [](TRasterCanvas& c) {
          c.Pen.Width = 40000;
          c.RoundRect(-30000, -30000, 3, 300000, 64, 64);
