@@ -70,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = Write(document);
   const TRtfDocument back = ParseRtf(first);
   FUZZ_CHECK(back.PlainText() == rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(text)));
-  FUZZ_CHECK(Write(back) == first);
+  // Sizes the writer cannot state (odd half points, none at all) are read back as the reader
+  // takes them; from then on the written form stays the same.
+  const std::string second = Write(back);
+  FUZZ_CHECK(ParseRtf(second).PlainText() == back.PlainText());
+  FUZZ_CHECK(Write(ParseRtf(second)) == second);
   return 0;
 }
