@@ -127,6 +127,13 @@ std::string TCCodeConfigObject::ReadSettings(const std::vector<std::string>& lin
       const auto c = Lookup(lines, "ComandLine" + std::to_string(n));
       if (c && !c->empty()) next.CommandLines.push_back(*c);
     }
+    // A positional file may hold more than ten command lines, and saving writes every one: the
+    // numbers after 9 are read on as long as they follow without a gap, so none is lost.
+    for (int n = 10;; ++n) {
+      const auto c = Lookup(lines, "ComandLine" + std::to_string(n));
+      if (!c) break;
+      if (!c->empty()) next.CommandLines.push_back(*c);
+    }
     *this = std::move(next);
     LoadIODescription(Lookup(lines, "IO_Filename").value_or(""));
     LoadParamIdentFile(Lookup(lines, "ParameterIdentifierFileName").value_or(""));

@@ -99,6 +99,9 @@ std::string RtfEscape(std::string_view text) {
         } else if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += c;
+        } else if (byte < 0x20 && c != '\t') {
+            // A reader skips line ends and other control bytes written as they are.
+            AppendHexEscape(out, byte);
         } else {
             out += c;
         }

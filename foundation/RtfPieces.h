@@ -34,8 +34,8 @@ std::string RtfCell();
 std::string RtfRow();
 std::string RtfTableEnd();
 
-// A text that must appear literally: "\", "{" and "}" escaped and characters of 128 and above
-// as "\'XX".
+// A text that must appear literally: "\", "{" and "}" escaped, control characters other than the
+// tab and characters of 128 and above as "\'XX".
 std::string RtfEscape(std::string_view text);
 
 }  // namespace velix

@@ -74,7 +74,26 @@ class TParser {
       return;
     }
     if (c == '\r' || c == '\n') return;
-    Text(std::string(1, c));
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      Text(std::string(1, c));
+      return;
+    }
+    // A byte of 128 and above standing as it is: a whole UTF-8 character is kept, any other is
+    // a Windows-1252 byte as in "\'hh", so the text stays UTF-8.
+    const std::size_t len = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+    std::size_t k = 1;
+    while (k < len && pos_ - 1 + k < in_.size() && (static_cast<unsigned char>(in_[pos_ - 1 + k]) & 0xC0) == 0x80) ++k;
+    const std::string whole(in_.substr(pos_ - 1, k));
+    char32_t cp = len == 2 ? byte & 0x1F : len == 3 ? byte & 0x0F : byte & 0x07;
+    for (std::size_t i = 1; i < k; ++i) cp = (cp << 6) | (static_cast<unsigned char>(whole[i]) & 0x3F);
+    const char32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+    if (len != 0 && k == len && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+      pos_ += len - 1;
+      Text(whole);
+      return;
+    }
+    Text(rtl::Cp1252ToUtf8(std::string(1, c)));
   }
 
   void Control(bool firstInGroup) {

@@ -226,12 +226,12 @@ void TRasterCanvas::FrameRect(const TRect& r) {
 }
 
 void TRasterCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
-  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h, Window());
+  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h, Window(), ClipRect());
   PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
 }
 
 void TRasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2, Window());
+  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2, Window(), ClipRect());
   PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
 }
 
@@ -263,7 +263,7 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
   auto inSweep = [&](const TPoint& p) {
     return raster::AngleInSweep(raster::AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end);
   };
-  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2, Window());
+  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2, Window(), ClipRect());
   std::vector<TPoint> arc;
   for (const TPoint& p : ellipse.Outline) {
     if (inSweep(p)) arc.push_back(p);

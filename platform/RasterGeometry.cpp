@@ -10,32 +10,89 @@
 namespace velix::raster {
 namespace {
 
-// Outline and interior of the pixels of the box for which `inside` holds.
-// Only the part inside window is visited.
-ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window,
-                        const std::function<bool(int, int)>& inside) {
+// The pixels of row y for which `inside` holds, [Left, Right), found from an estimate of the
+// row's ends and corrected with `inside` itself, so the row is exactly the pixels `inside`
+// takes. The shapes are convex: each row is one run, symmetric about the box's middle.
+struct RowRun {
+  long long Left = 0, Right = 0;
+};
+
+RowRun FindRow(const std::function<bool(int, int)>& inside, long long x1, long long x2, int y, double from,
+               double to) {
+  auto in = [&](long long x) { return x >= x1 && x < x2 && inside(static_cast<int>(x), y); };
+  // A row that holds any pixel holds the middle one (the shapes are symmetric about it).
+  const long long mid = x1 + (x2 - x1) / 2;
+  if (!in(mid)) return {};
+  const auto clampX = [&](double v) {
+    return static_cast<long long>(std::clamp(v, static_cast<double>(x1) - 1, static_cast<double>(x2)));
+  };
+  // An end is where `in` changes; the estimate is tried first, a bisection between a pixel
+  // outside and one inside settles it when the estimate was off.
+  auto edge = [&](long long guess, long long out, long long inner) {
+    const long long step = out < inner ? 1 : -1;  // from outside towards the middle
+    if (in(guess) && !in(guess - step)) return guess;
+    if (!in(guess) && in(guess + step) && (guess + step - inner) * step <= 0) return guess + step;
+    while (out + 1 < inner || inner + 1 < out) {
+      const long long m = out + (inner - out) / 2;
+      (in(m) ? inner : out) = m;
+    }
+    return inner;
+  };
+  const long long a = edge(clampX(std::ceil(from)), x1 - 1, mid);
+  const long long b = edge(clampX(std::floor(to)), x2, mid);
+  return {a, b + 1};
+}
+
+// Outline and interior of the pixels of the box for which `inside` holds, row by row: the
+// outline (pixels with a 4-neighbour outside, and the box's border) only where it lies in
+// window, the interior only where it lies in interiorWindow. The work grows with the rows of
+// window, never with the area of the shape. estimate(y, from, to) gives the row's ends in
+// pixel coordinates (may be off by rounding; an empty row gives from > to).
+ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow,
+                        const std::function<bool(int, int)>& inside,
+                        const std::function<void(int, double&, double&)>& estimate) {
   ShapePixels out;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  const int left = std::max(x1, window.Left), right = std::min(x2, window.Right);
-  const int top = std::max(y1, window.Top), bottom = std::min(y2, window.Bottom);
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (!inside(x, y)) continue;
-      const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1 || !inside(x - 1, y) ||
-                        !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      (edge ? out.Outline : out.Interior).push_back({x, y});
+  const long long top = std::max(y1, std::min(window.Top, interiorWindow.Top));
+  const long long bottom = std::min(y2, std::max(window.Bottom, interiorWindow.Bottom));
+  auto row = [&](long long y) -> RowRun {
+    if (y < y1 || y >= y2) return {};
+    double from = 0, to = -1;
+    estimate(static_cast<int>(y), from, to);
+    return FindRow(inside, x1, x2, static_cast<int>(y), from, to);
+  };
+  auto push = [](std::vector<TPoint>& into, long long from, long long to, long long y, const TRect& w) {
+    if (y < w.Top || y >= w.Bottom) return;
+    from = std::max<long long>(from, w.Left);
+    to = std::min<long long>(to, w.Right);
+    for (long long x = from; x < to; ++x) into.push_back({static_cast<int>(x), static_cast<int>(y)});
+  };
+  RowRun above = row(top - 1), here = row(top);
+  for (long long y = top; y < bottom; ++y) {
+    const RowRun below = row(y + 1);
+    if (here.Left < here.Right) {
+      // Interior: inside with both row neighbours inside and both rows around it covering x.
+      long long a = std::max({here.Left + 1, above.Left, below.Left});
+      long long b = std::min({here.Right - 1, above.Right, below.Right});
+      if (above.Left >= above.Right || below.Left >= below.Right || a > b) a = b = here.Right;
+      push(out.Outline, here.Left, a, y, window);
+      push(out.Interior, a, b, y, interiorWindow);
+      push(out.Outline, std::max(a, b), here.Right, y, window);
     }
+    above = here;
+    here = below;
   }
   return out;
 }
 
 // Pixel (x, y) covers [x, x + 1) x [y, y + 1); it belongs to the ellipse with centre (cx, cy)
 // and radii rx, ry (continuous coordinates) when its centre does.
+constexpr double kEllipseSlack = 1e-9;
 bool InEllipse(double cx, double cy, double rx, double ry, int x, int y) {
   if (rx <= 0 || ry <= 0) return false;
   const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-  return dx * dx + dy * dy <= 1.0 + 1e-9;
+  return dx * dx + dy * dy <= 1.0 + kEllipseSlack;
 }
 
 }  // namespace
@@ -76,22 +133,37 @@ ClippedLine ClipLinePixels(int x0, int y0, int x1, int y1, bool includeLast, con
 }
 
 ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window) {
+  return EllipsePixels(x1, y1, x2, y2, window, window);
+}
+
+ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   // In double: sums and differences of far-apart ints would overflow.
   const double cx = (double(x1) + x2) / 2.0, cy = (double(y1) + y2) / 2.0;
   const double rx = (double(x2) - x1) / 2.0, ry = (double(y2) - y1) / 2.0;
-  return ClassifyBox(x1, y1, x2, y2, window, [&](int x, int y) {
-    return x >= x1 && x < x2 && y >= y1 && y < y2 && InEllipse(cx, cy, rx, ry, x, y);
-  });
+  return ClassifyBox(
+      x1, y1, x2, y2, window, interiorWindow,
+      [&](int x, int y) { return x >= x1 && x < x2 && y >= y1 && y < y2 && InEllipse(cx, cy, rx, ry, x, y); },
+      [&](int y, double& from, double& to) {
+        const double dy = (y + 0.5 - cy) / ry, q = 1.0 + kEllipseSlack - dy * dy;
+        if (rx <= 0 || ry <= 0 || q < 0) return;
+        const double half = rx * std::sqrt(q);
+        from = cx - half - 0.5, to = cx + half - 0.5;
+      });
 }
 
 ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window) {
+  return RoundRectPixels(x1, y1, x2, y2, w, h, window, window);
+}
+
+ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window,
+                            const TRect& interiorWindow) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const double rx = static_cast<double>(std::min(std::llabs(w), 0LL + x2 - x1)) / 2.0;
   const double ry = static_cast<double>(std::min(std::llabs(h), 0LL + y2 - y1)) / 2.0;
-  return ClassifyBox(x1, y1, x2, y2, window, [&](int x, int y) {
+  auto inside = [&](int x, int y) {
     if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
     if (rx <= 0 || ry <= 0) return true;
     // Outside the four corner squares the box is full; inside them the corner ellipse decides.
@@ -99,6 +171,16 @@ ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const 
     const double cx = std::clamp(px, x1 + rx, x2 - rx), cy = std::clamp(py, y1 + ry, y2 - ry);
     if (cx == px || cy == py) return true;
     return InEllipse(cx, cy, rx, ry, x, y);
+  };
+  return ClassifyBox(x1, y1, x2, y2, window, interiorWindow, inside, [&](int y, double& from, double& to) {
+    // The corner ellipse narrows the rows of the corner squares; the others span the box.
+    double inset = 0;
+    if (rx > 0 && ry > 0) {
+      const double py = y + 0.5, cy = std::clamp(py, y1 + ry, y2 - ry);
+      const double dy = (py - cy) / ry, q = 1.0 + kEllipseSlack - dy * dy;
+      inset = rx - rx * std::sqrt(std::max(q, 0.0));  // no corner pixel: the middle columns only
+    }
+    from = x1 + inset - 0.5, to = x2 - inset - 0.5;
   });
 }
 

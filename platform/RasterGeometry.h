@@ -51,9 +51,14 @@ struct ShapePixels {
   std::vector<TPoint> Outline;
   std::vector<TPoint> Interior;
 };
-// Only pixels inside window are listed (whether a pixel is outline still follows the whole shape).
+// Only pixels inside window are listed (whether a pixel is outline still follows the whole shape);
+// with interiorWindow the interior only where it lies there. The work grows with the rows of the
+// windows, not with the shape's area.
 ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window = kEverywhere);
+ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow);
 ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window = kEverywhere);
+ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window,
+                            const TRect& interiorWindow);
 
 // Pixels whose centre lies inside the polygon (alternate rule), those inside window only.
 std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRect& window = kEverywhere);

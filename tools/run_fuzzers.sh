@@ -12,7 +12,7 @@ SECS=${1:-600}
 JOBS=${2:-2}
 [ $# -ge 2 ] && shift 2 || shift $#
 ALL="SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz
-  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz AnimationFuzz"
+  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz StudiesFuzz AnimationFuzz"
 TARGETS=${*:-$ALL}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
@@ -84,6 +84,11 @@ lines = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
 io = "".join(l.encode().decode("unicode_escape") for l in lines)
 open("%s/seed-1-fixture_io.c" % sys.argv[1], "wb").write(b"\x01" + io.encode("latin-1"))
 PY
+# StudiesFuzz: 0 control parameters, 1 optimisation row, 2 batch row, 3 table cells.
+printf '\00020 5 100 3 10 1 10 1 12345\r\n1 0 0\r\nOPT.DAT\r\n0\r\n1\r\n' > "$C/StudiesFuzz/seed-control"
+printf '\001[Optimization Parameter]\r\nPT1\r\n12\r\nK\r\n1\r\n-10 10\r\n1 -5 5 0.1\r\n1\r\n' > "$C/StudiesFuzz/seed-opt"
+printf '\002[Batch Parameter]\r\nPT1\r\n12\r\nK\r\n1\r\n-10 10\r\n-5 5 0.5\r\n1\r\n' > "$C/StudiesFuzz/seed-batch"
+printf '\003\n\n\n-1\n0\n1\n0.5\n1\n\n\n\n-2\n2\n0.5\n1\n' > "$C/StudiesFuzz/seed-cells"
 # RtfFuzz: the documents of the reader's tests.
 /usr/bin/python3 - "$C/RtfFuzz" tests/foundation/RtfReaderTest.cpp <<'PY'
 import re, sys

@@ -150,6 +150,27 @@ TEST(Settings, PositionalFormKeepsTheFieldsItDoesNotHold) {
   EXPECT_EQ(c.QueryCommandLine, 0);
 }
 
+// A positional file may list more than ten command lines; saved in the keyed form and read
+// again, every one of them comes back, in order.
+TEST(Settings, MoreThanTenCommandLinesSurviveSaving) {
+  TTempDir dir;
+  TCCodeConfigObject c;
+  c.SetDefaults(dir.Path.string());
+  std::vector<std::string> lines = {"12", "4", "16", "ignored", "my.ref", "a.c", "2", "5", "*.c", "MAINX"};
+  std::vector<std::string> commands;
+  for (int i = 0; i < 13; ++i) commands.push_back("cmd " + std::to_string(i));
+  lines.insert(lines.end(), commands.begin(), commands.end());
+  lines.push_back("1");
+  ASSERT_EQ(c.ReadSettings(lines), "");
+  ASSERT_EQ(c.CommandLines, commands);
+  const std::string file = dir / "many.CCG";
+  c.WriteSettings(file);
+  TCCodeConfigObject back;
+  ASSERT_EQ(back.LoadFromFile(file, dir.Path.string()), "");
+  EXPECT_EQ(back.CommandLines, commands);
+  EXPECT_EQ(back.Params, c.Params);
+}
+
 // ---- the command after a generation ----------------------------------------------------------
 
 // Builds a program that writes its arguments, one a line, to the file named by ARGV_RECORD

@@ -18,6 +18,15 @@ TEST(RtfPieces, EscapeMakesTextLiteral) {
     EXPECT_EQ(RtfEscape("C:\\x"), "C:\\\\x");
     EXPECT_EQ(RtfEscape("ä"), "\\'E4");
     EXPECT_EQ(RtfEscape("a{b}"), "a\\{b\\}");
+    EXPECT_EQ(RtfEscape("a\r\nb\tc\x01"), "a\\'0D\\'0Ab\tc\\'01");
+}
+
+// What the escape writes, the reader takes back as the same text: also line ends and other
+// control characters inside a text, which a reader skips when they stand in the file as they are.
+TEST(RtfPieces, EscapedTextReadsBackUnchanged) {
+    for (const std::string text : {"C:\\x {y}", "Grüße", "eins\rzwei", "a\nb\x01" "c", "tab\there"}) {
+        EXPECT_EQ(ParseRtf("{\\rtf1 " + RtfEscape(text) + "}").PlainText(), text + "\n") << text;
+    }
 }
 
 TEST(RtfPieces, TableHeadRoundsHalvesToEven) {

@@ -16,6 +16,9 @@ TEST(RtfReader, PlainTextOfSmallDocuments) {
       {R"({\rtf1\uc1 \u8364?uro \u-3913?})", "€uro \xEF\x82\xB7\n"},
       {R"({\rtf1{\*\unbekannt geheim}sichtbar{\info{\title T}}})", "sichtbar\n"},
       {R"({\rtf1 offen)", "offen\n"},  // a missing closing brace still shows the text
+      // Bytes of 128 and above standing as they are: a whole UTF-8 character stays, any other
+      // byte is Windows-1252, so the text is UTF-8 either way.
+      {"{\\rtf1 Gr\xFC\xDF" "e \xE4\xB8\xAD \xF0\x90(\xC3}", "Grüße 中 ð\xC2\x90(Ã\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRtf(c.rtf).PlainText(), c.text) << c.rtf;
 }

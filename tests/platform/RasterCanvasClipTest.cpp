@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -126,6 +128,54 @@ TEST(RasterCanvasClipTest, ClippedLinesMatchTheFullWalk) {
   }
 }
 
+// The outline and interior of curved shapes, found row by row, must be exactly the pixels that
+// belong to the shape by its definition (a pixel of the box whose centre the curve holds; outline
+// where a 4-neighbour is outside), whatever part of it the windows show.
+TEST(RasterCanvasClipTest, CurvedShapesAreThePixelsOfTheirDefinition) {
+  auto inEllipse = [](double cx, double cy, double rx, double ry, int x, int y) {
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+    return dx * dx + dy * dy <= 1.0 + 1e-9;
+  };
+  struct Box { int x1, y1, x2, y2, w, h; };
+  const Box boxes[] = {{0, 0, 1, 1, 0, 0},     {2, 3, 3, 9, 4, 4},     {-4, -3, 13, 11, 6, 5},
+                       {5, 2, -6, -9, 30, 1}, {-7, -1, 8, 14, 15, 15}, {0, 0, 40, 7, 2, 40},
+                       {1, 1, 4, 20, -3, 9},  {-20, -15, 21, 16, 0, 9}};
+  const TRect windows[] = {raster::kEverywhere, {-2, -1, 6, 5}, {3, 4, 30, 30}, {-30, -30, 0, 0}};
+  for (const Box& b : boxes) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const int x1 = std::min(b.x1, b.x2), x2 = std::max(b.x1, b.x2), y1 = std::min(b.y1, b.y2), y2 = std::max(b.y1, b.y2);
+      const double rx = std::min(std::abs(b.w), x2 - x1) / 2.0, ry = std::min(std::abs(b.h), y2 - y1) / 2.0;
+      auto inside = [&](int x, int y) {
+        if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
+        if (kind == 0) return inEllipse((x1 + x2) / 2.0, (y1 + y2) / 2.0, (x2 - x1) / 2.0, (y2 - y1) / 2.0, x, y);
+        if (rx <= 0 || ry <= 0) return true;
+        const double px = x + 0.5, py = y + 0.5;
+        const double cx = std::clamp(px, x1 + rx, x2 - rx), cy = std::clamp(py, y1 + ry, y2 - ry);
+        return cx == px || cy == py || inEllipse(cx, cy, rx, ry, x, y);
+      };
+      for (const TRect& outlineWindow : windows) {
+        for (const TRect& interiorWindow : windows) {
+          std::vector<TPoint> outline, interior;
+          for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2; ++x) {
+              if (!inside(x, y)) continue;
+              const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+              if (edge && outlineWindow.Contains(x, y)) outline.push_back({x, y});
+              if (!edge && interiorWindow.Contains(x, y)) interior.push_back({x, y});
+            }
+          }
+          const raster::ShapePixels got =
+              kind == 0 ? raster::EllipsePixels(b.x1, b.y1, b.x2, b.y2, outlineWindow, interiorWindow)
+                        : raster::RoundRectPixels(b.x1, b.y1, b.x2, b.y2, b.w, b.h, outlineWindow, interiorWindow);
+          EXPECT_EQ(got.Outline, outline) << kind << ": " << b.x1 << ',' << b.y1 << ',' << b.x2 << ',' << b.y2;
+          EXPECT_EQ(got.Interior, interior) << kind << ": " << b.x1 << ',' << b.y1 << ',' << b.x2 << ',' << b.y2;
+        }
+      }
+    }
+  }
+}
+
 // Coordinates of damaged pictures: each call must finish after work bounded by the image, not
 // by the coordinates (a hang here is caught by the test timeout). What lands in the image must
 // still be the shape: spot pixels are checked where the answer is plain.
@@ -165,6 +215,22 @@ TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
       {"chord", [](TRasterCanvas& c) { c.Chord(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, INT_MIN, 0, INT_MAX); },
        {9, 9}, clWhite},
       {"wide pen", [](TRasterCanvas& c) { c.Pen.Width = 5; c.MoveTo(kBig, 1); c.LineTo(-kBig, 1); }, {6, 3}, clBlack},
+      // A wide pen widens the part of a curve's outline that can reach the image; the work for
+      // the shape must still follow the rows there, not the shape's area.
+      {"wide pen ellipse", [](TRasterCanvas& c) { c.Pen.Width = 1 << 20; c.Ellipse(-kBig, -kBig, kBig, kBig); },
+       {5, 5}, clRed},
+      {"wide pen round rectangle", [](TRasterCanvas& c) {
+         c.Pen.Width = 1 << 20;
+         c.RoundRect(-kBig, -kBig, kBig, kBig, kBig, kBig);
+       }, {5, 5}, clRed},
+      {"wide pen pie", [](TRasterCanvas& c) {
+         c.Pen.Width = 1 << 20;
+         c.Pie(-kBig, -kBig, kBig, kBig, 0, kBig, kBig, 0);
+       }, {5, 5}, clBlack},  // the wide radials run through the centre
+      {"wide pen near edge", [](TRasterCanvas& c) {
+         c.Pen.Width = 40000;
+         c.RoundRect(-30000, -30000, 3, 300000, 64, 64);
+       }, {11, 5}, clBlack},
       {"huge pen", [](TRasterCanvas& c) {
          c.Pen.Width = 999999999;
          c.MoveTo(-kBig, -100000);
