@@ -27,11 +27,11 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::string RtfFontTable(std::string_view fontName) {
-    // A ";" ends the table entry, and RTF has no escape for it: a name keeps every other letter.
-    std::string name;
-    for (const char c : fontName)
-        if (c != ';') name += c;
-    return "{\\fonttbl{\\f0\\fnil " + RtfEscape(name) + ";}}\\f0";
+  // A ";" ends the table entry, and RTF has no escape for it: a name keeps every other letter.
+  std::string name;
+  for (const char c : fontName)
+    if (c != ';') name += c;
+  return "{\\fonttbl{\\f0\\fnil " + RtfEscape(name) + ";}}\\f0";
 }
 
 std::string RtfFontSize(int32_t points) { return Numbered("\\fs", 2L * points); }

@@ -26,7 +26,7 @@ int ColourOf(AwlToken kind) {
 }  // namespace
 
 std::string AwlToRtf(std::string_view editorText, const std::string& fontName, int pointSize) {
-  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0" + RtfFontTable(RtfEscape(fontName)) + kColourTable + "\r\n" +
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0" + RtfFontTable(fontName) + kColourTable + "\r\n" +
                     RtfFontSize(pointSize) + " ";
   int state = kRangeOutside;
   size_t start = 0;
