@@ -1,8 +1,11 @@
 #include "model/ExportPar.h"
 
+#include <string_view>
+
 #include "foundation/FloatText.h"
 #include "foundation/RtfPieces.h"
 #include "model/Block.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix::model {
@@ -43,14 +46,16 @@ void TExportPar::WriteToFile(rtl::TTextWriter& file) const {
   file.WriteLn(TypeId);
   file.WriteLn(ParamName);
   file.WriteLn(ParamIndex);
-  file.WriteLn(Kind);
+  // The kind as the file held it: its byte (none for an empty kind line).
+  if (Kind != '\0') file.WriteBytes(std::string_view(&Kind, 1));
+  file.WriteLn();
+  // Only the kinds with values have a value line: the reader reads none for another kind.
   switch (Kind) {
-    case 'B': file.Write(static_cast<int>(SwitchValue)); break;
-    case 'F': file.Write(FloatMin).Write("   ").Write(FloatMax).Write("   ").Write(FloatValue); break;
-    case 'I': file.Write(IntMin).Write("   ").Write(IntMax).Write("   ").Write(IntValue); break;
+    case 'B': file.WriteLn(static_cast<int>(SwitchValue)); break;
+    case 'F': file.Write(FloatMin).Write("   ").Write(FloatMax).Write("   ").Write(FloatValue).WriteLn(); break;
+    case 'I': file.Write(IntMin).Write("   ").Write(IntMax).Write("   ").Write(IntValue).WriteLn(); break;
     default: break;
   }
-  file.WriteLn();
 }
 
 void TExportPar::ReadFromFile(rtl::TTextReader& file) {
@@ -59,7 +64,8 @@ void TExportPar::ReadFromFile(rtl::TTextReader& file) {
   file.ReadLn(TypeId);
   ParamName = file.ReadLn();
   file.ReadLn(ParamIndex);
-  const std::string kindLine = file.ReadLn();
+  // The first character of the line, kept as the file's byte so that it is written back as read.
+  const std::string kindLine = rtl::Utf8ToCp1252(file.ReadLn());
   Kind = kindLine.empty() ? '\0' : kindLine[0];
   switch (Kind) {
     case 'B': {

@@ -2,7 +2,11 @@
 #include "model/Overview.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "model/Block.h"
 #include "model/ConnectionDrawing.h"
@@ -22,15 +26,29 @@ constexpr TColor kBreakColour = 0x808080;
 
 int Trunc(long double x) { return static_cast<int>(rtl::Trunc(x)); }
 
-// One pixel on every odd coordinate of a horizontal or vertical line.
-void DottedLine(TCanvas& canvas, int x0, int y0, int x1, int y1, TColor colour) {
+// One pixel on every odd coordinate of a horizontal or vertical line, as far as the canvas can
+// show it: the lines of a far diagram's pages reach beyond any canvas, and beyond an int.
+void DottedLine(TCanvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor colour) {
+  const TRect clip = canvas.ClipRect();
   if (y0 == y1) {
-    for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
-      if (x & 1) canvas.SetPixel(x, y0, colour);
+    if (y0 < clip.Top || y0 >= clip.Bottom) return;
+    const int64_t to = std::min<int64_t>(std::max(x0, x1), int64_t{clip.Right} - 1);
+    for (int64_t x = std::max<int64_t>(std::min(x0, x1), clip.Left); x <= to; ++x)
+      if (x & 1) canvas.SetPixel(static_cast<int>(x), static_cast<int>(y0), colour);
   } else {
-    for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-      if (y & 1) canvas.SetPixel(x0, y, colour);
+    if (x0 < clip.Left || x0 >= clip.Right) return;
+    const int64_t to = std::min<int64_t>(std::max(y0, y1), int64_t{clip.Bottom} - 1);
+    for (int64_t y = std::max<int64_t>(std::min(y0, y1), clip.Top); y <= to; ++y)
+      if (y & 1) canvas.SetPixel(static_cast<int>(x0), static_cast<int>(y), colour);
   }
+}
+
+// The first and last of the pages 1..count whose span [(n - 1) * size, n * size + reach] meets
+// [from, to) (size > 0), with some to spare at the start.
+std::pair<int64_t, int64_t> PagesMeeting(int64_t from, int64_t to, long double size, int64_t reach, int64_t count) {
+  const long double first = std::floor((from - reach) / size), last = std::floor((to - 1) / size) + 1;
+  return {first < 1 ? 1 : static_cast<int64_t>(std::min<long double>(first, count + 1.0L)),
+          last > count ? count : static_cast<int64_t>(std::max<long double>(last, 0))};
 }
 
 }  // namespace
@@ -264,19 +282,31 @@ void DrawCanvasPageBreaks(TMainForm& form, TCanvas& canvas) {
   ov.Printing = false;
   if (scale <= 0) return;
   canvas.Brush.Style = bsClear;
-  for (int b = 1; b <= columns; ++b)
-    for (int e = 1; e <= rows; ++e) {
+  // Only the pages the canvas shows are drawn (a far diagram has more pages than the canvas has
+  // pixels); a page reaches right of and below its corner by its label box at most.
+  const std::string widest = std::to_string(static_cast<int64_t>(rows) * columns);
+  const int64_t reach = RoundHalfEven(canvas.TextWidth(widest + "/" + widest) * 1.3L) +
+                        RoundHalfEven(canvas.TextHeight(widest) * 1.3L) + 1;
+  const long double pageWidth = pageRect.Width() / scale, pageHeight = pageRect.Height() / scale;
+  const TRect clip = canvas.ClipRect();
+  auto [b0, b1] = std::pair<int64_t, int64_t>{1, columns};
+  auto [e0, e1] = std::pair<int64_t, int64_t>{1, rows};
+  if (pageWidth > 0) std::tie(b0, b1) = PagesMeeting(clip.Left, clip.Right, pageWidth, reach, columns);
+  if (pageHeight > 0) std::tie(e0, e1) = PagesMeeting(clip.Top, clip.Bottom, pageHeight, reach, rows);
+  auto at = [](int64_t n, long double size) { return static_cast<int64_t>(rtl::Trunc(n * size)); };
+  for (int64_t b = b0; b <= b1; ++b)
+    for (int64_t e = e0; e <= e1; ++e) {
       const std::string label = std::to_string(b + (e - 1) * static_cast<int64_t>(columns)) + "/" +
                                 std::to_string(static_cast<int64_t>(rows) * columns);
       const int w = RoundHalfEven(canvas.TextWidth(label) * 1.3L);
       const int h = RoundHalfEven(canvas.TextHeight(label) * 1.3L);
-      const int x0 = Trunc((b - 1) * pageRect.Width() / scale), x1 = Trunc(b * pageRect.Width() / scale);
-      const int y0 = Trunc((e - 1) * pageRect.Height() / scale), y1 = Trunc(e * pageRect.Height() / scale);
+      const int64_t x0 = at(b - 1, pageWidth), x1 = at(b, pageWidth);
+      const int64_t y0 = at(e - 1, pageHeight), y1 = at(e, pageHeight);
       DottedLine(canvas, x1, y0, x1, y1, clSilver);
       DottedLine(canvas, x0, y1, x1, y1, clSilver);
       DottedLine(canvas, x0, y0 + h, x0 + w, y0 + h, clSilver);
       DottedLine(canvas, x0 + w, y0, x0 + w, y0 + h, clSilver);
-      TRect box{x0, y0, x0 + w, y0 + h};
+      TRect box{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0 + w), static_cast<int>(y0 + h)};
       canvas.DrawText(label, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 }

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 SECS=${1:-600}
 JOBS=${2:-2}
 [ $# -ge 2 ] && shift 2 || shift $#
-ALL="SystemFileFuzz SuperblockFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz IlCompilerFuzz FormulaFuzz
-  FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz StudiesFuzz AnimationFuzz"
+ALL="SystemFileFuzz SuperblockFuzz ClipboardFuzz UserDllFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz
+  IlCompilerFuzz FormulaFuzz FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz StudiesFuzz AnimationFuzz"
 TARGETS=${*:-$ALL}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
@@ -35,6 +35,24 @@ seed() {  # seed <target> <files...>
 seed SystemFileFuzz $(find tests/data examples -iname '*.bsy')
 seed SuperblockFuzz $(find tests/data -iname '*.sbl')
 seed BmpFuzz $(find tests/data -iname '*.bmp')
+# ClipboardFuzz: two bytes of paste point, then a copy file made of a system file's blocks.
+# UserDllFuzz: the block (0 plug-in host, 1-3 model libraries), then a record after its type line.
+/usr/bin/python3 - "$C" $(find tests/data/frontend examples -iname '*.bsy') <<'PY'
+import os, re, sys
+corpus = sys.argv[1]
+for name in sys.argv[2:]:
+    data = open(name, "rb").read()
+    base = os.path.basename(name)
+    b, c = data.find(b"[Block Count]"), data.find(b"[Connection Count]")
+    if 0 <= b < c:
+        open("%s/ClipboardFuzz/seed-%s" % (corpus, base), "wb").write(
+            b"\x03\x05" + data[b:c] + b"[Connection Count]\r\n0\r\n")
+    for m in re.finditer(rb"\[Block #\d+\]\r\n385 +USER1\r\n", data):
+        end = data.find(b"[Block #", m.end())
+        body = data[m.end():end if end >= 0 else len(data)]
+        for k in range(4):
+            open("%s/UserDllFuzz/seed-%d-%s" % (corpus, k, base), "wb").write(bytes([k]) + body)
+PY
 seed WmfFuzz $(find tests/data -iname '*.wmf')
 seed FuzzyFuzz $(find tests/data -iname '*.fuz')
 # Targets whose first byte chooses the reader: seed <target> <byte> <files...>

@@ -10,6 +10,7 @@
 
 #include "ModelFixture.h"
 #include "model/Overview.h"
+#include "model/RecordBounds.h"
 #include "platform/RecordingCanvas.h"
 
 using namespace velix;
@@ -218,6 +219,42 @@ TEST(CanvasPageBreaks, LabelsNumberThePagesRowByRow) {
   const std::string text = canvas.Text();
   EXPECT_NE(text.find("SetPixel(666,1,#C0C0C0)"), std::string::npos);
   EXPECT_EQ(text.find("SetPixel(666,2,"), std::string::npos);
+}
+
+// A far diagram has more pages than the canvas has pixels (up to 2^29 / 667 columns and as many
+// rows): the canvas gets the breaks and labels of the pages it shows, drawn inside it, and the
+// numbers count all pages.
+TEST(CanvasPageBreaks, AFarDiagramDrawsThePagesTheCanvasShows) {
+  for (const auto& [right, bottom] : {std::pair{200000, 1000}, std::pair{kMaxRecordCoordinate, kMaxRecordCoordinate}}) {
+    SCOPED_TRACE(right);
+    TMainForm form;
+    BlockEndingAt(form, right, bottom);
+    form.PrintOptions.Format = 1, form.PrintOptions.SizePercent = 100, form.PrintOptions.ShowBreaks = true;
+    form.Overview.Printer = {4800, 7000, 600, false};
+    TRecordingCanvas canvas(nullptr, {0, 0, 2000, 1500});
+    DrawCanvasPageBreaks(form, canvas);
+    const int64_t columns = form.Overview.PageColumns, total = columns * form.Overview.PageRows;
+    ASSERT_GT(columns, 300);
+    const std::regex call(R"re(^(SetPixel|TextRect)\((-?\d+),(-?\d+),(?:[^"]*"(\d+)/(\d+)")?)re");
+    std::vector<int64_t> labels;
+    int pixels = 0;
+    for (const std::string& line : canvas.Lines()) {
+      std::smatch m;
+      if (!std::regex_search(line, m, call)) continue;
+      const int x = std::stoi(m[2]), y = std::stoi(m[3]);
+      EXPECT_TRUE(x >= 0 && x < 2000 && y >= 0 && y < 1500) << line;
+      if (m[1] == "SetPixel") {
+        ++pixels;
+      } else {
+        labels.push_back(std::stoll(m[4]));
+        EXPECT_EQ(std::stoll(m[5]), total) << line;
+      }
+    }
+    // Pages 1..3 of the first two rows (page width 666.67, height 972.2 diagram pixels).
+    EXPECT_EQ(labels, (std::vector<int64_t>{1, 1 + columns, 2, 2 + columns, 3, 3 + columns}));
+    EXPECT_GT(pixels, 0);
+    EXPECT_NE(canvas.Text().find("SetPixel(666,1,#C0C0C0)"), std::string::npos);
+  }
 }
 
 TEST(CanvasPageBreaks, NothingWithoutTheOptionOrAtFitToPage) {

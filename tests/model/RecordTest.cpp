@@ -339,6 +339,41 @@ TEST(ExportParRecord, AllKindsRoundTrip) {
   EXPECT_EQ(wide.SwitchValue, 0);  // the low byte
 }
 
+// A kind without values (another letter, a letter outside ASCII, an empty line) has no value
+// line: what is written reads back as it was, and the record after it is read in its place.
+TEST(ExportParRecord, KindsWithoutValuesRoundTripBeforeTheNextRecord) {
+  const TExportPar next = [] {
+    TExportPar p;
+    p.BlockName = "Regler", p.TypeId = 313, p.ParamName = "K", p.ParamIndex = 1, p.Kind = 'I';
+    p.IntMin = 0, p.IntMax = 9, p.IntValue = 7;
+    return p;
+  }();
+  for (const char* kindLine : {"X", "\xC3\xA4", "", " 5.0E-0001    1.0E-0001"}) {
+    SCOPED_TRACE(kindLine);
+    rtl::TTextReader in = ReaderOf(std::string("[Export Parameter]\r\nStrecke\r\n314\r\nT\r\n2\r\n") + kindLine + "\r\n");
+    TExportPar odd;
+    odd.ReadFromFile(in);
+    const std::string text = Written([&](rtl::TTextWriter& w) {
+      odd.WriteToFile(w);
+      next.WriteToFile(w);
+    });
+    rtl::TTextReader r = ReaderOf(text);
+    TExportPar back, after;
+    back.ReadFromFile(r);
+    after.ReadFromFile(r);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(back.Kind, odd.Kind);
+    EXPECT_TRUE(back.SameParameter(odd));
+    EXPECT_TRUE(after.SameParameter(next));
+    EXPECT_EQ(after.IntValue, 7);
+    EXPECT_EQ(Written([&](rtl::TTextWriter& w) {
+                back.WriteToFile(w);
+                after.WriteToFile(w);
+              }),
+              text);
+  }
+}
+
 TEST(TextBlockRecord, RoundTripAndVersions) {
   TMainForm form;
   form.FileVersion = kCurrentVersion;
