@@ -53,6 +53,8 @@ void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   in.SetPosition(0);
   FindProgram(in.ReadLine());
   const int64_t afterPath = in.Position();
+  // The sections are searched behind the path: a folder or file name may look like one.
+  in.SetSectionOrigin(afterPath);
   try {
     Plc.Breakpoints().ReadFromStream(in);
   } catch (const std::exception&) {
@@ -71,7 +73,13 @@ void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   Ed.LoadLayout(Ed.LayoutText());
   Ed.LayoutText().SetPosition(0);
   if (IsProgramFile(Ed.CurrentFile())) Ed.OpenAWLFile(Ed.CurrentFile());
-  Ed.Watches().ReadFromStream(in, Plc.AllSymbols());
+  try {
+    Ed.Watches().ReadFromStream(in, Plc.AllSymbols());
+  } catch (const std::exception&) {
+    // a damaged watch list is passed over as a damaged breakpoint section is: the block loads
+    // and runs without watches
+    Ed.Watches().Clear();
+  }
   View.ProcessPendingEvents(false);
   View.HideWindow();
 }
