@@ -371,6 +371,20 @@ TEST(FileNames, DefaultExtensionAndRtfProposal) {
   EXPECT_EQ(RtfFileProposal("*.AWL"), "*.rtf");
 }
 
+// A CR alone (pasted from another program) ends a line in the edit control and for the
+// compiler; the program file holds it as a line end too, so the program reopens as it compiled.
+TEST_F(FileFixture, ALoneCarriageReturnIsSavedAsALineEnd) {
+  view.text = "PROGRAM P\rVAR_OUTPUT\r\n    Y : INT;\nEND_VAR\n         LD    1\r         ST    Y\n";
+  view.fileNames = {dir.File("cr.AWL")};
+  ASSERT_TRUE(editor.SaveAs());
+  const std::string file = ReadAll(dir.File("cr.AWL"));
+  EXPECT_EQ(file.substr(0, file.find("[<<<END-OF-AWL>>>]")),
+            "[AWL]\r\nPROGRAM P\r\nVAR_OUTPUT\r\n    Y : INT;\r\nEND_VAR\r\n         LD    1\r\n         ST    Y\r\n");
+  ASSERT_TRUE(editor.OpenAWLFile(dir.File("cr.AWL")));
+  EXPECT_EQ(view.text, "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n         LD    1\n         ST    Y");
+  EXPECT_TRUE(editor.IsCompiled());
+}
+
 TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   view.text = kProgram;
   view.modified = true;
