@@ -27,7 +27,11 @@ std::string FileNameOf(const std::string& path) {
 std::string TPlcBlockRuntime::ParameterBlockText() {
   TExtStringStream head;
   head.SetLineMode(true);
-  head.WriteText(MakeRelativePath(ModuleFolder, Ed.CurrentFile()));
+  std::string program = MakeRelativePath(ModuleFolder, Ed.CurrentFile());
+  // A program named like the end marker is written with its folder, so that the host's reader
+  // does not end the block at its path.
+  if (program == kEndMarker) program = ".\\" + program;
+  head.WriteText(program);
   Plc.Breakpoints().WriteToStream(head);
   TExtStringStream watches;
   Ed.Watches().WriteToStream(watches);
@@ -51,7 +55,8 @@ void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
 
 void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   in.SetPosition(0);
-  FindProgram(in.ReadLine());
+  // A block whose first line is its end marker names no program.
+  if (const std::string program = in.ReadLine(); program != kEndMarker) FindProgram(program);
   const int64_t afterPath = in.Position();
   // The sections are searched behind the path: a folder or file name may look like one.
   in.SetSectionOrigin(afterPath);

@@ -279,6 +279,28 @@ TEST_F(BlockRuntime, SectionNamesInTheProgramPathAreNotTakenForTheSections) {
   EXPECT_EQ(runtime.ParameterBlockText(), block);
 }
 
+// The end marker never stands as the program line: a block of the marker alone names no
+// program, and a program file named like the marker is written with its folder, so the host
+// reads the whole block and the blocks after it.
+TEST_F(BlockRuntime, TheProgramLineIsNeverTheEndMarker) {
+  const std::string following = "[Block #2]\r\nnext block\r\n";
+  MemoryFd bare(std::string(kEndMarker) + "\r\n" + following);
+  ASSERT_TRUE(runtime.ReadFromFile(bare.fd));
+  EXPECT_EQ(editor.CurrentFile(), "*.AWL");
+  EXPECT_EQ(runtime.ParameterBlockText(),
+            std::string("*.AWL\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n");
+
+  WriteFile(module.path + "/" + kEndMarker, ProgramFile(Program()));
+  ASSERT_TRUE(editor.OpenAWLFile(module.path + "/" + kEndMarker));
+  const std::string block = runtime.ParameterBlockText();
+  EXPECT_EQ(block.substr(0, block.find('\r')), std::string(".\\") + kEndMarker);
+  MemoryFd file(block + following);
+  ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+  EXPECT_EQ(file.Rest(), following);
+  EXPECT_TRUE(plc.IsCompiled());
+  EXPECT_EQ(runtime.ParameterBlockText(), block);
+}
+
 TEST_F(BlockRuntime, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
   WriteFile(module.path + "/second/pump.awl", ProgramFile(Program()));
   WriteFile(module.path + "/third/pump.awl", ProgramFile(Program()));
