@@ -18,7 +18,9 @@ const char kCycleRunning[] =
     "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.";
 
 // The lines of the editor text as the edit control shows them and the compiler and the program
-// file's reader count them: CR LF, LF and a CR alone each end a line.
+// file's reader count them: CR LF, LF and a CR alone each end a line. The line after the last
+// line end is one too, also when it is empty, so that JoinLines gives the text back: a program
+// that ends with a line end reopens with it.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
@@ -32,7 +34,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
     lines.push_back(std::move(line));
     line.clear();
   }
-  if (!line.empty()) lines.push_back(std::move(line));
+  if (!text.empty()) lines.push_back(std::move(line));
   return lines;
 }
 
