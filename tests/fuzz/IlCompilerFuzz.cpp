@@ -56,7 +56,7 @@ std::string AsSaved(const std::string& text) {
     lines.push_back(std::move(line));
     line.clear();
   }
-  if (!line.empty()) lines.push_back(std::move(line));
+  if (!held.empty()) lines.push_back(std::move(line));  // the line after the last line end, also empty
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
   return joined;
