@@ -259,6 +259,14 @@ void ReadConstantLine(TLines& in, long double& value, std::string& comment) {
   comment = line.substr(end);
 }
 
+// The line ReadConstantLine takes back as the same value and comment: a comment read holds its
+// separating blank already (or is empty) and follows the number as it is; any other comment
+// gets the blank, and is read back with it.
+std::string ConstantLine(long double value, const std::string& comment) {
+  const bool separated = comment.empty() || comment.front() == ' ';
+  return rtl::RealToText23(value) + (separated ? "" : " ") + comment;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<TGraph>> MakeElements(TPicture& p,
@@ -313,8 +321,7 @@ std::string WritePictureFile(const TPicture& p) {
   Put(out, s.Height);
   WriteOutputs(out, s);
   WriteHelp(out, s);
-  for (int k = 0; k < kConstantCount; ++k)
-    Put(out, rtl::RealToText23(p.Values[kFirstConstant + k]) + " " + s.ConstComments[U(k)]);
+  for (int k = 0; k < kConstantCount; ++k) Put(out, ConstantLine(p.Values[kFirstConstant + k], s.ConstComments[U(k)]));
   WriteControls(out, s);
   PutFlag(out, s.InWindowManager);
   Put(out, s.PixelFormatIndex);

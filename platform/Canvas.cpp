@@ -1,17 +1,28 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace velix {
 namespace {
 
-// a * b / c rounded half away from zero, as the classic MulDiv.
+// a * b / c rounded half away from zero, as the classic MulDiv: -1 when c is 0 or the result
+// does not fit an int. The smallest int counts as not fitting too, so that a font height (the
+// negated result) is always an int: a font of billions of points is one pixel high.
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
-  long long p = static_cast<long long>(a) * b;
-  long long q = (std::llabs(p) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
-  return static_cast<int>(((p < 0) != (c < 0)) ? -q : q);
+  const long long p = static_cast<long long>(a) * b;
+  const long long q = (std::llabs(p) * 2 + std::llabs(c)) / (2 * std::llabs(static_cast<long long>(c)));
+  const long long result = ((p < 0) != (c < 0)) ? -q : q;
+  if (result <= std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max()) return -1;
+  return static_cast<int>(result);
+}
+
+// A position or a size formed in 64 bits, held within int.
+int Held(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Prefix handling of DrawText: "&&" gives "&", a single "&" is dropped.
@@ -121,34 +132,36 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
       }
     }
   }
-  const int lineHeight = TextHeight("Wg");
-  const int total = lineHeight * static_cast<int>(lines.size());
+  // Positions and heights are formed in 64 bits and held within int where they reach the
+  // canvas: a large font measures up to the largest int, and many lines of it lie beyond.
+  const int64_t lineHeight = TextHeight("Wg");
+  const int total = Held(lineHeight * static_cast<int64_t>(lines.size()));
   if (flags & DT_CALCRECT) {
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, TextWidth(line));
-    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = r.Left + widest;
-    r.Bottom = r.Top + total;
+    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = Held(int64_t{r.Left} + widest);
+    r.Bottom = Held(int64_t{r.Top} + total);
     return total;
   }
-  int y = r.Top;
+  int64_t y = r.Top;
   if (flags & DT_SINGLELINE) {
     if (flags & DT_BOTTOM) {
       y = r.Bottom - lineHeight;
     } else if (flags & DT_VCENTER) {
-      y = static_cast<int>((int64_t{r.Top} + r.Bottom - lineHeight) / 2);  // both may lie near the canvas limit
+      y = (int64_t{r.Top} + r.Bottom - lineHeight) / 2;  // both may lie near the canvas limit
     }
   }
   for (const std::string& line : lines) {
-    const int w = TextWidth(line);
-    int x = r.Left;
+    const int64_t w = TextWidth(line);
+    int64_t x = r.Left;
     if (flags & DT_CENTER) {
-      x = static_cast<int>((int64_t{r.Left} + r.Right - w) / 2);
+      x = (int64_t{r.Left} + r.Right - w) / 2;
     } else if (flags & DT_RIGHT) {
       x = r.Right - w;
     }
-    TRect cell{x, y, x + w, y + lineHeight};
+    TRect cell{Held(x), Held(y), Held(x + w), Held(y + lineHeight)};
     if (!(flags & DT_NOCLIP)) cell = IntersectRect(cell, r);
-    if (!line.empty() && !cell.IsEmpty()) TextRect(cell, x, y, line);
+    if (!line.empty() && !cell.IsEmpty()) TextRect(cell, Held(x), Held(y), line);
     y += lineHeight;
   }
   return total;

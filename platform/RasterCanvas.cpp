@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/FloodRuns.h"
@@ -317,8 +318,10 @@ void TRasterCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, 
 }
 
 void TRasterCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned) {
-  const int cw = FixedCharWidth(Font), h = FixedTextHeight(Font), w = FixedTextWidth(Font, text);
-  int u0 = 0, v0 = 0;
+  // Text space and device positions are formed in 64 bits, with the text's whole width: the
+  // measures of a large font reach the largest int, and a cell far along the text lies beyond.
+  const int64_t cw = FixedCharWidth(Font), h = FixedTextHeight(Font), w = cw * Utf8Length(text);
+  int64_t u0 = 0, v0 = 0;
   if (aligned) {
     if ((TextAlign & TA_CENTER) == TA_CENTER) {
       u0 = -w / 2;
@@ -333,8 +336,11 @@ void TRasterCanvas::PaintText(const TRect* clip, int x, int y, std::string_view 
   }
   const int turn = Mod(Font.Orientation, 3600);
   const int quarter = turn == 900 ? 1 : turn == 1800 ? 2 : turn == 2700 ? 3 : 0;
+  struct TWideRect {
+    int64_t Left, Top, Right, Bottom;
+  };
   // Text space (u along the text, v downwards across it) to device rectangle.
-  auto toDevice = [&](int u1, int v1, int u2, int v2) -> TRect {
+  auto toDevice = [&](int64_t u1, int64_t v1, int64_t u2, int64_t v2) -> TWideRect {
     switch (quarter) {
       case 1: return {x + v1, y - u2 + 1, x + v2, y - u1 + 1};
       case 2: return {x - u2 + 1, y - v2 + 1, x - u1 + 1, y - v1 + 1};
@@ -343,21 +349,22 @@ void TRasterCanvas::PaintText(const TRect* clip, int x, int y, std::string_view 
     }
   };
   const TRect limit = clip ? IntersectRect(*clip, ClipRect()) : ClipRect();
-  auto fill = [&](const TRect& r, TColor c) {
-    const TRect a = IntersectRect(r, limit);
-    for (int py = a.Top; py < a.Bottom; ++py) {
-      for (int px = a.Left; px < a.Right; ++px) bitmap_.SetPixel(px, py, c);
+  auto fill = [&](const TWideRect& r, TColor c) {
+    const int64_t left = std::max<int64_t>(r.Left, limit.Left), right = std::min<int64_t>(r.Right, limit.Right);
+    const int64_t top = std::max<int64_t>(r.Top, limit.Top), bottom = std::min<int64_t>(r.Bottom, limit.Bottom);
+    for (int64_t py = top; py < bottom; ++py) {
+      for (int64_t px = left; px < right; ++px) bitmap_.SetPixel(static_cast<int>(px), static_cast<int>(py), c);
     }
   };
   if (Brush.Style == bsSolid && !Brush.Bitmap) fill(toDevice(u0, v0, u0 + w, v0 + h), Brush.Color);
-  int i = 0;
+  int64_t i = 0;
   for (std::size_t k = 0; k < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[k]);
     const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
     const std::string_view ch = text.substr(k, len);
     k += Utf8Length(ch) == 1 ? len : 1;
     if (ch == " " || ch == "\t") continue;
-    const int u = u0 + i * cw;
+    const int64_t u = u0 + i * cw;
     fill(toDevice(u + 1, v0 + 2, u + cw - 1, v0 + h - 2), Font.Color);
   }
 }

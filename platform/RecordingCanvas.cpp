@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace velix {
 namespace {
@@ -56,13 +58,22 @@ std::string BitmapText(const TBitmap& b) {
 
 }  // namespace
 
-int FixedCharWidth(const TFont& font) { return std::max(1, (font.Size * 6 + 4) / 8); }
+namespace {
+// A measure formed in 64 bits and held within `least` and the largest int: a font of hundreds
+// of millions of points, or a long text in a large one, measures as large as a canvas
+// coordinate can be instead of wrapping to a negative size.
+int HeldMeasure(int64_t v, int least) {
+  return static_cast<int>(std::clamp<int64_t>(v, least, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int FixedCharWidth(const TFont& font) { return HeldMeasure((int64_t{font.Size} * 6 + 4) / 8, 1); }
 
 int FixedTextWidth(const TFont& font, std::string_view text) {
-  return FixedCharWidth(font) * Utf8Length(text);
+  return HeldMeasure(int64_t{FixedCharWidth(font)} * Utf8Length(text), 0);
 }
 
-int FixedTextHeight(const TFont& font) { return std::max(1, (font.Size * 3 + 1) / 2); }
+int FixedTextHeight(const TFont& font) { return HeldMeasure((int64_t{font.Size} * 3 + 1) / 2, 1); }
 
 std::string DescribeColor(TColor c) {
   char buf[8];

@@ -18,7 +18,8 @@ namespace velix {
 
 // The fixed text metrics of the headless canvases: every character (UTF-8 code point) is
 // Round(Size * 6 / 8) pixels wide (at least 1) and a line is Round(Size * 3 / 2) pixels high
-// (at least 1), halves rounded up; Size 8 gives 6 x 12, Size 10 gives 8 x 15.
+// (at least 1), halves rounded up; Size 8 gives 6 x 12, Size 10 gives 8 x 15. A measure beyond
+// the largest int is held there.
 int FixedCharWidth(const TFont& font);
 int FixedTextWidth(const TFont& font, std::string_view text);
 int FixedTextHeight(const TFont& font);

@@ -12,7 +12,7 @@ SECS=${1:-600}
 JOBS=${2:-2}
 [ $# -ge 2 ] && shift 2 || shift $#
 ALL="SystemFileFuzz SuperblockFuzz ClipboardFuzz UserDllFuzz DataFileFuzz BmpFuzz WmfFuzz SettingsFuzz
-  IlCompilerFuzz FormulaFuzz FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz StudiesFuzz AnimationFuzz"
+  IlCompilerFuzz FormulaFuzz FuzzyFuzz RtfFuzz LinesFuzz CodegenFuzz StudiesFuzz AnimationFuzz PlcBlockFuzz"
 TARGETS=${*:-$ALL}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
@@ -126,6 +126,10 @@ for name in sys.argv[2:]:
     if at >= 0:
         open("%s/seed-1-%s" % (sys.argv[1], os.path.basename(name)), "wb").write(b"\x01" + data[at + 2:])
 PY
+# PlcBlockFuzz: parameter records naming the program the target puts beside the plug-in.
+printf 'P.AWL\r\n[BRK-LIST]\r\n2\r\n15\r\n0\r\n18\r\n1\r\n[WATCHLIST]\r\n3\r\nY\r\n10\r\nN\r\n16\r\nT1.ET\r\n2\r\nEND_OF_USER_DLL_RELVO-PARAMETER\r\n' \
+  > "$C/PlcBlockFuzz/seed-full"
+printf 'P.AWL\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\nEND_OF_USER_DLL_RELVO-PARAMETER\r\n' > "$C/PlcBlockFuzz/seed-bare"
 /usr/bin/python3 - "$C/IlCompilerFuzz" tests/plc_compiler/Programs.h <<'PY'
 import re, sys
 text = open(sys.argv[2], encoding="utf-8").read()

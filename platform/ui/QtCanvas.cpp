@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace velix::ui {
@@ -480,9 +482,18 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
       v0 = -h;
     }
   }
+  // A clip rectangle far beyond the device is moved in near it first: its width may not fit an int.
+  const TRect near = clip ? NearRect(*p_, *clip) : TRect{};
+  if (clip && near.IsEmpty()) return;
   p_->save();
   p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (clip) p_->setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
+  if (clip) {
+    auto extent = [](int from, int to) {
+      return static_cast<int>(std::min<int64_t>(int64_t{to} - from, std::numeric_limits<int>::max()));
+    };
+    p_->setClipRect(QRect(near.Left, near.Top, extent(near.Left, near.Right), extent(near.Top, near.Bottom)),
+                    Qt::IntersectClip);
+  }
   p_->translate(x, y);
   if (Font.Orientation % 3600 != 0) p_->rotate(-Font.Orientation / 10.0);
   if (Brush.Style == bsSolid && !Brush.Bitmap) p_->fillRect(QRect(u0, v0, w, h), ToQColor(Brush.Color));

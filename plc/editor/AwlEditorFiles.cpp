@@ -17,14 +17,24 @@ const char kCloseQuestion[] =
 const char kCycleRunning[] =
     "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.";
 
+// The lines of the editor text as the edit control shows them and the compiler and the program
+// file's reader count them: CR LF, LF and a CR alone each end a line. The line after the last
+// line end is one too, also when it is empty, so that JoinLines gives the text back: a program
+// that ends with a line end reopens with it.
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
   }
+  if (!text.empty()) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -17,13 +17,27 @@ void TSPSAWLSourceCode::ReadFromStream(TExtStringStream& s) {
   // first line stay, so that a program reopens unchanged and the breakpoints stored by line
   // number stay on their lines.
   if (!s.FindSection(kSourceSection, true, true)) throw ESPSReadSessionInfo(kSourceSection);
-  Lines.clear();
+  // The source ends at the last end marker: a source line that reads like the marker (in a
+  // comment) is the program's own and is read back as it was written.
+  std::vector<std::string> lines;
+  std::size_t count = 0;
+  int64_t end = -1;
   while (!s.Eof()) {
-    const std::string line = s.ReadLine();
-    if (line == kEndMarker) break;
-    Lines.push_back(rtl::Cp1252ToUtf8(line));
+    std::string line = s.ReadLine();
+    if (line == kEndMarker) {
+      count = lines.size();
+      end = s.Position();
+    }
+    lines.push_back(std::move(line));
   }
-  s.SetSectionOrigin(s.Position());
+  if (end < 0) {  // without the marker the source runs to the end of the text
+    count = lines.size();
+    end = s.Position();
+  }
+  Lines.clear();
+  for (std::size_t i = 0; i < count; ++i) Lines.push_back(rtl::Cp1252ToUtf8(lines[i]));
+  s.SetPosition(end);
+  s.SetSectionOrigin(end);
 }
 
 void TSPSAWLSourceCode::WriteToStream(TExtStringStream& s) const {

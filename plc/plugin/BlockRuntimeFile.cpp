@@ -28,7 +28,11 @@ std::string FileNameOf(const std::string& path) {
 std::string TPlcBlockRuntime::ParameterBlockText() {
   TExtStringStream head;
   head.SetLineMode(true);
-  head.WriteText(rtl::Utf8ToCp1252Exact(MakeRelativePath(ModuleFolder, Ed.CurrentFile())));
+  std::string program = MakeRelativePath(ModuleFolder, Ed.CurrentFile());
+  // A program named like the end marker is written with its folder, so that the host's reader
+  // does not end the block at its path.
+  if (program == kEndMarker) program = ".\\" + program;
+  head.WriteText(rtl::Utf8ToCp1252Exact(program));
   Plc.Breakpoints().WriteToStream(head);
   TExtStringStream watches;
   Ed.Watches().WriteToStream(watches);
@@ -66,8 +70,11 @@ void TPlcBlockRuntime::FindProgram(const std::string& storedLine) {
 
 void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   in.SetPosition(0);
-  FindProgram(in.ReadLine());
+  // A block whose first line is its end marker names no program.
+  if (const std::string program = in.ReadLine(); program != kEndMarker) FindProgram(program);
   const int64_t afterPath = in.Position();
+  // The sections are searched behind the path: a folder or file name may look like one.
+  in.SetSectionOrigin(afterPath);
   try {
     Plc.Breakpoints().ReadFromStream(in);
   } catch (const std::exception&) {
@@ -86,7 +93,13 @@ void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   Ed.LoadLayout(Ed.LayoutText());
   Ed.LayoutText().SetPosition(0);
   if (IsProgramFile(Ed.CurrentFile())) Ed.OpenAWLFile(Ed.CurrentFile());
-  Ed.Watches().ReadFromStream(in, Plc.AllSymbols());
+  try {
+    Ed.Watches().ReadFromStream(in, Plc.AllSymbols());
+  } catch (const std::exception&) {
+    // a damaged watch list is passed over as a damaged breakpoint section is: the block loads
+    // and runs without watches
+    Ed.Watches().Clear();
+  }
   View.ProcessPendingEvents(false);
   View.HideWindow();
 }

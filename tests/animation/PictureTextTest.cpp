@@ -30,7 +30,7 @@ TEST(PictureFile, GoldenFileReadsAndWritesBack) {
   TPicture p;
   ASSERT_TRUE(ReadPictureFile(p, bytes));
   EXPECT_EQ(PictureFormatNumber(), 439);
-  const TPictureSettings& s = p.Settings;
+  TPictureSettings& s = p.Settings;
   EXPECT_EQ(s.Caption, "Kühlkreislauf Ä");
   ASSERT_EQ(p.Elements.size(), 4u);
   EXPECT_NE(dynamic_cast<TSeparator*>(p.Elements[0].get()), nullptr);
@@ -50,18 +50,17 @@ TEST(PictureFile, GoldenFileReadsAndWritesBack) {
   EXPECT_EQ(s.PixelFormatIndex, 5);
   EXPECT_TRUE(s.SaveExternIO);
   EXPECT_EQ(s.BorderStyle, 1);
-  // Written back, every constant line (the 45th to the 64th) gains the writer's blank after
-  // the 23-character number; everything else is byte for byte the same.
-  std::string expected;
-  std::size_t row = 1;
-  for (std::size_t at = 0; at < bytes.size(); ++row) {
-    const std::size_t end = bytes.find("\r\n", at) + 2;
-    std::string line = bytes.substr(at, end - at);
-    if (row >= 45 && row <= 64) line.insert(23, " ");
-    expected += line;
-    at = end;
-  }
-  EXPECT_EQ(WritePictureFile(p), expected);
+  // Written back byte for byte: a comment read keeps its separating blank and is written after
+  // the number as it is, so saving a picture again and again never moves its comments.
+  EXPECT_EQ(WritePictureFile(p), bytes);
+  s.ConstComments[1] = "getippt";  // a comment without the blank gets one, and reads back with it
+  s.ConstComments[3].clear();
+  TPicture again;
+  ASSERT_TRUE(ReadPictureFile(again, WritePictureFile(p)));
+  EXPECT_EQ(again.Settings.ConstComments[1], " getippt");
+  EXPECT_EQ(again.Settings.ConstComments[3], "");
+  EXPECT_EQ(again.Values[kFirstConstant + 1], 0.5L);
+  EXPECT_EQ(WritePictureFile(again), WritePictureFile(p));
 }
 
 TEST(HostRecord, GoldenRecordReadsAndWritesBackByteForByte) {

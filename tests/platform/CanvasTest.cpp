@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Canvas.h"
 #include "platform/RecordingCanvas.h"
 
@@ -36,6 +38,56 @@ TEST(CanvasTest, FixedTextMetricsOfTheHeadlessCanvases) {
     canvas.Font.Size = c.size;
     EXPECT_EQ(canvas.TextExtent(c.text), (TPoint{c.width, c.height})) << c.size << " " << c.text;
   }
+}
+
+// Fonts far beyond any screen, as a picture or a dialog may store them: the measures are
+// formed wide and held at the largest int, never wrapped to a small or negative size, and a
+// font height is one pixel where the classic MulDiv overflows.
+TEST(CanvasTest, MeasuresOfHugeFontsAreHeldWithinInt) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int size;
+    const char* text;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {812632256, "x", 609474192, 1218948384},
+      {kMax, "ab", kMax, kMax},
+      {kMax / 6, "abc", 805306368, 536870912},
+      {-5, "abc", 3, 1},
+      {kMin, "a", 1, 1},
+  };
+  TRecordingCanvas canvas;
+  for (const Case& c : cases) {
+    canvas.Font.Size = c.size;
+    EXPECT_EQ(canvas.TextExtent(c.text), (TPoint{c.width, c.height})) << c.size << " " << c.text;
+  }
+  TFont font;
+  for (int size : {1610612736, -1610612736, kMax, kMin}) {
+    font.Size = size;
+    EXPECT_EQ(font.Height(), 1) << size;
+  }
+  font.Size = 1000000;
+  EXPECT_EQ(font.Height(), -1333333);
+}
+
+// The text layout with such a font keeps its rectangle and its lines within int.
+TEST(CanvasTest, DrawTextWithAHugeFontKeepsItsRectangleWithinInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  TRecordingCanvas c;
+  c.Brush.Style = bsClear;
+  c.Font.Size = kMax;
+  TRect calc{100, -100, 100, -100};
+  EXPECT_EQ(c.DrawText("zwei\nZeilen", calc, DT_CALCRECT), kMax);
+  EXPECT_EQ(calc, (TRect{100, -100, kMax, kMax - 100}));
+  TRect box{0, 0, 40, 20};
+  c.DrawText("ab", box, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+  TRect lines{-10, 0, 40, 20};
+  c.DrawText("a\nb", lines, DT_NOCLIP);  // the second line lies wholly beyond int: not drawn
+  EXPECT_EQ(c.Text(),
+            "TextRect(0,0,40,20,-2147483607,-2147483627,\"ab\") font=Arial/2147483647/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(-10,0,1610612725,2147483647,-10,0,\"a\") font=Arial/2147483647/#000000/-/0 brush=#FFFFFF/clear");
 }
 
 TEST(CanvasTest, RecordsEveryCallWithTheToolsItUses) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/RasterCanvas.h"
@@ -258,6 +259,37 @@ TEST(RasterCanvasTest, TextIsDrawnAsCharacterBoxesAtItsReferencePoint) {
             "...........#..#.\n"
             "...##...........\n"
             "................\n");
+}
+
+// A font whose cells reach beyond int: the background and the first glyph cover the canvas
+// from the reference point on and the following glyphs lie beyond it; texts placed at the far
+// ends of the coordinates draw the glyphs that reach the canvas.
+TEST(RasterCanvasTest, TextOfAHugeFontIsClippedNotWrapped) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  TBitmap bmp(12, 10);
+  TRasterCanvas c(bmp);
+  c.Font.Size = kMax;  // cells of 1610612735 x 2147483647
+  c.Font.Color = clBlack;
+  c.Brush.Color = clSilver;
+  c.TextOut(5, 4, "ab");
+  c.Brush.Style = bsClear;
+  c.Font.Color = clRed;
+  c.TextAlign = TA_LEFT | TA_BOTTOM;
+  c.TextOut(kMin, 5, "xyz");  // the second glyph spans the canvas, rows up to 2
+  c.Font.Color = clBlack;
+  c.TextAlign = TA_RIGHT | TA_BOTTOM;
+  c.TextOut(kMax, 3, "xyz");  // the second glyph spans the canvas, row 0
+  EXPECT_EQ(Picture(bmp),
+            "############\n"
+            "rrrrrrrrrrrr\n"
+            "rrrrrrrrrrrr\n"
+            "............\n"
+            ".....sssssss\n"
+            ".....sssssss\n"
+            ".....s######\n"
+            ".....s######\n"
+            ".....s######\n"
+            ".....s######\n");
 }
 
 TEST(RasterCanvasTest, BitmapsKeepTransparentPixelsAndStretchByNearestPixel) {

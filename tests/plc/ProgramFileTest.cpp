@@ -167,6 +167,24 @@ TEST(PlcProgramFile, SectionNameInSourceIsNotTheSection) {
   EXPECT_TRUE(plc.Watchdog().IsActive());
 }
 
+// A comment holding a line like the end marker: the program reads back whole, and the settings
+// behind the real marker are still found.
+TEST(PlcProgramFile, SourceLineLikeTheEndMarkerReadsBack) {
+  TRelvo_Class plc(20, 20, 20);
+  Configure(plc);
+  TSPSAWLSourceCode source;
+  source.Lines = {"PROGRAM P", "(*", "[<<<END-OF-AWL>>>]", "[WATCHDOG]", "*)", "         LD    1"};
+  TExtStringStream out;
+  WriteProgramFile(out, source, plc);
+  TExtStringStream in;
+  in.SetDataString(out.DataString());
+  TRelvo_Class back(20, 20, 20);
+  TSPSAWLSourceCode read;
+  ReadProgramFile(in, read, back);
+  EXPECT_EQ(read.Lines, source.Lines);
+  ExpectConfigured(back);
+}
+
 TEST(PlcProgramFile, SourceSectionFoundAsATokenAndReadAsWritten) {
   const struct {
     const char* Text;

@@ -373,6 +373,37 @@ TEST(FileNames, DefaultExtensionAndRtfProposal) {
   EXPECT_EQ(RtfFileProposal("*.AWL"), "*.rtf");
 }
 
+// A CR alone (pasted from another program) ends a line in the edit control and for the
+// compiler; the program file holds it as a line end too, and a final line end is kept as the
+// empty line after it, so the program reopens as it was saved and compiled.
+TEST_F(FileFixture, ALoneCarriageReturnIsSavedAsALineEnd) {
+  view.text = "PROGRAM P\rVAR_OUTPUT\r\n    Y : INT;\nEND_VAR\n         LD    1\r         ST    Y\n";
+  view.fileNames = {dir.File("cr.AWL")};
+  ASSERT_TRUE(editor.SaveAs());
+  const std::string file = ReadAll(dir.File("cr.AWL"));
+  EXPECT_EQ(file.substr(0, file.find("[<<<END-OF-AWL>>>]")),
+            "[AWL]\r\nPROGRAM P\r\nVAR_OUTPUT\r\n    Y : INT;\r\nEND_VAR\r\n         LD    1\r\n         ST    Y\r\n\r\n");
+  ASSERT_TRUE(editor.OpenAWLFile(dir.File("cr.AWL")));
+  EXPECT_EQ(view.text, "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n         LD    1\n         ST    Y\n");
+  EXPECT_TRUE(editor.IsCompiled());
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(ReadAll(dir.File("cr.AWL")), file);
+}
+
+// A text of one line end, or ending in empty lines, keeps them through saving and opening.
+TEST_F(FileFixture, FinalEmptyLinesAreKept) {
+  const std::string texts[] = {"\n", "PROGRAM P\n\n", "\r", ""};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string name = dir.File("e" + std::to_string(text.size()) + std::to_string(text[0] == '\r') + ".AWL");
+    view.text = text;
+    view.fileNames = {name};
+    ASSERT_TRUE(editor.SaveAs());
+    ASSERT_TRUE(editor.OpenAWLFile(name));
+    EXPECT_EQ(view.text, text == "\r" ? "\n" : text);
+  }
+}
+
 TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   view.text = kProgram;
   view.modified = true;

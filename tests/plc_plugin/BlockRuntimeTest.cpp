@@ -280,6 +280,62 @@ TEST_F(BlockRuntime, DamagedBreakpointSectionIsPassedOver) {
   EXPECT_EQ(editor.Watches().Count(), 1);
 }
 
+// A count or a radix that is no number: the block still loads its program and breakpoints,
+// the window is put away as after any load, and the watch list is passed over.
+TEST_F(BlockRuntime, DamagedWatchListIsPassedOver) {
+  WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
+  const std::string damaged[] = {"[WATCHLIST]\r\nzwei\r\nY\r\n10\r\n", "[WATCHLIST]\r\n2\r\nY\r\n10\r\nZ\r\nhex\r\n"};
+  for (const std::string& watches : damaged) {
+    SCOPED_TRACE(watches);
+    view.visible = true;
+    MemoryFd file("pump.awl\r\n[BRK-LIST]\r\n1\r\n12\r\n0\r\n" + watches + kEndMarker + "\r\n");
+    ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+    EXPECT_TRUE(plc.IsCompiled());
+    EXPECT_TRUE(plc.Breakpoints().HasBreakpointAt(12));
+    EXPECT_EQ(editor.Watches().Count(), 0);
+    EXPECT_FALSE(view.visible);
+    EXPECT_EQ(runtime.ParameterBlockText(),
+              std::string("pump.awl\r\n[BRK-LIST]\r\n1\r\n12\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n");
+  }
+}
+
+// A program in folders named like the block's sections: the breakpoints and the watch list are
+// read from their sections, not from the path, and written back alike.
+TEST_F(BlockRuntime, SectionNamesInTheProgramPathAreNotTakenForTheSections) {
+  WriteFile(module.path + "/[BRK-LIST]/[WATCHLIST]/pump.awl", ProgramFile(Program()));
+  const std::string block = std::string("[BRK-LIST]\\[WATCHLIST]\\pump.awl\r\n[BRK-LIST]\r\n1\r\n12\r\n0\r\n"
+                                        "[WATCHLIST]\r\n1\r\nY\r\n16\r\n") + kEndMarker + "\r\n";
+  MemoryFd file(block);
+  ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+  EXPECT_TRUE(plc.IsCompiled());
+  EXPECT_TRUE(plc.Breakpoints().HasBreakpointAt(12));
+  ASSERT_EQ(editor.Watches().Count(), 1);
+  EXPECT_EQ(editor.Watches().Get(0).Radix(), 16);
+  EXPECT_EQ(runtime.ParameterBlockText(), block);
+}
+
+// The end marker never stands as the program line: a block of the marker alone names no
+// program, and a program file named like the marker is written with its folder, so the host
+// reads the whole block and the blocks after it.
+TEST_F(BlockRuntime, TheProgramLineIsNeverTheEndMarker) {
+  const std::string following = "[Block #2]\r\nnext block\r\n";
+  MemoryFd bare(std::string(kEndMarker) + "\r\n" + following);
+  ASSERT_TRUE(runtime.ReadFromFile(bare.fd));
+  EXPECT_EQ(editor.CurrentFile(), "*.AWL");
+  EXPECT_EQ(runtime.ParameterBlockText(),
+            std::string("*.AWL\r\n[BRK-LIST]\r\n0\r\n[WATCHLIST]\r\n0\r\n") + kEndMarker + "\r\n");
+
+  WriteFile(module.path + "/" + kEndMarker, ProgramFile(Program()));
+  ASSERT_TRUE(editor.OpenAWLFile(module.path + "/" + kEndMarker));
+  const std::string block = runtime.ParameterBlockText();
+  EXPECT_EQ(block.substr(0, block.find('\r')), std::string(".\\") + kEndMarker);
+  MemoryFd file(block + following);
+  ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+  EXPECT_EQ(file.Rest(), following);
+  EXPECT_TRUE(plc.IsCompiled());
+  EXPECT_EQ(runtime.ParameterBlockText(), block);
+}
+
 TEST_F(BlockRuntime, MovedProgramIsFoundInTheFirstSearchFolderThatHoldsIt) {
   WriteFile(module.path + "/second/pump.awl", ProgramFile(Program()));
   WriteFile(module.path + "/third/pump.awl", ProgramFile(Program()));

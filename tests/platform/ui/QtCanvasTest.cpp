@@ -189,8 +189,9 @@ TEST(QtCanvas, AgreesWithRasterCanvasPixelForPixel) {
   for (const Case& k : cases) {
     const Result r = DrawBoth(k.scene);
     EXPECT_GT(r.changed, 0) << k.name;
-    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn))
+    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn)) {
       EXPECT_EQ(Differences(r), "") << k.name;
+    }
   }
 }
 
@@ -367,6 +368,25 @@ TEST(QtCanvas, PrinterAndSvgHaveNoRasterOps) {
 }
 
 
+// A text cell as wide as the coordinates reach (a huge font's measures are held at the largest
+// int) clips the text to what shows, not to nothing.
+TEST(QtCanvas, TextRectSpanningTheCoordinateRangeDrawsItsText) {
+  test::TestApp();
+  QImage img(60, 30, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    TQtCanvas c(img);
+    c.Font.Size = 14;
+    c.Brush.Style = bsClear;
+    c.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 4, 4, "WWW");
+  }
+  int dark = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 60; ++x) dark += qGray(img.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(dark, 20);
+}
+
 // Damaged pictures carry coordinates near the ends of the int range: both canvases must come
 // back promptly (a hang is caught by the test timeout) and still agree where the shape shows.
 // Curved shapes and polygons that far out Qt leaves undrawn (their coordinates overflow its
@@ -395,8 +415,9 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
   for (const Case& k : cases) {
     const Result r = DrawBoth(k.scene);
     EXPECT_GT(r.changed, 0) << k.name;
-    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn))
+    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn)) {
       EXPECT_EQ(Differences(r), "") << k.name;
+    }
   }
 }
 
