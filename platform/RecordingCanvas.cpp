@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace velix {
 namespace {
@@ -56,13 +58,18 @@ std::string BitmapText(const TBitmap& b) {
 
 }  // namespace
 
-int FixedCharWidth(const TFont& font) { return std::max(1, (font.Size * 6 + 4) / 8); }
-
-int FixedTextWidth(const TFont& font, std::string_view text) {
-  return FixedCharWidth(font) * Utf8Length(text);
+// The fixed metrics of any font size a file may hold, counted wide and kept within int.
+static int ClampedMetric(int64_t value, int64_t least = 1) {
+  return static_cast<int>(std::clamp<int64_t>(value, least, std::numeric_limits<int>::max()));
 }
 
-int FixedTextHeight(const TFont& font) { return std::max(1, (font.Size * 3 + 1) / 2); }
+int FixedCharWidth(const TFont& font) { return ClampedMetric((int64_t{font.Size} * 6 + 4) / 8); }
+
+int FixedTextWidth(const TFont& font, std::string_view text) {
+  return ClampedMetric(int64_t{FixedCharWidth(font)} * Utf8Length(text), 0);
+}
+
+int FixedTextHeight(const TFont& font) { return ClampedMetric((int64_t{font.Size} * 3 + 1) / 2); }
 
 std::string DescribeColor(TColor c) {
   char buf[8];
