@@ -92,6 +92,9 @@ bool TryLoadInChild(const std::string& path, std::string& error) {
     ::close(report[0]);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    // A library that crashes ends the probe by its signal, which is the answer; no handler the
+    // parent installed (a crash reporter, a sanitizer's) reports it as a crash of ours.
+    for (const int crash : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::signal(crash, SIG_DFL);
     if (::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) ::_exit(0);
     const char* why = ::dlerror();
     WriteAll(report[1], why != nullptr ? why : "cannot load");

@@ -132,6 +132,12 @@ void RemoveExpandedBlocks(TMainForm& form) {
       ClearLinksInto(*b, expanded);
       if (auto* s = dynamic_cast<studies::TSuperblock*>(b)) s->OutputSources = {};
     }
+    // A connection drawn to or from a block the expansion brought in goes with the block.
+    for (int32_t c = form.ConnList.Count() - 1; c >= 0; --c) {
+      const model::TConnection* conn = form.ConnList.Get(c);
+      if (expanded.count(conn->SourceBlock) != 0 || expanded.count(conn->DestBlock) != 0)
+        form.ConnList.DeleteAndFree(c);
+    }
     for (int32_t i = list.Count() - 1; i >= 0; --i)
       if (list.Get(i)->ParentIndex >= 0) list.DeleteAndFree(i);
   }

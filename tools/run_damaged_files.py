@@ -14,7 +14,7 @@ A system paced to real time runs for its end time: its limit is the given one pl
 (read from the copy, or from its original where the copy's cannot be read). A copy whose damage
 asks for a real-time run longer than MAX_PACED seconds is stopped there and counts as ran.
 
-Meant for a sanitizer build (cmake -DVELIX_ASAN=ON with clang, see CMakeLists.txt), but any
+Meant for a sanitizer build (cmake -DVELIX_ASAN=ON, as tools/run_sanitized_suite.sh makes it), but any
 build folder holding RTVelix will do. Crashed copies and their stderr are kept in
 <build>/damaged/crashed/.
 

@@ -60,6 +60,8 @@ class TZeitverlauf : public TOutputBlock {
  public:
   static constexpr int32_t kTypeId = 364;
   TZeitverlauf(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
+  // The window ends its measuring in the block: it closes while the block is still whole.
+  ~TZeitverlauf() override { SetView(nullptr); }
 
   std::array<std::string, 4> InputNames;  // [1..3]
   uint8_t TriggerActive = 0;

@@ -62,6 +62,13 @@ QPainter::CompositionMode RasterOp(TPenMode mode) {
   }
 }
 
+// The box QPainter draws an ellipse, arc or rounded rectangle in for the corners (x1, y1) and
+// (x2, y2), the lower right excluded; counted in doubles, as the corners may lie the whole int
+// range apart. A width or height below zero means nothing to draw.
+QRectF FigureBox(int x1, int y1, int x2, int y2) {
+  return QRectF(x1, y1, double(x2) - x1 - 1, double(y2) - y1 - 1);
+}
+
 // Angle in degrees, counter-clockwise from 3 o'clock, of the ellipse parameter where the radial
 // from the centre of the box through (px, py) meets the ellipse (QPainter's arc angles).
 double ArcAngle(const QRectF& box, int px, int py) {
@@ -368,15 +375,17 @@ void TQtCanvas::FrameRect(const TRect& rect) {
 }
 
 void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
-  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(true)) return;
-  p_->drawRoundedRect(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1), w / 2.0, h / 2.0);
+  const QRectF box = FigureBox(x1, y1, x2, y2);
+  if (box.width() < 0 || box.height() < 0 || !UsePen(true)) return;
+  p_->drawRoundedRect(box, w / 2.0, h / 2.0);
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(true)) return;
-  p_->drawEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+  const QRectF box = FigureBox(x1, y1, x2, y2);
+  if (box.width() < 0 || box.height() < 0 || !UsePen(true)) return;
+  p_->drawEllipse(box);
 }
 
 void TQtCanvas::Polygon(std::span<const TPoint> points) {
@@ -435,8 +444,8 @@ void TQtCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int
 void TQtCanvas::StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  if (x2 - x1 < 1 || y2 - y1 < 1 || !UsePen(kind != 0)) return;
-  const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+  const QRectF box = FigureBox(x1, y1, x2, y2);
+  if (box.width() < 0 || box.height() < 0 || !UsePen(kind != 0)) return;
   const double start = ArcAngle(box, x3, y3);
   double span = ArcAngle(box, x4, y4) - start;
   while (span <= 1e-9) span += 360;  // counter-clockwise; equal radials give the full turn

@@ -2,6 +2,7 @@
 // through the function of several variables: the compiled long double expression within 4 units
 // in the last place of the engine's value (u1 and u2 of the table become x4 and x5).
 #include <fstream>
+#include <limits>
 #include <regex>
 
 #include "blocks/static_logic/Functions.h"
@@ -53,7 +54,9 @@ TEST(FormulaUlp, TableFormulasWithinFourUlpOfTheEngine) {
   ASSERT_EQ(c.Engine.size(), rows.size());
   for (size_t o = 0; o < rows.size(); ++o) {
     const long double e = c.Engine[o][0], g = c.Compiled[o][0];
-    const long double ulp = std::ldexp(1.0L, std::ilogb(e) - 63);
+    // A zero has no exponent of its own: its ulp is that of the smallest normal value.
+    const int exponent = e == 0 ? std::numeric_limits<long double>::min_exponent - 1 : std::ilogb(e);
+    const long double ulp = std::ldexp(1.0L, exponent - 63);
     EXPECT_LE(std::fabs(g - e), 4 * ulp) << rows[o].Formula << ": engine " << static_cast<double>(e) << ", "
                                           << static_cast<double>(std::fabs(g - e) / ulp) << " ulp";
   }

@@ -200,7 +200,7 @@ TEST_F(StudySystem, StartIsRefusedWithoutGoalIndexBlockOrProtocolFile) {
     EXPECT_FALSE(form.StudyRunning);
   }
   for (int32_t i = form.BlockList.Count() - 1; i >= 0; --i)
-    if (form.BlockList.Get(i)->TypeId == 451) form.BlockList.Delete(i);
+    if (form.BlockList.Get(i)->TypeId == 451) form.BlockList.Get(i)->DeleteFromSystem(false);
   TOptimisation opt(form, Start(), display);
   EXPECT_EQ(opt.Run(), TOptOutcome::Refused);
   ASSERT_EQ(ui.Boxes().size(), 2u);
@@ -222,7 +222,9 @@ TEST_F(StudySystem, StartIsRefusedForAPopulationSizeTheStrategyCannotHold) {
     const size_t boxes = ui.Boxes().size();
     EXPECT_EQ(TOptimisation::CanStart(form), c.starts);
     ASSERT_EQ(ui.Boxes().size(), boxes + (c.starts ? 0 : 1));
-    if (!c.starts) EXPECT_NE(ui.Boxes().back().Text.find("Populationsgröße " + std::to_string(c.nInd)), std::string::npos);
+    if (!c.starts) {
+      EXPECT_NE(ui.Boxes().back().Text.find("Populationsgröße " + std::to_string(c.nInd)), std::string::npos);
+    }
   }
 }
 

@@ -96,6 +96,34 @@ TEST_F(SuperblockTest, ExpansionAppendsBothLevelsBehindTheTopLevelAndRemovalTake
   EXPECT_EQ(outer->Inputs[1].Source, Find("Sollwert"));
 }
 
+// A connection drawn to or from a block the expansion brought in (the code generator wires its
+// marked blocks so) leaves with that block: no connection is left on a freed block, and the
+// diagram's own connections stay wired as they were.
+TEST_F(SuperblockTest, RemovalTakesTheConnectionsOfTheExpandedBlocksWithThem) {
+  ASSERT_TRUE(Open(Data("nested.bsy")));
+  const int32_t drawn = form.ConnList.Count();
+  ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+  model::TBlock* filter = Find("Filter");
+  model::TBlock* messglied = Find("Messglied");
+  ASSERT_GE(filter->ParentIndex, 0);
+  auto* into = new model::TConnection(&form, Find("Sollwert"), 1, clBlue);
+  into->DestBlock = filter, into->DestInput = 1;
+  form.ConnList.Add(into);
+  auto* outOf = new model::TConnection(&form, filter, 1, clBlue);
+  outOf->DestBlock = messglied, outOf->DestInput = 1;
+  form.ConnList.Add(outOf);
+
+  shell::RemoveExpandedBlocks(form);
+  ASSERT_EQ(form.BlockList.Count(), 3);
+  EXPECT_EQ(form.ConnList.Count(), drawn);
+  for (int32_t c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* conn = form.ConnList.Get(c);
+    EXPECT_GE(form.BlockList.IndexOf(conn->SourceBlock), 0) << "connection " << c;
+    EXPECT_GE(form.BlockList.IndexOf(conn->DestBlock), 0) << "connection " << c;
+  }
+  EXPECT_EQ(messglied->Inputs[1].Source, Find("Regelstrecke"));
+}
+
 struct TRefusalCase {
   const char* Name;
   const char* File;     // the file of a top-level superblock

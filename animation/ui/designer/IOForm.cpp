@@ -107,6 +107,13 @@ void TANXIOForm::ShowOutputs() {
   IOStringGrid->viewport()->update();
 }
 
+// Qt hides the child widgets while the window goes, and the grid view asks the table for its
+// headers then: the view goes first, while the table it shows is still there.
+TANXIOForm::~TANXIOForm() {
+  delete IOStringGrid;
+  IOStringGrid = nullptr;
+}
+
 void TANXIOForm::closeEvent(QCloseEvent* e) {
   e->ignore();
   hide();

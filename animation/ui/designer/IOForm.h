@@ -16,6 +16,7 @@ class TGridView;
 class TANXIOForm : public QWidget {
  public:
   explicit TANXIOForm(TForm2& designer);
+  ~TANXIOForm() override;
   void ShowInputs();
   void ShowOutputs();
   TIOTable Table;

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,6 +57,7 @@ TEST(FavouriteDialog, FavouritesGroupsAndPaletteRowsMakeTheChoice) {
   EXPECT_EQ(d.ListView2->item(0)->text(), "Gruppe 1558");
   EXPECT_EQ(Cell(d, 1, 1), "/daten/strecken");
   d.StringGrid1->item(1, 1)->setText("");  // a row without path ends the list
+  d.StringGrid1->setRowCount(std::max(3, d.StringGrid1->rowCount()));
   d.StringGrid1->setItem(2, 0, new QTableWidgetItem("Später"));
   d.StringGrid1->setItem(2, 1, new QTableWidgetItem("/später"));
   d.RB2->setChecked(true);
