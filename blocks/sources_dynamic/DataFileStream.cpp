@@ -19,6 +19,15 @@ constexpr int kHeadLines = 5;
 // instead of being held in memory.
 constexpr size_t kMaxLineChars = 1 << 20;
 
+// The number parser, plus the exact texts the program's writers give overflowed and undefined
+// values, so that a recording saved by the program plays back as it was. Other spellings
+// ("nan", "inf", "Infinity") stay texts that are no number, as files of other programs have
+// always been read.
+bool ParseNumber(std::string_view text, long double& value) {
+  if (text == "INF" || text == "-INF" || text == "NAN") return rtl::ParseRealItem(text, value);
+  return rtl::ParseReal(text, value);
+}
+
 }  // namespace
 
 bool ParseDataLine(std::string_view line, TDataSample& sample) {
@@ -33,7 +42,7 @@ bool ParseDataLine(std::string_view line, TDataSample& sample) {
   std::string_view valueText = rtl::Trim(std::string_view(text).substr(blank + 1));
   if (valueText.size() > kMaxValueChars) valueText = valueText.substr(0, kMaxValueChars);
   TDataSample s;
-  if (!rtl::ParseReal(timeText, s.Time) || !rtl::ParseReal(valueText, s.Value)) return false;
+  if (!ParseNumber(timeText, s.Time) || !ParseNumber(valueText, s.Value)) return false;
   sample = s;
   return true;
 }

@@ -17,8 +17,9 @@ struct TDataSample {
 };
 
 // One body line of a data file: blanks around it trimmed, "," read as ".", TAB and ";" as
-// blanks; the time is the text before the first blank, the value the trimmed rest. False when
-// the line holds no such pair (an empty line, one number, a text that is no number).
+// blanks; the time is the text before the first blank, the value the trimmed rest, each a
+// number or one of the texts "INF", "-INF", "NAN" the data-file writers use. False when the
+// line holds no such pair (an empty line, one number, a text that is no number).
 bool ParseDataLine(std::string_view line, TDataSample& sample);
 
 class TDataFileStream {

@@ -3,13 +3,17 @@
 // edge cases of short or odd files.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 
 #include "SourcesFixture.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "foundation/DataFiles.h"
+#include "foundation/NumberLists.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -191,6 +195,35 @@ TEST(FileInput, LinesInEveryNumberFormReadAlike) {
       EXPECT_EQ(s.Time, 7) << c.line;  // untouched
     }
   }
+}
+
+TEST(FileInput, ReadsBackEveryValueTheTimeSeriesWriterWrites) {
+  // Overflowed and undefined samples are written as "INF", "-INF" and "NAN"; reading them as
+  // (0, 0) would change the recording each time it is played and saved again.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::pair<float, float>> written = {
+      {0.5f, -12.25f}, {kInf, 1}, {2, -kInf}, {kNan, 3}, {4, kNan}, {-kInf, kInf}};
+  TSingleList times, values;
+  for (const auto& [t, y] : written) {
+    times.AddValue(t);
+    values.AddValue(y);
+  }
+  TTempFile file("");
+  WriteSimFile(file.Path(), times, values, TProjectInfo());
+  TDataFileStream stream;
+  ASSERT_TRUE(stream.Open(file.Path()));
+  auto same = [](long double read, float expected) {
+    return std::isnan(expected) ? std::isnan(read) : read == static_cast<long double>(expected);
+  };
+  for (const auto& [t, y] : written) {
+    TDataSample s;
+    ASSERT_TRUE(stream.Next(s));
+    EXPECT_TRUE(same(s.Time, t) && same(s.Value, y)) << t << " " << y << " read as " << s.Time << " " << s.Value;
+  }
+  EXPECT_EQ(stream.SkippedCount(), 0u);
+  TDataSample s;
+  EXPECT_FALSE(stream.Next(s));
 }
 
 TEST(FileInput, ThreeLineFileWithEveryHeadFormAndLineEnd) {
