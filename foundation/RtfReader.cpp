@@ -1,6 +1,7 @@
 // The RTF reader of the built-in viewer.
 #include "foundation/RtfReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -26,20 +27,12 @@ bool IsSkippedDestination(std::string_view w) {
   return false;
 }
 
-void AppendUtf8(std::string& out, long code) {
-  if (code < 0) code += 65536;
-  const auto c = static_cast<unsigned long>(code);
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+// "\uN" is a signed 16-bit number: a negative N, or one beyond the 16 bits, names the UTF-16
+// unit N modulo 65536.
+char16_t Utf16Unit(long n) { return static_cast<char16_t>(((n % 65536) + 65536) % 65536); }
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 class TParser {
  public:
@@ -159,7 +152,10 @@ class TParser {
     // The block documentation ends its number and its parameters with a cell mark also when it
     // writes no table: outside a table row the mark separates like a tab.
     else if (w == "cell") inTable_ ? EndCell() : Text("\t");
-    else if (w == "row") EndRow();
+    // A row mark where no table is open and no cell is pending ends nothing.
+    else if (w == "row") {
+      if (inTable_ || !row_.empty() || !cell_.empty()) EndRow();
+    }
     else if (w == "uc" && hasParam) S().UnicodeSkip = static_cast<int>(param);
     else if (w == "u" && hasParam) Unicode(param);
     else if (w == "emdash") Text("\xE2\x80\x94");
@@ -168,14 +164,45 @@ class TParser {
   }
 
   void Unicode(long code) {
+    char32_t c = Utf16Unit(code);
+    SkipFallback();
+    // A character beyond the 16 bits comes as two units, each with its own fallback; a unit
+    // of such a pair standing alone reads as the replacement character.
+    if (IsHighSurrogate(c)) {
+      const size_t at = pos_;
+      long next = 0;
+      if (ReadUnicodeWord(next) && IsLowSurrogate(Utf16Unit(next))) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (Utf16Unit(next) - 0xDC00);
+        SkipFallback();
+      } else {
+        pos_ = at;
+      }
+    }
     std::string s;
-    AppendUtf8(s, code);
+    rtl::AppendUtf8(s, c);
     Text(s);
+  }
+
+  // The characters standing in for a "\uN" character in readers without Unicode.
+  void SkipFallback() {
     for (int k = 0; k < S().UnicodeSkip && pos_ < in_.size(); ++k) {
-      if (in_[pos_] == '\\' && pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'') pos_ += 4;
+      if (in_[pos_] == '\\' && pos_ + 1 < in_.size() && in_[pos_ + 1] == '\'') pos_ = std::min(pos_ + 4, in_.size());
       else if (in_[pos_] == '{' || in_[pos_] == '}') break;
       else ++pos_;
     }
+  }
+
+  // A "\uN" word right at the read position: N read and passed over with its delimiting blank.
+  bool ReadUnicodeWord(long& n) {
+    if (pos_ >= in_.size() || in_.substr(pos_, 2) != "\\u") return false;
+    size_t end = pos_ + 2;
+    if (end < in_.size() && in_[end] == '-') ++end;
+    const size_t digits = end;
+    while (end < in_.size() && std::isdigit(static_cast<unsigned char>(in_[end]))) ++end;
+    if (end == digits) return false;
+    n = std::strtol(std::string(in_.substr(pos_ + 2, end - pos_ - 2)).c_str(), nullptr, 10);
+    pos_ = end < in_.size() && in_[end] == ' ' ? end + 1 : end;
+    return true;
   }
 
   void Text(const std::string& text) {

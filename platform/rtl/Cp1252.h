@@ -35,6 +35,10 @@ std::string Cp1252OrUtf8ToUtf8(std::string_view bytes);
 // written file (a letter such as "Ü" is one, however many UTF-8 bytes it has in memory).
 size_t Cp1252Length(std::string_view utf8);
 
+// The UTF-8 bytes of one character; a surrogate or a value beyond U+10FFFF, which UTF-8 cannot
+// hold, is written as the replacement character U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The code point of a Windows-1252 byte.
 char32_t Cp1252CodePoint(unsigned char byte);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/RtfReader.h"
+#include "platform/rtl/Cp1252.h"
 
 using namespace velix;
 
@@ -50,6 +51,41 @@ TEST(RtfReader, CellMarksOutsideATableRowSeparateLikeTabs) {
   const TRtfDocument doc = ParseRtf("{\\rtf1\\pard\\b    1\\cell PT1\\tab\\tab LAG\\b0\\par K = 1\\cell \\par}");
   EXPECT_EQ(doc.PlainText(), "   1\tPT1\t\tLAG\nK = 1\t\n");
   for (const TRtfBlock& b : doc.Blocks) EXPECT_TRUE(b.Rows.empty());
+}
+
+// "\uN" names a UTF-16 unit by a signed 16-bit number; whatever N a file holds, the text
+// stays well-formed UTF-8.
+TEST(RtfReader, UnicodeWordsNameSixteenBitUnitsAndGiveWellFormedText) {
+  struct Case {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      {R"({\rtf1\uc1 \u605058?x})", "\xE3\xAE\x82x\n"},         // 605058 mod 65536 = U+3B82
+      {R"({\rtf1\uc1 \u-65471?\u131137?})", "AA\n"},            // both 65 ("A")
+      {R"({\rtf1\uc1 \u-10179?\u-8704?!})", "\xF0\x9F\x98\x80!\n"},  // a pair: U+1F600
+      {R"({\rtf1\uc1 \u55357?\u56832 ?!})", "\xF0\x9F\x98\x80!\n"},  // the same, positive
+      {R"({\rtf1\uc1 \u55357?x})", "\xEF\xBF\xBDx\n"},           // a lone high unit
+      {R"({\rtf1\uc1 \u55357?\u65?})", "\xEF\xBF\xBD" "A\n"},    // followed by no low unit
+      {R"({\rtf1\uc1 \u56832?x\u55357?})", "\xEF\xBF\xBDx\xEF\xBF\xBD\n"},  // a lone low unit; one at the end
+  };
+  for (const Case& c : cases) {
+    const std::string text = ParseRtf(c.rtf).PlainText();
+    EXPECT_EQ(text, c.text) << c.rtf;
+    EXPECT_TRUE(rtl::IsUtf8(text)) << c.rtf;
+  }
+}
+
+// A row mark stands only in a table; elsewhere it makes no table of its own, so the document
+// reads and writes the same paragraphs again.
+TEST(RtfReader, RowMarksOutsideATableMakeNoRow) {
+  const TRtfDocument doc = ParseRtf("{\\row1\\rtf1 A\\par\\row B\\par\\pard\\row}");
+  EXPECT_EQ(doc.PlainText(), "A\nB\n");
+  for (const TRtfBlock& b : doc.Blocks) EXPECT_TRUE(b.Rows.empty());
+  // A row whose cells were marked before "\pard" still ends as a row.
+  const TRtfDocument cells = ParseRtf("{\\rtf1\\trowd\\cellx500\\intbl a\\cell\\pard\\row b\\par}");
+  EXPECT_EQ(cells.PlainText(), "a\nb\n");
+  ASSERT_EQ(cells.Blocks.size(), 2u);
+  EXPECT_EQ(cells.Blocks[0].Rows.size(), 1u);
 }
 
 TEST(RtfReader, ParagraphIndentsSpaceAndTabStopsHoldUntilPard) {
