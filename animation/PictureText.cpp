@@ -76,21 +76,36 @@ class TLines {
   std::size_t Pos = 0;
 };
 
-std::string OneLine(std::string_view text) {
+// The lines of a picture text being written, and which reader will take them: the picture
+// file's reader ends a line at LF, the host record's only at CR LF.
+struct TTextOut {
+  bool HostLines = false;
+  std::string Bytes;
+};
+
+// A text on one line, written so that its reader takes back the same text: a CR LF pair
+// becomes two blanks and, in the picture file, a lone LF one blank; a lone CR (and a lone LF in
+// the host record) ends no line there, is read back as it stands and is written as it stands.
+std::string OneLine(std::string_view text, bool hostLines) {
   std::string s(text);
-  std::replace(s.begin(), s.end(), '\r', ' ');
-  std::replace(s.begin(), s.end(), '\n', ' ');
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (s[k] != '\n') continue;
+    const bool pair = k > 0 && s[k - 1] == '\r';
+    if (pair) s[k - 1] = ' ';
+    if (pair || !hostLines) s[k] = ' ';
+  }
   return s;
 }
 
-void Put(std::string& out, std::string_view text) { AppendLine(out, OneLine(text)); }
-void Put(std::string& out, long long v) { AppendLine(out, std::to_string(v)); }
-void PutFlag(std::string& out, bool v) { AppendLine(out, v ? "1" : "0"); }
-void PutReal(std::string& out, long double v) { AppendLine(out, rtl::RealToText23(v)); }
+void Put(TTextOut& out, std::string_view text) { AppendLine(out.Bytes, OneLine(text, out.HostLines)); }
+void Put(TTextOut& out, long long v) { AppendLine(out.Bytes, std::to_string(v)); }
+void PutFlag(TTextOut& out, bool v) { AppendLine(out.Bytes, v ? "1" : "0"); }
+void PutReal(TTextOut& out, long double v) { AppendLine(out.Bytes, rtl::RealToText23(v)); }
 
 std::size_t U(int k) { return static_cast<std::size_t>(k); }
 
-// Every CR LF line of `bytes` cut to its first `length` characters (texts hold no CR or LF).
+// Every CR LF line of `bytes` cut to its first `length` characters (a lone CR or LF in a text
+// ends no line).
 std::string CutLines(std::string_view bytes, std::size_t length) {
   std::string out;
   out.reserve(bytes.size());
@@ -110,7 +125,7 @@ int ClampCount(int32_t n) { return std::clamp(n, 0, kMaxPorts); }
 // that a count far beyond what the data holds ends with the data.
 bool MoreRows(const TLines& in, int k) { return k < kMaxPorts || !in.AtEnd(); }
 
-void WriteElements(std::string& out, const TPicture& p) {
+void WriteElements(TTextOut& out, const TPicture& p) {
   Put(out, static_cast<long long>(p.Elements.size()));
   for (const auto& e : p.Elements) {
     std::string line;
@@ -127,7 +142,7 @@ std::vector<std::string> ReadElementLines(TLines& in) {
 }
 
 
-void WriteInputs(std::string& out, const TPictureSettings& s) {
+void WriteInputs(TTextOut& out, const TPictureSettings& s) {
   for (int k = 0; k < s.InCount; ++k) {
     Put(out, s.InNames[U(k)]);
     PutReal(out, s.InFactor[U(k)]);
@@ -159,7 +174,7 @@ void ReadInputs(TLines& in, TPictureSettings& s, int32_t count, int format) {
   }
 }
 
-void WriteOutputs(std::string& out, const TPictureSettings& s) {
+void WriteOutputs(TTextOut& out, const TPictureSettings& s) {
   Put(out, s.OutCount);
   for (int k = 0; k < s.OutCount; ++k) Put(out, s.OutNames[U(k)]);
 }
@@ -173,7 +188,7 @@ void ReadOutputs(TLines& in, TPictureSettings& s) {
   }
 }
 
-void WriteCounters(std::string& out, const TPictureSettings& s) {
+void WriteCounters(TTextOut& out, const TPictureSettings& s) {
   for (long double c : s.CounterCycle) PutReal(out, c);
   for (const std::string& c : s.CounterIncrement) Put(out, c);
 }
@@ -185,7 +200,7 @@ void ReadCounters(TLines& in, TPictureSettings& s, int format) {
     for (std::string& c : s.CounterIncrement) c = in.Text();
 }
 
-void WriteHelp(std::string& out, const TPictureSettings& s) {
+void WriteHelp(TTextOut& out, const TPictureSettings& s) {
   Put(out, s.RepaintEvery);
   PutFlag(out, s.StaticContent);
   PutFlag(out, s.HelpMenu);
@@ -208,7 +223,7 @@ void ReadHelp(TLines& in, TPictureSettings& s, int format) {
 }
 
 // Rows from the window controls on: the same in both texts up to the window manager.
-void WriteControls(std::string& out, const TPictureSettings& s) {
+void WriteControls(TTextOut& out, const TPictureSettings& s) {
   Put(out, s.VisCtrlVar);
   PutFlag(out, s.VisCtrl);
   Put(out, s.ActCtrlVar);
@@ -307,7 +322,7 @@ void AppendLine(std::string& bytes, std::string_view line) {
 
 std::string WritePictureFile(const TPicture& p) {
   const TPictureSettings& s = p.Settings;
-  std::string out;
+  TTextOut out;
   Put(out, PlugInBuildNumber());
   Put(out, s.Caption);
   WriteElements(out, p);
@@ -326,7 +341,7 @@ std::string WritePictureFile(const TPicture& p) {
   PutFlag(out, s.InWindowManager);
   Put(out, s.PixelFormatIndex);
   PutFlag(out, s.SaveExternIO);
-  return out;
+  return out.Bytes;
 }
 
 bool ReadPictureFile(TPicture& p, std::string_view bytes) {
@@ -384,7 +399,7 @@ bool ReadPictureFile(TPicture& p, std::string_view bytes) {
 
 std::string WriteHostRecord(const TPicture& p) {
   const TPictureSettings& s = p.Settings;
-  std::string out;
+  TTextOut out{true, {}};
   Put(out, PlugInBuildNumber());
   Put(out, s.Caption);
   WriteElements(out, p);
@@ -409,7 +424,7 @@ std::string WriteHostRecord(const TPicture& p) {
   PutFlag(out, s.SaveExternIO);
   if (s.SaveExternIO)
     for (int k = 0; k < 200; ++k) PutReal(out, p.Values[kFirstExternal + k]);
-  return CutLines(out, kHostRecordLineLength);
+  return CutLines(out.Bytes, kHostRecordLineLength);
 }
 
 THostRecordRead ReadHostRecord(TPicture& p, std::string_view bytes) {

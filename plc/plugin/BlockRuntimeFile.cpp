@@ -93,6 +93,10 @@ void TPlcBlockRuntime::LoadParameterBlock(TExtStringStream& in) {
   Ed.LoadLayout(Ed.LayoutText());
   Ed.LayoutText().SetPosition(0);
   if (IsProgramFile(Ed.CurrentFile())) Ed.OpenAWLFile(Ed.CurrentFile());
+  // The watch list is searched from the line where the layout ends: a "[" left open in the
+  // layout, which is stored as it stands, would otherwise run on into the watch list's header
+  // and hide it.
+  in.SetSectionOrigin(static_cast<int64_t>(to));
   try {
     Ed.Watches().ReadFromStream(in, Plc.AllSymbols());
   } catch (const std::exception&) {

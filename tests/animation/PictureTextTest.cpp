@@ -343,6 +343,47 @@ TEST(HostRecord, LinesAreCutAt1000CharactersAndEndOnlyAtCrLf) {
   }
 }
 
+// A text holding a CR or LF is written so that it reads back as it was wherever its reader can
+// take it back: a lone CR ends no line of either text, a lone LF none of the host record. Only
+// what would end the line becomes a blank, so a second save writes the same bytes.
+TEST(PictureText, LoneCrAndLfInTextsReadBackAsWritten) {
+  const struct {
+    std::string Text;
+    std::string PictureRead;  // as the picture file reads it back
+    std::string RecordRead;   // as the host record reads it back
+  } cases[] = {
+      {"Sinus\r439", "Sinus\r439", "Sinus\r439"},
+      {"0\r", "0\r", "0\r"},
+      {"\rx", "\rx", "\rx"},
+      {"10\nSEQ", "10 SEQ", "10\nSEQ"},
+      {"\nx\n", " x ", "\nx\n"},
+      {"a\r\nb", "a  b", "a  b"},
+      {"a\r\r\nb", "a\r  b", "a\r  b"},
+  };
+  for (const auto& c : cases) {
+    for (const bool record : {false, true}) {
+      TPicture p;
+      ASSERT_TRUE(ReadPictureFile(p, Slurp("golden.anx")));
+      p.Settings.Caption = c.Text;
+      p.Elements[0]->Comment = c.Text;
+      const std::string written = record ? WriteHostRecord(p) : WritePictureFile(p);
+      TPicture again;
+      if (record) {
+        const THostRecordRead r = ReadHostRecord(again, written + "[next]\r\n");
+        EXPECT_EQ(r.Consumed, written.size());
+        EXPECT_EQ(r.SkippedElements, 0);
+      } else {
+        ASSERT_TRUE(ReadPictureFile(again, written));
+      }
+      const std::string& expected = record ? c.RecordRead : c.PictureRead;
+      EXPECT_EQ(again.Settings.Caption, expected) << record << " " << c.Text;
+      ASSERT_EQ(again.Elements.size(), p.Elements.size());
+      EXPECT_EQ(again.Elements[0]->Comment, expected) << record << " " << c.Text;
+      EXPECT_EQ(record ? WriteHostRecord(again) : WritePictureFile(again), written) << record << " " << c.Text;
+    }
+  }
+}
+
 TEST(HostRecord, ABadElementLineIsSkippedAndTheRecordStillEndsWhereItDoes) {
   std::string rec;
   for (const char* l : {"439", "T", "3", "SEPARATOR\t0\t0\tx\t-1\t0\t0\tc", "SEPARATOR\t1\t2\t3\t-1\t0\t0\tok",

@@ -314,6 +314,28 @@ TEST_F(BlockRuntime, SectionNamesInTheProgramPathAreNotTakenForTheSections) {
   EXPECT_EQ(runtime.ParameterBlockText(), block);
 }
 
+// The layout is stored as it stands, so a "[" left open in it must not hide the watch list
+// that follows: the block reads its watches and writes itself back byte for byte, again and again.
+TEST_F(BlockRuntime, AnOpenBracketInTheLayoutLeavesTheWatchListInPlace) {
+  WriteFile(module.path + "/pump.awl", ProgramFile(Program()));
+  const std::string layouts[] = {"[B\r\n", "Fenster [offen\r\n[\r\n", "x[WATCH\r\n"};
+  for (const std::string& layout : layouts) {
+    SCOPED_TRACE(layout);
+    const std::string block = "pump.awl\r\n[BRK-LIST]\r\n0\r\n" + layout +
+                              "[WATCHLIST]\r\n2\r\nY\r\n10\r\nA\r\n16\r\n" + kEndMarker + "\r\n";
+    std::string text = block;
+    for (int round = 0; round < 2; ++round) {
+      MemoryFd file(text);
+      ASSERT_TRUE(runtime.ReadFromFile(file.fd));
+      ASSERT_EQ(editor.Watches().Count(), 2);
+      EXPECT_EQ(editor.Watches().Get(1).Radix(), 16);
+      text = runtime.ParameterBlockText();
+      EXPECT_EQ(text, block) << round;
+    }
+  }
+  EXPECT_TRUE(view.informed.empty());
+}
+
 // The end marker never stands as the program line: a block of the marker alone names no
 // program, and a program file named like the marker is written with its folder, so the host
 // reads the whole block and the blocks after it.
