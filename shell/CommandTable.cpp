@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "foundation/StringLibrary.h"
+#include "platform/rtl/TextTrim.h"
+#include "shell/RunMessages.h"
 
 namespace velix::shell {
 
@@ -37,6 +39,16 @@ bool SingleStepEnabled(const TMainForm& form) {
 
 std::string ControlPanelCaption(int32_t blockCount) {
   return "RT-VELIX Control Panel  (" + std::to_string(blockCount) + " Blöcke geladen)";
+}
+
+std::string ControlPanelStatus(const TMainForm& form) {
+  if (!form.Running) return "Bereit";
+  return LoadResString(form.Paused ? kTextPause : kTextRunning);
+}
+
+std::string ControlPanelRunTime(const std::string& time) {
+  // The time format pads to a fixed width; the line shows the number alone.
+  return LoadResString(kTextRunning) + ", t = " + std::string(rtl::Trim(time));
 }
 
 TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHeight) {

@@ -187,9 +187,9 @@ void TRTControlForm::UpdateControls() {
                           shell::kPanelStep, shell::kPanelStop})
     EnableButton(key, s.Enabled(key));
   buttons_[shell::kPanelPause]->setChecked(s.Checked(shell::kPanelPause));
-  // The fixed status line, with every update; during a run the run loop writes the time there
-  // again after the next step.
-  SetStatusText(QStringLiteral("Bereit"));
+  // The status line, with every update; during a run the run loop writes the time there again
+  // after the next step.
+  SetStatusText(QString::fromStdString(shell::ControlPanelStatus(main_.Form())));
   const QString tip = TipText(ApplicationTitle());
   if (tray_) tray_->setToolTip(tip);
   if (standIn_) standIn_->setToolTip(tip);
