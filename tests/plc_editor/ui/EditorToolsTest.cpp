@@ -721,6 +721,47 @@ TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
   EXPECT_FALSE(ui::test::Shot(info, "plc_editor_info").isNull());
 }
 
+// The runtime program never shows its main window, which keeps Qt's default place (640 x 480
+// at the screen's corner): the editor and its dialogs then open centred on the screen. Centred
+// on a main window near the screen's edge, they are moved onto the screen, title bar and all.
+TEST_F(ToolsFixture, WindowsCentredOnTheMainWindowStayOnTheScreen) {
+  const QRect screen = window.screen()->availableGeometry();
+  struct THostCase {
+    const char* Name;
+    bool Shown;
+    QRect Place;
+    bool CentredOnScreen;
+  };
+  for (const THostCase& c : {THostCase{"hidden main window", false, QRect(0, 0, 640, 480), true},
+                             THostCase{"main window in the corner", true, QRect(0, 0, 300, 200), false}}) {
+    SCOPED_TRACE(c.Name);
+    QWidget host;
+    host.setObjectName(QStringLiteral("TMainForm"));
+    host.setWindowTitle(QStringLiteral("VELIX"));
+    host.setGeometry(c.Place);
+    if (c.Shown) host.show();
+    QApplication::processEvents();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<TextSearchDialog>(&edit, true, SearchState(), std::string()));
+    windows.push_back(std::make_unique<SearchPathDlg>(&window, std::vector<std::string>{}));
+    windows.push_back(std::make_unique<AwlEditorWindow>("/opt/velix/RELVO.so", side.path().toStdString()));
+    for (const auto& w : windows) {
+      SCOPED_TRACE(w->windowTitle().toStdString());
+      w->show();
+      QApplication::processEvents();
+      const QRect frame = w->frameGeometry();
+      EXPECT_TRUE(screen.contains(frame.topLeft()))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+      if (frame.width() <= screen.width() && frame.height() <= screen.height())
+        EXPECT_TRUE(screen.contains(frame.bottomRight())) << frame.right() << "," << frame.bottom();
+      if (c.CentredOnScreen)
+        EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2)
+            << frame.center().x() << "," << frame.center().y();
+      w->close();
+    }
+  }
+}
+
 TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
   window.AskDesktopName = [] { return std::optional<QString>(QStringLiteral("Debug")); };
   window.Action(C::ViewWatch)->trigger();
