@@ -222,7 +222,9 @@ TEST_F(StudySystem, StartIsRefusedForAPopulationSizeTheStrategyCannotHold) {
     const size_t boxes = ui.Boxes().size();
     EXPECT_EQ(TOptimisation::CanStart(form), c.starts);
     ASSERT_EQ(ui.Boxes().size(), boxes + (c.starts ? 0 : 1));
-    if (!c.starts) EXPECT_NE(ui.Boxes().back().Text.find("Populationsgröße " + std::to_string(c.nInd)), std::string::npos);
+    if (!c.starts) {
+      EXPECT_NE(ui.Boxes().back().Text.find("Populationsgröße " + std::to_string(c.nInd)), std::string::npos);
+    }
   }
 }
 

@@ -49,7 +49,9 @@ TEST(CodeGeneratorWindow, RunsOnceWhenShownAndShowsCountsAndResult) {
                   },
                   .Progress = [&](int i, int o, int l, const std::string& level) {
                     w.ShowProgress(i, o, l, QString::fromStdString(level));
-                  }});
+                  },
+                  .ProcessMessages = nullptr,
+                  .Message = nullptr});
   w.show();
   for (int i = 0; i < 20 && !w.Activated(); ++i) QApplication::processEvents();
   ASSERT_TRUE(w.Activated());

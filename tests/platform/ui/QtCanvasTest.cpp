@@ -189,8 +189,9 @@ TEST(QtCanvas, AgreesWithRasterCanvasPixelForPixel) {
   for (const Case& k : cases) {
     const Result r = DrawBoth(k.scene);
     EXPECT_GT(r.changed, 0) << k.name;
-    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn))
+    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn)) {
       EXPECT_EQ(Differences(r), "") << k.name;
+    }
   }
 }
 
@@ -395,8 +396,9 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
   for (const Case& k : cases) {
     const Result r = DrawBoth(k.scene);
     EXPECT_GT(r.changed, 0) << k.name;
-    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn))
+    if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn)) {
       EXPECT_EQ(Differences(r), "") << k.name;
+    }
   }
 }
 

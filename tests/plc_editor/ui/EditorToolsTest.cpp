@@ -836,7 +836,9 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
     EXPECT_FALSE(ui::test::Shot(*dialog, c.shot).isNull());
     // Every label with an access key leads to its field.
     for (QLabel* label : dialog->findChildren<QLabel*>())
-      if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      if (label->text().contains(QLatin1Char('&'))) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      }
     dialog->close();
   }
   // "Desktop speichern": the label leads to the name's combo box.
