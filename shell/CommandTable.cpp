@@ -51,6 +51,10 @@ std::string ControlPanelRunTime(const std::string& time) {
   return LoadResString(kTextRunning) + ", t = " + std::string(rtl::Trim(time));
 }
 
+std::string ControlPanelProgress(int percent) {
+  return LoadResString(kTextRunning) + ", " + std::to_string(percent) + " %";
+}
+
 TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHeight) {
   const int h = bar.Height(), w = bar.Width();
   TScreenRect r;

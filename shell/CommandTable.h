@@ -83,8 +83,10 @@ std::string ControlPanelCaption(int32_t blockCount);
 // runs; during a run what the main window's hidden status bar says (running or paused), so the
 // panel never claims to be idle while a run paced to real time goes on.
 std::string ControlPanelStatus(const TMainForm& form);
-// The status line while the run shows its time (`time` in the run's time format).
+// The status line while the run shows its time (`time` in the run's time format) or, instead,
+// how far it has come (in percent of its end time).
 std::string ControlPanelRunTime(const std::string& time);
+std::string ControlPanelProgress(int percent);
 
 // A screen rectangle (right and bottom exclusive, as window rectangles are given).
 struct TScreenRect {

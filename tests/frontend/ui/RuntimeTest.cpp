@@ -586,6 +586,10 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   f.Running = true, f.Paused = false;
   w.ShowRunTime(QStringLiteral("1.25                "));
   EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, t = 1.25"));
+  // A run that shows a progress bar (in the main window, never shown) tells the panel how far.
+  w.RunEnvironment().ShowProgress(40);
+  EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, 40 %"));
+  w.RunEnvironment().FreeProgressBar();
   f.Running = false;
   w.UpdateControls();
   // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.
