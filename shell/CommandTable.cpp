@@ -4,7 +4,6 @@
 
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/TextTrim.h"
-#include "shell/RunMessages.h"
 
 namespace velix::shell {
 
@@ -41,18 +40,21 @@ std::string ControlPanelCaption(int32_t blockCount) {
   return "RT-VELIX Control Panel  (" + std::to_string(blockCount) + " Blöcke geladen)";
 }
 
+// The panel's own words, so they do not depend on the message-text table being there.
+constexpr const char* kPanelRunning = "Simulation läuft";
+
 std::string ControlPanelStatus(const TMainForm& form) {
   if (!form.Running) return "Bereit";
-  return LoadResString(form.Paused ? kTextPause : kTextRunning);
+  return form.Paused ? "Pause" : kPanelRunning;
 }
 
 std::string ControlPanelRunTime(const std::string& time) {
   // The time format pads to a fixed width; the line shows the number alone.
-  return LoadResString(kTextRunning) + ", t = " + std::string(rtl::Trim(time));
+  return std::string(kPanelRunning) + ", t = " + std::string(rtl::Trim(time));
 }
 
 std::string ControlPanelProgress(int percent) {
-  return LoadResString(kTextRunning) + ", " + std::to_string(percent) + " %";
+  return std::string(kPanelRunning) + ", " + std::to_string(percent) + " %";
 }
 
 TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHeight) {

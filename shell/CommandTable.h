@@ -80,8 +80,8 @@ bool SingleStepEnabled(const TMainForm& form);
 std::string ControlPanelCaption(int32_t blockCount);
 
 // The control panel's status line, set with every update of the controls: "Bereit" between
-// runs; during a run what the main window's hidden status bar says (running or paused), so the
-// panel never claims to be idle while a run paced to real time goes on.
+// runs; during a run that it goes on (or is paused), as the main window's status bar says, which
+// this program never shows: the panel never claims to be idle while a run paced to real time goes on.
 std::string ControlPanelStatus(const TMainForm& form);
 // The status line while the run shows its time (`time` in the run's time format) or, instead,
 // how far it has come (in percent of its end time).
