@@ -98,6 +98,14 @@ std::string ShownTitle(QWidget* w) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
 }
 
+// The title of the window the window manager holds active (X11 only).
+std::string ActiveWindowName() {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+}
+
 // The client windows from bottom to top, as the window manager stacks them.
 std::vector<unsigned long> StackingOrder() {
   QProcess p;
@@ -188,10 +196,14 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
     return p.waitForFinished(10000) && p.exitCode() == 0;
   };
   const QPoint inside = clicked->geometry().center();
-  ASSERT_TRUE(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"}));
-  wait.restart();  // until the click has activated the window (and so raised it)
-  while (!clicked->isActiveWindow() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(clicked->isActiveWindow());
+  // Until the click has activated the window (and so raised it); a click the window manager
+  // passed over is given again, which changes nothing once the window is active.
+  for (int click = 0; click < 20 && !clicked->isActiveWindow(); ++click) {
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"}));
+    wait.restart();
+    while (!clicked->isActiveWindow() && wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_TRUE(clicked->isActiveWindow()) << "active: " << ActiveWindowName();
   wait.restart();
   while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(standInOnTop()) << "after a click into a display window";
