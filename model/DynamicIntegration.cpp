@@ -3,8 +3,13 @@
 namespace velix::model {
 
 std::string UnknownIntegrationMethodText(int method) {
+  // This edition offers no dialog for the simulation parameters: the method can only be changed
+  // in the system file itself (its seventh value under "[Simulation Parameters]") or in an
+  // edition with the diagram editor.
   return "Das Integrationsverfahren " + std::to_string(method) +
-         " ist unbekannt. Wählen Sie in den Simulationsparametern Euler, Runge-Kutta oder Matrixexponential.";
+         " ist unbekannt. Dieses Programm rechnet mit Euler (0), Runge-Kutta (1) oder Matrixexponential (2): "
+         "Tragen Sie eine dieser Zahlen als siebten Wert unter [Simulation Parameters] in die Systemdatei ein "
+         "oder wählen Sie das Verfahren in der Entwicklungsumgebung und speichern Sie das System neu.";
 }
 
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "foundation/StringLibrary.h"
+#include "platform/rtl/TextTrim.h"
 
 namespace velix::shell {
 
@@ -37,6 +38,23 @@ bool SingleStepEnabled(const TMainForm& form) {
 
 std::string ControlPanelCaption(int32_t blockCount) {
   return "RT-VELIX Control Panel  (" + std::to_string(blockCount) + " Blöcke geladen)";
+}
+
+// The panel's own words, so they do not depend on the message-text table being there.
+constexpr const char* kPanelRunning = "Simulation läuft";
+
+std::string ControlPanelStatus(const TMainForm& form) {
+  if (!form.Running) return "Bereit";
+  return form.Paused ? "Pause" : kPanelRunning;
+}
+
+std::string ControlPanelRunTime(const std::string& time) {
+  // The time format pads to a fixed width; the line shows the number alone.
+  return std::string(kPanelRunning) + ", t = " + std::string(rtl::Trim(time));
+}
+
+std::string ControlPanelProgress(int percent) {
+  return std::string(kPanelRunning) + ", " + std::to_string(percent) + " %";
 }
 
 TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHeight) {

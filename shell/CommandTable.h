@@ -79,6 +79,15 @@ bool SingleStepEnabled(const TMainForm& form);
 // "RT-VELIX Control Panel  (<n> Blöcke geladen)".
 std::string ControlPanelCaption(int32_t blockCount);
 
+// The control panel's status line, set with every update of the controls: "Bereit" between
+// runs; during a run that it goes on (or is paused), as the main window's status bar says, which
+// this program never shows: the panel never claims to be idle while a run paced to real time goes on.
+std::string ControlPanelStatus(const TMainForm& form);
+// The status line while the run shows its time (`time` in the run's time format) or, instead,
+// how far it has come (in percent of its end time).
+std::string ControlPanelRunTime(const std::string& time);
+std::string ControlPanelProgress(int percent);
+
 // A screen rectangle (right and bottom exclusive, as window rectangles are given).
 struct TScreenRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;

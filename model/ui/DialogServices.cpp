@@ -26,7 +26,7 @@ bool OpenHelpPageFile(const QString& page, const std::string& topic) {
   }
   const std::string shown = file.absoluteFilePath().toStdString();
   OpenInViewer(file.absoluteFilePath(), [shown](const std::string& reason) {
-    AppUiServices().MessageBox("Die Hilfeseite \"" + shown + "\" kann nicht angezeigt werden: " + reason, "Fehler",
+    AppUiServices().MessageBox("Die Hilfeseite \"" + shown + "\" kann nicht angezeigt werden: " + reason + ".", "Fehler",
                                MB_OK | MB_ICONERROR);
   });
   return true;

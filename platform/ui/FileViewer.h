@@ -2,7 +2,8 @@
 // Opens a file in the desktop's viewer for its type. The desktop's opener (xdg-open) starts at
 // once and may fail only afterwards ("no method available"), so its end is watched: a viewer
 // that cannot be started or an opener that ends with an error calls `failed` from the event
-// loop with the opener's reason. A viewer that stays open is left running, also when the
+// loop with a short German reason ("kein Programm zum Anzeigen gefunden"); the opener's own
+// diagnostics go to stderr. A viewer that stays open is left running, also when the
 // program ends first.
 #include <QString>
 #include <functional>

@@ -45,8 +45,9 @@ QString TipText(const QString& title) { return title.size() <= 63 ? title : titl
 
 // Stands in for the notification-area icon where the desktop has none: a small window with
 // the program's icon; a double click restores the panel, the right button opens the menu.
-// The display windows stay on top as well and come up after it; with the panel hidden it is
-// the only way back to the program, so it goes above each such window that is shown.
+// The display windows stay on top as well, and the window manager lifts one above it whenever
+// it comes up, is activated, clicked or moved; with the panel hidden the stand-in is the only
+// way back to the program, so it goes back above such a window each time.
 class TTrayStandIn : public QWidget {
  public:
   TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
@@ -66,13 +67,20 @@ class TTrayStandIn : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || watched == this || !watched->isWidgetType()) return false;
-    const auto* shown = static_cast<QWidget*>(watched);
-    const Qt::WindowType type = shown->windowType();
-    // Dialogs and menus keep their place above everything.
-    if (shown->isWindow() && (shown->windowFlags() & Qt::WindowStaysOnTopHint) && type != Qt::Dialog &&
-        type != Qt::Sheet && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && isVisible())
-      QTimer::singleShot(0, this, [this] { raise(); });
+    if (watched == this || !watched->isWidgetType() || !isVisible()) return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::WindowActivate:
+      case QEvent::Move:
+        if (widget->isWindow() && MayCover(*widget)) RaiseSoon();
+        break;
+      case QEvent::MouseButtonPress:  // a click raises the window it falls into
+        if (MayCover(*widget->window())) RaiseSoon();
+        break;
+      default:
+        break;
+    }
     return false;
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
@@ -85,7 +93,25 @@ class TTrayStandIn : public QWidget {
   }
 
  private:
+  // Another window that stays on top, other than dialogs and menus (they keep their place above
+  // everything).
+  bool MayCover(const QWidget& window) const {
+    const Qt::WindowType type = window.windowType();
+    return &window != this && (window.windowFlags() & Qt::WindowStaysOnTopHint) && type != Qt::Dialog &&
+           type != Qt::Sheet && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+  }
+  // After the window manager has done its own raising (a move sends many events: one raise).
+  void RaiseSoon() {
+    if (raisePending_) return;
+    raisePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      raisePending_ = false;
+      if (isVisible()) raise();
+    });
+  }
+
   TRTControlForm& panel_;
+  bool raisePending_ = false;
 };
 
 }  // namespace
@@ -187,9 +213,9 @@ void TRTControlForm::UpdateControls() {
                           shell::kPanelStep, shell::kPanelStop})
     EnableButton(key, s.Enabled(key));
   buttons_[shell::kPanelPause]->setChecked(s.Checked(shell::kPanelPause));
-  // The fixed status line, with every update; during a run the run loop writes the time there
-  // again after the next step.
-  SetStatusText(QStringLiteral("Bereit"));
+  // The status line, with every update; during a run the run loop writes the time there again
+  // after the next step.
+  SetStatusText(QString::fromStdString(shell::ControlPanelStatus(main_.Form())));
   const QString tip = TipText(ApplicationTitle());
   if (tray_) tray_->setToolTip(tip);
   if (standIn_) standIn_->setToolTip(tip);

@@ -69,8 +69,9 @@ TEST(ChildElementRows, GridRowsLabelsAndDefaults) {
       long double a = 0, b = 0;  // a real default ("0.0") comes back in the real format ("0")
       const bool sameNumber = TryParseFloat(shown.Cell(1, row), a) &&
                               TryParseFloat(properties.Cell(1, row), b) && a == b;
-      if (!sameNumber)
+      if (!sameNumber) {
         EXPECT_EQ(shown.Cell(1, row), properties.Cell(1, row)) << c.Keyword << " row " << row;
+      }
     }
   }
   // The stroke default of the LCD text, and the bitmap's "Transp" in place of the line type.
@@ -109,8 +110,9 @@ TEST(ChildElementRows, RefusedCellsEndTheTakeOver) {
     PropertyErrors() = {};
     TStringGrid shown = properties;
     e->ShowProperties(elements, shown, 1);
-    if (std::string(c.Keyword) != "MSGLIST" || c.Row != 17)  // the row before 17 is a text
+    if (std::string(c.Keyword) != "MSGLIST" || c.Row != 17) {  // the row before 17 is a text
       EXPECT_EQ(shown.Cell(1, c.Row - 1), "7") << c.Keyword;
+    }
   }
 }
 

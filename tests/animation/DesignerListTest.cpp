@@ -375,7 +375,9 @@ TEST_F(ClipboardTest, DamagedFilePastesUpToItsFirstFailure) {
     for (const auto& e : Picture.Elements) keywords += (keywords.empty() ? "" : " ") + e->Keyword + (e->Selected ? "+" : "");
     EXPECT_EQ(keywords, c.Keywords);
     EXPECT_EQ(PictureFormatNumber(), c.Format);
-    if (Count() > 0) EXPECT_EQ(Core.Elements.Row, Count());  // the grid refilled, its last row current
+    if (Count() > 0) {
+      EXPECT_EQ(Core.Elements.Row, Count());  // the grid refilled, its last row current
+    }
   }
   EXPECT_TRUE(Ui.Boxes().empty());
 }

@@ -75,8 +75,9 @@ TEST(ExpressionCode, EdgeTable) {
     // A property evaluation gives the value, or 0 on any failure (a text the number reader
     // takes, such as 3,5, never reaches the compiler).
     long double number = 0;
-    if (!TryParseFloat(c.text, number))
+    if (!TryParseFloat(c.text, number)) {
       EXPECT_EQ(EvaluateExpression(c.text, vars), c.error == 0 ? value : 0.0L) << c.text;
+    }
   }
 }
 

@@ -78,7 +78,9 @@ TEST(ElementUnit, NamesOfTheTableAndNamesOutsideIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(CompilesAsExpression(c.text), c.entry != 0);
-    if (c.entry != 0) EXPECT_EQ(EvaluateExpression(std::string(c.text) + "+0", vars), c.entry);
+    if (c.entry != 0) {
+      EXPECT_EQ(EvaluateExpression(std::string(c.text) + "+0", vars), c.entry);
+    }
   }
 }
 

@@ -247,9 +247,15 @@ TEST_F(TBitmapLookup, ButtonFacePlacesBitmapAndCaptionByTheFormulas) {
     const bool drawn = PaintButtonFace(canvas, face, g, slot, c.Bmp);
     const std::string log = canvas.Text();
     EXPECT_EQ(drawn, !c.Draw.empty()) << log;
-    if (!c.Draw.empty()) EXPECT_NE(log.find(c.Draw), std::string::npos) << c.Draw << "\n" << log;
-    if (!c.Text.empty()) EXPECT_NE(log.find(c.Text), std::string::npos) << c.Text << "\n" << log;
-    if (c.Caption.empty()) EXPECT_EQ(log.find("TextRect"), std::string::npos) << log;
+    if (!c.Draw.empty()) {
+      EXPECT_NE(log.find(c.Draw), std::string::npos) << c.Draw << "\n" << log;
+    }
+    if (!c.Text.empty()) {
+      EXPECT_NE(log.find(c.Text), std::string::npos) << c.Text << "\n" << log;
+    }
+    if (c.Caption.empty()) {
+      EXPECT_EQ(log.find("TextRect"), std::string::npos) << log;
+    }
     EXPECT_EQ(log.find("PatInvert"), std::string::npos);
     EXPECT_EQ(slot.LoadedBitmapName, drawn ? std::string(c.Bmp) : std::string());
   }

@@ -169,7 +169,9 @@ TEST(ProcessElements, RefusedAndUnconvertibleProperties) {
     pr.SetCell(1, c.row + 1, "77");  // a later row is not taken
     EXPECT_THROW(e->TakeProperties(el, pr, 2), EConvertError);
     EXPECT_EQ(PropertyErrors().ErrorElementRow, c.selectsCell ? 2 : -1);
-    if (c.selectsCell) EXPECT_EQ(PropertyErrors().ErrorPropertyRow, c.row);
+    if (c.selectsCell) {
+      EXPECT_EQ(PropertyErrors().ErrorPropertyRow, c.row);
+    }
     EXPECT_EQ(Written(*e).find("\t77"), std::string::npos);
     PropertyErrors().ErrorElementRow = -1;
   }

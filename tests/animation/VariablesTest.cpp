@@ -52,7 +52,9 @@ TEST(TryParseInt32, LeadingBlanksOnly) {
   for (const auto& c : cases) {
     int32_t v = -7;
     EXPECT_EQ(TryParseInt32(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   TVariableValues values;
   values[1] = 3;

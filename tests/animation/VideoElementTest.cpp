@@ -74,8 +74,12 @@ TEST(AviFile, RunLengthDeltaFramesEqualFfmpegsPictures) {
   // In order, backwards and again: each frame built on the right ones before it.
   for (int index : {2, 5, 2, 5, 0, 5}) {
     ASSERT_TRUE(clip.Frame(index, frame, &error)) << index << ": " << error;
-    if (index == 2) EXPECT_TRUE(frame == third) << index;
-    if (index == 5) EXPECT_TRUE(frame == sixth) << index;
+    if (index == 2) {
+      EXPECT_TRUE(frame == third) << index;
+    }
+    if (index == 5) {
+      EXPECT_TRUE(frame == sixth) << index;
+    }
   }
 }
 

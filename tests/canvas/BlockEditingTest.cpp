@@ -293,7 +293,9 @@ TEST_F(BlockEditing, ManualRoutingIsRefusedWhereACornerWouldLeaveTheRecordRange)
         break;
     }
     EXPECT_EQ(far->IsAutomatic(), !c.switches);
-    if (c.how == kSelectionCommand) EXPECT_EQ(other->IsAutomatic(), !c.switches) << "switched as a whole";
+    if (c.how == kSelectionCommand) {
+      EXPECT_EQ(other->IsAutomatic(), !c.switches) << "switched as a whole";
+    }
     if (c.switches) {
       EXPECT_EQ(far->Points[1].X, kMax);
       EXPECT_EQ(ui.Boxes().size(), boxes);

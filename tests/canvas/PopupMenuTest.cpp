@@ -99,7 +99,9 @@ TEST_F(PopupMenu, PinMenusAndReadOnlyAndAnnotations) {
   form.ReadOnly = true;
   items = Menu(TPopupTarget::Block, b);
   for (const TPopupItem& i : items)
-    if (i.Caption != "-") EXPECT_EQ(i.Enabled, i.Caption == "Info...") << i.Caption;
+    if (i.Caption != "-") {
+      EXPECT_EQ(i.Enabled, i.Caption == "Info...") << i.Caption;
+    }
   form.ReadOnly = false;
   TBlock* text = Block(0, 300, 0);
   items = Menu(TPopupTarget::Block, text);

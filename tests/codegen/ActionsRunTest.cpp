@@ -90,7 +90,9 @@ TEST(ActionsAgainstEngine, IntegralOnlyPidHasADelay) {
   ASSERT_EQ(c.Compiled[0].size(), c.Engine[0].size());
   for (size_t k = 0; k < c.Engine[0].size(); ++k) {
     EXPECT_EQ(c.Compiled[0][k], c.Engine[0][k]) << k;
-    if (k > 0) EXPECT_EQ(c.Compiled[1][k], c.Engine[1][k - 1]) << k;
+    if (k > 0) {
+      EXPECT_EQ(c.Compiled[1][k], c.Engine[1][k - 1]) << k;
+    }
   }
 }
 

@@ -26,7 +26,9 @@ struct TCCodeRun : TEngineCompare {
   ~TCCodeRun() { Form.CCodeConfig.reset(); }
   TCCodeIOBlock* Bound(const std::string& section, const std::vector<model::TBlock*>& inputs) {
     auto* b = new TCCodeIOBlock(&Form);
-    if (!section.empty()) EXPECT_TRUE(b->ApplyIOFunction(Config.FindIOFunction(section)));
+    if (!section.empty()) {
+      EXPECT_TRUE(b->ApplyIOFunction(Config.FindIOFunction(section)));
+    }
     return Marked(b, inputs);
   }
   // Generates and returns the generator's error code.

@@ -301,8 +301,10 @@ TEST(DynamicsText, UnknownIntegrationMethodStopsTheGeneration) {
     }
     EXPECT_EQ(result, 27) << method;
     EXPECT_EQ(g.ErrorText(), "Das Integrationsverfahren " + std::to_string(method) +
-                                 " ist unbekannt. Wählen Sie in den Simulationsparametern Euler, Runge-Kutta oder "
-                                 "Matrixexponential.");
+                                 " ist unbekannt. Dieses Programm rechnet mit Euler (0), Runge-Kutta (1) oder "
+                                 "Matrixexponential (2): Tragen Sie eine dieser Zahlen als siebten Wert unter "
+                                 "[Simulation Parameters] in die Systemdatei ein oder wählen Sie das Verfahren in "
+                                 "der Entwicklungsumgebung und speichern Sie das System neu.");
     EXPECT_FALSE(std::filesystem::exists(c.Dir / "ctrl.c")) << method;
   }
 }

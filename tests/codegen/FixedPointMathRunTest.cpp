@@ -108,7 +108,9 @@ void CheckRows(const std::vector<TModelRow>& rows, const std::string& format, co
   }
   const std::string error = c.Run(flags);
   ASSERT_EQ(error, "") << format << ": " << error;
-  if (sine) EXPECT_EQ(SineTableOf(ReadAll(c.Dir / "ctrl.c")), sine->Outputs) << format;
+  if (sine) {
+    EXPECT_EQ(SineTableOf(ReadAll(c.Dir / "ctrl.c")), sine->Outputs) << format;
+  }
   ASSERT_EQ(c.Compiled.size(), blocks.size()) << format;
   for (size_t o = 0; o < blocks.size(); ++o) {
     const TModelRow& r = *blocks[o];

@@ -98,7 +98,9 @@ TEST(FixedPointModel, MulDivVariantsEqualTheModel) {
               expected)
         << key;
     // The 32-bit target, where long is 32 bits wide (gcc-multilib).
-    if (CanLinkWith({"-m32"})) EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir, {"-m32"}), expected) << key << " -m32";
+    if (CanLinkWith({"-m32"})) {
+      EXPECT_EQ(RunMulDiv(std::stoi(r0[2]), std::stoi(r0[3]), modus, pairs, dir, {"-m32"}), expected) << key << " -m32";
+    }
   }
 }
 

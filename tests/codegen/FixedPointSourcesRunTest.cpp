@@ -216,7 +216,9 @@ TEST(FixedPointSignalSources, GeneratorChecksOfTheFormat) {
     g->TPeriod = 1, g->TWidth = 0.5L, g->Formula = "sin(t)";
     std::string text;
     EXPECT_EQ(c.Generate(text), tc.Error) << int(tc.Form) << " " << tc.Amplitude << " " << tc.Offset;
-    if (tc.Error == 3) EXPECT_NE(text.find(tc.Reported), std::string::npos) << text;
+    if (tc.Error == 3) {
+      EXPECT_NE(text.find(tc.Reported), std::string::npos) << text;
+    }
   }
 }
 

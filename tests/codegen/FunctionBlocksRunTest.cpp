@@ -105,7 +105,9 @@ TEST(FormulaFunctionsText, LinesOfTheFormats) {
   };
   for (const TCase& tc : cases) {
     EXPECT_EQ(tc.Result.first, tc.Error) << tc.Piece;
-    if (!tc.Piece.empty()) EXPECT_NE(tc.Result.second.find(tc.Piece), std::string::npos) << tc.Piece;
+    if (!tc.Piece.empty()) {
+      EXPECT_NE(tc.Result.second.find(tc.Piece), std::string::npos) << tc.Piece;
+    }
   }
 }
 

@@ -389,7 +389,9 @@ TEST(IODescription, NestedBracketsLongListsAndLongLines) {
     c.MessageText = [](int id) { return "#" + std::to_string(id); };
     c.LoadIODescription(file);
     ASSERT_EQ(c.IODescription.size(), k.Entries + 1);
-    if (k.Entries > 0) EXPECT_EQ(c.IODescription[0].ArgumentKinds, k.Pattern);
+    if (k.Entries > 0) {
+      EXPECT_EQ(c.IODescription[0].ArgumentKinds, k.Pattern);
+    }
     if (k.Entries > 1) {
       EXPECT_EQ(c.IODescription[0].FunctionName, "longfn");
       EXPECT_EQ(c.IODescription[1].SectionName, "NEXT");

@@ -180,7 +180,9 @@ TEST(StaticTablesText, ThousandPointCurve) {
     for (size_t at = text.find("\r\n  {"); at != std::string::npos; at = text.find("\r\n  {", at + 1))
       rows += std::isdigit(static_cast<unsigned char>(text[at + 5])) ? 1 : 0;  // a point line "{x,y}"
     EXPECT_EQ(points, constant ? 0u : 2000u);
-    if (constant) EXPECT_EQ(rows, 1000u);
+    if (constant) {
+      EXPECT_EQ(rows, 1000u);
+    }
     EXPECT_NE(text.find(constant ? "  {1000,-1000}};" : "K_V1.P[999].y=-1000;"), std::string::npos);
   }
 }

@@ -197,7 +197,9 @@ TEST(SuppliedCodeHardware, SettingsOncePerDriverWhateverTheCaseOfItsName) {
     for (int pass : {0, 1, 0}) {
       for (coupling::THWBlock* h : blocks) EXPECT_EQ((*emit)(g, *h, e.Form.BlockList.IndexOf(h), pass), 0);
       // A later pass empties the list, so the next pass 0 hands the settings over again.
-      if (pass == 0) EXPECT_EQ(gSettingsCalls, c.Calls);
+      if (pass == 0) {
+        EXPECT_EQ(gSettingsCalls, c.Calls);
+      }
       gSettingsCalls = 0;
     }
     EXPECT_EQ(gSettingsInstance, &instances[0]);

@@ -23,7 +23,9 @@ TEST(Bargraph, RowsOfTheScale) {
     b.YMin = c.YMin, b.YMax = c.YMax;
     const long double expected = static_cast<long double>(rtl::Round(156 - (c.V - c.YMin) * 140 / (c.YMax - c.YMin)));
     EXPECT_EQ(b.ValueToPixel(c.V), c.Row) << c.V;
-    if (c.Row != INT_MAX) EXPECT_EQ(c.Row, static_cast<int>(expected));
+    if (c.Row != INT_MAX) {
+      EXPECT_EQ(c.Row, static_cast<int>(expected));
+    }
   }
 }
 

@@ -111,8 +111,9 @@ TEST(ByteItems, LargerNumbersKeepTheirLowByte) {
     ASSERT_NO_THROW(ReadRecord(*read, stored));
     EXPECT_EQ(c.Field(*read), c.Read);
     // The byte is what a save writes back.
-    if (c.Saved)
+    if (c.Saved) {
       EXPECT_EQ(WithoutHeader(RecordOf(*read)), WithoutHeader(WithItem(stored, c.Item, std::to_string(c.Read))));
+    }
   }
 }
 

@@ -188,7 +188,9 @@ TEST(FFTSpectrum, ZeroPeriodCompletesAWindowInEveryStep) {
   EXPECT_NEAR(fft->Amplitudes[0], 1.9, 1e-6);  // the input at t = 0.9, where the last window began
   for (int k = 0; k < 64; ++k) {
     EXPECT_EQ(fft->Frequencies[k], 0) << k;
-    if (k > 0) EXPECT_NEAR(fft->Amplitudes[k], 0, 1e-6) << k;
+    if (k > 0) {
+      EXPECT_NEAR(fft->Amplitudes[k], 0, 1e-6) << k;
+    }
   }
   // A negative window (a hand-edited record) runs as well, without a message, and gives finite
   // lines.

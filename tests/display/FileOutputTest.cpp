@@ -272,7 +272,9 @@ TEST(FileOutput, OnlyTheTableOutputKeepsABackupWhenTheSettingAsks) {
     EXPECT_NE(ReadBytes(f.File(c.Name)).find("0"), std::string::npos);
     EXPECT_EQ(ReadBytes(f.File(c.Name)).find("old"), std::string::npos);
     EXPECT_EQ(std::filesystem::exists(f.File(c.Backup)), c.Backups);
-    if (c.Backups) EXPECT_EQ(ReadBytes(f.File(c.Backup)), "old\r\n");
+    if (c.Backups) {
+      EXPECT_EQ(ReadBytes(f.File(c.Backup)), "old\r\n");
+    }
   }
   GeneralSettings().CreateBakFiles = setting;
 }

@@ -132,7 +132,9 @@ TEST(OperatorRun, SliderPercentOfStoredPositions) {
     EXPECT_EQ(s.ValueText(), c.Text) << static_cast<double>(c.Position);
     int64_t left = 0;
     ASSERT_EQ(s.KnobLeft(left), c.Knob) << static_cast<double>(c.Position);
-    if (c.Knob) EXPECT_EQ(left, c.KnobLeft) << static_cast<double>(c.Position);
+    if (c.Knob) {
+      EXPECT_EQ(left, c.KnobLeft) << static_cast<double>(c.Position);
+    }
   }
 }
 

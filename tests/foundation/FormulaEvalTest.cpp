@@ -269,7 +269,7 @@ TEST(FormulaEval, LiteralsBelowTheExtendedRangeReadAsTheirNearestValue) {
   } cases[] = {
       {"1E-4930", 1e-4930L},
       {"1E-4940", 1e-4940L},                           // a denormal
-      {"0.00000000000000000000001E-4930", 1e-4953L},
+      {"0.00000000000000000000001E-4930", 0},          // 1E-4953: below the smallest denormal too
       {"1E-5000", 0},                                  // below the smallest denormal
       {"-1E-5000", 0},
   };

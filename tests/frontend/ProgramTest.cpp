@@ -82,7 +82,7 @@ TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   EXPECT_FALSE(err.empty());
   // Without a display and without /C a start that loads nothing also ends, after its message:
   // nobody could see or answer anything.
-  for (const std::string args : {"'" + (dir / "missing.bsy").string() + "'", std::string("--help")}) {
+  for (const std::string& args : {"'" + (dir / "missing.bsy").string() + "'", std::string("--help")}) {
     EXPECT_EQ(Run(args, err), 1) << args;
     EXPECT_NE(err.find("Datei nicht gefunden"), std::string::npos) << err;
   }

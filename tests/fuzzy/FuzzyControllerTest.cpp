@@ -321,7 +321,9 @@ TEST_F(FuzzyFixture, NegativeCountsReadNothingAndNegativeHeightsStay) {
     ASSERT_TRUE(b->ReadFuzzyFile());
     EXPECT_EQ(ui.Boxes().size(), boxes);
     EXPECT_EQ(b->VariableTable.Count, c.Variables);
-    if (c.Variables > 0) EXPECT_EQ(b->VariableTable[1].TermCount, c.Terms);
+    if (c.Variables > 0) {
+      EXPECT_EQ(b->VariableTable[1].TermCount, c.Terms);
+    }
     EXPECT_EQ(CountFuzzyRules(b->RuleBase, b->VariableTable), c.Rules);
   }
   EXPECT_EQ(b->VariableTable[1].Terms[1].Height, -0.5L);

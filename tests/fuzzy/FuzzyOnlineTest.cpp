@@ -85,7 +85,9 @@ TEST(FuzzyOnline, TopicAndAnswers) {
   for (const Case& c : cases) {
     long double v = -7;
     EXPECT_EQ(TFCOnline::ParseAnswer(c.Text, v), c.Ok) << c.Text;
-    if (c.Ok) EXPECT_EQ(v, c.Value) << c.Text;
+    if (c.Ok) {
+      EXPECT_EQ(v, c.Value) << c.Text;
+    }
   }
 }
 

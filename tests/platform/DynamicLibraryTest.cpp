@@ -132,7 +132,9 @@ TEST(DynamicLibraryTest, LibraryKeptLoadedOutlivesFree) {
     ASSERT_TRUE(lib.LoadFile(copy)) << lib.ErrorText();
     void* code = lib.GetProcAddress("TestLibAnswer");
     ASSERT_NE(code, nullptr);
-    if (keep) EXPECT_TRUE(TDynamicLibrary::KeepLoadedLibraryOf(code));
+    if (keep) {
+      EXPECT_TRUE(TDynamicLibrary::KeepLoadedLibraryOf(code));
+    }
     lib.Free();
     EXPECT_EQ(TDynamicLibrary::StillLoaded(copy), keep) << copy;
   }

@@ -74,7 +74,9 @@ TEST(PlcSectionStream, SectionsAreTheFirstBracketedTokenOfTheirName) {
     TExtStringStream s;
     s.SetDataString(c.Text);
     EXPECT_EQ(s.FindSection(c.Name, true), c.Found) << c.Text;
-    if (c.Found) EXPECT_EQ(s.ReadLine(), c.Next) << c.Text;
+    if (c.Found) {
+      EXPECT_EQ(s.ReadLine(), c.Next) << c.Text;
+    }
   }
   TExtStringStream s;
   s.SetDataString("x [WATCHDOG] 7\r\n[BRK-LIST]\r\n");

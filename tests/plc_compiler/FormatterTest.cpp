@@ -168,7 +168,9 @@ TEST(Formatter, KeepsWhatTheProgramCompilesToAndSettlesOnAwkwardLayouts) {
       EXPECT_EQ(DumpProgram(before), DumpProgram(after)) << source << "\n" << text;
     }
     const bool plainEnd = source.find("\nEND_PROGRAM\n") != std::string::npos;
-    if (!plainEnd) EXPECT_EQ(FormatEditorText(text).value_or("<failed>"), text) << source;
+    if (!plainEnd) {
+      EXPECT_EQ(FormatEditorText(text).value_or("<failed>"), text) << source;
+    }
   }
 }
 

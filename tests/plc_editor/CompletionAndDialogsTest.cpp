@@ -61,7 +61,9 @@ TEST(Completion, OperandsLabelsAndTypes) {
     for (const std::string& s : got)
       if (std::find(c.candidates.begin(), c.candidates.end(), s) != c.candidates.end()) declared.push_back(s);
     EXPECT_EQ(declared, c.candidates) << c.what;
-    if (c.candidates.empty()) EXPECT_TRUE(got.empty()) << c.what;
+    if (c.candidates.empty()) {
+      EXPECT_TRUE(got.empty()) << c.what;
+    }
   }
 }
 

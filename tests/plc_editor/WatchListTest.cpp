@@ -93,7 +93,7 @@ TEST_F(WatchFixture, DeletingInAnyOrderRestoresTheVariablesOwnHandler) {
   TSPSVarPtr a = editor.RunPlc().AllSymbols().FindVar("A");
   int own = 0;
   a->SetChangeEvent([&](TSPSVar&) { ++own; });
-  for (const std::vector<int> order : {std::vector<int>{0, 0}, std::vector<int>{1, 0}}) {
+  for (const std::vector<int>& order : {std::vector<int>{0, 0}, std::vector<int>{1, 0}}) {
     TWatchEntryList twice;
     ASSERT_EQ(twice.AddEntry("A", symbols()), 0);
     int seen = 0;

@@ -320,7 +320,9 @@ TEST_F(BlockListsTest, BlockSizeWindowFollowsTheSelectionAndAssigns) {
     const TBlockSizeState got = BlockSizeWindowState(form);
     EXPECT_EQ(got.Enabled, s.Expected.Enabled);
     EXPECT_EQ(got.HasValue, s.Expected.HasValue);
-    if (got.HasValue) EXPECT_EQ(got.Value, s.Expected.Value);
+    if (got.HasValue) {
+      EXPECT_EQ(got.Value, s.Expected.Value);
+    }
     EXPECT_EQ(got.Black, s.Expected.Black);
   }
   b->Selected = true;

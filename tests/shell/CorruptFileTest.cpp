@@ -50,7 +50,9 @@ TEST_F(CorruptFileTest, EveryTruncationIsRefusedWithAMessage) {
       // Every reader message names the line, block records' own included (a numbered message
       // is the header's refusal).
       const std::string& text = ui.Boxes().back().Text;
-      if (text.rfind("M", 0) != 0) EXPECT_NE(text.find(":\nZeile "), std::string::npos) << text;
+      if (text.rfind("M", 0) != 0) {
+        EXPECT_NE(text.find(":\nZeile "), std::string::npos) << text;
+      }
       ExpectUntouched();
     } else if (opened) {
       ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));

@@ -90,8 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                        b.Form.IntegrationMethod = 7;
                      },
                      true,
-                     "Das Integrationsverfahren 7 ist unbekannt. Wählen Sie in den Simulationsparametern Euler, "
-                     "Runge-Kutta oder Matrixexponential."}),
+                     "Das Integrationsverfahren 7 ist unbekannt. Dieses Programm rechnet mit Euler (0), "
+                     "Runge-Kutta (1) oder Matrixexponential (2): Tragen Sie eine dieser Zahlen als siebten Wert "
+                     "unter [Simulation Parameters] in die Systemdatei ein oder wählen Sie das Verfahren in der "
+                     "Entwicklungsumgebung und speichern Sie das System neu."}),
     [](const testing::TestParamInfo<TRefusalCase>& info) { return info.param.Name; });
 
 TEST(Run, ChecksStopAtTheFirstRefusingBlock) {

@@ -200,8 +200,12 @@ TEST_P(Records, CutAndCorruptedRecordsAreReadSafely) {
     } catch (const model::ERecordError&) {
       return;
     }
-    if (auto* k = dynamic_cast<TKennfeld*>(b.get())) ASSERT_TRUE(k->nx >= 2 && k->nx <= 100 && k->ny >= 2 && k->ny <= 100);
-    if (auto* u = dynamic_cast<TUserCurve*>(b.get())) ASSERT_TRUE(u->PointCount >= 2 && u->PointCount <= 1000);
+    if (auto* k = dynamic_cast<TKennfeld*>(b.get())) {
+      ASSERT_TRUE(k->nx >= 2 && k->nx <= 100 && k->ny >= 2 && k->ny <= 100);
+    }
+    if (auto* u = dynamic_cast<TUserCurve*>(b.get())) {
+      ASSERT_TRUE(u->PointCount >= 2 && u->PointCount <= 1000);
+    }
     RecordOf(*b);
   };
   const size_t step = bytes.size() > 2000 ? 7 : 1;

@@ -262,7 +262,9 @@ TEST(CtrlDrivingCurve, RampsExactlyTwiceTheirRoundingsRunWithoutAJump) {
     for (int k = 1; k <= 6000; ++k) {
       const long double y = fk.Profile(4, k * 1e-3L);
       ASSERT_TRUE(std::isfinite(y)) << k;
-      if (fk.TH > 0) ASSERT_LT(std::fabs(y - last), 0.01L) << k;
+      if (fk.TH > 0) {
+        ASSERT_LT(std::fabs(y - last), 0.01L) << k;
+      }
       last = y;
     }
   }

@@ -107,7 +107,7 @@ TEST(StateFiles, RefusedRunLeavesTheOldFileByteIdentical) {
 TEST(StateFiles, UnwritableOrWildcardNamesRefuseTheRun) {
   UseNumberedDataTexts();
   velix::test::TempDir dir;
-  for (const std::string name : {dir / "fehlt/ende.bsf", dir / "*.bsf", dir / "a?.bsf", std::string()}) {
+  for (const std::string& name : {dir / "fehlt/ende.bsf", dir / "*.bsf", dir / "a?.bsf", std::string()}) {
     TMainForm form;
     TScriptedUiServices ui;
     form.Ui = &ui;

@@ -119,7 +119,9 @@ TEST_F(StaticTest, LongWindowIsRefusedOnlyWhenTheRunCanFillIt) {
     const size_t boxes = ui_.Boxes().size();
     EXPECT_EQ(b.CanSimulate(), c.accepted);
     EXPECT_EQ(ui_.Boxes().size(), boxes + (c.accepted ? 0 : 1));
-    if (!c.accepted) EXPECT_EQ(ui_.Boxes().back().Text.rfind("Stat: ", 0), 0u);
+    if (!c.accepted) {
+      EXPECT_EQ(ui_.Boxes().back().Text.rfind("Stat: ", 0), 0u);
+    }
   }
   form_.Endless = false;
 }

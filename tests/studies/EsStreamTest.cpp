@@ -55,7 +55,9 @@ TEST(EsStream, StreamsStartingAtOneOrBelowStayAtZero) {
     bool allLow = true;
     for (int j = 0; j < 50; ++j) allLow = s.Uniform(-3, 4) == -3.0f && allLow;
     EXPECT_EQ(allLow, c.Stuck);
-    if (c.Stuck) EXPECT_EQ(s.State, 0.0L);
+    if (c.Stuck) {
+      EXPECT_EQ(s.State, 0.0L);
+    }
   }
   TEsStream zero(1);
   EXPECT_EQ(zero.Gauss(2, 0.5f), -1.0f);  // mean - 6 sigma

@@ -164,7 +164,9 @@ TEST(EvolutionStrategy, FullTargetDiversityRunsParentReplacementWithoutSelection
   ASSERT_EQ(run.Recorder.Variants.size(), 30u);
   for (size_t g = 0; g < 30; ++g) {
     EXPECT_EQ(run.Recorder.Variants[g], 1) << g + 1;
-    if (g >= 1) EXPECT_EQ(run.Recorder.SelectedCopies[g], 0) << g + 1;
+    if (g >= 1) {
+      EXPECT_EQ(run.Recorder.SelectedCopies[g], 0) << g + 1;
+    }
   }
 }
 

@@ -164,7 +164,9 @@ TEST_F(SuperblockTest, SearchCommandActsOnTheChosenBlock) {
     }
     EXPECT_EQ(canvas.ScrollX, c.ScrollX);
     EXPECT_EQ(canvas.ScrollY, c.ScrollY);
-    if (c.Chosen && !c.StartedFile) EXPECT_TRUE(Find(c.Chosen)->Selected);
+    if (c.Chosen && !c.StartedFile) {
+      EXPECT_TRUE(Find(c.Chosen)->Selected);
+    }
     form.PaintWindow = nullptr;
   }
 }

@@ -376,7 +376,9 @@ TEST_F(SuperblockTest, ExportValuesOfTheSuperblockAreClearedByAVersion0File) {
     EXPECT_EQ(form.BlockList.Count(), c.Blocks);
     shell::RemoveExpandedBlocks(form);
     ASSERT_EQ(s->ExportPars.Count(), c.Kept);
-    if (c.Kept > 0) EXPECT_EQ(s->ExportPars.Get(0)->FloatValue, 0.75L);
+    if (c.Kept > 0) {
+      EXPECT_EQ(s->ExportPars.Get(0)->FloatValue, 0.75L);
+    }
   }
 }
 

@@ -88,7 +88,9 @@ TEST_F(UserDllTest, EachKindOfLibraryIsBoundOrRefusedWithItsMessage) {
       EXPECT_NE(b.Ui.Boxes().back().Text.find(c.Box), std::string::npos)
           << b.Ui.Boxes().back().Text;
     }
-    if (!c.Bound) EXPECT_EQ(u.Exports().SimulateDLL, nullptr);
+    if (!c.Bound) {
+      EXPECT_EQ(u.Exports().SimulateDLL, nullptr);
+    }
     if (c.Name[0] != '\0') {
       EXPECT_EQ(u.DllFileName, (dir / c.Name).string());
       EXPECT_NE(b.Ui.Boxes().back().Text.find(u.DllFileName), std::string::npos);
@@ -124,7 +126,9 @@ TEST_F(UserDllTest, ASystemFileNamingALibraryOutsideTheSearchFoldersNeedsConsent
     ASSERT_GT(b.Ui.Boxes().size(), before);
     EXPECT_NE(b.Ui.Boxes()[before].Text.find(path), std::string::npos);
     EXPECT_EQ(u.Bound(), answer == IDYES);
-    if (answer == IDNO) EXPECT_NE(b.Ui.Boxes().back().Text.find("kann nicht geladen"), std::string::npos);
+    if (answer == IDNO) {
+      EXPECT_NE(b.Ui.Boxes().back().Text.find("kann nicht geladen"), std::string::npos);
+    }
   }
   // Unattended (no user): the question's default is No.
   b.Form.Ui = nullptr;

@@ -85,7 +85,9 @@ bool WritePlugInExample(const std::string& path) {
 const fs::path kExample = fs::path(VELIX_SOURCE_DIR) / "examples" / "PLUGIN.BSY";
 
 TEST_F(UserDllTest, TheCommittedExampleIsTheWritersOutput) {
-  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) ASSERT_TRUE(WritePlugInExample(kExample.string()));
+  if (std::getenv("VELIX_WRITE_EXAMPLES") != nullptr) {
+    ASSERT_TRUE(WritePlugInExample(kExample.string()));
+  }
   ASSERT_TRUE(WritePlugInExample((dir / "PLUGIN.BSY").string()));
   EXPECT_EQ(ReadAll(dir / "PLUGIN.BSY"), ReadAll(kExample));
 }

@@ -36,12 +36,6 @@ std::string LfOnly(std::string bytes) {
   return bytes;
 }
 
-std::string Replaced(std::string bytes, const std::string& what, const std::string& by) {
-  for (size_t at = 0; (at = bytes.find(what, at)) != std::string::npos; at += by.size())
-    bytes.replace(at, what.size(), by);
-  return bytes;
-}
-
 class FileDataTest : public UserDllTest {
  protected:
   // Two plug-in blocks with two data lines each, wired to a third block, saved.
@@ -197,7 +191,9 @@ TEST_F(FileDataTest, NegativeCountsReadNoValueLines) {
     EXPECT_EQ(read->Bound(), c.Bound);
     EXPECT_EQ(read->Params.SwitchCount, c.Switches);
     EXPECT_EQ(read->Params.FloatCount, c.Floats);
-    if (c.Floats > 0) EXPECT_EQ(read->Params.FloatValue[0], 0.75L);
+    if (c.Floats > 0) {
+      EXPECT_EQ(read->Params.FloatValue[0], 0.75L);
+    }
   }
 }
 

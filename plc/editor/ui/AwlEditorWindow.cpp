@@ -18,7 +18,7 @@
 
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "plc/editor/ui/AwlEdit.h"
-#include "plc/editor/ui/DialogPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 #include "plc/editor/ui/EditorDialogs.h"
 #include "plc/editor/ui/KlammerStackForm.h"
 #include "plc/editor/ui/MemEditor.h"
@@ -54,7 +54,7 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   BuildMenus();
   BuildMessageList();
   // Opens centred on the host's main window (a stored layout places it later).
-  CentreOnMainForm(*this);
+  ui::CentreOnMainForm(*this);
   Editor = std::make_unique<TAWLEditor>(*this, modulePath, sideFileFolder);
   BuildToolWindows();
   connect(EditControl, &QsciScintilla::textChanged, this, &AwlEditorWindow::OnTextChanged);

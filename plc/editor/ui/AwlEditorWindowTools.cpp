@@ -120,7 +120,7 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
       return;
     }
     ui::OpenInViewer(help, [help](const std::string& reason) {
-      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + help.toStdString() + "\" kann nicht angezeigt werden: " + reason,
+      ui::AppUiServices().MessageBox("Die Hilfedatei \"" + help.toStdString() + "\" kann nicht angezeigt werden: " + reason + ".",
                                      "Fehler", MB_OK | MB_ICONERROR);
     });
   };

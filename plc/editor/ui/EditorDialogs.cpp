@@ -26,7 +26,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "plc/editor/ui/AwlEdit.h"
-#include "plc/editor/ui/DialogPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -277,7 +277,7 @@ SearchPathDlg::SearchPathDlg(QWidget* owner, const std::vector<std::string>& fol
   grid->addWidget(buttons, 2, 0, 1, 3);
   Refill(-1);
   ShellTree->setFocus();
-  CentreOnMainForm(*this);
+  ui::CentreOnMainForm(*this);
 }
 
 void SearchPathDlg::Refill(int selected) {
@@ -338,7 +338,7 @@ SPSInfoDialog::SPSInfoDialog(QWidget* owner) : QDialog(owner), VersionLabel(new 
   auto* buttons = OkCancel(this, false);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  CentreOnScreen(*this);
+  ui::CentreOnScreen(*this);
 }
 
 QString SPSInfoDialog::VersionText() const { return VersionLabel->text(); }

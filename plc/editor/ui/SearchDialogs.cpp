@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringLibrary.h"
-#include "plc/editor/ui/DialogPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace velix::plc::editor {
 
@@ -87,7 +87,7 @@ TextSearchDialog::TextSearchDialog(QWidget* owner, bool replace, const SearchSta
   layout->addLayout(groups);
   layout->addWidget(buttons);
   setFixedSize(332, replace ? 210 : 180);
-  CentreOnMainForm(*this);
+  ui::CentreOnMainForm(*this);
 }
 
 SearchState TextSearchDialog::Result() const {

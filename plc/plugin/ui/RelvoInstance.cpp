@@ -17,7 +17,7 @@
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
-#include "plc/editor/ui/DialogPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/plugin/BlockRuntime.h"
@@ -65,7 +65,7 @@ std::string PlugInModulePath() {
   return (ec ? std::string(info.dli_fname) : full.string()).substr(0, 2000);
 }
 
-void* FindHostWindow() { return editor::HostMainWindow(); }
+void* FindHostWindow() { return ui::MainFormWindow(); }
 
 TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
     : EditorWindow(std::make_unique<editor::AwlEditorWindow>(modulePath, SideFileFolder())) {

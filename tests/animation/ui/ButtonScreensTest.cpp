@@ -106,9 +106,9 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
     QRect Image, Ok;
   } cases[] = {{"pic.bmp", true, true, {7, 46}, {0, 0, 7, 5}, {-34, 8, 75, 25}},
                {"wide.bmp", true, true, {200, 71}, {0, 0, 200, 30}, {62, 8, 75, 25}},
-               {"notes.txt", false, true},
-               {"text.bmp", true, false},  // a text is no bitmap
-               {"folder.txt", false, false}};
+               {"notes.txt", false, true, {}, {}, {}},
+               {"text.bmp", true, false, {}, {}, {}},  // a text is no bitmap
+               {"folder.txt", false, false, {}, {}, {}}};
   TPicture p;
   for (const auto& c : cases) {
     const QString path = dir.filePath(c.Name);
@@ -138,7 +138,9 @@ TEST(ButtonScreens, FileViewsOpenOnlyWhatTheyCanRead) {
       EXPECT_EQ(shown, c.Image) << c.Name;  // 1:1, not stretched
       EXPECT_EQ(ok, c.Ok) << c.Name;
     }
-    if (c.Shown && !c.Bitmap) EXPECT_EQ(memo, QString::fromUtf8("Zeile 1\ngedrückt €\n"));
+    if (c.Shown && !c.Bitmap) {
+      EXPECT_EQ(memo, QString::fromUtf8("Zeile 1\ngedrückt €\n"));
+    }
   }
 }
 

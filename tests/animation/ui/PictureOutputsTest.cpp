@@ -75,7 +75,9 @@ TEST_F(PictureOutputs, TheListPrintReportsAPrinterThatCannotBeOpenedTheOnlinePri
     const std::size_t before = Ui.Boxes().size();
     EXPECT_EQ(printer.BeginText(c.SetupDialog), nullptr) << c.SetupDialog;
     ASSERT_EQ(Ui.Boxes().size(), before + c.Boxes) << c.SetupDialog;
-    if (c.Boxes == 1) EXPECT_EQ(Ui.Boxes().back().Flags & MB_ICONERROR, MB_ICONERROR);
+    if (c.Boxes == 1) {
+      EXPECT_EQ(Ui.Boxes().back().Flags & MB_ICONERROR, MB_ICONERROR);
+    }
   }
 }
 

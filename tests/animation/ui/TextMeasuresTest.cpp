@@ -98,7 +98,9 @@ TEST(TextMeasures, BoundsAreTheSelectionDrawnOnTheWindow) {
     TGraph& e = p.Add(std::move(element));
     const TRect drawn = DrawnSelection(e);
     EXPECT_EQ(e.GetBounds(), drawn);
-    if (std::string(c.Size) == "-10") EXPECT_GT(drawn.Bottom - drawn.Top, 10);
+    if (std::string(c.Size) == "-10") {
+      EXPECT_GT(drawn.Bottom - drawn.Top, 10);
+    }
   }
   SetWallClock(nullptr);
 }

@@ -230,7 +230,9 @@ TEST_F(OperatorRunTest, ValuesSetBetweenStepsReachTheFilesFromTheNextStepOn) {
   EXPECT_TRUE(Widgets<QLineEdit>(w)[2]->isEnabled());  // enabled again after the run
   for (const TAction& a : actions) ASSERT_GE(a.Done, 0);
   for (QToolButton* b : w->findChildren<QToolButton*>())
-    if (b->arrowType() != Qt::NoArrow) EXPECT_TRUE(b->isVisible());  // the up-down's arrows
+    if (b->arrowType() != Qt::NoArrow) {
+      EXPECT_TRUE(b->isVisible());  // the up-down's arrows
+    }
 
   // output, the action that changes it, value before, value after
   const struct {
@@ -248,8 +250,12 @@ TEST_F(OperatorRunTest, ValuesSetBetweenStepsReachTheFilesFromTheNextStepOn) {
     ASSERT_GT(rows.size(), 30U);
     const double at = actions[static_cast<std::size_t>(e.Action)].Done;
     for (const auto& [t, v] : rows) {
-      if (t <= at + 1e-9 && t > at - 0.2) EXPECT_NEAR(v, e.Before, 1e-6) << "t = " << t;
-      if (t > at + 1e-9 && t < at + 0.12) EXPECT_NEAR(v, e.After, 1e-6) << "t = " << t;
+      if (t <= at + 1e-9 && t > at - 0.2) {
+        EXPECT_NEAR(v, e.Before, 1e-6) << "t = " << t;
+      }
+      if (t > at + 1e-9 && t < at + 0.12) {
+        EXPECT_NEAR(v, e.After, 1e-6) << "t = " << t;
+      }
     }
   }
   // the toggled key stays on after its release; the held key stayed on through the repeat
@@ -257,7 +263,9 @@ TEST_F(OperatorRunTest, ValuesSetBetweenStepsReachTheFilesFromTheNextStepOn) {
   EXPECT_NEAR(toggled.back().second, 1, 1e-9);
   const auto held = ReadSim(dir / "o11.sim");
   for (const auto& [t, v] : held)
-    if (t > actions[3].Done + 1e-9 && t <= actions[5].Done + 1e-9) EXPECT_NEAR(v, 5, 1e-9) << t;
+    if (t > actions[3].Done + 1e-9 && t <= actions[5].Done + 1e-9) {
+      EXPECT_NEAR(v, 5, 1e-9) << t;
+    }
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ TEST_F(EditorWindows, PaletteHasItsPagesPicturesAndHints) {
   for (int y = 0; y < grey.height(); ++y)
     for (int x = 0; x < grey.width(); ++x) {
       const QRgb c = grey.pixel(x, y) & 0xFFFFFF;
-      if (qAlpha(grey.pixel(x, y)) != 0) EXPECT_TRUE(c == 0xC0C0C0 || c == 0x808080) << x << "," << y;
+      if (qAlpha(grey.pixel(x, y)) != 0) {
+        EXPECT_TRUE(c == 0xC0C0C0 || c == 0x808080) << x << "," << y;
+      }
     }
   // Picture 401 (26 x 26) keeps its pixels: its top-left 24 x 24, not a scaled-down copy.
   TPaletteButton* b401 = Button(401);

@@ -57,7 +57,9 @@ TEST_F(PlotDialogs, BargraphChecksBeforeCopying) {
     d.UnitNameEdit->setText("kW");
     EXPECT_EQ(d.OKBtnClickChecked(), c.Ok) << c.YMin << " " << c.Factor;
     EXPECT_EQ(Ui.Boxes().size(), c.Boxes);
-    if (!c.Ok) EXPECT_EQ(b.UnitText, "") << "nothing copied before the checks pass";
+    if (!c.Ok) {
+      EXPECT_EQ(b.UnitText, "") << "nothing copied before the checks pass";
+    }
   }
   EXPECT_EQ(b.ScaleFactor, 1000);
   EXPECT_EQ(b.Mark2, 8);

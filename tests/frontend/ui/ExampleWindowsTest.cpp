@@ -98,6 +98,14 @@ std::string ShownTitle(QWidget* w) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
 }
 
+// The title of the window the window manager holds active (X11 only).
+std::string ActiveWindowName() {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+}
+
 // The client windows from bottom to top, as the window manager stacks them.
 std::vector<unsigned long> StackingOrder() {
   QProcess p;
@@ -178,6 +186,41 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   wait.restart();
   while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(standInOnTop());
+
+  // It stays there when a display window is clicked (the window manager raises the window it
+  // activates) and when that window is dragged by its title bar over the stand-in.
+  QWidget* clicked = windows.front().Window;
+  const auto xdotool = [](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+  };
+  const QPoint inside = clicked->geometry().center();
+  // Until the click has activated the window (and so raised it); a click the window manager
+  // passed over is given again, which changes nothing once the window is active.
+  for (int click = 0; click < 20 && !clicked->isActiveWindow(); ++click) {
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"}));
+    wait.restart();
+    while (!clicked->isActiveWindow() && wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_TRUE(clicked->isActiveWindow()) << "active: " << ActiveWindowName();
+  wait.restart();
+  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(standInOnTop()) << "after a click into a display window";
+
+  const QRect frame = clicked->frameGeometry();
+  const QPoint title(frame.left() + 40, frame.top() + (clicked->geometry().top() - frame.top()) / 2);
+  const QPoint target = standIn->frameGeometry().topLeft() + (title - frame.topLeft());
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown", "1"}));
+  ASSERT_TRUE(xdotool({"mousemove", QString::number((title.x() + target.x()) / 2), QString::number(target.y() + 20)}));
+  ASSERT_TRUE(xdotool({"mousemove", QString::number(target.x()), QString::number(target.y()), "mouseup", "1"}));
+  wait.restart();  // until the window has come over the stand-in
+  while (!clicked->frameGeometry().intersects(standIn->frameGeometry()) && wait.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(clicked->frameGeometry().intersects(standIn->frameGeometry()));
+  wait.restart();
+  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(standInOnTop()) << "after a display window was moved over it";
   program.reset();
   manager.terminate();
   manager.waitForFinished(5000);

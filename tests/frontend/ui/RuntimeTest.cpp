@@ -569,14 +569,27 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
     } else if (a->data().toInt() == SC_START) {
       EXPECT_TRUE(a->isEnabled());
     }
-  // The status line takes its fixed text with every update of the controls, during a run too
-  // (the run loop writes the time there again after the next step).
-  for (const bool running : {false, true}) {
+  // The status line says with every update of the controls whether a run goes on (the main
+  // window that says it too is never shown); the run loop writes the run's time there again
+  // after the next step.
+  struct TStatusCase {
+    bool Running, Paused;
+    const char* Expected;
+  };
+  for (const TStatusCase& c : {TStatusCase{false, false, "Bereit"}, TStatusCase{true, false, "Simulation läuft"},
+                               TStatusCase{true, true, "Pause"}, TStatusCase{false, true, "Bereit"}}) {
     w.ShowRunTime(QStringLiteral("0.5"));
-    f.Running = running;
+    f.Running = c.Running, f.Paused = c.Paused;
     w.UpdateControls();
-    EXPECT_EQ(panel.StatusText(), QStringLiteral("Bereit")) << running;
+    EXPECT_EQ(panel.StatusText(), QString::fromUtf8(c.Expected)) << c.Running << c.Paused;
   }
+  f.Running = true, f.Paused = false;
+  w.ShowRunTime(QStringLiteral("1.25                "));
+  EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, t = 1.25"));
+  // A run that shows a progress bar (in the main window, never shown) tells the panel how far.
+  w.RunEnvironment().ShowProgress(40);
+  EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, 40 %"));
+  w.RunEnvironment().FreeProgressBar();
   f.Running = false;
   w.UpdateControls();
   // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.

@@ -83,34 +83,51 @@ TEST_F(BlockDialogs, HelpWithoutAPageSaysSo) {
 }
 
 // A page that exists but whose viewer starts and then fails (the desktop opener finds no
-// program) is reported with the opener's reason, not taken as shown.
+// program) is reported, not taken as shown: one German sentence naming the page and what
+// went wrong; the opener's own (English, many lines) diagnostics go to stderr only.
 TEST_F(BlockDialogs, HelpWhoseViewerFailsSaysSo) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString opener = dir.filePath(QStringLiteral("xdg-open"));
-  {
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
-  }
-  QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString page = dir.filePath(QStringLiteral("Thema.html"));
   {
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html></html>");
   }
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
-  EXPECT_TRUE(OpenHelpPageFile(page, "Thema"));
-  QDeadlineTimer guard(120000);  // against a hang only: the box comes when the opener has ended
-  while (ui_.Boxes().empty() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  qputenv("PATH", path);
-  ASSERT_EQ(ui_.Boxes().size(), 1u);
-  EXPECT_EQ(ui_.Boxes()[0].Text, "Die Hilfeseite \"" + page.toStdString() +
-                                     "\" kann nicht angezeigt werden: xdg-open: no method available for opening '" +
-                                     page.toStdString() + "'");
-  EXPECT_EQ(ui_.Boxes()[0].Caption, "Fehler");
+  struct TOpenerCase {
+    int Exit;
+    std::string Reason;
+  };
+  for (const TOpenerCase& c : {TOpenerCase{3, "kein Programm zum Anzeigen gefunden"},
+                               TOpenerCase{4, "das Programm zum Anzeigen meldete den Fehler 4"}}) {
+    const QString opener = dir.filePath(QStringLiteral("xdg-open"));
+    {
+      QFile script(opener);
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      script.write(QStringLiteral("#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19; do "
+                                  "echo \"gio: diagnostic line $i\" >&2; done\n"
+                                  "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit %1\n")
+                       .arg(c.Exit)
+                       .toUtf8());
+    }
+    QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const size_t before = ui_.Boxes().size();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ":" + path);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(OpenHelpPageFile(page, "Thema"));
+    QDeadlineTimer guard(120000);  // against a hang only: the box comes when the opener has ended
+    while (ui_.Boxes().size() == before && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    qputenv("PATH", path);
+    ASSERT_EQ(ui_.Boxes().size(), before + 1) << c.Exit;
+    EXPECT_EQ(ui_.Boxes().back().Text,
+              "Die Hilfeseite \"" + page.toStdString() + "\" kann nicht angezeigt werden: " + c.Reason + ".");
+    EXPECT_EQ(ui_.Boxes().back().Caption, "Fehler");
+    EXPECT_NE(diagnostics.find("gio: diagnostic line 19"), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find("no method available for opening '" + page.toStdString() + "'"), std::string::npos)
+        << diagnostics;
+  }
 }
 
 TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {

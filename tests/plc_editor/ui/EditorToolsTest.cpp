@@ -688,7 +688,7 @@ TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
   QWidget host;
   host.setObjectName(QStringLiteral("TMainForm"));
   host.setWindowTitle(QStringLiteral("RT-VELIX"));
-  host.setGeometry(700, 500, 300, 200);
+  host.setGeometry(250, 300, 300, 200);  // centred on it, even the editor fits on the screen
   host.show();
   QApplication::processEvents();
   const QPoint hostCentre = host.frameGeometry().center();
@@ -719,6 +719,49 @@ TEST_F(ToolsFixture, DialogsOpenOnTheHostsMainWindowOrTheScreen) {
   EXPECT_TRUE(near(info.frameGeometry().center(), info.screen()->availableGeometry().center()));
   EXPECT_FALSE(info.IconImage->pixmap().isNull());
   EXPECT_FALSE(ui::test::Shot(info, "plc_editor_info").isNull());
+}
+
+// The runtime program never shows its main window, which keeps Qt's default place (640 x 480
+// at the screen's corner): the editor and its dialogs then open centred on the screen. Centred
+// on a main window near the screen's edge, they are moved onto the screen, title bar and all.
+TEST_F(ToolsFixture, WindowsCentredOnTheMainWindowStayOnTheScreen) {
+  const QRect screen = window.screen()->availableGeometry();
+  struct THostCase {
+    const char* Name;
+    bool Shown;
+    QRect Place;
+    bool CentredOnScreen;
+  };
+  for (const THostCase& c : {THostCase{"hidden main window", false, QRect(0, 0, 640, 480), true},
+                             THostCase{"main window in the corner", true, QRect(0, 0, 300, 200), false}}) {
+    SCOPED_TRACE(c.Name);
+    QWidget host;
+    host.setObjectName(QStringLiteral("TMainForm"));
+    host.setWindowTitle(QStringLiteral("VELIX"));
+    host.setGeometry(c.Place);
+    if (c.Shown) host.show();
+    QApplication::processEvents();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<TextSearchDialog>(&edit, true, SearchState(), std::string()));
+    windows.push_back(std::make_unique<SearchPathDlg>(&window, std::vector<std::string>{}));
+    windows.push_back(std::make_unique<AwlEditorWindow>("/opt/velix/RELVO.so", side.path().toStdString()));
+    for (const auto& w : windows) {
+      SCOPED_TRACE(w->windowTitle().toStdString());
+      w->show();
+      QApplication::processEvents();
+      const QRect frame = w->frameGeometry();
+      EXPECT_TRUE(screen.contains(frame.topLeft()))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+      if (frame.width() <= screen.width() && frame.height() <= screen.height()) {
+        EXPECT_TRUE(screen.contains(frame.bottomRight())) << frame.right() << "," << frame.bottom();
+      }
+      if (c.CentredOnScreen) {
+        EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 6)
+            << frame.center().x() << "," << frame.center().y();
+      }
+      w->close();
+    }
+  }
 }
 
 TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
@@ -795,7 +838,9 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
     EXPECT_FALSE(ui::test::Shot(*dialog, c.shot).isNull());
     // Every label with an access key leads to its field.
     for (QLabel* label : dialog->findChildren<QLabel*>())
-      if (label->text().contains(QLatin1Char('&'))) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      if (label->text().contains(QLatin1Char('&'))) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+      }
     dialog->close();
   }
   // "Desktop speichern": the label leads to the name's combo box.

@@ -94,7 +94,9 @@ TEST_F(CommandWalk, GoalIndexBlockOnlyIntoAnEditableSystem) {
     const int beeps = ui.Beeps();
     EXPECT_TRUE(window.RunCommand(item)) << "item disabled";
     EXPECT_EQ(form.BlockList.Count(), readOnly ? 0 : 1);
-    if (form.BlockList.Count() == 1) EXPECT_EQ(form.BlockList.Get(0)->TypeId, 451);
+    if (form.BlockList.Count() == 1) {
+      EXPECT_EQ(form.BlockList.Get(0)->TypeId, 451);
+    }
     EXPECT_EQ(ui.Beeps(), beeps);
   }
 }

@@ -427,7 +427,9 @@ TEST(HardwareDriverForm, ListsTheDriversOrShowsTheFolderOfNone) {
     EXPECT_EQ(d.DirectoryLbl->text(), QString(folder) + "drv");
     const bool withDriver = std::string(folder) == VELIX_SHELL_HW_DIR;
     ASSERT_EQ(d.ListBox1->count(), withDriver ? 1 : 0);
-    if (withDriver) EXPECT_EQ(d.ListBox1->item(0)->text(), "Simulierte E/A-Karte");
+    if (withDriver) {
+      EXPECT_EQ(d.ListBox1->item(0)->text(), "Simulierte E/A-Karte");
+    }
     d.SearchBtn->click();
     EXPECT_EQ(d.ListBox1->count(), withDriver ? 1 : 0);
   }

@@ -97,7 +97,9 @@ TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
     EXPECT_EQ(d.StoppOtherThreadsBox->isEnabled(), c.enabled);
     EXPECT_EQ(d.Label5->isEnabled(), c.enabled);
     EXPECT_EQ(d.Label6->isEnabled(), c.enabled);
-    if (!c.enabled) EXPECT_FALSE(d.StoppOtherThreadsBox->isChecked()) << "disabled means unchecked";
+    if (!c.enabled) {
+      EXPECT_FALSE(d.StoppOtherThreadsBox->isChecked()) << "disabled means unchecked";
+    }
   }
   // A step beyond the real-time limit is refused by the field's own check.
   d.TEdit->setText("500");

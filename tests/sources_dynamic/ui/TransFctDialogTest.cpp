@@ -197,7 +197,9 @@ TEST_F(TransFctDialogTest, CopyReportsAClipboardThatDoesNotTakeTheText) {
     TTransFctDialog d(nullptr, block_);
     d.Button4->click();
     ASSERT_EQ(ui_.Boxes().size(), c.box ? 1u : 0u);
-    if (c.box) EXPECT_EQ(LastBox(), LoadResString(1104));
+    if (c.box) {
+      EXPECT_EQ(LastBox(), LoadResString(1104));
+    }
   }
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("KONTRIX-UFK")));
 }

@@ -129,7 +129,9 @@ TEST_F(StudyDialogs, BatchTableRefusesBadSteps) {
     const size_t boxes = ui.Boxes().size();
     dialog.OKClick();
     EXPECT_EQ(ui.Boxes().size() - boxes, c.Refused ? 1u : 0u) << c.Name;
-    if (c.Refused) EXPECT_EQ(dialog.StringGrid1->currentColumn(), c.Column) << c.Name;
+    if (c.Refused) {
+      EXPECT_EQ(dialog.StringGrid1->currentColumn(), c.Column) << c.Name;
+    }
   }
 }
 
