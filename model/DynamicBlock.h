@@ -57,6 +57,9 @@ class TDynamicBlock : public TBlock {
   void RefreshCanonicalForm();
   // Whether the quotients are those of the present coefficients (checked in debug builds).
   bool CanonicalFormCurrent() const;
+  // The Runge-Kutta step of order N, then the output.
+  template <int N>
+  void RungeKuttaAndOutput(long double stepSize);
 
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
