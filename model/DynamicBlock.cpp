@@ -49,6 +49,11 @@ void TDynamicBlock::InitSimulation() {
 
 void TDynamicBlock::CalculateParameters() {
   ComputeTransferFunction();
+  // Coefficients above the degrees are no part of the transfer function: a degree lowered in
+  // the dialog leaves no old coefficients behind for the code generator or a later raise. The
+  // degrees change only here (every run starts with this), so the steps need not clear them.
+  for (int i = std::max(NumDegree + 1, 0); i <= kMaxOrder; ++i) B[i] = 0;
+  for (int i = std::max(Order + 1, 0); i <= kMaxOrder; ++i) A[i] = 0;
   RefreshCanonicalForm();
 }
 
@@ -76,11 +81,6 @@ bool SameBits(const TCoeffs& x, const TCoeffs& y, int count) {
 }  // namespace
 
 void TDynamicBlock::RefreshCanonicalForm() {
-  // Coefficients above the degrees are no part of the transfer function: a degree lowered in
-  // the dialog leaves no old coefficients behind for the code generator or a later raise. They
-  // change only with the coefficients, so they are cleared here and not in every step.
-  for (int i = std::max(NumDegree + 1, 0); i <= kMaxOrder; ++i) B[i] = 0;
-  for (int i = std::max(Order + 1, 0); i <= kMaxOrder; ++i) A[i] = 0;
   ratio_.fill(0);
   weight_.fill(0);
   TCoeffs b;

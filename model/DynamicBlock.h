@@ -34,8 +34,8 @@ class TDynamicBlock : public TBlock {
   void BeginStep() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
-  // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction) and renews
-  // the quotients the steps take from them. Coefficients written any other way (a file, a
+  // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
+  // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
   void CalculateParameters();
 
