@@ -49,6 +49,11 @@ void TDynamicBlock::InitSimulation() {
 
 void TDynamicBlock::CalculateParameters() {
   ComputeTransferFunction();
+  // Coefficients above the degrees are no part of the transfer function: a degree lowered in
+  // the dialog leaves no old coefficients behind for the code generator or a later raise. The
+  // degrees change only here (every run starts with this), so the steps need not clear them.
+  for (int i = std::max(NumDegree + 1, 0); i <= kMaxOrder; ++i) B[i] = 0;
+  for (int i = std::max(Order + 1, 0); i <= kMaxOrder; ++i) A[i] = 0;
   RefreshCanonicalForm();
 }
 
@@ -94,19 +99,41 @@ bool TDynamicBlock::CanonicalFormCurrent() const {
   return SameBits(ratio, ratio_, Order) && SameBits(weight, weight_, Order + 1);
 }
 
+// The Runge-Kutta step and the output for an order known when compiling: the operations of
+// RungeKuttaStepWithRatios and CanonicalOutputWithWeights, with no call and no loop left.
+template <int N>
+inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
+  if constexpr (N > 0) {
+    const detail::TStageInputs in{U, U + (U - UPrev) * 0.5L, U + (U - UPrev), stepSize};
+    detail::RungeKuttaFixed<N>(ratio_, X, in, X);  // in place, see there
+  }
+  UPrev = U;
+  // The feed-through uses the input present now, not the value latched at the step start.
+  Outputs[1] = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
+}
+
 void TDynamicBlock::Simulate(long double time, long double stepSize) {
   TBlock::Simulate(time, stepSize);
   assert(CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
   const int n = Order;
-  // Coefficients above the degrees are no part of the transfer function: a degree lowered in
-  // the dialog leaves no old coefficients behind for the code generator or a later raise.
-  for (int i = std::max(NumDegree + 1, 0); i <= kMaxOrder; ++i) B[i] = 0;
-  for (int i = std::max(n + 1, 0); i <= kMaxOrder; ++i) A[i] = 0;
   const int method = Owner()->IntegrationMethod;
   if (method == imRungeKutta) {
     if (UPrev == kUPrevUnset) UPrev = U;
-    RungeKuttaStepWithRatios(n, ratio_, X, U, UPrev, stepSize, X);  // in place, see there
-    UPrev = U;
+    switch (n) {
+      case 0: RungeKuttaAndOutput<0>(stepSize); return;
+      case 1: RungeKuttaAndOutput<1>(stepSize); return;
+      case 2: RungeKuttaAndOutput<2>(stepSize); return;
+      case 3: RungeKuttaAndOutput<3>(stepSize); return;
+      case 4: RungeKuttaAndOutput<4>(stepSize); return;
+      case 5: RungeKuttaAndOutput<5>(stepSize); return;
+      case 6: RungeKuttaAndOutput<6>(stepSize); return;
+      case 7: RungeKuttaAndOutput<7>(stepSize); return;
+      case 8: RungeKuttaAndOutput<8>(stepSize); return;
+      default:  // refused before a run
+        RungeKuttaStepWithRatios(n, ratio_, X, U, UPrev, stepSize, X);
+        UPrev = U;
+        break;
+    }
   } else {
     TVector xNew;  // both methods write elements 1..n, the only ones read
     if (method == imEuler)

@@ -34,8 +34,8 @@ class TDynamicBlock : public TBlock {
   void BeginStep() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
-  // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction) and renews
-  // the quotients the steps take from them. Coefficients written any other way (a file, a
+  // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
+  // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
   void CalculateParameters();
 
@@ -57,6 +57,9 @@ class TDynamicBlock : public TBlock {
   void RefreshCanonicalForm();
   // Whether the quotients are those of the present coefficients (checked in debug builds).
   bool CanonicalFormCurrent() const;
+  // The Runge-Kutta step of order N, then the output.
+  template <int N>
+  void RungeKuttaAndOutput(long double stepSize);
 
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights

@@ -105,6 +105,14 @@ inline void RungeKuttaFixed(const TCoeffs& ratio, const TVector& x, const TStage
                   h * (At(k2, i) * 2 + At(k1, i) + At(k3, i) * 2 + At(k4, i)) * kOneSixth;
 }
 
+// CanonicalOutputWithWeights for the order N known when compiling.
+template <int N>
+inline long double CanonicalOutputFixed(const TCoeffs& c, const TVector& x, long double v) {
+  long double y = 0;
+  for (int i = 1; i <= N; ++i) y += c[i - 1] * At(x, i);
+  return y + c[N] * v;
+}
+
 }  // namespace detail
 
 inline void RungeKuttaStepWithRatios(int n, const TCoeffs& ratio, const TVector& x,

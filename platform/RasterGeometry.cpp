@@ -104,31 +104,11 @@ std::vector<TPoint> LinePixels(int x0, int y0, int x1, int y1, bool includeLast)
 }
 
 ClippedLine ClipLinePixels(int x0, int y0, int x1, int y1, bool includeLast, const TRect& window) {
-  // ForEachLinePixel in closed form: the major axis advances every step; after i steps the minor
-  // axis has advanced floor((A + 2iB) / 2A) (A, B: major and minor extent), the error term's
-  // rounding. Only the steps whose major coordinate lies in the window are visited.
-  using i128 = __int128;
-  const long long dx = std::llabs(0LL + x1 - x0), dy = std::llabs(0LL + y1 - y0);
-  const bool xMajor = dx >= dy;
-  const long long a = xMajor ? dx : dy, b = xMajor ? dy : dx;
-  const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
-  const long long sm = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sn = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
-  const long long lo = xMajor ? window.Left : window.Top, hi = xMajor ? window.Right : window.Bottom;
-  const long long nlo = xMajor ? window.Top : window.Left, nhi = xMajor ? window.Bottom : window.Right;
   ClippedLine out;
-  out.Total = a + (includeLast ? 1 : 0);
-  long long from = sm > 0 ? lo - m0 : m0 - hi + 1, to = sm > 0 ? hi - m0 : m0 - lo + 1;  // [from, to)
-  from = std::max(from, 0LL);
-  to = std::min(to, out.Total);
-  bool first = true;
-  for (long long i = from; i < to; ++i) {
-    const long long k = a == 0 ? 0 : static_cast<long long>((i128(a) + i128(2) * i * b) / (i128(2) * a));
-    const long long n = n0 + sn * k;
-    if (n < nlo || n >= nhi) continue;
-    const long long m = m0 + sm * i;
-    out.Points.push_back(xMajor ? TPoint{int(m), int(n)} : TPoint{int(n), int(m)});
-    if (first) out.First = i, first = false;
-  }
+  const LineCount count =
+      ForEachClippedLinePixel(x0, y0, x1, y1, includeLast, window, [&out](int x, int y) { out.Points.push_back({x, y}); });
+  out.First = count.First;
+  out.Total = count.Total;
   return out;
 }
 

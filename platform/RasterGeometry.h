@@ -2,6 +2,7 @@
 // Pixel geometry of the headless raster canvas: which pixels a line, an ellipse, a rounded
 // rectangle or a polygon covers under the classic rules (bounding rectangles exclude their right
 // and bottom edge; a line leaves out its end pixel).
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -44,6 +45,58 @@ struct ClippedLine {
   long long Total = 0;
 };
 ClippedLine ClipLinePixels(int x0, int y0, int x1, int y1, bool includeLast, const TRect& window);
+
+// The same pixels handed to visit(x, y) one by one, in drawing order, without a list: curves of
+// many segments draw them straight into the image. Returns First and Total of ClipLinePixels.
+struct LineCount {
+  long long First = 0;
+  long long Total = 0;
+};
+template <class F>
+inline LineCount ForEachClippedLinePixel(int x0, int y0, int x1, int y1, bool includeLast, const TRect& window,
+                                         F&& visit) {
+  // Bresenham in closed form: the major axis advances every step; after i steps the minor axis
+  // has advanced floor((A + 2iB) / 2A) (A, B: major and minor extent), the error term's
+  // rounding. Only the steps whose major coordinate lies in the window are visited; the quotient
+  // is divided out once for the first of them and carried on as quotient and remainder.
+  using i128 = __int128;
+  const long long dx = std::llabs(0LL + x1 - x0), dy = std::llabs(0LL + y1 - y0);
+  const bool xMajor = dx >= dy;
+  const long long a = xMajor ? dx : dy, b = xMajor ? dy : dx;
+  const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+  const long long sm = (xMajor ? x0 < x1 : y0 < y1) ? 1 : -1, sn = (xMajor ? y0 < y1 : x0 < x1) ? 1 : -1;
+  const long long lo = xMajor ? window.Left : window.Top, hi = xMajor ? window.Right : window.Bottom;
+  const long long nlo = xMajor ? window.Top : window.Left, nhi = xMajor ? window.Bottom : window.Right;
+  LineCount count;
+  count.Total = a + (includeLast ? 1 : 0);
+  long long from = sm > 0 ? lo - m0 : m0 - hi + 1, to = sm > 0 ? hi - m0 : m0 - lo + 1;  // [from, to)
+  from = std::max(from, 0LL);
+  to = std::min(to, count.Total);
+  if (from >= to) return count;
+  // k = floor((a + 2 i b) / 2a) with remainder r; a == 0 is the single pixel of a point.
+  const long long twoA = 2 * a, twoB = 2 * b;
+  long long k = 0, r = 0;
+  if (a != 0) {
+    const i128 num = i128(a) + i128(2) * from * b;
+    k = static_cast<long long>(num / twoA);
+    r = static_cast<long long>(num % twoA);
+  }
+  bool first = true;
+  for (long long i = from; i < to; ++i) {
+    const long long n = n0 + sn * k;
+    if (n >= nlo && n < nhi) {
+      if (first) count.First = i, first = false;
+      const long long m = m0 + sm * i;
+      if (xMajor)
+        visit(static_cast<int>(m), static_cast<int>(n));
+      else
+        visit(static_cast<int>(n), static_cast<int>(m));
+    }
+    r += twoB;  // 2b <= 2a: the quotient grows by one at most
+    if (r >= twoA && a != 0) r -= twoA, ++k;
+  }
+  return count;
+}
 
 // The pixels of a closed shape inside its bounding box: the outline (inside pixels with a
 // 4-neighbour outside) and the interior (the rest).

@@ -183,6 +183,24 @@ bool TCalculateSimulation::RunOver() const {
          form_.AbortRequested;
 }
 
+const TCalculateSimulation::TStepPlan& TCalculateSimulation::Plan() {
+  const auto& list = form_.BlockList;
+  const auto& order = form_.EvalOrder;
+  TStepPlan& p = plan_;
+  // The lists do not change while a run is on (editing waits for its end); should one change
+  // anyway, the plan follows it rather than step stale blocks.
+  if (p.BlockCount == list.Count() && p.Order == order.data() && p.OrderSize == order.size()) return p;
+  p.BlockCount = list.Count();
+  p.Order = order.data();
+  p.OrderSize = order.size();
+  p.ListOrder.clear();
+  for (int32_t i = 0; i < list.Count(); ++i) p.ListOrder.push_back(list.Get(i));
+  p.EvalOrder.clear();
+  for (int32_t number : order)
+    if (number >= 1 && number <= list.Count()) p.EvalOrder.push_back(list.Get(number - 1));
+  return p;
+}
+
 void TCalculateSimulation::DoStep() {
   if (RunOver()) {
     terminated_ = true;
@@ -196,15 +214,11 @@ void TCalculateSimulation::DoStep() {
   // Socket events that came since the last step (servers answer between steps).
   coupling::ProcessSocketEvents(&f);
 
-  auto& list = f.BlockList;
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    model::TBlock* b = list.Get(i);
+  const TStepPlan& plan = Plan();
+  for (model::TBlock* b : plan.ListOrder)
     if (!b->Passive) b->BeginStep();
-  }
 
-  for (int32_t number : f.EvalOrder) {
-    if (number < 1 || number > list.Count()) continue;
-    model::TBlock* b = list.Get(number - 1);
+  for (model::TBlock* b : plan.EvalOrder) {
     if (b->Passive) continue;
     if (f.StopRequested) break;
     CurrentBlock = b;

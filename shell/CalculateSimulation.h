@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/Block.h"
 #include "platform/Clock.h"
@@ -126,6 +127,18 @@ class TCalculateSimulation {
   void CheckLateness();
   bool RunOver() const;
 
+  // The blocks a step visits, looked up once: every block in list order (for BeginStep) and the
+  // blocks of the evaluation order, numbers outside the list left out. Whether a block is
+  // passive is asked in every step.
+  struct TStepPlan {
+    std::vector<model::TBlock*> ListOrder;
+    std::vector<model::TBlock*> EvalOrder;
+    int32_t BlockCount = -1;           // the lists the plan was made from
+    const int32_t* Order = nullptr;
+    size_t OrderSize = 0;
+  };
+  const TStepPlan& Plan();
+
   TMainForm& form_;
   TClock& clock_;
   TRunEnvironment& env_;
@@ -133,7 +146,8 @@ class TCalculateSimulation {
   TPriorityClass realTimeClass_;
   std::atomic<int> freePriority_;
   std::atomic<bool> terminated_{false};
-  bool breakpointLatch_ = false;  // the breakpoint paused the run; cleared by the next step
+  bool breakpointLatch_ = false;
+  TStepPlan plan_;  // the breakpoint paused the run; cleared by the next step
 
   mutable std::mutex eventMutex_;
   std::condition_variable eventChanged_;

@@ -258,11 +258,8 @@ void ForEachPiecePixel(std::span<const TPoint> points, std::span<const int> coun
   size_t at = 0;
   for (const int n : counts) {
     if (n < 0 || at + static_cast<size_t>(n) > points.size()) break;
-    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i) {
-      const raster::ClippedLine line =
-          raster::ClipLinePixels(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, window);
-      for (const TPoint& q : line.Points) visit(q.X, q.Y);
-    }
+    for (size_t i = at; i + 1 < at + static_cast<size_t>(n); ++i)
+      raster::ForEachClippedLinePixel(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false, window, visit);
     at += static_cast<size_t>(n);
   }
 }

@@ -153,6 +153,24 @@ TEST(DynamicBlock, StepClearsTheCoefficientsAboveTheDegrees) {
   }
 }
 
+// A parameter change in a paused run (CalculateParameters) clears what lies above the new
+// degrees at once: the code generator may read the coefficients before the next step.
+TEST(DynamicBlock, ParameterChangeClearsTheCoefficientsAboveTheDegrees) {
+  TMainForm form;
+  form.IntegrationMethod = imRungeKutta;
+  auto* lag = new FirstOrder(&form, 1, 3, 1, 2);  // (1 + 3 s) / (1 + 2 s)
+  form.BlockList.Add(lag);
+  lag->InitSimulation();
+  ASSERT_EQ(lag->NumDegree, 1);
+  lag->B[1] = 0;  // the numerator's degree lowered, a stale coefficient left above both degrees
+  lag->A[4] = 9;
+  lag->CalculateParameters();
+  EXPECT_EQ(lag->NumDegree, 0);
+  for (int i = 1; i <= kMaxOrder; ++i) EXPECT_EQ(lag->B[i], 0.0L) << "b" << i;
+  for (int i = 2; i <= kMaxOrder; ++i) EXPECT_EQ(lag->A[i], 0.0L) << "a" << i;
+  EXPECT_EQ(lag->A[1], 2.0L);
+}
+
 // Coefficients whose quotient overflows the extended range (a0 = 1e4000, a1 = 1e-4000, both
 // readable from a record) give an infinite state matrix: the matrix-exponential preparation
 // still returns, and the run's range check then stops the run at this block.

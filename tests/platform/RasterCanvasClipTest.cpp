@@ -176,6 +176,26 @@ TEST(RasterCanvasClipTest, CurvedShapesAreThePixelsOfTheirDefinition) {
   }
 }
 
+// Long lines whose visible part starts thousands of pixels along them: the walk through the
+// window, begun far from the line's start, must still land on the pixels of the full walk.
+TEST(RasterCanvasClipTest, LongLinesClippedFarFromTheirStartMatchTheFullWalk) {
+  const TRect window{0, 0, 40, 30};
+  const struct {
+    int X0, Y0, X1, Y1;
+  } lines[] = {{-4980, -1988, 3020, 1216}, {4019, 7014, -3981, -6985}, {-9, -9000, 31, 9000}, {20, 8000, 21, -8000},
+               {-7777, 15, 7777, 16}, {-5981, -5984, 6019, 6016}};
+  for (const auto& l : lines) {
+    const std::vector<TPoint> all = raster::LinePixels(l.X0, l.Y0, l.X1, l.Y1, false);
+    std::vector<TPoint> inside;
+    for (const TPoint& p : all)
+      if (window.Contains(p.X, p.Y)) inside.push_back(p);
+    ASSERT_FALSE(inside.empty()) << l.X0 << ',' << l.Y0;
+    const raster::ClippedLine part = raster::ClipLinePixels(l.X0, l.Y0, l.X1, l.Y1, false, window);
+    EXPECT_EQ(part.Points, inside) << l.X0 << ',' << l.Y0 << " -> " << l.X1 << ',' << l.Y1;
+    EXPECT_EQ(part.Points.front(), all[part.First]) << l.X0 << ',' << l.Y0;
+  }
+}
+
 // Coordinates of damaged pictures: each call must finish after work bounded by the image, not
 // by the coordinates (a hang here is caught by the test timeout). What lands in the image must
 // still be the shape: spot pixels are checked where the answer is plain.
