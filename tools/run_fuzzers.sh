@@ -145,7 +145,10 @@ PY
 
 # ---- the runs (a target that stops on a finding makes the script end with status 1) ----------
 status=0
+# Each target runs in a folder of its own: the systems it runs write their file outputs relative
+# to the working folder, which must not be the checkout.
 for t in $TARGETS; do echo "$t"; done | xargs -P "$JOBS" -I{} sh -c '
+  mkdir -p "$0/work/$1" && cd "$0/work/$1" || exit 1
   "$0/fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$0/findings/$1-" "$0/corpus/$1" > "$0/logs/$1.log" 2>&1 && exit 0
   echo "$1: FINDING, see $0/logs/$1.log"
