@@ -6,7 +6,6 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <future>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -211,17 +210,17 @@ TEST_F(InterruptedRunTest, ControlSocketAnswersWhileAClientWaitsForItsPeer) {
   char request[64];
   ASSERT_GT(recv(peer, request, sizeof request, 0), 0);
 
-  // The client now waits for the confirmation; the stop command is answered well before that
-  // wait could end (an answer takes milliseconds, the wait five minutes).
-  auto answer = std::async(std::launch::async, [this] {
-    return shell::SendRemoteCommand((dir / "control.sock").string(), "WM 0x7F0C");
-  });
-  const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  EXPECT_TRUE(answered) << "no answer while the client waits";
+  // The client now waits for the confirmation. The stop command is answered while it still
+  // waits: its connection to the peer is still open and sent nothing more when the answer is
+  // there (a wait that ended would have closed it, after five minutes).
+  const std::string answer = shell::SendRemoteCommand((dir / "control.sock").string(), "WM 0x7F0C");
+  pollfd still{peer, POLLIN, 0};
+  const bool waiting = poll(&still, 1, 0) == 0;
   // The client's wait does not end on a stop; the program is ended here.
   kill(pid, SIGKILL);
   Wait(pid);
-  EXPECT_EQ(answer.get(), answered ? "OK" : "");
+  EXPECT_EQ(answer, "OK");
+  EXPECT_TRUE(waiting) << "the answer came after the client's wait had ended";
   close(peer);
   close(listener);
 }
