@@ -145,6 +145,9 @@ PY
 
 # ---- the runs (a target that stops on a finding makes the script end with status 1) ----------
 status=0
+# Leaks made inside outside libraries are theirs (fontconfig's caches, reached through Qt's font
+# database); the suppressions are the sanitized suite's.
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
 # Each target runs in a folder of its own: the systems it runs write their file outputs relative
 # to the working folder, which must not be the checkout.
 for t in $TARGETS; do echo "$t"; done | xargs -P "$JOBS" -I{} sh -c '
