@@ -28,13 +28,17 @@ bool IsInfoLine(const std::string& line) { return !line.empty() && line[0] == '!
 
 // Number of lines before the project information: 0, 2 ("[Version]" and its value) or 5 (and the
 // "[File Access]" group).
-// The reader is back where it was afterwards.
+// The reader is back where it was afterwards. A project-information line is never a head line,
+// also when its text holds one of the marks: the writer writes whatever the user typed.
 int HeadLineCount(rtl::TTextReader& file) {
+    const auto holds = [](const std::string& line, const char* mark) {
+        return !IsInfoLine(line) && line.find(mark) != std::string::npos;
+    };
     const rtl::TTextReader::TPosition start = file.Mark();
     int count = 0;
-    if (!file.Eof() && file.ReadLn().find("[Version]") != std::string::npos) {
+    if (!file.Eof() && holds(file.ReadLn(), "[Version]")) {
         file.ReadLn();
-        count = !file.Eof() && file.ReadLn().find("[File Access]") != std::string::npos ? 5 : 2;
+        count = !file.Eof() && holds(file.ReadLn(), "[File Access]") ? 5 : 2;
     }
     file.Restore(start);
     return count;

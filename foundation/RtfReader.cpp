@@ -41,7 +41,8 @@ class TParser {
   TRtfDocument Run() {
     states_.push_back({});
     while (pos_ < in_.size()) Step();
-    EndParagraph(false);
+    // A document that ends inside a table row ends the row: no line break is added to its cell.
+    if (!inTable_) EndParagraph(false);
     CloseTable();
     return std::move(doc_);
   }

@@ -58,6 +58,25 @@ TEST_F(ProjectInfoTest, OneBlankAfterTheMarkIsDropped) {
     EXPECT_EQ(info.Line(7), "Ute");  // not given in the file: the cleared default stays
 }
 
+// Whatever a user types into the information, the head written with it reads back the same:
+// a line of information that holds a head mark is still information.
+TEST_F(ProjectInfoTest, InformationHoldingTheHeadMarksReadsBackAsWritten) {
+    const struct {
+        const char *First, *Third;
+    } cases[] = {{"[Version]", ""}, {"Stand [Version] 3", "[File Access]"}, {"a", "[File Access]"}};
+    for (const auto& c : cases) {
+        TProjectInfo written;
+        written.SetLine(1, c.First);
+        written.SetLine(2, "zwei");
+        written.SetLine(3, c.Third);
+        rtl::TTextWriter writer;
+        WriteProjectInfoHead(writer, written);
+        TProjectInfo back;
+        EXPECT_EQ(ReadHead(writer.Bytes() + "0 1\r\n", back), "0 1") << c.First;
+        for (int i = 1; i <= TProjectInfo::kLineCount; ++i) EXPECT_EQ(back.Line(i), written.Line(i)) << c.First << " " << i;
+    }
+}
+
 TEST_F(ProjectInfoTest, SystemFileHeadReadsFromLineSix) {
     TProjectInfo info;
     const std::string text = "[Version]\r\n6.0.3.268\r\n[File Access]\r\n1\r\nsecret\r\n! Kommentar\r\n! \r\n! \r\n! \r\n"

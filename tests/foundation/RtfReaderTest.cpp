@@ -88,6 +88,16 @@ TEST(RtfReader, RowMarksOutsideATableMakeNoRow) {
   EXPECT_EQ(cells.Blocks[0].Rows.size(), 1u);
 }
 
+// A file that stops inside a table (no closing paragraph) keeps its rows as they are.
+TEST(RtfReader, DocumentEndingInsideATableAddsNoRow) {
+  const TRtfDocument doc = ParseRtf("{\\rtf1 A\\par \\trowd\\cellx500\\intbl B\\cell\\row}");
+  EXPECT_EQ(doc.PlainText(), "A\nB\n");
+  ASSERT_EQ(doc.Blocks.size(), 2u);
+  EXPECT_EQ(doc.Blocks[1].Rows.size(), 1u);
+  const TRtfDocument open = ParseRtf("{\\rtf1\\trowd\\cellx500\\intbl a\\cell b");
+  EXPECT_EQ(open.PlainText(), "a\tb\n");
+}
+
 TEST(RtfReader, ParagraphIndentsSpaceAndTabStopsHoldUntilPard) {
   const TRtfDocument doc = ParseRtf("{\\rtf1\\pard\\sb120\\li1134\\fi-567\\ri850\\tx5670\\tx7938 A\\tab B\\par "
                                     "zweiter\\par \\pard\\li567 C\\par \\pard D\\par}");
