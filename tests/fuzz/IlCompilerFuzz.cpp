@@ -29,11 +29,14 @@ namespace {
 using namespace velix;
 using namespace velix::plc;
 
-// Every reading moves the clock by a millisecond: a program that loops is stopped by the
-// watchdog after as many jumps as the cycle time holds milliseconds.
+// The clock stands still while the engine measures what a reading of it costs (its first 200
+// readings), then every reading moves it by a millisecond: a program that loops is stopped by
+// the watchdog after as many jumps as the cycle time holds milliseconds. (A clock that moved
+// alike from the start would be all overhead, and no cycle would ever take time.)
 std::unique_ptr<TWatchDog> MovingWatchdog() {
-  auto now = std::make_shared<int64_t>(0);
-  return std::make_unique<TWatchDog>([now] { return *now += 1'000'000; }, 1'000'000'000);
+  auto readings = std::make_shared<int64_t>(0);
+  return std::make_unique<TWatchDog>(
+      [readings] { return ++*readings <= 200 ? 0 : (*readings - 200) * 1'000'000; }, 1'000'000'000);
 }
 
 std::string FileBytes(const std::string& path) {
