@@ -1,5 +1,6 @@
 #include "blocks/sources_dynamic/ui/InduPIDWindow.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -310,6 +311,11 @@ void TInduPIDWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TInduPIDWindow::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void TInduPIDWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  showMinimized();
+}
 
 void TInduPIDWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);

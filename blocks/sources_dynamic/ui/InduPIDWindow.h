@@ -50,6 +50,9 @@ class TInduPIDWindow : public QWidget {
   // Place and state go into the block, which keeps them in its record.
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Closing only minimises the faceplate, as every display window: the operator keeps a way
+  // back to it, and the block's record keeps it minimised.
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

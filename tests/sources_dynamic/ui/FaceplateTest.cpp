@@ -258,7 +258,7 @@ TEST_F(DialogTest, FaceplateFollowsTheBlockFromLoadToDestruction) {
 
 // The record's first line holds the faceplate's state and place at the time of writing: a
 // faceplate that was never shown stands where it was made (client area at (200, 200), or where
-// its record put it) and is not minimised; one that was minimised writes 1.
+// its record put it) and is not minimised; one that was minimised or closed writes 1.
 TEST_F(DialogTest, FaceplateRecordTakesTheWindowsStateAndPlace) {
   RegisterInduPIDFaceplates();
   form_.FileVersion = 300;  // the records are read back as a current file holds them
@@ -276,6 +276,9 @@ TEST_F(DialogTest, FaceplateRecordTakesTheWindowsStateAndPlace) {
        false, {500, 300}},
       {"minimised by the command",
        [](auto&) {}, [](auto& b) { b.HideDisplayWindow(); }, true, {200, 200}},
+      // Its close box only minimises it, as every display window's does: it is never hidden.
+      {"closed by its close box",
+       [](auto&) {}, [](auto& b) { EXPECT_FALSE(FaceplateOf(b)->close()); }, true, {200, 200}},
   };
   for (const auto& c : cases) {
     auto pid = std::make_unique<blocks::TInduPID>(&form_);
