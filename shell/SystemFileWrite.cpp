@@ -249,6 +249,9 @@ template <class TRow, class TList, class TFill, class TSame, class TCopy>
 void RebuildRows(const model::TBlockList& blocks, TList& list, TFill fill, TSame same,
                  TCopy copy) {
   std::vector<TRow*> rows;
+  // Blocks of one name (a superblock inserted twice) denote their parameters alike: each old
+  // row is taken over by one new row only, in list order, so that every block keeps its own.
+  std::vector<bool> taken(static_cast<std::size_t>(list.Count()), false);
   for (int32_t b = 0; b < blocks.Count(); ++b) {
     model::TBlock* block = blocks.Get(b);
     for (int32_t i = 1; i <= block->GetExportParCount(); ++i) {
@@ -257,8 +260,9 @@ void RebuildRows(const model::TBlockList& blocks, TList& list, TFill fill, TSame
       auto* row = new TRow;
       fill(*row, *par);
       for (int32_t k = 0; k < list.Count(); ++k)
-        if (same(*row, *list.Get(k))) {
+        if (!taken[static_cast<std::size_t>(k)] && same(*row, *list.Get(k))) {
           copy(*row, *list.Get(k));
+          taken[static_cast<std::size_t>(k)] = true;
           break;
         }
       rows.push_back(row);

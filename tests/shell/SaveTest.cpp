@@ -371,5 +371,28 @@ TEST_F(SaveTest, RebuiltRowsKeepTheUsersValues) {
   EXPECT_EQ(form.BatchParList.Get(1)->Step, 0.5L);
 }
 
+// Two blocks of one name each keep the values the user gave their rows, however often the
+// rows are rebuilt (as every save does).
+TEST_F(SaveTest, RebuiltRowsOfBlocksWithOneNameStayApart) {
+  Gain("Modell", 1);
+  Gain("Modell", 2);
+  form.RebuildOptParList();
+  form.RebuildBatchParList();
+  ASSERT_EQ(form.OptParList.Count(), 2);
+  ASSERT_EQ(form.BatchParList.Count(), 2);
+  form.OptParList.Get(0)->StartStep = 0.25L;
+  form.OptParList.Get(1)->StartStep = 0.75L;
+  form.BatchParList.Get(0)->Step = 3;
+  form.BatchParList.Get(1)->Step = 4;
+  for (int round = 0; round < 2; ++round) {
+    form.RebuildOptParList();
+    form.RebuildBatchParList();
+    EXPECT_EQ(form.OptParList.Get(0)->StartStep, 0.25L);
+    EXPECT_EQ(form.OptParList.Get(1)->StartStep, 0.75L);
+    EXPECT_EQ(form.BatchParList.Get(0)->Step, 3.0L);
+    EXPECT_EQ(form.BatchParList.Get(1)->Step, 4.0L);
+  }
+}
+
 }  // namespace
 }  // namespace velix::shell::test
