@@ -436,6 +436,39 @@ TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A real shows in the settings' short form (12 digits); OK on a cell nobody changed keeps the
+// value itself, so a value with more digits is neither rounded nor refused at its own bound. A
+// changed cell, or an untouched value outside its bounds, is taken and checked as typed.
+TEST_F(BlockDialogs, ExportTableKeepsUntouchedRealsExactly) {
+  const long double third = 1.0L / 3, twoThirds = 2.0L / 3;
+  struct Case {
+    const char* what;
+    long double lo, hi, value;
+    const char* typed;  // nullptr: the cell is left as shown
+    bool ok;
+    long double stored;
+  };
+  const Case cases[] = {
+      {"many digits", 0, 10, third, nullptr, true, third},
+      {"at its upper bound", 0, twoThirds, twoThirds, nullptr, true, twoThirds},
+      {"at its lower bound", -twoThirds, 0, -twoThirds, nullptr, true, -twoThirds},
+      {"typed anew", 0, 10, third, "0.25", true, 0.25L},
+      {"the shown text typed again", 0, 10, third, "0.333333333333", true, third},
+      {"outside its bounds", 0, 10, 20, nullptr, false, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TExportParList list;
+    list.Add(Par("PT1", 'F', c.lo, c.hi, c.value));
+    TExportParDialog dlg(nullptr, list, &main_);
+    if (c.typed) dlg.SetValueCell(1, c.typed);
+    const size_t boxes = ui_.Boxes().size();
+    EXPECT_EQ(dlg.Button1Click(), c.ok);
+    EXPECT_EQ(ui_.Boxes().size(), boxes + (c.ok ? 0 : 1));
+    EXPECT_EQ(list.Get(0)->FloatValue, c.stored);
+  }
+}
+
 // OK without touching the size keeps whatever size the annotation holds.
 TEST_F(BlockDialogs, AnnotationDialogKeepsAnUntouchedFontSize) {
   for (const int size : {120, 50, 1, 0, -12, 536870911}) {
