@@ -84,6 +84,16 @@ TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainFo
   for (int c = 0; c < 5; ++c) ParStringGrid->setColumnWidth(c, widths[c]);
   ParStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   ParStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // Only value cells can be selected, and they always show maroon on white; the current one is
+  // told by its focus frame. Headers and other cells are cut at their border, as grids draw them.
+  QPalette colours = ParStringGrid->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, Qt::white);
+    colours.setColor(group, QPalette::HighlightedText, QColor(128, 0, 0));
+  }
+  ParStringGrid->setPalette(colours);
+  ParStringGrid->horizontalHeader()->setHighlightSections(false);
+  ParStringGrid->setTextElideMode(Qt::ElideNone);
 
   Button4 = new QPushButton(QStringLiteral("&Laden..."), this);
   Button5 = new QPushButton(QStringLiteral("&Speichern..."), this);

@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/StringLibrary.h"
@@ -434,6 +437,33 @@ TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   }
   EXPECT_EQ(dlg.ValueCell(1), "2.5");
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The value cells show maroon on white also while current (the only cells that can be); the
+// header of their column is drawn like the others.
+TEST_F(BlockDialogs, ExportValueCellsStayMaroonOnWhiteWhenCurrent) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  list.Add(Par("PT2", 'F', 0, 10, 8.5L));
+  TExportParDialog dlg(nullptr, list, &main_);
+  dlg.show();
+  dlg.ParStringGrid->setFocus();
+  QGuiApplication::processEvents();
+  QTableWidget* g = dlg.ParStringGrid;
+  ASSERT_EQ(g->currentRow(), 1);
+  const QImage shot = g->viewport()->grab().toImage();
+  const QRect cell = g->visualRect(g->model()->index(1, 4));
+  // The cell's background beside its text (the style may shade the current cell a trace), and
+  // the darkest pixel of its text.
+  const QColor back(shot.pixel(cell.right() - 4, cell.center().y()));
+  EXPECT_GE(std::min({back.red(), back.green(), back.blue()}), 240) << back.name().toStdString();
+  QColor ink(Qt::white);
+  for (int x = cell.left() + 1; x < cell.left() + 30; ++x)
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      if (QColor(shot.pixel(x, y)).lightness() < ink.lightness()) ink = QColor(shot.pixel(x, y));
+  EXPECT_GT(ink.red(), 2 * ink.blue()) << ink.name().toStdString();
+  EXPECT_FALSE(g->horizontalHeader()->highlightSections());
+  dlg.hide();
 }
 
 // A real shows in the settings' short form (12 digits); OK on a cell nobody changed keeps the
