@@ -84,6 +84,16 @@ TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainFo
   for (int c = 0; c < 5; ++c) ParStringGrid->setColumnWidth(c, widths[c]);
   ParStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   ParStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // Only value cells can be selected, and they always show maroon on white; the current one is
+  // told by its focus frame. Headers and other cells are cut at their border, as grids draw them.
+  QPalette colours = ParStringGrid->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, Qt::white);
+    colours.setColor(group, QPalette::HighlightedText, QColor(128, 0, 0));
+  }
+  ParStringGrid->setPalette(colours);
+  ParStringGrid->horizontalHeader()->setHighlightSections(false);
+  ParStringGrid->setTextElideMode(Qt::ElideNone);
 
   Button4 = new QPushButton(QStringLiteral("&Laden..."), this);
   Button5 = new QPushButton(QStringLiteral("&Speichern..."), this);
@@ -123,6 +133,7 @@ TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainFo
 TExportParDialog::~TExportParDialog() = default;
 
 void TExportParDialog::Fill() {
+  shown_.clear();
   for (int32_t k = 1; k <= work_->Count(); ++k) {
     const model::TExportPar& p = *work_->Get(k - 1);
     if (ParStringGrid->rowCount() < k) ParStringGrid->setRowCount(k);
@@ -142,6 +153,7 @@ void TExportParDialog::Fill() {
         break;
       default: break;
     }
+    shown_.push_back(value);
     const QString cells[] = {QString::fromStdString(p.BlockName), QString::fromStdString(p.ParamName),
                              QString(QChar(p.Kind)), range, value};
     for (int c = 0; c < 5; ++c) ParStringGrid->setItem(k - 1, c, new QTableWidgetItem(cells[c]));
@@ -176,7 +188,15 @@ void TExportParDialog::SetValueCell(int k, const QString& text) {
 
 bool TExportParDialog::Button1Click() {
   for (int32_t k = 1; k <= work_->Count(); ++k) {
-    if (!StoreExportParValue(*work_->Get(k - 1), ValueCell(k).toStdString())) {
+    model::TExportPar& par = *work_->Get(k - 1);
+    const QString text = ValueCell(k);
+    // A real is shown in the settings' short form, which may round it: a cell nobody changed
+    // stands for the exact value, which is only checked against its bounds. Integers and
+    // switches show exactly.
+    const bool untouched = par.Kind == 'F' && static_cast<size_t>(k - 1) < shown_.size() && text == shown_[k - 1];
+    const bool valid = untouched ? par.FloatValue >= par.FloatMin && par.FloatValue <= par.FloatMax
+                                 : StoreExportParValue(par, text.toStdString());
+    if (!valid) {
       MsgBoxIds(AppUiServices(), 1100, 1002, MB_ICONSTOP);
       ParStringGrid->setCurrentCell(k - 1, kValueColumn);
       ParStringGrid->setFocus();

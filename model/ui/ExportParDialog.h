@@ -3,7 +3,9 @@
 // current values can be edited. Values are checked against the bounds on OK; the caller's list
 // is replaced only then. Values can be loaded from and saved to a plain text file, one a line.
 #include <QDialog>
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "foundation/ObjectList.h"
 #include "model/ExportPar.h"
@@ -33,7 +35,8 @@ class TExportParDialog : public QDialog {
   QPushButton* Button5 = nullptr;  // Speichern
 
   // Checks every value; at the first bad one shows message 1100, makes its row current and
-  // returns false. Otherwise copies the values into the caller's list and closes with OK.
+  // returns false. Otherwise copies the values into the caller's list and closes with OK. A real
+  // whose cell still shows the text the dialog put there keeps its exact value.
   bool Button1Click();
   void Button3Click();
   // The value cells from a file of one value a line; false (with a box) when the file cannot be
@@ -50,10 +53,12 @@ class TExportParDialog : public QDialog {
   TExportParList& target_;
   TMainForm* mainForm_;
   std::unique_ptr<TExportParList> work_;
+  std::vector<QString> shown_;  // the value texts Fill put into the cells, by descriptor
 };
 
 // Checks one value text against a descriptor and stores it there; false when the text is no
-// number of the descriptor's kind or lies outside its bounds. A switch takes only 0 or 1.
+// number of the descriptor's kind or lies outside its bounds. A switch keeps the low byte of
+// any integer.
 bool StoreExportParValue(model::TExportPar& par, const std::string& text);
 
 }  // namespace velix::ui

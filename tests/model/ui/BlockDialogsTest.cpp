@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/StringLibrary.h"
@@ -434,6 +437,66 @@ TEST_F(BlockDialogs, ExportTableSaysWhenTheValueFileCannotBeReadOrWritten) {
   }
   EXPECT_EQ(dlg.ValueCell(1), "2.5");
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The value cells show maroon on white also while current (the only cells that can be); the
+// header of their column is drawn like the others.
+TEST_F(BlockDialogs, ExportValueCellsStayMaroonOnWhiteWhenCurrent) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 2.5L));
+  list.Add(Par("PT2", 'F', 0, 10, 8.5L));
+  TExportParDialog dlg(nullptr, list, &main_);
+  dlg.show();
+  dlg.ParStringGrid->setFocus();
+  QGuiApplication::processEvents();
+  QTableWidget* g = dlg.ParStringGrid;
+  ASSERT_EQ(g->currentRow(), 1);
+  const QImage shot = g->viewport()->grab().toImage();
+  const QRect cell = g->visualRect(g->model()->index(1, 4));
+  // The cell's background beside its text (the style may shade the current cell a trace), and
+  // the darkest pixel of its text.
+  const QColor back(shot.pixel(cell.right() - 4, cell.center().y()));
+  EXPECT_GE(std::min({back.red(), back.green(), back.blue()}), 240) << back.name().toStdString();
+  QColor ink(Qt::white);
+  for (int x = cell.left() + 1; x < cell.left() + 30; ++x)
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      if (QColor(shot.pixel(x, y)).lightness() < ink.lightness()) ink = QColor(shot.pixel(x, y));
+  EXPECT_GT(ink.red(), 2 * ink.blue()) << ink.name().toStdString();
+  EXPECT_FALSE(g->horizontalHeader()->highlightSections());
+  dlg.hide();
+}
+
+// A real shows in the settings' short form (12 digits); OK on a cell nobody changed keeps the
+// value itself, so a value with more digits is neither rounded nor refused at its own bound. A
+// changed cell, or an untouched value outside its bounds, is taken and checked as typed.
+TEST_F(BlockDialogs, ExportTableKeepsUntouchedRealsExactly) {
+  const long double third = 1.0L / 3, twoThirds = 2.0L / 3;
+  struct Case {
+    const char* what;
+    long double lo, hi, value;
+    const char* typed;  // nullptr: the cell is left as shown
+    bool ok;
+    long double stored;
+  };
+  const Case cases[] = {
+      {"many digits", 0, 10, third, nullptr, true, third},
+      {"at its upper bound", 0, twoThirds, twoThirds, nullptr, true, twoThirds},
+      {"at its lower bound", -twoThirds, 0, -twoThirds, nullptr, true, -twoThirds},
+      {"typed anew", 0, 10, third, "0.25", true, 0.25L},
+      {"the shown text typed again", 0, 10, third, "0.333333333333", true, third},
+      {"outside its bounds", 0, 10, 20, nullptr, false, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TExportParList list;
+    list.Add(Par("PT1", 'F', c.lo, c.hi, c.value));
+    TExportParDialog dlg(nullptr, list, &main_);
+    if (c.typed) dlg.SetValueCell(1, c.typed);
+    const size_t boxes = ui_.Boxes().size();
+    EXPECT_EQ(dlg.Button1Click(), c.ok);
+    EXPECT_EQ(ui_.Boxes().size(), boxes + (c.ok ? 0 : 1));
+    EXPECT_EQ(list.Get(0)->FloatValue, c.stored);
+  }
 }
 
 // OK without touching the size keeps whatever size the annotation holds.
