@@ -55,9 +55,11 @@ std::string Write(const TRtfDocument& document) {
     std::size_t columns = 1;
     for (const auto& row : block.Rows) columns = std::max(columns, row.size());
     WriteRtfTableHead(f, std::vector<float>(columns, 2.0f), 0.1f);
-    // Rows are separated by the row mark; the table's end mark ends the last one.
+    // Rows are separated by the row mark; the table's end mark ends the last one. The block
+    // documentation's row piece puts a blank before the next row's first cell, where its
+    // right-aligned numbers start; a document of any text is written without it.
     for (std::size_t r = 0; r < block.Rows.size(); ++r) {
-      if (r > 0) WriteRtfRow(f);
+      if (r > 0) f.Write("\\row \r\n\\intbl ");
       for (const TRtfRuns& cell : block.Rows[r]) {
         WriteRuns(f, cell);
         WriteRtfCell(f);
