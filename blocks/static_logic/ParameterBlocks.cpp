@@ -6,6 +6,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/static_logic/DataSupport.h"
+#include "foundation/RtfPieces.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/TextFile.h"
@@ -53,9 +54,10 @@ void TParameterBlock::ReadFromFile(rtl::TTextReader& file) {
 }
 
 void TParameterBlock::WriteParToDocFile(rtl::TTextWriter& file) {
-  WriteDocText(file, "Blockname\\~=\\~" + TargetName);
-  WriteDocText(file, "   Blocktyp\\~=\\~" + TargetTypeName);
-  WriteDocText(file, "   Parameter\\~=\\~" + TargetParName);
+  // The names are the user's: a backslash or a brace in them must not be read as RTF syntax.
+  WriteDocText(file, "Blockname\\~=\\~" + RtfEscape(TargetName));
+  WriteDocText(file, "   Blocktyp\\~=\\~" + RtfEscape(TargetTypeName));
+  WriteDocText(file, "   Parameter\\~=\\~" + RtfEscape(TargetParName));
 }
 
 int32_t TParameterBlock::FindTargetBlock() {

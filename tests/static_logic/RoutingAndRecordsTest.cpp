@@ -213,6 +213,9 @@ TEST(DataBlockDocumentation, RowsReadBackThroughUnrtf) {
   tab->FileName = "C:\\Daten\\Maße.txt";
   auto* val = Add(form, new TParVal(&form));
   val->TargetName = "Ölpumpe", val->TargetTypeName = "PID", val->TargetParName = "KR";
+  // A target name with a brace and a backslash reads back as typed, not as RTF syntax.
+  auto* mod = Add(form, new TParMod(&form));
+  mod->TargetName = "Kessel {1}\\Zulauf";
   auto* out = Add(form, new TState2File(&form));
   out->FileName = "c:\\sim\\ende.bsf";
   auto* in = Add(form, new TFile2State(&form));
@@ -226,6 +229,7 @@ TEST(DataBlockDocumentation, RowsReadBackThroughUnrtf) {
   const std::vector<std::pair<model::TBlock*, std::string>> expected = {
       {tab, "Dateiname: C:\\Daten\\Maße.txt"},
       {val, "Blockname\xC2\xA0=\xC2\xA0Ölpumpe   Blocktyp\xC2\xA0=\xC2\xA0PID   Parameter\xC2\xA0=\xC2\xA0KR"},
+      {mod, "Blockname\xC2\xA0=\xC2\xA0Kessel {1}\\Zulauf   Blocktyp\xC2\xA0=\xC2\xA0***   Parameter\xC2\xA0=\xC2\xA0***"},
       {out, "Ausgabedatei: C:\\SIM\\ENDE.BSF"},
       {in, "Eingabedatei: ANFANG.BSF"},
       {fk, "Verschliffzeit1\xC2\xA0=\xC2\xA0" "1  Hochlaufzeit\xC2\xA0=\xC2\xA0" "10  Verweilzeit\xC2\xA0=\xC2\xA0" "1  "
