@@ -26,9 +26,7 @@
 
 namespace velix::ui {
 
-namespace {
-
-// The program's icon: a white "V" on the dark blue of the background window.
+// A white "V" on the dark blue of the background window.
 QIcon ProgramIcon() {
   QPixmap pixmap(32, 32);
   pixmap.fill(QColor(0, 0, 64));
@@ -39,6 +37,8 @@ QIcon ProgramIcon() {
   p.drawLine(16, 26, 25, 7);
   return QIcon(pixmap);
 }
+
+namespace {
 
 // An icon's tip holds 63 characters; a longer title is cut and marked.
 QString TipText(const QString& title) { return title.size() <= 63 ? title : title.left(60) + "..."; }

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime control panel, the icon that stands for the program in the notification area
 // (or, without one, a small window in its place), the background window and the splash window.
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,9 @@ class QToolButton;
 namespace velix::ui {
 
 class TMainWindow;
+
+// The program's icon: the application's icon, and that of the control panel and its tray icon.
+QIcon ProgramIcon();
 
 class TRTControlForm : public QWidget {
  public:

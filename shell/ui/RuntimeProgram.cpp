@@ -1,5 +1,7 @@
 #include "shell/ui/RuntimeProgram.h"
 
+#include <QApplication>
+
 #include <filesystem>
 #include <iostream>
 
@@ -7,6 +9,8 @@ namespace velix::ui {
 
 void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
                             const std::string& socketPath) {
+  // Every window without an icon of its own shows the application's, the about box among them.
+  QApplication::setWindowIcon(ProgramIcon());
   Main = std::make_unique<TMainWindow>(options);
   Messages = std::make_unique<display::ui::TMessageForm>(display::MessagesOf(&Main->Form()));
   Main->SetMessageForm(Messages.get());

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include "blocks/static_logic/ui/LevelDialog.h"
+#include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/NumberEdits.h"
 
 #include <atomic>
@@ -77,6 +78,16 @@ TEST_F(RuntimeTest, CommandLineFileThatCannotBeReadLeavesTheProgramRunning) {
     EXPECT_EQ(w.Form().SystemFileName, "*.BSY");
     program.reset();
   }
+}
+
+// The program's icon is the application's icon: the about box shows it, as the control panel does.
+TEST_F(RuntimeTest, AboutBoxShowsTheProgramsIcon) {
+  TFakeClock clock;
+  Start(&clock);
+  TKXInfoDialog about(nullptr, kProductDescription, "1");
+  const QPixmap shown = about.IconImage->pixmap();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.toImage(), program->Panel->windowIcon().pixmap(32, 32).toImage());
 }
 
 TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
