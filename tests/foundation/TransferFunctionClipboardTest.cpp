@@ -129,7 +129,7 @@ TEST(TransferFunctionClipboard, RefusalsShowMessage1190AndLeaveTheRecord) {
         std::string("KONTRIX-UFK\n\r21\n\r0\n\r"),
         std::string("KONTRIX-UFK\n\r-1\n\r0\n\r"),
         std::string("KONTRIX-UFK\n\r1\n\r1\n\r1\n\r2\n\r"),  // ends before all values
-        "KONTRIX-UFK\n\r0\n\r1\n\r" + std::string(600, '1'),  // cut at 499 characters
+        "KONTRIX-UFK\n\r0\n\r1\n\r" + std::string(600, '1'),  // one long number, then nothing
     };
     for (const auto& text : refused) {
         TTransFctData data;
