@@ -1,7 +1,6 @@
 #include "animation/SearchPaths.h"
 
 #include "animation/Variables.h"
-#include "platform/IniFile.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@ void LoadSearchPaths(TSettingsStore& store, std::string_view key, std::string_vi
   const std::string opened = std::string(key) + "\\" + std::string(subkey);
   store.OpenKey(opened, true);
   const std::string section = NormalizeRegistryKey(opened + "\\Search Paths");
-  const std::size_t count = TIniFile(store.FileName()).ReadSection(section).size();
+  const std::size_t count = store.ValueCount(section);
   for (std::size_t n = 1; n <= count; ++n) {
     const auto value = store.ReadString(section, "Path " + std::to_string(n));
     if (value && !value->empty()) list.push_back(*value);

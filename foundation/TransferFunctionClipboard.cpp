@@ -2,7 +2,6 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/RunTimeErrors.h"
-#include "foundation/StringLibrary.h"
 #include "platform/rtl/RealText.h"
 
 #include <vector>
@@ -12,15 +11,18 @@ namespace velix {
 namespace {
 
 constexpr const char* kLineEnd = "\n\r";
-// Only the first 499 characters of the clipboard are looked at.
-constexpr size_t kMaxClipboardChars = 499;
+// The most lines a text can need: head, two degrees, 21 + 21 coefficients and the extra value.
+constexpr size_t kMaxNeededLines = 3 + 2 * (TTransFctData::kMaxDegree + 1) + 1;
 
 // Lines as the reader takes them: everything before a line feed; the line feed and the one
-// character after it (one UTF-8 sequence, however many bytes it takes) are passed over.
+// character after it (one UTF-8 sequence, however many bytes it takes) are passed over. The
+// whole text is read, not a fixed number of characters: a long copy of a high degree must paste
+// back, and a number cut off at a character count would be read as another number. Lines beyond
+// those a text can need are not looked at.
 std::vector<std::string> SplitClipboardLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && lines.size() < kMaxNeededLines) {
         const size_t lf = text.find('\n', pos);
         if (lf == std::string_view::npos) {
             lines.emplace_back(text.substr(pos));
@@ -62,9 +64,8 @@ std::string TransferFunctionToClipboardText(const TTransFctData& data) {
 }
 
 TClipboardParse ParseTransferFunctionClipboardText(std::string_view text, TTransFctData& data) {
-    const std::string head = CutToCharacters(text, kMaxClipboardChars);
-    if (head.find('\n') == std::string::npos) return TClipboardParse::Refused;
-    const std::vector<std::string> lines = SplitClipboardLines(head);
+    if (text.find('\n') == std::string_view::npos) return TClipboardParse::Refused;
+    const std::vector<std::string> lines = SplitClipboardLines(text);
     if (lines.empty() || lines[0] != kTransferFunctionClipboardHeader) return TClipboardParse::Refused;
     // Lines are converted in their order, so a line that is no number raises its conversion error
     // even when the text ends early; a line that is missing when it is needed refuses the text.

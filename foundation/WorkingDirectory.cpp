@@ -4,10 +4,12 @@
 #include "foundation/Settings.h"
 #include "platform/PathResolver.h"
 #include "platform/SystemErrorText.h"
-#include "platform/rtl/TextFile.h"
+#include "platform/rtl/Cp1252.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +27,21 @@ bool TryChangeDirectory(const std::string& folder) {
     return resolved && chdir(resolved->c_str()) == 0;
 }
 
+void RaiseDirectoryError(const std::string& folder) {
+    throw EInOutError("E/A-Fehler: Verzeichnis \"" + folder + "\" kann nicht geöffnet werden (" + SystemErrorText(errno) + ")");
+}
+
 void ChangeDirectoryOrRaise(const std::string& folder) {
-    if (!TryChangeDirectory(folder))
-        throw EInOutError("E/A-Fehler: Verzeichnis \"" + folder + "\" kann nicht geöffnet werden (" + SystemErrorText(errno) + ")");
+    if (!TryChangeDirectory(folder)) RaiseDirectoryError(folder);
+}
+
+// The bytes of the file's first line, up to CR or LF.
+std::optional<std::string> FirstLineBytes(const char* fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string line;
+    for (char c; in.get(c) && c != '\r' && c != '\n';) line += c;
+    return line;
 }
 
 }  // namespace
@@ -45,9 +59,16 @@ void EnterWorkingDirectoryOf(std::string_view programFile) {
     struct stat info {};
     // Only a file configures the folder (a folder of that name is none).
     if (stat("KX6INI.CFG", &info) != 0 || !S_ISREG(info.st_mode)) return;
-    rtl::TTextReader cfg;
-    if (!cfg.Open("KX6INI.CFG")) throw EInOutError("E/A-Fehler: KX6INI.CFG kann nicht gelesen werden");
-    ChangeDirectoryOrRaise(cfg.ReadLn());
+    const std::optional<std::string> line = FirstLineBytes("KX6INI.CFG");
+    if (!line) throw EInOutError("E/A-Fehler: KX6INI.CFG kann nicht gelesen werden");
+    // The file is Windows-1252 as a Windows peer writes it; one written by an editor of this
+    // system is UTF-8, which names the folder where the Windows-1252 reading names none.
+    const std::string folder = rtl::Cp1252ToUtf8(*line);
+    if (TryChangeDirectory(folder)) return;
+    const int error = errno;
+    if (folder != *line && rtl::IsUtf8(*line) && TryChangeDirectory(*line)) return;
+    errno = error;
+    RaiseDirectoryError(folder);
 }
 
 void EnterWorkingDirectory() { EnterWorkingDirectoryOf(ProgramFolder() + "/"); }

@@ -147,7 +147,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
   return {};
 }
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
+TIniFile::TIniFile(std::string fileName, TIniText text) : fileName_(std::move(fileName)), text_(text) { Load(); }
 
 TIniFile::~TIniFile() {
   if (dirty_) UpdateFile();
@@ -158,7 +158,8 @@ void TIniFile::Load() {
   if (!in) return;
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string text = rtl::Cp1252ToUtf8(buffer.str());
+  const std::string text =
+      text_ == TIniText::Utf8 ? rtl::Cp1252OrUtf8ToUtf8(buffer.str()) : rtl::Cp1252ToUtf8(buffer.str());
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -316,7 +317,7 @@ std::string TIniFile::Serialize() const {
     out += "[" + s.Name + "]\r\n";
     for (const Line& line : s.Lines) out += (line.Key.empty() ? line.Raw : line.Key + "=" + line.Value) + "\r\n";
   }
-  return rtl::Utf8ToCp1252(out);
+  return text_ == TIniText::Utf8 ? out : rtl::Utf8ToCp1252(out);
 }
 
 bool TIniFile::UpdateFile() {

@@ -3,7 +3,8 @@
 // Windows peer read the same here: section and key names compare without regard to case
 // (Latin-1 letters included), blanks around names and values are dropped, a value wholly
 // enclosed in matching single or double quotes loses them, and of several equal sections or
-// keys the first one wins. The file is Windows-1252 with CR LF; LF alone reads as well.
+// keys the first one wins. The file is Windows-1252 (or UTF-8, see TIniText) with CR LF; LF
+// alone reads as well.
 //
 // Writes change the copy in memory; UpdateFile stores it (temporary file, then rename) and the
 // destructor stores unsaved changes too, so code that never calls UpdateFile loses nothing.
@@ -13,10 +14,15 @@
 
 namespace velix {
 
+// How the file's bytes are text: Windows-1252 for the files the system shares with Windows
+// peers; UTF-8 for a file of this system's own that its user edits as a text of this system
+// (read as Windows-1252 only when its bytes are no well-formed UTF-8).
+enum class TIniText { Cp1252, Utf8 };
+
 class TIniFile {
  public:
   // Reads the file when it exists; a missing file is an empty profile.
-  explicit TIniFile(std::string fileName);
+  explicit TIniFile(std::string fileName, TIniText text = TIniText::Cp1252);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -70,6 +76,7 @@ class TIniFile {
   std::string Serialize() const;
 
   std::string fileName_;
+  TIniText text_;
   std::vector<std::string> leading_;  // lines before the first section
   std::vector<Section> sections_;
   bool dirty_ = false;

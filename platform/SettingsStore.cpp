@@ -45,7 +45,7 @@ TSettingsStore::TSettingsStore(std::string rootFolder, std::string fileName) {
 
 bool TSettingsStore::KeyExists(std::string_view key) const {
   const std::string k = NormalizeRegistryKey(key);
-  const TIniFile ini(fileName_);
+  const TIniFile ini(fileName_, TIniText::Utf8);
   if (ini.SectionExists(k)) return true;
   const std::string prefix = k + "\\";
   for (const std::string& section : ini.ReadSections()) {
@@ -61,7 +61,7 @@ bool TSettingsStore::OpenKey(std::string_view key, bool canCreate) {
   if (KeyExists(key)) return true;
   if (!canCreate) return false;
   if (!CreateFolderFor(fileName_, lastError_)) return false;
-  TIniFile ini(fileName_);
+  TIniFile ini(fileName_, TIniText::Utf8);
   // An empty section is the created key; writing and deleting a value leaves exactly that.
   ini.WriteString(NormalizeRegistryKey(key), "x", "");
   ini.DeleteKey(NormalizeRegistryKey(key), "x");
@@ -73,10 +73,14 @@ bool TSettingsStore::OpenKey(std::string_view key, bool canCreate) {
 }
 
 std::optional<std::string> TSettingsStore::ReadString(std::string_view key, std::string_view name) const {
-  const TIniFile ini(fileName_);
+  const TIniFile ini(fileName_, TIniText::Utf8);
   const std::string k = NormalizeRegistryKey(key);
   if (!ini.ValueExists(k, name)) return std::nullopt;
   return ini.ReadString(k, name, "");
+}
+
+size_t TSettingsStore::ValueCount(std::string_view key) const {
+  return TIniFile(fileName_, TIniText::Utf8).ReadSection(NormalizeRegistryKey(key)).size();
 }
 
 std::string TSettingsStore::ReadString(std::string_view key, std::string_view name, bool& exists) const {
@@ -87,7 +91,7 @@ std::string TSettingsStore::ReadString(std::string_view key, std::string_view na
 
 bool TSettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
   if (!CreateFolderFor(fileName_, lastError_)) return false;
-  TIniFile ini(fileName_);
+  TIniFile ini(fileName_, TIniText::Utf8);
   // The profile reader trims blanks and strips one pair of enclosing quotes; quoting such a
   // value keeps it as written.
   const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||

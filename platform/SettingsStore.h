@@ -4,7 +4,8 @@
 // such as "Software\Tessor Engineering\Kontrix 6\General Settings" is the section of that name;
 // its values are the section's entries, all of them text. Key and value names compare without
 // regard to case, as in the registry. A key exists when its section exists or when a section
-// of one of its subkeys exists.
+// of one of its subkeys exists. The file is UTF-8 (one in Windows-1252 reads as well): the user
+// edits it as any text of this system.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class TSettingsStore {
   std::optional<std::string> ReadString(std::string_view key, std::string_view name) const;
   // The same with an exists flag, for callers that fall back to a default.
   std::string ReadString(std::string_view key, std::string_view name, bool& exists) const;
+  // The number of values the key holds itself (its subkeys' not counted).
+  size_t ValueCount(std::string_view key) const;
   // Stores a text value at once, creating the key; false (see LastError) when the file fails.
   bool WriteString(std::string_view key, std::string_view name, std::string_view value);
   const std::string& LastError() const { return lastError_; }

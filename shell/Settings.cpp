@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "codegen/GenerateCommand.h"
-#include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/rtl/RealText.h"
 #include "shell/MainForm.h"
@@ -30,10 +29,7 @@ class TVelixKey {
     return Integer(section, name, def ? 1 : 0) != 0;
   }
   // The number of values the section holds.
-  size_t ValueCount(const char* section) const {
-    const TIniFile ini(store_.FileName());
-    return ini.ReadSection(NormalizeRegistryKey(Key(section))).size();
-  }
+  size_t ValueCount(const char* section) const { return store_.ValueCount(Key(section)); }
 
  private:
   static std::string Key(const char* section) { return std::string(kVelixKey) + "\\" + section; }

@@ -157,6 +157,19 @@ TEST_F(WorkingDirectoryTest, EntersProgramFolderThenTheConfiguredOne) {
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), FDir / "work"));
 }
 
+// The configured folder's name may come from a Windows peer (Windows-1252) or from an editor of
+// this system (UTF-8): either names the folder "Übung €".
+TEST_F(WorkingDirectoryTest, ConfiguredFolderWithUmlautsInEitherEncoding) {
+    std::filesystem::create_directories(std::filesystem::path(FDir / "\xC3\x9C" "bung \xE2\x82\xAC"));
+    for (const char* name : {"\xDC" "bung \x80", "\xC3\x9C" "bung \xE2\x82\xAC"}) {
+        FDir.Write("prog/KX6INI.CFG", FDir / name + "\r\n");
+        EXPECT_NO_THROW(EnterWorkingDirectoryOf(FDir / "prog/RTVelix")) << name;
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
+                                                std::filesystem::path(FDir / "\xC3\x9C" "bung \xE2\x82\xAC")))
+            << name;
+    }
+}
+
 TEST_F(WorkingDirectoryTest, MissingConfiguredFolderRaisesAfterEnteringTheProgramFolder) {
     FDir.Write("prog/KX6INI.CFG", FDir / "missing" + "\r\n");
     EXPECT_THROW(EnterWorkingDirectoryOf(FDir / "prog/RTVelix"), EInOutError);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velix {
 namespace {
 
@@ -38,6 +40,33 @@ TEST(TransferFunctionClipboard, CopyThenPasteGivesTheSameRecord) {
     for (int i = 0; i <= 4; ++i)
         EXPECT_NEAR(static_cast<double>(read.a[i]), static_cast<double>(data.a[i]), 1e-14 * static_cast<double>(data.a[i]));
     EXPECT_EQ(read.Extra, -0.125L);
+}
+
+// Whatever the copy writes pastes back, also the long texts of high degrees with every digit in
+// use: the paste reads the lines it needs, however far into the text they lie, and never takes
+// part of a line for a whole number.
+TEST(TransferFunctionClipboard, EveryCopyPastesBackWhateverItsLength) {
+    size_t longest = 0;
+    for (int degree : {8, 12, 13, 20}) {
+        TTransFctData data;
+        data.m = degree;
+        data.n = degree;
+        for (int i = 0; i <= degree; ++i) {
+            data.b[static_cast<size_t>(i)] = -1.0L / (3 + i) * 1e-7L;
+            data.a[static_cast<size_t>(i)] = 1.0L / (7 + i);
+        }
+        data.Extra = -0.123456789012345L;
+        const std::string text = TransferFunctionToClipboardText(data);
+        longest = std::max(longest, text.size());
+        TTransFctData read;
+        ASSERT_EQ(ParseTransferFunctionClipboardText(text, read), TClipboardParse::Ok) << degree;
+        EXPECT_EQ(read.m, degree);
+        EXPECT_EQ(read.n, degree);
+        // Read back, the record gives the very text it was read from.
+        EXPECT_EQ(TransferFunctionToClipboardText(read), text) << degree;
+        EXPECT_EQ(read.Extra, -0.123456789012345L) << degree;
+    }
+    EXPECT_GT(longest, 700u);  // far beyond 499 characters
 }
 
 // The copy builds the text for every degree the paste takes: a negative one with no
@@ -100,7 +129,7 @@ TEST(TransferFunctionClipboard, RefusalsShowMessage1190AndLeaveTheRecord) {
         std::string("KONTRIX-UFK\n\r21\n\r0\n\r"),
         std::string("KONTRIX-UFK\n\r-1\n\r0\n\r"),
         std::string("KONTRIX-UFK\n\r1\n\r1\n\r1\n\r2\n\r"),  // ends before all values
-        "KONTRIX-UFK\n\r0\n\r1\n\r" + std::string(600, '1'),  // cut at 499 characters
+        "KONTRIX-UFK\n\r0\n\r1\n\r" + std::string(600, '1'),  // one long number, then nothing
     };
     for (const auto& text : refused) {
         TTransFctData data;

@@ -71,5 +71,31 @@ TEST(SettingsStoreTest, WrittenValuesReadBackExactly) {
   }
 }
 
+// The settings file is the user's own text file, written with any editor of this system: its
+// letters are read as written, in UTF-8, and a file in Windows-1252 keeps its letters as well.
+// What the store writes itself is UTF-8 and leaves the other values' letters as they were.
+TEST(SettingsStoreTest, LettersBeyondAsciiKeepTheirMeaning) {
+  const std::string section = std::string("[") + kSub + "]\n";
+  const struct {
+    const char* label;
+    std::string bytes;
+  } files[] = {
+      {"UTF-8", section + "Default User=J\xC3\xBCrgen Wei\xC3\x9F\nTemp Path=/tmp/\xC3\x9C" "bung \xE2\x82\xAC\n"},
+      {"Windows-1252", section + "Default User=J\xFCrgen Wei\xDF\nTemp Path=/tmp/\xDC" "bung \x80\n"},
+  };
+  for (const auto& f : files) {
+    test::TempDir dir;
+    TSettingsStore store(dir.Path());
+    ASSERT_EQ(dir.Write("Tessor Engineering/Registry.ini", f.bytes), store.FileName());
+    EXPECT_EQ(store.ReadString(kSub, "Default User"), "Jürgen Weiß") << f.label;
+    EXPECT_EQ(store.ReadString(kSub, "Temp Path"), "/tmp/Übung €") << f.label;
+    ASSERT_TRUE(store.WriteString(kSub, "Default Department", "Prüfstand")) << store.LastError();
+    const TSettingsStore again(dir.Path());
+    EXPECT_EQ(again.ReadString(kSub, "Default User"), "Jürgen Weiß") << f.label;
+    EXPECT_EQ(again.ReadString(kSub, "Default Department"), "Prüfstand") << f.label;
+    EXPECT_NE(test::TempDir::Read(store.FileName()).find("Pr\xC3\xBC" "fstand"), std::string::npos) << f.label;
+  }
+}
+
 }  // namespace
 }  // namespace velix
