@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "blocks/coupling/hardware/HWBlock.h"
+#include "platform/rtl/Cp1252.h"
 #include "codegen/CodeGenerator.h"
 #include "codegen/EmitterTable.h"
 #include "tests/coupling/CouplingFixture.h"
@@ -113,6 +114,29 @@ TEST_F(HwTest, RecordsRoundTripWithAndWithoutTheirDriver) {
   cut.ReadFromFile(r);
   EXPECT_EQ(cut.KeptParameterLines.size(), 3u);
   EXPECT_EQ(r.ReadLn(), "[Block #2]");
+}
+
+// Lines kept for a missing driver hold up to 500 letters of the file, whatever their UTF-8
+// length in memory: a note with umlauts comes back whole, a longer line is cut after 500 letters.
+TEST_F(HwTest, KeptLinesOfAMissingDriverAreCutAtFiveHundredLetters) {
+  const std::string note = "NOTIZ " + std::string(400, '\xE4');  // Windows-1252 bytes: 406 letters
+  const std::string longLine = std::string(600, '\xFC');
+  THWBlock* proto = Bound(kSimio);
+  std::string record = RecordOf(*proto);
+  record = record.substr(0, record.find("SIMIO.so\r\n") + 10) + note + "\r\n" + longLine + "\r\n" +
+           "END_OF_HARDWARE_PARAMS\r\n";
+  TMainForm bare;
+  TScriptedUiServices bareUi;
+  bare.Ui = &bareUi;
+  bare.FileVersion = 300;
+  THWBlock lost(&bare);
+  ReadRecord(lost, record);
+  ASSERT_EQ(lost.KeptParameterLines.size(), 3u);
+  EXPECT_EQ(lost.KeptParameterLines[0], rtl::Cp1252ToUtf8(note));
+  EXPECT_EQ(lost.KeptParameterLines[1], rtl::Cp1252ToUtf8(longLine.substr(0, 500)));
+  const std::string written = RecordOf(lost);
+  EXPECT_NE(written.find("SIMIO.so\r\n" + note + "\r\n" + longLine.substr(0, 500) + "\r\nEND_OF_HARDWARE_PARAMS\r\n"),
+            std::string::npos);
 }
 
 TEST_F(HwTest, TheRecordingDriverSeesTheCallsInOrder) {

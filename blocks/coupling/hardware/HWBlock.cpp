@@ -6,6 +6,7 @@
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -119,7 +120,8 @@ void THWBlock::ReadKeptLines(rtl::TTextReader& file) {
       file.Restore(mark);
       return;
     }
-    if (line.size() > kLineSize) line.resize(kLineSize);
+    // At most 500 letters of the file's line, however many bytes they take in memory.
+    if (rtl::Cp1252Length(line) > kLineSize) line = rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(line).substr(0, kLineSize));
     KeptParameterLines.push_back(line);
     if (rtl::AnsiUpperCase(line) == VELIX_HW_END_MARKER) return;
   }

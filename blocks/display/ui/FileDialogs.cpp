@@ -13,6 +13,7 @@
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "shell/MainForm.h"
 
@@ -21,15 +22,16 @@ namespace velix::display::ui {
 using velix::ui::TUpDown;
 
 void SearchFileInto(QWidget* owner, QLineEdit* edit, const QString& filter) {
-  QFileDialog dialog(owner, QString(), QString(), filter);
+  // The program's own open dialog; an output file need not exist yet.
+  velix::ui::TKXOpenDialog dialog(owner, 0);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.selectFile(edit->text());
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-    edit->setText(dialog.selectedFiles().front());
+  dialog.FileName = edit->text();
+  dialog.Filter = filter;
+  if (dialog.Execute()) edit->setText(dialog.FileName);
 }
 
 namespace {
-QString AllFilesFilter() { return QString::fromStdString(LoadResString(1526)) + " (*.*)"; }
+QString AllFilesFilter() { return QString::fromStdString(LoadResString(1526)) + " (*.*)|*.*"; }
 
 QLabel* Buddy(const char* text, QWidget* field, QWidget* parent) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);

@@ -69,7 +69,8 @@ class TMessageDialog : public velix::ui::TVeBlockDialog {
   TVeMessage& msg_;
 };
 
-// "S&uchen...": an open dialog whose file need not exist, started at the edit's text.
+// "S&uchen...": the program's own open dialog for a file that need not exist, started at the
+// edit's text; `filter` in the "text|pattern" form of the class library.
 void SearchFileInto(QWidget* owner, QLineEdit* edit, const QString& filter);
 
 }  // namespace velix::display::ui

@@ -6,15 +6,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "blocks/display/ui/FileDialogs.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/OpenDialogSeen.h"
 
 namespace velix::display::test {
 namespace {
@@ -89,6 +92,36 @@ TEST_F(DisplayDialogs, DigitalDisplayRefusesAFactorBelowItsRange) {
   EXPECT_EQ(disp->ColorIndex, 2);
   EXPECT_EQ(disp->AutoFormat, 0);
   EXPECT_EQ(disp->UnitText, "kW");
+}
+
+// "S&uchen..." of both file outputs: the program's own open dialog, starting at the edit's text,
+// for a file that need not exist yet.
+TEST_F(DisplayDialogs, FileOutputSearchButtonsUseTheProgramsOpenDialog) {
+  auto* out = Add(F.Form, new TFileOutput(&F.Form));
+  auto* tab = Add(F.Form, new TTabFileOutput(&F.Form));
+  ui::TFileOutputDialog signal(nullptr, *out);
+  ui::TTabFileOutputDialog table(nullptr, *tab);
+  const std::string start = F.File("Maß_€.sim");
+  struct Case {
+    const char* Name;
+    QLineEdit* Edit;
+    QPushButton* Button;
+  } cases[] = {{"signal", signal.FilenameEdit, signal.Button1},
+               {"table", table.FilenameEdit, nullptr}};
+  for (QPushButton* b : table.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("S&uchen...")) cases[1].Button = b;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Button, nullptr);
+    c.Edit->setText(QString::fromStdString(start));
+    const velix::test::TOpenDialogSeen seen = velix::test::SeeOpenDialog([&] { c.Button->click(); });
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Own);
+    EXPECT_TRUE(seen.AnyFile);
+    EXPECT_EQ(seen.FileName, start);
+    EXPECT_EQ(seen.Filter, LoadResString(1526) + " (*.*)|*.*");
+    EXPECT_EQ(c.Edit->text().toStdString(), start);  // cancelled: the edit keeps its text
+  }
 }
 
 TEST_F(DisplayDialogs, FileOutputsAndMessage) {

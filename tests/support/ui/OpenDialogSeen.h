@@ -16,6 +16,7 @@ namespace velix::test {
 struct TOpenDialogSeen {
   bool Shown = false;  // some modal dialog came up
   bool Own = false;    // it was the program's own open dialog
+  bool AnyFile = false;  // it takes a name whose file does not exist yet
   std::string FileName, Filter;
 };
 
@@ -37,6 +38,7 @@ struct TOpenDialogLooker {
       Seen->Own = true;
       Seen->FileName = own->FileName.toStdString();
       Seen->Filter = own->Filter.toStdString();
+      Seen->AnyFile = own->fileMode() == QFileDialog::AnyFile;
     }
     dialog->reject();
   }
