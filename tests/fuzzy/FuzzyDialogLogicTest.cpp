@@ -104,7 +104,9 @@ TEST_F(DialogFixture, DesignProgramIsFoundWithoutCaseAndGetsTheNameAsOneArgument
   form.ProgramDir = dir.Path();
   const std::string name = dir / "Heizung 1 \"neu\" $(touch x).FUZ";
   std::filesystem::copy_file(Data("negation_weight.FUZ"), name);
-  ASSERT_TRUE(block->EditInDesignProgram(name));
+  std::string edit = name;
+  ASSERT_TRUE(block->EditInDesignProgram(edit));
+  EXPECT_EQ(edit, name);
   // The program runs detached; wait for its answer (a hang guard, not a timing).
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!std::filesystem::exists(argsFile) && std::chrono::steady_clock::now() < until)
@@ -116,6 +118,6 @@ TEST_F(DialogFixture, DesignProgramIsFoundWithoutCaseAndGetsTheNameAsOneArgument
   EXPECT_FALSE(std::filesystem::exists(dir / "x")) << "no shell ever saw the name";
 
   form.ProgramDir = dir / "Fuzzy/leer";
-  EXPECT_FALSE(block->EditInDesignProgram(name));
+  EXPECT_FALSE(block->EditInDesignProgram(edit));
   EXPECT_NE(ui.Boxes().back().Text.find("TOLV"), std::string::npos);
 }

@@ -51,8 +51,9 @@ class TFC : public display::TOutputBlock {
   void ConfirmFuzzyDialog(bool debuggerActive);
   // After a file was chosen: the debugger starts over with the first output.
   void NewFileChosen();
-  // "Bearbeiten": the design program on the applied file.
-  bool EditInDesignProgram(std::string editText);
+  // "Bearbeiten": the design program on the applied file. A name that cannot be applied is
+  // put back into the edit's text as by ApplyFuzzyFileName, and nothing is started.
+  bool EditInDesignProgram(std::string& editText);
 
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

@@ -109,7 +109,7 @@ void TFC::NewFileChosen() {
   InvalidateView();
 }
 
-bool TFC::EditInDesignProgram(std::string editText) {
+bool TFC::EditInDesignProgram(std::string& editText) {
   if (!ApplyFuzzyFileName(editText)) return false;
   return StartDesignProgram(*Owner(), WithFuzzyExtension(editText));
 }

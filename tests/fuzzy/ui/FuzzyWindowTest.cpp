@@ -3,6 +3,8 @@
 // parameter dialog takes a file's pins.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -122,11 +124,23 @@ TEST(FuzzyDialog, OkTakesTheFilesPinsAndTheDebuggerSwitch) {
   EXPECT_EQ(fc->DebuggerActive, 0);
   EXPECT_FALSE(dynamic_cast<QWidget*>(fc->View())->isVisible()) << "the debugger hides when switched off";
 
-  ui::TFCDialog again(nullptr, *fc);
-  again.FilenameEdit->setText(QString::fromStdString(Data("fehlt")));
-  again.OKBtn->click();
-  EXPECT_NE(again.result(), QDialog::Accepted) << "a missing file keeps the dialog open";
-  EXPECT_EQ(again.FilenameEdit->text().toStdString(), Data("product_order.FUZ"));
+  // A name that cannot be applied goes back to the one the block had, in the block and in the
+  // edit, whichever button applied it; "Bearbeiten..." then starts nothing.
+  struct Case {
+    const char* Button;
+    std::function<void(ui::TFCDialog&)> Press;
+  } cases[] = {
+      {"OK", [](ui::TFCDialog& d) { d.OKBtn->click(); }},
+      {"Bearbeiten", [](ui::TFCDialog& d) { d.Button2->click(); }},
+  };
+  for (const Case& c : cases) {
+    ui::TFCDialog again(nullptr, *fc);
+    again.FilenameEdit->setText(QString::fromStdString(Data("fehlt")));
+    c.Press(again);
+    EXPECT_NE(again.result(), QDialog::Accepted) << c.Button << ": a missing file keeps the dialog open";
+    EXPECT_EQ(again.FilenameEdit->text().toStdString(), Data("product_order.FUZ")) << c.Button;
+    EXPECT_EQ(fc->FuzzyFileName, Data("product_order.FUZ")) << c.Button;
+  }
 }
 
 TEST(FuzzyDialog, RuleBaseListingShowsTheSelectedOutput) {

@@ -111,7 +111,11 @@ void TFCDialog::Button1Click() {
   fc_.NewFileChosen();
 }
 
-void TFCDialog::Button2Click() { fc_.EditInDesignProgram(FilenameEdit->text().toStdString()); }
+void TFCDialog::Button2Click() {
+  std::string edit = FilenameEdit->text().toStdString();
+  fc_.EditInDesignProgram(edit);
+  FilenameEdit->setText(Q(edit));
+}
 
 bool TFCDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
