@@ -108,8 +108,11 @@ std::vector<TRevisionRow> RevisionRows(const TRevisionLines& lines) {
     row.Name = LineAt(lines, i + 2);
     row.DateTime = LineAt(lines, i + 4);
     row.Editor = LineAt(lines, i + 6);
-    if (LineAt(lines, i + 8) != kRevCommentEnd) row.Comment = LineAt(lines, i + 8);
-    if (i + 9 < lines.size() && lines[i + 9] != kRevCommentEnd && lines[i + 8] != kRevCommentEnd) row.Comment += " ...";
+    // The comment lines as RevisionComment takes them: up to the comment's end marker, so that a
+    // revision whose start-of-comment marker is missing shows no system text as its comment.
+    const size_t commentEnd = FindMarker(lines, kRevCommentEnd, i).value_or(lines.size());
+    if (i + 8 < commentEnd) row.Comment = lines[i + 8];
+    if (i + 9 < commentEnd) row.Comment += " ...";
     rows.push_back(std::move(row));
   }
   return rows;
