@@ -1,5 +1,6 @@
 #include "shell/RevisionFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -64,7 +65,10 @@ std::optional<TRevisionLines> ReadRevisionFile(const std::string& path, std::str
     error = "Die Revisionsdatei " + path + " kann nicht gelesen werden.";
     return std::nullopt;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A code 0 (the complement of "ÿ") ends the text: nothing after it is read, so every line read
+  // is one the file can store again.
+  bytes.resize(std::min(bytes.size(), bytes.find('\0')));
   TRevisionLines lines;
   size_t at = 0;
   while (at < bytes.size()) {

@@ -118,6 +118,22 @@ TEST(RevisionFile, UnstorableBytesAreRefusedAndNothingIsWritten) {
   std::filesystem::remove(path);
 }
 
+TEST(RevisionFile, CodeZeroEndsTheTextSoWhatIsReadCanBeWrittenAgain) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velix_brf_nul_" + std::to_string(::getpid()) + ".brf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ComplementBytes("[PASSWORD]") << "\r\n" << ComplementBytes("Wort") << std::string(1, '\0')
+        << ComplementBytes("danach") << "\r\n" << ComplementBytes(kRevStart) << "\r\n";
+  }
+  const TRevisionLines lines = Read(path.string());
+  EXPECT_EQ(lines, (TRevisionLines{"[PASSWORD]", "Wort"}));
+  std::string error;
+  EXPECT_TRUE(WriteRevisionFile(path.string(), lines, error)) << error;
+  EXPECT_EQ(Read(path.string()), lines);
+  std::filesystem::remove(path);
+}
+
 TEST(RevisionFile, DeletingTakesOneRevisionWhole) {
   TRevisionLines lines = Read(Data("two.brf"));
   const size_t size = lines.size();
