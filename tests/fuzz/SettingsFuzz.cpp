@@ -6,6 +6,7 @@
 // uses them: the real form through the number-to-text function, the defaults of cleared project
 // information through a file head written and read again, the grid mode through the plot
 // engine, the temporary folder entered, the search paths through the one search order.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -146,8 +147,14 @@ void IniRoundTrip(const std::string& path) {
     FUZZ_CHECK(copy.UpdateFile());
   }
   const TIniFile back(copyName);
-  FUZZ_CHECK(back.ReadSections().size() == file.ReadSections().size());
+  // The copy holds the sections that hold values (a section of none is not written by values).
+  const auto filled = [](const TIniFile& ini) {
+    const std::vector<std::string> sections = ini.ReadSections();
+    return std::count_if(sections.begin(), sections.end(), [&](const std::string& s) { return !ini.ReadSection(s).empty(); });
+  };
+  FUZZ_CHECK(filled(back) == filled(file));
   for (const std::string& section : file.ReadSections()) {
+    if (file.ReadSection(section).empty()) continue;
     FUZZ_CHECK(back.SectionExists(section));
     for (const std::string& key : file.ReadSection(section)) {
       FUZZ_CHECK(back.ValueExists(section, key));
