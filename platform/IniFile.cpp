@@ -231,7 +231,14 @@ long double TIniFile::ReadFloat(std::string_view section, std::string_view key, 
   return ParseProfileFloat(Trim(Unquote(line->Value))).value_or(def);
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view text) {
+  // The reader trims blanks and strips one pair of enclosing quotes; quoting such a value keeps
+  // it as written.
+  const bool needsQuotes = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                             text.back() == '\t' ||
+                                             ((text.front() == '"' || text.front() == '\'') && text.size() >= 2 &&
+                                              text.back() == text.front()));
+  const std::string value = needsQuotes ? "\"" + std::string(text) + "\"" : std::string(text);
   Section* s = FindSection(section);
   if (!s) {
     sections_.push_back({std::string(Trim(section)), {}});
@@ -241,14 +248,14 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   const std::string_view k = Trim(key);
   for (Line& line : s->Lines) {
     if (!line.Key.empty() && ProfileNamesEqual(line.Key, k)) {
-      line.Value = std::string(value);
+      line.Value = value;
       return;
     }
   }
   // A new key goes after the last entry of the section, before trailing blank lines.
   auto at = s->Lines.end();
   while (at != s->Lines.begin() && std::prev(at)->Key.empty() && Trim(std::prev(at)->Raw).empty()) --at;
-  s->Lines.insert(at, Line{std::string(k), std::string(value), {}});
+  s->Lines.insert(at, Line{std::string(k), value, {}});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

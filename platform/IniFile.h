@@ -38,6 +38,8 @@ class TIniFile {
   // A real with "." as decimal point, whatever the locale; anything else gives def.
   long double ReadFloat(std::string_view section, std::string_view key, long double def) const;
 
+  // The value reads back as given: one with blanks at an end, or wholly enclosed in quotes, is
+  // written quoted.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);

@@ -92,13 +92,7 @@ std::string TSettingsStore::ReadString(std::string_view key, std::string_view na
 bool TSettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
   if (!CreateFolderFor(fileName_, lastError_)) return false;
   TIniFile ini(fileName_, TIniText::Utf8);
-  // The profile reader trims blanks and strips one pair of enclosing quotes; quoting such a
-  // value keeps it as written.
-  const bool needsQuotes = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
-                                              value.back() == ' ' || value.back() == '\t' ||
-                                              ((value.front() == '"' || value.front() == '\'') &&
-                                               value.size() >= 2 && value.back() == value.front()));
-  ini.WriteString(NormalizeRegistryKey(key), name, needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value));
+  ini.WriteString(NormalizeRegistryKey(key), name, value);
   if (!ini.UpdateFile()) {
     lastError_ = ini.LastError();
     return false;

@@ -1,5 +1,6 @@
 #include "shell/RevisionFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -64,7 +65,10 @@ std::optional<TRevisionLines> ReadRevisionFile(const std::string& path, std::str
     error = "Die Revisionsdatei " + path + " kann nicht gelesen werden.";
     return std::nullopt;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A code 0 (the complement of "ÿ") ends the text: nothing after it is read, so every line read
+  // is one the file can store again.
+  bytes.resize(std::min(bytes.size(), bytes.find('\0')));
   TRevisionLines lines;
   size_t at = 0;
   while (at < bytes.size()) {
@@ -108,8 +112,11 @@ std::vector<TRevisionRow> RevisionRows(const TRevisionLines& lines) {
     row.Name = LineAt(lines, i + 2);
     row.DateTime = LineAt(lines, i + 4);
     row.Editor = LineAt(lines, i + 6);
-    if (LineAt(lines, i + 8) != kRevCommentEnd) row.Comment = LineAt(lines, i + 8);
-    if (i + 9 < lines.size() && lines[i + 9] != kRevCommentEnd && lines[i + 8] != kRevCommentEnd) row.Comment += " ...";
+    // The comment lines as RevisionComment takes them: up to the comment's end marker, so that a
+    // revision whose start-of-comment marker is missing shows no system text as its comment.
+    const size_t commentEnd = FindMarker(lines, kRevCommentEnd, i).value_or(lines.size());
+    if (i + 8 < commentEnd) row.Comment = lines[i + 8];
+    if (i + 9 < commentEnd) row.Comment += " ...";
     rows.push_back(std::move(row));
   }
   return rows;

@@ -37,7 +37,8 @@ bool IsRevisionMarker(std::string_view line);
 // A new file's lines: the marker and the password.
 TRevisionLines NewRevisionLines(const std::string& password);
 
-// Reads a file; nothing (with `error`) when it cannot be read.
+// Reads a file, up to a code 0 (which ends the text); nothing (with `error`) when it cannot be
+// read.
 std::optional<TRevisionLines> ReadRevisionFile(const std::string& path, std::string& error);
 // Writes the lines complemented, under a temporary name put in place at the end. False with
 // `error` when a line holds a byte that cannot be stored (nothing is written then) or the file

@@ -76,6 +76,8 @@ printf '[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Start Directory]\nMode=
   > "$C/SettingsFuzz/seed-registry.ini"
 printf '[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nDecimalSeparator=,\nDigits=15\n[Block #1]\nName= PT1\nx0[1]= 1.5\n' \
   > "$C/SettingsFuzz/seed-state.ini"
+printf '[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nDefault Float Width=30\nDefault Float Precision=20\nDefault Float Notation=2\nDefault User=" Editor "\nDefault Grid Mode=3\nTemp Path=/tmp\n[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Runtime Settings]\nLeft=-5\nTop=0x7FFFFFFF\n[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\History List]\nFile 1='"'"'a.bsy'"'"'\n' \
+  > "$C/SettingsFuzz/seed-general.ini"
 # LinesFuzz: 0 map, 1 table (then separator, first line, time column), 2 clip, 3 revisions,
 # 4 socket lines, 5 TCP value line (then the output count), 6 DDE.
 printf '\000! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n3 2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0 1\r\n-1 1\r\n' \
@@ -136,6 +138,8 @@ text = open(sys.argv[2], encoding="utf-8").read()
 for i, program in enumerate(re.findall(r'R"\((.*?)\)"', text, re.S)):
     open("%s/seed-program-%d.awl" % (sys.argv[1], i), "w", encoding="utf-8").write(program)
 PY
+# FormulaFuzz: the formula, then a byte for the n-input block's inputs and the ODE's order.
+printf 'x1*u1+SIN(t)-2^x2\n\022' > "$C/FormulaFuzz/seed-shape"
 /usr/bin/python3 - "$C/FormulaFuzz" tests/data/formula_table.txt <<'PY'
 import sys
 for i, line in enumerate(open(sys.argv[2], encoding="utf-8")):

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,34 @@ inline model::TBlock* ReadBlockRecord(TMainForm& form, const std::string& bytes)
     return nullptr;
   }
   return block;
+}
+
+// A new block of the class, added to the form as the block menu adds it.
+template <class Block>
+Block* NewBlock(TMainForm& form, int32_t typeId = Block::kTypeId) {
+  auto* block = dynamic_cast<Block*>(form.CreateBlock(typeId, false, true, false, -1, false));
+  FUZZ_CHECK(block != nullptr);
+  return block;
+}
+
+// A block's record without its "[Block #n]" line, which tells only the block's place in the list.
+inline std::string RecordBody(model::TBlock& block) {
+  const std::string record = RecordOf(block);
+  return record.substr(std::min(record.size(), record.find('\n') + 1));
+}
+
+// The block's record read back as the system file reads it, into a block that then goes again:
+// `values` (of the block's class) must give the same for both, and the record must be the same.
+template <class Block, class Values>
+void CheckRecordRoundTrip(TMainForm& form, Block& block, Values values) {
+  const std::string record = RecordOf(block);
+  auto* back = dynamic_cast<Block*>(ReadBlockRecord(form, record));
+  FUZZ_CHECK(back != nullptr);
+  FUZZ_CHECK(values(*back) == values(block));
+  if (RecordBody(*back) != RecordBody(block))
+    std::fprintf(stderr, "%s\n%s\n", RecordBody(block).c_str(), RecordBody(*back).c_str());
+  FUZZ_CHECK(RecordBody(*back) == RecordBody(block));
+  form.BlockList.DeleteAndFree(form.BlockList.IndexOf(back));
 }
 
 inline std::vector<std::string> Records(TMainForm& form) {

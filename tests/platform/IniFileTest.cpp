@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/platform/PlatformTempDir.h"
 
@@ -140,6 +142,20 @@ TEST_F(IniFileTest, RoundTripsTextThroughWindows1252) {
   EXPECT_EQ(test::TempDir::Read(path), "[Gr\xF6\xDF" "en]\r\nMa\xDF=\xC4pfel \x80 \x89 \x96 \xFF\r\n");
   EXPECT_EQ(TIniFile(path).ReadString("GRÖSSEN", "maß", "").size(), 0u);  // "ö"/"Ö" fold, "ß"/"SS" do not
   EXPECT_EQ(TIniFile(path).ReadString("GRÖßEN", "MAß", ""), "Äpfel € ‰ – ÿ");
+}
+
+TEST_F(IniFileTest, WrittenValuesReadBackAsGiven) {
+  // Values the reader would trim or unquote, and ordinary ones that are written as they are.
+  const std::string path = dir / "values.ini";
+  const std::vector<std::string> values = {"  padded ", "\tx", "\"quoted\"", "'x'", "\"\"", "\"half", "a \"b\"",
+                                           "plain", ""};
+  {
+    TIniFile ini(path);
+    for (size_t k = 0; k < values.size(); ++k) ini.WriteString("S", "k" + std::to_string(k), values[k]);
+  }
+  const TIniFile back(path);
+  for (size_t k = 0; k < values.size(); ++k) EXPECT_EQ(back.ReadString("S", "k" + std::to_string(k), "<def>"), values[k]);
+  EXPECT_NE(test::TempDir::Read(path).find("k7=plain\r\n"), std::string::npos);
 }
 
 TEST_F(IniFileTest, FailedSaveReportsAndLeavesNoTemporaryFile) {

@@ -118,6 +118,22 @@ TEST(RevisionFile, UnstorableBytesAreRefusedAndNothingIsWritten) {
   std::filesystem::remove(path);
 }
 
+TEST(RevisionFile, CodeZeroEndsTheTextSoWhatIsReadCanBeWrittenAgain) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("velix_brf_nul_" + std::to_string(::getpid()) + ".brf");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ComplementBytes("[PASSWORD]") << "\r\n" << ComplementBytes("Wort") << std::string(1, '\0')
+        << ComplementBytes("danach") << "\r\n" << ComplementBytes(kRevStart) << "\r\n";
+  }
+  const TRevisionLines lines = Read(path.string());
+  EXPECT_EQ(lines, (TRevisionLines{"[PASSWORD]", "Wort"}));
+  std::string error;
+  EXPECT_TRUE(WriteRevisionFile(path.string(), lines, error)) << error;
+  EXPECT_EQ(Read(path.string()), lines);
+  std::filesystem::remove(path);
+}
+
 TEST(RevisionFile, DeletingTakesOneRevisionWhole) {
   TRevisionLines lines = Read(Data("two.brf"));
   const size_t size = lines.size();
@@ -128,6 +144,32 @@ TEST(RevisionFile, DeletingTakesOneRevisionWhole) {
   EXPECT_EQ(RevisionSystemText(lines, 0), second);
   EXPECT_LT(lines.size(), size);
   EXPECT_FALSE(DeleteRevision(lines, 1));
+}
+
+TEST(RevisionFile, RowCommentIsTheRevisionsCommentAlsoWithoutItsStartMarker) {
+  const auto lines = [](std::vector<std::string> comment, bool startMarker) {
+    TRevisionLines l = NewRevisionLines("");
+    AppendRevision(l, "a.bsy", "13.12.2026 09:00:00", "ed", comment, {"Systemtext 1", "Systemtext 2"});
+    if (!startMarker) l.erase(l.begin() + 2 + 7);
+    return l;
+  };
+  struct {
+    std::vector<std::string> Comment;
+    bool StartMarker;
+    const char* Row;
+  } cases[] = {
+      {{}, true, ""}, {{"eins"}, true, "eins"}, {{"eins", "zwei"}, true, "eins ..."},
+      // Without the start marker the comment ends at once; the system text is not shown as one.
+      {{}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const TRevisionLines l = lines(c.Comment, c.StartMarker);
+    ASSERT_EQ(RevisionRows(l).size(), 1u);
+    EXPECT_EQ(RevisionRows(l)[0].Comment, c.Row) << c.Comment.size() << " " << c.StartMarker;
+    const auto comment = RevisionComment(l, 0);
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->second.empty(), RevisionRows(l)[0].Comment.empty());
+  }
 }
 
 class RevisionRunTest : public ShellTest {};
