@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -63,6 +64,10 @@ void TColorPanel::Choose() {
   const TColor rgb = RGB(chosen.red(), chosen.green(), chosen.blue());
   // Confirming the colour shown is no choice of another: the panel keeps its full value.
   if (rgb != (color_ & 0xFFFFFF)) SetColor(rgb);
+}
+
+void LimitTyping(QLineEdit* edit, int maxLength) {
+  edit->setMaxLength(std::max(maxLength, static_cast<int>(edit->text().size())));
 }
 
 void UseBlockDialogFont(QWidget* dialog) {

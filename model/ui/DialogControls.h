@@ -6,6 +6,8 @@
 
 #include "platform/Canvas.h"
 
+class QLineEdit;
+
 namespace velix::ui {
 
 class TIntegerEdit;
@@ -39,6 +41,11 @@ class TColorPanel : public QFrame {
  private:
   TColor color_ = clBlack;
 };
+
+// Lets the user type at most maxLength characters into an edit that already shows its text. A
+// longer text (a record written by another program may hold one) stays whole, so that OK does
+// not cut a text the user did not touch.
+void LimitTyping(QLineEdit* edit, int maxLength);
 
 // "MS Sans Serif" (or the nearest font this system has) of 11 pixels.
 void UseBlockDialogFont(QWidget* dialog);

@@ -173,6 +173,41 @@ TEST_F(TcpRun, InputServerConfirmsEveryArrivalAndTakesValueLines) {
   EXPECT_EQ(server->StatusText, "Inaktiv");
 }
 
+// A peer on Windows sends and expects the command texts as Windows-1252 bytes (the peer script
+// speaks Latin-1, which holds the same bytes for these letters).
+TEST_F(TcpRun, CommandsWithUmlautsTravelAsWindows1252Bytes) {
+  setenv("PYTHONUTF8", "1", 1);  // the peer's arguments and printed lines are UTF-8 on any locale
+  const int outPort = FreePort();
+  auto* outServer = AddBlock<TTCPOutServer>("Aus", outPort, 1);
+  outServer->RequestCommand = "Größe";
+  blocks::test::Wire(form, Constant(3), 1, outServer, 1);
+  const int inPort = FreePort();
+  auto* inServer = AddBlock<TTCPInServer>("Ein", inPort, 1);
+  inServer->RequestCommand = "Empfänger";
+  inServer->ConfirmCommand = "Bestätigt";
+  auto* probe = Probe(inServer, 1);
+  auto* askOut = Add(form, new TGate(&form, 1));
+  auto* askIn = Add(form, new TGate(&form, 1));
+  std::unique_ptr<TPeer> outPeer, inPeer;
+  askOut->OnStep = [&] {
+    outPeer = std::make_unique<TPeer>("tcp_peer.py", std::vector<std::string>{"client", std::to_string(outPort), "Größe"});
+    askOut->Peer = outPeer.get();
+  };
+  askIn->OnStep = [&] {
+    // Only a to z change case in the comparison: "ä" stays as it is.
+    inPeer = std::make_unique<TPeer>("tcp_peer.py",
+                                     std::vector<std::string>{"client", std::to_string(inPort), "EMPFäNGER", "7"});
+    askIn->Peer = inPeer.get();
+  };
+  askOut->Until = askIn->Until = "done";
+  SetRun(form, 1, 2, 0);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(askOut->Lines, (std::vector<std::string>{"ready " + std::to_string(outPort), "answer 3", "done"}));
+  EXPECT_EQ(askIn->Lines, (std::vector<std::string>{"ready " + std::to_string(inPort), "answer Bestätigt",
+                                                     "answer Bestätigt", "done"}));
+  EXPECT_EQ(probe->Values[0].back(), 7);  // the command left the outputs alone; "7" was a value line
+}
+
 TEST_F(TcpRun, APortHeldByThePeerGivesTheServersMessageAndTheRunGoesOn) {
   TPeer peer("tcp_peer.py", {"hold", "0"});
   const int port = peer.WaitReady();

@@ -2,6 +2,7 @@
 
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -11,6 +12,10 @@ namespace velix::coupling {
 using display::ReadRecordInt;
 
 namespace {
+
+// Command texts travel as the Windows-1252 bytes the system file holds them in, so that a peer
+// on Windows (or this program there) meets the same bytes for a command with umlauts.
+std::string OnWire(const std::string& command) { return rtl::Utf8ToCp1252(command); }
 
 // Commands compare with only the letters a to z turned to upper case.
 std::string UpperAscii(std::string s) {
@@ -61,7 +66,7 @@ void TTCPOutServer::InitSimulation() { StartListening("TCPOutServer-Block"); }
 
 void TTCPOutServer::TCPDataArrival(TTcpSocket* sender, size_t bytes) {
   const std::string text = sender->GetData(bytes);
-  if (text == RequestCommand) sender->SendData(ValueLine(*this, NumInputs, true));
+  if (text == OnWire(RequestCommand)) sender->SendData(ValueLine(*this, NumInputs, true));
 }
 
 // ---- input server ----------------------------------------------------------------------------
@@ -102,8 +107,8 @@ void TTCPInServer::InitSimulation() {
 
 void TTCPInServer::TCPDataArrival(TTcpSocket* sender, size_t bytes) {
   const std::string text = sender->GetData(bytes);
-  if (UpperAscii(text) != UpperAscii(RequestCommand)) ReadValueLine(text, *this, NumOutputs);
-  sender->SendData(ConfirmCommand);
+  if (UpperAscii(text) != UpperAscii(OnWire(RequestCommand))) ReadValueLine(text, *this, NumOutputs);
+  sender->SendData(OnWire(ConfirmCommand));
 }
 
 // ---- output client ---------------------------------------------------------------------------
@@ -155,7 +160,7 @@ void TTCPOutClient::Simulate(long double, long double) {
   if (Connected == 0) ConnectStage();
   if (Connected != 1) return;
   Confirmed = 0;
-  if (!TCPClient->SendData(RequestCommand)) return ExchangeFailed();
+  if (!TCPClient->SendData(OnWire(RequestCommand))) return ExchangeFailed();
   const auto confirmedOrFailed = [this] { return Confirmed == 1 || ConnectError == 1; };
   if (WaitFor(confirmedOrFailed, TimeOut, false) == TWaitEnd::TimedOut) SetTCPStatus("Time Out", kStatusRed);
   if (Confirmed != 1) return;
@@ -166,7 +171,7 @@ void TTCPOutClient::Simulate(long double, long double) {
 
 void TTCPOutClient::TCPDataArrival(size_t bytes) {
   const std::string text = TCPClient->GetData(bytes);
-  Confirmed = UpperAscii(text) == UpperAscii(ConfirmCommand) ? 1 : 0;
+  Confirmed = UpperAscii(text) == UpperAscii(OnWire(ConfirmCommand)) ? 1 : 0;
 }
 
 // ---- input client ----------------------------------------------------------------------------
@@ -215,7 +220,7 @@ void TTCPInClient::Simulate(long double, long double) {
   if (Connected == 0) ConnectStage();
   DataReceived = 0;
   if (Connected != 1) return;
-  if (!TCPClient->SendData(RequestCommand)) return ExchangeFailed();
+  if (!TCPClient->SendData(OnWire(RequestCommand))) return ExchangeFailed();
   const auto end = WaitFor([this] { return DataReceived == 1 || Connected == 0; }, kDataWaitMs, true);
   if (end == TWaitEnd::TimedOut) SetTCPStatus("Time Out", kStatusRed);
 }

@@ -216,7 +216,6 @@ TMessageDialog::TMessageDialog(QWidget* owner, TVeMessage& block) : TVeBlockDial
     auto* gl = new QGridLayout(g);
     active = new QCheckBox(QString::fromUtf8(s.Active), g);
     text = new QLineEdit(g);
-    text->setMaxLength(25);
     priority = new QComboBox(g);
     priority->addItems({"niedrig", "mittel", "hoch"});
     play = new QCheckBox(QString::fromUtf8(s.Play), g);
@@ -251,6 +250,8 @@ TMessageDialog::TMessageDialog(QWidget* owner, TVeMessage& block) : TVeBlockDial
   CBOn->setChecked(block.OnActive), CBOff->setChecked(block.OffActive);
   OnMessageEdit->setText(QString::fromStdString(block.OnMessage));
   OffMessageEdit->setText(QString::fromStdString(block.OffMessage));
+  velix::ui::LimitTyping(OnMessageEdit, 25);
+  velix::ui::LimitTyping(OffMessageEdit, 25);
   OnCombobox->setCurrentIndex(block.OnPriority <= 2 ? block.OnPriority : 0);
   OffCombobox->setCurrentIndex(block.OffPriority <= 2 ? block.OffPriority : 0);
   CBOnPlay->setChecked(block.OnPlay), CBOffPlay->setChecked(block.OffPlay);

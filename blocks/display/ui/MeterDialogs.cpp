@@ -72,7 +72,7 @@ QPixmap AxesPicture() {
 QLineEdit* PairTextEdit(QWidget* parent, const std::string& text, int maxLength) {
   // Any text up to the length; one holding "\" reads back split at it (the record's separator).
   auto* e = new QLineEdit(Q(text), parent);
-  e->setMaxLength(maxLength);
+  velix::ui::LimitTyping(e, maxLength);
   return e;
 }
 
@@ -96,7 +96,7 @@ TAnalogDisplayDialog::TAnalogDisplayDialog(QWidget* owner, TAnalogDisplay& block
   RedMinEdit = RealField(nullptr, 0, 0, true, kReal, block.RedMin);
   RedMaxEdit = RealField(nullptr, 0, 0, true, kReal, block.RedMax);
   UnitEdit = new QLineEdit(Q(block.UnitText));
-  UnitEdit->setMaxLength(12);
+  velix::ui::LimitTyping(UnitEdit, 12);
   g->addRow(U("&yMin:"), yMinEdit);
   g->addRow(U("y&Max:"), yMaxEdit);
   g->addRow(U("&Skalenfaktor:"), FactorEdit);

@@ -170,7 +170,7 @@ TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDia
   yMaxEdit = RealField(Parent(s), -kNoBound, kNoBound, true, kReal, block.YMax);
   FactorEdit = RealField(Parent(s), 0, 1e20L, true, kReal, block.ScaleFactor);
   UnitNameEdit = new QLineEdit(QString::fromStdString(block.UnitText), Parent(s));
-  UnitNameEdit->setMaxLength(12);
+  velix::ui::LimitTyping(UnitNameEdit, 12);
   CBDigital = new QCheckBox("zusätzliche &Digitalanzeige", Parent(s));
   CBDigital->setChecked(block.ShowDigital == 1);
   Row(s, "&Minimalwert:", yMinEdit);

@@ -142,7 +142,7 @@ TDigitalDisplayDialog::TDigitalDisplayDialog(QWidget* owner, TDigitalDisplay& bl
   for (int id : {1234, 1233, 1236, 1235}) ColorComboBox->addItem(QString::fromStdString(LoadResString(id)));
   ColorComboBox->setCurrentIndex(block.ColorIndex < 4 ? block.ColorIndex : 0);
   UnitEdit = new QLineEdit(QString::fromStdString(block.UnitText), view);
-  UnitEdit->setMaxLength(12);
+  velix::ui::LimitTyping(UnitEdit, 12);
   TrendBox = new QCheckBox("&Trendanzeige", view);
   TrendBox->setChecked(block.TrendOn == 1);
   auto* colourLabel = new QLabel("&Farbe:", view);

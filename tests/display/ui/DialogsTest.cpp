@@ -175,5 +175,27 @@ TEST_F(DisplayDialogs, FileOutputsAndMessage) {
   }
 }
 
+// The edits limit what is typed; a longer text that a record brought (written by another
+// program) comes back from OK whole.
+TEST_F(DisplayDialogs, LongerRecordTextsSurviveOkUntouched) {
+  const std::string message = "Füllstand über Grenzwert im Behälter Nord €";  // 43 letters, limit 25
+  const std::string unit = "m³/h (Normzustand)";                              // 18 letters, limit 12
+  auto* msg = Add(F.Form, new TVeMessage(&F.Form));
+  msg->OnMessage = msg->OffMessage = message;
+  {
+    ui::TMessageDialog d(nullptr, *msg);
+    d.OKBtnClick();
+  }
+  EXPECT_EQ(msg->OnMessage, message);
+  EXPECT_EQ(msg->OffMessage, message);
+  auto* display = Add(F.Form, new TDigitalDisplay(&F.Form));
+  display->UnitText = unit;
+  {
+    ui::TDigitalDisplayDialog d(nullptr, *display);
+    EXPECT_TRUE(d.OKBtnClickChecked());
+  }
+  EXPECT_EQ(display->UnitText, unit);
+}
+
 }  // namespace
 }  // namespace velix::display::test
