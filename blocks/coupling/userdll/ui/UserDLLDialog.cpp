@@ -85,7 +85,7 @@ void TUserDLLDialog::ShowPorts() {
     DialogButton->setEnabled(p.FloatCount > 0 || p.IntCount > 0 || p.SwitchCount > 0 ||
                              block_.Exports().CallParameterDialogDLL != nullptr);
     auto line = [](int k, const char* name) {
-      char number[8];
+      char number[12];  // room for any int, so no build warns of a cut
       std::snprintf(number, sizeof number, "%2d", k);
       return Text(std::string(number) + ": " +
                   rtl::Cp1252ToUtf8(coupling::BoundedText(name, VELIX_NAME_SIZE)));
