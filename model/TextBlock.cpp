@@ -14,7 +14,6 @@ namespace velix::model {
 
 namespace {
 
-constexpr unsigned kExpandTabs = 0x40;
 constexpr int kHintTextId = 1579;
 
 // Line breaks as the canvas lays them out.
@@ -80,7 +79,7 @@ void TTextBlock::PrepareCanvas(TCanvas& canvas) {
   canvas.Font.Color = TextColour;
   canvas.Brush.Color = BackColour;
   canvas.Brush.Style = bsClear;  // transparent text background
-  unsigned flags = kExpandTabs | DT_VCENTER;
+  unsigned flags = DT_EXPANDTABS | DT_VCENTER;
   if (Alignment == 1) flags |= DT_RIGHT;
   if (Alignment == 2) flags |= DT_CENTER;
   if (Text.find("\r\n") == std::string::npos || DisplayMode != 0) flags |= DT_SINGLELINE;
@@ -153,7 +152,7 @@ void TTextBlock::PaintTo(TCanvas& canvas, int frameWidth, long double scale, int
   canvas.Font.Color = coloured ? TextColour : clBlack;
   const bool framedText = Framed && DisplayMode == 0;
   const int targetWidth = (right - left) - (framedText ? 2 * margin : 0);
-  const unsigned measure = (DrawFlags & (kExpandTabs | DT_VCENTER | DT_RIGHT | DT_CENTER)) | DT_CALCRECT;
+  const unsigned measure = (DrawFlags & (DT_EXPANDTABS | DT_VCENTER | DT_RIGHT | DT_CENTER)) | DT_CALCRECT;
   for (;;) {
     TRect r{0, 0, 0, 0};
     canvas.DrawText(text, r, measure);

@@ -118,6 +118,46 @@ void TCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> 
   }
 }
 
+int TCanvas::AverageCharWidth() {
+  const int64_t width = TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  return static_cast<int>((width + 26) / 52);
+}
+
+namespace {
+
+// A piece of a line between tabs, with where it begins relative to the line's start.
+struct TLinePiece {
+  std::string_view Text;
+  int64_t Offset;
+  int64_t Width;
+};
+
+// Splits a line at its tabs when they are expanded (each moves on to the next multiple of eight
+// average character widths, so the stops follow the font's size); returns the line's width.
+int64_t LayOutLine(TCanvas& canvas, std::string_view line, bool expandTabs, std::vector<TLinePiece>& pieces) {
+  pieces.clear();
+  if (!expandTabs || line.find('\t') == std::string_view::npos) {
+    const int64_t w = canvas.TextWidth(line);
+    pieces.push_back({line, 0, w});
+    return w;
+  }
+  const int64_t stop = std::max<int64_t>(1, int64_t{8} * canvas.AverageCharWidth());
+  int64_t x = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    const std::string_view piece =
+        line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    const int64_t w = piece.empty() ? 0 : canvas.TextWidth(piece);
+    if (!piece.empty()) pieces.push_back({piece, x, w});
+    x += w;
+    if (tab == std::string_view::npos) return x;
+    x = (x / stop + 1) * stop;
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
 int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
   std::string plain = (flags & DT_NOPREFIX) ? std::string(text) : StripPrefixes(text);
   std::vector<std::string> lines;
@@ -136,9 +176,12 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
   // canvas: a large font measures up to the largest int, and many lines of it lie beyond.
   const int64_t lineHeight = TextHeight("Wg");
   const int total = Held(lineHeight * static_cast<int64_t>(lines.size()));
+  const bool expandTabs = (flags & DT_EXPANDTABS) != 0;
+  std::vector<TLinePiece> pieces;
   if (flags & DT_CALCRECT) {
     int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, TextWidth(line));
+    for (const std::string& line : lines)
+      widest = std::max(widest, Held(LayOutLine(*this, line, expandTabs, pieces)));
     if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = Held(int64_t{r.Left} + widest);
     r.Bottom = Held(int64_t{r.Top} + total);
     return total;
@@ -152,16 +195,19 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
     }
   }
   for (const std::string& line : lines) {
-    const int64_t w = TextWidth(line);
+    const int64_t w = LayOutLine(*this, line, expandTabs, pieces);
     int64_t x = r.Left;
     if (flags & DT_CENTER) {
       x = (int64_t{r.Left} + r.Right - w) / 2;
     } else if (flags & DT_RIGHT) {
       x = r.Right - w;
     }
-    TRect cell{Held(x), Held(y), Held(x + w), Held(y + lineHeight)};
-    if (!(flags & DT_NOCLIP)) cell = IntersectRect(cell, r);
-    if (!line.empty() && !cell.IsEmpty()) TextRect(cell, Held(x), Held(y), line);
+    for (const TLinePiece& piece : pieces) {
+      const int64_t px = x + piece.Offset;
+      TRect cell{Held(px), Held(y), Held(px + piece.Width), Held(y + lineHeight)};
+      if (!(flags & DT_NOCLIP)) cell = IntersectRect(cell, r);
+      if (!piece.Text.empty() && !cell.IsEmpty()) TextRect(cell, Held(px), Held(y), piece.Text);
+    }
     y += lineHeight;
   }
   return total;

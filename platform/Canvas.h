@@ -161,7 +161,7 @@ inline constexpr unsigned TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
 
 // DrawText format flags.
 inline constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
-                          DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
+                          DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
                           DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
 
 // ---- the canvas --------------------------------------------------------------------------
@@ -216,8 +216,12 @@ class TCanvas {
   // Cell height in pixels of Font.
   virtual int TextHeight(std::string_view text) = 0;
   TPoint TextExtent(std::string_view text) { return {TextWidth(text), TextHeight(text)}; }
+  // Average character width of Font: the width of the 52 Latin letters divided by 52, rounded.
+  virtual int AverageCharWidth();
   // Lays out the text in r by the DT_ flags (single line or broken at words) through TextRect;
   // with DT_CALCRECT it only sets r to the needed size. Returns the height of the text drawn.
+  // DT_EXPANDTABS moves each tab on to the next multiple of eight average character widths from
+  // the line's start; without it a tab is measured and drawn as the canvas's own text does.
   virtual int DrawText(std::string_view text, TRect& r, unsigned flags);
 
   // Pixels[x, y]: the colour at (x, y); CLR_INVALID outside or where the canvas keeps no pixels.

@@ -149,5 +149,46 @@ TEST(CanvasTest, DrawTextPlacesLinesThroughTextRect) {
   EXPECT_EQ(c.Lines().size(), 6u);  // measuring draws nothing
 }
 
+// With DT_EXPANDTABS a tab moves on to the next multiple of eight average character widths from
+// the line's start, so the stops shrink and grow with the font; the pieces between tabs are drawn
+// apart. Without the flag a tab stays an ordinary character.
+TEST(CanvasTest, ExpandedTabsStopEveryEightAverageCharacterWidths) {
+  const struct {
+    int size;  // the headless canvases: (size * 6 + 4) / 8 pixels per character
+    const char* text;
+    unsigned flags;
+    int width;
+  } cases[] = {
+      {8, "Abteilung:\tLabor", DT_EXPANDTABS, 96 + 30},  // 10 characters (60 px) -> stop at 96
+      {8, "ab\t\tc", DT_EXPANDTABS, 96 + 6},
+      {8, "\tx", DT_EXPANDTABS, 48 + 6},
+      {8, "Abteilung:\n\tLabor", DT_EXPANDTABS, 48 + 30},  // each line counts from its own start
+      {16, "ab\tc", DT_EXPANDTABS, 96 + 12},           // twice the font, twice the stop
+      {4, "ab\tc", DT_EXPANDTABS, 24 + 3},
+      {8, "ab\tc", 0, 24},
+  };
+  for (const auto& c : cases) {
+    TRecordingCanvas canvas;
+    canvas.Font.Size = c.size;
+    TRect r{0, 0, 0, 0};
+    canvas.DrawText(c.text, r, c.flags | DT_CALCRECT);
+    EXPECT_EQ(r.Right, c.width) << c.size << " " << c.text;
+  }
+
+  TRecordingCanvas canvas;  // Size 8: 6 x 12 per character, stops every 48 px
+  canvas.Brush.Style = bsClear;
+  TRect left{10, 0, 200, 40};
+  canvas.DrawText("Abteilung:\tLabor\nab\t\tc", left, DT_EXPANDTABS);
+  TRect centred{0, 0, 200, 12};
+  canvas.DrawText("a\tb", centred, DT_EXPANDTABS | DT_CENTER | DT_SINGLELINE);  // 54 wide
+  EXPECT_EQ(canvas.Text(),
+            "TextRect(10,0,70,12,10,0,\"Abteilung:\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(106,0,136,12,106,0,\"Labor\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(10,12,22,24,10,12,\"ab\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(106,12,112,24,106,12,\"c\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(73,0,79,12,73,0,\"a\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear\n"
+            "TextRect(121,0,127,12,121,0,\"b\") font=Arial/8/#000000/-/0 brush=#FFFFFF/clear");
+}
+
 }  // namespace
 }  // namespace velix

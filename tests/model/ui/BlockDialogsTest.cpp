@@ -32,6 +32,7 @@
 #include "model/ui/ExportParDialog.h"
 #include "model/ui/FrameDialog.h"
 #include "model/ui/TextBlockDialog.h"
+#include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -52,6 +53,23 @@ class BlockDialogs : public ::testing::Test {
   void TearDown() override {
     SetAppUiServices(nullptr);
     BlockDialogServices() = {};
+  }
+  // The texts and values the annotation dialog's "&Projekt-Info" button puts together.
+  static void ServeProjectInfo() {
+    TStringTable table;
+    table.Add(1581, "Datei");
+    table.Add(1582, "Projekt");
+    table.Add(1583, "Bearbeiter");
+    table.Add(1584, "Abteilung");
+    SetStringLibrary(table);
+    BlockDialogServices().SystemFileName = [] { return std::string("/home/a/regler.bsy"); };
+    BlockDialogServices().ProjectInfo = [] {
+      TProjectInfo info;
+      info.SetLine(6, "Heizung");
+      info.SetLine(7, "Meier");
+      info.SetLine(8, "Labor");
+      return info;
+    };
   }
   TScriptedUiServices ui_;
   TMainForm main_;
@@ -513,6 +531,26 @@ TEST_F(BlockDialogs, AnnotationDialogKeepsAnUntouchedFontSize) {
   }
 }
 
+// The "&Projekt-Info" text holds tabs. Their stops shrink with the font, so the structure
+// overview at half scale draws the annotation in a readable font instead of shrinking it to 1 point.
+TEST_F(BlockDialogs, ProjectInfoAnnotationStaysReadableAtHalfScale) {
+  model::TTextBlock text(&main_, -1, false);
+  text.FontSize = 10;
+  ServeProjectInfo();
+  {
+    TTextBlockDialog dlg(nullptr, text);
+    dlg.Button7Click();
+    dlg.Button1Click();
+  }
+  FreeStringLibrary();
+  ASSERT_NE(text.Text.find('\t'), std::string::npos);
+  QImage image(400, 200, QImage::Format_RGB32);
+  TQtCanvas canvas(image);
+  text.AutoSize(canvas);
+  text.PaintTo(canvas, 1, 0.5L, 1, 0, 0, false);
+  EXPECT_GE(canvas.Font.Size, 4);
+}
+
 TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   model::TTextBlock text(&main_, -1, false);
   text.Text = "Zeile 1\r\nZeile 2";
@@ -530,20 +568,7 @@ TEST_F(BlockDialogs, AnnotationDialogRoundTrip) {
   EXPECT_EQ(dlg.FontPanel->text(), "ARIAL");
   EXPECT_EQ(dlg.ColorPanel->Color(), clNavy);
 
-  TStringTable table;
-  table.Add(1581, "Datei");
-  table.Add(1582, "Projekt");
-  table.Add(1583, "Bearbeiter");
-  table.Add(1584, "Abteilung");
-  SetStringLibrary(table);
-  BlockDialogServices().SystemFileName = [] { return std::string("/home/a/regler.bsy"); };
-  BlockDialogServices().ProjectInfo = [] {
-    TProjectInfo info;
-    info.SetLine(6, "Heizung");
-    info.SetLine(7, "Meier");
-    info.SetLine(8, "Labor");
-    return info;
-  };
+  ServeProjectInfo();
   dlg.Button7Click();
   // Labels padded by two blanks per character short of "Bearbeiter" (10 characters).
   EXPECT_EQ(dlg.Memo1->toPlainText(),
