@@ -9,6 +9,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/static_logic/ParameterBlocks.h"
 #include "blocks/static_logic/Routing.h"
+#include "platform/rtl/Cp1252.h"
 #include "studies/Superblock.h"
 #include "tests/codegen/EngineCompare.h"
 
@@ -185,6 +186,26 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
     ASSERT_EQ(RunProgram({c.Dir / "fuzzy"}, "", out, c.Dir.Path.string()), 0) << out;
     EXPECT_EQ(out, "3.500000\n-0.500000\n");  // 2 level - flow / 4, initialised
   }
+}
+
+// The project's name comes from the model file's name, which the block holds in Windows-1252:
+// in the generated source (a Windows-1252 file too) its letters are the same.
+TEST(OthersText, FuzzyTechProjectNamedWithUmlautsKeepsItsLetters) {
+  TEngineCompare c(0.125L, 0, 1);
+  TMainForm* f = &c.Form;
+  auto* ft = new coupling::TFuzzyTECH(f);
+  blocks::test::Add(*f, ft);
+  const std::string stored = rtl::Utf8ToCp1252("C:\\PROJEKTE\\Öfen.FTR");
+  std::strcpy(ft->Params.ParameterFile, stored.c_str());
+  ft->NumInputs = 1, ft->NumOutputs = 1;
+  blocks::test::Wire(*f, c.Source(Input), 1, ft, 1);
+  blocks::test::Wire(*f, ft, 1, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
+  ft->SetGenerateCode(1);
+  std::string error;
+  const std::string text = c.GeneratedText(error);
+  ASSERT_EQ(error, "");
+  EXPECT_NE(text.find(rtl::Utf8ToCp1252("#include \"Öfen.h\"")), std::string::npos);
+  EXPECT_NE(text.find(rtl::Utf8ToCp1252("initöfen();")), std::string::npos);
 }
 
 TEST(OthersText, FuzzyTechStopsAFixedPointGeneration) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "blocks/coupling/modellib/ModelLibrary.h"
+#include "platform/rtl/Cp1252.h"
 #include "tests/coupling/CouplingFixture.h"
 
 namespace velix::coupling::test {
@@ -154,6 +155,42 @@ TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
     TAlaska broken(&form);
     EXPECT_ANY_THROW(ReadRecord(broken, d));
   }
+}
+
+// The model file's name is Windows-1252 in the library's record and in the system file, and a
+// letter with an umlaut stays that letter whichever way the name arrives: read from a record
+// (where it is also put in lower case), resolved at placing, or loaded by a name the user gave.
+TEST_F(ModelLibraryTest, AModelFileNamedWithUmlautsKeepsItsLetters) {
+  const std::string onDisk = (dir / "öfen.mdl").string();
+  std::ofstream(dir / "öfen.mdl") << "inputs 1\noutputs 1\ngain 1\n";
+  // The line after the library path.
+  const auto modelLine = [](const TAlaska& block, const std::string& record) {
+    const std::string library = rtl::Utf8ToCp1252(block.DllFileName) + "\r\n";
+    const size_t dll = record.find(library);
+    if (dll == std::string::npos) return std::string("(no library line)");
+    const size_t from = dll + library.size();
+    return record.substr(from, record.find("\r\n", from) - from);
+  };
+
+  TAlaska written(&form);
+  const std::string typed = rtl::Utf8ToCp1252("Öfen.MDL");
+  std::strcpy(written.Params.ParameterFile, typed.c_str());
+  EXPECT_EQ(modelLine(written, RecordOf(written)), typed);
+  TAlaska read(&form);
+  ReadRecord(read, RecordOf(written));
+  EXPECT_EQ(read.ModelFile(), rtl::Utf8ToCp1252("öfen.mdl"));
+
+  auto* placed = Placed<TAlaska>(rtl::Utf8ToCp1252("öfen.mdl"));
+  EXPECT_EQ(placed->ModelFile(), rtl::Utf8ToCp1252(onDisk));  // found through the search folders
+  EXPECT_EQ(placed->ModelFileText(), onDisk);
+
+  auto* loaded = Placed<TAlaska>("tank.mdl");
+  std::string last = loaded->ModelFileText();
+  ASSERT_TRUE(loaded->LoadModel("öfen.mdl", true, last));
+  EXPECT_EQ(last, onDisk);
+  EXPECT_EQ(loaded->ModelFile(), rtl::Utf8ToCp1252(onDisk));
+  EXPECT_EQ(modelLine(*loaded, RecordOf(*loaded)), rtl::Utf8ToCp1252(onDisk));
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 // A negative count on the count line reads no value line of its kind and counts as 0; the rest

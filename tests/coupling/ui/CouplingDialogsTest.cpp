@@ -24,6 +24,7 @@
 #include "blocks/coupling/ui/TCPStatusWindow.h"
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "platform/Dde.h"
+#include "platform/rtl/Cp1252.h"
 #include "tests/coupling/Peer.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/RunFixture.h"
@@ -338,6 +339,27 @@ TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {
   d.FileChosen((dir / "regler.v2.ftl").string());
   EXPECT_EQ(d.BlocknameEdit->text(), "regler");  // cut before the first dot
   EXPECT_EQ(CouplingState(&form).LastFuzzyFileKind, 1);
+}
+
+
+// A model file whose name holds an umlaut is shown as the user wrote it, taken back by Cancel
+// and put in lower case letter by letter when it is chosen.
+TEST_F(CouplingDialogs, AlaskaDialogShowsAndRestoresModelFilesNamedWithUmlauts) {
+  const fs::path first = dir / "öfen.mdl", second = dir / "übergang.mdl";
+  std::ofstream(first) << "inputs 1\noutputs 1\n";
+  std::ofstream(second) << "inputs 1\noutputs 1\n";
+  auto* a = Add(form, new TAlaska(&form));
+  const std::string stored = rtl::Utf8ToCp1252(first.string());
+  std::strcpy(a->Params.ParameterFile, stored.c_str());
+  a->PlaceOnDiagram(false);
+  ui::TAlaskaDialog d(nullptr, *a);
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), first.string());
+  d.FileChosen((dir / "Übergang.MDL").string());
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), second.string());
+  EXPECT_EQ(a->ModelFile(), rtl::Utf8ToCp1252(second.string()));
+  d.CancelBtnClick();
+  EXPECT_EQ(a->ModelFile(), stored);
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 
