@@ -54,8 +54,8 @@ bool SaveBodeFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, con
 bool SaveNyquistFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, const TSingleList& reals,
                      const TSingleList& imaginaries, std::string& fileName, TProjectInfo& info, bool askName);
 
-// The open dialog always asks; Cancel returns false and touches nothing. A degree above 20 (or
-// below 0) shows message 1146 and returns false with data unchanged.
+// The open dialog always asks; Cancel returns false and touches nothing. A degree above 20 shows
+// message 1146 and returns false with data unchanged; a negative degree reads no coefficient.
 bool LoadTransferFunctionFile(TDataFileDialogs& dialogs, TUiServices& ui, TTransFctData& data,
                               std::string& fileName, TProjectInfo& info);
 bool LoadXYFile(TDataFileDialogs& dialogs, TSingleList& xs, TSingleList& ys, std::string& fileName,

@@ -107,7 +107,7 @@ void SortSearchRows(std::vector<TSearchRow>& rows, int column) {
     return;
   }
   const auto key = [column](const TSearchRow& r) {
-    return rtl::AnsiUpperCase(column == 0 ? r.Name : column == 1 ? r.Type : r.Level);
+    return rtl::AnsiUpperCaseKey(column == 0 ? r.Name : column == 1 ? r.Type : r.Level);
   };
   std::stable_sort(rows.begin(), rows.end(), [&](const TSearchRow& a, const TSearchRow& b) { return key(a) < key(b); });
 }

@@ -44,7 +44,7 @@ void SortEvalOrderRows(std::vector<TEvalOrderRow>& rows, TEvalOrderColumn column
     return;
   }
   std::stable_sort(rows.begin(), rows.end(), [&text](const TEvalOrderRow& a, const TEvalOrderRow& b) {
-    return rtl::AnsiUpperCase(text(a)) < rtl::AnsiUpperCase(text(b));
+    return rtl::AnsiUpperCaseKey(text(a)) < rtl::AnsiUpperCaseKey(text(b));
   });
 }
 

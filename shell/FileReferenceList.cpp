@@ -16,7 +16,7 @@ constexpr int kTextRefusedWhileRunning = 1125;
 
 void SortFileReferences(std::vector<TFileReference>& rows, int column) {
   const auto key = [column](const TFileReference& r) {
-    return rtl::AnsiUpperCase(column == 0 ? r.FileName : column == 1 ? r.BlockName : r.TypeName);
+    return rtl::AnsiUpperCaseKey(column == 0 ? r.FileName : column == 1 ? r.BlockName : r.TypeName);
   };
   std::stable_sort(rows.begin(), rows.end(), [&](const TFileReference& a, const TFileReference& b) { return key(a) < key(b); });
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/rtl/Cp1252.h"
+
 namespace velix::rtl {
 namespace {
 
@@ -64,5 +66,6 @@ std::string UpperCase(std::string_view utf8) { return MapLetters(utf8, AsciiUppe
 std::string LowerCase(std::string_view utf8) { return MapLetters(utf8, AsciiLower); }
 std::string AnsiUpperCase(std::string_view utf8) { return MapLetters(utf8, Upper); }
 std::string AnsiLowerCase(std::string_view utf8) { return MapLetters(utf8, Lower); }
+std::string AnsiUpperCaseKey(std::string_view utf8) { return Utf8ToCp1252(AnsiUpperCase(utf8)); }
 
 }  // namespace velix::rtl

@@ -18,4 +18,9 @@ std::string LowerCase(std::string_view utf8);
 std::string AnsiUpperCase(std::string_view utf8);
 std::string AnsiLowerCase(std::string_view utf8);
 
+// The text upper-cased as AnsiUpperCase does, in Windows-1252 bytes. Lists sorted "by the
+// upper-cased text" compare these keys: byte by byte in the code the program's texts are written
+// in, so "€" (0x80) and "Š" (0x8A) come before "Ä" (0xC4), whose UTF-8 forms order the other way.
+std::string AnsiUpperCaseKey(std::string_view utf8);
+
 }  // namespace velix::rtl

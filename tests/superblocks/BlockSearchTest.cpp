@@ -3,6 +3,8 @@
 #include "model/PaintWindow.h"
 #include "model/TextBlock.h"
 #include "shell/BlockSearch.h"
+#include "shell/EvalOrderRows.h"
+#include "shell/FileReferenceList.h"
 #include "shell/SuperblockExpansion.h"
 #include "tests/superblocks/SuperblockFixture.h"
 
@@ -108,6 +110,35 @@ TEST_F(SuperblockTest, SearchListIsSearchedAndSortedByColumn) {
     shell::SortSearchRows(rows, s.Column);
     EXPECT_EQ(Names(rows), s.Order) << "column " << s.Column;
   }
+}
+
+// The lists sorted by upper-cased text order their rows by the Windows-1252 letters the texts
+// are made of: "€" (0x80) and "Š" (0x8A) before the umlauts (0xC4 ...), and a lower-case umlaut
+// with its capital. Compared as UTF-8 the euro sign and "Š" would follow every umlaut.
+TEST_F(SuperblockTest, ListsSortTheirTextsByTheirWindows1252Letters) {
+  const std::vector<std::string> names = {"ärger", "€-Regler", "Zeta", "Šimon", "Öl", "Äxte"};
+  const std::vector<std::string> order = {"Zeta", "€-Regler", "Šimon", "ärger", "Äxte", "Öl"};
+
+  std::vector<shell::TSearchRow> search;
+  for (const std::string& n : names) search.push_back({"x", n, 0, n});
+  shell::SortSearchRows(search, 3);
+  std::vector<std::string> got;
+  for (const auto& r : search) got.push_back(r.Level);
+  EXPECT_EQ(got, order) << "search list";
+
+  std::vector<shell::TFileReference> refs;
+  for (const std::string& n : names) refs.push_back({"F", n, "T"});
+  shell::SortFileReferences(refs, 1);
+  got.clear();
+  for (const auto& r : refs) got.push_back(r.BlockName);
+  EXPECT_EQ(got, order) << "file references";
+
+  std::vector<shell::TEvalOrderRow> eval;
+  for (const std::string& n : names) eval.push_back({0, "x", n, 0, "MAIN"});
+  shell::SortEvalOrderRows(eval, shell::TEvalOrderColumn::Type);
+  got.clear();
+  for (const auto& r : eval) got.push_back(r.Type);
+  EXPECT_EQ(got, order) << "evaluation order";
 }
 
 struct SearchCommandCase {
