@@ -201,6 +201,11 @@ TEST_F(FileDataTest, NegativeCountsReadNoValueLines) {
 // left), writing the record fails instead of leaving out the lines its count line announces,
 // and reading them fails instead of leaving the plug-in without its data.
 TEST_F(FileDataTest, PlugInDataThatCannotBeHandedOverFailTheWriteAndTheRead) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks of an object's type open a pipe; with no descriptor left they
+  // report every object as invalid. The ordinary build runs this test.
+  GTEST_SKIP() << "the sanitizer run-time needs file descriptors of its own";
+#endif
   Configure("inputs 1\noutputs 1\nfloats 1\ndata 2\n");
   TUser1* a = Add("A");
   rtl::TTextWriter good;

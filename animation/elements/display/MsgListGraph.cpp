@@ -141,7 +141,7 @@ void TMsgListGraph::WriteOutput(int32_t) {
     const std::unique_ptr<TCanvas> measure = TextMeasureCanvas(*this);
     measure->Font = font;
     // 1.05 times the height as a fraction, so that a height of 30 gives exactly 31.5 (and 32).
-    master.List().SetItemHeight(NInt(measure->TextHeight(MsgText) * 105 / 100.0L));
+    master.List().SetItemHeight(NInt(static_cast<long double>(measure->TextHeight(MsgText)) * 105 / 100));
   } catch (const std::exception&) {
   }
   if (&master != this && !Window->Running) master.WriteOutput(0);
