@@ -11,17 +11,19 @@
 #
 # Usage: tools/run_sanitized_suite.sh [ctest arguments, e.g. -R codegen]
 #   ASAN_BUILD_DIR (build-asan) chooses the build folder, BUILD_JOBS (4) the parallel compile
-#   jobs, TEST_JOBS (BUILD_JOBS) the tests run at once.
+#   jobs, TEST_JOBS (BUILD_JOBS) the tests run at once, ASAN_DEBUG_FLAGS (-g1) the debug
+#   information (-g0 halves the build's size; reports then name functions without lines).
 set -e
 cd "$(dirname "$0")/.."
 SRC=$(pwd)
 BUILD=${ASAN_BUILD_DIR:-build-asan}
 JOBS=${BUILD_JOBS:-4}
+DEBUG=${ASAN_DEBUG_FLAGS:--g1}
 
 scripts/install-deps.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=gcc \
   -DCMAKE_CXX_COMPILER=g++ -DVELIX_ASAN=ON \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $DEBUG -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $DEBUG -DNDEBUG" >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 
 # Every report stops its process with a failing status and a stack; leaks count. The LeakSanitizer
