@@ -1,6 +1,5 @@
 #include "codegen/ui/CCodeIODialogs.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeIOBlock.h"
 #include "codegen/ui/GeneratorDialogs.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 #include "shell/StudyCodeCommands.h"
@@ -135,12 +135,13 @@ void TSelectIODescribeFileDlg::LoadDescription(const std::string& fileName) {
 }
 
 void TSelectIODescribeFileDlg::SearchClick() {
-  QFileDialog d(this, QString(), QString(), QString::fromUtf8("C-Quelltextdatei (*.c)"));
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setDefaultSuffix("c");
-  d.selectFile("*.c");
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  LoadDescription(d.selectedFiles().first().toStdString());
+  // The program's own open dialog: German labels, and sources written on Windows ("IO.C") are
+  // offered as well.
+  velix::ui::TKXOpenDialog d(this, 0);
+  d.FileName = QStringLiteral("*.c");
+  d.Filter = QStringLiteral("C-Quelltextdatei (*.c)|*.c");
+  if (!d.Execute()) return;
+  LoadDescription(d.FileName.toStdString());
 }
 
 void TSelectIODescribeFileDlg::done(int result) {

@@ -14,6 +14,7 @@
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/codegen/IODescriptionFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/OpenDialogSeen.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -161,6 +162,21 @@ TEST(SelectIODescribeFileDlg, LeavingTheEditLoadsCancellingDoesNot) {
     EXPECT_EQ(f.Ui.Boxes().size(), boxes + (way >= 2 ? 1 : 0));
     if (way == 3) WriteIODescription(f.Dir.Path.string());
   }
+}
+
+// "&Suchen..." opens the program's own open dialog (German labels, the pattern in both letter
+// cases) on C sources; cancelled, the dialog keeps its file and list.
+TEST(SelectIODescribeFileDlg, SearchOpensTheProgramsOwnOpenDialog) {
+  TDialogForm f;
+  ui::TSelectIODescribeFileDlg d(nullptr, *f.Form.CCodeConfig);
+  const velix::test::TOpenDialogSeen seen = velix::test::SeeOpenDialog([&] { d.SearchBtn->click(); });
+  ASSERT_TRUE(seen.Shown);
+  EXPECT_TRUE(seen.Own);
+  EXPECT_FALSE(seen.AnyFile);
+  EXPECT_EQ(seen.FileName, "*.c");
+  EXPECT_EQ(seen.Filter, "C-Quelltextdatei (*.c)|*.c");
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), f.File);
+  EXPECT_EQ(d.FctList->topLevelItemCount(), 4);
 }
 
 }  // namespace
