@@ -241,8 +241,15 @@ void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::v
       auto [s, k] = FindSignalSource(&b, i);
       if (s == nullptr || s == &b || s->GenerateCode() == 0) continue;
       int first = 0, count = 0;
-      if (FindConsumedOutput(IndexOf(s), k, first, count))
+      const int32_t source = IndexOf(s);
+      if (FindConsumedOutput(source, k, first, count)) {
         l[i - 1] = p + "X_VEC[" + std::to_string(ConsumedOutputs[first].Slot) + "][" + d + "]";
+      } else if (k == 0) {
+        // A label fed from outside stands in for its source. When it also feeds an unmarked
+        // block its output is external only, and the label's value lies in that slot.
+        if (const auto it = externalOutByBlock_.find(source); it != externalOutByBlock_.end() && !it->second.empty())
+          l[i - 1] = p + "X_VEC[" + std::to_string(ExternalOutputs[it->second.front()].Slot) + "][" + d + "]";
+      }
     }
   l.erase(std::remove(l.begin(), l.end(), std::string()), l.end());
 }

@@ -357,6 +357,33 @@ TEST_F(TRouting, OutputConsumedAndExternalSharesOneSlot) {
   EXPECT_EQ(g.NextXVecSlot, 1);
 }
 
+// A label fed from outside the code stands in for its source. When it also feeds an unmarked
+// block its output is external only; the marked block behind it still reads the label's slot,
+// at its own input, with the other inputs where they belong.
+TEST_F(TRouting, LabelFedFromOutsideIsReadThroughItsExternalSlot) {
+  auto* outside = Make(313, "Aussen", 0, 1, false);
+  auto* label = Make(384, "Marke", 1, 1);
+  auto* k = Make(306, "Konst", 0, 1);
+  auto* stat = Make(332, "Lim", 2, 1);
+  auto* display = Make(367, "Anz", 1, 0, false);
+  Wire(form, outside, 1, label, 1), Wire(form, label, 1, stat, 1), Wire(form, k, 1, stat, 2);
+  Wire(form, label, 1, display, 1);
+  TCodeGenerator g = Gen();
+  g.AnalyseIO();
+  ASSERT_EQ(g.ErrorCode, 0);
+  ASSERT_EQ(g.ExternalOutputs.size(), 2u);  // the label to the display, the limiter to nowhere
+  EXPECT_EQ(g.ExternalOutputs[0].Name, "_1O1");
+  ASSERT_EQ(g.ConsumedOutputs.size(), 1u);  // the constant, read by the limiter alone
+  EXPECT_EQ(g.ConsumedOutputs[0].Name, "_2X1");
+  EXPECT_EQ(g.ExternalOutputs[0].Slot, 0);
+  EXPECT_EQ(g.ConsumedOutputs[0].Slot, 1);
+  std::vector<std::string> e;
+  g.GetInputExpressions(*stat, 3, e, 1, false);
+  EXPECT_EQ(e, (std::vector<std::string>{"X_VEC[0][0]", "X_VEC[1][0]"}));
+  g.GetInputExpressions(*stat, 3, e, 3, true);  // kind 3: the internal inputs alone
+  EXPECT_EQ(e, (std::vector<std::string>{"&X_VEC[0][0]", "&X_VEC[1][0]"}));
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
 
