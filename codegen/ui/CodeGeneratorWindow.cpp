@@ -87,6 +87,14 @@ void TCodeGeneratorWindow::showEvent(QShowEvent* event) {
   if (!activated_) QTimer::singleShot(0, this, [this] { RunOnce(); });
 }
 
+void TCodeGeneratorWindow::reject() {
+  if (running_) {
+    generator_.Cancel();
+    return;
+  }
+  QDialog::reject();
+}
+
 void TCodeGeneratorWindow::ShowStatus(const QString& text, bool error) {
   action_->setText(text);
   action_->setStyleSheet(error ? "color: red;" : "");

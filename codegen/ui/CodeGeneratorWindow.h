@@ -29,6 +29,9 @@ class TCodeGeneratorWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc and the close box: while the run goes on they press "Abbrechen" (the window stays open
+  // with the result); afterwards they close the window.
+  void reject() override;
 
  private:
   TCodeGenerator& generator_;

@@ -307,3 +307,45 @@ TEST_F(TOptions, PagesForTheEye) {
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+namespace velix::codegen::test {
+namespace {
+
+// Esc and the window's close box while the generation runs take the path of "Abbrechen": the run
+// ends with code 23 at its next check and the window stays open with the result, which only "OK"
+// closes. Once the run is over, they close the window as "OK" does.
+TEST(CodeGeneratorWindow, EscAndCloseBoxDuringTheRunCancelIt) {
+  velix::test::TestApp();
+  for (const bool closeBox : {false, true}) {
+    TChain chain(1.0L);
+    const std::vector<int32_t> order = chain.Order();
+    const TEmitterTable table = TestEmitters();
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+    ui::TCodeGeneratorWindow w(g);
+    bool sent = false;
+    w.show();
+    // The first time the run serves the window's events, the user presses Esc or closes it.
+    QTimer::singleShot(0, &w, [&] {
+      sent = true;
+      if (closeBox) {
+        w.close();
+      } else {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+      }
+    });
+    for (int i = 0; i < 20 && !w.Activated(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.Activated());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(g.ErrorCode, 23) << closeBox;
+    EXPECT_TRUE(w.isVisible()) << closeBox;
+    EXPECT_EQ(w.findChild<QLabel*>("Action")->text().toStdString(), "Abbruch wurde betätigt!") << closeBox;
+    // After the run Esc closes the window.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible()) << closeBox;
+  }
+}
+
+}  // namespace
+}  // namespace velix::codegen::test
