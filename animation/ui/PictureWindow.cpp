@@ -410,7 +410,7 @@ void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
   // A held key repeats as press and release pairs here; the elements expect repeated
   // key-downs and one key-up, so the releases of the repeat are dropped.
   if (e->isAutoRepeat()) return;
-  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
+  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(PictureDesignTitle(Picture_)));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
 }
 
