@@ -139,7 +139,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
     }
   resize(273, 238);
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
+    move(screen->geometry().right() - frameGeometry().width() + 1, 0);  // the whole screen's edge, panels or not
   Picture_.Effects = this;
   // A control's mouse events reach the elements through their owner; the window then does
   // what it does after its own (design menu on a right press, repaint in design mode).
