@@ -34,10 +34,16 @@ class TDesignerLink {
   virtual void ElementGridKey(int32_t) {}
   // The text of the designer's help-file edit, as typed so far; none without that edit.
   virtual std::optional<std::string> HelpFileText() const { return std::nullopt; }
+  // The text of the designer's title edit, as typed so far; none without that edit.
+  virtual std::optional<std::string> TitleText() const { return std::nullopt; }
 };
 
 // The help file the picture window's "Hilfe" opens: in design mode the designer's help-file
 // edit (not yet taken over by OK), else the setting.
 std::string PictureHelpFileName(const TPicture& picture);
+
+// The caption the picture window shows again after a key code in design mode: the designer's
+// title edit (not yet taken over by OK), else the setting.
+std::string PictureDesignTitle(const TPicture& picture);
 
 }  // namespace velix::anx

@@ -38,6 +38,12 @@ std::string PictureHelpFileName(const TPicture& picture) {
   return picture.Settings.HelpFile;
 }
 
+std::string PictureDesignTitle(const TPicture& picture) {
+  if (picture.DesignMode && picture.Designer != nullptr)
+    if (std::optional<std::string> typed = picture.Designer->TitleText()) return *typed;
+  return picture.Settings.Caption;
+}
+
 // Any of the 326 picture variables (inputs, counters, time, outputs, constants) can steer the
 // window; a number outside the table gives 0.
 long double TPicture::ControlValue(int32_t variable) const {

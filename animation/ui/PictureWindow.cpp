@@ -139,7 +139,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
     }
   resize(273, 238);
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().right() - frameGeometry().width() + 1, 0);
+    move(screen->geometry().right() - frameGeometry().width() + 1, 0);  // the whole screen's edge, panels or not
   Picture_.Effects = this;
   // A control's mouse events reach the elements through their owner; the window then does
   // what it does after its own (design menu on a right press, repaint in design mode).
@@ -410,7 +410,7 @@ void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
   // A held key repeats as press and release pairs here; the elements expect repeated
   // key-downs and one key-up, so the releases of the repeat are dropped.
   if (e->isAutoRepeat()) return;
-  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(Picture_.Settings.Caption));
+  if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(PictureDesignTitle(Picture_)));
   Picture_.KeyUp(WindowsKeyCode(e->key()));
 }
 

@@ -5,6 +5,7 @@
 #include "codegen/CCodeIOBlock.h"
 #include "codegen/emitters/EmitterSupport.h"
 #include "codegen/emitters/SuppliedCode.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
 
@@ -44,7 +45,8 @@ void HandOverSettings(TCodeGenerator& g, coupling::THWBlock& hw) {
   try {
     if (!g.DriversSeen.insert(rtl::AnsiUpperCase(hw.DriverFileName)).second || hw.DriverTable.HWSetCCodeSettings == nullptr) return;
     const TCCodeConfigObject& settings = g.Form.CCodeConfig ? *g.Form.CCodeConfig : g.Config;
-    const std::string text = settings.WriteSettings({});
+    // The driver reads the settings as the settings file holds them, in Windows-1252.
+    const std::string text = rtl::Utf8ToCp1252(settings.WriteSettings({}));
     hw.DriverTable.HWSetCCodeSettings(hw.DriverInstance, text.c_str());
   } catch (...) {
     // A driver's trouble with the settings does not stop the generation.

@@ -8,6 +8,7 @@
 #include "codegen/emitters/EmitterSupport.h"
 #include "foundation/Split.h"
 #include "foundation/TextUtils.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextCase.h"
 
@@ -76,7 +77,8 @@ std::vector<std::string> CollectCodeText(const TCodeSupplier& supplier, int pass
     std::snprintf(buffer, sizeof buffer, "%d", call);
     const int32_t more = supplier(mode, buffer, kToldSize);
     buffer[kToldSize] = '\0';  // a supplier that filled the buffer to its end still gives a text
-    const std::string chunk(buffer);
+    // The supplier writes in the code page of the plug-in interface: its letters become ours.
+    const std::string chunk = rtl::Cp1252ToUtf8(buffer);
     if (pass == 5 && !lines.empty()) {
       lines[0] += kEol + chunk;
     } else {

@@ -207,6 +207,41 @@ TEST(SuppliedCodeHardware, SettingsOncePerDriverWhateverTheCaseOfItsName) {
   }
 }
 
+// The interface speaks Windows-1252 both ways: a supplier's chunk is its own code page's bytes,
+// and the settings reach a driver in the code page of the settings file.
+std::string gSettingsText;
+int32_t KeepSettings(void*, const char* settings) {
+  gSettingsText = settings;
+  return 0;
+}
+
+TEST(SuppliedCodeText, LettersCrossTheInterfaceInWindows1252) {
+  // A chunk's umlaut and euro sign arrive as letters, not as stray bytes.
+  TScript s;
+  s.Chunks = {"/* Verst\xE4rker \x80 */"};
+  EXPECT_EQ(CollectCodeText(s.Supplier(), 2, false, "V"), std::vector<std::string>{"/* Verst\xC3\xA4rker \xE2\x82\xAC */"});
+  // A character assignment takes the umlaut as its one letter, as when it is typed here.
+  TPlaced fromSupplier, typed;
+  TScript c;
+  c.Chunks = {"int before;", "CASSIGN(AS_CHAR,(c),C,\xE4nderung)"};
+  ASSERT_EQ(fromSupplier.Place(5, CollectCodeText(c.Supplier(), 5, false, fromSupplier.Var())), 0);
+  ASSERT_EQ(typed.Place(5, {"int before;<eol>CASSIGN(AS_CHAR,(c),C,\xC3\xA4nderung)"}), 0);
+  EXPECT_EQ(fromSupplier.Body(), typed.Body());
+  // The settings text names a file with an umlaut in the settings file's code page.
+  TEngineCompare e(0.125L, 0, 2);
+  e.Config.Params.CFileName = "K\xC3\xBChlung.c";
+  int instance = 0;
+  auto* h = blocks::test::Add(e.Form, new coupling::THWBlock(&e.Form));
+  h->DriverFileName = "drv.dll";
+  h->DriverInstance = &instance;
+  h->DriverTable.HWSetCCodeSettings = KeepSettings;
+  TCodeGenerator g(e.Form, e.Config, {}, ProgramEmitters(), FixedStamp());
+  gSettingsText.clear();
+  EXPECT_EQ((*ProgramEmitters().Find(coupling::THWBlock::kTypeId))(g, *h, e.Form.BlockList.IndexOf(h), 0), 0);
+  h->DriverInstance = nullptr;  // not a loaded driver: nothing to dispose
+  EXPECT_NE(gSettingsText.find("C-FileName=K\xFChlung.c\r\n"), std::string::npos) << gSettingsText;
+}
+
 TEST(SuppliedCodePlace, PlaceholdersFromTheHighestNumberDown) {
   struct Case {
     int Pass;

@@ -114,6 +114,10 @@ std::optional<std::string> TFormLink::HelpFileText() const {
   if (Form.HelpFileEdit == nullptr) return std::nullopt;
   return Form.HelpFileEdit->text().toStdString();
 }
+std::optional<std::string> TFormLink::TitleText() const {
+  if (Form.TitleEdit == nullptr) return std::nullopt;
+  return Form.TitleEdit->text().toStdString();
+}
 
 void TFormLink::ElementGridKey(int32_t key) {
   // Only F1 does something; Delete and every other key are ignored.

@@ -52,6 +52,7 @@ class TFormLink : public TDesignerCore {
   void ElementGridKey(int32_t key) override;
   void PictureRepainted() override;
   std::optional<std::string> HelpFileText() const override;
+  std::optional<std::string> TitleText() const override;
   void ShowMousePosition(const std::string& text) override;
   void PictureResized(int width, int height) override;
   TForm2& Form;

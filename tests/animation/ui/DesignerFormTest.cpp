@@ -197,6 +197,21 @@ TEST_F(DesignerForm, ChoosingCellsInTheViewsSelectsInTheCore) {
   form->Button7Click();
 }
 
+// A key pressed on the picture in design mode shows its code in the picture's caption; letting
+// it go puts back the title as the designer's title edit holds it, typed changes included.
+TEST_F(DesignerForm, KeyCodeInThePictureCaptionGivesWayToTheDesignersTitle) {
+  auto form = Open();
+  form->TitleEdit->setText(QStringLiteral("K\u00fchlung 5 \u20ac"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(Window.get(), &press);
+  EXPECT_EQ(Window->windowTitle(), "Tastencode: 65");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(Window.get(), &release);
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("K\u00fchlung 5 \u20ac"));
+  form->Button7Click();
+  EXPECT_EQ(Window->windowTitle(), "Anlage");
+}
+
 TEST_F(DesignerForm, OverlongCellsShowTheirTextOnceForAtMost2500Ms) {
   Picture.Elements[0]->Comment = std::string(80, 'x');
   auto form = Open();
