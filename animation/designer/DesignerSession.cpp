@@ -88,7 +88,7 @@ std::string TDesignerSession::PictureFileText() {
   } catch (const std::exception&) {
     // a refused counter increment is written as typed; the controls after it as the window has them
   }
-  p.Settings.BorderStyle = BorderStyleOf(Tabs.Border);
+  // The border is the window's: the style radio reaches the window only at OK.
   std::string text = WritePictureFile(p);
   p.Settings = window;
   p.Values = values;

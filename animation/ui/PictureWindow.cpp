@@ -234,10 +234,8 @@ void TPictureWindow::ApplyPictureFileSettings() {
   const TPictureSettings& s = Picture_.Settings;
   const bool visible = isVisible();
   setWindowTitle(QString::fromStdString(s.Caption));
-  Qt::WindowFlags flags = windowFlags();
-  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
-  setWindowFlags(flags);  // hides the window
-  resize(s.Width, s.Height);
+  ApplyBorderStyle();  // hides the window
+  SetWindowSize(s.Width, s.Height);
   QPalette pal = palette();
   pal.setColor(QPalette::Window,
                QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
@@ -268,10 +266,10 @@ void TPictureWindow::ApplySettings() {
   const TPictureSettings& s = Picture_.Settings;
   setWindowTitle(QString::fromStdString(s.Caption));
   ShowMenu(s.HelpMenu);
-  Qt::WindowFlags flags = windowFlags();
-  flags.setFlag(Qt::WindowMaximizeButtonHint, s.BorderStyle != 1);
-  setWindowFlags(flags);
+  ApplyBorderStyle();
+  ReleaseSize();
   setGeometry(s.Left, s.Top, s.Width, s.Height);
+  KeepSizeByBorderStyle();
   if (s.CenterWindow)
     if (QScreen* screen = QGuiApplication::primaryScreen())
       move((screen->size().width() - s.Width) / 2, (screen->size().height() - s.Height) / 2);
@@ -279,11 +277,41 @@ void TPictureWindow::ApplySettings() {
   pal.setColor(QPalette::Window,
                QColor(s.BackColor & 0xFF, (s.BackColor >> 8) & 0xFF, (s.BackColor >> 16) & 0xFF));
   setPalette(pal);
-  if (s.AlwaysMaximized || s.WindowState == 2)
+  if (s.AlwaysMaximized || s.WindowState == 2) {
+    ReleaseSize();  // a window of fixed size could not grow to the screen
     showMaximized();
+  }
   else if (s.WindowState == 1)
     showMinimized();
   setVisible(s.PreSimVisible);
+}
+
+void TPictureWindow::ApplyBorderStyle() {
+  const int style = Picture_.Settings.BorderStyle;
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowMaximizeButtonHint, style != 1);
+  flags.setFlag(Qt::FramelessWindowHint, style == 0);
+  setWindowFlags(flags);  // hides the window
+  KeepSizeByBorderStyle();
+}
+
+void TPictureWindow::ReleaseSize() {
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TPictureWindow::KeepSizeByBorderStyle() {
+  const int style = Picture_.Settings.BorderStyle;
+  if (style == 2 || style == 5)
+    ReleaseSize();
+  else
+    setFixedSize(size());
+}
+
+void TPictureWindow::SetWindowSize(int w, int h) {
+  ReleaseSize();
+  resize(w, h);
+  KeepSizeByBorderStyle();
 }
 
 void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
@@ -293,7 +321,7 @@ void TPictureWindow::QueueSizeToggle(int code, TGraph* sender) {
 
 void TPictureWindow::ToggleSize(int code, TGraph* sender) {
   const TWindowSize size = ToggledWindowSize({width(), height()}, code, Picture_.Settings.Enlarged);
-  resize(size.Width, size.Height);
+  SetWindowSize(size.Width, size.Height);
   Picture_.Settings.Enlarged = !Picture_.Settings.Enlarged;
   if (sender != nullptr && Picture_.IndexOf(*sender) >= 0) sender->WriteOutput(0);
 }

@@ -75,7 +75,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   int ClientTop() const;
   QRect ClientRect() const;
   // Sizes the window so that its client area is w x h.
-  void ResizeClient(int w, int h) { resize(w, h + ClientTop()); }
+  void ResizeClient(int w, int h) { SetWindowSize(w, h + ClientTop()); }
+  // Sizes the window, also one whose border style keeps the user from sizing it.
+  void SetWindowSize(int w, int h);
   const TPictureBitmapLibraries& Libraries() const { return Libraries_; }
   // The size toggle an element asks for (code above 1000), carried out from the event loop.
   void QueueSizeToggle(int code, TGraph* sender);
@@ -95,6 +97,12 @@ class TPictureWindow : public QWidget, public TWindowEffects {
 
  private:
   void ToggleSize(int code, TGraph* sender);
+  // The settings' border style: 0 without title and frame, 2 and 5 sizeable by the user, the
+  // others of fixed size; every style but the single border has the maximise button.
+  void ApplyBorderStyle();
+  // Lets the user size the window or not, by the border style, at its present size.
+  void KeepSizeByBorderStyle();
+  void ReleaseSize();
   // The picture drawn at w x h in the picture's colour depth (without the child controls).
   QImage Rendered(int w, int h);
   // True while a child control (not the window) has the keyboard focus.

@@ -130,6 +130,33 @@ TEST_F(SessionTest, SaveWritesTheTabsWithoutApplyingThem) {
   EXPECT_EQ(Picture.Settings.RepaintEvery, 1);
 }
 
+// The style radio reaches the window only at OK: a save before it writes the window's border in
+// both rows that hold it, so the file reads back with the border the window has.
+TEST_F(SessionTest, SaveWritesTheWindowsBorderNotTheStyleRadio) {
+  struct {
+    int windowStyle;
+    int fixedBorder;
+    TBorderChoice radio;
+  } cases[] = {
+      {1, 1, TBorderChoice::Sizeable},
+      {2, 0, TBorderChoice::Single},
+      {2, 0, TBorderChoice::None},
+      {0, 2, TBorderChoice::Sizeable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowStyle);
+    Picture.Settings.BorderStyle = c.windowStyle;
+    Picture.Settings.FixedBorder = c.fixedBorder;
+    Session.Tabs.Border = c.radio;
+    TPicture read;
+    read.Settings.BorderStyle = -1;
+    ASSERT_TRUE(ReadPictureFile(read, Session.PictureFileText()));
+    EXPECT_EQ(read.Settings.BorderStyle, c.windowStyle);
+    EXPECT_EQ(read.Settings.FixedBorder, c.fixedBorder);
+    EXPECT_EQ(Picture.Settings.BorderStyle, c.windowStyle);
+  }
+}
+
 TEST_F(SessionTest, InputEditsWriteAtOnceAndShowAgain) {
   SetInputScaling(Picture, 3, {1.5, -2, 0, 10, "Füllstand"});
   const TInputEdits back = InputEdits(Picture, 3);

@@ -148,9 +148,14 @@ QWidget* TForm2::BuildWindowPage() {
   size->addWidget(IntegerEdit8);
   s->addLayout(size);
   auto clientSize = [this](QObject*) {
+    // The arrows give the client; the picture keeps the window's size, which holds the menu bar
+    // above the client while "Hilfe" is shown.
     Picture.Settings.Width = IntegerEdit7->Value();
     Picture.Settings.Height = IntegerEdit8->Value();
-    if (Window != nullptr) Window->ResizeClient(IntegerEdit7->Value(), IntegerEdit8->Value());
+    if (Window == nullptr) return;
+    Window->ResizeClient(IntegerEdit7->Value(), IntegerEdit8->Value());
+    Picture.Settings.Width = Window->width();
+    Picture.Settings.Height = Window->height();
   };
   IntegerEdit7->OnSpinClick = clientSize;
   IntegerEdit8->OnSpinClick = clientSize;

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QDropEvent>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -332,6 +333,35 @@ TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
   auto again = Open();  // the stored page 3 opens "Process"
   EXPECT_EQ(again->ElementForm->PageControl1->tabText(again->ElementForm->ActivePage()), "Process");
   again->Button7Click();
+}
+
+// The client-size arrows size the client at once; OK keeps that client, also below the "Hilfe"
+// menu, and gives the window the border style of the radio.
+TEST_F(DesignerForm, OkKeepsTheClientSizeAndAppliesTheStyleRadio) {
+  for (const bool help : {false, true}) {
+    SCOPED_TRACE(help);
+    Picture.Settings.HelpMenu = help;
+    Window->SetHelpMenuVisible(help);
+    auto form = Open();
+    form->RB3->setChecked(true);
+    form->IntegerEdit7->SetValue(400);
+    form->IntegerEdit8->SetValue(250);
+    form->IntegerEdit7->OnSpinClick(form->IntegerEdit7);
+    EXPECT_EQ(Window->ClientRect().size(), QSize(400, 250));
+    form->Button1Click();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->ClientRect().size(), QSize(400, 250));
+    EXPECT_TRUE(Window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Window->minimumSize(), Window->maximumSize());
+    auto again = Open();
+    again->RB2->setChecked(true);
+    again->Button1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(Window->ClientRect().size(), QSize(400, 250));
+    EXPECT_FALSE(Window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_NE(Window->minimumSize(), Window->maximumSize());
+  }
 }
 
 // The desktop settings are written at OK; a store that cannot be written is told (its file

@@ -169,6 +169,54 @@ TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
   EXPECT_EQ(w.Buffer().pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));  // BackColor 12632256
 }
 
+// The border styles of a picture: only "none" drops title and frame, only the sizeable ones let
+// the user size the window; the program's own size changes still reach a window of fixed size.
+TEST(PictureWindow, BorderStylesDecideFrameAndWhetherTheUserMaySize) {
+  App();
+  struct {
+    int style;
+    bool frameless, sizeable, maximiseButton;
+  } cases[] = {
+      {0, true, false, true},  {1, false, false, false}, {2, false, true, true},
+      {3, false, false, true}, {4, false, false, true},  {5, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    TPicture p;
+    TPictureWindow w(p);
+    w.show();
+    p.Settings.BorderStyle = c.style;
+    p.Settings.Width = 320;
+    p.Settings.Height = 200;
+    w.ApplyPictureFileSettings();
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(320, 200));
+    EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ(bool(w.windowFlags() & Qt::WindowMaximizeButtonHint), c.maximiseButton);
+    EXPECT_EQ(w.minimumSize() != w.maximumSize(), c.sizeable);
+    if (!c.sizeable) {
+      EXPECT_EQ(w.maximumSize(), QSize(320, 200));
+    }
+    w.ResizeClient(400, 250);  // the designer's client-size arrows
+    EXPECT_EQ(w.size(), QSize(400, 250));
+    EXPECT_EQ(w.minimumSize() != w.maximumSize(), c.sizeable);
+    w.QueueSizeToggle(1150, nullptr);  // an element's enlarge toggle
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(400, 400));
+    if (!c.sizeable) {
+      EXPECT_EQ(w.maximumSize(), QSize(400, 400));
+    }
+    // The host record's settings take the same way.
+    p.Settings.Left = 10, p.Settings.Top = 20;
+    p.Settings.PreSimVisible = true;
+    w.ApplySettings();
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(320, 200));
+    EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ(w.minimumSize() != w.maximumSize(), c.sizeable);
+  }
+}
+
 // With "Hilfe" shown the menu bar stands above the client area: the picture starts below it,
 // CW and CH are the size under it, and a press on a point of the picture reaches that point.
 TEST(PictureWindow, HelpMenuStandsAboveTheClientArea) {
