@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "codegen/DialogRules.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "model/Block.h"
 #include "shell/MainForm.h"
 #include "shell/ui/DialogEntryPoints.h"
@@ -112,13 +112,14 @@ void TCallBatchDlg::CommandBoxDropDown() {
 }
 
 void TCallBatchDlg::Button1Click() {
-  // Programs here carry no ending: the files offered are those the user may execute.
-  QFileDialog d(this, QString(), QString(), U("Ausführbare Dateien (*)"));
-  d.setFileMode(QFileDialog::ExistingFile);
+  // Programs here carry no ending and are started without a shell: the files offered are those
+  // the user may execute.
+  velix::ui::TKXOpenDialog d(this, 0);
+  d.Filter = U("Ausführbare Dateien|*");
   d.setFilter(QDir::Files | QDir::Executable | QDir::AllDirs | QDir::NoDotAndDotDot);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+  if (!d.Execute()) return;
   CommandBoxDropDown();
-  CommandBox->setEditText(d.selectedFiles().first());
+  CommandBox->setEditText(d.FileName);
 }
 
 void TCallBatchDlg::OkBtnClick() {
@@ -177,10 +178,9 @@ TParamIdentDlg::TParamIdentDlg(QWidget* owner, TCCodeConfigObject& settings) : Q
   FilenameEdit->setText(U(copy_.ParameterIdentifierFileName));
   FillList();
   connect(SearchBtn, &QPushButton::clicked, this, [this] {
-    QFileDialog d(this, QString(), QString(), U("Parameter Liste (ASCII; *.lst)"));
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setDefaultSuffix("Lst");
-    if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) LoadFile(d.selectedFiles().first().toStdString());
+    velix::ui::TKXOpenDialog d(this, 0);
+    d.Filter = U("Parameter Liste (ASCII; *.lst)|*.lst");
+    if (d.Execute()) LoadFile(d.FileName.toStdString());
   });
   connect(FilenameEdit, &QLineEdit::editingFinished, this, [this] { FilenameEditExit(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QBitmap>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -92,8 +94,9 @@ TElementForm::TElementForm(TForm2& designer)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   PageControl1 = new QTabWidget(this);
-  PageControl1->tabBar()->setExpanding(false);
-  PageControl1->setUsesScrollButtons(false);
+  // Qt's tab bar keeps its tabs on one line, which would make the palette as wide as all six
+  // titles: the titles are shown by PageTabRows, wrapped into rows.
+  PageControl1->tabBar()->hide();
   std::array<QGridLayout*, kPalettePageCount> pages{};
   std::array<int, kPalettePageCount> counts{};
   for (int k = 0; k < kPalettePageCount; ++k) {
@@ -118,6 +121,7 @@ TElementForm::TElementForm(TForm2& designer)
     pages[static_cast<std::size_t>(e.Page)]->addWidget(b, n / 6, n % 6);
     connect(b, &QToolButton::clicked, this, [this, tag = e.Tag] { Designer.Core.PaletteClick(tag); });
   }
+  layout->addWidget(PageTabRows(), 0);
   layout->addWidget(PageControl1);
   auto* show = new QPushButton(QStringLiteral("Konfigurierungsdialog anzeigen"), this);
   connect(show, &QPushButton::clicked, this, [this] {
@@ -127,6 +131,41 @@ TElementForm::TElementForm(TForm2& designer)
   });
   layout->addWidget(show);
   adjustSize();
+}
+
+QWidget* TElementForm::PageTabRows() {
+  // As many tabs to a row as fit the width of six buttons; the last row fills what is left.
+  constexpr int kRowWidth = 6 * 31;
+  auto* rows = new QWidget(this);
+  auto* grid = new QVBoxLayout(rows);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  auto* tabs = new QButtonGroup(rows);
+  QHBoxLayout* row = nullptr;
+  int used = 0;
+  for (int k = 0; k < PageControl1->count(); ++k) {
+    auto* tab = new QToolButton(rows);
+    tab->setObjectName(QStringLiteral("PageTab%1").arg(k));
+    tab->setText(PageControl1->tabText(k));
+    tab->setCheckable(true);
+    tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tabs->addButton(tab, k);
+    const int width = tab->sizeHint().width();
+    if (row == nullptr || used + width > kRowWidth) {
+      row = new QHBoxLayout;
+      row->setSpacing(0);
+      grid->addLayout(row);
+      used = 0;
+    }
+    row->addWidget(tab);
+    used += width;
+  }
+  if (QAbstractButton* current = tabs->button(PageControl1->currentIndex())) current->setChecked(true);
+  connect(tabs, &QButtonGroup::idClicked, PageControl1, &QTabWidget::setCurrentIndex);
+  connect(PageControl1, &QTabWidget::currentChanged, tabs, [tabs](int page) {
+    if (QAbstractButton* tab = tabs->button(page)) tab->setChecked(true);
+  });
+  return rows;
 }
 
 int TElementForm::ActivePage() const { return PageControl1->currentIndex(); }

@@ -24,6 +24,8 @@ class TElementForm : public QWidget {
   QTabWidget* PageControl1;
 
  private:
+  // The page titles as tabs wrapped into rows above the pages.
+  QWidget* PageTabRows();
   TForm2& Designer;
 };
 

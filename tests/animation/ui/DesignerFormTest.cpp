@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -42,6 +43,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace velix::anx {
 namespace {
@@ -289,6 +291,30 @@ TEST_F(DesignerForm, PaletteClickAppendsAndShowsTheElementsTab) {
     EXPECT_EQ(form->ElementForm->Button(e.Tag)->isEnabled(), PaletteEntryBuilt(e.Tag)) << e.Tag;
   form->ElementForm->SetActivePage(3);
   Shoot(*form->ElementForm, "palette-process");
+  form->Button7Click();
+}
+
+// The palette's page tabs wrap into rows, so the window stays about as wide as a row of six
+// buttons; a tab chooses its page, and a page chosen otherwise marks its tab.
+TEST_F(DesignerForm, PaletteTabsWrapIntoRowsAsWideAsTheButtons) {
+  auto form = Open();
+  TElementForm& palette = *form->ElementForm;
+  QApplication::processEvents();
+  std::map<QString, QAbstractButton*> tabs;
+  for (QAbstractButton* b : palette.findChildren<QAbstractButton*>())
+    if (b->isVisible() && palette.PageControl1->indexOf(b) < 0 && b->objectName().startsWith("PageTab")) tabs[b->text()] = b;
+  ASSERT_EQ(tabs.size(), 6u);
+  std::set<int> rows;
+  for (const auto& [text, b] : tabs) rows.insert(b->mapTo(&palette, QPoint(0, 0)).y());
+  EXPECT_GE(rows.size(), 2u);
+  const int buttonRow = palette.Button(0)->width() * 6;
+  EXPECT_LE(palette.width(), buttonRow + 40) << "palette " << palette.width() << " for buttons " << buttonRow;
+  tabs.at("Process")->click();
+  EXPECT_EQ(palette.ActivePage(), 3);
+  palette.SetActivePage(5);
+  EXPECT_TRUE(tabs.at("Animation")->isChecked());
+  EXPECT_FALSE(tabs.at("Process")->isChecked());
+  Shoot(palette, "palette-tab-rows");
   form->Button7Click();
 }
 

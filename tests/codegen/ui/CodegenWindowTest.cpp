@@ -23,6 +23,7 @@
 #include "model/ui/DialogControls.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "tests/codegen/CodegenFixture.h"
+#include "tests/codegen/ui/SearchDialogProbe.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -240,39 +241,6 @@ TEST_F(TOptions, RefusedNames) {
     EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName().toStdString() : std::string(), c.focus);
     EXPECT_EQ(config.Params, before);
   }
-}
-
-// What a "Suchen..." button opened: the program's own open or save dialog, looked at and
-// cancelled on the event loop's next turn.
-struct TSearchSeen {
-  std::string Kind;  // "open", "save", or the class of another dialog
-  std::string FileName, Filter;
-};
-
-TSearchSeen ClickSearch(QPushButton* button) {
-  auto seen = std::make_shared<TSearchSeen>();
-  auto active = std::make_shared<bool>(true);
-  std::function<void()> look = [seen, active, &look] {
-    if (!*active) return;
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      QTimer::singleShot(0, look);
-      return;
-    }
-    *active = false;
-    if (auto* o = dynamic_cast<velix::ui::TKXOpenDialog*>(dialog)) {
-      *seen = {"open", o->FileName.toStdString(), o->Filter.toStdString()};
-    } else if (auto* s = dynamic_cast<velix::ui::TKXSaveDialog*>(dialog)) {
-      *seen = {"save", s->FileName.toStdString(), s->Filter.toStdString()};
-    } else {
-      seen->Kind = dialog->metaObject()->className();
-    }
-    dialog->reject();
-  };
-  QTimer::singleShot(0, look);
-  button->click();
-  *active = false;
-  return *seen;
 }
 
 // Each search button opens the program's own dialog (German, both letter cases of its

@@ -15,6 +15,7 @@
 #include "codegen/DialogRules.h"
 #include "codegen/ui/GeneratorDialogs.h"
 #include "tests/codegen/CodegenFixture.h"
+#include "tests/codegen/ui/SearchDialogProbe.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::codegen::test {
@@ -125,6 +126,40 @@ TEST(ParamIdentDlg, ColumnsAndCopyUntilOk) {
     EXPECT_EQ(settings.ParamIdents.size(), ok ? 3u : 0u);
     EXPECT_EQ(settings.ParameterIdentifierFileName, ok ? file : "*.lst");
   }
+}
+
+// Both "&Suchen..." buttons open the program's own open dialog (German, the pattern in both
+// letter cases): a list written on Windows as "PARAM.LST" is offered and loads; the command
+// dialog offers the files the user may execute and takes the chosen one as the command.
+TEST(GeneratorDialogs, SearchButtonsOpenTheProgramsOwnDialog) {
+  velix::test::TestApp();
+  TTempDir dir;
+  const std::string list = dir / "PARAM.LST";
+  std::ofstream(list) << "0 Name\n7 Regler\n";
+  TCCodeConfigObject settings;
+  ui::TParamIdentDlg ids(nullptr, settings);
+  const TSearchSeen seenList = ClickSearch(ids.SearchBtn, QString::fromStdString(list));
+  EXPECT_EQ(seenList.Kind, "open");
+  EXPECT_EQ(seenList.Filter, "Parameter Liste (ASCII; *.lst)|*.lst");
+  ASSERT_EQ(seenList.NameFilters.size(), 1);
+  EXPECT_TRUE(seenList.NameFilters[0].contains("*.LST")) << seenList.NameFilters[0].toStdString();
+  EXPECT_EQ(ids.FilenameEdit->text().toStdString(), list);
+  ASSERT_EQ(ids.ParamList->topLevelItemCount(), 1);
+  EXPECT_EQ(ids.ParamList->topLevelItem(0)->text(1), "Regler");
+
+  const std::string program = dir / "nachlauf.sh";
+  std::ofstream(program) << "#!/bin/sh\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  settings.CommandLines = {"alt"};
+  ui::TCallBatchDlg call(nullptr, settings);
+  call.CommandBox->setEditText("neu");
+  const TSearchSeen seenCall = ClickSearch(call.Button1, QString::fromStdString(program));
+  EXPECT_EQ(seenCall.Kind, "open");
+  EXPECT_EQ(seenCall.Filter, "Ausführbare Dateien|*");
+  EXPECT_TRUE(seenCall.ExecutablesOnly);
+  EXPECT_EQ(call.CommandBox->currentText().toStdString(), program);
+  // The typed text was committed before the chosen name replaced it.
+  EXPECT_EQ(call.CommandBox->findText("neu"), 0);
 }
 
 // The dialogs open in the middle of the screen, whatever their owner's place.
