@@ -8,27 +8,6 @@ namespace velix::codegen {
 
 namespace {
 
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> args;
-  std::string cur;
-  bool quoted = false, any = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (any) args.push_back(cur);
-      cur.clear();
-      any = false;
-    } else {
-      cur += c;
-      any = true;
-    }
-  }
-  if (any) args.push_back(cur);
-  return args;
-}
-
 // Replaces the placeholders in one pass over the text, longest names first at each position.
 std::string Expand(const std::string& arg, const std::string& pn, const std::string& n, const std::string& inv,
                    const std::string& dt) {
@@ -66,7 +45,7 @@ std::string ExpandFor(const TCCodeConfigObject& config, long double stepSize, co
 
 std::vector<std::string> CommandArguments(const TCCodeConfigObject& config, long double stepSize) {
   if (config.CommandLines.empty() || config.CommandLines.front().empty()) return {};
-  std::vector<std::string> args = SplitCommandLine(config.CommandLines.front());
+  std::vector<std::string> args = SplitWindowsCommandLine(config.CommandLines.front());
   for (std::string& a : args) a = ExpandFor(config, stepSize, a);
   return args;
 }

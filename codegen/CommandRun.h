@@ -1,7 +1,7 @@
 #pragma once
 // The command run after a successful generation: the first stored command line with its
-// placeholders replaced, split into arguments like a command line (blanks separate, double
-// quotes group) and started without a shell, so file names cannot change what runs.
+// placeholders replaced, split into arguments as a Windows program splits its command line and
+// started without a shell, so file names cannot change what runs.
 #include <functional>
 #include <string>
 #include <vector>

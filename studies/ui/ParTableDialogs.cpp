@@ -24,7 +24,7 @@ constexpr int kInitialRows = 15;
 
 TParTableDialog::TParTableDialog(QWidget* owner, TMainForm& form, const char* caption, const QStringList& headers,
                                  const std::vector<int>& widths, int firstEditable, const char* helpTopic)
-    : QDialog(owner), form_(form) {
+    : QDialog(owner), form_(form), firstEditable_(firstEditable) {
   setWindowTitle(QString::fromUtf8(caption));
   StringGrid1 = new QTableWidget(kInitialRows, static_cast<int>(headers.size()), this);
   StringGrid1->setHorizontalHeaderLabels(headers);
@@ -44,7 +44,18 @@ TParTableDialog::TParTableDialog(QWidget* owner, TMainForm& form, const char* ca
   connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
   const std::string topic = helpTopic;
   connect(Button3, &QPushButton::clicked, this, [topic] { ShowHelpTopic(topic); });
-  (void)firstEditable;
+  // A key or click that would put the cursor on a name, range or empty row leaves it where it
+  // was.
+  connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
+    if (keepingCursor_ || row < 0 || column < 0 || CanBeCurrent(row, column)) return;
+    keepingCursor_ = true;
+    StringGrid1->setCurrentCell(oldRow, oldColumn);
+    keepingCursor_ = false;
+  });
+}
+
+bool TParTableDialog::CanBeCurrent(int row, int column) const {
+  return column >= firstEditable_ && column < StringGrid1->columnCount() && !Cell(row, 0).empty();
 }
 
 void TParTableDialog::showEvent(QShowEvent* event) {
@@ -56,14 +67,13 @@ void TParTableDialog::showEvent(QShowEvent* event) {
 void TParTableDialog::Fill(const std::vector<std::vector<std::string>>& rows, int startColumn) {
   if (static_cast<int>(rows.size()) > StringGrid1->rowCount()) StringGrid1->setRowCount(static_cast<int>(rows.size()));
   const int columns = StringGrid1->columnCount();
-  const int firstEditable = 3;
   for (int r = 0; r < StringGrid1->rowCount(); ++r) {
     for (int c = 0; c < columns; ++c) {
       const bool filled = r < static_cast<int>(rows.size());
       auto* item = new QTableWidgetItem(filled ? Q(rows[r][c]) : QString());
       // Only the range, value, step and flag cells of rows that name a block can be edited.
-      if (!filled || c < firstEditable) item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
-      if (filled && c >= firstEditable) item->setForeground(QColor(128, 0, 0));
+      if (!filled || c < firstEditable_) item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
+      if (filled && c >= firstEditable_) item->setForeground(QColor(128, 0, 0));
       StringGrid1->setItem(r, c, item);
     }
   }

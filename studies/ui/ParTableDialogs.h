@@ -36,6 +36,12 @@ class TParTableDialog : public QDialog {
   std::string Cell(int row, int column) const;
   void showEvent(QShowEvent* event) override;
   TMainForm& form_;
+
+ private:
+  // Only the cells from the first editable column on, in rows that name a block.
+  bool CanBeCurrent(int row, int column) const;
+  int firstEditable_;
+  bool keepingCursor_ = false;
 };
 
 class TOptParDialog : public TParTableDialog {

@@ -211,6 +211,25 @@ TEST(CommandRun, ArgumentsAreReplacedPerArgumentAndNoShellRuns) {
   EXPECT_FALSE(fs::exists("x"));
 }
 
+// The command line is split as a Windows program splits its command line, then the placeholders
+// are replaced in each argument: an escaped quote stays in its argument, a doubled quote inside
+// quotes is one quote, and a quoted placeholder stays one argument.
+TEST(CommandRun, LineIsSplitByTheWindowsRulesBeforeTheNamesAreReplaced) {
+  struct Case { std::string line; std::vector<std::string> args; };
+  const Case cases[] = {
+      {"gcc -DNAME=\\\"$n\\\" $pn.c", {"gcc", "-DNAME=\"ctrl\"", "/w/ctrl.c"}},
+      {"echo \"a \"\"b\"\" c\"", {"echo", "a \"b\" c"}},
+      {"\"C:\\Programme\\cc\" \"$pn\\\\\" x", {"C:\\Programme\\cc", "/w/ctrl\\", "x"}},
+      {"make  \"$pn name\"\t$DELTAT", {"make", "/w/ctrl name", "0.5"}},
+  };
+  for (const Case& k : cases) {
+    TCCodeConfigObject c;
+    c.Params.CFileName = "/w/ctrl.c";
+    c.CommandLines = {k.line};
+    EXPECT_EQ(CommandArguments(c, 0.5L), k.args) << k.line;
+  }
+}
+
 TEST(CommandRun, QuestionAndStartErrors) {
   TTempDir dir;
   std::ofstream(dir / "plain.txt") << "not a program";

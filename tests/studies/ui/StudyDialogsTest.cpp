@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -146,6 +148,49 @@ TEST_F(StudyDialogs, TableDialogsAreScreenCentred) {
     QApplication::processEvents();
     const QPoint centre = d->screen()->availableGeometry().center();
     EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 10) << d->windowTitle().toStdString();  // the frame may shift it
+    d->hide();
+  }
+}
+
+// The cursor of both tables stays on the editable cells (columns from "Untere Grenze" to
+// "aktiv (0/1)" of the rows that name a block): keys and clicks that would leave them keep it.
+TEST_F(StudyDialogs, TableCursorStaysOnTheEditableCellsOfFilledRows) {
+  const auto key = [](QWidget* w, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  };
+  const auto click = [](QTableWidget* grid, int row, int column) {
+    QWidget* port = grid->viewport();
+    const QPointF at = grid->visualItemRect(grid->item(row, column)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+  };
+  TOptParDialog opt(nullptr, form);
+  TBatchParDialog batch(nullptr, form);
+  for (TParTableDialog* d : {static_cast<TParTableDialog*>(&opt), static_cast<TParTableDialog*>(&batch)}) {
+    SCOPED_TRACE(d->windowTitle().toStdString());
+    d->show();
+    QTableWidget* grid = d->StringGrid1;
+    const int filled = 2, last = grid->columnCount() - 1;
+    grid->setFocus();
+    for (int k = 0; k < 4; ++k) key(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentColumn(), 3);
+    for (int k = 0; k < 6; ++k) key(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentColumn(), last);
+    for (int k = 0; k < 4; ++k) key(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), filled - 1);
+    click(grid, 0, 0);
+    click(grid, 0, 2);
+    click(grid, 10, 4);
+    EXPECT_EQ(grid->currentRow(), filled - 1);
+    EXPECT_EQ(grid->currentColumn(), last);
+    click(grid, 0, 3);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), 3);
     d->hide();
   }
 }
