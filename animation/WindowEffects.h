@@ -36,7 +36,8 @@ class TWindowEffects {
   virtual void HideWindow() = 0;
   virtual void RestoreWindow() = 0;
   virtual void BringToTopWithoutActivating() = 0;
-  // Brings the window in front of the others (the run's activation control).
+  // Brings the window in front of the others and activates it (the run's activation control,
+  // a held key of a key element).
   virtual void BringToFront() {}
   // A button's pause action: PauseAllowed goes false and comes back 500 ms later.
   virtual void StartPauseTimer() {}

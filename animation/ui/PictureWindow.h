@@ -48,7 +48,11 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   void HideWindow() override { hide(); }
   void RestoreWindow() override { showNormal(); }
   void BringToTopWithoutActivating() override { raise(); }
-  void BringToFront() override { raise(); }
+  // Raised and activated: the window is brought forward to take the keyboard.
+  void BringToFront() override {
+    raise();
+    activateWindow();
+  }
   void StartPauseTimer() override;
   void RequestSizeToggle(int code, TGraph* sender) override { QueueSizeToggle(code, sender); }
   TDataFileDialogs* DataFileDialogs() override { return &FileDialogs_; }

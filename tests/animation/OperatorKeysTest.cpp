@@ -3,6 +3,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/WindowEffects.h"
 #include "animation/elements/operator/KeyGraphs.h"
 #include "animation/elements/operator/OperatorServices.h"
 #include "animation/elements/operator/YTAnalyzeGraph.h"
@@ -114,6 +115,50 @@ TEST(KeyStateElement, PollsTheKeyAtEveryWrite) {
       seen.push_back(p.Values[57]);
     }
     EXPECT_EQ(seen, c.Outputs) << c.Polls;
+  }
+}
+
+// Holding the key while another window has the focus brings the picture window forward and
+// activates it at its next repaint during a run, so the following key events reach it; a
+// visible window is not shown again, it is raised.
+TEST(KeyElement, HeldKeyBringsTheVisibleWindowForwardDuringARun) {
+  class TWindow : public TWindowEffects {
+   public:
+    std::string Calls;
+    bool Visible = true;
+    void Repaint() override {}
+    bool IsVisible() const override { return Visible; }
+    bool IsMinimized() const override { return false; }
+    void ShowWindow() override { Calls += "show "; }
+    void HideWindow() override {}
+    void RestoreWindow() override {}
+    void BringToTopWithoutActivating() override { Calls += "top "; }
+    void BringToFront() override { Calls += "front "; }
+  };
+  TServicesScope s;
+  const struct {
+    bool Running, Down, Option, Visible;
+    const char* Calls;
+  } cases[] = {
+      {true, true, true, true, "show front "},
+      {false, true, true, true, ""},  // not during a run
+      {true, false, true, true, ""},  // key up
+      {true, true, false, true, ""},  // option "Fenster bei Tastaturbotschaft aktivieren" off
+      {true, true, true, false, ""},  // a hidden window stays hidden
+  };
+  for (const auto& c : cases) {
+    TPicture p;
+    TWindow w;
+    w.Visible = c.Visible;
+    p.Effects = &w;
+    TKeyGraph k(p, p.Values);
+    k.KeyCode = kA;
+    p.Running = c.Running;
+    p.Settings.KeyActivate = c.Option;
+    s.Fake.Down[kA] = c.Down;
+    TRecordingCanvas canvas;
+    k.Paint(canvas);
+    EXPECT_EQ(w.Calls, c.Calls) << c.Running << c.Down << c.Option << c.Visible;
   }
 }
 

@@ -156,9 +156,13 @@ void TKeyGraph::WriteOutput(int32_t) {
 void TKeyGraph::Paint(TCanvas& canvas) {
   TGraph::Paint(canvas);
   TPicture& w = *Window;
+  // Showing a visible window changes nothing: it has to come forward and take the focus, so
+  // that the key events that follow reach the picture.
   if (w.Running && KeyIsDown(KeyCode) && w.Settings.KeyActivate && w.Effects != nullptr &&
-      w.Effects->IsVisible())
+      w.Effects->IsVisible()) {
     w.Effects->ShowWindow();
+    w.Effects->BringToFront();
+  }
   PaintIcon(canvas, KeyIcon(false));
 }
 
