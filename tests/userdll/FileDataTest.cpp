@@ -90,6 +90,40 @@ TEST_F(FileDataTest, EachBlockReadsItsOwnDataAndASecondSaveIsTheSame) {
   }
 }
 
+// A parameter file in a folder and under a name with umlauts: the plug-in opens it by the path
+// it is handed and takes its pins from it, the system file holds the path's Windows-1252
+// letters, and a record of an earlier build holding the path's UTF-8 bytes reads back to the
+// same file.
+TEST_F(FileDataTest, AParameterFileNamedWithUmlautsIsOpenedByThePlugIn) {
+  const fs::path folder = dir / "Läufe ä";
+  fs::create_directories(folder);
+  const std::string path = (folder / "Größe.cfg").string();
+  WriteAll(path, "log " + (dir / "log.txt").string() + "\ninputs 2\noutputs 3\n");
+  Add("A");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  const size_t at = saved.find("\r\n" + Cp(ConfigFile()) + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* Name;
+    std::string Line;
+  } cases[] = {{"letters", Cp(path)}, {"earlier build", path}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string changed = saved;
+    changed.replace(at + 2, Cp(ConfigFile()).size(), c.Line);
+    WriteAll(dir / "in.bsy", changed);
+    ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
+    ASSERT_EQ(b.Form.BlockList.Count(), 1);
+    auto* u = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Port.InputCount, 2);
+    EXPECT_EQ(u->Port.OutputCount, 3);
+    ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+    EXPECT_NE(ReadAll(dir / "two.bsy").find("\r\n" + Cp(path) + "\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   Configure("inputs 1\noutputs 1\nswitches 2\nfloats 1\ndata 11\n");
   TUser1* first = Add("A");

@@ -30,12 +30,8 @@ std::string Bounded(const char* text, size_t size) {
   return std::string(text, strnlen(text, size - 1));
 }
 
-// The name is cut to the record's size at a whole letter, so the library never sees half of one.
 void SetParameterFile(TModelLibraryParams& p, const std::string& name) {
-  size_t size = std::min<size_t>(name.size(), VELIX_PARFILE_SIZE - 1);
-  while (size < name.size() && size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) --size;
-  const std::string bytes = name.substr(0, size);
-  std::memcpy(p.ParameterFile, bytes.c_str(), bytes.size() + 1);
+  SetRecordFileName(p.ParameterFile, VELIX_PARFILE_SIZE, name);
 }
 
 }  // namespace
@@ -314,9 +310,8 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
-  // Earlier builds wrote the name's UTF-8 bytes as if they were Windows-1252 letters: such a line
-  // is taken back as the name it was. Lower case is taken of the letters, umlauts included.
-  SetParameterFile(Params, rtl::AnsiLowerCase(rtl::Cp1252OrUtf8ToUtf8(rtl::Utf8ToCp1252(file.ReadLn()))));
+  // Lower case is taken of the letters, umlauts included.
+  SetParameterFile(Params, rtl::AnsiLowerCase(FileNameOfRecordLine(file.ReadLn())));
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);
   const int floats = ReadParameterCount(file, BlockName);
