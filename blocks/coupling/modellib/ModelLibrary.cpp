@@ -64,7 +64,7 @@ TModelLibraryBlock::TModelLibraryBlock(TMainForm* owner, const char* typeName, i
 
 TModelLibraryBlock::~TModelLibraryBlock() { ReleaseLibrary(); }
 
-std::string TModelLibraryBlock::ModelFile() const { return Bounded(Params.ParameterFile, VELIX_PARFILE_SIZE); }
+std::string TModelLibraryBlock::ModelFile() const { return RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE); }
 
 void TModelLibraryBlock::ReleaseLibrary() {
   if (Bound() && Exports.DisposeUserDLL) Exports.DisposeUserDLL(&Params);

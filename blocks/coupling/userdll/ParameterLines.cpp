@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "blocks/coupling/userdll/PlugInExports.h"
 #include "model/Block.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
@@ -68,6 +69,10 @@ void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const st
 
 std::string FileNameOfRecordLine(const std::string& line) {
   return rtl::Cp1252OrUtf8ToUtf8(rtl::Utf8ToCp1252(line));
+}
+
+std::string RecordFileName(const char* field, size_t size) {
+  return rtl::Cp1252OrUtf8ToUtf8(BoundedText(field, size));
 }
 
 void SetRecordFileName(char* field, size_t size, const std::string& name) {

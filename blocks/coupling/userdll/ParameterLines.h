@@ -39,6 +39,10 @@ void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const st
 // gives back the path it was.
 std::string FileNameOfRecordLine(const std::string& line);
 
+// The path in the record's name field of `size` bytes, in this system's own form: the field
+// holds it so, or, filled by a plug-in in the interface's code page, as Windows-1252 letters.
+std::string RecordFileName(const char* field, size_t size);
+
 // Puts a path into the record's name field of `size` bytes, cut at a whole letter when it is
 // longer, so that the library never sees half of one.
 void SetRecordFileName(char* field, size_t size, const std::string& name);

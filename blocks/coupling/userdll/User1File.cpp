@@ -20,7 +20,7 @@ namespace velix::coupling {
 void TUser1::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
-  file.WriteLn(BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE));
+  file.WriteLn(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE));
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ');
   file.Write(static_cast<int>(Params.IntCount)).Write(' ');
   file.Write(static_cast<int>(Params.FloatCount));
@@ -93,7 +93,7 @@ void TUser1::ReadPlugInData() {
 void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
   // The names as literal text: "\\" doubled, braces escaped.
   WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE))));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE))));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;

@@ -115,7 +115,7 @@ void TUserDLLParDialog::FormCreate() {
     k.Bar->setRange(1, k.Count > kRows ? k.Count - 4 : 1);
     k.Bar->setEnabled(k.Count > kRows);
   }
-  FilenameEdit->setText(QString::fromStdString(coupling::BoundedText(work_.ParameterFile, VELIX_PARFILE_SIZE)));
+  FilenameEdit->setText(QString::fromStdString(coupling::RecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE)));
   for (int r = 1; r <= kRows; ++r) {
     if (r > work_.FloatCount) {
       FloatEdit(r)->SetValue(0.0L);
