@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/RunTimeErrors.h"
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/DamagedLibrary.h"
@@ -121,6 +123,21 @@ TEST_F(FileDataTest, AParameterFileNamedWithUmlautsIsOpenedByThePlugIn) {
     EXPECT_EQ(u->Port.OutputCount, 3);
     ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
     EXPECT_NE(ReadAll(dir / "two.bsy").find("\r\n" + Cp(path) + "\r\n"), std::string::npos);
+  }
+}
+
+// A path longer than the record's name field is cut at a whole letter: the plug-in never sees
+// half of a letter with an umlaut.
+TEST(RecordFileName, ALongPathIsCutAtAWholeLetter) {
+  const struct {
+    std::string Path, Field;
+  } cases[] = {{"abc", "abc"}, {"äääää", "äää"}, {"abcdefgä", "abcdefg"}, {"abcdeäx", "abcdeä"}};
+  for (const auto& c : cases) {
+    char field[8];
+    std::memset(field, 'z', sizeof field);
+    SetRecordFileName(field, sizeof field, c.Path);
+    EXPECT_EQ(std::string(field), c.Field) << c.Path;
+    EXPECT_EQ(RecordFileName(field, sizeof field), c.Field) << c.Path;
   }
 }
 
