@@ -71,7 +71,7 @@ void FuzzyTechCall(TCodeGenerator& g, TBlock& b, int32_t i, bool init, const std
 
 int32_t EmitFuzzyTech(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& f = static_cast<coupling::TFuzzyTECH&>(b);
-  const std::string project = f.ModelFileText();
+  const std::string project = f.ModelFile();
   switch (pass) {
     case 0:
       if (!g.Format.Floating) return 13;

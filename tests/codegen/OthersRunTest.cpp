@@ -188,14 +188,14 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
   }
 }
 
-// The project's name comes from the model file's name, which the block holds in Windows-1252:
-// in the generated source (a Windows-1252 file too) its letters are the same.
+// The project's name comes from the model file's name: in the generated source (a Windows-1252
+// file) its letters are the same.
 TEST(OthersText, FuzzyTechProjectNamedWithUmlautsKeepsItsLetters) {
   TEngineCompare c(0.125L, 0, 1);
   TMainForm* f = &c.Form;
   auto* ft = new coupling::TFuzzyTECH(f);
   blocks::test::Add(*f, ft);
-  const std::string stored = rtl::Utf8ToCp1252("C:\\PROJEKTE\\Öfen.FTR");
+  const std::string stored = "C:\\PROJEKTE\\Öfen.FTR";
   std::strcpy(ft->Params.ParameterFile, stored.c_str());
   ft->NumInputs = 1, ft->NumOutputs = 1;
   blocks::test::Wire(*f, c.Source(Input), 1, ft, 1);

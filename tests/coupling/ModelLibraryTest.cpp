@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "blocks/coupling/modellib/ModelLibrary.h"
+#include "foundation/RtfWriter.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextCase.h"
 #include "tests/coupling/CouplingFixture.h"
 
 namespace velix::coupling::test {
@@ -157,12 +159,13 @@ TEST_F(ModelLibraryTest, RecordsRoundTripAndDamageIsRefused) {
   }
 }
 
-// The model file's name is Windows-1252 in the library's record and in the system file, and a
-// letter with an umlaut stays that letter whichever way the name arrives: read from a record
-// (where it is also put in lower case), resolved at placing, or loaded by a name the user gave.
+// The model file's name is Windows-1252 in the system file and the path the library opens in
+// memory, and a letter with an umlaut stays that letter whichever way the name arrives: read from
+// a record (where it is also put in lower case), resolved at placing, or loaded by a name the
+// user gave. The library finds the file by that name and takes its pins from it.
 TEST_F(ModelLibraryTest, AModelFileNamedWithUmlautsKeepsItsLetters) {
   const std::string onDisk = (dir / "öfen.mdl").string();
-  std::ofstream(dir / "öfen.mdl") << "inputs 1\noutputs 1\ngain 1\n";
+  std::ofstream(dir / "öfen.mdl") << "inputs 1\noutputs 2\ngain 1\n";
   // The line after the library path.
   const auto modelLine = [](const TAlaska& block, const std::string& record) {
     const std::string library = rtl::Utf8ToCp1252(block.DllFileName) + "\r\n";
@@ -173,24 +176,64 @@ TEST_F(ModelLibraryTest, AModelFileNamedWithUmlautsKeepsItsLetters) {
   };
 
   TAlaska written(&form);
-  const std::string typed = rtl::Utf8ToCp1252("Öfen.MDL");
-  std::strcpy(written.Params.ParameterFile, typed.c_str());
-  EXPECT_EQ(modelLine(written, RecordOf(written)), typed);
+  std::strcpy(written.Params.ParameterFile, "Öfen.MDL");
+  EXPECT_EQ(modelLine(written, RecordOf(written)), rtl::Utf8ToCp1252("Öfen.MDL"));
   TAlaska read(&form);
   ReadRecord(read, RecordOf(written));
-  EXPECT_EQ(read.ModelFile(), rtl::Utf8ToCp1252("öfen.mdl"));
+  EXPECT_EQ(read.ModelFile(), "öfen.mdl");
 
-  auto* placed = Placed<TAlaska>(rtl::Utf8ToCp1252("öfen.mdl"));
-  EXPECT_EQ(placed->ModelFile(), rtl::Utf8ToCp1252(onDisk));  // found through the search folders
-  EXPECT_EQ(placed->ModelFileText(), onDisk);
+  auto* placed = Placed<TAlaska>("öfen.mdl");
+  EXPECT_EQ(placed->ModelFile(), onDisk);  // found through the search folders
+  EXPECT_EQ(placed->NumOutputs, 2);
 
   auto* loaded = Placed<TAlaska>("tank.mdl");
-  std::string last = loaded->ModelFileText();
+  std::string last = loaded->ModelFile();
   ASSERT_TRUE(loaded->LoadModel("öfen.mdl", true, last));
   EXPECT_EQ(last, onDisk);
-  EXPECT_EQ(loaded->ModelFile(), rtl::Utf8ToCp1252(onDisk));
+  EXPECT_EQ(loaded->ModelFile(), onDisk);
+  EXPECT_EQ(loaded->NumOutputs, 2);
   EXPECT_EQ(modelLine(*loaded, RecordOf(*loaded)), rtl::Utf8ToCp1252(onDisk));
   EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// A model file in a folder and under a name with umlauts: the record reads back to the same file
+// and pins, also when an earlier build wrote the name's UTF-8 bytes as if they were letters, and
+// also when the file is missing on this machine; the documentation shows the letters.
+TEST_F(ModelLibraryTest, RecordsOfEarlierBuildsGiveBackTheModelFilesName) {
+  const fs::path folder = dir / "Netze ä";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Mühle.net") << "inputs 1\noutputs 2\ngain 2\n";
+  const std::string path = (folder / "Mühle.net").string();
+  auto* n = Placed<TNeuroModel>("net.net");
+  std::string last = n->ModelFile();
+  ASSERT_TRUE(n->LoadModel(path, true, last));
+  const std::string record = RecordOf(*n);
+  const std::string letters = rtl::Utf8ToCp1252(path);
+  ASSERT_NE(record.find("\r\n" + letters + "\r\n"), std::string::npos);
+
+  rtl::TTextWriter doc, expected;
+  n->WriteParToDocFile(doc);
+  WriteRtfText(expected, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(n->DllFileName)) + "  Parameterdatei: " +
+                             RtfEscape(rtl::AnsiUpperCase(dir.string())) + "/NETZE Ä/MÜHLE.NET");
+  EXPECT_EQ(doc.Bytes().substr(0, expected.Bytes().size()), expected.Bytes());
+
+  std::string earlier = record;
+  earlier.replace(earlier.find(letters), letters.size(), path);
+  for (const std::string& r : {record, earlier}) {
+    auto* back = Add(form, new TNeuroModel(&form));
+    ReadRecord(*back, r);
+    back->PlaceOnDiagram(false);
+    EXPECT_EQ(back->ModelFile(), path);
+    EXPECT_EQ(back->NumOutputs, 2);
+    EXPECT_NE(RecordOf(*back).find("\r\n" + letters + "\r\n"), std::string::npos);
+  }
+  const std::string missing = (folder / "Fehlt Ä.net").string();
+  std::string elsewhere = record;
+  elsewhere.replace(elsewhere.find(letters), letters.size(), rtl::Utf8ToCp1252(missing));
+  auto* gone = Add(form, new TNeuroModel(&form));
+  ReadRecord(*gone, elsewhere);
+  gone->PlaceOnDiagram(false);
+  EXPECT_EQ(gone->ModelFile(), rtl::AnsiLowerCase(missing));
 }
 
 // A negative count on the count line reads no value line of its kind and counts as 0; the rest

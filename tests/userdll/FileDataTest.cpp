@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/RunTimeErrors.h"
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/DamagedLibrary.h"
@@ -87,6 +89,55 @@ TEST_F(FileDataTest, EachBlockReadsItsOwnDataAndASecondSaveIsTheSame) {
     EXPECT_FALSE(b.Form.PluginDataSkipped);
     ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
     EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
+  }
+}
+
+// A parameter file in a folder and under a name with umlauts: the plug-in opens it by the path
+// it is handed and takes its pins from it, the system file holds the path's Windows-1252
+// letters, and a record of an earlier build holding the path's UTF-8 bytes reads back to the
+// same file.
+TEST_F(FileDataTest, AParameterFileNamedWithUmlautsIsOpenedByThePlugIn) {
+  const fs::path folder = dir / "Läufe ä";
+  fs::create_directories(folder);
+  const std::string path = (folder / "Größe.cfg").string();
+  WriteAll(path, "log " + (dir / "log.txt").string() + "\ninputs 2\noutputs 3\n");
+  Add("A");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  const size_t at = saved.find("\r\n" + Cp(ConfigFile()) + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const struct {
+    const char* Name;
+    std::string Line;
+  } cases[] = {{"letters", Cp(path)}, {"earlier build", path}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string changed = saved;
+    changed.replace(at + 2, Cp(ConfigFile()).size(), c.Line);
+    WriteAll(dir / "in.bsy", changed);
+    ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
+    ASSERT_EQ(b.Form.BlockList.Count(), 1);
+    auto* u = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Port.InputCount, 2);
+    EXPECT_EQ(u->Port.OutputCount, 3);
+    ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+    EXPECT_NE(ReadAll(dir / "two.bsy").find("\r\n" + Cp(path) + "\r\n"), std::string::npos);
+  }
+}
+
+// A path longer than the record's name field is cut at a whole letter: the plug-in never sees
+// half of a letter with an umlaut.
+TEST(RecordFileName, ALongPathIsCutAtAWholeLetter) {
+  const struct {
+    std::string Path, Field;
+  } cases[] = {{"abc", "abc"}, {"äääää", "äää"}, {"abcdefgä", "abcdefg"}, {"abcdeäx", "abcdeä"}};
+  for (const auto& c : cases) {
+    char field[8];
+    std::memset(field, 'z', sizeof field);
+    SetRecordFileName(field, sizeof field, c.Path);
+    EXPECT_EQ(std::string(field), c.Field) << c.Path;
+    EXPECT_EQ(RecordFileName(field, sizeof field), c.Field) << c.Path;
   }
 }
 

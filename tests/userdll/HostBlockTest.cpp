@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "blocks/coupling/modellib/ModelLibrary.h"
+#include "foundation/RtfWriter.h"
 #include "model/ExportPar.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/userdll/UserDllFixture.h"
 
@@ -60,6 +62,21 @@ TEST_F(UserDllTest, DocumentationWritesNamesAndPlugInTextsLiterally) {
     EXPECT_NE(text.find("Parameterdatei: B\\}\\{.MDL"), std::string::npos);
     EXPECT_FALSE(HasBareBrace(text));
   }
+  // A name with umlauts shows its upper-case letters, whether the field holds the path as this
+  // system names it or the Windows-1252 letters of a plug-in that fills it in the interface's
+  // code page; the system file holds those letters either way.
+  rtl::TTextWriter expected;
+  WriteRtfText(expected, "  Parameterdatei: ÖLSTAND.MDL");
+  for (const Case& c : cases)
+    for (const std::string& field : {std::string("ölstand.mdl"), rtl::Utf8ToCp1252("ölstand.mdl")}) {
+      std::strcpy(c.ParameterFile, field.c_str());
+      rtl::TTextWriter doc, record;
+      c.Block->WriteParToDocFile(doc);
+      SCOPED_TRACE(c.Block->TypeName + ": " + doc.Bytes());
+      EXPECT_NE(doc.Bytes().find(expected.Bytes()), std::string::npos);
+      c.Block->WriteToFile(record);
+      EXPECT_NE(record.Bytes().find("\r\n" + rtl::Utf8ToCp1252("ölstand.mdl") + "\r\n"), std::string::npos);
+    }
   rtl::TTextWriter doc;
   u->WriteParToDocFile(doc);
   EXPECT_NE(doc.Bytes().find("Sonstige: \\{x\\}\\\\0  "), std::string::npos) << doc.Bytes();

@@ -31,8 +31,7 @@ std::string Bounded(const char* text, size_t size) {
 }
 
 void SetParameterFile(TModelLibraryParams& p, const std::string& name) {
-  const std::string bytes = name.substr(0, VELIX_PARFILE_SIZE - 1);
-  std::memcpy(p.ParameterFile, bytes.c_str(), bytes.size() + 1);
+  SetRecordFileName(p.ParameterFile, VELIX_PARFILE_SIZE, name);
 }
 
 }  // namespace
@@ -65,9 +64,7 @@ TModelLibraryBlock::TModelLibraryBlock(TMainForm* owner, const char* typeName, i
 
 TModelLibraryBlock::~TModelLibraryBlock() { ReleaseLibrary(); }
 
-std::string TModelLibraryBlock::ModelFile() const { return Bounded(Params.ParameterFile, VELIX_PARFILE_SIZE); }
-
-std::string TModelLibraryBlock::ModelFileText() const { return rtl::Cp1252ToUtf8(ModelFile()); }
+std::string TModelLibraryBlock::ModelFile() const { return RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE); }
 
 void TModelLibraryBlock::ReleaseLibrary() {
   if (Bound() && Exports.DisposeUserDLL) Exports.DisposeUserDLL(&Params);
@@ -120,8 +117,8 @@ void TModelLibraryBlock::BindModelLibrary(bool askReload) {
   if (remembered.find('*') == std::string::npos && ModelFile().find('*') != std::string::npos)
     SetParameterFile(Params, remembered);
   // A name read in lower case is resolved through the search folders before the library sees it.
-  if (std::string name = ModelFileText(); name.find('*') == std::string::npos && form.FindFileInSearchPaths(name))
-    SetParameterFile(Params, rtl::Utf8ToCp1252(name));
+  if (std::string name = ModelFile(); name.find('*') == std::string::npos && form.FindFileInSearchPaths(name))
+    SetParameterFile(Params, name);
   if (Exports.InitUserDLL && Params.HostAppHandle != nullptr) Exports.InitUserDLL(&Params);
   if (Exports.GetNumberOfInputsOutputs) Exports.GetNumberOfInputsOutputs(&Port);
   if (Exports.GetNumberOfInputsOutputs2)
@@ -203,15 +200,15 @@ bool TModelLibraryBlock::LoadModel(const std::string& name, bool report, std::st
     if (const int kind = FuzzyFileKind(name); kind >= 0)
       CouplingState(Owner()).LastFuzzyFileKind = static_cast<uint8_t>(kind);
   }
-  SetParameterFile(Params, rtl::Utf8ToCp1252(found ? resolved : name));
+  SetParameterFile(Params, found ? resolved : name);
   if (!Exports.GetNumberOfInputsOutputs2) return true;
   Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
   if (Port.InputCount <= VELIX_MAX_PINS && Port.OutputCount <= VELIX_MAX_PINS && CheckPorts()) {
     TakePortCounts();
-    lastLoaded = ModelFileText();
+    lastLoaded = ModelFile();
     return true;
   }
-  SetParameterFile(Params, rtl::Utf8ToCp1252(lastLoaded));
+  SetParameterFile(Params, lastLoaded);
   Exports.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);
   return false;
 }
@@ -290,7 +287,7 @@ void TModelLibraryBlock::GetParameter() {
 void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
-  file.WriteLn(ModelFileText());
+  file.WriteLn(ModelFile());
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ').Write(static_cast<int>(Params.IntCount));
   file.Write(' ').Write(static_cast<int>(Params.FloatCount));
   if (Bound() && Exports.NumberOfLinesInSystemFile)
@@ -313,8 +310,8 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
-  // Lower case is taken of the text, so that letters with umlauts are lowered as well.
-  SetParameterFile(Params, rtl::Utf8ToCp1252(rtl::AnsiLowerCase(file.ReadLn())));
+  // Lower case is taken of the letters, umlauts included.
+  SetParameterFile(Params, rtl::AnsiLowerCase(FileNameOfRecordLine(file.ReadLn())));
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);
   const int floats = ReadParameterCount(file, BlockName);
@@ -336,7 +333,7 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
 void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
   // File names are the user's: a backslash doubled and braces escaped, so they stay text.
   WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(ModelFileText())));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(ModelFile())));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;

@@ -46,12 +46,10 @@ class TModelLibraryBlock : public model::TBlock {
   void TakePortCounts();
   // The dialog's loading of a model file (report: messages on a name that does not resolve).
   // `lastLoaded` is the name last loaded, kept when the ports do not fit. True when loaded.
-  // Both names are text (UTF-8); the record takes them in Windows-1252.
   bool LoadModel(const std::string& name, bool report, std::string& lastLoaded);
-  // The model file's name as the library's record holds it (Windows-1252 bytes) ...
+  // The model file as the library opens it: a path in this system's own (UTF-8) form, as the
+  // search folders resolve it; the system file holds it in Windows-1252 like its other texts.
   std::string ModelFile() const;
-  // ... and as text (UTF-8), the form file names, dialogs and the search folders use.
-  std::string ModelFileText() const;
 
   TBitmap GetSymbolBitmap() override;
   TBitmap GetPrintSymbolBitmap() override;

@@ -40,7 +40,7 @@ TModelLibDialog::TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, cons
   layout->setContentsMargins(0, 0, 0, 0);
   GroupBox1 = new QGroupBox(U(fileGroup));
   auto* g1l = new QGridLayout(GroupBox1);
-  FilenameEdit = new QLineEdit(Q(block.ModelFileText()));
+  FilenameEdit = new QLineEdit(Q(block.ModelFile()));
   Button1 = new QPushButton(U("&Suchen..."));
   g1l->addWidget(FilenameEdit, 0, 0);
   g1l->addWidget(Button1, 0, 1);
@@ -54,7 +54,7 @@ TModelLibDialog::TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, cons
   g2l->addWidget(Inputs, 1, 0);
   g2l->addWidget(Outputs, 1, 1);
   layout->addWidget(g2);
-  openingName_ = lastLoaded_ = block.ModelFileText();
+  openingName_ = lastLoaded_ = block.ModelFile();
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   display::ui::CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   FillLists();

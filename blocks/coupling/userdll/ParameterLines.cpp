@@ -1,9 +1,13 @@
 #include "blocks/coupling/userdll/ParameterLines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "blocks/coupling/userdll/PlugInExports.h"
 #include "model/Block.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextTrim.h"
 #include "shell/MainForm.h"
@@ -61,6 +65,22 @@ void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const st
     else
       form.PluginDataSkipped = true;
   }
+}
+
+std::string FileNameOfRecordLine(const std::string& line) {
+  return rtl::Cp1252OrUtf8ToUtf8(rtl::Utf8ToCp1252(line));
+}
+
+std::string RecordFileName(const char* field, size_t size) {
+  return rtl::Cp1252OrUtf8ToUtf8(BoundedText(field, size));
+}
+
+void SetRecordFileName(char* field, size_t size, const std::string& name) {
+  if (size == 0) return;
+  size_t used = std::min(name.size(), size - 1);
+  while (used < name.size() && used > 0 && (static_cast<unsigned char>(name[used]) & 0xC0) == 0x80) --used;
+  std::memcpy(field, name.data(), used);
+  field[used] = '\0';
 }
 
 }  // namespace velix::coupling

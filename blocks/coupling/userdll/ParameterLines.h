@@ -2,6 +2,7 @@
 // The value lines of a plug-in or model-library block's record: one switch, integer or float
 // value per line. Each value is checked before it is stored, so that a damaged line is refused
 // with the record instead of turning into another number (or into an undefined conversion).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,5 +32,19 @@ long double RealValueOf(const std::string& line, const std::string& blockName, l
 // and dropped (the record holds 32 of each kind) and the system is marked incomplete.
 void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const std::string& blockName,
                     const std::function<void(int, const std::string&)>& store);
+
+// The parameter or model file's line of the record: the path the Windows-1252 letters of the
+// line name, in this system's own (UTF-8) form, so that the library can open the file by it.
+// Earlier builds wrote the UTF-8 bytes of such a path as if they were letters: such a line
+// gives back the path it was.
+std::string FileNameOfRecordLine(const std::string& line);
+
+// The path in the record's name field of `size` bytes, in this system's own form: the field
+// holds it so, or, filled by a plug-in in the interface's code page, as Windows-1252 letters.
+std::string RecordFileName(const char* field, size_t size);
+
+// Puts a path into the record's name field of `size` bytes, cut at a whole letter when it is
+// longer, so that the library never sees half of one.
+void SetRecordFileName(char* field, size_t size, const std::string& name);
 
 }  // namespace velix::coupling

@@ -20,7 +20,7 @@ namespace velix::coupling {
 void TUser1::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
-  file.WriteLn(rtl::Cp1252ToUtf8(BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)));
+  file.WriteLn(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE));
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ');
   file.Write(static_cast<int>(Params.IntCount)).Write(' ');
   file.Write(static_cast<int>(Params.FloatCount));
@@ -47,8 +47,7 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
-  const std::string parFile = rtl::Utf8ToCp1252(file.ReadLn()).substr(0, VELIX_PARFILE_SIZE - 1);
-  std::memcpy(Params.ParameterFile, parFile.c_str(), parFile.size() + 1);
+  SetRecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE, FileNameOfRecordLine(file.ReadLn()));
   BindPlugInExports(TBindOrigin::SystemFile);
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);
@@ -94,8 +93,7 @@ void TUser1::ReadPlugInData() {
 void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
   // The names as literal text: "\\" doubled, braces escaped.
   WriteRtfText(file, "DLL-Datei: " + RtfEscape(rtl::AnsiUpperCase(DllFileName)));
-  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(rtl::Cp1252ToUtf8(
-                                                BoundedText(Params.ParameterFile, VELIX_PARFILE_SIZE)))));
+  WriteRtfText(file, "  Parameterdatei: " + RtfEscape(rtl::AnsiUpperCase(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE))));
   auto list = [&](const char* head, int count, auto text) {
     if (count <= 0) return;
     std::string s = head;

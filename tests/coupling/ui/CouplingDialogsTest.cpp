@@ -349,14 +349,14 @@ TEST_F(CouplingDialogs, AlaskaDialogShowsAndRestoresModelFilesNamedWithUmlauts) 
   std::ofstream(first) << "inputs 1\noutputs 1\n";
   std::ofstream(second) << "inputs 1\noutputs 1\n";
   auto* a = Add(form, new TAlaska(&form));
-  const std::string stored = rtl::Utf8ToCp1252(first.string());
+  const std::string stored = first.string();
   std::strcpy(a->Params.ParameterFile, stored.c_str());
   a->PlaceOnDiagram(false);
   ui::TAlaskaDialog d(nullptr, *a);
   EXPECT_EQ(d.FilenameEdit->text().toStdString(), first.string());
   d.FileChosen((dir / "Übergang.MDL").string());
   EXPECT_EQ(d.FilenameEdit->text().toStdString(), second.string());
-  EXPECT_EQ(a->ModelFile(), rtl::Utf8ToCp1252(second.string()));
+  EXPECT_EQ(a->ModelFile(), second.string());
   d.CancelBtnClick();
   EXPECT_EQ(a->ModelFile(), stored);
   EXPECT_TRUE(ui.Boxes().empty());

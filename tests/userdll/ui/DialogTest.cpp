@@ -153,6 +153,24 @@ TEST_F(DialogTest, CancelLeavesTheRecordAndOkKeepsTheHostFields) {
   EXPECT_EQ(u->Params.BlockName, before.BlockName);
 }
 
+// A parameter file chosen with umlauts in its path is handed to the plug-in as the path that
+// opens it (the plug-in takes its pins from it) and shown again as typed.
+TEST_F(DialogTest, AParameterFileNamedWithUmlautsReachesThePlugIn) {
+  TUser1* u = Add("R");
+  const std::string path = (dir / "Größe.cfg").string();
+  WriteAll(path, "inputs 3\noutputs 2\n");
+  {
+    TUserDLLParDialog d(nullptr, *u);
+    d.FilenameEdit->setText(QString::fromStdString(path));
+    d.Button1Click();
+  }
+  u->Exports().GetNumberOfInputsOutputs2(&u->Port, u->Params.ParameterFile, u->Params.UserData, u->Params.Reserved);
+  EXPECT_EQ(u->Port.InputCount, 3);
+  EXPECT_EQ(u->Port.OutputCount, 2);
+  TUserDLLParDialog again(nullptr, *u);
+  EXPECT_EQ(again.FilenameEdit->text().toStdString(), path);
+}
+
 TEST_F(DialogTest, TheBlockDialogBindsTheLibraryItNames) {
   auto* u = new TUser1(&b.Form);
   u->BlockName = "Neu";

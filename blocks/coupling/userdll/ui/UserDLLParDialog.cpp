@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "blocks/coupling/ui/ChooseFile.h"
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
@@ -114,7 +115,7 @@ void TUserDLLParDialog::FormCreate() {
     k.Bar->setRange(1, k.Count > kRows ? k.Count - 4 : 1);
     k.Bar->setEnabled(k.Count > kRows);
   }
-  FilenameEdit->setText(FromRecord(work_.ParameterFile, VELIX_PARFILE_SIZE));
+  FilenameEdit->setText(QString::fromStdString(coupling::RecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE)));
   for (int r = 1; r <= kRows; ++r) {
     if (r > work_.FloatCount) {
       FloatEdit(r)->SetValue(0.0L);
@@ -219,8 +220,7 @@ void TUserDLLParDialog::SearchButtonClick() {
 
 void TUserDLLParDialog::Button1Click() {
   SaveRows();
-  const std::string file = rtl::Utf8ToCp1252(FilenameEdit->text().toStdString()).substr(0, VELIX_PARFILE_SIZE - 1);
-  std::memcpy(work_.ParameterFile, file.c_str(), file.size() + 1);
+  coupling::SetRecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE, FilenameEdit->text().toStdString());
   // The host's own fields stay as the block has them now.
   TPlugInParams& p = block_.Params;
   work_.UserData = p.UserData;
