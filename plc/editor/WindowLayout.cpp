@@ -7,6 +7,7 @@
 
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextCase.h"
 
 namespace velix::plc::editor {
 
@@ -59,9 +60,11 @@ void Step(F&& f) {
   }
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+// Desktop names are one name whatever the case of their letters, umlauts included, and are
+// listed in the order of their upper-cased Windows-1252 text, as the program's other lists.
+bool SameName(const std::string& a, const std::string& b) { return rtl::AnsiUpperCase(a) == rtl::AnsiUpperCase(b); }
+bool NameBefore(const std::string& a, const std::string& b) {
+  return rtl::AnsiUpperCaseKey(a) < rtl::AnsiUpperCaseKey(b);
 }
 }  // namespace
 
@@ -135,9 +138,8 @@ std::string TDesktopFile::SelectedName() const {
 }
 
 int TDesktopFile::IndexOf(const std::string& name) const {
-  const std::string key = Lower(name);
   for (size_t i = 0; i < DesktopNames.size(); ++i)
-    if (Lower(DesktopNames[i]) == key) return static_cast<int>(i);
+    if (SameName(DesktopNames[i], name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -177,7 +179,14 @@ void TDesktopFile::Parse(const std::string& text) {
     if (body < text.size() && text[body] == '\n') ++body;
     starts[i] = body;
   }
-  for (size_t i = 0; i < names.size(); ++i) {
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // A file whose names are not in the list's order (written elsewhere, or edited) is read into
+  // it; the selection stays with its name.
+  std::stable_sort(order.begin(), order.end(), [&names](size_t a, size_t b) { return NameBefore(names[a], names[b]); });
+  const int selectedInFile = SelectedIndex;
+  SelectedIndex = -1;
+  for (size_t i : order) {
     std::string layout;
     if (starts[i] != std::string::npos) {
       size_t end = text.size();
@@ -185,6 +194,7 @@ void TDesktopFile::Parse(const std::string& text) {
         if (t != std::string::npos && t >= starts[i]) end = std::min(end, t);
       layout = text.substr(starts[i], end - starts[i]);
     }
+    if (static_cast<int>(i) == selectedInFile) SelectedIndex = static_cast<int>(DesktopNames.size());
     DesktopNames.push_back(names[i]);
     Layouts.push_back(layout);
   }
@@ -224,8 +234,7 @@ bool TDesktopFile::Save(const std::string& path) const {
 void TDesktopFile::Store(const std::string& name, const std::string& layoutText) {
   int at = IndexOf(name);
   if (at < 0) {
-    auto pos = std::lower_bound(DesktopNames.begin(), DesktopNames.end(), name,
-                                [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    auto pos = std::upper_bound(DesktopNames.begin(), DesktopNames.end(), name, NameBefore);
     at = static_cast<int>(pos - DesktopNames.begin());
     DesktopNames.insert(pos, name);
     Layouts.insert(Layouts.begin() + at, std::string());

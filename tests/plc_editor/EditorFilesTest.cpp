@@ -282,6 +282,32 @@ TEST(Desktops, StoreDeleteAndRoundTrip) {
   EXPECT_EQ(damaged.Selected(), -1);
 }
 
+// Desktop names are one name whatever the case of their letters, umlauts included, and the list
+// keeps the program's case-insensitive order (the upper-cased Windows-1252 text: "\u20AC" is 0x80,
+// "\u00DC" 0xDC) also when the file was written in another one.
+TEST(Desktops, NamesDifferingInTheCaseOfAnyLetterAreOneDesktopInTheListsOrder) {
+  TDesktopFile d;
+  d.Store("\u00DCbersicht", "[A]\r\n");
+  d.Store("\u00FCbersicht", "[B]\r\n");  // the same desktop: its stored layout stays
+  for (const char* name : {"Zeiger", "\u20ACuro", "alpha", "\u00C4nderung"}) d.Store(name, "[C]\r\n");
+  EXPECT_EQ(d.Names(), (std::vector<std::string>{"alpha", "Zeiger", "\u20ACuro", "\u00C4nderung", "\u00DCbersicht"}));
+  EXPECT_EQ(d.LayoutOf(d.IndexOf("\u00DCBERSICHT")), "[A]\r\n");
+  d.Store("\u00E4NDERUNG", "[D]\r\n");
+  EXPECT_EQ(d.SelectedName(), "\u00C4nderung");
+  d.Remove("\u00FCBERSICHT");
+  EXPECT_EQ(d.Names().size(), 4u);
+
+  TDesktopFile read;
+  read.Parse("[SECTIONS-IN-THIS-FILE]\r\n3\r\n\u00DCbersicht\r\nZeta\r\nalpha\r\n1\r\n"
+             "<\u00DCbersicht>\r\n[U]\r\n<Zeta>\r\n[Z]\r\n<alpha>\r\n[A]\r\n");
+  EXPECT_EQ(read.Names(), (std::vector<std::string>{"alpha", "Zeta", "\u00DCbersicht"}));
+  EXPECT_EQ(read.SelectedName(), "Zeta");
+  EXPECT_EQ(read.LayoutOf(0), "[A]\r\n");
+  EXPECT_EQ(read.LayoutOf(2), "[U]\r\n");
+  read.Store("beta", "[B]\r\n");
+  EXPECT_EQ(read.Names(), (std::vector<std::string>{"alpha", "beta", "Zeta", "\u00DCbersicht"}));
+}
+
 const char kProgram[] = "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n         LD    1\n         ST    Y";
 
 struct FileFixture : ::testing::Test {

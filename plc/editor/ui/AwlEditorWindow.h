@@ -45,7 +45,9 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QMenu& HistoryPopup() { return *HistoryPopupPtr; }
   // The tool windows and the message panel follow their toggles.
   void UpdateDockWindows();
-  void FillDesktopCombo(const std::string& selected);
+  // All desktop names and "<kein>" last; the given name selected, none without a name (a
+  // desktop may be named by the empty text).
+  void FillDesktopCombo(const std::optional<std::string>& selected);
   void RebuildHistoryMenus();
   // F1: the help page of a word (the table of contents for none).
   void ShowKeywordHelp(const QString& word);

@@ -208,7 +208,7 @@ void AwlEditorWindow::BuildToolWindows() {
   else if (size.pixels > 0) font.setPixelSize(size.pixels);
   EditControl->SetEditorFont(font);
   ApplyToolCaptions();
-  FillDesktopCombo(Editor->Desktops().SelectedName());
+  FillDesktopCombo(Editor->Desktops().Selected() >= 0 ? std::optional(Editor->Desktops().SelectedName()) : std::nullopt);
   RebuildHistoryMenus();
   UpdateDockWindows();
 }
@@ -275,11 +275,11 @@ void AwlEditorWindow::resizeEvent(QResizeEvent* e) {
 
 // ---- desktops and history ------------------------------------------------------------------------
 
-void AwlEditorWindow::FillDesktopCombo(const std::string& selected) {
+void AwlEditorWindow::FillDesktopCombo(const std::optional<std::string>& selected) {
   Desktops->clear();
   for (const std::string& n : Editor->Desktops().Names()) Desktops->addItem(Q(n));
   Desktops->addItem(QString::fromUtf8(kNoDesktop));
-  Desktops->setCurrentIndex(Editor->Desktops().IndexOf(selected));
+  Desktops->setCurrentIndex(selected ? Editor->Desktops().IndexOf(*selected) : -1);
 }
 
 void AwlEditorWindow::DesktopChosen(int index) {
@@ -303,7 +303,7 @@ void AwlEditorWindow::DeleteDesktopClicked() {
   if (Ask("Möchten Sie die Desktopeinstellung \"" + name + "\" dauerhaft löschen?", "Frage", false) != DialogAnswer::Yes)
     return;
   if (!Editor->DeleteDesktop(name)) ReportWriteFailure(Q(Editor->DesktopFilePath()));
-  FillDesktopCombo(std::string());
+  FillDesktopCombo(std::nullopt);
 }
 
 void AwlEditorWindow::RebuildHistoryMenus() {

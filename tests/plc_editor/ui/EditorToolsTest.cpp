@@ -791,6 +791,32 @@ TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
   EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
 }
 
+// A desktop may be named by the empty text; the combo box selects it only by its name: after a
+// delete, and in a window whose desktop file selects none, nothing is selected.
+TEST_F(ToolsFixture, TheEmptyDesktopNameIsNoneOnlyWhenChosen) {
+  QString typed;
+  window.AskDesktopName = [&typed] { return std::optional<QString>(typed); };
+  for (const char* name : {"", "Debug"}) {
+    typed = QString::fromUtf8(name);
+    window.Action(C::SaveDesktop)->trigger();
+  }
+  QComboBox& combo = window.DesktopCombo();
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("Debug"));
+  ScriptedBoxes boxes;
+  boxes.script.QueueAnswer(IDYES);
+  window.Action(C::DeleteDesktop)->trigger();
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentIndex(), -1);
+  // The file now selects none: a new window shows both items unselected.
+  AwlEditorWindow again("/opt/velix/RELVO.so", side.path().toStdString());
+  ASSERT_EQ(again.DesktopCombo().count(), 2);
+  EXPECT_EQ(again.DesktopCombo().currentIndex(), -1);
+  typed.clear();
+  window.Action(C::SaveDesktop)->trigger();  // saving under the empty name selects it
+  EXPECT_EQ(combo.currentIndex(), 0);
+}
+
 TEST_F(ToolsFixture, DesktopSaveDialogTakesWhatIsTypedAfterOk) {
   const struct {
     const char* Typed;
