@@ -169,8 +169,8 @@ bool TBinaryEdit::Key(GridKey key) {
       if (!(Navigation & 8)) return false;
       SetCaret(Line + 1, Column);
       return true;
-    case GridKey::PageUp: SetCaret(0, Column); return true;
-    case GridKey::PageDown: SetCaret(LineCount() - 1, Column); return true;
+    case GridKey::PageUp: SetCaret(std::max(0, Line - PageLines), Column); return true;
+    case GridKey::PageDown: SetCaret(std::max(0, std::min(LineCount() - 1, Line + PageLines)), Column); return true;
     case GridKey::Insert: return false;  // the grid stays in overwrite mode, so cells never shift
     case GridKey::Other: return false;
   }

@@ -54,6 +54,8 @@ class TBinaryEdit {
   // Puts the caret somewhere and applies the caret rules (as a mouse click does).
   void SetCaret(int line, int column);
   void CaretToByte(int index);
+  // The lines the window shows: PageUp and PageDown move the caret by that many lines.
+  void SetPageLines(int lines) { PageLines = lines < 1 ? 1 : lines; }
   // A navigation key: false when it is dropped.
   bool Key(GridKey key);
   // A typed character: false when it is not allowed here.
@@ -79,6 +81,7 @@ class TBinaryEdit {
   int Line = 0, Column = 0, ByteColumn = 0;
   int Step = 1;
   int Navigation = 15;
+  int PageLines = 1;
   bool TypedChange = false;
 };
 

@@ -174,6 +174,30 @@ TEST(BinaryGrid, TypingOverwritesAndReportsOnlyRealChanges) {
   EXPECT_FALSE(grid.Type('g'));
 }
 
+
+// PageUp and PageDown move the caret by the lines a page shows, stop at the first and last
+// line and keep the caret's column.
+TEST(BinaryGrid, PageKeysMoveByThePageAndStopAtTheEnds) {
+  uint8_t bytes[40] = {};
+  TBinaryEdit grid("MB %2d", 0, 4);
+  grid.Add(bytes, 40);  // lines 0..9
+  grid.SetPageLines(3);
+  grid.SetCaret(0, 15);  // byte 1's first digit
+  const struct {
+    GridKey Key;
+    int Line;
+  } presses[] = {{GridKey::PageDown, 3}, {GridKey::PageDown, 6}, {GridKey::PageDown, 9},
+                 {GridKey::PageDown, 9}, {GridKey::PageUp, 6},   {GridKey::PageUp, 3},
+                 {GridKey::PageUp, 0},   {GridKey::PageUp, 0}};
+  for (const auto& p : presses) {
+    EXPECT_TRUE(grid.Key(p.Key));
+    EXPECT_EQ(grid.CaretLine(), p.Line);
+    EXPECT_EQ(grid.CaretColumn(), 15);
+  }
+  grid.SetPageLines(0);  // a window lower than a line still moves by one
+  EXPECT_TRUE(grid.Key(GridKey::PageDown));
+  EXPECT_EQ(grid.CaretLine(), 1);
+}
 TEST(MemoryView, ProgramWritesAreRedUntilTheAreaClears) {
   TSPS_Memory_Class area;
   area.SetSize(20);

@@ -64,6 +64,9 @@ void BinaryGridWidget::keyPressEvent(QKeyEvent* e) {
       {Qt::Key_PageUp, GridKey::PageUp}, {Qt::Key_PageDown, GridKey::PageDown}, {Qt::Key_Insert, GridKey::Insert}};
   for (const auto& [qt, key] : keys) {
     if (e->key() == qt) {
+      // A page is what the scroll area's viewport (the grid's parent) shows.
+      const QWidget* shown = parentWidget() != nullptr ? parentWidget() : this;
+      View.Grid().SetPageLines(shown->height() / fontMetrics().height());
       View.Grid().Key(key);
       update();
       emit caretMoved();

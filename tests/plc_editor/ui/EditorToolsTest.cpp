@@ -200,10 +200,21 @@ TEST_F(ToolsFixture, MemoryGridScrollsToTheCaretInASmallWindow) {
     const QPoint middle(model.CaretColumn() * grid.CharWidth() + 1, model.CaretLine() * h + h / 2);
     return grid.visibleRegion().contains(middle);
   };
+  // Page keys move the caret by the lines the window shows, as a text control's do: one press
+  // does not jump over the lines in between.
+  const int page = memory.findChild<QScrollArea*>()->viewport()->height() / grid.fontMetrics().height();
+  ASSERT_GE(page, 1);
+  ASSERT_GT(model.LineCount(), page + 1);
   Key(&grid, Qt::Key_PageDown);
+  EXPECT_EQ(model.CaretLine(), page);
+  EXPECT_TRUE(caretShown());
+  for (int k = 0; k < model.LineCount(); ++k) Key(&grid, Qt::Key_PageDown);
   EXPECT_EQ(model.CaretLine(), model.LineCount() - 1);
   EXPECT_TRUE(caretShown());
   Key(&grid, Qt::Key_PageUp);
+  EXPECT_EQ(model.CaretLine(), model.LineCount() - 1 - page);
+  EXPECT_TRUE(caretShown());
+  for (int k = 0; k < model.LineCount(); ++k) Key(&grid, Qt::Key_PageUp);
   EXPECT_EQ(model.CaretLine(), 0);
   EXPECT_TRUE(caretShown());
 }
