@@ -167,12 +167,12 @@ void TRasterCanvas::PaintBrushRuns(const std::vector<raster::PixelRun>& runs, co
     const std::span<TColor> row = bitmap_.Row(r.Row);
     const int left = std::max(r.Left, 0), right = std::min<long long>(r.Right, static_cast<long long>(row.size()));
     auto next = std::lower_bound(skip.begin(), skip.end(), TPoint{left, r.Row}, PixelLess);
-    for (int x = left; x < right;) {
-      int stop = right;
-      if (next != skip.end() && next->Y == r.Row && next->X < right) stop = next->X;
+    for (int x = left; x < right; ++next) {
+      const bool skipped = next != skip.end() && next->Y == r.Row && next->X < right;
+      const int stop = skipped ? next->X : right;
       PaintBrushSpan(row, r.Row, x, stop, useRop);
+      if (!skipped) break;
       x = stop + 1;
-      ++next;
     }
   }
 }
