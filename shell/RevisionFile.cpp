@@ -20,8 +20,9 @@ std::optional<size_t> FindMarker(const TRevisionLines& lines, const char* marker
 
 // Index of the first line in [from, to) that is exactly `marker`.
 std::optional<size_t> FindMarkerBefore(const TRevisionLines& lines, const char* marker, size_t from, size_t to) {
-  const auto at = FindMarker(lines, marker, from);
-  return at && *at < to ? at : std::nullopt;
+  for (size_t i = from; i < std::min(to, lines.size()); ++i)
+    if (lines[i] == marker) return i;
+  return std::nullopt;
 }
 
 // Lines 0 and 1 are the password's marker and the password: a password that reads as a start
