@@ -107,6 +107,11 @@ void TBitmap::SetPixel(int x, int y, TColor c) {
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
 }
 
+std::span<TColor> TBitmap::Row(int y) {
+  if (y < 0 || y >= height_ || width_ <= 0) return {};
+  return {pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), static_cast<std::size_t>(width_)};
+}
+
 void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
 
 void TCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) {

@@ -141,6 +141,9 @@ class TBitmap {
   void SetSize(int width, int height, TColor fill = clWhite);
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor c);
+  // The pixels of row y, left to right (empty outside): loops along a row without a bounds
+  // check per pixel.
+  std::span<TColor> Row(int y);
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   // When Transparent is set, Draw and StretchDraw skip pixels of TransparentColor.
   bool Transparent = false;

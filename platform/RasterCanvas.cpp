@@ -50,6 +50,27 @@ std::vector<TPoint> Subtract(std::vector<TPoint> a, std::vector<TPoint> b) {
   return out;
 }
 
+bool PixelLess(const TPoint& p, const TPoint& q) { return p.Y != q.Y ? p.Y < q.Y : p.X < q.X; }
+
+std::vector<raster::PixelRun> RectRuns(const TRect& r) {
+  std::vector<raster::PixelRun> out;
+  if (r.Left >= r.Right) return out;
+  for (int y = r.Top; y < r.Bottom; ++y) out.push_back({y, r.Left, r.Right});
+  return out;
+}
+
+// Sorted pixels as runs of neighbours in a row.
+std::vector<raster::PixelRun> PixelRuns(const std::vector<TPoint>& sorted) {
+  std::vector<raster::PixelRun> out;
+  for (const TPoint& p : sorted) {
+    if (!out.empty() && out.back().Row == p.Y && out.back().Right == p.X)
+      ++out.back().Right;
+    else
+      out.push_back({p.Y, p.X, p.X + 1});
+  }
+  return out;
+}
+
 std::vector<TPoint> RectPixels(const TRect& r) {
   std::vector<TPoint> out;
   for (int y = r.Top; y < r.Bottom; ++y) {
@@ -123,6 +144,39 @@ void TRasterCanvas::PaintBrush(const std::vector<TPoint>& pixels, bool useRop) {
   }
 }
 
+void TRasterCanvas::PaintBrushSpan(std::span<TColor> row, int y, int from, int to, bool useRop) {
+  // A pixel holding CLR_INVALID is left as it is, as PaintBrush leaves it.
+  if (Brush.Style == bsSolid && !Brush.Bitmap && (!useRop || Pen.Mode == pmCopy)) {
+    const TColor c = useRop ? Brush.Color & kAllBits : Brush.Color;
+    for (int x = from; x < to; ++x) {
+      if (row[x] != CLR_INVALID) row[x] = c;
+    }
+    return;
+  }
+  for (int x = from; x < to; ++x) {
+    TColor c;
+    const TColor dst = row[x];
+    if (dst == CLR_INVALID || !BrushAt(x, y, c)) continue;
+    row[x] = useRop ? Combine(dst, c) : c;
+  }
+}
+
+void TRasterCanvas::PaintBrushRuns(const std::vector<raster::PixelRun>& runs, const std::vector<TPoint>& skip,
+                                   bool useRop) {
+  for (const raster::PixelRun& r : runs) {
+    const std::span<TColor> row = bitmap_.Row(r.Row);
+    const int left = std::max(r.Left, 0), right = std::min<long long>(r.Right, static_cast<long long>(row.size()));
+    auto next = std::lower_bound(skip.begin(), skip.end(), TPoint{left, r.Row}, PixelLess);
+    for (int x = left; x < right; ++next) {
+      const bool skipped = next != skip.end() && next->Y == r.Row && next->X < right;
+      const int stop = skipped ? next->X : right;
+      PaintBrushSpan(row, r.Row, x, stop, useRop);
+      if (!skipped) break;
+      x = stop + 1;
+    }
+  }
+}
+
 TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool styled) const {
   PenCoverage cover;
   if (Pen.Style == psClear) return cover;
@@ -174,20 +228,24 @@ void TRasterCanvas::PaintPen(const PenCoverage& pen) {
   }
 }
 
-void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, std::vector<TPoint> interior) {
+void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, const std::vector<raster::PixelRun>& interior) {
   const PenCoverage pen = CoverPen(strokes, styled);
   if (Pen.Style == psClear) {
-    // Without a pen the brush covers the outline too.
+    // Without a pen the brush covers the outline too, each pixel once.
+    std::vector<TPoint> outline;
     for (const TPoint& p : StrokePixels(strokes)) {
-      if (ClipRect().Contains(p.X, p.Y)) interior.push_back(p);
+      if (ClipRect().Contains(p.X, p.Y) && !raster::InRuns(interior, p)) outline.push_back(p);
     }
-    raster::Normalize(interior);
+    raster::Normalize(outline);
+    PaintBrushRuns(interior, {}, true);
+    PaintBrush(outline, true);
   } else {
+    // The pen's pixels are left to the pen.
     std::vector<TPoint> covered = pen.On;
     covered.insert(covered.end(), pen.Gap.begin(), pen.Gap.end());
-    interior = Subtract(std::move(interior), std::move(covered));
+    raster::Normalize(covered);
+    PaintBrushRuns(interior, covered, true);
   }
-  PaintBrush(interior, true);
   PaintPen(pen);
 }
 
@@ -211,10 +269,10 @@ void TRasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (y2 < y1) std::swap(y1, y2);
   if (0LL + x2 - x1 < 1 || 0LL + y2 - y1 < 1) return;
   PaintShape(BoxStrokes(x1, y1, x2 - 1, y2 - 1, Window()), true,
-             RectPixels(IntersectRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1}, ClipRect())));
+             RectRuns(IntersectRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1}, ClipRect())));
 }
 
-void TRasterCanvas::FillRect(const TRect& r) { PaintBrush(RectPixels(IntersectRect(r, ClipRect())), false); }
+void TRasterCanvas::FillRect(const TRect& r) { PaintBrushRuns(RectRuns(IntersectRect(r, ClipRect())), {}, false); }
 
 void TRasterCanvas::FrameRect(const TRect& r) {
   if (r.IsEmpty()) return;
@@ -227,13 +285,13 @@ void TRasterCanvas::FrameRect(const TRect& r) {
 }
 
 void TRasterCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
-  raster::ShapePixels shape = raster::RoundRectPixels(x1, y1, x2, y2, w, h, Window(), ClipRect());
-  PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
+  const raster::ShapeRuns shape = raster::RoundRectRuns(x1, y1, x2, y2, w, h, Window(), ClipRect());
+  PaintShape(PointStrokes(shape.Outline), false, shape.Interior);
 }
 
 void TRasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  raster::ShapePixels shape = raster::EllipsePixels(x1, y1, x2, y2, Window(), ClipRect());
-  PaintShape(PointStrokes(shape.Outline), false, std::move(shape.Interior));
+  const raster::ShapeRuns shape = raster::EllipseRuns(x1, y1, x2, y2, Window(), ClipRect());
+  PaintShape(PointStrokes(shape.Outline), false, shape.Interior);
 }
 
 void TRasterCanvas::Polygon(std::span<const TPoint> points) {
@@ -244,7 +302,7 @@ void TRasterCanvas::Polygon(std::span<const TPoint> points) {
     const TPoint& b = points[(i + 1) % points.size()];
     strokes.push_back(Line(a.X, a.Y, b.X, b.Y, points.size() == 1));
   }
-  PaintShape(strokes, true, raster::PolygonFillPixels(points, ClipRect()));
+  PaintShape(strokes, true, raster::PolygonFillRuns(points, ClipRect()));
 }
 
 void TRasterCanvas::Polyline(std::span<const TPoint> points) {
@@ -302,7 +360,8 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
       if (inSweep(p)) region.push_back(p);
     }
   }
-  PaintShape(strokes, false, std::move(region));
+  raster::Normalize(region);
+  PaintShape(strokes, false, PixelRuns(region));
 }
 
 void TRasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -372,7 +431,7 @@ void TRasterCanvas::PaintText(const TRect* clip, int x, int y, std::string_view 
 void TRasterCanvas::TextOut(int x, int y, std::string_view text) { PaintText(nullptr, x, y, text, true); }
 
 void TRasterCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
-  if (Brush.Style != bsClear) PaintBrush(RectPixels(IntersectRect(r, ClipRect())), false);
+  if (Brush.Style != bsClear) PaintBrushRuns(RectRuns(IntersectRect(r, ClipRect())), {}, false);
   PaintText(&r, x, y, text, false);
 }
 
@@ -390,11 +449,10 @@ void TRasterCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
     const TColor v = bitmap_.Pixel(px, py);
     return style == fsSurface ? v == c : v != c;
   };
-  std::vector<TPoint> region;
-  for (const TFloodRun& r : FloodRuns(x, y, bitmap_.Width(), bitmap_.Height(), belongs)) {
-    for (int px = r.Left; px < r.Right; ++px) region.push_back({px, r.Row});
-  }
-  PaintBrush(region, false);
+  std::vector<raster::PixelRun> region;
+  for (const TFloodRun& r : FloodRuns(x, y, bitmap_.Width(), bitmap_.Height(), belongs))
+    region.push_back({r.Row, r.Left, r.Right});
+  PaintBrushRuns(region, {}, false);
 }
 
 void TRasterCanvas::Draw(int x, int y, const TBitmap& bitmap) {

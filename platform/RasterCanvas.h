@@ -64,8 +64,12 @@ class TRasterCanvas : public TCanvas {
   TColor Combine(TColor dst, TColor src) const;
   bool BrushAt(int x, int y, TColor& c) const;
   void PaintBrush(const std::vector<TPoint>& pixels, bool useRop);
+  // The brush along runs, leaving out the pixels of skip (sorted by row and column).
+  void PaintBrushRuns(const std::vector<raster::PixelRun>& runs, const std::vector<TPoint>& skip, bool useRop);
+  void PaintBrushSpan(std::span<TColor> row, int y, int from, int to, bool useRop);
   void PaintPen(const PenCoverage& pen);
-  void PaintShape(const std::vector<raster::ClippedLine>& strokes, bool styled, std::vector<TPoint> interior);
+  void PaintShape(const std::vector<raster::ClippedLine>& strokes, bool styled,
+                  const std::vector<raster::PixelRun>& interior);
   void PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
 

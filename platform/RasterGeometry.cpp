@@ -48,10 +48,10 @@ RowRun FindRow(const std::function<bool(int, int)>& inside, long long x1, long l
 // window, the interior only where it lies in interiorWindow. The work grows with the rows of
 // window, never with the area of the shape. estimate(y, from, to) gives the row's ends in
 // pixel coordinates (may be off by rounding; an empty row gives from > to).
-ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow,
-                        const std::function<bool(int, int)>& inside,
-                        const std::function<void(int, double&, double&)>& estimate) {
-  ShapePixels out;
+ShapeRuns ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow,
+                      const std::function<bool(int, int)>& inside,
+                      const std::function<void(int, double&, double&)>& estimate) {
+  ShapeRuns out;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const long long top = std::max(y1, std::min(window.Top, interiorWindow.Top));
@@ -77,7 +77,9 @@ ShapePixels ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window, con
       long long b = std::min({here.Right - 1, above.Right, below.Right});
       if (above.Left >= above.Right || below.Left >= below.Right || a > b) a = b = here.Right;
       push(out.Outline, here.Left, a, y, window);
-      push(out.Interior, a, b, y, interiorWindow);
+      const long long from = std::max<long long>(a, interiorWindow.Left), to = std::min<long long>(b, interiorWindow.Right);
+      if (y >= interiorWindow.Top && y < interiorWindow.Bottom && from < to)
+        out.Interior.push_back({static_cast<int>(y), static_cast<int>(from), static_cast<int>(to)});
       push(out.Outline, std::max(a, b), here.Right, y, window);
     }
     above = here;
@@ -117,6 +119,11 @@ ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window) {
 }
 
 ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow) {
+  ShapeRuns runs = EllipseRuns(x1, y1, x2, y2, window, interiorWindow);
+  return {std::move(runs.Outline), RunPixels(runs.Interior)};
+}
+
+ShapeRuns EllipseRuns(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   // In double: sums and differences of far-apart ints would overflow.
@@ -139,6 +146,12 @@ ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const 
 
 ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window,
                             const TRect& interiorWindow) {
+  ShapeRuns runs = RoundRectRuns(x1, y1, x2, y2, w, h, window, interiorWindow);
+  return {std::move(runs.Outline), RunPixels(runs.Interior)};
+}
+
+ShapeRuns RoundRectRuns(int x1, int y1, int x2, int y2, int w, int h, const TRect& window,
+                        const TRect& interiorWindow) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const double rx = static_cast<double>(std::min(std::llabs(w), 0LL + x2 - x1)) / 2.0;
@@ -165,7 +178,11 @@ ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const 
 }
 
 std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRect& window) {
-  std::vector<TPoint> out;
+  return RunPixels(PolygonFillRuns(points, window));
+}
+
+std::vector<PixelRun> PolygonFillRuns(std::span<const TPoint> points, const TRect& window) {
+  std::vector<PixelRun> out;
   if (points.size() < 3) return out;
   int top = points[0].Y, bottom = points[0].Y;
   for (const TPoint& p : points) {
@@ -186,10 +203,11 @@ std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRec
     }
     std::sort(xs.begin(), xs.end());
     for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-      // Pixels whose centre x + 0.5 lies in [xs[k], xs[k+1]).
+      // Pixels whose centre x + 0.5 lies in [xs[k], xs[k+1]): from the first x with
+      // x + 0.5 >= xs[k] to the first with x + 0.5 >= xs[k+1] (to - 0.5 is exact in int range).
       const double from = std::max(std::ceil(xs[k] - 0.5), double(window.Left));
-      const double to = std::min(xs[k + 1], double(window.Right));
-      for (double x = from; x + 0.5 < to; ++x) out.push_back({static_cast<int>(x), y});
+      const double to = std::ceil(std::min(xs[k + 1], double(window.Right)) - 0.5);
+      if (from < to) out.push_back({y, static_cast<int>(from), static_cast<int>(to)});
     }
   }
   return out;
@@ -219,6 +237,22 @@ TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a) {
   const int x = static_cast<int>(fx), y = static_cast<int>(fy);
   return {std::clamp(x, std::min(x1, x2 - 1), std::max(x1, x2 - 1)),
           std::clamp(y, std::min(y1, y2 - 1), std::max(y1, y2 - 1))};
+}
+
+std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs) {
+  std::vector<TPoint> out;
+  for (const PixelRun& r : runs) {
+    for (long long x = r.Left; x < r.Right; ++x) out.push_back({static_cast<int>(x), r.Row});
+  }
+  return out;
+}
+
+bool InRuns(const std::vector<PixelRun>& runs, const TPoint& p) {
+  // The first run that ends after p in p's row or lies below it.
+  const auto it = std::lower_bound(runs.begin(), runs.end(), p, [](const PixelRun& r, const TPoint& q) {
+    return r.Row != q.Y ? r.Row < q.Y : r.Right <= q.X;
+  });
+  return it != runs.end() && it->Row == p.Y && it->Left <= p.X;
 }
 
 void Normalize(std::vector<TPoint>& pixels) {

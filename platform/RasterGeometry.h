@@ -98,15 +98,35 @@ inline LineCount ForEachClippedLinePixel(int x0, int y0, int x1, int y1, bool in
   return count;
 }
 
+// The pixels [Left, Right) of one row. Fills are lists of runs, sorted by row and then column,
+// that never overlap: a filled shape costs its rows, and painting it a loop along each row.
+struct PixelRun {
+  int Row = 0, Left = 0, Right = 0;
+  friend bool operator==(const PixelRun&, const PixelRun&) = default;
+};
+// The pixels of runs, row by row.
+std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs);
+// Whether p lies in one of the (sorted, disjoint) runs.
+bool InRuns(const std::vector<PixelRun>& runs, const TPoint& p);
+
 // The pixels of a closed shape inside its bounding box: the outline (inside pixels with a
-// 4-neighbour outside) and the interior (the rest).
-struct ShapePixels {
+// 4-neighbour outside) and the interior (the rest), the interior as runs.
+struct ShapeRuns {
   std::vector<TPoint> Outline;
-  std::vector<TPoint> Interior;
+  std::vector<PixelRun> Interior;
 };
 // Only pixels inside window are listed (whether a pixel is outline still follows the whole shape);
 // with interiorWindow the interior only where it lies there. The work grows with the rows of the
 // windows, not with the shape's area.
+ShapeRuns EllipseRuns(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow);
+ShapeRuns RoundRectRuns(int x1, int y1, int x2, int y2, int w, int h, const TRect& window,
+                        const TRect& interiorWindow);
+
+// The same with the interior as single pixels.
+struct ShapePixels {
+  std::vector<TPoint> Outline;
+  std::vector<TPoint> Interior;
+};
 ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window = kEverywhere);
 ShapePixels EllipsePixels(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow);
 ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const TRect& window = kEverywhere);
@@ -114,6 +134,7 @@ ShapePixels RoundRectPixels(int x1, int y1, int x2, int y2, int w, int h, const 
                             const TRect& interiorWindow);
 
 // Pixels whose centre lies inside the polygon (alternate rule), those inside window only.
+std::vector<PixelRun> PolygonFillRuns(std::span<const TPoint> points, const TRect& window = kEverywhere);
 std::vector<TPoint> PolygonFillPixels(std::span<const TPoint> points, const TRect& window = kEverywhere);
 
 // Counter-clockwise angle (radians, screen y pointing down) of p seen from the centre of the box.

@@ -18,14 +18,51 @@ std::optional<size_t> FindMarker(const TRevisionLines& lines, const char* marker
   return std::nullopt;
 }
 
-std::optional<size_t> RevisionStart(const TRevisionLines& lines, size_t k) {
-  size_t at = 0;
-  for (size_t n = 0;; ++n) {
-    const auto start = FindMarker(lines, kRevStart, at);
-    if (!start) return std::nullopt;
-    if (n == k) return start;
-    at = *start + 1;
-  }
+// Index of the first line in [from, to) that is exactly `marker`.
+std::optional<size_t> FindMarkerBefore(const TRevisionLines& lines, const char* marker, size_t from, size_t to) {
+  for (size_t i = from; i < std::min(to, lines.size()); ++i)
+    if (lines[i] == marker) return i;
+  return std::nullopt;
+}
+
+// Lines 0 and 1 are the password's marker and the password: a password that reads as a start
+// marker is no revision.
+constexpr size_t kFirstRevisionLine = 2;
+
+// The start of the revision after one starting at `start`: the list's scan goes on after the
+// start's eighth line.
+std::optional<size_t> NextRevisionStart(const TRevisionLines& lines, size_t start) {
+  return FindMarker(lines, kRevStart, start + 9);
+}
+
+// Revision k's lines [Start, Limit): up to the next revision's start or the end of the file.
+// Its end marks are looked for there only, so a revision whose end marks are missing keeps to
+// its own lines and the revisions after it stay as they are; and only from the place of its
+// comment's start marker on: name, date and editor are taken by their places, as the list
+// shows them, also when they read as marks.
+struct TRevisionSpan {
+  size_t Start = 0, Limit = 0;
+  size_t Body() const { return std::min(Start + 7, Limit); }
+};
+
+std::optional<TRevisionSpan> RevisionSpan(const TRevisionLines& lines, size_t k) {
+  auto start = FindMarker(lines, kRevStart, kFirstRevisionLine);
+  for (size_t n = 0; start && n < k; ++n) start = NextRevisionStart(lines, *start);
+  if (!start) return std::nullopt;
+  return TRevisionSpan{*start, NextRevisionStart(lines, *start).value_or(lines.size())};
+}
+
+// Where revision span's comment ends: its end marker, else its revision's end marker, else the
+// revision's last line.
+size_t CommentEnd(const TRevisionLines& lines, const TRevisionSpan& span) {
+  if (const auto end = FindMarkerBefore(lines, kRevCommentEnd, span.Body(), span.Limit)) return *end;
+  return FindMarkerBefore(lines, kRevEnd, span.Body(), span.Limit).value_or(span.Limit);
+}
+
+// The line of the revision's end marker, looked for after its comment; nothing when it is missing.
+std::optional<size_t> RevisionEnd(const TRevisionLines& lines, const TRevisionSpan& span) {
+  const size_t from = FindMarkerBefore(lines, kRevCommentEnd, span.Body(), span.Limit).value_or(span.Body());
+  return FindMarkerBefore(lines, kRevEnd, from, span.Limit);
 }
 
 std::string LineAt(const TRevisionLines& lines, size_t i) { return i < lines.size() ? lines[i] : std::string(); }
@@ -105,7 +142,7 @@ bool WriteRevisionFile(const std::string& path, const TRevisionLines& lines, std
 
 std::vector<TRevisionRow> RevisionRows(const TRevisionLines& lines) {
   std::vector<TRevisionRow> rows;
-  for (auto start = FindMarker(lines, kRevStart, 0); start; start = FindMarker(lines, kRevStart, *start + 9)) {
+  for (auto start = FindMarker(lines, kRevStart, kFirstRevisionLine); start; start = NextRevisionStart(lines, *start)) {
     const size_t i = *start;
     TRevisionRow row;
     row.StartLine = i;
@@ -114,7 +151,7 @@ std::vector<TRevisionRow> RevisionRows(const TRevisionLines& lines) {
     row.Editor = LineAt(lines, i + 6);
     // The comment lines as RevisionComment takes them: up to the comment's end marker, so that a
     // revision whose start-of-comment marker is missing shows no system text as its comment.
-    const size_t commentEnd = FindMarker(lines, kRevCommentEnd, i).value_or(lines.size());
+    const size_t commentEnd = CommentEnd(lines, {i, NextRevisionStart(lines, i).value_or(lines.size())});
     if (i + 8 < commentEnd) row.Comment = lines[i + 8];
     if (i + 9 < commentEnd) row.Comment += " ...";
     rows.push_back(std::move(row));
@@ -141,28 +178,29 @@ void AppendRevision(TRevisionLines& lines, const std::string& name, const std::s
 }
 
 std::optional<std::vector<std::string>> RevisionSystemText(const TRevisionLines& lines, size_t k) {
-  const auto start = RevisionStart(lines, k);
-  if (!start) return std::nullopt;
-  const auto commentEnd = FindMarker(lines, kRevCommentEnd, *start);
+  const auto span = RevisionSpan(lines, k);
+  if (!span) return std::nullopt;
+  // Without its comment's end marker a revision has no system text that can be told apart.
+  const auto commentEnd = FindMarkerBefore(lines, kRevCommentEnd, span->Body(), span->Limit);
   if (!commentEnd) return std::nullopt;
-  const size_t end = FindMarker(lines, kRevEnd, *commentEnd).value_or(lines.size());
+  const size_t end = RevisionEnd(lines, *span).value_or(span->Limit);
   return std::vector<std::string>(lines.begin() + static_cast<long>(*commentEnd + 1), lines.begin() + static_cast<long>(end));
 }
 
 std::optional<std::pair<std::string, std::vector<std::string>>> RevisionComment(const TRevisionLines& lines, size_t k) {
-  const auto start = RevisionStart(lines, k);
-  if (!start) return std::nullopt;
-  const size_t end = FindMarker(lines, kRevCommentEnd, *start).value_or(lines.size());
+  const auto span = RevisionSpan(lines, k);
+  if (!span) return std::nullopt;
+  const size_t end = CommentEnd(lines, *span);
   std::vector<std::string> comment;
-  for (size_t i = *start + 8; i < end; ++i) comment.push_back(lines[i]);
-  return std::make_pair(LineAt(lines, *start + 6), comment);
+  for (size_t i = span->Start + 8; i < end; ++i) comment.push_back(lines[i]);
+  return std::make_pair(LineAt(lines, span->Start + 6), comment);
 }
 
 bool DeleteRevision(TRevisionLines& lines, size_t k) {
-  const auto start = RevisionStart(lines, k);
-  if (!start) return false;
-  const size_t end = FindMarker(lines, kRevEnd, *start).value_or(lines.size() - 1);
-  lines.erase(lines.begin() + static_cast<long>(*start), lines.begin() + static_cast<long>(end + 1));
+  const auto span = RevisionSpan(lines, k);
+  if (!span) return false;
+  const size_t end = RevisionEnd(lines, *span).value_or(span->Limit - 1);
+  lines.erase(lines.begin() + static_cast<long>(span->Start), lines.begin() + static_cast<long>(end + 1));
   return true;
 }
 

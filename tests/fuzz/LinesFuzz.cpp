@@ -108,8 +108,25 @@ void Map(const std::string& bytes) {
   FUZZ_CHECK(blocks::ReadKennfeldFile(saved, back, error));
   FUZZ_CHECK(back.nx == map.nx && back.ny == map.ny && back.HasXRange && back.HasYRange);
   for (size_t k = 0; k < cells.size(); ++k) FUZZ_CHECK(rtl::GeneralRealText(back.Values[k]) == cells[k]);
-  FUZZ_CHECK(back.xMin == xMin && back.xMax == xMax && back.yMin == yMin && back.yMax == yMax);
+  // The ranges are written in the file's real form (15 digits), so a range loaded with more
+  // digits comes back as that form: each value read writes the text its range was written as,
+  // and the loaded map saved again loads as the same map.
+  const auto sameText = [](long double a, long double b) { return rtl::RealToText23(a) == rtl::RealToText23(b); };
+  FUZZ_CHECK(sameText(back.xMin, xMin) && sameText(back.xMax, xMax) && sameText(back.yMin, yMin) &&
+             sameText(back.yMax, yMax));
   for (int i = 1; i <= TProjectInfo::kLineCount; ++i) FUZZ_CHECK(back.Info.Line(i) == map.Info.Line(i));
+  const auto backCell = [&](int i, int j) { return rtl::GeneralRealText(back.Values[static_cast<size_t>((j - 1) * map.nx + (i - 1))]); };
+  FUZZ_CHECK(blocks::WriteKennfeldFile(saved, back.Info, back.nx, back.ny, backCell, back.xMin, back.xMax, back.yMin,
+                                       back.yMax, error));
+  blocks::TKennfeldFileContents again;
+  FUZZ_CHECK(blocks::ReadKennfeldFile(saved, again, error));
+  FUZZ_CHECK(again.nx == back.nx && again.ny == back.ny && again.HasXRange && again.HasYRange);
+  for (size_t k = 0; k < cells.size(); ++k)
+    FUZZ_CHECK(rtl::GeneralRealText(again.Values[k]) == rtl::GeneralRealText(back.Values[k]));
+  FUZZ_CHECK(again.xMin == back.xMin && again.xMax == back.xMax && again.yMin == back.yMin && again.yMax == back.yMax);
+  for (int i = 1; i <= TProjectInfo::kLineCount; ++i) FUZZ_CHECK(again.Info.Line(i) == back.Info.Line(i));
+  // From here on the ranges are those of the saved file, as the block is set up from it.
+  xMin = back.xMin, xMax = back.xMax, yMin = back.yMin, yMax = back.yMax;
 
   // Applied to the block (OK of the dialog), in both kinds of interpolation.
   fuzz::TQuietForm quiet;

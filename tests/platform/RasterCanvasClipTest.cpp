@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,82 @@ const std::vector<PixelCase>& PixelCases() {
 
 TEST(RasterCanvasClipTest, OrdinaryCoordinatesLeaveTheSamePixels) {
   for (const PixelCase& k : PixelCases()) {
+    TBitmap bmp(40, 30, clWhite);
+    TRasterCanvas c(bmp);
+    k.Draw(c);
+    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
+  }
+}
+
+// Filled shapes are painted along their rows. Brushes of every kind under combining pen modes,
+// wide pens that cover part of the fill, shapes cut by the image's edges, shapes covering the
+// whole image and shapes wholly outside must leave exactly the pixels the canvas left when it
+// painted fills as sets of single pixels; the checksums were taken from that canvas.
+TEST(RasterCanvasClipTest, FillsAlongRowsLeaveTheSamePixels) {
+  auto pattern = [] {
+    auto b = std::make_shared<TBitmap>(3, 2, clYellow);
+    b->SetPixel(1, 0, clGreen);
+    b->SetPixel(2, 1, clNavy);
+    return b;
+  };
+  const std::vector<PixelCase> cases = {
+      {"hatched and patterned brushes", [&](TRasterCanvas& c) {
+         Pens(c, psSolid, 1, pmXor);
+         c.Brush.Style = bsDiagCross;
+         c.BrushOrigin = {3, -2};
+         c.Ellipse(-12, 4, 26, 41);
+         c.Brush.Style = bsBDiagonal;
+         c.RoundRect(18, -9, 47, 17, 11, 7);
+         c.Brush.Bitmap = pattern();
+         c.BrushOrigin = {1, 1};
+         const std::vector<TPoint> p = {{2, 2}, {38, 9}, {-6, 27}};
+         c.Polygon(p);
+       }, 10203681301126487103ULL},
+      {"wide pens over fills", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 5, pmXor);
+         c.Ellipse(3, -6, 37, 24);
+         Pens(c, psDash, 1, pmNotXor);
+         c.Rectangle(-4, 6, 33, 41);
+         Pens(c, psDashDotDot, 1, pmMask);
+         c.Brush.Color = clLime;
+         const std::vector<TPoint> p = {{-9, -9}, {49, 15}, {5, 38}, {27, -4}, {12, 44}};
+         c.Polygon(p);
+         Pens(c, psSolid, 7, pmMergePenNot);
+         c.Pie(-20, -20, 30, 25, 30, 0, -20, 10);
+       }, 10706839047681503814ULL},
+      {"shapes over and around the image", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 1);
+         c.Ellipse(-40000, -38000, 40000, 41000);
+         Pens(c, psClear, 1, pmXor);
+         c.Brush.Color = clNavy;
+         c.Ellipse(-3000, 14, 3000, 700);
+         c.RoundRect(-90000, -90000, 90000, 90000, 179950, 179990);
+         c.Ellipse(100000, 100000, 100050, 100040);
+         c.Ellipse(-60, -60, -1, -1);
+         Pens(c, psSolid, 2, pmNot);
+         const std::vector<TPoint> p = {{-5000, 15}, {20, -5000}, {5000, 15}, {20, 5000}};
+         c.Polygon(p);
+         Pens(c, psClear, 1, pmXor);
+         const std::vector<TPoint> q = {{100, 100}, {140, 100}, {120, 130}};
+         c.Polygon(q);
+         c.Chord(-500, -500, 540, 530, 600, 0, -600, 29);
+       }, 10606111190591725599ULL},
+      {"pen-less outlines and the background fills", [](TRasterCanvas& c) {
+         Pens(c, psClear, 1, pmXor);
+         const std::vector<TPoint> star = {{20, -15}, {30, 40}, {-10, 5}, {50, 5}, {10, 40}};
+         c.Polygon(star);
+         c.Brush.Color = static_cast<TColor>(CLR_INVALID);
+         c.FillRect({5, 5, 15, 12});
+         c.Brush.Color = clTeal;
+         Pens(c, psSolid, 1);
+         c.Ellipse(0, 0, 25, 20);
+         c.Brush.Color = clOlive;
+         c.FloodFill(36, 2, clWhite, fsSurface);
+         c.Brush.Style = bsHorizontal;
+         c.TextRect({20, 18, 60, 40}, 22, 20, "ab c");
+       }, 15497708880004004238ULL},
+  };
+  for (const PixelCase& k : cases) {
     TBitmap bmp(40, 30, clWhite);
     TRasterCanvas c(bmp);
     k.Draw(c);

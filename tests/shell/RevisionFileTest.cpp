@@ -1,7 +1,9 @@
 // Revision files against the independent writer and reader tools/brf.py, the list rows, bytes
 // that cannot be stored, whole-line markers, deleting, and a system saved as a revision and
 // loaded back running as the original.
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 #include "platform/Clock.h"
@@ -170,6 +172,60 @@ TEST(RevisionFile, RowCommentIsTheRevisionsCommentAlsoWithoutItsStartMarker) {
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->second.empty(), RevisionRows(l)[0].Comment.empty());
   }
+}
+
+// A revision whose comment end or revision end mark is missing keeps to its own lines: the
+// revision after it stays a row of its own with its comment and text, and deleting the damaged
+// one leaves the next in place.
+TEST(RevisionFile, MissingEndMarksDoNotTakeInTheNextRevision) {
+  const auto file = [](const char* droppedMarker) {
+    TRevisionLines l = NewRevisionLines("");
+    AppendRevision(l, "a.bsy", "d1", "ed1", {"eins", "zwei"}, {"Text a1", "Text a2"});
+    l.erase(std::find(l.begin(), l.end(), droppedMarker));
+    AppendRevision(l, "b.bsy", "d2", "ed2", {"drei"}, {"Text b"});
+    return l;
+  };
+  struct {
+    const char* Dropped;
+    std::optional<std::vector<std::string>> FirstText;
+    std::vector<std::string> FirstComment;
+  } cases[] = {
+      // Without its comment's end the first revision's text cannot be told from its comment.
+      {kRevCommentEnd, std::nullopt, {"eins", "zwei", "Text a1", "Text a2"}},
+      {kRevEnd, std::vector<std::string>{"Text a1", "Text a2"}, {"eins", "zwei"}},
+  };
+  for (const auto& c : cases) {
+    const TRevisionLines l = file(c.Dropped);
+    const std::vector<TRevisionRow> rows = RevisionRows(l);
+    ASSERT_EQ(rows.size(), 2u) << c.Dropped;
+    EXPECT_EQ(RowText(rows[0]), "a.bsy|d1|ed1|eins ...") << c.Dropped;
+    EXPECT_EQ(RowText(rows[1]), "b.bsy|d2|ed2|drei") << c.Dropped;
+    EXPECT_EQ(RevisionSystemText(l, 0), c.FirstText) << c.Dropped;
+    EXPECT_EQ(RevisionComment(l, 0), std::make_pair(std::string("ed1"), c.FirstComment)) << c.Dropped;
+    EXPECT_EQ(RevisionSystemText(l, 1), std::vector<std::string>{"Text b"}) << c.Dropped;
+    EXPECT_EQ(RevisionComment(l, 1), std::make_pair(std::string("ed2"), std::vector<std::string>{"drei"}))
+        << c.Dropped;
+    TRevisionLines rest = l;
+    ASSERT_TRUE(DeleteRevision(rest, 0));
+    TRevisionLines second = NewRevisionLines("");
+    AppendRevision(second, "b.bsy", "d2", "ed2", {"drei"}, {"Text b"});
+    EXPECT_EQ(rest, second) << c.Dropped;
+  }
+}
+
+// The first two lines are the password's: a password that reads as a start marker, or an
+// editor that reads as the comment's end, is a value in its place and cuts nothing.
+TEST(RevisionFile, HeadLinesThatReadAsMarksAreValues) {
+  TRevisionLines l = NewRevisionLines(kRevStart);
+  AppendRevision(l, "a.bsy", "d1", kRevCommentEnd, {"eins"}, {"Text a"});
+  const std::vector<TRevisionRow> rows = RevisionRows(l);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].StartLine, 2u);
+  EXPECT_EQ(RevisionPassword(l), kRevStart);
+  EXPECT_EQ(RevisionComment(l, 0), std::make_pair(std::string(kRevCommentEnd), std::vector<std::string>{"eins"}));
+  EXPECT_EQ(RevisionSystemText(l, 0), std::vector<std::string>{"Text a"});
+  ASSERT_TRUE(DeleteRevision(l, 0));
+  EXPECT_EQ(l, NewRevisionLines(kRevStart));
 }
 
 class RevisionRunTest : public ShellTest {};
