@@ -7,6 +7,7 @@
 #include "animation/designer/PaletteTable.h"
 #include "platform/IniFile.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextCase.h"
 
 #include <algorithm>
 #include <fstream>
@@ -198,10 +199,11 @@ void TDesignerCore::MoveSelection(TMoveDirection direction, bool shift) {
 
 void TDesignerCore::Search(std::string_view text) {
   if (!TakeCurrent()) return;
-  const std::string wanted = UpperCaseText(text);
+  // Comments are German texts: every letter's case counts as the same, umlauts included.
+  const std::string wanted = rtl::AnsiUpperCase(text);
   if (!wanted.empty())
     for (int r = 1; r < Elements.RowCount; ++r) {
-      if (UpperCaseText(Elements.Cell(1, r)).find(wanted) == std::string::npos) continue;
+      if (rtl::AnsiUpperCase(Elements.Cell(1, r)).find(wanted) == std::string::npos) continue;
       SelectElementCell(Elements.Col, r);
       return;
     }

@@ -241,6 +241,28 @@ TEST_F(DesignerFixture, SearchStartsAtRowOneAndAnEmptyTextFindsNothing) {
   EXPECT_EQ(Core.Elements.Row, 4);
 }
 
+// The comparison ignores the case of every letter a German comment holds, not only of a-z.
+TEST_F(DesignerFixture, SearchIgnoresTheCaseOfUmlautsAndAccents) {
+  AddProbes(3);
+  Picture.Elements[0]->Comment = "Pumpe";
+  Picture.Elements[1]->Comment = "RÜHRER links";
+  Picture.Elements[2]->Comment = "Kühler € Élan";
+  Core.RefillElementGrid();
+  const struct {
+    const char* Text;
+    int Row;
+  } cases[] = {{"rühr", 2}, {"Rührer", 2}, {"KÜHLER €", 3}, {"élan", 3}, {"ühler", 3}};
+  for (const auto& c : cases) {
+    Core.SelectElementCell(0, 1);
+    Core.Search(c.Text);
+    EXPECT_EQ(Core.Elements.Row, c.Row) << c.Text;
+  }
+  EXPECT_TRUE(Ui.Boxes().empty());
+  Core.Search("rührwerk");
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Zeichenfolge wurde nicht gefunden!");
+}
+
 TEST(DesignerScrollTest, DraggingOverTheEdgesScrollsOneRowPerTick) {
   struct Case {
     int Y, Direction, Top, NewTop;
