@@ -53,12 +53,13 @@ void TParser::Parse(int sourceId, std::string_view text, TRelvo_Class& plc, cons
   Program();
 }
 
-bool TParser::ParseValueInto(std::string_view text, TSPSVar& value) {
+bool TParser::ParseValueInto(std::string_view text, TSPSVar& value, bool wholeText) {
   ownScanner.Reset(text);
   InitSets();
   Get();
   TLiteralValue literal;
   LexConst(value.Type(), true, literal);
+  if (wholeText) Expect(decl::EOF_);
   if (success_) AssignLiteral(value, literal);
   return Successful();
 }

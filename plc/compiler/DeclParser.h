@@ -34,9 +34,10 @@ class TParser : private detail::ScannerHolder<VARNiceS>, public TParserBase {
   bool UpdateSuccess(bool value);
   const TBaseScanner& Scanner() const { return ownScanner; }
   // The value dialog of the debugger: reads one literal of the value's type from the text and,
-  // when it is correct, writes it into the value. Text after the literal is not read; errors go
-  // to the error notification. ERangeError leaves when the value cannot hold the literal.
-  bool ParseValueInto(std::string_view text, TSPSVar& value);
+  // when it is correct, writes it into the value. Text after the literal is not read, unless
+  // wholeText asks for the text to end there ("EOF" expected otherwise); errors go to the error
+  // notification. ERangeError leaves when the value cannot hold the literal.
+  bool ParseValueInto(std::string_view text, TSPSVar& value, bool wholeText = false);
 
   std::string ProgramName;
   int UnitKind = 1;

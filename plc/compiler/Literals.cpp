@@ -1,6 +1,7 @@
 #include "plc/compiler/Literals.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -39,11 +40,13 @@ int ConvertIntegerLiteral(std::string_view text, int kind, TLiteralValue& value)
     return 1001;
   }
   // The digits, without their sign, are read as a signed 32-bit decimal: 2147483648 is no such
-  // number, whatever sign stands before it.
-  int32_t v = 0;
+  // number, whatever sign stands before it. A DWORD takes every decimal it holds, so that the
+  // value text shown for it (4000000000) can be typed back.
+  uint32_t v = 0;
   auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
   if (ec != std::errc() || p != digits.data() + digits.size() || digits.empty() || digits[0] == '-') return 1001;
-  value.intValue = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(sign));
+  if (v > static_cast<uint32_t>(INT32_MAX) && (kind != spsDWord || sign < 0)) return 1001;
+  value.intValue = static_cast<int32_t>(v * static_cast<uint32_t>(sign));
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "animation/PictureText.h"
 #include "animation/PlugInData.h"
 #include "animation/elements/display/ImageGraph.h"
+#include "animation/elements/display/MediaFiles.h"
 #include "platform/BmpFile.h"
 #include "platform/RasterCanvas.h"
 #include "platform/RecordingCanvas.h"
@@ -201,6 +202,48 @@ TEST_F(ImageElements, MetafileIsReadAtEveryRepaintAndStretched) {
   TRecordingCanvas log;
   g.Paint(log);
   EXPECT_EQ(log.Lines().back(), "Rectangle(40,10,240,110) pen=#000000/1/solid/copy brush=#000000/diagcross");
+}
+
+// A file that is missing when the picture is read keeps the name the picture gives: saving the
+// picture again must not swap its folder for the plug-in's. A file found next to the plug-in
+// replaces the name, so that the next save points to it.
+TEST_F(ImageElements, AMissingFileKeepsItsFolderThroughReadAndSave) {
+  const std::string savedFolder = PlugInModuleFolder();
+  SetPlugInModuleFolder((Dir / "plugin").string() + "/");
+  fs::create_directories(Dir / "plugin");
+  WriteFile("plugin/da.bmp", TBitmap(4, 4, clRed));
+  const std::string missing = (Dir / "Laufwerk fehlt äöü €").string() + "/";
+  struct TCase {
+    const char* Keyword;
+    const char* Fields;  // the element's fields before its file name
+    const char* After;   // and after it
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"AVI", "0\t16777215\t1\t-1\t0\t0\t\t50\t120\t1\t0\t", "\t-1", "Datei "},
+      {"BITMAP", "0\t16777215\t0\t-1\t0\t0\t\t40\t60\t50\t30\t0\t", "", "Datei bzw. Bitmap "},
+      {"WMF", "0\t16777215\t1\t-1\t0\t0\t\t40\t60\t50\t30\t0\t", "", "Datei "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    const std::string file = missing + "Bild Größe.dat";
+    auto e = CreateElement(P, c.Keyword);
+    std::string line = c.Fields + file + c.After;
+    Messages.clear();
+    e->ReadLine(line);
+    EXPECT_EQ(Messages, std::vector<std::string>{c.Message + file + " kann nicht geöffnet werden!"});
+    std::string out;
+    e->WriteLine(out);
+    EXPECT_EQ(out, std::string(c.Keyword) + "\t" + c.Fields + file + c.After);
+
+    // found beside the plug-in: the name found is kept
+    line = c.Fields + missing + "da.bmp" + c.After;
+    e->ReadLine(line);
+    out.clear();
+    e->WriteLine(out);
+    EXPECT_EQ(out, std::string(c.Keyword) + "\t" + c.Fields + (Dir / "plugin" / "da.bmp").string() + c.After);
+  }
+  SetPlugInModuleFolder(savedFolder);
 }
 
 }  // namespace

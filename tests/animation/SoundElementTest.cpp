@@ -85,13 +85,14 @@ TEST(SoundElement, ReadingResolvesTheFileAndReportsAMissingOne) {
   old.ReadLine(fields);
   EXPECT_EQ(old.X, "40");
   EXPECT_TRUE(f.Messages.empty());  // a name with "*" is not reported
-  EXPECT_EQ(old.File, "/nonexistent/anx/*.WAV");
+  EXPECT_EQ(old.File, "*.WAV");  // not found: kept as read, so that saving writes it again
   PictureFormatNumber() = 383;
   TSoundGraph g(p, p.Values);
   fields = "0\t0\t1\t-1\t0\t0\tHupe\t12\tI1\tfehlt.wav";
   g.ReadLine(fields);
   EXPECT_EQ(f.Messages, std::vector<std::string>{
-                            "Datei /nonexistent/anx/fehlt.wav kann nicht geöffnet werden!"});
+                            "Datei fehlt.wav kann nicht geöffnet werden!"});
+  EXPECT_EQ(g.File, "fehlt.wav");
   fields = "0\t0\t1\t-1\t0\t0\tHupe\t12\tI1\t" + f.Wave.string();
   g.ReadLine(fields);
   std::string line;

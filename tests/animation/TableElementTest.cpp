@@ -3,6 +3,7 @@
 // master opened last. Cells are checked against texts printed by Python.
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/elements/display/MsgListGraph.h"
 #include "animation/elements/display/TableGraph.h"
 #include "animation/elements/display/WallClock.h"
 #include "tests/animation/FakeChildHost.h"
@@ -63,6 +64,27 @@ TEST(TableElement, DefaultsWriteTimeAndValueRows) {
   EXPECT_EQ(g.RowHeight(), 15);
   EXPECT_TRUE(t.Control().Visible());
   EXPECT_GT(host.ViewOf(t.Control())->Aspects.size(), 0u);
+}
+
+// The background of the table and of the message list is a Windows colour number: a system
+// colour (the button face the operator elements use) gives that colour, as a plain number gives
+// its red, green and blue.
+TEST(TableElement, BackgroundTakesSystemColoursAsTheOtherControlsDo) {
+  const struct {
+    const char* Fill;
+    TColor Expected;
+  } cases[] = {{"-2147483633", clBtnFace}, {"-2147483643", clWhite}, {"255", clRed}, {"16777215", clWhite}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fill);
+    TPicture p;
+    auto& table = AddTable(p);
+    auto& list = static_cast<TMsgListGraph&>(p.Add(std::make_unique<TMsgListGraph>(p, p.Values)));
+    table.RGBFill = c.Fill;
+    list.RGBFill = c.Fill;
+    p.UpdateOutputs();
+    EXPECT_EQ(table.Control().Color(), c.Expected);
+    EXPECT_EQ(list.Control().Color(), c.Expected);
+  }
 }
 
 TEST(TableElement, CellsEqualPythonFormatting) {

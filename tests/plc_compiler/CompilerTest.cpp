@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ TEST(Compiler, InitialValuesTakeTheDeclaredType) {
 
 // Based digits go to the number readers as written (only the binary one passes over "_"), a
 // duration is read with its sign, and decimal digits are a signed 32-bit number before the sign
-// is applied: what those readers refuse is no constant, in declarations and in the body alike.
+// is applied (a DWORD takes every decimal it holds): what those readers refuse is no constant,
+// in declarations and in the body alike.
 TEST(Compiler, LiteralsTheNumberReadersRefuse) {
   struct Case {
     const char* source;
@@ -102,7 +104,9 @@ TEST(Compiler, LiteralsTheNumberReadersRefuse) {
       {"VAR x : TIME := 2147483648ms; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DINT := -2147483648; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DINT := 2147483648; END_VAR\nLD x\n", unreadable, nullptr},
-      {"VAR x : DWORD := 3000000000; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : DWORD := 3000000000; END_VAR\nLD x\n", nullptr, "DWORD := 3000000000"},
+      {"VAR x : DWORD := 4294967296; END_VAR\nLD x\n", unreadable, nullptr},
+      {"VAR x : DWORD := -3000000000; END_VAR\nLD x\n", unreadable, nullptr},
       {"VAR x : DINT := -2147483647; END_VAR\nLD x\n", nullptr, "DINT := -2147483647"},
       {"VAR x : DINT := 2147483647; END_VAR\nLD x\n", nullptr, "DINT := 2147483647"},
       {"VAR x : INT; END_VAR\nLD 16#F_F\nST x\n", unreadable, nullptr},
@@ -236,6 +240,39 @@ TEST(Compiler, RecompilingReplacesEverything) {
 
 namespace velix::plc {
 namespace {
+
+// "Wert ändern" offers the value as the watch window shows it, in the entry's base: OK without a
+// change must take that text back and leave the value as it was.
+TEST(Compiler, ValueDialogTakesBackTheTextItOffers) {
+  std::vector<std::unique_ptr<TSPSVar>> values;
+  auto add = [&](uint8_t type, auto set) {
+    values.push_back(std::make_unique<TSPSVar>(type));
+    set(*values.back());
+  };
+  add(spsByte, [](TSPSVar& v) { v.SetByte(200); });
+  add(spsWord, [](TSPSVar& v) { v.SetWord(65535); });
+  add(spsInt, [](TSPSVar& v) { v.SetInt(-5); });
+  add(spsDInt, [](TSPSVar& v) { v.SetDInt(-100000); });
+  add(spsDInt, [](TSPSVar& v) { v.SetDInt(2147483647); });
+  for (uint32_t d : {0u, 2147483647u, 2147483648u, 4000000000u, 4294967295u})
+    add(spsDWord, [d](TSPSVar& v) { v.SetDWord(d); });
+  add(spsReal, [](TSPSVar& v) { v.SetReal(-1.0E20f); });
+  add(spsTime, [](TSPSVar& v) { v.SetTime(93784005); });
+  for (auto& held : values) {
+    TSPSVar& value = *held;
+    for (int radix : {2, 8, 10, 16}) {
+      const std::string shown = value.ValueToText(radix);
+      SCOPED_TRACE(value.GetTypeName() + " " + shown);
+      const std::string before = value.TypeAndValueText(10);
+      TParser parser;
+      std::vector<std::string> messages;
+      parser.SetOnError([&](const void*, const std::string& t, SourcePos) { messages.push_back(t); });
+      EXPECT_TRUE(parser.ParseValueInto(shown, value));
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      EXPECT_EQ(value.TypeAndValueText(10), before);
+    }
+  }
+}
 
 TEST(Compiler, ValueDialogReadsOneLiteralOfTheValuesType) {
   struct Case {

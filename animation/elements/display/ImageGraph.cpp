@@ -66,7 +66,12 @@ void TBitmapGraph::InitPropertyGrid(TStringGrid& elements, TStringGrid& properti
 void TBitmapGraph::ReadLine(std::string& line) {
   TRectGraph::ReadLine(line);
   File = NextTabField(line);
-  if (!ResolveDataFile(File) && !IsLibraryBitmapId(File))
+  if (ResolveDataFile(File)) return;
+  // A resource number is kept bare; a missing file keeps its folder.
+  std::string id = File;
+  if (IsLibraryBitmapId(id))
+    File = std::move(id);
+  else
     ShowPlugInMessage("Datei bzw. Bitmap " + File + " kann nicht geöffnet werden!");
 }
 

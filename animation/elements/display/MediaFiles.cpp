@@ -2,6 +2,8 @@
 
 #include "animation/SearchPaths.h"
 
+#include <utility>
+
 namespace velix::anx {
 
 namespace {
@@ -16,8 +18,10 @@ void SetPlugInModuleFolder(std::string folder) { Folder() = std::move(folder); }
 
 bool ResolveDataFile(std::string& name) {
   if (FindFileInSearchPaths(name)) return true;
-  name = Folder() + BareFileName(name);
-  return FindFileInSearchPaths(name);
+  std::string beside = Folder() + BareFileName(name);
+  if (!FindFileInSearchPaths(beside)) return false;  // a missing file keeps the name it was given
+  name = std::move(beside);
+  return true;
 }
 
 }  // namespace velix::anx

@@ -11,7 +11,8 @@ const std::string& PlugInModuleFolder();
 void SetPlugInModuleFolder(std::string folder);
 
 // The name as found in the search folders; else the plug-in folder and the bare file name,
-// tried once more. The name is replaced in both cases; false when neither exists.
+// tried once more. A file found replaces the name; when neither exists the name stays as it
+// was (a picture saved again must still point where it did) and the result is false.
 bool ResolveDataFile(std::string& name);
 
 }  // namespace velix::anx

@@ -132,7 +132,7 @@ void TMsgListGraph::WriteOutput(int32_t) {
   try {
     PlaceOwnControl();
     TChildControl& list = master.Control();
-    list.SetColor(static_cast<TColor>(NInt(CheckedValue(master, master.RGBFill))) & 0xFFFFFF);
+    list.SetColor(ElementColor(NInt(CheckedValue(master, master.RGBFill))));
     TFont font = list.Font();
     font.Name = master.Font;
     font.Size = master.FontSize;

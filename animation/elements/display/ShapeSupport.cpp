@@ -112,4 +112,17 @@ TRect PointBox(std::span<const TPoint> points, int start) {
   return r;
 }
 
+TColor ElementColor(int32_t number) {
+  if (number >= 0) return static_cast<TColor>(number) & 0xFFFFFF;
+  switch (number & 0xFF) {
+    case 5: return clWhite;    // window
+    case 8: return clBlack;    // window text
+    case 15: return clBtnFace; // button face
+    case 16: return clGray;    // button shadow
+    case 18: return clBlack;   // button text
+    case 20: return clWhite;   // button highlight
+    default: return clBtnFace;
+  }
+}
+
 }  // namespace velix::anx

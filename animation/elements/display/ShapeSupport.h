@@ -62,4 +62,8 @@ void DrawHatchOverlay(TCanvas& canvas, int32_t pattern, TPoint origin,
 // bottom only rise.
 TRect PointBox(std::span<const TPoint> points, int start);
 
+// A colour property's number as a canvas colour: system colours (the top bit set, the index in
+// the low byte) by a fixed table of the classic 3-D look, others as 0x00BBGGRR.
+TColor ElementColor(int32_t number);
+
 }  // namespace velix::anx

@@ -8,6 +8,8 @@
 #include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/display/SoundService.h"
 
+#include <utility>
+
 namespace velix::anx {
 
 namespace {
@@ -60,8 +62,10 @@ void TSoundGraph::WriteLine(std::string& line) {
 bool TSoundGraph::Resolve(std::string& name) const {
   if (FindFileInSearchPaths(name)) return true;
   const std::string folder = Service() != nullptr ? Service()->PlugInFolder() : std::string();
-  name = folder + BareFileName(name);
-  return FindFileInSearchPaths(name);
+  std::string beside = folder + BareFileName(name);
+  if (!FindFileInSearchPaths(beside)) return false;  // a missing file keeps the name it was given
+  name = std::move(beside);
+  return true;
 }
 
 void TSoundGraph::ReadLine(std::string& line) {

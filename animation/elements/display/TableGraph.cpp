@@ -99,7 +99,7 @@ void TTableGraph::WriteOutput(int32_t) {
     const bool timeColumn = master.TimeMode != 0;
     content.SetColCount(GroupSize() + (timeColumn ? 1 : 0));
     content.SetRowHeight(master.RowHeight);
-    grid.SetColor(static_cast<TColor>(NInt(CheckedValue(master, master.RGBFill))) & 0xFFFFFF);
+    grid.SetColor(ElementColor(NInt(CheckedValue(master, master.RGBFill))));
     TFont font = grid.Font();
     font.Name = master.Font;
     font.Size = master.FontSize;

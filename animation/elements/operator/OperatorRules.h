@@ -4,6 +4,7 @@
 // goes on, captions that carry two texts, element colours (system colours included) and the
 // lookup of a bitmap named by a "BMPFile or Id" property.
 #include "animation/Graph.h"
+#include "animation/elements/display/ShapeSupport.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,9 +54,7 @@ std::string FirstCaption(const std::string& caption);
 std::string SecondCaption(const std::string& caption);
 
 // ---- colours
-// A colour property's number as a canvas colour: system colours (the top bit set, the index in
-// the low byte) by a fixed table of the classic 3-D look, others as 0x00BBGGRR.
-TColor ElementColor(int32_t number);
+// ElementColor (display/ShapeSupport.h) turns a colour property into a canvas colour.
 inline constexpr const char* kButtonFaceText = "-2147483633";
 
 // ---- bitmap lookup

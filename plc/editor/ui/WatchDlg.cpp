@@ -306,7 +306,8 @@ void VarModifyDlg::Confirm() {
     parser.SetOnError([&message](const void*, const std::string& text, SourcePos) {
       if (message.empty()) message = text;
     });
-    parser.ParseValueInto(ValueEdit->text().toStdString(), var);
+    // The whole text is the value: "1,5" must not quietly become 1.
+    parser.ParseValueInto(ValueEdit->text().toStdString(), var, true);
   } catch (const std::exception& e) {
     Report(QStringLiteral("Fehler"), Q(e.what()), MB_OK | MB_ICONERROR);
     return accept();

@@ -267,7 +267,19 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Fehler"))) << reports[0].toStdString();
   EXPECT_EQ(flags[0], static_cast<unsigned>(MB_OK)) << "the parser's message: OK only";
   EXPECT_NE(modify.result(), QDialog::Accepted);
-  modify.Edit().setText(QStringLiteral("42"));
+  // A literal with more behind it (a decimal comma, a second number) is not cut to its first
+  // part: the dialog names what it expected and the variable keeps its value.
+  const int16_t before = symbols.FindVar("A")->GetInt();
+  for (const char* typed : {"4,2", "4 2"}) {
+    SCOPED_TRACE(typed);
+    modify.Edit().setText(QString::fromUtf8(typed));
+    modify.Confirm();
+    EXPECT_EQ(reports.back(), QStringLiteral("Fehler: 800| EOF erwarted"));
+    EXPECT_NE(modify.result(), QDialog::Accepted);
+    EXPECT_EQ(symbols.FindVar("A")->GetInt(), before);
+  }
+  EXPECT_EQ(reports.size(), 3);
+  modify.Edit().setText(QStringLiteral(" 42 "));
   modify.Confirm();
   EXPECT_EQ(modify.result(), QDialog::Accepted);
   EXPECT_EQ(symbols.FindVar("A")->GetInt(), 42);
@@ -285,9 +297,9 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   failing.Report = modify.Report;
   failing.Edit().setText(QStringLiteral("43"));
   failing.Confirm();
-  ASSERT_EQ(reports.size(), 2);
-  EXPECT_EQ(reports[1], QStringLiteral("Fehler|Schreibfehler"));
-  EXPECT_EQ(flags[1], static_cast<unsigned>(MB_OK | MB_ICONERROR));
+  ASSERT_EQ(reports.size(), 4);
+  EXPECT_EQ(reports[3], QStringLiteral("Fehler|Schreibfehler"));
+  EXPECT_EQ(flags[3], static_cast<unsigned>(MB_OK | MB_ICONERROR));
   EXPECT_EQ(failing.result(), QDialog::Accepted);
   symbols.FindVar("A")->SetChangeEvent(nullptr);
   // Deleting both entries, then writing the variable, leaves no handler behind.
