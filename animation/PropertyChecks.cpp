@@ -1,6 +1,7 @@
 #include "animation/PropertyChecks.h"
 
 #include "animation/Variables.h"
+#include "foundation/FloatText.h"
 #include "foundation/RunTimeErrors.h"
 
 namespace velix::anx {
@@ -59,6 +60,16 @@ void CheckFloatProperty(std::string_view cell, const TStringGrid& elements,
       prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
   if (CompilesAsExpression(result)) return;
   Refuse(propertyRow, elementRow);
+}
+
+bool StillShowsReal(std::string_view cell, long double value) { return cell == FloatToStrCfg(value); }
+
+long double TakePlainRealRow(const TStringGrid& elements, const TStringGrid& properties, int row,
+                             int elementRow, long double value) {
+  const std::string& cell = properties.Cell(1, row);
+  std::string checked;
+  CheckFloatProperty(cell, elements, properties, checked, row, elementRow);
+  return StillShowsReal(cell, value) ? value : ParseFloat(checked);
 }
 
 void CheckExpressionEdit(std::string_view text, std::string& result, void (*focusEdit)(void*),

@@ -25,6 +25,13 @@ void CheckIntegerProperty(std::string_view cell, const TStringGrid& elements,
 void CheckFloatProperty(std::string_view cell, const TStringGrid& elements,
                         const TStringGrid& properties, std::string& result, int propertyRow,
                         int elementRow);
+// Whether a real row the grid filled with FloatToStrCfg(value) still holds that text. The text
+// is rounded to the settings' digits: taking it back unchanged would replace the exact value.
+bool StillShowsReal(std::string_view cell, long double value);
+// A plain real row (no expression) that shows `value`: `value` itself while the cell still shows
+// it, else the cell must pass the real check and then read as a number; the first failure raises.
+long double TakePlainRealRow(const TStringGrid& elements, const TStringGrid& properties, int row,
+                             int elementRow, long double value);
 // A value typed into an edit field of the designer (no grid rows). `focusEdit` is called
 // before the raise so the designer can put the focus back.
 void CheckExpressionEdit(std::string_view text, std::string& result, void (*focusEdit)(void*),

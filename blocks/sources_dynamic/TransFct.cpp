@@ -89,7 +89,7 @@ void TTransFct::WriteParToDocFile(rtl::TTextWriter& file) { WriteCoefficientDoc(
 void TTransFct::StateToFile(std::vector<std::string>& list, bool withOutputs) {
   TDynamicBlock::StateToFile(list, withOutputs);
   for (int i = 1; i <= Order; ++i)
-    list.push_back("x0[" + std::to_string(i) + "]= " + FloatToStrCfg(At(X, i)));
+    list.push_back("x0[" + std::to_string(i) + "]= " + FloatToStrCfgExact(At(X, i)));
 }
 
 void TTransFct::OutputFromStates() {
@@ -103,7 +103,7 @@ bool TTransFct::FileToState(const model::TIniLookup& ini) {
   for (int i = 1; i <= Order; ++i) {
     const std::string key = "x0[" + std::to_string(i) + "]";
     std::string text = ini("Block #" + std::to_string(GetIndex()), key);
-    if (text.empty()) text = FloatToStrCfg(At(X0, i));
+    if (text.empty()) text = FloatToStrCfgExact(At(X0, i));
     long double v = At(X0, i);
     if (rtl::ParseReal(text, v)) At(X, i) = v;
   }

@@ -82,11 +82,10 @@ std::string StrReal(long double x, int width) {
 
 std::string GeneralRealText(long double x) { return GeneralText(x, 15); }
 
-std::string GeneralText(long double x, int precision) {
-  std::string special = SpecialText(x);
-  if (!special.empty()) return special;
-  const int p = ClampPrecision(precision, 15);
-  DecimalDigits r = RoundSignificant(ExactDigits(x), p);
+namespace {
+
+// General layout of rounded digits r: fixed for -3 <= exponent <= p, else scientific.
+std::string GeneralLayout(DecimalDigits r, int p) {
   while (!r.digits.empty() && r.digits.back() == '0') r.digits.pop_back();
   if (r.digits.empty()) return "0";
   const int e = r.exponent;
@@ -101,6 +100,46 @@ std::string GeneralText(long double x, int precision) {
   const auto whole = static_cast<size_t>(e);
   if (r.digits.size() <= whole) return s + r.digits + std::string(whole - r.digits.size(), '0');
   return s + r.digits.substr(0, whole) + '.' + r.digits.substr(whole);
+}
+
+}  // namespace
+
+std::string GeneralText(long double x, int precision) {
+  std::string special = SpecialText(x);
+  if (!special.empty()) return special;
+  const int p = ClampPrecision(precision, 15);
+  return GeneralLayout(RoundSignificant(ExactDigits(x), p), p);
+}
+
+namespace {
+
+// The fewest significant digits of x whose value `readsBack` accepts (21 always do for an
+// 80-bit real), in the general layout of GeneralRealText (more than 15 digits widen the fixed
+// range with them). Zero keeps its sign.
+template <typename ReadsBack>
+std::string ShortestText(long double x, ReadsBack readsBack) {
+  std::string special = SpecialText(x);
+  if (!special.empty()) return special;
+  const DecimalDigits exact = ExactDigits(x);
+  if (exact.digits.empty()) return std::signbit(x) ? "-0" : "0";
+  const int most = static_cast<int>(std::min<size_t>(exact.digits.size(), 21));
+  for (int n = 1; n < most; ++n) {
+    const DecimalDigits r = RoundSignificant(exact, n);
+    long double v = 0;
+    if (DecimalToLongDouble(r.negative, r.digits, r.exponent - n, v) && readsBack(v))
+      return GeneralLayout(r, std::max(n, 15));
+  }
+  return GeneralLayout(RoundSignificant(exact, most), std::max(most, 15));
+}
+
+}  // namespace
+
+std::string ExactRealText(long double x) {
+  return ShortestText(x, [x](long double v) { return v == x; });
+}
+
+std::string ExactRealText(double x) {
+  return ShortestText(x, [x](long double v) { return static_cast<double>(v) == x; });
 }
 
 std::string ScientificText(long double x, int precision) {

@@ -31,6 +31,15 @@ std::string GeneralRealText(long double x);
 // exponent. Zero gives "0"; "NAN", "INF", "-INF" for the special values.
 std::string GeneralText(long double x, int precision);
 
+// The shortest text of x that ParseReal reads back as x itself: the fewest significant digits
+// (at most 21) that do, in the layout of GeneralText with a precision of 15 or that count where
+// it is larger ("0.1", "1234.5678", "-0" for negative zero).
+// "NAN", "INF" and "-INF" for the special values, which ParseRealItem reads.
+std::string ExactRealText(long double x);
+// The same for a double read back as a long double and then converted to double: 0.1 gives
+// "0.1", not the digits of its long double value.
+std::string ExactRealText(double x);
+
 // Scientific conversion with `precision` significant digits (15 when above 18, 2 when below
 // 2): one digit, ".", precision - 1 digits, "E", always a sign, at least three exponent
 // digits. ScientificText(1.5, 6) == "1.50000E+000"; zero gives exponent "+000".

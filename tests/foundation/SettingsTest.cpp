@@ -3,11 +3,14 @@
 #include "foundation/Settings.h"
 #include "foundation/WorkingDirectory.h"
 #include "platform/SettingsStore.h"
+#include "platform/rtl/RealText.h"
 #include "tests/platform/PlatformTempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace velix {
 namespace {
@@ -129,6 +132,69 @@ TEST(FloatText, UsesTheGlobalSettings) {
     EXPECT_EQ(FloatToStrCfg(1.5L), "1.50000E+000");
     SetGeneralSettings(DefaultKXOptions("/tmp"));
     EXPECT_EQ(FloatToStrCfg(1.5L), "1.5");
+}
+
+// Reals for files: the settings' form where it reads back as the value, else the exact form.
+TEST(FloatText, FileFormReadsBackExactly) {
+    struct Row {
+        int Notation, Precision;
+        long double Value;
+        const char* Text;
+    } const rows[] = {
+        // general, 4 digits
+        {0, 4, 1234.0L, "1234"},
+        {0, 4, 0.5L, "0.5"},
+        {0, 4, 1e30L, "1E30"},
+        {0, 4, 1234.5678L, "1234.5678"},
+        {0, 4, -1234.5678L, "-1234.5678"},
+        {0, 4, -0.0L, "-0"},
+        // fixed, 4 decimals
+        {2, 4, 0.25L, "0.2500"},
+        {2, 4, 1e20L, "1E20"},
+        {2, 4, 0.00025L, "0.00025"},
+        {2, 4, std::numeric_limits<long double>::denorm_min(), "4E-4951"},
+        // scientific, 4 digits: 0.1 reads back from "1.000E-001" and stays in that form
+        {1, 4, 0.1L, "1.000E-001"},
+        {1, 4, 1.5L, "1.500E+000"},
+        {1, 4, 1234.5678L, "1234.5678"},
+        // the default general form with 12 digits
+        {0, 12, 0.1L, "0.1"},
+        {0, 12, 1.0L / 3, "0.33333333333333333334"},
+        {0, 12, std::numeric_limits<long double>::denorm_min(), "3.64519953188E-4951"},
+        {0, 12, HUGE_VALL, "INF"},
+    };
+    for (const Row& r : rows) {
+        TKXOptions options = DefaultKXOptions("/tmp");
+        options.DefaultFloatNotation = r.Notation;
+        options.DefaultFloatPrecision = r.Precision;
+        EXPECT_EQ(FloatToStrCfgExact(r.Value, options), r.Text) << r.Notation << "/" << r.Precision << " " << r.Text;
+    }
+    // The largest and the smallest values, whose rounded forms lie beyond the range or read as zero.
+    const long double limits[] = {std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(),
+                                  std::numeric_limits<long double>::min(), 1e-4940L};
+    for (int notation = 0; notation <= 2; ++notation)
+        for (long double x : limits) {
+            TKXOptions options = DefaultKXOptions("/tmp");
+            options.DefaultFloatNotation = notation;
+            options.DefaultFloatPrecision = 4;
+            const std::string text = FloatToStrCfgExact(x, options);
+            long double back = 0;
+            ASSERT_TRUE(rtl::ParseReal(text, back)) << text;
+            EXPECT_EQ(back, x) << text;
+        }
+}
+
+// A double is read back as a long double and then converted: its form stays short.
+TEST(FloatText, FileFormOfDoubles) {
+    TKXOptions options = DefaultKXOptions("/tmp");
+    options.DefaultFloatPrecision = 4;
+    SetGeneralSettings(options);
+    EXPECT_EQ(FloatToStrCfgExact(0.1), "0.1");
+    EXPECT_EQ(FloatToStrCfgExact(1234.5678), "1234.5678");
+    EXPECT_EQ(FloatToStrCfgExact(1234.0L), "1234");
+    EXPECT_EQ(FloatToStrCfgExact(1234.5678L), "1234.5678");
+    SetGeneralSettings(DefaultKXOptions("/tmp"));
+    EXPECT_EQ(FloatToStrCfgExact(0.1), "0.1");
 }
 
 class WorkingDirectoryTest : public ::testing::Test {

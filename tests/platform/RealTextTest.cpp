@@ -309,6 +309,72 @@ TEST(RealParser, LongMantissasNearTheExactPowersOfTenReadCorrectlyRounded) {
   }
 }
 
+// Significant digits of a decimal text ("-1.25E-7" has 3, "0.00025" has 2).
+size_t SignificantDigits(std::string_view text) {
+  text = text.substr(0, text.find_first_of("eE"));
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  const size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : digits.find_last_not_of('0') + 1 - first;
+}
+
+// The exact text reads back bit for bit with no more digits than the standard library's
+// shortest text, across the whole range and for the double form as well.
+TEST(RealText, ExactTextIsTheShortestThatReadsBack) {
+  std::mt19937_64 rng(4711);
+  for (int i = 0; i < 600; ++i) {
+    uint16_t se = static_cast<uint16_t>(rng() % 0x7FFF);
+    uint64_t mant = rng() >> (rng() % 60);  // also values of few digits
+    if (se == 0) mant &= ~(uint64_t{1} << 63); else mant |= uint64_t{1} << 63;
+    if (i % 3 != 0) se = static_cast<uint16_t>(16383 - 70 + rng() % 140);
+    if (i % 2) se |= 0x8000;
+    const long double x = FromBits(se, mant);
+    const std::string text = ExactRealText(x);
+    long double back = 0;
+    ASSERT_TRUE(ParseReal(text, back)) << text;
+    ASSERT_EQ(Bits(back), Bits(x)) << text;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x);
+    EXPECT_LE(SignificantDigits(text), SignificantDigits(std::string_view(buf, static_cast<size_t>(res.ptr - buf))))
+        << text << " " << buf;
+
+    const double d = static_cast<double>(x);
+    if (!std::isfinite(d)) continue;
+    const std::string dtext = ExactRealText(d);
+    ASSERT_TRUE(ParseReal(dtext, back)) << dtext;
+    ASSERT_EQ(static_cast<double>(back), d) << dtext;
+    EXPECT_LE(SignificantDigits(dtext), 17u) << dtext;
+  }
+  const long double limits[] = {std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(),
+                                std::numeric_limits<long double>::min(), std::numeric_limits<long double>::denorm_min()};
+  for (long double x : limits) {
+    const std::string text = ExactRealText(x);
+    long double back = 0;
+    ASSERT_TRUE(ParseReal(text, back)) << text;
+    EXPECT_EQ(Bits(back), Bits(x)) << text;
+  }
+}
+
+TEST(RealText, ExactTextForms) {
+  struct Row {
+    long double value;
+    const char* text;
+  } const rows[] = {
+      {0.1L, "0.1"},          {1234.5678L, "1234.5678"}, {-0.00025L, "-0.00025"},
+      {1e30L, "1E30"},        {1e-5L, "1E-5"},            {0.0L, "0"},
+      {-0.0L, "-0"},          {std::numeric_limits<long double>::denorm_min(), "4E-4951"},
+      {HUGE_VALL, "INF"},     {-HUGE_VALL, "-INF"},        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+      // 1/3 needs 20 digits to read back: the fixed range widens with them
+      {1.0L / 3, "0.33333333333333333334"},
+      {123456789012345678.0L, "123456789012345678"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ExactRealText(r.value), r.text) << r.text;
+  // The double 0.1 is not the long double 0.1, yet "0.1" reads back as it.
+  EXPECT_EQ(ExactRealText(0.1), "0.1");
+  EXPECT_NE(ExactRealText(static_cast<long double>(0.1)), "0.1");
+}
+
 TEST(RealParser, SpecialItemsReadBack) {
   long double v = 0;
   ASSERT_TRUE(ParseRealItem("NAN", v));

@@ -8,6 +8,7 @@
 
 #include "foundation/RunTimeErrors.h"
 #include "blocks/coupling/userdll/ParameterLines.h"
+#include "foundation/Settings.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/DamagedLibrary.h"
@@ -203,6 +204,33 @@ TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
   ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
   EXPECT_EQ(ReadAll(dir / "two.bsy"), saved);
   EXPECT_NE(saved.find("1 1 2\r\n0\r\n-4\r\n0.5\r\n7.75\r\n"), std::string::npos) << saved;
+}
+
+// Real values keep their value through a save when the general settings write few digits; an
+// ordinary one keeps the settings' form.
+TEST_F(FileDataTest, RealValuesReadBackWithFewConfiguredDigits) {
+  const TKXOptions saved = GeneralSettings();
+  TKXOptions options = saved;
+  options.DefaultFloatPrecision = 4;
+  SetGeneralSettings(options);
+  Configure("inputs 1\noutputs 1\nfloats 3\n");
+  TUser1* u = Add("A");
+  u->Params.FloatValue[0] = 1234.5678L;
+  u->Params.FloatValue[1] = 0.00025L;
+  u->Params.FloatValue[2] = 1.5L;
+  const bool written = b.Form.SaveAs((dir / "one.bsy").string());
+  const std::string text = ReadAll(dir / "one.bsy");
+  b.Form.ClearModel();
+  const bool read = b.Form.OpenSystemFile((dir / "one.bsy").string(), false, true);
+  SetGeneralSettings(saved);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(read);
+  EXPECT_NE(text.find("\r\n1234.5678\r\n0.00025\r\n1.5\r\n"), std::string::npos) << text;
+  auto* back = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Params.FloatValue[0], 1234.5678L);
+  EXPECT_EQ(back->Params.FloatValue[1], 0.00025L);
+  EXPECT_EQ(back->Params.FloatValue[2], 1.5L);
 }
 
 // A negative count on the count line reads no value line of its kind, and the file is read on:

@@ -55,11 +55,9 @@ void TFillColorGraph::TakeProperties(TStringGrid& elements, TStringGrid& propert
   CheckIntegerProperty(properties.Cell(1, 8), elements, properties, Y, true, 8, elementRow);
   CheckFloatProperty(properties.Cell(1, 9), elements, properties, Input, 9, elementRow);
   // The two values are plain numbers: an expression passes the check but not the conversion.
+  OnValue = TakePlainRealRow(elements, properties, 10, elementRow, OnValue);
+  OffValue = TakePlainRealRow(elements, properties, 11, elementRow, OffValue);
   std::string text;
-  CheckFloatProperty(properties.Cell(1, 10), elements, properties, text, 10, elementRow);
-  OnValue = ParseFloat(text);
-  CheckFloatProperty(properties.Cell(1, 11), elements, properties, text, 11, elementRow);
-  OffValue = ParseFloat(text);
   CheckIntegerProperty(properties.Cell(1, 12), elements, properties, text, false, 12,
                        elementRow);
   TryParseInt32(text, Mode);
@@ -67,8 +65,8 @@ void TFillColorGraph::TakeProperties(TStringGrid& elements, TStringGrid& propert
 
 void TFillColorGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  line += '\t' + X + '\t' + Y + '\t' + Input + '\t' + FloatToStrCfg(OnValue) + '\t' +
-          FloatToStrCfg(OffValue) + '\t' + std::to_string(Mode);
+  line += '\t' + X + '\t' + Y + '\t' + Input + '\t' + FloatToStrCfgExact(OnValue) + '\t' +
+          FloatToStrCfgExact(OffValue) + '\t' + std::to_string(Mode);
 }
 
 void TFillColorGraph::ReadLine(std::string& line) {

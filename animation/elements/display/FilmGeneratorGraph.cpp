@@ -38,15 +38,13 @@ void TBMPSeqGeneratorGraph::TakeProperties(TStringGrid& elements, TStringGrid& p
   TGraph::TakeProperties(elements, properties, elementRow);
   CheckIntegerProperty(properties.Cell(1, 7), elements, properties, X, true, 7, elementRow);
   CheckIntegerProperty(properties.Cell(1, 8), elements, properties, Y, true, 8, elementRow);
-  std::string text;
-  CheckFloatProperty(properties.Cell(1, 9), elements, properties, text, 9, elementRow);
-  OutputInterval = ParseFloat(text);  // a plain number: an expression fails here
+  OutputInterval = TakePlainRealRow(elements, properties, 9, elementRow, OutputInterval);
   FilenameBase = properties.Cell(1, 10);
 }
 
 void TBMPSeqGeneratorGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  line += '\t' + X + '\t' + Y + '\t' + FloatToStrCfg(OutputInterval) + '\t' + FilenameBase;
+  line += '\t' + X + '\t' + Y + '\t' + FloatToStrCfgExact(OutputInterval) + '\t' + FilenameBase;
 }
 
 void TBMPSeqGeneratorGraph::ReadLine(std::string& line) {

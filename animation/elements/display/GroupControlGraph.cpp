@@ -47,11 +47,5 @@ void TGroupControlGraph::MouseUp() {
   WriteOutput(0);
 }
 
-long double TakePlainRealRow(const TStringGrid& elements, TStringGrid& properties, int row,
-                             int elementRow) {
-  std::string checked;
-  CheckFloatProperty(properties.Cell(1, row), elements, properties, checked, row, elementRow);
-  return ParseFloat(checked);
-}
 
 }  // namespace velix::anx

@@ -41,9 +41,5 @@ class TGroupControlGraph : public TGroupGraph {
   std::unique_ptr<TChildControl> Control_;
 };
 
-// A plain real property row (no expression): the cell must pass the real check and then read
-// as a number; the first failure raises.
-long double TakePlainRealRow(const TStringGrid& elements, TStringGrid& properties, int row,
-                             int elementRow);
 
 }  // namespace velix::anx

@@ -57,11 +57,8 @@ void TMessageGraph::TakeProperties(TStringGrid& elements, TStringGrid& propertie
   MidText = properties.Cell(1, 13);
   HighText = properties.Cell(1, 14);
   // The thresholds are plain numbers: an expression passes the check but not the conversion.
-  std::string text;
-  CheckFloatProperty(properties.Cell(1, 15), elements, properties, text, 15, elementRow);
-  LowThreshold = ParseFloat(text);
-  CheckFloatProperty(properties.Cell(1, 16), elements, properties, text, 16, elementRow);
-  HighThreshold = ParseFloat(text);
+  LowThreshold = TakePlainRealRow(elements, properties, 15, elementRow, LowThreshold);
+  HighThreshold = TakePlainRealRow(elements, properties, 16, elementRow, HighThreshold);
   int32_t* const integers[6] = {&LowColor, &MidColor, &HighColor, &BorderType, &BorderWidth,
                                 &Centered};
   for (int k = 0; k < 6; ++k) *integers[k] = TakeIntegerRow(elements, properties, 17 + k, elementRow);
@@ -71,7 +68,7 @@ void TMessageGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
   for (const std::string* t : {&X, &Y, &Input, &Size, &Font, &LowText, &MidText, &HighText})
     line += '\t' + *t;
-  line += '\t' + FloatToStrCfg(LowThreshold) + '\t' + FloatToStrCfg(HighThreshold);
+  line += '\t' + FloatToStrCfgExact(LowThreshold) + '\t' + FloatToStrCfgExact(HighThreshold);
   for (int32_t v : {LowColor, MidColor, HighColor, BorderType, BorderWidth, Centered})
     line += '\t' + std::to_string(v);
 }

@@ -101,7 +101,7 @@ void TMsgListGraph::ShowProperties(TStringGrid& elements, TStringGrid& propertie
 void TMsgListGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
                                    int elementRow) {
   TakeTypedRows(*this, elements, properties, elementRow, Rows(*this));
-  Threshold = TakePlainRealRow(elements, properties, 17, elementRow);
+  Threshold = TakePlainRealRow(elements, properties, 17, elementRow, Threshold);
   MsgMode = TakeIntegerRow(elements, properties, 18, elementRow);
   MsgColor = TakeIntegerRow(elements, properties, 19, elementRow);
   MsgBeep = TakeIntegerRow(elements, properties, 20, elementRow);
@@ -112,7 +112,7 @@ void TMsgListGraph::TakeProperties(TStringGrid& elements, TStringGrid& propertie
 
 void TMsgListGraph::WriteLine(std::string& line) {
   WriteTypedRows(*this, line, Rows(*this));
-  line += '\t' + FloatToStrCfgEx(true, Threshold);
+  line += '\t' + FloatToStrCfgExact(Threshold);
   for (int32_t v : {MsgMode, MsgColor, MsgBeep}) line += '\t' + std::to_string(v);
   line += '\t' + PrintOnline + '\t' + SaveOnlineFile;
 }

@@ -67,14 +67,14 @@ void TTableGraph::ShowProperties(TStringGrid& elements, TStringGrid& properties,
 void TTableGraph::TakeProperties(TStringGrid& elements, TStringGrid& properties,
                                  int elementRow) {
   TakeTypedRows(*this, elements, properties, elementRow, Rows(*this));
-  OutputInterval = TakePlainRealRow(elements, properties, 20, elementRow);
+  OutputInterval = TakePlainRealRow(elements, properties, 20, elementRow, OutputInterval);
   TimeColumnWidth = TakeIntegerRow(elements, properties, 21, elementRow);
   TimeFormat = properties.Cell(1, 22);
 }
 
 void TTableGraph::WriteLine(std::string& line) {
   WriteTypedRows(*this, line, Rows(*this));
-  line += '\t' + FloatToStrCfgEx(true, OutputInterval) + '\t' + std::to_string(TimeColumnWidth) +
+  line += '\t' + FloatToStrCfgExact(OutputInterval) + '\t' + std::to_string(TimeColumnWidth) +
           '\t' + TimeFormat;
 }
 

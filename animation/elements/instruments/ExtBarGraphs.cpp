@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/PropertyChecks.h"
 #include "animation/elements/display/ValueFormat.h"
 #include "animation/elements/instruments/BarGraphs.h"
 #include "animation/elements/instruments/ScaleGraphs.h"
@@ -79,8 +80,8 @@ void TExtBarGraphGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row
   SymmMode = TakeIntegerRow(el, pr, 13, row);
   RGBFill2 = pr.Cell(1, 14);
   RGBFill3 = pr.Cell(1, 15);
-  Threshold2 = TakePlainRealRow(el, pr, 16, row);
-  Threshold3 = TakePlainRealRow(el, pr, 17, row);
+  Threshold2 = TakePlainRealRow(el, pr, 16, row, Threshold2);
+  Threshold3 = TakePlainRealRow(el, pr, 17, row, Threshold3);
   Ticks = TakeIntegerRow(el, pr, 18, row);
   FontSize = TakeIntegerRow(el, pr, 19, row);
   Labels = TakeIntegerRow(el, pr, 20, row);
@@ -91,7 +92,7 @@ void TExtBarGraphGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row
 void TExtBarGraphGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
   AppendFields(line, {x, y, w, h, Min, Max, std::to_string(SymmMode), Input, RGBFill2, RGBFill3,
-                      FloatToStrCfg(Threshold2), FloatToStrCfg(Threshold3), std::to_string(Ticks),
+                      FloatToStrCfgExact(Threshold2), FloatToStrCfgExact(Threshold3), std::to_string(Ticks),
                       std::to_string(FontSize), std::to_string(Labels), Caption,
                       std::to_string(ShowZeroLine)});
 }

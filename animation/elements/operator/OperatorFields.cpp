@@ -70,6 +70,7 @@ void TakeFieldRows(TStringGrid& elements, TStringGrid& properties, int elementRo
         // a plain number only: an expression fails the take-over
         std::string checked;
         CheckFloatProperty(cell, elements, properties, checked, r, elementRow);
+        if (StillShowsReal(cell, *std::get<long double*>(f.Ptr))) break;
         long double v = 0;
         if (!TryParseFloat(checked, v)) {
           PropertyErrors() = {elementRow, r, "'" + cell + "' ist kein gültiger Gleitkommawert"};
@@ -87,7 +88,8 @@ void TakeFieldRows(TStringGrid& elements, TStringGrid& properties, int elementRo
 
 void WriteOperatorLine(TGraph& g, std::string& line, std::span<const TField> fields) {
   g.TGraph::WriteLine(line);
-  for (const TField& f : fields) line += '\t' + FieldText(f);
+  for (const TField& f : fields)
+    line += '\t' + (f.Kind == TFieldKind::Real ? FloatToStrCfgExact(*std::get<long double*>(f.Ptr)) : FieldText(f));
 }
 
 void ReadOperatorLine(TGraph& g, std::string& line, std::span<const TField> fields) {

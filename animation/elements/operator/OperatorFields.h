@@ -16,7 +16,8 @@ enum class TFieldKind : uint8_t {
   IntOrExpr,   // integer or expression, stored upper-cased
   RealOrExpr,  // real or expression, stored upper-cased
   Integer,     // a 32-bit integer field, written in decimal
-  Real,        // an extended field: grid and line through FloatToStrCfg / ParseFloat
+  Real,        // an extended field: grid through FloatToStrCfg, line through FloatToStrCfgExact,
+               // both read by ParseFloat
   Flag,        // a byte flag, written "0" or "1"
 };
 

@@ -3,6 +3,7 @@
 #include "animation/ElementFactory.h"
 #include "animation/ModuleStart.h"
 #include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
 #include "foundation/FloatText.h"
 
 #include <algorithm>
@@ -73,8 +74,8 @@ TPumpGraph::TPumpGraph(TPicture& window, TVariableValues& vars) : TDriveGraph(wi
   RGBFill = "12632256";
 }
 
-std::vector<std::string> TPumpGraph::Fields() {
-  return {x, y, w, Input, FloatToStrCfg(OnValue), RGBRunning, RGBStopped,
+std::vector<std::string> TPumpGraph::Fields(bool pictureLine) {
+  return {x, y, w, Input, pictureLine ? FloatToStrCfgExact(OnValue) : FloatToStrCfg(OnValue), RGBRunning, RGBStopped,
           std::to_string(Orientation)};
 }
 
@@ -88,7 +89,7 @@ void TPumpGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, boo
 
 void TPumpGraph::ShowProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TGraph::ShowProperties(el, pr, row);
-  ShowExtraRows(pr, Fields());
+  ShowExtraRows(pr, Fields(false));
 }
 
 void TPumpGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
@@ -97,7 +98,7 @@ void TPumpGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 8, row, y);
   TakeExpressionRow(*this, el, pr, 9, row, w);
   TakeRealRow(*this, el, pr, 10, row, Input);
-  OnValue = TakePlainRealRow(el, pr, 11, row);
+  OnValue = TakePlainRealRow(el, pr, 11, row, OnValue);
   RGBRunning = pr.Cell(1, 12);
   RGBStopped = pr.Cell(1, 13);
   Orientation = TakeIntegerRow(el, pr, 14, row);
@@ -105,7 +106,7 @@ void TPumpGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
 
 void TPumpGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  AppendFields(line, Fields());
+  AppendFields(line, Fields(true));
 }
 
 void TPumpGraph::ReadLine(std::string& line) {

@@ -39,7 +39,9 @@ class TPumpGraph : public TDriveGraph {
   void Paint(TCanvas& canvas) override;
 
  private:
-  std::vector<std::string> Fields();
+  // The picture line's fields (reals in a form that reads back), or with pictureLine false the
+  // grid's (reals in the settings' form).
+  std::vector<std::string> Fields(bool pictureLine);
 };
 
 class TMotorGraph : public TDriveGraph {

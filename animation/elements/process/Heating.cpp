@@ -2,6 +2,7 @@
 
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
 #include "foundation/FloatText.h"
 
 namespace velix::anx {
@@ -41,8 +42,8 @@ THeatingGraph::THeatingGraph(TPicture& window, TVariableValues& vars) : TGraph(w
   LType = 4;
 }
 
-std::vector<std::string> THeatingGraph::Fields() {
-  return {x, y, w, h, Input, FloatToStrCfg(OnValue), std::to_string(Orientation)};
+std::vector<std::string> THeatingGraph::Fields(bool pictureLine) {
+  return {x, y, w, h, Input, pictureLine ? FloatToStrCfgExact(OnValue) : FloatToStrCfg(OnValue), std::to_string(Orientation)};
 }
 
 void THeatingGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, bool withDefaults) {
@@ -54,7 +55,7 @@ void THeatingGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, 
 
 void THeatingGraph::ShowProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TGraph::ShowProperties(el, pr, row);
-  ShowExtraRows(pr, Fields());
+  ShowExtraRows(pr, Fields(false));
 }
 
 void THeatingGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
@@ -64,13 +65,13 @@ void THeatingGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 9, row, w);
   TakeExpressionRow(*this, el, pr, 10, row, h);
   TakeRealRow(*this, el, pr, 11, row, Input);
-  OnValue = TakePlainRealRow(el, pr, 12, row);
+  OnValue = TakePlainRealRow(el, pr, 12, row, OnValue);
   Orientation = TakeIntegerRow(el, pr, 13, row);
 }
 
 void THeatingGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  AppendFields(line, Fields());
+  AppendFields(line, Fields(true));
 }
 
 void THeatingGraph::ReadLine(std::string& line) {

@@ -31,7 +31,9 @@ class THeatingGraph : public TGraph {
 
  private:
   TRect Box();
-  std::vector<std::string> Fields();
+  // The picture line's fields (reals in a form that reads back), or with pictureLine false the
+  // grid's (reals in the settings' form).
+  std::vector<std::string> Fields(bool pictureLine);
 };
 
 void RegisterHeatingElement();

@@ -2,6 +2,7 @@
 
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
 #include "animation/PictureText.h"
 #include "foundation/FloatText.h"
 
@@ -273,14 +274,14 @@ void TDynLineGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 9, row, x2);
   TakeExpressionRow(*this, el, pr, 10, row, y2);
   TakeRealRow(*this, el, pr, 11, row, Input);
-  OnValue = TakePlainRealRow(el, pr, 12, row);
+  OnValue = TakePlainRealRow(el, pr, 12, row, OnValue);
   LTypeOff = TakeIntegerRow(el, pr, 13, row);
   Style3D = TakeIntegerRow(el, pr, 14, row);
 }
 
 void TDynLineGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  AppendFields(line, {x1, y1, x2, y2, Input, FloatToStrCfg(OnValue), std::to_string(LTypeOff),
+  AppendFields(line, {x1, y1, x2, y2, Input, FloatToStrCfgExact(OnValue), std::to_string(LTypeOff),
                       std::to_string(Style3D)});
 }
 

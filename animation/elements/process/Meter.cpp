@@ -2,6 +2,7 @@
 
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
 #include "foundation/FloatText.h"
 
 #include <algorithm>
@@ -43,9 +44,9 @@ TAnaDispGraph::TAnaDispGraph(TPicture& window, TVariableValues& vars) : TGraph(w
   RGBStroke = "5242880";
 }
 
-std::vector<std::string> TAnaDispGraph::Fields() {
-  return {x, y, w, h, Input, FloatToStrCfg(MinValue), FloatToStrCfg(MaxValue),
-          FloatToStrCfg(RedValue), Caption, Unit, std::to_string(BorderType),
+std::vector<std::string> TAnaDispGraph::Fields(bool pictureLine) {
+  auto real = [pictureLine](long double v) { return pictureLine ? FloatToStrCfgExact(v) : FloatToStrCfg(v); };
+  return {x, y, w, h, Input, real(MinValue), real(MaxValue), real(RedValue), Caption, Unit, std::to_string(BorderType),
           std::to_string(BorderWidth), std::to_string(ScaleHeight), std::to_string(ShowScale)};
 }
 
@@ -61,7 +62,7 @@ void TAnaDispGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, 
 
 void TAnaDispGraph::ShowProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TGraph::ShowProperties(el, pr, row);
-  ShowExtraRows(pr, Fields());
+  ShowExtraRows(pr, Fields(false));
 }
 
 void TAnaDispGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
@@ -71,9 +72,9 @@ void TAnaDispGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 9, row, w);
   TakeExpressionRow(*this, el, pr, 10, row, h);
   TakeRealRow(*this, el, pr, 11, row, Input);
-  MinValue = TakePlainRealRow(el, pr, 12, row);
-  MaxValue = TakePlainRealRow(el, pr, 13, row);
-  RedValue = TakePlainRealRow(el, pr, 14, row);
+  MinValue = TakePlainRealRow(el, pr, 12, row, MinValue);
+  MaxValue = TakePlainRealRow(el, pr, 13, row, MaxValue);
+  RedValue = TakePlainRealRow(el, pr, 14, row, RedValue);
   Caption = pr.Cell(1, 15);
   Unit = pr.Cell(1, 16);
   BorderType = TakeIntegerRow(el, pr, 17, row);
@@ -84,7 +85,7 @@ void TAnaDispGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
 
 void TAnaDispGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  AppendFields(line, Fields());
+  AppendFields(line, Fields(true));
 }
 
 void TAnaDispGraph::ReadLine(std::string& line) {

@@ -40,7 +40,9 @@ class TAnaDispGraph : public TGraph {
 
  private:
   TRect Box();
-  std::vector<std::string> Fields();
+  // The picture line's fields (reals in a form that reads back), or with pictureLine false the
+  // grid's (reals in the settings' form).
+  std::vector<std::string> Fields(bool pictureLine);
   void PaintFace(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H);
   void PaintScale(TCanvas& c, const TMeterScale& s, TColor stroke);
 };

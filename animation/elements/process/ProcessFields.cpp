@@ -55,12 +55,6 @@ int32_t TakeIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow
   return value;
 }
 
-long double TakePlainRealRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow) {
-  std::string text;
-  CheckFloatProperty(pr.Cell(1, row), el, pr, text, row, elementRow);
-  return ParseFloat(text);
-}
-
 int32_t TakePlainIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow) {
   std::string text;
   CheckIntegerProperty(pr.Cell(1, row), el, pr, text, true, row, elementRow);

@@ -31,9 +31,6 @@ void TakeExpressionRow(TGraph& g, TStringGrid& el, TStringGrid& pr, int row, int
 void TakeRealRow(TGraph& g, TStringGrid& el, TStringGrid& pr, int row, int elementRow,
                  std::string& field);  // real or expression
 int32_t TakeIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow);
-// Validated as a real or expression, then converted as a plain number (raises for an
-// expression).
-long double TakePlainRealRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow);
 // Validated as an integer or expression, then converted as a plain integer.
 int32_t TakePlainIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow);
 

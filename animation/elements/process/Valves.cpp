@@ -2,6 +2,7 @@
 
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "animation/PropertyChecks.h"
 #include "animation/PictureText.h"
 #include "foundation/FloatText.h"
 
@@ -106,8 +107,8 @@ TValveGraph::TValveGraph(TPicture& window, TVariableValues& vars, bool threeWay)
   RGBFill = "12632256";
 }
 
-std::vector<std::string> TValveGraph::Fields() {
-  std::vector<std::string> f = {x, y, w, h, Input, FloatToStrCfg(OnValue), RGBOpen, RGBClosed,
+std::vector<std::string> TValveGraph::Fields(bool pictureLine) {
+  std::vector<std::string> f = {x, y, w, h, Input, pictureLine ? FloatToStrCfgExact(OnValue) : FloatToStrCfg(OnValue), RGBOpen, RGBClosed,
                                 std::to_string(Orientation), std::to_string(DisplayMode)};
   if (ThreeWay) f.push_back(std::to_string(FixJunction));
   return f;
@@ -125,7 +126,7 @@ void TValveGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, bo
 
 void TValveGraph::ShowProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TGraph::ShowProperties(el, pr, row);
-  ShowExtraRows(pr, Fields());
+  ShowExtraRows(pr, Fields(false));
 }
 
 void TValveGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
@@ -135,7 +136,7 @@ void TValveGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
   TakeExpressionRow(*this, el, pr, 9, row, w);
   TakeExpressionRow(*this, el, pr, 10, row, h);
   TakeRealRow(*this, el, pr, 11, row, Input);
-  OnValue = TakePlainRealRow(el, pr, 12, row);
+  OnValue = TakePlainRealRow(el, pr, 12, row, OnValue);
   RGBOpen = pr.Cell(1, 13);
   RGBClosed = pr.Cell(1, 14);
   Orientation = TakeIntegerRow(el, pr, 15, row);
@@ -145,7 +146,7 @@ void TValveGraph::TakeProperties(TStringGrid& el, TStringGrid& pr, int row) {
 
 void TValveGraph::WriteLine(std::string& line) {
   TGraph::WriteLine(line);
-  AppendFields(line, Fields());
+  AppendFields(line, Fields(true));
 }
 
 void TValveGraph::ReadLine(std::string& line) {

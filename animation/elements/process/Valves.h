@@ -45,7 +45,9 @@ class TValveGraph : public TGraph {
   TRect GetBounds() override;
 
  private:
-  std::vector<std::string> Fields();
+  // The picture line's fields (reals in a form that reads back), or with pictureLine false the
+  // grid's (reals in the settings' form).
+  std::vector<std::string> Fields(bool pictureLine);
   void PaintTwoWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke);
   void PaintThreeWay(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, TColor stroke);
 };

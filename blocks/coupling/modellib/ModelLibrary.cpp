@@ -295,7 +295,7 @@ void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn();
   for (int k = 0; k < Params.SwitchCount; ++k) file.WriteLn(static_cast<int>(Params.SwitchValue[k]));
   for (int k = 0; k < Params.IntCount; ++k) file.WriteLn(static_cast<int>(Params.IntValue[k]));
-  for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfg(Params.FloatValue[k]));
+  for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfgExact(Params.FloatValue[k]));
   if (Bound() && Exports.WriteToFile && Exports.ReadFromFile) {
     TMemoryFile memory;
     // The count line already announces the library's lines: a record without them would be
