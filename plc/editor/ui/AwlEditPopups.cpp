@@ -29,6 +29,29 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 const char kNothingFound[] = "Keine (weiteren) Vorkommen gefunden!";
 constexpr int kGuessItemHeight = 13;
+
+// The edit component ignores case only for the letters A to Z. A search text holding another
+// letter that has a case (ä, Ö, é) is searched as a pattern in which each such letter stands
+// for both of its forms, so that "änderung" also finds "ÄNDERUNG"; the pattern is empty when the
+// component's own search already does the job.
+QString FoldedPattern(const QString& text, bool caseSensitive) {
+  if (caseSensitive) return {};
+  bool needed = false;
+  for (const QChar c : text)
+    if (c.unicode() > 0x7F && c.toLower() != c.toUpper()) needed = true;
+  if (!needed) return {};
+  static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+  QString pattern;
+  for (const QChar c : text) {
+    if (c.unicode() > 0x7F && c.toLower() != c.toUpper())
+      pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    else if (special.contains(c))
+      pattern += QLatin1Char('\\') + c;
+    else
+      pattern += c;
+  }
+  return pattern;
+}
 }  // namespace
 
 void AwlEdit::BuildPopups() {
@@ -181,9 +204,26 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
   getSelection(&l1, &i1, &l2, &i2);
   const bool hadSelection = hasSelectedText();
+  // A folded search runs as a pattern, which the component matches without its whole-word
+  // test: an occurrence that is no whole word is passed over here.
+  const QString folded = FoldedPattern(expr, st.caseSensitive);
+  const bool pattern = !folded.isEmpty();
+  const auto wordMissed = [&](bool hit) {
+    return hit && pattern && st.wholeWords &&
+           SendScintilla(SCI_ISRANGEWORD, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART)),
+                         SendScintilla(SCI_GETSELECTIONEND)) == 0;
+  };
+  const auto findFurther = [&] {
+    bool hit = findNext();
+    while (wordMissed(hit)) hit = findNext();
+    return hit;
+  };
+  const QString what = pattern ? folded : expr;
   bool found = st.selectionOnly && hadSelection
-                   ? findFirstInSelection(expr, false, st.caseSensitive, st.wholeWords, !backwards, true)
-                   : findFirst(expr, false, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true);
+                   ? findFirstInSelection(what, pattern, st.caseSensitive, st.wholeWords, !backwards, true, false, pattern)
+                   : findFirst(what, pattern, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true, false,
+                               pattern);
+  if (wordMissed(found)) found = findFurther();
   if (!found) {
     if (hadSelection) {
       if (backwards) setCursorPosition(l1, i1);
@@ -201,11 +241,14 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
     // Replacing a text by itself changes nothing, so it is never asked.
     const bool same = st.searchText == st.replaceText;
     if (!same && (ReplaceAll || AskReplace(expr))) {
-      this->replace(Q(st.replaceText));
+      // After a pattern search the component reads backslashes in the new text as references.
+      QString by = Q(st.replaceText);
+      if (pattern) by.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+      this->replace(by);
       replaced = true;
     }
     if (ReplaceCancelled) break;
-    found = findNext();
+    found = findFurther();
   }
   // Only the status notices were held back: the text change itself must reach the editor (its
   // compiled program no longer matches the text).

@@ -1054,6 +1054,53 @@ TEST_F(ToolsFixture, ReplacingTakesTheCompiledProgramAway) {
   EXPECT_TRUE(window.Core().IsCompiled());
 }
 
+// Ignoring case also covers letters beyond A to Z: an umlaut in either form is found and
+// replaced, with whole words and both directions as for plain letters, and the texts are taken
+// as typed (brackets searched, a backslash written).
+TEST_F(ToolsFixture, IgnoringCaseFindsUmlautsInEitherForm) {
+  QStringList told;
+  edit.Inform = [&](const QString& text) { told << text; };
+  edit.ExecDialog = [](QDialog&) { return static_cast<int>(ConfirmReplaceDialog::kAll); };
+  const struct {
+    const char* Text;
+    const char* Search;
+    const char* Replace;
+    bool CaseSensitive, WholeWords, Backwards;
+    const char* After;
+  } cases[] = {
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", false, false, false, "(* Z Z Z *)"},
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", false, false, true, "(* Z Z Z *)"},
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", true, false, false, "(* Zähler ZÄHLER Z *)"},
+      {"(* ÄNDERUNG: änderungen Änderung *)", "änderung", "x", false, true, false, "(* x: änderungen x *)"},
+      {"(* Öl (ÖL) *)", "öl)", "a\\b", false, false, false, "(* Öl (a\\b *)"},
+  };
+  for (const auto& c : cases) {
+    window.SetText(c.Text);
+    SearchState& st = edit.Search();
+    st = SearchState();
+    st.searchText = c.Search;
+    st.replaceText = c.Replace;
+    st.caseSensitive = c.CaseSensitive;
+    st.wholeWords = c.WholeWords;
+    st.backwards = c.Backwards;
+    st.fromCaret = false;
+    told.clear();
+    EXPECT_TRUE(edit.DoSearchReplace(true, c.Backwards)) << c.Text;
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.After)) << c.Text << " " << c.Backwards;
+    EXPECT_TRUE(told.isEmpty()) << c.Text;
+  }
+  // A plain search stops on the upper-case form.
+  window.SetText("LD A (* ÄNDERUNG *)");
+  edit.Search() = SearchState();
+  edit.Search().searchText = "änderung";
+  edit.Search().fromCaret = false;
+  ASSERT_TRUE(edit.DoSearchReplace(false, false));
+  const long from = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long to = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  EXPECT_EQ(QString::fromUtf8(edit.text().toUtf8().mid(from, to - from)), QStringLiteral("ÄNDERUNG"));
+  edit.Search() = SearchState();
+}
+
 // The options file's font name and height become the edit control's font: a negative height is
 // a point size, a positive one a pixel height, 0 keeps the size; no stored height is out of range.
 TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
