@@ -132,6 +132,9 @@ class AwlEdit : public QsciScintilla {
   void KeyStartsCompletionTimer();
   void StopCompletionTimer();
   bool AskReplace(const QString& found);
+  // DoSearchReplace's work while the control's notices are held back; replaced tells whether
+  // a text was replaced.
+  bool SearchReplaceQuietly(bool replace, bool backwards, bool& replaced);
 
   AwlLexer* Lexer;
   int Protected = 0;

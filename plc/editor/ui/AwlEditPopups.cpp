@@ -186,9 +186,23 @@ bool AwlEdit::AskReplace(const QString& found) {
 }
 
 bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
+  QSignalBlocker quiet(this);  // no status changes while searching and replacing
+  bool replaced = false;
+  const bool found = SearchReplaceQuietly(replace, backwards, replaced);
+  quiet.unblock();
+  // The control keeps track of its selection only through the notices held back above: it
+  // learns now of the occurrence selected (or of the selection collapsed), so that the edit
+  // commands and the next search see it.
+  emit QSCN_SELCHANGED(SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND));
+  // The text change itself must reach the editor too (its compiled program no longer matches
+  // the text).
+  if (replaced) emit textChanged();
+  return found;
+}
+
+bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced) {
   const SearchState& st = SearchSettings;
   const QString expr = Q(st.searchText);
-  QSignalBlocker quiet(this);  // no status changes while searching and replacing
   int line = -1, index = -1;
   if (!st.fromCaret) {
     line = backwards ? lines() - 1 : 0;
@@ -236,7 +250,6 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   if (!replace) return true;
   ReplaceAll = false;
   ReplaceCancelled = false;
-  bool replaced = false;
   while (found && !ReplaceCancelled) {
     // Replacing a text by itself changes nothing, so it is never asked.
     const bool same = st.searchText == st.replaceText;
@@ -250,10 +263,6 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
     if (ReplaceCancelled) break;
     found = findFurther();
   }
-  // Only the status notices were held back: the text change itself must reach the editor (its
-  // compiled program no longer matches the text).
-  quiet.unblock();
-  if (replaced) emit textChanged();
   return true;
 }
 

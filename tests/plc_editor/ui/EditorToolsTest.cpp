@@ -1101,6 +1101,35 @@ TEST_F(ToolsFixture, IgnoringCaseFindsUmlautsInEitherForm) {
   edit.Search() = SearchState();
 }
 
+// The occurrence a search found is the control's selection afterwards: the edit commands see
+// it, the next search proposes it; a search that finds nothing leaves no selection behind.
+TEST_F(ToolsFixture, AFoundOccurrenceIsTheSelectionForTheCommandsAndTheNextSearch) {
+  QStringList told, proposed;
+  edit.Inform = [&](const QString& text) { told << text; };
+  edit.ExecDialog = [&](QDialog& d) {
+    if (auto* s = qobject_cast<TextSearchDialog*>(&d)) proposed << s->cbSearchText->currentText();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  SearchState& st = edit.Search();
+  st = SearchState();
+  st.searchText = "LD    A";
+  st.fromCaret = false;
+  ASSERT_TRUE(edit.DoSearchReplace(false, false));
+  EXPECT_TRUE(edit.hasSelectedText());
+  EXPECT_EQ(edit.selectedText(), QStringLiteral("LD    A"));
+  EXPECT_TRUE(window.Action(C::Copy)->isEnabled());
+  window.Action(C::Find)->trigger();
+  ASSERT_EQ(proposed.size(), 1);
+  EXPECT_EQ(proposed.back(), QStringLiteral("LD    A"));  // not only the word "A" at the caret
+  // Nothing further: the selection collapses onto its end.
+  st.fromCaret = true;
+  EXPECT_FALSE(edit.DoSearchReplace(false, false));
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_FALSE(edit.hasSelectedText());
+  EXPECT_FALSE(window.Action(C::Copy)->isEnabled());
+  st = SearchState();
+}
+
 // The options file's font name and height become the edit control's font: a negative height is
 // a point size, a positive one a pixel height, 0 keeps the size; no stored height is out of range.
 TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
