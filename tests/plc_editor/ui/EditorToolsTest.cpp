@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -843,6 +845,17 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
       }
     dialog->close();
   }
+  // The replace dialog's groups stand at 70, its buttons at 179, the controls still fitting.
+  TextSearchDialog replace(&window, true, SearchState(), std::string());
+  replace.show();
+  QApplication::processEvents();
+  const auto groups = replace.findChildren<QGroupBox*>();
+  ASSERT_EQ(groups.size(), 2);
+  for (QGroupBox* g : groups) EXPECT_EQ(g->geometry().top(), 70) << g->title().toStdString();
+  ASSERT_NE(replace.findChild<QDialogButtonBox*>(), nullptr);
+  EXPECT_EQ(replace.findChild<QDialogButtonBox*>()->geometry().top(), 179);
+  EXPECT_GE(replace.height(), replace.minimumSizeHint().height());
+  replace.close();
   // "Desktop speichern": the label leads to the name's combo box.
   QWidget* buddy = nullptr;
   QComboBox* names = nullptr;
