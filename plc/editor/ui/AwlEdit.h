@@ -152,7 +152,6 @@ class AwlEdit : public QsciScintilla {
   QLabel* Hint;
   bool ReplaceAll = false;
   bool ReplaceCancelled = false;
-  std::pair<long, long> LastMatch{-1, -1};  // text positions of the occurrence found last
   bool AcceptingGuess = false;
   std::pair<int, int> GuessCaret{-1, -1};  // where the caret stood when the pop-up opened
 };

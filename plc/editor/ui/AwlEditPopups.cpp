@@ -208,11 +208,10 @@ bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced)
     line = backwards ? lines() - 1 : 0;
     index = backwards ? static_cast<int>(text(line).size()) : 0;
   } else if (backwards) {
-    // From the start of the occurrence found last when the caret still stands at its end, or
-    // the search would find that occurrence again.
+    // From the start of the selection (the occurrence found last), or the search would find
+    // that occurrence again; without one from the caret.
     long from = SendScintilla(SCI_GETCURRENTPOS);
     if (hasSelectedText()) from = SendScintilla(SCI_GETSELECTIONSTART);
-    else if (from == LastMatch.second) from = LastMatch.first;
     lineIndexFromPosition(static_cast<int>(from), &line, &index);
   }
   int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
@@ -246,7 +245,6 @@ bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced)
     Inform(QString::fromUtf8(kNothingFound));
     return false;
   }
-  LastMatch = {SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND)};
   if (!replace) return true;
   ReplaceAll = false;
   ReplaceCancelled = false;

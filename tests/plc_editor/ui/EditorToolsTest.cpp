@@ -1140,6 +1140,12 @@ TEST_F(ToolsFixture, AFoundOccurrenceIsTheSelectionForTheCommandsAndTheNextSearc
   EXPECT_EQ(told.size(), 1);
   EXPECT_FALSE(edit.hasSelectedText());
   EXPECT_FALSE(window.Action(C::Copy)->isEnabled());
+  // Backwards from there, the occurrence ending at the caret comes first.
+  st.backwards = true;
+  ASSERT_TRUE(edit.DoSearchReplace(false, true));
+  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+  edit.getSelection(&l1, &i1, &l2, &i2);
+  EXPECT_EQ(std::vector<int>({l1, i1, l2, i2}), std::vector<int>({7, 9, 7, 16}));
   st = SearchState();
 }
 
