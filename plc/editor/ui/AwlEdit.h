@@ -132,6 +132,9 @@ class AwlEdit : public QsciScintilla {
   void KeyStartsCompletionTimer();
   void StopCompletionTimer();
   bool AskReplace(const QString& found);
+  // DoSearchReplace's work while the control's notices are held back; replaced tells whether
+  // a text was replaced.
+  bool SearchReplaceQuietly(bool replace, bool backwards, bool& replaced);
 
   AwlLexer* Lexer;
   int Protected = 0;
@@ -149,7 +152,6 @@ class AwlEdit : public QsciScintilla {
   QLabel* Hint;
   bool ReplaceAll = false;
   bool ReplaceCancelled = false;
-  std::pair<long, long> LastMatch{-1, -1};  // text positions of the occurrence found last
   bool AcceptingGuess = false;
   std::pair<int, int> GuessCaret{-1, -1};  // where the caret stood when the pop-up opened
 };

@@ -29,6 +29,29 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 const char kNothingFound[] = "Keine (weiteren) Vorkommen gefunden!";
 constexpr int kGuessItemHeight = 13;
+
+// The edit component ignores case only for the letters A to Z. A search text holding another
+// letter that has a case (ä, Ö, é) is searched as a pattern in which each such letter stands
+// for both of its forms, so that "änderung" also finds "ÄNDERUNG"; the pattern is empty when the
+// component's own search already does the job.
+QString FoldedPattern(const QString& text, bool caseSensitive) {
+  if (caseSensitive) return {};
+  bool needed = false;
+  for (const QChar c : text)
+    if (c.unicode() > 0x7F && c.toLower() != c.toUpper()) needed = true;
+  if (!needed) return {};
+  static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+  QString pattern;
+  for (const QChar c : text) {
+    if (c.unicode() > 0x7F && c.toLower() != c.toUpper())
+      pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    else if (special.contains(c))
+      pattern += QLatin1Char('\\') + c;
+    else
+      pattern += c;
+  }
+  return pattern;
+}
 }  // namespace
 
 void AwlEdit::BuildPopups() {
@@ -163,27 +186,57 @@ bool AwlEdit::AskReplace(const QString& found) {
 }
 
 bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
+  QSignalBlocker quiet(this);  // no status changes while searching and replacing
+  bool replaced = false;
+  const bool found = SearchReplaceQuietly(replace, backwards, replaced);
+  quiet.unblock();
+  // The control keeps track of its selection only through the notices held back above: it
+  // learns now of the occurrence selected (or of the selection collapsed), so that the edit
+  // commands and the next search see it.
+  emit QSCN_SELCHANGED(SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND));
+  // The text change itself must reach the editor too (its compiled program no longer matches
+  // the text).
+  if (replaced) emit textChanged();
+  return found;
+}
+
+bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced) {
   const SearchState& st = SearchSettings;
   const QString expr = Q(st.searchText);
-  QSignalBlocker quiet(this);  // no status changes while searching and replacing
   int line = -1, index = -1;
   if (!st.fromCaret) {
     line = backwards ? lines() - 1 : 0;
     index = backwards ? static_cast<int>(text(line).size()) : 0;
   } else if (backwards) {
-    // From the start of the occurrence found last when the caret still stands at its end, or
-    // the search would find that occurrence again.
+    // From the start of the selection (the occurrence found last), or the search would find
+    // that occurrence again; without one from the caret.
     long from = SendScintilla(SCI_GETCURRENTPOS);
     if (hasSelectedText()) from = SendScintilla(SCI_GETSELECTIONSTART);
-    else if (from == LastMatch.second) from = LastMatch.first;
     lineIndexFromPosition(static_cast<int>(from), &line, &index);
   }
   int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
   getSelection(&l1, &i1, &l2, &i2);
   const bool hadSelection = hasSelectedText();
+  // A folded search runs as a pattern, which the component matches without its whole-word
+  // test: an occurrence that is no whole word is passed over here.
+  const QString folded = FoldedPattern(expr, st.caseSensitive);
+  const bool pattern = !folded.isEmpty();
+  const auto wordMissed = [&](bool hit) {
+    return hit && pattern && st.wholeWords &&
+           SendScintilla(SCI_ISRANGEWORD, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART)),
+                         SendScintilla(SCI_GETSELECTIONEND)) == 0;
+  };
+  const auto findFurther = [&] {
+    bool hit = findNext();
+    while (wordMissed(hit)) hit = findNext();
+    return hit;
+  };
+  const QString what = pattern ? folded : expr;
   bool found = st.selectionOnly && hadSelection
-                   ? findFirstInSelection(expr, false, st.caseSensitive, st.wholeWords, !backwards, true)
-                   : findFirst(expr, false, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true);
+                   ? findFirstInSelection(what, pattern, st.caseSensitive, st.wholeWords, !backwards, true, false, pattern)
+                   : findFirst(what, pattern, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true, false,
+                               pattern);
+  if (wordMissed(found)) found = findFurther();
   if (!found) {
     if (hadSelection) {
       if (backwards) setCursorPosition(l1, i1);
@@ -192,25 +245,22 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
     Inform(QString::fromUtf8(kNothingFound));
     return false;
   }
-  LastMatch = {SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND)};
   if (!replace) return true;
   ReplaceAll = false;
   ReplaceCancelled = false;
-  bool replaced = false;
   while (found && !ReplaceCancelled) {
     // Replacing a text by itself changes nothing, so it is never asked.
     const bool same = st.searchText == st.replaceText;
     if (!same && (ReplaceAll || AskReplace(expr))) {
-      this->replace(Q(st.replaceText));
+      // After a pattern search the component reads backslashes in the new text as references.
+      QString by = Q(st.replaceText);
+      if (pattern) by.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+      this->replace(by);
       replaced = true;
     }
     if (ReplaceCancelled) break;
-    found = findNext();
+    found = findFurther();
   }
-  // Only the status notices were held back: the text change itself must reach the editor (its
-  // compiled program no longer matches the text).
-  quiet.unblock();
-  if (replaced) emit textChanged();
   return true;
 }
 

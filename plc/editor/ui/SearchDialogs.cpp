@@ -77,13 +77,15 @@ TextSearchDialog::TextSearchDialog(QWidget* owner, bool replace, const SearchSta
   form->setVerticalSpacing(4);
   for (QVBoxLayout* group : {ol, dl}) {
     group->setSpacing(0);
-    group->setContentsMargins(6, 0, 6, 2);
+    group->setContentsMargins(6, 0, 6, replace ? 0 : 2);
   }
   dl->addStretch();
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
+  // The replace dialog's groups stand at 70 and its buttons at 179.
+  layout->setContentsMargins(8, 8, 8, replace ? 9 : 8);
   layout->setSpacing(6);
   layout->addLayout(form);
+  if (replace) layout->addSpacing(8);
   layout->addLayout(groups);
   layout->addWidget(buttons);
   setFixedSize(332, replace ? 210 : 180);

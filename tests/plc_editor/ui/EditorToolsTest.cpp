@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -892,6 +894,17 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
       }
     dialog->close();
   }
+  // The replace dialog's groups stand at 70, its buttons at 179, the controls still fitting.
+  TextSearchDialog replace(&window, true, SearchState(), std::string());
+  replace.show();
+  QApplication::processEvents();
+  const auto groups = replace.findChildren<QGroupBox*>();
+  ASSERT_EQ(groups.size(), 2);
+  for (QGroupBox* g : groups) EXPECT_EQ(g->geometry().top(), 70) << g->title().toStdString();
+  ASSERT_NE(replace.findChild<QDialogButtonBox*>(), nullptr);
+  EXPECT_EQ(replace.findChild<QDialogButtonBox*>()->geometry().top(), 179);
+  EXPECT_GE(replace.height(), replace.minimumSizeHint().height());
+  replace.close();
   // "Desktop speichern": the label leads to the name's combo box.
   QWidget* buddy = nullptr;
   QComboBox* names = nullptr;
@@ -1101,6 +1114,88 @@ TEST_F(ToolsFixture, ReplacingTakesTheCompiledProgramAway) {
   EXPECT_EQ(edit.ErrorLine(), 0);
   window.Core().Compile();
   EXPECT_TRUE(window.Core().IsCompiled());
+}
+
+// Ignoring case also covers letters beyond A to Z: an umlaut in either form is found and
+// replaced, with whole words and both directions as for plain letters, and the texts are taken
+// as typed (brackets searched, a backslash written).
+TEST_F(ToolsFixture, IgnoringCaseFindsUmlautsInEitherForm) {
+  QStringList told;
+  edit.Inform = [&](const QString& text) { told << text; };
+  edit.ExecDialog = [](QDialog&) { return static_cast<int>(ConfirmReplaceDialog::kAll); };
+  const struct {
+    const char* Text;
+    const char* Search;
+    const char* Replace;
+    bool CaseSensitive, WholeWords, Backwards;
+    const char* After;
+  } cases[] = {
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", false, false, false, "(* Z Z Z *)"},
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", false, false, true, "(* Z Z Z *)"},
+      {"(* Zähler ZÄHLER zähler *)", "zähler", "Z", true, false, false, "(* Zähler ZÄHLER Z *)"},
+      {"(* ÄNDERUNG: änderungen Änderung *)", "änderung", "x", false, true, false, "(* x: änderungen x *)"},
+      {"(* Öl (ÖL) *)", "öl)", "a\\b", false, false, false, "(* Öl (a\\b *)"},
+  };
+  for (const auto& c : cases) {
+    window.SetText(c.Text);
+    SearchState& st = edit.Search();
+    st = SearchState();
+    st.searchText = c.Search;
+    st.replaceText = c.Replace;
+    st.caseSensitive = c.CaseSensitive;
+    st.wholeWords = c.WholeWords;
+    st.backwards = c.Backwards;
+    st.fromCaret = false;
+    told.clear();
+    EXPECT_TRUE(edit.DoSearchReplace(true, c.Backwards)) << c.Text;
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.After)) << c.Text << " " << c.Backwards;
+    EXPECT_TRUE(told.isEmpty()) << c.Text;
+  }
+  // A plain search stops on the upper-case form.
+  window.SetText("LD A (* ÄNDERUNG *)");
+  edit.Search() = SearchState();
+  edit.Search().searchText = "änderung";
+  edit.Search().fromCaret = false;
+  ASSERT_TRUE(edit.DoSearchReplace(false, false));
+  const long from = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long to = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  EXPECT_EQ(QString::fromUtf8(edit.text().toUtf8().mid(from, to - from)), QStringLiteral("ÄNDERUNG"));
+  edit.Search() = SearchState();
+}
+
+// The occurrence a search found is the control's selection afterwards: the edit commands see
+// it, the next search proposes it; a search that finds nothing leaves no selection behind.
+TEST_F(ToolsFixture, AFoundOccurrenceIsTheSelectionForTheCommandsAndTheNextSearch) {
+  QStringList told, proposed;
+  edit.Inform = [&](const QString& text) { told << text; };
+  edit.ExecDialog = [&](QDialog& d) {
+    if (auto* s = qobject_cast<TextSearchDialog*>(&d)) proposed << s->cbSearchText->currentText();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  SearchState& st = edit.Search();
+  st = SearchState();
+  st.searchText = "LD    A";
+  st.fromCaret = false;
+  ASSERT_TRUE(edit.DoSearchReplace(false, false));
+  EXPECT_TRUE(edit.hasSelectedText());
+  EXPECT_EQ(edit.selectedText(), QStringLiteral("LD    A"));
+  EXPECT_TRUE(window.Action(C::Copy)->isEnabled());
+  window.Action(C::Find)->trigger();
+  ASSERT_EQ(proposed.size(), 1);
+  EXPECT_EQ(proposed.back(), QStringLiteral("LD    A"));  // not only the word "A" at the caret
+  // Nothing further: the selection collapses onto its end.
+  st.fromCaret = true;
+  EXPECT_FALSE(edit.DoSearchReplace(false, false));
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_FALSE(edit.hasSelectedText());
+  EXPECT_FALSE(window.Action(C::Copy)->isEnabled());
+  // Backwards from there, the occurrence ending at the caret comes first.
+  st.backwards = true;
+  ASSERT_TRUE(edit.DoSearchReplace(false, true));
+  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+  edit.getSelection(&l1, &i1, &l2, &i2);
+  EXPECT_EQ(std::vector<int>({l1, i1, l2, i2}), std::vector<int>({7, 9, 7, 16}));
+  st = SearchState();
 }
 
 // The options file's font name and height become the edit control's font: a negative height is
