@@ -178,26 +178,19 @@ bool OpenChmFile(QWidget*, const QString& fileName, int) {
                            QString::fromUtf8("Anzeigeprogramm für CHM-Dateien nicht gefunden!"));
 }
 
-void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+void PreparePlainSave(ui::TKXSaveDialog& dialog, const std::string& fileName, const std::string& filter) {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setWindowTitle(QStringLiteral("Speichern unter"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-  ui::PrepareFileDialog(dialog, QString::fromStdString(fileName), QString::fromStdString(filter));
+  dialog.AddFilterExtension = false;
+  dialog.FileName = QString::fromStdString(fileName);
+  dialog.Filter = QString::fromStdString(filter);
 }
 
 bool ExecutePlainSave(QWidget* owner, std::string& fileName, const std::string& filter) {
   if (!ui::TQtUiServices::HasDisplay()) return false;
-  QFileDialog dialog(owner);
+  ui::TKXSaveDialog dialog(owner);
   PreparePlainSave(dialog, fileName, filter);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName = dialog.selectedFiles().front().toStdString();
+  if (!dialog.Execute()) return false;
+  fileName = dialog.FileName.toStdString();
   return true;
 }
 

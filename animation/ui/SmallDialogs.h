@@ -7,11 +7,14 @@
 
 #include <string>
 
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace velix::ui {
+class TKXSaveDialog;
+}
 
 namespace velix::anx {
 
@@ -59,12 +62,13 @@ class TTXTShowDialog : public QDialog {
   QPlainTextEdit* Memo1;
 };
 
-// The plain save dialog "Speichern unter": no question before an existing file is replaced and
-// no extension added to a name typed without one. `filter` is "text|pattern|..."; true and the
-// chosen name on OK. Without a display nothing can be chosen (false at once).
+// The plain save dialog: the program's save dialog "Speichern unter", but with no question before
+// an existing file is replaced and no extension added to a name typed without one. `filter` is
+// "text|pattern|..."; true and the chosen name on OK. Without a display nothing can be chosen
+// (false at once).
 bool ExecutePlainSave(QWidget* owner, std::string& fileName, const std::string& filter);
-// Sets a file dialog up as that plain save dialog.
-void PreparePlainSave(QFileDialog& dialog, const std::string& fileName, const std::string& filter);
+// Sets the program's save dialog up as that plain save dialog, to be run by its Execute.
+void PreparePlainSave(ui::TKXSaveDialog& dialog, const std::string& fileName, const std::string& filter);
 
 // Opens a file with the program the desktop has for its type, as one argument and never
 // through a shell; false, after an error box, on failure. The registered viewer takes the type

@@ -1,13 +1,13 @@
 #include "codegen/ui/CodeGenCommands.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "codegen/GenerateCommand.h"
 #include "codegen/ui/CCodeIODialogs.h"
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
@@ -15,7 +15,8 @@ namespace velix::codegen::ui {
 
 namespace {
 
-const char* kFilter = "C-Code-Konfigurationsdatei (*.CCG)";
+// Its pattern also sets the extension a name typed without one gets.
+const char* kFilter = "C-Code-Konfigurationsdatei (*.CCG)|*.CCG";
 
 void GenerateCommand(QWidget* owner, TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env) {
   TGenerateHooks hooks;
@@ -33,24 +34,21 @@ void GenerateCommand(QWidget* owner, TMainForm& form, TUiServices& ui, shell::TR
 
 void LoadConfiguration(QWidget* owner, TMainForm& form) {
   TCCodeConfigObject& c = *form.CCodeConfig;
-  QFileDialog d(owner, QString(), QString::fromStdString(c.SettingsFileName), kFilter);
-  d.setFileMode(QFileDialog::ExistingFile);
-  d.setDefaultSuffix("CCG");
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  const QString name = d.selectedFiles().first();
-  const std::string error = c.LoadFromFile(name.toStdString(), QDir::currentPath().toStdString());
+  velix::ui::TKXOpenDialog d(owner, 0);
+  d.FileName = QString::fromStdString(c.SettingsFileName);
+  d.Filter = kFilter;
+  if (!d.Execute()) return;
+  const std::string error = c.LoadFromFile(d.FileName.toStdString(), QDir::currentPath().toStdString());
   if (!error.empty()) form.MsgBoxText(error, 1002, MB_ICONERROR);
   form.UpdateControls();
 }
 
 // The save dialog of a configuration only overwrites: a name that does not exist yet is refused
 // and the dialog stays open.
-class TExistingFileSaveDialog : public QFileDialog {
+class TExistingFileSaveDialog : public velix::ui::TKXSaveDialog {
  public:
-  TExistingFileSaveDialog(QWidget* owner, TMainForm& form, const QString& name)
-      : QFileDialog(owner, QString(), name, kFilter), form_(form) {
+  TExistingFileSaveDialog(QWidget* owner, TMainForm& form) : TKXSaveDialog(owner), form_(form) {
     // Its own check runs in accept(); every save overwrites, so there is no extra question.
-    setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::DontConfirmOverwrite, true);
   }
   void accept() override {
@@ -59,7 +57,7 @@ class TExistingFileSaveDialog : public QFileDialog {
       form_.MsgBoxText(files.first().toStdString() + ":\n" + form_.MessageText(1141), 1002, MB_ICONERROR);
       return;
     }
-    QFileDialog::accept();
+    TKXSaveDialog::accept();
   }
 
  private:
@@ -68,11 +66,11 @@ class TExistingFileSaveDialog : public QFileDialog {
 
 void SaveConfiguration(QWidget* owner, TMainForm& form) {
   TCCodeConfigObject& c = *form.CCodeConfig;
-  TExistingFileSaveDialog d(owner, form, QString::fromStdString(c.SettingsFileName));
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  d.setDefaultSuffix("CCG");
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-  const std::string name = d.selectedFiles().first().toStdString();
+  TExistingFileSaveDialog d(owner, form);
+  d.FileName = QString::fromStdString(c.SettingsFileName);
+  d.Filter = kFilter;
+  if (!d.Execute()) return;
+  const std::string name = d.FileName.toStdString();
   bool ok = false;
   c.WriteSettings(name, &ok);
   if (ok) c.SettingsFileName = name;

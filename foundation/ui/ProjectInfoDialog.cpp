@@ -202,8 +202,8 @@ QString FilterExtension(const QString& nameFilter) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
-void GermanLabels(QFileDialog& dialog, const char* accept) {
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+void GermanLabels(QFileDialog& dialog, const char* lookIn, const char* accept) {
+  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8(lookIn));
   dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
   dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(accept));
@@ -211,14 +211,15 @@ void GermanLabels(QFileDialog& dialog, const char* accept) {
 }
 
 // A name typed without extension gets the one of the chosen filter, in the open dialog as in
-// the save dialog: the default suffix follows the filter.
-void FollowFilterExtension(QFileDialog& dialog) {
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog](const QString& f) { dialog.setDefaultSuffix(FilterExtension(f)); });
+// the save dialog: the default suffix follows the filter, unless `wanted` says no.
+void FollowFilterExtension(QFileDialog& dialog, const bool* wanted = nullptr) {
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, wanted](const QString& f) {
+    dialog.setDefaultSuffix(wanted == nullptr || *wanted ? FilterExtension(f) : QString());
+  });
 }
 
-void TakeFilterExtension(QFileDialog& dialog) {
-  dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
+void TakeFilterExtension(QFileDialog& dialog, bool wanted = true) {
+  dialog.setDefaultSuffix(wanted ? FilterExtension(dialog.selectedNameFilter()) : QString());
 }
 
 // The name field's completion list is a window of its own. A dialog that ends while a run goes
@@ -236,7 +237,7 @@ void CloseCompletionWithDialog(QFileDialog& dialog) {
 TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);  // the panel needs the dialog's own layout
   setWindowTitle(QString::fromUtf8("Öffnen"));
-  GermanLabels(*this, "Ö&ffnen");
+  GermanLabels(*this, "Suchen in:", "Ö&ffnen");
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
   panel_ = new TProjectInfoPanel(panelVariant, this);
@@ -261,9 +262,9 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptSave);
   setWindowTitle(QStringLiteral("Speichern unter"));
-  GermanLabels(*this, "&Speichern");
+  GermanLabels(*this, "Speichern in:", "&Speichern");
   setFileMode(QFileDialog::AnyFile);
-  FollowFilterExtension(*this);
+  FollowFilterExtension(*this, &AddFilterExtension);
   CloseCompletionWithDialog(*this);
 }
 
@@ -282,7 +283,7 @@ void TKXSaveDialog::accept() {
 
 bool TKXSaveDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
-  TakeFilterExtension(*this);
+  TakeFilterExtension(*this, AddFilterExtension);
   if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);

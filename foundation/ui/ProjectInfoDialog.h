@@ -95,8 +95,10 @@ class TKXSaveDialog : public QFileDialog {
   QString FileName;
   QString Filter;
   int FilterIndex = 1;  // as in the open dialog
-  // A name typed without extension gets the extension of the selected filter; an existing file
-  // is only overwritten after the question.
+  // false: a name typed without extension is taken as it stands.
+  bool AddFilterExtension = true;
+  // A name typed without extension gets the extension of the selected filter (while
+  // AddFilterExtension holds); an existing file is only overwritten after the question.
   bool Execute();
 
  public slots:

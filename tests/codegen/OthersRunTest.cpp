@@ -150,6 +150,19 @@ TEST(OthersText, LabelTransparentOrCopying) {
   (void)pt1;
 }
 
+// A fuzzyTECH block generating code for the project file `stored`, each of its `inputs` fed by a
+// step of its own and its one output probed.
+void FuzzyBlock(TEngineCompare& c, const std::string& stored, int inputs) {
+  TMainForm* f = &c.Form;
+  auto* ft = new coupling::TFuzzyTECH(f);
+  blocks::test::Add(*f, ft);
+  std::strcpy(ft->Params.ParameterFile, stored.c_str());
+  ft->NumInputs = inputs, ft->NumOutputs = 1;
+  for (int pin = 1; pin <= inputs; ++pin) blocks::test::Wire(*f, c.Source(Input), 1, ft, pin);
+  blocks::test::Wire(*f, ft, 1, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
+  ft->SetGenerateCode(1);
+}
+
 struct TFuzzyCase {
   int FloatType;
   bool Arrays;
@@ -159,15 +172,7 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
   for (const TFuzzyCase tc : {TFuzzyCase{1, false}, TFuzzyCase{0, true}, TFuzzyCase{2, true}}) {
     SCOPED_TRACE(tc.FloatType);
     TEngineCompare c(0.125L, 0, tc.FloatType);
-    TMainForm* f = &c.Form;
-    auto* ft = new coupling::TFuzzyTECH(f);
-    blocks::test::Add(*f, ft);
-    std::strcpy(ft->Params.ParameterFile, "C:\\PROJEKTE\\Mixer.FTR");
-    ft->NumInputs = 2, ft->NumOutputs = 1;
-    blocks::test::Wire(*f, c.Source(Input), 1, ft, 1);
-    blocks::test::Wire(*f, c.Source(Input), 1, ft, 2);
-    blocks::test::Wire(*f, ft, 1, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
-    ft->SetGenerateCode(1);
+    FuzzyBlock(c, "C:\\PROJEKTE\\Mixer.FTR", 2);
     std::string error;
     const std::string text = c.GeneratedText(error);
     ASSERT_EQ(error, "");
@@ -192,15 +197,7 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
 // file) its letters are the same.
 TEST(OthersText, FuzzyTechProjectNamedWithUmlautsKeepsItsLetters) {
   TEngineCompare c(0.125L, 0, 1);
-  TMainForm* f = &c.Form;
-  auto* ft = new coupling::TFuzzyTECH(f);
-  blocks::test::Add(*f, ft);
-  const std::string stored = "C:\\PROJEKTE\\Öfen.FTR";
-  std::strcpy(ft->Params.ParameterFile, stored.c_str());
-  ft->NumInputs = 1, ft->NumOutputs = 1;
-  blocks::test::Wire(*f, c.Source(Input), 1, ft, 1);
-  blocks::test::Wire(*f, ft, 1, blocks::test::Add(*f, new blocks::test::TProbe(f)), 1);
-  ft->SetGenerateCode(1);
+  FuzzyBlock(c, "C:\\PROJEKTE\\Öfen.FTR", 1);
   std::string error;
   const std::string text = c.GeneratedText(error);
   ASSERT_EQ(error, "");

@@ -19,6 +19,16 @@ constexpr int kRecorder = 0, kSimio = 1, kNo18 = 2;
 // A record without its "[Block #n]" line (n is the block's place in its list).
 std::string Body(const std::string& record) { return record.substr(record.find("\r\n") + 2); }
 
+// A main form that never bound the hardware loader: a record read into it has lost its driver.
+struct TFormWithoutDriver {
+  TScriptedUiServices Ui;
+  TMainForm Form;
+  TFormWithoutDriver() {
+    Form.Ui = &Ui;
+    Form.FileVersion = 300;
+  }
+};
+
 class HwTest : public CouplingTest {
  protected:
   void SetUp() override {
@@ -90,23 +100,20 @@ TEST_F(HwTest, RecordsRoundTripWithAndWithoutTheirDriver) {
   EXPECT_EQ(Body(RecordOf(*copy)), Body(bytes));
 
   // A form without the driver: message 1132, the lines kept and written back unchanged.
-  TMainForm bare;
-  TScriptedUiServices bareUi;
-  bare.Ui = &bareUi;
-  bare.FileVersion = 300;
-  THWBlock lost(&bare);
+  TFormWithoutDriver bare;
+  THWBlock lost(&bare.Form);
   ReadRecord(lost, bytes);
-  ASSERT_EQ(bareUi.Boxes().size(), 1u);
-  EXPECT_EQ(bareUi.Boxes()[0].Text, "Der Hardwaretreiber \"SIMIO.so\" wurde nicht gefunden.");
+  ASSERT_EQ(bare.Ui.Boxes().size(), 1u);
+  EXPECT_EQ(bare.Ui.Boxes()[0].Text, "Der Hardwaretreiber \"SIMIO.so\" wurde nicht gefunden.");
   EXPECT_EQ(lost.DriverIndex, -1);
   EXPECT_EQ(lost.KeptParameterLines.size(), 4u);
   EXPECT_EQ(Body(RecordOf(lost)), Body(bytes));
   EXPECT_FALSE(lost.CanSimulate());
-  EXPECT_EQ(bareUi.Boxes().size(), 2u);
+  EXPECT_EQ(bare.Ui.Boxes().size(), 2u);
 
   // Without the marker the kept lines end before the next record.
   const std::string noMarker = bytes.substr(0, bytes.find("END_OF")) + "[Block #2]\r\n";
-  THWBlock cut(&bare);
+  THWBlock cut(&bare.Form);
   rtl::TTextReader r;
   r.SetBytes(noMarker);
   r.ReadLn();
@@ -125,11 +132,8 @@ TEST_F(HwTest, KeptLinesOfAMissingDriverAreCutAtFiveHundredLetters) {
   std::string record = RecordOf(*proto);
   record = record.substr(0, record.find("SIMIO.so\r\n") + 10) + note + "\r\n" + longLine + "\r\n" +
            "END_OF_HARDWARE_PARAMS\r\n";
-  TMainForm bare;
-  TScriptedUiServices bareUi;
-  bare.Ui = &bareUi;
-  bare.FileVersion = 300;
-  THWBlock lost(&bare);
+  TFormWithoutDriver bare;
+  THWBlock lost(&bare.Form);
   ReadRecord(lost, record);
   ASSERT_EQ(lost.KeptParameterLines.size(), 3u);
   EXPECT_EQ(lost.KeptParameterLines[0], rtl::Cp1252ToUtf8(note));

@@ -234,11 +234,10 @@ TMessageDialog::TMessageDialog(QWidget* owner, TVeMessage& block) : TVeBlockDial
     connect(active, &QCheckBox::clicked, this, [this] { Change(); });
     connect(play, &QCheckBox::clicked, this, [this] { Change(); });
     connect(search, &QPushButton::clicked, this, [this, wav] {
-      const QString filter = QString::fromStdString(LoadResString(1574)) + " (*.wav *.WAV)";
-      QFileDialog dialog(this, QString(), QString(), filter);
-      dialog.selectFile("*.wav");
-      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        wav->setText(dialog.selectedFiles().front());
+      velix::ui::TKXOpenDialog dialog(this, 0);
+      dialog.FileName = QStringLiteral("*.wav");
+      dialog.Filter = QString::fromStdString(LoadResString(1574)) + " (*.wav)|*.WAV";
+      if (dialog.Execute()) wav->setText(dialog.FileName);
     });
   };
   build({"Meldung bei LOW --> HIGH", "&aktivieren", "&Meldungstext:", "&Priorität:", "a&bspielen", "&WAV-Datei:",

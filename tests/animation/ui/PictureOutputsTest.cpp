@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "tests/codegen/ui/SearchDialogProbe.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 #include <string>
@@ -86,13 +88,39 @@ TEST_F(PictureOutputs, PlotFilesUseTheProgramsSaveDialogAndTheListThePlainOne) {
   TPictureWindow window(p);
   EXPECT_NE(dynamic_cast<ui::TQtDataFileDialogs*>(window.DataFileDialogs()), nullptr);
 
-  QFileDialog dialog;
-  PreparePlainSave(dialog, "*.txt", "Textdateien (*.txt)|*.txt");
-  EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));  // replaced unasked
-  EXPECT_EQ(dialog.defaultSuffix(), QString());                       // no extension added
-  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Speichern unter"));
-  EXPECT_EQ(dialog.nameFilters().front().left(11), QStringLiteral("Textdateien"));
+  // The list's plain save runs the program's save dialog with its German texts, but replaces a
+  // file unasked and adds no extension to a typed name.
+  const QString dir = QDir::temp().filePath(QStringLiteral("velix-liste-%1").arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString existing = dir + QStringLiteral("/alt.txt");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("alt");
+  }
+  const struct {
+    QString Chosen;  // empty: cancelled
+  } cases[] = {{QString()}, {dir + QStringLiteral("/neu")}, {existing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Chosen.toStdString());
+    ui::TKXSaveDialog dialog(nullptr);
+    PreparePlainSave(dialog, (dir + QStringLiteral("/*.txt")).toStdString(), "Textdateien (*.txt)|*.txt");
+    bool chosen = false;
+    const auto seen = codegen::test::SeeFileDialog([&] { chosen = dialog.Execute(); }, c.Chosen);
+    EXPECT_EQ(seen.Kind, "save");
+    EXPECT_EQ(seen.Title.toStdString(), "Speichern unter");
+    EXPECT_EQ(seen.LookInLabel.toStdString(), "Speichern in:");
+    EXPECT_EQ(seen.AcceptLabel.toStdString(), "&Speichern");
+    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "Textdateien (*.txt *.TXT)");
+    EXPECT_FALSE(seen.OverwriteQuestion);
+    EXPECT_EQ(seen.DefaultSuffix.toStdString(), "");
+    EXPECT_EQ(chosen, !c.Chosen.isEmpty());
+    if (chosen) {
+      EXPECT_EQ(dialog.FileName.toStdString(), c.Chosen.toStdString());
+    }
+    EXPECT_EQ(Ui.Boxes().size(), 0u);
+  }
+  QDir(dir).removeRecursively();
 }
 
 }  // namespace

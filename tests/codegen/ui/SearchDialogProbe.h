@@ -1,6 +1,7 @@
 #pragma once
-// What a "Suchen..." button opened: the program's own open or save dialog, looked at on the
-// event loop's next turn and then cancelled, or answered with a file when one is given.
+// What a "Suchen..." button (or any command) opened: the program's own open or save dialog,
+// looked at on the event loop's next turn and then cancelled, or answered with a file when one
+// is given.
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -19,9 +20,14 @@ struct TSearchSeen {
   std::string FileName, Filter;
   QStringList NameFilters;      // the patterns the dialog offers
   bool ExecutablesOnly = false;  // the view lists only files the user may execute
+  QString Title, AcceptLabel;    // the window's caption and the text of its OK button
+  QString LookInLabel;           // the caption of the folder box
+  QString DefaultSuffix;         // the extension a name typed without one gets
+  bool OverwriteQuestion = false;  // an existing file is replaced only after a question
 };
 
-inline TSearchSeen ClickSearch(QPushButton* button, const QString& choose = QString()) {
+// Runs `open`, which is to show a modal file dialog, and reports what it showed.
+inline TSearchSeen SeeFileDialog(const std::function<void()>& open, const QString& choose = QString()) {
   auto seen = std::make_shared<TSearchSeen>();
   auto active = std::make_shared<bool>(true);
   std::function<void()> look = [seen, active, choose, &look] {
@@ -47,6 +53,12 @@ inline TSearchSeen ClickSearch(QPushButton* button, const QString& choose = QStr
     }
     seen->NameFilters = dialog->nameFilters();
     seen->ExecutablesOnly = (dialog->filter() & QDir::Executable) != 0;
+    seen->Title = dialog->windowTitle();
+    seen->AcceptLabel = dialog->labelText(QFileDialog::Accept);
+    seen->LookInLabel = dialog->labelText(QFileDialog::LookIn);
+    seen->DefaultSuffix = dialog->defaultSuffix();
+    seen->OverwriteQuestion =
+        dialog->acceptMode() == QFileDialog::AcceptSave && !dialog->testOption(QFileDialog::DontConfirmOverwrite);
     if (choose.isEmpty()) {
       dialog->reject();
       return;
@@ -55,9 +67,13 @@ inline TSearchSeen ClickSearch(QPushButton* button, const QString& choose = QStr
     static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept, through the public slot
   };
   QTimer::singleShot(0, look);
-  button->click();
+  open();
   *active = false;
   return *seen;
+}
+
+inline TSearchSeen ClickSearch(QPushButton* button, const QString& choose = QString()) {
+  return SeeFileDialog([button] { button->click(); }, choose);
 }
 
 }  // namespace velix::codegen::test

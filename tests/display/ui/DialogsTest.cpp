@@ -124,6 +124,22 @@ TEST_F(DisplayDialogs, FileOutputSearchButtonsUseTheProgramsOpenDialog) {
   }
 }
 
+// "&Suchen..." of both WAV files: the program's own open dialog on "*.wav", for a file that exists.
+TEST_F(DisplayDialogs, MessageSoundSearchButtonsUseTheProgramsOpenDialog) {
+  auto* msg = Add(F.Form, new TVeMessage(&F.Form));
+  msg->OnPlay = msg->OffPlay = true;
+  ui::TMessageDialog d(nullptr, *msg);
+  for (QPushButton* button : {d.OnSearchButton, d.OffSearchButton}) {
+    SCOPED_TRACE(button->text().toStdString());
+    const velix::test::TOpenDialogSeen seen = velix::test::SeeOpenDialog([&] { button->click(); });
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_TRUE(seen.Own);
+    EXPECT_FALSE(seen.AnyFile);
+    EXPECT_EQ(seen.FileName, "*.wav");
+    EXPECT_EQ(seen.Filter, LoadResString(1574) + " (*.wav)|*.WAV");
+  }
+}
+
 TEST_F(DisplayDialogs, FileOutputsAndMessage) {
   auto* out = Add(F.Form, new TFileOutput(&F.Form));
   {

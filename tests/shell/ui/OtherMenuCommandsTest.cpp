@@ -24,6 +24,7 @@
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/SystemToolbar.h"
+#include "tests/codegen/ui/SearchDialogProbe.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui::test {
@@ -160,6 +161,59 @@ TEST_F(OtherMenuCommands, ConfigurationIsSavedOnlyOverAnExistingFile) {
   EXPECT_EQ(ui.Boxes().size(), boxes + 1);
   EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_GT(std::filesystem::file_size(existing), 1u) << "the configuration was written over it";
+  std::filesystem::remove_all(dir);
+}
+
+// Loading and saving a configuration open the program's own German dialogs at the settings'
+// file, offering the files in both letter cases; the chosen file becomes the settings' file.
+// Cancel reads and writes nothing.
+TEST_F(OtherMenuCommands, ConfigurationDialogsAreTheProgramsOwn) {
+  if (!window->Form().CCodeConfig) window->Form().CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>("#1512");
+  codegen::TCCodeConfigObject& config = *window->Form().CCodeConfig;
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("velix_ccg_dialogs_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // Written on another machine: the extension in small letters, other bit counts.
+  const std::filesystem::path stored = dir / "regler.ccg", target = dir / "ZIEL.CCG";
+  codegen::TCCodeConfigObject other("#1512");
+  other.SetDefaults(dir.string());
+  other.Params.IntegerPart = 7, other.Params.FractionPart = 9;
+  bool written = false;
+  other.WriteSettings(stored.string(), &written);
+  ASSERT_TRUE(written);
+  std::ofstream(target) << "x";
+  const std::string start = (dir / "start.CCG").string();
+  const struct {
+    const char* Command;
+    const char* Kind;
+    const char* Title;
+    const char* Accept;
+    std::filesystem::path Chosen;  // empty: cancelled
+  } cases[] = {
+      {"Konfiguration &laden...", "open", "Öffnen", "Ö&ffnen", {}},
+      {"Konfiguration &laden...", "open", "Öffnen", "Ö&ffnen", stored},
+      {"Konfiguration &speichern...", "save", "Speichern unter", "&Speichern", {}},
+      {"Konfiguration &speichern...", "save", "Speichern unter", "&Speichern", target},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Command) + " " + c.Chosen.string());
+    config.SettingsFileName = start;
+    config.Params.IntegerPart = 10;
+    const std::size_t boxes = ui.Boxes().size();
+    const auto seen = codegen::test::SeeFileDialog([&] { ASSERT_TRUE(window->RunCommand(c.Command)); },
+                                                   QString::fromStdString(c.Chosen.string()));
+    EXPECT_EQ(seen.Kind, c.Kind);
+    EXPECT_EQ(seen.Title.toStdString(), c.Title);
+    EXPECT_EQ(seen.AcceptLabel.toStdString(), c.Accept);
+    EXPECT_EQ(seen.FileName, start);
+    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "C-Code-Konfigurationsdatei (*.CCG *.ccg)");
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(config.SettingsFileName, c.Chosen.empty() ? start : c.Chosen.string());
+    // Only a load of the stored file changes the settings; only a save writes.
+    EXPECT_EQ(config.Params.IntegerPart, c.Chosen == stored ? 7 : 10);
+    EXPECT_EQ(std::filesystem::file_size(target) > 1, c.Chosen == target);
+  }
+  EXPECT_FALSE(std::filesystem::exists(start));
   std::filesystem::remove_all(dir);
 }
 
