@@ -14,6 +14,11 @@
 // feed-through product the hand loop leaves out, the copy of every signal to its previous-step
 // slot at the end of the step, the step-width and first-step checks, and three cache lines per
 // block (the canonical form's arrays lie 64 bytes apart) against three small arrays.
+// Taken out one at a time from a generated file (subnormals flushed, generated/hand 1.62): the
+// copy to the previous-step slots about 0.09 of that ratio, the feed-through product about 0.07,
+// arrays of one element in place of eight (one cache line less per block) about 0.06, the order
+// and step-width checks together less than the run-to-run spread (0.02). Inlining the block
+// function into the step makes it slower (by 0.17): a thousand copies of its body outgrow the cache.
 // Run from anywhere; the runtime library is found beside this source, in the working folder
 // or via VELIX_RUNTIME_DIR.
 #include <algorithm>

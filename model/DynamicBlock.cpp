@@ -99,15 +99,45 @@ bool TDynamicBlock::CanonicalFormCurrent() const {
   return SameBits(ratio, ratio_, Order) && SameBits(weight, weight_, Order + 1);
 }
 
+namespace {
+
+// The first-order Runge-Kutta step of RungeKuttaFixed<1>, every operation the same and in the
+// same order (the stages' sums start from +0 there as here), written for the eight registers of
+// the extended format: the weighted sum grows as the stages come and no stage array is kept,
+// so at most one intermediate value goes to memory and back.
+inline long double RungeKutta1(long double r, long double x, long double u, long double uPrev, const long double& h) {
+  const long double d = u - uPrev;
+  const long double u2 = u + d * 0.5L, u4 = u + d;
+  const long double k1 = u - (0 + r * x);
+  const long double k2 = u2 - (0 + r * (x + h * 0.5L * k1));
+  long double sum = k2 * 2 + k1;
+  const long double k3 = u2 - (0 + r * (x + h * 0.5L * k2));
+  sum = sum + k3 * 2;
+  const long double k4 = u4 - (0 + r * (x + h * k3));
+  sum = sum + k4;
+  return x + h * sum * detail::kOneSixth;
+}
+
+}  // namespace
+
 // The Runge-Kutta step and the output for an order known when compiling: the operations of
 // RungeKuttaStepWithRatios and CanonicalOutputWithWeights, with no call and no loop left.
+// Extended reals are loaded and stored by microcoded instructions that cost more than the
+// arithmetic around them, so each is read once and written once.
 template <int N>
 inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
+  const long double u = U;
   if constexpr (N > 0) {
-    const detail::TStageInputs in{U, U + (U - UPrev) * 0.5L, U + (U - UPrev), stepSize};
-    detail::RungeKuttaFixed<N>(ratio_, X, in, X);  // in place, see there
+    long double uPrev = UPrev;
+    if (uPrev == kUPrevUnset) uPrev = u;
+    if constexpr (N == 1) {
+      At(X, 1) = RungeKutta1(ratio_[0], At(X, 1), u, uPrev, stepSize);
+    } else {
+      const detail::TStageInputs in{u, u + (u - uPrev) * 0.5L, u + (u - uPrev), stepSize};
+      detail::RungeKuttaFixed<N>(ratio_, X, in, X);  // in place, see there
+    }
   }
-  UPrev = U;
+  UPrev = u;
   // The feed-through uses the input present now, not the value latched at the step start.
   Outputs[1] = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
 }
@@ -115,11 +145,10 @@ inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
 void TDynamicBlock::Simulate(long double time, long double stepSize) {
   TBlock::Simulate(time, stepSize);
   assert(CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
-  const int n = Order;
-  const int method = Owner()->IntegrationMethod;
-  if (method == imRungeKutta) {
-    if (UPrev == kUPrevUnset) UPrev = U;
-    switch (n) {
+  // Runge-Kutta with an order up to 8 is the step of nearly every run; it needs no frame for
+  // the other methods' work arrays.
+  if (Owner()->IntegrationMethod == imRungeKutta) {
+    switch (Order) {
       case 0: RungeKuttaAndOutput<0>(stepSize); return;
       case 1: RungeKuttaAndOutput<1>(stepSize); return;
       case 2: RungeKuttaAndOutput<2>(stepSize); return;
@@ -129,11 +158,19 @@ void TDynamicBlock::Simulate(long double time, long double stepSize) {
       case 6: RungeKuttaAndOutput<6>(stepSize); return;
       case 7: RungeKuttaAndOutput<7>(stepSize); return;
       case 8: RungeKuttaAndOutput<8>(stepSize); return;
-      default:  // refused before a run
-        RungeKuttaStepWithRatios(n, ratio_, X, U, UPrev, stepSize, X);
-        UPrev = U;
-        break;
+      default: break;  // refused before a run
     }
+  }
+  SimulateOtherwise(stepSize);
+}
+
+void TDynamicBlock::SimulateOtherwise(long double stepSize) {
+  const int n = Order;
+  const int method = Owner()->IntegrationMethod;
+  if (method == imRungeKutta) {
+    if (UPrev == kUPrevUnset) UPrev = U;
+    RungeKuttaStepWithRatios(n, ratio_, X, U, UPrev, stepSize, X);
+    UPrev = U;
   } else {
     TVector xNew;  // both methods write elements 1..n, the only ones read
     if (method == imEuler)

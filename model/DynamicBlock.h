@@ -60,6 +60,8 @@ class TDynamicBlock : public TBlock {
   // The Runge-Kutta step of order N, then the output.
   template <int N>
   void RungeKuttaAndOutput(long double stepSize);
+  // Every other step: Euler, the matrix exponential, an order out of range.
+  [[gnu::noinline]] void SimulateOtherwise(long double stepSize);
 
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights

@@ -218,6 +218,7 @@ void TCalculateSimulation::DoStep() {
   for (model::TBlock* b : plan.ListOrder)
     if (!b->Passive) b->BeginStep();
 
+  const bool refresh = env_.RefreshesBlocks();
   for (model::TBlock* b : plan.EvalOrder) {
     if (b->Passive) continue;
     if (f.StopRequested) break;
@@ -229,7 +230,7 @@ void TCalculateSimulation::DoStep() {
     } catch (const std::exception& e) {
       throw ESimulationFault(*b, e.what());
     }
-    if (b->ParentIndex < 0) env_.RefreshAfterStep(*b);
+    if (refresh && b->ParentIndex < 0) env_.RefreshAfterStep(*b);
     if (f.AbortRequested) break;
     if (f.RangeCheck) {
       f.RangeExceeded = !b->OutputsInRange();

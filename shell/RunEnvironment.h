@@ -47,7 +47,14 @@ class TRunEnvironment {
   // Repaints the top-level blocks and centres the view on the loop (LoopScrollPosition).
   virtual void ShowAlgebraicLoop(const TLoopDisplay& display) { (void)display; }
   // The header value and value tip of a top-level block after its step.
-  virtual void RefreshAfterStep(model::TBlock& block) { (void)block; }
+  virtual void RefreshAfterStep(model::TBlock& block) {
+    (void)block;
+    refreshesBlocks_ = false;
+  }
+  // False once the do-nothing RefreshAfterStep above has run: an environment without a canvas
+  // learns so at its first call, and the run then spares every block of every step the call.
+  // An override that has something to show must therefore not call the base.
+  bool RefreshesBlocks() const { return refreshesBlocks_; }
 
   // ---- message window and message log ----
   virtual void ClearMessages() {}
@@ -65,6 +72,9 @@ class TRunEnvironment {
   virtual void ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {
     (void)stateFileName, (void)lines;
   }
+
+ private:
+  bool refreshesBlocks_ = true;
 };
 
 }  // namespace velix::shell

@@ -3,6 +3,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "ModelFixture.h"
 #include "model/DynamicBlock.h"
@@ -187,5 +189,47 @@ TEST(DynamicBlock, QuotientsBeyondTheExtendedRangeAreLeftToTheRangeCheck) {
     lag->BeginStep();
     lag->Simulate(0, 0.1L);
     EXPECT_FALSE(lag->OutputsInRange()) << int{method};
+  }
+}
+
+// The first-order Runge-Kutta step gives the general step's state and output bit for bit, the
+// sign of a zero included (the stages' sums start from +0, which turns a product of -0 into +0).
+TEST(DynamicBlock, FirstOrderRungeKuttaMatchesTheGeneralStepBitForBit) {
+  struct TCase {
+    long double x, uPrev, u, h, b0, b1, a0;
+  };
+  const TCase cases[] = {
+      {-0.0L, 0.0L, -0.0L, 0.1L, 1, 0, 1},         // every stage -0 - (+0), the state stays -0
+      {0.3L, kUPrevUnset, 1, 0.1L, 1, 0, 20},       // first step: no previous input yet
+      {-2.5L, 3, -7, 0.25L, 0.5L, 2, 3},            // with feed-through
+      {1e300L, -1e300L, 2, 1e-3L, 1, 0, 1e-3L},     // far from 1 in both directions
+      {1e-4940L, 0, 1e-4945L, 0.001L, 1, 0, 0.5L},  // subnormal state and input
+  };
+  for (const TCase& c : cases) {
+    TMainForm form;
+    form.IntegrationMethod = imRungeKutta;
+    TBlock* src = AddBlock(form, 0, 0, 0, 1);
+    auto* lag = new FirstOrder(&form, c.b0, c.b1, c.a0, 1);
+    form.BlockList.Add(lag);
+    Connect(form, src, 1, lag, 1);
+    lag->InitSimulation();
+    At(lag->X, 1) = c.x;
+    lag->UPrev = c.uPrev;
+    src->Outputs[1] = c.u;
+    lag->BeginStep();
+    lag->Simulate(0, c.h);
+
+    TVector x{}, expect{};
+    At(x, 1) = c.x;
+    RungeKuttaStep(1, lag->A, x, c.u, c.uPrev, c.h, expect);
+    const long double y = CanonicalOutput(1, lag->A, lag->B, expect, c.u);
+    const auto bits = [](long double v) {
+      unsigned char b[10];
+      std::memcpy(b, &v, sizeof b);
+      return std::string(reinterpret_cast<const char*>(b), sizeof b);
+    };
+    EXPECT_EQ(bits(At(lag->X, 1)), bits(At(expect, 1))) << c.x << " " << c.u;
+    EXPECT_EQ(bits(lag->Outputs[1]), bits(y)) << c.x << " " << c.u;
+    EXPECT_EQ(lag->UPrev, c.u);
   }
 }
