@@ -34,18 +34,15 @@ void TSPSAWLSourceCode::ReadFromStream(TExtStringStream& s) {
     count = lines.size();
     end = s.Position();
   }
-  // A line stands in Windows-1252, or in UTF-8 where it holds a character Windows-1252 lacks.
   Lines.clear();
-  for (std::size_t i = 0; i < count; ++i) Lines.push_back(rtl::Cp1252OrUtf8ToUtf8(lines[i]));
+  for (std::size_t i = 0; i < count; ++i) Lines.push_back(rtl::Cp1252ToUtf8(lines[i]));
   s.SetPosition(end);
   s.SetSectionOrigin(end);
 }
 
 void TSPSAWLSourceCode::WriteToStream(TExtStringStream& s) const {
   s.WriteLine(kSourceSection);
-  // Every line that fits Windows-1252 is written in it; a line with a character it lacks (a
-  // comment with "→" or "Ω") keeps its UTF-8 bytes rather than losing those characters.
-  for (const std::string& line : Lines) s.WriteLine(rtl::Utf8ToCp1252Exact(line));
+  for (const std::string& line : Lines) s.WriteLine(rtl::Utf8ToCp1252(line));
   s.WriteLine(kEndMarker);
 }
 

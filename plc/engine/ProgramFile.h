@@ -10,8 +10,7 @@ namespace velix::plc {
 
 class TRelvo_Class;
 
-// The source lines of one program (UTF-8 in memory; in the stream Windows-1252, or UTF-8 for a
-// line holding a character Windows-1252 lacks).
+// The source lines of one program (UTF-8 in memory, Windows-1252 in the stream).
 class TSPSAWLSourceCode {
  public:
   // Reads the lines verbatim from the line after "[AWL]" up to the end marker (or the end of

@@ -47,7 +47,7 @@ void TRelvo_Class::ReadFromStream(TExtStringStream& s) {
   TimerWarn = s.ReadBoolean();
   try {
     ErrorMode = s.ReadInteger();
-    ErrorLabel = rtl::Cp1252OrUtf8ToUtf8(s.ReadLine());
+    ErrorLabel = rtl::Cp1252ToUtf8(s.ReadLine());
   } catch (const EConvertError&) {
     // an older file ends the section after the timer-warning flag
   }
@@ -58,7 +58,7 @@ void TRelvo_Class::WriteToStream(TExtStringStream& s) {
   s.WriteLine("[SPS CLASS]");
   s.WriteBoolean(TimerWarn);
   s.WriteInteger(ErrorMode);
-  s.WriteText(rtl::Utf8ToCp1252Exact(ErrorLabel));
+  s.WriteText(rtl::Utf8ToCp1252(ErrorLabel));
   Modified = false;
 }
 

@@ -226,32 +226,6 @@ TEST(PlcProgramFile, ErrorJumpLabelIsWindows1252InTheFile) {
   EXPECT_EQ(back.ErrorJumpLabel(), "St\xC3\xB6rung");
 }
 
-// The editor holds any character; the file keeps Windows-1252 for every line that fits it and
-// loses no letter of a line that does not.
-TEST(PlcProgramFile, SourceLinesKeepEveryCharacter) {
-  const std::vector<std::string> lines = {
-      "(* F\xC3\xBCllstand in \xE2\x82\xAC *)",                  // fits Windows-1252
-      "LD 1 (* Z\xC3\xA4hler \xE2\x89\xA5 5 \xE2\x86\x92 \xCE\xA9 *)",  // "≥", "→", "Ω" do not
-      "ST x (* \xCE\x94t in \xC2\xB5s *)",                        // "Δ" does not, "µ" does
-  };
-  TRelvo_Class plc(20, 20, 20);
-  plc.SetRuntimeErrorMode(2);
-  plc.SetErrorJumpLabel("Fehler_\xCE\xA9");
-  TSPSAWLSourceCode source;
-  source.Lines = lines;
-  TExtStringStream out;
-  WriteProgramFile(out, source, plc);
-  EXPECT_NE(out.DataString().find("[AWL]\r\n(* F\xFCllstand in \x80 *)\r\n"), std::string::npos)
-      << "a line that fits stays Windows-1252";
-  TExtStringStream in;
-  in.SetDataString(out.DataString());
-  TRelvo_Class back(20, 20, 20);
-  TSPSAWLSourceCode read;
-  ReadProgramFile(in, read, back);
-  EXPECT_EQ(read.Lines, lines);
-  EXPECT_EQ(back.ErrorJumpLabel(), "Fehler_\xCE\xA9");
-}
-
 TEST(PlcProgramFile, MissingPartsAndOldFiles) {
   TRelvo_Class plc(20, 20, 20);
   TSPSAWLSourceCode src;
