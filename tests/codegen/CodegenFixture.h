@@ -118,6 +118,9 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& i
   if (pid == 0) {
     if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);
     ::dup2(::fileno(stdout), 2);
+    // Libraries preloaded into the test runner (a moved calendar, say) are not the program's: a
+    // 32-bit program cannot load them, and the loader's notice would land in the compared output.
+    ::unsetenv("LD_PRELOAD");
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
