@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgGenerator>
@@ -484,6 +485,71 @@ TEST(QtCanvas, HugeEllipsesLeaveThePixelsQtDrawsForTheWholeShape) {
         shown += whole.pixel(x, y) != qRgb(255, 255, 255);
       }
     EXPECT_EQ(differ, 0) << shown << " pixels shown";
+  }
+}
+
+// A device whose engine only counts the shapes that reach it.
+class TCountingEngine : public QPaintEngine {
+ public:
+  TCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  int Shapes = 0;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawEllipse(const QRectF&) override { ++Shapes; }
+  void drawEllipse(const QRect&) override { ++Shapes; }
+  void drawPath(const QPainterPath&) override { ++Shapes; }
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++Shapes; }
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++Shapes; }
+  Type type() const override { return QPaintEngine::User; }
+};
+
+class TCountingDevice : public QPaintDevice {
+ public:
+  mutable TCountingEngine Engine;
+  QPaintEngine* paintEngine() const override { return &Engine; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return kW;
+      case PdmHeight: return kH;
+      case PdmDepth: return 32;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
+  }
+};
+
+// An ellipse that cannot reach the device is not handed to its engine at all (walking the
+// outline of a huge one costs Qt time growing with its size); one that reaches it is.
+TEST(QtCanvas, EllipsesBesideTheDeviceReachNoEngine) {
+  test::TestApp();
+  constexpr int R = 60000;
+  const struct {
+    const char* Name;
+    int X1, Y1, X2, Y2;
+    int Shapes;
+  } cases[] = {
+      {"beside on the left", -2 * R - 20, 0, -20, 2 * R, 0},
+      {"below", 0, kH + 20, 2 * R, kH + 2 * R + 20, 0},
+      {"box over the device, outline beside it", -R * 7 / 4, -R * 7 / 4, R / 4, R / 4, 0},
+      {"small, beside", kW + 10, 5, kW + 30, 25, 0},
+      {"crossing", kW / 2 - 2 * R, kH / 2 - R, kW / 2, kH / 2 + R, 1},
+      {"small, inside", 5, 5, 30, 25, 1},
+  };
+  for (const auto& k : cases) {
+    TCountingDevice device;
+    {
+      QPainter painter(&device);
+      TQtCanvas c(painter);
+      c.Pen.Width = 3;
+      c.Ellipse(k.X1, k.Y1, k.X2, k.Y2);
+    }
+    EXPECT_EQ(device.Engine.Shapes, k.Shapes) << k.Name;
   }
 }
 
