@@ -521,7 +521,10 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont& font = QtFont();
   const QFontMetrics fm(font, p_->device());
-  const int w = fm.horizontalAdvance(s), h = fm.height();
+  // The width costs a shaping of the text of its own: measured only where it places or backs it.
+  const bool backed = Brush.Style == bsSolid && !Brush.Bitmap;
+  const bool placed = aligned && (TextAlign & (TA_CENTER | TA_RIGHT)) != 0;
+  const int w = backed || placed ? fm.horizontalAdvance(s) : 0, h = fm.height();
   int u0 = 0, v0 = 0;
   if (aligned) {
     if ((TextAlign & TA_CENTER) == TA_CENTER) {
