@@ -48,11 +48,17 @@ TCoordinate TCoordinate::Checked(int64_t a, int64_t b, char op) {
 
 TCoordinate Coordinate(long double x) { return NInt(x); }
 
-int32_t PartCount(long double n) {
+namespace {
+int32_t BoundedCount(long double n, int32_t most) {
   const int32_t v = NInt(n);
-  if (v > kMaxElementParts) throw EElementError("Bereichsüberschreitung");
+  if (v > most) throw EElementError("Bereichsüberschreitung");
   return v;
 }
+}  // namespace
+
+int32_t PartCount(long double n) { return BoundedCount(n, kMaxElementParts); }
+
+int32_t LabelCount(long double n) { return BoundedCount(n, kMaxElementLabels); }
 
 int32_t ElementFontSize(int32_t size) {
   if (size > kMaxElementFontSize || size < -kMaxElementFontSize) throw EElementError("Bereichsüberschreitung");

@@ -90,6 +90,14 @@ inline constexpr int32_t kMaxElementParts = 1000000;
 // NInt of a count (or of a product of counts); raises EElementError above kMaxElementParts.
 // Counts below zero pass: they draw nothing.
 int32_t PartCount(long double n);
+// How many labelled parts (a scale's numbers, one text formatted, measured and drawn per part)
+// one element may draw. A label costs about a hundred times a line: shaping and measuring its
+// text takes some ten microseconds on each canvas, so ten thousand labels take about a tenth of
+// a second per canvas, as a million lines do. A count beyond ends the element's drawing at the
+// place where the labels would be drawn; the unlabelled parts keep the bound above.
+inline constexpr int32_t kMaxElementLabels = 10000;
+// NInt of a count of labelled parts; raises EElementError above kMaxElementLabels.
+int32_t LabelCount(long double n);
 // The largest font size, either sign, an element writes with: the text measures of the
 // platform's font engine wrap to negative heights not far above it (a caption of 20000 points
 // measures -10733 pixels high), so larger text is not drawn.

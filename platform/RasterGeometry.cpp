@@ -129,6 +129,35 @@ ShapeRuns EllipseRuns(int x1, int y1, int x2, int y2, const TRect& window, const
   // In double: sums and differences of far-apart ints would overflow.
   const double cx = (double(x1) + x2) / 2.0, cy = (double(y1) + y2) / 2.0;
   const double rx = (double(x2) - x1) / 2.0, ry = (double(y2) - y1) / 2.0;
+  if (rx > 0 && ry > 0) {
+    // An ellipse far larger than the windows mostly either holds them whole, with a pixel to
+    // spare around them, or misses them: the first shows no outline there and its inside fills
+    // the interior window, the second shows nothing, and neither needs the rows searched. Both
+    // are decided on the pixel centres at the corners of the windows' hull (the ellipse is
+    // convex), with a margin beyond the rounding, so the rows would have given the same.
+    const double left = std::min<double>(window.Left, interiorWindow.Left) - 0.5;
+    const double top = std::min<double>(window.Top, interiorWindow.Top) - 0.5;
+    const double right = std::max<double>(window.Right, interiorWindow.Right) + 0.5;
+    const double bottom = std::max<double>(window.Bottom, interiorWindow.Bottom) + 0.5;
+    auto measure = [&](double px, double py) {
+      const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+      return dx * dx + dy * dy;
+    };
+    constexpr double kMargin = 1e-7;
+    const double farthest = measure(std::abs(left - cx) > std::abs(right - cx) ? left : right,
+                                    std::abs(top - cy) > std::abs(bottom - cy) ? top : bottom);
+    if (farthest <= 1.0 - kMargin) {
+      ShapeRuns out;
+      const TRect& in = interiorWindow;
+      if (in.Left < in.Right)
+        for (int y = std::max({in.Top, y1, std::min(window.Top, in.Top)}),
+                 end = std::min({in.Bottom, y2, std::max(window.Bottom, in.Bottom)});
+             y < end; ++y)
+          out.Interior.push_back({y, in.Left, in.Right});
+      return out;
+    }
+    if (measure(std::clamp(cx, left, right), std::clamp(cy, top, bottom)) > 1.0 + kEllipseSlack + kMargin) return {};
+  }
   return ClassifyBox(
       x1, y1, x2, y2, window, interiorWindow,
       [&](int x, int y) { return x >= x1 && x < x2 && y >= y1 && y < y2 && InEllipse(cx, cy, rx, ry, x, y); },

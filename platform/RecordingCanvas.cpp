@@ -1,9 +1,9 @@
 #include "platform/RecordingCanvas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 namespace velix {
@@ -22,9 +22,43 @@ const char* NameOf(const std::array<const char*, N>& names, unsigned v) {
   return v < N ? names[v] : "?";
 }
 
-std::string Pt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+// Written straight into the line: a recorded picture may hold millions of calls.
+void AppendInt(std::string& out, int v) {
+  char buf[12];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
-std::string RectText(int l, int t, int r, int b) { return Pt(l, t) + "," + Pt(r, b); }
+void AppendPt(std::string& out, int x, int y) {
+  AppendInt(out, x);
+  out += ',';
+  AppendInt(out, y);
+}
+
+std::string Pt(int x, int y) {
+  std::string out;
+  AppendPt(out, x, y);
+  return out;
+}
+
+std::string RectText(int l, int t, int r, int b) {
+  std::string out;
+  AppendPt(out, l, t);
+  out += ',';
+  AppendPt(out, r, b);
+  return out;
+}
+
+// "<call>(<x>,<y>)" and what follows.
+std::string PointCall(std::string_view call, int x, int y, std::string_view rest) {
+  std::string out;
+  out.reserve(call.size() + 24 + rest.size());
+  out.append(call);
+  out += '(';
+  AppendPt(out, x, y);
+  out += ')';
+  out.append(rest);
+  return out;
+}
 
 std::string Quoted(std::string_view s) {
   std::string out = "\"";
@@ -76,14 +110,26 @@ int FixedTextWidth(const TFont& font, std::string_view text) {
 int FixedTextHeight(const TFont& font) { return HeldMeasure((int64_t{font.Size} * 3 + 1) / 2, 1); }
 
 std::string DescribeColor(TColor c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  return buf;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "#000000";
+  const int parts[] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+  for (std::size_t k = 0; k < 3; ++k) {
+    out[1 + 2 * k] = kHex[(parts[k] >> 4) & 15];
+    out[2 + 2 * k] = kHex[parts[k] & 15];
+  }
+  return out;
 }
 
 std::string DescribePen(const TPen& pen) {
-  return DescribeColor(pen.Color) + "/" + std::to_string(pen.Width) + "/" +
-         NameOf(kPenStyles, pen.Style) + "/" + NameOf(kPenModes, pen.Mode);
+  std::string out = DescribeColor(pen.Color);
+  out.reserve(40);
+  out += '/';
+  AppendInt(out, pen.Width);
+  out += '/';
+  out += NameOf(kPenStyles, pen.Style);
+  out += '/';
+  out += NameOf(kPenModes, pen.Mode);
+  return out;
 }
 
 std::string DescribeBrush(const TBrush& brush) {
@@ -128,14 +174,22 @@ TCanvas* TRecordingCanvas::Forward() {
   return target_;
 }
 
+const std::string& TRecordingCanvas::PenText() const {
+  if (!penText_ || penTextOf_ != Pen) {
+    penText_ = " pen=" + DescribePen(Pen);
+    penTextOf_ = Pen;
+  }
+  return *penText_;
+}
+
 void TRecordingCanvas::MoveTo(int x, int y) {
-  Log("MoveTo(" + Pt(x, y) + ")");
+  Log(PointCall("MoveTo", x, y, {}));
   if (TCanvas* t = Forward()) t->MoveTo(x, y);
   PenPos = {x, y};
 }
 
 void TRecordingCanvas::LineTo(int x, int y) {
-  Log("LineTo(" + Pt(x, y) + ")" + PenText());
+  Log(PointCall("LineTo", x, y, PenText()));
   if (TCanvas* t = Forward()) t->LineTo(x, y);
   PenPos = {x, y};
 }

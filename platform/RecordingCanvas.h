@@ -9,6 +9,7 @@
 //   TextOut(5,5,"Hallo") font=Arial/8/#000000/-/0 brush=... align=left/top
 // pen = colour/width/style/mode; brush = colour/style, or pattern<w>x<h> for a pattern bitmap;
 // font = name/size/colour/styles (b i u s, or -)/orientation in tenths of degrees.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,16 @@ class TRecordingCanvas : public TCanvas {
  private:
   void Log(std::string line);
   TCanvas* Forward();  // the target with this canvas's tools copied in, or null
-  std::string PenText() const { return " pen=" + DescribePen(Pen); }
+  // " pen=" and the present pen's description, kept while the pen stays as it is.
+  const std::string& PenText() const;
   std::string BrushText() const { return " brush=" + DescribeBrush(Brush); }
   std::string FillText() const { return PenText() + BrushText(); }
 
   TCanvas* target_;
   TRect bounds_;
   std::vector<std::string> lines_;
+  mutable std::optional<std::string> penText_;
+  mutable TPen penTextOf_;
 };
 
 }  // namespace velix

@@ -251,6 +251,39 @@ TRect NearRect(const QPainter& p, TRect r) {
           near(r.Bottom, w.Top, w.Bottom)};
 }
 
+// How an ellipse in `box` stands to the visible window: wholly apart from it, covering it with
+// its inside (the outline, as wide as the pen, stays clear of it), or crossing it. Qt walks the
+// whole outline of an ellipse, however little of it shows, at a cost growing with its size; the
+// first two need no outline. The measures are kept on the safe side of Qt's drawing (its curves
+// stray up to 0.03 % of the radius outwards, its pens reach half their width and a pixel), and
+// ellipses wider than Qt rasterises exactly are left to Qt whole.
+enum class TEllipseCover { Apart, Covers, Crosses };
+
+TEllipseCover EllipseCover(const QRectF& box, int penWidth, const TRect& window) {
+  constexpr double kExactSpan = 131071;
+  if (window == raster::kEverywhere || box.width() > kExactSpan || box.height() > kExactSpan)
+    return TEllipseCover::Crosses;
+  const double reach = std::max(1, penWidth) + 3.0;
+  const double left = window.Left, top = window.Top, right = window.Right, bottom = window.Bottom;
+  if (box.left() - reach > right || box.right() + reach < left || box.top() - reach > bottom ||
+      box.bottom() + reach < top)
+    return TEllipseCover::Apart;
+  const double a = box.width() / 2, b = box.height() / 2, inner = std::min(a, b);
+  if (inner <= reach) return TEllipseCover::Crosses;
+  const double cx = box.center().x(), cy = box.center().y();
+  // The ellipse's own measure of a point: 1 on the outline, growing with the distance from the
+  // centre; the window's nearest and farthest points under it are found axis by axis. A point
+  // whose measure lies `reach / inner` beyond 1 (or short of it) is at least `reach` pixels from
+  // the outline, the ellipse holding the circle of radius `inner` about its centre.
+  auto measure = [&](double dx, double dy) { return std::hypot(dx / a, dy / b); };
+  const double nearest = measure(std::clamp(cx, left, right) - cx, std::clamp(cy, top, bottom) - cy);
+  const double farthest = measure(std::max(cx - left, right - cx), std::max(cy - top, bottom - cy));
+  const double slack = 0.001 + reach / inner;
+  if (nearest > 1 + slack) return TEllipseCover::Apart;
+  if (farthest < 1 - slack) return TEllipseCover::Covers;
+  return TEllipseCover::Crosses;
+}
+
 // The classic pixels of every piece of a PolyPolyline (each segment without its end pixel)
 // that lie in window.
 template <class F>
@@ -381,7 +414,21 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const QRectF box = FigureBox(x1, y1, x2, y2);
-  if (box.width() < 0 || box.height() < 0 || !UsePen(true)) return;
+  if (box.width() < 0 || box.height() < 0) return;
+  const TRect window = LogicalWindow(*p_);
+  switch (EllipseCover(box, Pen.Style == psClear ? 0 : Pen.Width, window)) {
+    case TEllipseCover::Apart: return;
+    case TEllipseCover::Covers:
+      // Only the brush shows, over the whole window (on vector devices the shape is kept).
+      if (!rasterOps_) break;
+      if (const QBrush& brush = QtBrush(); brush.style() != Qt::NoBrush && ApplyMode()) {
+        p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+        p_->fillRect(QRect(window.Left, window.Top, window.Right - window.Left, window.Bottom - window.Top), brush);
+      }
+      return;
+    case TEllipseCover::Crosses: break;
+  }
+  if (!UsePen(true)) return;
   p_->drawEllipse(box);
 }
 
@@ -474,7 +521,10 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont& font = QtFont();
   const QFontMetrics fm(font, p_->device());
-  const int w = fm.horizontalAdvance(s), h = fm.height();
+  // The width costs a shaping of the text of its own: measured only where it places or backs it.
+  const bool backed = Brush.Style == bsSolid && !Brush.Bitmap;
+  const bool placed = aligned && (TextAlign & (TA_CENTER | TA_RIGHT)) != 0;
+  const int w = backed || placed ? fm.horizontalAdvance(s) : 0, h = fm.height();
   int u0 = 0, v0 = 0;
   if (aligned) {
     if ((TextAlign & TA_CENTER) == TA_CENTER) {

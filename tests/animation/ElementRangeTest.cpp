@@ -266,6 +266,33 @@ TEST(ElementRange, CountsAndWidthsBeyondTheOldCapsAreDrawn) {
   EXPECT_EQ(CountCalls(PaintCalls(*lcd), "Draw("), 5000u);
 }
 
+// Each label is a number formatted, measured and drawn: more labelled ticks than an element may
+// label end its drawing where the labels begin, after its ticks (and caption); as many as it may
+// label are all drawn.
+TEST(ElementRange, LabelledTicksBeyondTheirBoundEndTheDrawingWhereTheLabelsBegin) {
+  TFormatScope format(439);
+  InitElementUnit();
+  const struct {
+    const char* Keyword;
+    std::size_t TicksField;
+    std::size_t Captions;  // texts drawn before the labels
+  } cases[] = {{"VSCALE", 14, 0}, {"HSCALE", 14, 0}, {"VBARGRAPH", 20, 1}, {"HBARGRAPH", 20, 1}, {"THMETER", 16, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    TPicture p;
+    const std::size_t most = kMaxElementLabels;
+    auto all = WithFields(p, c.Keyword, {{c.TicksField, std::to_string(most)}});
+    const std::vector<std::string> full = PaintCalls(*all);
+    EXPECT_EQ(CountCalls(full, "TextOut"), c.Captions + most);
+    auto beyond = WithFields(p, c.Keyword, {{c.TicksField, std::to_string(most + 1)}});
+    const std::vector<std::string> cut = PaintCalls(*beyond);
+    EXPECT_EQ(CountCalls(cut, "TextOut"), c.Captions);
+    EXPECT_GE(CountCalls(cut, "LineTo"), most + 1);  // every tick
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.back().rfind(c.Captions > 0 ? "TextOut" : "LineTo", 0), 0u) << cut.back();
+  }
+}
+
 TEST(ElementRange, FontSizesAndFormatWidthsUpToWhereTheyFault) {
   TFormatScope format(439);
   TPicture p;

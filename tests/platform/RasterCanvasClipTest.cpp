@@ -253,6 +253,42 @@ TEST(RasterCanvasClipTest, CurvedShapesAreThePixelsOfTheirDefinition) {
   }
 }
 
+// Ellipses far larger than the windows, holding them, missing them or passing a pixel from their
+// edge: inside the windows they are the pixels of their definition, as for small ones.
+TEST(RasterCanvasClipTest, HugeEllipsesAreThePixelsOfTheirDefinitionInTheWindows) {
+  const TRect outlineWindow{-3, -3, 43, 33}, interiorWindow{0, 0, 40, 30};
+  constexpr int R = 38607;
+  struct Ellipse { int cx, cy, rx, ry; };
+  const Ellipse ellipses[] = {
+      {20, 15, R, R},               {20, 15, 1000000000, 7000},   // holding the windows
+      {-R + 39, 15, R, R},          {-R + 43, 15, R, R},          // edge within a pixel of a window's side
+      {-R + 44, 15, R, R},          {-R + 45, -R + 34, R, R},     // holding them just
+      {-R - 4, 15, R, R},           {-R - 3, 15, R, R},           // edge beside the outline window
+      {-R * 3 / 4, -R * 3 / 4, R, R}, {-27290, -27290, R, R},     // box over the windows, edge beside or across
+      {20, 15, R, 2},               {20, 15 + R, 5, R},           // thin, across
+      {20, R + 18, R, R},           {70, 15, R, R * 2}};
+  for (const Ellipse& e : ellipses) {
+    const int x1 = e.cx - e.rx, x2 = e.cx + e.rx, y1 = e.cy - e.ry, y2 = e.cy + e.ry;
+    auto inside = [&](int x, int y) {
+      if (x < x1 || x >= x2 || y < y1 || y >= y2) return false;
+      const double dx = (x + 0.5 - e.cx) / e.rx, dy = (y + 0.5 - e.cy) / e.ry;
+      return dx * dx + dy * dy <= 1.0 + 1e-9;
+    };
+    std::vector<TPoint> outline, interior;
+    for (int y = outlineWindow.Top; y < outlineWindow.Bottom; ++y) {
+      for (int x = outlineWindow.Left; x < outlineWindow.Right; ++x) {
+        if (!inside(x, y)) continue;
+        const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        if (edge) outline.push_back({x, y});
+        if (!edge && interiorWindow.Contains(x, y)) interior.push_back({x, y});
+      }
+    }
+    const raster::ShapePixels got = raster::EllipsePixels(x1, y1, x2, y2, outlineWindow, interiorWindow);
+    EXPECT_EQ(got.Outline, outline) << e.cx << ',' << e.cy << ' ' << e.rx << ',' << e.ry;
+    EXPECT_EQ(got.Interior, interior) << e.cx << ',' << e.cy << ' ' << e.rx << ',' << e.ry;
+  }
+}
+
 // Long lines whose visible part starts thousands of pixels along them: the walk through the
 // window, begun far from the line's start, must still land on the pixels of the full walk.
 TEST(RasterCanvasClipTest, LongLinesClippedFarFromTheirStartMatchTheFullWalk) {

@@ -224,6 +224,7 @@ void TExtBarGraphGraph::DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoo
   const int th = c.TextHeight("H");
   c.TextOut(X + (W - c.TextWidth(*text)) / 2, Y - H - (3 * th) / 2, *text);
   if (Labels == 0 || Ticks <= 1) return;
+  LabelCount(Ticks);
   const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   for (int i = 1; i <= Ticks; ++i) {
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);

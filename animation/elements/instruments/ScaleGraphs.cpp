@@ -118,6 +118,7 @@ void TScaleGraph::DrawVertical(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordi
     }
   }
   if (ScaleAlign != 0 && ScaleAlign != 1) return;
+  LabelCount(Ticks);
   PrepareLabels(c, FontSize);
   const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   const int th = c.TextHeight("H");
@@ -154,11 +155,13 @@ void TScaleGraph::DrawHorizontal(TCanvas& c, TCoordinate X, TCoordinate Y, TCoor
     }
   }
   if (ScaleAlign != 0 && ScaleAlign != 1) return;
+  LabelCount(Ticks);
   PrepareLabels(c, FontSize);
   const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
+  const int th = c.TextHeight("H");  // the font's line height: the same for every label
   for (int i = 1; i <= Ticks; ++i) {
     const std::string text = ScaleLabel((i - 1) * range / steps + min);
-    const int tw = c.TextWidth(text), th = c.TextHeight(text);
+    const int tw = c.TextWidth(text);
     const TCoordinate left = X + NInt(static_cast<long double>(i - 1) * W / steps - 0.5L * tw);
     c.TextOut(left, ScaleAlign == 0 ? Y + 3 : Y - H - th - 3, text);
   }

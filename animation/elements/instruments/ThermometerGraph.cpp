@@ -160,6 +160,7 @@ void TThMeterGraph::DrawTexts(TCanvas& c, TCoordinate X, TCoordinate Y, TCoordin
   const int th = c.TextHeight("H");
   c.TextOut(X + (W - c.TextWidth(*text)) / 2, Y - H - (4 * th) / 3, *text);
   if (ScaleAlign == 0 || Ticks <= 1) return;
+  LabelCount(Ticks);
   const long double min = CheckedValue(*this, Min), range = CheckedValue(*this, Max) - min;
   for (int i = 1; i <= Ticks; ++i) {
     const std::string label = ScaleLabel((i - 1) * range / (Ticks - 1) + min);

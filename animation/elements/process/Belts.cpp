@@ -14,10 +14,12 @@ namespace {
 constexpr long double kPi = std::numbers::pi_v<long double>;
 }  // namespace
 
-TPoint TBeltAxis::WheelCentre(int i, int wheels) const {
+TBeltAxis::TWheels TBeltAxis::Wheels(int wheels) const {
   const long double n = wheels - 1;
-  return {NInt(X + W * std::cos(A) / n * (i - 1)), NInt(Y + W * std::sin(A) / n * (i - 1))};
+  return {X, Y, W * std::cos(A) / n, W * std::sin(A) / n};
 }
+
+TPoint TBeltAxis::TWheels::Centre(int i) const { return {NInt(X + Dx * (i - 1)), NInt(Y + Dy * (i - 1))}; }
 
 std::array<TPoint, 4> TBeltAxis::StateBar() const {
   const long double c = std::cos(A), s = std::sin(A), q = 0.25L * H;
@@ -133,15 +135,23 @@ void TBeltGraph::Paint(TCanvas& canvas) {
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(RGBFill)));
     if (Wheels < 2) Wheels = 2;  // kept: the raised count is what the picture then stores
     const TCoordinate r = static_cast<int>(axis.H) / 2;
-    for (int i = 1, wheels = PartCount(Wheels); i <= wheels; ++i) {
-      const TPoint c = axis.WheelCentre(i, Wheels);
+    const int wheels = PartCount(Wheels);
+    const TBeltAxis::TWheels centres = axis.Wheels(Wheels);
+    // The three spokes stand alike in every wheel.
+    struct TSpoke {
+      TCoordinate X, Y;
+    } spokes[3];
+    int k = 0;
+    for (long double a : {Phase, Phase + kPi / 3, Phase + 2 * kPi / 3})
+      spokes[k++] = {NInt(r * std::sin(a)), NInt(r * std::cos(a))};
+    for (int i = 1; i <= wheels; ++i) {
+      const TPoint c = centres.Centre(i);
       canvas.Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
       const int width = canvas.Pen.Width;
       canvas.Pen.Width = 1;
-      for (long double a : {Phase, Phase + kPi / 3, Phase + 2 * kPi / 3}) {
-        const TCoordinate sx = NInt(r * std::sin(a)), cy = NInt(r * std::cos(a));
-        canvas.MoveTo(c.X + sx, c.Y - cy);
-        canvas.LineTo(c.X - sx, c.Y + cy);
+      for (const TSpoke& s : spokes) {
+        canvas.MoveTo(c.X + s.X, c.Y - s.Y);
+        canvas.LineTo(c.X - s.X, c.Y + s.Y);
       }
       canvas.Pen.Width = width;
     }

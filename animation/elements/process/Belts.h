@@ -11,7 +11,13 @@ namespace velix::anx {
 // The belt's axis from (x, y) of length w at angle a.
 struct TBeltAxis {
   long double X, Y, W, H, A;  // X, Y, W, H rounded values, A unrounded
-  TPoint WheelCentre(int i, int wheels) const;        // i = 1..wheels
+  // The centres of `wheels` wheels spread evenly along the axis (wheels >= 2), the angle's
+  // cosine and sine taken once for all of them.
+  struct TWheels {
+    long double X, Y, Dx, Dy;
+    TPoint Centre(int i) const;  // i = 1..wheels
+  };
+  TWheels Wheels(int wheels) const;
   std::array<TPoint, 4> StateBar() const;
   std::array<TPoint, 2> Tangent(int side) const;      // side +1 upper, -1 lower
 };

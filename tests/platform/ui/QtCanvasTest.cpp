@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <functional>
@@ -418,6 +420,136 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
     if (std::find(std::begin(qtLeavesUndrawn), std::end(qtLeavesUndrawn), k.name) == std::end(qtLeavesUndrawn)) {
       EXPECT_EQ(Differences(r), "") << k.name;
     }
+  }
+}
+
+// Ellipses far larger than the image, crossing it, covering it or lying beside it (also where
+// their box meets it): the pixels are those Qt draws for the whole shape.
+TEST(QtCanvas, HugeEllipsesLeaveThePixelsQtDrawsForTheWholeShape) {
+  test::TestApp();
+  constexpr int R = 60000, cx = kW / 2, cy = kH / 2;
+  const struct {
+    const char* Name;
+    int X, Y, Radius, RadiusY;  // centre and half axes
+    int PenWidth;
+    TPenStyle PenStyle;
+    TBrushStyle BrushStyle;
+    TPenMode Mode;
+  } cases[] = {
+      {"covering, filled", cx, cy, R, R, 1, psSolid, bsSolid, pmCopy},
+      {"covering, hollow", cx, cy, R, R, 1, psSolid, bsClear, pmCopy},
+      {"covering, xor", cx, cy, R, R, 3, psSolid, bsSolid, pmXor},
+      {"covering, no pen", cx, cy, 38607, 38607, 1, psClear, bsSolid, pmCopy},
+      {"covering, wider than Qt draws exactly", cx, cy, 70000, 70000, 1, psSolid, bsSolid, pmCopy},
+      {"edge through the middle from the left", cx - R, cy, R, R, 1, psSolid, bsSolid, pmCopy},
+      {"edge through the middle from below", cx, cy + R, R, R, 5, psSolid, bsSolid, pmCopy},
+      {"edge on the image's side, wide pen", -R + 1, cy, R, R, 7, psSolid, bsClear, pmCopy},
+      {"edge just outside, wide pen reaching in", -R - 1, cy, R, R, 7, psSolid, bsClear, pmCopy},
+      {"edge beside the image", -R - 20, cy, R, R, 7, psSolid, bsSolid, pmCopy},
+      {"box over the image, outline beside it", -R * 3 / 4, -R * 3 / 4, R, R, 9, psSolid, bsSolid, pmCopy},
+      {"outline across a corner", -42420, -42420, R, R, 1, psSolid, bsSolid, pmCopy},
+      {"thin, across the image", cx, cy, R, 5, 1, psSolid, bsSolid, pmCopy},
+      {"small, wide pen reaching in", -10, cy, 9, 9, 6, psSolid, bsSolid, pmCopy},
+      {"small, inside", cx, cy, 10, 8, 2, psSolid, bsSolid, pmCopy},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    const int x1 = k.X - k.Radius, y1 = k.Y - k.RadiusY, x2 = k.X + k.Radius, y2 = k.Y + k.RadiusY;
+    QImage drawn(kW, kH, QImage::Format_RGB32), whole(kW, kH, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    whole.fill(Qt::white);
+    {
+      TQtCanvas c(drawn);
+      c.Pen.Width = k.PenWidth;
+      c.Pen.Style = k.PenStyle;
+      c.Pen.Color = clBlue;
+      c.Pen.Mode = k.Mode;
+      c.Brush.Style = k.BrushStyle;
+      c.Brush.Color = clRed;
+      c.Ellipse(x1, y1, x2, y2);
+    }
+    {
+      QPainter p(&whole);
+      if (k.Mode == pmXor) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      if (k.PenStyle == psClear)
+        p.setPen(Qt::NoPen);
+      else
+        p.setPen(QPen(QBrush(Qt::blue), k.PenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+      p.setBrush(k.BrushStyle == bsSolid ? QBrush(Qt::red) : QBrush(Qt::NoBrush));
+      p.drawEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    }
+    int differ = 0, shown = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        differ += drawn.pixel(x, y) != whole.pixel(x, y);
+        shown += whole.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    EXPECT_EQ(differ, 0) << shown << " pixels shown";
+  }
+}
+
+// A device whose engine only counts the shapes that reach it.
+class TCountingEngine : public QPaintEngine {
+ public:
+  TCountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  int Shapes = 0;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawEllipse(const QRectF&) override { ++Shapes; }
+  void drawEllipse(const QRect&) override { ++Shapes; }
+  void drawPath(const QPainterPath&) override { ++Shapes; }
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++Shapes; }
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++Shapes; }
+  Type type() const override { return QPaintEngine::User; }
+};
+
+class TCountingDevice : public QPaintDevice {
+ public:
+  mutable TCountingEngine Engine;
+  QPaintEngine* paintEngine() const override { return &Engine; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return kW;
+      case PdmHeight: return kH;
+      case PdmDepth: return 32;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
+  }
+};
+
+// An ellipse that cannot reach the device is not handed to its engine at all (walking the
+// outline of a huge one costs Qt time growing with its size); one that reaches it is.
+TEST(QtCanvas, EllipsesBesideTheDeviceReachNoEngine) {
+  test::TestApp();
+  constexpr int R = 60000;
+  const struct {
+    const char* Name;
+    int X1, Y1, X2, Y2;
+    int Shapes;
+  } cases[] = {
+      {"beside on the left", -2 * R - 20, 0, -20, 2 * R, 0},
+      {"below", 0, kH + 20, 2 * R, kH + 2 * R + 20, 0},
+      {"box over the device, outline beside it", -R * 7 / 4, -R * 7 / 4, R / 4, R / 4, 0},
+      {"small, beside", kW + 10, 5, kW + 30, 25, 0},
+      {"crossing", kW / 2 - 2 * R, kH / 2 - R, kW / 2, kH / 2 + R, 1},
+      {"small, inside", 5, 5, 30, 25, 1},
+  };
+  for (const auto& k : cases) {
+    TCountingDevice device;
+    {
+      QPainter painter(&device);
+      TQtCanvas c(painter);
+      c.Pen.Width = 3;
+      c.Ellipse(k.X1, k.Y1, k.X2, k.Y2);
+    }
+    EXPECT_EQ(device.Engine.Shapes, k.Shapes) << k.Name;
   }
 }
 
