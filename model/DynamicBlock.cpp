@@ -39,7 +39,7 @@ void TDynamicBlock::ReadFromFile(rtl::TTextReader& file) {
 
 void TDynamicBlock::StateToInitialValues() { X0 = X; }
 
-void TDynamicBlock::BeginStep() { U = GetInputValue(1, 0); }
+void TDynamicBlock::BeginStep() { LatchInput(); }
 
 void TDynamicBlock::InitSimulation() {
   X.fill(0);
@@ -144,6 +144,10 @@ inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
 
 void TDynamicBlock::Simulate(long double time, long double stepSize) {
   TBlock::Simulate(time, stepSize);
+  StepCanonically(stepSize);
+}
+
+void TDynamicBlock::StepCanonically(const long double& stepSize) {
   assert(CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
   // Runge-Kutta with an order up to 8 is the step of nearly every run; it needs no frame for
   // the other methods' work arrays.

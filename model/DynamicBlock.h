@@ -3,6 +3,9 @@
 // parameters into G(s) = (b0 + ... + bm s^m) / (a0 + ... + an s^n), n <= 8, m <= n, and sets
 // its initial states; this base integrates G in controllable canonical form once per step with
 // the run's integration method and forms the output.
+#include <type_traits>
+#include <typeinfo>
+
 #include "model/Block.h"
 #include "model/Simul.h"
 
@@ -34,6 +37,16 @@ class TDynamicBlock : public TBlock {
   void BeginStep() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
+
+  // Whether the block steps with this class's BeginStep and Simulate: its class said so with
+  // KeepsCanonicalStep in its constructor and the block is of exactly that class (a class derived
+  // from it may step its own way). A run may then call the two below without a virtual call.
+  bool StepsCanonically() const { return canonicalClass_ != nullptr && typeid(*this) == *canonicalClass_; }
+  // BeginStep's work: the input latched for the step.
+  void LatchInput() { U = GetInputValue(1, 0); }
+  // Simulate's work. The step size comes by reference: an extended real passed by value is
+  // stored to the stack and loaded again by microcoded instructions, on every block and step.
+  void StepCanonically(const long double& stepSize);
   // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
   // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
@@ -43,6 +56,17 @@ class TDynamicBlock : public TBlock {
   void BuildDiscreteModel();
 
  protected:
+  // Called by a class T in its constructor when T steps as this class does: it declares
+  // neither BeginStep nor Simulate, which the compiler checks here.
+  template <class T>
+  void KeepsCanonicalStep() {
+    static_assert(std::is_same_v<decltype(&T::BeginStep), void (TDynamicBlock::*)()>,
+                  "the class has a BeginStep of its own");
+    static_assert(std::is_same_v<decltype(&T::Simulate), void (TDynamicBlock::*)(long double, long double)>,
+                  "the class has a Simulate of its own");
+    canonicalClass_ = &typeid(T);
+  }
+
   // The initial-state line alone; subclasses with their own layout may call them.
   void WriteInitialStates(rtl::TTextWriter& file) const;
   void ReadInitialStates(rtl::TTextReader& file);
@@ -65,6 +89,7 @@ class TDynamicBlock : public TBlock {
 
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
+  const std::type_info* canonicalClass_ = nullptr;  // see KeepsCanonicalStep
 };
 
 }  // namespace velix::model

@@ -193,11 +193,16 @@ const TCalculateSimulation::TStepPlan& TCalculateSimulation::Plan() {
   p.BlockCount = list.Count();
   p.Order = order.data();
   p.OrderSize = order.size();
+  // A block's class does not change, so neither does its entry.
+  const auto entry = [](model::TBlock* b) {
+    auto* d = dynamic_cast<model::TDynamicBlock*>(b);
+    return TStepEntry{b, d != nullptr && d->StepsCanonically() ? d : nullptr};
+  };
   p.ListOrder.clear();
-  for (int32_t i = 0; i < list.Count(); ++i) p.ListOrder.push_back(list.Get(i));
+  for (int32_t i = 0; i < list.Count(); ++i) p.ListOrder.push_back(entry(list.Get(i)));
   p.EvalOrder.clear();
   for (int32_t number : order)
-    if (number >= 1 && number <= list.Count()) p.EvalOrder.push_back(list.Get(number - 1));
+    if (number >= 1 && number <= list.Count()) p.EvalOrder.push_back(entry(list.Get(number - 1)));
   return p;
 }
 
@@ -215,16 +220,25 @@ void TCalculateSimulation::DoStep() {
   coupling::ProcessSocketEvents(&f);
 
   const TStepPlan& plan = Plan();
-  for (model::TBlock* b : plan.ListOrder)
-    if (!b->Passive) b->BeginStep();
+  for (const TStepEntry& e : plan.ListOrder) {
+    if (e.Block->Passive) continue;
+    if (e.Canonical != nullptr)
+      e.Canonical->LatchInput();
+    else
+      e.Block->BeginStep();
+  }
 
   const bool refresh = env_.RefreshesBlocks();
-  for (model::TBlock* b : plan.EvalOrder) {
+  for (const TStepEntry& e : plan.EvalOrder) {
+    model::TBlock* b = e.Block;
     if (b->Passive) continue;
     if (f.StopRequested) break;
     CurrentBlock = b;
     try {
-      b->Simulate(f.CurrentTime, f.StepSize);
+      if (e.Canonical != nullptr)
+        e.Canonical->StepCanonically(f.StepSize);
+      else
+        b->Simulate(f.CurrentTime, f.StepSize);
     } catch (const ESimulationFault&) {
       throw;
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/Block.h"
+#include "model/DynamicBlock.h"
 #include "platform/Clock.h"
 #include "platform/Priorities.h"
 #include "shell/MainForm.h"
@@ -127,12 +128,18 @@ class TCalculateSimulation {
   void CheckLateness();
   bool RunOver() const;
 
+  // A block of the step; Canonical is the same block when it steps as a dynamic block does
+  // (StepsCanonically), which the step then calls without a virtual call.
+  struct TStepEntry {
+    model::TBlock* Block = nullptr;
+    model::TDynamicBlock* Canonical = nullptr;
+  };
   // The blocks a step visits, looked up once: every block in list order (for BeginStep) and the
   // blocks of the evaluation order, numbers outside the list left out. Whether a block is
   // passive is asked in every step.
   struct TStepPlan {
-    std::vector<model::TBlock*> ListOrder;
-    std::vector<model::TBlock*> EvalOrder;
+    std::vector<TStepEntry> ListOrder;
+    std::vector<TStepEntry> EvalOrder;
     int32_t BlockCount = -1;           // the lists the plan was made from
     const int32_t* Order = nullptr;
     size_t OrderSize = 0;

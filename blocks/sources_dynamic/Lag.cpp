@@ -20,7 +20,9 @@ constexpr long double kMinTime = 1e-30L;
 // ---- PT1 ---------------------------------------------------------------------------------
 
 TPT1::TPT1(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "PT1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "PT1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TPT1>();
+}
 
 void TPT1::ComputeTransferFunction() {
   Order = 1;
@@ -117,7 +119,9 @@ void TPT1::SetExportPar(int i, const TExportPar& par) {
 // ---- PT2 ---------------------------------------------------------------------------------
 
 TPT2::TPT2(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "PT2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "PT2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TPT2>();
+}
 
 void TPT2::ComputeTransferFunction() {
   Order = 2;

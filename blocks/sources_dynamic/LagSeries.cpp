@@ -39,7 +39,9 @@ long double Binomial(int n, int d) {
 // ---- PT1T2 -------------------------------------------------------------------------------
 
 TPT1T2::TPT1T2(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "PT1T2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "PT1T2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TPT1T2>();
+}
 
 void TPT1T2::ComputeTransferFunction() {
   Order = 2;
@@ -149,7 +151,9 @@ void TPT1T2::SetExportPar(int i, const TExportPar& par) {
 // ---- PTn ---------------------------------------------------------------------------------
 
 TPTN::TPTN(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "PTN", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "PTN", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TPTN>();
+}
 
 void TPTN::ComputeTransferFunction() {
   // An order outside the eight states is refused before a run; never index past them.

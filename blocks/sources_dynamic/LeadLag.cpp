@@ -33,7 +33,9 @@ void WriteReals(rtl::TTextWriter& file, std::initializer_list<long double> value
 // ---- DT1 ---------------------------------------------------------------------------------
 
 TDT1::TDT1(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "DT1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "DT1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TDT1>();
+}
 
 void TDT1::ComputeTransferFunction() {
   Order = 1;
@@ -81,7 +83,9 @@ void TDT1::InitSimulation() {
 // ---- lead-lag ----------------------------------------------------------------------------
 
 TLeadLag::TLeadLag(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TDynamicBlock(owner, "LEADLAG", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TDynamicBlock(owner, "LEADLAG", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TLeadLag>();
+}
 
 void TLeadLag::ComputeTransferFunction() {
   Order = 1;
@@ -179,7 +183,9 @@ void TAllpassBase::InitSimulation() {
 }
 
 TAllpass1::TAllpass1(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TAllpassBase(owner, "ALLPASS_1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TAllpassBase(owner, "ALLPASS_1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TAllpass1>();
+}
 
 void TAllpass1::ComputeTransferFunction() {
   Order = 2;
@@ -215,7 +221,9 @@ bool TAllpass1::CanSimulate() {
 }
 
 TAllpass2::TAllpass2(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TAllpassBase(owner, "ALLPASS_2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {}
+    : TAllpassBase(owner, "ALLPASS_2", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
+  KeepsCanonicalStep<TAllpass2>();
+}
 
 void TAllpass2::ComputeTransferFunction() {
   Order = 2;

@@ -19,7 +19,9 @@ using model::kMaxOrder;
 // ---- s-transfer function -----------------------------------------------------------------
 
 TTransFct::TTransFct(TMainForm* owner, bool passive, int32_t parentIndex)
-    : TTransFct(owner, "ÜFKT", kTypeId, passive, parentIndex) {}
+    : TTransFct(owner, "ÜFKT", kTypeId, passive, parentIndex) {
+  KeepsCanonicalStep<TTransFct>();
+}
 
 TTransFct::TTransFct(TMainForm* owner, std::string typeName, int32_t typeId, bool passive,
                      int32_t parentIndex)
