@@ -85,12 +85,30 @@ Strokes BoxStrokes(int l, int t, int r, int b, const TRect& w) {
           raster::ClipLinePixels(r, b, l, b, false, w), raster::ClipLinePixels(l, b, l, t, l == r && t == b, w)};
 }
 
-// Outline pixels of a curve, each its own stroke (no dash pattern runs along them).
-Strokes PointStrokes(const std::vector<TPoint>& points) {
-  Strokes out;
-  for (const TPoint& p : points) out.push_back({{p}, 0, 1});
-  return out;
-}
+// Adds the pixels of a square pen nib, w pixels wide, at point after point, each only where it
+// meets the image (in long long: a point may lie far outside).
+class NibCover {
+ public:
+  NibCover(int w, const TRect& image) : w_(w), image_(image) {}
+  void Add(const TPoint& p, bool on, std::vector<TPoint>& into) {
+    const long long y0 = std::max<long long>(0LL + p.Y - (w_ - 1) / 2, image_.Top);
+    const long long y1 = std::min<long long>(0LL + p.Y + w_ / 2, image_.Bottom - 1);
+    const long long x0 = std::max<long long>(0LL + p.X - (w_ - 1) / 2, image_.Left);
+    const long long x1 = std::min<long long>(0LL + p.X + w_ / 2, image_.Right - 1);
+    // A wide nib far out meets the image in the same pixels point after point: set them once.
+    const std::array<long long, 5> nib{x0, y0, x1, y1, on ? 1 : 0};
+    if (nib == last_) return;
+    last_ = nib;
+    for (long long y = y0; y <= y1; ++y) {
+      for (long long x = x0; x <= x1; ++x) into.push_back({int(x), int(y)});
+    }
+  }
+
+ private:
+  int w_;
+  TRect image_;
+  std::array<long long, 5> last_{1, 1, 0, 0, 0};  // no nib yet
+};
 
 std::vector<TPoint> StrokePixels(const Strokes& strokes) {
   std::vector<TPoint> out;
@@ -184,9 +202,8 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
   const std::vector<int> dashes = (styled && w == 1) ? DashPattern(Pen.Style) : std::vector<int>{};
   int period = 0;
   for (int d : dashes) period += d;
-  const TRect image = ClipRect();
+  NibCover nibs(w, ClipRect());
   long long base = 0;
-  std::array<long long, 5> last{1, 1, 0, 0, 0};  // no nib yet
   for (const raster::ClippedLine& stroke : strokes) {
     long long step = base + stroke.First;
     for (const TPoint& p : stroke.Points) {
@@ -196,24 +213,21 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
         while (pos >= dashes[k]) pos -= dashes[k++];
         on = k % 2 == 0;
       }
-      std::vector<TPoint>& into = on ? cover.On : cover.Gap;
-      // The nib only where it meets the image (in long long: p may lie far outside).
-      const long long y0 = std::max<long long>(0LL + p.Y - (w - 1) / 2, image.Top);
-      const long long y1 = std::min<long long>(0LL + p.Y + w / 2, image.Bottom - 1);
-      const long long x0 = std::max<long long>(0LL + p.X - (w - 1) / 2, image.Left);
-      const long long x1 = std::min<long long>(0LL + p.X + w / 2, image.Right - 1);
-      // A wide nib far out meets the image in the same pixels point after point: set them once.
-      const std::array<long long, 5> nib{x0, y0, x1, y1, on ? 1 : 0};
-      if (nib == last) continue;
-      last = nib;
-      for (long long y = y0; y <= y1; ++y) {
-        for (long long x = x0; x <= x1; ++x) into.push_back({int(x), int(y)});
-      }
+      nibs.Add(p, on, on ? cover.On : cover.Gap);
     }
     base += stroke.Total;
   }
   raster::Normalize(cover.On);
   cover.Gap = Brush.Style == bsSolid && !Brush.Bitmap ? Subtract(cover.Gap, cover.On) : std::vector<TPoint>{};
+  return cover;
+}
+
+TRasterCanvas::PenCoverage TRasterCanvas::CoverPoints(std::span<const TPoint> points) const {
+  PenCoverage cover;
+  if (Pen.Style == psClear) return cover;
+  NibCover nibs(std::max(1, Pen.Width), ClipRect());
+  for (const TPoint& p : points) nibs.Add(p, true, cover.On);
+  raster::Normalize(cover.On);
   return cover;
 }
 
@@ -229,16 +243,25 @@ void TRasterCanvas::PaintPen(const PenCoverage& pen) {
 }
 
 void TRasterCanvas::PaintShape(const Strokes& strokes, bool styled, const std::vector<raster::PixelRun>& interior) {
-  const PenCoverage pen = CoverPen(strokes, styled);
+  PaintCovered(CoverPen(strokes, styled), Pen.Style == psClear ? StrokePixels(strokes) : std::vector<TPoint>{},
+               interior);
+}
+
+void TRasterCanvas::PaintShape(std::span<const TPoint> outline, const std::vector<raster::PixelRun>& interior) {
+  PaintCovered(CoverPoints(outline), outline, interior);
+}
+
+void TRasterCanvas::PaintCovered(const PenCoverage& pen, std::span<const TPoint> outline,
+                                 const std::vector<raster::PixelRun>& interior) {
   if (Pen.Style == psClear) {
     // Without a pen the brush covers the outline too, each pixel once.
-    std::vector<TPoint> outline;
-    for (const TPoint& p : StrokePixels(strokes)) {
-      if (ClipRect().Contains(p.X, p.Y) && !raster::InRuns(interior, p)) outline.push_back(p);
+    std::vector<TPoint> shown;
+    for (const TPoint& p : outline) {
+      if (ClipRect().Contains(p.X, p.Y) && !raster::InRuns(interior, p)) shown.push_back(p);
     }
-    raster::Normalize(outline);
+    raster::Normalize(shown);
     PaintBrushRuns(interior, {}, true);
-    PaintBrush(outline, true);
+    PaintBrush(shown, true);
   } else {
     // The pen's pixels are left to the pen.
     std::vector<TPoint> covered = pen.On;
@@ -286,12 +309,12 @@ void TRasterCanvas::FrameRect(const TRect& r) {
 
 void TRasterCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
   const raster::ShapeRuns shape = raster::RoundRectRuns(x1, y1, x2, y2, w, h, Window(), ClipRect());
-  PaintShape(PointStrokes(shape.Outline), false, shape.Interior);
+  PaintShape(shape.Outline, shape.Interior);
 }
 
 void TRasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const raster::ShapeRuns shape = raster::EllipseRuns(x1, y1, x2, y2, Window(), ClipRect());
-  PaintShape(PointStrokes(shape.Outline), false, shape.Interior);
+  PaintShape(shape.Outline, shape.Interior);
 }
 
 void TRasterCanvas::Polygon(std::span<const TPoint> points) {
@@ -327,11 +350,12 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
   for (const TPoint& p : ellipse.Outline) {
     if (inSweep(p)) arc.push_back(p);
   }
-  Strokes strokes = PointStrokes(arc);
+  // The outline: the arc's points, then the chord or the radii (no dash pattern runs along them).
   if (kind == 0) {
-    PaintPen(CoverPen(strokes, false));
+    PaintPen(CoverPoints(arc));
     return;
   }
+  auto addLine = [&](const raster::ClippedLine& line) { arc.insert(arc.end(), line.Points.begin(), line.Points.end()); };
   const TPoint s = raster::EllipsePoint(x1, y1, x2, y2, start);
   const TPoint e = raster::EllipsePoint(x1, y1, x2, y2, end);
   const TPoint c{static_cast<int>((0LL + x1 + x2) / 2), static_cast<int>((0LL + y1 + y2) / 2)};
@@ -339,7 +363,7 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
   inside.insert(inside.end(), ellipse.Outline.begin(), ellipse.Outline.end());
   std::vector<TPoint> region;
   if (kind == 1) {
-    strokes.push_back(Line(s.X, s.Y, e.X, e.Y, true));
+    addLine(Line(s.X, s.Y, e.X, e.Y, true));
     // The chord cuts the ellipse; the part on the side of the arc's middle is filled.
     constexpr double kTurn = 2 * std::numbers::pi;
     double sweep = std::fmod(end - start + 2 * kTurn, kTurn);
@@ -354,14 +378,14 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
       if ((side(p.X + 0.5, p.Y + 0.5) >= 0) == arcSide) region.push_back(p);
     }
   } else {
-    strokes.push_back(Line(c.X, c.Y, s.X, s.Y, true));
-    strokes.push_back(Line(c.X, c.Y, e.X, e.Y, true));
+    addLine(Line(c.X, c.Y, s.X, s.Y, true));
+    addLine(Line(c.X, c.Y, e.X, e.Y, true));
     for (const TPoint& p : inside) {
       if (inSweep(p)) region.push_back(p);
     }
   }
   raster::Normalize(region);
-  PaintShape(strokes, false, PixelRuns(region));
+  PaintShape(arc, PixelRuns(region));
 }
 
 void TRasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

@@ -57,6 +57,10 @@ class TRasterCanvas : public TCanvas {
   };
   // strokes: straight pieces in drawing order; dash patterns run on across them when styled.
   PenCoverage CoverPen(const std::vector<raster::ClippedLine>& strokes, bool styled) const;
+  // Single points, as a curve's outline gives them (no dash pattern runs along them): a flat
+  // list, since a curve far larger than the image under a wide pen has one on nearly every row
+  // the pen reaches the image from.
+  PenCoverage CoverPoints(std::span<const TPoint> points) const;
   // Where drawing can reach the image: the image widened by the pen, so clipped outlines leave
   // the same pixels in it.
   TRect Window() const;
@@ -70,6 +74,11 @@ class TRasterCanvas : public TCanvas {
   void PaintPen(const PenCoverage& pen);
   void PaintShape(const std::vector<raster::ClippedLine>& strokes, bool styled,
                   const std::vector<raster::PixelRun>& interior);
+  // A curved shape: its outline as single points.
+  void PaintShape(std::span<const TPoint> outline, const std::vector<raster::PixelRun>& interior);
+  // The brush over the interior (and, without a pen, over the outline), then the pen.
+  void PaintCovered(const PenCoverage& pen, std::span<const TPoint> outline,
+                    const std::vector<raster::PixelRun>& interior);
   void PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
 

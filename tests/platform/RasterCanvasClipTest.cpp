@@ -185,6 +185,64 @@ TEST(RasterCanvasClipTest, FillsAlongRowsLeaveTheSamePixels) {
   }
 }
 
+// Curved outlines are covered by the pen point by point. Pens wide and narrow, dashed styles
+// (which do not run along curves), combining modes and no pen at all, over curves cut by the
+// image's edges, flat and thin ones, and huge ones crossing the image under pens far wider than
+// it, must leave exactly the pixels the canvas left when each outline point was a stroke of its
+// own; the checksums were taken from that canvas.
+TEST(RasterCanvasClipTest, CurvedOutlinesUnderEveryPenLeaveTheSamePixels) {
+  const std::vector<PixelCase> cases = {
+      {"wide and combining pens", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 6, pmXor);
+         c.Ellipse(-9, -4, 27, 21);
+         Pens(c, psDash, 1, pmNotXor);
+         c.Ellipse(12, 3, 51, 36);
+         Pens(c, psDot, 3, pmMerge);
+         c.Brush.Style = bsFDiagonal;
+         c.RoundRect(4, 14, 38, 41, 13, 9);
+         Pens(c, psSolid, 4, pmNot);
+         c.Arc(-15, -10, 35, 28, 30, 0, -5, 25);
+       }, 12808568244592181569ULL},
+      {"flat and thin curves", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 1);
+         c.Ellipse(-10, 4, 50, 5);
+         c.Ellipse(3, 8, 37, 10);
+         Pens(c, psSolid, 3, pmXor);
+         c.Ellipse(20, -30, 21, 60);
+         c.Ellipse(30, -5, 32, 40);
+         Pens(c, psClear, 1, pmXor);
+         c.Ellipse(-100, 20, 140, 23);
+         Pens(c, psSolid, 2, pmMaskPenNot);
+         c.RoundRect(-5, 25, 45, 27, 30, 30);
+         c.Chord(5, 12, 36, 15, 0, 0, 40, 30);
+       }, 1238509609796702155ULL},
+      {"huge curves under wide pens", [](TRasterCanvas& c) {
+         Pens(c, psSolid, 900445, pmXor);
+         c.Ellipse(20, -900145, 160, 300);
+         Pens(c, psSolid, 70, pmNotXor);
+         c.Ellipse(-3000, 10, 3000, 80);
+         Pens(c, psDashDot, 9, pmXor);
+         c.Brush.Style = bsClear;
+         c.Ellipse(-50, -1000000, 35, 1000000);
+         Pens(c, psSolid, 25, pmXor);
+         c.Brush.Style = bsBDiagonal;
+         c.RoundRect(-200000, 7, 200000, 40000, 300, 40);
+         Pens(c, psSolid, 31, pmMergeNotPen);
+         c.Pie(-40000, -38000, 40000, 41000, 0, 9, 40, 9);
+         Pens(c, psSolid, 17, pmXor);
+         c.Chord(15, -90000, 26, 90000, 0, -90000, 0, 90000);
+         Pens(c, psSolid, 12, pmXor);
+         c.Arc(-70, -900, 110, 900, 40, -900, 40, 900);
+       }, 292224072690528630ULL},
+  };
+  for (const PixelCase& k : cases) {
+    TBitmap bmp(40, 30, clWhite);
+    TRasterCanvas c(bmp);
+    k.Draw(c);
+    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
+  }
+}
+
 // The closed-form line walk must give exactly the pixels of the step-by-step walk, in order,
 // and keep the consecutive run inside the window.
 TEST(RasterCanvasClipTest, ClippedLinesMatchTheFullWalk) {
