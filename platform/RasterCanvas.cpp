@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
@@ -85,29 +86,49 @@ Strokes BoxStrokes(int l, int t, int r, int b, const TRect& w) {
           raster::ClipLinePixels(r, b, l, b, false, w), raster::ClipLinePixels(l, b, l, t, l == r && t == b, w)};
 }
 
-// Adds the pixels of a square pen nib, w pixels wide, at point after point, each only where it
-// meets the image (in long long: a point may lie far outside).
+// Adds the pixels of a square pen nib, w pixels wide, at point after point to the pen's pixels
+// (on) or to the gaps of its dashes, each nib only where it meets the image (in long long: a
+// point may lie far outside). A nib is held back while the next ones lie inside it or hold it:
+// a wide nib far out meets the image in the same or in growing pixels point after point, and
+// its pixels are listed once. Finish lists the last one.
 class NibCover {
  public:
-  NibCover(int w, const TRect& image) : w_(w), image_(image) {}
-  void Add(const TPoint& p, bool on, std::vector<TPoint>& into) {
-    const long long y0 = std::max<long long>(0LL + p.Y - (w_ - 1) / 2, image_.Top);
-    const long long y1 = std::min<long long>(0LL + p.Y + w_ / 2, image_.Bottom - 1);
-    const long long x0 = std::max<long long>(0LL + p.X - (w_ - 1) / 2, image_.Left);
-    const long long x1 = std::min<long long>(0LL + p.X + w_ / 2, image_.Right - 1);
-    // A wide nib far out meets the image in the same pixels point after point: set them once.
-    const std::array<long long, 5> nib{x0, y0, x1, y1, on ? 1 : 0};
-    if (nib == last_) return;
-    last_ = nib;
-    for (long long y = y0; y <= y1; ++y) {
-      for (long long x = x0; x <= x1; ++x) into.push_back({int(x), int(y)});
-    }
+  NibCover(int w, const TRect& image, std::vector<TPoint>& on, std::vector<TPoint>& gap)
+      : w_(w), image_(image), on_(on), gap_(gap) {}
+  void Add(const TPoint& p, bool on) {
+    const Nib nib{std::max<long long>(0LL + p.X - (w_ - 1) / 2, image_.Left),
+                  std::max<long long>(0LL + p.Y - (w_ - 1) / 2, image_.Top),
+                  std::min<long long>(0LL + p.X + w_ / 2, image_.Right - 1),
+                  std::min<long long>(0LL + p.Y + w_ / 2, image_.Bottom - 1), on};
+    if (nib.Left > nib.Right || nib.Top > nib.Bottom || (held_ && nib.Within(*held_))) return;
+    if (held_ && !held_->Within(nib)) List(*held_);
+    held_ = nib;
+  }
+  void Finish() {
+    if (held_) List(*held_);
+    held_.reset();
   }
 
  private:
+  struct Nib {
+    long long Left, Top, Right, Bottom;  // inclusive
+    bool On;
+    bool Within(const Nib& o) const {
+      return On == o.On && Left >= o.Left && Right <= o.Right && Top >= o.Top && Bottom <= o.Bottom;
+    }
+  };
+  void List(const Nib& nib) {
+    std::vector<TPoint>& into = nib.On ? on_ : gap_;
+    for (long long y = nib.Top; y <= nib.Bottom; ++y) {
+      for (long long x = nib.Left; x <= nib.Right; ++x) into.push_back({int(x), int(y)});
+    }
+  }
+
   int w_;
   TRect image_;
-  std::array<long long, 5> last_{1, 1, 0, 0, 0};  // no nib yet
+  std::vector<TPoint>& on_;
+  std::vector<TPoint>& gap_;
+  std::optional<Nib> held_;
 };
 
 std::vector<TPoint> StrokePixels(const Strokes& strokes) {
@@ -202,7 +223,7 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
   const std::vector<int> dashes = (styled && w == 1) ? DashPattern(Pen.Style) : std::vector<int>{};
   int period = 0;
   for (int d : dashes) period += d;
-  NibCover nibs(w, ClipRect());
+  NibCover nibs(w, ClipRect(), cover.On, cover.Gap);
   long long base = 0;
   for (const raster::ClippedLine& stroke : strokes) {
     long long step = base + stroke.First;
@@ -213,10 +234,11 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
         while (pos >= dashes[k]) pos -= dashes[k++];
         on = k % 2 == 0;
       }
-      nibs.Add(p, on, on ? cover.On : cover.Gap);
+      nibs.Add(p, on);
     }
     base += stroke.Total;
   }
+  nibs.Finish();
   raster::Normalize(cover.On);
   cover.Gap = Brush.Style == bsSolid && !Brush.Bitmap ? Subtract(cover.Gap, cover.On) : std::vector<TPoint>{};
   return cover;
@@ -225,8 +247,9 @@ TRasterCanvas::PenCoverage TRasterCanvas::CoverPen(const Strokes& strokes, bool 
 TRasterCanvas::PenCoverage TRasterCanvas::CoverPoints(std::span<const TPoint> points) const {
   PenCoverage cover;
   if (Pen.Style == psClear) return cover;
-  NibCover nibs(std::max(1, Pen.Width), ClipRect());
-  for (const TPoint& p : points) nibs.Add(p, true, cover.On);
+  NibCover nibs(std::max(1, Pen.Width), ClipRect(), cover.On, cover.Gap);
+  for (const TPoint& p : points) nibs.Add(p, true);
+  nibs.Finish();
   raster::Normalize(cover.On);
   return cover;
 }
@@ -273,7 +296,9 @@ void TRasterCanvas::PaintCovered(const PenCoverage& pen, std::span<const TPoint>
 }
 
 TRect TRasterCanvas::Window() const {
-  const int m = std::clamp(Pen.Width, 1, 1 << 20) + 2;
+  // A nib reaches half the pen's width beyond its point: a point farther out leaves nothing in
+  // the image, and a curve's outline there would only cost rows.
+  const int m = std::min(std::max(Pen.Width, 1) / 2, 1 << 20) + 2;
   const TRect r = ClipRect();
   return {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m};
 }

@@ -61,8 +61,8 @@ class TRasterCanvas : public TCanvas {
   // list, since a curve far larger than the image under a wide pen has one on nearly every row
   // the pen reaches the image from.
   PenCoverage CoverPoints(std::span<const TPoint> points) const;
-  // Where drawing can reach the image: the image widened by the pen, so clipped outlines leave
-  // the same pixels in it.
+  // Where drawing can reach the image: the image widened by the reach of the pen's nib, so
+  // clipped outlines leave the same pixels in it.
   TRect Window() const;
   raster::ClippedLine Line(int x0, int y0, int x1, int y1, bool includeLast) const;
   TColor Combine(TColor dst, TColor src) const;

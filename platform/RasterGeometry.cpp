@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <numbers>
 
 namespace velix::raster {
@@ -17,8 +16,9 @@ struct RowRun {
   long long Left = 0, Right = 0;
 };
 
-RowRun FindRow(const std::function<bool(int, int)>& inside, long long x1, long long x2, int y, double from,
-               double to) {
+// inside and estimate are the shape's own functions, inlined: they run for every row.
+template <class Inside>
+RowRun FindRow(const Inside& inside, long long x1, long long x2, int y, double from, double to) {
   auto in = [&](long long x) { return x >= x1 && x < x2 && inside(static_cast<int>(x), y); };
   // A row that holds any pixel holds the middle one (the shapes are symmetric about it).
   const long long mid = x1 + (x2 - x1) / 2;
@@ -48,9 +48,9 @@ RowRun FindRow(const std::function<bool(int, int)>& inside, long long x1, long l
 // window, the interior only where it lies in interiorWindow. The work grows with the rows of
 // window, never with the area of the shape. estimate(y, from, to) gives the row's ends in
 // pixel coordinates (may be off by rounding; an empty row gives from > to).
+template <class Inside, class Estimate>
 ShapeRuns ClassifyBox(int x1, int y1, int x2, int y2, const TRect& window, const TRect& interiorWindow,
-                      const std::function<bool(int, int)>& inside,
-                      const std::function<void(int, double&, double&)>& estimate) {
+                      const Inside& inside, const Estimate& estimate) {
   ShapeRuns out;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
