@@ -1,7 +1,6 @@
 #include "platform/RasterCanvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
