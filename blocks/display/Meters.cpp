@@ -35,19 +35,31 @@ const char* const kLampBitmaps[TStatusDisplay::kLampCount] = {
     "STATUSWINDOW_LIGHTGREEN", "STATUSWINDOW_LIGHTYELLOW", "STATUSWINDOW_GRAY"};
 
 
+namespace {
+// The first 100 characters of a text (UTF-8 sequences counted as one).
+std::string First100(std::string text) {
+  size_t chars = 0, at = 0;
+  while (at < text.size() && chars < 100) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    ++chars;
+  }
+  text.resize(at);
+  return text;
+}
+}  // namespace
+
 std::pair<std::string, std::string> SplitTextPair(const std::string& text) {
   const size_t slash = text.find('\\');
   if (slash == std::string::npos) return {std::string(), text};
-  std::string off = text.substr(slash + 1);
-  // At most 100 characters (UTF-8 sequences counted as one).
-  size_t chars = 0, at = 0;
-  while (at < off.size() && chars < 100) {
-    ++at;
-    while (at < off.size() && (static_cast<unsigned char>(off[at]) & 0xC0) == 0x80) ++at;
-    ++chars;
-  }
-  off.resize(at);
-  return {text.substr(0, slash), off};
+  return {text.substr(0, slash), First100(text.substr(slash + 1))};
+}
+
+std::string JoinTextPair(const std::string& on, const std::string& off) {
+  // A text without a backslash is taken whole as the second text, one after a backslash only to
+  // 100 characters: a longer second text read from such a line goes back the way it came.
+  if (on.empty() && off.find('\\') == std::string::npos && First100(off).size() < off.size()) return off;
+  return on + '\\' + off;
 }
 
 // ---- analog meter -------------------------------------------------------------------------------
@@ -189,7 +201,7 @@ void TStatusDisplay::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(static_cast<int>(OnAbove));
   file.Write(Threshold).Write("   ").Write(static_cast<int>(OnLamp)).Write("   ");
-  file.Write(static_cast<int>(OffLamp)).Write("   ").Write(OnText).Write('\\').WriteLn(OffText);
+  file.Write(static_cast<int>(OffLamp)).Write("   ").WriteLn(JoinTextPair(OnText, OffText));
   file.Write(Acoustic ? 1 : 0).Write("   ");
   WriteWindowGroup(file, false);
   file.WriteLn();

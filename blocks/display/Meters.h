@@ -99,5 +99,7 @@ extern const char* const kLampBitmaps[TStatusDisplay::kLampCount];
 // Splits "on\off" as the readers do: before the first "\" (empty when none) and at most 100
 // characters after it (the whole text when none).
 std::pair<std::string, std::string> SplitTextPair(const std::string& text);
+// The text a record writes for the pair, which SplitTextPair takes back as the same pair.
+std::string JoinTextPair(const std::string& on, const std::string& off);
 
 }  // namespace velix::display

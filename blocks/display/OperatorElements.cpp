@@ -124,7 +124,7 @@ void TVeButton::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   WriteWindowGroup(file, false);
   file.WriteLn();
-  file.Write(SwitchedOn ? 1 : 0).Write(' ').Write(OnCaption).Write('\\').WriteLn(OffCaption);
+  file.Write(SwitchedOn ? 1 : 0).Write(' ').WriteLn(JoinTextPair(OnCaption, OffCaption));
 }
 
 void TVeButton::ReadFromFile(rtl::TTextReader& file) {

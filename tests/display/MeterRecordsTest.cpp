@@ -157,6 +157,36 @@ TEST(MeterRecordFields, TextPairsSplitAtTheFirstBackslash) {
   EXPECT_EQ(SplitTextPair("x\\" + std::string(150, 'y')).second.size(), 100u);
 }
 
+// A line without a backslash gives its whole text as the second text, however long; written
+// back, the pair must come back the same (a backslash before it would cut it to 100 characters).
+TEST(MeterRecordFields, LongSecondTextsWithoutABackslashComeBackWhole) {
+  TDisplayForm f;
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += "Kühler " + std::to_string(i) + " ";
+  longText += "aus";
+  for (const std::string& off : {longText, std::string("kurz"), std::string(100, 'y'), std::string(101, 'y')}) {
+    TVeButton b(&f.Form);
+    b.OnCaption = "";
+    b.OffCaption = off;
+    TVeButton bBack(&f.Form);
+    ReadRecord(bBack, RecordOf(b));
+    EXPECT_EQ(bBack.OffCaption, off);
+    EXPECT_EQ(bBack.OnCaption, "");
+    EXPECT_EQ(RecordOf(bBack), RecordOf(b));
+    TStatusDisplay s(&f.Form);
+    s.OnText = "";
+    s.OffText = off;
+    TStatusDisplay sBack(&f.Form);
+    ReadRecord(sBack, RecordOf(s));
+    EXPECT_EQ(sBack.OffText, off);
+    EXPECT_EQ(sBack.OnText, "");
+    EXPECT_EQ(RecordOf(sBack), RecordOf(s));
+  }
+  // With a first text, or a backslash in the second, the pair keeps its usual form.
+  EXPECT_EQ(JoinTextPair("EIN", std::string(150, 'y')), "EIN\\" + std::string(150, 'y'));
+  EXPECT_EQ(JoinTextPair("", "kurz"), "\\kurz");
+}
+
 TEST(MeterRecordFields, CancelRecordsOfOlderFilesHaveNoModeLine) {
   TDisplayForm f;
   TSimCancel writer(&f.Form);
