@@ -4,6 +4,7 @@
 // edit's value is the one its control holds.
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "blocks/display/Meters.h"
 #include "blocks/display/OperatorElements.h"
@@ -164,23 +165,23 @@ TEST(MeterRecordFields, LongSecondTextsWithoutABackslashComeBackWhole) {
   std::string longText;
   for (int i = 0; i < 30; ++i) longText += "Kühler " + std::to_string(i) + " ";
   longText += "aus";
+  // The block's record read into a fresh block of its class must give the pair and the record back.
+  auto roundTrip = [&f](auto& block, auto onOf, auto offOf, const std::string& off) {
+    onOf(block) = "";
+    offOf(block) = off;
+    std::remove_reference_t<decltype(block)> back(&f.Form);
+    ReadRecord(back, RecordOf(block));
+    EXPECT_EQ(offOf(back), off);
+    EXPECT_EQ(onOf(back), "");
+    EXPECT_EQ(RecordOf(back), RecordOf(block));
+  };
   for (const std::string& off : {longText, std::string("kurz"), std::string(100, 'y'), std::string(101, 'y')}) {
     TVeButton b(&f.Form);
-    b.OnCaption = "";
-    b.OffCaption = off;
-    TVeButton bBack(&f.Form);
-    ReadRecord(bBack, RecordOf(b));
-    EXPECT_EQ(bBack.OffCaption, off);
-    EXPECT_EQ(bBack.OnCaption, "");
-    EXPECT_EQ(RecordOf(bBack), RecordOf(b));
+    roundTrip(b, [](TVeButton& x) -> std::string& { return x.OnCaption; },
+              [](TVeButton& x) -> std::string& { return x.OffCaption; }, off);
     TStatusDisplay s(&f.Form);
-    s.OnText = "";
-    s.OffText = off;
-    TStatusDisplay sBack(&f.Form);
-    ReadRecord(sBack, RecordOf(s));
-    EXPECT_EQ(sBack.OffText, off);
-    EXPECT_EQ(sBack.OnText, "");
-    EXPECT_EQ(RecordOf(sBack), RecordOf(s));
+    roundTrip(s, [](TStatusDisplay& x) -> std::string& { return x.OnText; },
+              [](TStatusDisplay& x) -> std::string& { return x.OffText; }, off);
   }
   // With a first text, or a backslash in the second, the pair keeps its usual form.
   EXPECT_EQ(JoinTextPair("EIN", std::string(150, 'y')), "EIN\\" + std::string(150, 'y'));

@@ -46,6 +46,16 @@ struct PixelCase {
   std::uint64_t Expected;
 };
 
+// Each case drawn on a white 40 x 30 image must leave the pixels its checksum was taken from.
+void ExpectChecksums(const std::vector<PixelCase>& cases) {
+  for (const PixelCase& k : cases) {
+    TBitmap bmp(40, 30, clWhite);
+    TRasterCanvas c(bmp);
+    k.Draw(c);
+    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
+  }
+}
+
 const std::vector<PixelCase>& PixelCases() {
   static const std::vector<PixelCase> cases = {
       {"lines", [](TRasterCanvas& c) {
@@ -101,12 +111,7 @@ const std::vector<PixelCase>& PixelCases() {
 }
 
 TEST(RasterCanvasClipTest, OrdinaryCoordinatesLeaveTheSamePixels) {
-  for (const PixelCase& k : PixelCases()) {
-    TBitmap bmp(40, 30, clWhite);
-    TRasterCanvas c(bmp);
-    k.Draw(c);
-    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
-  }
+  ExpectChecksums(PixelCases());
 }
 
 // Filled shapes are painted along their rows. Brushes of every kind under combining pen modes,
@@ -177,12 +182,7 @@ TEST(RasterCanvasClipTest, FillsAlongRowsLeaveTheSamePixels) {
          c.TextRect({20, 18, 60, 40}, 22, 20, "ab c");
        }, 15497708880004004238ULL},
   };
-  for (const PixelCase& k : cases) {
-    TBitmap bmp(40, 30, clWhite);
-    TRasterCanvas c(bmp);
-    k.Draw(c);
-    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
-  }
+  ExpectChecksums(cases);
 }
 
 // Curved outlines are covered by the pen point by point. Pens wide and narrow, dashed styles
@@ -235,12 +235,7 @@ TEST(RasterCanvasClipTest, CurvedOutlinesUnderEveryPenLeaveTheSamePixels) {
          c.Arc(-70, -900, 110, 900, 40, -900, 40, 900);
        }, 292224072690528630ULL},
   };
-  for (const PixelCase& k : cases) {
-    TBitmap bmp(40, 30, clWhite);
-    TRasterCanvas c(bmp);
-    k.Draw(c);
-    EXPECT_EQ(Checksum(bmp), k.Expected) << k.Name;
-  }
+  ExpectChecksums(cases);
 }
 
 // The closed-form line walk must give exactly the pixels of the step-by-step walk, in order,
