@@ -107,6 +107,11 @@ class NibCover {
     if (held_) List(*held_);
     held_.reset();
   }
+  // Whether the nib at p holds the whole image: then every pixel of it is the pen's.
+  static bool Holds(int w, const TPoint& p, const TRect& image) {
+    return 0LL + p.X - (w - 1) / 2 <= image.Left && 0LL + p.Y - (w - 1) / 2 <= image.Top &&
+           0LL + p.X + w / 2 >= image.Right - 1LL && 0LL + p.Y + w / 2 >= image.Bottom - 1LL;
+  }
 
  private:
   struct Nib {
@@ -353,6 +358,20 @@ void TRasterCanvas::Polygon(std::span<const TPoint> points) {
 }
 
 void TRasterCanvas::Polyline(std::span<const TPoint> points) {
+  // A pen wider than a pixel draws no dashes, and a nib that holds the image at one line pixel leaves
+  // the others nothing to add: thousands of pieces under a pen far wider than the image need not
+  // each be walked pixel by pixel. A piece's first point is its first pixel unless the piece is
+  // empty or the point lies beyond the reach the pieces are cut to.
+  if (const int w = Pen.Width; w > 1 && Pen.Style != psClear) {
+    const TRect image = ClipRect(), reach = Window();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const TPoint& p = points[i];
+      if (p != points[i + 1] && reach.Contains(p.X, p.Y) && NibCover::Holds(w, p, image)) {
+        if (!image.IsEmpty()) PaintPen({RectPixels(image), {}});
+        return;
+      }
+    }
+  }
   Strokes strokes;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     strokes.push_back(Line(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, false));

@@ -27,7 +27,8 @@ namespace {
 // A curve far taller than the image under a pen far wider than it (a damaged picture's analog
 // display) has an outline point on nearly every row the pen can reach the image from: hundreds
 // of thousands of them. Covering them with the pen must not cost an allocation each; the count
-// stays that of a few growing lists.
+// stays that of a few growing lists. So for the pieces of a long polyline (a spring of many
+// sections) under such a pen.
 TEST(RasterCanvasAllocationTest, WidePenOverLongCurvesAllocatesPerListNotPerPoint) {
   constexpr int kPen = 200000, kTall = 200000;
   const struct {
@@ -43,6 +44,11 @@ TEST(RasterCanvasAllocationTest, WidePenOverLongCurvesAllocatesPerListNotPerPoin
       {"arc", [](TRasterCanvas& c) { c.Arc(20, -kTall, 160, 300, 160, 0, 20, 0); }},
       {"chord", [](TRasterCanvas& c) { c.Chord(20, -kTall, 160, 300, 20, 0, 160, 1); }},
       {"pie", [](TRasterCanvas& c) { c.Pie(20, -kTall, 160, 300, 160, 0, 20, 0); }},
+      {"zigzag polyline", [](TRasterCanvas& c) {
+         std::vector<TPoint> spring;
+         for (int k = 0; k < 100000; ++k) spring.push_back({k / 400, k % 2 == 0 ? 580 : 530});
+         c.Polyline(spring);
+       }},
   };
   for (const auto& k : cases) {
     TBitmap bmp(96, 72, clWhite);

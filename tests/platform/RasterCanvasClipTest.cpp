@@ -238,6 +238,53 @@ TEST(RasterCanvasClipTest, CurvedOutlinesUnderEveryPenLeaveTheSamePixels) {
   ExpectChecksums(cases);
 }
 
+// Polylines under pens as wide as or far wider than the image: where a line pixel's nib holds
+// the whole image, the image is the pen's; where none does (the polyline's last point is not
+// drawn, an empty piece draws nothing, a point beyond the reach the pieces are cut to is not
+// drawn) the pixels are the nibs' own. Each must leave exactly the pixels the canvas left when
+// it walked every piece pixel by pixel; the checksums were taken from that canvas.
+TEST(RasterCanvasClipTest, PolylinesUnderPensHoldingTheImageLeaveTheSamePixels) {
+  const auto backdrop = [](TRasterCanvas& c) {
+    Pens(c, psSolid, 1);
+    c.Brush.Style = bsDiagCross;
+    c.Ellipse(-5, -5, 30, 25);
+  };
+  const auto spring = [](int first, int count) {
+    std::vector<TPoint> pts;
+    for (int k = 0; k < count; ++k) pts.push_back({first + k * 290 / count, k % 2 == 0 ? 580 : 530});
+    return pts;
+  };
+  const std::vector<PixelCase> cases = {
+      {"spring far below under a pen far wider than the image", [&](TRasterCanvas& c) {
+         backdrop(c);
+         Pens(c, psSolid, 22336, pmXor);
+         c.Polyline(spring(-100, 4000));
+         Pens(c, psDash, 61, pmNotXor);
+         const TPoint across[] = {{20, 15}, {25, 15}, {-3, 40}};
+         c.Polyline(across);
+       }, 17309871294575683108ULL},
+      {"a nib that holds the image only at the undrawn last point", [&](TRasterCanvas& c) {
+         backdrop(c);
+         Pens(c, psSolid, 40, pmXor);
+         const TPoint last[] = {{-60, 15}, {19, 15}};
+         c.Polyline(last);
+         Pens(c, psSolid, 40, pmNotXor);
+         const TPoint empty[] = {{0, 12}, {19, 12}, {19, 12}};
+         c.Polyline(empty);
+       }, 3628338364025340544ULL},
+      {"a pen wider than the reach the pieces are cut to", [&](TRasterCanvas& c) {
+         backdrop(c);
+         Pens(c, psSolid, 1 << 22, pmXor);
+         const TPoint beyond[] = {{20, -2000000}, {20, -1999990}};
+         c.Polyline(beyond);
+         Pens(c, psSolid, 1 << 22, pmNotXor);
+         const TPoint into[] = {{20, -2000000}, {20, 10}};
+         c.Polyline(into);
+       }, 3096413057698375204ULL},
+  };
+  ExpectChecksums(cases);
+}
+
 // The closed-form line walk must give exactly the pixels of the step-by-step walk, in order,
 // and keep the consecutive run inside the window.
 TEST(RasterCanvasClipTest, ClippedLinesMatchTheFullWalk) {
