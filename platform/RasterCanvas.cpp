@@ -89,7 +89,10 @@ Strokes BoxStrokes(int l, int t, int r, int b, const TRect& w) {
 // (on) or to the gaps of its dashes, each nib only where it meets the image (in long long: a
 // point may lie far outside). A nib is held back while the next ones lie inside it or hold it:
 // a wide nib far out meets the image in the same or in growing pixels point after point, and
-// its pixels are listed once. Finish lists the last one.
+// its pixels are listed once. Once more pixels are listed than the image holds (thousands of
+// overlapping nibs of a long polyline), they are marked in a map of the image instead, so the
+// lists never grow beyond it and need no sorting of repeats. Finish lists the last nib and, from
+// the map, every marked pixel once in row order.
 class NibCover {
  public:
   NibCover(int w, const TRect& image, std::vector<TPoint>& on, std::vector<TPoint>& gap)
@@ -106,6 +109,16 @@ class NibCover {
   void Finish() {
     if (held_) List(*held_);
     held_.reset();
+    if (map_.empty()) return;
+    const long long width = Width();
+    for (std::size_t i = 0; i < map_.size(); ++i) {
+      if (map_[i] == 0) continue;
+      const TPoint p{static_cast<int>(image_.Left + static_cast<long long>(i) % width),
+                     static_cast<int>(image_.Top + static_cast<long long>(i) / width)};
+      if (map_[i] & kOn) on_.push_back(p);
+      if (map_[i] & kGap) gap_.push_back(p);
+    }
+    map_.clear();
   }
   // Whether the nib at p holds the whole image: then every pixel of it is the pen's.
   static bool Holds(int w, const TPoint& p, const TRect& image) {
@@ -114,6 +127,7 @@ class NibCover {
   }
 
  private:
+  static constexpr std::uint8_t kOn = 1, kGap = 2;
   struct Nib {
     long long Left, Top, Right, Bottom;  // inclusive
     bool On;
@@ -121,11 +135,33 @@ class NibCover {
       return On == o.On && Left >= o.Left && Right <= o.Right && Top >= o.Top && Bottom <= o.Bottom;
     }
   };
+  long long Width() const { return 0LL + image_.Right - image_.Left; }
+  long long Area() const { return Width() * (0LL + image_.Bottom - image_.Top); }
   void List(const Nib& nib) {
+    const long long count = (nib.Right - nib.Left + 1) * (nib.Bottom - nib.Top + 1);
+    if (map_.empty() && static_cast<long long>(on_.size() + gap_.size()) + count > Area()) StartMap();
+    if (!map_.empty()) {
+      const long long width = Width();
+      const std::uint8_t mark = nib.On ? kOn : kGap;
+      for (long long y = nib.Top; y <= nib.Bottom; ++y) {
+        std::uint8_t* row = map_.data() + (y - image_.Top) * width;
+        for (long long x = nib.Left - image_.Left; x <= nib.Right - image_.Left; ++x) row[x] |= mark;
+      }
+      return;
+    }
     std::vector<TPoint>& into = nib.On ? on_ : gap_;
     for (long long y = nib.Top; y <= nib.Bottom; ++y) {
       for (long long x = nib.Left; x <= nib.Right; ++x) into.push_back({int(x), int(y)});
     }
+  }
+  // The pixels listed so far move into the map.
+  void StartMap() {
+    map_.assign(static_cast<std::size_t>(Area()), 0);
+    const long long width = Width();
+    for (const TPoint& p : on_) map_[static_cast<std::size_t>((p.Y - image_.Top) * width + (p.X - image_.Left))] |= kOn;
+    for (const TPoint& p : gap_) map_[static_cast<std::size_t>((p.Y - image_.Top) * width + (p.X - image_.Left))] |= kGap;
+    on_.clear();
+    gap_.clear();
   }
 
   int w_;
@@ -133,6 +169,7 @@ class NibCover {
   std::vector<TPoint>& on_;
   std::vector<TPoint>& gap_;
   std::optional<Nib> held_;
+  std::vector<std::uint8_t> map_;  // kOn / kGap per pixel of the image, row by row, once in use
 };
 
 std::vector<TPoint> StrokePixels(const Strokes& strokes) {

@@ -272,6 +272,19 @@ TEST(RasterCanvasClipTest, PolylinesUnderPensHoldingTheImageLeaveTheSamePixels) 
          const TPoint empty[] = {{0, 12}, {19, 12}, {19, 12}};
          c.Polyline(empty);
        }, 3628338364025340544ULL},
+      {"thousands of pieces over the same lines", [&](TRasterCanvas& c) {
+         backdrop(c);
+         const TPoint star[] = {{-3, 4}, {30, 27}, {12, -2}, {41, 20}, {5, 22}, {22, 9}};
+         std::vector<TPoint> zigzag;  // the same few lines walked again and again
+         for (int k = 0; k < 3000; ++k) zigzag.push_back(star[k % 5 + (k / 500) % 2]);
+         Pens(c, psDash, 1, pmXor);
+         c.Polyline(zigzag);
+         Pens(c, psDashDot, 1, pmNotXor);
+         c.Brush.Style = bsSolid;
+         c.Polyline(std::span(zigzag).subspan(100, 1500));
+         Pens(c, psSolid, 3, pmXor);
+         c.Polyline(std::span(zigzag).subspan(7, 2000));
+       }, 6780303991465239365ULL},
       {"a pen wider than the reach the pieces are cut to", [&](TRasterCanvas& c) {
          backdrop(c);
          Pens(c, psSolid, 1 << 22, pmXor);
