@@ -344,7 +344,37 @@ void TQtCanvas::StrokeLines(std::span<const TPoint> points) {
   }
   QPolygon poly;
   for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
+  if (rasterOps_ && poly.size() > 2 * kPiecesAtOnce + 1 && RepeatsLeaveOnce(Pen.Mode) &&
+      !p_->testRenderHint(QPainter::Antialiasing)) {
+    StrokeInBatches(poly);
+    return;
+  }
   p_->drawPolyline(poly);
+}
+
+bool TQtCanvas::RepeatsLeaveOnce(TPenMode mode) {
+  switch (mode) {
+    case pmCopy: case pmBlack: case pmWhite: case pmNotCopy:
+    case pmMerge: case pmMask: case pmMergeNotPen: case pmMaskNotPen: return true;
+    default: return false;
+  }
+}
+
+void TQtCanvas::StrokeInBatches(const QPolygon& poly) {
+  // Qt's rasterizer slows down far faster than the outline grows: a spring of 65,000 sections
+  // drawn over a few hundred pixels takes over a second as one path and a twentieth of that in
+  // batches. Batches that share one piece keep every join; repeated points are left out first
+  // (Qt skips the empty pieces within a path, but one at a batch's edge would change its join).
+  // Drawing a pixel twice leaves what drawing it once leaves in the modes this is used for.
+  QPolygon kept;
+  kept.reserve(poly.size());
+  for (const QPoint& q : poly) {
+    if (kept.isEmpty() || kept.constLast() != q) kept << q;
+  }
+  const qsizetype n = kept.size();
+  if (n < 2) return;
+  for (qsizetype s = 0; s + 1 < n; s += kPiecesAtOnce)
+    p_->drawPolyline(kept.constData() + s, static_cast<int>(std::min<qsizetype>(kPiecesAtOnce + 2, n - s)));
 }
 
 void TQtCanvas::LineTo(int x, int y) {

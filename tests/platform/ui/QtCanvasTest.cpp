@@ -423,6 +423,92 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
   }
 }
 
+// Polylines of thousands of pieces under pens wider than a pixel (a spring of many sections, a
+// walk that stops on the same point again and again, a star whose pieces reverse and reach far
+// beyond the image), in the modes where a pixel drawn twice stays as drawn once: the pixels are
+// those Qt draws for the whole line in one path.
+TEST(QtCanvas, LongPolylinesUnderWidePensLeaveThePixelsOfTheWholeLine) {
+  test::TestApp();
+  std::vector<TPoint> spring, walk, star;
+  for (int k = 0; k < 6000; ++k) spring.push_back({-20 + k * 90 / 6000, k % 2 == 0 ? 30 : 5 + k % 11});
+  unsigned seed = 12345;
+  TPoint at{20, 20};
+  for (int k = 0; k < 5000; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int step = static_cast<int>(seed >> 16) % 9;
+    if (step < 7) at = {at.X + step % 3 - 1, at.Y + step / 3 - 1};  // else the same point again
+    walk.push_back(at);
+  }
+  std::vector<TPoint> jitter;  // a walk within a few pixels: pieces reverse and repeat
+  for (int k = 0; k < 20000; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    jitter.push_back({20 + static_cast<int>(seed >> 16) % 3, 15 + static_cast<int>(seed >> 20) % 3});
+  }
+  for (int k = 0; k < 3000; ++k)
+    star.push_back(k % 2 == 0 ? TPoint{kW / 2, kH / 2} : TPoint{(k * 7919) % 40000 - 20000, (k * 104729) % 30000 - 15000});
+  // A sharp corner in the image at every 512th point, far pieces between: the corners' joins
+  // show. Then a turn whose corner point comes twice, there.
+  std::vector<TPoint> corners, repeated;
+  for (int k = 0; k < 2100; ++k) {
+    const int i = k % 512;
+    corners.push_back(i == 511 ? TPoint{5, 35} : i == 0 && k > 0 ? TPoint{24, 5} : i == 1 && k > 1 ? TPoint{43, 35}
+                                                                  : TPoint{-3000 + k % 2, -3000 + k / 512});
+  }
+  for (int k = 0; k < 1100; ++k) repeated.push_back({-3000 + k % 2, -3000});
+  const TPoint turn[] = {{20, 19}, {28, 19}, {20, 15}, {28, 19}, {28, 19}, {28, 15}};
+  std::copy(std::begin(turn), std::end(turn), repeated.begin() + 509);  // the repeated point at 512
+  const struct {
+    const char* Name;
+    const std::vector<TPoint>* Points;
+    int PenWidth;
+    TPenMode Mode;
+  } cases[] = {
+      {"sharp corners", &corners, 9, pmCopy},
+      {"a turn through a repeated point", &repeated, 4, pmCopy},
+      {"spring, narrow pen", &spring, 2, pmCopy},
+      {"spring, wide pen, merge", &spring, 9, pmMerge},
+      {"walk with repeated points", &walk, 3, pmCopy},
+      {"walk, mask", &walk, 6, pmMask},
+      {"jitter", &jitter, 6, pmCopy},
+      {"star crossing the image", &star, 4, pmCopy},
+      {"star under a pen wider than the image", &star, 300, pmCopy},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    QImage drawn(kW, kH, QImage::Format_RGB32), whole(kW, kH, QImage::Format_RGB32);
+    const auto ground = [](QImage& img) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) img.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(0, 200, 90) : qRgb(255, 255, 255));
+    };
+    ground(drawn);
+    ground(whole);
+    {
+      TQtCanvas c(drawn);
+      c.Pen.Width = k.PenWidth;
+      c.Pen.Color = clRed;
+      c.Pen.Mode = k.Mode;
+      c.Polyline(*k.Points);
+    }
+    {
+      QPainter p(&whole);
+      if (k.Mode == pmMerge) p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      if (k.Mode == pmMask) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      p.setPen(QPen(QBrush(Qt::red), k.PenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+      QPolygon poly;
+      for (const TPoint& q : *k.Points) poly << QPoint(q.X, q.Y);
+      p.drawPolyline(poly);
+    }
+    int differ = 0, changed = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        differ += drawn.pixel(x, y) != whole.pixel(x, y);
+        changed += whole.pixel(x, y) != ((x + y) % 3 == 0 ? qRgb(0, 200, 90) : qRgb(255, 255, 255));
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(changed, 0);
+  }
+}
+
 // Ellipses far larger than the image, crossing it, covering it or lying beside it (also where
 // their box meets it): the pixels are those Qt draws for the whole shape.
 TEST(QtCanvas, HugeEllipsesLeaveThePixelsQtDrawsForTheWholeShape) {
