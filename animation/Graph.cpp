@@ -60,6 +60,8 @@ int32_t PartCount(long double n) { return BoundedCount(n, kMaxElementParts); }
 
 int32_t LabelCount(long double n) { return BoundedCount(n, kMaxElementLabels); }
 
+int32_t JoinCount(long double n) { return BoundedCount(n, kMaxElementJoins); }
+
 int32_t ElementFontSize(int32_t size) {
   if (size > kMaxElementFontSize || size < -kMaxElementFontSize) throw EElementError("Bereichsüberschreitung");
   return size;

@@ -98,6 +98,14 @@ int32_t PartCount(long double n);
 inline constexpr int32_t kMaxElementLabels = 10000;
 // NInt of a count of labelled parts; raises EElementError above kMaxElementLabels.
 int32_t LabelCount(long double n);
+// How many pieces one element may join into one line (a spring's sections). Qt's stroker builds
+// each join of a pen wider than a pixel in about a microsecond and a half, and the raster canvas
+// walks each piece's pixels, a spring's as many as its height: a hundred thousand sections take
+// about a tenth of a second per canvas, as a million lines do. A count beyond ends the element's
+// drawing before the line.
+inline constexpr int32_t kMaxElementJoins = 100000;
+// NInt of a count of joined pieces; raises EElementError above kMaxElementJoins.
+int32_t JoinCount(long double n);
 // The largest font size, either sign, an element writes with: the text measures of the
 // platform's font engine wrap to negative heights not far above it (a caption of 20000 points
 // measures -10733 pixels high), so larger text is not drawn.

@@ -293,6 +293,25 @@ TEST(ElementRange, LabelledTicksBeyondTheirBoundEndTheDrawingWhereTheLabelsBegin
   }
 }
 
+// A spring is one line of as many joined pieces as it has sections: as many as an element may
+// join are drawn, more end the drawing before the line.
+TEST(ElementRange, SpringSectionsBeyondTheirBoundEndTheDrawingBeforeTheLine) {
+  TFormatScope format(439);
+  InitElementUnit();
+  TPicture p;
+  for (const char* orientation : {"0", "1"}) {
+    SCOPED_TRACE(orientation);
+    const std::size_t most = kMaxElementJoins;
+    auto all = WithFields(p, "SPRING", {{12, orientation}, {13, std::to_string(most)}});
+    const std::vector<std::string> full = PaintCalls(*all);
+    ASSERT_EQ(CountCalls(full, "Polyline("), 1u);
+    // two pin points at each end and a point per section and one more
+    EXPECT_EQ(std::count(full.back().begin(), full.back().end(), '('), static_cast<long>(1 + most + 5));
+    auto beyond = WithFields(p, "SPRING", {{12, orientation}, {13, std::to_string(most + 1)}});
+    EXPECT_EQ(CountCalls(PaintCalls(*beyond), "Polyline("), 0u);
+  }
+}
+
 TEST(ElementRange, FontSizesAndFormatWidthsUpToWhereTheyFault) {
   TFormatScope format(439);
   TPicture p;
