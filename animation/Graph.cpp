@@ -60,7 +60,7 @@ int32_t PartCount(long double n) { return BoundedCount(n, kMaxElementParts); }
 
 int32_t LabelCount(long double n) { return BoundedCount(n, kMaxElementLabels); }
 
-int32_t JoinCount(long double n) { return BoundedCount(n, kMaxElementJoins); }
+int32_t FigureCount(long double n) { return BoundedCount(n, kMaxElementFigures); }
 
 int32_t ElementFontSize(int32_t size) {
   if (size > kMaxElementFontSize || size < -kMaxElementFontSize) throw EElementError("Bereichsüberschreitung");

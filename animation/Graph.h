@@ -81,31 +81,33 @@ inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate 
 // element that far out leaves it where it is.
 std::optional<TRect> MovedBounds(const TRect& r, int64_t dx, int64_t dy);
 
-// How many repeated parts (ticks, divisions, sections, rolls, digit cells ...) one element may
-// draw. The drawing runs on the main thread between two simulation steps: a million parts take
-// about a tenth of a second on the raster canvas, while a count read from a picture may be near
-// 2^31 and would hold the picture and the run for minutes. A count beyond ends the element's
-// drawing at the place where those parts would be drawn.
-inline constexpr int32_t kMaxElementParts = 1000000;
+// How many repeated parts (ticks, divisions, a spring's sections, digit cells ...) one element
+// may draw. The drawing runs on the main thread between two simulation steps: a hundred thousand
+// parts take about a tenth of a second on the slowest canvas (a spring's sections under a pen
+// wider than a pixel: Qt's stroker builds each join in about a microsecond and a half, and the
+// raster canvas walks each section's pixels), while a count read from a picture may be near 2^31
+// and would hold the picture and the run for minutes. A count beyond ends the element's drawing
+// at the place where those parts would be drawn.
+inline constexpr int32_t kMaxElementParts = 100000;
 // NInt of a count (or of a product of counts); raises EElementError above kMaxElementParts.
 // Counts below zero pass: they draw nothing.
 int32_t PartCount(long double n);
 // How many labelled parts (a scale's numbers, one text formatted, measured and drawn per part)
 // one element may draw. A label costs about a hundred times a line: shaping and measuring its
 // text takes some ten microseconds on each canvas, so ten thousand labels take about a tenth of
-// a second per canvas, as a million lines do. A count beyond ends the element's drawing at the
+// a second per canvas. A count beyond ends the element's drawing at the
 // place where the labels would be drawn; the unlabelled parts keep the bound above.
 inline constexpr int32_t kMaxElementLabels = 10000;
 // NInt of a count of labelled parts; raises EElementError above kMaxElementLabels.
 int32_t LabelCount(long double n);
-// How many pieces one element may join into one line (a spring's sections). Qt's stroker builds
-// each join of a pen wider than a pixel in about a microsecond and a half, and the raster canvas
-// walks each piece's pixels, a spring's as many as its height: a hundred thousand sections take
-// about a tenth of a second per canvas, as a million lines do. A count beyond ends the element's
-// drawing before the line.
-inline constexpr int32_t kMaxElementJoins = 100000;
-// NInt of a count of joined pieces; raises EElementError above kMaxElementJoins.
-int32_t JoinCount(long double n);
+// How many figures one element may draw, each made of several shapes (a roller conveyor's
+// rollers: two polygons, a polyline, two lines and four corner pixels; a belt's wheels: an
+// ellipse and three spokes). A figure costs some ten lines on each canvas, filled shapes among
+// them, about as much as a label: ten thousand take about a tenth of a second per canvas. A
+// count beyond ends the element's drawing where the figures would be drawn.
+inline constexpr int32_t kMaxElementFigures = 10000;
+// NInt of a count of figures; raises EElementError above kMaxElementFigures.
+int32_t FigureCount(long double n);
 // The largest font size, either sign, an element writes with: the text measures of the
 // platform's font engine wrap to negative heights not far above it (a caption of 20000 points
 // measures -10733 pixels high), so larger text is not drawn.

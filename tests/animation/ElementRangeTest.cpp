@@ -293,22 +293,41 @@ TEST(ElementRange, LabelledTicksBeyondTheirBoundEndTheDrawingWhereTheLabelsBegin
   }
 }
 
-// A spring is one line of as many joined pieces as it has sections: as many as an element may
-// join are drawn, more end the drawing before the line.
-TEST(ElementRange, SpringSectionsBeyondTheirBoundEndTheDrawingBeforeTheLine) {
+// A spring is one line of as many joined pieces as it has sections, a roller conveyor's rollers
+// and a belt's wheels are figures of several shapes each (with a bound of their own). As many as
+// an element may draw are drawn; more end the drawing where they would be drawn.
+TEST(ElementRange, CostlyPartsBeyondTheirBoundEndTheDrawingWhereTheyBegin) {
   TFormatScope format(439);
   InitElementUnit();
-  TPicture p;
-  for (const char* orientation : {"0", "1"}) {
-    SCOPED_TRACE(orientation);
-    const std::size_t most = kMaxElementJoins;
-    auto all = WithFields(p, "SPRING", {{12, orientation}, {13, std::to_string(most)}});
-    const std::vector<std::string> full = PaintCalls(*all);
-    ASSERT_EQ(CountCalls(full, "Polyline("), 1u);
-    // two pin points at each end and a point per section and one more
-    EXPECT_EQ(std::count(full.back().begin(), full.back().end(), '('), static_cast<long>(1 + most + 5));
-    auto beyond = WithFields(p, "SPRING", {{12, orientation}, {13, std::to_string(most + 1)}});
-    EXPECT_EQ(CountCalls(PaintCalls(*beyond), "Polyline("), 0u);
+  const struct {
+    const char* Keyword;
+    std::vector<std::pair<std::size_t, std::string>> Fields;
+    std::size_t CountField;
+    int32_t Most;
+    const char* Call;       // the call each part makes
+    std::size_t PerPart;    // how often
+    std::size_t Besides;    // how often the element makes it besides its parts
+  } cases[] = {
+      {"SPRING", {{12, "0"}}, 13, kMaxElementParts, "Polyline(", 0, 1},
+      {"SPRING", {{12, "1"}}, 13, kMaxElementParts, "Polyline(", 0, 1},
+      {"HROLLBELT", {}, 12, kMaxElementFigures, "Polygon(", 2, 0},
+      {"VROLLBELT", {}, 12, kMaxElementFigures, "Polygon(", 2, 0},
+      {"BELT", {}, 16, kMaxElementFigures, "Ellipse(", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keyword);
+    TPicture p;
+    auto fields = c.Fields;
+    fields.push_back({c.CountField, std::to_string(c.Most)});
+    const std::vector<std::string> full = PaintCalls(*WithFields(p, c.Keyword, fields));
+    ASSERT_EQ(CountCalls(full, c.Call), c.Besides + c.PerPart * static_cast<std::size_t>(c.Most));
+    if (c.PerPart == 0) {
+      // the spring's line: two pin points at each end, a point per section and one more
+      const std::string& line = *std::find_if(full.begin(), full.end(), [&](const std::string& l) { return l.rfind(c.Call, 0) == 0; });
+      EXPECT_EQ(static_cast<std::size_t>(std::count(line.begin(), line.end(), '(')), 1u + c.Most + 5u);
+    }
+    fields.back().second = std::to_string(c.Most + 1);
+    EXPECT_EQ(CountCalls(PaintCalls(*WithFields(p, c.Keyword, fields)), c.Call), 0u);
   }
 }
 

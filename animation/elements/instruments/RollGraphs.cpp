@@ -186,7 +186,7 @@ TRollBeltGraph::TRollBeltGraph(TPicture& window, TVariableValues& vars, bool ver
     : TRollBase(window, vars, vertical ? "VROLLBELT" : "HROLLBELT"), Vertical(vertical) {}
 
 void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
-  for (int i = 1, rolls = PartCount(Rolls); i <= rolls; ++i) {
+  for (int i = 1, rolls = FigureCount(Rolls); i <= rolls; ++i) {
     const TCoordinate W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
     const TCoordinate L = Coordinate(Vertical ? CheckedValue(*this, x) : CheckedValue(*this, x) + (i - 1) * 1.5L * W);
     const TCoordinate T = Coordinate(Vertical ? CheckedValue(*this, y) - (i - 1) * 1.5L * H : CheckedValue(*this, y));

@@ -135,7 +135,7 @@ void TBeltGraph::Paint(TCanvas& canvas) {
     canvas.Brush.Color = static_cast<TColor>(NInt(Value(RGBFill)));
     if (Wheels < 2) Wheels = 2;  // kept: the raised count is what the picture then stores
     const TCoordinate r = static_cast<int>(axis.H) / 2;
-    const int wheels = PartCount(Wheels);
+    const int wheels = FigureCount(Wheels);
     const TBeltAxis::TWheels centres = axis.Wheels(Wheels);
     // The three spokes stand alike in every wheel.
     struct TSpoke {

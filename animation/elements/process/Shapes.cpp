@@ -190,7 +190,7 @@ void TSpringGraph::Paint(TCanvas& canvas) {
   if (!IsShownByInput()) return;
   try {
     const auto pts = SpringPoints(Coordinate(Value(x)), Coordinate(Value(y)), Coordinate(Value(w)),
-                                  Coordinate(Value(h)), Orientation == 0, JoinCount(Sections),
+                                  Coordinate(Value(h)), Orientation == 0, PartCount(Sections),
                                   Coordinate(PinLength));
     canvas.Polyline(pts);
   } catch (const std::exception&) {
