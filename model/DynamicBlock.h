@@ -47,6 +47,11 @@ class TDynamicBlock : public TBlock {
   // Simulate's work. The step size comes by reference: an extended real passed by value is
   // stored to the stack and loaded again by microcoded instructions, on every block and step.
   void StepCanonically(const long double& stepSize);
+  // StepCanonically under Runge-Kutta, for a caller that has made sure the run integrates so:
+  // the step of the block's order is chosen when the quotients are formed, so no method or
+  // order is asked here. Returns the output it wrote, so that a range check need not read it
+  // back from memory.
+  long double StepRungeKutta(const long double& stepSize) { return rungeKuttaStep_(*this, stepSize); }
   // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
   // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
@@ -81,15 +86,22 @@ class TDynamicBlock : public TBlock {
   void RefreshCanonicalForm();
   // Whether the quotients are those of the present coefficients (checked in debug builds).
   bool CanonicalFormCurrent() const;
-  // The Runge-Kutta step of order N, then the output.
+  // The Runge-Kutta step of order N, then the output, which it returns.
   template <int N>
-  void RungeKuttaAndOutput(long double stepSize);
+  long double RungeKuttaAndOutput(long double stepSize);
+  // StepRungeKutta for a block of order N; a block whose order changed without its quotients
+  // being formed again takes the step that asks for the order.
+  using TRungeKuttaStep = long double (*)(TDynamicBlock&, const long double&);
+  template <int N>
+  static long double RungeKuttaStepOfOrder(TDynamicBlock& block, const long double& stepSize);
+  static long double RungeKuttaStepOfAnyOrder(TDynamicBlock& block, const long double& stepSize);
   // Every other step: Euler, the matrix exponential, an order out of range.
   [[gnu::noinline]] void SimulateOtherwise(long double stepSize);
 
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
   const std::type_info* canonicalClass_ = nullptr;  // see KeepsCanonicalStep
+  TRungeKuttaStep rungeKuttaStep_ = &RungeKuttaStepOfAnyOrder;  // for Order, see StepRungeKutta
 };
 
 }  // namespace velix::model

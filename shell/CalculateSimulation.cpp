@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "blocks/coupling/CouplingState.h"
+#include "model/DynamicIntegration.h"
 #include "platform/rtl/Rounding.h"
 
 namespace velix::shell {
@@ -228,17 +229,30 @@ void TCalculateSimulation::DoStep() {
       e.Block->BeginStep();
   }
 
+  // Asked once per step: no block's step changes the method or the range check (a BeginStep
+  // may, and has run by now), and the environment learns once that it shows nothing.
   const bool refresh = env_.RefreshesBlocks();
+  const bool rangeCheck = f.RangeCheck;
+  const bool rungeKutta = f.IntegrationMethod == model::imRungeKutta;
   for (const TStepEntry& e : plan.EvalOrder) {
     model::TBlock* b = e.Block;
     if (b->Passive) continue;
     if (f.StopRequested) break;
     CurrentBlock = b;
+    // A single output the step returned is checked as it came, without reading it back.
+    bool outputChecked = false, outputInRange = true;
     try {
-      if (e.Canonical != nullptr)
+      if (e.Canonical != nullptr && rungeKutta) {
+        const long double y = e.Canonical->StepRungeKutta(f.StepSize);
+        if (rangeCheck && b->NumOutputs == 1) {
+          outputChecked = true;
+          outputInRange = model::TBlock::OutputInRange(y);
+        }
+      } else if (e.Canonical != nullptr) {
         e.Canonical->StepCanonically(f.StepSize);
-      else
+      } else {
         b->Simulate(f.CurrentTime, f.StepSize);
+      }
     } catch (const ESimulationFault&) {
       throw;
     } catch (const std::exception& e) {
@@ -246,8 +260,8 @@ void TCalculateSimulation::DoStep() {
     }
     if (refresh && b->ParentIndex < 0) env_.RefreshAfterStep(*b);
     if (f.AbortRequested) break;
-    if (f.RangeCheck) {
-      f.RangeExceeded = !b->OutputsInRange();
+    if (rangeCheck) {
+      f.RangeExceeded = !(outputChecked ? outputInRange : b->OutputsInRange());
       if (f.RangeExceeded) {
         f.RangeFaultBlock = b->BlockName + " (" + b->TypeName + ")";
         break;
