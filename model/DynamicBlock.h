@@ -17,13 +17,28 @@ class TDynamicBlock : public TBlock {
                 int numOutputs, int x, int y, int width, int height, bool passive,
                 int32_t parentIndex);
 
+  // What a run's step reads and writes lies together, beside the quotients and output weights
+  // below: a step then touches a few cache lines of the block, not one in every part of it.
   long double U = 0;
   long double UPrev = 0;
   int32_t Order = 0;
   int32_t NumDegree = 0;
+
+ private:
+  using TRungeKuttaStep = long double (*)(TDynamicBlock&, const long double&);
+  static long double RungeKuttaStepOfAnyOrder(TDynamicBlock& block, const long double& stepSize);
+  TRungeKuttaStep rungeKuttaStep_ = &RungeKuttaStepOfAnyOrder;  // for Order, see StepRungeKutta
+
+ public:
+  TVector X{};  // x1..x8 at At(X, i)
+
+ private:
+  TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
+  TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
+
+ public:
   TCoeffs B{};
   TCoeffs A{};
-  TVector X{};   // x1..x8 at At(X, i)
   TVector X0{};  // initial states, stored in the record
   TMatrix Phi{};
   TVector H{};
@@ -90,18 +105,13 @@ class TDynamicBlock : public TBlock {
   template <int N>
   long double RungeKuttaAndOutput(long double stepSize);
   // StepRungeKutta for a block of order N; a block whose order changed without its quotients
-  // being formed again takes the step that asks for the order.
-  using TRungeKuttaStep = long double (*)(TDynamicBlock&, const long double&);
+  // being formed again takes the step that asks for the order (RungeKuttaStepOfAnyOrder).
   template <int N>
   static long double RungeKuttaStepOfOrder(TDynamicBlock& block, const long double& stepSize);
-  static long double RungeKuttaStepOfAnyOrder(TDynamicBlock& block, const long double& stepSize);
   // Every other step: Euler, the matrix exponential, an order out of range.
   [[gnu::noinline]] void SimulateOtherwise(long double stepSize);
 
-  TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
-  TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
   const std::type_info* canonicalClass_ = nullptr;  // see KeepsCanonicalStep
-  TRungeKuttaStep rungeKuttaStep_ = &RungeKuttaStepOfAnyOrder;  // for Order, see StepRungeKutta
 };
 
 }  // namespace velix::model
