@@ -128,6 +128,8 @@ class TBlock : public TObject {
   // Whether every output is below 1e20 in magnitude (NaN is not); checked after every block in
   // every step of a run with range checking, hence inline.
   bool OutputsInRange() const;
+  // The same test for one output value.
+  static bool OutputInRange(long double value) { return std::fabs(value) < 1e20L; }
   bool ReadyForOrdering() const;
   TRect GetDiagramRect() const { return {xPos, yPos, Right(), Bottom()}; }
   void SetDiagramRect(const TRect& r);
@@ -232,7 +234,7 @@ inline long double TBlock::GetInputValue(int i, long double deflt) const {
 
 inline bool TBlock::OutputsInRange() const {
   for (int k = 1; k <= NumOutputs && k <= kMaxPins; ++k)
-    if (!(std::fabs(Outputs[k]) < 1e20L)) return false;  // written so that NaN fails
+    if (!OutputInRange(Outputs[k])) return false;
   return true;
 }
 

@@ -81,6 +81,11 @@ bool SameBits(const TCoeffs& x, const TCoeffs& y, int count) {
 }  // namespace
 
 void TDynamicBlock::RefreshCanonicalForm() {
+  static constexpr TRungeKuttaStep kStepOfOrder[kMaxOrder + 1] = {
+      &RungeKuttaStepOfOrder<0>, &RungeKuttaStepOfOrder<1>, &RungeKuttaStepOfOrder<2>,
+      &RungeKuttaStepOfOrder<3>, &RungeKuttaStepOfOrder<4>, &RungeKuttaStepOfOrder<5>,
+      &RungeKuttaStepOfOrder<6>, &RungeKuttaStepOfOrder<7>, &RungeKuttaStepOfOrder<8>};
+  rungeKuttaStep_ = Order >= 0 && Order <= kMaxOrder ? kStepOfOrder[Order] : &RungeKuttaStepOfAnyOrder;
   ratio_.fill(0);
   weight_.fill(0);
   TCoeffs b;
@@ -125,7 +130,7 @@ inline long double RungeKutta1(long double r, long double x, long double u, long
 // Extended reals are loaded and stored by microcoded instructions that cost more than the
 // arithmetic around them, so each is read once and written once.
 template <int N>
-inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
+inline long double TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
   const long double u = U;
   if constexpr (N > 0) {
     long double uPrev = UPrev;
@@ -139,7 +144,22 @@ inline void TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
   }
   UPrev = u;
   // The feed-through uses the input present now, not the value latched at the step start.
-  Outputs[1] = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
+  const long double y = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
+  Outputs[1] = y;
+  return y;
+}
+
+template <int N>
+long double TDynamicBlock::RungeKuttaStepOfOrder(TDynamicBlock& block, const long double& stepSize) {
+  assert(block.CanonicalFormCurrent() && "coefficients changed without CalculateParameters");
+  if (block.Order != N) [[unlikely]]
+    return RungeKuttaStepOfAnyOrder(block, stepSize);
+  return block.RungeKuttaAndOutput<N>(stepSize);
+}
+
+long double TDynamicBlock::RungeKuttaStepOfAnyOrder(TDynamicBlock& block, const long double& stepSize) {
+  block.StepCanonically(stepSize);
+  return block.Outputs[1];
 }
 
 void TDynamicBlock::Simulate(long double time, long double stepSize) {

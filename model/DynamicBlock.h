@@ -17,13 +17,28 @@ class TDynamicBlock : public TBlock {
                 int numOutputs, int x, int y, int width, int height, bool passive,
                 int32_t parentIndex);
 
+  // What a run's step reads and writes lies together, beside the quotients and output weights
+  // below: a step then touches a few cache lines of the block, not one in every part of it.
   long double U = 0;
   long double UPrev = 0;
   int32_t Order = 0;
   int32_t NumDegree = 0;
+
+ private:
+  using TRungeKuttaStep = long double (*)(TDynamicBlock&, const long double&);
+  static long double RungeKuttaStepOfAnyOrder(TDynamicBlock& block, const long double& stepSize);
+  TRungeKuttaStep rungeKuttaStep_ = &RungeKuttaStepOfAnyOrder;  // for Order, see StepRungeKutta
+
+ public:
+  TVector X{};  // x1..x8 at At(X, i)
+
+ private:
+  TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
+  TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
+
+ public:
   TCoeffs B{};
   TCoeffs A{};
-  TVector X{};   // x1..x8 at At(X, i)
   TVector X0{};  // initial states, stored in the record
   TMatrix Phi{};
   TVector H{};
@@ -47,6 +62,11 @@ class TDynamicBlock : public TBlock {
   // Simulate's work. The step size comes by reference: an extended real passed by value is
   // stored to the stack and loaded again by microcoded instructions, on every block and step.
   void StepCanonically(const long double& stepSize);
+  // StepCanonically under Runge-Kutta, for a caller that has made sure the run integrates so:
+  // the step of the block's order is chosen when the quotients are formed, so no method or
+  // order is asked here. Returns the output it wrote, so that a range check need not read it
+  // back from memory.
+  long double StepRungeKutta(const long double& stepSize) { return rungeKuttaStep_(*this, stepSize); }
   // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
   // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
@@ -81,14 +101,16 @@ class TDynamicBlock : public TBlock {
   void RefreshCanonicalForm();
   // Whether the quotients are those of the present coefficients (checked in debug builds).
   bool CanonicalFormCurrent() const;
-  // The Runge-Kutta step of order N, then the output.
+  // The Runge-Kutta step of order N, then the output, which it returns.
   template <int N>
-  void RungeKuttaAndOutput(long double stepSize);
+  long double RungeKuttaAndOutput(long double stepSize);
+  // StepRungeKutta for a block of order N; a block whose order changed without its quotients
+  // being formed again takes the step that asks for the order (RungeKuttaStepOfAnyOrder).
+  template <int N>
+  static long double RungeKuttaStepOfOrder(TDynamicBlock& block, const long double& stepSize);
   // Every other step: Euler, the matrix exponential, an order out of range.
   [[gnu::noinline]] void SimulateOtherwise(long double stepSize);
 
-  TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
-  TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
   const std::type_info* canonicalClass_ = nullptr;  // see KeepsCanonicalStep
 };
 

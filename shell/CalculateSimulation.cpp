@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "blocks/coupling/CouplingState.h"
+#include "model/DynamicIntegration.h"
 #include "platform/rtl/Rounding.h"
 
 namespace velix::shell {
@@ -206,6 +207,44 @@ const TCalculateSimulation::TStepPlan& TCalculateSimulation::Plan() {
   return p;
 }
 
+template <bool RungeKutta, bool RangeCheck>
+void TCalculateSimulation::StepBlocks(const std::vector<TStepEntry>& order, bool refresh) {
+  TMainForm& f = form_;
+  for (const TStepEntry& e : order) {
+    model::TBlock* b = e.Block;
+    if (b->Passive) continue;
+    if (f.StopRequested) break;
+    CurrentBlock = b;
+    // A single output the step returned is checked as it came, without reading it back.
+    bool outputChecked = false, outputInRange = true;
+    try {
+      if (RungeKutta && e.Canonical != nullptr) {
+        const long double y = e.Canonical->StepRungeKutta(f.StepSize);
+        if (RangeCheck && b->NumOutputs == 1) {
+          outputChecked = true;
+          outputInRange = model::TBlock::OutputInRange(y);
+        }
+      } else if (e.Canonical != nullptr) {
+        e.Canonical->StepCanonically(f.StepSize);
+      } else {
+        b->Simulate(f.CurrentTime, f.StepSize);
+      }
+    } catch (const ESimulationFault&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw ESimulationFault(*b, e.what());
+    }
+    if (refresh && b->ParentIndex < 0) env_.RefreshAfterStep(*b);
+    if (f.AbortRequested) break;
+    // The flag is clear while a step runs (the run is over otherwise), so only a fault sets it.
+    if (RangeCheck && !(outputChecked ? outputInRange : b->OutputsInRange())) {
+      f.RangeExceeded = true;
+      f.RangeFaultBlock = b->BlockName + " (" + b->TypeName + ")";
+      break;
+    }
+  }
+}
+
 void TCalculateSimulation::DoStep() {
   if (RunOver()) {
     terminated_ = true;
@@ -228,32 +267,14 @@ void TCalculateSimulation::DoStep() {
       e.Block->BeginStep();
   }
 
+  // Asked once per step: no block's step changes the method or the range check (a BeginStep
+  // may, and has run by now), and the environment learns once that it shows nothing.
   const bool refresh = env_.RefreshesBlocks();
-  for (const TStepEntry& e : plan.EvalOrder) {
-    model::TBlock* b = e.Block;
-    if (b->Passive) continue;
-    if (f.StopRequested) break;
-    CurrentBlock = b;
-    try {
-      if (e.Canonical != nullptr)
-        e.Canonical->StepCanonically(f.StepSize);
-      else
-        b->Simulate(f.CurrentTime, f.StepSize);
-    } catch (const ESimulationFault&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw ESimulationFault(*b, e.what());
-    }
-    if (refresh && b->ParentIndex < 0) env_.RefreshAfterStep(*b);
-    if (f.AbortRequested) break;
-    if (f.RangeCheck) {
-      f.RangeExceeded = !b->OutputsInRange();
-      if (f.RangeExceeded) {
-        f.RangeFaultBlock = b->BlockName + " (" + b->TypeName + ")";
-        break;
-      }
-    }
-  }
+  const bool rungeKutta = f.IntegrationMethod == model::imRungeKutta;
+  if (f.RangeCheck)
+    rungeKutta ? StepBlocks<true, true>(plan.EvalOrder, refresh) : StepBlocks<false, true>(plan.EvalOrder, refresh);
+  else
+    rungeKutta ? StepBlocks<true, false>(plan.EvalOrder, refresh) : StepBlocks<false, false>(plan.EvalOrder, refresh);
   // Marked now, so that the pacing ends without waiting for a step that will not come.
   if (RunOver()) terminated_ = true;
 }

@@ -145,6 +145,9 @@ class TCalculateSimulation {
     size_t OrderSize = 0;
   };
   const TStepPlan& Plan();
+  // The blocks of one step in evaluation order, for the run's method and range check.
+  template <bool RungeKutta, bool RangeCheck>
+  void StepBlocks(const std::vector<TStepEntry>& order, bool refresh);
 
   TMainForm& form_;
   TClock& clock_;
