@@ -342,13 +342,13 @@ void TQtCanvas::StrokeLines(std::span<const TPoint> points) {
     PixelLines(points);
     return;
   }
-  QPolygon poly;
-  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
-  if (rasterOps_ && poly.size() > 2 * kPiecesAtOnce + 1 && RepeatsLeaveOnce(Pen.Mode) &&
+  if (rasterOps_ && points.size() > 2 * kPiecesAtOnce + 1 && RepeatsLeaveOnce(Pen.Mode) &&
       !p_->testRenderHint(QPainter::Antialiasing)) {
-    StrokeInBatches(poly);
+    StrokeInBatches(points);
     return;
   }
+  QPolygon poly;
+  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
   p_->drawPolyline(poly);
 }
 
@@ -360,15 +360,16 @@ bool TQtCanvas::RepeatsLeaveOnce(TPenMode mode) {
   }
 }
 
-void TQtCanvas::StrokeInBatches(const QPolygon& poly) {
+void TQtCanvas::StrokeInBatches(std::span<const TPoint> points) {
   // Qt's rasterizer slows down far faster than the outline grows: a spring of 65,000 sections
   // drawn over a few hundred pixels takes over a second as one path and a twentieth of that in
   // batches. Batches that share one piece keep every join; repeated points are left out first
   // (Qt skips the empty pieces within a path, but one at a batch's edge would change its join).
   // Drawing a pixel twice leaves what drawing it once leaves in the modes this is used for.
   QPolygon kept;
-  kept.reserve(poly.size());
-  for (const QPoint& q : poly) {
+  kept.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& p : points) {
+    const QPoint q(p.X, p.Y);
     if (kept.isEmpty() || kept.constLast() != q) kept << q;
   }
   const qsizetype n = kept.size();

@@ -97,7 +97,7 @@ class TQtCanvas : public TCanvas {
   // Long polylines under pens wider than a pixel go to Qt in batches of this many pieces.
   static constexpr int kPiecesAtOnce = 512;
   static bool RepeatsLeaveOnce(TPenMode mode);
-  void StrokeInBatches(const QPolygon& poly);
+  void StrokeInBatches(std::span<const TPoint> points);
   // Where 1-pixel lines may be written straight into the image's memory (Qt's cost per call is
   // the larger part for short lines): an unshared RGB32 image without transform or pen mode in
   // between, narrowed by a rectangular clip; a null rectangle when they may not.
