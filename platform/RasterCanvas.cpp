@@ -137,15 +137,18 @@ class NibCover {
   };
   long long Width() const { return 0LL + image_.Right - image_.Left; }
   long long Area() const { return Width() * (0LL + image_.Bottom - image_.Top); }
+  // The map's mark of the image pixel (x, y).
+  std::uint8_t& Cell(long long x, long long y) {
+    return map_[static_cast<std::size_t>((y - image_.Top) * Width() + (x - image_.Left))];
+  }
   void List(const Nib& nib) {
     const long long count = (nib.Right - nib.Left + 1) * (nib.Bottom - nib.Top + 1);
     if (map_.empty() && static_cast<long long>(on_.size() + gap_.size()) + count > Area()) StartMap();
     if (!map_.empty()) {
-      const long long width = Width();
       const std::uint8_t mark = nib.On ? kOn : kGap;
       for (long long y = nib.Top; y <= nib.Bottom; ++y) {
-        std::uint8_t* row = map_.data() + (y - image_.Top) * width;
-        for (long long x = nib.Left - image_.Left; x <= nib.Right - image_.Left; ++x) row[x] |= mark;
+        std::uint8_t* row = &Cell(nib.Left, y);
+        for (long long x = 0; x <= nib.Right - nib.Left; ++x) row[x] |= mark;
       }
       return;
     }
@@ -157,9 +160,8 @@ class NibCover {
   // The pixels listed so far move into the map.
   void StartMap() {
     map_.assign(static_cast<std::size_t>(Area()), 0);
-    const long long width = Width();
-    for (const TPoint& p : on_) map_[static_cast<std::size_t>((p.Y - image_.Top) * width + (p.X - image_.Left))] |= kOn;
-    for (const TPoint& p : gap_) map_[static_cast<std::size_t>((p.Y - image_.Top) * width + (p.X - image_.Left))] |= kGap;
+    for (const TPoint& p : on_) Cell(p.X, p.Y) |= kOn;
+    for (const TPoint& p : gap_) Cell(p.X, p.Y) |= kGap;
     on_.clear();
     gap_.clear();
   }
