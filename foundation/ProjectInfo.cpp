@@ -13,8 +13,14 @@ void TProjectInfo::Clear() { Clear(GeneralSettings()); }
 
 void TProjectInfo::Clear(const TKXOptions& settings) {
     for (std::string& line : FLines) line.clear();
-    FLines[6] = settings.DefaultUser;
-    FLines[7] = settings.DefaultDepartment;
+    SetLine(7, settings.DefaultUser);
+    SetLine(8, settings.DefaultDepartment);
+}
+
+void TProjectInfo::SetLine(int i, std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    FLines.at(static_cast<size_t>(i - 1)) = std::move(text);
 }
 
 void TProjectInfo::Assign(const TProjectInfo& other) {

@@ -27,9 +27,11 @@ public:
     void Clear(const TKXOptions& settings);
     void Assign(const TProjectInfo& other);
 
-    // Lines are numbered 1 to 8.
+    // Lines are numbered 1 to 8. A line is one line of its file's head: a line end in a text
+    // set (a settings value may hold a CR) is kept as a blank, so the head stays eight lines and
+    // reads back as it was set.
     const std::string& Line(int i) const { return FLines.at(static_cast<size_t>(i - 1)); }
-    void SetLine(int i, std::string text) { FLines.at(static_cast<size_t>(i - 1)) = std::move(text); }
+    void SetLine(int i, std::string text);
 
 private:
     std::array<std::string, kLineCount> FLines;

@@ -77,6 +77,29 @@ TEST_F(ProjectInfoTest, InformationHoldingTheHeadMarksReadsBackAsWritten) {
     }
 }
 
+// A settings value may hold a CR (the settings file ends its lines at LF only), and a text set
+// may hold any line end: each information line stays one line, so the head is eight lines and
+// reads back to the lines as they are held, whatever the defaults or the dialog gave.
+TEST_F(ProjectInfoTest, LineEndsInDefaultsAndTextsStayInTheirLine) {
+    TKXOptions options = DefaultKXOptions("/tmp");
+    options.DefaultUser = "\" E$i\u00FF\u00FF~\u00FC\u00F6\rc\u00F1fau";
+    options.DefaultDepartment = "Labor\r\nNord\n";
+    TProjectInfo written;
+    written.Clear(options);
+    written.SetLine(1, "eins\rzwei");
+    EXPECT_EQ(written.Line(1), "eins zwei");
+    EXPECT_EQ(written.Line(7), "\" E$i\u00FF\u00FF~\u00FC\u00F6 c\u00F1fau");
+    EXPECT_EQ(written.Line(8), "Labor  Nord ");
+    rtl::TTextWriter writer;
+    WriteProjectInfoHead(writer, written);
+    rtl::TTextReader reader;
+    reader.SetBytes(writer.Bytes() + "0 1\r\n");
+    TProjectInfo back;
+    ReadProjectInfo(reader, &back, true);
+    EXPECT_EQ(reader.ReadLn(), "0 1");
+    for (int i = 1; i <= TProjectInfo::kLineCount; ++i) EXPECT_EQ(back.Line(i), written.Line(i)) << i;
+}
+
 TEST_F(ProjectInfoTest, SystemFileHeadReadsFromLineSix) {
     TProjectInfo info;
     const std::string text = "[Version]\r\n6.0.3.268\r\n[File Access]\r\n1\r\nsecret\r\n! Kommentar\r\n! \r\n! \r\n! \r\n"
