@@ -95,6 +95,22 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 
 bool FitsCp1252(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8; }
 
+std::string Cp1252Lacking(std::string_view utf8) {
+  std::string lacking;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const size_t len = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : DecodeUtf8(utf8, i, cp);
+    if (len == 0) {  // ASCII, or a byte kept as it is
+      ++i;
+      continue;
+    }
+    const std::string_view letter = utf8.substr(i, len);
+    if (ByteOf(cp) < 0 && lacking.find(letter) == std::string::npos) lacking += letter;
+    i += len;
+  }
+  return lacking;
+}
+
 std::string Utf8ToCp1252Exact(std::string_view utf8) {
   return FitsCp1252(utf8) ? Utf8ToCp1252(utf8) : std::string(utf8);
 }

@@ -18,6 +18,9 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // Whether every character has a Windows-1252 byte (malformed UTF-8 has none).
 bool FitsCp1252(std::string_view utf8);
 
+// The characters Utf8ToCp1252 turns into '?', each once, in the order they first appear (UTF-8).
+std::string Cp1252Lacking(std::string_view utf8);
+
 // Text for a Windows-1252 file that loses no letter: its Windows-1252 bytes when every character
 // has one, otherwise the UTF-8 bytes unchanged. A reader of such a line takes the Windows-1252
 // reading first and the UTF-8 one (IsUtf8) only where the first names nothing.

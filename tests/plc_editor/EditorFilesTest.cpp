@@ -416,6 +416,35 @@ TEST_F(FileFixture, ALoneCarriageReturnIsSavedAsALineEnd) {
   EXPECT_EQ(ReadAll(dir.File("cr.AWL")), file);
 }
 
+// The program file is Windows-1252: a letter it lacks is saved as "?", and the save says which
+// (each once) instead of passing as a whole success; a program it can hold is saved without a word.
+TEST_F(FileFixture, SavingLettersTheFileCannotHoldNamesThem) {
+  const struct {
+    std::string Text;
+    const char* Letters;  // named in the warning; none without one
+  } cases[] = {
+      {std::string(kProgram) + "\n(* Y \u2265 5, \u03A9, \u0394, \u2265, M\u00FCller \u20AC *)\n", "\u2265 \u03A9 \u0394"},
+      {std::string(kProgram) + "\n(* M\u00FCller \u20AC \u00DF *)\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    view.informed.clear();
+    view.text = c.Text;
+    view.fileNames = {dir.File("w.AWL")};
+    ASSERT_TRUE(editor.SaveAs());
+    if (c.Letters == nullptr) {
+      EXPECT_TRUE(view.informed.empty());
+    } else {
+      EXPECT_EQ(view.informed, std::vector<std::string>{"Die Programmdatei " + dir.File("w.AWL") +
+                                                        " kann diese Zeichen nicht aufnehmen; sie wurden als "
+                                                        "\"?\" gespeichert: " + c.Letters});
+    }
+    // The file form stays: the letters are "?" in it, the others its Windows-1252 bytes.
+    ASSERT_TRUE(editor.OpenAWLFile(dir.File("w.AWL")));
+    EXPECT_EQ(view.text, c.Letters == nullptr ? c.Text : std::string(kProgram) + "\n(* Y ? 5, ?, ?, ?, M\u00FCller \u20AC *)\n");
+  }
+}
+
 // A text of one line end, or ending in empty lines, keeps them through saving and opening.
 TEST_F(FileFixture, FinalEmptyLinesAreKept) {
   const std::string texts[] = {"\n", "PROGRAM P\n\n", "\r", ""};
