@@ -7,6 +7,7 @@
 #include "animation/elements/operator/ui/OperatorScreens.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/DesignerHook.h"
+#include "animation/ui/ManagerPlacement.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/DesignerForm.h"
 #include "platform/DynamicLibrary.h"
@@ -54,16 +55,13 @@ void ApplyToWindow(TInstance* i) {
 }
 
 // `placement`: the manager window's place stored in a host record, applied when its left and
-// right edges differ.
+// right edges differ and it fits (ApplyManagerPlacement).
 void RegisterWithManager(TInstance* i, TPlugInParams* p, const TManagerPlacement* placement = nullptr) {
   AddANXForm(FormOf(i));
   if (i->Picture.Settings.InWindowManager) {
     InitANXManager(p->HostAppHandle != nullptr ? p->HostAppHandle->OwnerWindow : nullptr);
     auto* w = static_cast<QWidget*>(GetANXManForm());
-    if (w != nullptr && placement != nullptr && placement->Left != placement->Right) {
-      w->move(placement->Left, placement->Top);
-      w->resize(placement->Right - placement->Left, placement->Bottom - placement->Top);
-    }
+    if (w != nullptr && placement != nullptr) ApplyManagerPlacement(*w, *placement);
     AddANXFormMan(FormOf(i));
     SetANXFormCaption(FormOf(i));
   }
@@ -75,10 +73,7 @@ void TakeManagerPlacement(TPicture& picture) {
   m = TManagerPlacement{};
   if (auto* w = static_cast<QWidget*>(GetANXManForm())) {
     m.OwnWindow = true;
-    m.Left = w->x();
-    m.Top = w->y();
-    m.Right = w->x() + w->width();
-    m.Bottom = w->y() + w->height();
+    TakeManagerEdges(*w, m);
   }
   m.State = GetANXManFormState() & ~0x80;
 }
