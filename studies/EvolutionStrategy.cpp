@@ -97,11 +97,13 @@ void TEvolutionStrategy::Generation() {
   st_.PopAtGenStart = st_.Pop;
   UpdateBestUnchanged();
   const int32_t m = st_.Set.nInd;
-  const int32_t selections = st_.Set.nMut / 2 + 1;
+  // A system file may carry any nMut: the converged count reaches about 2 x nMut, beyond 32 bits
+  // from nMut = 2^30 on, so the counts and their loop index are 64-bit.
+  const int64_t selections = int64_t{st_.Set.nMut} / 2 + 1;
   Phase([&] {
     for (int32_t i = 1; i <= m; ++i) st_.Offspring[4][i].Pending = 0, st_.Pop[i].FromBestMutant = 0;
-    const int32_t count = st_.Converged ? st_.Set.nMut + 2 * selections : st_.Set.nMut;
-    for (int32_t j = 0; j < count; ++j) {
+    const int64_t count = st_.Converged ? st_.Set.nMut + 2 * selections : st_.Set.nMut;
+    for (int64_t j = 0; j < count; ++j) {
       MutationSeries();
       InvertSteps();
     }
@@ -111,7 +113,7 @@ void TEvolutionStrategy::Generation() {
     for (int s = 1; s <= 3; ++s)
       for (int32_t i = 1; i <= m; ++i) st_.Offspring[s][i].Pending = 0;
     if (st_.Converged) return;
-    for (int32_t j = 0; j < selections; ++j)
+    for (int64_t j = 0; j < selections; ++j)
       if (selectionOn) SelectCopy();
   });
   Phase([&] {

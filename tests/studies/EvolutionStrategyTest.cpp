@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextFile.h"
@@ -176,6 +177,49 @@ TEST(EvolutionStrategy, StopDuringTheInitialPopulationEndsTheRun) {
   EXPECT_FALSE(run.Completed);
   EXPECT_EQ(run.Calls.size(), 3u);
   EXPECT_EQ(run.State.Gen, 0);
+}
+
+// A converged population (every run failed: one Q for all) runs nMut + 2 x (nMut div 2 + 1)
+// mutation series a generation. A system file may hold any nMut: from 2^30 on that count leaves
+// 32 bits, and a wrapped count would mutate nothing. Here a fault after a few evaluations ends
+// the generation's mutation phase, as a fault ends any phase.
+TEST(EvolutionStrategy, ConvergedPopulationMutatesForAnyStoredCount) {
+  constexpr int64_t kCut = 40;
+  const struct {
+    int32_t nMut;
+    int64_t Least, Most;  // evaluations in the generation
+  } cases[] = {
+      {1, 3, 9},  // 3 series of up to 3 attempts
+      {1073741823, kCut, kCut},
+      {1073741824, kCut, kCut},
+      {2000000000, kCut, kCut},
+      {INT32_MAX, kCut, kCut},
+      {-1073741825, 0, 0},  // no series, no selections
+      {INT32_MIN, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nMut);
+    struct TCounter : TOptObserver {
+      bool InGeneration = false;
+      int64_t Evaluations = 0;
+      void GenerationStart(const TOptState&) override { InGeneration = true; }
+    } observer;
+    TEsSettings s;
+    s.nInd = 4;
+    s.nMut = c.nMut;
+    s.nGen = 1;
+    TOptState state;
+    state.Init(s, {1, 2}, {0.1f, 0.1f}, {-10, -10}, {10, 10});
+    TEvolutionStrategy es(state, [&observer](const TParArray<float>&) {
+      if (observer.InGeneration && ++observer.Evaluations >= kCut) throw std::runtime_error("cut");
+      return kFailedRunQ;
+    }, observer);
+    ASSERT_TRUE(es.Run());
+    EXPECT_TRUE(state.Converged);
+    EXPECT_EQ(state.Gen, 1);
+    EXPECT_GE(observer.Evaluations, c.Least);
+    EXPECT_LE(observer.Evaluations, c.Most);
+  }
 }
 
 TEST(EvolutionStrategy, FailedRunValueHasTheExpectedBits) {
