@@ -102,7 +102,9 @@ void TXYPlot::InitSimulation() {
   XList.assign(1, StoredSample(GetInputValue(1, 0)));
   YList.assign(1, StoredSample(GetInputValue(2, 0)));
   const TMainForm& f = *Owner();
-  Compressed = f.StepSize > 0 && rtl::Round(f.EndTime / f.StepSize) + 1 > kMaxTrajectorySamples ? 1 : 0;
+  // Round(EndTime / StepSize) + 1 > kMaxTrajectorySamples, without the addition: Round gives
+  // the largest 64-bit value for any ratio beyond it, to which nothing can be added.
+  Compressed = f.StepSize > 0 && rtl::Round(f.EndTime / f.StepSize) >= kMaxTrajectorySamples ? 1 : 0;
   RepaintView();
 }
 

@@ -138,6 +138,25 @@ TEST(ScopeSweeps, CarriedPointAndThinning) {
   EXPECT_EQ(scope->TimeList.size(), 1u);
 }
 
+// Compressed when Round(EndTime / StepSize) + 1 exceeds the 32000 samples, up to the ratios a
+// file or an endless run may hold, where Round gives the largest 64-bit value.
+TEST(XYTrajectory, CompressedFromTheSampleCapToTheLargestRatios) {
+  TDisplayForm f;
+  auto* xy = Add(f.Form, new TXYPlot(&f.Form));
+  const struct {
+    long double EndTime, StepSize;
+    int32_t Compressed;
+  } cases[] = {{31998, 1, 0},        {31999, 1, 0},      {31999.4L, 1, 0}, {31999.5L, 1, 1},
+               {32000, 1, 1},        {1e10L, 1e-9L, 1},  {1e30L, 1e-30L, 1}, {1e4000L, 1e-4000L, 1},
+               {1e10L, 0, 0},        {1e10L, -1, 0}};
+  for (const auto& c : cases) {
+    f.Form.EndTime = c.EndTime;
+    f.Form.StepSize = c.StepSize;
+    xy->InitSimulation();
+    EXPECT_EQ(xy->Compressed, c.Compressed) << static_cast<double>(c.EndTime) << " / " << static_cast<double>(c.StepSize);
+  }
+}
+
 TEST(XYTrajectory, ThinningCapAndOneWire) {
   TDisplayForm f;
   auto* x = Add(f.Form, new TSignal(&f.Form, [](long double t) { return std::cos(t); }));
