@@ -384,6 +384,40 @@ TEST(MessageElement, BandsBoxesAndFrames) {
   EXPECT_EQ(g.GetBounds(), (TRect{40, 25, 40, 40}));
 }
 
+// "***" is wider than the three band texts, so centring moves it left of its box: at the left
+// int edge that place lies beyond 32 bits and the text is not drawn (it never wraps to the far
+// right); one pixel further in it is drawn at the very edge.
+TEST(MessageElement, MissingSignalCentredAtTheIntEdges) {
+  TPicture p;
+  auto e = CreateElement(p, "MESSAGE");
+  auto& g = dynamic_cast<TMessageGraph&>(*e);
+  g.LowText = "a", g.MidText = "b", g.HighText = "c";  // W 8, "***" 24: 8 pixels left of x
+  g.Input = "0";
+  g.BorderType = 0;
+  g.BorderWidth = -1;
+  g.Centered = 1;
+  const struct {
+    const char* X;
+    const char* Line;  // the text drawn, or nothing
+  } cases[] = {
+      {"-2147483648", nullptr},
+      {"-2147483641", nullptr},
+      {"-2147483640", "TextOut(-2147483648,25,\"***\")"},
+      {"2147483600", "TextOut(2147483592,25,\"***\")"},
+      {"40", "TextOut(32,25,\"***\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.X);
+    g.X = c.X;
+    TRecordingCanvas canvas;
+    g.Paint(canvas);
+    std::vector<std::string> texts;
+    for (const std::string& l : canvas.Lines())
+      if (l.rfind("TextOut(", 0) == 0) texts.push_back(l.substr(0, l.find(')') + 1));
+    EXPECT_EQ(texts, c.Line ? std::vector<std::string>{c.Line} : std::vector<std::string>{});
+  }
+}
+
 TEST(MessageElement, GridAndLine) {
   TPicture p;
   auto e = CreateElement(p, "MESSAGE");

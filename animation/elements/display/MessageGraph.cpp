@@ -157,7 +157,9 @@ void TMessageGraph::Paint(TCanvas& canvas) {
     canvas.Font.Color = static_cast<TColor>(colour);
     DrawFrameAround(*this, canvas, f, box);
     const int tw = canvas.TextWidth(text);
-    const int left = Centered == 1 ? box.Left + (f.Width - tw) / 2 : box.Left;
+    // nint(x) + (W - text width) div 2 in 64 bits: "***" may be wider than W, which moves it left
+    // of the box, at the left int edge beyond 32 bits; such a text is not drawn.
+    const int left = Centered == 1 ? box.Left + (TCoordinate(f.Width) - tw) / 2 : TCoordinate(box.Left);
     canvas.Brush.Style = bsClear;  // transparent text background
     canvas.TextOut(left, box.Top, text);
   } catch (const std::exception&) {
