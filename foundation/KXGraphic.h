@@ -168,6 +168,11 @@ class TKXGraphic {
   uint8_t PlotAreaFlag = 0;
   uint8_t LineStyle = 0, SavedLineStyle = 0;
   int LabelFontSize = 12, SmallFontSize = 10, TitleFontSize = 14;
+  // The third of the sizes SetPlotArea derives, counted as they are declared and derived
+  // (label, small, title): the title size, a 6.5th of the plot width for ten digits. The
+  // spectrum, trajectory, multi-plot and recorder legends are written in it; one accessor keeps
+  // them all on the same one of the three.
+  int ThirdFontSize() const { return TitleFontSize; }
   int MinFontSize = 8;
   bool MinFontSizeSet = false;
   TColor XTitleColour = clBlack, YTitleColour = clBlack;

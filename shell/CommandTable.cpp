@@ -48,13 +48,13 @@ std::string ControlPanelStatus(const TMainForm& form) {
   return form.Paused ? "Pause" : kPanelRunning;
 }
 
-std::string ControlPanelRunTime(const std::string& time) {
+std::string ControlPanelRunTime(const TMainForm& form, const std::string& time) {
   // The time format pads to a fixed width; the line shows the number alone.
-  return std::string(kPanelRunning) + ", t = " + std::string(rtl::Trim(time));
+  return ControlPanelStatus(form) + ", t = " + std::string(rtl::Trim(time));
 }
 
-std::string ControlPanelProgress(int percent) {
-  return std::string(kPanelRunning) + ", " + std::to_string(percent) + " %";
+std::string ControlPanelProgress(const TMainForm& form, int percent) {
+  return ControlPanelStatus(form) + ", " + std::to_string(percent) + " %";
 }
 
 TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHeight) {

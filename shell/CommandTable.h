@@ -84,9 +84,10 @@ std::string ControlPanelCaption(int32_t blockCount);
 // this program never shows: the panel never claims to be idle while a run paced to real time goes on.
 std::string ControlPanelStatus(const TMainForm& form);
 // The status line while the run shows its time (`time` in the run's time format) or, instead,
-// how far it has come (in percent of its end time).
-std::string ControlPanelRunTime(const std::string& time);
-std::string ControlPanelProgress(int percent);
+// how far it has come (in percent of its end time), after the same word as the status: a paused
+// run (paused before its start, or between single steps) reads "Pause", not that it goes on.
+std::string ControlPanelRunTime(const TMainForm& form, const std::string& time);
+std::string ControlPanelProgress(const TMainForm& form, int percent);
 
 // A screen rectangle (right and bottom exclusive, as window rectangles are given).
 struct TScreenRect {

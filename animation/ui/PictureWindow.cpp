@@ -288,7 +288,10 @@ void TPictureWindow::ApplySettings() {
 
 void TPictureWindow::ApplyBorderStyle() {
   const int style = Picture_.Settings.BorderStyle;
-  Qt::WindowFlags flags = windowFlags();
+  Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask;
+  // Styles 4 and 5 are tool windows (a utility window to the window manager: small title bar,
+  // no task-bar entry); every other style an ordinary window.
+  flags |= style == 4 || style == 5 ? Qt::Tool : Qt::Window;
   flags.setFlag(Qt::WindowMaximizeButtonHint, style != 1);
   flags.setFlag(Qt::FramelessWindowHint, style == 0);
   setWindowFlags(flags);  // hides the window

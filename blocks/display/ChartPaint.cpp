@@ -161,7 +161,7 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
     }
   }
   canvas.Font.Name = "Arial";
-  canvas.Font.Size = std::max(1, g.SmallFontSize - 1);
+  canvas.Font.Size = std::max(1, g.ThirdFontSize() - 1);
   const TRect legend = LogicalBox(g, 0.05f, 0.98f, 0.95f, 0.78f);
   const bool legendShown = all && Meets(legend, clip);
   if (legendShown) g.DrawPanel(legend, Solid(clBtnFace), 0);

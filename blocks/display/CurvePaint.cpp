@@ -54,7 +54,7 @@ void DrawSpectrum(TFFT& b, TCanvas& canvas, const TRect& rect) {
   g.DrawXAxis("w", 3);
   g.AutoScaleYArray(b.Amplitudes.data(), m);
   g.DrawYAxis("", 1, 0);
-  canvas.Font.Size = g.SmallFontSize;
+  canvas.Font.Size = g.ThirdFontSize();
   g.GridMode = 0;  // solid, whatever the user's default grid mode
   if (b.Grid == 1) g.DrawGrid();
   canvas.Pen.Color = kBlue;
@@ -87,7 +87,7 @@ void DrawTrajectory(TXYPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget 
   g.DrawXAxis("", 3);
   g.SetYRange(y0, y1, 0.64f);
   g.DrawYAxis("", 1, 0);
-  canvas.Font.Size = g.SmallFontSize;
+  canvas.Font.Size = g.ThirdFontSize();
   g.GridColour = printing ? clBlack : clGray;
   g.GridMode = 0;  // solid, whatever the user's default grid mode
   if (b.Grid == 1) g.DrawGrid();
@@ -140,7 +140,7 @@ void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarge
   g.DrawYAxis(b.YTitle, 1, 2);
   g.GridColour = clSilver;
   if (b.GridDown == 1) g.DrawGrid();
-  const float lineHeight = g.TextHeight(g.SmallFontSize);
+  const float lineHeight = g.TextHeight(g.ThirdFontSize());
   for (size_t i = 0; i < b.Curves.size(); ++i) {
     const int p = static_cast<int>(i) + 1;
     const TMultiPlotCurve& c = b.Curves[i];
@@ -150,7 +150,7 @@ void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarge
     g.DrawCurve(std::span<const float>(c.Times), std::span<const float>(c.Values), 0, 0);
     if (!screen) {
       canvas.Font.Color = b.CurveColor(p);
-      g.TextOut(c.Title, 0, 0.82f, 0.9f - (p - 1) * lineHeight, g.SmallFontSize);
+      g.TextOut(c.Title, 0, 0.82f, 0.9f - (p - 1) * lineHeight, g.ThirdFontSize());
     }
   }
   g.DrawFrame();

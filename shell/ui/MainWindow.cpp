@@ -657,7 +657,7 @@ void TMainWindow::FreeProgressBar() {
 
 void TMainWindow::ShowRunTime(const QString& text) {
   if (statusBar_->PanelCount() > 2) statusBar_->SetPanelText(2, text);
-  if (panel_) panel_->SetStatusText(QString::fromStdString(shell::ControlPanelRunTime(text.toStdString())));
+  if (panel_) panel_->SetStatusText(QString::fromStdString(shell::ControlPanelRunTime(*form_, text.toStdString())));
 }
 
 }  // namespace velix::ui

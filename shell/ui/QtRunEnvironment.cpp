@@ -30,7 +30,7 @@ void TQtRunEnvironment::ShowProgress(int percent) {
   if (QProgressBar* bar = window_.ProgressBar()) bar->setValue(percent);
   // The bar sits in the main window's status bar, which this program never shows.
   if (TRTControlForm* panel = window_.ControlPanel())
-    panel->SetStatusText(QString::fromStdString(shell::ControlPanelProgress(percent)));
+    panel->SetStatusText(QString::fromStdString(shell::ControlPanelProgress(window_.Form(), percent)));
 }
 
 void TQtRunEnvironment::FreeProgressBar() { window_.FreeProgressBar(); }

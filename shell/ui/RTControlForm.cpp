@@ -129,7 +129,9 @@ TRTControlForm::TRTControlForm(TMainWindow& main)
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
   layout->addWidget(statusBar_);
-  if (main_.Form().ShowControlPanel) show();
+  // Not shown here, whatever the "Control Panel" setting says: the program's start hides the
+  // panel as soon as it is made, and a window shown for that moment stands on the screen, still
+  // untitled and unpainted, for as long as a loaded machine takes to get to the hiding.
   CreateButtons();
   move(main_.Form().ControlPanelLeft, main_.Form().ControlPanelTop);
   CreateTrayIcon();

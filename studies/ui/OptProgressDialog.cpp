@@ -1,6 +1,7 @@
 #include "studies/ui/OptProgressDialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <QCloseEvent>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +58,25 @@ QLabel* Panel(const QString& text) {
   return l;
 }
 
+// The value columns take the width of their texts and the name columns share the rest; the grid
+// is never narrower than its four headers whole beside two values of the widest form "%16.8g"
+// gives a single-precision number, so neither a header nor a value is cut at any window size.
+void FitGridColumns(QTableWidget& grid) {
+  QHeaderView& header = *grid.horizontalHeader();
+  header.setSectionResizeMode(QHeaderView::Stretch);
+  header.setMinimumSectionSize(0);
+  const int textMargin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+  const int widestValue = grid.fontMetrics().horizontalAdvance("  -8.8888888E-38") + textMargin;
+  // The name columns share their room equally, so each needs the wider of their two headers.
+  const int name = std::max(header.sectionSizeHint(0), header.sectionSizeHint(1));
+  int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width() + 2 * name;
+  for (int c = 2; c < 4; ++c) {
+    header.setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    width += std::max(header.sectionSizeHint(c), widestValue);
+  }
+  grid.setMinimumWidth(width);
+}
+
 }  // namespace
 
 TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::function<bool()> start,
@@ -73,7 +95,7 @@ TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::funct
   StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->verticalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  FitGridColumns(*StringGrid1);
   int rows = 0;
   for (int32_t i = 0; i < form.OptParList.Count(); ++i) {
     const studies::TOptPar& row = *form.OptParList.Get(i);

@@ -232,6 +232,11 @@ TEST_F(DdeRun, AnswersBecomeNumbersAndOnePoolEntryServesEveryCase) {
   TDDEManager& pool = CouplingState(&form).DDEManager;
   EXPECT_EQ(pool.Count(), 1);
   EXPECT_EQ(pool.Entry(0)->Service, "Srv");  // the letters of the first block checked
+  // and the conversation is opened with them whichever block binds it last ("SRV"/"data" and
+  // "srv"/"DATA" never reach the server).
+  const auto opens = ServerLog("open");
+  ASSERT_FALSE(opens.empty());
+  for (const auto& o : opens) EXPECT_EQ(o, "open Data");
   // The counter item: A10 at run start, A11 (unknown: 0) in the first step.
   EXPECT_EQ(probes[6]->Values[0][1], 0);
   const auto counts = ServerLog("count");

@@ -242,7 +242,8 @@ namespace velix::plc {
 namespace {
 
 // "Wert ändern" offers the value as the watch window shows it, in the entry's base: OK without a
-// change must take that text back and leave the value as it was.
+// change must take that text back and leave the value as it was. The dialog reads the text as
+// a whole (nothing may follow the literal), and so does this test.
 TEST(Compiler, ValueDialogTakesBackTheTextItOffers) {
   std::vector<std::unique_ptr<TSPSVar>> values;
   auto add = [&](uint8_t type, auto set) {
@@ -267,7 +268,7 @@ TEST(Compiler, ValueDialogTakesBackTheTextItOffers) {
       TParser parser;
       std::vector<std::string> messages;
       parser.SetOnError([&](const void*, const std::string& t, SourcePos) { messages.push_back(t); });
-      EXPECT_TRUE(parser.ParseValueInto(shown, value));
+      EXPECT_TRUE(parser.ParseValueInto(shown, value, true));
       EXPECT_TRUE(messages.empty()) << messages.front();
       EXPECT_EQ(value.TypeAndValueText(10), before);
     }

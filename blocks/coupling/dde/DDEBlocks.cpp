@@ -27,6 +27,14 @@ uint8_t ReadLowByte(rtl::TTextReader& file, const model::TBlock& block, const ch
   return static_cast<uint8_t>(ReadRecordInt(file, block, what) & 0xFF);
 }
 
+// Blocks whose server and topic differ only in letter case share one pool entry, and its
+// conversation is opened with the letters of the block that made the entry (the first one
+// checked), whichever of them binds it: every block then talks to the server over the same
+// names, not over those of the block prepared last.
+void BindPooled(TDDEManager& pool, int32_t index) {
+  if (const TDDEConnection* c = pool.Entry(index)) pool.BindConversation(index, c->Service, c->Topic);
+}
+
 }  // namespace
 
 std::string SubstituteStepCounter(const std::string& item, int32_t& counter) {
@@ -111,7 +119,7 @@ void TDDEBlock::WriteParToDocFile(rtl::TTextWriter& file) {
 bool TDDEBlock::CanSimulate() {
   TDDEManager& pool = DDEManagerOf(*Owner());
   ConversationIndex = pool.FindOrAddConversation(Service, Topic);
-  pool.BindConversation(ConversationIndex, Service, Topic);
+  BindPooled(pool, ConversationIndex);
   // Only the pool's own conversation is tried: a missing server is never started from here.
   if (pool.Connect(ConversationIndex)) {
     pool.Disconnect(ConversationIndex);
@@ -126,7 +134,7 @@ void TDDEBlock::InitSimulation() {
   StepCounter = -1;
   ClockWasHigh = ClockConnected() && GetInputValue(2, 0) > Owner()->LogicThreshold ? 1 : 0;
   TDDEManager& pool = DDEManagerOf(*Owner());
-  pool.BindConversation(ConversationIndex, Service, Topic);
+  BindPooled(pool, ConversationIndex);
   pool.Connect(ConversationIndex);
   TBlock::InitSimulation();
 }

@@ -192,6 +192,8 @@ TEST(PictureWindow, BorderStylesDecideFrameAndWhetherTheUserMaySize) {
     QApplication::processEvents();
     EXPECT_EQ(w.size(), QSize(320, 200));
     EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ(w.windowType(), c.style == 4 || c.style == 5 ? Qt::Tool : Qt::Window);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(bool(w.windowFlags() & Qt::WindowMaximizeButtonHint), c.maximiseButton);
     EXPECT_EQ(w.minimumSize() != w.maximumSize(), c.sizeable);
     if (!c.sizeable) {
@@ -213,6 +215,8 @@ TEST(PictureWindow, BorderStylesDecideFrameAndWhetherTheUserMaySize) {
     QApplication::processEvents();
     EXPECT_EQ(w.size(), QSize(320, 200));
     EXPECT_EQ(bool(w.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ(w.windowType(), c.style == 4 || c.style == 5 ? Qt::Tool : Qt::Window);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(w.minimumSize() != w.maximumSize(), c.sizeable);
   }
 }

@@ -143,9 +143,16 @@ TEST(GeneratorDialogs, SearchButtonsOpenTheProgramsOwnDialog) {
   EXPECT_EQ(seenList.Filter, "Parameter Liste (ASCII; *.lst)|*.lst");
   ASSERT_EQ(seenList.NameFilters.size(), 1);
   EXPECT_TRUE(seenList.NameFilters[0].contains("*.LST")) << seenList.NameFilters[0].toStdString();
+  EXPECT_EQ(seenList.DefaultSuffix, "lst");  // the list's own extension
   EXPECT_EQ(ids.FilenameEdit->text().toStdString(), list);
   ASSERT_EQ(ids.ParamList->topLevelItemCount(), 1);
   EXPECT_EQ(ids.ParamList->topLevelItem(0)->text(1), "Regler");
+  // A name typed without its extension gets it.
+  std::ofstream(dir / "regler.lst") << "0 Name\n3 Strecke\n";
+  ClickSearch(ids.SearchBtn, QString::fromStdString(dir / "regler"));
+  EXPECT_EQ(ids.FilenameEdit->text().toStdString(), dir / "regler.lst");
+  ASSERT_EQ(ids.ParamList->topLevelItemCount(), 1);
+  EXPECT_EQ(ids.ParamList->topLevelItem(0)->text(1), "Strecke");
 
   const std::string program = dir / "nachlauf.sh";
   std::ofstream(program) << "#!/bin/sh\n";

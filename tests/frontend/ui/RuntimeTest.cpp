@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QPushButton>
@@ -557,14 +558,41 @@ TEST_F(RuntimeTest, LockedProgramStartsNothingAndShowsNoPanel) {
 namespace velix::ui {
 namespace {
 
+// Counts the windows shown while it lives, by class.
+class TWindowsShown : public QObject {
+ public:
+  TWindowsShown() { qApp->installEventFilter(this); }
+  ~TWindowsShown() override { qApp->removeEventFilter(this); }
+  template <class T>
+  int Of() const {
+    int n = 0;
+    for (const QPointer<QObject>& o : shown_) n += dynamic_cast<const T*>(o.data()) != nullptr;
+    return n;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      shown_.push_back(watched);
+    return false;
+  }
+
+ private:
+  std::vector<QPointer<QObject>> shown_;  // a window gone since counts as none
+};
+
 // The control panel after start-up: hidden, its caption counts the blocks, the open button's
 // menu lists the file just opened, and its buttons and the icon's menu follow the rules.
 TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   TFakeClock clock;
+  // Hidden all along: a panel shown and hidden again during the start would stand on the
+  // screen untitled for a moment, longer on a loaded machine.
+  TWindowsShown shown;
   TMainWindow& w = Start(&clock);
   TMainForm& f = w.Form();
   TRTControlForm& panel = *program->Panel;
   EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(shown.Of<TRTControlForm>(), 0);
   EXPECT_FALSE(w.isVisible()) << "the main window is never shown";
   EXPECT_EQ(panel.windowTitle(), QString::fromUtf8("RT-VELIX Control Panel  (4 Blöcke geladen)"));
   QStringList entries;
@@ -594,13 +622,21 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
     w.UpdateControls();
     EXPECT_EQ(panel.StatusText(), QString::fromUtf8(c.Expected)) << c.Running << c.Paused;
   }
-  f.Running = true, f.Paused = false;
-  w.ShowRunTime(QStringLiteral("1.25                "));
-  EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, t = 1.25"));
-  // A run that shows a progress bar (in the main window, never shown) tells the panel how far.
-  w.RunEnvironment().ShowProgress(40);
-  EXPECT_EQ(panel.StatusText(), QString::fromUtf8("Simulation läuft, 40 %"));
-  w.RunEnvironment().FreeProgressBar();
+  // The run's time, or how far a run that shows a progress bar (in the main window, never shown)
+  // has come, follows the same word: a run paused before its start or between single steps
+  // does not read as going on.
+  for (const bool paused : {false, true}) {
+    const QString word = QString::fromUtf8(paused ? "Pause" : "Simulation läuft");
+    f.Running = true, f.Paused = paused;
+    w.ShowRunTime(QStringLiteral("1.25                "));
+    EXPECT_EQ(panel.StatusText(), word + ", t = 1.25");
+    w.RunEnvironment().ShowProgress(0);
+    EXPECT_EQ(panel.StatusText(), word + ", 0 %");
+    w.RunEnvironment().ShowProgress(40);
+    EXPECT_EQ(panel.StatusText(), word + ", 40 %");
+    w.RunEnvironment().FreeProgressBar();
+  }
+  f.Paused = false;
   f.Running = false;
   w.UpdateControls();
   // The tray: the panel goes, the icon (or its stand-in) stays; restoring brings it back.

@@ -304,6 +304,17 @@ TEST_F(ToolsFixture, WatchWindowRadixItemsAndValueChanges) {
   EXPECT_EQ(flags[3], static_cast<unsigned>(MB_OK | MB_ICONERROR));
   EXPECT_EQ(failing.result(), QDialog::Accepted);
   symbols.FindVar("A")->SetChangeEvent(nullptr);
+  // OK on the text the dialog offers takes it back in every base of the entry, the value as it was.
+  symbols.FindVar("A")->SetInt(-300);
+  for (const int radix : {2, 8, 10, 16}) {
+    watches.Get(0).SetRadix(radix);
+    VarModifyDlg untouched(&watch, watches.Get(0));
+    untouched.Report = modify.Report;
+    untouched.Confirm();
+    EXPECT_EQ(untouched.result(), QDialog::Accepted) << radix << " " << untouched.Edit().text().toStdString();
+    EXPECT_EQ(symbols.FindVar("A")->GetInt(), -300) << radix;
+  }
+  EXPECT_EQ(reports.size(), 4);
   // Deleting both entries, then writing the variable, leaves no handler behind.
   watch.DeleteSelection();
   EXPECT_EQ(watch.List().topLevelItemCount(), 0);

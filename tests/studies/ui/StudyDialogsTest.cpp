@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <QHeaderView>
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
@@ -369,6 +370,35 @@ TEST_F(StudyDialogs, ProgressGridFollowsTheDisplayIntervalWhateverItsSign) {
     EXPECT_EQ(value, c.Refreshed ? "2.5" : "") << c.nOutOpt << " " << c.Gen;
     EXPECT_EQ(step, c.Refreshed ? "0.5" : "") << c.nOutOpt << " " << c.Gen;
   }
+}
+
+// At the window's own size the grid shows its four headers whole and the values with all the
+// digits "%16.8g" gives them, also in the widest form a single-precision value takes.
+TEST_F(StudyDialogs, ProgressGridShowsHeadersAndValuesWholeAtTheWindowsOwnSize) {
+  form.OptControlPars.nOutOpt = 1;
+  TParOptProcDialog dialog(nullptr, form, [] { return true; });
+  dialog.show();
+  ASSERT_EQ(dialog.StringGrid1->rowCount(), 2);
+  studies::TOptState s;
+  s.n = 2, s.Gen = 1;
+  s.BestX[1] = 0.78996238f, s.BestX[2] = -8.7654321e-37f, s.BestS[1] = 0.23001525f, s.BestS[2] = -3.3999999e38f;
+  dialog.GenerationStart(s);
+  QApplication::processEvents();
+  const QTableWidget& grid = *dialog.StringGrid1;
+  const QHeaderView& header = *grid.horizontalHeader();
+  int total = 0;
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c)) << "header " << c << " cut";
+    if (c >= 2) {
+      const QAbstractItemView& view = grid;  // the table keeps the measure to itself
+      EXPECT_GE(grid.columnWidth(c), view.sizeHintForColumn(c)) << "values of column " << c << " elided";
+    }
+    total += header.sectionSize(c);
+  }
+  EXPECT_LE(total, grid.viewport()->width());
+  EXPECT_EQ(grid.item(0, 2)->text().trimmed().toStdString(), "0.78996235");
+  EXPECT_EQ(grid.item(1, 2)->text().trimmed().toStdString(), "-8.7654317E-37");
+  if (const char* shot = std::getenv("VELIX_STUDY_GRID_SCREENSHOT")) dialog.grab().save(shot);
 }
 
 TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
