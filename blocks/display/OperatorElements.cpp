@@ -251,8 +251,9 @@ void TSpinEdit::ReadFromFile(rtl::TTextReader& file) {
   const long double spinMax = ReadRecordReal(file, *this, "Maximalwert");
   const long double increment = ReadRecordReal(file, *this, "Inkrement");
   file.ReadLn();
-  // The control takes the value under the limits it has now; the stored limits follow.
-  SetValue(value);
+  // The control takes the value under the limits it has now, with every digit the record holds
+  // (the control shows ten of them); the stored limits follow.
+  TakeValue(value);
   SpinMin = spinMin, SpinMax = spinMax, SpinIncrement = increment;
   InvalidateView();
 }
@@ -269,6 +270,11 @@ void TSpinEdit::Simulate(long double, long double) {
 void TSpinEdit::Step(int direction) {
   if (SpinIncrement == 0) return;
   SetValue(direction > 0 ? RealSpinUp(Value, SpinIncrement) : RealSpinDown(Value, SpinIncrement));
+}
+
+void TSpinEdit::TakeValue(long double v) {
+  if (TNumberLimits{SpinMin, SpinMax}.InRange(v)) Value = v;
+  InvalidateView();
 }
 
 void TSpinEdit::SetValue(long double v) {

@@ -99,9 +99,13 @@ class TSpinEdit : public TOutputBlock {
   void Step(int direction);
   // The control's format: the value is kept as this text reads back.
   static constexpr const char* kSpinFormat = "%16.10g";
-  // A typed or stepped value; taken only within SpinMin..SpinMax (any value when both are 0),
-  // and kept as the control's text gives it back (ten significant digits).
+  // A value put into the control (the arrows, the program); taken only within SpinMin..SpinMax
+  // (any value when both are 0), and kept as the control's text gives it back (ten significant
+  // digits).
   void SetValue(long double v);
+  // A value the control gives back as it stands: a typed text with every digit it holds, or the
+  // value a record stored (it reads back as it was saved); taken under the same limits.
+  void TakeValue(long double v);
 };
 
 }  // namespace velix::display

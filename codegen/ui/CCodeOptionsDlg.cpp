@@ -262,8 +262,11 @@ bool TCCodeOptionsDlg::OkBtnClick() {
   p.CFileName = CFileEdit->text().toStdString();
   p.ConstFileName = ConstFileEdit->text().toStdString();
   p.ParameterFileName = ParamFileEdit->text().toStdString();
-  p.FractionPart = FracbitsEdit->Value();
-  p.IntegerPart = IntBitsEdit->Value();
+  // The up-down positions, held within their bounds: a field that had the focus when the other
+  // count moved its bounds still shows its last value, which OK must not take beyond them (fixed
+  // point would otherwise be saved wider than 32 bits, that is as floating point).
+  p.FractionPart = std::clamp(FracbitsEdit->Value(), Fracbits->Min(), Fracbits->Max());
+  p.IntegerPart = std::clamp(IntBitsEdit->Value(), IntBits->Min(), IntBits->Max());
   p.ParameterAsConstant = ParamsAsConst->isChecked();
   p.SignalBitSize = FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart;
   p.FloatType = FloatTypeBox->currentIndex();

@@ -67,7 +67,11 @@ void TColorPanel::Choose() {
 }
 
 void LimitTyping(QLineEdit* edit, int maxLength) {
-  edit->setMaxLength(std::max(maxLength, static_cast<int>(edit->text().size())));
+  // The bound follows the text: an edit may not make a text longer than maxLength, unless it
+  // stays no longer than it was (a longer text is kept, and shortened by the user as they like).
+  auto hold = [edit, maxLength] { edit->setMaxLength(std::max(maxLength, static_cast<int>(edit->text().size()))); };
+  hold();
+  QObject::connect(edit, &QLineEdit::textChanged, edit, hold);
 }
 
 void UseBlockDialogFont(QWidget* dialog) {

@@ -44,7 +44,8 @@ class TColorPanel : public QFrame {
 
 // Lets the user type at most maxLength characters into an edit that already shows its text. A
 // longer text (a record written by another program may hold one) stays whole, so that OK does
-// not cut a text the user did not touch.
+// not cut a text the user did not touch; an edit never makes it longer than it was, and once it
+// is no longer than maxLength, maxLength holds again.
 void LimitTyping(QLineEdit* edit, int maxLength);
 
 // "MS Sans Serif" (or the nearest font this system has) of 11 pixels.

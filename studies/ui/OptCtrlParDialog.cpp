@@ -1,5 +1,7 @@
 #include "studies/ui/OptCtrlParDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,6 +43,12 @@ TEdit* Field(const char* format, T min, T max, T value) {
 
 TIntegerEdit* Count(int min, int max, int value) { return Field<TIntegerEdit>("%3d", min, max, value); }
 
+// A count that an up-down control holds: it enters the control within the control's bounds, as an
+// up-down position stays within them, so OK hands back a count the strategy can run with also
+// for a record written by hand. A count beyond the 16-bit range is held at the bound rather than
+// wrapped as a 16-bit position would be (40000 would wrap to a negative count).
+TIntegerEdit* UpDownCount(int min, int max, int value) { return Count(min, max, std::clamp(value, min, max)); }
+
 TRealEdit* Real(long double min, long double max, long double value) {
   return Field<TRealEdit>("%16.10g", min, max, value);
 }
@@ -50,13 +58,13 @@ TRealEdit* Real(long double min, long double max, long double value) {
 TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& p)
     : QDialog(owner), pars_(p) {
   setWindowTitle("Optimierungs-Steuerparameter");
-  nIndEdit = Count(2, 500, p.nInd);
-  nMutEdit = Count(1, 100, p.nMut);
-  nGenEdit = Count(1, 32767, p.nGen);
-  nNischEdit = Count(0, 10, p.nNisch);
-  nOutEdit = Count(1, 32767, p.nOut);
-  IntegerEdit1 = Count(1, 32767, p.nOutOpt);
-  IntegerEdit2 = Count(1, 32767, p.nOutGraph);
+  nIndEdit = UpDownCount(2, 500, p.nInd);
+  nMutEdit = UpDownCount(1, 100, p.nMut);
+  nGenEdit = UpDownCount(1, 32767, p.nGen);
+  nNischEdit = UpDownCount(0, 10, p.nNisch);
+  nOutEdit = UpDownCount(1, 32767, p.nOut);
+  IntegerEdit1 = UpDownCount(1, 32767, p.nOutOpt);
+  IntegerEdit2 = UpDownCount(1, 32767, p.nOutGraph);
   nRandomEdit = Count(1, 1000000, p.Seed);
   LetalfaktorEdit = Real(0, 1, p.Letalfaktor);
   SollvielfaltEdit = Real(0, 1, p.Sollvielfalt);

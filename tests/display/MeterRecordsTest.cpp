@@ -228,15 +228,17 @@ TEST(MeterRecordFields, SpinValueIsWhatItsControlHolds) {
   }
 }
 
-// A stored value reaches the control before the stored limits do, and reads back as its text.
-TEST(MeterRecordFields, SpinValueReadsBackAsItsControlShowsIt) {
+// A stored value reaches the control before the stored limits do, and reads back with every
+// digit its record holds (the control shows ten of them, the block runs with all fifteen).
+TEST(MeterRecordFields, SpinValueReadsBackWithEveryDigitOfItsRecord) {
   TDisplayForm f;
   struct Case {
     long double Stored, StoredMin, StoredMax;  // in the record
     long double OldMin, OldMax;                // the block's limits before reading
     long double Held;
   } cases[] = {
-      {0.12345678901234567L, -1e30L, 1e30L, -1e30L, 1e30L, 0.123456789L},
+      {0.12345678901234567L, -1e30L, 1e30L, -1e30L, 1e30L, 0.123456789012346L},
+      {3.14159265358979L, -1e30L, 1e30L, -1e30L, 1e30L, 3.14159265358979L},
       {5, 0, 1, -1e30L, 1e30L, 5},                  // stored outside its own limits: kept
       {5e30L, -1e31L, 1e31L, -1e30L, 1e30L, 0},     // outside the limits of the moment
       {5e30L, -1e31L, 1e31L, 0, 0, 5e30L},

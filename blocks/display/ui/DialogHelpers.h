@@ -21,7 +21,8 @@ QWidget* WithUpDown(velix::ui::TIntegerEdit* edit, int min, int max, const char*
                     velix::ui::TUpDown** upDown = nullptr);
 // The OK button runs `ok`; the dialog closes with OK only when it returns true.
 void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok);
-// True when every field's text is valid; otherwise the first bad field shows its message.
+// True when every field's text is valid or still the one its stored value put there (that value is
+// handed back as it came); otherwise the first bad field shows its message.
 bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields);
 
 }  // namespace velix::display::ui

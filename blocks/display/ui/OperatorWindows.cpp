@@ -198,11 +198,12 @@ TSpinEditWindow::TSpinEditWindow(TSpinEdit& block) : TOutputBlockWindow(block), 
   edit_->SetIsZeroAllowed(true);
   edit_->setFixedSize(118, 28);
   setCentralWidget(edit_);
-  // Every valid value typed or stepped goes to the block at once.
+  // Every valid value typed or stepped goes to the block at once, as the control's text gives it:
+  // a typed number with all its digits (the block runs and saves what the field shows).
   auto take = [this] {
     if (mirroring_ || edit_->CheckValueText() != NE_VALID) return;
     mirroring_ = true;
-    spin_.SetValue(edit_->Value());
+    spin_.TakeValue(edit_->Value());
     mirroring_ = false;
   };
   QObject::connect(edit_->findChild<QLineEdit*>(), &QLineEdit::textChanged, edit_, [take](const QString&) { take(); });

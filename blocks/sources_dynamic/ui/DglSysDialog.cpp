@@ -63,7 +63,6 @@ TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
     EquationLabels[i] = new QLabel(QStringLiteral("dx%1/dt =").arg(i + 1), equationGroup);
     Equations[i] = new QLineEdit(equationGroup);
     Equations[i]->setMinimumWidth(260);
-    Equations[i]->setMaxLength(255);
     ValueLabels[i] = new QLabel(QStringLiteral("x%1(0) =").arg(i + 1), valueGroup);
     Values[i] = RealField();
     Values[i]->setParent(valueGroup);
@@ -80,7 +79,6 @@ TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
   QFormLayout* output;
   BodyLayout->addWidget(Group(QString::fromUtf8("Ausgangsgröße"), output));
   Row(output, QStringLiteral("y ="), yEdit = new QLineEdit(this));
-  yEdit->setMaxLength(255);
   BodyLayout->addWidget(CheckBox1 = new QCheckBox(QString::fromUtf8("&Zustandsgrößen als Ausgänge herausführen"), this));
   connect(IntegerEdit2, &QLineEdit::textChanged, this, [this] { Change(); });
   FinishLayout();
@@ -89,9 +87,11 @@ TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
   UpDown2->SetPosition(block.Order);
   for (int i = 0; i < kRows; ++i) {
     Equations[i]->setText(QString::fromStdString(block.Equations[i + 1]));
+    LimitTyping(Equations[i], 255);
     Values[i]->SetValue(model::At(block.X0, i + 1));
   }
   yEdit->setText(QString::fromStdString(block.OutputFormula));
+  LimitTyping(yEdit, 255);
   CheckBox1->setChecked(block.StatesAsOutputs);
   Change();
 }

@@ -18,6 +18,7 @@
 #include "foundation/KXGraphic.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
@@ -76,7 +77,6 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
   RadioButton3 = new QRadioButton(QStringLiteral("Rauschen"), typeGroup);
   RadioButton4 = new QRadioButton(QStringLiteral("Funktion"), typeGroup);
   FunctionNameEdit = new QLineEdit(typeGroup);
-  FunctionNameEdit->setMaxLength(255);
   typeLayout->addWidget(RadioButton1, 0, 0);
   typeLayout->addWidget(RadioButton2, 0, 1);
   typeLayout->addWidget(RadioButton3, 0, 2);
@@ -147,6 +147,7 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
                                                       : RadioButton2)
       ->setChecked(true);
   FunctionNameEdit->setText(QString::fromStdString(block.Formula));
+  LimitTyping(FunctionNameEdit, 255);
   AmplitudeEdit->SetValue(block.Amplitude);
   OffsetEdit->SetValue(block.Offset);
   TDelayEdit->SetValue(block.TDelay);

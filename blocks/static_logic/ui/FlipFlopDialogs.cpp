@@ -30,7 +30,12 @@ TFlipFlopDialog::TFlipFlopDialog(QWidget* owner, blocks::TFlipFlop& block, const
 }
 
 void TFlipFlopDialog::Apply() {
-  block_.InitialLevel = RB1->isChecked() ? 0 : 1;
+  // A stored byte other than 0 and 1 is shown as LOW (the run takes it as High); it stays as it
+  // came unless the user chooses the other level, so an untouched OK does not change the run.
+  if (RB2->isChecked())
+    block_.InitialLevel = 1;
+  else if (block_.InitialLevel == 1)
+    block_.InitialLevel = 0;
   block_.RunTimeEmulation = CB->isChecked();
 }
 

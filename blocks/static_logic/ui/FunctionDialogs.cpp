@@ -39,13 +39,13 @@ TFctDialog::TFctDialog(QWidget* owner, blocks::TFormulaBlock& block, uint8_t& fu
     grid->addWidget(b, row++, 0);
   }
   FctEdit = new QLineEdit(group);
-  FctEdit->setMaxLength(255);
   FctEdit->setMinimumWidth(180);
   grid->addWidget(FctEdit, row - 1, 1);
   BodyLayout->addWidget(group);
   FinishLayout();
   if (QRadioButton* b = Button(functionType + 1)) b->setChecked(true);
   FctEdit->setText(QString::fromStdString(block.Formula));
+  LimitTyping(FctEdit, 255);
   connect(Buttons, &QButtonGroup::idClicked, this, [this](int) { Change(); });
   Change();
 }
@@ -92,13 +92,13 @@ TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
   auto* group = new QGroupBox(QStringLiteral("Funktion f(x1, x2, ...)"), this);
   auto* layout = new QVBoxLayout(group);
   FctEdit = new QLineEdit(group);
-  FctEdit->setMaxLength(255);
   FctEdit->setMinimumWidth(260);
   layout->addWidget(FctEdit);
   BodyLayout->addWidget(group);
   FinishLayout();
   UpDown1->SetPosition(block.NumInputs);
   FctEdit->setText(QString::fromStdString(block.Formula));
+  LimitTyping(FctEdit, 255);
 }
 
 void TFctNDialog::TakeValues() { block_.Formula = CutToCharacters(FctEdit->text().toStdString(), blocks::kMaxFormulaChars); }

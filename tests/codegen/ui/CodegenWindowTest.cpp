@@ -195,6 +195,38 @@ TEST_F(TOptions, FixedPointChosenStaysFixedPoint) {
   }
 }
 
+// The integer-bits field keeps the focus while the fraction arrow narrows its bounds, so it still
+// shows its old count when OK is clicked: OK takes the count held within the bounds, and the
+// fixed-point format chosen stays fixed point (no more than 32 bits).
+TEST_F(TOptions, FocusedIntegerBitsFieldIsHeldInItsBoundsAtOk) {
+  struct Case { int Integer, Fraction; const char* Typed; };
+  for (const Case& c : {Case{30, 2, nullptr}, Case{20, 2, "30"}}) {
+    SCOPED_TRACE(c.Integer);
+    TCCodeParameterstruct& p = config.Params;
+    p.IntegerPart = c.Integer, p.FractionPart = c.Fraction, p.SignalBitSize = c.Integer + c.Fraction;
+    ui::TCCodeOptionsDlg d(nullptr, config);
+    TScriptedUiServices boxes;
+    velix::ui::SetAppUiServices(&boxes);
+    d.show();
+    d.activateWindow();
+    d.PageControl1->setCurrentIndex(2);
+    d.IntBitsEdit->setFocus();
+    if (c.Typed) {
+      d.IntBitsEdit->setText(c.Typed);
+      ASSERT_TRUE(d.IntBitsEdit->ValidateOnExit());
+    }
+    d.Fracbits->Step(1);
+    EXPECT_EQ(d.IntBits->Max(), 29);
+    d.OkBtn->click();
+    QApplication::processEvents();
+    velix::ui::SetAppUiServices(nullptr);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(p.FractionPart, 3);
+    EXPECT_EQ(p.IntegerPart, 29);
+    EXPECT_EQ(p.SignalBitSize, 32);
+  }
+}
+
 // The bit counts are the program's integer edits: a letter is refused with a beep, a right
 // click shows the bounds, which the integer bits take from the fraction bits.
 TEST_F(TOptions, BitFieldsAreIntegerEditsWithTheirBounds) {

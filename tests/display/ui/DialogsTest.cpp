@@ -3,7 +3,9 @@
 // and the values copied on OK.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +213,46 @@ TEST_F(DisplayDialogs, LongerRecordTextsSurviveOkUntouched) {
     EXPECT_TRUE(d.OKBtnClickChecked());
   }
   EXPECT_EQ(display->UnitText, unit);
+}
+
+// Typing into an edit that shows a longer record text: no key makes the text longer than it was,
+// and once the user has brought it down to the edit's limit, the limit holds again.
+TEST_F(DisplayDialogs, TypingIntoALongerRecordTextKeepsTheLimit) {
+  auto type = [](QLineEdit* edit, const QString& keys) {
+    for (const QChar c : keys) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit, &key);
+    }
+  };
+  auto backspace = [](QLineEdit* edit) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(edit, &key);
+  };
+  const QString message = QStringLiteral("Füllstand über Grenzwert im Behälter Nord €");  // 43 letters, limit 25
+  auto* msg = Add(F.Form, new TVeMessage(&F.Form));
+  msg->OnMessage = message.toStdString();
+  auto* display = Add(F.Form, new TDigitalDisplay(&F.Form));
+  display->UnitText = "m³/h (Normzustand)";  // 18 letters, limit 12
+  ui::TMessageDialog m(nullptr, *msg);
+  ui::TDigitalDisplayDialog u(nullptr, *display);
+  struct Case { QLineEdit* Edit; int Limit; };
+  for (const Case& c : {Case{m.OnMessageEdit, 25}, Case{u.UnitEdit, 12}}) {
+    const QString stored = c.Edit->text();
+    SCOPED_TRACE(stored.toStdString());
+    c.Edit->setFocus();
+    c.Edit->end(false);
+    type(c.Edit, QStringLiteral("äx"));
+    EXPECT_EQ(c.Edit->text(), stored);
+    backspace(c.Edit);
+    type(c.Edit, QStringLiteral("ä"));
+    EXPECT_EQ(c.Edit->text(), stored.chopped(1));
+    c.Edit->setSelection(stored.size() - 2, 1);  // a letter replaced; the next key would lengthen it
+    type(c.Edit, QStringLiteral("äx"));
+    EXPECT_EQ(c.Edit->text(), stored.chopped(2) + QStringLiteral("ä"));
+    c.Edit->selectAll();
+    type(c.Edit, QString(40, QChar(u'ö')));
+    EXPECT_EQ(c.Edit->text(), QString(c.Limit, QChar(u'ö')));
+  }
 }
 
 }  // namespace

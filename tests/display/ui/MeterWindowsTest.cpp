@@ -220,6 +220,28 @@ TEST(OperatorWindows, SpinEditUpKeyAndTypedValueActFromTheNextStep) {
   f.Save(w, "spin_edit.png");
 }
 
+// A value typed with fifteen significant digits runs and is saved with all of them, and the saved
+// system reopens with them; the arrows go on from the value as the control shows it.
+TEST(OperatorWindows, SpinEditTakesATypedValueWithAllItsDigits) {
+  WindowForm f;
+  auto* spin = Add(f.Form, new TSpinEdit(&f.Form));
+  spin->NumInputs = 0;
+  auto* w = dynamic_cast<ui::TSpinEditWindow*>(spin->View());
+  ASSERT_NE(w, nullptr);
+  struct Case { const char* Typed; long double Value; };
+  for (const Case& c : {Case{"3.14159265358979", 3.14159265358979L}, Case{"1.23456789012345e-7", 1.23456789012345e-7L},
+                        Case{"-98765.4321098765", -98765.4321098765L}}) {
+    SCOPED_TRACE(c.Typed);
+    w->Edit()->findChild<QLineEdit*>()->setText(c.Typed);
+    EXPECT_EQ(spin->Value, c.Value);
+    spin->Simulate(0, 0);
+    EXPECT_EQ(spin->Outputs[1], c.Value);
+    TSpinEdit read(&f.Form);
+    blocks::test::ReadRecord(read, blocks::test::RecordOf(*spin));
+    EXPECT_EQ(read.Value, c.Value);
+  }
+}
+
 // A record whose value lies outside its bounds (narrowed in the dialog afterwards) shows the
 // value the block outputs.
 TEST(OperatorWindows, SpinEditShowsAStoredValueOutsideItsBounds) {

@@ -18,6 +18,7 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -132,6 +133,35 @@ TEST_F(PlotDialogs, ZeroFactorAndPeriodAreAdmitted) {
     EXPECT_EQ(c.Field(), 0);
     EXPECT_EQ(Ui.Boxes().size(), boxes) << "no message for the admitted 0";
   }
+}
+
+// A spectrum made while the end time was 20000 s has that window length, above the field's
+// 10000: OK after another change takes it back unchanged, as it does a stored frequency or line
+// width beyond their fields; only a text the user typed out of range is refused.
+TEST_F(PlotDialogs, SpectrumOkKeepsUntouchedValuesBeyondTheFieldsBounds) {
+  F.Form.EndTime = 20000;
+  velix::ui::SetAppUiServices(&Ui);  // the fields' own boxes
+  TFFT fft(&F.Form);
+  ASSERT_EQ(fft.Period, 20000);
+  fft.FreqMax = 1e21f;
+  fft.LineWidth = 5;
+  {
+    ui::TFFTDialog d(nullptr, fft);
+    d.nComboBox->setCurrentIndex(4);  // 1024 points
+    EXPECT_TRUE(d.OKBtnClickChecked());
+  }
+  EXPECT_TRUE(Ui.Boxes().empty()) << Ui.Boxes().back().Text;
+  EXPECT_EQ(fft.PointCount, 1024);
+  EXPECT_EQ(fft.Period, 20000);
+  EXPECT_EQ(fft.FreqMax, 1e21f);
+  EXPECT_EQ(fft.LineWidth, 5);
+  ui::TFFTDialog d(nullptr, fft);
+  d.TEdit->setText("20001");
+  EXPECT_FALSE(d.OKBtnClickChecked());
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(Ui.Boxes()[0].Text, "Zahlenwert zu groß");
+  EXPECT_EQ(fft.Period, 20000);
+  velix::ui::SetAppUiServices(nullptr);
 }
 
 TEST_F(PlotDialogs, XYValuesCopiedBeforeTheRangeCheck) {

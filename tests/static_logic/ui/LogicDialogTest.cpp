@@ -259,6 +259,24 @@ TEST_F(DialogTest, EdgeDetectorDialogShowsHighOnlyForTheByteOne) {
   }
 }
 
+// The flip-flops show HIGH only for the byte 1 as well; a stored byte 2..255 (the run takes it as
+// High) comes back from an untouched OK as it came, and a level chosen writes 0 or 1.
+TEST_F(DialogTest, FlipFlopDialogsKeepAStoredInitialLevelByteUntilALevelIsChosen) {
+  for (const uint8_t level : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    TDFlipFlop flipFlop(&form_);
+    flipFlop.InitialLevel = level;
+    TDFlipFlopDialog untouched(nullptr, flipFlop);
+    EXPECT_EQ(untouched.RB2->isChecked(), level == 1);
+    untouched.OKBtn->click();
+    EXPECT_EQ(flipFlop.InitialLevel, level);
+    TDFlipFlopDialog chosen(nullptr, flipFlop);
+    Check(level == 1 ? chosen.RB1 : chosen.RB2);
+    chosen.OKBtn->click();
+    EXPECT_EQ(flipFlop.InitialLevel, level == 1 ? 0 : 1);
+  }
+}
+
 TEST_F(DialogTest, EveryLogicBlockHasItsDialogRegistered) {
   RegisterLogicDialogs(nullptr);
   for (int32_t id : {354, 355, 396, 356, 357, 358, 363, 404, 359, 360, 362, 361, 413, 414, 415, 423, 352, 353,

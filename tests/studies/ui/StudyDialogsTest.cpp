@@ -242,6 +242,29 @@ TEST_F(StudyDialogs, ControlParameterFieldsKeepTheirLastValidValue) {
   EXPECT_EQ(form.OptControlPars.Seed, 0);
 }
 
+// The counts that up-down controls hold enter the dialog within the controls' bounds (a hand-made
+// record may hold any 32-bit count), so OK hands back counts inside them; a count beyond 16 bits
+// is held at the bound, not wrapped. The seed, which has no up-down control, keeps its value.
+TEST_F(StudyDialogs, UpDownCountsEnterWithinTheirBounds) {
+  struct Case { int32_t studies::TParOptControlPars::*Count; int32_t Stored, Held; };
+  const Case cases[] = {
+      {&studies::TParOptControlPars::nInd, 1000, 500},     {&studies::TParOptControlPars::nMut, 0, 1},
+      {&studies::TParOptControlPars::nGen, 40000, 32767},  {&studies::TParOptControlPars::nNisch, 70000, 10},
+      {&studies::TParOptControlPars::nOut, -5, 1},         {&studies::TParOptControlPars::nOutOpt, 1 << 30, 32767},
+      {&studies::TParOptControlPars::nOutGraph, 0, 1},
+  };
+  for (const Case& c : cases) form.OptControlPars.*c.Count = c.Stored;
+  form.OptControlPars.Seed = 0;
+  {
+    TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
+    EXPECT_EQ(ctrl.nGenEdit->text().trimmed().toStdString(), "32767");
+    ctrl.Button1->click();
+    EXPECT_EQ(ctrl.result(), QDialog::Accepted);
+  }
+  for (const Case& c : cases) EXPECT_EQ(form.OptControlPars.*c.Count, c.Held) << c.Stored;
+  EXPECT_EQ(form.OptControlPars.Seed, 0);
+}
+
 // "&Suchen..." opens the program's open dialog on the current protocol name with the filter of
 // text 1526; the chosen name goes into the edit, a cancelled dialog leaves it.
 TEST_F(StudyDialogs, ProtocolSearchUsesTheProgramsOpenDialog) {
