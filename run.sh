@@ -10,7 +10,7 @@ cmake --build "$ROOT/build-release" --target RTVelix
 has_file=0
 for arg in "$@"; do
   case "$arg" in
-    /?|-?) ;;
+    /?) ;;
     *) has_file=1 ;;
   esac
 done

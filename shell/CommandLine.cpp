@@ -8,13 +8,13 @@
 
 namespace velix::shell {
 
+// Every path here holds "/", so a switch is a whole argument of "/" and one character.
+bool IsSwitchArgument(const std::string& arg) { return arg.size() == 2 && arg[0] == '/'; }
+
 namespace {
 
-// Every path here holds "/", so a switch is a whole argument of "/" and one character.
-bool LooksLikeSwitch(const std::string& arg) { return arg.size() == 2 && arg[0] == '/'; }
-
 char SwitchOf(const std::string& arg) {
-  if (!LooksLikeSwitch(arg)) return 0;
+  if (!IsSwitchArgument(arg)) return 0;
   const char c = static_cast<char>(arg[1] >= 'a' && arg[1] <= 'z' ? arg[1] - 'a' + 'A' : arg[1]);
   return c == 'S' || c == 'E' || c == 'O' || c == 'C' ? c : 0;
 }
@@ -33,7 +33,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const char sw = SwitchOf(arg);
     if (sw != 0) {
       if (several) result.Switches.push_back(sw);
-    } else if (LooksLikeSwitch(arg)) {
+    } else if (IsSwitchArgument(arg)) {
       result.UnknownSwitches.push_back(arg);  // passed over without a word
     } else {
       result.FileName = arg;

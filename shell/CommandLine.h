@@ -17,6 +17,10 @@ struct TCommandLine {
   std::vector<std::string> UnknownSwitches;
 };
 
+// A switch's form: a whole argument of "/" and one character (whether or not it names a switch).
+// Nothing else is one, so "-S" or "/home/u/Sim" is a name.
+bool IsSwitchArgument(const std::string& arg);
+
 // Switches count only when there is more than one argument; the file is the last argument
 // that is not "/" and one character, with ".BSY" appended when its file part has no extension.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);

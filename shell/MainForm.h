@@ -208,6 +208,11 @@ class TMainForm : public display::TMessageOptions {
   uint8_t ProgressDisplay = 2;          // 0 none, 1 time as text, 2 progress bar
   uint8_t ThreadPriority = 4;
   bool StudyRunning = false, StudyRunFailed = false, AutoOptimise = false, CloseAfterRun = false;
+  // The worst end of a command-line job that is not a run of its own: 1 when a switch's job was
+  // refused (an optimisation that could not start, wherever it was refused), 2 when it failed on
+  // its way (its protocol could not be written). A program that ends after its job reports at
+  // least this status, whatever the runs before or around it gave.
+  int32_t SwitchJobStatus = 0;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
 
   // ==== Shell: state of the loaded system, settings and files =================================

@@ -38,6 +38,9 @@ class TRunEnvironment {
   virtual void FreeProgressBar() {}
   // Single-step tool button, control-panel button and menu item.
   virtual void EnableSingleStep(bool enabled) { (void)enabled; }
+  // Someone can take a run on that a block switched into single-step mode (a user at the
+  // display). Without, such a pause would hold the run for ever.
+  virtual bool CanStepPausedRun() const { return true; }
   // Handles all waiting window messages and commands (stop, pause, single step ...).
   virtual void ProcessMessages() {}
   // Posts "&Beenden" (the command line asked to close after the run).

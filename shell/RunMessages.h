@@ -24,6 +24,10 @@ inline constexpr const char* kStepSizeNotPositiveText = "Die Schrittweite muss g
 inline constexpr const char* kStepTotalOutOfRangeText =
     "Endzeit und Schrittweite ergeben keine gültige Schrittzahl (0 bis 2147483647 Schritte).";
 
+// A block switched the run into single-step mode where nobody can step it on (no display).
+inline constexpr const char* kUnansweredPauseText =
+    "Einzelschrittmodus: ohne Anzeige kann niemand weiterschalten, die Simulation läuft weiter.";
+
 // Refuses a run with blocks of a type this version cannot compute; the blocks follow, one a line.
 inline constexpr const char* kBlocksWithoutClassText =
     "Diese Blöcke können von dieser Programmversion nicht berechnet werden. Schalten Sie sie passiv "

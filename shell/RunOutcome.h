@@ -8,8 +8,9 @@ namespace velix::shell {
 
 enum class TRunEnd {
   Completed,  // ran to its end time, or was stopped (menu, panel, socket command)
-  Refused,    // refused by the run checks or a block's CanSimulate, or no step could run
-  Failed,     // ended on an error: a block's own fault or abort, the range check, real time lost
+  Refused,    // refused by the run checks or a block's CanSimulate, or its step count cannot be run
+  Failed,     // ended on an error: a block's own fault or abort (in the start pass too), the range
+              // check, real time lost
 };
 
 // started: the runner's result (the run got past its checks and preparation); faulted: a

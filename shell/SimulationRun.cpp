@@ -88,6 +88,7 @@ bool TSimulationRun::Refuse(bool removeExpanded) {
 bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
   f.AbortRequested = false;
+  abortedInStartPass_ = false;
   stepper_.reset();
   InstallFormulaMessages();
   prepared_ = 0;
@@ -150,6 +151,9 @@ bool TSimulationRun::PreparationPasses() {
   for (prepared_ = 0; prepared_ < f.EvalOrder.size(); ++prepared_)
     if (TBlock* b = active(f.EvalOrder[prepared_])) b->PrepareSimulation2();
   InitialisationPass();
+  // A block's abort in the start pass ends a run that had begun: its end steps run, and it ended
+  // on that block's fault, not on a refusal.
+  abortedInStartPass_ = f.AbortRequested;
 
   f.StepCount = 0;
   f.RangeExceeded = false;
@@ -247,6 +251,13 @@ void TSimulationRun::RunLoop(bool pacedHere) {
     }
     env_.ProcessMessages();
     if (pacedHere) PacingRound();
+    if (f.Paused && !pauseAsked_ && !env_.CanStepPausedRun()) {
+      // Nobody can step on (no display) and nobody asked for the pause: the run goes on.
+      ui_.MessageBox(kUnansweredPauseText, kProgramCaption, MB_ICONWARNING);
+      f.Paused = false;
+      f.SingleStepRequested = true;
+      env_.UpdateControls();
+    }
     if (f.Paused) {
       env_.EnableSingleStep(f.Running && f.Paused && !f.SingleStepRequested);
       if (f.SingleStepRequested) stepper_->ReleaseStep();
@@ -329,6 +340,7 @@ bool TSimulationRun::StartEndlossimulation1Click() {
 
 void TSimulationRun::PauseEinzelschrittmodus1Click() {
   form_.Paused = !form_.Paused;
+  pauseAsked_ = form_.Paused;
   if (!form_.Paused) form_.SingleStepRequested = true;
   env_.UpdateControls();
 }

@@ -53,6 +53,8 @@ class TSimulationRun {
   // False when the run ends before its first step (an abort in the passes, or a step count
   // that cannot be run); the end sequence still follows.
   bool PreparationPasses();
+  // A block aborted the run in the start pass (its end steps ran): the run ended on that fault.
+  bool AbortedInStartPass() const { return abortedInStartPass_; }
   // The run loop of the main thread: progress, pause controls, messages, until the run ends.
   // pacedHere: the steps are paced in this loop too (Begin, each round, End). Otherwise a
   // pacing thread runs the stepper and hands its steps in through ProcessMessages; it calls
@@ -99,6 +101,10 @@ class TSimulationRun {
   // prepared, whose end passes would undo what never happened (a VCO would restore a step size
   // it never saved).
   size_t prepared_ = 0;
+  // The single-step mode was switched on by its command (menu, panel, outside program), not by
+  // a block: whoever asked can take the run on.
+  bool pauseAsked_ = false;
+  bool abortedInStartPass_ = false;
   std::optional<TFormulaMessageSink> outerFormulaSink_;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/StudyCodeCommands.h"
 
+#include <algorithm>
+
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "shell/CommandTable.h"
@@ -78,8 +80,11 @@ int32_t Optimierungstarten1Click(TMainForm& form, const TStudyCodeDialogs& d) {
   return active;
 }
 
-void EndRefusedAutoOptimisation(TMainForm& form) {
-  if (form.AutoOptimise && form.CloseAfterRun) form.PostCommand(kCmdQuit);
+void EndRefusedAutoOptimisation(TMainForm& form, int32_t status) {
+  if (form.AutoOptimise) {
+    form.SwitchJobStatus = std::max(form.SwitchJobStatus, status);
+    if (form.CloseAfterRun) form.PostCommand(kCmdQuit);
+  }
   form.AutoOptimise = false;
 }
 

@@ -67,10 +67,15 @@ float TStudyEvaluation::EvaluateIndividual(const TParArray<float>& x) {
   // Cleared before every run: a run refused before its first step must not hand on the Q of
   // the run before it.
   form_.StudyRunFailed = false;
-  start_();
-  if (form_.StudyRunFailed || form_.AbortRequested || form_.RangeExceeded) return kFailedRunQ;
+  const bool started = start_();
+  ++runs_;
+  // A run that did not start (refused, or the start found a run going on) leaves the goal-index
+  // block's value of an earlier run: it is no value of x.
+  if (!started && !form_.AbortRequested) ++refusedRuns_;
+  if (!started || form_.StudyRunFailed || form_.AbortRequested || form_.RangeExceeded) return kFailedRunQ;
   model::TBlock* quality = form_.FindQualityBlock();
   if (quality == nullptr) return kFailedRunQ;
+  ++valuedRuns_;
   return static_cast<float>(quality->Outputs[1]);
 }
 

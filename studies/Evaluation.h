@@ -32,6 +32,10 @@ class TStudyEvaluation {
   void RestoreOriginalValues(const std::vector<long double>& values);
   // One run with the parameters x; a failed, aborted or range-stopped run gives kFailedRunQ.
   float EvaluateIndividual(const TParArray<float>& x);
+  // The runs so far, those that gave a goal index, and those refused before their start.
+  int32_t Runs() const { return runs_; }
+  int32_t ValuedRuns() const { return valuedRuns_; }
+  int32_t RefusedRuns() const { return refusedRuns_; }
 
  private:
   // Calls `visit(row k, block, export index, value)` for the first matching export parameter
@@ -42,6 +46,7 @@ class TStudyEvaluation {
   TMainForm& form_;
   std::function<bool()> start_;
   std::vector<TOptPar*> rows_;
+  int32_t runs_ = 0, valuedRuns_ = 0, refusedRuns_ = 0;
 };
 
 // Copies the best parameters and steps of the last optimisation into the active rows' start

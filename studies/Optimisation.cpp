@@ -38,6 +38,9 @@ struct TStudyFlag {
   ~TStudyFlag() { Form.StudyRunning = false; }
 };
 
+constexpr const char* kNoValuedRunText =
+    "Kein Simulationslauf der Optimierung ergab einen Güteindex: die Optimierung hat kein Ergebnis.";
+
 std::string PopulationSizeText(int32_t nInd) {
   return "Die Populationsgröße " + std::to_string(nInd) + " liegt außerhalb des zulässigen Bereichs (1 bis " +
          std::to_string(kMaxIndividuals) + ").";
@@ -112,7 +115,20 @@ TOptOutcome TOptimisation::Run() {
     throw;
   }
   const bool written = !protocol || (protocol->Close() && !protocol->Failed());
-  if (!written) form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
+  if (!written) {
+    // The protocol's failure ended the strategy: no result of a cut-short optimisation is taken.
+    form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
+    eval.RestoreOriginalValues(original);
+    display_.Status("Optimierung abgebrochen.");
+    return TOptOutcome::Failed;
+  }
+  if (completed && eval.ValuedRuns() == 0) {
+    // Every individual got the failed run's Q: the "best" of them is no result.
+    eval.RestoreOriginalValues(original);
+    form_.MessageBox(kNoValuedRunText, "Fehler", MB_OK | MB_ICONERROR);
+    display_.Status("Optimierung abgebrochen.");
+    return eval.RefusedRuns() == eval.Runs() ? TOptOutcome::Refused : TOptOutcome::Failed;
+  }
   if (!completed) {
     // The blocks would otherwise keep a random individual's values.
     eval.RestoreOriginalValues(original);

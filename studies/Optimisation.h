@@ -18,7 +18,10 @@ inline constexpr const char* kNoQualityBlockText = "System enthält keinen Güte
 inline constexpr const char* kNoOptParametersText = "System enthält keine Optimierungsparameter!";
 inline constexpr const char* kTooManyOptParametersText = "System enthält zu viele Optimierungsparameter!";
 
-enum class TOptOutcome { Refused, Stopped, Finished };
+// Refused: a check before the start, a protocol that cannot be created, or every run refused by
+// its own checks. Failed: the protocol could not be written on the way, or no run gave a goal
+// index. Neither leaves a result: the blocks keep their values and no optimum is kept.
+enum class TOptOutcome { Refused, Failed, Stopped, Finished };
 
 class TOptimisation {
  public:

@@ -86,6 +86,17 @@ bool TFileOutput::CanSimulate() {
   const std::string file = HostFileName(ResolveBatchName(FileName));
   // Another run (here or in another program) writes that file now: refused before anything
   // of its file is touched.
+  // Two file outputs of this system on one file: opening the later one would cut the earlier
+  // one's file short and then fail. Refused before anything of the file is touched.
+  for (int32_t i = 0; i < Owner()->BlockList.Count(); ++i) {
+    const auto* other = dynamic_cast<const TFileOutput*>(Owner()->BlockList.Get(i));
+    if (other == this) break;
+    if (other == nullptr || other->Passive || HostFileName(ResolveBatchName(other->FileName)) != file) continue;
+    Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" schreibt schon der Block \"" +
+                            other->BlockName + "\".",
+                        LoadResString(1116), MB_ICONERROR);
+    return false;
+  }
   if (platform::FileLockedElsewhere(file)) {
     Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" wird gerade von einem anderen Lauf geschrieben.",
                         LoadResString(1116), MB_ICONERROR);
@@ -131,13 +142,16 @@ void TFileOutput::InitSimulation() {
 
 // A write that did not reach the file (a full disk, a file size limit) leaves the file cut in
 // the middle: the first is reported, naming block and file, and the run goes on as before but
-// counts as ended on an error, so that an unattended job does not report success.
+// counts as ended on an error, so that an unattended job does not report success. An endless
+// run, which would go on for ever, ends at once.
 void TFileOutput::CheckWrites() {
   if (!file_.Failed() || failureReported_) return;
   failureReported_ = true;
   Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + openedName_ + "\" kann nicht geschrieben werden (" +
                           file_.FailureReason() + ").",
                       LoadResString(1116), MB_ICONERROR);
+  // An endless run has no end at which the failure would count: it ends here, on the error.
+  if (Owner()->Endless) Owner()->AbortRequested = true;
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {

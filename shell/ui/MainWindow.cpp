@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
+#include "shell/RunMessages.h"
 #include "shell/RunOutcome.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/ui/SystemToolbar.h"
@@ -280,15 +282,41 @@ void TMainWindow::PostCommand(const std::string& caption) {
           QTimer::singleShot(5, this, [this, caption] { PostCommand(caption); });
           return;
         }
+        // A program that is ending carries out nothing the command line posted behind its end.
+        if (ending_) return;
         const bool ran = RunCommand(caption);
         if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
-        if (!ran && isRun && form_->CloseAfterRun && !form_->Running) {
-          std::cerr << "RTVelix: keine Simulation möglich (kein System geladen)\n";
-          Quit(1);
+        // The starts of the command line's switches come first; a refused one is the job's end.
+        if (isRun && switchStarts_ > 0) {
+          --switchStarts_;
+          if (!ran) RefuseSwitchStart();
         }
+        // A switch's job that was refused or failed ends the program now, before any command
+        // posted behind it (its posted end comes too late for that), and also without /C
+        // where nobody can answer.
+        if (caption == shell::kCmdOptimise && form_->SwitchJobStatus != 0 &&
+            (options_.Unattended || form_->CloseAfterRun))
+          Quit(EndStatus());
       },
       Qt::QueuedConnection);
+}
+
+void TMainWindow::RefuseSwitchStart() {
+  TMainForm& f = *form_;
+  if (f.Running || runCommandActive_ || f.StudyRunning) {
+    // A second start switch while the first one's run goes on: refused, and the job with it.
+    ui_->MessageBox("Simulation läuft bereits: der weitere Start der Kommandozeile wird nicht ausgeführt.",
+                    "RT-VELIX", MB_ICONERROR);
+    f.SwitchJobStatus = std::max<int32_t>(f.SwitchJobStatus, 1);
+  } else if (f.BlockList.Count() == 0) {
+    // The start's own check, as the menu item's handler would make it.
+    f.MsgBox(shell::kMsgNoBlocks, shell::kMsgSimulationErrorCaption, MB_ICONERROR);
+  } else {
+    std::cerr << "RTVelix: keine Simulation möglich\n";
+  }
+  // Nothing ran in the switch's place: a program that ends after its job ends now.
+  if (f.CloseAfterRun || options_.Unattended) Quit(std::max(1, EndStatus()));
 }
 
 bool TMainWindow::RunCommand(const std::string& caption) {
@@ -512,6 +540,9 @@ void TMainWindow::AcceptOutsideProgram() {
 void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   form_->AutoOptimise = false;
   form_->CloseAfterRun = false;
+  const shell::TCommandLine cmd = shell::ParseCommandLine(args);
+  const auto has = [&cmd](char c) { return std::ranges::count(cmd.Switches, c) > 0; };
+  switchStarts_ = static_cast<int>(std::ranges::count_if(cmd.Switches, [](char c) { return c == 'S' || c == 'E'; }));
   if (!args.empty()) {
     // A missing file is passed over; whoever started the program from a shell or a script
     // reads why on stderr.
@@ -524,16 +555,36 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
     // program stays after a file it could not read, as after a missing one.
     if ((result.FileMissing || result.FileBroken) && (form_->CloseAfterRun || options_.Unattended)) Quit(1);
   }
+  // Without a display nothing but the socket reaches the program. With no system named it has
+  // nothing the socket could start; told to end after its run (/C) without a switch that starts
+  // one, it would wait for a run nobody asked for. Either ends now, as nothing to run.
+  if (options_.Unattended && !fileRefused_) {
+    const char* nothing = nullptr;
+    if (cmd.FileName.empty())
+      nothing = "RTVelix: keine Systemdatei angegeben: nichts zu simulieren";
+    else if (form_->CloseAfterRun && !has('S') && !has('E') && !has('O'))
+      nothing = "RTVelix: /C ohne /S, /E oder /O: nichts zu simulieren";
+    if (nothing != nullptr) {
+      std::cerr << nothing << "\n" << std::flush;
+      Quit(1);
+    }
+  }
   UpdateControls();
 }
+
+int TMainWindow::EndStatus() const { return std::max<int>(exitStatus_, form_->SwitchJobStatus); }
 
 void TMainWindow::Quit(int status) {
   exitStatus_ = status;
   if (form_->Running) {
+    // The run ends first; its own status may only make the end worse, never hide this one.
     form_->StopRequested = true;
     quitAfterRun_ = true;
+    quitStatus_ = std::max(quitStatus_, status);
     return;
   }
+  ending_ = true;
+  form_->AutoOptimise = false;  // nor does an optimisation's window start one now
   emit QuitRequested(status);
   QMetaObject::invokeMethod(qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
 }
@@ -543,7 +594,7 @@ void TMainWindow::Beenden1Click() {
     Quit(1);
     return;
   }
-  Quit(options_.Unattended || form_->CloseAfterRun ? exitStatus_ : 0);
+  Quit(options_.Unattended || form_->CloseAfterRun ? EndStatus() : 0);
 }
 
 void TMainWindow::SetMessageForm(display::ui::TMessageForm* messages) {
@@ -625,15 +676,19 @@ bool TMainWindow::RunSimulation() {
   }
   runCommandActive_ = false;
   if (started) ++completedRuns_;
-  const shell::TRunEnd end = shell::ClassifyRunEnd(f, started, failed);
+  const shell::TRunEnd end = shell::ClassifyRunEnd(f, started, failed || run_->AbortedInStartPass());
   exitStatus_ = shell::ExitStatusOf(end);
   emit RunEnded();
   UpdateControls();
   // Unattended, or told to end after the run: a refused or faulty run ends the program too,
-  // with its status.
-  if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && end != shell::TRunEnd::Completed)) {
+  // with its status. A run of a study is one of many: the study judges its runs and ends the
+  // job with its own outcome.
+  const bool ownJob = !f.StudyRunning;
+  if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && ownJob && end != shell::TRunEnd::Completed)) {
+    const int asked = quitAfterRun_ ? quitStatus_ : 0;
     quitAfterRun_ = false;
-    Quit(exitStatus_);
+    quitStatus_ = 0;
+    Quit(std::max({asked, exitStatus_, static_cast<int>(f.SwitchJobStatus)}));
   }
   return started;
 }

@@ -156,6 +156,11 @@ class TMainWindow : public QMainWindow {
   void RunQueuedHostCommands();
   void CarryOut(const shell::TRemoteCommand& command);
   void Quit(int status);
+  // The status of a program that ends after its job: the last run's, or worse when a switch's
+  // job was refused or failed.
+  int EndStatus() const;
+  // A start posted by /S or /E that could not run: why, and the job's end.
+  void RefuseSwitchStart();
   void ReportFault(const std::exception& e);
   shell::TControlContext Context() const;
 
@@ -188,6 +193,9 @@ class TMainWindow : public QMainWindow {
   shell::TRunForecast forecast_;  // the state after the queued commands; valid while any wait
   bool runCommandActive_ = false;
   bool quitAfterRun_ = false;
+  int quitStatus_ = 0;  // the status asked for by a quit that waits for the run's end
+  int switchStarts_ = 0;
+  bool ending_ = false;  // the program's end is asked for and no run holds it  // starts posted by /S and /E not yet carried out
   bool fileRefused_ = false;
   int exitStatus_ = 1;
   int completedRuns_ = 0;

@@ -13,6 +13,7 @@ class TQtRunEnvironment : public shell::TRunEnvironment {
   TQtRunEnvironment(TMainWindow& window, bool hasUser) : window_(window), hasUser_(hasUser) {}
 
   bool HasUser() const override { return hasUser_; }
+  bool CanStepPausedRun() const override { return hasUser_; }
   void UpdateControls() override;
   void SetStatusPanel(int panel, const std::string& text) override;
   void ShowRunTime(const std::string& text) override;

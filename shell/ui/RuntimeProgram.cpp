@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "shell/CommandLine.h"
+
 namespace velix::ui {
 
 void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
@@ -47,8 +49,8 @@ std::vector<std::string> AbsoluteArguments(int argc, char** argv, const std::str
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    const bool isSwitch = a.size() == 2 && (a[0] == '/' || a[0] == '-');
-    if (!isSwitch && !a.empty() && a[0] != '/') a = (std::filesystem::path(folder) / a).lexically_normal().string();
+    // The command line's own rule: a switch is "/" and one character, so "-S" is a name.
+    if (!shell::IsSwitchArgument(a) && !a.empty() && a[0] != '/') a = (std::filesystem::path(folder) / a).lexically_normal().string();
     args.push_back(a);
   }
   return args;

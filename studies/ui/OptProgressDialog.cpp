@@ -24,6 +24,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
+#include "shell/StudyCodeCommands.h"
 #include "studies/Evaluation.h"
 #include "studies/OptPar.h"
 #include "studies/OptProtocol.h"
@@ -149,7 +150,17 @@ TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::funct
   connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
   connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic("Optimierungsablauf"); });
   // Started by "/O": the window starts the optimisation by itself (queued, as a posted message).
-  if (form.AutoOptimise) QTimer::singleShot(0, this, [this] { StartButtonClick(); });
+  if (form.AutoOptimise) QTimer::singleShot(0, this, [this] { AutoStart(); });
+}
+
+void TParOptProcDialog::AutoStart() {
+  // A start posted before "/O"'s window opened runs first: the optimisation waits for its end.
+  if (form_.Running) {
+    QTimer::singleShot(5, this, [this] { AutoStart(); });
+    return;
+  }
+  // A program that is ending (the run before ended the job) starts nothing more.
+  if (form_.AutoOptimise) StartButtonClick();
 }
 
 void TParOptProcDialog::EnableButtons(bool idle) {
@@ -168,8 +179,10 @@ void TParOptProcDialog::StartButtonClick() {
   form_.UpdateControls();
   EnableButtons(false);
   studies::TOptimisation opt(form_, start_, *this);
+  studies::TOptOutcome outcome = studies::TOptOutcome::Stopped;
   try {
-    if (opt.Run() == studies::TOptOutcome::Finished) optimum_ = {true, opt.OptX, opt.OptS};
+    outcome = opt.Run();
+    if (outcome == studies::TOptOutcome::Finished) optimum_ = {true, opt.OptX, opt.OptS};
   } catch (...) {
     running_ = false;
     form_.StudyRunning = false;
@@ -183,10 +196,16 @@ void TParOptProcDialog::StartButtonClick() {
   EnableButtons(true);
   PaintBox1->update();
   if (form_.AutoOptimise) {
-    // One ordinary run follows an unattended optimisation.
     QTimer::singleShot(0, this, [this] { accept(); });
-    form_.AutoOptimise = false;
-    form_.PostCommand("&Start");
+    if (outcome == studies::TOptOutcome::Refused || outcome == studies::TOptOutcome::Failed) {
+      // An optimisation that did not run, or failed on its way, is the job's end: no ordinary
+      // run in its place, and the job reports it.
+      shell::EndRefusedAutoOptimisation(form_, outcome == studies::TOptOutcome::Refused ? 1 : 2);
+    } else {
+      // One ordinary run follows an unattended optimisation.
+      form_.AutoOptimise = false;
+      form_.PostCommand("&Start");
+    }
   } else {
     QApplication::beep();
   }

@@ -33,6 +33,8 @@ class TParOptProcDialog : public QDialog, public studies::TOptObserver {
   QPushButton *StartButton, *StopButton, *OptParButton, *CtrlParButton, *CloseButton, *Button3;
 
   void StartButtonClick();
+  // The start of an optimisation asked for by "/O", once no run goes on.
+  void AutoStart();
   void StopButtonClick();
   void OptParButtonClick();
   void CtrlParButtonClick();

@@ -89,10 +89,9 @@ void BindStudyCommands(TMainWindow& window, const TBindCommand& bind) {
 void RefuseAutoOptimisation(TMainWindow& window) {
   TMainForm& form = window.Form();
   if (!form.AutoOptimise) return;
-  form.AutoOptimise = false;
   form.MessageBox(form.CountQualityBlocks() == 0 ? studies::kNoQualityBlockText : "Optimierung nicht möglich.", "Fehler",
                   MB_OK | MB_ICONERROR);
-  if (form.CloseAfterRun) window.PostCommand(shell::kCmdQuit);
+  shell::EndRefusedAutoOptimisation(form);
 }
 
 }  // namespace velix::ui

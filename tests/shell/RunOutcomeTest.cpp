@@ -22,7 +22,7 @@ int StatusOfRun(TRunBench& bench) {
   } catch (const std::exception&) {
     faulted = true;
   }
-  return ExitStatusOf(ClassifyRunEnd(bench.Form, started, faulted));
+  return ExitStatusOf(ClassifyRunEnd(bench.Form, started, faulted || bench.Run.AbortedInStartPass()));
 }
 
 // A block that does `act` once the run's time reaches 0.5.
@@ -64,6 +64,8 @@ TEST(RunOutcome, EveryEndHasTheStatusOfTheReadme) {
        2},
       {"a block's fault before the first step",
        [](TRunBench& b) { b.Add("A")->OnInit = [](TTestBlock&) { throw std::runtime_error("kaputt"); }; }, 2},
+      {"a block's abort in the start pass (a formula error answered Yes at t = 0)",
+       [](TRunBench& b) { b.Add("A")->OnInit = [&b](TTestBlock&) { b.Form.AbortRequested = true; }; }, 2},
       {"ended by a block's abort request",
        [](TRunBench& b) { AtHalfTime(b, [&b](TTestBlock&) { b.Form.AbortRequested = true; }); }, 2},
       {"ended by the range check",
