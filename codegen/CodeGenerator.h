@@ -106,9 +106,9 @@ class TCodeGenerator {
   void AnalyseIO();
   bool FindConsumedOutput(int32_t index, int output, int& first, int& count) const;
   // A block with a delay reads the previous value ([1]) of its sources, the others the present
-  // one ([0]); `present` gives [0] to every block, for a library that picks the element itself.
+  // one ([0]).
   void GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
-                           bool address, bool present = false) const;
+                           bool address) const;
   // With `keepGaps` one entry per output, empty where the output carries no signal.
   void GetOutputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& list, int kind,
                             bool address, bool keepGaps = false) const;

@@ -226,10 +226,10 @@ bool TCodeGenerator::FindConsumedOutput(int32_t index, int output, int& first, i
 }
 
 void TCodeGenerator::GetInputExpressions(model::TBlock& b, int32_t index, std::vector<std::string>& l, int kind,
-                                         bool address, bool present) const {
+                                         bool address) const {
   l.assign(b.NumInputs, {});
   const std::string p = address ? "&" : "";
-  const std::string d = !present && (b.HasDelay() || b.TypeId == kDiff) ? "1" : "0";
+  const std::string d = b.HasDelay() || b.TypeId == kDiff ? "1" : "0";
   if (kind == 1 || kind == 2)
     if (const auto it = externalInByBlock_.find(index); it != externalInByBlock_.end())
       for (int k : it->second) {

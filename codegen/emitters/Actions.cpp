@@ -65,10 +65,8 @@ int32_t EmitRotKnob(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         RealLine(g, b, i, "max", knob.ScaleMax, "Maximum");
         RealLine(g, b, i, "position", knob.Angle, "Position");
       },
-      [&](const std::string& fn, const std::string& v) {
-        const TBlockSignals s(g, b, i, false, false);
-        return s.FirstOut() + "=" + fn + "(&" + v + ",NULL);";
-      });
+      // A knob whose input is ticked in its dialog multiplies by it, as slider and spin edit do.
+      [&](const std::string& fn, const std::string& v) { return OptionalInputCall(g, b, i, fn, v); });
 }
 
 int32_t EmitSpinEdit(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {

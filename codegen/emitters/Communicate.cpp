@@ -66,10 +66,13 @@ int32_t EmitDDEOut(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
         DdeAddress(g, d, i);
         CharLine(g, d, i, "DecSep", d.DecimalPoint != 0 ? '.' : ',');
         PlainLine(g, d, i, "TriggerMode", d.StaticTrigger != 0 ? 1 : 0);
+        // The trigger works on the clock input only when a block feeds it; an open clock input
+        // still becomes an argument of the controller, but then every step sends.
+        PlainLine(g, d, i, "Clocked", d.ClockConnected() ? 1 : 0);
       },
       [&](const std::string& open, const std::string& v) {
         const TBlockSignals s(g, b, i, false, false);
-        g.CBody().AddLine(open + "&" + v + "," + s.InputOr(0, "0") + ");");
+        g.CBody().AddLine(open + "&" + v + "," + s.InputOr(0, "0") + "," + s.InputOr(1, "0") + ");");
       });
 }
 

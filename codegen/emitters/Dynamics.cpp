@@ -25,9 +25,6 @@ struct TMember {
   std::string Tag, Struct, Library, Init, Step;
   bool IntegrationMethod = false, InputsByAddress = true;
   bool FixedPoint = false;  // the library block computes in fixed point too
-  // The library gets the address of each input's present value and picks the present or the
-  // previous one itself, so it never forms an address before the signal's pair.
-  bool PresentInputs = false;
 };
 
 // The pass protocol of a member whose calls read "out=<init|step>(&V,inputs);".
@@ -48,7 +45,7 @@ int32_t Emit(TCodeGenerator& g, TBlock& b, int32_t i, int pass, const TMember& m
     case 5: params(); break;
     case 6:
     case 7: {
-      const TBlockSignals s(g, b, i, m.InputsByAddress, false, m.PresentInputs);
+      const TBlockSignals s(g, b, i, m.InputsByAddress, false);
       std::vector<std::string> args{"&" + v};
       args.insert(args.end(), s.In.begin(), s.In.end());
       g.CBody().AddLine(CallText(s.FirstOut() + "=" + (pass == 6 ? m.Init : m.Step) + "(", args));
@@ -175,11 +172,11 @@ int32_t EmitPID(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   const bool adaptive = b.TypeId == blocks::TAdaPID::kTypeId;
   const bool floating = g.Format.Floating;
   if (adaptive && pass == 4) g.InsertBlock(floating ? "/*Adapt functions (floatingpoint)*/" : "/*Adapt functions*/");
-  const TMember m = adaptive ? TMember{"", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct",
+  const TMember m = adaptive ? TMember{"ADAPIDT1", "ADAPIDT1Struct", "/*Adaptive PID-controller*/", "ADAPIDT1_init", "ADAPIDT1_fct",
                                        false, true, true}
                              : TMember{"PIDT1", "PIDT1Struct",
                                        floating ? "/*PID-controller (floatingpoint)*/" : "/*PID-controller*/", "PIDT1_init",
-                                       "PIDT1_fct", false, true, true, true};
+                                       "PIDT1_fct", false, true, true};
   return Emit(g, b, i, pass, m, [&] {
     const TBlockSignals s(g, b, i, false, false);
     // The output preset: the signal itself, no structure member.
@@ -233,8 +230,9 @@ int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TDeadTime&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
   if (pass == 8) g.CBody().AddLine("DeadTime_free(&" + v + ");");
-  if (pass == 0 || pass == 8) return g.ErrorCode;
-  const TMember m{"", "DEADTIMEStruct", "/*Dead time*/", "DeadTime_init((DEADTIMEStruct *)",
+  if (pass == 8) return g.ErrorCode;
+  // The tag names the parameter access functions a parameter block aimed at the block calls.
+  const TMember m{"DeadTime", "DEADTIMEStruct", "/*Dead time*/", "DeadTime_init((DEADTIMEStruct *)",
                   "DeadTime_fct((DEADTIMEStruct *)", false, true, true};
   if (pass == 6 || pass == 7) {
     const TBlockSignals s(g, b, i, true, false);

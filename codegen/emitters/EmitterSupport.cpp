@@ -5,8 +5,8 @@
 namespace velix::codegen::emitters {
 
 TBlockSignals::TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress,
-                             bool outputsByAddress, bool presentInputs) {
-  g.GetInputExpressions(b, index, In, 1, inputsByAddress, presentInputs);
+                             bool outputsByAddress) {
+  g.GetInputExpressions(b, index, In, 1, inputsByAddress);
   g.GetOutputExpressions(b, index, Out, 1, outputsByAddress);
 }
 

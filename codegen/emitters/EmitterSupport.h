@@ -11,8 +11,7 @@ namespace velix::codegen::emitters {
 // The expressions of a block's inputs and outputs (kind 1), with or without "&".
 struct TBlockSignals {
   std::vector<std::string> In, Out;
-  TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress, bool outputsByAddress,
-                bool presentInputs = false);
+  TBlockSignals(TCodeGenerator& g, model::TBlock& b, int32_t index, bool inputsByAddress, bool outputsByAddress);
   std::string FirstOut() const { return Out.empty() ? std::string("zw_unused") : Out[0]; }
   std::string InputOr(size_t k, const std::string& otherwise) const { return k < In.size() ? In[k] : otherwise; }
 };

@@ -53,7 +53,10 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   TFileStringList& body = g.CBody();
   switch (pass) {
     case 0:
-    case 1: g.InsertBlock("/*definitions for floatingpoint*/"); break;
+    case 1:
+      g.InsertBlock("/*definitions for floatingpoint*/");
+      g.AddInclude("Include", "\"dynamic.h\"");  // the system's structure
+      break;
     case 2: body.AddLine("MEM_ATTRIBUTE_VAR DGLSYSStruct " + v + ";"); break;
     case 4: {
       static const char* const kMethod[] = {"/*DGL-Integrationmethod (Euler)*/", "/*DGL-Integrationmethod (Runge-Kutta)*/",

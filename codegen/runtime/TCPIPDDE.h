@@ -72,8 +72,8 @@ typedef struct
 {
   char ServerName[KX_COMM_TEXT_SIZE], Topic[KX_COMM_TEXT_SIZE], Item[KX_COMM_TEXT_SIZE];
   char DecSep;
-  int TriggerMode;
-  int fd, StepCounter;
+  int TriggerMode, Clocked;
+  int fd, StepCounter, ClockWasHigh;
 } DDEOUTStruct;
 
 #endif

@@ -147,12 +147,17 @@ MEM_ATTRIBUTE void DDEIn_free(DDEINStruct *p) { KX_CloseSocket(&p->fd); }
 
 /*DDE-Out*/
 #INSERTBLOCK /*DDE conversation*/
-/* A step: pokes the value in the general form of 12 digits, DecSep as decimal separator. */
-MEM_ATTRIBUTE void DDEOut_fct(DDEOUTStruct *p, SVartyp in)
+/* A step: pokes the value in the general form of 12 digits, DecSep as decimal separator. With a
+   clock (Clocked) it sends only while the clock is above THRESHOLD (TriggerMode 1) or when it
+   has just risen above it (TriggerMode 0); the item's step counter advances with the sends. */
+MEM_ATTRIBUTE void DDEOut_fct(DDEOUTStruct *p, SVartyp in, SVartyp clock)
 {
   char item[KX_COMM_TEXT_SIZE + 16], text[64], *point;
   unsigned char length[4];
   size_t n;
+  const int high = p->Clocked && clock > THRESHOLD, send = !p->Clocked || (high && (p->TriggerMode || !p->ClockWasHigh));
+  p->ClockWasHigh = high;
+  if (!send) return;
   KX_DdeItem(p->Item, &p->StepCounter, item, sizeof item);
   KX_General(KX_SignalReal(in), 12, text);
   if (p->DecSep != '.' && (point = strchr(text, '.')) != NULL) *point = p->DecSep;
@@ -168,10 +173,11 @@ MEM_ATTRIBUTE void DDEOut_fct(DDEOUTStruct *p, SVartyp in)
     if (!KX_DdeSend(p->fd, 'P', payload, n + 4, text, strlen(text))) KX_CloseSocket(&p->fd);
   }
 }
-MEM_ATTRIBUTE void DDEOut_init(DDEOUTStruct *p, SVartyp in)
+MEM_ATTRIBUTE void DDEOut_init(DDEOUTStruct *p, SVartyp in, SVartyp clock)
 {
   p->fd = -1, p->StepCounter = -1;
-  DDEOut_fct(p, in);
+  p->ClockWasHigh = p->Clocked && clock > THRESHOLD;
+  DDEOut_fct(p, in, clock);
 }
 MEM_ATTRIBUTE void DDEOut_free(DDEOUTStruct *p) { KX_CloseSocket(&p->fd); }
 /*END*/

@@ -970,9 +970,9 @@ MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
   return 0;
 }
 
-/* u is the input's pair, the present value [0] and the previous one [1] (the generator passes
-   the pair's start also when the controller, without P and D part, has a delay): P and D take
-   the present value, the integral the previous one. */
+/* u is the input's address: with a P or D part the present value [0], the previous one [1]
+   beside it; without both the controller has a delay and gets the previous value's address, so
+   the integral reads it at [0]. P and D take the present value, the integral the previous one. */
 MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 {
   const SVartyp e = u[0];
@@ -984,7 +984,7 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp e = u[0], uPrev = u[1];
+  const SVartyp e = u[0], uPrev = p->POn || p->DOn ? u[1] : u[0];
   if (p->POn) p->YP = p->Kr * e;
   p->YI = p->IOn ? p->YI + p->CI * uPrev : 0;
   p->YD = p->DOn ? p->YD * p->Alpha + (e - uPrev) * p->CD : 0;
@@ -997,6 +997,24 @@ MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
 #INSERTBLOCK /*Delay steps*/
+#INSERTBLOCK /*Parameter value*/
+/* Parameter access (1 K, 2 Tt, in real units). A new Tt is kept but, as in the simulated block,
+   the ring keeps the length the run started with; K weighs the next output. */
+MEM_ATTRIBUTE int DeadTime_SetParam(void *v, int number, double value)
+{
+  DEADTIMEStruct *p = (DEADTIMEStruct *)v;
+  if (number == 1) p->K = KX_ParamValue(value);
+  else if (number == 2) p->Tt = KX_ParamValue(value);
+  else return 1;
+  return 0;
+}
+MEM_ATTRIBUTE int DeadTime_GetParam(void *v, int number, double *value)
+{
+  const DEADTIMEStruct *p = (const DEADTIMEStruct *)v;
+  if (number < 1 || number > 2) return 1;
+  *value = KX_ParamReal(number == 1 ? p->K : p->Tt);
+  return 0;
+}
 /* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
    delay and then gets the present value's address ([0]), else the previous one's ([1]). */
 MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
@@ -1370,6 +1388,32 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Adaptive PID-controller*/
+#INSERTBLOCK /*Parameter value*/
+/* Parameter access as the PID controller's (1 Kr, 2 Tn, 3 Tv, in real units; Tn at least 1e-30,
+   in fixed point at least one unit); the factors follow at the next step, which forms them from
+   the adaptation inputs anyway. */
+MEM_ATTRIBUTE int ADAPIDT1_SetParam(void *v, int number, double value)
+{
+  ADAPIDT1Struct *p = (ADAPIDT1Struct *)v;
+  const SVartyp x = KX_ParamValue(value);
+#ifdef FLOATINGPOINT
+  const SVartyp floor = (SVartyp)1e-30;
+#else
+  const SVartyp floor = 1;
+#endif
+  if (number == 1) p->Kr = x;
+  else if (number == 2) p->Tn = x < floor ? floor : x;
+  else if (number == 3) p->Tv = x;
+  else return 1;
+  return 0;
+}
+MEM_ATTRIBUTE int ADAPIDT1_GetParam(void *v, int number, double *value)
+{
+  const ADAPIDT1Struct *p = (const ADAPIDT1Struct *)v;
+  if (number < 1 || number > 3) return 1;
+  *value = KX_ParamReal(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
+  return 0;
+}
 /* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
    both number formats; the adaptation functions of the format form the factors. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)

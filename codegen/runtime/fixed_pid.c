@@ -97,9 +97,9 @@ MEM_ATTRIBUTE int PIDT1_GetParam(void *v, int number, double *value)
   *value = KX_ParamReal(number == 1 ? p->Kr : number == 2 ? p->Tn : p->Tv);
   return 0;
 }
-/* u is the input's pair, the present value [0] and the previous one [1] (the generator passes
-   the pair's start also when the controller, without P and D part, has a delay): P and D take
-   the present value, the integral the previous one. */
+/* u is the input's address: with a P or D part the present value [0], the previous one [1]
+   beside it; without both the controller has a delay and gets the previous value's address, so
+   the integral reads it at [0]. P and D take the present value, the integral the previous one. */
 MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 {
   const SVartyp e = u[0];
@@ -111,7 +111,8 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, u[0], u[1]);
+  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, u[0],
+               p->POn || p->DOn ? u[1] : u[0]);
   return KX_CombinePid(p);
 }
 /*END*/

@@ -279,5 +279,54 @@ TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   EXPECT_EQ(events["poke"][1], "poke S11 967,0701796");
 }
 
+// The clock input: a rising edge (trigger 0) or a high level (trigger 1) lets a DDE output
+// send, and the item's step counter advances only with the sends; an open clock input still
+// becomes an argument of the controller, but, as in the block, then every step sends whatever
+// the caller passes there. The compiled controller pokes what the engine pokes.
+TEST(CommunicateAgainstEngine, DdeOutputSendsWhenItsClockAllows) {
+  TEngineCompare c(0.125L, 0, 2);
+  c.Steps = 9;
+  blocks::test::SetRun(c.Form, 0.125L, c.Steps, 0);
+  chmod(c.Dir.Path.c_str(), 0700);
+  TPeer server("dde_server.py", {c.Dir / "dde-TABELLE.sock", c.Dir / "server.log"});
+  ASSERT_EQ(server.WaitReady(), 0);
+  coupling::CouplingState(&c.Form).DDEManager.Folder = c.Dir.Path.string();
+  model::TBlock* value = c.Source([](int k) { return 0.5L * k; });
+  // High at samples 0, 3-5 and 8: a rising edge at 3 and 8 (the clock is already high at the start).
+  model::TBlock* clock = c.Source([](int k) { return k == 0 || (k >= 3 && k <= 5) || k == 8 ? 5.0L : 0.0L; });
+  const char* items[] = {"E{#0}", "L{#0}", "O{#0}"};
+  for (int trigger : {0, 1, 2}) {
+    auto* out = c.Marked(new coupling::TDDEOut(&c.Form), {value, trigger < 2 ? clock : nullptr});
+    out->Service = "Tabelle", out->Topic = "Blatt", out->Item = items[trigger];
+    out->StaticTrigger = trigger == 1 ? 1 : 0;
+    out->DecimalPoint = 1;
+    if (trigger == 2) c.OpenInput(out, 2, [](int) { return 0.0L; });
+  }
+  TRuntimeFolder folder(c.Dir.Path.string());
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  // Edge: samples 3 and 8; level: 0, 3, 4, 5, 8; open: every sample.
+  const size_t perRun = 2 + 5 + (c.Steps + 1);
+  std::vector<std::string> pokes;
+  for (int round = 0; round < 6000 && pokes.size() < 2 * perRun; ++round) {
+    pokes.clear();
+    if (round > 0) server.NextLine(10);
+    for (const std::string& line : Lines(ReadAll(c.Dir / "server.log")))
+      if (line.rfind("poke ", 0) == 0) pokes.push_back(line);
+  }
+  ASSERT_EQ(pokes.size(), 2 * perRun);
+  // Each block's pokes in their order (the server may serve the blocks' connections in turn).
+  auto sent = [&](bool compiled, char item) {
+    std::vector<std::string> l;
+    for (size_t k = compiled ? perRun : 0; k < (compiled ? 2 * perRun : perRun); ++k)
+      if (pokes[k][5] == item) l.push_back(pokes[k]);
+    return l;
+  };
+  for (char item : {'E', 'L', 'O'}) EXPECT_EQ(sent(true, item), sent(false, item)) << item;
+  EXPECT_EQ(sent(false, 'E'), (std::vector<std::string>{"poke E0 1.5", "poke E1 4"}));
+  EXPECT_EQ(sent(false, 'L'), (std::vector<std::string>{"poke L0 0", "poke L1 1.5", "poke L2 2", "poke L3 2.5", "poke L4 4"}));
+  EXPECT_EQ(sent(false, 'O').size(), static_cast<size_t>(c.Steps + 1));
+}
+
 }  // namespace
 }  // namespace velix::codegen::test

@@ -183,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"PidPresetAntiWindup", 0, One<blocks::TPID>([](auto& p) { p.AWMode = 1, p.TVz = 0.001L; }),
                   {"X_VEC[0][0]=0;\r\n  Int_V1.POn=1;", "Int_V1.AW=2;", "Int_V1.INVTvz=1000;",
                    "X_VEC[0][0]=PIDT1_init(&Int_V1,&I_VEC[0][0]);"}},
+        // Without P and D part the controller has a delay: its input names the previous value.
+        TTextCase{"PidIntegralOnlyReadsThePreviousValue", 0,
+                  One<blocks::TPID>([](auto& p) { p.POn = false, p.DOn = false; }),
+                  {"X_VEC[0][0]=PIDT1_init(&Int_V1,&I_VEC[0][1]);", "X_VEC[0][0]=PIDT1_fct(&Int_V1,&I_VEC[0][1]);"}},
         TTextCase{"PTnMatrixExp", 2, One<blocks::TPTN>([](auto& p) { p.N = 3; }),
                   {"Int_V1.n=3;", "Int_V1.A=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n*Int_V1.n);",
                    "Int_V1.CT=(SVartyp *)malloc(sizeof(SVartyp)*Int_V1.n);", "Int_V1.X0[0]=0;", "Int_V1.X0[2]=0;",

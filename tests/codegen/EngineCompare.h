@@ -53,12 +53,13 @@ class TEngineCompare {
     return s;
   }
 
-  // A marked block with its inputs fed by `inputs` (one source per input) and every output
-  // recorded by a probe of its own.
+  // A marked block with its inputs fed by `inputs` (one source per input; a null one stays
+  // open) and every output recorded by a probe of its own.
   template <class T>
   T* Marked(T* block, const std::vector<model::TBlock*>& inputs) {
     blocks::test::Add(Form, block);
-    for (size_t k = 0; k < inputs.size(); ++k) blocks::test::Wire(Form, inputs[k], 1, block, static_cast<int>(k) + 1);
+    for (size_t k = 0; k < inputs.size(); ++k)
+      if (inputs[k] != nullptr) blocks::test::Wire(Form, inputs[k], 1, block, static_cast<int>(k) + 1);
     auto* probe = blocks::test::Add(Form, new blocks::test::TProbe(&Form, block->NumOutputs));
     for (int o = 1; o <= block->NumOutputs; ++o) blocks::test::Wire(Form, block, o, probe, o);
     probes_[block] = probe;
@@ -77,6 +78,12 @@ class TEngineCompare {
     text = error == 0 ? ReadAll(Dir / "ctrl.c") : g->ErrorText();
     if (keep) *keep = std::move(g);
     return error;
+  }
+
+  // An input left open becomes an argument of the controller: the driver passes `values` there
+  // (the value the caller gives; the engine's block reads its own default).
+  void OpenInput(model::TBlock* block, int port, std::function<long double(int)> values) {
+    openInputs_[{block, port}] = std::move(values);
   }
 
   // Run under the address and undefined-behaviour sanitizers (leaks included).
@@ -107,6 +114,11 @@ class TEngineCompare {
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
+      const auto open = openInputs_.find({b, e.Port});
+      if (b->Inputs[e.Port].Source == nullptr && open != openInputs_.end()) {
+        inputs.push_back(ValueTable(open->second));
+        continue;
+      }
       if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
       inputs.push_back(ValueTable(it->second));
     }
@@ -213,6 +225,7 @@ class TEngineCompare {
 
   std::map<const model::TBlock*, std::function<long double(int)>> sources_;
   std::map<const model::TBlock*, blocks::test::TProbe*> probes_;
+  std::map<std::pair<const model::TBlock*, int>, std::function<long double(int)>> openInputs_;
 };
 
 }  // namespace velix::codegen::test

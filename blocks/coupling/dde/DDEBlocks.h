@@ -38,9 +38,8 @@ class TDDEBlock : public model::TBlock {
   bool CanSimulate() override;
   void InitSimulation() override;
   void GetParameter() override;
-
- protected:
-  // Whether input 2 (the clock) has a source block.
+  // Whether input 2 (the clock) has a source block; the generated code sends by the clock
+  // only then, as the block does.
   bool ClockConnected() const { return NumInputs >= 2 && Inputs[2].Source != nullptr; }
 };
 
