@@ -446,6 +446,26 @@ TEST(RasterCanvasClipTest, EllipsePointsOfBoxesAtTheIntEdges) {
   }
 }
 
+// A bitmap drawn where its far edge lies beyond the int range lies beyond the image: nothing is
+// drawn, and the edge is never formed in int (a sanitized build stops on that).
+TEST(RasterCanvasClipTest, BitmapsEndingBeyondTheIntRangeDrawNothing) {
+  TBitmap image(16, 16);
+  TRasterCanvas canvas(image);
+  canvas.Brush.Color = clWhite;
+  canvas.FillRect({0, 0, 16, 16});
+  TBitmap tile(20, 20);
+  TRasterCanvas tileCanvas(tile);
+  tileCanvas.Brush.Color = clRed;
+  tileCanvas.FillRect({0, 0, 20, 20});
+  canvas.Draw(INT_MAX - 10, 0, tile);
+  canvas.Draw(0, INT_MAX - 10, tile);
+  canvas.Draw(INT_MAX - 20, INT_MAX - 20, tile);  // ends exactly at the last int
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(image.Pixel(x, y), clWhite) << x << " " << y;
+  canvas.Draw(-4, -4, tile);  // an ordinary one is drawn
+  EXPECT_EQ(image.Pixel(15, 15), clRed);
+}
+
 TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
   constexpr int kBig = 2000000000;
   struct Case {
