@@ -1,6 +1,7 @@
 #include "platform/RasterCanvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -562,7 +563,10 @@ void TRasterCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
 }
 
 void TRasterCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+  // A bitmap whose far edge lies beyond the int range lies beyond every image: nothing to draw.
+  const int64_t right = int64_t{x} + bitmap.Width(), bottom = int64_t{y} + bitmap.Height();
+  if (right > INT_MAX || bottom > INT_MAX) return;
+  StretchDraw({x, y, static_cast<int>(right), static_cast<int>(bottom)}, bitmap);
 }
 
 void TRasterCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 
@@ -263,9 +264,13 @@ TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a) {
   const double rx = (double(x2) - x1) / 2.0, ry = (double(y2) - y1) / 2.0;
   const double fx = std::clamp(std::floor(cx + rx * std::cos(a)), double(INT_MIN), double(INT_MAX));
   const double fy = std::clamp(std::floor(cy - ry * std::sin(a)), double(INT_MIN), double(INT_MAX));
-  const int x = static_cast<int>(fx), y = static_cast<int>(fy);
-  return {std::clamp(x, std::min(x1, x2 - 1), std::max(x1, x2 - 1)),
-          std::clamp(y, std::min(y1, y2 - 1), std::max(y1, y2 - 1))};
+  // Kept inside the box's pixels, from v1 to the one before v2, formed in 64 bits: v2 may be
+  // the least int (a box reaching the left or top end of the range, or drawn the other way).
+  const auto inside = [](double f, int v1, int v2) {
+    const int64_t last = int64_t{v2} - 1;
+    return static_cast<int>(std::clamp(static_cast<int64_t>(f), std::min<int64_t>(v1, last), std::max<int64_t>(v1, last)));
+  };
+  return {inside(fx, x1, x2), inside(fy, y1, y2)};
 }
 
 std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs) {

@@ -153,14 +153,15 @@ status=0
 # database); the suppressions are the sanitized suite's.
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
 # Each target runs in a folder of its own: the systems it runs write their file outputs relative
-# to the working folder, which must not be the checkout.
+# to the working folder, which must not be the checkout. Every target takes the dictionary of
+# numbers at the edges of the stored types, which mutations seldom type digit by digit.
 for t in $TARGETS; do echo "$t"; done | xargs -P "$JOBS" -I{} sh -c '
   mkdir -p "$0/work/$1" && cd "$0/work/$1" || exit 1
-  "$0/fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$0/fuzz/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -dict="$3" \
     -artifact_prefix="$0/findings/$1-" "$0/corpus/$1" > "$0/logs/$1.log" 2>&1 && exit 0
   echo "$1: FINDING, see $0/logs/$1.log"
   exit 1
-' "$(cd "$BUILD" && pwd)" {} "$SECS" || status=1
+' "$(cd "$BUILD" && pwd)" {} "$SECS" "$(pwd)/tests/fuzz/dictionaries/edges.dict" || status=1
 
 # ---- summary: executions and coverage per target ---------------------------------------------
 for t in $TARGETS; do

@@ -4,15 +4,20 @@
 // the designer's property rows shown and taken back; the documentation texts.
 //
 // The first byte chooses: bit 0 clear the picture file, set the host record inside a system
-// file; the other bits set the input values of the run. Asserted: a picture taken is written
+// file; the other bits set the input values of the run and how far from the int edges each
+// element is painted last (dragged there in the designer). Asserted: a picture taken is written
 // so that its reader takes it again with the same elements and settings, and writing that
-// again gives the same bytes; an element the designer took back writes a line its reader takes.
+// again gives the same bytes; an element the designer took back writes a line its reader takes;
+// the window manager's place a host record stores is applied to a window and taken back as
+// edges that hold the window's place and size.
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +29,7 @@
 #include "animation/PicturePaint.h"
 #include "animation/PictureText.h"
 #include "animation/StringGrid.h"
+#include "animation/ui/ManagerPlacement.h"
 #include "platform/RasterCanvas.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/RecordingCanvas.h"
@@ -38,13 +44,13 @@ using namespace velix::anx;
 constexpr int kCanvasWidth = 96, kCanvasHeight = 72;
 
 void EnsureApplication() {
-  static QGuiApplication* app = [] {
-    if (QGuiApplication::instance() != nullptr) return static_cast<QGuiApplication*>(nullptr);
+  static QApplication* app = [] {
+    if (QApplication::instance() != nullptr) return static_cast<QApplication*>(nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "AnimationFuzz";
     static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);
+    return new QApplication(argc, argv);
   }();
   (void)app;
 }
@@ -67,6 +73,62 @@ void Paint(TPicture& p) {
   QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
   ui::TQtCanvas qt(image);
   PaintPicture(p, qt, kCanvasWidth, kCanvasHeight);
+}
+
+// The element alone on both canvases, as Paint paints each.
+void PaintElement(TGraph& e) {
+  TBitmap pixels(kCanvasWidth, kCanvasHeight);
+  TRasterCanvas raster(pixels);
+  TRecordingCanvas recording(&raster, {0, 0, kCanvasWidth, kCanvasHeight});
+  QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
+  ui::TQtCanvas qt(image);
+  for (TCanvas* canvas : {static_cast<TCanvas*>(&recording), static_cast<TCanvas*>(&qt)}) {
+    try {
+      e.Paint(*canvas);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+// The element dragged so that its bounds' left and top edge lie `from` pixels inside the int
+// range's lower end, painted, then so that its right and bottom edge lie as far inside the upper
+// end, painted again: the places where sums of a position and a size leave 32 bits. The designer
+// moves by differences of bounds, so the element goes there in drags of at most 2^30 pixels.
+void PaintAtTheIntEdges(TGraph& e, int from) {
+  auto fits = [](int64_t v) { return v >= INT_MIN && v <= INT_MAX; };
+  auto moveTo = [&](int64_t left, int64_t top) {
+    constexpr int64_t kDrag = int64_t{1} << 30;
+    for (int k = 0; k < 8; ++k) {
+      const TRect b = e.GetBounds();
+      const int64_t dx = std::clamp(left - b.Left, -kDrag, kDrag), dy = std::clamp(top - b.Top, -kDrag, kDrag);
+      if (dx == 0 && dy == 0) return true;
+      const int64_t l = b.Left + dx, t = b.Top + dy, r = b.Right + dx, btm = b.Bottom + dy;
+      if (!fits(l) || !fits(t) || !fits(r) || !fits(btm)) return false;
+      e.SetBounds({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(btm)});
+    }
+    return false;
+  };
+  if (!e.PositionIsConstant()) return;
+  try {
+    if (moveTo(int64_t{INT_MIN} + from, int64_t{INT_MIN} + from)) PaintElement(e);
+    const TRect b = e.GetBounds();
+    if (moveTo(int64_t{INT_MAX} - from - (int64_t{b.Right} - b.Left), int64_t{INT_MAX} - from - (int64_t{b.Bottom} - b.Top)))
+      PaintElement(e);
+  } catch (const std::exception&) {
+    // a drag the element refuses
+  }
+}
+
+// The manager window's place from a host record applied to a window, and taken back: edges
+// that hold the window's place and size, which its reader takes again.
+void ManagerWindow(const TPicture& p) {
+  QWidget window;
+  window.setMinimumSize(74, 74);
+  ApplyManagerPlacement(window, p.Settings.Manager);
+  TManagerPlacement taken;
+  TakeManagerEdges(window, taken);
+  FUZZ_CHECK(taken.Left == window.x() && taken.Top == window.y());
+  FUZZ_CHECK(int64_t{taken.Right} - taken.Left == window.width() && int64_t{taken.Bottom} - taken.Top == window.height());
 }
 
 // The designer's rows of each element shown and taken back (a refused cell is the designer's
@@ -197,5 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Paint(picture);
   DesignerRows(picture);
   Paint(picture);
+  if (hostRecord) ManagerWindow(picture);
+  for (std::size_t k = 0; k < picture.Elements.size() && k < 64; ++k) PaintAtTheIntEdges(*picture.Elements[k], static_cast<int>(seed));
   return 0;
 }

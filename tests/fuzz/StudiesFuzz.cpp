@@ -6,6 +6,7 @@
 // strategy on a small goal, a row is checked as the table's OK button does and documented.
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "foundation/RtfReader.h"
@@ -45,23 +46,30 @@ void ControlPars(std::string_view text) {
   WriteOptControlPars(back, second);
   FUZZ_CHECK(first.Bytes() == second.Bytes());
 
-  // A population the optimisation starts with (its start check): a few generations on a bowl.
+  // A population the optimisation starts with (its start check): a few generations on a bowl, or
+  // (odd seeds) on a goal where every run fails, which converges the population at once and
+  // sends the file's mutation count through its converged form. Each evaluation is a whole
+  // simulation run in the program: a fault after a few evaluations of a generation ends that
+  // phase, as any fault ends one. The selections of an unconverged population evaluate nothing,
+  // so there the count stays small.
   if (pars.nInd < 1 || pars.nInd > kMaxIndividuals) return;
+  const bool failing = (pars.Seed & 1) != 0;
   TEsSettings settings = TEsSettings::From(pars);
-  // Generations and mutation series per generation are counts of evaluations (each one a whole
-  // simulation run in the program): kept small here, whatever the file says.
   settings.nGen = std::min(settings.nGen, 2);
-  settings.nMut = std::min(settings.nMut, 10);
+  if (!failing) settings.nMut = std::min(settings.nMut, 10);
   settings.nNisch = std::min(settings.nNisch, 10);
   TOptState state;
   state.Init(settings, {1.0f, -2.0f}, {0.5f, 0.25f}, {-10.0f, -10.0f}, {10.0f, 10.0f});
   struct TCapped : TOptObserver {
     int Generations = 0;
+    int Evaluations = 0;  // in the present generation
+    void GenerationStart(const TOptState&) override { Evaluations = 0; }
     void GenerationEnd(const TOptState&) override { ++Generations; }
     bool StopRequested() override { return Generations >= 2; }
   } observer;
-  TEvolutionStrategy es(state, [](const TParArray<float>& x) {
-    return x[1] * x[1] + (x[2] - 1) * (x[2] - 1);
+  TEvolutionStrategy es(state, [&](const TParArray<float>& x) {
+    if (state.Gen > 0 && ++observer.Evaluations > 30) throw std::runtime_error("cut");
+    return failing ? kFailedRunQ : x[1] * x[1] + (x[2] - 1) * (x[2] - 1);
   }, observer);
   es.Run();
   FUZZ_CHECK(state.BestIdx >= 0 && state.BestIdx <= settings.nInd);

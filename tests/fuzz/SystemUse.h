@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codegen/CCodeConfig.h"
@@ -139,7 +140,10 @@ class TFewSteps : public shell::TRunEnvironment {
   int rounds_;
 };
 
-// The checks and the order a run starts with, then a few unpaced steps with each method.
+// The checks and the order a run starts with, then a few unpaced steps with each method. Then
+// two runs with an end time as far from the step width as a file may hold (a ratio just beyond
+// 64 bits, and one beyond the reals): the blocks size their records from that ratio when a run
+// is prepared, before the step total is checked, whatever the file's own values are.
 inline void RunEachMethod(TMainForm& form) {
   TScriptedUiServices& ui = *static_cast<TScriptedUiServices*>(form.Ui);
   {
@@ -147,14 +151,21 @@ inline void RunEachMethod(TMainForm& form) {
     if (shell::CheckBlocks(form, ui)) (void)shell::ComputeEvalOrder(form, ui, env);
   }
   form.RealTime = false;
-  for (uint8_t method : {0, 1, 2}) {
+  auto run = [&](uint8_t method) {
     form.IntegrationMethod = method;
     TFakeClock clock;
     TFewSteps env(form, 4);
-    shell::TSimulationRun run(form, ui, clock, env);
-    (void)run.RunToEnd();
+    shell::TSimulationRun simulation(form, ui, clock, env);
+    (void)simulation.RunToEnd();
     FUZZ_CHECK(!form.Running);
+  };
+  for (uint8_t method : {0, 1, 2}) run(method);
+  const long double endTime = form.EndTime, stepSize = form.StepSize;
+  for (const auto& [end, step] : {std::pair{1e19L, 1.0L}, std::pair{1e4000L, 1e-4000L}}) {
+    form.EndTime = end, form.StepSize = step;
+    run(0);
   }
+  form.EndTime = endTime, form.StepSize = stepSize;
 }
 
 // The diagram as the canvas paints it (page breaks, frames, wires, faces), the faces and wires

@@ -425,6 +425,47 @@ TEST(RasterCanvasClipTest, LongLinesClippedFarFromTheirStartMatchTheFullWalk) {
 // Coordinates of damaged pictures: each call must finish after work bounded by the image, not
 // by the coordinates (a hang here is caught by the test timeout). What lands in the image must
 // still be the shape: spot pixels are checked where the answer is plain.
+// The point of an arc's or a pie's end on the ellipse lies inside the box's pixels, also for a
+// box that reaches the least int from either side.
+TEST(RasterCanvasClipTest, EllipsePointsOfBoxesAtTheIntEdges) {
+  const struct {
+    int X1, Y1, X2, Y2;
+    double Angle;
+    TPoint Expected;
+  } cases[] = {
+      {0, 0, 10, 10, 0, {9, 5}},
+      {10, 10, 0, 0, 0, {0, 5}},
+      {0, 0, INT_MIN, INT_MIN, 0, {INT_MIN, -1073741824}},
+      {INT_MIN, INT_MIN, 0, 0, 0, {-1, -1073741824}},
+      {INT_MIN, 0, INT_MAX, 2, 0, {INT_MAX - 1, 1}},
+  };
+  for (const auto& c : cases) {
+    const TPoint p = raster::EllipsePoint(c.X1, c.Y1, c.X2, c.Y2, c.Angle);
+    EXPECT_EQ(p.X, c.Expected.X) << c.X1 << " " << c.X2 << " " << c.Angle;
+    EXPECT_EQ(p.Y, c.Expected.Y) << c.Y1 << " " << c.Y2 << " " << c.Angle;
+  }
+}
+
+// A bitmap drawn where its far edge lies beyond the int range lies beyond the image: nothing is
+// drawn, and the edge is never formed in int (a sanitized build stops on that).
+TEST(RasterCanvasClipTest, BitmapsEndingBeyondTheIntRangeDrawNothing) {
+  TBitmap image(16, 16);
+  TRasterCanvas canvas(image);
+  canvas.Brush.Color = clWhite;
+  canvas.FillRect({0, 0, 16, 16});
+  TBitmap tile(20, 20);
+  TRasterCanvas tileCanvas(tile);
+  tileCanvas.Brush.Color = clRed;
+  tileCanvas.FillRect({0, 0, 20, 20});
+  canvas.Draw(INT_MAX - 10, 0, tile);
+  canvas.Draw(0, INT_MAX - 10, tile);
+  canvas.Draw(INT_MAX - 20, INT_MAX - 20, tile);  // ends exactly at the last int
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(image.Pixel(x, y), clWhite) << x << " " << y;
+  canvas.Draw(-4, -4, tile);  // an ordinary one is drawn
+  EXPECT_EQ(image.Pixel(15, 15), clRed);
+}
+
 TEST(RasterCanvasClipTest, HugeCoordinatesAreClippedToTheImage) {
   constexpr int kBig = 2000000000;
   struct Case {
