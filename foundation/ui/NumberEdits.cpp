@@ -65,7 +65,12 @@ bool TNumberEdit::ShowsStoredValue() const {
   return text().toStdString() == FieldValueText(field_, format_, stored_, noBlanks_);
 }
 
-long double TNumberEdit::GetValue() { return ReadFieldValue(field_, text().toStdString(), limits_, stored_); }
+long double TNumberEdit::GetValue() {
+  // A text that is still the one the stored value put there gives that value with all its digits
+  // (the format shows fewer), so an untouched field hands back what it was given.
+  if (ShowsStoredValue()) return stored_;
+  return ReadFieldValue(field_, text().toStdString(), limits_, stored_);
+}
 
 void TNumberEdit::PutValue(long double v) {
   stored_ = v;

@@ -3,7 +3,9 @@
 // line), TIntegerSpinEdit and TRealSpinEdit (with spin buttons). A field lets only number keys
 // through, checks its whole text when the focus leaves it, reports a bad text in a warning box
 // after the focus change has finished, puts the last valid value back and takes the focus
-// back. Dialogs read Value(), which is the text's value when valid, else the last valid value.
+// back. Dialogs read Value(), which is the text's value when valid, else the last valid value;
+// a single-line field whose text is still the one its stored value put there gives that value
+// with every digit (the format may show fewer).
 // The rules themselves live in foundation/NumberEditRules.h.
 #include <QAbstractSpinBox>
 #include <QLineEdit>

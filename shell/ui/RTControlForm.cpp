@@ -22,6 +22,7 @@
 #include "platform/ui/ApplicationTitle.h"
 #include "shell/CommandTable.h"
 #include "shell/RemoteControl.h"
+#include "shell/ui/KeepAbove.h"
 #include "shell/ui/MainWindow.h"
 
 namespace velix::ui {
@@ -45,13 +46,12 @@ QString TipText(const QString& title) { return title.size() <= 63 ? title : titl
 
 // Stands in for the notification-area icon where the desktop has none: a small window with
 // the program's icon; a double click restores the panel, the right button opens the menu.
-// The display windows stay on top as well, and the window manager lifts one above it whenever
-// it comes up, is activated, clicked or moved; with the panel hidden the stand-in is the only
-// way back to the program, so it goes back above such a window each time.
+// With the panel hidden it is the only way back to the program, so it stays above the display
+// windows.
 class TTrayStandIn : public QWidget {
  public:
   TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
-    qApp->installEventFilter(this);
+    new TKeepAbove(*this);
     setWindowTitle("RT-VELIX");
     auto* layout = new QHBoxLayout(this);
     auto* icon = new QLabel;
@@ -66,23 +66,6 @@ class TTrayStandIn : public QWidget {
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == this || !watched->isWidgetType() || !isVisible()) return false;
-    const auto* widget = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-      case QEvent::Show:
-      case QEvent::WindowActivate:
-      case QEvent::Move:
-        if (widget->isWindow() && MayCover(*widget)) RaiseSoon();
-        break;
-      case QEvent::MouseButtonPress:  // a click raises the window it falls into
-        if (MayCover(*widget->window())) RaiseSoon();
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
   void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
   // It stands for the task-bar entry: closing it must not leave the program unreachable, so its
@@ -93,25 +76,7 @@ class TTrayStandIn : public QWidget {
   }
 
  private:
-  // Another window that stays on top, other than dialogs and menus (they keep their place above
-  // everything).
-  bool MayCover(const QWidget& window) const {
-    const Qt::WindowType type = window.windowType();
-    return &window != this && (window.windowFlags() & Qt::WindowStaysOnTopHint) && type != Qt::Dialog &&
-           type != Qt::Sheet && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
-  }
-  // After the window manager has done its own raising (a move sends many events: one raise).
-  void RaiseSoon() {
-    if (raisePending_) return;
-    raisePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      raisePending_ = false;
-      if (isVisible()) raise();
-    });
-  }
-
   TRTControlForm& panel_;
-  bool raisePending_ = false;
 };
 
 }  // namespace
@@ -119,6 +84,8 @@ class TTrayStandIn : public QWidget {
 TRTControlForm::TRTControlForm(TMainWindow& main)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       main_(main) {
+  // The panel is the program's control: a display window the user clicks or moves does not bury it.
+  new TKeepAbove(*this);
   setWindowIcon(ProgramIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

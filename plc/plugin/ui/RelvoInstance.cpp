@@ -74,7 +74,10 @@ TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
                                                     QCoreApplication::applicationDirPath().toStdString());
   BlockRuntime->AbortRequested = [this] { return DisposePending; };
   EditorWindow->Core().SetMailslot(&messages);
-  // The host's main window is the plug-in's application window: the editor stays in front of it.
+  // The editor stays on top, as the host's display windows do, so that a pause brings it above
+  // them and its modal show is not hidden under them; the host's main window is the plug-in's
+  // application window, and the editor stays in front of it.
+  EditorWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (auto* host = static_cast<QWidget*>(FindHostWindow())) {
     EditorWindow->winId();
     if (EditorWindow->windowHandle() && host->window()->windowHandle())

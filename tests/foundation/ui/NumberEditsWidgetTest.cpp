@@ -117,6 +117,30 @@ TEST_F(NumberEditsWidget, LeavingTheFieldChecksTheText) {
   }
 }
 
+// A field shows its value in its format (ten significant digits here); while the text is still
+// the one the value put there, the field gives the value back with every digit, inside its limits
+// or not; a text the user typed gives its own value, all its digits.
+TEST_F(NumberEditsWidget, UntouchedFieldGivesItsValueWithEveryDigit) {
+  TRealEdit f;
+  f.SetFormat("%16.10g");
+  f.SetMinValue(0);
+  f.SetMaxValue(10);
+  for (const long double v : {3.14159265358979L, 0.123456789012345L, 12.3456789012345L, 1e-300L}) {
+    f.SetValue(v);
+    EXPECT_EQ(f.Value(), v) << static_cast<double>(v);
+    EXPECT_EQ(f.Value(), v) << "asking again gives the same";
+  }
+  f.SetValue(3.14159265358979L);
+  f.setText("2.71828182845905");
+  EXPECT_EQ(f.Value(), 2.71828182845905L);
+  f.setText(f.text());  // the same typed text: still its own value
+  EXPECT_EQ(f.Value(), 2.71828182845905L);
+  TIntegerEdit i;
+  i.SetFormat("%3d");
+  i.SetValue(40000);
+  EXPECT_EQ(i.Value(), 40000);
+}
+
 TEST_F(NumberEditsWidget, KeyFilterDropsOtherKeysWithABeep) {
   TIntegerEdit i;
   i.setText("");

@@ -20,6 +20,7 @@
 #include "blocks/display/OutputBlock.h"
 #include "shell/ui/RTControlForm.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
+#include "tests/support/ui/WindowManager.h"
 
 namespace velix::ui {
 namespace {
@@ -106,39 +107,16 @@ std::string ActiveWindowName() {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
 }
 
-// The client windows from bottom to top, as the window manager stacks them.
-std::vector<unsigned long> StackingOrder() {
-  QProcess p;
-  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  p.waitForFinished(10000);
-  std::vector<unsigned long> ids;
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  for (const QString& part : text.mid(text.indexOf('#') + 1).split(',')) {
-    bool ok = false;
-    const unsigned long id = part.trimmed().toULong(&ok, 16);
-    if (ok) ids.push_back(id);
-  }
-  return ids;
-}
-
 // Run by the next test on a virtual X server with a window manager: the window system shows
 // each window's own caption and nothing after it (no application or system name appended, so
 // no window keeps the name of a system opened before), and a window stored at the top edge has
 // its frame there, the title bar on the screen.
 TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs a real display";
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
   QProcess manager;
-  manager.start(QStringLiteral("openbox"), {});
-  ASSERT_TRUE(manager.waitForStarted(10000));
-  // Until the window manager has announced itself on the root window (the guard only ends a
-  // wait that would never end).
-  auto managerUp = [] {
-    return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0;
-  };
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
   QElapsedTimer wait;
   wait.start();
-  while (!managerUp() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  ASSERT_TRUE(managerUp()) << "the window manager did not start";
   TMainWindow& m = Open(kExamples / "PT2.BSY");
   ASSERT_TRUE(m.Form().OpenSystemFile((kExamples / "PLOTS.BSY").string(), false, false));
   m.UpdateControls();
@@ -174,15 +152,9 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   // it stays above the display windows, which stay on top too and were shown after it.
   QWidget* standIn = m.ControlPanel() ? m.ControlPanel()->TrayStandIn() : nullptr;
   ASSERT_NE(standIn, nullptr);
-  auto standInOnTop = [&] {
-    const std::vector<unsigned long> order = StackingOrder();
-    const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
-    const auto top = at(standIn);
-    if (top >= static_cast<long>(order.size())) return false;
-    for (const TShownWindow& w : windows)
-      if (at(w.Window) >= top) return false;
-    return true;
-  };
+  std::vector<QWidget*> displayWindows;
+  for (const TShownWindow& w : windows) displayWindows.push_back(w.Window);
+  auto standInOnTop = [&] { return velix::test::StackedAbove(standIn, displayWindows); };
   wait.restart();
   while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(standInOnTop());
@@ -190,20 +162,8 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   // It stays there when a display window is clicked (the window manager raises the window it
   // activates) and when that window is dragged by its title bar over the stand-in.
   QWidget* clicked = windows.front().Window;
-  const auto xdotool = [](const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-  };
-  const QPoint inside = clicked->geometry().center();
-  // Until the click has activated the window (and so raised it); a click the window manager
-  // passed over is given again, which changes nothing once the window is active.
-  for (int click = 0; click < 20 && !clicked->isActiveWindow(); ++click) {
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"}));
-    wait.restart();
-    while (!clicked->isActiveWindow() && wait.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  ASSERT_TRUE(clicked->isActiveWindow()) << "active: " << ActiveWindowName();
+  const auto xdotool = velix::test::XDoTool;
+  ASSERT_TRUE(velix::test::ClickInto(clicked)) << "active: " << ActiveWindowName();
   wait.restart();
   while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(standInOnTop()) << "after a click into a display window";
@@ -221,23 +181,30 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   wait.restart();
   while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(standInOnTop()) << "after a display window was moved over it";
+
+  // The control panel stays on top as well: brought back, it lies on the screen above the
+  // display windows, and a click into the display window it overlaps does not bury it.
+  TRTControlForm* panel = m.ControlPanel();
+  panel->Restore();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return panel->isVisible(); }));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.contains(panel->frameGeometry().topLeft()) && screen.contains(panel->geometry().bottomRight()))
+      << "the panel lies off the screen";
+  auto panelOnTop = [&] { return velix::test::StackedAbove(panel, displayWindows); };
+  EXPECT_TRUE(velix::test::WaitUntil(panelOnTop)) << "the panel came up under a display window";
+  QWidget* under = nullptr;
+  for (QWidget* w : displayWindows)
+    if (w->frameGeometry().intersects(panel->frameGeometry())) under = w;
+  if (!under) under = displayWindows.back();
+  ASSERT_TRUE(velix::test::ClickInto(under)) << "active: " << ActiveWindowName();
+  EXPECT_TRUE(velix::test::WaitUntil(panelOnTop)) << "after a click into a display window";
   program.reset();
-  manager.terminate();
-  manager.waitForFinished(5000);
+  velix::test::StopWindowManager(manager);
 }
 
 TEST(ExampleWindowsOnX11, TitlesAndFramesUnderAWindowManager) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && command -v openbox >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run, xdotool or openbox is not installed";
   velix::test::TestApp();
-  QProcess p;
-  p.start(QStringLiteral("xvfb-run"),
-          {QStringLiteral("-a"), QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
-           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ExampleWindowsTest.TitlesAndFramesUnderAWindowManager")});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString out = QString::fromUtf8(p.readAllStandardOutput());
-  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.TitlesAndFramesUnderAWindowManager");
 }
 
 }  // namespace

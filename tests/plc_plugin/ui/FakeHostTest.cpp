@@ -3,10 +3,15 @@
 // synchronous step held at a breakpoint until the user runs on, and the shared message window.
 #include <Qsci/qsciscintilla.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
+#include "tests/support/ui/WindowManager.h"
 
 namespace velix::plc::plugin::test {
 namespace {
@@ -81,6 +86,57 @@ TEST_F(RelvoHost, EditorsStayInFrontOfTheHostsMainWindow) {
   QWindow* handle = EditorWindows()[0]->windowHandle();
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(handle->transientParent(), host.windowHandle());
+  EXPECT_TRUE(EditorWindows()[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Run by the next test on a virtual X server with a window manager: the editor stays on top, so
+// a breakpoint that brings it to the front, and the host's parameter dialog that shows it
+// modally, put it above a display window of the host (which stays on top too) that covers the
+// screen and was shown before it.
+TEST_F(RelvoHost, EditorComesAboveTheDisplayWindowsUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  QWidget plot(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);  // made as the display windows are
+  plot.setWindowTitle(QStringLiteral("Schreiber"));
+  plot.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 30, 0, 0));
+  plot.show();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return velix::test::StackedAbove(&plot, {}); }));
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
+  b.in[0] = 10;
+  b.in[1] = 2;
+  // The user looks for the editor; once it is shown it must come above the plot before the
+  // user runs on (or closes it); the deadline only ends a wait that would never end.
+  enum { Waiting, Above, Below } seen = Waiting;
+  QElapsedTimer shown;
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto windows = EditorWindows();
+    if (windows.size() != 1 || !windows[0]->isVisible()) return;
+    if (!shown.isValid()) shown.start();
+    const bool above = velix::test::StackedAbove(windows[0], {&plot});
+    if (!above && shown.elapsed() < 20000) return;
+    seen = above ? Above : Below;
+    user.stop();
+    if (windows[0]->isModal()) windows[0]->close();
+    else TriggerAction(windows[0], QStringLiteral("&Ausführen"));
+  });
+  user.start();
+  ASSERT_TRUE(Start(b));
+  EXPECT_EQ(seen, Above) << "at the breakpoint";
+  End(b);
+  seen = Waiting;
+  shown.invalidate();
+  user.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  EXPECT_EQ(seen, Above) << "shown modally";
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(RelvoHostOnX11, EditorComesAboveTheDisplayWindowsUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("RelvoHost.EditorComesAboveTheDisplayWindowsUnderAWindowManager");
 }
 
 TEST_F(RelvoHost, DamagedBlockDataAreReportedAndLoadNothing) {

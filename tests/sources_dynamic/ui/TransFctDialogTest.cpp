@@ -148,12 +148,23 @@ TEST_F(TransFctDialogTest, ScrolledInitialValuesComeBackAfterADegreeChange) {
   EXPECT_EQ(model::At(block_.X0, 8), 12.0L);
 }
 
-TEST_F(TransFctDialogTest, StoredRowsKeepTenSignificantDigits) {
+// A row the field shows in ten significant digits is stored with every digit it came with while
+// its text is untouched (an OK changes only what the user changed), and a typed row with every
+// digit typed.
+TEST_F(TransFctDialogTest, StoredRowsKeepTheirDigits) {
+  block_.B[0] = 1.0L / 3.0L;
+  {
+    TTransFctDialog d(nullptr, block_);
+    EXPECT_EQ(d.NumPage->Fields[0]->text().trimmed().toStdString(), "0.3333333333");
+    d.OKBtn->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(block_.B[0], 1.0L / 3.0L);
   TTransFctDialog d(nullptr, block_);
-  d.NumPage->Fields[0]->SetValue(1.0L / 3.0L);
+  Put(d.NumPage->Fields[0], "0.142857142857143");
   d.OKBtn->click();
   ASSERT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(block_.B[0], 0.3333333333L);
+  EXPECT_EQ(block_.B[0], 0.142857142857143L);
 }
 
 TEST_F(TransFctDialogTest, ClipboardCarriesTheFunctionToAnotherDialog) {

@@ -1,0 +1,31 @@
+#pragma once
+// Keeps one of the program's stay-on-top windows (the control panel, the stand-in for its icon)
+// above the others. The display windows stay on top as well, and the window manager lifts one
+// of them above the kept window whenever it comes up, is activated, clicked or moved; the kept
+// window is how the user reaches the program, so it goes back above such a window each time.
+#include <QObject>
+
+class QWidget;
+
+namespace velix::ui {
+
+class TKeepAbove : public QObject {
+ public:
+  // Watches the application's windows for as long as `window` lives (it becomes the parent).
+  explicit TKeepAbove(QWidget& window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Another window that stays on top, other than dialogs, menus and modal windows (they keep
+  // their place above everything while the user answers them).
+  bool MayCover(const QWidget& other) const;
+  // After the window manager has done its own raising (a move sends many events: one raise).
+  void RaiseSoon();
+
+  QWidget& window_;
+  bool raisePending_ = false;
+};
+
+}  // namespace velix::ui

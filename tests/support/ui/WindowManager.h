@@ -1,0 +1,107 @@
+#pragma once
+// Tests under a real window manager (X11): the window manager started on the test's display, the
+// stacking order it keeps, clicks given through xdotool, and the outer test that runs one test
+// of the same program again on a private virtual X server. A test that needs this skips where
+// xvfb-run, xdotool or openbox is missing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace velix::test {
+
+// Serves events until `done` holds; the limit only ends a wait that would never end.
+inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000) {
+  QElapsedTimer wait;
+  wait.start();
+  while (!done() && wait.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// Starts openbox on the display and waits until it has announced itself on the root window.
+inline bool StartWindowManager(QProcess& manager) {
+  manager.start(QStringLiteral("openbox"), {});
+  if (!manager.waitForStarted(10000)) return false;
+  return WaitUntil([] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; });
+}
+
+inline void StopWindowManager(QProcess& manager) {
+  manager.terminate();
+  manager.waitForFinished(5000);
+}
+
+// The client windows from bottom to top, as the window manager stacks them.
+inline std::vector<unsigned long> StackingOrder() {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  p.waitForFinished(10000);
+  std::vector<unsigned long> ids;
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const QString& part : text.mid(text.indexOf('#') + 1).split(',')) {
+    bool ok = false;
+    const unsigned long id = part.trimmed().toULong(&ok, 16);
+    if (ok) ids.push_back(id);
+  }
+  return ids;
+}
+
+// Whether the window manager stacks `top` above every one of `others` (false when one of them
+// is not managed).
+inline bool StackedAbove(QWidget* top, const std::vector<QWidget*>& others) {
+  const std::vector<unsigned long> order = StackingOrder();
+  const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+  const auto mine = at(top);
+  if (mine >= static_cast<long>(order.size())) return false;
+  for (QWidget* w : others)
+    if (at(w) >= mine) return false;
+  return true;
+}
+
+inline bool XDoTool(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+// Clicks into the middle of a window until the window manager has activated it (and so raised
+// it); a click it passed over is given again, which changes nothing once the window is active.
+inline bool ClickInto(QWidget* window) {
+  const QPoint inside = window->geometry().center();
+  for (int click = 0; click < 20 && !window->isActiveWindow(); ++click) {
+    if (!XDoTool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"})) return false;
+    WaitUntil([&] { return window->isActiveWindow(); }, 3000);
+  }
+  return window->isActiveWindow();
+}
+
+inline bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// Runs the test `filter` of this program on a private virtual X server (with the xcb platform);
+// it starts its own window manager there. Skips where the tools are missing.
+inline void RunUnderVirtualDisplay(const char* filter) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                  "command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run, xdotool, xprop or openbox is not installed";
+  // Test programs run side by side: each looks for a free server number from a base of its own,
+  // so that two of them do not take the same number at once and share one display.
+  const QString base = QString::number(100 + QCoreApplication::applicationPid() % 800);
+  QProcess p;
+  p.start(QStringLiteral("xvfb-run"),
+          {QStringLiteral("-a"), QStringLiteral("-n"), base, QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
+           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + QString::fromUtf8(filter)});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+}  // namespace velix::test
