@@ -304,6 +304,8 @@ void TMainWindow::PostCommand(const std::string& caption) {
 
 void TMainWindow::RefuseSwitchStart() {
   TMainForm& f = *form_;
+  // With a display and without /C the program stays for the user, who starts again himself.
+  if (!f.CloseAfterRun && !options_.Unattended) return;
   if (f.Running || runCommandActive_ || f.StudyRunning) {
     // A second start switch while the first one's run goes on: refused, and the job with it.
     ui_->MessageBox("Simulation läuft bereits: der weitere Start der Kommandozeile wird nicht ausgeführt.",
@@ -316,7 +318,7 @@ void TMainWindow::RefuseSwitchStart() {
     std::cerr << "RTVelix: keine Simulation möglich\n";
   }
   // Nothing ran in the switch's place: a program that ends after its job ends now.
-  if (f.CloseAfterRun || options_.Unattended) Quit(std::max(1, EndStatus()));
+  Quit(std::max(1, EndStatus()));
 }
 
 bool TMainWindow::RunCommand(const std::string& caption) {
