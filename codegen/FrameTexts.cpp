@@ -456,7 +456,9 @@ void TCodeGenerator::WriteDllConversionHead(std::string& in, std::string& out) {
   in = "Inputs", out = "Outputs";
   if (Format.Floating && Settings.FloatType == 2) return;  // the interface's reals: passed directly
   const size_t ni = ExternalInputs.size(), no = ExternalOutputs.size();
-  if (ni > 0) body.AddLine("SVartyp I[" + std::to_string(ni) + "];"), in = "I";
+  // <tgmath.h>, which many library blocks include, brings <complex.h> and its macro I for the
+  // imaginary unit; the array of that name needs it gone (C99 lets a program undefine it).
+  if (ni > 0) body.AddLine("#undef I"), body.AddLine("SVartyp I[" + std::to_string(ni) + "];"), in = "I";
   if (no > 0) body.AddLine("SVartyp O[" + std::to_string(no) + "];"), out = "O";
   if (ni == 0) return;
   body.AddLine("{ int i;"), body.Indent();

@@ -110,6 +110,8 @@ void RegisterFlipFlops(TEmitterTable& t) {
     PlainLine(g, b, i, "Y0", ff.InitialLevel == 1 ? 1 : 0);
     PlainLine(g, b, i, "Y", ff.InitialLevel == 1 ? 1 : 0);
     PlainLine(g, b, i, "dynamic", ff.Triggering == 1 ? 1 : 0);
+    // What S and R high together do, as the block's dialog set it.
+    PlainLine(g, b, i, "rule", ff.BothActiveRule);
   };
   t.Register(blocks::TRSFlipFlop::kTypeId, Emitter(f));
   const auto clocked = [](TCodeGenerator& g, TBlock& b, int32_t i) {

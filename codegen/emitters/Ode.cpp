@@ -55,7 +55,7 @@ int32_t EmitOde(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
     case 0:
     case 1:
       g.InsertBlock("/*definitions for floatingpoint*/");
-      g.AddInclude("Include", "\"dynamic.h\"");  // the system's structure
+      if (pass == 1) g.AddInclude("Include", "\"dynamic.h\"");  // the system's structure
       break;
     case 2: body.AddLine("MEM_ATTRIBUTE_VAR DGLSYSStruct " + v + ";"); break;
     case 4: {

@@ -1106,6 +1106,7 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 /*END*/
 
 /*State space*/
+#include <stdint.h>
 #include <string.h>
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*State space (fixed point)*/
@@ -1140,11 +1141,13 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 }
 
 /* A model with feed-through (d not 0) runs without delay and gets the present value's address
-   ([0]); one without gets the previous value's ([1]). */
+   ([0]); one without gets the previous value's ([1]). The step reads the pair from its start,
+   found through the address's integer value: the branch a model with feed-through never takes
+   then forms no address before the first signal's pair that the compiler would flag. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
 {
-  if (s->c[s->n] != 0) return KX_CanonicalStep(s, u[1], u[0]);
-  return KX_CanonicalStep(s, u[0], u[-1]);
+  const SVartyp *pair = s->c[s->n] != 0 ? u : (const SVartyp *)((uintptr_t)u - sizeof *u);
+  return KX_CanonicalStep(s, pair[1], pair[0]);
 }
 #endif
 /*END*/

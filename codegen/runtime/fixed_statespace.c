@@ -147,7 +147,7 @@ MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
   for (i = 0; i < n; ++i) s->x[i] = x[i];
 #elif defined(KX_RUNGE_KUTTA_STAGES)
   SVartyp k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER];
-  SVartyp z[MAX_DYNAMIC_ORDER], u2, u4;
+  SVartyp z[MAX_DYNAMIC_ORDER] = {0}, u2, u4;  /* set whole: the stages read n of them */
   if (!s->uPrevSet) s->uPrev = u;
   u2 = u + (u - s->uPrev) / 2;
   u4 = u + (u - s->uPrev);

@@ -9,22 +9,32 @@ MEM_ATTRIBUTE SVartyp Limiter(LIMITERStruct *p, SVartyp x)
   const SVartyp y = x < p->YMIN ? p->YMIN : x;
   return p->YMAX < y ? p->YMAX : y;
 }
-#INSERTBLOCK /*No exported parameters*/
-MEM_ATTRIBUTE int Limiter_SetParam(void *v, int number, double value) { return KX_NoParamSet(v, number, value); }
-MEM_ATTRIBUTE int Limiter_GetParam(void *v, int number, double *value) { return KX_NoParamGet(v, number, value); }
+#INSERTBLOCK /*Band parameters*/
+MEM_ATTRIBUTE int Limiter_SetParam(void *v, int number, double value)
+{
+  return KX_BandSet(&((LIMITERStruct *)v)->YMIN, &((LIMITERStruct *)v)->YMAX, number, value);
+}
+MEM_ATTRIBUTE int Limiter_GetParam(void *v, int number, double *value)
+{
+  return KX_BandGet(((LIMITERStruct *)v)->YMIN, ((LIMITERStruct *)v)->YMAX, number, value);
+}
 /*END*/
 
-/*No exported parameters*/
-/* The block exports no parameter: every number is refused. */
-static int KX_NoParamSet(void *v, int number, double value)
+/*Band parameters*/
+#INSERTBLOCK /*Parameter value*/
+/* The limits of a limiter or a two-point element, exported as the block exports them: 1 yMin,
+   2 yMax, in real units. */
+static int KX_BandSet(SVartyp *yMin, SVartyp *yMax, int number, double value)
 {
-  (void)v, (void)number, (void)value;
-  return 1;
+  if (number < 1 || number > 2) return 1;
+  *(number == 1 ? yMin : yMax) = KX_ParamValue(value);
+  return 0;
 }
-static int KX_NoParamGet(void *v, int number, double *value)
+static int KX_BandGet(SVartyp yMin, SVartyp yMax, int number, double *value)
 {
-  (void)v, (void)number, (void)value;
-  return 1;
+  if (number < 1 || number > 2) return 1;
+  *value = KX_ParamReal(number == 1 ? yMin : yMax);
+  return 0;
 }
 /*END*/
 
@@ -46,9 +56,15 @@ MEM_ATTRIBUTE SVartyp DeadZone(DEADZONEStruct *p, SVartyp x)
 
 /*Two-position-element*/
 MEM_ATTRIBUTE SVartyp TwoPosElement(TWOPOSELEMENTStruct *p, SVartyp x) { return x >= 0 ? p->YMAX : p->YMIN; }
-#INSERTBLOCK /*No exported parameters*/
-MEM_ATTRIBUTE int TwoPosElement_SetParam(void *v, int number, double value) { return KX_NoParamSet(v, number, value); }
-MEM_ATTRIBUTE int TwoPosElement_GetParam(void *v, int number, double *value) { return KX_NoParamGet(v, number, value); }
+#INSERTBLOCK /*Band parameters*/
+MEM_ATTRIBUTE int TwoPosElement_SetParam(void *v, int number, double value)
+{
+  return KX_BandSet(&((TWOPOSELEMENTStruct *)v)->YMIN, &((TWOPOSELEMENTStruct *)v)->YMAX, number, value);
+}
+MEM_ATTRIBUTE int TwoPosElement_GetParam(void *v, int number, double *value)
+{
+  return KX_BandGet(((TWOPOSELEMENTStruct *)v)->YMIN, ((TWOPOSELEMENTStruct *)v)->YMAX, number, value);
+}
 /*END*/
 
 /*Three-position-element*/

@@ -1,0 +1,840 @@
+// The rows of the option sweep, family by family: every choice the blocks' dialogs and records
+// offer. Parameters are dyadic where the block allows it, so long double repeats the engine's
+// operations on the same values.
+#include <cmath>
+#include <limits>
+
+#include "blocks/display/OperatorElements.h"
+#include "blocks/display/RunControlBlocks.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/DglSys.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/Junction.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/LeadLag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/Vco.h"
+#include "blocks/static_logic/Characteristics.h"
+#include "blocks/static_logic/Comparators.h"
+#include "blocks/static_logic/EdgeBlocks.h"
+#include "blocks/static_logic/FlipFlops.h"
+#include "blocks/static_logic/Functions.h"
+#include "blocks/static_logic/Kennfeld.h"
+#include "blocks/static_logic/LogicGates.h"
+#include "blocks/static_logic/ParameterBlocks.h"
+#include "blocks/static_logic/Quantizer.h"
+#include "blocks/static_logic/Routing.h"
+#include "blocks/static_logic/Statistics.h"
+#include "blocks/static_logic/Switches.h"
+#include "blocks/static_logic/SwitchingElements.h"
+#include "blocks/static_logic/Timers.h"
+#include "blocks/static_logic/UserCurve.h"
+#include "blocks/static_logic/VarDelay.h"
+#include "tests/codegen/OptionSweep.h"
+
+namespace velix::codegen::test {
+
+long double SweepWave(int k) { return std::sin(1.3L * k) * 1.75L + 0.03125L * k; }
+long double SweepSteps(int k) { return static_cast<long double>((k * 7) % 23 - 11) / 8; }
+long double SweepSlow(int k) { return 0.25L + 0.0625L * (k % 21); }
+long double SweepZeros(int k) { return k % 6 == 3 ? 0.0L : SweepSteps(k) == 0 ? 0.5L : SweepSteps(k); }
+
+namespace {
+
+using S = TSweepSignals;
+using Build = std::function<void(TEngineCompare&, const S&, const std::string&)>;
+
+TSweepRow Same(std::string family, std::string options, Build build) {
+  TSweepRow r;
+  r.Family = std::move(family), r.Options = std::move(options), r.Build = std::move(build);
+  return r;
+}
+// A family whose generated code computes in floating point only: fixed point is refused (13).
+TSweepRow FloatOnly(TSweepRow r) {
+  r.Fixed = false, r.FixedError = 13;
+  return r;
+}
+TSweepRow Dyn(std::string family, std::string options, Build build, long double units = 2) {
+  TSweepRow r = Same(std::move(family), std::move(options), std::move(build));
+  r.PerStep = true, r.Units = units;
+  return r;
+}
+
+// ---- dynamic blocks -----------------------------------------------------------------------------
+
+void AddDynamics(std::vector<TSweepRow>& rows) {
+  // First, so that it reads the diagram's first external input (I_VEC[0]): under Runge-Kutta
+  // its library's branch for a model without feed-through then lies before that array.
+  rows.push_back(Dyn(
+      "LeadLag", "K T1 T2 x10",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TLeadLag>(c), {s.Wave});
+        b->K = 2, b->T1 = 0.5L, b->T2 = 0.25L, b->X10 = 0.5L;
+      },
+      16));
+  rows.push_back(Same("P", "K", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TP>(c), {s.Wave})->KR = -1.25L;
+  }));
+  rows.push_back(Dyn("PT1", "K T y0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
+    b->K = 2, b->T = 0.5L, b->Y0 = 0.25L;
+  }));
+  rows.push_back(Dyn(
+      "PT2", "K omega zeta y0 yp0",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TPT2>(c), {s.Wave});
+        b->K = 1.5L, b->Omega = 3, b->Zeta = 0.375L, b->Y0 = 0.5L, b->Yp0 = -1;
+      },
+      8));
+  rows.push_back(Dyn(
+      "PT1T2", "K T1 T2 y0 yp0",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TPT1T2>(c), {s.Wave});
+        b->K = 0.75L, b->T1 = 0.25L, b->T2 = 0.625L, b->Y0 = 0.125L, b->Yp0 = 0.25L;
+      },
+      8));
+  for (int n : {1, 3, 8})
+    rows.push_back(Dyn(
+        "PTn", "n=" + std::to_string(n) + " x0 per state",
+        [n](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* b = Row(c, t, New<blocks::TPTN>(c), {s.Wave});
+          b->K = 1.25L, b->T = 0.375L, b->N = n;
+          for (int k = 1; k <= n; ++k) model::At(b->X0, k) = 0.125L * k - 0.25L;
+        },
+        4.0L * n * n));  // each of the n states rounds per step, and the chain carries it on
+  rows.push_back(Dyn("I", "limits reached", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TInt>(c), {s.Wave});
+    b->TI = 0.5L, b->Y0 = 0.125L, b->YMax = 1.5L, b->YMin = -1;
+  }));
+  rows.push_back(Dyn("I", "no limit reached", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TInt>(c), {s.Steps});
+    b->TI = 2, b->Y0 = -0.5L, b->YMin = -30, b->YMax = 30;  // inside the 16-bit format too
+  }));
+  rows.push_back(Dyn("RESI", "reset pulses, limits", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TResInt>(c), {s.Wave, s.Pulse});
+    b->TI = 0.75L, b->Y0 = -0.375L, b->YMax = 1, b->YMin = -0.75L;
+  }));
+  rows.push_back(Dyn(
+      "D", "TD y0",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TD>(c), {s.Wave});
+        b->TV = 0.375L, b->Y0 = 0.5L;
+      },
+      16));
+  // Every combination of the parts, each limit mode.
+  for (int parts = 1; parts < 8; ++parts)
+    for (int aw : {-1, 0, 1, 3}) {
+      if (aw >= 0 && parts != 7 && parts != 2 && parts != 3) continue;
+      const bool p = parts & 1, i = parts & 2, d = parts & 4;
+      std::string o = std::string(p ? "P" : "-") + (i ? "I" : "-") + (d ? "D" : "-") +
+                      (aw < 0 ? " no limit" : " limit AW=" + std::to_string(aw));
+      rows.push_back(Dyn(
+          "PID", o,
+          [p, i, d, aw](TEngineCompare& c, const S& s, const std::string& t) {
+            auto* b = Row(c, t, New<blocks::TPID>(c), {s.Wave});
+            b->KR = 1.25L, b->TN = 0.75L, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0.125L;
+            b->YMin = -30, b->YMax = 30;  // unused without limit, inside every format
+            b->POn = p, b->IOn = i, b->DOn = d;
+            if (aw >= 0) b->Limit = true, b->YMin = -1.5L, b->YMax = 1.75L, b->AWMode = static_cast<uint8_t>(aw);
+          },
+          24));
+    }
+  for (int variation : {0, 1})
+    for (int parts : {7, 2, 3}) {
+      const bool p = parts & 1, d = parts & 4;
+      std::string o = std::string(variation == 0 ? "scaled" : "shifted") + (p ? " P" : " -") + "I" + (d ? "D" : "-");
+      rows.push_back(Dyn(
+          "ADAPID", o,
+          [p, d, variation](TEngineCompare& c, const S& s, const std::string& t) {
+            auto* b = Row(c, t, New<blocks::TAdaPID>(c), {s.Wave, s.Slow, s.Slow, s.Slow, s.Slow});
+            b->KR = 1.25L, b->TN = 0.75L, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0.125L;
+            b->POn = p, b->DOn = d, b->Variation = static_cast<uint8_t>(variation);
+            b->Limit = true, b->YMin = -2, b->YMax = 2, b->AWMode = 1;
+          },
+          32));
+    }
+  rows.push_back(Dyn("VarDelay", "delay input steps", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TVarDelay>(c), {s.Wave, s.Slow});
+    b->K = 1.5L, b->y0 = -0.25L;
+  }));
+  for (long double tt : {0.0L, 0.0625L, 0.375L})
+    rows.push_back(Dyn("DeadTime", "Tt=" + std::to_string(static_cast<double>(tt)),
+                       [tt](TEngineCompare& c, const S& s, const std::string& t) {
+                         auto* b = Row(c, t, New<blocks::TDeadTime>(c), {s.Wave});
+                         b->K = 1.5L, b->Tt = tt, b->Y0 = 0.25L;
+                       }));
+  rows.push_back(Dyn("UnitDelay", "1 channel, sample = step", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TUnitDelay>(c), {s.Wave});
+    b->SampleIsStep = true, b->Y0[1] = 0.25L;
+  }));
+  rows.push_back(Dyn("UnitDelay", "1 channel, sample 3 steps", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TUnitDelay>(c), {s.Wave});
+    b->SampleIsStep = false, b->T = 0.375L, b->Y0[1] = -0.5L;
+  }));
+  // Channels with different initial values: the emitter writes the first channel's for all.
+  {
+    TSweepRow r =
+        Dyn("UnitDelay", "3 channels, y0 per channel", [](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* b = New<blocks::TUnitDelay>(c);
+          b->NumInputs = b->NumOutputs = 3;
+          Row(c, t, b, {s.Wave, s.Steps, s.Slow});
+          b->SampleIsStep = true, b->Y0[1] = 0.5L, b->Y0[2] = -1, b->Y0[3] = 0.75L;
+        });
+    r.Kind = TRowKind::Intended;
+    r.Why = "the emitter writes y0 := the initial value of the first channel";
+    r.Check = [](const TRowResult& x) {
+      ASSERT_EQ(x.Engine.size(), 3u);
+      const long double y0[] = {0.5L, -1, 0.75L};
+      for (size_t o = 0; o < 3; ++o) {
+        EXPECT_EQ(x.Engine[o][0], y0[o]) << x.Names[o];
+        EXPECT_EQ(x.Compiled[o][0], y0[0]) << x.Names[o];  // the first channel's value everywhere
+        for (size_t k = 1; k < x.Engine[o].size(); ++k)
+          EXPECT_EQ(x.Compiled[o][k], x.Engine[o][k]) << x.Names[o] << " " << k;
+      }
+    };
+    r.Fixed = false;  // the exact assertion is for floating point
+    rows.push_back(r);
+  }
+  // Written as state-space models.
+  rows.push_back(Dyn(
+      "DT1", "TD T1",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TDT1>(c), {s.Wave});
+        b->TD = 0.5L, b->T1 = 0.25L;
+      },
+      16));
+  rows.push_back(Dyn(
+      "Allpass1", "K T Ka",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TAllpass1>(c), {s.Wave});
+        b->K = 1.5L, b->T = 0.5L, b->Ka = 2;
+      },
+      16));
+  rows.push_back(Dyn(
+      "Allpass2", "K T zeta omega",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TAllpass2>(c), {s.Wave});
+        b->K = 1, b->T = 0.25L, b->Zeta = 0.5L, b->Omega = 2;
+      },
+      16));
+  rows.push_back(Dyn(
+      "TransFct", "strictly proper, x0",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
+        b->Order = 2, b->NumDegree = 1, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L;
+        model::At(b->X0, 1) = 0.25L, model::At(b->X0, 2) = -0.5L;
+      },
+      16));
+  rows.push_back(Dyn(
+      "TransFct", "feed-through",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
+        b->Order = 2, b->NumDegree = 2, b->A[0] = 5, b->A[1] = 2, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L,
+        b->B[2] = 0.25L;
+      },
+      16));
+  rows.push_back(Dyn(
+      "ZTransFct", "strictly proper, T = 2 steps",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TZTransFct>(c), {s.Wave});
+        b->Order = 2, b->NumDegree = 1, b->T = 0.25L;
+        b->A[0] = 0.25L, b->A[1] = -0.5L, b->A[2] = 1, b->B[0] = 0.5L, b->B[1] = 1;
+        model::At(b->X0, 1) = 0.5L;
+      },
+      16));
+  rows.push_back(Dyn(
+      "ZTransFct", "feed-through, T = step",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TZTransFct>(c), {s.Wave});
+        b->Order = 1, b->NumDegree = 1, b->T = 0.125L;
+        b->A[0] = -0.75L, b->A[1] = 1, b->B[0] = 0.5L, b->B[1] = 2;
+      },
+      16));
+  // ODE systems compute in floating point only: a fixed-point generation refuses them (error 13).
+  for (bool states : {false, true})
+    for (bool input : {true, false}) {
+      TSweepRow r = Dyn("DglSys", std::string(input ? "with input" : "without input") + (states ? ", states as outputs" : ""),
+                        [states, input](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* b = New<blocks::TDglSys>(c);
+                          b->Order = 2;
+                          b->Equations[1] = input ? "-x1+u1" : "-x1+0.5*x2";
+                          b->Equations[2] = "x1-2*x2";
+                          b->OutputFormula = "x2+0.5*x1";
+                          model::At(b->X0, 1) = 0.25L, model::At(b->X0, 2) = -0.125L;
+                          b->StatesAsOutputs = states;
+                          if (!input) b->NumInputs = 0;
+                          if (states) b->NumOutputs = 3;  // y, then the states
+                          Row(c, t, b, input ? std::vector<model::TBlock*>{s.Wave} : std::vector<model::TBlock*>{});
+                        });
+      r.Fixed = false, r.FixedError = 13;
+      if (states) {
+        // The emitter text assigns only the first output; the states' outputs stay at 0.
+        r.Kind = TRowKind::Intended;
+        r.Why = "the ODE emitter assigns only the first output of a block that leads its states out";
+        r.Check = [](const TRowResult& x) {
+          ASSERT_EQ(x.Engine.size(), 3u);
+          for (size_t k = 0; k < x.Engine[0].size(); ++k) {
+            EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], 1e-16L * (k + 1)) << x.Names[0] << " " << k;
+            EXPECT_EQ(x.Compiled[1][k], 0) << x.Names[1] << " " << k;
+            EXPECT_EQ(x.Compiled[2][k], 0) << x.Names[2] << " " << k;
+          }
+          EXPECT_NE(x.Engine[1][3], 0);  // the block's own state outputs move
+        };
+      }
+      rows.push_back(r);
+    }
+}
+
+// ---- operator blocks ----------------------------------------------------------------------------
+
+void AddActions(std::vector<TSweepRow>& rows) {
+  for (bool on : {true, false})
+    rows.push_back(
+        Same("Button", on ? "pressed" : "released", [on](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<display::TVeButton>(c), {s.Wave})->SwitchedOn = on;
+        }));
+  for (bool input : {true, false}) {
+    rows.push_back(Same("Slider", input ? "with input" : "without input",
+                        [input](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* b = New<display::TSlider>(c);
+                          if (!input) b->NumInputs = 0;
+                          Row(c, t, b, input ? std::vector<model::TBlock*>{s.Wave} : std::vector<model::TBlock*>{});
+                          b->Gain = 2.5L, b->Position = 0.375L;
+                        }));
+    // The knob's input ticked in its dialog: the controller multiplies by it, as the block does.
+    rows.push_back(Same("RotKnob", input ? "with input" : "without input",
+                        [input](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* b = New<display::TRotKnob>(c);
+                          b->NumInputs = input ? 1 : 0;
+                          Row(c, t, b, input ? std::vector<model::TBlock*>{s.Wave} : std::vector<model::TBlock*>{});
+                          b->ScaleMin = -2, b->ScaleMax = 6, b->Angle = 112.5L;
+                        }));
+    // The knob's quotient (225 - angle) / 270 rounds to half a quantum, times max - min = 8.
+    rows.back().Units = 2 + 8 * 1.5L;
+    rows.push_back(Same("SpinEdit", input ? "with input" : "without input",
+                        [input](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* b = New<display::TSpinEdit>(c);
+                          b->NumInputs = input ? 1 : 0;
+                          Row(c, t, b, input ? std::vector<model::TBlock*>{s.Wave} : std::vector<model::TBlock*>{});
+                          b->Value = -0.75L, b->SpinMin = -10, b->SpinMax = 10;  // inside the 16-bit format
+                        }));
+  }
+  rows.push_back(Same("Joystick", "no device", [](TEngineCompare& c, const S&, const std::string& t) {
+    Row(c, t, New<display::TJoystick>(c), {})->JoystickId = 15;
+  }));
+  struct TInduCase {
+    const char* Name;
+    std::function<void(blocks::TInduPID&)> Set;
+  };
+  const std::vector<TInduCase> indu = {
+      {"PID", [](blocks::TInduPID&) {}},
+      {"limit AW halt", [](blocks::TInduPID& p) { p.Limit = true, p.AWMode = 0; }},
+      {"limit AW reset, sliders",
+       [](blocks::TInduPID& p) { p.Limit = true, p.AWMode = 1, p.SliderKR = 0.5L, p.SliderTN = 0.25L; }},
+      {"internal set point",
+       [](blocks::TInduPID& p) { p.WInternal = true, p.SliderW = 0.75L, p.WMax = 8, p.SliderTV = 2; }},
+      {"manual", [](blocks::TInduPID& p) { p.Manual = true, p.SliderW = 0.25L, p.YManMax = 12; }},
+      {"P only", [](blocks::TInduPID& p) { p.IOn = false, p.DOn = false; }},
+      {"PD", [](blocks::TInduPID& p) { p.IOn = false; }},
+      {"faceplate shows y", [](blocks::TInduPID& p) { p.ShowParameters = false; }},
+  };
+  for (const TInduCase& ic : indu)
+    rows.push_back(Dyn(
+        "InduPID", ic.Name,
+        [set = ic.Set](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* p = Row(c, t, New<blocks::TInduPID>(c), {s.Steps, s.Wave});
+          p->KR = 1.5L, p->TN = 2, p->TV = 0.25L, p->TVz = 0.125L, p->Y0 = 0.5L, p->YMin = -4, p->YMax = 4;
+          set(*p);
+        },
+        16));
+  // Integral only: the controller has a delay, so its inputs name the previous step's values,
+  // which the generated frame starts at 0; the set point it repeats at output 2 comes one step
+  // late. Output 1, from the integral part alone, is the block's.
+  TSweepRow r = Dyn("InduPID", "I only (delay)", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* p = Row(c, t, New<blocks::TInduPID>(c), {s.Steps, s.Wave});
+    p->KR = 1.5L, p->TN = 2, p->Y0 = 0.5L, p->POn = false, p->DOn = false;
+  });
+  r.Kind = TRowKind::Intended;
+  r.Why = "a delayed block's inputs name the previous step's values, 0 at the first";
+  r.Fixed = false;
+  r.Check = [](const TRowResult& x) {
+    ASSERT_EQ(x.Engine.size(), 2u);
+    for (size_t k = 0; k < x.Engine[0].size(); ++k) {
+      EXPECT_EQ(x.Compiled[0][k], x.Engine[0][k]) << x.Names[0] << " " << k;
+      EXPECT_EQ(x.Engine[1][k], SweepSteps(static_cast<int>(k))) << x.Names[1] << " " << k;
+      EXPECT_EQ(x.Compiled[1][k], k == 0 ? 0 : SweepSteps(static_cast<int>(k) - 1)) << x.Names[1] << " " << k;
+    }
+  };
+  rows.push_back(r);
+}
+
+// ---- sources ------------------------------------------------------------------------------------
+
+void AddSources(std::vector<TSweepRow>& rows) {
+  rows.push_back(Same("Constant", "C", [](TEngineCompare& c, const S&, const std::string& t) {
+    Row(c, t, New<blocks::TConst>(c), {})->C = -0.625L;
+  }));
+  for (int mode : {blocks::TSimTime::kTime, blocks::TSimTime::kStepSize, blocks::TSimTime::kEndTime})
+    rows.push_back(
+        Same("SimTime", "mode " + std::to_string(mode), [mode](TEngineCompare& c, const S&, const std::string& t) {
+          Row(c, t, New<blocks::TSimTime>(c), {})->Mode = mode;
+        }));
+  for (bool jump : {false, true})
+    rows.push_back(Same("Generator", std::string("sine, jump at zero ") + (jump ? "on" : "off"),
+                        [jump](TEngineCompare& c, const S&, const std::string& t) {
+                          auto* g = Row(c, t, New<blocks::TGenerator>(c), {});
+                          g->SignalType = blocks::TGenerator::kSine, g->Amplitude = 1.25L, g->Offset = 0.5L,
+                          g->Omega = 2.5L, g->TDelay = 0.25L;
+                          g->JumpAtZero = jump;
+                        }));
+  rows.push_back(Same("Generator", "pulse with edges", [](TEngineCompare& c, const S&, const std::string& t) {
+    auto* g = Row(c, t, New<blocks::TGenerator>(c), {});
+    g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
+    g->TWidth = 0.75L, g->TPeriod = 1.25L, g->TRise = 0.25L, g->TFall = 0.125L, g->TDelay = 0.125L;
+  }));
+  for (uint8_t exponential : {0, 1})
+    rows.push_back(Same("VCO", exponential ? "exponential" : "linear",
+                        [exponential](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* v = Row(c, t, New<blocks::TVCO>(c), {s.Slow});
+                          v->BaseOmega = 3, v->Amplitude = 0.75L, v->Offset = 0.125L, v->Exponential = exponential;
+                        }));
+  // The fixed-point exponential and sine approximate to about 2^-26 of their argument's scale;
+  // the phase sums them up step by step.
+  rows.back().Units = 8, rows.back().PerStep = true;
+  for (long double tv : {0.5L, 0.0L})
+    rows.push_back(
+        Same("DrivingCurve", tv > 0 ? "smoothed" : "ramp", [tv](TEngineCompare& c, const S&, const std::string& t) {
+          auto* d = Row(c, t, New<blocks::TDrivingCurve>(c), {});
+          d->Amplitude = 1.5L, d->TRunUp = 1.5L, d->TSmooth = tv;
+        }));
+}
+
+// ---- functions, switches, statistics ------------------------------------------------------------
+
+void AddFunctions(std::vector<TSweepRow>& rows) {
+  rows.push_back(Same("Junction", "sum, signs + - +", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* j = New<blocks::TJunction>(c);
+    j->NumInputs = 3;
+    Row(c, t, j, {s.Wave, s.Steps, s.Slow});
+    j->Negate[2] = 1;
+  }));
+  rows.push_back(Same("Junction", "product, signs - +", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* j = Row(c, t, New<blocks::TJunction>(c), {s.Wave, s.Steps});
+    j->Operation = blocks::TJunction::kProduct, j->Negate[1] = 1;
+  }));
+  rows.push_back(Same("Junction", "quotient, divisor never 0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* j = Row(c, t, New<blocks::TJunction>(c), {s.Wave, s.Slow});
+    j->Operation = blocks::TJunction::kQuotient;
+  }));
+  // A zero divisor: the emitter's guard gives the largest signal value with the sign of in1, the
+  // block multiplies by 1e20 (and the run then ends at its range check).
+  {
+    TSweepRow r = Same("Junction", "quotient, divisor 0", [](TEngineCompare& c, const S& s, const std::string& t) {
+      auto* j = Row(c, t, New<blocks::TJunction>(c), {s.Steps, s.Zeros});
+      j->Operation = blocks::TJunction::kQuotient;
+    });
+    r.Kind = TRowKind::Intended, r.Fixed = false;
+    r.Why =
+        "the emitter guards a zero divisor with the largest signal value "
+        "of in1's sign";
+    r.Check = [](const TRowResult& x) {
+      ASSERT_EQ(x.Engine.size(), 1u);
+      for (size_t k = 0; k < x.Compiled[0].size(); ++k) {
+        const long double num = SweepSteps(static_cast<int>(k)), den = SweepZeros(static_cast<int>(k));
+        if (den == 0) {
+          EXPECT_EQ(std::fabs(x.Compiled[0][k]), static_cast<long double>(1e32)) << k;  // SignalMax
+          EXPECT_EQ(std::signbit(x.Compiled[0][k]), std::signbit(num)) << k;
+        } else if (k < x.Engine[0].size()) {
+          EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], 1e-15L * std::fabs(x.Engine[0][k])) << k;
+        }
+      }
+    };
+    rows.push_back(r);
+  }
+  // Three inputs: the emitter's text forms in1 / (in2 * in3), the block divides step by step.
+  {
+    TSweepRow r =
+        Same("Junction", "quotient of 3, signs + - +", [](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* j = New<blocks::TJunction>(c);
+          j->NumInputs = 3;
+          Row(c, t, j, {s.Wave, s.Slow, s.Steps});
+          j->Operation = blocks::TJunction::kQuotient, j->Negate[2] = 1;
+        });
+    r.Kind = TRowKind::Intended, r.Fixed = false;
+    r.Why = "the emitter writes in1 divided by the product of the other inputs";
+    r.Check = [](const TRowResult& x) {
+      ASSERT_EQ(x.Engine.size(), 1u);
+      for (size_t k = 0; k < x.Compiled[0].size(); ++k) {
+        const int i = static_cast<int>(k);
+        if (SweepSteps(i) == 0) continue;  // the guard's case, the row above
+        const long double chain = SweepWave(i) / (-SweepSlow(i) * SweepSteps(i));
+        EXPECT_EQ(x.Compiled[0][k], chain) << k;
+        EXPECT_NEAR(x.Engine[0][k], chain, 4 * std::numeric_limits<long double>::epsilon() * std::fabs(chain)) << k;
+      }
+    };
+    rows.push_back(r);
+  }
+  for (uint8_t mode : {0, 1})
+    rows.push_back(Same("MaxMin", mode == 0 ? "maximum of 3" : "minimum of 3",
+                        [mode](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* m = New<blocks::TMaxMin>(c);
+                          m->NumInputs = 3;
+                          Row(c, t, m, {s.Wave, s.Steps, s.Slow})->Mode = mode;
+                        }));
+  for (bool high : {true, false})
+    rows.push_back(
+        Same("AnaSwitch", high ? "on high" : "on low", [high](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TAnaSwitch>(c), {s.Wave, s.A})->SwitchOnHigh = high;
+        }));
+  rows.push_back(Same("AnaSwitch2", "two signals", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TAnaSwitch2>(c), {s.Wave, s.B, s.Steps});
+  }));
+  rows.push_back(
+      Same("MultiSwitch", "selector beyond the inputs", [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* m = New<blocks::TMultiSwitch>(c);
+        m->NumInputs = 4;
+        Row(c, t, m, {s.Steps, s.Wave, s.Slow, s.A});
+      }));
+  rows.push_back(Same("SampleHold", "T = 3 steps", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TSampleHold>(c), {s.Wave})->T = 0.375L;
+  }));
+  rows.push_back(Same("TrigSampleHold", "trigger", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TTrigSampleHold>(c), {s.Wave, s.B});
+  }));
+  for (uint8_t mode :
+       {blocks::TExtrValue::kMin, blocks::TExtrValue::kMax, blocks::TExtrValue::kMinAbs, blocks::TExtrValue::kMaxAbs})
+    for (bool resetHigh : {false, true})
+      rows.push_back(Same("ExtrValue", "mode " + std::to_string(mode) + (resetHigh ? ", reset high" : ", reset edge"),
+                          [mode, resetHigh](TEngineCompare& c, const S& s, const std::string& t) {
+                            auto* e = Row(c, t, New<blocks::TExtrValue>(c), {s.Wave, s.Pulse});
+                            e->Mode = mode, e->ResetHigh = resetHigh;
+                          }));
+  for (uint8_t mode = blocks::TStatistics::kMean; mode <= blocks::TStatistics::kMovingRms; ++mode) {
+    TSweepRow r = Dyn(
+        "Statistics", "mode " + std::to_string(mode),
+        [mode](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* e = Row(c, t, New<blocks::TStatistics>(c), {s.Steps, s.Pulse});
+          e->Mode = mode, e->TimeWindow = 0.5L;
+        },
+        8);
+    r.FloatTolerance = 1e-5L;
+    rows.push_back(r);
+  }
+  for (uint8_t type = 0; type <= 9; ++type)
+    rows.push_back(
+        FloatOnly(Same("Fct1", "function " + std::to_string(type), [type](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* f = Row(c, t, New<blocks::TFct1>(c), {type == 8 || type == 9 ? s.Wave : s.Slow});
+          f->FunctionType = type, f->Formula = "exp(x)*x^2-3*x+sin(x)/2";
+        })));
+  for (uint8_t type = 0; type <= 10; ++type)
+    rows.push_back(
+        FloatOnly(Same("Fct2", "function " + std::to_string(type), [type](TEngineCompare& c, const S& s, const std::string& t) {
+          auto* f = Row(c, t, New<blocks::TFct2>(c), {type == 4 ? s.Wave : s.Slow, s.Slow});
+          f->FunctionType = type, f->Formula = "x*exp(-y*y)+y^3-x/y";
+        })));
+  rows.push_back(FloatOnly(Same("Fctn", "3 inputs", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* f = New<blocks::TFctn>(c);
+    f->NumInputs = 3;
+    Row(c, t, f, {s.Wave, s.Slow, s.Steps})->Formula = "x1*x2+x3^2-exp(x1/4)";
+  })));
+}
+
+// ---- static characteristics ---------------------------------------------------------------------
+
+void AddStatics(std::vector<TSweepRow>& rows) {
+  rows.push_back(Same("Limiter", "both limits", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TLimiter>(c), {s.Wave});
+    b->yMin = -0.75L, b->yMax = 1.25L;
+  }));
+  rows.push_back(Same("PreLoad", "offsets", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TPreLoad>(c), {s.Steps});
+    b->K = 1.5L, b->NegOffset = -0.25L, b->PosOffset = 0.5L;
+  }));
+  rows.push_back(Same("DeadZone", "gains", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TDeadZone>(c), {s.Steps});
+    b->xMin = -0.5L, b->xMax = 0.75L, b->KIn = 0.25L, b->KOut = 2;
+  }));
+  rows.push_back(Same("TwoPoint", "levels", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TTwoPoint>(c), {s.Steps});
+    b->yMin = -3, b->yMax = 2;
+  }));
+  rows.push_back(Same("ThreePoint", "levels", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TThreePoint>(c), {s.Steps});
+    b->xMin = -0.5L, b->xMax = 1, b->yMin = -1, b->yMid = 0.25L, b->yMax = 3;
+  }));
+  rows.push_back(Same("Hysteresis", "H K levels y0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::THysteresis>(c), {s.Steps});
+    b->H = 0.5L, b->K = 2, b->yMin = -2.5L, b->yMax = 3, b->y0 = 0.5L;
+  }));
+  rows.push_back(Same("TPHyst", "x0 dx", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TTPHyst>(c), {s.Steps});
+    b->x0 = 0.75L, b->DeltaX = 0.5L, b->yAP = 1.5L, b->y0 = -1.5L;
+  }));
+  rows.push_back(Same("LinSkal", "a b", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TLinSkal>(c), {s.Wave});
+    b->a = -1.25L, b->b = 0.375L;
+  }));
+  for (int mode : {blocks::TQuantizer::kFixedResolution, blocks::TQuantizer::kConverter})
+    for (int quant : {blocks::TQuantizer::kCutOff, blocks::TQuantizer::kRound})
+      rows.push_back(Same(
+          "Quantizer", std::string(mode == 0 ? "resolution" : "converter") + (quant == 0 ? ", cut off" : ", rounded"),
+          [mode, quant](TEngineCompare& c, const S& s, const std::string& t) {
+            auto* q = Row(c, t, New<blocks::TQuantizer>(c), {s.Steps});
+            q->Mode = mode, q->QuantMode = quant, q->Res = 0.25L, q->Bits = 4, q->Min = -1, q->Max = 0.875L;  // steps of 1/8
+          }));
+  for (const auto& [interpolation, kind] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}})
+    rows.push_back(Same("UserCurve", std::string(interpolation ? "linear" : "held") + (kind ? ", value" : ", slope"),
+                        [interpolation, kind](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* curve = Row(c, t, New<blocks::TUserCurve>(c), {s.Steps});
+                          curve->PointCount = 4;
+                          const long double xs[] = {-1, -0.5L, 0.25L, 1.5L}, ys[] = {0.5L, -1, 2, 1.25L};
+                          for (int k = 0; k < 4; ++k)
+                            curve->XValues[static_cast<size_t>(k + 1)] = xs[k],
+                                                                   curve->YValues[static_cast<size_t>(k + 1)] = ys[k];
+                          curve->Interpolation = static_cast<uint8_t>(interpolation),
+                          curve->OutputKind = static_cast<uint8_t>(kind);
+                        }));
+  for (uint8_t interpolate : {1, 0})
+    rows.push_back(Same("Kennfeld", interpolate ? "interpolated" : "by cell",
+                        [interpolate](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* map = Row(c, t, New<blocks::TKennfeld>(c), {s.Steps, s.Wave});
+                          map->nx = 3, map->ny = 4, map->xMin = -1, map->xMax = 1, map->yMin = -1.5L, map->yMax = 1.5L;
+                          map->interpolate = interpolate;
+                          for (int x = 1; x <= 3; ++x)
+                            for (int y = 1; y <= 4; ++y)
+                              map->Z(x, y) = 0.25L * x * x - 0.5L * y + (x == 2 && y == 3 ? 1.5L : 0);
+                        }));
+}
+
+// ---- logic --------------------------------------------------------------------------------------
+
+void AddLogic(std::vector<TSweepRow>& rows) {
+  for (uint8_t mode : {blocks::TLogic1::kNot, blocks::TLogic1::kTrue, blocks::TLogic1::kFalse})
+    rows.push_back(
+        Same("Logic1", "mode " + std::to_string(mode), [mode](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TLogic1>(c), {s.Steps})->Mode = mode;
+        }));
+  for (uint8_t mode = blocks::TLogic2::kAnd; mode <= blocks::TLogic2::kAntivalence; ++mode)
+    rows.push_back(
+        Same("Logic2", "mode " + std::to_string(mode), [mode](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TLogic2>(c), {s.A, s.B})->Mode = mode;
+        }));
+  for (uint8_t mode = blocks::TLogic::kAnd; mode <= blocks::TLogic::kNor; ++mode)
+    rows.push_back(Same("Logic", "3 inputs, mode " + std::to_string(mode),
+                        [mode](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* n = New<blocks::TLogic>(c);
+                          n->NumInputs = 3;
+                          Row(c, t, n, {s.A, s.B, s.C})->Mode = mode;
+                        }));
+  for (uint8_t mode = blocks::TComparator::kLess; mode <= blocks::TComparator::kGreater; ++mode)
+    rows.push_back(
+        Same("Comparator", "mode " + std::to_string(mode), [mode](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TComparator>(c), {s.Steps, s.Zeros})->Mode = mode;
+        }));
+  for (bool emulate : {true, false})
+    for (bool high : {false, true}) {
+      const std::string o = std::string(emulate ? "emulated" : "plain") + (high ? ", starts high" : ", starts low");
+      for (int rule :
+           {blocks::TRSFlipFlop::kToggle, blocks::TRSFlipFlop::kSetDominates, blocks::TRSFlipFlop::kResetDominates})
+        for (uint8_t edge : {0, 1})
+          rows.push_back(Same("RSFlipFlop", o + ", both " + std::to_string(rule) + (edge ? ", edge" : ", static"),
+                              [=](TEngineCompare& c, const S& s, const std::string& t) {
+                                auto* b = Row(c, t, New<blocks::TRSFlipFlop>(c), {s.B, s.C});
+                                b->RunTimeEmulation = emulate, b->InitialLevel = high, b->Triggering = edge,
+                                b->BothActiveRule = rule;
+                              }));
+      rows.push_back(Same("DFlipFlop", o, [=](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TDFlipFlop>(c), {s.B, s.A});
+        b->RunTimeEmulation = emulate, b->InitialLevel = high;
+      }));
+      rows.push_back(Same("JKFlipFlop", o, [=](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TJKFlipFlop>(c), {s.B, s.A, s.C});
+        b->RunTimeEmulation = emulate, b->InitialLevel = high;
+      }));
+    }
+  for (long double period : {0.375L, 0.125L})
+    rows.push_back(Same("MonoFlop", "T=" + std::to_string(static_cast<double>(period)),
+                        [period](TEngineCompare& c, const S& s, const std::string& t) {
+                          Row(c, t, New<blocks::TMonoFlop>(c), {s.B})->T = period;
+                        }));
+  for (int32_t direction : {blocks::TCounter::kForwards, blocks::TCounter::kBackwards, blocks::TCounter::kByInput})
+    rows.push_back(Same("Counter", "direction " + std::to_string(direction),
+                        [direction](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* counter = Row(c, t, New<blocks::TCounter>(c), {s.A, s.Pulse, s.C});
+                          counter->Direction = direction, counter->InitialValue = -3;
+                        }));
+  for (uint8_t mode : {blocks::TDiscriminator::kInside, blocks::TDiscriminator::kOutside})
+    rows.push_back(Same("Discriminator", mode == 0 ? "inside" : "outside",
+                        [mode](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* d = Row(c, t, New<blocks::TDiscriminator>(c), {s.Steps});
+                          d->Mode = mode, d->xMin = -0.5L, d->xMax = 0.75L, d->TMin = 0.25L;
+                        }));
+  for (uint8_t mode : {blocks::TZeroDetect::kPosToNeg, blocks::TZeroDetect::kNegToPos, blocks::TZeroDetect::kBoth})
+    rows.push_back(
+        Same("ZeroDetect", "mode " + std::to_string(mode), [mode](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TZeroDetect>(c), {s.Zeros})->Mode = mode;
+        }));
+  for (uint8_t mode : {blocks::TLogChange::kBothEdges, blocks::TLogChange::kRising, blocks::TLogChange::kFalling})
+    for (uint8_t level : {0, 1})
+      rows.push_back(Same("LogChange", "mode " + std::to_string(mode) + ", initial " + std::to_string(level),
+                          [mode, level](TEngineCompare& c, const S& s, const std::string& t) {
+                            auto* e = Row(c, t, New<blocks::TLogChange>(c), {s.C});
+                            e->Mode = mode, e->InitialLevel = level;
+                          }));
+  rows.push_back(Same("PWM", "period 4 steps", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* p = Row(c, t, New<blocks::TPWM>(c), {s.Slow});
+    p->T0 = 0.5L, p->x0 = 2;
+  }));
+  rows.push_back(Same("OnDelay", "T1", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TOnDelay>(c), {s.C})->T1 = 0.25L;
+  }));
+  rows.push_back(Same("OffDelay", "T1", [](TEngineCompare& c, const S& s, const std::string& t) {
+    Row(c, t, New<blocks::TOffDelay>(c), {s.C})->T1 = 0.5L;
+  }));
+  for (bool retrigger : {false, true})
+    for (bool trigger : {false, true})
+      rows.push_back(Same("OnOffDelay", std::string(retrigger ? "retrigger" : "-") + (trigger ? " trigger" : " -"),
+                          [retrigger, trigger](TEngineCompare& c, const S& s, const std::string& t) {
+                            auto* d = Row(c, t, New<blocks::TOnOffDelay>(c), {s.C});
+                            d->T1 = 0.375L, d->T2 = 0.25L, d->RetriggerMode = retrigger, d->TriggerMode = trigger;
+                          }));
+}
+
+// ---- parameter blocks: every block that exports parameters, every parameter ---------------------
+
+struct TTarget {
+  const char* Family;
+  std::vector<const char*> Parameters;
+  std::vector<long double> Values;  // what PARMOD writes into each
+  std::function<model::TBlock*(TEngineCompare&, const S&, const std::string&)> Make;
+  bool Fixed = true;
+};
+
+template <class T>
+std::function<model::TBlock*(TEngineCompare&, const S&, const std::string&)> Target(
+    std::function<void(T&)> set, std::function<std::vector<model::TBlock*>(const S&)> inputs) {
+  return [set, inputs](TEngineCompare& c, const S& s, const std::string& t) -> model::TBlock* {
+    T* b = Row(c, t, New<T>(c), inputs(s));
+    set(*b);
+    b->Exported = true;
+    return b;
+  };
+}
+
+void AddParameterBlocks(std::vector<TSweepRow>& rows) {
+  auto wave = [](const S& s) { return std::vector<model::TBlock*>{s.Wave}; };
+  const std::vector<TTarget> targets = {
+      {"Constant",
+       {"c"},
+       {0.75L},
+       Target<blocks::TConst>([](auto& b) { b.C = 0.5L; }, [](const S&) { return std::vector<model::TBlock*>{}; })},
+      {"P", {"K"}, {-1.5L}, Target<blocks::TP>([](auto& b) { b.KR = 2; }, wave)},
+      {"PT1", {"K", "T"}, {2.5L, 0.25L}, Target<blocks::TPT1>([](auto& b) { b.K = 1, b.T = 0.5L; }, wave)},
+      {"PT2",
+       {"K", "Zeta", "Omega"},
+       {2, 0.75L, 2},
+       Target<blocks::TPT2>([](auto& b) { b.K = 1, b.Zeta = 0.5L, b.Omega = 3; }, wave)},
+      {"PT1T2",
+       {"K", "T1", "T2"},
+       {2, 0.5L, 0.25L},
+       Target<blocks::TPT1T2>([](auto& b) { b.T1 = 0.25L, b.T2 = 0.375L; }, wave)},
+      {"PTn", {"K", "T", "n"}, {2, 0.25L, 3}, Target<blocks::TPTN>([](auto& b) { b.T = 0.5L, b.N = 2; }, wave)},
+      {"I",
+       {"TI", "y0", "yMin", "yMax"},
+       {0.25L, 0.5L, -0.5L, 0.75L},
+       Target<blocks::TInt>([](auto& b) { b.TI = 0.5L, b.YMin = -30, b.YMax = 30; }, wave)},
+      {"PID",
+       {"KR", "TN", "TV"},
+       {2, 0.25L, 0.5L},
+       Target<blocks::TPID>([](auto& b) { b.TN = 0.75L, b.TV = 0.25L, b.TVz = 0.0625L, b.YMin = -30, b.YMax = 30; }, wave)},
+      {"ADAPID",
+       {"KR", "TN", "TV"},
+       {2, 0.25L, 0.5L},
+       Target<blocks::TAdaPID>([](auto& b) { b.TN = 0.75L, b.TV = 0.25L, b.TVz = 0.0625L, b.YMin = -30, b.YMax = 30; },
+                               [](const S& s) {
+                                 return std::vector<model::TBlock*>{s.Wave, s.Slow, s.Slow, s.Slow, s.Slow};
+                               })},
+      {"DeadTime", {"K", "Tt"}, {-2, 0.5L}, Target<blocks::TDeadTime>([](auto& b) { b.K = 1.5L, b.Tt = 0.25L; }, wave)},
+      {"Limiter",
+       {"yMin", "yMax"},
+       {-0.5L, 0.5L},
+       Target<blocks::TLimiter>([](auto& b) { b.yMin = -1, b.yMax = 1; }, wave)},
+      {"TwoPoint",
+       {"yMin", "yMax"},
+       {-0.5L, 0.5L},
+       Target<blocks::TTwoPoint>([](auto& b) { b.yMin = -1, b.yMax = 1; }, wave)},
+      {"LinSkal", {"a", "b"}, {0.5L, -0.25L}, Target<blocks::TLinSkal>([](auto& b) { b.a = 2, b.b = 1; }, wave)},
+      {"OnDelay",
+       {"T1"},
+       {0.125L},
+       Target<blocks::TOnDelay>([](auto& b) { b.T1 = 0.5L; },
+                                [](const S& s) { return std::vector<model::TBlock*>{s.C}; })},
+      {"OffDelay",
+       {"T1"},
+       {0.125L},
+       Target<blocks::TOffDelay>([](auto& b) { b.T1 = 0.5L; },
+                                 [](const S& s) { return std::vector<model::TBlock*>{s.C}; })},
+      {"OnOffDelay",
+       {"T1", "T2"},
+       {0.125L, 0.25L},
+       Target<blocks::TOnOffDelay>([](auto& b) { b.T1 = 0.5L, b.T2 = 0.375L; },
+                                   [](const S& s) { return std::vector<model::TBlock*>{s.C}; })},
+  };
+  for (const TTarget& target : targets)
+    for (size_t p = 0; p < target.Parameters.size(); ++p) {
+      const std::string parameter = target.Parameters[p];
+      const long double value = target.Values[p];
+      auto make = target.Make;
+      TSweepRow r = Dyn(
+          "PARMOD/PARVAL", std::string("-> ") + target.Family + "." + parameter,
+          [make, parameter, value](TEngineCompare& c, const S& s, const std::string& t) {
+            model::TBlock* b = make(c, s, t);
+            // Written while the pulse input is high (three single steps), read back every step.
+            model::TBlock* v = c.Source([value](int) { return value; });
+            auto aim = [&](blocks::TParameterBlock* pb) {
+              pb->TargetName = t, pb->TargetTypeId = b->TypeId, pb->TargetParName = parameter,
+              pb->RunWithInvalid = false;
+              return pb;
+            };
+            Row(c, t, aim(New<blocks::TParMod>(c)), {v, s.Pulse});
+            Row(c, t, aim(New<blocks::TParVal>(c)), {});
+          },
+          24);
+      r.Fixed = target.Fixed;
+      rows.push_back(r);
+    }
+}
+
+void AddOthers(std::vector<TSweepRow>& rows) {
+  rows.push_back(Same("Label", "between two generated blocks", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* p = Row(c, t, New<blocks::TP>(c), {s.Wave});
+    p->KR = 0.5L;
+    auto* label = Row(c, t, New<blocks::TVeLabel>(c), {p});
+    Row(c, t, New<blocks::TP>(c), {label})->KR = -2;
+  }));
+}
+
+}  // namespace
+
+const std::vector<TSweepRow>& SweepRows() {
+  static const std::vector<TSweepRow> rows = [] {
+    std::vector<TSweepRow> r;
+    AddDynamics(r);
+    AddActions(r);
+    AddSources(r);
+    AddFunctions(r);
+    AddStatics(r);
+    AddLogic(r);
+    AddParameterBlocks(r);
+    AddOthers(r);
+    return r;
+  }();
+  return rows;
+}
+
+}  // namespace velix::codegen::test
