@@ -46,6 +46,7 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
 #include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/IODescriptionFixture.h"
 
 namespace velix::names::test {
 namespace {
@@ -78,19 +79,39 @@ fs::path NamedFolder(const fs::path& under, const TNameSet& n) {
 // ---- the rows --------------------------------------------------------------------------------
 
 // C generator, frame 2 (SIM files): C file, header and parameter file named after the set in the
-// set's folder, a block of the set's name. The C file compiles with gcc -std=c99 -Wall -Werror
-// (function names made from the C file's name are C identifiers; the #include finds the header
-// under its name on this disk) and the program it makes writes the SIM files it opens under the
-// C file's folder and name.
+// set's folder, the reference file found there through the search folders, a block of the set's
+// name. The C file compiles with gcc -std=c99 -Wall -Werror (function names made from the C
+// file's name are C identifiers; the #include finds the header under its name on this disk) and
+// the program it makes writes the SIM files it opens under the C file's folder and name. The
+// generator's settings file holding these names, and an I/O description file of the set's name
+// there, read back.
 void CodeFilesCompileAndRun(const TNameSet& n) {
   codegen::test::TChain chain(3.5L);
   const fs::path folder = NamedFolder(chain.Dir.Path, n);
   const std::string base = (folder / n.File).string();
+  fs::copy_file(codegen::test::FixtureDir() + "/fixture.ref", base + ".ref");
+  fs::copy_file(codegen::test::FixtureDir() + "/fixture_blocks.c", folder / "fixture_blocks.c");
+  chain.Form.SearchPaths = {folder.string(), codegen::test::RuntimeDir()};
   codegen::TCCodeParameterstruct& p = chain.Config.Params;
   p.CFileName = base + ".c", p.ConstFileName = base + ".h", p.ParameterFileName = base + ".par";
+  p.ReferenceFileName = std::string(n.File) + ".ref";
   p.AsExample = 2;
   chain.P->BlockName = n.Name;
   ASSERT_EQ(chain.Generate(), 0);
+
+  bool written = false;
+  chain.Config.WriteSettings(base + ".cfg", &written);
+  ASSERT_TRUE(written);
+  codegen::TCCodeConfigObject settings;
+  ASSERT_EQ(settings.LoadFromFile(base + ".cfg", folder.string()), "");
+  EXPECT_EQ(settings.Params.CFileName, p.CFileName);
+  EXPECT_EQ(settings.Params.ConstFileName, p.ConstFileName);
+  EXPECT_EQ(settings.Params.ParameterFileName, p.ParameterFileName);
+  EXPECT_EQ(settings.Params.ReferenceFileName, p.ReferenceFileName);
+  const std::string io = codegen::test::WriteIODescription(folder.string(), std::string(n.File) + " E-A.c");
+  ASSERT_TRUE(settings.LoadIODescription(io));
+  EXPECT_GE(codegen::test::SectionIndex(settings, "READADC"), 0);
+
   const std::string c = ReadAll(p.CFileName);
   EXPECT_NE(c.find("void " + MakeCIdentifier(n.File) + "initcontrol("), std::string::npos);
   EXPECT_NE(c.find("#include \"" + p.ConstFileName + "\""), std::string::npos) << "the header as named on disk";
