@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/CNames.h"
 #include "foundation/FloatText.h"
 #include "model/Block.h"
 #include "model/DynamicIntegration.h"
@@ -29,7 +30,7 @@ TCodeGenerator::TCodeGenerator(TMainForm& form, const TCCodeConfigObject& config
                                const std::vector<int32_t>& evalOrder, const TEmitterTable& emitters,
                                TGeneratorStamp stamp, TGeneratorCallbacks callbacks)
     : Form(form), Config(config), Settings(config.Params), EvaluationOrder(evalOrder),
-      FunctionPrefix(BaseName(config.Params.CFileName)), Format(config.Params), emitters_(emitters),
+      FunctionPrefix(MakeCIdentifier(BaseName(config.Params.CFileName))), Format(config.Params), emitters_(emitters),
       stamp_(std::move(stamp)), callbacks_(std::move(callbacks)) {
   Sections.Add("Fcts", true, true);
   for (const char* s : {"Define", "Include", "Typedefs", "ConstDefine", "ConstInclude", "ConstTyp"})
@@ -225,6 +226,16 @@ bool TCodeGenerator::ToFixedPoint(const std::string& name, long double x, int mo
   return true;
 }
 
+void TCodeGenerator::StringMemberLines(const std::string& member, const std::string& literal) {
+  CBody().AddLine(member + "[0]=0;");
+  CBody().AddLine("strncat(" + member + ",\"" + literal + "\",sizeof(" + member + ")-1);");
+}
+
+void TCodeGenerator::EmitPathParameter(const model::TBlock& block, const std::string& path, const std::string& member,
+                                       int32_t index) {
+  StringMemberLines(StructName(block, index) + "." + member, CPathText(path));
+}
+
 void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const TCValue& value,
                                    const std::string& name, const std::string& fmt, int32_t index) {
   const std::string p = block != nullptr ? StructName(*block, index) + "." : std::string();
@@ -274,10 +285,7 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
     case 6:
     case 10: CBody().AddLine(p + fmt + "=" + raw + ";"); break;
     case 7: CBody().AddLine(p + fmt + "=" + raw + "L;"); break;
-    case 8:
-      CBody().AddLine(p + fmt + "[0]=0;");
-      CBody().AddLine("strncat(" + p + fmt + ",\"" + CStringText(raw) + "\",sizeof(" + p + fmt + ")-1);");
-      break;
+    case 8: StringMemberLines(p + fmt, CStringText(raw)); break;
     case 9: CBody().AddLine(p + fmt + "='" + CCharText(raw) + "';"); break;
     case 11: CBody().AddLine(raw); break;
     case 12: ErrorCode = 18, ErrorDetail = raw; break;

@@ -128,6 +128,10 @@ class TCodeGenerator {
   std::string FloatingLiteral(const std::string& name, long double x);
   void EmitParameter(int kind, const model::TBlock* block, const TCValue& value, const std::string& name,
                      const std::string& format, int32_t index);
+  // The string line pair of kind 8 for a member holding a file name the generated program opens:
+  // the name written as the path's bytes on this disk (CPathText), not as Windows-1252 text.
+  void EmitPathParameter(const model::TBlock& block, const std::string& path, const std::string& member,
+                         int32_t index);
   void WriteInvDeltaTInit(int column);
   void DefineSineVectorSize();
   void WriteSineVector();
@@ -163,6 +167,8 @@ class TCodeGenerator {
   std::unordered_map<int32_t, std::vector<int>> consumedByBlock_, externalInByBlock_, externalOutByBlock_;
 
   void EmitBlock(int32_t index, int pass);
+  // "member[0]=0;" and the strncat line that appends the literal within the member's size.
+  void StringMemberLines(const std::string& member, const std::string& literal);
   void PassText(int pass);
   void WriteDefines();
   void WriteIncludes();

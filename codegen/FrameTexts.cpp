@@ -230,7 +230,8 @@ void TCodeGenerator::WriteDefines() {
 
 void TCodeGenerator::WriteIncludes() {
   Banner(Section("IncHeader"), 56, "/*                  #include directives                 */");
-  AddInclude("Include", "\"" + Settings.ConstFileName + "\"");
+  // The header as it is named on this disk: gcc takes an include's name byte for byte.
+  AddInclude("Include", "\"" + DiskBytesLine(Settings.ConstFileName) + "\"");
   AddInclude("Include", "\"regdef.h\"");
   const bool signals = (Settings.Modus & 4) != 0;
   if (Settings.AsExample != 3 && signals) AddInclude("Include", "<signal.h>");
@@ -413,7 +414,7 @@ void TCodeGenerator::WriteOutputLines(bool first) {
   TFileStringList& body = CBody();
   const bool sim = Settings.AsExample == 2;
   const std::string folder = FolderOf(Settings.CFileName);
-  const std::string b = CStringText(folder + BaseName(Settings.CFileName));
+  const std::string b = CPathText(folder + BaseName(Settings.CFileName));
   const std::string f = Format.PrintfLetters;
   for (size_t k = 0; k < ExternalOutputs.size(); ++k) {
     const TNumIO& e = ExternalOutputs[k];

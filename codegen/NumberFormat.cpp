@@ -75,12 +75,12 @@ std::string VariantToCText(const TCValue& v) {
 
 namespace {
 
-// The content of a C literal closed by `quote`: the quote, backslash and "?" (no trigraphs)
-// escaped, control and non-ASCII bytes as octal escapes.
-std::string CLiteralText(const std::string& text, char quote) {
+// The content of a C literal closed by `quote` holding `bytes`: the quote, backslash and "?" (no
+// trigraphs) escaped, control and non-ASCII bytes as octal escapes.
+std::string CLiteralText(const std::string& bytes, char quote) {
   static const char* kDigits = "01234567";
   std::string out;
-  for (unsigned char c : rtl::Utf8ToCp1252(text)) {
+  for (unsigned char c : bytes) {
     if (c == '\\' || c == static_cast<unsigned char>(quote) || c == '?') {
       out += '\\';
       out += static_cast<char>(c);
@@ -98,8 +98,12 @@ std::string CLiteralText(const std::string& text, char quote) {
 
 }  // namespace
 
-std::string CStringText(const std::string& text) { return CLiteralText(text, '"'); }
+std::string CStringText(const std::string& text) { return CLiteralText(rtl::Utf8ToCp1252(text), '"'); }
 
-std::string CCharText(const std::string& text) { return text.empty() ? "\\0" : CLiteralText(text, '\''); }
+std::string CPathText(const std::string& path) { return CLiteralText(path, '"'); }
+
+std::string DiskBytesLine(const std::string& path) { return rtl::Cp1252ToUtf8(path); }
+
+std::string CCharText(const std::string& text) { return text.empty() ? "\\0" : CLiteralText(rtl::Utf8ToCp1252(text), '\''); }
 
 }  // namespace velix::codegen

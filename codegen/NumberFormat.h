@@ -38,6 +38,13 @@ std::string VariantToCText(const TCValue& v);
 // Text as the content of a C string literal: backslash, quote, "%"-free control and non-ASCII
 // bytes as octal escapes, so any name is safe inside "..." (it is passed to printf as "%s").
 std::string CStringText(const std::string& text);
+// A path the generated program opens, as the content of a C string literal: the bytes of its
+// name on this disk (UTF-8), escaped as CStringText escapes, so fopen finds the file even though
+// the C file itself is written in Windows-1252.
+std::string CPathText(const std::string& path);
+// A line part that the C file's Windows-1252 writer turns back into the path's own bytes: an
+// #include names the header as it is named on this disk, where no escape is possible.
+std::string DiskBytesLine(const std::string& path);
 // Text as the content of a C character literal, escaped the same way; an empty text is the
 // character 0.
 std::string CCharText(const std::string& text);

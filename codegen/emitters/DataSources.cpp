@@ -19,7 +19,7 @@ int32_t EmitFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) 
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR FILEINPUTStruct " + v + ";"); break;
     case 4: g.InsertBlock("/*File input*/"); break;
     case 5:
-      g.EmitParameter(8, &b, TCValue(f.FileName), "filename", "filename", i);
+      PathLine(g, b, i, "filename", f.FileName);
       PlainLine(g, b, i, "interpolate", f.Interpolation == blocks::TFileInput::kLinear ? 1 : 0);
       PlainLine(g, b, i, "Counter", 0);
       break;
@@ -108,7 +108,7 @@ int32_t EmitTabFileInput(TCodeGenerator& g, model::TBlock& b, int32_t i, int pas
     case 2: body.AddLine("MEM_ATTRIBUTE_VAR TABFILEINPUTStruct " + v + ";"); break;
     case 4: g.InsertBlock("/*Tabfile input*/"); break;
     case 5: {
-      g.EmitParameter(8, &b, TCValue(f.FileName), "filename", "filename", i);
+      PathLine(g, b, i, "filename", f.FileName);
       PlainLine(g, b, i, "SepMode", f.SepMode);
       PlainLine(g, b, i, "FirstLine", f.FirstLine);
       PlainLine(g, b, i, "TimeCol", f.TimeColumn);

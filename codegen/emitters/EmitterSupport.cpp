@@ -23,6 +23,10 @@ void TextLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const st
   g.EmitParameter(8, &b, TCValue(text), member, member, index);
 }
 
+void PathLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, const std::string& path) {
+  g.EmitPathParameter(b, path, member, index);
+}
+
 void CharLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, char c) {
   g.EmitParameter(9, &b, TCValue(std::string(1, c)), member, member, index);
 }

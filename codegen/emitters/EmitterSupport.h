@@ -24,6 +24,9 @@ void PlainLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const s
 
 // A string line (kind 8): the text goes raw, the generator writes it as a C string.
 void TextLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, const std::string& text);
+// The string line pair for a member holding a file name the generated program opens: the name
+// as the path's bytes on this disk.
+void PathLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, const std::string& path);
 // A character line (kind 9): the character in single quotes.
 void CharLine(TCodeGenerator& g, const model::TBlock& b, int32_t index, const std::string& member, char c);
 

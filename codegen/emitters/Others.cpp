@@ -77,7 +77,7 @@ int32_t EmitFuzzyTech(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
       if (!g.Format.Floating) return 13;
       g.InsertBlock("/*definitions for floatingpoint*/");
       break;
-    case 1: g.AddInclude("Include", "\"" + ProjectName(project, ".h") + "\""); break;
+    case 1: g.AddInclude("Include", "\"" + DiskBytesLine(ProjectName(project, ".h")) + "\""); break;
     case 6:
     case 7: FuzzyTechCall(g, b, i, pass == 6, rtl::AnsiLowerCase(ProjectName(project, ""))); break;
     default: break;

@@ -5,6 +5,7 @@
 #include "blocks/display/BodePlot.h"
 #include "blocks/display/FFTBlock.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
 #include "codegen/emitters/EmitterSupport.h"
 
@@ -72,7 +73,7 @@ int32_t EmitFileOutput(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   return EmitOutput(
       g, b, i, pass, kFile,
       [&] {
-        TextLine(g, b, i, "filename", f.FileName);  // the C string escapes each backslash
+        PathLine(g, b, i, "filename", f.FileName);  // the C string escapes each backslash
         RealLine(g, b, i, "interval", f.OutputInterval, "T");
         PlainLine(g, b, i, "online", f.Offline == 0 ? 1 : 0);
       },
@@ -87,7 +88,8 @@ int32_t EmitTabFileOutput(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   return EmitOutput(
       g, b, i, pass, kTabFile,
       [&] {
-        TextLine(g, b, i, "filename", t.ResolveFileName());
+        // The name the block itself opens: upper case, and the folders as they exist here.
+        PathLine(g, b, i, "filename", display::HostFileName(t.ResolveFileName()));
         PlainLine(g, b, i, "append", t.AppendToFile ? 1 : 0);
         CharLine(g, b, i, "colsep", t.SemicolonSeparator ? ';' : '\t');
         CharLine(g, b, i, "col1dez", t.FirstColumnComma ? ',' : '.');

@@ -144,7 +144,12 @@ std::vector<AwlTokenSpan> ScanAwlLine(std::string_view line, int& state) {
       }
       push(s, e - s, kind);
     } else {
-      push(s, 1, AwlToken::Other);
+      // A letter beyond ASCII (an umlaut, the euro sign) stays one token with all the bytes of
+      // its UTF-8 sequence, so an exporter that converts tokens sees the letter, not its bytes.
+      size_t e = s + 1;
+      if (static_cast<unsigned char>(c) >= 0xC0)
+        while (e < n && (static_cast<unsigned char>(line[e]) & 0xC0) == 0x80 && e - s < 4) ++e;
+      push(s, e - s, AwlToken::Other);
     }
   }
   return tokens;

@@ -27,7 +27,7 @@ int ColourOf(AwlToken kind) {
 
 std::string AwlToRtf(std::string_view editorText, const std::string& fontName, int pointSize) {
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0" + RtfFontTable(fontName) + kColourTable + "\r\n" +
-                    RtfFontSize(pointSize) + " ";
+                    RtfFontSize(pointSize);  // its control word ends with its own blank
   int state = kRangeOutside;
   size_t start = 0;
   while (start <= editorText.size()) {

@@ -168,9 +168,9 @@ TEST(GeneratorRun, HeaderGuardIsTheBareNameCutToTenCharactersAndIncludeKeepsTheF
     const std::string h = ReadAll(chain.Config.Params.ConstFileName);
     const std::string g = c.guard;
     EXPECT_NE(h.find("#ifndef " + g + "\r\n \r\n#define " + g + " " + g + "\r\n"), std::string::npos) << h;
-    // The C file includes the header by the name the settings hold, folder and all (the file
-    // is written in Windows-1252).
-    const std::string include = "#include \"" + rtl::Utf8ToCp1252(chain.Config.Params.ConstFileName) + "\"\r\n";
+    // The C file includes the header by the name the settings hold, folder and all, in the bytes
+    // of its name on this disk (the rest of the file is Windows-1252): gcc takes it byte for byte.
+    const std::string include = "#include \"" + chain.Config.Params.ConstFileName + "\"\r\n";
     EXPECT_NE(ReadAll(chain.Dir / "ctrl.c").find(include), std::string::npos);
   }
 }

@@ -194,14 +194,15 @@ TEST(OthersRun, FuzzyTechCallsTheProjectInEveryFloatingType) {
 }
 
 // The project's name comes from the model file's name: in the generated source (a Windows-1252
-// file) its letters are the same.
+// file) its letters are the same; the include names the project's header as it is named on this
+// disk, byte for byte.
 TEST(OthersText, FuzzyTechProjectNamedWithUmlautsKeepsItsLetters) {
   TEngineCompare c(0.125L, 0, 1);
   FuzzyBlock(c, "C:\\PROJEKTE\\Öfen.FTR", 1);
   std::string error;
   const std::string text = c.GeneratedText(error);
   ASSERT_EQ(error, "");
-  EXPECT_NE(text.find(rtl::Utf8ToCp1252("#include \"Öfen.h\"")), std::string::npos);
+  EXPECT_NE(text.find("#include \"Öfen.h\""), std::string::npos);
   EXPECT_NE(text.find(rtl::Utf8ToCp1252("initöfen();")), std::string::npos);
 }
 

@@ -1,0 +1,545 @@
+// Names with German letters, the euro sign and blanks through the program's writers, generators
+// and exporters: one table of writers, each row run with every name set. A row checks what the
+// user's next step needs of the written file: the program's own reader gives back the same
+// letters; generated C compiles with gcc's defaults, finds its header and the files it opens; an
+// RTF export reads back with the same letters. What each row covers is written beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "animation/PictureText.h"
+#include "blocks/display/FileOutput.h"
+#include "blocks/display/MessageList.h"
+#include "blocks/display/TabFileOutput.h"
+#include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/static_logic/TabFileInput.h"
+#include "foundation/CNames.h"
+#include "foundation/RtfReader.h"
+#include "plc/editor/EditorConfig.h"
+#include "plc/editor/HistoryList.h"
+#include "plc/editor/RtfExport.h"
+#include "plc/editor/WindowLayout.h"
+#include "plc/engine/ProgramFile.h"
+#include "plc/engine/RelvoClass.h"
+#include "plc/engine/SectionStream.h"
+#include "platform/IniFile.h"
+#include "platform/SettingsStore.h"
+#include "platform/BmpFile.h"
+#include "platform/Clock.h"
+#include "platform/RasterCanvas.h"
+#include "platform/rtl/DateTime.h"
+#include "model/PaintWindow.h"
+#include "shell/DocumentExport.h"
+#include "shell/EditCommands.h"
+#include "shell/PictureExport.h"
+#include "shell/SimulationRun.h"
+#include "studies/BatchPar.h"
+#include "studies/BatchRun.h"
+#include "studies/Optimisation.h"
+#include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextCase.h"
+#include "tests/codegen/EngineCompare.h"
+#include "tests/codegen/IODescriptionFixture.h"
+
+namespace velix::names::test {
+namespace {
+
+namespace fs = std::filesystem;
+using codegen::test::ReadAll;
+
+// A folder, a file (without extension) and a block, signal or variable name of one set.
+struct TNameSet {
+  const char* Label;
+  const char* Folder;
+  const char* File;
+  const char* Name;
+};
+
+const TNameSet kNameSets[] = {
+    {"umlauts", "Pr\u00FCf Ordner", "Regler_\u00E4", "Gr\u00F6\u00DFe"},
+    {"blanks", "Ordner 1", "Regler 1", "Verst\u00E4rker 1"},
+    {"capitals_sharp_s_euro", "\u00C4\u00D6\u00DC \u20AC Ablage", "\u00C4\u00D6\u00DC \u00E4\u00F6\u00FC\u00DF \u20AC",
+     "Z\u00E4hler \u20AC \u00DC"},
+};
+
+// A folder of the set's name below a fresh temporary folder.
+fs::path NamedFolder(const fs::path& under, const TNameSet& n) {
+  const fs::path folder = under / n.Folder;
+  fs::create_directories(folder);
+  return folder;
+}
+
+// ---- the rows --------------------------------------------------------------------------------
+
+// C generator, frame 2 (SIM files): C file, header and parameter file named after the set in the
+// set's folder, the reference file found there through the search folders, a block of the set's
+// name. The C file compiles with gcc -std=c99 -Wall -Werror (function names made from the C
+// file's name are C identifiers; the #include finds the header under its name on this disk) and
+// the program it makes writes the SIM files it opens under the C file's folder and name. The
+// generator's settings file holding these names, and an I/O description file of the set's name
+// there, read back.
+void CodeFilesCompileAndRun(const TNameSet& n) {
+  codegen::test::TChain chain(3.5L);
+  const fs::path folder = NamedFolder(chain.Dir.Path, n);
+  const std::string base = (folder / n.File).string();
+  fs::copy_file(codegen::test::FixtureDir() + "/fixture.ref", base + ".ref");
+  fs::copy_file(codegen::test::FixtureDir() + "/fixture_blocks.c", folder / "fixture_blocks.c");
+  chain.Form.SearchPaths = {folder.string(), codegen::test::RuntimeDir()};
+  codegen::TCCodeParameterstruct& p = chain.Config.Params;
+  p.CFileName = base + ".c", p.ConstFileName = base + ".h", p.ParameterFileName = base + ".par";
+  p.ReferenceFileName = std::string(n.File) + ".ref";
+  p.AsExample = 2;
+  chain.P->BlockName = n.Name;
+  ASSERT_EQ(chain.Generate(), 0);
+
+  bool written = false;
+  chain.Config.WriteSettings(base + ".cfg", &written);
+  ASSERT_TRUE(written);
+  codegen::TCCodeConfigObject settings;
+  ASSERT_EQ(settings.LoadFromFile(base + ".cfg", folder.string()), "");
+  EXPECT_EQ(settings.Params.CFileName, p.CFileName);
+  EXPECT_EQ(settings.Params.ConstFileName, p.ConstFileName);
+  EXPECT_EQ(settings.Params.ParameterFileName, p.ParameterFileName);
+  EXPECT_EQ(settings.Params.ReferenceFileName, p.ReferenceFileName);
+  const std::string io = codegen::test::WriteIODescription(folder.string(), std::string(n.File) + " E-A.c");
+  ASSERT_TRUE(settings.LoadIODescription(io));
+  EXPECT_GE(codegen::test::SectionIndex(settings, "READADC"), 0);
+
+  const std::string c = ReadAll(p.CFileName);
+  EXPECT_NE(c.find("void " + MakeCIdentifier(n.File) + "initcontrol("), std::string::npos);
+  EXPECT_NE(c.find("#include \"" + p.ConstFileName + "\""), std::string::npos) << "the header as named on disk";
+  EXPECT_TRUE(fs::exists(p.ConstFileName) && fs::exists(p.ParameterFileName));
+
+  const std::string dir = chain.Dir.Path.string(), exe = chain.Dir / "prog";
+  std::string log, out;
+  ASSERT_TRUE(codegen::test::Compile(p.CFileName, exe, log, dir)) << log;
+  ASSERT_EQ(codegen::test::RunProgram({exe}, "3.5\n5\n", out, dir), 0) << out;
+  ASSERT_TRUE(blocks::test::RunSystem(chain.Form));
+  const auto steps = static_cast<std::ptrdiff_t>(chain.ProbeP->Values[0].size());
+  for (const char* k : {"0", "1"}) {
+    const std::string sim = ReadAll(base + k + ".SIM");
+    EXPECT_EQ(std::count(sim.begin(), sim.end(), '\n'), steps + 1) << base << k << ".SIM: " << sim;
+  }
+  // The first output's head names the block in the system's file code page.
+  const std::string head = "! " + rtl::Utf8ToCp1252(n.Name) + "\n";
+  EXPECT_EQ(ReadAll(base + "0.SIM").substr(0, head.size()), head);
+}
+
+// A C string literal of the bytes as they stand: the test's own escaping, so that the driver
+// removes the files the compiled controller must write.
+std::string OctalLiteral(const std::string& bytes) {
+  std::string out;
+  for (const unsigned char c : bytes) {
+    if (c >= 0x80 || c == '"' || c == '\\') {
+      char esc[5];
+      std::snprintf(esc, sizeof esc, "\\%03o", c);
+      out += esc;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// C generator, the file names blocks hand to the generated program (signal output, table
+// output, file input): the compiled controller opens the files the simulation opens, in the
+// set's folder under the set's names (written in the simulation, removed before the compiled
+// run, written again by it; the file input read by both gives the same values).
+void BlockFilesOpenedByTheGeneratedProgram(const TNameSet& n) {
+  codegen::test::TEngineCompare c(0.125L, 0, 1);
+  const fs::path folder = NamedFolder(c.Dir.Path, n);
+  const std::string signalFile = (folder / (std::string(n.File) + ".SIM")).string();
+  // The table output opens its name in upper case (letters beyond ASCII included), in the folders
+  // as they exist.
+  const std::string tableFile = (folder / rtl::AnsiUpperCase(std::string(n.Name) + ".xls")).string();
+  model::TBlock* src = c.Source([](int k) { return 0.5L * k; });
+  src->BlockName = n.Name;  // the signal's name in the table's heading
+  auto* out = c.Marked(new display::TFileOutput(&c.Form), {src});
+  out->FileName = signalFile;
+  out->BlockName = n.Name;
+  model::TBlock* trigger = c.Source([](int) { return 5.0L; });
+  auto* tab = blocks::test::Add(c.Form, new display::TTabFileOutput(&c.Form));
+  ASSERT_TRUE(tab->SetDataInputCount(1));
+  blocks::test::Wire(c.Form, src, 1, tab, 1);
+  blocks::test::Wire(c.Form, trigger, 1, tab, 2);
+  tab->SetGenerateCode(1);
+  tab->FileName = (folder / (std::string(n.Name) + ".xls")).string();
+  const std::string inputFile = (folder / (std::string(n.Name) + " Eingang.SIM")).string();
+  const std::string tableInput = (folder / (std::string(n.File) + " Tabelle.txt")).string();
+  std::ofstream(inputFile, std::ios::binary) << "0 1\r\n0.5 3\r\n1 -2\r\n";
+  std::ofstream(tableInput, std::ios::binary) << "0\t4\r\n0.5\t-1\r\n1\t2\r\n";
+  c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {})->FileName = inputFile;
+  c.DriverHooks[0] = "remove(\"" + OctalLiteral(signalFile) + "\");remove(\"" + OctalLiteral(tableFile) + "\");";
+  ASSERT_TRUE(blocks::test::RunSystem(c.Form));
+  const std::string engineSignal = ReadAll(signalFile), engineTable = ReadAll(tableFile);
+  ASSERT_GT(engineSignal.size(), 20u);
+  ASSERT_GT(engineTable.size(), 20u);
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  EXPECT_EQ(ReadAll(signalFile), engineSignal);
+  // The generated table output writes no heading (its members carry no names, as the generator's
+  // text lists them): its file is the simulation's without the heading, which names the signal.
+  const size_t heading = engineTable.find("\r\n") + 2;
+  EXPECT_NE(engineTable.substr(0, heading).find(rtl::Utf8ToCp1252(n.Name)), std::string::npos) << engineTable;
+  EXPECT_EQ(ReadAll(tableFile), engineTable.substr(heading));
+  ASSERT_EQ(c.Engine.size(), 1u);
+  c.ExpectClose(1e-13L, n.Label);
+
+  // The table input in a program of its own: its library and the table output's do not yet go
+  // into one C file (both define KX_TabNumber).
+  codegen::test::TEngineCompare t(0.125L, 0, 1);
+  auto* tabIn = new blocks::TTabFileInput(&t.Form);
+  tabIn->FileName = tableInput;
+  tabIn->ReadTable();
+  t.Marked(tabIn, {});
+  const std::string tableError = t.Run();
+  ASSERT_EQ(tableError, "") << tableError;
+  ASSERT_EQ(t.Engine.size(), 1u);
+  t.ExpectClose(1e-13L, n.Label);
+}
+
+// Soft-PLC editor, RTF export: a program text with the set's names as variable, label, comment
+// and string reads back from the exported RTF with the same letters (the project's RTF reader).
+void PlcRtfExportReadsBack(const TNameSet& n) {
+  const std::string name = n.Name, file = n.File, folder = n.Folder;
+  const std::vector<std::string> lines = {
+      "VAR", "  " + name + " : INT; (* " + file + " *)", "END_VAR", file + ": LD '" + folder + "'",
+      "  ST " + name + " // " + name, "  " + folder};
+  std::string text;
+  for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+  const std::string rtf = plc::editor::AwlToRtf(text, "Courier New", 10);
+  EXPECT_EQ(ParseRtf(rtf).PlainText(), text + "\n") << rtf;
+}
+
+// A main form with a scripted user and two blocks of the set's names: a P block and a file
+// input reading a file of the set's names in the set's folder.
+struct TNamedSystem {
+  TScriptedUiServices Ui;
+  TMainForm Form;
+  codegen::test::TTempDir Dir;
+  fs::path Folder;
+  std::string InputFile;
+  explicit TNamedSystem(const TNameSet& n) : Folder(NamedFolder(Dir.Path, n)) {
+    Form.Ui = &Ui;
+    InputFile = (Folder / (std::string(n.File) + ".SIM")).string();
+    std::ofstream(InputFile, std::ios::binary) << "0 1\r\n1 2\r\n";
+    Form.CreateBlock(blocks::TP::kTypeId, false, false, false, -1, false)->BlockName = n.Name;
+    auto* in = static_cast<blocks::TFileInput*>(Form.CreateBlock(blocks::TFileInput::kTypeId, false, false, false, -1, false));
+    in->BlockName = n.File;
+    in->FileName = InputFile;
+    Form.ProjectInfo.SetLine(6, n.Name);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Form.BlockList.Count(); ++i) names.push_back(Form.BlockList.Get(i)->BlockName);
+    return names;
+  }
+};
+
+// System file (*.bsy) and superblock file (*.sbl) saved in the set's folder under the set's name:
+// opened again by the program, the block names, the file input's file name, the project line
+// and the file's own name come back whole; the history holds the file under its name.
+void SystemAndSuperblockFilesReadBack(const TNameSet& n) {
+  TNamedSystem sys(n);
+  for (const char* ext : {".bsy", ".sbl"}) {
+    SCOPED_TRACE(ext);
+    const std::string file = (sys.Folder / (std::string(n.File) + ext)).string();
+    ASSERT_TRUE(sys.Form.SaveAs(file));
+    TMainForm back;
+    back.Ui = &sys.Ui;
+    ASSERT_TRUE(back.OpenSystemFile(file, false, false));
+    EXPECT_EQ(back.SystemFileName, file);
+    EXPECT_EQ(back.HistoryList[0], file);
+    ASSERT_EQ(back.BlockList.Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(back.BlockList.Get(i)->BlockName, sys.Names()[static_cast<size_t>(i)]);
+    EXPECT_EQ(static_cast<blocks::TFileInput*>(back.BlockList.Get(1))->FileName, sys.InputFile);
+    EXPECT_EQ(back.ProjectInfo.Line(6), n.Name);
+  }
+  EXPECT_TRUE(sys.Ui.Boxes().empty()) << sys.Ui.Boxes()[0].Text;
+}
+
+// Copy file in a temporary folder of the set's name: the selected blocks pasted into another
+// system keep their names and the file input its file name.
+void CopyFilePastesTheNames(const TNameSet& n) {
+  TNamedSystem sys(n);
+  const fs::path file = sys.Folder / "VECOPY.TMP";
+  for (int32_t i = 0; i < sys.Form.BlockList.Count(); ++i) sys.Form.BlockList.Get(i)->Selected = true;
+  ASSERT_TRUE(shell::CopySelection(sys.Form, file));
+  TMainForm other;
+  other.Ui = &sys.Ui;
+  model::TPaintWindow canvas(other);
+  other.PaintWindow = &canvas;
+  ASSERT_TRUE(shell::PasteBlocksAt(other, file, 0, 0));
+  ASSERT_EQ(other.BlockList.Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(other.BlockList.Get(i)->BlockName, sys.Names()[static_cast<size_t>(i)]);
+  EXPECT_EQ(static_cast<blocks::TFileInput*>(other.BlockList.Get(1))->FileName, sys.InputFile);
+  other.PaintWindow = nullptr;
+}
+
+// Documentation (RTF) written into the set's folder under the set's name: the project's RTF
+// reader finds the block names, the file input's file name and the project line.
+void DocumentationRtfReadsBack(const TNameSet& n) {
+  TNamedSystem sys(n);
+  const std::string file = (sys.Folder / (std::string(n.File) + ".rtf")).string();
+  std::string error;
+  ASSERT_TRUE(shell::GenerateDocFile(sys.Form, file, error)) << error;
+  const std::string text = ParseRtf(ReadAll(file)).PlainText();
+  for (const std::string& piece : {std::string(n.Name), std::string(n.File), sys.InputFile})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+}
+
+// Soft-PLC program file (*.AWL) in the set's folder under the set's name: the program's lines,
+// with the set's names as variable, comment and string, read back by the program's reader.
+void PlcProgramFileReadsBack(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const std::string path = (NamedFolder(dir.Path, n) / (std::string(n.File) + ".AWL")).string();
+  plc::TRelvo_Class plc(20, 20, 20);
+  plc::TSPSAWLSourceCode source;
+  source.Lines = {"PROGRAM P", "VAR", "  " + std::string(n.Name) + " : INT; (* " + n.File + " *)", "END_VAR",
+                  "  LD '" + std::string(n.Folder) + "'", "END_PROGRAM"};
+  plc::TExtStringStream out;
+  plc::WriteProgramFile(out, source, plc);
+  out.SaveToFile(path);
+  plc::TExtStringStream in;
+  in.LoadFromFile(path);
+  plc::TRelvo_Class back(20, 20, 20);
+  plc::TSPSAWLSourceCode read;
+  plc::ReadProgramFile(in, read, back);
+  EXPECT_EQ(read.Lines, source.Lines);
+}
+
+// Soft-PLC editor side files in the set's folder under the set's name: the history (*.HST) keeps
+// a program path of the set's names, the desktop file a desktop of the set's name, the options
+// file a search folder and a font of the set's names; each read back by its reader.
+void PlcEditorSideFilesReadBack(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const fs::path folder = NamedFolder(dir.Path, n);
+  const std::string base = (folder / n.File).string(), program = base + ".AWL";
+  std::ofstream(program) << "PROGRAM P\r\nEND_PROGRAM\r\n";  // the history drops missing files
+
+  plc::editor::THistoryList history;
+  history.Add(program);
+  ASSERT_TRUE(history.SaveToFile(base + ".HST"));
+  plc::editor::THistoryList historyBack;
+  historyBack.LoadFromFile(base + ".HST");
+  ASSERT_EQ(historyBack.Count(), 1);
+  EXPECT_EQ(historyBack.Get(0), program);
+
+  plc::editor::TDesktopFile desktops;
+  desktops.Store(n.Name, "[X]\r\n");
+  ASSERT_TRUE(desktops.Save(base + ".DSK"));
+  plc::editor::TDesktopFile desktopsBack;
+  desktopsBack.Load(base + ".DSK");
+  EXPECT_EQ(desktopsBack.Names(), std::vector<std::string>{n.Name});
+  EXPECT_EQ(desktopsBack.SelectedName(), n.Name);
+
+  plc::editor::EditorConfig options;
+  options.fontName = n.Name;
+  options.searchFolders = {folder.string()};
+  ASSERT_TRUE(options.Save(base + ".CFG"));
+  const plc::editor::EditorConfig optionsBack = plc::editor::EditorConfig::Load(base + ".CFG");
+  EXPECT_EQ(optionsBack.fontName, n.Name);
+  EXPECT_EQ(optionsBack.searchFolders, options.searchFolders);
+}
+
+// State files (Windows profile files) in the set's folder under the set's name: section, key and
+// value of the set's names read back by the program's profile reader; the settings store as well.
+void StateFilesReadBack(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const std::string path = (NamedFolder(dir.Path, n) / (std::string(n.File) + ".INI")).string();
+  {
+    TIniFile ini(path);
+    ini.WriteString(n.Name, n.File, n.Folder);
+    ASSERT_TRUE(ini.UpdateFile()) << ini.LastError();
+  }
+  const TIniFile back(path);
+  EXPECT_EQ(back.ReadString(n.Name, n.File, "-"), n.Folder);
+  EXPECT_EQ(back.ReadSections(), std::vector<std::string>{n.Name});
+
+  // The settings store (the registry's stand-in) in a configuration folder of the set's name: a
+  // key and value name of the set's names holding a search path of them.
+  const std::string root = (dir.Path / n.Folder / "config").string();
+  ASSERT_TRUE(TSettingsStore(root).WriteString(std::string("VELIX\\") + n.Name, n.File, path));
+  EXPECT_EQ(TSettingsStore(root).ReadString(std::string("VELIX\\") + n.Name, n.File), path);
+}
+
+// Message log and saved message list in the set's folder under the set's name: an entry of the
+// set's block name and text is written in the system's file code page, every letter kept.
+void MessageLogKeepsTheLetters(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const std::string base = (NamedFolder(dir.Path, n) / n.File).string();
+  display::TMessageList list;
+  list.Options().MessageLogFileName = base + ".log";
+  ASSERT_TRUE(list.OpenOutputs(true));
+  const display::TMessageEntry entry{std::string(n.Folder) + " " + n.File, 1, "T = 0.1", n.Name};
+  list.Add(entry, false, "");
+  list.CloseOutputs();
+  ASSERT_TRUE(list.SaveToFile(base + ".msg"));
+  for (const char* ext : {".log", ".msg"})
+    EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(base + ext)), display::MessageLine(entry) + "\r\n") << ext;
+}
+
+// Animation picture file (*.anx) in the set's folder under the set's name: caption, an output
+// (variable) name and the help file of the set's names read back by the picture reader.
+void PictureFileReadsBack(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const fs::path folder = NamedFolder(dir.Path, n);
+  const std::string path = (folder / (std::string(n.File) + ".anx")).string();
+  anx::TPicture picture;
+  ASSERT_TRUE(anx::ReadPictureFile(picture, ReadAll(VELIX_TEST_DATA "/animation/golden.anx")));
+  picture.Settings.Caption = n.Name;
+  picture.Settings.OutNames[1] = n.File;
+  picture.Settings.HelpFile = (folder / "Hilfe.htm").string();
+  std::ofstream(path, std::ios::binary) << anx::WritePictureFile(picture);
+  anx::TPicture back;
+  ASSERT_TRUE(anx::ReadPictureFile(back, ReadAll(path)));
+  EXPECT_EQ(back.Settings.Caption, n.Name);
+  EXPECT_EQ(back.Settings.OutNames[1], n.File);
+  EXPECT_EQ(back.Settings.HelpFile, picture.Settings.HelpFile);
+}
+
+// The study system (a PT1 fitted to a reference PT1) copied into the set's folder under the
+// set's name, its fitted block named after the set.
+struct TNamedStudy {
+  codegen::test::TTempDir Dir;
+  fs::path Folder;
+  TScriptedUiServices Ui;
+  TMainForm Form;
+  TFakeClock Clock;
+  shell::TRunEnvironment Env;
+  shell::TSimulationRun Run{Form, Ui, Clock, Env};
+  model::TBlock* Fit = nullptr;
+  model::TBlock* Response = nullptr;
+  explicit TNamedStudy(const TNameSet& n) : Folder(NamedFolder(Dir.Path, n)) {
+    const fs::path file = Folder / (std::string(n.File) + ".bsy");
+    fs::copy_file(fs::path(VELIX_TEST_DATA) / "studies" / "pt1_fit.bsy", file);
+    Form.SetDefaults();
+    Form.CurrentDayNumber = [] { return 46000; };
+    Form.Ui = &Ui;
+    EXPECT_TRUE(Form.OpenSystemFile(file.string(), false, true));
+    for (int32_t i = 0; i < Form.BlockList.Count(); ++i) {
+      model::TBlock* b = Form.BlockList.Get(i);
+      if (b->BlockName == "Modell") Fit = b;
+      if (b->BlockName == "Antwort") Response = b;
+    }
+    EXPECT_TRUE(Fit != nullptr && Response != nullptr);
+    if (Fit) Fit->BlockName = n.Name;
+  }
+  std::function<bool()> Start() {
+    return [this] { return Run.RunToEnd(); };
+  }
+};
+
+// Optimisation protocol of the set's name in the set's folder, for a system opened from there:
+// written anew with its generation entries.
+void OptimisationProtocolWritten(const TNameSet& n) {
+  TNamedStudy study(n);
+  ASSERT_NE(study.Fit, nullptr);
+  study.Response->Passive = true;
+  study.Form.OptControlPars.ProtFilename = (study.Folder / (std::string(n.File) + ".DAT")).string();
+  study.Form.OptControlPars.nGen = 10;
+  studies::TOptObserver quiet;
+  studies::TOptimisation opt(study.Form, study.Start(), quiet);
+  ASSERT_EQ(opt.Run(), studies::TOptOutcome::Finished);
+  EXPECT_EQ(ReadAll(study.Form.OptControlPars.ProtFilename).rfind("Generation:  10\r\n", 0), 0u);
+}
+
+// Batch run of a system in the set's folder: the signal output's numbered files of the set's
+// name are written there, and the log names the system file and the block of the set's name.
+void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
+  TNamedStudy study(n);
+  ASSERT_NE(study.Fit, nullptr);
+  const std::string output = (study.Folder / (std::string(n.Name) + " {#B}.SIM")).string();
+  static_cast<display::TFileOutput*>(study.Response)->FileName = output;
+  study.Form.RebuildBatchParList();
+  ASSERT_GE(study.Form.BatchParList.Count(), 1);
+  for (int32_t i = 0; i < study.Form.BatchParList.Count(); ++i) study.Form.BatchParList.Get(i)->Active = 0;
+  studies::TBatchPar& k = *study.Form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 1.5L, k.Step = 0.5L;
+  study.Form.BatchRunActive = true;
+  {
+    studies::TBatchRun batch(study.Form, study.Start(), [] { return rtl::EncodeDate(2026, 12, 13); });
+    batch.RunAll();
+    ASSERT_EQ(batch.Log.size(), 4u);
+    EXPECT_NE(batch.Log[0].find(study.Form.SystemFileName), std::string::npos) << batch.Log[0];
+    EXPECT_NE(batch.Log[2].find("(" + std::string(n.Name) + ")"), std::string::npos) << batch.Log[2];
+  }
+  study.Form.BatchRunActive = false;
+  for (const char* k : {"1", "2"}) {
+    const std::string file = (study.Folder / (std::string(n.Name) + " " + k + ".SIM")).string();
+    EXPECT_GT(ReadAll(file).size(), 100u) << file;
+  }
+}
+
+// Picture exports of the diagram (metafile and bitmap) into the set's folder under the set's
+// name: both files are made there; the bitmap reads back through the program's BMP reader at
+// the size it was written.
+void DiagramPictureExportsWritten(const TNameSet& n) {
+  TNamedSystem sys(n);
+  const std::string base = (sys.Folder / n.File).string();
+  const shell::TFacePainter face = [](model::TBlock& block) {
+    TBitmap bmp(block.Width, block.Height, clSilver);
+    TRasterCanvas canvas(bmp);
+    block.Paint(canvas, false);
+    return bmp;
+  };
+  std::string error;
+  ASSERT_TRUE(shell::ExportMetafile(sys.Form, base + ".WMF", face, error)) << error;
+  EXPECT_GT(fs::file_size(base + ".WMF"), 100u);
+  TBitmap picture(40, 30, clSilver);
+  ASSERT_TRUE(shell::SaveBitmapFile(base + ".bmp", picture, error)) << error;
+  TBitmap back(1, 1, clWhite);
+  ASSERT_TRUE(ReadBmp(base + ".bmp", back, &error)) << error;
+  EXPECT_EQ(back.Width(), 40);
+  EXPECT_EQ(back.Height(), 30);
+}
+
+// ---- the table -------------------------------------------------------------------------------
+
+struct TWriterRow {
+  const char* Writer;
+  void (*Check)(const TNameSet&);
+};
+
+const TWriterRow kWriters[] = {
+    {"CFileHeaderParameterFileAndSimFiles", CodeFilesCompileAndRun},
+    {"CFileNamesOfSignalTableAndInputFiles", BlockFilesOpenedByTheGeneratedProgram},
+    {"SystemAndSuperblockFiles", SystemAndSuperblockFilesReadBack},
+    {"CopyFile", CopyFilePastesTheNames},
+    {"DocumentationRtf", DocumentationRtfReadsBack},
+    {"DiagramPictureExports", DiagramPictureExportsWritten},
+    {"PlcEditorRtfExport", PlcRtfExportReadsBack},
+    {"PlcProgramFile", PlcProgramFileReadsBack},
+    {"PlcEditorHistoryDesktopOptions", PlcEditorSideFilesReadBack},
+    {"StateFiles", StateFilesReadBack},
+    {"MessageLogAndList", MessageLogKeepsTheLetters},
+    {"AnimationPictureFile", PictureFileReadsBack},
+    {"OptimisationProtocol", OptimisationProtocolWritten},
+    {"BatchOutputFilesAndLog", BatchFilesAndLogKeepTheNames},
+};
+
+void PrintTo(const TWriterRow& row, std::ostream* os) { *os << row.Writer; }
+void PrintTo(const TNameSet& n, std::ostream* os) { *os << n.Label; }
+
+class NamesSweep : public ::testing::TestWithParam<std::tuple<TWriterRow, TNameSet>> {};
+
+TEST_P(NamesSweep, NameComesBackWhole) {
+  const auto& [row, names] = GetParam();
+  row.Check(names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriter, NamesSweep, ::testing::Combine(::testing::ValuesIn(kWriters), ::testing::ValuesIn(kNameSets)),
+    [](const ::testing::TestParamInfo<NamesSweep::ParamType>& info) {
+      return std::string(std::get<0>(info.param).Writer) + "_" + std::get<1>(info.param).Label;
+    });
+
+}  // namespace
+}  // namespace velix::names::test
