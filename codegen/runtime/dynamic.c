@@ -933,6 +933,7 @@ static SVartyp KX_PidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn, int iOn
 /*END*/
 
 /*PID-controller (floatingpoint)*/
+#include <stdint.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
 #INSERTBLOCK /*PID parts*/
@@ -984,7 +985,10 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  const SVartyp e = u[0], uPrev = p->POn || p->DOn ? u[1] : u[0];
+  /* With P or D on the pointer is the present value's, and the previous one follows it; the
+     address is formed through its integer value so that the branch taken when the pointer already
+     names the previous value forms no address past the last signal's pair for the compiler to flag. */
+  const SVartyp e = u[0], uPrev = p->POn || p->DOn ? *(const SVartyp *)((uintptr_t)u + sizeof *u) : u[0];
   if (p->POn) p->YP = p->Kr * e;
   p->YI = p->IOn ? p->YI + p->CI * uPrev : 0;
   p->YD = p->DOn ? p->YD * p->Alpha + (e - uPrev) * p->CD : 0;

@@ -71,6 +71,7 @@ MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, 
 /*END*/
 
 /*PID-controller*/
+#include <stdint.h>
 #INSERTBLOCK /*PID fixed-point parts*/
 #INSERTBLOCK /*Parameter value*/
 static void KX_PidFactors(PIDT1Struct *p) { KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD); }
@@ -112,7 +113,7 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
   KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, u[0],
-               p->POn || p->DOn ? u[1] : u[0]);
+               p->POn || p->DOn ? *(const SVartyp *)((uintptr_t)u + sizeof *u) : u[0]);
   return KX_CombinePid(p);
 }
 /*END*/

@@ -490,7 +490,7 @@ TEST_F(TUmlautFrame, ContinuationLinesAndTheDirectiveColumnCountLetters) {
   }
   EXPECT_EQ(calls, 4);  // the two heads of the controller and the two calls of the main function
   // The step width is set in the directive's column, before the init call.
-  const std::string init = "  /* Z\xE4hler */ Regler_\xDCinitcontrol(";
+  const std::string init = "  /* Z\xE4hler */ Regler_Ueinitcontrol(";  // the prefix made a C identifier
   const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(init); });
   ASSERT_NE(at, lines.end());
   ASSERT_NE(at, lines.begin());

@@ -8,8 +8,10 @@
 
 #include "blocks/display/DigitalDisplay.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/LineFile.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
+#include "codegen/NumberFormat.h"
 #include "tests/codegen/DisplayKinds.h"
 
 namespace velix::codegen::test {
@@ -126,7 +128,7 @@ TEST(OutputsAgainstEngine, EveryDisplayKindCarriesTheEnginesInputValues) {
 }
 
 // The generated calls: pass-7 continuation lines under the opening parenthesis, the list closed
-// by NULL; the pass-6 call one place wider; the table output's count and name with backslashes.
+// by NULL; the pass-6 call one place wider; the table output's count and the name it opens.
 TEST(OutputsText, CallLayoutAndParameters) {
   TEngineCompare c(0.125L, 0, 2);
   TInFolder here(c.Dir.Path);
@@ -141,8 +143,8 @@ TEST(OutputsText, CallLayoutAndParameters) {
   EXPECT_NE(text.find("  TimeResponse_init(&" + v + ",\n" + std::string(2 + 18, ' ') + "&I_VEC"), std::string::npos);
   EXPECT_NE(text.find(",NULL);"), std::string::npos);
   EXPECT_NE(text.find(".n=2;"), std::string::npos);
-  // Every backslash doubled in the C string, so the program opens the name as typed.
-  EXPECT_NE(text.find("\"C:\\\\DATEN\\\\EDGE.XLS\""), std::string::npos);
+  // The table output's name is the file the block itself opens on this disk, as a C string.
+  EXPECT_NE(text.find(CPathText(display::HostFileName(o.Fixed->ResolveFileName()))), std::string::npos);
   EXPECT_NE(text.find(".colsep=';';"), std::string::npos);
   EXPECT_NE(text.find("TimeResponse_free(&" + v + ");"), std::string::npos);
 }

@@ -109,7 +109,7 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
   }
 }
 
-// The blocks that export no parameter (or a number past their list) refuse it: result 1.
+// A number past a block's exported list (or a block that exports none) is refused: result 1.
 TEST(ParamAccess, NumbersTheBlockDoesNotExportAreRefused) {
   TEngineCompare c(0.1L, 0, 1);
   TMainForm* f = &c.Form;
@@ -123,7 +123,7 @@ TEST(ParamAccess, NumbersTheBlockDoesNotExportAreRefused) {
   std::string hook;
   for (const auto& [b, tag] : refusals) {
     const std::string v = TCodeGenerator::StructName(*b, b->GetIndex());
-    const std::string number = tag == "Limiter" || tag == "TwoPosElement" ? "1" : "3";
+    const std::string number = "3";  // past the limiter's and two-point element's two limits too
     hook += "      { double x = 0; printf(\"# %d %d\\n\", " + tag + "_SetParam(&" + v + "," + number + ",1.0), " + tag +
             "_GetParam(&" + v + "," + number + ",&x)); }\n";
   }

@@ -85,8 +85,8 @@ TEST_F(CouplingDialogs, AlaskaEnablingFollowsTheMethod) {
   }
   EXPECT_EQ(d.Inputs->count(), 2);
   EXPECT_EQ(d.Inputs->item(0)->text(), " 1: u1");
-  // A new block's values: Shampine, 0.001, 1e-5, 1e-4.
-  EXPECT_EQ(d.StepSizeEdit->Value(), 0.001L);
+  // A new block's values: Shampine, 0.001, 1e-5, 1e-4; an untouched field gives the stored double whole.
+  EXPECT_EQ(d.StepSizeEdit->Value(), static_cast<long double>(0.001));
 
   // OK with a file that cannot be found: 1241, the dialog stays open; Cancel restores it.
   d.FilenameEdit->setText("missing.mdl");
