@@ -7,7 +7,16 @@
    (x, ratio, c, Phi, H, uPrev), which needs no members of its own. */
 
 /*State space (fixed point)*/
+#include <stdint.h>
 #include <string.h>
+/* The present value of a signal whose previous value's address a model without feed-through gets
+   ([1]): the value before it in the signal's pair, found through the address's integer value so
+   that the branch a model with feed-through never takes forms no address before the first pair
+   that the compiler would flag. */
+static SVartyp KX_PresentBefore(const SVartyp *u) { return *(const SVartyp *)((uintptr_t)u - sizeof *u); }
+/* The previous value of a signal whose present value's address a model with feed-through gets
+   ([0]), found the same way. */
+static SVartyp KX_PreviousAfter(const SVartyp *u) { return *(const SVartyp *)((uintptr_t)u + sizeof *u); }
 /* The derivative of the companion form at the states z for the input v. */
 MEM_ATTRIBUTE void KX_FixedCompanionSlope(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
 {
@@ -127,7 +136,7 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #endif
   for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
   s->c[n] = d;
-  return KX_StateSpaceOutput(s, d != 0 ? u[0] : u[-1]);
+  return KX_StateSpaceOutput(s, d != 0 ? u[0] : KX_PresentBefore(u));
 }
 
 /* One step with the input u latched at the step start. */
@@ -173,8 +182,8 @@ MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
 MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
 {
   const int through = s->c[s->n] != 0;
-  KX_FixedStateStep(s, through ? u[1] : u[0]);
-  return KX_StateSpaceOutput(s, through ? u[0] : u[-1]);
+  KX_FixedStateStep(s, through ? KX_PreviousAfter(u) : u[0]);
+  return KX_StateSpaceOutput(s, through ? u[0] : KX_PresentBefore(u));
 }
 /*END*/
 

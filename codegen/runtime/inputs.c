@@ -464,7 +464,7 @@ static size_t KX_TabSplit(const char *line, size_t len, char sep, KX_TabField *f
 }
 
 /* The number syntax: sign, digits with an optional point and fraction, an optional exponent. */
-static int KX_TabNumber(const char *s, size_t n, double *v)
+static int KX_TabCellNumber(const char *s, size_t n, double *v)
 {
   char buffer[512], *end = 0;
   size_t i = 0, digits = 0, k, m = 0;
@@ -629,7 +629,7 @@ static void KX_TabRead(TABFILEINPUTStruct *p)
             p->cols = (int)count;
           }
           if ((int)count != p->cols) break;
-          if (!KX_TabNumber(fl[tc].s, fl[tc].n, &t) || memchr(fl[tc].s, '#', fl[tc].n) != 0)
+          if (!KX_TabCellNumber(fl[tc].s, fl[tc].n, &t) || memchr(fl[tc].s, '#', fl[tc].n) != 0)
           {
             long long moment = 0;
             if (!KX_TabMoment(fl[tc].s, fl[tc].n, today, &moment))
@@ -653,7 +653,7 @@ static void KX_TabRead(TABFILEINPUTStruct *p)
           {
             double v = 0;
             if ((int)k == tc) v = t;
-            else if (!KX_TabNumber(fl[k].s, fl[k].n, &v)) v = 0;
+            else if (!KX_TabCellNumber(fl[k].s, fl[k].n, &v)) v = 0;
             p->data[(size_t)p->rows * (size_t)p->cols + k] = v;
           }
           ++p->rows;

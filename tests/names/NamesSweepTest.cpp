@@ -176,6 +176,11 @@ void BlockFilesOpenedByTheGeneratedProgram(const TNameSet& n) {
   std::ofstream(inputFile, std::ios::binary) << "0 1\r\n0.5 3\r\n1 -2\r\n";
   std::ofstream(tableInput, std::ios::binary) << "0\t4\r\n0.5\t-1\r\n1\t2\r\n";
   c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {})->FileName = inputFile;
+  // The table input goes into the same C file as the table output: their libraries share it.
+  auto* tabIn = new blocks::TTabFileInput(&c.Form);
+  tabIn->FileName = tableInput;
+  tabIn->ReadTable();
+  c.Marked(tabIn, {});
   c.DriverHooks[0] = "remove(\"" + OctalLiteral(signalFile) + "\");remove(\"" + OctalLiteral(tableFile) + "\");";
   ASSERT_TRUE(blocks::test::RunSystem(c.Form));
   const std::string engineSignal = ReadAll(signalFile), engineTable = ReadAll(tableFile);
@@ -189,20 +194,8 @@ void BlockFilesOpenedByTheGeneratedProgram(const TNameSet& n) {
   const size_t heading = engineTable.find("\r\n") + 2;
   EXPECT_NE(engineTable.substr(0, heading).find(rtl::Utf8ToCp1252(n.Name)), std::string::npos) << engineTable;
   EXPECT_EQ(ReadAll(tableFile), engineTable.substr(heading));
-  ASSERT_EQ(c.Engine.size(), 1u);
+  ASSERT_EQ(c.Engine.size(), 2u);
   c.ExpectClose(1e-13L, n.Label);
-
-  // The table input in a program of its own: its library and the table output's do not yet go
-  // into one C file (both define KX_TabNumber).
-  codegen::test::TEngineCompare t(0.125L, 0, 1);
-  auto* tabIn = new blocks::TTabFileInput(&t.Form);
-  tabIn->FileName = tableInput;
-  tabIn->ReadTable();
-  t.Marked(tabIn, {});
-  const std::string tableError = t.Run();
-  ASSERT_EQ(tableError, "") << tableError;
-  ASSERT_EQ(t.Engine.size(), 1u);
-  t.ExpectClose(1e-13L, n.Label);
 }
 
 // Soft-PLC editor, RTF export: a program text with the set's names as variable, label, comment
