@@ -10,4 +10,4 @@ set -e
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 cmake --build "$BUILD" --target test_codegen
-VELIX_SWEEP_FULL=1 "$BUILD/tests/test_codegen" --gtest_filter='OptionSweep*'
+VELIX_SWEEP_FULL=1 "$BUILD/tests/test_codegen" --gtest_filter='*OptionSweep*'
