@@ -33,11 +33,13 @@ VELIX_EXPORT int32_t IsUserDLL32(void) { return VELIX_USERDLL_ABI; }
 
 static void KX_CopyNames(char (*to)[VELIX_NAME_SIZE], char (*from)[40], int count)
 {
-  int k;
+  /* At most 39 letters and the end; copied letter by letter, as a name that fills its field is
+     no fault here (gcc's truncation check would refuse strncpy under -Werror). */
+  int k, i;
   for (k = 0; k < count; ++k)
   {
     memset(to[k], 0, VELIX_NAME_SIZE);
-    strncpy(to[k], from[k], 39);
+    for (i = 0; i < 39 && from[k][i] != 0; ++i) to[k][i] = from[k][i];
   }
 }
 
