@@ -11,6 +11,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "model/Connection.h"
 #include "tests/codegen/CodegenFixture.h"
+#include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/ProgramFixture.h"
 
@@ -41,23 +42,6 @@ std::optional<Rows> ReadWithNumpy(const std::string& file) {
   return rows;
 }
 
-template <class T>
-T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x) {
-  auto* b = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (!b) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  b->BlockName = name;
-  b->xPos = x;
-  b->yPos = 100;
-  return b;
-}
-
-void Connect(TMainForm& f, model::TBlock* src, model::TBlock* dest) {
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
-  c->DestBlock = dest;
-  c->DestInput = 1;
-  dest->Inputs[1] = {src, 1};
-  f.ConnList.Add(c);
-}
 
 // Set point -> gain -> unit delay; gain and delay marked for generation, each written to a
 // signal file.
@@ -71,14 +55,14 @@ void BuildSystem(TMainForm& f) {
   auto* d = AddBlock<blocks::TUnitDelay>(f, blocks::TUnitDelay::kTypeId, "Speicher", 250);
   d->SampleIsStep = true;
   d->Y0[1] = 0.1L;
-  Connect(f, c, p);
-  Connect(f, p, d);
+  Wire(f, c, p);
+  Wire(f, p, d);
   auto* outP = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei P", 350);
   outP->FileName = "GAIN.SIM";
-  Connect(f, p, outP);
+  Wire(f, p, outP);
   auto* outD = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei D", 350);
   outD->FileName = "DELAY.SIM";
-  Connect(f, d, outD);
+  Wire(f, d, outD);
   p->SetGenerateCode(1);
   d->SetGenerateCode(1);
 }

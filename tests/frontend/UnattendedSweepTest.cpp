@@ -24,6 +24,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "model/Connection.h"
+#include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/ProgramFixture.h"
 
@@ -51,23 +52,6 @@ std::string WithLog(const std::string& text, const std::string& logName) {
   return text.substr(0, at + header.size()) + logName + "\r\n";
 }
 
-template <class T>
-T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x) {
-  auto* b = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (!b) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  b->BlockName = name;
-  b->xPos = x;
-  b->yPos = 100;
-  return b;
-}
-
-void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst) {
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
-  c->DestBlock = dst;
-  c->DestInput = 1;
-  dst->Inputs[1] = {src, 1};
-  f.ConnList.Add(c);
-}
 
 // A constant into the block `middle` makes (when given), and the file output `file` behind it.
 TExampleSystem Chain(const std::string& name, const std::string& file,
