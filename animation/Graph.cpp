@@ -17,36 +17,19 @@
 
 namespace velix::anx {
 
-int32_t NInt(long double x) {
+void RaiseNIntFault(long double x) {
   if (!std::isfinite(x)) throw EElementError("Ungültige Gleitkommaoperation");
-  // Exactly the values that round (halves to even) into 32 bits; lrint rounds as nearbyint
-  // does but without saving and restoring the floating-point environment on every call.
-  if (x >= 2147483647.5L || x < -2147483648.5L) throw EElementError("Bereichsüberschreitung");
-  return static_cast<int32_t>(std::lrint(x));
+  throw EElementError("Bereichsüberschreitung");
 }
 
-TCoordinate::operator int32_t() const {
-  if (V > INT32_MAX || V < INT32_MIN) throw EElementError("Bereichsüberschreitung");
-  return static_cast<int32_t>(V);
+void TCoordinate::RaiseRange() { throw EElementError("Bereichsüberschreitung"); }
+
+TCoordinate TCoordinate::Divided(int64_t a, int64_t b) {
+  if (b == 0) throw EElementError("Division durch Null");
+  if (a == INT64_MIN && b == -1) RaiseRange();
+  return a / b;
 }
 
-TCoordinate TCoordinate::Checked(int64_t a, int64_t b, char op) {
-  int64_t r = 0;
-  bool overflow = false;
-  switch (op) {
-    case '+': overflow = __builtin_add_overflow(a, b, &r); break;
-    case '-': overflow = __builtin_sub_overflow(a, b, &r); break;
-    case '*': overflow = __builtin_mul_overflow(a, b, &r); break;
-    default:
-      if (b == 0) throw EElementError("Division durch Null");
-      overflow = a == INT64_MIN && b == -1;
-      if (!overflow) r = a / b;
-  }
-  if (overflow) throw EElementError("Bereichsüberschreitung");
-  return r;
-}
-
-TCoordinate Coordinate(long double x) { return NInt(x); }
 
 namespace {
 int32_t BoundedCount(long double n, int32_t most) {

@@ -6,6 +6,7 @@
 #include "animation/Variables.h"
 #include "platform/Canvas.h"
 
+#include <cmath>
 #include <compare>
 #include <concepts>
 #include <optional>
@@ -23,9 +24,24 @@ class EElementError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raises the EElementError NInt gives for x: not finite, or beyond 32 bits.
+[[noreturn]] void RaiseNIntFault(long double x);
+
 // Nearest 32-bit integer, halves to even; raises EElementError for values that are not finite
-// or do not fit, as an arithmetic error ends an element's drawing.
-int32_t NInt(long double x);
+// or do not fit, as an arithmetic error ends an element's drawing. Inline, as every point of a
+// picture goes through it: an 80-bit argument passed to a call goes through memory, and a
+// conversion to int switches the FPU's rounding mode twice; the x87 store below rounds in the
+// current mode (to nearest, halves to even), as lrint does.
+inline int32_t NInt(long double x) {
+  if (!(x < 2147483647.5L && x >= -2147483648.5L)) RaiseNIntFault(x);  // NaN fails too
+#if defined(__x86_64__) || defined(__i386__)
+  int32_t r;
+  __asm__("fistpl %0" : "=m"(r) : "t"(x) : "st");
+  return r;
+#else
+  return static_cast<int32_t>(std::lrint(x));
+#endif
+}
 // a + b and a - b of two coordinates, raising EElementError when the result leaves 32 bits.
 inline int32_t AddCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) + b); }
 inline int32_t SubtractCoordinates(int32_t a, int32_t b) { return NInt(static_cast<long double>(a) - b); }
@@ -40,14 +56,29 @@ class TCoordinate {
   constexpr TCoordinate() = default;
   template <std::integral T>
   constexpr TCoordinate(T v) : V(static_cast<int64_t>(v)) {}  // NOLINT: integers widen
-  operator int32_t() const;  // NOLINT: checked narrowing; raises beyond 32 bits
+  operator int32_t() const {  // NOLINT: checked narrowing; raises beyond 32 bits
+    if (V > INT32_MAX || V < INT32_MIN) RaiseRange();
+    return static_cast<int32_t>(V);
+  }
   constexpr int64_t Wide() const { return V; }
 
-  friend TCoordinate operator+(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '+'); }
-  friend TCoordinate operator-(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '-'); }
-  friend TCoordinate operator*(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '*'); }
-  friend TCoordinate operator/(TCoordinate a, TCoordinate b) { return Checked(a.V, b.V, '/'); }
-  friend TCoordinate operator-(TCoordinate a) { return Checked(0, a.V, '-'); }
+  friend TCoordinate operator+(TCoordinate a, TCoordinate b) {
+    int64_t r;
+    if (__builtin_add_overflow(a.V, b.V, &r)) RaiseRange();
+    return r;
+  }
+  friend TCoordinate operator-(TCoordinate a, TCoordinate b) {
+    int64_t r;
+    if (__builtin_sub_overflow(a.V, b.V, &r)) RaiseRange();
+    return r;
+  }
+  friend TCoordinate operator*(TCoordinate a, TCoordinate b) {
+    int64_t r;
+    if (__builtin_mul_overflow(a.V, b.V, &r)) RaiseRange();
+    return r;
+  }
+  friend TCoordinate operator/(TCoordinate a, TCoordinate b) { return Divided(a.V, b.V); }
+  friend TCoordinate operator-(TCoordinate a) { return TCoordinate(0) - a; }
   template <std::integral T> friend TCoordinate operator+(TCoordinate a, T b) { return a + TCoordinate(b); }
   template <std::integral T> friend TCoordinate operator-(TCoordinate a, T b) { return a - TCoordinate(b); }
   template <std::integral T> friend TCoordinate operator*(TCoordinate a, T b) { return a * TCoordinate(b); }
@@ -67,13 +98,42 @@ class TCoordinate {
   }
 
  private:
-  // a op b in 64 bits; raises EElementError on overflow or a division by zero.
-  static TCoordinate Checked(int64_t a, int64_t b, char op);
+  // Sums, differences and products are inline, as every point of a picture is formed of them;
+  // the faults are raised out of line.
+  [[noreturn]] static void RaiseRange();
+  // a / b in 64 bits; raises EElementError on a division by zero or overflow.
+  static TCoordinate Divided(int64_t a, int64_t b);
   int64_t V = 0;
 };
 
 // NInt of a coordinate or a size: any value that rounds into 32 bits (NInt raises beyond).
-TCoordinate Coordinate(long double x);
+inline TCoordinate Coordinate(long double x) { return NInt(x); }
+
+// Cosine and sine of an angle in radians for an element's geometry, which rounds them to pixels,
+// with the 80-bit functions' results wherever the pixels could depend on them. The 80-bit
+// functions reduce every angle beyond pi/4 by the long multiple-precision route and cost ten
+// times the double ones; a double's result differs from theirs by about 1e-16 and rounds to
+// another pixel only where the exact value is a tie. A multiple of a cosine or sine is a tie
+// only by chance, unless the cosine or sine itself is 0, 1/2 or 1 in size (the only rational
+// values they take at the angles pictures are built of: multiples of pi/6, pi/2): there, and
+// for angles beyond a million radians, which would lose digits on the way to a double, the
+// 80-bit functions are used.
+struct TCosSin {
+  long double Cos, Sin;
+};
+inline bool NearRationalCosSin(double v) {
+  const double m = std::fabs(v);
+  return m < 1e-9 || std::fabs(m - 0.5) < 1e-9 || std::fabs(m - 1) < 1e-9;
+}
+inline TCosSin CosSin(long double angle) {
+  if (std::fabs(angle) <= 1e6L) {
+    const double a = static_cast<double>(angle);
+    const double c = std::cos(a), s = std::sin(a);
+    if (!NearRationalCosSin(c) && !NearRationalCosSin(s)) return {c, s};
+  }
+  return {std::cos(angle), std::sin(angle)};
+}
+
 // A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.
 inline TPoint PixelPoint(TCoordinate x, TCoordinate y) { return {x, y}; }
 inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate b) { return {l, t, r, b}; }

@@ -3,7 +3,9 @@
 #include "foundation/RunTimeErrors.h"
 #include "platform/rtl/RealText.h"
 
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 namespace velix::anx {
@@ -34,9 +36,34 @@ struct TCompiled {
 };
 constexpr std::size_t kCacheLimit = 4096;
 
-std::unordered_map<std::string, TCompiled>& Cache() {
-  static std::unordered_map<std::string, TCompiled> cache;
+// Texts are looked up by their view, without a copy.
+struct TTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class T>
+using TTextMap = std::unordered_map<std::string, T, TTextHash, std::equal_to<>>;
+
+TTextMap<TCompiled>& Cache() {
+  static TTextMap<TCompiled> cache;
   return cache;
+}
+
+// Whether a text is a plain number, and which, for recent texts: most properties are constants,
+// and converting their text again was the larger part of evaluating them at every paint.
+struct TPlainNumber {
+  bool IsNumber = false;
+  long double Value = 0;
+};
+
+const TPlainNumber& PlainNumber(std::string_view text) {
+  static TTextMap<TPlainNumber> numbers;
+  if (auto it = numbers.find(text); it != numbers.end()) return it->second;
+  if (numbers.size() >= kCacheLimit) numbers.clear();
+  TPlainNumber n;
+  n.IsNumber = TryParseFloat(text, n.Value);
+  if (!n.IsNumber) n.Value = 0;
+  return numbers.emplace(std::string(text), n).first->second;
 }
 
 }  // namespace
@@ -48,7 +75,7 @@ bool CompileExpressionCached(std::string_view text, const TExpressionCode*& code
     cache.clear();
     version = ExpressionFunctionsVersion();
   }
-  auto it = cache.find(std::string(text));
+  auto it = cache.find(text);
   if (it == cache.end()) {
     TCompiled compiled;
     CompileExpression(text, compiled.Code, VariableNames(), kVariableNameLength);
@@ -99,9 +126,9 @@ std::string UpperCaseText(std::string_view text) {
 
 bool TryEvaluateExpression(std::string_view text, const TVariableValues& values,
                            long double& value) {
-  value = 0;
-  if (TryParseFloat(text, value)) return true;
-  value = 0;
+  const TPlainNumber& number = PlainNumber(text);
+  value = number.Value;
+  if (number.IsNumber) return true;
   // Only the first 255 characters are compiled: a property or an input may be longer than an
   // expression can be.
   const TExpressionCode* code = nullptr;

@@ -1,9 +1,10 @@
 #include "platform/ui/QtCanvas.h"
 
+#include "platform/ui/TextMeasures.h"
+
 #include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPolygon>
@@ -169,13 +170,7 @@ const QFont& TQtCanvas::QtFont() {
   ++conversions_;
   lastFont_ = Font;
   fontValid_ = true;
-  qfont_ = QFont(QString::fromStdString(Font.Name));
-  qfont_.setPixelSize(std::max(1, std::abs(Font.Height())));
-  qfont_.setBold(Font.Style & fsBold);
-  qfont_.setItalic(Font.Style & fsItalic);
-  qfont_.setUnderline(Font.Style & fsUnderline);
-  qfont_.setStrikeOut(Font.Style & fsStrikeOut);
-  qfont_.setStyleStrategy(QFont::NoAntialias);
+  qfont_ = TTextMeasures::Font(Font);
   return qfont_;
 }
 
@@ -465,8 +460,14 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void TQtCanvas::Polygon(std::span<const TPoint> points) {
   if (points.empty() || !UsePen(true)) return;
+  // A point repeating the one before adds a piece of no length, which changes neither the fill
+  // nor the outline but costs Qt an edge: curves rounded to pixels repeat many of theirs.
   QPolygon poly;
-  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
+  poly.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& p : points) {
+    const QPoint q(p.X, p.Y);
+    if (poly.isEmpty() || poly.constLast() != q) poly << q;
+  }
   p_->drawPolygon(poly, Qt::OddEvenFill);
 }
 
@@ -549,13 +550,12 @@ void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 // ---- text ---------------------------------------------------------------------------------
 
 void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned) {
-  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFont& font = QtFont();
-  const QFontMetrics fm(font, p_->device());
-  // The width costs a shaping of the text of its own: measured only where it places or backs it.
+  const TLineMetrics line = TTextMeasures::Line(Font, font, p_->device());
+  // The width is measured only where it places or backs the text.
   const bool backed = Brush.Style == bsSolid && !Brush.Bitmap;
   const bool placed = aligned && (TextAlign & (TA_CENTER | TA_RIGHT)) != 0;
-  const int w = backed || placed ? fm.horizontalAdvance(s) : 0, h = fm.height();
+  const int w = backed || placed ? TTextMeasures::Width(Font, font, p_->device(), text) : 0, h = line.Height;
   int u0 = 0, v0 = 0;
   if (aligned) {
     if ((TextAlign & TA_CENTER) == TA_CENTER) {
@@ -564,7 +564,7 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
       u0 = -w;
     }
     if ((TextAlign & TA_BASELINE) == TA_BASELINE) {
-      v0 = -fm.ascent();
+      v0 = -line.Ascent;
     } else if (TextAlign & TA_BOTTOM) {
       v0 = -h;
     }
@@ -587,7 +587,14 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   p_->setFont(font);
   p_->setPen(ToQColor(Font.Color));
   p_->setBackgroundMode(Qt::TransparentMode);
-  p_->drawText(QPoint(u0, v0 + fm.ascent()), s);
+  // Shaped once per font and text: shaping was the larger part of drawing a label.
+  const QList<QGlyphRun> glyphs =
+      Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(Font, font, p_->device(), text) : QList<QGlyphRun>();
+  if (glyphs.isEmpty()) {
+    p_->drawText(QPoint(u0, v0 + line.Ascent), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  } else {
+    for (const QGlyphRun& run : glyphs) p_->drawGlyphRun(QPointF(u0, v0 + line.Ascent), run);
+  }
   p_->restore();
 }
 
@@ -598,12 +605,9 @@ void TQtCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
   PaintText(&r, x, y, text, false);
 }
 
-int TQtCanvas::TextWidth(std::string_view text) {
-  const QFontMetrics fm(QtFont(), p_->device());
-  return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+int TQtCanvas::TextWidth(std::string_view text) { return TTextMeasures::Width(Font, QtFont(), p_->device(), text); }
 
-int TQtCanvas::TextHeight(std::string_view) { return QFontMetrics(QtFont(), p_->device()).height(); }
+int TQtCanvas::TextHeight(std::string_view) { return TTextMeasures::Line(Font, QtFont(), p_->device()).Height; }
 
 // ---- pixels -------------------------------------------------------------------------------
 

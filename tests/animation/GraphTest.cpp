@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <memory>
 
 namespace velix::anx {
@@ -516,6 +519,34 @@ TEST(Graph, NIntHalvesToEvenAndRefusesWhatDoesNotFit) {
   EXPECT_THROW(SubtractCoordinates(-2147483647 - 1, 1), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::quiet_NaN()), EElementError);
   EXPECT_THROW(NInt(std::numeric_limits<long double>::infinity()), EElementError);
+  // The 80-bit value is rounded, not a double made of it.
+  EXPECT_EQ(NInt(0.49999999999999999997L), 0);
+  EXPECT_EQ(NInt(0.50000000000000000003L), 1);
+  EXPECT_EQ(NInt(-0.5L), 0);
+  EXPECT_EQ(NInt(-1.5L), -2);
+  EXPECT_EQ(NInt(1e9L + 0.5L), 1000000000);
+}
+
+// Cosine and sine for the geometry: exactly the 80-bit results where a multiple can be a tie
+// (cosine or sine 0, 1/2 or 1 in size) and beyond a million radians; elsewhere within a double's
+// rounding of them.
+TEST(Graph, CosSinKeepsThe80BitResultsWhereAPixelCouldDependOnThem) {
+  constexpr long double pi = std::numbers::pi_v<long double>;
+  for (const long double a : {0.0L, pi / 6, pi / 3, pi / 2, 2 * pi / 3, 5 * pi / 6, pi, -pi / 6, 7 * pi / 6,
+                              3 * pi / 2, 2 * pi, 13 * pi / 6, 0.7L + pi / 3 - 0.7L, 2e6L, -3.5e7L}) {
+    SCOPED_TRACE(static_cast<double>(a));
+    const TCosSin t = CosSin(a);
+    EXPECT_EQ(t.Cos, std::cos(a));
+    EXPECT_EQ(t.Sin, std::sin(a));
+  }
+  for (const long double a : {0.3L, 1.1L, 2.5L, -4.0L, 100.25L, 999999.0L}) {
+    SCOPED_TRACE(static_cast<double>(a));
+    const TCosSin t = CosSin(a);
+    EXPECT_NEAR(static_cast<double>(t.Cos - std::cos(a)), 0.0, 4e-16);
+    EXPECT_NEAR(static_cast<double>(t.Sin - std::sin(a)), 0.0, 4e-16);
+  }
+  // A wheel's spoke at 30 degrees on a radius of 25: the tie 12.5 rounds as the 80-bit sine says.
+  EXPECT_EQ(NInt(25 * CosSin(pi / 6).Sin), NInt(25 * std::sin(pi / 6)));
 }
 
 }  // namespace

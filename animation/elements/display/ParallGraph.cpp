@@ -44,8 +44,9 @@ std::array<TPoint, 4> TParallGraph::Corners() const {
   const long double a = CheckedValue(*this, Alpha), b = CheckedValue(*this, Beta);
   // Screen y grows downwards, so the counter-clockwise sense subtracts the sines.
   const TPoint p0{x, y};
-  const TPoint p1{AddCoordinates(p0.X, NInt(std::cos(a) * w)), SubtractCoordinates(p0.Y, NInt(std::sin(a) * w))};
-  const int dx = NInt(std::cos(a + b) * h), dy = NInt(std::sin(a + b) * h);
+  const TCosSin ta = CosSin(a), tab = CosSin(a + b);
+  const TPoint p1{AddCoordinates(p0.X, NInt(ta.Cos * w)), SubtractCoordinates(p0.Y, NInt(ta.Sin * w))};
+  const int dx = NInt(tab.Cos * h), dy = NInt(tab.Sin * h);
   return {p0, p1, TPoint{AddCoordinates(p1.X, dx), SubtractCoordinates(p1.Y, dy)},
           TPoint{AddCoordinates(p0.X, dx), SubtractCoordinates(p0.Y, dy)}};
 }

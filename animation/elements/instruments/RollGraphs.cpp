@@ -33,9 +33,8 @@ int32_t Between(int a, int b, long double f) {
 }  // namespace
 
 std::array<TPoint, 4> RollCorners(TCoordinate X, TCoordinate Y, TCoordinate W, TCoordinate H, long double alpha) {
-  const long double c = std::cos(alpha), s = std::sin(alpha);
-  const long double c2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
-  const long double s2 = std::sin(alpha + std::numbers::pi_v<long double> / 2);
+  const TCosSin t = CosSin(alpha), t2 = CosSin(alpha + std::numbers::pi_v<long double> / 2);
+  const long double c = t.Cos, s = t.Sin, c2 = t2.Cos, s2 = t2.Sin;
   const TPoint p0{X, Y};
   const TPoint p1 = Shifted(p0, c, s, W);
   return {p0, p1, Shifted(p1, c2, s2, H), Shifted(p0, c2, s2, H)};
@@ -130,9 +129,8 @@ void TRollBase::Paint(TCanvas& canvas) {
 void TRollGraph::DrawRollers(TCanvas& c, long double v) {
   const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y)), W = Coordinate(CheckedValue(*this, w)), H = Coordinate(CheckedValue(*this, h));
   const long double alpha = CheckedValue(*this, Alpha);
-  const long double cs = std::cos(alpha), sn = std::sin(alpha);
-  const long double cs2 = std::cos(alpha + std::numbers::pi_v<long double> / 2);
-  const long double sn2 = std::sin(alpha + std::numbers::pi_v<long double> / 2);
+  const TCosSin t = CosSin(alpha), t2 = CosSin(alpha + std::numbers::pi_v<long double> / 2);
+  const long double cs = t.Cos, sn = t.Sin, cs2 = t2.Cos, sn2 = t2.Sin;
   const TColor penColour = c.Pen.Color;
   const int penWidth = c.Pen.Width;
   const std::array<TPoint, 4> P = RollCorners(X, Y, W, H, alpha);
@@ -143,7 +141,8 @@ void TRollGraph::DrawRollers(TCanvas& c, long double v) {
     auto middle = [](TPoint a, TPoint b) { return TPoint{Between(a.X, b.X, 0.5L), Between(a.Y, b.Y, 0.5L)}; };
     const TPoint m1 = middle(P[0], P[1]), m2 = middle(P[3], P[2]);
     const long double beta = std::numbers::pi_v<long double> / 2 - alpha;
-    const long double cb = std::cos(beta), sb = std::sin(beta);
+    const TCosSin tb = CosSin(beta);
+    const long double cb = tb.Cos, sb = tb.Sin;
     Line(c, NInt(cb * r + m1.X), NInt(sb * r + m1.Y), NInt(m2.X - cb * r), NInt(m2.Y - sb * r));
     c.Pen.Color = penColour;
     c.Pen.Width = penWidth;

@@ -155,8 +155,9 @@ const TBitmap& KnobBitmap() {
 TPoint KnobPointerEnd(const TRect& r, long double angle) {
   const long double a = angle * std::numbers::pi_v<long double> / 180;
   const long double h = static_cast<long double>(r.Bottom) - r.Top, w = static_cast<long double>(r.Right) - r.Left;
-  return {r.Left + TCoordinate(NInt(std::cos(a) * 0.175L * h + 0.5L * w)),
-          r.Top + TCoordinate(NInt(0.5L * h - std::sin(a) * 0.175L * h))};
+  const TCosSin t = CosSin(a);
+  return {r.Left + TCoordinate(NInt(t.Cos * 0.175L * h + 0.5L * w)),
+          r.Top + TCoordinate(NInt(0.5L * h - t.Sin * 0.175L * h))};
 }
 
 long double KnobAngle(const TRect& r, int mx, int my) {

@@ -10,7 +10,8 @@ namespace velix::anx {
 
 std::vector<TPoint> RingSectorPoints(TCoordinate x, TCoordinate y, TCoordinate r1, TCoordinate r2, long double a, long double b) {
   auto at = [&](long double angle, int r) {
-    return TPoint{x + NInt(std::cos(angle) * r), y - NInt(std::sin(angle) * r)};
+    const TCosSin t = CosSin(angle);
+    return TPoint{x + NInt(t.Cos * r), y - NInt(t.Sin * r)};
   };
   std::vector<TPoint> pts;
   pts.reserve(204);

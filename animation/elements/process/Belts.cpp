@@ -16,13 +16,15 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 
 TBeltAxis::TWheels TBeltAxis::Wheels(int wheels) const {
   const long double n = wheels - 1;
-  return {X, Y, W * std::cos(A) / n, W * std::sin(A) / n};
+  const TCosSin t = CosSin(A);
+  return {X, Y, W * t.Cos / n, W * t.Sin / n};
 }
 
 TPoint TBeltAxis::TWheels::Centre(int i) const { return {NInt(X + Dx * (i - 1)), NInt(Y + Dy * (i - 1))}; }
 
 std::array<TPoint, 4> TBeltAxis::StateBar() const {
-  const long double c = std::cos(A), s = std::sin(A), q = 0.25L * H;
+  const TCosSin t = CosSin(A);
+  const long double c = t.Cos, s = t.Sin, q = 0.25L * H;
   const TPoint S{NInt(X + W * c * 0.1L), NInt(Y + W * s * 0.1L)};
   const TPoint E{NInt(X + W * c * 0.9L), NInt(Y + W * s * 0.9L)};
   return {TPoint{NInt(S.X + q * s), NInt(S.Y - q * c)}, {NInt(S.X - q * s), NInt(S.Y + q * c)},
@@ -30,7 +32,8 @@ std::array<TPoint, 4> TBeltAxis::StateBar() const {
 }
 
 std::array<TPoint, 2> TBeltAxis::Tangent(int side) const {
-  const long double c = std::cos(A), s = std::sin(A), o = 0.5L * H * side;
+  const TCosSin t = CosSin(A);
+  const long double c = t.Cos, s = t.Sin, o = 0.5L * H * side;
   return {TPoint{NInt(X + o * s), NInt(Y - o * c)},
           TPoint{NInt(X + W * c + o * s), NInt(Y + W * s - o * c)}};
 }
@@ -142,8 +145,10 @@ void TBeltGraph::Paint(TCanvas& canvas) {
       TCoordinate X, Y;
     } spokes[3];
     int k = 0;
-    for (long double a : {Phase, Phase + kPi / 3, Phase + 2 * kPi / 3})
-      spokes[k++] = {NInt(r * std::sin(a)), NInt(r * std::cos(a))};
+    for (long double a : {Phase, Phase + kPi / 3, Phase + 2 * kPi / 3}) {
+      const TCosSin t = CosSin(a);
+      spokes[k++] = {NInt(r * t.Sin), NInt(r * t.Cos)};
+    }
     for (int i = 1; i <= wheels; ++i) {
       const TPoint c = centres.Centre(i);
       canvas.Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
@@ -171,7 +176,8 @@ void TBeltGraph::Paint(TCanvas& canvas) {
 
 TRect TBeltGraph::Frame() {
   const long double X = Value(x), Y = Value(y), W = Value(w), A = Value(Angle);
-  const TRect r = Normalized({NInt(X), NInt(Y), NInt(X + W * std::cos(A)), NInt(Y + W * std::sin(A))});
+  const TCosSin t = CosSin(A);
+  const TRect r = Normalized({NInt(X), NInt(Y), NInt(X + W * t.Cos), NInt(Y + W * t.Sin)});
   return Grown(r, Coordinate(Value(h)) / 2);
 }
 

@@ -33,7 +33,8 @@ bool PumpTriangle(TCoordinate X, TCoordinate Y, TCoordinate W, int32_t orientati
 
 std::array<TPoint, 2> RotorDiameter(TCoordinate X, TCoordinate Y, TCoordinate W, long double a) {
   const TCoordinate cx = X + W / 2, cy = Y - W / 2, r = W / 2;
-  const TCoordinate sx = NInt(r * std::sin(a)), cy2 = NInt(r * std::cos(a));
+  const TCosSin t = CosSin(a);
+  const TCoordinate sx = NInt(r * t.Sin), cy2 = NInt(r * t.Cos);
   return {TPoint{cx + sx, cy - cy2}, TPoint{cx - sx, cy + cy2}};
 }
 

@@ -33,7 +33,8 @@ TColor Scaled(TColor c, long double f, bool lighter) {
 }  // namespace
 
 std::array<TPoint, 3> ArrowHead(TPoint tip, long double a, int32_t s) {
-  const long double c = std::cos(a), n = std::sin(a), k = s;
+  const TCosSin t = CosSin(a);
+  const long double c = t.Cos, n = t.Sin, k = s;
   const TPoint p1{tip.X - Coordinate(9 * k * c - 3 * k * n), tip.Y + Coordinate(9 * k * n + 3 * k * c)};
   const TPoint p2{tip.X - Coordinate(9 * k * c + 3 * k * n), tip.Y - Coordinate(3 * k * c - 9 * k * n)};
   return {tip, p1, p2};
@@ -131,14 +132,16 @@ TLineGraph::TLineGraph(TPicture& window, TVariableValues& vars) : TLineBase(wind
 void TLineGraph::Geometry(TPoint& s, TPoint& e, long double& a) {
   const long double len = Value(L), angle = Value(Angle);
   s = {Coordinate(Value(x)), Coordinate(Value(y))};
-  e = {s.X + Coordinate(len * std::cos(angle)), s.Y + Coordinate(len * std::sin(angle))};
+  const TCosSin t = CosSin(angle);
+  e = {s.X + Coordinate(len * t.Cos), s.Y + Coordinate(len * t.Sin)};
   a = static_cast<float>(-angle);  // held in single precision
 }
 
 void TLineGraph::SelectionCorners(TPoint& s, TPoint& e) {
   const long double x0 = Value(x), y0 = Value(y), len = Value(L), angle = Value(Angle);
   s = {Coordinate(x0), Coordinate(y0)};
-  e = {Coordinate(x0 + len * std::cos(angle)), Coordinate(y0 + len * std::sin(angle))};
+  const TCosSin t = CosSin(angle);
+  e = {Coordinate(x0 + len * t.Cos), Coordinate(y0 + len * t.Sin)};
 }
 
 void TLineGraph::InitPropertyGrid(TStringGrid& el, TStringGrid& pr, int row, bool withDefaults) {

@@ -16,7 +16,8 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 }  // namespace
 
 TPoint TMeterScale::At(long double angle, long double r) const {
-  return {NInt(Cx - r * std::cos(angle)), NInt(Y - r * std::sin(angle))};
+  const TCosSin t = CosSin(angle);
+  return {NInt(Cx - r * t.Cos), NInt(Y - r * t.Sin)};
 }
 
 long double TMeterScale::AngleOf(long double u, long double lo, long double hi) const {

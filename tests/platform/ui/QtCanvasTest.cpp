@@ -1,11 +1,14 @@
 // TQtCanvas against the headless TRasterCanvas: the same scene drawn on both must leave the
 // same pixels wherever the classic rules fix them (edges, lines, pen modes, hatches, fills).
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/TextMeasures.h"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -636,6 +639,125 @@ TEST(QtCanvas, EllipsesBesideTheDeviceReachNoEngine) {
       c.Ellipse(k.X1, k.Y1, k.X2, k.Y2);
     }
     EXPECT_EQ(device.Engine.Shapes, k.Shapes) << k.Name;
+  }
+}
+
+}  // namespace
+}  // namespace velix::ui
+
+namespace velix::ui {
+namespace {
+
+// Polygons whose point lists repeat points (curves rounded to pixels): the canvas hands Qt each
+// point once, and the pixels are those Qt draws for the whole list, filled and outlined, in a
+// combining mode too.
+TEST(QtCanvas, PolygonsWithRepeatedPointsLeaveThePixelsOfTheWholeList) {
+  test::TestApp();
+  std::vector<TPoint> sector, square, there_and_back, crossing;
+  for (int i = 0; i <= 100; ++i) {
+    const double a = 0.3 + i * 0.022;
+    sector.push_back({24 + static_cast<int>(std::lround(std::cos(a) * 18)), 30 - static_cast<int>(std::lround(std::sin(a) * 18))});
+  }
+  for (int i = 100; i >= 0; --i) {
+    const double a = 0.3 + i * 0.022;
+    sector.push_back({24 + static_cast<int>(std::lround(std::cos(a) * 8)), 30 - static_cast<int>(std::lround(std::sin(a) * 8))});
+  }
+  square = {{5, 5}, {5, 5}, {30, 5}, {30, 5}, {30, 30}, {5, 30}, {5, 30}, {5, 5}};  // closed by a repeat too
+  there_and_back = {{5, 20}, {5, 20}, {40, 20}, {40, 20}, {5, 20}};  // no inside: the outline alone
+  unsigned seed = 777;
+  for (int k = 0; k < 60; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const TPoint p{static_cast<int>(seed >> 16) % kW, static_cast<int>(seed >> 8) % kH};
+    crossing.push_back(p);
+    if (k % 3 == 0) crossing.push_back(p);
+  }
+  const struct {
+    const char* Name;
+    const std::vector<TPoint>* Points;
+  } shapes[] = {{"ring sector", &sector}, {"square", &square}, {"there and back", &there_and_back}, {"crossing", &crossing}};
+  for (const auto& shape : shapes) {
+    for (const int width : {1, 3}) {
+      for (const TPenMode mode : {pmCopy, pmXor}) {
+        for (const bool filled : {true, false}) {
+          SCOPED_TRACE(std::string(shape.Name) + " pen " + std::to_string(width) + (mode == pmXor ? " xor" : "") +
+                       (filled ? " filled" : ""));
+          QImage drawn(kW, kH, QImage::Format_RGB32), whole(kW, kH, QImage::Format_RGB32);
+          drawn.fill(Qt::white);
+          whole.fill(Qt::white);
+          {
+            TQtCanvas c(drawn);
+            c.Pen.Width = width;
+            c.Pen.Color = clRed;
+            c.Pen.Mode = mode;
+            c.Brush.Style = filled ? bsSolid : bsClear;
+            c.Brush.Color = clBlue;
+            c.Polygon(*shape.Points);
+          }
+          {
+            QPainter p(&whole);
+            if (mode == pmXor) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setPen(QPen(QBrush(Qt::red), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.setBrush(filled ? QBrush(Qt::blue) : QBrush(Qt::NoBrush));
+            QPolygon poly;
+            for (const TPoint& q : *shape.Points) poly << QPoint(q.X, q.Y);
+            p.drawPolygon(poly, Qt::OddEvenFill);
+          }
+          QImage blank(kW, kH, QImage::Format_RGB32);
+          blank.fill(Qt::white);
+          EXPECT_TRUE(whole != blank);
+          EXPECT_TRUE(drawn == whole);
+        }
+      }
+    }
+  }
+}
+
+// Labels are shaped once per font and text and drawn from the kept glyphs: the pixels are those
+// QPainter::drawText leaves at the same baseline, for faces, sizes, styles (underline and
+// strike-out included) and texts with letters beyond ASCII, ligatures and blanks.
+TEST(QtCanvas, LabelsLeaveThePixelsOfDrawText) {
+  test::TestApp();
+  const char* faces[] = {"Arial", "Courier New", "Times New Roman", "MS Sans Serif"};
+  const char* texts[] = {"TI", "-0.25", "Zähler €", "fi ffl", "AV Wa To", "a b  c ", "Pause, t = 1.5 s", "ÄÖÜ äöüß"};
+  int compared = 0;
+  for (const char* face : faces) {
+    for (const int height : {-7, -11, -16, -27}) {
+      for (const TFontStyles style : {TFontStyles(0), TFontStyles(fsBold), TFontStyles(fsItalic | fsUnderline),
+                                      TFontStyles(fsBold | fsStrikeOut)}) {
+        for (const char* text : texts) {
+          SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " style " + std::to_string(style) + " '" + text + "'");
+          constexpr int W = 260, H = 50;
+          QImage drawn(W, H, QImage::Format_RGB32), reference(W, H, QImage::Format_RGB32);
+          drawn.fill(Qt::white);
+          reference.fill(Qt::white);
+          TFont font;
+          font.Name = face;
+          font.SetHeight(height);
+          font.Style = style;
+          font.Color = RGB(20, 30, 200);
+          for (int round = 0; round < 2; ++round) {  // the second time from the kept glyphs
+            drawn.fill(Qt::white);
+            TQtCanvas c(drawn);
+            c.Font = font;
+            c.Brush.Style = bsClear;
+            c.TextOut(3 + compared % 4, 6, text);
+          }
+          {
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            const QFont qf = TTextMeasures::Font(font);
+            p.setFont(qf);
+            p.setPen(QColor(20, 30, 200));
+            p.drawText(QPoint(3 + compared % 4, 6 + QFontMetrics(qf, &reference).ascent()), QString::fromUtf8(text));
+          }
+          QImage blank(W, H, QImage::Format_RGB32);
+          blank.fill(Qt::white);
+          EXPECT_TRUE(reference != blank);
+          EXPECT_TRUE(drawn == reference);
+          ++compared;
+        }
+      }
+    }
   }
 }
 

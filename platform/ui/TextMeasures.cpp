@@ -1,0 +1,151 @@
+#include "platform/ui/TextMeasures.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QTextLayout>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace velix::ui {
+namespace {
+
+QFont MakeFont(const TFont& font) {
+  QFont f(QString::fromStdString(font.Name));
+  f.setPixelSize(std::max(1, std::abs(font.Height())));
+  f.setBold(font.Style & fsBold);
+  f.setItalic(font.Style & fsItalic);
+  f.setUnderline(font.Style & fsUnderline);
+  f.setStrikeOut(font.Style & fsStrikeOut);
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+// What makes two canvas fonts the same Qt font, and the device resolution their metrics are for.
+std::string FontKey(const TFont& font, const QPaintDevice* device) {
+  std::string key = font.Name;
+  key += '\0';
+  key += std::to_string(std::abs(font.Height())) + ',' + std::to_string(font.Style) + ',' +
+         std::to_string(device ? device->logicalDpiY() : 0);
+  return key;
+}
+
+struct TCache {
+  std::unordered_map<std::string, QFont> Fonts;
+  std::unordered_map<std::string, TLineMetrics> Lines;
+  std::unordered_map<std::string, int> Widths;
+  std::unordered_map<std::string, QList<QGlyphRun>> Glyphs;
+};
+
+// Widths or glyphs of more texts than this (a scale's numbers change with its range) start afresh.
+constexpr std::size_t kMaxTexts = 20000;
+
+std::string TextKey(const TFont& font, const QPaintDevice* device, std::string_view text) {
+  std::string key = FontKey(font, device);
+  key += '\0';
+  key += text;
+  return key;
+}
+
+QList<QGlyphRun> ShapeGlyphs(const QFont& qfont, QPaintDevice* device, const QString& text) {
+  QTextLayout layout(text, qfont, device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) {
+    layout.endLayout();
+    return {};
+  }
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  QList<QGlyphRun> runs = layout.glyphRuns();
+  // The layout puts the baseline at the line's ascent.
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> at = run.positions();
+    for (QPointF& p : at) p.ry() -= line.ascent();
+    run.setPositions(at);
+  }
+  return runs;
+}
+
+std::unique_ptr<TCache>& CacheSlot() {
+  static std::unique_ptr<TCache> cache;
+  return cache;
+}
+
+void DropCache() { CacheSlot().reset(); }
+
+// The cache of the running application's GUI thread; null on any other thread or without one.
+TCache* Cache() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return nullptr;
+  std::unique_ptr<TCache>& slot = CacheSlot();
+  if (!slot) {
+    slot = std::make_unique<TCache>();
+    // Fonts must go before the font database the application takes down with it.
+    qAddPostRoutine(DropCache);
+  }
+  return slot.get();
+}
+
+}  // namespace
+
+QFont TTextMeasures::Font(const TFont& font) {
+  TCache* cache = Cache();
+  if (!cache) return MakeFont(font);
+  auto [it, made] = cache->Fonts.try_emplace(FontKey(font, nullptr));
+  if (made) it->second = MakeFont(font);
+  return it->second;
+}
+
+TLineMetrics TTextMeasures::Line(const TFont& font, const QFont& qfont, const QPaintDevice* device) {
+  auto measure = [&] {
+    const QFontMetrics fm(qfont, const_cast<QPaintDevice*>(device));
+    return TLineMetrics{fm.height(), fm.ascent()};
+  };
+  TCache* cache = Cache();
+  if (!cache) return measure();
+  auto [it, made] = cache->Lines.try_emplace(FontKey(font, device));
+  if (made) it->second = measure();
+  return it->second;
+}
+
+int TTextMeasures::Width(const TFont& font, const QFont& qfont, const QPaintDevice* device, std::string_view text) {
+  auto measure = [&] {
+    const QFontMetrics fm(qfont, const_cast<QPaintDevice*>(device));
+    return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  TCache* cache = Cache();
+  if (!cache) return measure();
+  std::string key = TextKey(font, device, text);
+  if (auto it = cache->Widths.find(key); it != cache->Widths.end()) return it->second;
+  if (cache->Widths.size() >= kMaxTexts) cache->Widths.clear();
+  const int w = measure();
+  cache->Widths.emplace(std::move(key), w);
+  return w;
+}
+
+QList<QGlyphRun> TTextMeasures::Glyphs(const TFont& font, const QFont& qfont, QPaintDevice* device, std::string_view text) {
+  // Qt places the lines of underlined and struck-out glyph runs otherwise than drawText does.
+  if (font.Style & (fsUnderline | fsStrikeOut)) return {};
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
+  }
+  auto shape = [&] {
+    return ShapeGlyphs(qfont, device, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  TCache* cache = Cache();
+  if (!cache) return shape();
+  std::string key = TextKey(font, device, text);
+  if (auto it = cache->Glyphs.find(key); it != cache->Glyphs.end()) return it->second;
+  if (cache->Glyphs.size() >= kMaxTexts) cache->Glyphs.clear();
+  return cache->Glyphs.emplace(std::move(key), shape()).first->second;
+}
+
+}  // namespace velix::ui
