@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPolygon>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -188,8 +189,9 @@ bool TQtCanvas::ApplyMode() {
 bool TQtCanvas::UsePen(bool withBrush) {
   if (!ApplyMode()) return false;
   p_->setPen(QtPen());
-  p_->setBrush(withBrush ? QtBrush() : QBrush(Qt::NoBrush));
-  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  static const QBrush noBrush(Qt::NoBrush);
+  p_->setBrush(withBrush ? QtBrush() : noBrush);
+  UseBrushOrigin();
   if (DashedWithGaps()) {
     p_->setBackgroundMode(Qt::OpaqueMode);
     p_->setBackground(QBrush(ToQColor(Brush.Color)));
@@ -199,9 +201,15 @@ bool TQtCanvas::UsePen(bool withBrush) {
   return true;
 }
 
+void TQtCanvas::UseBrushOrigin() {
+  // Qt sets its brush up again for every origin it is given, changed or not.
+  const QPoint origin(BrushOrigin.X, BrushOrigin.Y);
+  if (p_->brushOrigin() != origin) p_->setBrushOrigin(origin);
+}
+
 void TQtCanvas::UseBrushOnly() {
   p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  UseBrushOrigin();
 }
 
 // ---- lines and shapes ---------------------------------------------------------------------
@@ -342,9 +350,11 @@ void TQtCanvas::StrokeLines(std::span<const TPoint> points) {
     StrokeInBatches(points);
     return;
   }
-  QPolygon poly;
-  for (const TPoint& q : points) poly << QPoint(q.X, q.Y);
-  p_->drawPolyline(poly);
+  // Short lists (most strokes are one or a few pieces) stay on the stack.
+  QVarLengthArray<QPoint, 64> poly;
+  poly.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& q : points) poly.append(QPoint(q.X, q.Y));
+  p_->drawPolyline(poly.constData(), static_cast<int>(poly.size()));
 }
 
 bool TQtCanvas::RepeatsLeaveOnce(TPenMode mode) {
@@ -387,7 +397,7 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   x1 = near.Left, y1 = near.Top, x2 = near.Right, y2 = near.Bottom;
   if (x2 - x1 < 1 || y2 - y1 < 1 || !ApplyMode()) return;
   const QBrush& brush = QtBrush();
-  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  UseBrushOrigin();
   if (Pen.Style == psClear) {
     // Without a pen the brush covers the whole rectangle.
     p_->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brush);
@@ -448,7 +458,7 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
       // Only the brush shows, over the whole window (on vector devices the shape is kept).
       if (!rasterOps_) break;
       if (const QBrush& brush = QtBrush(); brush.style() != Qt::NoBrush && ApplyMode()) {
-        p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+        UseBrushOrigin();
         p_->fillRect(QRect(window.Left, window.Top, window.Right - window.Left, window.Bottom - window.Top), brush);
       }
       return;
@@ -462,13 +472,13 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
   if (points.empty() || !UsePen(true)) return;
   // A point repeating the one before adds a piece of no length, which changes neither the fill
   // nor the outline but costs Qt an edge: curves rounded to pixels repeat many of theirs.
-  QPolygon poly;
+  QVarLengthArray<QPoint, 64> poly;
   poly.reserve(static_cast<qsizetype>(points.size()));
   for (const TPoint& p : points) {
     const QPoint q(p.X, p.Y);
-    if (poly.isEmpty() || poly.constLast() != q) poly << q;
+    if (poly.isEmpty() || poly.back() != q) poly.append(q);
   }
-  p_->drawPolygon(poly, Qt::OddEvenFill);
+  p_->drawPolygon(poly.constData(), static_cast<int>(poly.size()), Qt::OddEvenFill);
 }
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
@@ -692,7 +702,7 @@ void TQtCanvas::PatInvert(const TRect& r) {
   if (b.style() == Qt::NoBrush) return;
   p_->save();
   p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p_->setBrushOrigin(BrushOrigin.X, BrushOrigin.Y);
+  UseBrushOrigin();
   p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), b);
   p_->restore();
 }

@@ -87,6 +87,7 @@ class TQtCanvas : public TCanvas {
   // is to be drawn (pmNop).
   bool UsePen(bool withBrush);
   void UseBrushOnly();
+  void UseBrushOrigin();
   bool ApplyMode();
   const QPen& QtPen();
   const QBrush& QtBrush();
