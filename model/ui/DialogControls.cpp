@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "foundation/ui/NumberEdits.h"
+#include "platform/ui/TextMeasures.h"
 
 namespace velix::ui {
 
@@ -75,7 +76,13 @@ void LimitTyping(QLineEdit* edit, int maxLength) {
 }
 
 void UseBlockDialogFont(QWidget* dialog) {
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {"Liberation Sans", "Arial", "DejaVu Sans"});
+  static bool substituted = false;
+  if (!substituted) {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {"Liberation Sans", "Arial", "DejaVu Sans"});
+    // Fonts the canvases keep were found without the substitution.
+    TTextMeasures::Forget();
+    substituted = true;
+  }
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   dialog->setFont(font);

@@ -148,4 +148,8 @@ QList<QGlyphRun> TTextMeasures::Glyphs(const TFont& font, const QFont& qfont, QP
   return cache->Glyphs.emplace(std::move(key), shape()).first->second;
 }
 
+void TTextMeasures::Forget() {
+  if (TCache* cache = Cache()) *cache = TCache();
+}
+
 }  // namespace velix::ui

@@ -34,6 +34,8 @@ class TTextMeasures {
   // or decorate otherwise (control characters, tabs; underline, strike-out), which the caller
   // then hands to drawText.
   static QList<QGlyphRun> Glyphs(const TFont& font, const QFont& qfont, QPaintDevice* device, std::string_view text);
+  // Drops what is kept, after font substitutions changed: fonts are looked up again.
+  static void Forget();
 };
 
 }  // namespace velix::ui
