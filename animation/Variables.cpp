@@ -28,9 +28,15 @@ std::array<std::string, kVariableCount> BuildNames() {
   return names;
 }
 
-// Recently compiled texts with the outcome of their compile. Properties are evaluated at every
-// paint and step; the texts rarely change.
-struct TCompiled {
+// Recent property texts: whether each is a plain number and which, else the outcome of its
+// compile. Properties are evaluated at every paint and step and the texts rarely change; most
+// are constants, whose conversion was the larger part of evaluating them, and one lookup serves
+// both questions.
+struct TTextEntry {
+  bool Parsed = false;  // IsNumber and Number hold
+  bool IsNumber = false;
+  long double Number = 0;
+  bool Compiled = false;  // Code and Error hold
   TExpressionCode Code;
   int32_t Error = 0;
 };
@@ -41,50 +47,37 @@ struct TTextHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-template <class T>
-using TTextMap = std::unordered_map<std::string, T, TTextHash, std::equal_to<>>;
+using TTextMap = std::unordered_map<std::string, TTextEntry, TTextHash, std::equal_to<>>;
 
-TTextMap<TCompiled>& Cache() {
-  static TTextMap<TCompiled> cache;
-  return cache;
+// The entry of text, made empty if new. The entries go when the registered functions change
+// (a compile may then read otherwise) or when they grow past the limit.
+TTextEntry& Entry(std::string_view text) {
+  static TTextMap cache;
+  static uint32_t version = ExpressionFunctionsVersion();
+  if (auto it = cache.find(text); it != cache.end() && version == ExpressionFunctionsVersion()) return it->second;
+  if (version != ExpressionFunctionsVersion() || cache.size() >= kCacheLimit) {
+    cache.clear();
+    version = ExpressionFunctionsVersion();
+  }
+  return cache.try_emplace(std::string(text)).first->second;
 }
 
-// Whether a text is a plain number, and which, for recent texts: most properties are constants,
-// and converting their text again was the larger part of evaluating them at every paint.
-struct TPlainNumber {
-  bool IsNumber = false;
-  long double Value = 0;
-};
-
-const TPlainNumber& PlainNumber(std::string_view text) {
-  static TTextMap<TPlainNumber> numbers;
-  if (auto it = numbers.find(text); it != numbers.end()) return it->second;
-  if (numbers.size() >= kCacheLimit) numbers.clear();
-  TPlainNumber n;
-  n.IsNumber = TryParseFloat(text, n.Value);
-  if (!n.IsNumber) n.Value = 0;
-  return numbers.emplace(std::string(text), n).first->second;
+const TExpressionCode& Compiled(std::string_view text, TTextEntry& entry) {
+  if (!entry.Compiled) {
+    CompileExpression(text, entry.Code, VariableNames(), kVariableNameLength);
+    entry.Error = ExpressionError();
+    entry.Compiled = true;
+  }
+  SetExpressionError(entry.Error);
+  return entry.Code;
 }
 
 }  // namespace
 
 bool CompileExpressionCached(std::string_view text, const TExpressionCode*& code) {
-  static uint32_t version = ExpressionFunctionsVersion();
-  auto& cache = Cache();
-  if (version != ExpressionFunctionsVersion() || cache.size() >= kCacheLimit) {
-    cache.clear();
-    version = ExpressionFunctionsVersion();
-  }
-  auto it = cache.find(text);
-  if (it == cache.end()) {
-    TCompiled compiled;
-    CompileExpression(text, compiled.Code, VariableNames(), kVariableNameLength);
-    compiled.Error = ExpressionError();
-    it = cache.emplace(std::string(text), std::move(compiled)).first;
-  }
-  SetExpressionError(it->second.Error);
-  code = &it->second.Code;
-  return it->second.Error == 0;
+  TTextEntry& entry = Entry(text);
+  code = &Compiled(text, entry);
+  return entry.Error == 0;
 }
 
 const std::array<std::string, kVariableCount>& VariableNames() {
@@ -126,14 +119,29 @@ std::string UpperCaseText(std::string_view text) {
 
 bool TryEvaluateExpression(std::string_view text, const TVariableValues& values,
                            long double& value) {
-  const TPlainNumber& number = PlainNumber(text);
-  value = number.Value;
-  if (number.IsNumber) return true;
-  // Only the first 255 characters are compiled: a property or an input may be longer than an
-  // expression can be.
-  const TExpressionCode* code = nullptr;
-  if (!CompileExpressionCached(text.substr(0, kExpressionTextLength), code)) return false;
-  return EvaluateExpressionCode(*code, values.Span(), value);
+  value = 0;
+  if (text.size() > kExpressionTextLength) {
+    // Only the first 255 characters are compiled: a property or an input may be longer than an
+    // expression can be.
+    if (TryParseFloat(text, value)) return true;
+    value = 0;
+    const TExpressionCode* code = nullptr;
+    if (!CompileExpressionCached(text.substr(0, kExpressionTextLength), code)) return false;
+    return EvaluateExpressionCode(*code, values.Span(), value);
+  }
+  TTextEntry& entry = Entry(text);
+  if (!entry.Parsed) {
+    entry.IsNumber = TryParseFloat(text, entry.Number);
+    if (!entry.IsNumber) entry.Number = 0;
+    entry.Parsed = true;
+  }
+  if (entry.IsNumber) {
+    value = entry.Number;
+    return true;
+  }
+  const TExpressionCode& code = Compiled(text, entry);
+  if (entry.Error != 0) return false;
+  return EvaluateExpressionCode(code, values.Span(), value);
 }
 
 long double EvaluateExpression(std::string_view text, const TVariableValues& values) {

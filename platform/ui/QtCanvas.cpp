@@ -649,6 +649,19 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   if (runs.empty()) return;
   UseBrushOnly();
   const QBrush& b = QtBrush();
+  if (const QRect area = DirectArea(); !area.isNull() && b.style() == Qt::SolidPattern) {
+    // A solid brush sets each pixel of the runs to its colour: written straight into the rows
+    // (Qt's cost per run is the larger part for a label's few short runs).
+    const QRgb colour = b.color().rgb() | 0xFF000000u;
+    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (const TFloodRun& r : runs) {
+      if (r.Row < area.top() || r.Row > area.bottom()) continue;
+      const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
+      std::fill(bits + r.Row * stride + from, bits + r.Row * stride + std::max(from, to), colour);
+    }
+    return;
+  }
   for (const TFloodRun& r : runs) p_->fillRect(QRect(r.Left, r.Row, r.Right - r.Left, 1), b);  // row by row in runs
 }
 
