@@ -17,6 +17,11 @@
 
 namespace velix::anx {
 
+void ShiftIntegerText(std::string& text, int64_t delta) {
+  int32_t v = 0;
+  if (TryParseInt32(text, v)) text = std::to_string(static_cast<int64_t>(v) + delta);
+}
+
 void RaiseNIntFault(long double x) {
   if (!std::isfinite(x)) throw EElementError("Ungültige Gleitkommaoperation");
   throw EElementError("Bereichsüberschreitung");

@@ -137,6 +137,10 @@ inline TCosSin CosSin(long double angle) {
 // A point or a rectangle from coordinates formed in 64 bits; raises where one does not fit.
 inline TPoint PixelPoint(TCoordinate x, TCoordinate y) { return {x, y}; }
 inline TRect PixelRect(TCoordinate l, TCoordinate t, TCoordinate r, TCoordinate b) { return {l, t, r, b}; }
+// A design-mode drag of an element: an integer text moved by delta, the distance between two
+// bounds' edges formed in 64 bits (bounds may lie the whole int range apart); a text that is no
+// integer is left as it is.
+void ShiftIntegerText(std::string& text, int64_t delta);
 // Bounds moved by (dx, dy), or nothing when an edge would leave 32 bits: a design-mode move of an
 // element that far out leaves it where it is.
 std::optional<TRect> MovedBounds(const TRect& r, int64_t dx, int64_t dy);

@@ -62,3 +62,42 @@ TEST(ProcessGeometry, SpringsDrawEverySection) {
 
 }  // namespace
 }  // namespace velix::anx
+
+namespace velix::anx {
+namespace {
+
+// A design-mode drag across the whole int range: the bounds' distance is formed in 64 bits, so
+// the position texts move by it exactly (the moved element then lies beyond 32 bits and is not
+// drawn) instead of by a wrapped int.
+TEST(ProcessGeometry, DragsAcrossTheIntRangeMoveThePositionTextsExactly) {
+  PictureFormatNumber() = 439;
+  TPicture p;
+  const struct {
+    const char* Line;
+    std::size_t XField;  // tab-separated field of the moved x text
+  } cases[] = {
+      {"ARC\t0\t65280\t1\t-1\t0\t0\t\t-2147483000\t100\t8\t18\t0\t1.5\t2", 8},
+      {"LINE2\t0\t0\t1\t-1\t0\t0\t\t-2147483000\t100\t-2147482900\t120\t1\t1", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    auto element = ReadElementLine(p, c.Line);
+    ASSERT_NE(element, nullptr);
+    const TRect from = element->GetBounds();
+    ASSERT_LT(from.Left, -2147482000);
+    const TRect to{2147483000, from.Top, 2147483000 + (from.Right - from.Left), from.Bottom};
+    element->SetBounds(to);
+    std::string written;
+    element->WriteLine(written);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, tab; at <= written.size(); at = tab + 1) {
+      tab = std::min(written.find('\t', at), written.size());
+      fields.push_back(written.substr(at, tab - at));
+    }
+    ASSERT_GT(fields.size(), c.XField);
+    EXPECT_EQ(fields[c.XField], std::to_string(-2147483000LL + (int64_t{to.Left} - from.Left)));
+  }
+}
+
+}  // namespace
+}  // namespace velix::anx

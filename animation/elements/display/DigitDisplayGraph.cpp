@@ -165,8 +165,8 @@ TRect TDigitDisplayGraph::GetBounds() {
 bool TDigitDisplayGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TDigitDisplayGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  ShiftIntegerText(X, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(Y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -127,8 +127,8 @@ TRect TFillColorGraph::GetBounds() {
 }
 
 void TFillColorGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  ShiftIntegerText(X, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(Y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

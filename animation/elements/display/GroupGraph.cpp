@@ -98,8 +98,8 @@ TRect TGroupGraph::GetBounds() {
 bool TGroupGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TGroupGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  ShiftIntegerText(X, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(Y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

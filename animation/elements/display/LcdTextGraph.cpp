@@ -127,8 +127,8 @@ TRect TLCDTextGraph::GetBounds() {
 bool TLCDTextGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TLCDTextGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  ShiftIntegerText(X, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(Y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

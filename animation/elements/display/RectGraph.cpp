@@ -64,8 +64,8 @@ TRect TRectGraph::GetBounds() {
 bool TRectGraph::PositionIsConstant() { return IsPlainInteger(X) && IsPlainInteger(Y); }
 
 void TRectGraph::SetBounds(const TRect& r) {
-  ShiftIntegerText(X, r.Left - LastBounds.Left);
-  ShiftIntegerText(Y, r.Top - LastBounds.Top);
+  ShiftIntegerText(X, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(Y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -84,10 +84,6 @@ bool IsPlainInteger(const std::string& text) {
   return TryParseInt32(text, v);
 }
 
-void ShiftIntegerText(std::string& text, int delta) {
-  int32_t v = 0;
-  if (TryParseInt32(text, v)) text = std::to_string(static_cast<int64_t>(v) + delta);
-}
 
 void DrawHatchOverlay(TCanvas& canvas, int32_t pattern, TPoint origin,
                       const std::function<void()>& drawShape) {

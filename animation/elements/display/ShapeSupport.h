@@ -49,8 +49,6 @@ int32_t ReadIntegerField(std::string& line);
 // A grid row taken as a plain integer (no expression); a refused cell raises.
 int32_t TakeIntegerRow(const TStringGrid& elements, const TStringGrid& properties, int row,
                        int elementRow);
-// The integer text moved by delta (a text that is no integer is left as it is).
-void ShiftIntegerText(std::string& text, int delta);
 
 // Hatch patterns 1 to 6: HatchStyle of the process shapes.
 // Draws the shape again with the hatch of the pattern in the pen colour, its tiles starting at

@@ -130,8 +130,8 @@ TRect MeasuredBounds(const TGraph& g, const std::function<TRect(TCanvas&)>& box)
 }
 
 void MoveByBounds(std::string& x, std::string& y, const TRect& from, const TRect& to) {
-  ShiftIntegerText(x, to.Left - from.Left);
-  ShiftIntegerText(y, to.Top - from.Top);
+  ShiftIntegerText(x, int64_t{to.Left} - from.Left);
+  ShiftIntegerText(y, int64_t{to.Top} - from.Top);
 }
 
 }  // namespace velix::anx

@@ -67,8 +67,8 @@ bool TTriangleGraph::PositionIsConstant() {
 }
 
 void TTriangleGraph::SetBounds(const TRect& r) {
-  for (std::string* t : {&X1, &X2, &X3}) ShiftIntegerText(*t, r.Left - LastBounds.Left);
-  for (std::string* t : {&Y1, &Y2, &Y3}) ShiftIntegerText(*t, r.Top - LastBounds.Top);
+  for (std::string* t : {&X1, &X2, &X3}) ShiftIntegerText(*t, int64_t{r.Left} - LastBounds.Left);
+  for (std::string* t : {&Y1, &Y2, &Y3}) ShiftIntegerText(*t, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -54,8 +54,8 @@ TRect KeepBounds(TGraph& g, const std::function<TRect()>& box) {
 }
 
 void MoveByBounds(TGraph& g, std::string& x, std::string& y, const TRect& r) {
-  ShiftText(x, r.Left - g.LastBounds.Left);
-  ShiftText(y, r.Top - g.LastBounds.Top);
+  ShiftIntegerText(x, int64_t{r.Left} - g.LastBounds.Left);
+  ShiftIntegerText(y, int64_t{r.Top} - g.LastBounds.Top);
   g.Window->Repaint();
 }
 

@@ -109,8 +109,8 @@ TRect TArcGraph::GetBounds() {
 bool TArcGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TArcGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -202,8 +202,8 @@ TRect TBeltGraph::GetBounds() {
 bool TBeltGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TBeltGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 
@@ -314,8 +314,8 @@ TRect TBelt2Graph::GetBounds() {
 bool TBelt2Graph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TBelt2Graph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

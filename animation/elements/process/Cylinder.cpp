@@ -192,8 +192,8 @@ TRect THydCylGraph::GetBounds() {
 bool THydCylGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void THydCylGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -63,8 +63,8 @@ TRect TDriveGraph::GetBounds() {
 bool TDriveGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TDriveGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

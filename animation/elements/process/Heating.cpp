@@ -127,8 +127,8 @@ TRect THeatingGraph::GetBounds() {
 bool THeatingGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void THeatingGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

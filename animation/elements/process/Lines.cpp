@@ -185,8 +185,8 @@ void TLineGraph::ReadLine(std::string& line) {
 bool TLineGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TLineGraph::SetBounds(const TRect& r) {
-  ShiftText(x, r.Left - LastBounds.Left);
-  ShiftText(y, r.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{r.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{r.Top} - LastBounds.Top);
   Window->Repaint();
 }
 
@@ -239,11 +239,11 @@ void TLine2Graph::ReadLine(std::string& line) {
 bool TLine2Graph::PositionIsConstant() { return AreIntegers({&x1, &y1, &x2, &y2}); }
 
 void TLine2Graph::SetBounds(const TRect& r) {
-  const int dx = r.Left - LastBounds.Left, dy = r.Top - LastBounds.Top;
-  ShiftText(x1, dx);
-  ShiftText(x2, dx);
-  ShiftText(y1, dy);
-  ShiftText(y2, dy);
+  const int64_t dx = int64_t{r.Left} - LastBounds.Left, dy = int64_t{r.Top} - LastBounds.Top;
+  ShiftIntegerText(x1, dx);
+  ShiftIntegerText(x2, dx);
+  ShiftIntegerText(y1, dy);
+  ShiftIntegerText(y2, dy);
   Window->Repaint();
 }
 
@@ -364,11 +364,11 @@ TRect TDynLineGraph::GetBounds() {
 bool TDynLineGraph::PositionIsConstant() { return AreIntegers({&x1, &y1, &x2, &y2}); }
 
 void TDynLineGraph::SetBounds(const TRect& r) {
-  const int dx = r.Left - LastBounds.Left, dy = r.Top - LastBounds.Top;
-  ShiftText(x1, dx);
-  ShiftText(x2, dx);
-  ShiftText(y1, dy);
-  ShiftText(y2, dy);
+  const int64_t dx = int64_t{r.Left} - LastBounds.Left, dy = int64_t{r.Top} - LastBounds.Top;
+  ShiftIntegerText(x1, dx);
+  ShiftIntegerText(x2, dx);
+  ShiftIntegerText(y1, dy);
+  ShiftIntegerText(y2, dy);
   Window->Repaint();
 }
 

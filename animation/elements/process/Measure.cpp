@@ -225,8 +225,8 @@ TRect TMeasureGraph::GetBounds() {
 bool TMeasureGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TMeasureGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

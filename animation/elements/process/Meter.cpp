@@ -236,8 +236,8 @@ TRect TAnaDispGraph::GetBounds() {
 bool TAnaDispGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TAnaDispGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

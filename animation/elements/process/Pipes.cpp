@@ -198,8 +198,8 @@ TRect TPipeGraph::GetBounds() {
 bool TPipeGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TPipeGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

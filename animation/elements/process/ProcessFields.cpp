@@ -68,10 +68,6 @@ bool AreIntegers(std::initializer_list<const std::string*> texts) {
   return std::all_of(texts.begin(), texts.end(), [&](const std::string* t) { return TryParseInt32(*t, v); });
 }
 
-void ShiftText(std::string& text, int delta) {
-  int32_t v = 0;
-  if (TryParseInt32(text, v)) text = std::to_string(static_cast<int64_t>(v) + delta);
-}
 
 void ApplyLineType(TCanvas& canvas, int type) {
   canvas.Pen.Style = psSolid;

@@ -35,8 +35,6 @@ int32_t TakeIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow
 int32_t TakePlainIntegerRow(TStringGrid& el, TStringGrid& pr, int row, int elementRow);
 
 bool AreIntegers(std::initializer_list<const std::string*> texts);
-// text := text + delta (texts that are plain integers; others are left as they are).
-void ShiftText(std::string& text, int delta);
 
 // Pen solid; width 1, or the style or width of the line type `type`.
 void ApplyLineType(TCanvas& canvas, int type);

@@ -134,8 +134,8 @@ TRect TCircleGraph::GetBounds() {
 bool TCircleGraph::PositionIsConstant() { return AreIntegers({&xM, &yM}); }
 
 void TCircleGraph::SetBounds(const TRect& b) {
-  ShiftText(xM, b.Left - LastBounds.Left);
-  ShiftText(yM, b.Top - LastBounds.Top);
+  ShiftIntegerText(xM, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(yM, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 
@@ -221,8 +221,8 @@ TRect TSpringGraph::GetBounds() {
 bool TSpringGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TSpringGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -270,8 +270,8 @@ TRect TTankGraph::GetBounds() {
 bool TTankGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TTankGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 

@@ -285,8 +285,8 @@ TRect TValveGraph::GetBounds() {
 bool TValveGraph::PositionIsConstant() { return AreIntegers({&x, &y}); }
 
 void TValveGraph::SetBounds(const TRect& b) {
-  ShiftText(x, b.Left - LastBounds.Left);
-  ShiftText(y, b.Top - LastBounds.Top);
+  ShiftIntegerText(x, int64_t{b.Left} - LastBounds.Left);
+  ShiftIntegerText(y, int64_t{b.Top} - LastBounds.Top);
   Window->Repaint();
 }
 
