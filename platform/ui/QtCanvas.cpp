@@ -167,12 +167,12 @@ const QBrush& TQtCanvas::QtBrush() {
 }
 
 const QFont& TQtCanvas::QtFont() {
-  if (fontValid_ && lastFont_ == Font) return qfont_;
+  if (fontValid_ && lastFont_ == Font) return qfont_.Font;
   ++conversions_;
   lastFont_ = Font;
   fontValid_ = true;
-  qfont_ = TTextMeasures::Font(Font);
-  return qfont_;
+  qfont_ = TTextMeasures::Font(Font, p_->device());
+  return qfont_.Font;
 }
 
 bool TQtCanvas::DashedWithGaps() const {
@@ -561,11 +561,11 @@ void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 
 void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned) {
   const QFont& font = QtFont();
-  const TLineMetrics line = TTextMeasures::Line(Font, font, p_->device());
+  const TLineMetrics line = qfont_.Line;
   // The width is measured only where it places or backs the text.
   const bool backed = Brush.Style == bsSolid && !Brush.Bitmap;
   const bool placed = aligned && (TextAlign & (TA_CENTER | TA_RIGHT)) != 0;
-  const int w = backed || placed ? TTextMeasures::Width(Font, font, p_->device(), text) : 0, h = line.Height;
+  const int w = backed || placed ? TTextMeasures::Width(qfont_, p_->device(), text) : 0, h = line.Height;
   int u0 = 0, v0 = 0;
   if (aligned) {
     if ((TextAlign & TA_CENTER) == TA_CENTER) {
@@ -599,7 +599,7 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   p_->setBackgroundMode(Qt::TransparentMode);
   // Shaped once per font and text: shaping was the larger part of drawing a label.
   const QList<QGlyphRun> glyphs =
-      Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(Font, font, p_->device(), text) : QList<QGlyphRun>();
+      Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(qfont_, p_->device(), text) : QList<QGlyphRun>();
   if (glyphs.isEmpty()) {
     p_->drawText(QPoint(u0, v0 + line.Ascent), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
@@ -615,9 +615,15 @@ void TQtCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
   PaintText(&r, x, y, text, false);
 }
 
-int TQtCanvas::TextWidth(std::string_view text) { return TTextMeasures::Width(Font, QtFont(), p_->device(), text); }
+int TQtCanvas::TextWidth(std::string_view text) {
+  QtFont();
+  return TTextMeasures::Width(qfont_, p_->device(), text);
+}
 
-int TQtCanvas::TextHeight(std::string_view) { return TTextMeasures::Line(Font, QtFont(), p_->device()).Height; }
+int TQtCanvas::TextHeight(std::string_view) {
+  QtFont();
+  return qfont_.Line.Height;
+}
 
 // ---- pixels -------------------------------------------------------------------------------
 

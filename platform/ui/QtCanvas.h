@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/ui/TextMeasures.h"
 
 class QImage;
 
@@ -123,7 +124,7 @@ class TQtCanvas : public TCanvas {
   QBrush qbrush_;
   bool brushValid_ = false;
   TFont lastFont_;
-  QFont qfont_;
+  TQtFont qfont_;
   bool fontValid_ = false;
 };
 

@@ -34,8 +34,7 @@ std::string FontKey(const TFont& font, const QPaintDevice* device) {
 }
 
 struct TCache {
-  std::unordered_map<std::string, QFont> Fonts;
-  std::unordered_map<std::string, TLineMetrics> Lines;
+  std::unordered_map<std::string, TQtFont> Fonts;
   std::unordered_map<std::string, int> Widths;
   std::unordered_map<std::string, QList<QGlyphRun>> Glyphs;
 };
@@ -43,8 +42,10 @@ struct TCache {
 // Widths or glyphs of more texts than this (a scale's numbers change with its range) start afresh.
 constexpr std::size_t kMaxTexts = 20000;
 
-std::string TextKey(const TFont& font, const QPaintDevice* device, std::string_view text) {
-  std::string key = FontKey(font, device);
+std::string TextKey(const TQtFont& font, std::string_view text) {
+  std::string key;
+  key.reserve(font.Key.size() + 1 + text.size());
+  key += font.Key;
   key += '\0';
   key += text;
   return key;
@@ -74,6 +75,13 @@ QList<QGlyphRun> ShapeGlyphs(const QFont& qfont, QPaintDevice* device, const QSt
   return runs;
 }
 
+TQtFont MakeQtFont(const TFont& font, const QPaintDevice* device, std::string key) {
+  TQtFont f{MakeFont(font), std::move(key), (font.Style & (fsUnderline | fsStrikeOut)) != 0, {}};
+  const QFontMetrics fm(f.Font, const_cast<QPaintDevice*>(device));
+  f.Line = {fm.height(), fm.ascent()};
+  return f;
+}
+
 std::unique_ptr<TCache>& CacheSlot() {
   static std::unique_ptr<TCache> cache;
   return cache;
@@ -96,34 +104,23 @@ TCache* Cache() {
 
 }  // namespace
 
-QFont TTextMeasures::Font(const TFont& font) {
+TQtFont TTextMeasures::Font(const TFont& font, const QPaintDevice* device) {
+  std::string key = FontKey(font, device);
   TCache* cache = Cache();
-  if (!cache) return MakeFont(font);
-  auto [it, made] = cache->Fonts.try_emplace(FontKey(font, nullptr));
-  if (made) it->second = MakeFont(font);
-  return it->second;
+  if (!cache) return MakeQtFont(font, device, std::move(key));
+  if (auto it = cache->Fonts.find(key); it != cache->Fonts.end()) return it->second;
+  TQtFont made = MakeQtFont(font, device, key);
+  return cache->Fonts.emplace(std::move(key), std::move(made)).first->second;
 }
 
-TLineMetrics TTextMeasures::Line(const TFont& font, const QFont& qfont, const QPaintDevice* device) {
+int TTextMeasures::Width(const TQtFont& font, const QPaintDevice* device, std::string_view text) {
   auto measure = [&] {
-    const QFontMetrics fm(qfont, const_cast<QPaintDevice*>(device));
-    return TLineMetrics{fm.height(), fm.ascent()};
-  };
-  TCache* cache = Cache();
-  if (!cache) return measure();
-  auto [it, made] = cache->Lines.try_emplace(FontKey(font, device));
-  if (made) it->second = measure();
-  return it->second;
-}
-
-int TTextMeasures::Width(const TFont& font, const QFont& qfont, const QPaintDevice* device, std::string_view text) {
-  auto measure = [&] {
-    const QFontMetrics fm(qfont, const_cast<QPaintDevice*>(device));
+    const QFontMetrics fm(font.Font, const_cast<QPaintDevice*>(device));
     return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   };
   TCache* cache = Cache();
   if (!cache) return measure();
-  std::string key = TextKey(font, device, text);
+  std::string key = TextKey(font, text);
   if (auto it = cache->Widths.find(key); it != cache->Widths.end()) return it->second;
   if (cache->Widths.size() >= kMaxTexts) cache->Widths.clear();
   const int w = measure();
@@ -131,18 +128,18 @@ int TTextMeasures::Width(const TFont& font, const QFont& qfont, const QPaintDevi
   return w;
 }
 
-QList<QGlyphRun> TTextMeasures::Glyphs(const TFont& font, const QFont& qfont, QPaintDevice* device, std::string_view text) {
+QList<QGlyphRun> TTextMeasures::Glyphs(const TQtFont& font, QPaintDevice* device, std::string_view text) {
   // Qt places the lines of underlined and struck-out glyph runs otherwise than drawText does.
-  if (font.Style & (fsUnderline | fsStrikeOut)) return {};
+  if (font.Decorated) return {};
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
   }
   auto shape = [&] {
-    return ShapeGlyphs(qfont, device, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return ShapeGlyphs(font.Font, device, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   };
   TCache* cache = Cache();
   if (!cache) return shape();
-  std::string key = TextKey(font, device, text);
+  std::string key = TextKey(font, text);
   if (auto it = cache->Glyphs.find(key); it != cache->Glyphs.end()) return it->second;
   if (cache->Glyphs.size() >= kMaxTexts) cache->Glyphs.clear();
   return cache->Glyphs.emplace(std::move(key), shape()).first->second;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <string>
 #include <string_view>
 
 class QPaintDevice;
@@ -20,20 +21,27 @@ struct TLineMetrics {
   int Ascent = 0;
 };
 
+// A canvas font in its Qt form on one device, with its line metrics and the key its texts are
+// kept under (face, pixel height, style and the device's resolution).
+struct TQtFont {
+  QFont Font;
+  std::string Key;
+  bool Decorated = false;  // underlined or struck out
+  TLineMetrics Line;
+};
+
 class TTextMeasures {
  public:
-  // The Qt form of a canvas font: face, pixel height (the classic height's magnitude), style;
-  // aliased, as every canvas draws.
-  static QFont Font(const TFont& font);
-  // Line height and ascent of qfont (the Qt form of font) on device.
-  static TLineMetrics Line(const TFont& font, const QFont& qfont, const QPaintDevice* device);
-  // Advance width of text in qfont (the Qt form of font) on device.
-  static int Width(const TFont& font, const QFont& qfont, const QPaintDevice* device, std::string_view text);
-  // The shaped glyphs of text in qfont (the Qt form of font) on device, from x = 0 with the
-  // baseline at y = 0, as QPainter::drawText places them; empty for a text drawText would lay out
-  // or decorate otherwise (control characters, tabs; underline, strike-out), which the caller
-  // then hands to drawText.
-  static QList<QGlyphRun> Glyphs(const TFont& font, const QFont& qfont, QPaintDevice* device, std::string_view text);
+  // The Qt form of a canvas font on device: face, pixel height (the classic height's
+  // magnitude), style; aliased, as every canvas draws.
+  static TQtFont Font(const TFont& font, const QPaintDevice* device);
+  // Advance width of text in font.
+  static int Width(const TQtFont& font, const QPaintDevice* device, std::string_view text);
+  // The shaped glyphs of text in font, from x = 0 with the baseline at y = 0, as
+  // QPainter::drawText places them; empty for a text drawText would lay out or decorate
+  // otherwise (control characters, tabs; underline, strike-out), which the caller then hands to
+  // drawText.
+  static QList<QGlyphRun> Glyphs(const TQtFont& font, QPaintDevice* device, std::string_view text);
   // Drops what is kept, after font substitutions changed: fonts are looked up again.
   static void Forget();
 };

@@ -745,7 +745,7 @@ TEST(QtCanvas, LabelsLeaveThePixelsOfDrawText) {
           {
             QPainter p(&reference);
             p.setRenderHint(QPainter::TextAntialiasing, false);
-            const QFont qf = TTextMeasures::Font(font);
+            const QFont qf = TTextMeasures::Font(font, &reference).Font;
             p.setFont(qf);
             p.setPen(QColor(20, 30, 200));
             p.drawText(QPoint(3 + compared % 4, 6 + QFontMetrics(qf, &reference).ascent()), QString::fromUtf8(text));
