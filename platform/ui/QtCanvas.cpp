@@ -483,8 +483,8 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
 
-QRect TQtCanvas::DirectArea() const {
-  if (!image_ || !image_->isDetached() || Pen.Mode != pmCopy || !p_->transform().isIdentity() ||
+QRect TQtCanvas::DirectArea(bool penMode) const {
+  if (!image_ || !image_->isDetached() || (penMode && Pen.Mode != pmCopy) || !p_->transform().isIdentity() ||
       p_->compositionMode() != QPainter::CompositionMode_SourceOver ||
       (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32 &&
        image_->format() != QImage::Format_ARGB32_Premultiplied))
@@ -591,6 +591,11 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
     p_->setClipRect(QRect(near.Left, near.Top, extent(near.Left, near.Right), extent(near.Top, near.Bottom)),
                     Qt::IntersectClip);
   }
+  // A label drawn before is copied from the pixels its glyphs set, straight into the image's
+  // rows, where nothing but a rectangle clips it.
+  const QRect area = Font.Orientation % 3600 == 0 ? DirectArea(false) : QRect();
+  const std::shared_ptr<const TTextPixels> pixels =
+      area.isNull() ? nullptr : TTextMeasures::Pixels(qfont_, p_->device(), text);
   p_->translate(x, y);
   if (Font.Orientation % 3600 != 0) p_->rotate(-Font.Orientation / 10.0);
   if (Brush.Style == bsSolid && !Brush.Bitmap) p_->fillRect(QRect(u0, v0, w, h), ToQColor(Brush.Color));
@@ -598,9 +603,20 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   p_->setPen(ToQColor(Font.Color));
   p_->setBackgroundMode(Qt::TransparentMode);
   // Shaped once per font and text: shaping was the larger part of drawing a label.
-  const QList<QGlyphRun> glyphs =
-      Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(qfont_, p_->device(), text) : QList<QGlyphRun>();
-  if (glyphs.isEmpty()) {
+  const QList<QGlyphRun> glyphs = !pixels && Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(qfont_, p_->device(), text)
+                                                                            : QList<QGlyphRun>();
+  if (pixels) {
+    const QRgb colour = ToQColor(Font.Color).rgb() | 0xFF000000u;
+    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int64_t bx = int64_t{x} + u0, by = int64_t{y} + v0 + line.Ascent;
+    for (const TTextPixels::TRun& r : pixels->Runs) {
+      const int64_t row = by + r.Row;
+      if (row < area.top() || row > area.bottom()) continue;
+      const int64_t from = std::max<int64_t>(bx + r.Left, area.left()), to = std::min<int64_t>(bx + r.Right, area.right() + 1);
+      if (from < to) std::fill(bits + row * stride + from, bits + row * stride + to, colour);
+    }
+  } else if (glyphs.isEmpty()) {
     p_->drawText(QPoint(u0, v0 + line.Ascent), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
     for (const QGlyphRun& run : glyphs) p_->drawGlyphRun(QPointF(u0, v0 + line.Ascent), run);

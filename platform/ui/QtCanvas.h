@@ -103,7 +103,8 @@ class TQtCanvas : public TCanvas {
   // Where 1-pixel lines may be written straight into the image's memory (Qt's cost per call is
   // the larger part for short lines): an unshared RGB32 image without transform or pen mode in
   // between, narrowed by a rectangular clip; a null rectangle when they may not.
-  QRect DirectArea() const;
+  // With penMode false for what ignores the pen mode (text).
+  QRect DirectArea(bool penMode = true) const;
   // The classic pixels of each piece inside area in the pen colour, straight into the image.
   void PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts);
   void StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPaintDevice>
 #include <QTextLayout>
 #include <QThread>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -37,6 +40,7 @@ struct TCache {
   std::unordered_map<std::string, TQtFont> Fonts;
   std::unordered_map<std::string, int> Widths;
   std::unordered_map<std::string, QList<QGlyphRun>> Glyphs;
+  std::unordered_map<std::string, std::shared_ptr<const TTextPixels>> Pixels;
 };
 
 // Widths or glyphs of more texts than this (a scale's numbers change with its range) start afresh.
@@ -71,6 +75,7 @@ QList<QGlyphRun> ShapeGlyphs(const QFont& qfont, QPaintDevice* device, const QSt
     QList<QPointF> at = run.positions();
     for (QPointF& p : at) p.ry() -= line.ascent();
     run.setPositions(at);
+    run.setBoundingRect(run.boundingRect().translated(0, -line.ascent()));
   }
   return runs;
 }
@@ -143,6 +148,59 @@ QList<QGlyphRun> TTextMeasures::Glyphs(const TQtFont& font, QPaintDevice* device
   if (auto it = cache->Glyphs.find(key); it != cache->Glyphs.end()) return it->second;
   if (cache->Glyphs.size() >= kMaxTexts) cache->Glyphs.clear();
   return cache->Glyphs.emplace(std::move(key), shape()).first->second;
+}
+
+namespace {
+
+// Draws the glyphs in an image of their own and reads back the pixels they set; null when a
+// pixel is neither set nor left (the glyphs would then not be one colour's pixels).
+std::shared_ptr<const TTextPixels> RenderPixels(const QList<QGlyphRun>& glyphs) {
+  // The layout's box, with room for ink beyond it (slanted letters, accents) on every side.
+  QRectF bounds;
+  for (const QGlyphRun& run : glyphs) bounds |= run.boundingRect();
+  const int room = 4 + static_cast<int>(std::ceil(bounds.height()));
+  const int ox = room - static_cast<int>(std::floor(bounds.left())), oy = room - static_cast<int>(std::floor(bounds.top()));
+  const int w = static_cast<int>(std::ceil(bounds.right())) + ox + room, h = static_cast<int>(std::ceil(bounds.bottom())) + oy + room;
+  auto pixels = std::make_shared<TTextPixels>();
+  if (w <= 0 || h <= 0 || w > 8192 || h > 2048) return w <= 0 || h <= 0 ? pixels : nullptr;
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(0, 0, 0));
+    for (const QGlyphRun& run : glyphs) p.drawGlyphRun(QPointF(ox, oy), run);
+  }
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w;) {
+      const int alpha = qAlpha(row[x]);
+      if (alpha == 0) {
+        ++x;
+        continue;
+      }
+      if (alpha != 255) return nullptr;
+      const int left = x;
+      while (x < w && qAlpha(row[x]) == 255) ++x;
+      pixels->Runs.push_back({y - oy, left - ox, x - ox});
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+std::shared_ptr<const TTextPixels> TTextMeasures::Pixels(const TQtFont& font, QPaintDevice* device, std::string_view text) {
+  TCache* cache = Cache();
+  if (!cache) return nullptr;
+  std::string key = TextKey(font, text);
+  if (auto it = cache->Pixels.find(key); it != cache->Pixels.end()) return it->second;
+  const QList<QGlyphRun> glyphs = Glyphs(font, device, text);
+  std::shared_ptr<const TTextPixels> pixels = glyphs.isEmpty() ? nullptr : RenderPixels(glyphs);
+  if (cache->Pixels.size() >= kMaxTexts) cache->Pixels.clear();
+  cache->Pixels.emplace(std::move(key), pixels);
+  return pixels;
 }
 
 void TTextMeasures::Forget() {

@@ -9,7 +9,9 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 class QPaintDevice;
@@ -30,6 +32,14 @@ struct TQtFont {
   TLineMetrics Line;
 };
 
+// The pixels the glyphs of a text set, run by run, relative to the start of its baseline.
+struct TTextPixels {
+  struct TRun {
+    int Row, Left, Right;  // Right is exclusive
+  };
+  std::vector<TRun> Runs;
+};
+
 class TTextMeasures {
  public:
   // The Qt form of a canvas font on device: face, pixel height (the classic height's
@@ -42,6 +52,10 @@ class TTextMeasures {
   // otherwise (control characters, tabs; underline, strike-out), which the caller then hands to
   // drawText.
   static QList<QGlyphRun> Glyphs(const TQtFont& font, QPaintDevice* device, std::string_view text);
+  // The pixels Glyphs draws for text in one colour without antialiasing; null where Glyphs is
+  // empty. Glyphs drawn at whole-pixel places set the same pixels wherever they are drawn, so a
+  // label drawn again is copied from them.
+  static std::shared_ptr<const TTextPixels> Pixels(const TQtFont& font, QPaintDevice* device, std::string_view text);
   // Drops what is kept, after font substitutions changed: fonts are looked up again.
   static void Forget();
 };
