@@ -485,7 +485,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); 
 
 QRect TQtCanvas::DirectArea(bool penMode) const {
   if (!image_ || !image_->isDetached() || (penMode && Pen.Mode != pmCopy) || !p_->transform().isIdentity() ||
-      p_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      (penMode && p_->compositionMode() != QPainter::CompositionMode_SourceOver) ||
       (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32 &&
        image_->format() != QImage::Format_ARGB32_Premultiplied))
     return {};
@@ -582,6 +582,16 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   // A clip rectangle far beyond the device is moved in near it first: its width may not fit an int.
   const TRect near = clip ? NearRect(*p_, *clip) : TRect{};
   if (clip && near.IsEmpty()) return;
+  // A label drawn before is copied from the pixels its glyphs set, straight into the image's
+  // rows, where nothing but a rectangle clips it; text always draws over what is there.
+  QRect area = Font.Orientation % 3600 == 0 ? DirectArea(false) : QRect();
+  if (clip && !area.isNull()) area &= QRect(QPoint(near.Left, near.Top), QPoint(near.Right - 1, near.Bottom - 1));
+  const std::shared_ptr<const TTextPixels> pixels =
+      area.isEmpty() ? nullptr : TTextMeasures::Pixels(qfont_, p_->device(), text);
+  if (pixels && !backed) {
+    CopyTextPixels(*pixels, area, int64_t{x} + u0, int64_t{y} + v0 + line.Ascent);
+    return;
+  }
   p_->save();
   p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (clip) {
@@ -591,11 +601,6 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
     p_->setClipRect(QRect(near.Left, near.Top, extent(near.Left, near.Right), extent(near.Top, near.Bottom)),
                     Qt::IntersectClip);
   }
-  // A label drawn before is copied from the pixels its glyphs set, straight into the image's
-  // rows, where nothing but a rectangle clips it.
-  const QRect area = Font.Orientation % 3600 == 0 ? DirectArea(false) : QRect();
-  const std::shared_ptr<const TTextPixels> pixels =
-      area.isNull() ? nullptr : TTextMeasures::Pixels(qfont_, p_->device(), text);
   p_->translate(x, y);
   if (Font.Orientation % 3600 != 0) p_->rotate(-Font.Orientation / 10.0);
   if (Brush.Style == bsSolid && !Brush.Bitmap) p_->fillRect(QRect(u0, v0, w, h), ToQColor(Brush.Color));
@@ -606,16 +611,7 @@ void TQtCanvas::PaintText(const TRect* clip, int x, int y, std::string_view text
   const QList<QGlyphRun> glyphs = !pixels && Font.Orientation % 3600 == 0 ? TTextMeasures::Glyphs(qfont_, p_->device(), text)
                                                                             : QList<QGlyphRun>();
   if (pixels) {
-    const QRgb colour = ToQColor(Font.Color).rgb() | 0xFF000000u;
-    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const int64_t bx = int64_t{x} + u0, by = int64_t{y} + v0 + line.Ascent;
-    for (const TTextPixels::TRun& r : pixels->Runs) {
-      const int64_t row = by + r.Row;
-      if (row < area.top() || row > area.bottom()) continue;
-      const int64_t from = std::max<int64_t>(bx + r.Left, area.left()), to = std::min<int64_t>(bx + r.Right, area.right() + 1);
-      if (from < to) std::fill(bits + row * stride + from, bits + row * stride + to, colour);
-    }
+    CopyTextPixels(*pixels, area, int64_t{x} + u0, int64_t{y} + v0 + line.Ascent);
   } else if (glyphs.isEmpty()) {
     p_->drawText(QPoint(u0, v0 + line.Ascent), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
@@ -629,6 +625,18 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text) { PaintText(nullptr
 void TQtCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
   if (Brush.Style != bsClear && !r.IsEmpty()) FillRect(r);
   PaintText(&r, x, y, text, false);
+}
+
+void TQtCanvas::CopyTextPixels(const TTextPixels& pixels, const QRect& area, int64_t x, int64_t baseline) {
+  const QRgb colour = ToQColor(Font.Color).rgb() | 0xFF000000u;
+  auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+  const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  for (const TTextPixels::TRun& r : pixels.Runs) {
+    const int64_t row = baseline + r.Row;
+    if (row < area.top() || row > area.bottom()) continue;
+    const int64_t from = std::max<int64_t>(x + r.Left, area.left()), to = std::min<int64_t>(x + r.Right, area.right() + 1);
+    if (from < to) std::fill(bits + row * stride + from, bits + row * stride + to, colour);
+  }
 }
 
 int TQtCanvas::TextWidth(std::string_view text) {

@@ -103,12 +103,15 @@ class TQtCanvas : public TCanvas {
   // Where 1-pixel lines may be written straight into the image's memory (Qt's cost per call is
   // the larger part for short lines): an unshared RGB32 image without transform or pen mode in
   // between, narrowed by a rectangular clip; a null rectangle when they may not.
-  // With penMode false for what ignores the pen mode (text).
+  // With penMode false for text, which ignores the pen mode and always draws over what is there.
   QRect DirectArea(bool penMode = true) const;
   // The classic pixels of each piece inside area in the pen colour, straight into the image.
   void PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts);
   void StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
+  // The kept pixels of a label in the font colour, its baseline starting at (x, baseline),
+  // inside area, straight into the image.
+  void CopyTextPixels(const TTextPixels& pixels, const QRect& area, int64_t x, int64_t baseline);
   void XorPixels(const std::vector<QPoint>& pixels);
 
   std::unique_ptr<QPainter> own_;
