@@ -4,9 +4,10 @@
 // as it is.
 #include "animation/ui/ManagerPlacement.h"
 
+#include "tests/platform/ui/QtTestApp.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QWidget>
 
 #include <climits>
@@ -14,18 +15,8 @@
 namespace velix::anx {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_animation_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() != nullptr
-                                 ? static_cast<QApplication*>(QApplication::instance())
-                                 : new QApplication(argc, argv);
-  return *app;
-}
-
 TEST(ManagerPlacement, AppliedWhereItFitsAndTakenBackAsEdgesThatFit) {
-  App();
+  test::TestApp();
   const struct {
     int32_t Left, Top, Right, Bottom;
     bool Applied;

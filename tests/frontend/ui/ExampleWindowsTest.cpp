@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
@@ -115,8 +114,6 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
   QProcess manager;
   ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
-  QElapsedTimer wait;
-  wait.start();
   TMainWindow& m = Open(kExamples / "PT2.BSY");
   ASSERT_TRUE(m.Form().OpenSystemFile((kExamples / "PLOTS.BSY").string(), false, false));
   m.UpdateControls();
@@ -133,8 +130,7 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
         return false;
     return true;
   };
-  wait.restart();
-  while (!placed() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  velix::test::WaitUntil(placed);
   int checked = 0;
   for (const TShownWindow& w : windows) {
     const std::string title = ShownTitle(w.Window);
@@ -155,18 +151,14 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   std::vector<QWidget*> displayWindows;
   for (const TShownWindow& w : windows) displayWindows.push_back(w.Window);
   auto standInOnTop = [&] { return velix::test::StackedAbove(standIn, displayWindows); };
-  wait.restart();
-  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(standInOnTop());
+  EXPECT_TRUE(velix::test::WaitUntil(standInOnTop));
 
   // It stays there when a display window is clicked (the window manager raises the window it
   // activates) and when that window is dragged by its title bar over the stand-in.
   QWidget* clicked = windows.front().Window;
   const auto xdotool = velix::test::XDoTool;
   ASSERT_TRUE(velix::test::ClickInto(clicked)) << "active: " << ActiveWindowName();
-  wait.restart();
-  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(standInOnTop()) << "after a click into a display window";
+  EXPECT_TRUE(velix::test::WaitUntil(standInOnTop)) << "after a click into a display window";
 
   const QRect frame = clicked->frameGeometry();
   const QPoint title(frame.left() + 40, frame.top() + (clicked->geometry().top() - frame.top()) / 2);
@@ -174,13 +166,9 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
   ASSERT_TRUE(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "mousedown", "1"}));
   ASSERT_TRUE(xdotool({"mousemove", QString::number((title.x() + target.x()) / 2), QString::number(target.y() + 20)}));
   ASSERT_TRUE(xdotool({"mousemove", QString::number(target.x()), QString::number(target.y()), "mouseup", "1"}));
-  wait.restart();  // until the window has come over the stand-in
-  while (!clicked->frameGeometry().intersects(standIn->frameGeometry()) && wait.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_TRUE(clicked->frameGeometry().intersects(standIn->frameGeometry()));
-  wait.restart();
-  while (!standInOnTop() && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(standInOnTop()) << "after a display window was moved over it";
+  // until the window has come over the stand-in
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return clicked->frameGeometry().intersects(standIn->frameGeometry()); }));
+  EXPECT_TRUE(velix::test::WaitUntil(standInOnTop)) << "after a display window was moved over it";
 
   // The control panel stays on top as well: brought back, it lies on the screen above the
   // display windows, and a click into the display window it overlaps does not bury it.

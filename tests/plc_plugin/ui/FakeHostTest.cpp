@@ -105,8 +105,9 @@ TEST_F(RelvoHost, EditorComesAboveTheDisplayWindowsUnderAWindowManager) {
   Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl", "1\r\n12\r\n0\r\n"));
   b.in[0] = 10;
   b.in[1] = 2;
-  // The user looks for the editor; once it is shown it must come above the plot before the
-  // user runs on (or closes it); the deadline only ends a wait that would never end.
+  // The user looks for the editor; once it is shown the user waits until it is above the plot,
+  // then runs on (or closes it). Only an editor that never comes above is given up on, after the
+  // window manager's give-up limit.
   enum { Waiting, Above, Below } seen = Waiting;
   QElapsedTimer shown;
   QTimer user;
@@ -116,7 +117,7 @@ TEST_F(RelvoHost, EditorComesAboveTheDisplayWindowsUnderAWindowManager) {
     if (windows.size() != 1 || !windows[0]->isVisible()) return;
     if (!shown.isValid()) shown.start();
     const bool above = velix::test::StackedAbove(windows[0], {&plot});
-    if (!above && shown.elapsed() < 20000) return;
+    if (!above && shown.elapsed() < velix::test::kGiveUpMs) return;
     seen = above ? Above : Below;
     user.stop();
     if (windows[0]->isModal()) windows[0]->close();

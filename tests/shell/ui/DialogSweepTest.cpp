@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -183,13 +182,14 @@ struct TShowing {
 };
 
 // Runs `open`, which shows a dialog modally and returns when it has closed; `act` gets the first
-// modal dialog (what it leaves open is cancelled), any later modal window is cancelled. The
-// deadline only ends a showing that would never end.
+// modal dialog (what it leaves open is cancelled), any later modal window is cancelled. A first
+// dialog that a cancel did not close either is closed after a number of event-loop rounds, by
+// which anything it posted to itself has run: counted in rounds, not in time.
 TShowing Show(const std::function<void()>& open, const std::function<void(QDialog&, TShowing&)>& act) {
+  constexpr int kRoundsBeforeClosing = 1000;
   TShowing s;
   QPointer<QWidget> first;
-  QElapsedTimer clock;
-  clock.start();
+  int roundsOpen = 0;
   QTimer timer;
   timer.setInterval(0);
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -208,7 +208,7 @@ TShowing Show(const std::function<void()>& open, const std::function<void(QDialo
       return;
     }
     if (w == first) {
-      if (clock.elapsed() > 10000) w->close();
+      if (++roundsOpen > kRoundsBeforeClosing) w->close();
       return;
     }
     ++s.Nested;

@@ -19,8 +19,13 @@
 
 namespace velix::test {
 
-// Serves events until `done` holds; the limit only ends a wait that would never end.
-inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 60000) {
+// How long a wait for the window manager may last before the test gives up on it. It never
+// decides a pass: a test passes only by the condition it waits for, and the limit only ends a
+// wait that would otherwise never end (failing the test).
+inline constexpr int kGiveUpMs = 60000;
+
+// Serves events until `done` holds, giving up after limitMs.
+inline bool WaitUntil(const std::function<bool()>& done, int limitMs = kGiveUpMs) {
   QElapsedTimer wait;
   wait.start();
   while (!done() && wait.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
