@@ -21,33 +21,19 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/FileInput.h"
-#include "model/Connection.h"
 #include "shell/BlockFactory.h"
+#include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
 
-template <class T>
-T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x) {
-  auto* b = dynamic_cast<T*>(f.CreateBlock(typeId, false, true, true, -1, false));
-  if (!b) throw std::runtime_error("block type " + std::to_string(typeId) + " is not built");
-  b->BlockName = name;
-  b->xPos = x;
-  b->yPos = 100;
-  return b;
-}
-
 // Feeds `src` into a file output that writes `file` (relative: into the start-up folder).
 void AddFileOutput(TMainForm& f, model::TBlock* src, const std::string& file) {
   auto* out = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Datei", 300);
   out->FileName = file;
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
-  c->DestBlock = out;
-  c->DestInput = 1;
-  out->Inputs[1] = {src, 1};
-  f.ConnList.Add(c);
+  Wire(f, src, out);
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -271,11 +257,7 @@ TEST_F(ProgramTest, OdeEquationThatDoesNotCompileIsReportedAtTheRunsStart) {
                                   auto* c = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Eins", 50);
                                   auto* ode = AddBlock<blocks::TDglSys>(f, blocks::TDglSys::kTypeId, "Strecke", 150);
                                   ode->Equations[1] = equation;
-                                  auto* conn = new model::TConnection(&f, c, 1, RGB(0, 0, 255));
-                                  conn->DestBlock = ode;
-                                  conn->DestInput = 1;
-                                  ode->Inputs[1] = {c, 1};
-                                  f.ConnList.Add(conn);
+                                  Wire(f, c, ode);
                                   AddFileOutput(f, ode, "DGL.SIM");
                                 }};
     ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
