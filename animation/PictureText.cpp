@@ -81,6 +81,7 @@ class TLines {
 struct TTextOut {
   bool HostLines = false;
   std::string Bytes;
+  std::string Lacking;
 };
 
 // A text on one line, written so that its reader takes back the same text: a CR LF pair
@@ -97,7 +98,7 @@ std::string OneLine(std::string_view text, bool hostLines) {
   return s;
 }
 
-void Put(TTextOut& out, std::string_view text) { AppendLine(out.Bytes, OneLine(text, out.HostLines)); }
+void Put(TTextOut& out, std::string_view text) { AppendLine(out.Bytes, OneLine(text, out.HostLines), &out.Lacking); }
 void Put(TTextOut& out, long long v) { AppendLine(out.Bytes, std::to_string(v)); }
 void PutFlag(TTextOut& out, bool v) { AppendLine(out.Bytes, v ? "1" : "0"); }
 void PutReal(TTextOut& out, long double v) { AppendLine(out.Bytes, rtl::RealToText23(v)); }
@@ -313,14 +314,16 @@ int& PictureFormatNumber() {
   return number;
 }
 
-void AppendLine(std::string& bytes, std::string_view line) {
-  bytes += rtl::Utf8ToCp1252(line);
+void AppendLine(std::string& bytes, std::string_view line, std::string* lacking) {
+  std::string lost;
+  bytes += rtl::Utf8ToCp1252(line, lost);
   bytes += "\r\n";
+  if (lacking != nullptr) rtl::AddLetters(*lacking, lost);
 }
 
 // ---- picture file ------------------------------------------------------------------------
 
-std::string WritePictureFile(const TPicture& p) {
+std::string WritePictureFile(const TPicture& p, std::string* lacking) {
   const TPictureSettings& s = p.Settings;
   TTextOut out;
   Put(out, PlugInBuildNumber());
@@ -341,6 +344,7 @@ std::string WritePictureFile(const TPicture& p) {
   PutFlag(out, s.InWindowManager);
   Put(out, s.PixelFormatIndex);
   PutFlag(out, s.SaveExternIO);
+  if (lacking != nullptr) rtl::AddLetters(*lacking, out.Lacking);
   return out.Bytes;
 }
 
@@ -399,7 +403,7 @@ bool ReadPictureFile(TPicture& p, std::string_view bytes) {
 
 std::string WriteHostRecord(const TPicture& p) {
   const TPictureSettings& s = p.Settings;
-  TTextOut out{true, {}};
+  TTextOut out{true, {}, {}};
   Put(out, PlugInBuildNumber());
   Put(out, s.Caption);
   WriteElements(out, p);

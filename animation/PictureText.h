@@ -20,11 +20,13 @@ int PlugInBuildNumber();
 // it for fields added in later builds.
 int& PictureFormatNumber();
 
-// Lines of Windows-1252 bytes, CR LF after each; `line` texts are UTF-8.
-void AppendLine(std::string& bytes, std::string_view line);
+// Lines of Windows-1252 bytes, CR LF after each; `line` texts are UTF-8. A character the code
+// page lacks is written as "?" and added to `lacking` when it is given.
+void AppendLine(std::string& bytes, std::string_view line, std::string* lacking = nullptr);
 
 // ---- picture file
-std::string WritePictureFile(const TPicture& picture);
+// The characters written as "?" go to `lacking` when it is given, for the save to tell.
+std::string WritePictureFile(const TPicture& picture, std::string* lacking = nullptr);
 // Replaces the picture from a picture file (LoadANXFile, the designer's open). A file that
 // cannot be read (a line missing, a number that is no number, an element line that fails) ends
 // the read with what was read before the failure in place (the element list is cleared when

@@ -161,7 +161,7 @@ std::string TCCodeConfigObject::ReadSettings(const std::vector<std::string>& lin
   return {};
 }
 
-std::string TCCodeConfigObject::WriteSettings(const std::string& fileName, bool* ok) const {
+std::string TCCodeConfigObject::WriteSettings(const std::string& fileName, bool* ok, std::string* lacking) const {
   const TCCodeParameterstruct& p = Params;
   std::vector<std::string> l = {
       "IntegerPart=" + std::to_string(p.IntegerPart),
@@ -183,7 +183,7 @@ std::string TCCodeConfigObject::WriteSettings(const std::string& fileName, bool*
     l.push_back("ComandLine" + std::to_string(n) + "=" + CommandLines[n]);
   l.push_back("QueryCommandLine=" + std::to_string(QueryCommandLine));
   bool written = true;
-  if (!fileName.empty()) written = WriteTextLines(fileName, l);
+  if (!fileName.empty()) written = WriteTextLines(fileName, l, lacking);
   if (ok) *ok = written;
   std::string text;
   for (const std::string& s : l) text += s + "\r\n";

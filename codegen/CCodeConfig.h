@@ -74,8 +74,9 @@ class TCCodeConfigObject {
   // line; empty on success.
   std::string ReadSettings(const std::vector<std::string>& lines);
   // The settings lines; saved (CR LF, under a temporary name then renamed) when a name is
-  // given. `ok` false when the file could not be written.
-  std::string WriteSettings(const std::string& fileName, bool* ok = nullptr) const;
+  // given. `ok` false when the file could not be written; the letters it lost to Windows-1252
+  // go to `lacking`.
+  std::string WriteSettings(const std::string& fileName, bool* ok = nullptr, std::string* lacking = nullptr) const;
   void Assign(const TCCodeConfigObject& other) { *this = other; }
 
   // Where the loaders' boxes go (text, caption, flags): the program's message services. Unset,

@@ -285,8 +285,8 @@ void TCodeGenerator::EmitParameter(int kind, const model::TBlock* block, const T
     case 6:
     case 10: CBody().AddLine(p + fmt + "=" + raw + ";"); break;
     case 7: CBody().AddLine(p + fmt + "=" + raw + "L;"); break;
-    case 8: StringMemberLines(p + fmt, CStringText(raw)); break;
-    case 9: CBody().AddLine(p + fmt + "='" + CCharText(raw) + "';"); break;
+    case 8: StringMemberLines(p + fmt, CStringText(raw, &CLiteralLacking)); break;
+    case 9: CBody().AddLine(p + fmt + "='" + CCharText(raw, &CLiteralLacking) + "';"); break;
     case 11: CBody().AddLine(raw); break;
     case 12: ErrorCode = 18, ErrorDetail = raw; break;
     default: ErrorCode = 24, ErrorDetail = raw; break;

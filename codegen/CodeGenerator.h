@@ -14,6 +14,7 @@
 #include "codegen/EmitterTable.h"
 #include "codegen/NumberFormat.h"
 #include "codegen/Sections.h"
+#include "platform/LostLetters.h"
 
 namespace velix {
 class TMainForm;
@@ -71,6 +72,11 @@ class TCodeGenerator {
   std::vector<int32_t> EvaluationOrder;
   int32_t ErrorCode = 0;
   std::string ErrorDetail;
+  // Letters the names' string and character literals lost to Windows-1252 ("?" in the generated
+  // program's output), by the file that holds them, and what every written file lost: the
+  // generation's one report.
+  std::string CLiteralLacking, HeaderLiteralLacking;
+  TLostLetters LostLetters;
   model::TBlock* CurrentBlock = nullptr;
   std::string FunctionPrefix;
   TNumberFormat Format;

@@ -217,7 +217,7 @@ void TCodeGenerator::WriteDefines() {
   if (NextXVecSlot > 0) def("MAX_X_VEC " + std::to_string(NextXVecSlot));
   if (NextIVecSlot > 0) def("MAX_I_VEC " + std::to_string(NextIVecSlot));
   const std::string sys = Form.SystemFileName.find('*') == std::string::npos ? Form.SystemFileName : "";
-  def("KX_BSY_FILE_NAME \"" + CStringText(sys) + "\"");
+  def("KX_BSY_FILE_NAME \"" + CStringText(sys, &HeaderLiteralLacking) + "\"");
   switch (Form.IntegrationMethod) {
     case 0: def("IntMethod Euler"), def("DGLIntMethod EulerDGL"); break;
     case 1: def("IntMethod Runge_Kutta"), def("DGLIntMethod Runge_KuttaDGL"); break;
@@ -399,11 +399,17 @@ bool TCodeGenerator::WriteFiles() {
   if (const TFileStringList* l = Sections.Find("ParamFile")) par = l->Lines;
   const std::pair<std::string, std::vector<std::string>> files[] = {
       {Settings.CFileName, CFileLines()}, {Settings.ConstFileName, HeaderFileLines()}, {Settings.ParameterFileName, par}};
+  // The C file and the header hold the names' literals as the generated program writes them.
+  const std::string* literals[] = {&CLiteralLacking, &HeaderLiteralLacking, nullptr};
+  size_t k = 0;
   for (const auto& [name, lines] : files) {
-    if (name.find('*') != std::string::npos || name.empty() || !WriteTextLines(name, lines)) {
+    std::string lacking = literals[k] != nullptr ? *literals[k] : std::string();
+    ++k;
+    if (name.find('*') != std::string::npos || name.empty() || !WriteTextLines(name, lines, &lacking)) {
       if (ErrorCode == 0) ErrorDetail = name;  // an earlier error keeps its own text
       return false;
     }
+    LostLetters.Add(name, lacking);
   }
   return true;
 }
@@ -420,7 +426,7 @@ void TCodeGenerator::WriteOutputLines(bool first) {
     const TNumIO& e = ExternalOutputs[k];
     const model::TBlock& blk = *Form.BlockList.Get(e.BlockIndex);
     const std::string v = CName(blk) + e.Name, ks = std::to_string(k), fp = "fp[" + ks + "]";
-    const std::string name = CStringText(blk.BlockName);
+    const std::string name = CStringText(blk.BlockName, &CLiteralLacking);
     if (sim) {
       if (first) {
         body.AddLine(fp + "=fopen(\"" + b + ks + ".SIM\",\"wt\");");
@@ -501,7 +507,8 @@ int32_t TCodeGenerator::WriteDllFrame() {
     for (size_t k = 0; k < table->size(); ++k) {
       const TNumIO& e = (*table)[k];
       body.AddLine(std::string("strncpy(D->") + field + "[" + std::to_string(k) + "],\"" +
-                   CStringText(Form.BlockList.Get(e.BlockIndex)->BlockName + "_" + std::to_string(e.Port)) + "\",39);");
+                   CStringText(Form.BlockList.Get(e.BlockIndex)->BlockName + "_" + std::to_string(e.Port), &CLiteralLacking) +
+                   "\",39);");
     }
   body.Unindent();
   std::string in, out;

@@ -22,6 +22,7 @@ int GenerateCCode(TMainForm& form, TUiServices& ui, shell::TRunEnvironment& env,
     TCodeGenerator g(form, *form.CCodeConfig, form.EvalOrder, emitters, stamp, hooks.Callbacks);
     if (hooks.Show) hooks.Show(g);
     else g.Generate();
+    g.LostLetters.Report(&ui);
     return g.ErrorCode;
   };
   d.RunCommandLine = [&] {

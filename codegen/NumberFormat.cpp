@@ -98,12 +98,23 @@ std::string CLiteralText(const std::string& bytes, char quote) {
 
 }  // namespace
 
-std::string CStringText(const std::string& text) { return CLiteralText(rtl::Utf8ToCp1252(text), '"'); }
+std::string CStringText(const std::string& text, std::string* lacking) {
+  std::string lost;
+  const std::string literal = CLiteralText(rtl::Utf8ToCp1252(text, lost), '"');
+  if (lacking != nullptr) rtl::AddLetters(*lacking, lost);
+  return literal;
+}
 
 std::string CPathText(const std::string& path) { return CLiteralText(path, '"'); }
 
 std::string DiskBytesLine(const std::string& path) { return rtl::Cp1252ToUtf8(path); }
 
-std::string CCharText(const std::string& text) { return text.empty() ? "\\0" : CLiteralText(rtl::Utf8ToCp1252(text), '\''); }
+std::string CCharText(const std::string& text, std::string* lacking) {
+  if (text.empty()) return "\\0";
+  std::string lost;
+  const std::string literal = CLiteralText(rtl::Utf8ToCp1252(text, lost), '\'');
+  if (lacking != nullptr) rtl::AddLetters(*lacking, lost);
+  return literal;
+}
 
 }  // namespace velix::codegen

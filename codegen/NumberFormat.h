@@ -36,8 +36,10 @@ std::string G10(long double x);
 std::string VariantToCText(const TCValue& v);
 
 // Text as the content of a C string literal: backslash, quote, "%"-free control and non-ASCII
-// bytes as octal escapes, so any name is safe inside "..." (it is passed to printf as "%s").
-std::string CStringText(const std::string& text);
+// bytes as octal escapes, so any name is safe inside "..." (it is passed to printf as "%s"). The
+// literal holds the Windows-1252 bytes the generated program writes: a character the code page
+// lacks is "?", and is added to `lacking` when it is given.
+std::string CStringText(const std::string& text, std::string* lacking = nullptr);
 // A path the generated program opens, as the content of a C string literal: the bytes of its
 // name on this disk (UTF-8), escaped as CStringText escapes, so fopen finds the file even though
 // the C file itself is written in Windows-1252.
@@ -47,6 +49,6 @@ std::string CPathText(const std::string& path);
 std::string DiskBytesLine(const std::string& path);
 // Text as the content of a C character literal, escaped the same way; an empty text is the
 // character 0.
-std::string CCharText(const std::string& text);
+std::string CCharText(const std::string& text, std::string* lacking = nullptr);
 
 }  // namespace velix::codegen

@@ -55,13 +55,15 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int
   return true;
 }
 
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking) {
   if (IsNonRegularFile(path)) return false;  // never renamed over a device or a FIFO
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    for (const std::string& l : lines) out << rtl::Utf8ToCp1252(l) << "\r\n";
+    std::string lost;
+    for (const std::string& l : lines) out << rtl::Utf8ToCp1252(l, lost) << "\r\n";
+    if (lacking != nullptr) rtl::AddLetters(*lacking, lost);
     out.close();  // a failure while closing is a failed write too
     if (!out) {
       std::remove(tmp.c_str());

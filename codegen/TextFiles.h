@@ -12,6 +12,8 @@ bool TextFileExists(const std::string& path);
 // The lines of a file; false when it cannot be opened or read to its end (`error`, when given,
 // gets the system's error number).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int* error = nullptr);
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+// Writes the lines in Windows-1252 with CR LF; the characters it lacks are written as "?" and
+// added to `lacking` when it is given.
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking = nullptr);
 
 }  // namespace velix::codegen

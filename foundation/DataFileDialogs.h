@@ -8,6 +8,8 @@
 
 namespace velix {
 
+class TUiServices;
+
 class TDataFileDialogs {
 public:
     virtual ~TDataFileDialogs() = default;
@@ -18,6 +20,9 @@ public:
     virtual bool ExecuteOpen(std::string& fileName, const std::string& filter) = 0;
     // The modal "Projekt-Information" dialog; its OK copies the edits into info.
     virtual bool EditProjectInfo(TProjectInfo& info) = 0;
+    // The program's message services, through which a save tells the letters its file could not
+    // hold; none where nobody is there to tell.
+    virtual TUiServices* Messages() { return nullptr; }
 };
 
 }  // namespace velix

@@ -4,6 +4,8 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
+#include "platform/LostLetters.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix {
@@ -13,12 +15,13 @@ namespace {
 // ---- writing -------------------------------------------------------------------------------
 
 template <class WriteBody>
-void WriteDataFile(const std::string& fileName, const TProjectInfo& info, WriteBody body) {
+void WriteDataFile(const std::string& fileName, const TProjectInfo& info, std::string* lacking, WriteBody body) {
     // A new file every time: no backup of the previous one.
     std::unique_ptr<rtl::TTextWriter> file = RewriteWithBackup(fileName, false);
     WriteProjectInfoHead(*file, info);
     body(*file);
     CommitOrRaise(*file, fileName);
+    if (lacking != nullptr) rtl::AddLetters(*lacking, file->Lacking());
 }
 
 long double Widened(const TSingleList& list, int32_t i) { return list.GetValue(i); }
@@ -78,15 +81,16 @@ std::string BodeFileFilter() { return LoadResString(1496) + " (*.bd)|*.BD"; }
 std::string NyquistFileFilter() { return LoadResString(1495) + " (*.ok)|*.OK"; }
 
 void WriteSimFile(const std::string& fileName, const TSingleList& times, const TSingleList& values,
-                  const TProjectInfo& info) {
-    WriteDataFile(fileName, info, [&](rtl::TTextWriter& f) {
+                  const TProjectInfo& info, std::string* lacking) {
+    WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         for (int32_t i = 0; i < times.Count(); ++i) f.Write(Widened(times, i)).Write(" ").WriteLn(Widened(values, i));
     });
 }
 
-void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info) {
+void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info,
+                               std::string* lacking) {
     if (!data.DegreesFit()) throw EInOutError("E/A-Fehler: ungültiger Grad der Übertragungsfunktion");
-    WriteDataFile(fileName, info, [&](rtl::TTextWriter& f) {
+    WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         f.WriteLn(data.m).WriteLn(data.n);
         for (int32_t i = 0; i <= data.m; ++i) f.WriteLn(data.b[static_cast<size_t>(i)]);
         for (int32_t i = 0; i <= data.n; ++i) f.WriteLn(data.a[static_cast<size_t>(i)]);
@@ -94,15 +98,16 @@ void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData&
     });
 }
 
-void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info) {
-    WriteDataFile(fileName, info, [&](rtl::TTextWriter& f) {
+void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info,
+                 std::string* lacking) {
+    WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         for (int32_t i = 0; i < xs.Count(); ++i) f.Write(Widened(xs, i)).Write("   ").WriteLn(Widened(ys, i));
     });
 }
 
 void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first, const TSingleList& second,
-                          const TSingleList& third, const TProjectInfo& info) {
-    WriteDataFile(fileName, info, [&](rtl::TTextWriter& f) {
+                          const TSingleList& third, const TProjectInfo& info, std::string* lacking) {
+    WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         for (int32_t i = 0; i < first.Count(); ++i)
             f.Write(Widened(first, i)).Write(" ").Write(Widened(second, i)).Write(" ").WriteLn(Widened(third, i));
     });
@@ -140,35 +145,45 @@ void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, T
 bool SaveSimFile(TDataFileDialogs& dialogs, const TSingleList& times, const TSingleList& values,
                  std::string& fileName, TProjectInfo& info, bool askName) {
     if (askName && !AskSaveName(dialogs, fileName, info, SimFileFilter())) return false;
-    WriteSimFile(fileName, times, values, info);
+    std::string lacking;
+    WriteSimFile(fileName, times, values, info, &lacking);
+    ReportLostLetters(dialogs.Messages(), fileName, lacking);
     return true;
 }
 
 bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& data, std::string& fileName,
                               TProjectInfo& info, bool askName) {
     if (askName && !AskSaveName(dialogs, fileName, info, TransferFunctionFileFilter())) return false;
-    WriteTransferFunctionFile(fileName, data, info);
+    std::string lacking;
+    WriteTransferFunctionFile(fileName, data, info, &lacking);
+    ReportLostLetters(dialogs.Messages(), fileName, lacking);
     return true;
 }
 
 bool SaveXYFile(TDataFileDialogs& dialogs, const TSingleList& xs, const TSingleList& ys, std::string& fileName,
                 TProjectInfo& info, bool askName) {
     if (askName && !AskSaveName(dialogs, fileName, info, XYFileFilter())) return false;
-    WriteXYFile(fileName, xs, ys, info);
+    std::string lacking;
+    WriteXYFile(fileName, xs, ys, info, &lacking);
+    ReportLostLetters(dialogs.Messages(), fileName, lacking);
     return true;
 }
 
 bool SaveBodeFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, const TSingleList& gains,
                   const TSingleList& phases, std::string& fileName, TProjectInfo& info, bool askName) {
     if (askName && !AskSaveName(dialogs, fileName, info, BodeFileFilter())) return false;
-    WriteThreeColumnFile(fileName, frequencies, gains, phases, info);
+    std::string lacking;
+    WriteThreeColumnFile(fileName, frequencies, gains, phases, info, &lacking);
+    ReportLostLetters(dialogs.Messages(), fileName, lacking);
     return true;
 }
 
 bool SaveNyquistFile(TDataFileDialogs& dialogs, const TSingleList& frequencies, const TSingleList& reals,
                      const TSingleList& imaginaries, std::string& fileName, TProjectInfo& info, bool askName) {
     if (askName && !AskSaveName(dialogs, fileName, info, NyquistFileFilter())) return false;
-    WriteThreeColumnFile(fileName, frequencies, reals, imaginaries, info);
+    std::string lacking;
+    WriteThreeColumnFile(fileName, frequencies, reals, imaginaries, info, &lacking);
+    ReportLostLetters(dialogs.Messages(), fileName, lacking);
     return true;
 }
 

@@ -21,13 +21,17 @@ std::string BodeFileFilter();
 std::string NyquistFileFilter();
 
 // Writing without dialogs; a failure raises EInOutError and leaves an existing file unchanged.
+// The letters of the project information Windows-1252 lacks (written as "?") are added to
+// `lacking` when it is given.
 void WriteSimFile(const std::string& fileName, const TSingleList& times, const TSingleList& values,
-                  const TProjectInfo& info);
-void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info);
-void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info);
+                  const TProjectInfo& info, std::string* lacking = nullptr);
+void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info,
+                               std::string* lacking = nullptr);
+void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info,
+                 std::string* lacking = nullptr);
 // Three columns separated by one blank, one line per item of the first list.
 void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first, const TSingleList& second,
-                          const TSingleList& third, const TProjectInfo& info);
+                          const TSingleList& third, const TProjectInfo& info, std::string* lacking = nullptr);
 
 // The outcome of reading a transfer-function file.
 enum class TTransferFunctionRead { Ok, DegreeRefused };
@@ -42,7 +46,8 @@ void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, T
 
 // The operations behind the blocks' buttons. With askName the save dialog asks for the name
 // (Cancel: false, nothing written) and, when the settings say so, the project information is
-// shown for editing before the file is written. I/O errors raise EInOutError.
+// shown for editing before the file is written. I/O errors raise EInOutError. Letters the file
+// could not hold are told through the dialogs' message services once the file is written.
 bool SaveSimFile(TDataFileDialogs& dialogs, const TSingleList& times, const TSingleList& values,
                  std::string& fileName, TProjectInfo& info, bool askName);
 bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& data, std::string& fileName,

@@ -24,6 +24,36 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
     out += kHex[byte & 0xF];
 }
 
+// Appends the RTF form of each character: one Windows-1252 has as its byte, through `byteForm`
+// (so callers choose which bytes they escape); one the code page lacks as "\uN?", N being its
+// UTF-16 unit as a signed 16-bit number (two for a character beyond 16 bits) and "?" what a
+// reader without Unicode shows. A byte that is no UTF-8 stands for itself, as a Windows-1252 one.
+template <class TByteForm>
+std::string RtfChars(std::string_view text, TByteForm byteForm) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t len = rtl::DecodeUtf8At(text, i, cp);
+    const int byte = len == 0 ? static_cast<unsigned char>(text[i]) : rtl::Cp1252ByteOf(cp);
+    i += len == 0 ? 1 : len;
+    if (byte >= 0) {
+      byteForm(out, static_cast<unsigned char>(byte));
+      continue;
+    }
+    const auto unit = [&out](char32_t u) {
+      out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
+    };
+    if (cp > 0xFFFF) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RtfFontTable(std::string_view fontName) {
@@ -48,16 +78,13 @@ std::string RtfLeftIndent(float cm) { return Numbered("\\li", NearestOfProduct(c
 std::string RtfBox() { return "\\box\\brdrsh\\brdrs\\brdrw15\\brsp20 "; }
 
 std::string RtfText(std::string_view text) {
-    std::string out;
-    for (const char c : rtl::Utf8ToCp1252(text)) {
-        const auto byte = static_cast<unsigned char>(c);
+    return RtfChars(text, [](std::string& out, unsigned char byte) {
         if (byte >= 128) {
             AppendHexEscape(out, byte);
         } else {
-            out += c;
+            out += static_cast<char>(byte);
         }
-    }
-    return out;
+    });
 }
 
 std::string RtfTableHead(const std::vector<float>& widthsCm, float gapCm) {
@@ -91,9 +118,8 @@ std::string RtfRow() { return "\\row \r\n\\intbl  "; }
 std::string RtfTableEnd() { return "\\row \\pard\\par \r\n"; }
 
 std::string RtfEscape(std::string_view text) {
-    std::string out;
-    for (const char c : rtl::Utf8ToCp1252(text)) {
-        const auto byte = static_cast<unsigned char>(c);
+    return RtfChars(text, [](std::string& out, unsigned char byte) {
+        const auto c = static_cast<char>(byte);
         if (byte >= 128) {
             AppendHexEscape(out, byte);
         } else if (c == '\\' || c == '{' || c == '}') {
@@ -105,8 +131,7 @@ std::string RtfEscape(std::string_view text) {
         } else {
             out += c;
         }
-    }
-    return out;
+    });
 }
 
 }  // namespace velix

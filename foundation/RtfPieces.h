@@ -2,7 +2,8 @@
 // The pieces of RTF with which the documentation is written: fonts, paragraphs, indents, boxes,
 // tables and text. Each function returns the exact text one primitive appends; RtfWriter.h writes
 // them to the open document and flushes it after each one. Texts are UTF-8 in memory; the escaped
-// forms refer to their Windows-1252 bytes, which is what an RTF reader expects.
+// forms refer to their Windows-1252 bytes, which is what an RTF reader expects, and a letter the
+// code page lacks goes in as its Unicode number.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +25,8 @@ std::string RtfTabStop(float cm);
 std::string RtfFirstIndent(float cm);
 std::string RtfLeftIndent(float cm);
 std::string RtfBox();
-// Characters of 128 and above as "\'XX"; backslashes and braces pass unchanged, so block texts
-// may carry control words such as "\~".
+// Characters of 128 and above as "\'XX", those Windows-1252 lacks as "\uN?"; backslashes and
+// braces pass unchanged, so block texts may carry control words such as "\~".
 std::string RtfText(std::string_view text);
 std::string RtfTableHead(const std::vector<float>& widthsCm, float gapCm);
 // One cell per TAB-separated piece, the pieces unescaped.
@@ -35,7 +36,8 @@ std::string RtfRow();
 std::string RtfTableEnd();
 
 // A text that must appear literally: "\", "{" and "}" escaped, control characters other than the
-// tab and characters of 128 and above as "\'XX".
+// tab and characters of 128 and above as "\'XX", those Windows-1252 lacks as "\uN?" (no letter
+// is lost).
 std::string RtfEscape(std::string_view text);
 
 }  // namespace velix

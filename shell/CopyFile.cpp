@@ -11,6 +11,7 @@
 #include "model/PaintWindow.h"
 #include "model/RecordBounds.h"
 #include "model/Rounding.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/EditCommands.h"
@@ -125,6 +126,7 @@ bool CopySelection(TMainForm& form, const std::filesystem::path& file) {
                     MB_ICONERROR);
     return false;
   }
+  ReportLostLetters(form.Ui, file.string(), w.Lacking());
   form.UpdateControls();
   return true;
 }

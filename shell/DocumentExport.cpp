@@ -8,6 +8,7 @@
 #include "foundation/RtfWriter.h"
 #include "foundation/RunTimeErrors.h"
 #include "model/Block.h"
+#include "platform/LostLetters.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCase.h"
@@ -268,6 +269,9 @@ bool GenerateDocFile(TMainForm& form, const std::string& path, std::string& erro
             SystemErrorText(f.ErrorNumber());
     return false;
   }
+  // Every text goes in through the RTF pieces, which keep each letter; a block's own text written
+  // around them is told here.
+  ReportLostLetters(form.Ui, path, f.Lacking());
   return true;
 }
 

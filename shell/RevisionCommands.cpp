@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/rtl/TextCase.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
@@ -58,7 +59,7 @@ bool RefuseMarkerLine(TMainForm& form, const std::vector<std::string>& lines, co
 
 }  // namespace
 
-std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form) {
+std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form, std::string* lacking) {
   if (form.PluginDataSkipped) {
     form.MsgBox(1547, 1002, MB_ICONERROR);
     return std::nullopt;
@@ -72,21 +73,23 @@ std::optional<std::vector<std::string>> SystemTextForRevision(TMainForm& form) {
     form.WriteFileHeader(text, form.ProjectInfo);
   }
   form.WriteSystemBody(text);
+  if (lacking != nullptr) rtl::AddLetters(*lacking, text.Lacking());
   return SplitLines(text.Bytes());
 }
 
 bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionCommentQuery& askComment,
                   const std::string& dateTime) {
-  const auto system = SystemTextForRevision(form);
+  std::string lacking;
+  const auto system = SystemTextForRevision(form, &lacking);
   if (!system || RefuseMarkerLine(form, *system, "im Systemtext")) return false;
   std::string editor;
   std::vector<std::string> comment;
   if (askComment) askComment(editor, comment);
   std::vector<std::string> commentBytes;
-  for (const std::string& line : comment) commentBytes.push_back(rtl::Utf8ToCp1252(line));
-  const std::string name = rtl::Utf8ToCp1252(FilePart(form.SystemFileName));
-  const std::string when = rtl::Utf8ToCp1252(dateTime);
-  const std::string by = rtl::Utf8ToCp1252(editor);
+  for (const std::string& line : comment) commentBytes.push_back(rtl::Utf8ToCp1252(line, lacking));
+  const std::string name = rtl::Utf8ToCp1252(FilePart(form.SystemFileName), lacking);
+  const std::string when = rtl::Utf8ToCp1252(dateTime, lacking);
+  const std::string by = rtl::Utf8ToCp1252(editor, lacking);
   if (RefuseMarkerLine(form, {name, when}, "im Namen oder Datum") || RefuseMarkerLine(form, {by}, "als Bearbeiter") ||
       RefuseMarkerLine(form, commentBytes, "im Kommentar"))
     return false;
@@ -98,6 +101,7 @@ bool SaveRevision(TMainForm& form, TRevisionLines& lines, const TRevisionComment
     return false;
   }
   lines = std::move(updated);
+  ReportLostLetters(form.Ui, form.RevisionFileName, lacking);
   return true;
 }
 

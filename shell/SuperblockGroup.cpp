@@ -14,6 +14,7 @@
 #include "model/ExportPar.h"
 #include "model/PaintWindow.h"
 #include "model/RecordBounds.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -261,6 +262,7 @@ bool GroupToSuperblock(TMainForm& form, const std::string& fileName) {
                       MB_ICONERROR);
       return false;
     }
+    ReportLostLetters(form.Ui, fileName, file.Lacking());
   }
   form.Modified = true;
   form.UpdateControls();

@@ -7,6 +7,7 @@
 #include "model/Connection.h"
 #include "model/ExportPar.h"
 #include "model/PaintWindow.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
@@ -134,6 +135,7 @@ bool TMainForm::CommitSystemFile(rtl::TTextWriter& file, bool withBackup) {
   Modified = false;
   UpdateControls();
   AddToHistory(SystemFileName);
+  ReportLostLetters(Ui, SystemFileName, file.Lacking());
   return true;
 }
 

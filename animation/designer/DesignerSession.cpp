@@ -3,6 +3,10 @@
 #include "animation/ElementFactory.h"
 #include "animation/PictureText.h"
 #include "animation/PropertyChecks.h"
+#include "platform/LostLetters.h"
+#include "platform/UiServices.h"
+
+#include <fstream>
 
 namespace velix::anx {
 
@@ -78,7 +82,7 @@ void TDesignerSession::Cancel() {
   Core.RefillElementGrid();
 }
 
-std::string TDesignerSession::PictureFileText() {
+std::string TDesignerSession::PictureFileText(std::string* lacking) {
   TPicture& p = Core.Picture;
   const TPictureSettings window = p.Settings;
   const TVariableValues values = p.Values;
@@ -89,10 +93,23 @@ std::string TDesignerSession::PictureFileText() {
     // a refused counter increment is written as typed; the controls after it as the window has them
   }
   // The border is the window's: the style radio reaches the window only at OK.
-  std::string text = WritePictureFile(p);
+  std::string text = WritePictureFile(p, lacking);
   p.Settings = window;
   p.Values = values;
   return text;
+}
+
+bool TDesignerSession::SaveTo(const std::string& path, TUiServices& ui) {
+  std::string lacking;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << PictureFileText(&lacking);
+  out.close();
+  if (!out) {
+    ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  ReportLostLetters(&ui, path, lacking);
+  return true;
 }
 
 TWindowPos TDesignerSession::PictureCloseOkPos(int screenWidth, int screenHeight, int width,

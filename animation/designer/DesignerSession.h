@@ -47,8 +47,13 @@ class TDesignerSession {
   // Puts the picture back as it was when the designer opened and refills the grids.
   void Cancel();
   // The picture file of the designer's save: the elements and the window's input and output
-  // names, scaling, colour and size, the other settings as the tabs hold them now.
-  std::string PictureFileText();
+  // names, scaling, colour and size, the other settings as the tabs hold them now. The
+  // characters the file cannot hold go to `lacking` when it is given.
+  std::string PictureFileText(std::string* lacking = nullptr);
+  // The designer's save: the picture file written to `path`. A failure is told
+  // ("Fehler beim Speichern der Datei!") and gives false; the letters the file could not hold are
+  // told once after the save.
+  bool SaveTo(const std::string& path, TUiServices& ui);
   // Where the picture window goes when the designer closes with OK.
   TWindowPos PictureCloseOkPos(int screenWidth, int screenHeight, int width, int height) const;
 

@@ -28,6 +28,8 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
   Close();
   failed_ = false;
   error_ = 0;
+  name_ = name;
+  lacking_.clear();
   if (name.empty()) return false;
   errno = 0;
   file_ = std::fopen(name.c_str(), mode);
@@ -57,7 +59,7 @@ bool TLineFile::Write(std::string_view utf8) {
     Fail();
     return false;
   }
-  const std::string bytes = rtl::Utf8ToCp1252(utf8);
+  const std::string bytes = rtl::Utf8ToCp1252(utf8, lacking_);
   errno = 0;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
                   std::fflush(file_) == 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velix::display {
 
@@ -27,7 +28,8 @@ class TLineFile {
   // Holds the open file against other runs until it is closed (an advisory lock); false when
   // another open file already holds it.
   bool Lock();
-  // UTF-8 text, converted; false (and Failed) when the write did not reach the file.
+  // UTF-8 text, converted; false (and Failed) when the write did not reach the file. A character
+  // Windows-1252 lacks is written as "?" and kept in Lacking().
   bool Write(std::string_view utf8);
   bool WriteLn(std::string_view utf8 = {});
   // Closes; false when flushing the last bytes failed.
@@ -35,6 +37,11 @@ class TLineFile {
   bool Failed() const { return failed_; }
   // The system's reason for the first failure (empty while nothing failed).
   std::string FailureReason() const;
+  // The file last opened, and the characters written into it as "?" (each once, UTF-8).
+  const std::string& Name() const { return name_; }
+  const std::string& Lacking() const { return lacking_; }
+  // Lacking(), emptied: a file reported once is not reported again.
+  std::string TakeLacking() { return std::exchange(lacking_, {}); }
 
  private:
   bool Open(const std::string& name, const char* mode);
@@ -42,6 +49,8 @@ class TLineFile {
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   int error_ = 0;
+  std::string name_;
+  std::string lacking_;
 };
 
 // Whether a file of that name can be written, without changing it: an existing file is opened

@@ -1,6 +1,7 @@
 #include "blocks/display/MessageList.h"
 
 #include "foundation/RunTimeErrors.h"
+#include "platform/LostLetters.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 
@@ -50,6 +51,8 @@ bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) 
 
 void TMessageList::CloseOutputs() {
   log_.Close();
+  // The run is the log's one save: the letters it lost are told once, when it ends.
+  ReportLostLetters(Ui, log_.Name(), log_.TakeLacking());
   std::string failure;
   if (printing_ && PrintLines) failure = PrintLines(printout_);
   printing_ = false;
@@ -61,7 +64,9 @@ bool TMessageList::SaveToFile(const std::string& name) const {
   TLineFile f;
   if (!f.Rewrite(name)) return false;
   for (const TMessageEntry& e : Entries) f.WriteLn(MessageLine(e));
-  return f.Close() && !f.Failed();
+  if (!f.Close() || f.Failed()) return false;
+  ReportLostLetters(Ui, name, f.Lacking());
+  return true;
 }
 
 void TMessageList::LockFileOptions() {

@@ -40,7 +40,7 @@ class TMessageList {
   // Null: the list's own options again.
   void BindOptions(TMessageOptions* options) { options_ = options ? options : &own_; }
   std::vector<TMessageEntry> Entries;
-  TUiServices* Ui = nullptr;  // the beep
+  TUiServices* Ui = nullptr;  // the beep, and the warning of letters the log or *.msg file lost
   // Plays a wave file without waiting; a file that cannot be played is skipped.
   std::function<void(const std::string& file)> PlaySound;
   // Prints the lines of a run's printout (Courier New 10) when the run ends; the text of the

@@ -1,6 +1,7 @@
 #include "blocks/static_logic/KennfeldFile.h"
 
 #include "blocks/static_logic/Kennfeld.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix::blocks {
@@ -55,7 +56,7 @@ bool ReadContents(rtl::TTextReader& file, TKennfeldFileContents& out, std::strin
 
 bool WriteKennfeldFile(const std::string& fileName, const TProjectInfo& info, int nx, int ny,
                        const TKennfeldCellText& cell, long double xMin, long double xMax,
-                       long double yMin, long double yMax, std::string& error) {
+                       long double yMin, long double yMax, std::string& error, std::string* lacking) {
   rtl::TTextWriter file{std::filesystem::path(fileName)};
   if (!file.IsOpen()) {
     error = "Die Datei kann nicht angelegt werden: " + fileName;
@@ -71,6 +72,7 @@ bool WriteKennfeldFile(const std::string& fileName, const TProjectInfo& info, in
     error = "Die Datei kann nicht geschrieben werden: " + fileName;
     return false;
   }
+  if (lacking != nullptr) rtl::AddLetters(*lacking, file.Lacking());
   return true;
 }
 

@@ -28,10 +28,12 @@ struct TKennfeldFileContents {
 // The text of grid point (i, j), 1-based.
 using TKennfeldCellText = std::function<std::string(int i, int j)>;
 
-// Writes the file under a temporary name and renames it; false with a reason on failure.
+// Writes the file under a temporary name and renames it; false with a reason on failure. The
+// letters Windows-1252 lacks (written as "?") are added to `lacking` when it is given.
 bool WriteKennfeldFile(const std::string& fileName, const TProjectInfo& info, int nx, int ny,
                        const TKennfeldCellText& cell, long double xMin, long double xMax,
-                       long double yMin, long double yMax, std::string& error);
+                       long double yMin, long double yMax, std::string& error,
+                       std::string* lacking = nullptr);
 
 // Reads the whole file; counts outside 2..100, a missing or bad value end it (false and a
 // reason; `out` then holds the counts and values read before, see HasCounts and ValuesRead).

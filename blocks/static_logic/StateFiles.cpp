@@ -6,6 +6,7 @@
 #include "foundation/FileServices.h"
 #include "foundation/RtfPieces.h"
 #include "platform/IniFile.h"
+#include "platform/LostLetters.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
@@ -65,8 +66,12 @@ std::vector<std::string> TState2File::StateLines() const {
 void TState2File::EndSimulation() {
   rtl::TTextWriter text;
   for (const std::string& line : StateLines()) text.WriteLn(line);
-  const std::string error = WriteFileAtomically(WritePath(FileName), text.Bytes());
-  if (error.empty()) return;
+  const std::string path = WritePath(FileName);
+  const std::string error = WriteFileAtomically(path, text.Bytes());
+  if (error.empty()) {
+    ReportLostLetters(Owner()->Ui, path, text.Lacking());
+    return;
+  }
   Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (" + error + ")", SourceText(*this, 1116),
                       MB_OK | MB_ICONERROR);
   // A run whose end state was lost did not complete: it ends as ended on an error, so that a

@@ -8,6 +8,7 @@
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
@@ -72,9 +73,11 @@ void SaveConfiguration(QWidget* owner, TMainForm& form) {
   if (!d.Execute()) return;
   const std::string name = d.FileName.toStdString();
   bool ok = false;
-  c.WriteSettings(name, &ok);
+  std::string lacking;
+  c.WriteSettings(name, &ok, &lacking);
   if (ok) c.SettingsFileName = name;
   else form.MsgBoxText(form.MessageText(1465) + "\r\n" + name, 1002, MB_ICONERROR);
+  if (ok) ReportLostLetters(form.Ui, name, lacking);
 }
 
 }  // namespace

@@ -315,4 +315,6 @@ bool TQtDataFileDialogs::EditProjectInfo(TProjectInfo& info) {
   return ui::EditProjectInfo(owner_, info);
 }
 
+TUiServices* TQtDataFileDialogs::Messages() { return &AppUiServices(); }
+
 }  // namespace velix::ui

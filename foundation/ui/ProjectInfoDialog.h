@@ -114,6 +114,7 @@ class TQtDataFileDialogs : public TDataFileDialogs {
   bool ExecuteSave(std::string& fileName, const std::string& filter) override;
   bool ExecuteOpen(std::string& fileName, const std::string& filter) override;
   bool EditProjectInfo(TProjectInfo& info) override;
+  TUiServices* Messages() override;
 
  private:
   QWidget* owner_;

@@ -15,6 +15,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
+#include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "platform/ui/QtUiServices.h"
@@ -249,8 +250,9 @@ bool TExportParDialog::LoadValues(const QString& path) {
 
 bool TExportParDialog::SaveValues(const QString& path) const {
   QByteArray bytes;
+  std::string lacking;
   for (int32_t k = 1; k <= work_->Count(); ++k) {
-    bytes += QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString()));
+    bytes += QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString(), lacking));
     bytes += "\r\n";
   }
   // Written under a temporary name and put in place only when every byte arrived.
@@ -259,6 +261,7 @@ bool TExportParDialog::SaveValues(const QString& path) const {
     ShowFileError(path, "geschrieben");
     return false;
   }
+  ReportLostLetters(&AppUiServices(), path.toStdString(), lacking);
   return true;
 }
 

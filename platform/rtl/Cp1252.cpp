@@ -1,5 +1,6 @@
 #include "platform/rtl/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velix::rtl {
@@ -70,6 +71,11 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 size_t Cp1252Length(std::string_view utf8) { return Utf8ToCp1252(utf8).size(); }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string unused;
+  return Utf8ToCp1252(utf8, unused);
+}
+
+std::string Utf8ToCp1252(std::string_view utf8, std::string& lacking) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -87,7 +93,12 @@ std::string Utf8ToCp1252(std::string_view utf8) {
       continue;
     }
     const int byte = ByteOf(cp);
-    out += byte < 0 ? '?' : static_cast<char>(byte);
+    if (byte < 0) {
+      out += '?';
+      AddLetters(lacking, utf8.substr(i, len));
+    } else {
+      out += static_cast<char>(byte);
+    }
     i += len;
   }
   return out;
@@ -97,19 +108,32 @@ bool FitsCp1252(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8))
 
 std::string Cp1252Lacking(std::string_view utf8) {
   std::string lacking;
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = 0;
-    const size_t len = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : DecodeUtf8(utf8, i, cp);
-    if (len == 0) {  // ASCII, or a byte kept as it is
-      ++i;
-      continue;
-    }
-    const std::string_view letter = utf8.substr(i, len);
-    if (ByteOf(cp) < 0 && lacking.find(letter) == std::string::npos) lacking += letter;
-    i += len;
-  }
+  Utf8ToCp1252(utf8, lacking);
   return lacking;
 }
+
+void AddLetters(std::string& lacking, std::string_view letters) {
+  for (size_t i = 0; i < letters.size();) {
+    char32_t cp = 0;
+    const size_t len = std::max<size_t>(1, DecodeUtf8(letters, i, cp));
+    // UTF-8 is self-synchronising: a whole character is only found where it stands.
+    const std::string_view letter = letters.substr(i, len);
+    if (lacking.find(letter) == std::string::npos) lacking += letter;
+    i += len;
+  }
+}
+
+size_t DecodeUtf8At(std::string_view s, size_t i, char32_t& cp) {
+  if (i >= s.size()) return 0;
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  return DecodeUtf8(s, i, cp);
+}
+
+int Cp1252ByteOf(char32_t cp) { return ByteOf(cp); }
 
 std::string Utf8ToCp1252Exact(std::string_view utf8) {
   return FitsCp1252(utf8) ? Utf8ToCp1252(utf8) : std::string(utf8);

@@ -14,12 +14,22 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters without a Windows-1252 byte become '?'. Malformed UTF-8 bytes are taken
 // as Windows-1252 bytes themselves, so text that was never UTF-8 is not lost.
 std::string Utf8ToCp1252(std::string_view utf8);
+// The same, adding each character that became '?' to `lacking` unless it holds it already.
+std::string Utf8ToCp1252(std::string_view utf8, std::string& lacking);
 
 // Whether every character has a Windows-1252 byte (malformed UTF-8 has none).
 bool FitsCp1252(std::string_view utf8);
 
 // The characters Utf8ToCp1252 turns into '?', each once, in the order they first appear (UTF-8).
 std::string Cp1252Lacking(std::string_view utf8);
+// Adds the characters of `letters` (UTF-8) that `lacking` does not hold yet, in their order.
+void AddLetters(std::string& lacking, std::string_view letters);
+
+// One character of UTF-8 text at s[i]: its length in bytes, with its code point in `cp`; 0 when
+// the bytes there are no well-formed UTF-8 (a text's stray byte stands for itself).
+size_t DecodeUtf8At(std::string_view s, size_t i, char32_t& cp);
+// The Windows-1252 byte of a code point, or -1 when the code page has none.
+int Cp1252ByteOf(char32_t cp);
 
 // Text for a Windows-1252 file that loses no letter: its Windows-1252 bytes when every character
 // has one, otherwise the UTF-8 bytes unchanged. A reader of such a line takes the Windows-1252

@@ -310,7 +310,7 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
 TTextWriter::~TTextWriter() { Abort(); }
 
 TTextWriter& TTextWriter::Write(std::string_view utf8) {
-  buffer_ += Utf8ToCp1252(utf8);
+  buffer_ += Utf8ToCp1252(utf8, lacking_);
   if (toFile_ && buffer_.size() >= kFlushSize) Flush();
   return *this;
 }

@@ -123,7 +123,8 @@ class TTextWriter {
 
   bool IsOpen() const { return fd_ >= 0 || !toFile_; }
 
-  // UTF-8 text, written as Windows-1252 ("?" for characters it lacks).
+  // UTF-8 text, written as Windows-1252: a character the code page lacks is written as "?" and
+  // kept in Lacking(), so that the save can tell the user which letters the file lost.
   TTextWriter& Write(std::string_view utf8);
   TTextWriter& Write(const char* utf8) { return Write(std::string_view(utf8)); }
   TTextWriter& Write(const std::string& utf8) { return Write(std::string_view(utf8)); }
@@ -164,6 +165,11 @@ class TTextWriter {
   // The Windows-1252 bytes written so far (in-memory writer; empty for a file writer).
   const std::string& Bytes() const { return buffer_; }
 
+  // The characters written as "?" so far, each once, in the order they came (UTF-8).
+  const std::string& Lacking() const { return lacking_; }
+  // The file the writer puts in place at Commit (empty for an in-memory writer).
+  const std::filesystem::path& Target() const { return target_; }
+
  private:
   void Flush();
 
@@ -174,6 +180,7 @@ class TTextWriter {
   bool failed_ = false;
   int errno_ = 0;
   std::string buffer_;
+  std::string lacking_;
 };
 
 }  // namespace velix::rtl

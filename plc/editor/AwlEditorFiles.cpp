@@ -6,6 +6,7 @@
 #include "plc/editor/AwlEditor.h"
 #include "plc/engine/ProgramFile.h"
 #include "plc/engine/RelvoClass.h"
+#include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix::plc::editor {
@@ -17,18 +18,6 @@ const char kCloseQuestion[] =
     "(Bei \"Nein\" werden die Änderungen verworfen!) ?";
 const char kCycleRunning[] =
     "Die Simulation erwartet, dass die SPS ihren Zyklus beendet! Sie müssen die Ausführung der AWL fortsetzen.";
-
-// The warning after a save that wrote letters the file cannot hold as "?"; `lacking` holds
-// them one after the other (UTF-8), the text names them separated by blanks.
-std::string UnsavedLettersText(const std::string& path, const std::string& lacking) {
-  std::string letters;
-  for (const char c : lacking) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && !letters.empty()) letters += ' ';
-    letters += c;
-  }
-  return "Die Programmdatei " + path + " kann diese Zeichen nicht aufnehmen; sie wurden als \"?\" gespeichert: " +
-         letters;
-}
 
 // The lines of the editor text as the edit control shows them and the compiler and the program
 // file's reader count them: CR LF, LF and a CR alone each end a line. The line after the last
@@ -190,7 +179,7 @@ bool TAWLEditor::WriteProgram(const std::string& path) {
   // The program file is Windows-1252 (its peers read it so): a letter it cannot hold is written
   // as "?", and the user is told which, instead of finding them lost on opening.
   if (const std::string lacking = rtl::Cp1252Lacking(View.Text()); !lacking.empty())
-    View.Inform(UnsavedLettersText(path, lacking), "Warnung");
+    View.Inform(LostLettersText("Programmdatei", path, lacking), kLostLettersCaption);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -128,18 +129,21 @@ void TBatchRunDialog::SingleStepButtonClick() {
   SingleStepButton->setEnabled(true);
 }
 
-bool TBatchRunDialog::SaveLog(const std::string& fileName) const {
+bool TBatchRunDialog::SaveLog(const std::string& fileName, std::string& lacking) const {
   // What the memo shows: the count line before any run, the log once one is open.
   rtl::TTextWriter file{std::filesystem::path(fileName)};
   if (!file.IsOpen()) return false;
   for (const QString& line : Memo->toPlainText().split('\n')) file.WriteLn(line.toStdString());
+  lacking = file.Lacking();
   return file.Commit();
 }
 
 void TBatchRunDialog::SaveButtonClick() {
   std::string name = "*.txt";
   if (!AskLogFileName(this, name, LoadResString(1613) + " (*.txt)|*.txt|")) return;
-  if (!SaveLog(name)) form_.MsgBoxText(name + ":\nDie Datei konnte nicht geschrieben werden.", 1002, MB_ICONERROR);
+  std::string lacking;
+  if (!SaveLog(name, lacking)) form_.MsgBoxText(name + ":\nDie Datei konnte nicht geschrieben werden.", 1002, MB_ICONERROR);
+  else ReportLostLetters(form_.Ui, name, lacking);
 }
 
 void TBatchRunDialog::closeEvent(QCloseEvent* event) {

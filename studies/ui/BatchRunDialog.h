@@ -30,7 +30,8 @@ class TBatchRunDialog : public QDialog {
   void SaveButtonClick();
   // Saves the memo's lines to `fileName` (Windows-1252, CR LF); false when the file cannot be
   // written.
-  bool SaveLog(const std::string& fileName) const;
+  // The letters the file lost to its code page go to `lacking`.
+  bool SaveLog(const std::string& fileName, std::string& lacking) const;
   studies::TBatchRun& Batch() { return *batch_; }
 
   // The save dialog of "&Protokoll speichern..." with the initial name and the filter (tests

@@ -292,12 +292,7 @@ void TForm2::Button4Click() {
 
 bool TForm2::SaveTo(const QString& name) {
   ReadControls();  // the settings as the tabs hold them now
-  std::ofstream out(name.toStdString(), std::ios::binary | std::ios::trunc);
-  out << Session.PictureFileText();
-  out.close();
-  if (out) return true;
-  Ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
-  return false;
+  return Session.SaveTo(name.toStdString(), Ui);
 }
 
 void TForm2::Button2Click() {

@@ -21,6 +21,7 @@
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/ui/QtCanvas.h"
@@ -232,12 +233,13 @@ void TKennfeldDialog::Button2Click() {
   if (!files_->ExecuteSave(fileName, MapFilter())) return;
   TProjectInfo info;
   files_->EditProjectInfo(info);
-  std::string error;
+  std::string error, lacking;
   const bool ok = blocks::WriteKennfeldFile(
       fileName, info, UpDown1->Position(), UpDown2->Position(),
       [this](int i, int j) { return StringGrid->item(i, j)->text().toStdString(); },
-      xMinEdit->Value(), xMaxEdit->Value(), yMinEdit->Value(), yMaxEdit->Value(), error);
+      xMinEdit->Value(), xMaxEdit->Value(), yMinEdit->Value(), yMaxEdit->Value(), error, &lacking);
   if (!ok) AppUiServices().MessageBox(error, "RT-VELIX", MB_ICONSTOP);
+  else ReportLostLetters(&AppUiServices(), fileName, lacking);
 }
 
 void TKennfeldDialog::Button1Click() {
