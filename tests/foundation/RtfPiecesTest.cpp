@@ -29,6 +29,29 @@ TEST(RtfPieces, EscapedTextReadsBackUnchanged) {
     }
 }
 
+// A letter Windows-1252 lacks goes in as its UTF-16 unit, a signed 16-bit number, followed by the
+// "?" a reader without Unicode shows (two units beyond 16 bits); the reader takes the letter back.
+TEST(RtfPieces, LettersBeyondTheCodePageAreKeptAsUnicode) {
+    const struct {
+        const char* text;
+        const char* rtf;
+    } cases[] = {
+        {"\u0394p Regler \u0142", "\\u916?p Regler \\u322?"},
+        {"Regler \u2192 Ventil", "Regler \\u8594? Ventil"},
+        {"\uAC00", "\\u-21504?"},
+        {"\U0001D6FF", "\\u-10187?\\u-8449?"},
+        {"\u0152uvre \u20AC \u00FC", "\\'8Cuvre \\'80 \\'FC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RtfText(c.text), c.rtf);
+        EXPECT_EQ(RtfEscape(c.text), c.rtf);
+        EXPECT_EQ(ParseRtf("{\\rtf1 " + RtfEscape(c.text) + "}").PlainText(), std::string(c.text) + "\n");
+        EXPECT_EQ(ParseRtf("{\\rtf1 " + RtfEscape(std::string(c.text) + "{1}") + "}").PlainText(),
+                  std::string(c.text) + "{1}\n");
+    }
+}
+
 TEST(RtfPieces, TableHeadRoundsHalvesToEven) {
     EXPECT_EQ(RtfTableHead({2.5f, 3.0f}, 0.1f),
               "\r\n\\par \\trowd \\trgaph57\\trleft57\\cellx1418\\cellx3118\\intbl \r\n");

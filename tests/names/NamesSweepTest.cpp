@@ -3,25 +3,37 @@
 // user's next step needs of the written file: the program's own reader gives back the same
 // letters; generated C compiles with gcc's defaults, finds its header and the files it opens; an
 // RTF export reads back with the same letters. What each row covers is written beside it.
+//
+// One set holds letters Windows-1252 has no byte for. A Windows-1252 file holds "?" in their
+// place, and its save tells the user which letters were lost, in one warning per save naming
+// each file with exactly the letters it lost; RTF keeps them as Unicode. For every other set a
+// save shows no box at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "animation/PictureText.h"
+#include "animation/designer/DesignerSession.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
+#include "codegen/GenerateCommand.h"
 #include "foundation/CNames.h"
 #include "foundation/RtfReader.h"
+#include "plc/editor/AwlEditor.h"
 #include "plc/editor/EditorConfig.h"
 #include "plc/editor/HistoryList.h"
 #include "plc/editor/RtfExport.h"
@@ -30,6 +42,7 @@
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/SectionStream.h"
 #include "platform/IniFile.h"
+#include "platform/LostLetters.h"
 #include "platform/SettingsStore.h"
 #include "platform/BmpFile.h"
 #include "platform/Clock.h"
@@ -39,6 +52,9 @@
 #include "shell/DocumentExport.h"
 #include "shell/EditCommands.h"
 #include "shell/PictureExport.h"
+#include "shell/RevisionCommands.h"
+#include "shell/RevisionFile.h"
+#include "shell/RunEnvironment.h"
 #include "shell/SimulationRun.h"
 #include "studies/BatchPar.h"
 #include "studies/BatchRun.h"
@@ -47,6 +63,8 @@
 #include "platform/rtl/TextCase.h"
 #include "tests/codegen/EngineCompare.h"
 #include "tests/codegen/IODescriptionFixture.h"
+#include "tests/plc/PlcTestSupport.h"
+#include "tests/plc_editor/HeadlessView.h"
 
 namespace velix::names::test {
 namespace {
@@ -67,7 +85,77 @@ const TNameSet kNameSets[] = {
     {"blanks", "Ordner 1", "Regler 1", "Verst\u00E4rker 1"},
     {"capitals_sharp_s_euro", "\u00C4\u00D6\u00DC \u20AC Ablage", "\u00C4\u00D6\u00DC \u00E4\u00F6\u00FC\u00DF \u20AC",
      "Z\u00E4hler \u20AC \u00DC"},
+    // Windows-1252 has these beyond Latin-1 (bytes 0x8C and 0x80): nothing is lost.
+    {"ligature_euro", "\u0152uvre \u20AC", "\u0152uvre \u20AC Regler", "\u0152uvre \u20AC"},
+    // Windows-1252 lacks \u0141, \u017A (not the \u00F3), \u2192, \u0394 and \u0142.
+    {"no_cp1252", "\u0141\u00F3d\u017A Ablage", "Regler \u2192 Ventil", "\u0394p Regler \u0142"},
 };
+
+// ---- letters a Windows-1252 file cannot hold ---------------------------------------------------
+
+// A text as a Windows-1252 file gives it back: "?" for each letter the code page lacks.
+std::string AsStored(const std::string& utf8) { return rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(utf8)); }
+
+using TLetters = std::set<std::string>;
+// What the user is told a save lost: each file with its letters.
+using TLostByFile = std::map<std::string, TLetters>;
+
+// The letters of the texts Windows-1252 lacks.
+TLetters LackingLetters(std::initializer_list<std::string> texts) {
+  TLetters letters;
+  for (const std::string& t : texts) {
+    const std::string lacking = rtl::Cp1252Lacking(t);
+    for (size_t i = 0; i < lacking.size();) {
+      size_t len = 1;
+      while (i + len < lacking.size() && (static_cast<unsigned char>(lacking[i + len]) & 0xC0) == 0x80) ++len;
+      letters.insert(lacking.substr(i, len));
+      i += len;
+    }
+  }
+  return letters;
+}
+
+// A warning's lines read back: "Die <file word> <file> kann diese Zeichen nicht aufnehmen; sie
+// wurden als "?" gespeichert: <letters set apart by blanks>".
+TLostByFile ReadWarning(const std::string& text, const std::string& fileWord = "Datei") {
+  const std::string head = "Die " + fileWord + " ";
+  const std::string middle = " kann diese Zeichen nicht aufnehmen; sie wurden als \"?\" gespeichert: ";
+  TLostByFile lost;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const size_t m = line.rfind(middle);
+    if (line.rfind(head, 0) != 0 || m == std::string::npos) {
+      ADD_FAILURE() << "not a warning of lost letters: " << line;
+      continue;
+    }
+    TLetters& letters = lost[line.substr(head.size(), m - head.size())];
+    const std::string rest = line.substr(m + middle.size());
+    for (size_t b = 0; b <= rest.size();) {
+      const size_t blank = std::min(rest.find(' ', b), rest.size());
+      letters.insert(rest.substr(b, blank - b));
+      b = blank + 1;
+    }
+  }
+  return lost;
+}
+
+// One save's word on lost letters: none at all when its files lost nothing (no box of any kind
+// since `from`), else exactly one warning naming each file with exactly the letters it lost.
+void ExpectOneWarning(const TScriptedUiServices& ui, size_t from, TLostByFile expected) {
+  std::erase_if(expected, [](const auto& file) { return file.second.empty(); });
+  const auto& boxes = ui.Boxes();
+  ASSERT_GE(boxes.size(), from);
+  if (expected.empty()) {
+    EXPECT_EQ(boxes.size(), from) << boxes.back().Caption << ": " << boxes.back().Text;
+    return;
+  }
+  ASSERT_EQ(boxes.size(), from + 1) << "one warning per save";
+  EXPECT_EQ(boxes.back().Caption, kLostLettersCaption);
+  EXPECT_EQ(boxes.back().Flags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(ReadWarning(boxes.back().Text), expected) << boxes.back().Text;
+}
 
 // A folder of the set's name below a fresh temporary folder.
 fs::path NamedFolder(const fs::path& under, const TNameSet& n) {
@@ -97,17 +185,29 @@ void CodeFilesCompileAndRun(const TNameSet& n) {
   p.ReferenceFileName = std::string(n.File) + ".ref";
   p.AsExample = 2;
   chain.P->BlockName = n.Name;
-  ASSERT_EQ(chain.Generate(), 0);
+  // Generated as the program's command generates, which tells the letters its files lost: the
+  // block's name in the literal that heads its output.
+  chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
+  ASSERT_EQ(codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), {}), 0);
+  ExpectOneWarning(ui, 0, {{p.CFileName, LackingLetters({n.Name})}});
 
+  // The settings file holds the names as its code page does, and gives the letters it lost for its
+  // save to tell.
   bool written = false;
-  chain.Config.WriteSettings(base + ".cfg", &written);
+  std::string settingsLost;
+  chain.Config.WriteSettings(base + ".cfg", &written, &settingsLost);
   ASSERT_TRUE(written);
+  EXPECT_EQ(LackingLetters({settingsLost}),
+            LackingLetters({p.CFileName, p.ConstFileName, p.ParameterFileName, p.ReferenceFileName}));
   codegen::TCCodeConfigObject settings;
   ASSERT_EQ(settings.LoadFromFile(base + ".cfg", folder.string()), "");
-  EXPECT_EQ(settings.Params.CFileName, p.CFileName);
-  EXPECT_EQ(settings.Params.ConstFileName, p.ConstFileName);
-  EXPECT_EQ(settings.Params.ParameterFileName, p.ParameterFileName);
-  EXPECT_EQ(settings.Params.ReferenceFileName, p.ReferenceFileName);
+  EXPECT_EQ(settings.Params.CFileName, AsStored(p.CFileName));
+  EXPECT_EQ(settings.Params.ConstFileName, AsStored(p.ConstFileName));
+  EXPECT_EQ(settings.Params.ParameterFileName, AsStored(p.ParameterFileName));
+  EXPECT_EQ(settings.Params.ReferenceFileName, AsStored(p.ReferenceFileName));
   const std::string io = codegen::test::WriteIODescription(folder.string(), std::string(n.File) + " E-A.c");
   ASSERT_TRUE(settings.LoadIODescription(io));
   EXPECT_GE(codegen::test::SectionIndex(settings, "READADC"), 0);
@@ -127,7 +227,8 @@ void CodeFilesCompileAndRun(const TNameSet& n) {
     const std::string sim = ReadAll(base + k + ".SIM");
     EXPECT_EQ(std::count(sim.begin(), sim.end(), '\n'), steps + 1) << base << k << ".SIM: " << sim;
   }
-  // The first output's head names the block in the system's file code page.
+  // The first output's head names the block in the system's file code page ("?" for a letter it
+  // lacks).
   const std::string head = "! " + rtl::Utf8ToCp1252(n.Name) + "\n";
   EXPECT_EQ(ReadAll(base + "0.SIM").substr(0, head.size()), head);
 }
@@ -238,46 +339,54 @@ struct TNamedSystem {
 
 // System file (*.bsy) and superblock file (*.sbl) saved in the set's folder under the set's name:
 // opened again by the program, the block names, the file input's file name, the project line
-// and the file's own name come back whole; the history holds the file under its name.
+// and the file's own name come back as the file's code page holds them (whole but for the
+// letters the save named); the history holds the file under its name.
 void SystemAndSuperblockFilesReadBack(const TNameSet& n) {
   TNamedSystem sys(n);
   for (const char* ext : {".bsy", ".sbl"}) {
     SCOPED_TRACE(ext);
     const std::string file = (sys.Folder / (std::string(n.File) + ext)).string();
+    const size_t before = sys.Ui.Boxes().size();
     ASSERT_TRUE(sys.Form.SaveAs(file));
+    ExpectOneWarning(sys.Ui, before, {{file, LackingLetters({n.Name, n.File, sys.InputFile})}});
+    const size_t saved = sys.Ui.Boxes().size();
     TMainForm back;
     back.Ui = &sys.Ui;
     ASSERT_TRUE(back.OpenSystemFile(file, false, false));
+    EXPECT_EQ(sys.Ui.Boxes().size(), saved) << sys.Ui.Boxes().back().Text;
     EXPECT_EQ(back.SystemFileName, file);
     EXPECT_EQ(back.HistoryList[0], file);
     ASSERT_EQ(back.BlockList.Count(), 2);
-    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(back.BlockList.Get(i)->BlockName, sys.Names()[static_cast<size_t>(i)]);
-    EXPECT_EQ(static_cast<blocks::TFileInput*>(back.BlockList.Get(1))->FileName, sys.InputFile);
-    EXPECT_EQ(back.ProjectInfo.Line(6), n.Name);
+    for (int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(back.BlockList.Get(i)->BlockName, AsStored(sys.Names()[static_cast<size_t>(i)]));
+    EXPECT_EQ(static_cast<blocks::TFileInput*>(back.BlockList.Get(1))->FileName, AsStored(sys.InputFile));
+    EXPECT_EQ(back.ProjectInfo.Line(6), AsStored(n.Name));
   }
-  EXPECT_TRUE(sys.Ui.Boxes().empty()) << sys.Ui.Boxes()[0].Text;
 }
 
 // Copy file in a temporary folder of the set's name: the selected blocks pasted into another
-// system keep their names and the file input its file name.
+// system keep their names and the file input its file name, but for the letters the copy named.
 void CopyFilePastesTheNames(const TNameSet& n) {
   TNamedSystem sys(n);
   const fs::path file = sys.Folder / "VECOPY.TMP";
   for (int32_t i = 0; i < sys.Form.BlockList.Count(); ++i) sys.Form.BlockList.Get(i)->Selected = true;
   ASSERT_TRUE(shell::CopySelection(sys.Form, file));
+  ExpectOneWarning(sys.Ui, 0, {{file.string(), LackingLetters({n.Name, n.File, sys.InputFile})}});
   TMainForm other;
   other.Ui = &sys.Ui;
   model::TPaintWindow canvas(other);
   other.PaintWindow = &canvas;
   ASSERT_TRUE(shell::PasteBlocksAt(other, file, 0, 0));
   ASSERT_EQ(other.BlockList.Count(), 2);
-  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(other.BlockList.Get(i)->BlockName, sys.Names()[static_cast<size_t>(i)]);
-  EXPECT_EQ(static_cast<blocks::TFileInput*>(other.BlockList.Get(1))->FileName, sys.InputFile);
+  for (int32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(other.BlockList.Get(i)->BlockName, AsStored(sys.Names()[static_cast<size_t>(i)]));
+  EXPECT_EQ(static_cast<blocks::TFileInput*>(other.BlockList.Get(1))->FileName, AsStored(sys.InputFile));
   other.PaintWindow = nullptr;
 }
 
 // Documentation (RTF) written into the set's folder under the set's name: the project's RTF
-// reader finds the block names, the file input's file name and the project line.
+// reader finds the block names, the file input's file name and the project line whole, also
+// letters Windows-1252 lacks (RTF holds them as Unicode); there is nothing to warn of.
 void DocumentationRtfReadsBack(const TNameSet& n) {
   TNamedSystem sys(n);
   const std::string file = (sys.Folder / (std::string(n.File) + ".rtf")).string();
@@ -286,26 +395,78 @@ void DocumentationRtfReadsBack(const TNameSet& n) {
   const std::string text = ParseRtf(ReadAll(file)).PlainText();
   for (const std::string& piece : {std::string(n.Name), std::string(n.File), sys.InputFile})
     EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+  ExpectOneWarning(sys.Ui, 0, {});
 }
 
-// Soft-PLC program file (*.AWL) in the set's folder under the set's name: the program's lines,
-// with the set's names as variable, comment and string, read back by the program's reader.
+// Block state file (*.bsf) in the set's folder under the set's name, written by a state output
+// of the set's name when the run of a system saved there ends: the blocks' names and the system
+// file's name as the file's code page holds them; the run's end names the letters lost, once.
+void BlockStateFileWritten(const TNameSet& n) {
+  TNamedSystem sys(n);
+  sys.Form.SystemFileName = (sys.Folder / (std::string(n.File) + ".bsy")).string();
+  auto* state = static_cast<blocks::TState2File*>(
+      sys.Form.CreateBlock(blocks::TState2File::kTypeId, false, false, false, -1, false));
+  state->BlockName = n.Folder;
+  state->FileName = (sys.Folder / (std::string(n.File) + ".bsf")).string();
+  blocks::test::SetRun(sys.Form, 0.1L, 3, 0);
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  ExpectOneWarning(sys.Ui, 0, {{state->FileName, LackingLetters({n.Name, n.File, n.Folder, sys.Form.SystemFileName})}});
+  const std::string text = rtl::Cp1252ToUtf8(ReadAll(state->FileName));
+  for (const std::string& line : {AsStored(sys.Form.SystemFileName), "Name= " + AsStored(n.Name),
+                                  "Name= " + AsStored(n.File), "Name= " + AsStored(n.Folder)})
+    EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << line << " in\n" << text;
+}
+
+// Revision file in the set's folder under the set's name: a revision of a system saved there,
+// stored with an editor and a comment of the set's names, holds them as the file's code page
+// does; the revision's save names the letters lost, once.
+void RevisionFileWritten(const TNameSet& n) {
+  TNamedSystem sys(n);
+  sys.Form.SystemFileName = (sys.Folder / (std::string(n.File) + ".bsy")).string();
+  sys.Form.RevisionFileName = (sys.Folder / (std::string(n.File) + ".rev")).string();
+  shell::TRevisionLines lines = shell::NewRevisionLines("");
+  const auto ask = [&n](std::string& editor, std::vector<std::string>& comment) {
+    editor = n.Name;
+    comment = {n.Folder};
+  };
+  ASSERT_TRUE(shell::SaveRevision(sys.Form, lines, ask, "13.12.2026 10:00:00"));
+  ExpectOneWarning(sys.Ui, 0, {{sys.Form.RevisionFileName, LackingLetters({n.Name, n.File, n.Folder, sys.InputFile})}});
+  std::string error;
+  const auto back = shell::ReadRevisionFile(sys.Form.RevisionFileName, error);
+  ASSERT_TRUE(back) << error;
+  const std::vector<shell::TRevisionRow> rows = shell::RevisionRows(*back);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rtl::Cp1252ToUtf8(rows[0].Name), AsStored(std::string(n.File) + ".bsy"));
+  EXPECT_EQ(rtl::Cp1252ToUtf8(rows[0].Editor), AsStored(n.Name));
+  EXPECT_EQ(rtl::Cp1252ToUtf8(rows[0].Comment), AsStored(n.Folder));
+}
+
+// Soft-PLC program file (*.AWL) in the set's folder under the set's name, saved by the editor:
+// the program's lines, with the set's names as variable, comment and string, read back by the
+// program's reader as the file's code page holds them; the editor's save names the letters lost.
 void PlcProgramFileReadsBack(const TNameSet& n) {
   codegen::test::TTempDir dir;
   const std::string path = (NamedFolder(dir.Path, n) / (std::string(n.File) + ".AWL")).string();
-  plc::TRelvo_Class plc(20, 20, 20);
-  plc::TSPSAWLSourceCode source;
-  source.Lines = {"PROGRAM P", "VAR", "  " + std::string(n.Name) + " : INT; (* " + n.File + " *)", "END_VAR",
-                  "  LD '" + std::string(n.Folder) + "'", "END_PROGRAM"};
-  plc::TExtStringStream out;
-  plc::WriteProgramFile(out, source, plc);
-  out.SaveToFile(path);
+  const std::vector<std::string> lines = {"PROGRAM P", "VAR", "  " + std::string(n.Name) + " : INT; (* " + n.File + " *)",
+                                          "END_VAR", "  LD '" + std::string(n.Folder) + "'", "END_PROGRAM"};
+  plc::editor::test::HeadlessView view;
+  plc::editor::TAWLEditor editor{view, "/opt/velix/RELVO.so", dir.Path.string(), plc::test::StandingWatchdog()};
+  for (const std::string& l : lines) view.text += (view.text.empty() ? "" : "\n") + l;
+  view.fileNames = {path};
+  ASSERT_TRUE(editor.SaveAs());
+  const TLetters lost = LackingLetters({n.Name, n.File, n.Folder});
+  ASSERT_EQ(view.informed.size(), lost.empty() ? 0u : 1u);
+  if (!lost.empty()) {
+    EXPECT_EQ(ReadWarning(view.informed[0], "Programmdatei"), (TLostByFile{{path, lost}}));
+  }
+
   plc::TExtStringStream in;
   in.LoadFromFile(path);
   plc::TRelvo_Class back(20, 20, 20);
   plc::TSPSAWLSourceCode read;
   plc::ReadProgramFile(in, read, back);
-  EXPECT_EQ(read.Lines, source.Lines);
+  ASSERT_EQ(read.Lines.size(), lines.size());
+  for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(read.Lines[k], AsStored(lines[k]));
 }
 
 // Soft-PLC editor side files in the set's folder under the set's name: the history (*.HST) keeps
@@ -343,7 +504,10 @@ void PlcEditorSideFilesReadBack(const TNameSet& n) {
 }
 
 // State files (Windows profile files) in the set's folder under the set's name: section, key and
-// value of the set's names read back by the program's profile reader; the settings store as well.
+// value of the set's names read back by the program's profile reader as the file's code page holds
+// them (the program reads such files, the block state file among them, and writes none: the
+// state output writes its file as lines, a row of its own); the settings store, in UTF-8, keeps
+// every letter.
 void StateFilesReadBack(const TNameSet& n) {
   codegen::test::TTempDir dir;
   const std::string path = (NamedFolder(dir.Path, n) / (std::string(n.File) + ".INI")).string();
@@ -353,8 +517,8 @@ void StateFilesReadBack(const TNameSet& n) {
     ASSERT_TRUE(ini.UpdateFile()) << ini.LastError();
   }
   const TIniFile back(path);
-  EXPECT_EQ(back.ReadString(n.Name, n.File, "-"), n.Folder);
-  EXPECT_EQ(back.ReadSections(), std::vector<std::string>{n.Name});
+  EXPECT_EQ(back.ReadString(AsStored(n.Name), AsStored(n.File), "-"), AsStored(n.Folder));
+  EXPECT_EQ(back.ReadSections(), std::vector<std::string>{AsStored(n.Name)});
 
   // The settings store (the registry's stand-in) in a configuration folder of the set's name: a
   // key and value name of the set's names holding a search path of them.
@@ -364,23 +528,45 @@ void StateFilesReadBack(const TNameSet& n) {
 }
 
 // Message log and saved message list in the set's folder under the set's name: an entry of the
-// set's block name and text is written in the system's file code page, every letter kept.
+// set's block name and text is written in the system's file code page, every letter it has kept.
+// The log tells its lost letters once, when the run that wrote it ends (two entries, one
+// warning); the saved list when it is saved.
 void MessageLogKeepsTheLetters(const TNameSet& n) {
   codegen::test::TTempDir dir;
   const std::string base = (NamedFolder(dir.Path, n) / n.File).string();
+  TScriptedUiServices ui;
   display::TMessageList list;
+  list.Ui = &ui;
   list.Options().MessageLogFileName = base + ".log";
   ASSERT_TRUE(list.OpenOutputs(true));
   const display::TMessageEntry entry{std::string(n.Folder) + " " + n.File, 1, "T = 0.1", n.Name};
   list.Add(entry, false, "");
+  list.Add(entry, false, "");
+  EXPECT_TRUE(ui.Boxes().empty()) << "nothing is told while the run goes on";
   list.CloseOutputs();
+  const TLetters lost = LackingLetters({n.Folder, n.File, n.Name});
+  ExpectOneWarning(ui, 0, {{base + ".log", lost}});
+  const size_t before = ui.Boxes().size();
   ASSERT_TRUE(list.SaveToFile(base + ".msg"));
-  for (const char* ext : {".log", ".msg"})
-    EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(base + ext)), display::MessageLine(entry) + "\r\n") << ext;
+  ExpectOneWarning(ui, before, {{base + ".msg", lost}});
+  const std::string line = AsStored(display::MessageLine(entry)) + "\r\n";
+  for (const char* ext : {".log", ".msg"}) EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(base + ext)), line + line) << ext;
+  // A next run that writes no log tells nothing again.
+  const size_t told = ui.Boxes().size();
+  list.Options().MsgOnlineSave = false;
+  ASSERT_TRUE(list.OpenOutputs(true));
+  list.CloseOutputs();
+  EXPECT_EQ(ui.Boxes().size(), told);
 }
 
-// Animation picture file (*.anx) in the set's folder under the set's name: caption, an output
-// (variable) name and the help file of the set's names read back by the picture reader.
+// The designer of a picture, without a window.
+struct TQuietDesignerView : anx::TDesignerView {
+  void PostSelectErrorCell() override {}
+};
+
+// Animation picture file (*.anx) in the set's folder under the set's name, saved by the
+// designer: caption, an output (variable) name and the help file of the set's names read back by
+// the picture reader as the file's code page holds them; the save names the letters lost.
 void PictureFileReadsBack(const TNameSet& n) {
   codegen::test::TTempDir dir;
   const fs::path folder = NamedFolder(dir.Path, n);
@@ -390,12 +576,18 @@ void PictureFileReadsBack(const TNameSet& n) {
   picture.Settings.Caption = n.Name;
   picture.Settings.OutNames[1] = n.File;
   picture.Settings.HelpFile = (folder / "Hilfe.htm").string();
-  std::ofstream(path, std::ios::binary) << anx::WritePictureFile(picture);
+  TScriptedUiServices ui;
+  TQuietDesignerView view;
+  anx::TDesignerCore core(picture, ui, view);
+  anx::TDesignerSession session(core);
+  session.Open(0, 0, picture.Settings.Width, picture.Settings.Height);
+  ASSERT_TRUE(session.SaveTo(path, ui));
+  ExpectOneWarning(ui, 0, {{path, LackingLetters({n.Name, n.File, picture.Settings.HelpFile})}});
   anx::TPicture back;
   ASSERT_TRUE(anx::ReadPictureFile(back, ReadAll(path)));
-  EXPECT_EQ(back.Settings.Caption, n.Name);
-  EXPECT_EQ(back.Settings.OutNames[1], n.File);
-  EXPECT_EQ(back.Settings.HelpFile, picture.Settings.HelpFile);
+  EXPECT_EQ(back.Settings.Caption, AsStored(n.Name));
+  EXPECT_EQ(back.Settings.OutNames[1], AsStored(n.File));
+  EXPECT_EQ(back.Settings.HelpFile, AsStored(picture.Settings.HelpFile));
 }
 
 // The study system (a PT1 fitted to a reference PT1) copied into the set's folder under the
@@ -514,6 +706,8 @@ const TWriterRow kWriters[] = {
     {"StateFiles", StateFilesReadBack},
     {"MessageLogAndList", MessageLogKeepsTheLetters},
     {"AnimationPictureFile", PictureFileReadsBack},
+    {"BlockStateFile", BlockStateFileWritten},
+    {"RevisionFile", RevisionFileWritten},
     {"OptimisationProtocol", OptimisationProtocolWritten},
     {"BatchOutputFilesAndLog", BatchFilesAndLogKeepTheNames},
 };
@@ -533,6 +727,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NamesSweep::ParamType>& info) {
       return std::string(std::get<0>(info.param).Writer) + "_" + std::get<1>(info.param).Label;
     });
+
+// The RTF exports hold letters Windows-1252 lacks as Unicode, and a reader nobody here wrote
+// takes them back: LibreOffice turns the documentation and the soft-PLC program's RTF of the set
+// without Windows-1252 letters into plain text holding every name whole (one conversion for both;
+// unrtf is no judge here, as it drops the character after such a letter's stand-in).
+TEST(NamesSweepRtf, LibreOfficeReadsTheLettersBack) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is installed by install-deps.sh";
+  const TNameSet& n = kNameSets[std::size(kNameSets) - 1];
+  ASSERT_FALSE(LackingLetters({n.Name, n.File, n.Folder}).empty());
+  TNamedSystem sys(n);
+  const fs::path doc = sys.Folder / "doku.rtf", plc = sys.Folder / "awl.rtf";
+  std::string error;
+  ASSERT_TRUE(shell::GenerateDocFile(sys.Form, doc.string(), error)) << error;
+  const std::string program = "  " + std::string(n.Name) + " : INT; (* " + n.File + " *)";
+  std::ofstream(plc, std::ios::binary) << plc::editor::AwlToRtf(program, "Courier New", 10);
+  const fs::path out = sys.Dir.Path / "txt";
+  const std::string command = "soffice -env:UserInstallation=file://" + (sys.Dir.Path / "profile").string() +
+                              " --headless --convert-to txt:Text --outdir '" + out.string() + "' '" + doc.string() +
+                              "' '" + plc.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string docText = ReadAll(out / "doku.txt"), plcText = ReadAll(out / "awl.txt");
+  for (const std::string& piece : {std::string(n.Name), std::string(n.File), sys.InputFile})
+    EXPECT_NE(docText.find(piece), std::string::npos) << piece << " in\n" << docText;
+  EXPECT_NE(plcText.find(program), std::string::npos) << plcText;
+}
 
 }  // namespace
 }  // namespace velix::names::test

@@ -49,3 +49,15 @@ TEST(Cp1252, ExactTextKeepsEveryLetter) {
   EXPECT_FALSE(IsUtf8("\xED\xA0\x80"));   // a surrogate
   EXPECT_FALSE(IsUtf8("\xC3"));           // cut short
 }
+
+// The characters turned into "?" are gathered as they are met, each once over several texts; a
+// letter the code page has (also beyond Latin-1) and a byte that is no UTF-8 are no loss.
+TEST(Cp1252, LackingLettersAreGatheredOnce) {
+  std::string lacking;
+  EXPECT_EQ(Utf8ToCp1252("\u0394p Regler \u0142", lacking), "?p Regler ?");
+  EXPECT_EQ(Utf8ToCp1252("\u0141\u00F3d\u017A \u0394 \u20AC \u0152uvre \xC4", lacking), "?\xF3" "d? ? \x80 \x8C" "uvre \xC4");
+  EXPECT_EQ(lacking, "\u0394\u0142\u0141\u017A");
+  EXPECT_EQ(Cp1252Lacking("\u2192 \U0001D6FF \u2192"), "\u2192\U0001D6FF");
+  AddLetters(lacking, "\u2192\u0394\U0001D6FF");
+  EXPECT_EQ(lacking, "\u0394\u0142\u0141\u017A\u2192\U0001D6FF");
+}

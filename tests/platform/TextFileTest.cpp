@@ -463,5 +463,20 @@ TEST(TextWriter, InMemoryForms) {
   EXPECT_TRUE(w.Commit());
 }
 
+// Every text the writer turns into "?" leaves its letters behind, each once over all the writes of
+// the file, for the save to tell; letters the code page has, and bytes taken as they are, none.
+TEST_F(TextFileTest, WriterKeepsTheLettersItWroteAsQuestionMarks) {
+  TTextWriter w(dir_ / "lost.txt");
+  w.WriteLn("\u0394p Regler \u0142").Write("\u0152uvre \u20AC M\u00FCller ").WriteLn(3);
+  w.WriteBytes("\x9C\xE4").WriteLn("Regler \u2192 \u0394 Ventil");
+  EXPECT_EQ(w.Lacking(), "\u0394\u0142\u2192");
+  EXPECT_EQ(w.Target(), dir_ / "lost.txt");
+  ASSERT_TRUE(w.Commit());
+  EXPECT_EQ(Slurp(dir_ / "lost.txt"), "?p Regler ?\r\n\x8Cuvre \x80 M\xFCller 3\r\n\x9C\xE4Regler ? ? Ventil\r\n");
+  TTextWriter whole;
+  whole.WriteLn("\u0152uvre \u20AC \u00C4\u00D6\u00DC\u00DF");
+  EXPECT_EQ(whole.Lacking(), "");
+}
+
 }  // namespace
 }  // namespace velix::rtl
