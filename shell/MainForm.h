@@ -182,7 +182,7 @@ class TMainForm : public display::TMessageOptions {
   // The structure overview's drawing modes and layout (which target is being drawn).
   model::TOverviewForm Overview{*this};
 
-  // The canvas texts are measured on (the diagram canvas); null in batch runs.
+  // The canvas texts are measured on (the program's start-up gives it); null in a bare form.
   TCanvas* Canvas = nullptr;
   // The diagram canvas's editing state; null when no canvas exists (batch runs, tests).
   model::TPaintWindow* PaintWindow = nullptr;

@@ -16,7 +16,9 @@ A screenshot of each scenario goes into the output folder (default: a temporary 
 Scenarios: the display windows of PLOTS.BSY with the stand-in for the tray icon and the control
 panel (after a click into the display window it overlaps); the soft-PLC editor stopped at a
 breakpoint under a display window that covers the screen; the same editor shown modally as the
-block's parameter dialog (through the editors' request socket); the open-file dialog.
+block's parameter dialog (through the editors' request socket); the open-file dialog. At the
+breakpoint a tool window of the editor is dragged by its title bar to 5 pixels right of the
+editor's edge: it must land flush and then move along when the editor is moved.
 
 Exit status 0 when every row holds, 1 when one fails, 2 when the tools or the program are missing.
 """
@@ -190,6 +192,55 @@ def check(scenario, program, kinds, screen, out, reach=True):
     return failed
 
 
+def frame_of(wid):
+    return properties(wid)["frame"]
+
+
+def docking(scenario, program, editor, out):
+    """A tool window of the PLC editor dragged by its title bar (by the window manager) to 5
+    pixels right of the editor's right edge snaps flush to it and then moves with the editor.
+    Returns the number of failed rows."""
+    before = set(wid for wid, _ in program.windows())
+    run("xdotool", "windowactivate", "--sync", str(editor), timeout=10)
+    run("xdotool", "key", "--window", str(editor), "alt+4")
+    tool = wait_until(lambda: [wid for wid, _ in program.windows() if wid not in before], 10)
+    if not tool:
+        print("%-26s %-22s %-40s no tool window came up  FAIL" % (scenario, "tool window", ""))
+        return 1
+    tool = tool[0]
+    time.sleep(0.5)
+    ex, ey, ew, eh = frame_of(editor)
+    tx, ty, tw, th = frame_of(tool)
+    top = properties(tool)["extents"][2]
+    # Held by the title bar and dragged in steps, as a hand does, to 5 pixels right of the edge.
+    grip_x, grip_y = tx + tw // 2, ty + max(top // 2, 4)
+    target_x, target_y = ex + ew + 5, ey + 40
+    run("xdotool", "mousemove", str(grip_x), str(grip_y), "mousedown", "1")
+    for k in range(1, 11):
+        run("xdotool", "mousemove", str(grip_x + (target_x - tx) * k // 10), str(grip_y + (target_y - ty) * k // 10))
+        time.sleep(0.05)
+    run("xdotool", "mouseup", "1")
+    time.sleep(1)
+    fx, fy, _, _ = frame_of(tool)
+    flush = fx == ex + ew
+    # The editor moved by the window manager: the docked window keeps its place beside it.
+    run("xdotool", "windowmove", str(editor), str(ex + 100), str(ey + 80))
+    time.sleep(1)
+    nx, ny, nw, _ = frame_of(editor)
+    gx, gy, _, _ = frame_of(tool)
+    follows = nx != ex and gx == nx + nw and gy - fy == ny - ey
+    shot = os.path.join(out, scenario.replace(" ", "_") + ".png")
+    run("import", "-window", "root", shot)
+    name = properties(tool)["name"]
+    failed = 0
+    for row, ok, detail in (("snaps flush", flush, "editor right %d, dropped at %d, lands at %d" % (ex + ew, target_x, fx)),
+                            ("follows the editor", follows, "editor right %d, tool window left %d" % (nx + nw, gx))):
+        failed += not ok
+        print("%-26s %-22s %-40s %-32s %-44s %s" % (scenario, "tool window", name[:40], row, detail, "ok" if ok else "FAIL"))
+    print("%-26s screenshot %s" % (scenario, shot))
+    return failed
+
+
 def system_with_plot(folder, breakpoint):
     """relvo_block.bsy with a time plot that covers the screen wired to the PLC's counter, and a
     breakpoint on the program's first instruction when asked."""
@@ -263,6 +314,10 @@ def sweep(build, out):
             wait_until(lambda: any(q["name"].startswith("PLC1") for _, q in p.windows()), 60)
             time.sleep(1)
             failed += check("PLC editor at breakpoint", p, kinds_of({"Schreiber"}), screen, out)
+            # The editor is the largest of the windows named after the block.
+            editors = sorted(named(p.windows(), lambda n: n.startswith("PLC1")),
+                             key=lambda wid: frame_of(wid)[2] * frame_of(wid)[3])
+            failed += docking("PLC tool window docking", p, editors[-1], out) if editors else 1
         finally:
             p.stop()
         name = system_with_plot(folder, False)

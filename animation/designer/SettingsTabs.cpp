@@ -23,6 +23,11 @@ void FocusIncrementEdit(void* context) {
   f->Sink->FocusIncrement(f->Counter);
 }
 
+// The control numbers are shown as the picture stores them, also outside the fields' ranges (a
+// new picture's output 0, a picture from a file): OK keeps a number the user left as it was
+// and bounds only one that was changed.
+int KeptOrBounded(int stored, int shown, int lo, int hi) { return shown == stored ? stored : std::clamp(shown, lo, hi); }
+
 }  // namespace
 
 int BorderStyleOf(TBorderChoice choice) {
@@ -48,21 +53,21 @@ TTabValues FillTabs(const TPicture& p, int clientWidth, int clientHeight) {
   t.InWindowManager = s.InWindowManager;
   t.ClientWidth = std::clamp(clientWidth, 10, 2000);
   t.ClientHeight = std::clamp(clientHeight, 10, 2000);
-  t.PixelFormatIndex = std::clamp(s.PixelFormatIndex, 0, 7);
+  t.PixelFormatIndex = s.PixelFormatIndex;
   t.HelpMenu = s.HelpMenu;
   t.HelpFile = s.HelpFile;
   t.StaticContent = s.StaticContent;
   t.RefreshCtrl = s.RefreshCtrl;
-  t.RefreshCtrlVar = std::clamp(s.RefreshCtrlVar, 1, kMaxPorts);
-  t.RepaintEvery = std::clamp(s.RepaintEvery, 1, 32000);
+  t.RefreshCtrlVar = s.RefreshCtrlVar;
+  t.RepaintEvery = s.RepaintEvery;
   t.VisCtrl = s.VisCtrl;
-  t.VisCtrlVar = std::clamp(s.VisCtrlVar, 1, kMaxPorts);
+  t.VisCtrlVar = s.VisCtrlVar;
   t.PreSimVisible = s.PreSimVisible;
   t.PostSimVisible = s.PostSimVisible;
   t.ActCtrl = s.ActCtrl;
-  t.ActCtrlVar = std::clamp(s.ActCtrlVar, 1, kMaxPorts);
+  t.ActCtrlVar = s.ActCtrlVar;
   t.ActiveSignal = s.ActiveSignal;
-  t.ActiveSignalOutput = std::clamp(s.ActiveSignalOutput, 1, kMaxPorts);
+  t.ActiveSignalOutput = s.ActiveSignalOutput;
   t.KeyActivate = s.KeyActivate;
   t.CounterCycle = s.CounterCycle;
   t.CounterIncrement = s.CounterIncrement;
@@ -118,15 +123,15 @@ void TransferTabs(TPicture& p, const TTabValues& t, TTabTransferSink& sink) {
   }
   for (int k = 1; k <= kConstantCount; ++k) SetConstant(p, k, t.Constants[Index(k)]);
   for (int k = 1; k <= kConstantCount; ++k) SetConstantComment(p, k, t.ConstComments[Index(k)]);
-  s.RepaintEvery = std::clamp(t.RepaintEvery, 1, 32000);
-  s.VisCtrlVar = std::clamp(t.VisCtrlVar, 1, kMaxPorts);
+  s.RepaintEvery = KeptOrBounded(s.RepaintEvery, t.RepaintEvery, 1, 32000);
+  s.VisCtrlVar = KeptOrBounded(s.VisCtrlVar, t.VisCtrlVar, 1, kMaxPorts);
   s.VisCtrl = t.VisCtrl;
-  s.ActCtrlVar = std::clamp(t.ActCtrlVar, 1, kMaxPorts);
+  s.ActCtrlVar = KeptOrBounded(s.ActCtrlVar, t.ActCtrlVar, 1, kMaxPorts);
   s.ActCtrl = t.ActCtrl;
-  s.RefreshCtrlVar = std::clamp(t.RefreshCtrlVar, 1, kMaxPorts);
+  s.RefreshCtrlVar = KeptOrBounded(s.RefreshCtrlVar, t.RefreshCtrlVar, 1, kMaxPorts);
   s.RefreshCtrl = t.RefreshCtrl;
   s.ActiveSignal = t.ActiveSignal;
-  s.ActiveSignalOutput = std::clamp(t.ActiveSignalOutput, 1, kMaxPorts);
+  s.ActiveSignalOutput = KeptOrBounded(s.ActiveSignalOutput, t.ActiveSignalOutput, 1, kMaxPorts);
   s.PreSimVisible = t.PreSimVisible;
   s.PostSimVisible = t.PostSimVisible;
   s.KeyActivate = t.KeyActivate;
@@ -140,7 +145,7 @@ void TransferTabs(TPicture& p, const TTabValues& t, TTabTransferSink& sink) {
   s.CenterWindow = t.CenterWindow;
   s.SaveExternIO = t.SaveExternIO;
   s.AlwaysMaximized = t.AlwaysMaximized;
-  s.PixelFormatIndex = std::clamp(t.PixelFormatIndex, 0, 7);
+  s.PixelFormatIndex = KeptOrBounded(s.PixelFormatIndex, t.PixelFormatIndex, 0, 7);
   s.HelpMenu = t.HelpMenu;
   s.HelpFile = SingleLineText(t.HelpFile);
   sink.HelpMenuVisible(t.HelpMenu);

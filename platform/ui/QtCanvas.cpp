@@ -1,4 +1,5 @@
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/ImageBitmap.h"
 
 #include "platform/ui/TextMeasures.h"
 
@@ -113,6 +114,17 @@ void TQtCanvas::Init() {
 QColor TQtCanvas::ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 TColor TQtCanvas::FromQRgb(unsigned rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+TBitmap ImageToBitmap(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  TBitmap bmp(rgb.width(), rgb.height());
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    std::span<TColor> row = bmp.Row(y);
+    for (int x = 0; x < rgb.width(); ++x) row[static_cast<size_t>(x)] = TQtCanvas::FromQRgb(line[x]);
+  }
+  return bmp;
+}
 
 // ---- tools --------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "shell/ui/OutputCommands.h"
 #include "shell/ui/SimulationCommands.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/ModelServices.h"
 #include "platform/ui/ApplicationTitle.h"
 #include "platform/ui/ScreenCursors.h"
 
@@ -166,6 +167,7 @@ void TMainWindow::CreateState() {
     f.SetDefaults();
     f.SearchPaths.push_back(f.ProgramDir);
   }
+  modelServices_ = std::make_unique<TModelServices>(f, f.ProgramDir);
 }
 
 void TMainWindow::InstallBlockWindows() {
@@ -193,6 +195,7 @@ void TMainWindow::InstallBlockWindows() {
 TMainWindow::~TMainWindow() {
   // The blocks' windows go with the blocks, before the environment they were made through.
   form_->ClearModel();
+  modelServices_.reset();
   display::SetSinkEnvironment(form_.get(), nullptr);
   SetFormulaMessageSink(std::move(outerFormulaSink_));
 }

@@ -42,6 +42,7 @@ class TQtRunEnvironment;
 class TQtSimulationRun;
 class TKXStatusBar;
 class TVeHToolbar;
+class TModelServices;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -166,6 +167,7 @@ class TMainWindow : public QMainWindow {
 
   TOptions options_;
   std::unique_ptr<TMainForm> form_;
+  std::unique_ptr<TModelServices> modelServices_;  // what the model reads from the program
   TUiServices* ui_ = nullptr;
   std::unique_ptr<TClock> ownClock_;
   TClock* clock_ = nullptr;

@@ -19,6 +19,7 @@
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ImageBitmap.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 #include "shell/PictureExport.h"
@@ -48,15 +49,6 @@ QDialogButtonBox* Buttons(QDialog* d, std::function<void()> ok) {
   return b;
 }
 
-TBitmap ToBitmap(const QImage& image) {
-  TBitmap bmp(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) bmp.SetPixel(x, y, TQtCanvas::FromQRgb(line[x]));
-  }
-  return bmp;
-}
-
 void ShowError(TUiServices& ui, TMainForm& form, const std::string& text) {
   ui.MessageBox(text, form.MessageText(1002), MB_ICONERROR);
 }
@@ -76,7 +68,7 @@ bool Deliver(TMainForm& form, TUiServices& ui, const QImage& image, const std::s
     return false;
   }
   std::string error;
-  if (shell::SaveBitmapFile(fileName, ToBitmap(image), error)) return true;
+  if (shell::SaveBitmapFile(fileName, ImageToBitmap(image), error)) return true;
   ShowError(ui, form, "Die Datei " + fileName + " kann nicht geschrieben werden: " + error);
   return false;
 }
@@ -90,7 +82,7 @@ TBitmap PaintBlockFace(model::TBlock& block) {
     TQtCanvas canvas(image);
     block.Paint(canvas, false);
   }
-  return ToBitmap(image);
+  return ImageToBitmap(image);
 }
 
 bool ExportBitmap(TMainForm& form, TUiServices& ui, const std::string& fileName, bool toClipboard) {

@@ -72,6 +72,20 @@ TEST_F(ModelLibraryTest, ANewAlaskaBlockHasItsDefaultsAndBindsOnlyWhenPlaced) {
   EXPECT_EQ(read.ModelFile(), (dir / "tank.mdl").string());  // resolved through the search folders
 }
 
+// A placed model library gets the host record a user DLL gets: the run commands it may send
+// reach the form's command table (an empty entry point would end the program at its call).
+TEST_F(ModelLibraryTest, APlacedLibrarySendsRunCommandsThroughItsHostRecord) {
+  auto* b = Placed<TAlaska>("tank.mdl");
+  std::vector<std::string> posted;
+  form.OnPostCommand = [&](const std::string& item) { posted.push_back(item); };
+  TVelixHost* host = b->Params.HostAppHandle;
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->SendMessage, nullptr);
+  EXPECT_EQ(host->SendMessage(host, VELIX_MSG_STOP), 1);
+  EXPECT_EQ(host->SendMessage(host, 0x7F00), 0);
+  EXPECT_EQ(posted, std::vector<std::string>{"S&topp"});
+}
+
 TEST_F(ModelLibraryTest, TheDelaySwitchFeedsZerosAtStartThenLatchedInputs) {
   struct Case {
     uint8_t delay;

@@ -387,7 +387,8 @@ void TForm2::ReadControls() {
   t.InWindowManager = ANXManCB->isChecked();
   t.ClientWidth = IntegerEdit7->Value();
   t.ClientHeight = IntegerEdit8->Value();
-  t.PixelFormatIndex = PFComboBox->currentIndex();
+  // A stored choice the list does not hold shows no entry and stays until one is chosen.
+  if (PFComboBox->currentIndex() >= 0) t.PixelFormatIndex = PFComboBox->currentIndex();
   t.HelpMenu = HelpMenuCB->isChecked();
   t.HelpFile = HelpFileEdit->text().toStdString();
   t.StaticContent = StaticCB->isChecked();

@@ -254,7 +254,7 @@ void TModelLibraryBlock::PaintTo(TCanvas& canvas, int frameWidth, long double sc
 
 void TModelLibraryBlock::PlaceOnDiagram(bool findFreePlace) {
   TBlock::PlaceOnDiagram(findFreePlace);
-  host_.OwnerWindow = nullptr;
+  ConnectVelixHost(host_, Owner());
   Params.HostMainForm = Owner();
   Params.HostAppHandle = &host_;
   blockNameBytes_ = rtl::Utf8ToCp1252(BlockName);

@@ -52,8 +52,7 @@ TUser1::TUser1(TMainForm* owner, int32_t parentIndex, bool passive)
     : TBlock(owner, "USER1", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   NumInputs = NumOutputs = 0;
   DefaultParameters();
-  host_.SendMessage = &HostSendMessage;
-  host_.HostData = owner;
+  ConnectVelixHost(host_, owner);
 }
 
 TUser1::~TUser1() { ReleaseLibrary(); }
@@ -83,8 +82,14 @@ void*& TUser1::OwnerWindow() {
   return window;
 }
 
+void ConnectVelixHost(TVelixHost& host, TMainForm* form) {
+  host.OwnerWindow = TUser1::OwnerWindow();
+  host.SendMessage = &HostSendMessage;
+  host.HostData = form;
+}
+
 void TUser1::SetHostFields() {
-  host_.OwnerWindow = OwnerWindow();
+  ConnectVelixHost(host_, Owner());
   Params.HostMainForm = Owner();
   Params.HostAppHandle = &host_;
   blockNameBytes_ = rtl::Utf8ToCp1252(BlockName);

@@ -115,4 +115,9 @@ std::string PictureFileName(const std::string& library, bool print);
 // Creates a block of type 385 (the factory's row).
 model::TBlock* CreateUser1(TMainForm* owner, int32_t parentIndex, bool passive);
 
+// What a placed plug-in block hands its plug-in (user DLL or model library): the owner window of
+// the plug-in's own windows and boxes, and the run commands it may send, carried out through
+// the form's command table.
+void ConnectVelixHost(TVelixHost& host, TMainForm* form);
+
 }  // namespace velix::coupling

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 
 namespace velix::plc::editor {
 
@@ -25,6 +24,7 @@ void DockForm::PlaceFrame(const DockRect& r) {
   setGeometry(r.left + (client.left() - frame.left()), r.top + (client.top() - frame.top()),
               r.Width() - (frame.width() - client.width()), r.Height() - (frame.height() - client.height()));
   Adjusting = false;
+  Placed = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 void DockForm::SnapMove(const QRect& proposed, const QPoint& mouse) {
@@ -44,20 +44,36 @@ void DockForm::FollowOwner(const QRect& owner) {
   PlaceFrame(Geometry.FollowOwner(ToDock(frameGeometry()), ToDock(owner)));
 }
 
+bool DockForm::UserChanged(const QRect& frame) {
+  // The window system reports the program's own placing again once it carried it out.
+  if (Adjusting || !isVisible() || frame == Placed) return false;
+  // A window manager that puts the window back where the user left it, after it was snapped
+  // from there, keeps it there: snapping again would move it to and fro without end.
+  if (frame == Refused) return false;
+  return true;
+}
+
 void DockForm::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  // Qt reports a move after the fact; a move the user makes with the mouse is snapped then.
-  if (Adjusting || !isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton) {
-    Grabbed = false;
+  // Qt reports a move after the fact. Whatever the program did not place itself is the user's:
+  // a drag by the title bar is carried out by the window manager, which holds the pointer (no
+  // button shows as pressed here) and reports the places the window passes and where it ends.
+  // Each is snapped as it comes, so the window lands flush at the latest where the drag ends.
+  const QRect frame = frameGeometry();
+  if (!UserChanged(frame)) {
+    if (!Adjusting) Grabbed = false;
     return;
   }
-  SnapMove(frameGeometry(), QCursor::pos());
+  SnapMove(frame, QCursor::pos());
+  Refused = Placed != frame ? frame : QRect();
 }
 
 void DockForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (Adjusting || !isVisible() || QGuiApplication::mouseButtons() == Qt::NoButton) return;
-  SnapResize(frameGeometry());
+  const QRect frame = frameGeometry();
+  if (!UserChanged(frame)) return;
+  SnapResize(frame);
+  Refused = Placed != frame ? frame : QRect();
 }
 
 void DockForm::closeEvent(QCloseEvent* e) {
@@ -81,6 +97,7 @@ void DockForm::ApplyLayout(const ToolWindowLayout& l) {
   Adjusting = true;
   setGeometry(l.bounds.left, l.bounds.top, l.bounds.width, l.bounds.height);
   Adjusting = false;
+  Placed = frameGeometry();
   Geometry.SetState(l.dockState, l.dockState != 0 ? ToDock(OwnerRect()) : DockRect{});
 }
 

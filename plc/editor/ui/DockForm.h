@@ -19,7 +19,8 @@ class DockForm : public QWidget {
   const QString& BaseTitle() const { return BaseCaption; }
   int DockState() const { return Geometry.State(); }
   // The user drags the window (its frame) to `proposed` holding it at `mouse` (screen
-  // coordinates); the window lands snapped. moveEvent calls it while a mouse button is down.
+  // coordinates); the window lands snapped. moveEvent calls it for every move the program did
+  // not make itself, as resizeEvent calls SnapResize.
   void SnapMove(const QRect& proposed, const QPoint& mouse);
   void SnapResize(const QRect& proposed);
   // The editor window's frame now covers `owner`: a docked window keeps its place beside it.
@@ -37,12 +38,17 @@ class DockForm : public QWidget {
 
  private:
   QRect OwnerRect() const;
+  // Whether the window's frame now at `frame` was moved or sized by the user (directly or
+  // through the window manager), not by the program.
+  bool UserChanged(const QRect& frame);
   void PlaceFrame(const DockRect& r);
   QWidget* Editor;
   QString BaseCaption;
   TDockGeometry Geometry;
   bool Adjusting = false;
   bool Grabbed = false;
+  QRect Placed;   // the frame the program last gave the window
+  QRect Refused;  // where the user left the window before it was last snapped
 };
 
 }  // namespace velix::plc::editor

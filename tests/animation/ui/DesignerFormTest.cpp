@@ -361,6 +361,47 @@ TEST_F(DesignerForm, OkAppliesTheTabsAndStoresTheDesktop) {
   again->Button7Click();
 }
 
+// OK on an untouched designer keeps every control number as the picture stores it, also one the
+// fields' ranges do not hold: a new picture's "window active" output 0, numbers read from a file
+// beyond 1..50, a repaint count of 0, a pixel format the list lacks. A number the user changes
+// is taken, within its field's range.
+TEST_F(DesignerForm, UntouchedOkKeepsTheStoredControlNumbers) {
+  struct TStored {
+    int Refresh, Repaint, Vis, Act, Active, PixelFormat;
+  };
+  const TStored cases[] = {
+      {1, 1, 1, 1, 0, 0},        // a new picture's
+      {51, 0, 326, 0, -3, 9},    // from a file, outside the fields' ranges
+      {-1, 40000, 0, 400, 51, -1},
+  };
+  for (const TStored& c : cases) {
+    SCOPED_TRACE(c.Active);
+    TPictureSettings& s = Picture.Settings;
+    s.RefreshCtrlVar = c.Refresh, s.RepaintEvery = c.Repaint, s.VisCtrlVar = c.Vis;
+    s.ActCtrlVar = c.Act, s.ActiveSignalOutput = c.Active, s.PixelFormatIndex = c.PixelFormat;
+    const std::string before = WriteHostRecord(Picture);
+    auto form = Open();
+    EXPECT_EQ(form->IntegerEdit12->Value(), c.Active);
+    form->Button1Click();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(WriteHostRecord(Picture), before);
+  }
+  // Typed numbers are taken; a spin from a stored number outside the range lands inside it.
+  auto form = Open();
+  form->IntegerEdit12->SetText("7");
+  form->IntegerEdit6->SetText("250");
+  form->IntegerEdit9->SpinUp();
+  form->PFComboBox->setCurrentIndex(2);
+  form->Button1Click();
+  ASSERT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(Picture.Settings.ActiveSignalOutput, 7);
+  EXPECT_EQ(Picture.Settings.RepaintEvery, 250);
+  EXPECT_GE(Picture.Settings.VisCtrlVar, 1);
+  EXPECT_LE(Picture.Settings.VisCtrlVar, 50);
+  EXPECT_EQ(Picture.Settings.PixelFormatIndex, 2);
+  EXPECT_EQ(Picture.Settings.ActCtrlVar, 400);  // untouched
+}
+
 // The client-size arrows size the client at once; OK keeps that client, also below the "Hilfe"
 // menu, and gives the window the border style of the radio.
 TEST_F(DesignerForm, OkKeepsTheClientSizeAndAppliesTheStyleRadio) {

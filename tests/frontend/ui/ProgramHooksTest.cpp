@@ -1,0 +1,289 @@
+// The program as main() builds it: every hook, service and injected pointer that the model, the
+// blocks and their dialogs read is set by the program's own start-up, with and without a
+// display; then the features that read them, driven through the started program rather than
+// through a form whose hooks a test fills itself.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
+#include "blocks/coupling/userdll/User1.h"
+#include "model/PaintWindow.h"
+#include "model/TextBlock.h"
+#include "model/ui/DialogServices.h"
+#include "model/ui/TextBlockDialog.h"
+#include "platform/ui/QtCanvas.h"
+#include "shell/BlockFactory.h"
+#include "shell/ui/DialogEntryPoints.h"
+#include "studies/ui/OptProgressDialog.h"
+#include "tests/frontend/ui/RuntimeFixture.h"
+
+namespace velix::ui {
+namespace {
+
+using namespace velix::ui::test;
+
+constexpr int kPT1 = 314;
+
+class ProgramHooks : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    // The user's settings as main() reads them, from a folder of the test's own.
+    const char* outer = std::getenv("XDG_CONFIG_HOME");
+    if (outer != nullptr) outerConfig_ = outer;
+    hadConfig_ = outer != nullptr;
+    fs::create_directories(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    SetAppUiServices(&ui);
+  }
+  void TearDown() override {
+    program.reset();
+    SetAppUiServices(nullptr);
+    if (hadConfig_) setenv("XDG_CONFIG_HOME", outerConfig_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    RuntimeTest::TearDown();
+  }
+  // Starts the program with the options main() gives it: its own clock, priorities and settings,
+  // the boxes through the application's services, the program folder the one RTVelix runs
+  // from. Only the splash, which just waits, is left out.
+  TMainWindow& StartAsMain(bool display, const std::vector<std::string>& args = {}) {
+    TMainWindow::TOptions options;
+    options.Unattended = !display;
+    options.ShowSplash = false;
+    options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+    program = std::make_unique<TRuntimeProgram>();
+    program->Start(options, args, "-");
+    return *program->Main;
+  }
+
+  std::string outerConfig_;
+  bool hadConfig_ = false;
+};
+
+// What the program must have set once it started; `display`: only where someone can answer.
+struct THookRow {
+  const char* Hook;
+  bool DisplayOnly;
+  std::function<bool(TMainWindow&)> Set;
+};
+
+std::vector<THookRow> HookRows() {
+  auto symbols = [](const TBitmapLibrary* lib) { return lib != nullptr && !lib->Find("PT1_BITMAP").Empty(); };
+  return {
+      {"TMainForm::Ui", false, [](TMainWindow& w) { return w.Form().Ui == &w.Ui(); }},
+      {"TMainForm::Canvas", false, [](TMainWindow& w) { return w.Form().Canvas != nullptr; }},
+      {"TMainForm::PaintWindow", false, [](TMainWindow& w) { return w.Form().PaintWindow != nullptr; }},
+      {"TMainForm::ScreenBitmapLib", false, [symbols](TMainWindow& w) { return symbols(w.Form().ScreenBitmapLib); }},
+      {"TMainForm::PrintBitmapLib", false, [symbols](TMainWindow& w) { return symbols(w.Form().PrintBitmapLib); }},
+      {"TMainForm::MessageText", false, [](TMainWindow& w) { return w.Form().MessageText(1002) != ""; }},
+      {"TMainForm::OnPostCommand", false, [](TMainWindow& w) { return bool(w.Form().OnPostCommand); }},
+      {"TMainForm::OnUpdateControls", false, [](TMainWindow& w) { return bool(w.Form().OnUpdateControls); }},
+      {"TMainForm::OnHistoryChanged", false, [](TMainWindow& w) { return bool(w.Form().OnHistoryChanged); }},
+      {"TMainForm::OnMessageLogFileNameRead", false, [](TMainWindow& w) { return bool(w.Form().OnMessageLogFileNameRead); }},
+      {"TMainForm::ShowDuplicateBlockNames", false, [](TMainWindow& w) { return bool(w.Form().ShowDuplicateBlockNames); }},
+      {"TMainForm::AskFilePassword", false, [](TMainWindow& w) { return bool(w.Form().AskFilePassword); }},
+      {"TMainForm::EditProjectInfo", true, [](TMainWindow& w) { return bool(w.Form().EditProjectInfo); }},
+      {"TMainForm::AskOpenFileName", true, [](TMainWindow& w) { return bool(w.Form().AskOpenFileName); }},
+      {"TMainForm::AskSaveFileName", true, [](TMainWindow& w) { return bool(w.Form().AskSaveFileName); }},
+      {"TMainForm::AskLockPassword", true, [](TMainWindow& w) { return bool(w.Form().AskLockPassword); }},
+      {"message list's Ui", false, [](TMainWindow& w) { return display::MessagesOf(&w.Form()).Ui == &w.Ui(); }},
+      {"display sink environment", false,
+       [](TMainWindow& w) { return display::SinkEnvironment(&w.Form()).ScreenWidth > 0; }},
+      {"BlockDialogServices().SystemFileName", false,
+       [](TMainWindow& w) { return BlockDialogServices().SystemFileName && BlockDialogServices().SystemFileName() == w.Form().SystemFileName; }},
+      {"BlockDialogServices().ProjectInfo", false, [](TMainWindow&) { return bool(BlockDialogServices().ProjectInfo); }},
+      {"BlockDialogServices().ToolLibraryFolder", false,
+       [](TMainWindow& w) { return BlockDialogServices().ToolLibraryFolder.toStdString() == w.Form().ProgramDir; }},
+      {"parameter dialog of every block type", true,
+       [](TMainWindow&) {
+         for (const shell::TBlockClassInfo& c : shell::BlockClassTable())
+           if (c.Create != nullptr && c.TypeId != 0 && !blocks::HasParameterDialog(c.TypeId)) {
+             ADD_FAILURE() << "no dialog for " << c.TypeName << " (" << c.TypeId << ")";
+             return false;
+           }
+         return true;
+       }},
+      {"TUser1::StandardDialog", true, [](TMainWindow&) { return bool(coupling::TUser1::StandardDialog()); }},
+      {"TUser1::OwnerWindow", true, [](TMainWindow&) { return coupling::TUser1::OwnerWindow() != nullptr; }},
+      {"TParOptProcDialog::OpenControlDialog", true, [](TMainWindow&) { return bool(TParOptProcDialog::OpenControlDialog); }},
+      {"DialogEntryPoints()", true,
+       [](TMainWindow&) {
+         const TDialogEntryPoints& e = DialogEntryPoints();
+         return e.AssignPID && e.BlockInfo && e.FrameDialog && e.SimParaDialog && e.CheckDuplicateBlockNames &&
+                e.SelectIODescribeFileDlg && e.BindIOFunction && e.CallBatchDlg && e.ParamIdentDlg &&
+                e.ParamIdentAssignReportDlg;
+       }},
+  };
+}
+
+TEST_F(ProgramHooks, EveryHookIsSetByTheStartedProgram) {
+  for (const bool display : {true, false}) {
+    SCOPED_TRACE(display ? "with a display" : "unattended");
+    TMainWindow& w = StartAsMain(display);
+    for (const THookRow& row : HookRows()) {
+      if (row.DisplayOnly && !display) continue;
+      EXPECT_TRUE(row.Set(w)) << row.Hook;
+    }
+    program.reset();
+  }
+  // The program takes back what it set when it ends: nothing points into a form that is gone.
+  EXPECT_FALSE(BlockDialogServices().SystemFileName);
+  EXPECT_FALSE(BlockDialogServices().ProjectInfo);
+}
+
+// Answers the annotation dialog the program shows, once, with `act`.
+class TAnnotationDialogAnswer {
+ public:
+  explicit TAnnotationDialogAnswer(std::function<void(TTextBlockDialog&)> act) : act_(std::move(act)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* d = dynamic_cast<TTextBlockDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr || answered_) return;
+      answered_ = true;
+      act_(*d);
+    });
+    timer_.start(1);
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  std::function<void(TTextBlockDialog&)> act_;
+  QTimer timer_;
+  bool answered_ = false;
+};
+
+model::TTextBlock* InsertAnnotation(TMainWindow& w, int x, int y) {
+  TMainForm& f = w.Form();
+  const int before = f.BlockList.Count();
+  w.UpdateControls();
+  // "&Text einfügen", then a click on the diagram where the text goes.
+  if (!w.RunCommand("&Text einfügen") || f.PaintWindow == nullptr) return nullptr;
+  f.PaintWindow->MouseDown(model::mbLeft, 0, x, y);
+  f.PaintWindow->MouseUp(model::mbLeft, 0, x, y);
+  if (f.BlockList.Count() != before + 1) return nullptr;
+  return dynamic_cast<model::TTextBlock*>(f.BlockList.Get(before));
+}
+
+// "Block &bearbeiten" on the annotation, the dialog answered by `act`.
+bool EditAnnotation(TMainWindow& w, model::TTextBlock& text, std::function<void(TTextBlockDialog&)> act) {
+  for (int b = 0; b < w.Form().BlockList.Count(); ++b) w.Form().BlockList.Get(b)->Selected = false;
+  text.Selected = true;
+  w.UpdateControls();
+  TAnnotationDialogAnswer answer(std::move(act));
+  w.RunCommand("Block &bearbeiten");
+  return answer.Answered();
+}
+
+// An annotation sizes itself to its text when it is made, after OK of its dialog and when it is
+// read from a file; a face of the constructor's 40 x 20 clips every longer text in the diagram
+// and shrinks it to a few points in prints and exports.
+TEST_F(ProgramHooks, AnnotationSizesItselfToItsText) {
+  TMainWindow& w = StartAsMain(true);
+  TMainForm& f = w.Form();
+  model::TTextBlock* text = InsertAnnotation(w, 100, 100);
+  ASSERT_NE(text, nullptr);
+  // "Text" in 10 pt is narrower and lower than the constructor's face.
+  const int shortWidth = text->Width, shortHeight = text->Height;
+  EXPECT_LT(shortWidth, 40);
+  EXPECT_GT(shortWidth, 10);
+  EXPECT_LT(shortHeight, 20);
+  EXPECT_GT(shortHeight, 8);
+
+  const std::string line = "Regelkreis mit Störgrößenaufschaltung, Kosten: 12 € je Stück";
+  ASSERT_TRUE(EditAnnotation(w, *text, [&](TTextBlockDialog& d) {
+    d.Memo1->setPlainText(QString::fromStdString(line + "\n" + line));
+    d.Button1->click();
+  }));
+  EXPECT_EQ(text->Text, line + "\r\n" + line);
+  // Two lines of some sixty letters: several times the width of "Text", twice its height.
+  EXPECT_GT(text->Width, 8 * shortWidth);
+  EXPECT_GE(text->Height, 2 * shortHeight - 2);
+  EXPECT_LE(text->Height, 2 * shortHeight + 6);
+  const int width = text->Width, height = text->Height;
+
+  // Saved and read back: the size is measured again, not taken from the record, so a record
+  // whose face does not fit its text (a file from elsewhere) shows the whole text.
+  text->Width = 40;
+  text->Height = 20;
+  const std::string file = (dir / "Anmerkung.BSY").string();
+  ASSERT_TRUE(f.SaveAs(file));
+  ASSERT_TRUE(f.OpenSystemFile(file, false, true));
+  ASSERT_EQ(f.BlockList.Count(), 1);
+  const model::TBlock* read = f.BlockList.Get(0);
+  EXPECT_EQ(read->Width, width);
+  EXPECT_EQ(read->Height, height);
+}
+
+// "&Dateiname/-pfad" puts the system file's name into the text, "&Projekt-Info" the name and
+// the project lines 6 to 8, as the program holds them.
+TEST_F(ProgramHooks, AnnotationDialogInsertsTheFileNameAndTheProjectInformation) {
+  fs::copy_file(kPT2, dir / "Anlage_ä.BSY");
+  TMainWindow& w = StartAsMain(true, {(dir / "Anlage_ä.BSY").string()});
+  TMainForm& f = w.Form();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(f.SystemFileName, (dir / "Anlage_ä.BSY").string());
+  f.ProjectInfo.SetLine(6, "Heizung Süd");
+  f.ProjectInfo.SetLine(7, "Meier");
+  f.ProjectInfo.SetLine(8, "Labor");
+  model::TTextBlock* text = InsertAnnotation(w, 300, 300);
+  ASSERT_NE(text, nullptr);
+  QString afterName, afterInfo;
+  ASSERT_TRUE(EditAnnotation(w, *text, [&](TTextBlockDialog& d) {
+    d.Memo1->setPlainText("Mein Kommentar");
+    d.Button4->click();
+    afterName = d.Memo1->toPlainText();
+    d.Button7->click();
+    afterInfo = d.Memo1->toPlainText();
+    d.Button2->click();
+  }));
+  EXPECT_EQ(afterName.toStdString(), f.SystemFileName);
+  const QStringList lines = afterInfo.split('\n');
+  ASSERT_EQ(lines.size(), 4) << afterInfo.toStdString();
+  EXPECT_TRUE(lines[0].endsWith("\t" + QString::fromStdString(f.SystemFileName))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8("\tHeizung Süd"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith("\tMeier")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].endsWith("\tLabor")) << lines[3].toStdString();
+  EXPECT_EQ(text->Text, "Text");  // Cancel keeps the annotation
+}
+
+// The block faces show their symbols from the program's symbol libraries, on the screen and
+// in print.
+TEST_F(ProgramHooks, BlockFacesShowTheirSymbols) {
+  TMainWindow& w = StartAsMain(true);
+  TMainForm& f = w.Form();
+  model::TBlock* block = f.CreateBlock(kPT1, false, false, true, -1, false);
+  ASSERT_NE(block, nullptr);
+  auto paint = [&](bool print) {
+    QImage image(block->Width + 20, block->Height + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TQtCanvas canvas(image);
+    if (print) block->PaintTo(canvas, 1, 1.0L, 1, 10 - block->xPos, 10 - block->yPos, true);
+    else block->Paint(canvas, false);
+    return image;
+  };
+  for (const bool print : {false, true}) {
+    SCOPED_TRACE(print ? "print" : "screen");
+    const QImage withSymbols = paint(print);
+    const TBitmapLibrary* screen = f.ScreenBitmapLib;
+    const TBitmapLibrary* printed = f.PrintBitmapLib;
+    f.ScreenBitmapLib = f.PrintBitmapLib = nullptr;
+    const QImage without = paint(print);
+    f.ScreenBitmapLib = screen;
+    f.PrintBitmapLib = printed;
+    EXPECT_NE(withSymbols, without);
+  }
+}
+
+}  // namespace
+}  // namespace velix::ui
