@@ -394,11 +394,34 @@ std::vector<std::string> TCodeGenerator::HeaderFileLines() const {
   return out;
 }
 
+namespace {
+
+const char* const kGeneratedFileKinds[] = {"C-Datei", "Headerdatei", "Parameterdatei"};
+
+// Whether two names mean one file: the same place once made absolute, or one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal())
+    return true;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
 bool TCodeGenerator::WriteFiles() {
   std::vector<std::string> par;
   if (const TFileStringList* l = Sections.Find("ParamFile")) par = l->Lines;
   const std::pair<std::string, std::vector<std::string>> files[] = {
       {Settings.CFileName, CFileLines()}, {Settings.ConstFileName, HeaderFileLines()}, {Settings.ParameterFileName, par}};
+  // Two of them under one name (or two names of one file): the later would replace the earlier.
+  // Refused before either is written.
+  for (size_t i = 0; i < std::size(files); ++i)
+    for (size_t j = i + 1; j < std::size(files); ++j)
+      if (SameFile(files[i].first, files[j].first)) {
+        if (ErrorCode == 0) ErrorDetail = files[j].first + " (" + kGeneratedFileKinds[i] + ", " + kGeneratedFileKinds[j] + ")";
+        return false;
+      }
   // The C file and the header hold the names' literals as the generated program writes them.
   const std::string* literals[] = {&CLiteralLacking, &HeaderLiteralLacking, nullptr};
   size_t k = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/FileKind.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::codegen {
 
@@ -57,23 +58,12 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking) {
   if (IsNonRegularFile(path)) return false;  // never renamed over a device or a FIFO
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::string lost;
-    for (const std::string& l : lines) out << rtl::Utf8ToCp1252(l, lost) << "\r\n";
-    if (lacking != nullptr) rtl::AddLetters(*lacking, lost);
-    out.close();  // a failure while closing is a failed write too
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
+  // The program's writer: a temporary file of a name no file has yet, renamed over the target
+  // only when every line reached it, so no other file is ever touched.
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  for (const std::string& l : lines) out.WriteLn(l);
+  if (!out.Commit()) return false;
+  if (lacking != nullptr) rtl::AddLetters(*lacking, out.Lacking());
   return true;
 }
 

@@ -108,9 +108,12 @@ std::optional<std::string> TPathResolver::Resolve(std::string_view stored) const
 }
 
 std::string TPathResolver::ResolveForWrite(std::string_view stored) const {
-  if (auto found = Resolve(stored)) return *found;
   const std::string posix = PosixFromStored(stored);
   const bool absolute = !posix.empty() && posix.front() == '/';
+  // Only the named place counts: a file of the same name found by the reading fallbacks (a
+  // search folder, an absolute name's file name in the base folder) is another file, and
+  // writing would destroy it.
+  if (auto found = MatchPathNoCase(absolute ? std::string() : (base_.empty() ? "." : base_), posix)) return *found;
   fs::path current = absolute ? fs::path("/") : fs::path(base_.empty() ? "." : base_);
   const std::vector<std::string> parts = Components(posix);
   std::size_t i = 0;

@@ -25,8 +25,9 @@ class TPathResolver {
 
   // The existing file or folder the stored name refers to, or nullopt.
   std::optional<std::string> Resolve(std::string_view stored) const;
-  // Where to create a file of that stored name: the existing part of the path matched as in
-  // Resolve, the rest as written; relative names lie under the base folder.
+  // Where to create a file of that stored name: the existing part of the path matched without
+  // regard to case, the rest as written; relative names lie under the base folder. Never the
+  // search folders, nor an absolute name's file name found elsewhere.
   std::string ResolveForWrite(std::string_view stored) const;
 
  private:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "blocks/display/MessageOptions.h"
+#include "foundation/FileClaims.h"
 #include "foundation/ProjectInfo.h"
 #include "foundation/Settings.h"
 #include "foundation/StringLibrary.h"
@@ -214,6 +215,8 @@ class TMainForm : public display::TMessageOptions {
   // least this status, whatever the runs before or around it gave.
   int32_t SwitchJobStatus = 0;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
+  // The files the run (and the study around it) writes, one writer each.
+  TFileClaims FileClaims;
 
   // ==== Shell: state of the loaded system, settings and files =================================
   // (Fields above belong to the block model and the step loop; the ones below to the shell.)

@@ -36,6 +36,17 @@ std::string WorkingFolder(const TMainForm& form) {
 
 }  // namespace
 
+std::string ClaimMessageLog(TMainForm& form) {
+  if (!form.MsgOnlineSave || form.MessageLogFileName.empty()) return {};
+  const std::string folder = WorkingFolder(form);
+  // A folder that cannot be entered is refused where the log is opened.
+  if (folder.empty()) return {};
+  const std::string path = display::MessagesOf(&form).LogPath(folder);
+  const TClaimResult claim = form.FileClaims.Claim(kMessageLogWriter, path);
+  if (claim || claim.Result == TClaimResult::Unwritable) return {};
+  return ClaimRefusalText("Meldungen", "Meldungsdatei", path, claim);
+}
+
 bool OpenMessageLog(TMainForm& form) {
   std::string folder;
   if (form.MsgOnlineSave && !form.MessageLogFileName.empty()) {

@@ -14,6 +14,11 @@ namespace velix::shell {
 // left as it was) and starts the printout when the diagram holds a message block. False when the
 // working directory cannot be entered or the named log cannot be created.
 bool OpenMessageLog(TMainForm& form);
+// Claims the run's message log file before anything of the run is written; the refusal's text
+// (naming the other writer), or empty when the log is the run's or will be refused on opening.
+std::string ClaimMessageLog(TMainForm& form);
+// How the log names itself as a writer of a run's files.
+inline constexpr const char* kMessageLogWriter = "die Meldungsdatei";
 // Closes the log and hands the printout over; errors are ignored.
 void CloseMessageLog(TMainForm& form);
 

@@ -81,6 +81,7 @@ void TSimulationRun::RestoreFormulaMessages() {
 bool TSimulationRun::Refuse(bool removeExpanded) {
   RestoreFormulaMessages();
   if (removeExpanded) env_.RemoveExpandedBlocks(form_);
+  form_.FileClaims.EndRun();
   if (form_.StudyRunning) form_.StudyRunFailed = true;
   return false;
 }
@@ -88,6 +89,7 @@ bool TSimulationRun::Refuse(bool removeExpanded) {
 bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
   f.AbortRequested = false;
+  f.FileClaims.BeginRun();
   abortedInStartPass_ = false;
   stepper_.reset();
   InstallFormulaMessages();
@@ -96,6 +98,10 @@ bool TSimulationRun::Prepare() {
   coupling::ClearDdeConversations(&f);
   if (!CheckSuperblocks(f)) return Refuse(false);
   if (!env_.ExpandSuperblocks(f)) return Refuse(true);
+  if (const std::string refusal = ClaimMessageLog(f); !refusal.empty()) {
+    ui_.MessageBox(refusal, kProgramCaption, MB_ICONERROR);
+    return Refuse(true);
+  }
   if (!CheckBlocks(f, ui_)) return Refuse(true);
   if (!ComputeEvalOrder(f, ui_, env_)) return Refuse(true);
   // The blocks' preparation divides by the step size: refuse one that is not positive here.
@@ -141,6 +147,7 @@ bool TSimulationRun::PreparationPasses() {
   TMainForm& f = form_;
   auto& list = f.BlockList;
   f.InitialStateFile.reset();  // only a state-input block of this run may open one
+  f.FileClaims.RunStarted();
   auto active = [&](int32_t number) -> TBlock* {
     if (number < 1 || number > list.Count()) return nullptr;
     TBlock* b = list.Get(number - 1);
@@ -316,6 +323,8 @@ void TSimulationRun::Finish() {
   guarded([&] { EndMessages(); });
   if (f.MsgOnlineSave || f.MsgOnlinePrint) guarded([&] { env_.CloseMessageLog(f); });
   env_.UnlockFileOptions();
+  // Every file of the run is closed: another run may write them now.
+  f.FileClaims.EndRun();
   env_.FreeProgressBar();
   f.Running = false;
   prepared_ = 0;

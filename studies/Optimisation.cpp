@@ -1,6 +1,7 @@
 #include "studies/Optimisation.h"
 
 #include "blocks/display/LineFile.h"
+#include "foundation/FileClaims.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "studies/EsState.h"
@@ -16,27 +17,50 @@ namespace {
 // file at once; a write that fails ends the optimisation.
 class TProtocolObserver : public TOptObserver {
  public:
-  TProtocolObserver(TOptObserver& display, display::TLineFile* file, int32_t nOut)
-      : display_(display), file_(file), nOut_(nOut) {}
+  TProtocolObserver(TOptObserver& display, display::TLineFile* file, std::string name, int32_t nOut,
+                    const TStudyEvaluation& eval)
+      : display_(display), file_(file), name_(std::move(name)), nOut_(nOut), eval_(eval) {}
   void Status(const std::string& text) override { display_.Status(text); }
   void GenerationStart(const TOptState& s) override { display_.GenerationStart(s); }
   void GenerationEnd(const TOptState& s) override {
+    // Created anew with its first entry: a study refused at its first run leaves the old
+    // protocol as it was.
+    if (file_ != nullptr && !file_->IsOpen() && !file_->Failed()) file_->Rewrite(name_);
     if (file_ != nullptr) WriteProtocolEntry(*file_, s, nOut_);
     display_.GenerationEnd(s);
   }
-  bool StopRequested() override { return (file_ != nullptr && file_->Failed()) || display_.StopRequested(); }
+  bool StopRequested() override {
+    // A refused run (another writer has one of its files) refuses the study: it goes no further.
+    if (eval_.RefusedRuns() > 0) return true;
+    return (file_ != nullptr && file_->Failed()) || display_.StopRequested();
+  }
 
  private:
   TOptObserver& display_;
   display::TLineFile* file_;
+  std::string name_;
   int32_t nOut_;
+  const TStudyEvaluation& eval_;
 };
+
+// The files of the study's runs stay claimed from the first run to the last, so that no other
+// run writes them in between; the protocol is claimed with them.
+struct TStudyClaims {
+  TFileClaims& Claims;
+  explicit TStudyClaims(TFileClaims& c) : Claims(c) { Claims.BeginStudy(); }
+  ~TStudyClaims() { Claims.EndStudy(); }
+};
+
+constexpr const char* kProtocolWriter = "das Optimierungsprotokoll";
 
 struct TStudyFlag {
   TMainForm& Form;
   explicit TStudyFlag(TMainForm& f) : Form(f) { Form.StudyRunning = true; }
   ~TStudyFlag() { Form.StudyRunning = false; }
 };
+
+constexpr const char* kRefusedRunText =
+    "Ein Simulationslauf der Optimierung wurde abgewiesen: die Optimierung hat kein Ergebnis.";
 
 constexpr const char* kNoValuedRunText =
     "Kein Simulationslauf der Optimierung ergab einen Güteindex: die Optimierung hat kein Ergebnis.";
@@ -85,15 +109,20 @@ TOptOutcome TOptimisation::Run() {
   display_.Status("Simuliere Anfangspopulation...");
   const TParOptControlPars pars = form_.OptControlPars;
   display_.Status("Initialisiere Daten...");
-  // The protocol is created anew before any run, so that a file that cannot be made refuses
-  // the start instead of ending a long optimisation; it can be followed while the run goes on.
+  // The protocol is claimed before any run, so that a file that cannot be made, or that another
+  // writer has, refuses the start instead of ending a long optimisation; it can be followed
+  // while the run goes on.
+  TStudyClaims claims(form_.FileClaims);
   std::unique_ptr<display::TLineFile> protocol;
   if (pars.ProtActive) {
-    protocol = std::make_unique<display::TLineFile>();
-    if (!protocol->Rewrite(pars.ProtFilename)) {
-      form_.MessageBox(ProtocolFailureText(pars.ProtFilename), "Fehler", MB_OK | MB_ICONERROR);
+    const TClaimResult claim = form_.FileClaims.Claim(kProtocolWriter, pars.ProtFilename);
+    if (!claim) {
+      form_.MessageBox(ClaimRefusalText("Optimierung", "Protokolldatei", pars.ProtFilename, claim,
+                                        ProtocolFailureText(pars.ProtFilename)),
+                       "Fehler", MB_OK | MB_ICONERROR);
       return TOptOutcome::Refused;
     }
+    protocol = std::make_unique<display::TLineFile>();
   }
   const std::vector<long double> original = eval.SaveOriginalValues();
   std::vector<float> xs, ss, lo, up;
@@ -104,7 +133,7 @@ TOptOutcome TOptimisation::Run() {
     up.push_back(static_cast<float>(row->UpperBound));
   }
   state_.Init(TEsSettings::From(pars), xs, ss, lo, up);
-  TProtocolObserver observer(display_, protocol.get(), pars.nOut);
+  TProtocolObserver observer(display_, protocol.get(), pars.ProtFilename, pars.nOut, eval);
   TEvolutionStrategy es(state_, [&eval](const TParArray<float>& x) { return eval.EvaluateIndividual(x); },
                         observer);
   bool completed = false;
@@ -113,6 +142,13 @@ TOptOutcome TOptimisation::Run() {
   } catch (...) {
     eval.RestoreOriginalValues(original);
     throw;
+  }
+  if (eval.RefusedRuns() > 0) {
+    // Values of a study part of whose runs could not run are no result.
+    eval.RestoreOriginalValues(original);
+    form_.MessageBox(kRefusedRunText, "Fehler", MB_OK | MB_ICONERROR);
+    display_.Status("Optimierung abgebrochen.");
+    return TOptOutcome::Refused;
   }
   const bool written = !protocol || (protocol->Close() && !protocol->Failed());
   if (!written) {

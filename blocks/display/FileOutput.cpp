@@ -5,7 +5,7 @@
 #include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
-#include "platform/FileLock.h"
+#include "foundation/FileClaims.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
@@ -84,26 +84,13 @@ bool TFileOutput::CanSimulate() {
     return false;
   }
   const std::string file = HostFileName(ResolveBatchName(FileName));
-  // Another run (here or in another program) writes that file now: refused before anything
-  // of its file is touched.
-  // Two file outputs of this system on one file: opening the later one would cut the earlier
-  // one's file short and then fail. Refused before anything of the file is touched.
-  for (int32_t i = 0; i < Owner()->BlockList.Count(); ++i) {
-    const auto* other = dynamic_cast<const TFileOutput*>(Owner()->BlockList.Get(i));
-    if (other == this) break;
-    if (other == nullptr || other->Passive || HostFileName(ResolveBatchName(other->FileName)) != file) continue;
-    Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" schreibt schon der Block \"" +
-                            other->BlockName + "\".",
-                        LoadResString(1116), MB_ICONERROR);
-    return false;
-  }
-  if (platform::FileLockedElsewhere(file)) {
-    Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + file + "\" wird gerade von einem anderen Lauf geschrieben.",
-                        LoadResString(1116), MB_ICONERROR);
-    return false;
-  }
-  if (CanWriteWithoutTruncating(file)) return true;
-  Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+  // Another writer of this run, or another run, has the file: refused before anything of the
+  // file is touched (opening it here would cut the other one's file short).
+  const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), file);
+  if (claim && CanWriteWithoutTruncating(file)) return true;
+  const std::string unwritable = BlockName + ": " + LoadResString(1118);
+  Owner()->MessageBox(claim ? unwritable : ClaimRefusalText(BlockName, "Ausgabedatei", file, claim, unwritable),
+                      LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -122,12 +109,8 @@ void TFileOutput::InitSimulation() {
   ElapsedSinceOutput = 0;
   BufferedValues.Clear();
   openedName_ = HostFileName(ResolveBatchName(FileName));
-  // Held for the whole run, so that another run refuses to write into it.
-  bool opened = file_.Rewrite(openedName_);
-  if (opened && !file_.Lock()) {
-    file_.Close();
-    opened = false;
-  }
+  // The run's claim holds the file against other runs from the checks to the run's end.
+  const bool opened = file_.Rewrite(openedName_);
   const long double v = GetInputValue(1, 0);
   if (Offline == 0) {
     WriteBatchLines();

@@ -7,7 +7,6 @@
 #include "foundation/FileServices.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
-#include "platform/FileLock.h"
 #include "platform/PathResolver.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
@@ -36,8 +35,6 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
   if (file_ == nullptr) Fail();
   return file_ != nullptr;
 }
-
-bool TLineFile::Lock() { return file_ != nullptr && platform::LockOpenFile(fileno(file_)); }
 
 bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
 

@@ -25,9 +25,6 @@ class TLineFile {
   // Opens for appending (created when missing); false when it cannot be opened.
   bool Append(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }
-  // Holds the open file against other runs until it is closed (an advisory lock); false when
-  // another open file already holds it.
-  bool Lock();
   // UTF-8 text, converted; false (and Failed) when the write did not reach the file. A character
   // Windows-1252 lacks is written as "?" and kept in Lacking().
   bool Write(std::string_view utf8);

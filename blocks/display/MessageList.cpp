@@ -44,9 +44,15 @@ bool TMessageList::OpenOutputs(bool hasMessageBlock, const std::string& folder) 
   printout_.clear();
   printing_ = o.MsgOnlinePrint && hasMessageBlock;
   // Without a name there is no log to write; the entries still reach the list.
-  if (!o.MsgOnlineSave || o.MessageLogFileName.empty()) return true;
-  if (folder.empty()) return log_.Rewrite(HostFileName(o.MessageLogFileName));
-  return log_.Rewrite(TPathResolver(folder).ResolveForWrite(o.MessageLogFileName));
+  const std::string path = LogPath(folder);
+  return path.empty() || log_.Rewrite(path);
+}
+
+std::string TMessageList::LogPath(const std::string& folder) const {
+  const TMessageOptions& o = Options();
+  if (!o.MsgOnlineSave || o.MessageLogFileName.empty()) return {};
+  if (folder.empty()) return HostFileName(o.MessageLogFileName);
+  return TPathResolver(folder).ResolveForWrite(o.MessageLogFileName);
 }
 
 void TMessageList::CloseOutputs() {

@@ -60,6 +60,9 @@ class TMessageList {
   // MsgOnlinePrint and the diagram has a message block. False when the named log cannot be
   // created.
   bool OpenOutputs(bool hasMessageBlock, const std::string& folder = {});
+  // The file the log of a run is written to (as OpenOutputs opens it); empty when the run
+  // writes no log.
+  std::string LogPath(const std::string& folder = {}) const;
   // Run end: closes the log, hands the printout over. A printout that failed raises EInOutError
   // with the printer's failure (the run ends on an error).
   void CloseOutputs();

@@ -6,6 +6,7 @@
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/FileClaims.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "model/Connection.h"
@@ -180,9 +181,34 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TTabFileOutput::CanSimulate() {
-  if (!HasWildcard(FileName) && CanWriteWithoutTruncating(HostFileName(ResolveFileName()))) return true;
-  Owner()->MessageBox(BlockName + ": " + LoadResString(1008), LoadResString(1116), MB_ICONERROR);
+  const std::string unwritable = BlockName + ": " + LoadResString(1008);
+  claimedName_.clear();
+  TClaimResult claim;
+  if (!HasWildcard(FileName)) {
+    const std::string name = HostFileName(ResolveFileName());
+    claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), name);
+    if (claim && CanWriteWithoutTruncating(name)) {
+      claimedName_ = name;
+      return true;
+    }
+    if (!claim) {
+      Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), LoadResString(1116),
+                          MB_ICONERROR);
+      return false;
+    }
+  }
+  Owner()->MessageBox(unwritable, LoadResString(1116), MB_ICONERROR);
   return false;
+}
+
+void TTabFileOutput::ClaimFile(const std::string& name) {
+  TFileClaims& claims = Owner()->FileClaims;
+  const std::string writer = BlockWriterName(BlockName);
+  if (name == claimedName_ && claims.Holds(writer)) return;
+  // A new day's file (or a first file for a block that was not checked): claimed as at the start.
+  const TClaimResult claim = claims.Claim(writer, name);
+  if (!claim) throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim));
+  claimedName_ = name;
 }
 
 int32_t TTabFileOutput::Today() const {
@@ -229,10 +255,14 @@ void TTabFileOutput::InitSimulation() {
   LastWriteDate = Today();
   TriggerWasHigh = TriggerWired() && TriggerHigh();
   const std::string name = HostFileName(ResolveFileName());
+  ClaimFile(name);
   TLineFile f;
   const bool append = AppendToFile && FileExists(name);
   if (!(append ? f.Append(name) : f.RewriteWithBackup(name)))
     throw EInOutError("Datei \"" + name + "\" kann nicht angelegt werden");
+  // A kept backup took the held file aside: the claim's lock moves to the new file.
+  if (!Owner()->FileClaims.Renew(BlockWriterName(BlockName)))
+    throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, TClaimResult{TClaimResult::HeldElsewhere}));
   const TMainForm& form = *Owner();
   if (!append && form.BatchRunActive) {
     f.WriteLn(BatchCreatedLine(form.SystemFileName, SinkEnvironment(&form).Now()));

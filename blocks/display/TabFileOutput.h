@@ -69,7 +69,10 @@ class TTabFileOutput : public model::TBlock {
   void WriteCells(TLineFile& f, const std::string& timeCell, bool heading, long double time);
   void WriteDataLine(TLineFile& f, long double time);
   int32_t Today() const;
+  // Claims `name` for this block unless its claim holds it already; refused: EInOutError.
+  void ClaimFile(const std::string& name);
   bool writeFailed_ = false;
+  std::string claimedName_;  // the file the run's checks claimed
 };
 
 }  // namespace velix::display

@@ -3,6 +3,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/static_logic/DataSupport.h"
+#include "foundation/FileClaims.h"
 #include "foundation/FileServices.h"
 #include "foundation/RtfPieces.h"
 #include "platform/IniFile.h"
@@ -52,8 +53,15 @@ void TState2File::ReadFromFile(rtl::TTextReader& file) {
 void TState2File::WriteParToDocFile(rtl::TTextWriter& file) { WriteDocFileName(file, "Ausgabedatei: ", FileName); }
 
 bool TState2File::CanSimulate() {
-  if (!FileName.empty() && !HasWildcard(FileName) && CanWriteFile(WritePath(FileName))) return true;
-  return RefuseWithNameBefore(*this, 1118, 1116);
+  if (FileName.empty() || HasWildcard(FileName)) return RefuseWithNameBefore(*this, 1118, 1116);
+  // Held from the checks to the run's end, when the state is written.
+  const std::string path = WritePath(FileName);
+  const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), path);
+  if (claim && CanWriteFile(path)) return true;
+  if (claim || claim.Result == TClaimResult::Unwritable) return RefuseWithNameBefore(*this, 1118, 1116);
+  Owner()->MessageBox(ClaimRefusalText(BlockName, "Zustandsdatei", path, claim), SourceText(*this, 1116),
+                      MB_OK | MB_ICONERROR);
+  return false;
 }
 
 std::vector<std::string> TState2File::StateLines() const {

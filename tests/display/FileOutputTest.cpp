@@ -173,11 +173,15 @@ TEST(FileOutput, FileHeldByAnotherRunRefusesTheRun) {
   TPt1Diagram d;
   ASSERT_TRUE(RunSystem(d.F.Form));
   const std::string before = ReadBytes(d.Out->FileName);
-  // Held from the start of the run to its end.
+  // Held from the run's checks to its end.
   EXPECT_FALSE(platform::FileLockedElsewhere(d.Out->FileName));
-  d.Out->InitSimulation();
+  d.F.Form.FileClaims.BeginRun();
+  ASSERT_TRUE(d.Out->CanSimulate());
   EXPECT_TRUE(platform::FileLockedElsewhere(d.Out->FileName));
+  d.Out->InitSimulation();
   d.Out->AfterSimulation();
+  EXPECT_TRUE(platform::FileLockedElsewhere(d.Out->FileName));
+  d.F.Form.FileClaims.EndRun();
   EXPECT_FALSE(platform::FileLockedElsewhere(d.Out->FileName));
   ASSERT_TRUE(RunSystem(d.F.Form));
   ASSERT_EQ(ReadBytes(d.Out->FileName), before);

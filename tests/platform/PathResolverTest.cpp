@@ -86,6 +86,17 @@ TEST_F(PathResolverTest, NamesForWritingReuseExistingFoldersOfAnyCase) {
   EXPECT_EQ(Rel(resolver.ResolveForWrite("x.BSY")), "Sim/Work/X.BSY");  // an existing file is reused
 }
 
+// What reading finds elsewhere (a search folder, an absolute name's file name in the base
+// folder) is another file: a write goes where the name says, and an existing file there is
+// never the one written.
+TEST_F(PathResolverTest, NamesForWritingNeverLeadToAFileFoundElsewhere) {
+  const TPathResolver resolver(dir / "Sim/Work", {dir / "Lib"});
+  EXPECT_EQ(Rel(resolver.ResolveForWrite("shared.bsy")), "Sim/Work/shared.bsy");
+  EXPECT_EQ(resolver.ResolveForWrite("C:\\VelixNirgends\\x.bsy"), "/VelixNirgends/x.bsy");
+  EXPECT_EQ(resolver.ResolveForWrite(dir.Path() + "/Fehlt/X.BSY"), dir.Path() + "/Fehlt/X.BSY");
+  EXPECT_EQ(Rel(resolver.ResolveForWrite(dir.Path() + "/SIM/work/x.bsy")), "Sim/Work/X.BSY");
+}
+
 TEST(ProgramFolderTest, IsTheFolderOfTheRunningExecutable) {
   const std::string folder = ProgramFolder();
   EXPECT_TRUE(std::filesystem::path(folder).is_absolute());

@@ -1,0 +1,180 @@
+#include "foundation/FileClaims.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/FileLock.h"
+#include "platform/SystemErrorText.h"
+
+namespace velix {
+
+namespace {
+
+// Opens the file for writing without truncating it, creating it when it is not there; -1 with
+// errno set when it cannot be opened. Does not block on a FIFO nobody reads.
+int OpenForClaim(const std::string& path, bool& created) {
+  created = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (made >= 0) {
+      created = true;
+      return made;
+    }
+    if (errno != EEXIST) return -1;  // else another program made it just now: open that one
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TFileClaims::BeginRun() {
+  ReleaseWhere([](const TClaim& c) { return !c.Study; });
+  ++run_;
+}
+
+TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& path) {
+  TClaimResult result;
+  if (path.empty()) {
+    result.Result = TClaimResult::Unwritable;
+    result.Reason = "kein Dateiname";
+    return result;
+  }
+  bool created = false;
+  const int fd = OpenForClaim(path, created);
+  if (fd < 0) {
+    result.Result = TClaimResult::Unwritable;
+    result.Reason = SystemErrorText(errno);
+    return result;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A device or FIFO holds no text that two writers could mix up: nothing to hold.
+    ::close(fd);
+    return result;
+  }
+  auto refuse = [&](TClaimResult::Kind kind, std::string other) {
+    if (created) ::unlink(path.c_str());
+    ::close(fd);
+    result.Result = kind;
+    result.Other = std::move(other);
+    return result;
+  };
+  for (TClaim& c : claims_) {
+    if (c.Dev != st.st_dev || c.Ino != st.st_ino) continue;
+    // The same writer again in a later run of the study that holds its file.
+    if (c.Writer == writer && c.Run != run_) {
+      c.Run = run_;
+      ::close(fd);
+      return result;
+    }
+    return refuse(TClaimResult::SharedInRun, c.Writer);
+  }
+  if (!platform::LockOpenFile(fd)) return refuse(TClaimResult::HeldElsewhere, {});
+  // The writer held another file for an earlier run of the study (a name that changed with the
+  // batch number or the date): that one is free now.
+  for (size_t i = 0; i < claims_.size(); ++i) {
+    if (claims_[i].Writer != writer || claims_[i].Run == run_) continue;
+    Release(claims_[i]);
+    claims_.erase(claims_.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  claims_.push_back({writer, path, fd, st.st_dev, st.st_ino, created, studies_ > 0, run_});
+  return result;
+}
+
+bool TFileClaims::Renew(const std::string& writer) {
+  for (TClaim& c : claims_) {
+    if (c.Writer != writer) continue;
+    const int fd = ::open(c.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    if (st.st_dev == c.Dev && st.st_ino == c.Ino) {
+      ::close(fd);
+      return true;
+    }
+    if (!platform::LockOpenFile(fd)) {
+      ::close(fd);
+      return false;
+    }
+    ::close(c.Fd);
+    c.Fd = fd;
+    c.Dev = st.st_dev;
+    c.Ino = st.st_ino;
+    c.Created = false;
+    return true;
+  }
+  return false;
+}
+
+void TFileClaims::RunStarted() {
+  for (TClaim& c : claims_) c.Created = false;
+}
+
+void TFileClaims::EndRun() {
+  ReleaseWhere([](const TClaim& c) { return !c.Study; });
+}
+
+void TFileClaims::BeginStudy() { ++studies_; }
+
+void TFileClaims::EndStudy() {
+  if (studies_ > 0 && --studies_ == 0) ReleaseAll();
+}
+
+bool TFileClaims::Holds(const std::string& writer) const {
+  for (const TClaim& c : claims_)
+    if (c.Writer == writer) return true;
+  return false;
+}
+
+void TFileClaims::Release(TClaim& claim) {
+  if (claim.Fd < 0) return;
+  // A file the claim made and nobody wrote: the run left it as it found it, without the file.
+  struct stat st {};
+  if (claim.Created && ::stat(claim.Path.c_str(), &st) == 0 && st.st_dev == claim.Dev && st.st_ino == claim.Ino &&
+      st.st_size == 0)
+    ::unlink(claim.Path.c_str());
+  ::close(claim.Fd);
+  claim.Fd = -1;
+}
+
+void TFileClaims::ReleaseWhere(bool (*drop)(const TClaim&)) {
+  for (auto it = claims_.begin(); it != claims_.end();) {
+    if (!drop(*it)) {
+      ++it;
+      continue;
+    }
+    Release(*it);
+    it = claims_.erase(it);
+  }
+}
+
+void TFileClaims::ReleaseAll() {
+  ReleaseWhere([](const TClaim&) { return true; });
+}
+
+std::string BlockWriterName(const std::string& blockName) { return "der Block \"" + blockName + "\""; }
+
+std::string ClaimRefusalText(const std::string& subject, const std::string& noun, const std::string& path,
+                             const TClaimResult& result, const std::string& unwritable) {
+  const std::string head = subject + ": Die " + noun + " \"" + path + "\" ";
+  switch (result.Result) {
+    case TClaimResult::Granted:
+      return {};
+    case TClaimResult::SharedInRun:
+      return head + "schreibt schon " + result.Other + ".";
+    case TClaimResult::HeldElsewhere:
+      return head + "wird gerade von einem anderen Lauf geschrieben.";
+    case TClaimResult::Unwritable:
+      break;
+  }
+  return unwritable.empty() ? head + "kann nicht angelegt werden (" + result.Reason + ")." : unwritable;
+}
+
+}  // namespace velix

@@ -1,0 +1,84 @@
+#pragma once
+// The files a run writes, each held by one writer. Every writer of a run (signal and table
+// outputs, state outputs, the message log, the optimisation protocol around the runs) claims
+// its file before anything of it is written: a claim is refused when another writer of the same
+// run or study has the same file (under whatever name: the files are compared by identity), or
+// when another run, in this program or another one, holds it (an advisory lock, flock). The
+// claim holds the lock until the run ends, or until the study ends when a study holds its runs'
+// claims, so that no other run can start writing in between.
+//
+// A claim opens the file without truncating it; a file the claim had to create is removed again
+// when the claim ends before its run started and nobody wrote into it, so a refused run leaves
+// no file behind.
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace velix {
+
+struct TClaimResult {
+  enum Kind { Granted, SharedInRun, HeldElsewhere, Unwritable };
+  Kind Result = Granted;
+  std::string Other;   // SharedInRun: the writer that has the file
+  std::string Reason;  // Unwritable: the system's reason
+  explicit operator bool() const { return Result == Granted; }
+};
+
+class TFileClaims {
+ public:
+  TFileClaims() = default;
+  ~TFileClaims() { ReleaseAll(); }
+  TFileClaims(const TFileClaims&) = delete;
+  TFileClaims& operator=(const TFileClaims&) = delete;
+
+  // A run's claims start: the writers of this run claim anew (a writer held for a study keeps
+  // its file without a conflict with itself).
+  void BeginRun();
+  // `writer` names the writer in a message ("der Block \"Ausgang\"", "das Optimierungsprotokoll")
+  // and is its identity: two claims of one writer text in one run are two writers.
+  TClaimResult Claim(const std::string& writer, const std::string& path);
+  // The writer replaced its file under the same name (a backup kept, a new file made): the lock
+  // moves to the file now there. False when another run took that file first.
+  bool Renew(const std::string& writer);
+  // The run passed its checks and its writers start: the files the claims made are theirs now
+  // and stay, written or not.
+  void RunStarted();
+  // The run ended (or was refused): its claims end, unless a study holds them.
+  void EndRun();
+  // Claims from now until EndStudy are kept across the study's runs.
+  void BeginStudy();
+  void EndStudy();
+
+  // Whether `writer` holds a claim (for the checks of a writer that claims lazily).
+  bool Holds(const std::string& writer) const;
+
+ private:
+  struct TClaim {
+    std::string Writer;
+    std::string Path;
+    int Fd = -1;
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    bool Created = false;
+    bool Study = false;
+    uint64_t Run = 0;
+  };
+  void Release(TClaim& claim);
+  void ReleaseWhere(bool (*drop)(const TClaim&));
+  void ReleaseAll();
+
+  std::vector<TClaim> claims_;
+  uint64_t run_ = 0;
+  int studies_ = 0;
+};
+
+// The message of a refused claim: "<subject>: Die <noun> "<path>" schreibt schon <other>." and the
+// like; Unwritable gives `unwritable` when given, else the file and the system's reason.
+// How a block names itself as a writer: der Block "<name>".
+std::string BlockWriterName(const std::string& blockName);
+
+std::string ClaimRefusalText(const std::string& subject, const std::string& noun, const std::string& path,
+                             const TClaimResult& result, const std::string& unwritable = {});
+
+}  // namespace velix

@@ -1,0 +1,493 @@
+// The files sweep: every file a job of the program writes while it runs (signal output, table
+// output, state output, message log, optimisation protocol), each named by the program's own
+// system file, crossed with another writer of the same run of every kind, a second program,
+// a missing folder, a folder that cannot take a file, a file-size limit and names that lead to
+// another writer's file (a symbolic link, a hard link, another case). Each row runs the program
+// as the batch job it is (no display, /C) and asserts its status, that the message names the
+// writers, that no file came into the folder that no writer named, and that no file there was
+// changed but a writer's own on a job that ran.
+//
+// Rows of one kind: the default run takes every writer kind once in each column and every pair
+// in one order; VELIX_FULL_SWEEP=1 adds the pairs in the other order. A file-size limit and the
+// folder rows need no second writer; the second-program rows hold the file the way another
+// run does (an exclusive flock), and two rows start a second program for real.
+//
+// Limits: the tests run as root, where a folder without write permission still takes files; the
+// folder that cannot take a file is therefore a path through a regular file (as for anybody),
+// and the read-only folder row runs only for other users.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+#include <vector>
+
+#include "blocks/display/FileOutput.h"
+#include "blocks/display/MessageList.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "codegen/TextFiles.h"
+#include "platform/Canvas.h"
+#include "shell/DocumentExport.h"
+#include "shell/PictureExport.h"
+#include "shell/RevisionFile.h"
+#include "blocks/display/TabFileOutput.h"
+#include "blocks/static_logic/StateFiles.h"
+#include "tests/frontend/DiagramBuild.h"
+#include "tests/frontend/ProgramFixture.h"
+
+namespace velix::frontend::test {
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The writers a row can name. S is the fit system's own signal output ("Antwort"); it is passive
+// in rows that do not name it, so that only the named writers write.
+enum class W { S, S2, T, T2, Z, Z2, M, P };
+
+struct TWriterKind {
+  W Kind;
+  const char* Says;  // how its messages name it
+};
+constexpr TWriterKind kWriters[] = {
+    {W::S, "Antwort"},  {W::S2, "Auch"},     {W::T, "Tabelle"}, {W::T2, "Tabelle2"},
+    {W::Z, "Zustand"},  {W::Z2, "Zustand2"}, {W::M, "Meldung"}, {W::P, "Optimierungsprotokoll"},
+};
+const char* Says(W w) {
+  for (const TWriterKind& k : kWriters)
+    if (k.Kind == w) return k.Says;
+  return "";
+}
+
+// The folder's contents before a job: a file two writers may name, a regular file a path can
+// lead through, a symbolic and a hard link to the first.
+constexpr const char* kOld = "ALT\r\n";
+const std::vector<std::string> kBefore = {"DATEI.TXT", "GLEICH.TXT", "HARD.TXT", "LINK.TXT"};
+
+// "{W}" in a name stands for the job's start folder.
+std::string InWork(std::string name, const fs::path& work) {
+  const size_t at = name.find("{W}");
+  if (at != std::string::npos) name.replace(at, 3, work.string());
+  return name;
+}
+
+model::TBlock* Named(TMainForm& f, const std::string& name) {
+  for (int32_t i = 0; i < f.BlockList.Count(); ++i)
+    if (f.BlockList.Get(i)->BlockName == name) return f.BlockList.Get(i);
+  throw std::runtime_error("no block " + name);
+}
+
+void WireFrom(TMainForm& f, const std::string& from, model::TBlock* to) { Wire(f, Named(f, from), to); }
+
+// The PT1 fit (a goal-index block, two optimisation rows, its signal output "Antwort") with two
+// short generations, and the writers `names` gives added and named.
+// `more` changes the system further.
+bool WriteSystem(const fs::path& path, const std::vector<std::pair<W, std::string>>& names, const fs::path& work,
+                 const std::function<void(TMainForm&)>& more = nullptr, bool shortStudy = true) {
+  std::string text = ReadAll(std::string(VELIX_TEST_DATA) + "/studies/pt1_fit.bsy");
+  const std::string control = "20   5   500   3   10";
+  if (shortStudy) text.replace(text.find(control), control.size(), "10   3   2   3   1");
+  const fs::path base = path.parent_path() / "fit.bsy";
+  std::ofstream(base, std::ios::binary) << text;
+  TMainForm f;
+  f.SetDefaults();
+  f.CurrentDayNumber = [] { return 46000; };
+  if (!f.OpenSystemFile(base.string(), false, true)) return false;
+  bool signal = false;
+  for (const auto& [kind, stored] : names) {
+    const std::string name = InWork(stored, work);
+    switch (kind) {
+      case W::S:
+        static_cast<display::TFileOutput*>(Named(f, "Antwort"))->FileName = name;
+        signal = true;
+        break;
+      case W::S2: {
+        auto* b = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Auch", 700);
+        b->FileName = name;
+        WireFrom(f, "Referenz", b);
+        break;
+      }
+      case W::T:
+      case W::T2: {
+        auto* b = AddBlock<display::TTabFileOutput>(f, display::TTabFileOutput::kTypeId, Says(kind), 800);
+        b->FileName = name;
+        WireFrom(f, "Modell", b);
+        break;
+      }
+      case W::Z:
+      case W::Z2:
+        AddBlock<blocks::TState2File>(f, blocks::TState2File::kTypeId, Says(kind), 900)->FileName = name;
+        break;
+      case W::M:
+        f.MessageLogFileName = name;
+        break;
+      case W::P:
+        f.OptControlPars.ProtFilename = name;
+        break;
+    }
+  }
+  Named(f, "Antwort")->Passive = !signal;
+  if (more) more(f);
+  return f.SaveAs(path.string());
+}
+
+struct TRow {
+  std::string Name;
+  std::vector<std::pair<W, std::string>> Names;
+  std::string Switches;         // "/S /C" or "/O /C"
+  int Status;                   // 1 refused before anything was written, 2 failed, 0 ran
+  std::vector<std::string> Says;  // each on stderr
+  std::string Shell = "";       // put before the program (a file-size limit)
+  bool Held = false;            // another program holds GLEICH.TXT during the job
+  bool Full = false;            // only in the full sweep
+};
+
+class FilesSweep : public ProgramTest {
+ protected:
+  // One folder per row (settings with the message log on, start folder, socket), the system,
+  // the files before, and a script; all rows run four at a time.
+  void RunRows(const std::vector<TRow>& rows) {
+    std::string list;
+    std::vector<int> held;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const fs::path folder = Folder(i), work = folder / "work";
+      fs::create_directories(folder / "config" / "Tessor Engineering");
+      fs::create_directories(work);
+      fs::create_directories(folder / "run");
+      fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
+      const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+      std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
+          << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
+          << key << "Message Settings]\nMsgOnlineSave=1\n";
+      std::ofstream(work / "GLEICH.TXT", std::ios::binary) << kOld;
+      std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
+      fs::create_symlink("GLEICH.TXT", work / "LINK.TXT");
+      fs::create_hard_link(work / "GLEICH.TXT", work / "HARD.TXT");
+      ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i].Names, work)) << rows[i].Name;
+      if (rows[i].Held) {
+        // Another run holds the file the way this program's runs hold theirs.
+        const int fd = ::open((work / "GLEICH.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        held.push_back(fd);
+      }
+      std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && " << rows[i].Shell
+                                       << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
+                                       << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
+                                       << (folder / "run").string() << "' VELIX_CONTROL_SOCKET='"
+                                       << (folder / "control.sock").string() << "' timeout 60 '"
+                                       << VELIX_BINARY_DIR << "/RTVelix' sys.bsy " << rows[i].Switches
+                                       << " 2>err.txt >/dev/null; echo $? > status.txt\n";
+      list += (folder / "job.sh").string() + "\n";
+    }
+    std::ofstream(dir / "jobs.txt") << list;
+    const std::string command = "xargs -P 4 -n 1 sh < '" + (dir / "jobs.txt").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    for (const int fd : held) ::close(fd);
+  }
+
+  fs::path Folder(size_t i) const { return dir / ("r" + std::to_string(i)); }
+
+  void Check(const std::vector<TRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TRow& row = rows[i];
+      SCOPED_TRACE(row.Name);
+      const fs::path work = Folder(i) / "work";
+      const std::string err = ReadAll(Folder(i) / "err.txt");
+      EXPECT_EQ(std::atoi(ReadAll(Folder(i) / "status.txt").c_str()), row.Status) << err;
+      for (const std::string& says : row.Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+      std::set<std::string> named;
+      for (const auto& [kind, stored] : row.Names) {
+        const fs::path p = fs::path(InWork(stored, work)).lexically_normal();
+        if (p.parent_path() == work.lexically_normal() || !p.has_parent_path()) named.insert(p.filename().string());
+      }
+      // Nothing came into the folder that no writer named; the links stay links.
+      std::vector<std::string> after;
+      for (const auto& e : fs::directory_iterator(work)) after.push_back(e.path().filename().string());
+      std::sort(after.begin(), after.end());
+      for (const std::string& name : after) {
+        const bool before = std::find(kBefore.begin(), kBefore.end(), name) != kBefore.end();
+        EXPECT_TRUE(before || (row.Status != 1 && named.count(name))) << "a file nobody named: " << name;
+      }
+      for (const std::string& name : kBefore) EXPECT_TRUE(fs::exists(fs::symlink_status(work / name))) << name;
+      EXPECT_TRUE(fs::is_symlink(work / "LINK.TXT"));
+      EXPECT_FALSE(fs::exists(Folder(i) / "fehlt")) << "a missing folder was made";
+      // A refused job leaves every file as it was; a job that ran changed only its writers'.
+      for (const char* name : {"GLEICH.TXT", "DATEI.TXT"}) {
+        if (row.Status == 1 || !named.count(name)) EXPECT_EQ(ReadAll(work / name), kOld) << name;
+      }
+    }
+  }
+};
+
+// Two writers of one run (of every kind, the optimisation protocol around the runs) name one
+// file: refused before anything is written, naming both.
+TEST_F(FilesSweep, TwoWritersOfOneRunOnOneFileAreRefusedNamingBoth) {
+  const bool full = std::getenv("VELIX_FULL_SWEEP") != nullptr;
+  const W runWriters[] = {W::S, W::S2, W::T, W::T2, W::Z, W::Z2, W::M};
+  std::vector<TRow> rows;
+  const std::string file = "{W}/GLEICH.TXT";
+  for (size_t a = 0; a < std::size(runWriters); ++a) {
+    for (size_t b = 0; b < std::size(runWriters); ++b) {
+      const W x = runWriters[a], y = runWriters[b];
+      if (x == y) continue;
+      // One of each pair by default; both orders of the list in the full sweep (the message log
+      // always claims first, so its pairs have one order only).
+      const bool reversed = b < a;
+      if (reversed && (x == W::M || y == W::M)) continue;
+      rows.push_back({std::string(Says(x)) + " + " + Says(y), {{x, file}, {y, file}}, "/S /C", 1,
+                      {"schreibt schon", Says(x), Says(y)}, "", false, reversed});
+    }
+    rows.push_back({std::string("Optimierungsprotokoll + ") + Says(runWriters[a]),
+                    {{W::P, file}, {runWriters[a], file}},
+                    "/O /C",
+                    1,
+                    {"schreibt schon das Optimierungsprotokoll", Says(runWriters[a]), "kein Ergebnis"}});
+  }
+  // A name that leads to another writer's file: a symbolic link, a hard link, another case.
+  rows.push_back({"signal output + table output through a symbolic link", {{W::S, file}, {W::T, "{W}/LINK.TXT"}},
+                  "/S /C", 1, {"schreibt schon der Block \"Antwort\"", "Tabelle"}});
+  rows.push_back({"table output + state output through a hard link", {{W::T, file}, {W::Z, "{W}/HARD.TXT"}},
+                  "/S /C", 1, {"schreibt schon der Block \"Tabelle\"", "Zustand"}});
+  rows.push_back({"signal output + table output in another case", {{W::S, "gleich.txt"}, {W::T, "GLEICH.txt"}},
+                  "/S /C", 1, {"schreibt schon der Block \"Antwort\"", "Tabelle"}});
+  rows.push_back({"protocol + message log through a symbolic link", {{W::P, "{W}/LINK.TXT"}, {W::M, file}},
+                  "/O /C", 1, {"schreibt schon das Optimierungsprotokoll", "Meldung"}});
+  if (!full) std::erase_if(rows, [](const TRow& r) { return r.Full; });
+  RunRows(rows);
+  Check(rows);
+}
+
+// Every writer alone: another program holds its file, its folder is missing, its path leads
+// through a regular file, the file-size limit stops its writes; and every writer on its own
+// file, all at once, runs.
+TEST_F(FilesSweep, EveryWriterAgainstAnotherProgramFoldersAndLimits) {
+  struct TKind {
+    W Kind;
+    std::string Switches;
+    std::string Unwritable;  // its refusal of a file it cannot create
+  };
+  const TKind kinds[] = {
+      {W::S, "/S /C", "Antwort: "}, {W::T, "/S /C", "Tabelle: "}, {W::Z, "/S /C", "Zustand: "},
+      {W::M, "/S /C", "Meldungsdatei"}, {W::P, "/O /C", "Die Protokolldatei"},
+  };
+  std::vector<TRow> rows;
+  for (const TKind& k : kinds) {
+    const std::string says = Says(k.Kind);
+    rows.push_back({says + ", another program holds the file", {{k.Kind, "{W}/GLEICH.TXT"}}, k.Switches, 1,
+                    {"wird gerade von einem anderen Lauf geschrieben", says}, "", true});
+    rows.push_back({says + ", through a symbolic link to a file another program holds", {{k.Kind, "{W}/LINK.TXT"}},
+                    k.Switches, 1, {"wird gerade von einem anderen Lauf geschrieben", says}, "", true});
+    rows.push_back({says + ", a missing folder", {{k.Kind, "{W}/../fehlt/X.TXT"}}, k.Switches, 1, {k.Unwritable}});
+    rows.push_back({says + ", a path through a regular file", {{k.Kind, "{W}/DATEI.TXT/X.TXT"}}, k.Switches, 1,
+                    {k.Unwritable}});
+    if (::geteuid() != 0) {
+      fs::create_directories(dir / "nurlesen");
+      fs::permissions(dir / "nurlesen", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+      rows.push_back({says + ", a read-only folder", {{k.Kind, (dir / "nurlesen" / "X.TXT").string()}}, k.Switches,
+                      1, {k.Unwritable}});
+    }
+  }
+  // The file-size limit (512-byte blocks of the shell): every write fails; the job ends on it.
+  rows.push_back({"signal output, file-size limit", {{W::S, "{W}/AUS.SIM"}}, "/S /C", 2, {"Antwort"}, "ulimit -f 0; "});
+  rows.push_back({"table output, file-size limit", {{W::T, "{W}/AUS.TXT"}}, "/S /C", 2, {"Tabelle"}, "ulimit -f 0; "});
+  rows.push_back({"state output, file-size limit", {{W::Z, "{W}/AUS.INI"}}, "/S /C", 2, {"Zustand"}, "ulimit -f 0; "});
+  rows.push_back({"protocol, file-size limit", {{W::P, "{W}/AUS.DAT"}}, "/O /C", 2, {"Die Protokolldatei"},
+                  "ulimit -f 0; "});
+  // Every writer on a file of its own: the claims refuse nothing that is sound.
+  const std::vector<std::pair<W, std::string>> own = {{W::S, "{W}/A.SIM"}, {W::S2, "{W}/B.SIM"}, {W::T, "{W}/C.TXT"},
+                                                      {W::T2, "{W}/D.TXT"}, {W::Z, "{W}/E.INI"}, {W::Z2, "{W}/F.INI"},
+                                                      {W::M, "{W}/G.LOG"}};
+  rows.push_back({"every writer on its own file", own, "/S /C", 0, {}});
+  auto withProtocol = own;
+  withProtocol.push_back({W::P, "{W}/H.DAT"});
+  rows.push_back({"every writer on its own file, optimised", withProtocol, "/O /C", 0, {}});
+  RunRows(rows);
+  Check(rows);
+  for (size_t i = rows.size() - 2; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].Name);
+    for (const auto& [kind, stored] : rows[i].Names) {
+      // The log takes only messages; this system sends none.
+      if (kind == W::M) continue;
+      EXPECT_FALSE(ReadAll(InWork(stored, Folder(i) / "work")).empty()) << stored;
+    }
+  }
+}
+
+// Two programs started in one folder: the second is refused at once while the first runs, and
+// the first one's files stay whole. A table output of an endless run against a run of the same
+// system; an optimisation against a second one with the same protocol and one with its own
+// protocol but the same signal output (refused at its first run, not run in part).
+TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
+  const fs::path work = dir / "work";
+  ASSERT_TRUE(WriteSystem(dir / "tab.bsy", {{W::T, "TAB.TXT"}}, work, [](TMainForm& f) { f.RealTime = true; }));
+  // The whole optimisation: it runs far longer than the second programs take.
+  ASSERT_TRUE(WriteSystem(dir / "opt.bsy", {{W::S, "PT1FIT.SIM"}}, work,
+                          [](TMainForm& f) { f.OptControlPars.QMin = 0; }, false));
+  ASSERT_TRUE(WriteSystem(dir / "opt2.bsy", {{W::S, "PT1FIT.SIM"}, {W::P, "ZWEI.DAT"}}, work, nullptr));
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
+                          (dir / "config").string() + "' XDG_RUNTIME_DIR='" + (dir / "run").string() +
+                          "' VELIX_CONTROL_SOCKET='" + (dir / "control.sock").string() + "' timeout 60 '" +
+                          VELIX_BINARY_DIR + "/RTVelix' ";
+  // The first program runs until its file has a line (waiting on the file, with a give-up
+  // count that never decides the row), then the second one starts.
+  auto wait = [](const std::string& file) {
+    return "i=0; while [ ! -s " + file + " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; ";
+  };
+  std::ofstream(dir / "two.sh") << "cd '" << dir.string() << "' && "
+                                << env << "tab.bsy /E /C 2>errA.txt >/dev/null & A=$!; " << wait("work/TAB.TXT")
+                                << env << "tab.bsy /S /C 2>errB.txt >/dev/null; echo $? > statusB.txt; "
+                                << "kill -TERM $A; wait $A; echo $? > statusA.txt; "
+                                << env << "opt.bsy /O /C 2>errC.txt >/dev/null & C=$!; " << wait("work/PT1FIT.SIM")
+                                << env << "opt.bsy /O /C 2>errD.txt >/dev/null; echo $? > statusD.txt; "
+                                << env << "opt2.bsy /O /C 2>errE.txt >/dev/null; echo $? > statusE.txt; "
+                                << "kill -KILL $C; wait $C; true\n";
+  EXPECT_EQ(std::system(("sh '" + (dir / "two.sh").string() + "'").c_str()), 0);
+  auto status = [&](const char* name) { return std::atoi(ReadAll(dir / name).c_str()); };
+  const std::string errB = ReadAll(dir / "errB.txt");
+  EXPECT_EQ(status("statusB.txt"), 1) << errB;
+  EXPECT_NE(errB.find("Tabelle: Die Ausgabedatei"), std::string::npos) << errB;
+  EXPECT_NE(errB.find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos) << errB;
+  EXPECT_EQ(status("statusA.txt"), 143) << ReadAll(dir / "errA.txt");
+  // The first program's table: its heading, then whole lines whose times only go forward.
+  std::istringstream table(ReadAll(work / "TAB.TXT"));
+  std::string line;
+  std::getline(table, line);
+  long double last = -1;
+  int lines = 0;
+  while (std::getline(table, line)) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(line.back(), '\r') << "a cut line: " << line;
+    std::string time = line.substr(0, line.find('\t'));
+    std::replace(time.begin(), time.end(), ',', '.');
+    const long double t = std::stold(time);
+    EXPECT_GT(t, last) << "the time goes back: " << line;
+    last = t;
+    ++lines;
+  }
+  EXPECT_GT(lines, 0);
+
+  // The same protocol: refused before any run.
+  const std::string errD = ReadAll(dir / "errD.txt");
+  EXPECT_EQ(status("statusD.txt"), 1) << errD;
+  EXPECT_NE(errD.find("Optimierung: Die Protokolldatei \"OPT.DAT\" wird gerade von einem anderen Lauf geschrieben."),
+            std::string::npos)
+      << errD;
+  // Its own protocol, the same output: its first run is refused and the study with it, without a
+  // result, without further runs and without a protocol.
+  const std::string errE = ReadAll(dir / "errE.txt");
+  EXPECT_EQ(status("statusE.txt"), 1) << errE;
+  EXPECT_NE(errE.find("kein Ergebnis"), std::string::npos) << errE;
+  size_t refusals = 0;
+  for (size_t at = errE.find("anderen Lauf"); at != std::string::npos; at = errE.find("anderen Lauf", at + 1)) ++refusals;
+  EXPECT_EQ(refusals, 1u) << errE;
+  EXPECT_FALSE(fs::exists(work / "ZWEI.DAT"));
+}
+
+// The writers that a run does not use, each given a name, from a form of a constant into a file
+// output: the system file, the documentation, the saved message list, the generated C, header
+// and parameter files (one writer for all three), the picture exports (bitmap and metafile) and
+// the revision file. Each one's failures: a missing folder, a path through a regular file, a
+// file-size limit (in a child process, the limit's signal ignored as the program does) over an
+// existing file. Each reports the failure, makes no folder, leaves the existing file as it was
+// and leaves no other file behind.
+TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
+  auto form = [] {
+    auto f = std::make_unique<TMainForm>();
+    f->SetDefaults();
+    f->CurrentDayNumber = [] { return 46000; };
+    auto* c = AddBlock<blocks::TConst>(*f, blocks::TConst::kTypeId, "Quelle", 50);
+    auto* out = AddBlock<display::TFileOutput>(*f, display::TFileOutput::kTypeId, "Datei", 400);
+    out->FileName = "AUS.SIM";
+    Wire(*f, c, out);
+    display::MessagesOf(f.get()).Entries.push_back({"Druck hoch", 2, "00:00:01", "Alarm"});
+    return f;
+  };
+  // Far longer than the file-size limit of the rows below.
+  const std::vector<std::string> lines(200, std::string(40, 'x'));
+  const std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> writers = {
+      {"system file", [&](const std::string& p) { return form()->SaveAs(p); }},
+      {"documentation",
+       [&](const std::string& p) {
+         std::string error;
+         auto f = form();
+         for (int i = 0; i < 40; ++i) f->ProjectInfo.SetLine(1 + i % 8, std::string(60, 'y'));
+         return shell::GenerateDocFile(*f, p, error);
+       }},
+      {"message list",
+       [&](const std::string& p) {
+         auto f = form();
+         for (int i = 0; i < 40; ++i) display::MessagesOf(f.get()).Entries.push_back({"Druck hoch", 2, "00:00:01", "Alarm"});
+         return display::MessagesOf(f.get()).SaveToFile(p);
+       }},
+      {"generated C, header and parameter file", [&](const std::string& p) { return codegen::WriteTextLines(p, lines); }},
+      {"picture export, bitmap",
+       [](const std::string& p) {
+         std::string error;
+         return shell::SaveBitmapFile(p, TBitmap(64, 64), error);
+       }},
+      {"picture export, metafile",
+       [&](const std::string& p) {
+         std::string error;
+         return shell::ExportMetafile(*form(), p, [](model::TBlock& b) { return TBitmap(b.Width, b.Height); }, error);
+       }},
+      {"revision file",
+       [&](const std::string& p) {
+         std::string error;
+         shell::TRevisionLines text = shell::NewRevisionLines("geheim");
+         text.insert(text.end(), lines.begin(), lines.end());
+         return shell::WriteRevisionFile(p, text, error);
+       }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    const fs::path folder = dir / "w";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "DATEI.TXT", std::ios::binary) << kOld;
+    std::ofstream(folder / "ALT.TXT", std::ios::binary) << kOld;
+    // Sound: the writer writes the file it was given.
+    ASSERT_TRUE(write((folder / "NEU.TXT").string()));
+    EXPECT_FALSE(ReadAll(folder / "NEU.TXT").empty());
+    fs::remove(folder / "NEU.TXT");
+    EXPECT_FALSE(write((folder / "fehlt" / "X.TXT").string())) << "a missing folder";
+    EXPECT_FALSE(fs::exists(folder / "fehlt"));
+    EXPECT_FALSE(write((folder / "DATEI.TXT" / "X.TXT").string())) << "a path through a regular file";
+    // The file-size limit over an existing file.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{128, 128};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::_exit(write((folder / "ALT.TXT").string()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the file-size limit is not reported: " << status;
+    EXPECT_EQ(ReadAll(folder / "ALT.TXT"), kOld);
+    EXPECT_EQ(ReadAll(folder / "DATEI.TXT"), kOld);
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"ALT.TXT", "DATEI.TXT"}));
+  }
+}
+
+}  // namespace
+}  // namespace velix::frontend::test
