@@ -127,7 +127,8 @@ TControlStates ComputeControlStates(const TMainForm& f, const TControlContext& c
   set({"E&xportparameter...", "&Parameter..."}, !R && !RO);
 
   set({kCmdStart, kPanelStart, ToolKey(1057), SystemCommandKey(98)}, !R && N >= 1);
-  set({kCmdStop, kPanelStop, ToolKey(1058), SystemCommandKey(99)}, R);
+  // A study's stop is offered between its runs too: it stops the study before its next run.
+  set({kCmdStop, kPanelStop, ToolKey(1058), SystemCommandKey(99)}, R || ST);
   set({kCmdEndless, kPanelEndless, ToolKey(1050), SystemCommandKey(96)}, !R && !f.RealTimeProcess && N >= 1);
   set({kCmdPause, kPanelPause, ToolKey(1047)}, !RT, P);
   set({kCmdSingleStep, ToolKey(1046)}, SingleStepEnabled(f));

@@ -24,6 +24,8 @@ void TMainForm::SetDefaults() {
   LogicThreshold = 2.5L;
   SystemFileName = "*.BSY";
   AbortRequested = false;
+  RunFault = false;
+  StudyStopRequested = false;
   Paused = false;
   BreakpointTime = 0;
   Running = false;
@@ -54,6 +56,11 @@ int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
 
 void TMainForm::PostCommand(const std::string& menuItem) {
   if (OnPostCommand) OnPostCommand(menuItem);
+}
+
+void TMainForm::FileWriteFailed() {
+  RunFault = true;
+  if (Endless) AbortRequested = true;
 }
 
 void TMainForm::UpdateControls() {

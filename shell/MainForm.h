@@ -214,6 +214,13 @@ class TMainForm : public display::TMessageOptions {
   // its way (its protocol could not be written). A program that ends after its job reports at
   // least this status, whatever the runs before or around it gave.
   int32_t SwitchJobStatus = 0;
+  // The stop command or the program's end came while a study (an optimisation, a batch run)
+  // goes on: the study starts no further run. Cleared when the study ends.
+  bool StudyStopRequested = false;
+  // The run met a fault that is not the diagram's own result: a file it writes could not be
+  // written (a full disk, a file-size limit), or a fault came out of the run. The run ends on
+  // an error, and a study ends with it before its next run. Cleared at every run's start.
+  bool RunFault = false;
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
   // The files the run (and the study around it) writes, one writer each.
   TFileClaims FileClaims;
@@ -328,6 +335,12 @@ class TMainForm : public display::TMessageOptions {
   int MsgBoxText(const std::string& text, int captionId, unsigned flags);
   void PostCommand(const std::string& menuItem);
   void UpdateControls();
+  // A writer of the run (a file output, a state file) could not write its file: the run counts
+  // as ended on an error (RunFault). An endless run, which has no end at which that would count,
+  // ends now; another run goes on to its end.
+  void FileWriteFailed();
+  // A study's next run must not start: it was stopped, or a run of it met a fault.
+  bool StudyMustEnd() const { return StudyStopRequested || RunFault; }
   void Beep();
   int32_t CountQualityBlocks() const;
   model::TBlock* FindQualityBlock() const;

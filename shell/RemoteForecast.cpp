@@ -6,7 +6,8 @@ namespace velix::shell {
 
 TRunForecast ForecastOf(const TMainForm& form, bool runCommandActive, bool panelVisible, bool backgroundVisible) {
   TRunForecast s;
-  s.Running = form.Running || runCommandActive;
+  // A study (an optimisation) counts as running between its runs as well.
+  s.Running = form.Running || runCommandActive || form.StudyRunning;
   s.Paused = form.Paused;
   s.SingleStepRequested = form.SingleStepRequested;
   s.RealTime = form.RealTime;

@@ -7,8 +7,9 @@ TRunEnd ClassifyRunEnd(const TMainForm& form, bool started, bool faulted) {
   if (faulted) return TRunEnd::Failed;
   if (!started) return TRunEnd::Refused;
   // A block that ended the run through its abort request (a failing formula answered Yes)
-  // ended it as a fault, like the range check and real time lost without tolerance.
-  if (form.AbortRequested || form.RangeExceeded || (form.RealTimeViolated && !form.TolerateLateness))
+  // ended it as a fault, like a file that could not be written, the range check and real time
+  // lost without tolerance.
+  if (form.AbortRequested || form.RunFault || form.RangeExceeded || (form.RealTimeViolated && !form.TolerateLateness))
     return TRunEnd::Failed;
   return TRunEnd::Completed;
 }

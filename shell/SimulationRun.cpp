@@ -90,6 +90,7 @@ bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
   f.AbortRequested = false;
   f.FileClaims.BeginRun();
+  f.RunFault = false;
   abortedInStartPass_ = false;
   stepper_.reset();
   InstallFormulaMessages();
@@ -336,7 +337,12 @@ void TSimulationRun::Finish() {
 
 // ---- commands -----------------------------------------------------------------------------------
 
-void TSimulationRun::Stopp1Click() { form_.StopRequested = true; }
+void TSimulationRun::Stopp1Click() {
+  form_.StopRequested = true;
+  // Whoever stops a run of a study (the menu, the control panel, an outside program) stops the
+  // study with it: it starts no further run.
+  if (form_.StudyRunning || form_.BatchRunActive) form_.StudyStopRequested = true;
+}
 
 bool TSimulationRun::StartEndlossimulation1Click() {
   struct TEndlessScope {

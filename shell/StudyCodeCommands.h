@@ -52,8 +52,8 @@ void Optimierungsparameterbearbeiten1Click(TMainForm& form, const TStudyCodeDial
 // "O&ptimierung starten...": rows rebuilt; 0 or more than 50 active rows are refused with a
 // message. The number of active rows; the run dialog opened only for 1..50.
 int32_t Optimierungstarten1Click(TMainForm& form, const TStudyCodeDialogs& d);
-// An optimisation started by "/O" that was refused (status 1) or failed on its way (status 2):
-// the job's status is kept for the program's end, no ordinary run follows, and a program told to
+// An optimisation started by "/O" that was refused (status 1), failed on its way (status 2) or
+// was stopped from outside its window (status 0): the job's status is kept for the program's end, no ordinary run follows, and a program told to
 // close after its run has its end posted (nothing else would end it); the start request is dropped.
 void EndRefusedAutoOptimisation(TMainForm& form, int32_t status = 1);
 // "&Parameter-Tabelle..." and "&Batch-Lauf starten...".

@@ -111,15 +111,27 @@ void TBatchRun::RunPoint(int64_t i) {
   if (OnLogChanged) OnLogChanged();
 }
 
+// The batch's flags for one sweep: a stop or fault of an earlier run is not its own, and its
+// own end with it.
+struct TBatchRun::TSweepFlags {
+  TMainForm& Form;
+  explicit TSweepFlags(TMainForm& f) : Form(f) { Form.StudyStopRequested = Form.RunFault = false; }
+  ~TSweepFlags() { Form.StudyStopRequested = false; }
+};
+
 void TBatchRun::RunAll() {
   if (!Plan.TotalFits()) return;
+  TSweepFlags flags(form_);
   OpenLog();
-  for (int64_t i = 1; i <= Plan.Total && !Stopped; ++i) RunPoint(i);
+  // A stop from outside the batch window, or a point whose run met a fault (a file it could not
+  // write), ends the sweep before its next point.
+  for (int64_t i = 1; i <= Plan.Total && !Stopped && !form_.StudyMustEnd(); ++i) RunPoint(i);
   Current = -1;
 }
 
 void TBatchRun::SingleStep() {
   if (!Plan.TotalFits() || Plan.Total == 0) return;
+  TSweepFlags flags(form_);
   if (Current == -1) OpenLog();
   if (++Current > Plan.Total) Current = 1;
   Stopped = false;

@@ -68,7 +68,8 @@ class TBatchRun {
   void OpenLog();
   // Point i: values into the blocks, run texts, one run, the log line.
   void RunPoint(int64_t i);
-  // Every point while not stopped (the log is opened anew).
+  // Every point while not stopped (the log is opened anew); a stop from outside the batch
+  // window or a point's fault (TMainForm::StudyMustEnd) ends it before its next point.
   void RunAll();
   void SingleStep();
   void Stop();
@@ -79,6 +80,7 @@ class TBatchRun {
  private:
   template <class F>
   void EachMatch(F visit) const;
+  struct TSweepFlags;
 
   TMainForm& form_;
   std::function<bool()> start_;

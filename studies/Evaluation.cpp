@@ -63,6 +63,7 @@ void TStudyEvaluation::RestoreOriginalValues(const std::vector<long double>& val
 }
 
 float TStudyEvaluation::EvaluateIndividual(const TParArray<float>& x) {
+  if (form_.StudyMustEnd()) throw TStudyEnded{};
   SetParameterValues(x);
   // Cleared before every run: a run refused before its first step must not hand on the Q of
   // the run before it.

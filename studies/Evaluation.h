@@ -15,6 +15,11 @@ namespace velix::studies {
 
 class TOptPar;
 
+// Thrown by an evaluation that must not run: the study was stopped or a run of it met a fault
+// (TMainForm::StudyMustEnd). It is no fault of an individual, so it passes the strategy's phases
+// and ends the optimisation before its next run.
+struct TStudyEnded {};
+
 class TStudyEvaluation {
  public:
   // `start` is the shell's start operation: one whole run, returning when it has ended.
@@ -31,6 +36,7 @@ class TStudyEvaluation {
   std::vector<long double> SaveOriginalValues() const;
   void RestoreOriginalValues(const std::vector<long double>& values);
   // One run with the parameters x; a failed, aborted or range-stopped run gives kFailedRunQ.
+  // Throws TStudyEnded instead of starting a run once the study must end.
   float EvaluateIndividual(const TParArray<float>& x);
   // The runs so far, those that gave a goal index, and those refused before their start.
   int32_t Runs() const { return runs_; }

@@ -14,12 +14,12 @@ namespace velix::studies {
 namespace {
 
 // The display plus the protocol: entries at the end of every nOut-th generation, each in the
-// file at once; a write that fails ends the optimisation.
+// file at once; a write that fails ends the optimisation, and so does a study that must end.
 class TProtocolObserver : public TOptObserver {
  public:
-  TProtocolObserver(TOptObserver& display, display::TLineFile* file, std::string name, int32_t nOut,
-                    const TStudyEvaluation& eval)
-      : display_(display), file_(file), name_(std::move(name)), nOut_(nOut), eval_(eval) {}
+  TProtocolObserver(const TMainForm& form, TOptObserver& display, display::TLineFile* file, std::string name,
+                    int32_t nOut, const TStudyEvaluation& eval)
+      : form_(form), display_(display), file_(file), name_(std::move(name)), nOut_(nOut), eval_(eval) {}
   void Status(const std::string& text) override { display_.Status(text); }
   void GenerationStart(const TOptState& s) override { display_.GenerationStart(s); }
   void GenerationEnd(const TOptState& s) override {
@@ -32,10 +32,11 @@ class TProtocolObserver : public TOptObserver {
   bool StopRequested() override {
     // A refused run (another writer has one of its files) refuses the study: it goes no further.
     if (eval_.RefusedRuns() > 0) return true;
-    return (file_ != nullptr && file_->Failed()) || display_.StopRequested();
+    return (file_ != nullptr && file_->Failed()) || form_.StudyMustEnd() || display_.StopRequested();
   }
 
  private:
+  const TMainForm& form_;
   TOptObserver& display_;
   display::TLineFile* file_;
   std::string name_;
@@ -53,10 +54,14 @@ struct TStudyClaims {
 
 constexpr const char* kProtocolWriter = "das Optimierungsprotokoll";
 
+// The study's flags for its lifetime; a fault or stop of an earlier run or study is not its own.
 struct TStudyFlag {
   TMainForm& Form;
-  explicit TStudyFlag(TMainForm& f) : Form(f) { Form.StudyRunning = true; }
-  ~TStudyFlag() { Form.StudyRunning = false; }
+  explicit TStudyFlag(TMainForm& f) : Form(f) {
+    Form.StudyRunning = true;
+    Form.StudyStopRequested = Form.RunFault = false;
+  }
+  ~TStudyFlag() { Form.StudyRunning = Form.StudyStopRequested = false; }
 };
 
 constexpr const char* kRefusedRunText =
@@ -133,12 +138,14 @@ TOptOutcome TOptimisation::Run() {
     up.push_back(static_cast<float>(row->UpperBound));
   }
   state_.Init(TEsSettings::From(pars), xs, ss, lo, up);
-  TProtocolObserver observer(display_, protocol.get(), pars.ProtFilename, pars.nOut, eval);
+  TProtocolObserver observer(form_, display_, protocol.get(), pars.ProtFilename, pars.nOut, eval);
   TEvolutionStrategy es(state_, [&eval](const TParArray<float>& x) { return eval.EvaluateIndividual(x); },
                         observer);
   bool completed = false;
   try {
     completed = es.Run();
+  } catch (const TStudyEnded&) {
+    completed = false;
   } catch (...) {
     eval.RestoreOriginalValues(original);
     throw;
@@ -149,6 +156,15 @@ TOptOutcome TOptimisation::Run() {
     form_.MessageBox(kRefusedRunText, "Fehler", MB_OK | MB_ICONERROR);
     display_.Status("Optimierung abgebrochen.");
     return TOptOutcome::Refused;
+  }
+  // Stopped from outside its window (the stop command, the program's end): no result either.
+  if (form_.StudyStopRequested) completed = false;
+  if (form_.RunFault) {
+    // A run could not write its files (its writer said so): the optimisation failed with it.
+    if (protocol) protocol->Close();
+    eval.RestoreOriginalValues(original);
+    display_.Status("Optimierung abgebrochen.");
+    return TOptOutcome::Failed;
   }
   const bool written = !protocol || (protocol->Close() && !protocol->Failed());
   if (!written) {

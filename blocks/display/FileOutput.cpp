@@ -119,22 +119,22 @@ void TFileOutput::InitSimulation() {
     BufferedValues.AddValue(v);
   }
   failureReported_ = !opened || file_.Failed();
-  if (failureReported_)
+  if (failureReported_) {
     Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+    Owner()->FileWriteFailed();
+  }
 }
 
 // A write that did not reach the file (a full disk, a file size limit) leaves the file cut in
-// the middle: the first is reported, naming block and file, and the run goes on as before but
-// counts as ended on an error, so that an unattended job does not report success. An endless
-// run, which would go on for ever, ends at once.
+// the middle: the first is reported, naming block and file, and the run counts as ended on an
+// error, so that an unattended job does not report success (an endless run ends at once).
 void TFileOutput::CheckWrites() {
   if (!file_.Failed() || failureReported_) return;
   failureReported_ = true;
   Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + openedName_ + "\" kann nicht geschrieben werden (" +
                           file_.FailureReason() + ").",
                       LoadResString(1116), MB_ICONERROR);
-  // An endless run has no end at which the failure would count: it ends here, on the error.
-  if (Owner()->Endless) Owner()->AbortRequested = true;
+  Owner()->FileWriteFailed();
 }
 
 void TFileOutput::Simulate(long double time, long double stepSize) {

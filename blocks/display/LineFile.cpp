@@ -1,5 +1,8 @@
 #include "blocks/display/LineFile.h"
 
+#include <stdio_ext.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -32,8 +35,20 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
   if (name.empty()) return false;
   errno = 0;
   file_ = std::fopen(name.c_str(), mode);
-  if (file_ == nullptr) Fail();
-  return file_ != nullptr;
+  if (file_ == nullptr) {
+    Fail();
+    return false;
+  }
+  // Appending starts behind what the file holds.
+  lineEnd_ = ::lseek(fileno(file_), 0, SEEK_END);
+  return true;
+}
+
+void TLineFile::TakeBackCutLine() {
+  // Bytes of the failed write still buffered are dropped, those that reached the file are cut
+  // off: the file ends with the last whole line.
+  __fpurge(file_);
+  if (lineEnd_ >= 0 && ::ftruncate(fileno(file_), lineEnd_) != 0) lineEnd_ = -1;
 }
 
 bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
@@ -51,7 +66,8 @@ bool TLineFile::RewriteWithBackup(const std::string& name) {
 bool TLineFile::Append(const std::string& name) { return Open(name, "ab"); }
 
 bool TLineFile::Write(std::string_view utf8) {
-  if (file_ == nullptr) {
+  // After a failure nothing more is written: the file keeps its whole lines.
+  if (file_ == nullptr || failed_) {
     errno = 0;
     Fail();
     return false;
@@ -60,8 +76,13 @@ bool TLineFile::Write(std::string_view utf8) {
   errno = 0;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
                   std::fflush(file_) == 0;
-  if (!ok) Fail();
-  return ok;
+  if (!ok) {
+    Fail();
+    TakeBackCutLine();
+    return false;
+  }
+  if (bytes.ends_with("\r\n")) lineEnd_ = std::ftell(file_);
+  return true;
 }
 
 bool TLineFile::WriteLn(std::string_view utf8) {

@@ -2,7 +2,9 @@
 // A text file the file outputs and the message log write into while a run goes on: opened
 // anew or for appending, written in Windows-1252 with CR LF line ends, every write passed to
 // the file at once so that other programs can read it during the run. Failures are kept as a
-// flag (the blocks decide whether a failure ends the run or is ignored).
+// flag (the blocks decide whether a failure ends the run or is ignored); the first failure ends
+// the writing, and what reached the file of the line it cut is taken back, so that the file
+// holds whole lines.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -43,7 +45,9 @@ class TLineFile {
  private:
   bool Open(const std::string& name, const char* mode);
   void Fail();
+  void TakeBackCutLine();
   std::FILE* file_ = nullptr;
+  long lineEnd_ = -1;  // the file's length up to its last whole line
   bool failed_ = false;
   int error_ = 0;
   std::string name_;

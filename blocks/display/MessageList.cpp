@@ -33,7 +33,8 @@ void TMessageList::Add(const TMessageEntry& e, bool play, const std::string& wav
   const std::string line = MessageLine(e);
   const TMessageOptions& o = Options();
   if (o.MsgOnlineSave && log_.IsOpen() && !log_.WriteLn(line))
-    throw EInOutError("Meldungsdatei \"" + o.MessageLogFileName + "\" kann nicht geschrieben werden");
+    throw EInOutError("Meldungsdatei \"" + o.MessageLogFileName + "\" kann nicht geschrieben werden (" +
+                      log_.FailureReason() + ")");
   if (o.MsgOnlinePrint && printing_) printout_.push_back(line);
   if (o.MsgBeep && Ui) Ui->Beep();
 }

@@ -299,6 +299,7 @@ void TTabFileOutput::Simulate(long double time, long double stepSize) {
       Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + name + "\" kann nicht geschrieben werden (" +
                               f.FailureReason() + ").",
                           LoadResString(1116), MB_ICONERROR);
+      Owner()->FileWriteFailed();
     }
     ElapsedSinceOutput = 0;
   }

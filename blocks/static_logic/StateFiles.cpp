@@ -85,6 +85,7 @@ void TState2File::EndSimulation() {
   // A run whose end state was lost did not complete: it ends as ended on an error, so that a
   // job run unattended reports it. The other blocks still end their run.
   Owner()->AbortRequested = true;
+  Owner()->FileWriteFailed();
 }
 
 // ---- state input -------------------------------------------------------------------------------

@@ -287,6 +287,15 @@ void TMainWindow::PostCommand(const std::string& caption) {
         }
         // A program that is ending carries out nothing the command line posted behind its end.
         if (ending_) return;
+        // Only the command line posts the optimisation: a second "/O" comes while the first
+        // one's job goes on (its window waits for its start, or it runs).
+        if (caption == shell::kCmdOptimise) {
+          if (optimiseSwitchTaken_) {
+            RefuseSwitchStart(true);
+            return;
+          }
+          optimiseSwitchTaken_ = true;
+        }
         const bool ran = RunCommand(caption);
         if (!ran && caption == shell::kCmdOptimise) RefuseAutoOptimisation(*this);
         const bool isRun = caption == shell::kCmdStart || caption == shell::kCmdEndless;
@@ -305,11 +314,11 @@ void TMainWindow::PostCommand(const std::string& caption) {
       Qt::QueuedConnection);
 }
 
-void TMainWindow::RefuseSwitchStart() {
+void TMainWindow::RefuseSwitchStart(bool firstJobGoesOn) {
   TMainForm& f = *form_;
   // With a display and without /C the program stays for the user, who starts again himself.
   if (!f.CloseAfterRun && !options_.Unattended) return;
-  if (f.Running || runCommandActive_ || f.StudyRunning) {
+  if (firstJobGoesOn || f.Running || runCommandActive_ || f.StudyRunning) {
     // A second start switch while the first one's run goes on: refused, and the job with it.
     ui_->MessageBox("Simulation läuft bereits: der weitere Start der Kommandozeile wird nicht ausgeführt.",
                     "RT-VELIX", MB_ICONERROR);
@@ -548,6 +557,7 @@ void TMainWindow::ApplyCommandLine(const std::vector<std::string>& args) {
   const shell::TCommandLine cmd = shell::ParseCommandLine(args);
   const auto has = [&cmd](char c) { return std::ranges::count(cmd.Switches, c) > 0; };
   switchStarts_ = static_cast<int>(std::ranges::count_if(cmd.Switches, [](char c) { return c == 'S' || c == 'E'; }));
+  optimiseSwitchTaken_ = false;
   if (!args.empty()) {
     // A missing file is passed over; whoever started the program from a shell or a script
     // reads why on stderr.
@@ -581,6 +591,8 @@ int TMainWindow::EndStatus() const { return std::max<int>(exitStatus_, form_->Sw
 
 void TMainWindow::Quit(int status) {
   exitStatus_ = status;
+  // A study stops before its next run, whether or not one of its runs goes on now.
+  form_->StudyStopRequested = true;
   if (form_->Running) {
     // The run ends first; its own status may only make the end worse, never hide this one.
     form_->StopRequested = true;
@@ -676,6 +688,9 @@ bool TMainWindow::RunSimulation() {
     started = RunWithPacingThread(*run_, handOver_, options_.Priorities ? *options_.Priorities : SystemPriorities());
   } catch (const std::exception& e) {
     failed = true;
+    // Such a fault (a file that could not be written) is no result of a study's parameters:
+    // the study ends with it.
+    f.RunFault = true;
     runCommandActive_ = false;
     ui_->MessageBox(e.what(), "RT-VELIX", MB_ICONERROR);
   }

@@ -132,6 +132,10 @@ class TMainWindow : public QMainWindow {
   void MeldungenAlarme1Click();
   void OpenHistoryEntry(int n);
   bool RunSimulation();  // the run command with its pacing thread
+  // Ends the program with `status`: a run in progress is stopped first, as by the stop command
+  // (its end sequence writes and closes every file), a study stops before its next run, and
+  // nothing posted behind starts any more.
+  void Quit(int status);
 
  signals:
   void RunStarted();
@@ -156,12 +160,12 @@ class TMainWindow : public QMainWindow {
   void AcceptOutsideProgram();
   void RunQueuedHostCommands();
   void CarryOut(const shell::TRemoteCommand& command);
-  void Quit(int status);
   // The status of a program that ends after its job: the last run's, or worse when a switch's
   // job was refused or failed.
   int EndStatus() const;
-  // A start posted by /S or /E that could not run: why, and the job's end.
-  void RefuseSwitchStart();
+  // A start posted by /S, /E or /O that could not run, or that came while the first start's
+  // job goes on: why, and the job's end.
+  void RefuseSwitchStart(bool firstJobGoesOn = false);
   void ReportFault(const std::exception& e);
   shell::TControlContext Context() const;
 
@@ -196,8 +200,9 @@ class TMainWindow : public QMainWindow {
   bool runCommandActive_ = false;
   bool quitAfterRun_ = false;
   int quitStatus_ = 0;  // the status asked for by a quit that waits for the run's end
-  int switchStarts_ = 0;
-  bool ending_ = false;  // the program's end is asked for and no run holds it  // starts posted by /S and /E not yet carried out
+  int switchStarts_ = 0;  // starts posted by /S and /E not yet carried out
+  bool ending_ = false;  // the program's end is asked for and no run holds it
+  bool optimiseSwitchTaken_ = false;  // the command line's "/O" came: a second one is refused
   bool fileRefused_ = false;
   int exitStatus_ = 1;
   int completedRuns_ = 0;

@@ -3,13 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 
-#include "shell/MainForm.h"
-#include "shell/RemoteControl.h"
 #include "shell/ui/MainWindow.h"
 
 namespace velix::ui {
@@ -73,15 +70,9 @@ void TTerminationSignals::Arrived() {
   notifier_->setEnabled(false);
   // Whoever asks again does not want to wait for the end sequence.
   RestoreDefaults();
-  if (!window_.Form().Running) {
-    QCoreApplication::exit(ExitStatus(0));
-    return;
-  }
-  // The program ends once the run has ended, its files written and closed.
-  connect(&window_, &TMainWindow::RunEnded, this, [this] { QCoreApplication::exit(ExitStatus(0)); },
-          Qt::QueuedConnection);
-  if (!window_.HostCommand({shell::TRemoteCommand::SystemCommand, shell::SC_STOP}))
-    window_.Form().StopRequested = true;
+  // The program ends once the run has ended, its files written and closed, and a study has
+  // stopped before its next run; the status is the signal's whatever the job's would be.
+  window_.Quit(ExitStatus(0));
 }
 
 }  // namespace velix::ui

@@ -1,8 +1,9 @@
 #pragma once
 // SIGTERM and SIGINT (a batch system ending a job, Ctrl+C in a terminal) end the program the
 // way its own commands do: a run is stopped as by the stop command, so its end sequence writes
-// and closes every file, and then the program ends. The signal handler only writes to a pipe;
-// everything else happens on the main thread. A second signal ends the program at once.
+// and closes every file, a study (an optimisation, a batch run) stops before its next run, and
+// then the program ends. The signal handler only writes to a pipe; everything else happens on
+// the main thread. A second signal ends the program at once.
 #include <QObject>
 
 class QSocketNotifier;

@@ -201,6 +201,10 @@ void TParOptProcDialog::StartButtonClick() {
       // An optimisation that did not run, or failed on its way, is the job's end: no ordinary
       // run in its place, and the job reports it.
       shell::EndRefusedAutoOptimisation(form_, outcome == studies::TOptOutcome::Refused ? 1 : 2);
+    } else if (outcome == studies::TOptOutcome::Stopped && !stop_) {
+      // Stopped from outside this window (the stop command, an outside program): the job was
+      // stopped, and no ordinary run follows.
+      shell::EndRefusedAutoOptimisation(form_, 0);
     } else {
       // One ordinary run follows an unattended optimisation.
       form_.AutoOptimise = false;

@@ -181,7 +181,8 @@ TEST(TabFileOutput, FailedLineWriteIsReportedAndTheRunEndsOnAnError) {
   const std::string file = HostFileName(d.Out->ResolveFileName());
   EXPECT_EQ(ui.Boxes()[0].Text.rfind("Tabelle: ", 0), 0u) << ui.Boxes()[0].Text;
   EXPECT_NE(ui.Boxes()[0].Text.find(file), std::string::npos) << ui.Boxes()[0].Text;
-  EXPECT_EQ(std::filesystem::file_size(file), 100u);
+  // What reached the file of the cut line was taken back: the two whole lines.
+  EXPECT_EQ(std::filesystem::file_size(file), 86u);
   EXPECT_EQ(d.F.Form.CurrentTime, d.F.Form.EndTime) << "the run goes on to its end";
   EXPECT_EQ(shell::ClassifyRunEnd(d.F.Form, true, false), shell::TRunEnd::Failed);
 

@@ -88,6 +88,9 @@ TEST_F(ControlStatesTest, TitleAndStudyRuns) {
   const TControlStates s = States();
   EXPECT_FALSE(s.TitleChanged);
   EXPECT_FALSE(s.Enabled("Block a&ktiv"));
+  // Between a study's runs its stop is still offered (the study stops before its next run).
+  EXPECT_TRUE(s.Enabled(kCmdStop));
+  EXPECT_TRUE(s.Enabled(SystemCommandKey(99)));
 }
 
 TEST_F(ControlStatesTest, SelectionConnectionsQualityBlocksAndPaste) {

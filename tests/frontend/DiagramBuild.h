@@ -19,12 +19,12 @@ T* AddBlock(TMainForm& f, int32_t typeId, const std::string& name, int x) {
   return b;
 }
 
-// Output 1 of `src` wired to input 1 of `dst`.
-inline void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst) {
-  auto* c = new model::TConnection(&f, src, 1, RGB(0, 0, 255));
+// Output `out` of `src` wired to input `in` of `dst`.
+inline void Wire(TMainForm& f, model::TBlock* src, model::TBlock* dst, int out = 1, int in = 1) {
+  auto* c = new model::TConnection(&f, src, out, RGB(0, 0, 255));
   c->DestBlock = dst;
-  c->DestInput = 1;
-  dst->Inputs[1] = {src, 1};
+  c->DestInput = in;
+  dst->Inputs[in] = {src, out};
   f.ConnList.Add(c);
 }
 

@@ -181,7 +181,7 @@ class UnattendedSweep : public ProgramTest {
                          Wire(f, c, out);
                        })),
          1, "schreibt schon der Block", 1, noGoal, true, true, ""},
-        {"a file-size limit the output outgrows", write("gross.bsy", fit), 2, "PT1FIT.SIM", 2, "kein Ergebnis",
+        {"a file-size limit the output outgrows", write("gross.bsy", fit), 2, "PT1FIT.SIM", 2, "PT1FIT.SIM",
          false, false, "", "ulimit -f 24; "},
         {"a block's abort in the start pass",
          example(Chain("ABBRUCH.BSY", "ABBRUCH.SIM",

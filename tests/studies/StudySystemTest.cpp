@@ -172,6 +172,55 @@ TEST_F(StudySystem, UnacceptedOrStoppedOptimisationLeavesTheSavedFileUnchanged) 
   }
 }
 
+// The stop command (menu, control panel, an outside program) during a study's run, or a file
+// the run could not write, ends an optimisation and a batch run before their next run: the runs
+// are counted, and neither gives a result. The stop button of the optimisation's own window keeps
+// its reading (the generation ends), asserted above.
+TEST_F(StudySystem, StopCommandAndFileFaultEndTheStudyBeforeItsNextRun) {
+  Open();
+  form.OptControlPars.nGen = 50;
+  form.RebuildBatchParList();
+  TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 20, k.Step = 1;
+  struct TCase {
+    const char* Name;
+    std::function<void(TMainForm&, shell::TSimulationRun&)> During;  // what run 3 meets
+    TOptOutcome Outcome;
+  };
+  const TCase cases[] = {
+      {"the stop command", [](TMainForm&, shell::TSimulationRun& r) { r.Stopp1Click(); }, TOptOutcome::Stopped},
+      {"a file that could not be written", [](TMainForm& f, shell::TSimulationRun&) { f.FileWriteFailed(); },
+       TOptOutcome::Failed},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int runs = 0;
+    auto start = [&] {
+      const bool started = run.RunToEnd();
+      if (++runs == 3) c.During(form, run);
+      return started;
+    };
+    const long double origK = Block("Modell")->K;
+    TQuietDisplay display;
+    TOptimisation opt(form, start, display);
+    EXPECT_EQ(opt.Run(), c.Outcome);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(Block("Modell")->K, origK) << "no result";
+    EXPECT_FALSE(form.StudyStopRequested) << "a stop is the study's own";
+    // The same for a batch run.
+    runs = 0;
+    form.BatchRunActive = true;
+    {
+      TBatchRun batch(form, start);
+      batch.RunAll();
+      EXPECT_EQ(runs, 3);
+      EXPECT_EQ(batch.Log.size(), 2u + 3u);
+    }
+    form.BatchRunActive = false;
+    EXPECT_FALSE(form.StudyStopRequested);
+  }
+}
+
 TEST_F(StudySystem, RefusedAndRangeStoppedRunsGiveTheFailedValue) {
   Open();
   form.StudyRunning = true;

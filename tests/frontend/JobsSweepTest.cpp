@@ -1,0 +1,424 @@
+// The jobs sweep: every job kind the program runs by itself (a run /S, an endless run /E, an
+// optimisation /O, a run or an endless run started by an outside program through the socket)
+// crossed with every way to stop it (SIGTERM, SIGINT, the socket's stop command, a stop block)
+// and with a write failure of every writer that writes while a job goes on (signal output,
+// table output, message log, state file, optimisation protocol); then the orders of the start
+// switches. Each row runs the program as main() builds it and asserts the README's status, the
+// one message of a failure, and that the job ended promptly. Promptness is counted, not timed:
+// a run counter (a table output that appends a heading line at each run's start) is read while
+// the program is held by SIGSTOP at the moment the stop is sent, and afterwards at most the run
+// that was going on may have been added. Stopped files hold whole lines. Batch runs, which
+// only their window starts, are swept in the program's own process (frontend_ui,
+// BatchJobSweep). VELIX_FULL_SWEEP=1 runs every row; the suite runs the rows of the mended
+// faults and one row per stop, per writer and per job kind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/RemoteControl.h"
+#include "tests/frontend/ExampleSystems.h"
+#include "tests/frontend/JobSystem.h"
+#include "tests/frontend/ProgramFixture.h"
+
+extern char** environ;
+
+namespace velix::frontend::test {
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Everything that was written ends with its line end.
+bool WholeLines(const std::string& text) { return text.empty() || text.ends_with("\r\n"); }
+
+// The time of the last line of a signal output ("time   value").
+long double LastTime(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  return lines.empty() ? -1 : std::strtold(lines.back().c_str(), nullptr);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+enum class TKind { Run, Endless, Optimise, SocketRun, SocketEndless };
+
+struct TKindInfo {
+  TKind Kind;
+  const char* Name;
+  const char* Switches;  // empty: started through the socket by `Start`
+  const char* Start;
+};
+
+const TKindInfo kKinds[] = {
+    {TKind::Run, "/S", "/S /C", ""},
+    {TKind::Endless, "/E", "/E /C", ""},
+    {TKind::Optimise, "/O", "/O /C", ""},
+    {TKind::SocketRun, "socket start", "", "WM 0x7F0A"},
+    {TKind::SocketEndless, "socket endless start", "", "SC 96"},
+};
+
+bool IsStudy(TKind k) { return k == TKind::Optimise; }
+bool ByClose(TKind k) { return k == TKind::Run || k == TKind::Endless || k == TKind::Optimise; }
+
+bool FullSweep() { return std::getenv("VELIX_FULL_SWEEP") != nullptr; }
+
+class JobsSweep : public ProgramTest {
+ protected:
+  fs::path Work() const { return dir / "work"; }
+  fs::path Socket() const { return dir / "control.sock"; }
+
+  std::string System(const TJobSystem& s) {
+    const std::string path = (dir / "JOB.BSY").string();
+    const fs::path work = Work();
+    EXPECT_TRUE(WriteExample({"JOB.BSY", "PT1FIT.SIM", [&s, work](TMainForm& f) { BuildJob(f, s, work); }}, path));
+    return path;
+  }
+
+  // A fresh work folder for the next row.
+  void Clean() {
+    fs::remove_all(Work());
+    fs::create_directories(Work());
+    fs::remove(dir / "err.txt");
+  }
+
+  // The program on `system` with `switches`, `shell` before it; its pid (the shell execs it).
+  pid_t Spawn(const std::string& system, const std::string& switches, const std::string& shell = {}) {
+    const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
+                                " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
+                                "' XDG_RUNTIME_DIR='" + (dir / "run").string() + "' VELIX_CONTROL_SOCKET='" +
+                                Socket().string() + "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
+                                " 2>err.txt >/dev/null";
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int s : {SIGTERM, SIGINT, SIGXFSZ}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+  }
+
+  // Waits for `done`; false after a minute, which only keeps a fault from hanging the suite.
+  static bool Until(const std::function<bool()>& done) {
+    for (int k = 0; k < 6000; ++k) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // The exit status, -1 when the program died of a signal; a program still running after a
+  // minute is killed and fails the row.
+  static int Wait(pid_t pid) {
+    int status = 0;
+    if (Until([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+
+  // Holds the program where it is, and lets it go on.
+  static void Freeze(pid_t pid) {
+    int status = 0;
+    kill(pid, SIGSTOP);
+    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status));
+  }
+  static void Thaw(pid_t pid) { kill(pid, SIGCONT); }
+
+  int Runs() const { return static_cast<int>(Count(ReadAll(Work() / "RUNS.TXT"), "Modell")); }
+  std::string Output() const { return ReadAll(Work() / "PT1FIT.SIM"); }
+
+  // The command line to the socket once the program listens; its answer.
+  std::string Command(const std::string& line) {
+    std::string answer;
+    Until([&] { return !(answer = shell::SendRemoteCommand(Socket().string(), line)).empty(); });
+    return answer;
+  }
+
+  // Starts `kind` on `system`; false when the socket refused the start.
+  pid_t Start(const TKindInfo& kind, const std::string& system, const std::string& shell = {}) {
+    const pid_t pid = Spawn(system, kind.Switches, shell);
+    if (*kind.Start) {
+      EXPECT_EQ(Command(kind.Start), "OK");
+    }
+    return pid;
+  }
+
+  // The job is under way: a few runs of a study, a few steps of a run.
+  bool UnderWay(TKind kind) {
+    return Until([&] { return IsStudy(kind) ? Runs() >= 3 : Lines(Output()).size() >= 5; });
+  }
+};
+
+// ---- stops ----------------------------------------------------------------------------------
+
+enum class TStop { Term, Int, SocketStop, StopBlock };
+
+struct TStopInfo {
+  TStop Stop;
+  const char* Name;
+};
+const TStopInfo kStops[] = {
+    {TStop::Term, "SIGTERM"}, {TStop::Int, "SIGINT"}, {TStop::SocketStop, "socket stop"}, {TStop::StopBlock, "stop block"}};
+
+// The README's status of a stopped job: a signal's 128 + its number; a stopped job ended
+// normally (0), and one started through the socket leaves the program for outside programs,
+// which the test ends by SIGTERM (143).
+int ExpectedStatus(TKind kind, TStop stop) {
+  if (stop == TStop::Term) return 128 + SIGTERM;
+  if (stop == TStop::Int) return 128 + SIGINT;
+  return ByClose(kind) ? 0 : 128 + SIGTERM;
+}
+
+TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
+  for (const TKindInfo& kind : kKinds) {
+    for (const TStopInfo& stop : kStops) {
+      // The suite: both signals on the optimisation (it ran on after them), every stop on a run,
+      // and every job kind under one stop.
+      const bool inSuite = kind.Kind == TKind::Optimise || kind.Kind == TKind::Run ||
+                           (stop.Stop == TStop::Term && kind.Kind != TKind::SocketEndless) ||
+                           (stop.Stop == TStop::SocketStop && kind.Kind == TKind::SocketEndless);
+      if (!inSuite && !FullSweep()) continue;
+      SCOPED_TRACE(std::string(kind.Name) + " x " + stop.Name);
+      Clean();
+      const bool study = IsStudy(kind.Kind);
+      const std::string system = System({.Long = !study,
+                                         .Offline = true,
+                                         .Cancel = stop.Stop == TStop::StopBlock,
+                                         .Generations = stop.Stop == TStop::StopBlock ? 2 : 200});
+      const pid_t pid = Start(kind, system);
+      ASSERT_GT(pid, 0);
+      int runsAtStop = -1, extraRuns = 0;
+      if (stop.Stop == TStop::StopBlock) {
+        // Each run ends at the stop block; the program told to end after its job ends (a study
+        // after all its runs), one started through the socket stays until it is ended.
+        if (!ByClose(kind.Kind)) {
+          ASSERT_TRUE(Until([&] { return !ReadAll(Work() / "OFF.SIM").empty(); })) << "the run never ended";
+          kill(pid, SIGTERM);
+        }
+      } else {
+        ASSERT_TRUE(UnderWay(kind.Kind)) << ReadAll(dir / "err.txt");
+        Freeze(pid);
+        int fd = -1;
+        if (stop.Stop == TStop::SocketStop) {
+          // Sent while the program is held: it reads it once it goes on.
+          fd = socket(AF_UNIX, SOCK_STREAM, 0);
+          sockaddr_un a{};
+          a.sun_family = AF_UNIX;
+          std::snprintf(a.sun_path, sizeof a.sun_path, "%s", Socket().c_str());
+          ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+          ASSERT_EQ(send(fd, "WM 0x7F0C\n", 10, MSG_NOSIGNAL), 10);
+          // The command is answered in the run going on and carried out after its answer,
+          // which may fall into the next run.
+          extraRuns = 1;
+        } else {
+          kill(pid, stop.Stop == TStop::Term ? SIGTERM : SIGINT);
+        }
+        runsAtStop = Runs();
+        Thaw(pid);
+        if (fd >= 0) {
+          std::string answer;
+          for (char c = 0; read(fd, &c, 1) == 1 && c != '\n';) answer += c;
+          close(fd);
+          EXPECT_EQ(answer, "OK");
+          if (!ByClose(kind.Kind)) {
+            // Stopped, the program stays for outside programs: a stop now finds no run.
+            EXPECT_TRUE(Until([&] { return Command("WM 0x7F0C") == "ERR disabled"; }));
+            kill(pid, SIGTERM);
+          }
+        }
+      }
+      const std::string err = ReadAll(dir / "err.txt");
+      EXPECT_EQ(Wait(pid), ExpectedStatus(kind.Kind, stop.Stop)) << err;
+      const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
+      EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
+      if (stop.Stop == TStop::StopBlock) {
+        // Every run, the last one too, ended at the stop block; a study ran all its runs.
+        EXPECT_NEAR(static_cast<double>(LastTime(output)), static_cast<double>(kCancelTime), 1e-9);
+        EXPECT_EQ(offline, output);
+        EXPECT_GT(Runs(), study ? 4 : 0);
+        if (study) {
+          EXPECT_NE(ReadAll(Work() / "OPT.DAT").find("Generation:   2"), std::string::npos) << "all generations";
+        } else {
+          EXPECT_EQ(Runs(), 1);
+        }
+        continue;
+      }
+      // No run started after the one the stop met.
+      EXPECT_GE(runsAtStop, 1);
+      EXPECT_LE(Runs(), runsAtStop + (study ? 1 + extraRuns : 0));
+      if (!study) {
+        // The run stopped long before its end, its offline file written by its end sequence.
+        EXPECT_LT(LastTime(output), kLongEnd);
+        EXPECT_EQ(offline, output);
+      }
+    }
+  }
+}
+
+// ---- write failures --------------------------------------------------------------------------
+
+enum class TWriter { Signal, Table, Log, State, Protocol };
+
+struct TWriterInfo {
+  TWriter Writer;
+  const char* Name;
+  const char* Shell;  // the limit that makes its writes fail (in 512-byte blocks)
+  const char* Says;   // the failure's message names the file
+};
+
+const TWriterInfo kWriters[] = {
+    {TWriter::Signal, "signal output", "ulimit -f 16; ", "PT1FIT.SIM\" kann nicht geschrieben werden"},
+    {TWriter::Table, "table output", "ulimit -f 16; ", "TAB.TXT\" kann nicht geschrieben werden"},
+    {TWriter::Log, "message log", "ulimit -f 16; ", "LOG.TXT\" kann nicht geschrieben werden"},
+    {TWriter::State, "state file", "ulimit -f 1; ", "Zustand: "},
+    {TWriter::Protocol, "optimisation protocol", "", "Die Protokolldatei /dev/full kann nicht geschrieben werden"},
+};
+
+TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
+  for (const TWriterInfo& writer : kWriters) {
+    for (const TKindInfo& kind : kKinds) {
+      // The protocol is the optimisation's alone.
+      if (writer.Writer == TWriter::Protocol && kind.Kind != TKind::Optimise) continue;
+      const bool inSuite = kind.Kind == TKind::Optimise || kind.Kind == TKind::Endless ||
+                           (kind.Kind == TKind::SocketRun && writer.Writer == TWriter::Signal);
+      if (!inSuite && !FullSweep()) continue;
+      SCOPED_TRACE(std::string(writer.Name) + " x " + kind.Name);
+      Clean();
+      // Short free runs: only the failing writer writes more than the limit allows (the signal
+      // output of the others writes once per second of the run).
+      TJobSystem s{.Table = writer.Writer == TWriter::Table,
+                   .Log = writer.Writer == TWriter::Log,
+                   .State = writer.Writer == TWriter::State,
+                   .Generations = 3};
+      if (writer.Writer == TWriter::Protocol) s.Protocol = "/dev/full";
+      if (writer.Writer != TWriter::Signal && writer.Writer != TWriter::Protocol) s.OutputInterval = 1;
+      // The state file's limit is one block: its signal output writes only at t = 0.
+      if (writer.Writer == TWriter::State) s.OutputInterval = 1e9L;
+      const std::string system = System(s);
+      const pid_t pid = Start(kind, system, writer.Shell);
+      ASSERT_GT(pid, 0);
+      if (writer.Writer == TWriter::State && (kind.Kind == TKind::Endless || kind.Kind == TKind::SocketEndless)) {
+        // An endless run writes its state file at its end only: the socket's stop brings it.
+        ASSERT_TRUE(Until([&] { return Runs() >= 1; }));
+        EXPECT_EQ(Command("WM 0x7F0C"), "OK");
+      }
+      const int status = Wait(pid);
+      const std::string err = ReadAll(dir / "err.txt");
+      EXPECT_EQ(status, 2) << err;  // 124 or a hang: the job went on
+      EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
+      if (writer.Writer != TWriter::Protocol) {
+        EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+        // The cut file ends with its last whole line.
+        const char* cut = writer.Writer == TWriter::Signal ? "PT1FIT.SIM"
+                          : writer.Writer == TWriter::Table ? "TAB.TXT"
+                          : writer.Writer == TWriter::Log   ? "LOG.TXT"
+                                                            : "RUNS.TXT";
+        const std::string text = ReadAll(Work() / cut);
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(WholeLines(text)) << cut;
+        // The failing run was the job's last: a study stops before its next run.
+        EXPECT_EQ(Runs(), 1);
+      } else {
+        // The first protocol entry fails, at the end of the first generation: its runs, no more.
+        const int runs = Runs();
+        Clean();
+        const pid_t reference = Spawn(System({.Generations = 1}), "/O /C");
+        EXPECT_EQ(Wait(reference), 0) << ReadAll(dir / "err.txt");
+        EXPECT_EQ(runs, Runs() - 1) << "a one-generation optimisation and its ordinary run";
+      }
+    }
+  }
+}
+
+// ---- orders of the start switches -------------------------------------------------------------
+
+// Every order of start switches the README names, on a sound system: the first start switch is
+// the job, a start switch while the first one's job goes on is refused (1) and runs nothing in
+// its place, and "/O /E" runs its endless run inside the optimisation's window until it is
+// stopped (here by SIGTERM).
+TEST_F(JobsSweep, EveryOrderOfStartSwitchesEndsWithItsStatus) {
+  struct TRow {
+    const char* Switches;
+    int Status;
+    const char* Says;
+    int Runs;        // runs started; -1: several
+    bool Protocol;   // the optimisation ran
+  };
+  constexpr const char* kSecond = "Simulation läuft bereits";
+  const TRow rows[] = {
+      {"/S /C", 0, "", 1, false},
+      {"/O /C", 0, "", -1, true},
+      {"/O /S /C", 0, "", -1, true},
+      {"/C /S", 0, "", 1, false},
+      {"/O /O /C", 1, kSecond, 0, false},
+      {"/O /O", 1, kSecond, 0, false},
+      {"/O /S /O /C", 1, kSecond, 1, false},
+      {"/S /S /C", 1, kSecond, 1, false},
+      {"/S /E /C", 1, kSecond, 1, false},
+      {"/E /S /C", 1, kSecond, 1, false},
+      {"/S /O /C", 1, "Optimierung nicht möglich.", 1, false},
+      {"/E /O /C", 1, "Optimierung nicht möglich.", 1, false},
+      {"/O /E /C", 128 + SIGTERM, "", 1, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Switches);
+    const std::string switches = row.Switches;
+    const bool inSuite = switches.find("/O /O") != std::string::npos || switches == "/O /E /C" ||
+                         switches == "/O /S /C";
+    if (!inSuite && !FullSweep()) continue;
+    Clean();
+    const pid_t pid = Spawn(System({.Generations = 2}), switches);
+    ASSERT_GT(pid, 0);
+    if (row.Status == 128 + SIGTERM) {
+      ASSERT_TRUE(UnderWay(TKind::Endless));
+      kill(pid, SIGTERM);
+    }
+    EXPECT_EQ(Wait(pid), row.Status) << ReadAll(dir / "err.txt");
+    EXPECT_NE(ReadAll(dir / "err.txt").find(row.Says), std::string::npos) << row.Says;
+    if (row.Runs >= 0) {
+      EXPECT_EQ(Runs(), row.Runs);
+    } else {
+      EXPECT_GT(Runs(), 4);
+    }
+    EXPECT_EQ(fs::exists(Work() / "OPT.DAT"), row.Protocol);
+  }
+}
+
+}  // namespace
+}  // namespace velix::frontend::test
