@@ -347,7 +347,7 @@ const std::vector<TRatio>& Ratios() {
          b->K = 1, b->T = 2 * m * c.Form.StepSize, b->Y0 = -0.5L;
          return b;
        },
-       4},
+       16},  // its MUL truncates once per step, carried over T/h = 2M steps
       {"I TI=2Mh",
        [](TEngineCompare& c, model::TBlock* u, int m) {
          auto* b = Add<blocks::TInt>(c, u);
@@ -384,7 +384,7 @@ const std::vector<TRatio>& Ratios() {
 struct TRatioConfig {
   TConfig Config;
   long double Step;
-  int Limit;  // M, the format's largest whole signal value
+  int Limit;  // M, at or above the format's largest whole signal value
   int Steps;
   bool States;  // the rows with state too (their factor h/T = 1/(2M) is many quanta)
 };
@@ -416,8 +416,9 @@ std::vector<TRatioConfig> RatioConfigs() {
   std::vector<TRatioConfig> l;
   for (int method : {0, 1, 2}) {
     for (int modus : {9, 13}) l.push_back({Fixed(method, 4, 12, modus), 0.125L, 8, 24, true});
-    // The default format: h = 1/64, ratios above 511 steps, a run past them.
-    l.push_back({Fixed(method, 10, 6, 13), 1.0L / 64, 511, 540, false});
+    // The default format holds 511.98 at most: h = 1/64, ratios above 520 steps (a cut count
+    // would round to 512), a run past them.
+    l.push_back({Fixed(method, 10, 6, 13), 1.0L / 64, 520, 560, false});
   }
   if (!FullSweep()) l = {l[0], l[3 + 2], l[6 + 1]};  // Euler 4.12 md9, RK 10.6 md13, ME 4.12 md13
   return l;
