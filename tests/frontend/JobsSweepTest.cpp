@@ -342,6 +342,8 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
       const std::string err = ReadAll(dir / "err.txt");
       EXPECT_EQ(status, 2) << err;  // 124 or a hang: the job went on
       EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
+      // No other writer failed in its place (an endless run going on would fill the others).
+      EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
       if (writer.Writer != TWriter::Protocol) {
         EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
         // The cut file ends with its last whole line.
