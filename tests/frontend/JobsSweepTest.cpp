@@ -8,9 +8,9 @@
 // a run counter (a table output that appends a heading line at each run's start) is read while
 // the program is held by SIGSTOP at the moment the stop is sent, and afterwards at most the run
 // that was going on may have been added. Stopped files hold whole lines. Batch runs, which
-// only their window starts, are swept in the program's own process (frontend_ui,
-// BatchJobSweep). VELIX_FULL_SWEEP=1 runs every row; the suite runs the rows of the mended
-// faults and one row per stop, per writer and per job kind.
+// only their window starts, are held to the same end by the studies' own test
+// (StopCommandAndFileFaultEndTheStudyBeforeItsNextRun). VELIX_FULL_SWEEP=1 runs every row; the
+// suite runs the rows of the mended faults and one row per stop, per writer and per job kind.
 #include <gtest/gtest.h>
 
 #include <chrono>
