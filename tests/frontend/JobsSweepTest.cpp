@@ -8,9 +8,9 @@
 // a run counter (a table output that appends a heading line at each run's start) is read while
 // the program is held by SIGSTOP at the moment the stop is sent, and afterwards at most the run
 // that was going on may have been added. Stopped files hold whole lines. Batch runs, which
-// only their window starts, are swept in the program's own process (frontend_ui,
-// BatchJobSweep). VELIX_FULL_SWEEP=1 runs every row; the suite runs the rows of the mended
-// faults and one row per stop, per writer and per job kind.
+// only their window starts, are held to the same end by the studies' own test
+// (StopCommandAndFileFaultEndTheStudyBeforeItsNextRun). VELIX_FULL_SWEEP=1 runs every row; the
+// suite runs the rows of the mended faults and one row per stop, per writer and per job kind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -342,6 +342,8 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
       const std::string err = ReadAll(dir / "err.txt");
       EXPECT_EQ(status, 2) << err;  // 124 or a hang: the job went on
       EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
+      // No other writer failed in its place (an endless run going on would fill the others).
+      EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
       if (writer.Writer != TWriter::Protocol) {
         EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
         // The cut file ends with its last whole line.
