@@ -20,11 +20,6 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(result);
 }
 
-// A position or a size formed in 64 bits, held within int.
-int Held(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // Prefix handling of DrawText: "&&" gives "&", a single "&" is dropped.
 std::string StripPrefixes(std::string_view text) {
   std::string out;
@@ -180,15 +175,15 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
   // Positions and heights are formed in 64 bits and held within int where they reach the
   // canvas: a large font measures up to the largest int, and many lines of it lie beyond.
   const int64_t lineHeight = TextHeight("Wg");
-  const int total = Held(lineHeight * static_cast<int64_t>(lines.size()));
+  const int total = HeldInt(lineHeight * static_cast<int64_t>(lines.size()));
   const bool expandTabs = (flags & DT_EXPANDTABS) != 0;
   std::vector<TLinePiece> pieces;
   if (flags & DT_CALCRECT) {
     int widest = 0;
     for (const std::string& line : lines)
-      widest = std::max(widest, Held(LayOutLine(*this, line, expandTabs, pieces)));
-    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = Held(int64_t{r.Left} + widest);
-    r.Bottom = Held(int64_t{r.Top} + total);
+      widest = std::max(widest, HeldInt(LayOutLine(*this, line, expandTabs, pieces)));
+    if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) r.Right = HeldInt(int64_t{r.Left} + widest);
+    r.Bottom = HeldInt(int64_t{r.Top} + total);
     return total;
   }
   int64_t y = r.Top;
@@ -209,13 +204,29 @@ int TCanvas::DrawText(std::string_view text, TRect& r, unsigned flags) {
     }
     for (const TLinePiece& piece : pieces) {
       const int64_t px = x + piece.Offset;
-      TRect cell{Held(px), Held(y), Held(px + piece.Width), Held(y + lineHeight)};
+      TRect cell{HeldInt(px), HeldInt(y), HeldInt(px + piece.Width), HeldInt(y + lineHeight)};
       if (!(flags & DT_NOCLIP)) cell = IntersectRect(cell, r);
-      if (!piece.Text.empty() && !cell.IsEmpty()) TextRect(cell, Held(px), Held(y), piece.Text);
+      if (!piece.Text.empty() && !cell.IsEmpty()) TextRect(cell, HeldInt(px), HeldInt(y), piece.Text);
     }
     y += lineHeight;
   }
   return total;
+}
+
+int HeldInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool BitmapPlace(int x, int y, const TBitmap& bitmap, TRect& place) {
+  const int64_t right = int64_t{x} + bitmap.Width(), bottom = int64_t{y} + bitmap.Height();
+  if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max()) return false;
+  place = {x, y, static_cast<int>(right), static_cast<int>(bottom)};
+  return true;
+}
+
+int StretchSource(int p, int from, int64_t length, int size) {
+  // (p - from) < length < 2^32 and size < 2^31: the product stays below 2^63.
+  return static_cast<int>((int64_t{p} - from) * size / length);
 }
 
 int Utf8Length(std::string_view text) {

@@ -156,6 +156,18 @@ class TBitmap {
   std::vector<TColor> pixels_;
 };
 
+// A position or a size formed in 64 bits, held within int.
+int HeldInt(int64_t v);
+
+// Where a bitmap drawn with its top-left corner at (x, y) lies. False when its far edge lies
+// beyond the int range: then it lies beyond every device and nothing of it can show.
+bool BitmapPlace(int x, int y, const TBitmap& bitmap, TRect& place);
+
+// The bitmap column (or row) of `size` that a stretch onto the span starting at `from`, `length`
+// pixels long, shows at device pixel p (from <= p < from + length): the nearest below, formed
+// in 64 bits, as a span may be longer than an int holds.
+int StretchSource(int p, int from, int64_t length, int size);
+
 // ---- text placement flags (the classic values) -------------------------------------------
 
 // TextOut reference point.

@@ -13,55 +13,112 @@ namespace velix {
 
 namespace {
 
-void ReportAndExit(int fd, int code) {
-  const int err = errno;
+// What the child reports through the pipe when a start fails: the step and its error number.
+struct TStartFailure {
+  int Step;  // kInFolder (entering the working folder) or kInExec (starting the program)
+  int Error;
+};
+constexpr int kInFolder = 1, kInExec = 2;
+
+void ReportAndExit(int fd, int step, int code) {
+  const TStartFailure failure{step, errno};
   // Nothing can be done when the report itself fails; the parent then sees success.
-  [[maybe_unused]] const ssize_t n = ::write(fd, &err, sizeof err);
+  [[maybe_unused]] const ssize_t n = ::write(fd, &failure, sizeof failure);
   ::_exit(code);
 }
 
-}  // namespace
+// Whether the start of a file the system refused as a program may go to the shell, as program
+// search does for a command file without a "#!" line: only a text. A binary file (one holding a
+// zero byte near its start, as every executable format does) is a program of another kind, and a
+// shell would only read it as garbage. Only async-signal-safe calls: this runs between fork and exec.
+bool LooksLikeCommandFile(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[256];
+  ssize_t n;
+  do {
+    n = ::read(fd, head, sizeof head);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n < 0) return false;
+  for (ssize_t i = 0; i < n; ++i)
+    if (head[i] == '\0') return false;
+  return true;
+}
 
-bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir) {
-  if (args.empty() || args[0].empty()) return false;
+// Why the start failed, from the error number of the step that failed.
+TStartResult ResultOf(const TStartFailure& failure) {
+  if (failure.Step == kInFolder) return TStartResult::NoFolder;
+  switch (failure.Error) {
+    case ENOENT:
+    case ENAMETOOLONG: return TStartResult::NoProgram;
+    case ENOTDIR: return TStartResult::NoFolder;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+    case EMFILE:
+    case ENFILE: return TStartResult::Failed;
+    default: return TStartResult::NotExecutable;  // refused: no rights, not a program, ...
+  }
+}
+
+// Starts the program detached; Started, or why it could not be started.
+TStartResult Launch(const std::vector<std::string>& args, const std::string& workDir) {
+  if (args.empty() || args[0].empty()) return TStartResult::NoProgram;
   // Everything the child needs is prepared before the fork: between fork and exec only
   // async-signal-safe calls are allowed.
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // A command file the system does not run itself goes to the shell as a file, its arguments
+  // passed on as they are: the shell reads the file's commands, never a command line of ours.
+  static char shell[] = "/bin/sh";
+  std::vector<char*> shellArgv{shell};
+  shellArgv.insert(shellArgv.end(), argv.begin(), argv.end());
   const char* dir = workDir.empty() ? nullptr : workDir.c_str();
 
-  // The pipe closes on a successful exec; an error number written into it reports a failure.
+  // The pipe closes on a successful exec; a failure report written into it tells why not.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  if (::pipe2(report, O_CLOEXEC) != 0) return TStartResult::Failed;
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(report[0]);
     ::close(report[1]);
-    return false;
+    return TStartResult::Failed;
   }
   if (child == 0) {
     ::close(report[0]);
     // A second fork leaves the program to init, so it never becomes a zombie of the caller.
     const pid_t grandchild = ::fork();
-    if (grandchild < 0) ReportAndExit(report[1], 1);
+    if (grandchild < 0) ReportAndExit(report[1], kInExec, 1);
     if (grandchild > 0) ::_exit(0);
     ::setsid();
-    if (dir != nullptr && ::chdir(dir) != 0) ReportAndExit(report[1], 127);
+    if (dir != nullptr && ::chdir(dir) != 0) ReportAndExit(report[1], kInFolder, 127);
     ::execv(argv[0], argv.data());
-    ReportAndExit(report[1], 127);
+    if (errno == ENOEXEC && LooksLikeCommandFile(argv[0])) {
+      ::execv(shell, shellArgv.data());
+      errno = ENOEXEC;  // the file stays what the system refused, whatever kept the shell away
+    }
+    ReportAndExit(report[1], kInExec, 127);
   }
   ::close(report[1]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  int err = 0;
+  TStartFailure failure{};
   ssize_t n;
   do {
-    n = ::read(report[0], &err, sizeof err);
+    n = ::read(report[0], &failure, sizeof failure);
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
-  return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (n == static_cast<ssize_t>(sizeof failure)) return ResultOf(failure);
+  return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TStartResult::Started : TStartResult::Failed;
+}
+
+}  // namespace
+
+bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir) {
+  return Launch(args, workDir) == TStartResult::Started;
 }
 
 TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir) {
@@ -93,7 +150,7 @@ TStartResult StartProgram(const std::vector<std::string>& args, const std::strin
     return TStartResult::NotExecutable;
   }
   if (!workDir.empty() && !std::filesystem::is_directory(workDir)) return TStartResult::NoFolder;
-  return StartDetachedProgram(resolved, workDir) ? TStartResult::Started : TStartResult::Failed;
+  return Launch(resolved, workDir);
 }
 
 std::string OwnProgramPath() {

@@ -1,6 +1,8 @@
 #pragma once
 // Starting another program without a shell: the arguments go to the program exactly as given,
-// so blanks and characters a shell would interpret in file names do nothing.
+// so blanks and characters a shell would interpret in file names do nothing. A command file
+// without a "#!" line, which the system does not run itself, is handed to /bin/sh as a file (as
+// program search does): the shell runs the file's commands with the arguments as given.
 #include <string>
 #include <vector>
 
@@ -8,7 +10,8 @@ namespace velix {
 
 // Starts args[0] (a path to an executable) with args[1..] as its arguments, in `workDir` (the
 // current folder when empty), detached: the program outlives the caller and is not waited
-// for. False when it could not be started (no such program, not executable, no such folder).
+// for. False when it could not be started (no such program, not executable, no such folder,
+// no process to be had).
 bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir);
 
 // Why a program could not be started.
@@ -16,7 +19,8 @@ enum class TStartResult { Started, NoProgram, NoFolder, NotExecutable, Failed };
 
 // As StartDetachedProgram, but a program name without "/" is looked up in the folders of PATH,
 // and the result tells why a start failed: no such program, the folder of a program path or
-// the working folder missing, a program that is not executable.
+// the working folder missing, a file the system refuses to run (no rights, not a program),
+// Failed only when the system has no process or memory to give.
 TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir);
 
 // A command line split into its arguments by the Windows rules: blanks and tabs outside double

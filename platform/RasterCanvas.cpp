@@ -1,7 +1,6 @@
 #include "platform/RasterCanvas.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -563,19 +562,17 @@ void TRasterCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
 }
 
 void TRasterCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  // A bitmap whose far edge lies beyond the int range lies beyond every image: nothing to draw.
-  const int64_t right = int64_t{x} + bitmap.Width(), bottom = int64_t{y} + bitmap.Height();
-  if (right > INT_MAX || bottom > INT_MAX) return;
-  StretchDraw({x, y, static_cast<int>(right), static_cast<int>(bottom)}, bitmap);
+  if (TRect place; BitmapPlace(x, y, bitmap, place)) StretchDraw(place, bitmap);
 }
 
 void TRasterCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
   if (r.IsEmpty() || bitmap.Empty()) return;
+  const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
   const TRect a = IntersectRect(r, ClipRect());
   for (int py = a.Top; py < a.Bottom; ++py) {
-    const int sy = static_cast<int>(static_cast<long long>(py - r.Top) * bitmap.Height() / r.Height());
+    const int sy = StretchSource(py, r.Top, h, bitmap.Height());
     for (int px = a.Left; px < a.Right; ++px) {
-      const int sx = static_cast<int>(static_cast<long long>(px - r.Left) * bitmap.Width() / r.Width());
+      const int sx = StretchSource(px, r.Left, w, bitmap.Width());
       const TColor c = bitmap.Pixel(sx, sy);
       if (bitmap.Transparent && c == bitmap.TransparentColor) continue;
       bitmap_.SetPixel(px, py, c);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +24,12 @@ constexpr uint16_t kSetBkMode = 0x0102, kSetTextAlign = 0x012E, kSetTextColor = 
                    kSetPixel = 0x041F, kStretchDib = 0x0F43;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 
-int16_t S(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t S(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
 int16_t Lo(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 int16_t Hi(uint32_t v) { return static_cast<int16_t>(v >> 16); }
 
-int FontPixels(const TFont& f) { return std::max(1, (f.Size * 96 + 36) / 72); }
+// Formed in 64 bits and held within int: a picture may store a font of billions of points.
+int FontPixels(const TFont& f) { return std::max(1, HeldInt((int64_t{f.Size} * 96 + 36) / 72)); }
 
 }  // namespace
 
@@ -219,7 +222,7 @@ void TWmfCanvas::TextOut(int x, int y, std::string_view text) {
   p.push_back(S(y));
   p.push_back(S(x));
   Record(kTextOut, p);
-  PenPos.X = x + TextWidth(text);
+  PenPos.X = HeldInt(int64_t{x} + TextWidth(text));
 }
 
 void TWmfCanvas::TextRect(const TRect&, int x, int y, std::string_view text) { TextOut(x, y, text); }
@@ -227,10 +230,12 @@ void TWmfCanvas::TextRect(const TRect&, int x, int y, std::string_view text) { T
 int TWmfCanvas::TextWidth(std::string_view text) {
   size_t chars = 0;
   for (unsigned char c : text) chars += (c & 0xC0) != 0x80 ? 1 : 0;
-  return static_cast<int>((static_cast<long>(chars) * FontPixels(Font) * 55 + 50) / 100);
+  // Exact in a long double up to far beyond any text; a wider one measures the largest int.
+  const long double width = (static_cast<long double>(chars) * FontPixels(Font) * 55 + 50) / 100;
+  return width >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(width);
 }
 
-int TWmfCanvas::TextHeight(std::string_view) { return FontPixels(Font) * 115 / 100 + 1; }
+int TWmfCanvas::TextHeight(std::string_view) { return HeldInt(int64_t{FontPixels(Font)} * 115 / 100 + 1); }
 
 void TWmfCanvas::SetPixel(int x, int y, TColor c) {
   FlushPath();
@@ -238,7 +243,7 @@ void TWmfCanvas::SetPixel(int x, int y, TColor c) {
 }
 
 void TWmfCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+  if (TRect place; BitmapPlace(x, y, bitmap, place)) StretchDraw(place, bitmap);
 }
 
 void TWmfCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
@@ -266,7 +271,7 @@ void TWmfCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
     }
   }
   std::vector<int16_t> p = {Lo(kSrcCopy), Hi(kSrcCopy), 0 /* RGB colours */, S(h), S(w), 0, 0,
-                            S(r.Height()), S(r.Width()), S(r.Top), S(r.Left)};
+                            S(int64_t{r.Bottom} - r.Top), S(int64_t{r.Right} - r.Left), S(r.Top), S(r.Left)};
   for (size_t i = 0; i < dib.size(); i += 2) p.push_back(static_cast<int16_t>(dib[i] | (dib[i + 1] << 8)));
   Record(kStretchDib, p);
 }

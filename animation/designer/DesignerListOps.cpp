@@ -39,8 +39,17 @@ void TDesignerCore::InsertElement(std::unique_ptr<TGraph> element, int row) {
   Picture.Elements.insert(Picture.Elements.begin() + index, std::move(element));
   FillElementCells();
   added.InitPropertyGrid(Elements, Properties, index + 1, true);
-  // The new element keeps what its constructor set (a predefined animation its frames and
-  // size): the row selection shows its own values over the defaults just written.
+  // An info text and a fill colour start with the defaults their grid shows ("Info" in Arial,
+  // black on white; red, bound to no input), which their own descriptions give a new one; every
+  // other element keeps what its constructor set (a predefined animation its frames and size),
+  // the row selection showing its own values over the defaults just written.
+  if (added.Keyword == "INFOTEXT" || added.Keyword == "FILLCOLOR") {
+    try {
+      added.TakeProperties(Elements, Properties, index + 1);
+    } catch (const std::exception&) {
+      // Their defaults pass their own checks (a test holds them to it).
+    }
+  }
   CurrentRow = index + 1;
   SelectElementCell(Elements.Col, index + 1);
   Preview();

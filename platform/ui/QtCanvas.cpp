@@ -266,6 +266,15 @@ TRect NearRect(const QPainter& p, TRect r) {
           near(r.Bottom, w.Top, w.Bottom)};
 }
 
+// r as a QRect, its far corners moved in near the device first; empty when even then it spans
+// more than an int holds (a transform that shows nothing).
+QRect DeviceRect(const QPainter& p, const TRect& r) {
+  const TRect near = NearRect(p, r);
+  const int64_t w = int64_t{near.Right} - near.Left, h = int64_t{near.Bottom} - near.Top;
+  if (w <= 0 || h <= 0 || w > std::numeric_limits<int>::max() || h > std::numeric_limits<int>::max()) return {};
+  return {near.Left, near.Top, static_cast<int>(w), static_cast<int>(h)};
+}
+
 // How an ellipse in `box` stands to the visible window: wholly apart from it, covering it with
 // its inside (the outline, as wide as the pen, stays clear of it), or crossing it. Qt walks the
 // whole outline of an ellipse, however little of it shows, at a cost growing with its size; the
@@ -432,23 +441,23 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TQtCanvas::FillRect(const TRect& rect) {
-  const TRect r = NearRect(*p_, rect);
-  if (r.IsEmpty()) return;
+  const QRect area = DeviceRect(*p_, rect);
+  if (area.isEmpty()) return;
   UseBrushOnly();
-  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), QtBrush());
+  p_->fillRect(area, QtBrush());
 }
 
 void TQtCanvas::FrameRect(const TRect& rect) {
-  const TRect r = NearRect(*p_, rect);
-  if (r.IsEmpty()) return;
+  const QRect a = DeviceRect(*p_, rect);
+  if (a.isEmpty()) return;
   UseBrushOnly();
   const QBrush& b = QtBrush();
-  const int w = r.Width(), h = r.Height();
-  p_->fillRect(QRect(r.Left, r.Top, w, 1), b);
-  if (h > 1) p_->fillRect(QRect(r.Left, r.Bottom - 1, w, 1), b);
+  const int w = a.width(), h = a.height();
+  p_->fillRect(QRect(a.left(), a.top(), w, 1), b);
+  if (h > 1) p_->fillRect(QRect(a.left(), a.bottom(), w, 1), b);
   if (h > 2) {
-    p_->fillRect(QRect(r.Left, r.Top + 1, 1, h - 2), b);
-    if (w > 1) p_->fillRect(QRect(r.Right - 1, r.Top + 1, 1, h - 2), b);
+    p_->fillRect(QRect(a.left(), a.top() + 1, 1, h - 2), b);
+    if (w > 1) p_->fillRect(QRect(a.right(), a.top() + 1, 1, h - 2), b);
   }
 }
 
@@ -708,13 +717,31 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
 }
 
 void TQtCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+  if (TRect place; BitmapPlace(x, y, bitmap, place)) StretchDraw(place, bitmap);
 }
 
 void TQtCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
   if (r.IsEmpty() || bitmap.Empty()) return;
   p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p_->drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQImage(bitmap));
+  if (const QRect whole = DeviceRect(*p_, r); !whole.isEmpty() && NearRect(*p_, r) == r) {
+    p_->drawImage(whole, ToQImage(bitmap));
+    return;
+  }
+  // Corners far beyond the device, the rectangle perhaps wider than an int holds: only the part
+  // that can show is drawn, each of its pixels taken from the bitmap as the whole stretch takes it.
+  const TRect window = LogicalWindow(*p_);
+  const TRect shown = IntersectRect(r, window);
+  if (shown.IsEmpty() || window == raster::kEverywhere) return;
+  const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
+  TBitmap part(shown.Width(), shown.Height());
+  part.Transparent = bitmap.Transparent;
+  part.TransparentColor = bitmap.TransparentColor;
+  for (int py = shown.Top; py < shown.Bottom; ++py) {
+    const int sy = StretchSource(py, r.Top, h, bitmap.Height());
+    for (int px = shown.Left; px < shown.Right; ++px)
+      part.SetPixel(px - shown.Left, py - shown.Top, bitmap.Pixel(StretchSource(px, r.Left, w, bitmap.Width()), sy));
+  }
+  p_->drawImage(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()), ToQImage(part));
 }
 
 void TQtCanvas::XorPixels(const std::vector<QPoint>& pixels) {
@@ -727,38 +754,49 @@ void TQtCanvas::XorPixels(const std::vector<QPoint>& pixels) {
 
 void TQtCanvas::DrawFocusRect(const TRect& r) {
   if (r.IsEmpty() || !rasterOps_) return;
+  // Only the dots that can reach the device are listed (the frame may be billions of pixels
+  // long); each keeps its place in the pattern, which is fixed to the plane.
+  const TRect window = LogicalWindow(*p_);
+  if (window == raster::kEverywhere) return;  // a transform that shows nothing
   std::vector<QPoint> dots;
-  auto add = [&](int x, int y) {
-    if (((x + y) & 1) == 0) dots.emplace_back(x, y);
+  auto add = [&](int64_t x, int64_t y) {
+    if (((x + y) & 1) == 0) dots.emplace_back(static_cast<int>(x), static_cast<int>(y));
   };
-  const int l = r.Left, t = r.Top, rr = r.Right - 1, b = r.Bottom - 1;
-  for (int x = l; x <= rr; ++x) add(x, t);
-  if (b > t) {
-    for (int x = l; x <= rr; ++x) add(x, b);
+  auto inside = [](int64_t v, int lo, int hi) { return v >= lo && v <= hi; };
+  const int64_t l = r.Left, t = r.Top, rr = int64_t{r.Right} - 1, b = int64_t{r.Bottom} - 1;
+  const int64_t xFrom = std::max<int64_t>(l, window.Left), xTo = std::min<int64_t>(rr, window.Right);
+  if (inside(t, window.Top, window.Bottom)) {
+    for (int64_t x = xFrom; x <= xTo; ++x) add(x, t);
   }
-  for (int y = t + 1; y < b; ++y) {
-    add(l, y);
-    if (rr > l) add(rr, y);
+  if (b > t && inside(b, window.Top, window.Bottom)) {
+    for (int64_t x = xFrom; x <= xTo; ++x) add(x, b);
+  }
+  const int64_t yFrom = std::max<int64_t>(t + 1, window.Top), yTo = std::min<int64_t>(b - 1, window.Bottom);
+  for (int64_t y = yFrom; y <= yTo; ++y) {
+    if (inside(l, window.Left, window.Right)) add(l, y);
+    if (rr > l && inside(rr, window.Left, window.Right)) add(rr, y);
   }
   XorPixels(dots);
 }
 
 void TQtCanvas::InvertRect(const TRect& r) {
-  if (r.IsEmpty() || !rasterOps_) return;
+  const QRect area = DeviceRect(*p_, r);
+  if (area.isEmpty() || !rasterOps_) return;
   p_->save();
   p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::white);
+  p_->fillRect(area, Qt::white);
   p_->restore();
 }
 
 void TQtCanvas::PatInvert(const TRect& r) {
-  if (r.IsEmpty() || !rasterOps_) return;
+  const QRect area = DeviceRect(*p_, r);
+  if (area.isEmpty() || !rasterOps_) return;
   const QBrush& b = QtBrush();
   if (b.style() == Qt::NoBrush) return;
   p_->save();
   p_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   UseBrushOrigin();
-  p_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), b);
+  p_->fillRect(area, b);
   p_->restore();
 }
 

@@ -4,6 +4,9 @@
 #include "DesignerFixture.h"
 
 #include "animation/designer/GridRules.h"
+#include "animation/elements/display/FillColorGraph.h"
+#include "animation/elements/display/InfoTextGraph.h"
+#include "animation/elements/operator/BitmapSequenceGraph.h"
 
 namespace velix::anx::test {
 namespace {
@@ -317,8 +320,8 @@ TEST_F(DesignerFixture, NewElementsKeepTheirConstructorValues) {
 }
 
 // Every palette button adds the element its class constructs, a predefined animation with its
-// frames and size.
-TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructed) {
+// frames and size; an info text and a fill colour take the defaults their grid shows.
+TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructedOrWithItsGridDefaults) {
   for (const TPaletteEntry& entry : PaletteEntries()) {
     SCOPED_TRACE(entry.Tag);
     Picture.Elements.clear();
@@ -326,11 +329,11 @@ TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructed) {
     Core.RefillElementGrid();
     auto built = CreatePaletteElement(Picture, entry.Tag);
     if (!built || IsPlaceholderElement(*built)) continue;
-    // What the row selection shows of the constructed element, taken back by the preview.
+    const bool defaults = built->Keyword == "INFOTEXT" || built->Keyword == "FILLCOLOR";
     TStringGrid elements, properties;
-    built->InitPropertyGrid(elements, properties, 1, false);
-    built->ShowProperties(elements, properties, 1);
-    built->TakeProperties(elements, properties, 1);
+    built->InitPropertyGrid(elements, properties, 1, defaults);
+    if (!defaults) built->ShowProperties(elements, properties, 1);
+    ASSERT_NO_THROW(built->TakeProperties(elements, properties, 1));
     std::string expected;
     built->WriteLine(expected);
     Core.PaletteClick(entry.Tag);
@@ -339,6 +342,39 @@ TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructed) {
     Picture.Elements[0]->WriteLine(added);
     EXPECT_EQ(added, expected);
   }
+}
+
+// The values the element's own description gives a newly added one, where they differ from its
+// constructor's: an info text black on white in Arial, captioned "Info"; a fill colour red and
+// bound to no input; a predefined animation with its frames and size.
+TEST_F(DesignerFixture, AddedInfoTextFillColourAndAnimationShowTheirDescribedDefaults) {
+  Core.PaletteClick(56);
+  ASSERT_EQ(Count(), 1);
+  const auto* info = dynamic_cast<const TInfoTextGraph*>(Picture.Elements[0].get());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->RGBStroke, "0");
+  EXPECT_EQ(info->RGBFill, "16777215");
+  EXPECT_EQ(info->Font, "ARIAL");
+  EXPECT_EQ(info->Caption, "Info");
+
+  Core.PaletteClick(57);
+  ASSERT_EQ(Count(), 2);
+  const auto* fill = dynamic_cast<const TFillColorGraph*>(Picture.Elements[1].get());
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->RGBFill, "255");  // the off colour
+  EXPECT_EQ(fill->Input, "-1");
+  EXPECT_EQ(fill->FillColour(), 255);
+
+  Core.PaletteClick(100);  // the agitator with its motor: eight frames, 27 x 92
+  ASSERT_EQ(Count(), 3);
+  const auto* agitator = dynamic_cast<const TBMPSequenceGraph*>(Picture.Elements[2].get());
+  ASSERT_NE(agitator, nullptr);
+  EXPECT_EQ(agitator->BMPCount, 8);
+  EXPECT_EQ(agitator->BMP[0], "100");
+  EXPECT_EQ(agitator->BMP[7], "107");
+  EXPECT_EQ(agitator->W, "27");
+  EXPECT_EQ(agitator->H, "92");
+  EXPECT_EQ(agitator->Delay, "10");
 }
 
 TEST_F(DesignerFixture, TypedTabsAndLineEndsBecomeBlanks) {

@@ -230,14 +230,47 @@ TEST(CommandRun, LineIsSplitByTheWindowsRulesBeforeTheNamesAreReplaced) {
   }
 }
 
+// A path as one argument of a command line, whatever folder the test runs in.
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A command file without a "#!" line, which the system refuses to run itself, is run by the
+// shell as a file, the way program search runs it: its commands run, and the arguments reach it
+// as they are, never read as a command line.
+TEST(CommandRun, ACommandFileWithoutAnInterpreterLineRunsWithItsArgumentsAsGiven) {
+  TTempDir dir;
+  const std::string folder = dir / "Ordner mit Leerzeichen $(touch x) ä";
+  fs::create_directories(folder);
+  const std::string script = folder + "/build.sh", record = folder + "/build.sh.out";
+  std::ofstream(script) << "printf '%s\\n' \"$0\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+  fs::permissions(script, fs::perms::owner_all);
+  velix::test::TFileArrival arrival(record);
+  ASSERT_TRUE(arrival.Watching());
+  TCCodeConfigObject c;
+  c.Params.CFileName = folder + "/ctrl.c";
+  c.CommandLines = {Quoted(script) + " $n \"a  b\" $(touch y); z"};
+  c.QueryCommandLine = 0;
+  int error = 0;
+  ASSERT_TRUE(RunCommandLine(c, 0.1L, nullptr, [&](int e) { error = e; }));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(arrival.Lines(), (std::vector<std::string>{script, "ctrl", "a  b", "$(touch", "y);", "z"}));
+  for (const std::string& made : {folder + "/x", folder + "/y", dir / "x", dir / "y"})
+    EXPECT_FALSE(fs::exists(made)) << made;
+}
+
 TEST(CommandRun, QuestionAndStartErrors) {
   TTempDir dir;
   std::ofstream(dir / "plain.txt") << "not a program";
+  // Executable, but neither a program the system runs nor a command file: no shell reads it.
+  std::ofstream(dir / "foreign.bin", std::ios::binary) << std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12);
+  fs::permissions(dir / "foreign.bin", fs::perms::owner_all);
+  fs::create_directories(dir / "a folder");
   struct Case { std::string command; int error; };
   const Case cases[] = {
       {"velix-no-such-program-here $n", 1141},
-      {dir / "missing/folder/prog", 1140},
-      {dir / "plain.txt", 1224},
+      {Quoted(dir / "missing/folder/prog"), 1140},
+      {Quoted(dir / "plain.txt"), 1224},
+      {Quoted(dir / "foreign.bin"), 1224},
+      {Quoted(dir / "a folder"), 1224},
   };
   for (const Case& k : cases) {
     TCCodeConfigObject c;

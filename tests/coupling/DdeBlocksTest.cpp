@@ -7,6 +7,7 @@
 #include "blocks/coupling/dde/DDEBlocks.h"
 #include "platform/Dde.h"
 #include "tests/coupling/CouplingFixture.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::coupling::test {
 
@@ -176,8 +177,15 @@ TEST_F(DdeRecord, DamagedRecordsAreRefused) {
 
 class DdeRun : public CouplingTest {
  protected:
+  // The conversations' sockets lie in a folder of their own whose path is short whatever the
+  // temporary folder; the server's log stays in the test's folder.
+  void SetUp() override {
+    CouplingTest::SetUp();
+    ASSERT_FALSE(sockets.Path().empty());
+    CouplingState(&form).DDEManager.Folder = sockets.Path();
+  }
   void StartServer(const std::string& service, std::vector<std::string> items) {
-    items.insert(items.begin(), {dde::ServiceSocketPath(service, dir.string()), (dir / "server.log").string()});
+    items.insert(items.begin(), {dde::ServiceSocketPath(service, sockets.Path()), (dir / "server.log").string()});
     server = std::make_unique<TPeer>("dde_server.py", items);
     ASSERT_EQ(server->WaitReady(), 0);
   }
@@ -208,6 +216,7 @@ class DdeRun : public CouplingTest {
     blocks::test::Wire(form, source, 1, p, 1);
     return p;
   }
+  velix::test::TSocketFolder sockets;
   std::unique_ptr<TPeer> server;
 };
 
@@ -333,7 +342,7 @@ TEST_F(DdeRun, NoServerRefusesTheRunAndStartsNothing) {
 TEST_F(DdeRun, AnotherUsersSocketIsRefused) {
   if (getuid() != 0) GTEST_SKIP() << "needs to hand the socket to another user";
   StartServer("Srv", {"a=1"});
-  ASSERT_EQ(chown(dde::ServiceSocketPath("Srv", dir.string()).c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(dde::ServiceSocketPath("Srv", sockets.Path()).c_str(), 65534, 65534), 0);
   AddIn("In", "Srv", "T", "a");
   SetRun(form, 1, 1, 0);
   EXPECT_FALSE(Run());

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -80,6 +81,33 @@ TEST(WmfPlayer, WrittenMetafilesPlayBackToTheSamePixels) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 100; ++x) differ += direct.Pixel(x, y) != played.Pixel(x, y);
   EXPECT_EQ(differ, 0);
+}
+
+// Places and measures at the ends of the int range: a bitmap whose far edge lies beyond it is
+// not recorded at all, a stretch over the whole range is recorded within the file's 16-bit
+// coordinates, and the text position and the measures of a huge font are held at the largest int.
+TEST(WmfPlayer, PlacesAndMeasuresAtTheIntEdgeStayWithinInt) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  TWmfCanvas writer(100, 60);
+  const TBitmap tile(20, 10, clRed);
+  writer.Draw(kMax - 5, 3, tile);
+  writer.Draw(3, kMax - 9, tile);
+  writer.Draw(kMax - 20, kMax - 10, tile);  // ends at the last int: a valid place, far off
+  writer.StretchDraw({kMin, kMin, kMax, kMax}, tile);
+  writer.TextOut(kMax - 2, 5, "abc");
+  EXPECT_EQ(writer.PenPos.X, kMax);
+  writer.Font.Size = kMax;
+  EXPECT_EQ(writer.TextWidth("ab"), kMax);
+  EXPECT_EQ(writer.TextHeight("ab"), kMax);
+  const std::string bytes = writer.Bytes();
+  TRecordingCanvas played;
+  std::string error;
+  ASSERT_TRUE(PlayWmf(std::vector<uint8_t>(bytes.begin(), bytes.end()), played, {0, 0, 100, 60}, &error)) << error;
+  std::vector<std::string> stretches;
+  for (const std::string& line : played.Lines())
+    if (line.rfind("StretchDraw", 0) == 0) stretches.push_back(line);
+  ASSERT_EQ(stretches.size(), 2u) << ::testing::PrintToString(played.Lines());
+  EXPECT_NE(stretches[0].find("bitmap 20x10"), std::string::npos) << stretches[0];
 }
 
 // A metafile file with 65 MB after its records (most of it a hole the file system does not

@@ -50,6 +50,9 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   SendScintilla(SCI_INDICSETFORE, kWhiteText, QColor(255, 255, 255));
   SendScintilla(SCI_INDICSETSTYLE, kBlackText, INDIC_TEXTFORE);
   SendScintilla(SCI_INDICSETFORE, kBlackText, QColor(0, 0, 0));
+  // The text takes the focus by a click only: Tab never stops here on its way through the
+  // window's controls, and a Tab typed in the text goes into it.
+  setFocusPolicy(Qt::ClickFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SendScintilla(SCI_SETHSCROLLBAR, 0L);
   connect(this, &QsciScintilla::marginClicked, this,

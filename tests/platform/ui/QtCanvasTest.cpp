@@ -392,6 +392,14 @@ TEST(QtCanvas, TextRectSpanningTheCoordinateRangeDrawsItsText) {
   EXPECT_GT(dark, 20);
 }
 
+// A bitmap of four coloured quarters, so a stretch that takes the wrong part of it shows.
+TBitmap Quarters() {
+  TBitmap b(4, 4, clRed);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) b.SetPixel(x, y, x < 2 ? (y < 2 ? clRed : clBlue) : (y < 2 ? clLime : clYellow));
+  return b;
+}
+
 // Damaged pictures carry coordinates near the ends of the int range: both canvases must come
 // back promptly (a hang is caught by the test timeout) and still agree where the shape shows.
 // Curved shapes and polygons that far out Qt leaves undrawn (their coordinates overflow its
@@ -415,6 +423,18 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
        }},
       {"pie", [](TCanvas& c) { c.Brush.Color = clRed; c.Pie(-kBig, -kBig, kBig, kBig, 0, kBig, kBig, 0); }},
       {"fill", [](TCanvas& c) { c.Brush.Color = clRed; c.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}); }},
+      {"frame", [](TCanvas& c) { c.Brush.Color = clRed; c.FrameRect({INT_MIN, 4, 20, INT_MAX}); }},
+      {"invert", [](TCanvas& c) { c.InvertRect({INT_MIN, INT_MIN, INT_MAX, 20}); }},
+      {"pattern invert", [](TCanvas& c) {
+         c.Brush.Color = RGB(0x30, 0x60, 0x90);
+         c.PatInvert({5, INT_MIN, INT_MAX, INT_MAX});
+       }},
+      {"focus frame", [](TCanvas& c) { c.DrawFocusRect({INT_MIN, 3, INT_MAX, 30}); }},
+      // Stretched over more than the int range: the part on the image shows the bitmap's pixels
+      // the whole stretch puts there.
+      {"stretched bitmap", [](TCanvas& c) { c.StretchDraw({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, Quarters()); }},
+      {"stretched far left", [](TCanvas& c) { c.StretchDraw({-kBig, 0, 30, kH}, Quarters()); }},
+      {"stretched far down", [](TCanvas& c) { c.StretchDraw({8, 10, 40, kBig}, Quarters()); }},
   };
   const std::string qtLeavesUndrawn[] = {"ellipse", "round rectangle", "polygon", "pie"};
   for (const Case& k : cases) {
@@ -424,6 +444,26 @@ TEST(QtCanvas, HugeCoordinatesReturnPromptlyAndAgree) {
       EXPECT_EQ(Differences(r), "") << k.name;
     }
   }
+}
+
+// A bitmap whose far edge lies beyond the int range lies beyond every image: neither canvas
+// draws anything of it (nor forms that edge in int); one just inside it is drawn by both.
+TEST(QtCanvas, BitmapsEndingBeyondTheIntRangeDrawNothing) {
+  const TBitmap tile = Quarters();
+  const struct {
+    int x, y;
+  } beyond[] = {{INT_MAX - 1, 0}, {0, INT_MAX - 3}, {INT_MAX, INT_MAX}, {INT_MAX - 2, -2}};
+  for (const auto& at : beyond) {
+    const Result r = DrawBoth([&](TCanvas& c) { c.Draw(at.x, at.y, tile); });
+    EXPECT_EQ(r.changed, 0) << at.x << " " << at.y;
+    EXPECT_EQ(Differences(r), "") << at.x << " " << at.y;
+  }
+  const Result inside = DrawBoth([&](TCanvas& c) {
+    c.Draw(INT_MAX - 4, 0, tile);  // ends at the last int: off the image, but a valid place
+    c.Draw(-2, -2, tile);
+  });
+  EXPECT_EQ(inside.changed, 4);
+  EXPECT_EQ(Differences(inside), "");
 }
 
 // Polylines of thousands of pieces under pens wider than a pixel (a spring of many sections, a

@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include <functional>
+#include <set>
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
@@ -163,6 +164,33 @@ TEST_F(WindowFixture, ScrollingOrTogglingTheInsertModeTakesTheErrorMarkAway) {
     EXPECT_EQ(edit.ErrorLine(), 0);
   }
   Key(&edit, Qt::Key_Insert);
+}
+
+// The edit control takes the focus by a click only: Tab goes round the window's other controls
+// without stopping in it, and a Tab typed in the text stays there as text.
+TEST_F(WindowFixture, TabGoesRoundTheEditControlAndATabTypedInItIsText) {
+  window.activateWindow();
+  window.MessageList().setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.MessageList().hasFocus());
+  std::set<QWidget*> visited;
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+    for (int k = 0; k < 20; ++k) {
+      Key(QApplication::focusWidget(), key);
+      QWidget* f = QApplication::focusWidget();
+      ASSERT_NE(f, nullptr);
+      visited.insert(f);
+      EXPECT_FALSE(f == &edit || edit.isAncestorOf(f)) << k << " " << f->metaObject()->className();
+    }
+  EXPECT_GT(visited.size(), 1u);  // the focus did go round
+  Click(edit.viewport(), LinePoint(6));
+  ASSERT_TRUE(edit.hasFocus());
+  const QString before = edit.text(5);
+  Key(&edit, Qt::Key_Tab);
+  EXPECT_TRUE(edit.hasFocus());
+  EXPECT_NE(edit.text(5), before);
+  auto withoutBlanks = [](QString t) { return t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')); };
+  EXPECT_EQ(withoutBlanks(edit.text(5)), withoutBlanks(before));  // only white space was added
 }
 
 TEST_F(WindowFixture, HoverHintsNeedTheFocusAndEndWithThePause) {
