@@ -94,10 +94,12 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TLeadLag>(c), {s.Wave});
         b->K = 2, b->T1 = 0.5L, b->T2 = 0.25L, b->X10 = 0.5L;
       },
+      // (The output reaches 8.1 and the coefficient C = -8: beyond 4.12.)
       // Feed-through K T1/T2 = 4 passes the input's half quantum as 2; the state's two truncations
       // per step carried with T2/h = 2 (4), through the gain K (T1/T2 - 1) = 2 (8); the output's
       // sum and product 2.
       16));
+  rows.back().Range = 16;
   rows.push_back(Same("P", "K", [](TEngineCompare& c, const S& s, const std::string& t) {
     Row(c, t, New<blocks::TP>(c), {s.Wave})->KR = -1.25L;
   }));
@@ -273,8 +275,10 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         model::At(b->X0, 1) = 0.25L, model::At(b->X0, 2) = -0.5L;
       },
       // Poles -1 and -2 (gains h a = 1/8 and 1/4: 8 and 4 steps), a truncation each per step,
-      // through the numerator's gain (b0 + b1)/a0 = 3 shared between them: 12.
-      12));
+      // through the numerator's gain (b0 + b1)/a0 = 3 shared between them: 12; under the matrix
+      // exponential each of the four entries of Phi and the two of H is held to half a quantum
+      // relative to the states' size (about 2): 4 more.
+      16));
   rows.push_back(Dyn(
       "TransFct", "feed-through",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -334,8 +338,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
       },
       // Undamped (a1 = 0: the pair of poles on the axis): a truncation per step and state is kept
       // and turned, not damped, so the 24 steps add up to at most 2 x 24 / (2 pi / (omega h) = 50)
-      // turns: 2 per state and turn of the half run, through the numerator 4: 12.
-      12));
+      // turns: 2 per state and turn of the half run, through the numerator 4: 12, and the matrix
+      // exponential's held entries as above: 16.
+      16));
   rows.push_back(Dyn(
       "ZTransFct", "m = n, b_n = 0, T = step",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -863,7 +868,8 @@ struct TTarget {
 long double TargetQuanta(const std::string& family) {
   for (const char* lag : {"PT1", "PT2", "PT1T2", "PTn", "I"})
     if (family == lag) return 10;
-  return family == "PID" || family == "ADAPID" ? 16 : 2;
+  // The adaptive controller's parts are also scaled by its slow inputs: 4 more.
+  return family == "PID" ? 16 : family == "ADAPID" ? 20 : 2;
 }
 
 template <class T>
@@ -1053,6 +1059,9 @@ void AddMore(std::vector<TSweepRow>& rows) {
     auto* curve = Row(c, t, New<blocks::TCtrlDrivingCurve>(c), {x, s.Pulse});
     curve->TH = 1, curve->TB = 0.75L, curve->TW = 0.5L, curve->TV1 = 0.25L, curve->TV2 = 0.125L;
   }));
+  // The braking acceleration x / TB = 2 / 0.75 is not dyadic: a quotient truncated (a quantum)
+  // and its products with the run-up's slopes 1/TV1 = 4 and 1/TV2 = 8 (two more each): 6.
+  rows.back().Quanta = 6;
   // The clock on a time of day that moves 7 s per reading from 11:59:20 on both sides (the alarm
   // at 12:00:00 fires once). Its outputs are whole numbers: exact.
   {
