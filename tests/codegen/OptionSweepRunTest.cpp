@@ -418,11 +418,11 @@ void RunAlone(const std::string& family, const TConfig& cfg, TRunOptions options
     EXPECT_EQ(c.Generate(text), refused) << "refused in fixed point";
     return;
   }
-  // In the listed order and reversed: the first and the last row each hold I_VEC[0] once (a row
-  // reading before its own input then leaves the array, under the sanitizers, or reads its
-  // neighbour's signal).
+  // In the listed order and, in the full sweep, reversed: the first and the last row each hold
+  // I_VEC[0] once (a row reading before its own input then leaves the array, under the
+  // sanitizers, or reads its neighbour's signal).
   RunRows(cfg, rows, options);
-  if (rows.size() > 1) RunRows(cfg, std::vector<size_t>(rows.rbegin(), rows.rend()), options);
+  if (rows.size() > 1 && FullSweep()) RunRows(cfg, std::vector<size_t>(rows.rbegin(), rows.rend()), options);
 }
 
 TEST(OptionSweepAlone, EveryFamilyInTheDefaultConfiguration) {
