@@ -16,137 +16,247 @@ h = 0.1, the shift variants without range check, the input lag_input(k) (the ste
 lag_input(k - 1) as the latched input; the differentiator reads lag_input(k) and lag_input(k - 1));
 method 0 Euler, 1 Runge-Kutta, 2 matrix exponential.
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_codegen_fixedpoint import Shifted, lag2_run, lag_input, to_fixed, trunc_div, wrap  # noqa: E402
+from make_codegen_fixedpoint import Shifted, lag_input, over_step, times_ratio, to_fixed, trunc_div, wrap  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "codegen",
                    "fixedpoint_canonical_expected.txt")
 STEPS = 20
 
 
-class LagForm:
-    """The lag on z[i] = h^i y^(i) with the factors q[i] = h^(n-i) a_i (a_n = 1)."""
+def lag_bits(fmt):
+    """The chain's fraction bits: up to 16 more than the format, as many as keep every product
+    of a ratio (at most 4) and a held state below 2^60."""
+    bits = min(fmt.f + 16, (58 - fmt.i) // 2)
+    return max(bits, fmt.f)
+
+
+class Chain:
+    """The lag as a chain of first-order lags: z[i] the output of lag i + 1 (z[n-1] the block's
+    output), q[i] its step ratio h/T, all with lag_bits fraction bits."""
 
     def __init__(self, fmt, method, q, z):
-        self.fmt, self.method, self.q, self.z = fmt, method, list(q), list(z)
+        self.fmt, self.method, self.q = fmt, method, list(q)
+        self.bits = lag_bits(fmt)
+        self.limit = min(fmt.hi << (self.bits - fmt.f), 1 << (57 - self.bits))
+        self.z = [self.hold(v) for v in z]
         self.n = len(q)
         self.u_prev = None
         if method == 2:
             self.discretise()
 
-    def slope(self, z, w):
-        mul = self.fmt.mul
-        last = mul(self.q[0], w - z[0])
-        for i in range(1, self.n):
-            last -= mul(self.q[i], z[i])
-        return z[1:] + [last]
+    def hold(self, x):
+        return max(-self.limit, min(self.limit, x))
 
-    def held(self, x):
-        return held(self.fmt, x)
+    def product(self, a, x):
+        return (a * x + (1 << (self.bits - 1))) >> self.bits
+
+    def input(self, k_gain, x, extra=0):
+        return widen(self, k_gain * x, 2 * self.fmt.f + extra)
+
+    def slope(self, z, w):
+        return [self.product(self.q[i], (w if i == 0 else z[i - 1]) - z[i]) for i in range(self.n)]
 
     def discretise(self):
-        mul, n, one, q = self.fmt.mul, self.n, 1 << self.fmt.f, self.q
-        eye = [[one if r == c else 0 for c in range(n)] for r in range(n)]
-        t = [row[:] for row in eye]
-        g = [row[:] for row in eye]
-        for k in range(2, 25):
-            nxt = [[self.held(trunc_div((t[r][c - 1] if c > 0 else 0) - mul(t[r][n - 1], q[c]), k)) for c in range(n)]
-                   for r in range(n)]
+        n, m, one = self.n, self.n + 1, 1 << self.bits
+        most, e = max(self.q), 0
+        while most > one // 4 and e < 8:
+            most, e = most // 2, e + 1
+        M = [[0] * m for _ in range(m)]
+        for i in range(n):
+            M[i][i] = -(self.q[i] >> e)
+            if i > 0:
+                M[i][i - 1] = self.q[i] >> e
+        M[0][n] = self.q[0] >> e
+        eye = [[one if r == c else 0 for c in range(m)] for r in range(m)]
+        t, g = [row[:] for row in eye], [row[:] for row in eye]
+        for k in range(1, 31):
+            nxt = [[trunc_div(sum(self.product(t[r][l], M[l][c]) for l in range(m)), k) for c in range(m)]
+                   for r in range(m)]
             if all(v == 0 for row in nxt for v in row):
                 break
             t = nxt
-            g = [[self.held(g[r][c] + nxt[r][c]) for c in range(n)] for r in range(n)]
-        self.phi = [[eye[r][c] + (g[r][c - 1] if c > 0 else 0) - mul(g[r][n - 1], q[c]) for c in range(n)]
-                    for r in range(n)]
-        self.h_col = [mul(g[r][n - 1], q[0]) for r in range(n)]
+            g = [[g[r][c] + nxt[r][c] for c in range(m)] for r in range(m)]
+        for _ in range(e):
+            g = [[sum(self.product(g[r][l], g[l][c]) for l in range(m)) for c in range(m)] for r in range(m)]
+        self.phi = [[g[r][c] for c in range(n)] for r in range(n)]
+        self.h_col = [g[r][n] for r in range(n)]
 
     def step(self, k_gain, u):
-        mul, width, n = self.fmt.mul, self.fmt.width, self.n
-        w = mul(k_gain, u)
+        n = self.n
+        w = self.input(k_gain, u)
         if self.method == 2:
-            self.z = [wrap(sum(mul(self.phi[r][c], self.z[c]) for c in range(n)) + mul(self.h_col[r], w), width)
-                      for r in range(n)]
+            self.z = [self.hold(sum(self.product(self.phi[r][c], self.z[c]) for c in range(n)) +
+                                self.product(self.h_col[r], w)) for r in range(n)]
         elif self.method == 1:
             if self.u_prev is None:
                 self.u_prev = u
-            w2 = mul(k_gain, u + trunc_div(u - self.u_prev, 2))
-            w4 = mul(k_gain, u + (u - self.u_prev))
+            w2 = self.hold(trunc_div(2 * w + self.input(k_gain, u - self.u_prev), 2))
+            w4 = self.hold(w + self.input(k_gain, u - self.u_prev))
             k1 = self.slope(self.z, w)
             k2 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k1)], w2)
             k3 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k2)], w2)
             k4 = self.slope([a + b for a, b in zip(self.z, k3)], w4)
-            self.z = [wrap(z + trunc_div(a + 2 * b + 2 * c + d, 6), width)
-                      for z, a, b, c, d in zip(self.z, k1, k2, k3, k4)]
+            self.z = [self.hold(z + trunc_div(a + 2 * b + 2 * c + d, 6)) for z, a, b, c, d in zip(self.z, k1, k2, k3, k4)]
             self.u_prev = u
         else:
-            self.z = [wrap(a + b, width) for a, b in zip(self.z, self.slope(self.z, w))]
-        return self.z[0]
+            self.z = [self.hold(a + b) for a, b in zip(self.z, self.slope(self.z, w))]
+        return narrow(self, self.z[n - 1])
 
 
-def held(fmt, x):
-    """x held in the signal range (whatever the range option)."""
-    return max(-fmt.hi, min(fmt.hi, x))
+def widen(chain, x, bits):
+    """x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held."""
+    to = chain.bits
+    if bits <= to:
+        most = chain.limit >> (to - bits)
+        return max(-most, min(most, x)) << (to - bits)
+    return chain.hold((x + (1 << (bits - to - 1))) >> (bits - to))
 
 
-def step_ratio(fmt, t):
-    return fmt.div(1 << fmt.f, fmt.mul(t, 10 << fmt.f))
+def narrow(chain, x):
+    shift = chain.bits - chain.fmt.f
+    v = x if shift == 0 else (x + (1 << (shift - 1))) >> shift
+    return wrap(v, chain.fmt.width)
 
 
-def run(form, k_gain):
-    fmt = form.fmt
-    out = [form.z[0]]
+def over_power(chain, x, k_gain, t, m):
+    """K x / T^m in the chain's bits, the quotients kept between 2^(61-F) and 2^(62-F)."""
+    f = chain.fmt.f
+    low = 1 << (61 - f)
+    v, bits = x * k_gain, 2 * f
+    if v == 0:
+        return 0
+    if t <= 0:
+        return -chain.limit if v < 0 else chain.limit
+    for _ in range(m):
+        while abs(v) < low and bits < 62:
+            v, bits = v * 2, bits + 1
+        while abs(v) >= 2 * low:
+            v, bits = trunc_div(v, 2), bits - 1
+        v = trunc_div(v * (1 << f), t)
+    if bits < 0:
+        return -chain.limit if v < 0 else chain.limit
+    return widen(chain, v, bits)
+
+
+def chain_ratio(fmt, t):
+    """h/T of the chain from T and INVDELTAT (10 in the format), rounded, held in (0, 4]."""
+    bits, f = lag_bits(fmt), fmt.f
+    most = 4 << bits
+    r = t * (10 << f)
+    if bits + 2 * f > 62:
+        r >>= f
+        if r <= 0:
+            return most
+        a = ((1 << (bits + f)) + r // 2) // r
+    else:
+        if r <= 0:
+            return most
+        a = ((1 << (bits + 2 * f)) + r // 2) // r
+    return max(1, min(most, a))
+
+
+def run(chain, k_gain, first):
+    fmt = chain.fmt
+    out = [first]
     for k in range(1, STEPS + 1):
-        out.append(form.step(k_gain, fmt.conv(lag_input(k - 1))))
+        out.append(chain.step(k_gain, fmt.conv(lag_input(k - 1))))
     return out
 
 
 def pt1t2_run(i, f, method, k_gain, t1, t2, y0, yp0):
     fmt = Shifted(i, f)
-    a1, a2 = step_ratio(fmt, fmt.conv(t1)), step_ratio(fmt, fmt.conv(t2))
-    q = [held(fmt, fmt.mul(a1, a2)), held(fmt, a1 + a2)]
-    form = LagForm(fmt, method, q, [fmt.conv(y0), fmt.div(fmt.conv(yp0), 10 << f)])
-    return run(form, fmt.conv(k_gain))
+    T1, T2 = fmt.conv(t1), fmt.conv(t2)
+    chain = Chain(fmt, method, [chain_ratio(fmt, T1), chain_ratio(fmt, T2)], [0, 0])
+    z1 = widen(chain, fmt.conv(y0), f)
+    chain.z = [chain.hold(z1 + widen(chain, fmt.conv(yp0) * T2, 2 * f)), z1]
+    return run(chain, fmt.conv(k_gain), fmt.conv(y0))
 
 
 def ptn_run(i, f, method, k_gain, t_const, n, x0):
     fmt = Shifted(i, f)
     T, K = fmt.conv(t_const), fmt.conv(k_gain)
-    a = step_ratio(fmt, T)
-    q, power, binomial = [0] * n, 1 << f, 1
-    for d in range(n - 1, -1, -1):
-        power = held(fmt, fmt.mul(power, a))
-        binomial = binomial * (d + 1) // (n - d)
-        q[d] = held(fmt, binomial * power)
-    z = []
-    for d in range(n):
-        x = fmt.conv(x0[d])
-        for _ in range(d, n):
-            x = held(fmt, fmt.div(x, T))
-        for _ in range(d):
-            x = held(fmt, fmt.mul(x, a))
-        z.append(held(fmt, fmt.mul(K, x)))
-    return run(LagForm(fmt, method, q, z), K)
+    chain = Chain(fmt, method, [chain_ratio(fmt, T)] * n, [0] * n)
+    v = [over_power(chain, fmt.conv(x0[d]), K, T, n - d) for d in range(n)]
+    z = [0] * n
+    for c in range(n):
+        z[n - 1 - c] = chain.hold(sum(math.comb(c, d) * v[d] for d in range(c + 1)))
+    chain.z = z
+    return run(chain, K, narrow(chain, z[n - 1]))
 
 
 def d_run(i, f, td, y0):
     fmt = Shifted(i, f)
-    factor = fmt.mul(fmt.conv(td), 10 << f)
-    return [fmt.conv(y0)] + [fmt.mul(fmt.conv(lag_input(k)) - fmt.conv(lag_input(k - 1)), factor)
+    factor = over_step(fmt.conv(td), f, 10 << f)
+    return [fmt.conv(y0)] + [wrap(times_ratio(fmt.conv(lag_input(k)) - fmt.conv(lag_input(k - 1)), factor, f), fmt.width)
                              for k in range(1, STEPS + 1)]
 
 
+def canonical_run(method, k_gain, t_const, n, x0, h=0.1):
+    """The simulator's run of K/(1 + s T)^n in floating point: the canonical form
+    x_i' = x_(i+1), x_n' = u - sum a_(i-1)/T^n-normalised x_i, y = K/T^n x_1, stepped by Euler,
+    Runge-Kutta (input extrapolated from the previous step's) or the exact zero-order hold."""
+    a = [math.comb(n, d) / t_const ** (n - d) for d in range(n)]
+    c = k_gain / t_const ** n
+
+    def deriv(x, v):
+        return x[1:] + [v - sum(a[d] * x[d] for d in range(n))]
+
+    def add(x, k, s):
+        return [p + s * q for p, q in zip(x, k)]
+
+    A = [[1.0 if j == i + 1 else 0.0 for j in range(n)] for i in range(n - 1)] + [[-v for v in a]]
+    phi, hcol = None, None
+    if method == 2:  # e^([A b; 0 0] h) by its series with scaling and squaring
+        m = n + 1
+        big = [[A[i][j] * h if j < n else (h if i == n - 1 else 0.0) for j in range(m)] for i in range(n)] + [[0.0] * m]
+        e = 0
+        while max(sum(abs(v) for v in row) for row in big) > 0.5:
+            big = [[v / 2 for v in row] for row in big]
+            e += 1
+        g = [[1.0 if i == j else 0.0 for j in range(m)] for i in range(m)]
+        t = [row[:] for row in g]
+        for k in range(1, 40):
+            t = [[sum(t[i][l] * big[l][j] for l in range(m)) / k for j in range(m)] for i in range(m)]
+            g = [[g[i][j] + t[i][j] for j in range(m)] for i in range(m)]
+        for _ in range(e):
+            g = [[sum(g[i][l] * g[l][j] for l in range(m)) for j in range(m)] for i in range(m)]
+        phi, hcol = [row[:n] for row in g[:n]], [row[n] for row in g[:n]]
+    x, u_prev, out = list(x0), None, [c * x0[0]]
+    for k in range(1, STEPS + 1):
+        u = lag_input(k - 1)
+        if method == 0:
+            x = add(x, deriv(x, u), h)
+        elif method == 1:
+            u_prev = u if u_prev is None else u_prev
+            u2, u4 = u + (u - u_prev) / 2, u + (u - u_prev)
+            k1 = deriv(x, u)
+            k2 = deriv(add(x, k1, h / 2), u2)
+            k3 = deriv(add(x, k2, h / 2), u2)
+            k4 = deriv(add(x, k3, h), u4)
+            x = [p + h * (q1 + 2 * q2 + 2 * q3 + q4) / 6 for p, q1, q2, q3, q4 in zip(x, k1, k2, k3, k4)]
+            u_prev = u
+        else:
+            x = [sum(phi[i][j] * x[j] for j in range(n)) + hcol[i] * u for i in range(n)]
+        out.append(c * x[0])
+    return out
+
+
 def self_check():
-    """The form of order 2 with PT2's factors is the second-order lag of the shared model."""
-    for i, f in ((10, 6), (20, 12)):
-        for method in (0, 1, 2):
-            fmt = Shifted(i, f)
-            hw = fmt.div(fmt.conv(3.0), 10 << f)
-            q = [fmt.mul(hw, hw), 2 * fmt.mul(fmt.conv(0.375), hw)]
-            form = LagForm(fmt, method, q, [fmt.conv(0.5), fmt.div(fmt.conv(-1.0), 10 << f)])
-            assert run(form, fmt.conv(1.5)) == lag2_run(i, f, method, 1.5, 3.0, 0.375, 0.5, -1.0, STEPS)
+    """The chain steps the canonical form's system: in 16.16, every order 1..8 under every method
+    stays within 3 quanta of the floating-point run of the canonical form (with start states)."""
+    for method in (0, 1, 2):
+        for n in range(1, 9):
+            x0 = [0.0] * n
+            x0[0] = 0.5 ** (n + 1)
+            ys = ptn_run(16, 16, method, 1.25, 0.375, n, x0)
+            ref = canonical_run(method, 1.25, 0.375, n, x0)
+            worst = max(abs(y / 65536 - r) * 65536 for y, r in zip(ys, ref))
+            assert worst <= 3, (method, n, worst)
 
 
 PT1T2_CASES = ((1.5, 0.5, 0.25, 0.5, -1.0), (-0.75, 0.25, 0.125, -0.25, 0.5))

@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_codegen_fixedpoint import Shifted, lag_input, muldiv, trunc_div, wrap  # noqa: E402
+from make_codegen_fixedpoint import Shifted, lag_input, muldiv, over_step, times_ratio, trunc_div, wrap  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixedpoint_pid_expected.txt")
 STEPS = 20
@@ -100,13 +100,13 @@ class Fixed(Shifted):
 
     def factors(self, kr, tn, tv, inv_tvz):
         alpha = self.exp_neg(self.div(inv_tvz, self.invdt))
-        ci = self.div(kr, self.mul(tn, self.invdt))
-        cd = self.mul(self.mul(kr, self.mul(tv, self.invdt)), self.one - alpha)
+        ci = self.div(kr, over_step(tn, self.f, self.invdt))
+        cd = self.r(times_ratio(times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.one - alpha, self.f))
         return alpha, ci, cd
 
     def steps(self, t):
-        """Round-half-even of MUL(t, INVDELTAT) / One, 0 for a negative or zero product."""
-        r = self.mul(t, self.invdt)
+        """Round-half-even of t/h (outside the signal range), 0 for a negative or zero product."""
+        r = over_step(t, self.f, self.invdt)
         if r <= 0:
             return 0
         whole, rest = divmod(r, self.one)

@@ -20,7 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
-from make_codegen_fixedpoint import Shifted, lag_input, trunc_div, wrap
+from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
 
@@ -221,7 +221,7 @@ def z_run(fmt, method, p, n, steps):
     c = [p["CT[%d]" % i] for i in range(n)]
     x = [p["X[%d]" % i] for i in range(n)]
     d = p["d"]
-    period = max(1, (mul(p["SampleTime"], 10 << fmt.f) + one // 2) // one)
+    period = min(2000000000, max(1, (over_step(p["SampleTime"], fmt.f, 10 << fmt.f) + one // 2) // one))
 
     def output(x, v):
         return wrap(sum(mul(c[i], x[i]) for i in range(n)) + mul(d, v), width)

@@ -77,6 +77,21 @@ def muldiv(variant, i, f, check, a, b):
     return mul, div
 
 
+def over_step(t, f, invdt):
+    """t/h in the format's units outside the signal range: t INVDELTAT / One, truncated."""
+    return trunc_div(t * invdt, 1 << f)
+
+
+def times_ratio(x, r, f):
+    """x r / One truncated, for a factor r outside the signal range, held at +-2^62."""
+    limit, one = 1 << 62, 1 << f
+    q = trunc_div(r, one)
+    rest = r - q * one
+    if x != 0 and abs(q) >= limit // abs(x):
+        return limit if (x < 0) == (r < 0) else -limit
+    return x * q + trunc_div(x * rest, one)
+
+
 def lag_input(k):
     """A dyadic input, exact in every format of the tables."""
     return ((k * 5) % 11 - 5) * 0.375
@@ -108,7 +123,7 @@ def lag_run(i, f, method, k_gain, t_const, y0, steps):
 
     K, T, y = conv(k_gain), conv(t_const), conv(y0)
     one, invdt = 1 << f, 10 << f
-    alpha = div(one, mul(T, invdt))
+    alpha = div(one, over_step(T, f, invdt))
     factor = alpha
     if method == 2:  # 1 - e^(-a), the series until a term vanishes
         factor, term, k = 0, alpha, 2
@@ -149,7 +164,7 @@ def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
 
     Tn, top, bottom, start = conv(tn), conv(ymax), conv(ymin), conv(y0)
     threshold = conv(2.5)
-    alpha = div(1 << f, mul(Tn, 10 << f))
+    alpha = div(1 << f, over_step(Tn, f, 10 << f))
     y, u_prev, was_high = start, None, False
     out = [y]
     for k in range(1, steps + 1):

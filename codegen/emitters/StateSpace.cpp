@@ -37,7 +37,9 @@ void WriteStateSpace(TCodeGenerator& g, model::TDynamicBlock& b, int32_t i, bool
   const std::string v = TCodeGenerator::StructName(b, i), ns = std::to_string(n), zn = "Z[" + ns + "]";
   g.CBody().AddLine(v + ".n=" + ns + ";");
   const bool full = g.Form.IntegrationMethod == model::imMatrixExp;
-  if (allocate) {
+  // A model of order 0 is its gain d alone: no array is read, none is allocated (the library
+  // frees the null pointers).
+  if (allocate && n > 0) {
     g.CBody().AddLine(v + ".A=(SVartyp *)malloc(sizeof(SVartyp)*" + (full ? v + ".n*" : "") + v + ".n);");
     for (const char* member : {".CT", ".B", ".X"})
       g.CBody().AddLine(v + member + "=(SVartyp *)malloc(sizeof(SVartyp)*" + v + ".n);");
@@ -88,7 +90,12 @@ int32_t Emit(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass, const TMo
       else g.InsertBlock(m.Pass3);
       break;
     case 4: g.InsertBlock(m.Library); break;
-    case 5: params(); break;
+    case 5:
+      params();
+      // The address of the input (pass 6) follows the block's delay, not its feed-through: a
+      // model with d = 0 may still run without delay.
+      PlainLine(g, b, i, "HasDelay", b.HasDelay() ? 1 : 0);
+      break;
     case 6:
     case 7: {
       const TBlockSignals s(g, b, i, true, false);
@@ -103,14 +110,24 @@ int32_t Emit(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass, const TMo
   return g.ErrorCode;
 }
 
-// All-pass 1 and 2, DT1: the model from zero states, y0 = 0.
-TEmitter ZeroStateBlock(const TModelBlock& m) {
-  return [m](TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
+// The block's initial states x0[1..n] over the scales of the written model.
+void InitialStateLines(TCodeGenerator& g, model::TDynamicBlock& b, int32_t i, const std::array<long double, 9>& scale) {
+  for (int k = 0; k < b.Order; ++k)
+    RealLine(g, b, i, "X[" + std::to_string(k) + "]", At(b.X0, k + 1) / scale[k], "X[" + std::to_string(k + 1) + "]");
+}
+
+// All-pass 1 and 2, DT1: the model from the states the simulator starts the block with: the
+// all-pass blocks from their initial states x1(t=0), x2(t=0), which their dialogs edit; DT1 from
+// zero states, whatever initial states its record carries.
+TEmitter ModelBlock(const TModelBlock& m, bool fromInitialStates) {
+  return [m, fromInitialStates](TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
     auto& d = static_cast<model::TDynamicBlock&>(b);
     return Emit(g, b, i, pass, m, [&] {
       std::array<long double, 9> scale{};
       WriteStateSpace(g, d, i, false, scale);
-      for (int k = 0; k < d.Order; ++k) RealLine(g, b, i, "X[" + std::to_string(k) + "]", 0);
+      if (fromInitialStates) InitialStateLines(g, d, i, scale);
+      else
+        for (int k = 0; k < d.Order; ++k) RealLine(g, b, i, "X[" + std::to_string(k) + "]", 0);
       RealLine(g, b, i, "y0", 0, "y(t=0)");
     });
   };
@@ -134,8 +151,7 @@ int32_t EmitTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   return Emit(g, b, i, pass, m, [&] {
     std::array<long double, 9> scale{};
     WriteStateSpace(g, t, i, true, scale);
-    for (int k = 0; k < t.Order; ++k)
-      RealLine(g, b, i, "X[" + std::to_string(k) + "]", At(t.X0, k + 1) / scale[k], "X[" + std::to_string(k + 1) + "]");
+    InitialStateLines(g, t, i, scale);
     RealLine(g, b, i, "y0", 0, "y(t=0)");
   });
 }
@@ -152,8 +168,7 @@ int32_t EmitZTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) 
   return Emit(g, b, i, pass, m, [&] {
     std::array<long double, 9> scale{};
     WriteStateSpace(g, t, i, true, scale);
-    for (int k = 0; k < t.Order; ++k)
-      RealLine(g, b, i, "X[" + std::to_string(k) + "]", At(t.X0, k + 1) / scale[k], "X[" + std::to_string(k + 1) + "]");
+    InitialStateLines(g, t, i, scale);
     RealLine(g, b, i, "y0", 0, "y(t=0)");
     RealLine(g, b, i, "SampleTime", t.T, "DeltaT");
   });
@@ -163,10 +178,10 @@ int32_t EmitZTransFct(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) 
 
 void RegisterStateSpace(TEmitterTable& t) {
   t.Register(blocks::TAllpass1::kTypeId,
-             ZeroStateBlock({"ALLPASS1Struct", "/*All-pass type 1*/", "Allpass1_init", "Allpass1_fct", "", ""}));
+             ModelBlock({"ALLPASS1Struct", "/*All-pass type 1*/", "Allpass1_init", "Allpass1_fct", "", ""}, true));
   t.Register(blocks::TAllpass2::kTypeId,
-             ZeroStateBlock({"ALLPASS2Struct", "/*All-pass type 2*/", "Allpass2_init", "Allpass2_fct", "", ""}));
-  t.Register(blocks::TDT1::kTypeId, ZeroStateBlock({"DT1Struct", "/*DT1-element*/", "DT1_init", "DT1_fct", "", ""}));
+             ModelBlock({"ALLPASS2Struct", "/*All-pass type 2*/", "Allpass2_init", "Allpass2_fct", "", ""}, true));
+  t.Register(blocks::TDT1::kTypeId, ModelBlock({"DT1Struct", "/*DT1-element*/", "DT1_init", "DT1_fct", "", ""}, false));
   t.Register(blocks::TLeadLag::kTypeId, EmitLeadLag);
   t.Register(blocks::TTransFct::kTypeId, EmitTransFct);
   t.Register(blocks::TZTransFct::kTypeId, EmitZTransFct);

@@ -13,6 +13,19 @@ MEM_ATTRIBUTE SVartyp KX_StepWidth(void)
 }
 /*END*/
 
+/*Input pair*/
+#include <stdint.h>
+/* The two values of an input signal lie together, [0] the present step's and [1] the previous
+   step's. A block that runs with delay gets the address of [1], one without delay that of [0];
+   `delayed` says which. The pair's start is found through the address's integer value, so that
+   the branch a block never takes forms no address before the first signal's pair that the
+   compiler would flag. */
+static const SVartyp *KX_InputPair(const SVartyp *u, int delayed)
+{
+  return delayed ? (const SVartyp *)((uintptr_t)u - sizeof *u) : u;
+}
+/*END*/
+
 /*Sample due*/
 #ifdef FLOATINGPOINT
 #include <float.h>
@@ -354,6 +367,7 @@ MEM_ATTRIBUTE int P_GetParam(void *v, int number, double *value)
 
 /*PT1-element*/
 #INSERTBLOCK /*Parameter value*/
+#INSERTBLOCK /*Time ratio*/
 #ifdef FLOATINGPOINT
 static void KX_PT1Form(PT1Struct *p)
 {
@@ -368,7 +382,7 @@ static void KX_PT1Form(PT1Struct *p)
    h/T, under the matrix exponential 1 - e^(-h/T) = a - a^2/2 + a^3/6 - ... until a term vanishes. */
 static void KX_PT1Factors(PT1Struct *p)
 {
-  p->Alpha = DIV(One, MUL(p->T, INVDELTAT));
+  p->Alpha = DIV(One, KX_OverStep(p->T));
   p->Factor = p->Alpha;
 #ifdef SystemIntegration
   {
@@ -734,6 +748,7 @@ MEM_ATTRIBUTE double KX_ParamReal(SVartyp v) { return (double)v / (double)One; }
 
 /*Integrator core*/
 #INSERTBLOCK /*Step width*/
+#INSERTBLOCK /*Time ratio*/
 /* What the four integrators share, on their members. A step is left out while the output stands
    on a limit and the input drives it further out; a step that crosses a limit stops there (a
    value that starts outside the limits is not pulled in). */
@@ -747,7 +762,7 @@ static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp y
 }
 #ifndef FLOATINGPOINT
 /* h/Tn in the format. */
-static SVartyp KX_IntFactor(SVartyp Tn) { return DIV(One, MUL(Tn, INVDELTAT)); }
+static SVartyp KX_IntFactor(SVartyp Tn) { return DIV(One, KX_OverStep(Tn)); }
 #endif
 /*END*/
 
@@ -1110,22 +1125,24 @@ MEM_ATTRIBUTE void UnitDelay_fct(UNITDELAYStruct *p, SVartyp *held, ...)
 /*END*/
 
 /*State space*/
-#include <stdint.h>
 #include <string.h>
+#INSERTBLOCK /*Input pair*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*State space (fixed point)*/
 #else
 /* The written model into the integration state: under Euler and Runge-Kutta the companion
    form with a_n = 1 and a_i = -A[i]; under the matrix exponential the balanced matrix
-   discretised. The output weights are CT and d; the result is the output of the initial states. */
+   discretised. The output weights are CT and d; the result is the output of the initial states.
+   A model of order 0 is the gain d. `delayed` is the block's HasDelay, which chose u. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
-                                        SVartyp d, const SVartyp *X, SVartyp *u)
+                                        SVartyp d, const SVartyp *X, int delayed, SVartyp *u)
 {
   int i;
   memset(s, 0, sizeof *s);
-  if (n < 1 || n > MAX_DYNAMIC_ORDER) return 0;
+  if (n < 0 || n > MAX_DYNAMIC_ORDER) return 0;
   s->n = n;
 #ifdef SystemIntegration
+  if (n > 0)
   {
     SVartyp full[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
     int j;
@@ -1141,16 +1158,13 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #endif
   for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
   s->c[n] = d;
-  return KX_CanonicalOutput(s, d != 0 ? u[0] : u[-1]);
+  return KX_CanonicalOutput(s, KX_InputPair(u, delayed)[0]);
 }
 
-/* A model with feed-through (d not 0) runs without delay and gets the present value's address
-   ([0]); one without gets the previous value's ([1]). The step reads the pair from its start,
-   found through the address's integer value: the branch a model with feed-through never takes
-   then forms no address before the first signal's pair that the compiler would flag. */
-MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
+/* One step: the input latched at the step start is the pair's [1], the present one its [0]. */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, int delayed, SVartyp *u)
 {
-  const SVartyp *pair = s->c[s->n] != 0 ? u : (const SVartyp *)((uintptr_t)u - sizeof *u);
+  const SVartyp *pair = KX_InputPair(u, delayed);
   return KX_CanonicalStep(s, pair[1], pair[0]);
 }
 #endif
@@ -1160,27 +1174,27 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass1_init(ALLPASS1Struct *p, SVartyp *u)
 {
-  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
 }
-MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE SVartyp Allpass1_fct(ALLPASS1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, p->HasDelay, u); }
 /*END*/
 
 /*All-pass type 2*/
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Allpass2_init(ALLPASS2Struct *p, SVartyp *u)
 {
-  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
 }
-MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE SVartyp Allpass2_fct(ALLPASS2Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, p->HasDelay, u); }
 /*END*/
 
 /*DT1-element*/
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp DT1_init(DT1Struct *p, SVartyp *u)
 {
-  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
 }
-MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, p->HasDelay, u); }
 /*END*/
 
 /*Lead/lag-element*/
@@ -1189,8 +1203,8 @@ MEM_ATTRIBUTE SVartyp DT1_fct(DT1Struct *p, SVartyp *u) { return KX_StateSpaceSt
    numerator's constant term (order 1: no balancing, A[0] is -N[0] in both layouts). */
 MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
 {
-  const SVartyp now = p->d != 0 ? u[0] : u[-1];
-  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  const SVartyp now = KX_InputPair(u, p->HasDelay)[0];
+  KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
   p->s.x[0] = p->x1;
 #ifdef FLOATINGPOINT
   return p->x1 * (p->CT[0] - p->d * p->A[0]) + p->d * now;
@@ -1198,7 +1212,7 @@ MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
   return RANGE(MUL(p->x1, p->CT[0] - MUL(p->d, p->A[0])) + MUL(p->d, now));
 #endif
 }
-MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, p->HasDelay, u); }
 /*END*/
 
 /*Transfer function*/
@@ -1206,9 +1220,9 @@ MEM_ATTRIBUTE SVartyp LeadLag_fct(LEADLAGStruct *p, SVartyp *u) { return KX_Stat
 #INSERTBLOCK /*State space*/
 MEM_ATTRIBUTE SVartyp Transferfct_init(TRANSFERFCTStruct *p, SVartyp *u)
 {
-  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, u);
+  return KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
 }
-MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, u); }
+MEM_ATTRIBUTE SVartyp Transferfct_fct(TRANSFERFCTStruct *p, SVartyp *u) { return KX_StateSpaceStep(&p->s, p->HasDelay, u); }
 MEM_ATTRIBUTE void Transferfct_free(TRANSFERFCTStruct *p)
 {
   free(p->A), free(p->CT), free(p->B), free(p->X);
@@ -1265,11 +1279,13 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
 #INSERTBLOCK /*Sample due*/
+#INSERTBLOCK /*Input pair*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*z-Transfer function (fixed point)*/
 #else
-/* With feed-through (d not 0) the block gets the present value's address ([0]), else the
-   previous one's ([1]). The output is formed from the new states and the present input. */
+/* u is the address HasDelay chose (the previous value's with delay, else the present one's);
+   the sample latches the previous value, the output is formed from the new states and the
+   present input. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
 {
   SVartyp y = 0;
@@ -1283,13 +1299,14 @@ MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
   p->Tau = 0;
   p->T = p->SampleTime;
   p->UHeld = 0;
-  return p->y = KX_zOutput(p, p->X, p->d != 0 ? u[0] : u[-1]);
+  return p->y = KX_zOutput(p, p->X, KX_InputPair(u, p->HasDelay)[0]);
 }
 
 MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
 {
   const SVartyp h = KX_StepWidth();
-  const SVartyp latched = p->d != 0 ? u[1] : u[0], now = p->d != 0 ? u[0] : u[-1];
+  const SVartyp *pair = KX_InputPair(u, p->HasDelay);
+  const SVartyp latched = pair[1], now = pair[0];
   SVartyp xn[MAX_DYNAMIC_ORDER];
   int i;
   if (p->Tau == 0) p->UHeld = latched;

@@ -42,14 +42,15 @@ typedef struct
   SVartyp y, dy, P, Q, uPrev, Phi[2][2], H[2];
   int uPrevSet;
 } PT2Struct;
-/* Fixed point: a lag K/a(s) (a_n = 1) on its output and its derivatives scaled per step,
-   z[i] = h^i y^(i), with the factors q[i] = h^(n-i) a_i; under the matrix exponential the
-   discrete model Phi, H of that system. */
+/* Fixed point: a lag K/a(s) as a chain of first-order lags, z[i] the output of lag i + 1 and q[i]
+   its step ratio h/T_(i+1), with more fraction bits than the format; under the matrix
+   exponential the discrete model Phi, H of the chain. */
 typedef struct
 {
   int n, uPrevSet;
-  SVartyp uPrev, z[MAX_DYNAMIC_ORDER], q[MAX_DYNAMIC_ORDER];
-  SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], H[MAX_DYNAMIC_ORDER];
+  SVartyp uPrev;
+  long long z[MAX_DYNAMIC_ORDER], q[MAX_DYNAMIC_ORDER];
+  long long Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], H[MAX_DYNAMIC_ORDER];
 } KXFixedLag;
 typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; KXFixedLag f; } PT1T2Struct;
 typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; KXFixedLag f; } PTNStruct;
@@ -80,12 +81,16 @@ typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStr
 
 /* The state-space blocks: the model x' = A x + B u, y = CT x + d u as the generator writes it;
    under Euler and Runge-Kutta A holds the last row of the companion matrix (-N[0..n-1]), under
-   the matrix exponential the whole balanced n x n matrix, row by row. */
+   the matrix exponential the whole balanced n x n matrix, row by row. HasDelay is the block's
+   own answer, which chose the input's address: 1 the previous value's ([1]), 0 the present
+   value's ([0]). A model without feed-through (d = 0) may still run without delay (a numerator
+   of full degree with a zero leading coefficient, DT1 with TD = 0). */
 typedef struct
 {
   int n;
   SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
   SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  int HasDelay;
   KXCanonical s;
 } ALLPASS1Struct;
 typedef struct
@@ -93,6 +98,7 @@ typedef struct
   int n;
   SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
   SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  int HasDelay;
   KXCanonical s;
 } ALLPASS2Struct;
 typedef struct
@@ -100,6 +106,7 @@ typedef struct
   int n;
   SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
   SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
+  int HasDelay;
   KXCanonical s;
 } DT1Struct;
 typedef struct
@@ -108,14 +115,15 @@ typedef struct
   SVartyp A[MAX_DYNAMIC_ORDER * MAX_DYNAMIC_ORDER], CT[MAX_DYNAMIC_ORDER], B[MAX_DYNAMIC_ORDER];
   SVartyp X[MAX_DYNAMIC_ORDER], d, y0;
   SVartyp x1;
+  int HasDelay;
   KXCanonical s;
 } LEADLAGStruct;
-typedef struct { int n; SVartyp *A, *CT, *B, *X, d, y0; KXCanonical s; } TRANSFERFCTStruct;
+typedef struct { int n, HasDelay; SVartyp *A, *CT, *B, *X, d, y0; KXCanonical s; } TRANSFERFCTStruct;
 
 /* The z-transfer function: the same layouts, stepped once per sample period T. */
 typedef struct
 {
-  int n;
+  int n, HasDelay;
   SVartyp *A, *CT, *B, *X, d, y0, SampleTime;
   SVartyp T, Tau, UHeld, y;
 } ZTRANSFCTStruct;

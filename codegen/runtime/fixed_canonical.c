@@ -1,96 +1,191 @@
 /* Library blocks of the lags of higher order and the differentiator in fixed point; the
    blocks the generator asks for (dynamic.c) insert them under #ifndef FLOATINGPOINT. A fixed-point
-   canonical state of such a lag would lie far outside the signal range (x_1 = y T1 T2 / K), so
-   these lags step their output and its derivatives scaled per step, which stay of the order of
-   the signals. */
+   canonical state of such a lag would lie far outside the signal range (x_1 = y T1 T2 / K), and
+   the output's derivatives scaled per step (h^i y^(i)) and the factors of the characteristic
+   polynomial ((h/T)^n) fall below the format's quantum for higher orders. These lags therefore
+   step as a chain of first-order lags, each state the output of one lag, all of the size of the
+   signals, and each lag needs only its step ratio h/T. */
 
 /*Fixed-point lag form*/
 #include <string.h>
-/* h/T in the format, as the first-order lag forms it. */
-MEM_ATTRIBUTE SVartyp KX_LagStepRatio(SVartyp T) { return DIV(One, MUL(T, INVDELTAT)); }
-
-/* The change per step of z for the states z and w = MUL(K, u): z[i + 1] for i < n - 1 and
-   MUL(q[0], w - z[0]) - MUL(q[1], z[1]) - ... - MUL(q[n-1], z[n-1]) for the last. */
-MEM_ATTRIBUTE void KX_LagSlope(const KXFixedLag *s, const SVartyp *z, SVartyp w, SVartyp *k)
+#INSERTBLOCK /*Time ratio*/
+/* The chain: z[i] is the output of lag i + 1, which follows the output of lag i (the first lag
+   K u) with the step ratio q[i] = h/T_(i+1); z[n-1] is the block's output. States, ratios and the
+   discrete model carry KX_LagBits() fraction bits, up to 16 more than the format, so that the
+   roundings of a step stay far below the format's quantum: the output is rounded to the format
+   once, when it leaves the chain. The bits are as many as keep every product of a ratio (at most
+   4) and a state (held at KX_LagLimit()) below 2^60. Each method steps the chain as the simulator
+   steps the lag's canonical form: the two are one linear system in other coordinates. */
+static int KX_LagBits(void)
 {
-  SVartyp last = MUL(s->q[0], w - z[0]);
-  int i;
-  for (i = 1; i < s->n; ++i)
+  const int byRange = (58 - (int)IntPart) / 2, wanted = (int)FracPart + 16;
+  const int bits = wanted < byRange ? wanted : byRange;
+  return bits > (int)FracPart ? bits : (int)FracPart;
+}
+
+/* The states are held in the signal range, and below 2^(57 - bits). */
+static long long KX_LagLimit(void)
+{
+  const int guard = KX_LagBits() - (int)FracPart;
+  const long long signal = (long long)SignalMax * ((long long)1 << guard), bound = (long long)1 << (57 - KX_LagBits());
+  return signal < bound ? signal : bound;
+}
+
+MEM_ATTRIBUTE long long KX_LagHold(long long x)
+{
+  const long long limit = KX_LagLimit();
+  return x > limit ? limit : x < -limit ? -limit : x;
+}
+
+/* x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held. */
+MEM_ATTRIBUTE long long KX_LagWiden(long long x, int bits)
+{
+  const int to = KX_LagBits();
+  if (bits <= to)
   {
-    k[i - 1] = z[i];
-    last = last - MUL(s->q[i], z[i]);
+    const long long most = KX_LagLimit() >> (to - bits);
+    return (x > most ? most : x < -most ? -most : x) * ((long long)1 << (to - bits));
   }
-  k[s->n - 1] = last;
+  return KX_LagHold((x + ((long long)1 << (bits - to - 1))) >> (bits - to));
 }
 
-/* x held in the signal range whatever the range option: the factors and the series of a step
-   the format cannot describe must not grow past the type of the products. */
-MEM_ATTRIBUTE SVartyp KX_LagHeld(long long x)
+/* A value of the chain in the format, rounded to the nearest (halves up). */
+MEM_ATTRIBUTE SVartyp KX_LagNarrow(long long x)
 {
-  return x > SignalMax ? SignalMax : x < SignalMin ? SignalMin : (SVartyp)x;
+  const int from = KX_LagBits() - (int)FracPart;
+  return RANGE(from == 0 ? x : (x + ((long long)1 << (from - 1))) >> from);
 }
 
-/* Under the matrix exponential the discrete model of the step: A the companion matrix of the
-   slope (One above the diagonal, last row -q), G = T_1 + T_2 + ... with T_1 = I and
-   T_k = T_(k-1) A / k (each entry truncated towards zero) until a term vanishes (at most 24
-   terms; terms and sums held in the signal range), Phi = I + G A and H = G (0, ..., 0, q[0]).
-   Without it nothing is formed. */
+/* a x for a ratio or model entry a and a state x, both of the chain, rounded to the nearest. */
+MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x)
+{
+  const int bits = KX_LagBits();
+  return (a * x + ((long long)1 << (bits - 1))) >> bits;
+}
+
+/* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long), rounded
+   to the nearest; held in (0, 4], a T at or below 0 giving 4. */
+MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
+{
+  const int bits = KX_LagBits(), f = (int)FracPart;
+  const long long most = (long long)4 << bits;
+  long long r = (long long)T * INVDELTAT, a;
+  if (bits + 2 * f > 62)
+  {
+    r = r >> f;
+    if (r <= 0) return most;
+    a = (((long long)1 << (bits + f)) + r / 2) / r;
+  }
+  else
+  {
+    if (r <= 0) return most;
+    a = (((long long)1 << (bits + 2 * f)) + r / 2) / r;
+  }
+  return a > most ? most : a < 1 ? 1 : a;
+}
+
+/* The input of the chain, K x (x with `bits` fraction bits beyond the format's), exact before
+   it is rounded to the chain's bits. */
+static long long KX_LagInput(SVartyp K, long long x, int bits)
+{
+  return KX_LagWiden((long long)K * x, 2 * (int)FracPart + bits);
+}
+
+/* The change per step of the chain at the states z for the input w: q[i] (z[i-1] - z[i]), the
+   input in place of z[-1]. */
+MEM_ATTRIBUTE void KX_LagSlope(const KXFixedLag *s, const long long *z, long long w, long long *k)
+{
+  int i;
+  for (i = 0; i < s->n; ++i) k[i] = KX_LagProduct(s->q[i], (i == 0 ? w : z[i - 1]) - z[i]);
+}
+
+/* Under the matrix exponential the discrete model of the step: Phi = e^(A) and H = (integral of
+   e^(A s) over [0, 1]) b for the chain's matrix per step A (-q[i] on the diagonal, q[i] below
+   it) and input column b = (q[0], 0, ...), as the exponential of the matrix [A b; 0 0] of order
+   n + 1: scaled by 2^-e until no ratio exceeds 1/4, the series I + M + M^2/2! + ... (each term
+   the previous one times M over k, until a term vanishes, at most 30 terms), then squared e
+   times. Every entry lies in [0, 1]. Without it nothing is formed. */
 MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
 {
 #ifdef SystemIntegration
-  SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
-  SVartyp N[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
-  const int n = s->n;
-  int i, j, k, vanished;
+  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], T[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  long long E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], N[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  const int n = s->n, m = n + 1, bits = KX_LagBits();
+  const long long one = (long long)1 << bits;
+  long long most = 0;
+  int i, j, l, k, e = 0, vanished;
   for (i = 0; i < n; ++i)
-    for (j = 0; j < n; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
-  for (k = 2; k <= 24; ++k)
+    if (s->q[i] > most) most = s->q[i];
+  while (most > one / 4 && e < 8) most = most / 2, ++e;
+  memset(M, 0, sizeof M);
+  for (i = 0; i < n; ++i)
+  {
+    M[i][i] = -(s->q[i] >> e);
+    if (i > 0) M[i][i - 1] = s->q[i] >> e;
+  }
+  if (n > 0) M[0][n] = s->q[0] >> e;
+  for (i = 0; i < m; ++i)
+    for (j = 0; j < m; ++j) T[i][j] = E[i][j] = i == j ? one : 0;
+  for (k = 1; k <= 30; ++k)
   {
     vanished = 1;
-    for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j)
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j)
       {
-        N[i][j] = KX_LagHeld(((long long)(j > 0 ? T[i][j - 1] : 0) - MUL(T[i][n - 1], s->q[j])) / k);
+        long long sum = 0;
+        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(T[i][l], M[l][j]);
+        N[i][j] = sum / k;
         if (N[i][j] != 0) vanished = 0;
       }
     if (vanished) break;
-    for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j) T[i][j] = N[i][j], G[i][j] = KX_LagHeld((long long)G[i][j] + N[i][j]);
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j) T[i][j] = N[i][j], E[i][j] = E[i][j] + N[i][j];
+  }
+  for (; e > 0; --e)
+  {
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j)
+      {
+        long long sum = 0;
+        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(E[i][l], E[l][j]);
+        N[i][j] = sum;
+      }
+    memcpy(E, N, sizeof E);
   }
   for (i = 0; i < n; ++i)
   {
-    for (j = 0; j < n; ++j) s->Phi[i][j] = (i == j ? One : 0) + (j > 0 ? G[i][j - 1] : 0) - MUL(G[i][n - 1], s->q[j]);
-    s->H[i] = MUL(G[i][n - 1], s->q[0]);
+    for (j = 0; j < n; ++j) s->Phi[i][j] = E[i][j];
+    s->H[i] = E[i][n];
   }
 #else
   (void)s;
 #endif
 }
 
-/* One step with the input u latched at the step start; gives the output z[0]. Euler adds the
-   slope once; Runge-Kutta takes the stages at z, z + k1/2 and z + k2/2 with w2 and at z + k3
+/* One step with the input u latched at the step start; gives the output. Euler adds the change
+   per step once; Runge-Kutta takes the stages at z, z + k1/2 and z + k2/2 with w2 and at z + k3
    with w4 (the input extrapolated from the previous step's, as the floating-point stages do)
    and adds (k1 + 2 k2 + 2 k3 + k4) / 6; the matrix exponential takes Phi z + H w. */
 MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
 {
-  const SVartyp w = MUL(K, u);
+  const long long w = KX_LagInput(K, u, 0);
   const int n = s->n;
-  SVartyp x[MAX_DYNAMIC_ORDER] = {0};
+  long long x[MAX_DYNAMIC_ORDER] = {0};
   int i;
 #if defined(SystemIntegration)
   int j;
   for (i = 0; i < n; ++i)
   {
-    SVartyp sum = 0;
-    for (j = 0; j < n; ++j) sum = sum + MUL(s->Phi[i][j], s->z[j]);
-    x[i] = sum + MUL(s->H[i], w);
+    long long sum = 0;
+    for (j = 0; j < n; ++j) sum = sum + KX_LagProduct(s->Phi[i][j], s->z[j]);
+    x[i] = sum + KX_LagProduct(s->H[i], w);
   }
-  for (i = 0; i < n; ++i) s->z[i] = RANGE(x[i]);
+  for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(x[i]);
 #elif defined(KX_RUNGE_KUTTA_STAGES)
-  SVartyp k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER], w2, w4;
+  long long k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER], w2, w4;
   if (!s->uPrevSet) s->uPrev = u;
-  w2 = MUL(K, u + (u - s->uPrev) / 2);
-  w4 = MUL(K, u + (u - s->uPrev));
+  w2 = KX_LagHold((2 * w + KX_LagInput(K, (long long)u - s->uPrev, 0)) / 2);
+  w4 = KX_LagHold(w + KX_LagInput(K, (long long)u - s->uPrev, 0));
   KX_LagSlope(s, s->z, w, k1);
   for (i = 0; i < n; ++i) x[i] = s->z[i] + k1[i] / 2;
   KX_LagSlope(s, x, w2, k2);
@@ -98,39 +193,48 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
   KX_LagSlope(s, x, w2, k3);
   for (i = 0; i < n; ++i) x[i] = s->z[i] + k3[i];
   KX_LagSlope(s, x, w4, k4);
-  for (i = 0; i < n; ++i) s->z[i] = RANGE(s->z[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
+  for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(s->z[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
   s->uPrev = u;
   s->uPrevSet = 1;
 #else
   KX_LagSlope(s, s->z, w, x);
-  for (i = 0; i < n; ++i) s->z[i] = RANGE(s->z[i] + x[i]);
+  for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(s->z[i] + x[i]);
 #endif
-  return s->z[0];
+  return n < 1 ? 0 : KX_LagNarrow(s->z[n - 1]);
+}
+
+/* x T_new / T_old (the ratio in the format, rounded to the nearest), held: a state carried
+   over a change of a time constant. */
+MEM_ATTRIBUTE long long KX_LagRescale(long long x, SVartyp tNew, SVartyp tOld)
+{
+  if (tOld <= 0) return x;
+  return KX_LagHold(KX_TimesRatio(x, ((long long)tNew * One + tOld / 2) / tOld));
 }
 /*END*/
 
 /*PT1-T2-element (fixed point)*/
 #INSERTBLOCK /*Parameter value*/
 #INSERTBLOCK /*Fixed-point lag form*/
-/* a(s) = (1 + s T1)(1 + s T2) / (T1 T2): q[0] = MUL(h/T1, h/T2), q[1] = h/T1 + h/T2 (held). */
+/* (1 + s T1)(1 + s T2): the lag T1, then the lag T2, whose output the block shows. */
 static void KX_PT1T2Factors(PT1T2Struct *p)
 {
-  const SVartyp a1 = KX_LagStepRatio(p->T1), a2 = KX_LagStepRatio(p->T2);
   p->f.n = 2;
-  p->f.q[0] = KX_LagHeld(MUL(a1, a2));
-  p->f.q[1] = KX_LagHeld((long long)a1 + a2);
+  p->f.q[0] = KX_LagRatio(p->T1);
+  p->f.q[1] = KX_LagRatio(p->T2);
   KX_LagRefresh(&p->f);
 }
 /* 1 K, 2 T1, 3 T2 (real values; the time constants at least one unit); the output and its
-   derivative go on without a jump, as the floating-point rescaling of the states keeps them. */
+   derivative go on without a jump, as the floating-point rescaling of the states keeps them: the
+   first lag's output is y + T2 y'. */
 MEM_ATTRIBUTE int PT1T2_SetParam(void *v, int number, double value)
 {
   PT1T2Struct *p = (PT1T2Struct *)v;
-  const SVartyp x = KX_ParamValue(value);
+  const SVartyp x = KX_ParamValue(value), t2 = p->T2;
   if (number == 1) p->K = x;
   else if (number == 2) p->T1 = x < 1 ? 1 : x;
   else if (number == 3) p->T2 = x < 1 ? 1 : x;
   else return 1;
+  if (p->T2 != t2) p->f.z[0] = KX_LagHold(p->f.z[1] + KX_LagRescale(p->f.z[0] - p->f.z[1], p->T2, t2));
   KX_PT1T2Factors(p);
   return 0;
 }
@@ -141,13 +245,14 @@ MEM_ATTRIBUTE int PT1T2_GetParam(void *v, int number, double *value)
   *value = KX_ParamReal(number == 1 ? p->K : number == 2 ? p->T1 : p->T2);
   return 0;
 }
+/* The output y0 and its derivative yp0: the second lag at y0, the first at y0 + T2 yp0. */
 MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
 {
   (void)u;
   memset(&p->f, 0, sizeof p->f);
   KX_PT1T2Factors(p);
-  p->f.z[0] = p->y0;
-  p->f.z[1] = DIV(p->yp0, INVDELTAT);
+  p->f.z[1] = KX_LagWiden(p->y0, (int)FracPart);
+  p->f.z[0] = KX_LagHold(p->f.z[1] + KX_LagWiden((long long)p->yp0 * p->T2, 2 * (int)FracPart));
   return p->y0;
 }
 MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_LagStep(&p->f, p->K, *u); }
@@ -157,52 +262,95 @@ MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_LagStep(
 #include <stdlib.h>
 #INSERTBLOCK /*Parameter value*/
 #INSERTBLOCK /*Fixed-point lag form*/
-/* a(s) = (1 + s T)^n / T^n: q[i] = C(n, i) (h/T)^(n-i) (powers and factors held). False for an
-   order outside 1..8. */
+/* (1 + s T)^n: n lags of the time constant T. False for an order outside 1..8. */
 static int KX_PTnFactors(PTNStruct *p)
 {
-  const SVartyp a = KX_LagStepRatio(p->T);
-  SVartyp power = One;
-  long binomial = 1;
   int i;
   if (p->n < 1 || p->n > MAX_DYNAMIC_ORDER) return 0;
   p->f.n = p->n;
-  for (i = p->n - 1; i >= 0; --i)
-  {
-    power = KX_LagHeld(MUL(power, a));
-    binomial = binomial * (i + 1) / (p->n - i);
-    p->f.q[i] = KX_LagHeld((long long)binomial * power);
-  }
+  for (i = 0; i < p->n; ++i) p->f.q[i] = KX_LagRatio(p->T);
   KX_LagRefresh(&p->f);
   return 1;
 }
-/* The canonical start states X0 (y = K/T^n x_1, x_(i+1) = x_1^(i)) become
-   z[i] = MUL(K, X0[i] / T^(n-i) (h/T)^i): n - i DIVs by T, then i MULs by h/T (each held). */
+/* The chain's states from v[i] = T^i y^(i) (i = 0 .. n-1): the lag with c lags after it shows
+   (1 + T d/dt)^c y = sum over i <= c of C(c, i) v[i]. */
+static void KX_PTnChainOf(PTNStruct *p, const long long *v)
+{
+  int c, i;
+  for (c = 0; c < p->n; ++c)
+  {
+    long long sum = 0, binomial = 1;
+    for (i = 0; i <= c; ++i)
+    {
+      sum = sum + binomial * v[i];
+      binomial = binomial * (c - i) / (i + 1);
+    }
+    p->f.z[p->n - 1 - c] = KX_LagHold(sum);
+  }
+}
+/* K x / T^m in the chain's bits. 1/T^m magnifies every rounding before it, so the quotients
+   carry as many fraction bits as long long holds: before each division the value is scaled to
+   lie between 2^(61-F) and 2^(62-F) (its fraction bits counted), and the result is rounded to
+   the chain's bits once. */
+static long long KX_LagOverPower(SVartyp x, SVartyp K, SVartyp T, int m)
+{
+  const int f = (int)FracPart;
+  const long long low = (long long)1 << (61 - f);
+  long long v = (long long)x * K;
+  int bits = 2 * f, k;
+  if (v == 0) return 0;
+  if (T <= 0) return v < 0 ? -KX_LagLimit() : KX_LagLimit();
+  for (k = 0; k < m; ++k)
+  {
+    while ((v < 0 ? -v : v) < low && bits < 62) v = v * 2, ++bits;
+    while ((v < 0 ? -v : v) >= 2 * low) v = v / 2, --bits;
+    v = v * One / T;
+  }
+  if (bits < 0) return v < 0 ? -KX_LagLimit() : KX_LagLimit();
+  return KX_LagWiden(v, bits);
+}
+/* The canonical start states X0 (y = K/T^n x_1, x_(i+1) = x_1^(i)) give
+   v[i] = T^i y^(i) = K X0[i] / T^(n-i). */
 MEM_ATTRIBUTE SVartyp PTn_init(PTNStruct *p, SVartyp *u)
 {
-  int i, k;
+  long long v[MAX_DYNAMIC_ORDER];
+  int i;
   (void)u;
   memset(&p->f, 0, sizeof p->f);
   if (!KX_PTnFactors(p)) return 0;
-  for (i = 0; i < p->n; ++i)
-  {
-    SVartyp x = p->X0[i];
-    for (k = i; k < p->n; ++k) x = KX_LagHeld(DIV(x, p->T));
-    for (k = 0; k < i; ++k) x = KX_LagHeld(MUL(x, KX_LagStepRatio(p->T)));
-    p->f.z[i] = KX_LagHeld(MUL(p->K, x));
-  }
-  return p->f.z[0];
+  for (i = 0; i < p->n; ++i) v[i] = KX_LagOverPower(p->X0[i], p->K, p->T, p->n - i);
+  KX_PTnChainOf(p, v);
+  return KX_LagNarrow(p->f.z[p->n - 1]);
 }
 MEM_ATTRIBUTE SVartyp PTn_fct(PTNStruct *p, SVartyp *u) { return p->f.n < 1 ? 0 : KX_LagStep(&p->f, p->K, *u); }
 /* 1 K, 2 T (real values, T at least one unit), 3 n (kept while the controller runs); the output
-   and its derivatives go on without a jump. */
+   and its derivatives go on without a jump: v[i] = T^i y^(i) of the chain (the inverse of
+   KX_PTnChainOf: v[i] = sum over k <= i of (-1)^(i-k) C(i, k) z[n-1-k]) taken over to the new T
+   as v[i] (T_new/T_old)^i. */
 MEM_ATTRIBUTE int PTn_SetParam(void *v, int number, double value)
 {
   PTNStruct *p = (PTNStruct *)v;
-  const SVartyp x = KX_ParamValue(value);
+  const SVartyp x = KX_ParamValue(value), tOld = p->T;
   if (number == 1) p->K = x;
   else if (number == 2) p->T = x < 1 ? 1 : x;
   else if (number != 3) return 1;
+  if (p->T != tOld && p->f.n == p->n && p->n >= 1 && p->n <= MAX_DYNAMIC_ORDER)
+  {
+    long long d[MAX_DYNAMIC_ORDER];
+    int i, k;
+    for (i = 0; i < p->n; ++i)
+    {
+      long long sum = 0, binomial = 1;
+      for (k = i; k >= 0; --k)
+      {
+        sum = sum + ((i - k) % 2 == 0 ? binomial : -binomial) * p->f.z[p->n - 1 - k];
+        binomial = binomial * k / (i - k + 1);
+      }
+      d[i] = KX_LagHold(sum);
+      for (k = 0; k < i; ++k) d[i] = KX_LagRescale(d[i], p->T, tOld);
+    }
+    KX_PTnChainOf(p, d);
+  }
   KX_PTnFactors(p);
   return 0;
 }
@@ -221,11 +369,16 @@ MEM_ATTRIBUTE void PTn_free(PTNStruct *p)
 /*END*/
 
 /*Differentiator (fixed point)*/
+#INSERTBLOCK /*Time ratio*/
 MEM_ATTRIBUTE SVartyp D_init(DStruct *p, SVartyp *u)
 {
   (void)u;
   return p->y0;
 }
-/* The change of the input since the previous step times TD/h = MUL(TD, INVDELTAT). */
-MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u) { return MUL(u[-1] - *u, MUL(p->TD, INVDELTAT)); }
+/* The change of the input since the previous step times TD/h, the ratio and its product formed
+   outside the signal range (a ratio TD/h above it is no signal value). */
+MEM_ATTRIBUTE SVartyp D_fct(DStruct *p, SVartyp *u)
+{
+  return RANGE(KX_TimesRatio((long long)u[-1] - *u, KX_OverStep(p->TD)));
+}
 /*END*/

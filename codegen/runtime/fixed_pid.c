@@ -3,6 +3,7 @@
    and DIV. docs/codegen-runtime.md states the arithmetic. */
 
 /*PID fixed-point parts*/
+#INSERTBLOCK /*Time ratio*/
 /* What both controllers share; external functions, so that a controller with only one of them
    leaves none unused. */
 /* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
@@ -41,13 +42,14 @@ MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
   const long long t = v < (long long)lo ? (long long)lo : v;
   return (SVartyp)(t > (long long)hi ? (long long)hi : t);
 }
-/* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha). */
+/* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha); the time ratios
+   Tn/h and Tv/h outside the signal range (KX_OverStep), the products of Tv/h as well. */
 MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
                                    SVartyp *cd)
 {
   *alpha = KX_FxExpNeg(DIV(invTvz, INVDELTAT));
-  *ci = DIV(kr, MUL(tn, INVDELTAT));
-  *cd = MUL(MUL(kr, MUL(tv, INVDELTAT)), One - *alpha);
+  *ci = DIV(kr, KX_OverStep(tn));
+  *cd = RANGE(KX_TimesRatio(KX_TimesRatio(kr, KX_OverStep(tv)), One - *alpha));
 }
 /* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
    limited sum less the proportional part, another leaves it as the block does. */
@@ -150,13 +152,14 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 /*END*/
 
 /*Delay steps*/
+#INSERTBLOCK /*Time ratio*/
 #ifndef FLOATINGPOINT
-/* The number of steps in the time t: MUL(t, INVDELTAT) / One rounded to the nearest whole
-   number, halves to the even one; 0 for a negative t. */
+/* The number of steps in the time t: t/h (KX_OverStep, outside the signal range) rounded to the
+   nearest whole number, halves to the even one; 0 for a negative t. */
 MEM_ATTRIBUTE int KX_DelaySteps(SVartyp t)
 {
-  const SVartyp r = MUL(t, INVDELTAT);
-  SVartyp whole, rest;
+  const long long r = KX_OverStep(t);
+  long long whole, rest;
   if (r <= 0) return 0;
   whole = r / One;
   rest = r - whole * One;

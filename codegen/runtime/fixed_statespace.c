@@ -7,16 +7,7 @@
    (x, ratio, c, Phi, H, uPrev), which needs no members of its own. */
 
 /*State space (fixed point)*/
-#include <stdint.h>
 #include <string.h>
-/* The present value of a signal whose previous value's address a model without feed-through gets
-   ([1]): the value before it in the signal's pair, found through the address's integer value so
-   that the branch a model with feed-through never takes forms no address before the first pair
-   that the compiler would flag. */
-static SVartyp KX_PresentBefore(const SVartyp *u) { return *(const SVartyp *)((uintptr_t)u - sizeof *u); }
-/* The previous value of a signal whose present value's address a model with feed-through gets
-   ([0]), found the same way. */
-static SVartyp KX_PreviousAfter(const SVartyp *u) { return *(const SVartyp *)((uintptr_t)u + sizeof *u); }
 /* The derivative of the companion form at the states z for the input v. */
 MEM_ATTRIBUTE void KX_FixedCompanionSlope(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
 {
@@ -120,13 +111,14 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceOutput(const KXCanonical *s, SVartyp v)
   return RANGE(y + MUL(s->c[s->n], v));
 }
 
-/* The written model into the integration state; the output of the initial states. */
+/* The written model into the integration state; the output of the initial states. A model of
+   order 0 is the gain d. `delayed` is the block's HasDelay, which chose u. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A, const SVartyp *B, const SVartyp *CT,
-                                        SVartyp d, const SVartyp *X, SVartyp *u)
+                                        SVartyp d, const SVartyp *X, int delayed, SVartyp *u)
 {
   int i;
   memset(s, 0, sizeof *s);
-  if (n < 1 || n > MAX_DYNAMIC_ORDER) return 0;
+  if (n < 0 || n > MAX_DYNAMIC_ORDER) return 0;
   s->n = n;
 #ifdef SystemIntegration
   KX_FixedDiscretise(s, A, B);
@@ -136,7 +128,7 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #endif
   for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
   s->c[n] = d;
-  return KX_StateSpaceOutput(s, d != 0 ? u[0] : KX_PresentBefore(u));
+  return KX_StateSpaceOutput(s, KX_InputPair(u, delayed)[0]);
 }
 
 /* One step with the input u latched at the step start. */
@@ -177,13 +169,12 @@ MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
 #endif
 }
 
-/* A model with feed-through (d not 0) runs without delay and gets the present value's address
-   ([0]); one without gets the previous value's ([1]). */
-MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, SVartyp *u)
+/* One step: the input latched at the step start is the pair's [1], the present one its [0]. */
+MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, int delayed, SVartyp *u)
 {
-  const int through = s->c[s->n] != 0;
-  KX_FixedStateStep(s, through ? KX_PreviousAfter(u) : u[0]);
-  return KX_StateSpaceOutput(s, through ? u[0] : KX_PresentBefore(u));
+  const SVartyp *pair = KX_InputPair(u, delayed);
+  if (s->n > 0) KX_FixedStateStep(s, pair[1]);
+  return KX_StateSpaceOutput(s, pair[0]);
 }
 /*END*/
 
@@ -217,8 +208,10 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 
 /*z-Transfer function (fixed point)*/
 #include <stdlib.h>
-/* The sample period in whole steps: T/h = MUL(SampleTime, INVDELTAT) rounded to the nearest
-   step (halves up), at least one; T counts them, Tau the steps since the last sample. */
+#INSERTBLOCK /*Time ratio*/
+/* The sample period in whole steps: T/h (KX_OverStep, outside the signal range) rounded to the
+   nearest step (halves up), at least one, at most 2000000000; T counts them, Tau the steps since
+   the last sample. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
 {
   SVartyp y = 0;
@@ -229,16 +222,17 @@ static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp no
 
 MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
 {
-  const SVartyp steps = (MUL(p->SampleTime, INVDELTAT) + One / 2) / One;
+  const long long steps = (KX_OverStep(p->SampleTime) + One / 2) / One;
   p->Tau = 0;
-  p->T = steps < 1 ? 1 : steps;
+  p->T = steps < 1 ? 1 : steps > 2000000000 ? 2000000000 : (SVartyp)steps;
   p->UHeld = 0;
-  return p->y = KX_zOutput(p, p->X, p->d != 0 ? u[0] : u[-1]);
+  return p->y = KX_zOutput(p, p->X, KX_InputPair(u, p->HasDelay)[0]);
 }
 
 MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
 {
-  const SVartyp latched = p->d != 0 ? u[1] : u[0], now = p->d != 0 ? u[0] : u[-1];
+  const SVartyp *pair = KX_InputPair(u, p->HasDelay);
+  const SVartyp latched = pair[1], now = pair[0];
   SVartyp xn[MAX_DYNAMIC_ORDER];
   int i;
   if (p->Tau == 0) p->UHeld = latched;

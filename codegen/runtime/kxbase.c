@@ -41,6 +41,26 @@ MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
 }
 /*END*/
 
+/*Time ratio*/
+#ifndef FLOATINGPOINT
+/* t/h in the format's units, t INVDELTAT / One truncated towards zero, on long long: a time
+   over the step width is a ratio or a number of steps, no signal value, so neither the range
+   check nor the signal type may cut it. t and INVDELTAT are signals: the product stays below
+   2^62. */
+MEM_ATTRIBUTE long long KX_OverStep(SVartyp t) { return (long long)t * INVDELTAT / One; }
+/* x r / One truncated towards zero, on long long, for a factor r that may lie outside the signal
+   range (|x| < 2^33, |r| < 2^62); held at +-2^62, far beyond every signal range, where it would
+   leave long long. */
+MEM_ATTRIBUTE long long KX_TimesRatio(long long x, long long r)
+{
+  const long long limit = (long long)1 << 62, q = r / One, rest = r % One;
+  const long long ax = x < 0 ? -x : x, aq = q < 0 ? -q : q;
+  if (ax != 0 && aq >= limit / ax) return (x < 0) == (r < 0) ? limit : -limit;
+  return x * q + x * rest / One;
+}
+#endif
+/*END*/
+
 /*MUL-DIV-16-BIT-Without-Shift*/
 #INSERTBLOCK /*MUL-DIV arity*/
 #INSERTBLOCK /*Fixed-Point-Division*/

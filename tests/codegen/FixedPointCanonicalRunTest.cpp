@@ -111,6 +111,44 @@ TEST(FixedPointCanonical, CompiledRunEqualsTheModelAndStaysWithinTheEstimate) {
   }
 }
 
+// Every order 1..8 of the n-th order lag (and the lag of two time constants) in the formats 4.12,
+// 8.8, 10.6 (the settings' default, with its Modus 13), 16.16 and 24.8 under every method, from
+// rest and from a start state: within one quantum of the engine at every sample. The chain of
+// first-order lags rounds its output to the format once (half a quantum); its own roundings and
+// the step ratio's lie at least 5 bits below the format's quantum (16 in 4.12, 8.8 and 10.6), and
+// the inputs are held exactly, so that the rest of the quantum is left for them.
+TEST(FixedPointCanonical, EveryOrderTracksTheEngineWithinAQuantum) {
+  struct TFormat {
+    int I, F, Modus;
+  };
+  for (const TFormat fm : {TFormat{4, 12, 1}, {8, 8, 9}, {10, 6, 13}, {16, 16, 1}, {24, 8, 9}})
+    for (int method : {0, 1, 2}) {
+      const std::string key = std::to_string(fm.I) + "." + std::to_string(fm.F) + " Modus " + std::to_string(fm.Modus) +
+                              " method " + std::to_string(method);
+      TEngineCompare c(0.1L, method, 1);
+      c.SetFixedPoint(fm.I, fm.F);
+      c.Config.Params.Modus = fm.Modus;
+      std::vector<std::string> names;
+      for (int n = 1; n <= 8; ++n)
+        for (bool start : {false, true}) {
+          auto* b = c.Marked(new blocks::TPTN(&c.Form), {c.Source(LagInput)});
+          b->K = 1.25L, b->T = 0.375L, b->N = n;
+          if (start) model::At(b->X0, n) = 0.25L;  // y^(n-1) at rest: the first lag starts at K/T x0
+          names.push_back("PTn n=" + std::to_string(n) + (start ? " x0" : ""));
+        }
+      auto* two = c.Marked(new blocks::TPT1T2(&c.Form), {c.Source(LagInput)});
+      two->K = 1.25L, two->T1 = 0.375L, two->T2 = 0.25L, two->Y0 = 0.5L, two->Yp0 = -1;
+      names.push_back("PT1T2");
+      const std::string error = c.Run(kStrictAndSanitized);
+      ASSERT_EQ(error, "") << key << ": " << error;
+      ASSERT_EQ(c.Compiled.size(), names.size());
+      const long double unit = std::ldexp(1.0L, -fm.F);
+      for (size_t o = 0; o < names.size(); ++o)
+        for (size_t k = 0; k < c.Engine[o].size(); ++k)
+          EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], unit) << key << " " << names[o] << " sample " << k;
+    }
+}
+
 // An eighth-order lag with h = 12.8 T: its factors and the series of the matrix exponential leave
 // the format by far; held in the signal range their products stay within long long (the
 // sanitizer stops the program at an overflow). At rest (K = 0) the output stays 0.
