@@ -1,12 +1,10 @@
 // The RTF reader on arbitrary bytes: every document is read (a broken one shows what it
 // holds) and turned into plain text. What was read is written again with the program's RTF
 // writer (paragraphs, runs with their marks, line breaks, tabs and tables) and read back: the
-// same text, as far as the file's character set holds it, and a second writing gives the same
-// bytes as the first.
+// same text, letter for letter, and a second writing gives the same bytes as the first.
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfReader.h"
 #include "foundation/RtfWriter.h"
-#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -90,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = document.PlainText();
   const std::string first = Write(document);
   const TRtfDocument back = ParseRtf(first);
-  FUZZ_CHECK(WithoutEmptyLines(back.PlainText()) == WithoutEmptyLines(rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(text))));
+  // Every letter comes back, also one the file's character set lacks (written as Unicode).
+  FUZZ_CHECK(WithoutEmptyLines(back.PlainText()) == WithoutEmptyLines(text));
   // Sizes the writer cannot state (odd half points, none at all) are read back as the reader
   // takes them; from then on the written form stays the same.
   const std::string second = Write(back);
