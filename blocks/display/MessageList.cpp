@@ -3,6 +3,9 @@
 #include "foundation/RunTimeErrors.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+
+#include <filesystem>
 
 namespace velix::display {
 
@@ -64,10 +67,10 @@ void TMessageList::CloseOutputs() {
 }
 
 bool TMessageList::SaveToFile(const std::string& name) const {
-  TLineFile f;
-  if (!f.Rewrite(name)) return false;
+  // Written beside and put in place at the end: a save that fails keeps the old list.
+  rtl::TTextWriter f{std::filesystem::path(name)};
   for (const TMessageEntry& e : Entries) f.WriteLn(MessageLine(e));
-  return f.Close() && !f.Failed();
+  return f.Commit();
 }
 
 void TMessageList::LockFileOptions() {
