@@ -4,6 +4,9 @@
 #include "platform/LostLetters.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
+
+#include <filesystem>
 
 namespace velix::display {
 
@@ -68,10 +71,10 @@ void TMessageList::CloseOutputs() {
 }
 
 bool TMessageList::SaveToFile(const std::string& name) const {
-  TLineFile f;
-  if (!f.Rewrite(name)) return false;
+  // Written beside and put in place at the end: a save that fails keeps the old list.
+  rtl::TTextWriter f{std::filesystem::path(name)};
   for (const TMessageEntry& e : Entries) f.WriteLn(MessageLine(e));
-  if (!f.Close() || f.Failed()) return false;
+  if (!f.Commit()) return false;
   ReportLostLetters(Ui, name, f.Lacking());
   return true;
 }

@@ -259,10 +259,13 @@ void TTabFileOutput::InitSimulation() {
   TLineFile f;
   const bool append = AppendToFile && FileExists(name);
   if (!(append ? f.Append(name) : f.RewriteWithBackup(name)))
-    throw EInOutError("Datei \"" + name + "\" kann nicht angelegt werden");
+    throw EInOutError(BlockName + ": Datei \"" + name + "\" kann nicht angelegt werden");
   // A kept backup took the held file aside: the claim's lock moves to the new file.
-  if (!Owner()->FileClaims.Renew(BlockWriterName(BlockName)))
-    throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, TClaimResult{TClaimResult::HeldElsewhere}));
+  if (!Owner()->FileClaims.Renew(BlockWriterName(BlockName))) {
+    TClaimResult held;
+    held.Result = TClaimResult::HeldElsewhere;
+    throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, held));
+  }
   const TMainForm& form = *Owner();
   if (!append && form.BatchRunActive) {
     f.WriteLn(BatchCreatedLine(form.SystemFileName, SinkEnvironment(&form).Now()));
@@ -271,7 +274,7 @@ void TTabFileOutput::InitSimulation() {
   if (WriteNames) WriteCells(f, PadTo(LoadResString(1268), 24), true, 0);
   if (!TriggerWired() || (!EdgeTrigger && TriggerWasHigh)) WriteDataLine(f, 0);
   f.Close();
-  if (f.Failed()) throw EInOutError("Datei \"" + name + "\" kann nicht geschrieben werden");
+  if (f.Failed()) throw EInOutError(BlockName + ": Datei \"" + name + "\" kann nicht geschrieben werden");
 }
 
 void TTabFileOutput::Simulate(long double time, long double stepSize) {

@@ -186,13 +186,16 @@ class FilesSweep : public ProgramTest {
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         held.push_back(fd);
       }
-      std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && " << rows[i].Shell
+      // The limit holds in a subshell only; the messages and the status leave it through a pipe,
+      // which no file-size limit stops.
+      std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && ( " << rows[i].Shell
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
                                        << (folder / "run").string() << "' VELIX_CONTROL_SOCKET='"
                                        << (folder / "control.sock").string() << "' timeout 60 '"
                                        << VELIX_BINARY_DIR << "/RTVelix' sys.bsy " << rows[i].Switches
-                                       << " 2>err.txt >/dev/null; echo $? > status.txt\n";
+                                       << " 2>&1 >/dev/null; echo \"STATUS $?\" ) | cat > err.txt; "
+                                       << "sed -n 's/^STATUS //p' err.txt > status.txt\n";
       list += (folder / "job.sh").string() + "\n";
     }
     std::ofstream(dir / "jobs.txt") << list;
@@ -229,7 +232,9 @@ class FilesSweep : public ProgramTest {
       EXPECT_FALSE(fs::exists(Folder(i) / "fehlt")) << "a missing folder was made";
       // A refused job leaves every file as it was; a job that ran changed only its writers'.
       for (const char* name : {"GLEICH.TXT", "DATEI.TXT"}) {
-        if (row.Status == 1 || !named.count(name)) EXPECT_EQ(ReadAll(work / name), kOld) << name;
+        if (row.Status == 1 || !named.count(name)) {
+          EXPECT_EQ(ReadAll(work / name), kOld) << name;
+        }
       }
     }
   }
@@ -281,14 +286,16 @@ TEST_F(FilesSweep, EveryWriterAgainstAnotherProgramFoldersAndLimits) {
     W Kind;
     std::string Switches;
     std::string Unwritable;  // its refusal of a file it cannot create
+    std::string Says;        // how its own messages name it
   };
   const TKind kinds[] = {
-      {W::S, "/S /C", "Antwort: "}, {W::T, "/S /C", "Tabelle: "}, {W::Z, "/S /C", "Zustand: "},
-      {W::M, "/S /C", "Meldungsdatei"}, {W::P, "/O /C", "Die Protokolldatei"},
+      {W::S, "/S /C", "Antwort: ", "Antwort"},          {W::T, "/S /C", "Tabelle: ", "Tabelle"},
+      {W::Z, "/S /C", "Zustand: ", "Zustand"},          {W::M, "/S /C", "Meldungsdatei", "Meldungsdatei"},
+      {W::P, "/O /C", "Die Protokolldatei", "Protokolldatei"},
   };
   std::vector<TRow> rows;
   for (const TKind& k : kinds) {
-    const std::string says = Says(k.Kind);
+    const std::string says = k.Says;
     rows.push_back({says + ", another program holds the file", {{k.Kind, "{W}/GLEICH.TXT"}}, k.Switches, 1,
                     {"wird gerade von einem anderen Lauf geschrieben", says}, "", true});
     rows.push_back({says + ", through a symbolic link to a file another program holds", {{k.Kind, "{W}/LINK.TXT"}},
@@ -349,7 +356,7 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
   auto wait = [](const std::string& file) {
     return "i=0; while [ ! -s " + file + " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; ";
   };
-  std::ofstream(dir / "two.sh") << "cd '" << dir.string() << "' && "
+  std::ofstream(dir / "two.sh") << "cd '" << dir.string() << "' || exit 1; "
                                 << env << "tab.bsy /E /C 2>errA.txt >/dev/null & A=$!; " << wait("work/TAB.TXT")
                                 << env << "tab.bsy /S /C 2>errB.txt >/dev/null; echo $? > statusB.txt; "
                                 << "kill -TERM $A; wait $A; echo $? > statusA.txt; "
@@ -360,7 +367,7 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
   EXPECT_EQ(std::system(("sh '" + (dir / "two.sh").string() + "'").c_str()), 0);
   auto status = [&](const char* name) { return std::atoi(ReadAll(dir / name).c_str()); };
   const std::string errB = ReadAll(dir / "errB.txt");
-  EXPECT_EQ(status("statusB.txt"), 1) << errB;
+  EXPECT_EQ(status("statusB.txt"), 1) << errB << "\nfirst: " << ReadAll(dir / "errA.txt");
   EXPECT_NE(errB.find("Tabelle: Die Ausgabedatei"), std::string::npos) << errB;
   EXPECT_NE(errB.find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos) << errB;
   EXPECT_EQ(status("statusA.txt"), 143) << ReadAll(dir / "errA.txt");
@@ -384,7 +391,7 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
 
   // The same protocol: refused before any run.
   const std::string errD = ReadAll(dir / "errD.txt");
-  EXPECT_EQ(status("statusD.txt"), 1) << errD;
+  EXPECT_EQ(status("statusD.txt"), 1) << errD << "\nfirst: " << ReadAll(dir / "errC.txt");
   EXPECT_NE(errD.find("Optimierung: Die Protokolldatei \"OPT.DAT\" wird gerade von einem anderen Lauf geschrieben."),
             std::string::npos)
       << errD;
@@ -460,14 +467,14 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "DATEI.TXT", std::ios::binary) << kOld;
-    std::ofstream(folder / "ALT.TXT", std::ios::binary) << kOld;
+    std::ofstream(folder / "ALT.BSY", std::ios::binary) << kOld;
     // Sound: the writer writes the file it was given.
-    ASSERT_TRUE(write((folder / "NEU.TXT").string()));
-    EXPECT_FALSE(ReadAll(folder / "NEU.TXT").empty());
-    fs::remove(folder / "NEU.TXT");
-    EXPECT_FALSE(write((folder / "fehlt" / "X.TXT").string())) << "a missing folder";
+    ASSERT_TRUE(write((folder / "NEU.BSY").string()));
+    EXPECT_FALSE(ReadAll(folder / "NEU.BSY").empty());
+    fs::remove(folder / "NEU.BSY");
+    EXPECT_FALSE(write((folder / "fehlt" / "X.BSY").string())) << "a missing folder";
     EXPECT_FALSE(fs::exists(folder / "fehlt"));
-    EXPECT_FALSE(write((folder / "DATEI.TXT" / "X.TXT").string())) << "a path through a regular file";
+    EXPECT_FALSE(write((folder / "DATEI.TXT" / "X.BSY").string())) << "a path through a regular file";
     // The file-size limit over an existing file.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -475,17 +482,17 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
       std::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{128, 128};
       ::setrlimit(RLIMIT_FSIZE, &limit);
-      ::_exit(write((folder / "ALT.TXT").string()) ? 0 : 1);
+      ::_exit(write((folder / "ALT.BSY").string()) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the file-size limit is not reported: " << status;
-    EXPECT_EQ(ReadAll(folder / "ALT.TXT"), kOld);
+    EXPECT_EQ(ReadAll(folder / "ALT.BSY"), kOld);
     EXPECT_EQ(ReadAll(folder / "DATEI.TXT"), kOld);
     std::vector<std::string> after;
     for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename().string());
     std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, (std::vector<std::string>{"ALT.TXT", "DATEI.TXT"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"ALT.BSY", "DATEI.TXT"}));
   }
 }
 
