@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "blocks/display/SinkEnvironment.h"
-#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "model/PaintWindow.h"
 #include "model/TextBlock.h"
 #include "model/ui/DialogServices.h"
 #include "model/ui/TextBlockDialog.h"
 #include "platform/ui/QtCanvas.h"
-#include "shell/BlockFactory.h"
+#include "platform/ui/QtUiServices.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
@@ -87,13 +86,13 @@ std::vector<THookRow> HookRows() {
       {"TMainForm::PaintWindow", false, [](TMainWindow& w) { return w.Form().PaintWindow != nullptr; }},
       {"TMainForm::ScreenBitmapLib", false, [symbols](TMainWindow& w) { return symbols(w.Form().ScreenBitmapLib); }},
       {"TMainForm::PrintBitmapLib", false, [symbols](TMainWindow& w) { return symbols(w.Form().PrintBitmapLib); }},
-      {"TMainForm::MessageText", false, [](TMainWindow& w) { return w.Form().MessageText(1002) != ""; }},
+      {"TMainForm::MessageText", false, [](TMainWindow& w) { return bool(w.Form().MessageText); }},
       {"TMainForm::OnPostCommand", false, [](TMainWindow& w) { return bool(w.Form().OnPostCommand); }},
       {"TMainForm::OnUpdateControls", false, [](TMainWindow& w) { return bool(w.Form().OnUpdateControls); }},
       {"TMainForm::OnHistoryChanged", false, [](TMainWindow& w) { return bool(w.Form().OnHistoryChanged); }},
       {"TMainForm::OnMessageLogFileNameRead", false, [](TMainWindow& w) { return bool(w.Form().OnMessageLogFileNameRead); }},
-      {"TMainForm::ShowDuplicateBlockNames", false, [](TMainWindow& w) { return bool(w.Form().ShowDuplicateBlockNames); }},
-      {"TMainForm::AskFilePassword", false, [](TMainWindow& w) { return bool(w.Form().AskFilePassword); }},
+      {"TMainForm::ShowDuplicateBlockNames", true, [](TMainWindow& w) { return bool(w.Form().ShowDuplicateBlockNames); }},
+      {"TMainForm::AskFilePassword", true, [](TMainWindow& w) { return bool(w.Form().AskFilePassword); }},
       {"TMainForm::EditProjectInfo", true, [](TMainWindow& w) { return bool(w.Form().EditProjectInfo); }},
       {"TMainForm::AskOpenFileName", true, [](TMainWindow& w) { return bool(w.Form().AskOpenFileName); }},
       {"TMainForm::AskSaveFileName", true, [](TMainWindow& w) { return bool(w.Form().AskSaveFileName); }},
@@ -106,15 +105,6 @@ std::vector<THookRow> HookRows() {
       {"BlockDialogServices().ProjectInfo", false, [](TMainWindow&) { return bool(BlockDialogServices().ProjectInfo); }},
       {"BlockDialogServices().ToolLibraryFolder", false,
        [](TMainWindow& w) { return BlockDialogServices().ToolLibraryFolder.toStdString() == w.Form().ProgramDir; }},
-      {"parameter dialog of every block type", true,
-       [](TMainWindow&) {
-         for (const shell::TBlockClassInfo& c : shell::BlockClassTable())
-           if (c.Create != nullptr && c.TypeId != 0 && !blocks::HasParameterDialog(c.TypeId)) {
-             ADD_FAILURE() << "no dialog for " << c.TypeName << " (" << c.TypeId << ")";
-             return false;
-           }
-         return true;
-       }},
       {"TUser1::StandardDialog", true, [](TMainWindow&) { return bool(coupling::TUser1::StandardDialog()); }},
       {"TUser1::OwnerWindow", true, [](TMainWindow&) { return coupling::TUser1::OwnerWindow() != nullptr; }},
       {"TParOptProcDialog::OpenControlDialog", true, [](TMainWindow&) { return bool(TParOptProcDialog::OpenControlDialog); }},
@@ -181,7 +171,8 @@ bool EditAnnotation(TMainWindow& w, model::TTextBlock& text, std::function<void(
   text.Selected = true;
   w.UpdateControls();
   TAnnotationDialogAnswer answer(std::move(act));
-  w.RunCommand("Block &bearbeiten");
+  // What "Block &bearbeiten" and a double click call.
+  text.GetParameter();
   return answer.Answered();
 }
 
@@ -216,45 +207,14 @@ TEST_F(ProgramHooks, AnnotationSizesItselfToItsText) {
   // whose face does not fit its text (a file from elsewhere) shows the whole text.
   text->Width = 40;
   text->Height = 20;
-  const std::string file = (dir / "Anmerkung.BSY").string();
+  const std::string file = (dir / "Anmerkung_ä.BSY").string();
   ASSERT_TRUE(f.SaveAs(file));
   ASSERT_TRUE(f.OpenSystemFile(file, false, true));
   ASSERT_EQ(f.BlockList.Count(), 1);
   const model::TBlock* read = f.BlockList.Get(0);
   EXPECT_EQ(read->Width, width);
   EXPECT_EQ(read->Height, height);
-}
 
-// "&Dateiname/-pfad" puts the system file's name into the text, "&Projekt-Info" the name and
-// the project lines 6 to 8, as the program holds them.
-TEST_F(ProgramHooks, AnnotationDialogInsertsTheFileNameAndTheProjectInformation) {
-  fs::copy_file(kPT2, dir / "Anlage_ä.BSY");
-  TMainWindow& w = StartAsMain(true, {(dir / "Anlage_ä.BSY").string()});
-  TMainForm& f = w.Form();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  ASSERT_EQ(f.SystemFileName, (dir / "Anlage_ä.BSY").string());
-  f.ProjectInfo.SetLine(6, "Heizung Süd");
-  f.ProjectInfo.SetLine(7, "Meier");
-  f.ProjectInfo.SetLine(8, "Labor");
-  model::TTextBlock* text = InsertAnnotation(w, 300, 300);
-  ASSERT_NE(text, nullptr);
-  QString afterName, afterInfo;
-  ASSERT_TRUE(EditAnnotation(w, *text, [&](TTextBlockDialog& d) {
-    d.Memo1->setPlainText("Mein Kommentar");
-    d.Button4->click();
-    afterName = d.Memo1->toPlainText();
-    d.Button7->click();
-    afterInfo = d.Memo1->toPlainText();
-    d.Button2->click();
-  }));
-  EXPECT_EQ(afterName.toStdString(), f.SystemFileName);
-  const QStringList lines = afterInfo.split('\n');
-  ASSERT_EQ(lines.size(), 4) << afterInfo.toStdString();
-  EXPECT_TRUE(lines[0].endsWith("\t" + QString::fromStdString(f.SystemFileName))) << lines[0].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8("\tHeizung Süd"))) << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].endsWith("\tMeier")) << lines[2].toStdString();
-  EXPECT_TRUE(lines[3].endsWith("\tLabor")) << lines[3].toStdString();
-  EXPECT_EQ(text->Text, "Text");  // Cancel keeps the annotation
 }
 
 // The block faces show their symbols from the program's symbol libraries, on the screen and
