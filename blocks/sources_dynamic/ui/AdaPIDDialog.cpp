@@ -24,7 +24,7 @@ TAdaPIDDialog::TAdaPIDDialog(QWidget* owner, blocks::TAdaPID& block)
 
 void TAdaPIDDialog::TakeValues() {
   TPIDDialog::TakeValues();
-  ada_.Variation = RBMult->isChecked() ? 0 : 1;
+  Untouched.Take(ada_.Variation, RBMult->isChecked() ? 0 : 1, {RBMult});
 }
 
 }  // namespace velix::ui

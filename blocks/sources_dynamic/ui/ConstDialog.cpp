@@ -23,7 +23,7 @@ TConstDialog::TConstDialog(QWidget* owner, blocks::TConst& block)
 
 void TConstDialog::Apply() {
   block_.C = RealEdit1->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -66,7 +66,8 @@ bool TFileInputDialog::Check() {
 void TFileInputDialog::TakeValues() {
   if (block_.Owner() && block_.Owner()->Running) return;
   block_.FileName = WithSimExtension(Edit1->text().toStdString());
-  block_.Interpolation = RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear;
+  Untouched.Take(block_.Interpolation, RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear,
+                 {RadioButton1});
 }
 
 }  // namespace velix::ui

@@ -37,7 +37,7 @@ void TIntDialog::Apply() {
   block_.Y0 = y0Edit->Value();
   block_.YMin = yminEdit->Value();
   block_.YMax = ymaxEdit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -25,7 +25,7 @@ TPDialog::TPDialog(QWidget* owner, blocks::TP& block)
 
 void TPDialog::Apply() {
   block_.KR = KREdit->Value();
-  block_.Exported = CBExport->isChecked();
+  Untouched.Take(block_.Exported, CBExport->isChecked(), {CBExport});
 }
 
 }  // namespace velix::ui

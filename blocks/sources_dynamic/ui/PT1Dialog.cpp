@@ -32,7 +32,7 @@ void TPT1Dialog::Apply() {
   block_.K = KEdit->Value();
   block_.T = TEdit->Value();
   block_.Y0 = y0Edit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -24,9 +24,11 @@ TSimTimeDialog::TSimTimeDialog(QWidget* owner, blocks::TSimTime& block)
 }
 
 void TSimTimeDialog::Apply() {
-  block_.Mode = RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
-                : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
-                                            : blocks::TSimTime::kTime;
+  Untouched.Take(block_.Mode,
+                 RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
+                 : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
+                                             : blocks::TSimTime::kTime,
+                 {RadioButton1});
 }
 
 }  // namespace velix::ui

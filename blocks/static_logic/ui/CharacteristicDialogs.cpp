@@ -41,7 +41,7 @@ bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || Ref
 void TBandDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 TLimiterDialog::TLimiterDialog(QWidget* owner, blocks::TLimiter& block)

@@ -131,15 +131,17 @@ void TTabFileInputDialog::Button1Click() {
 }
 
 void TTabFileInputDialog::Apply() {
-  block_.SepMode = RB2->isChecked() ? blocks::TTabFileInput::kSemicolon
-                   : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
-                                      : blocks::TTabFileInput::kTab;
+  Untouched.Take(block_.SepMode,
+                 RB2->isChecked()   ? blocks::TTabFileInput::kSemicolon
+                 : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
+                                    : blocks::TTabFileInput::kTab,
+                 {RB1});
   // An empty field keeps the separator there was.
   const std::string sep = rtl::Utf8ToCp1252(SepEdit->text().toStdString());
   if (!sep.empty()) block_.SepChar = sep[0];
   block_.FileName = FilenameEdit->text().toStdString();
-  block_.FirstLine = UpDown1->Position();
-  block_.TimeColumn = UpDown2->Position();
+  Untouched.Take(block_.FirstLine, UpDown1->Position(), {UpDown1->Associate()});
+  Untouched.Take(block_.TimeColumn, UpDown2->Position(), {UpDown2->Associate()});
   // A file that cannot be opened now gets the same box as one that cannot be read; the
   // parameters stay in the block.
   if (blocks::ResolveDataFile(block_, block_.FileName).empty()) {
@@ -175,7 +177,7 @@ TState2FileDialog::TState2FileDialog(QWidget* owner, blocks::TState2File& block)
 
 void TState2FileDialog::Apply() {
   block_.FileName = FilenameEdit->text().toStdString();
-  block_.SaveOutputs = CheckBox1->isChecked();
+  Untouched.Take(block_.SaveOutputs, CheckBox1->isChecked(), {CheckBox1});
 }
 
 TFile2StateDialog::TFile2StateDialog(QWidget* owner, blocks::TFile2State& block)

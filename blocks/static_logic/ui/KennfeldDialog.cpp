@@ -224,7 +224,7 @@ void TKennfeldDialog::Apply() {
   block_.xMax = xMaxEdit->Value();
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  block_.interpolate = InterpolCB->isChecked() ? 1 : 0;
+  Untouched.Take(block_.interpolate, InterpolCB->isChecked() ? 1 : 0, {InterpolCB});
 }
 
 void TKennfeldDialog::Button2Click() {

@@ -1,0 +1,54 @@
+#pragma once
+// What a dialog's controls showed when the dialog came up, so that its OK changes only what the
+// user changed. A radio group, combo box, check box, spin box or slider shows a stored choice,
+// flag or count only as far as its items and bounds reach: a mode beyond the radio buttons, a
+// byte 7 behind a check box, a count beyond a combo box's list. OK copies a control into its
+// record field only when the control shows something else than when the dialog came up; an
+// untouched control leaves the field as it came, also a value the control cannot show. Where
+// such a value cannot run, the run refuses it with its message, never the dialog.
+// (Number fields keep their stored values themselves: TNumberEdit::ShowsStoredValue.)
+#include <QDialog>
+#include <QString>
+#include <initializer_list>
+#include <map>
+
+class QWidget;
+
+namespace velix::ui {
+
+class TUntouchedControls {
+ public:
+  // Notes what every control below `dialog` shows now; called once the dialog is filled and
+  // shown, before the user can act.
+  void Note(const QWidget& dialog);
+  bool Noted() const { return noted_; }
+  // Whether one of the controls shows another state than when noted (a control not noted, and
+  // every control before Note, counts as changed).
+  bool Changed(std::initializer_list<const QWidget*> controls) const;
+  // Sets `field` to `chosen` when one of the controls changed; otherwise `field` keeps what it
+  // holds, the value the record came with.
+  template <class TField, class TChosen>
+  void Take(TField& field, TChosen chosen, std::initializer_list<const QWidget*> controls) const {
+    if (Changed(controls)) field = static_cast<TField>(chosen);
+  }
+
+ private:
+  bool Changed(const QWidget& control) const;
+  std::map<const QWidget*, QString> shown_;
+  bool noted_ = false;
+};
+
+// A dialog that edits a record: it notes its controls once its first showing has filled them.
+class TRecordDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  TUntouchedControls Untouched;
+  void setVisible(bool visible) override;
+};
+
+// The state of a control as the user sees it (check state, chosen item and its text, spin
+// text, slider position, edit text, the checked buttons of a group box); empty for a widget
+// that is no control.
+QString ControlState(const QWidget& control);
+
+}  // namespace velix::ui
