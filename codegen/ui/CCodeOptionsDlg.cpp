@@ -69,7 +69,7 @@ QWidget* FileRow(QWidget* owner, QLineEdit* edit, const char* buttonName, bool o
 }  // namespace
 
 TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
-    : TRecordDialog(owner), settings_(settings) {
+    : QDialog(owner), settings_(settings) {
   setWindowTitle("Einstellungen zur C-Code-Generierung");
   setObjectName("TCCodeOptionsDlg");
   PageControl1 = Named(new QTabWidget, "PageControl1");
@@ -198,8 +198,7 @@ void TCCodeOptionsDlg::Fill() {
   FracbitsEdit->SetValue(p.FractionPart);
   IntBitsEdit->SetValue(p.IntegerPart);
   (p.SignalBitSize > 32 ? FloatNumbox : FixedNumBox)->setChecked(true);
-  // A type no item names shows none and stays until one is chosen.
-  FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : -1);
+  FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : 1);
   UseShift->setChecked(p.Modus & 1);
   RightShift->setChecked(p.Modus & 2);
   UseSignal->setChecked(p.Modus & 4);
@@ -259,7 +258,7 @@ bool TCCodeOptionsDlg::OkBtnClick() {
     }
   TCCodeParameterstruct& p = settings_.Params;
   p.ReferenceFileName = RefFileEdit->text().toStdString();
-  Untouched.Take(p.MainFctName, MainFctBox->currentText().toStdString(), {MainFctBox});
+  p.MainFctName = MainFctBox->currentText().toStdString();
   p.CFileName = CFileEdit->text().toStdString();
   p.ConstFileName = ConstFileEdit->text().toStdString();
   p.ParameterFileName = ParamFileEdit->text().toStdString();
@@ -268,18 +267,12 @@ bool TCCodeOptionsDlg::OkBtnClick() {
   // point would otherwise be saved wider than 32 bits, that is as floating point).
   p.FractionPart = std::clamp(FracbitsEdit->Value(), Fracbits->Min(), Fracbits->Max());
   p.IntegerPart = std::clamp(IntBitsEdit->Value(), IntBits->Min(), IntBits->Max());
-  Untouched.Take(p.ParameterAsConstant, ParamsAsConst->isChecked(), {ParamsAsConst});
-  // The number type and the signal size follow the bits only when one of them was changed: a
-  // stored format the generator cannot form (more than 32 bits) stays as it came, and the
-  // generator refuses it with its message.
-  Untouched.Take(p.SignalBitSize, FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart,
-                 {FloatNumbox, FracbitsEdit, IntBitsEdit});
-  Untouched.Take(p.FloatType, FloatTypeBox->currentIndex(), {FloatTypeBox});
-  // Each switch of the mode word is its own bit; bits no box shows stay as they came.
-  const std::pair<QCheckBox*, int> bits[] = {{UseShift, 1}, {RightShift, 2}, {UseSignal, 4}, {CheckSignals, 8}};
-  for (const auto& [box, bit] : bits) Untouched.Take(p.Modus, box->isChecked() ? p.Modus | bit : p.Modus & ~bit, {box});
-  Untouched.Take(p.AsExample, StdIOBox->isChecked() ? 1 : SimBox->isChecked() ? 2 : DLLbox->isChecked() ? 3 : 0,
-                 {StdIOBox});
+  p.ParameterAsConstant = ParamsAsConst->isChecked();
+  p.SignalBitSize = FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart;
+  p.FloatType = FloatTypeBox->currentIndex();
+  p.Modus = (UseShift->isChecked() ? 1 : 0) + (RightShift->isChecked() ? 2 : 0) + (UseSignal->isChecked() ? 4 : 0) +
+            (CheckSignals->isChecked() ? 8 : 0);
+  p.AsExample = StdIOBox->isChecked() ? 1 : SimBox->isChecked() ? 2 : DLLbox->isChecked() ? 3 : 0;
   return true;
 }
 

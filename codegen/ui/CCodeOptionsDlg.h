@@ -1,7 +1,7 @@
 #pragma once
 // "Einstellungen zur C-Code-Generierung": number format, options, files and frame of the
 // generator settings, edited directly on the settings object and stored on "OK".
-#include "foundation/ui/UntouchedControls.h"
+#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ class TUpDown;
 
 namespace velix::codegen::ui {
 
-class TCCodeOptionsDlg : public ::velix::ui::TRecordDialog {
+class TCCodeOptionsDlg : public QDialog {
   Q_OBJECT
 
  public:

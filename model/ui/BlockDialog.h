@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "foundation/ui/UntouchedControls.h"
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,8 +15,7 @@ class TBlock;
 
 namespace velix::ui {
 
-// OK takes a choice, flag or count only from a control the user changed (Untouched).
-class TVeBlockDialog : public TRecordDialog {
+class TVeBlockDialog : public QDialog {
  public:
   // The block is set before the form is built, as the form's creation reads it.
   TVeBlockDialog(QWidget* owner, model::TBlock& block);

@@ -1,7 +1,7 @@
 #pragma once
 // "Optimierungs-Steuerparameter": the settings that steer the optimisation on three pages
 // ("Optimierung", "Strategie", "Protokollierung"); OK takes every control back into the record.
-#include "foundation/ui/UntouchedControls.h"
+#include <QDialog>
 #include <functional>
 #include <string>
 
@@ -22,7 +22,7 @@ class TIntegerEdit;
 class TRealEdit;
 class TUpDown;
 
-class TParOptCtrlParDialog : public ::velix::ui::TRecordDialog {
+class TParOptCtrlParDialog : public QDialog {
  public:
   TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& pars);
 

@@ -120,11 +120,11 @@ void TDDEOutDialog::RadioButtonClick() {
 
 void TDDEOutDialog::OKBtnClick() {
   TDDEInDialog::OKBtnClick();
-  Untouched.Take(out_.DecimalPoint, B1->isChecked() ? 1 : 0, {B1});
-  Untouched.Take(out_.StaticTrigger, B3->isChecked() ? 1 : 0, {B3});
-  Untouched.Take(out_.AutoFormat, RadioButton1->isChecked() ? 1 : 0, {RadioButton1});
-  Untouched.Take(out_.TotalDigits, UpDown1->value(), {UpDown1});
-  Untouched.Take(out_.Decimals, UpDown2->value(), {UpDown2});
+  out_.DecimalPoint = B1->isChecked() ? 1 : 0;
+  out_.StaticTrigger = B3->isChecked() ? 1 : 0;
+  out_.AutoFormat = RadioButton1->isChecked() ? 1 : 0;
+  out_.TotalDigits = UpDown1->value();
+  out_.Decimals = UpDown2->value();
 }
 
 }  // namespace velix::coupling::ui

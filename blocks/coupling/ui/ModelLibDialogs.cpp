@@ -191,10 +191,10 @@ void TAlaskaDialog::Change() {
 
 void TAlaskaDialog::TakeControls() {
   TModelLibraryParams& p = lib_.Params;
-  Untouched.Take(p.SwitchValue[0], StateFileCB->isChecked() ? 1 : 0, {StateFileCB});
-  Untouched.Take(p.SwitchValue[1], IntegratorCtrlCB->isChecked() ? 1 : 0, {IntegratorCtrlCB});
-  Untouched.Take(p.SwitchValue[2], HasDelayCB->isChecked() ? 1 : 0, {HasDelayCB});
-  Untouched.Take(p.IntValue[0], IntegratorTypeCB->currentIndex(), {IntegratorTypeCB});
+  p.SwitchValue[0] = StateFileCB->isChecked() ? 1 : 0;
+  p.SwitchValue[1] = IntegratorCtrlCB->isChecked() ? 1 : 0;
+  p.SwitchValue[2] = HasDelayCB->isChecked() ? 1 : 0;
+  p.IntValue[0] = IntegratorTypeCB->currentIndex();
   p.FloatValue[0] = static_cast<double>(StepSizeEdit->Value());
   p.FloatValue[1] = static_cast<double>(RelPrecEdit->Value());
   p.FloatValue[2] = static_cast<double>(AbsPrecEdit->Value());
@@ -210,9 +210,7 @@ TNeuroModelDialog::TNeuroModelDialog(QWidget* owner, TNeuroModel& block)
   CB1->setChecked(block.Params.SwitchValue[0] == 1);
 }
 
-void TNeuroModelDialog::TakeControls() {
-  Untouched.Take(lib_.Params.SwitchValue[0], CB1->isChecked() ? 1 : 0, {CB1});
-}
+void TNeuroModelDialog::TakeControls() { lib_.Params.SwitchValue[0] = CB1->isChecked() ? 1 : 0; }
 
 TFuzzyTECHDialog::TFuzzyTECHDialog(QWidget* owner, TFuzzyTECH& block)
     : TModelLibDialog(owner, block, "fuzzyTECH-Block", "fuzzyTECH-System") {}

@@ -66,11 +66,11 @@ bool TTCPDialog::OKBtnClickChecked() {
   // The pin check comes first: a refusal takes nothing, not even a changed block name.
   if (!tcp_.ValuePinsFit(UpDown3->value())) return false;
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(tcp_.Port, UpDown1->value(), {UpDown1});
+  tcp_.Port = UpDown1->value();
   tcp_.RequestCommand = RequestEdit->text().toStdString();
   if (auto* c = dynamic_cast<TTCPClientBlock*>(&tcp_)) {
     c->ServerName = Edit1->text().toStdString();
-    Untouched.Take(c->TimeOut, UpDown2->value(), {UpDown2});
+    c->TimeOut = UpDown2->value();
   }
   if (auto* o = dynamic_cast<TTCPOutClient*>(&tcp_)) o->ConfirmCommand = ReadyEdit->text().toStdString();
   if (auto* s = dynamic_cast<TTCPInServer*>(&tcp_)) s->ConfirmCommand = ReadyEdit->text().toStdString();

@@ -70,7 +70,7 @@ void TFileOutputDialog::OKBtnClick() {
   if (out_.Owner()->Running) return;  // during a run only the name changes
   out_.FileName = TFileOutput::WithDefaultExtension(FilenameEdit->text().toStdString());
   out_.OutputInterval = OutputIntervalEdit->Value();
-  Untouched.Take(out_.Offline, RB2->isChecked() ? 1 : 0, {RB2});
+  out_.Offline = RB2->isChecked() ? 1 : 0;
 }
 
 // ---- table-file output --------------------------------------------------------------------
@@ -182,18 +182,18 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   std::string name = FilenameEdit->text().toStdString();
   if (name.find('.') == std::string::npos) name += ".XLS";
   out_.FileName = name;
-  Untouched.Take(out_.AppendToFile, CBAppend->isChecked(), {CBAppend});
+  out_.AppendToFile = CBAppend->isChecked();
   out_.OutputInterval = OutputIntervalEdit->Value();
-  Untouched.Take(out_.WriteNames, RBWriteNames->isChecked(), {RBWriteNames});
-  Untouched.Take(out_.SemicolonSeparator, RBSep2->isChecked(), {RBSep2});
-  Untouched.Take(out_.FirstColumnComma, RBFirstDec2->isChecked(), {RBFirstDec2});
-  Untouched.Take(out_.OtherColumnsComma, RBOtherDec2->isChecked(), {RBOtherDec2});
+  out_.WriteNames = RBWriteNames->isChecked();
+  out_.SemicolonSeparator = RBSep2->isChecked();
+  out_.FirstColumnComma = RBFirstDec2->isChecked();
+  out_.OtherColumnsComma = RBOtherDec2->isChecked();
   for (int k = 0; k < 4; ++k)
-    if (RBTime[k]->isChecked() && Untouched.Changed({RBTime[0]})) out_.TimeColumn = static_cast<uint8_t>(k);
-  Untouched.Take(out_.AutoFormat, RBF1->isChecked(), {RBF1});
-  Untouched.Take(out_.FixedWidth, Nr1Edit->Value(), {Nr1Edit});
-  Untouched.Take(out_.FixedDecimals, Nr2Edit->Value(), {Nr2Edit});
-  Untouched.Take(out_.EdgeTrigger, RBTrig2->isChecked(), {RBTrig2});
+    if (RBTime[k]->isChecked()) out_.TimeColumn = static_cast<uint8_t>(k);
+  out_.AutoFormat = RBF1->isChecked();
+  out_.FixedWidth = Nr1Edit->Value();
+  out_.FixedDecimals = Nr2Edit->Value();
+  out_.EdgeTrigger = RBTrig2->isChecked();
   if (!out_.SetDataInputCount(InputsEdit->Value())) return false;
   return out_.CanSimulate();
 }
@@ -270,14 +270,12 @@ void TMessageDialog::Change() {
 
 void TMessageDialog::OKBtnClick() {
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(msg_.OnActive, CBOn->isChecked(), {CBOn});
-  Untouched.Take(msg_.OffActive, CBOff->isChecked(), {CBOff});
+  msg_.OnActive = CBOn->isChecked(), msg_.OffActive = CBOff->isChecked();
   msg_.OnMessage = OnMessageEdit->text().toStdString();
   msg_.OffMessage = OffMessageEdit->text().toStdString();
-  Untouched.Take(msg_.OnPriority, static_cast<uint8_t>(OnCombobox->currentIndex()), {OnCombobox});
-  Untouched.Take(msg_.OffPriority, static_cast<uint8_t>(OffCombobox->currentIndex()), {OffCombobox});
-  Untouched.Take(msg_.OnPlay, CBOnPlay->isChecked(), {CBOnPlay});
-  Untouched.Take(msg_.OffPlay, CBOffPlay->isChecked(), {CBOffPlay});
+  msg_.OnPriority = static_cast<uint8_t>(OnCombobox->currentIndex());
+  msg_.OffPriority = static_cast<uint8_t>(OffCombobox->currentIndex());
+  msg_.OnPlay = CBOnPlay->isChecked(), msg_.OffPlay = CBOffPlay->isChecked();
   msg_.OnWavFile = OnWAVEdit->text().toStdString();
   msg_.OffWavFile = OffWAVEdit->text().toStdString();
 }

@@ -10,7 +10,6 @@
 
 #include "blocks/display/TimePlotMeasure.h"
 #include "foundation/ui/NumberEdits.h"
-#include "foundation/ui/UntouchedControls.h"
 
 namespace velix::display::ui {
 
@@ -43,7 +42,7 @@ class TVeMeasureDlg : public QDialog {
   std::array<std::optional<TMeasureValues>, 4> shown_{};  // what the edits of input i show
 };
 
-class TVeToleranceDlg : public velix::ui::TRecordDialog {
+class TVeToleranceDlg : public QDialog {
  public:
   TVeToleranceDlg(QWidget* owner, TTimePlotData& plot);
 

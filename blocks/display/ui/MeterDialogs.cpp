@@ -135,12 +135,11 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
   // also after a Cancel.
   TVeBlockDialog::OKBtnClick();
   meter_.YMin = yMinEdit->Value(), meter_.YMax = yMaxEdit->Value(), meter_.ScaleFactor = FactorEdit->Value();
-  Untouched.Take(meter_.GreenRange, CBGreen->isChecked(), {CBGreen});
-  Untouched.Take(meter_.RedRange, CBRed->isChecked(), {CBRed});
+  meter_.GreenRange = CBGreen->isChecked(), meter_.RedRange = CBRed->isChecked();
   meter_.GreenMin = GreenMinEdit->Value(), meter_.GreenMax = GreenMaxEdit->Value();
   meter_.RedMin = RedMinEdit->Value(), meter_.RedMax = RedMaxEdit->Value();
   meter_.UnitText = UnitEdit->text().toStdString();
-  Untouched.Take(meter_.ShowDigital, CBDigital->isChecked(), {CBDigital});
+  meter_.ShowDigital = CBDigital->isChecked();
   const int check = AnalogDisplayCheck(meter_.YMin, meter_.YMax, meter_.GreenMin, meter_.GreenMax, meter_.RedMin,
                                        meter_.RedMax);
   if (check > 0) {
@@ -191,9 +190,9 @@ TStatusDisplayDialog::TStatusDisplayDialog(QWidget* owner, TStatusDisplay& block
 bool TStatusDisplayDialog::OKBtnClickChecked() {
   if (!FieldsValid({ThresholdEdit})) return false;
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(lamp_.OnAbove, RBType1->isChecked() ? 1 : 0, {RBType1, RBType2});
+  lamp_.OnAbove = RBType1->isChecked() ? 1 : 0;
   lamp_.Threshold = ThresholdEdit->Value();
-  Untouched.Take(lamp_.Acoustic, CBAcustic->isChecked(), {CBAcustic});
+  lamp_.Acoustic = CBAcustic->isChecked();
   // A lamp index no item names (one read from a file) stays as it is until an item is chosen.
   if (CBOn->currentIndex() >= 0) lamp_.OnLamp = static_cast<uint8_t>(CBOn->currentIndex());
   if (CBOff->currentIndex() >= 0) lamp_.OffLamp = static_cast<uint8_t>(CBOff->currentIndex());
@@ -226,8 +225,8 @@ bool TSliderDialog::OKBtnClickChecked() {
   if (!FieldsValid({KEdit})) return false;
   TVeBlockDialog::OKBtnClick();
   slider_.Gain = KEdit->Value();
-  Untouched.Take(slider_.DisplayMode, RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2, {RB1, RB2, RB3});
-  Untouched.Take(slider_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
+  slider_.DisplayMode = RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2;
+  slider_.NumInputs = CB->isChecked() ? 0 : 1;
   return true;
 }
 
@@ -270,7 +269,7 @@ bool TRotKnobDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   knob_.ScaleMin = yMinEdit->Value();
   knob_.ScaleMax = yMaxEdit->Value();
-  Untouched.Take(knob_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
+  knob_.NumInputs = CB->isChecked() ? 0 : 1;
   return true;
 }
 
@@ -295,7 +294,7 @@ bool TSpinEditDialog::OKBtnClickChecked() {
   spin_.SpinMin = MinEdit->Value();
   spin_.SpinMax = MaxEdit->Value();
   spin_.SpinIncrement = IncEdit->Value();
-  Untouched.Take(spin_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
+  spin_.NumInputs = CB->isChecked() ? 0 : 1;
   return true;
 }
 
@@ -308,8 +307,7 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   auto* layout = Body(*this, 440, 680);
   ComboBox1 = new QComboBox;
   ComboBox1->addItems({"0", "1"});
-  // An id no item names (one read from a file) shows no item and stays until one is chosen.
-  ComboBox1->setCurrentIndex(block.JoystickId == 0 || block.JoystickId == 1 ? block.JoystickId : -1);
+  ComboBox1->setCurrentIndex(block.JoystickId == 1 ? 1 : 0);
   auto* top = new QFormLayout;
   top->addRow(U("&Joystick-ID:"), ComboBox1);
   layout->addLayout(top);
@@ -360,13 +358,9 @@ void TJoystickDialog::RB2Click() {
   for (auto* e : Edits) e->setEnabled(on);
 }
 
-int TJoystickDialog::ShownId() const {
-  return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentIndex() : joystick_.JoystickId;
-}
-
 void TJoystickDialog::MidButtonClick() {
   TJoyPosition pos;
-  if (!Joysticks(joystick_.Owner()).Position(ShownId(), pos)) return;
+  if (!Joysticks(joystick_.Owner()).Position(ComboBox1->currentIndex(), pos)) return;
   Edits[0]->SetValue(static_cast<int>(pos.X));
   Edits[1]->SetValue(static_cast<int>(pos.Y));
   Edits[2]->SetValue(static_cast<int>(pos.Z));
@@ -374,7 +368,7 @@ void TJoystickDialog::MidButtonClick() {
 
 void TJoystickDialog::Timer1Timer() {
   TJoyPosition pos;
-  if (!AutoCB->isChecked() || !Joysticks(joystick_.Owner()).Position(ShownId(), pos)) return;
+  if (!AutoCB->isChecked() || !Joysticks(joystick_.Owner()).Position(ComboBox1->currentIndex(), pos)) return;
   const int p[3] = {static_cast<int>(pos.X), static_cast<int>(pos.Y), static_cast<int>(pos.Z)};
   for (int axis = 0; axis < 3; ++axis) {
     auto* lo = Edits[3 + 2 * axis];
@@ -401,8 +395,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
         return false;
       }
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(joystick_.JoystickId, ComboBox1->currentIndex(), {ComboBox1});
-  Untouched.Take(joystick_.Normalized, normalized ? 1 : 0, {RB1, RB2});
+  joystick_.JoystickId = ComboBox1->currentIndex();
+  joystick_.Normalized = normalized ? 1 : 0;
   if (normalized) {
     int32_t* fields[9] = {&joystick_.CentreX, &joystick_.CentreY, &joystick_.CentreZ,
                           &joystick_.MinX,    &joystick_.MaxX,    &joystick_.MinY,
@@ -429,7 +423,7 @@ TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDia
 
 bool TSimDelayDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(delay_.DelayMs, UpDown1->value(), {UpDown1});
+  delay_.DelayMs = UpDown1->value();
   return true;
 }
 
@@ -449,7 +443,7 @@ TSimCancelDialog::TSimCancelDialog(QWidget* owner, TSimCancel& block)
 
 bool TSimCancelDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(cancel_.CancelMode, RB1->isChecked() ? 1 : 0, {RB1, RB2});
+  cancel_.CancelMode = RB1->isChecked() ? 1 : 0;
   return true;
 }
 

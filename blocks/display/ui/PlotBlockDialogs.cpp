@@ -104,8 +104,8 @@ TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDia
 bool TBodePlotDialog::OKBtnClickChecked() {
   if (!FieldsValid({nPerEdit})) return false;
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(b_.AutoStop, AutoCB->isChecked() ? 1 : 0, {AutoCB});
-  Untouched.Take(b_.SettlePeriods, nPerEdit->Value(), {nPerEdit});
+  b_.AutoStop = AutoCB->isChecked() ? 1 : 0;
+  b_.SettlePeriods = nPerEdit->Value();
   return true;
 }
 
@@ -119,8 +119,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   Row(t, "&Zeitfenster T:", TEdit);
   nComboBox = new QComboBox(Parent(t));
   for (const char* n : {"64", "128", "256", "512", "1024"}) nComboBox->addItem(n);
-  // A count no item names (the reader takes any from 2 to 1024) shows none and stays.
-  nComboBox->setCurrentIndex(nComboBox->findText(QString::number(block.PointCount)));
+  nComboBox->setCurrentIndex(static_cast<int>(std::lround(std::log2(static_cast<double>(block.PointCount)))) - 6);
   Row(t, "&Stützpunkte:", nComboBox);
   QFormLayout* f = Group(body, "Frequenzbereich");
   RBSkal1 = new QRadioButton("&automatisch", Parent(f));
@@ -145,11 +144,11 @@ bool TFFTDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.Period = TEdit->Value();
   const int item = nComboBox->currentIndex();
-  Untouched.Take(b_.PointCount, item < 0 ? 32 : 1 << (item + 6), {nComboBox});
-  Untouched.Take(b_.AutoFreq, RBSkal1->isChecked() ? 1 : 0, {RBSkal1});
+  b_.PointCount = item < 0 ? 32 : 1 << (item + 6);
+  b_.AutoFreq = RBSkal1->isChecked() ? 1 : 0;
   b_.FreqMax = static_cast<float>(wMaxEdit->Value());
-  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
-  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
   return true;
 }
 
@@ -211,12 +210,10 @@ bool TBargraphDialog::OKBtnClickChecked() {
   }
   b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value(), b_.ScaleFactor = FactorEdit->Value();
   b_.UnitText = UnitNameEdit->text().toStdString();
-  Untouched.Take(b_.ShowDigital, CBDigital->isChecked() ? 1 : 0, {CBDigital});
+  b_.ShowDigital = CBDigital->isChecked() ? 1 : 0;
   b_.Mark1 = Mark1Edit->Value(), b_.Mark2 = Mark2Edit->Value();
-  Untouched.Take(b_.Mark1On, CBMark1->isChecked() ? 1 : 0, {CBMark1});
-  Untouched.Take(b_.Mark2On, CBMark2->isChecked() ? 1 : 0, {CBMark2});
-  Untouched.Take(b_.MinMarkerOn, CBStoreMin->isChecked() ? 1 : 0, {CBStoreMin});
-  Untouched.Take(b_.MaxMarkerOn, CBStoreMax->isChecked() ? 1 : 0, {CBStoreMax});
+  b_.Mark1On = CBMark1->isChecked() ? 1 : 0, b_.Mark2On = CBMark2->isChecked() ? 1 : 0;
+  b_.MinMarkerOn = CBStoreMin->isChecked() ? 1 : 0, b_.MaxMarkerOn = CBStoreMax->isChecked() ? 1 : 0;
   return true;
 }
 
@@ -265,10 +262,10 @@ bool TXYPlotDialog::OKBtnClickChecked() {
   // Everything is copied before the check: a refused range stays in the block, also after a
   // Cancel (the painter draws an empty or inverted range flat).
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(b_.ManualScale, RBAuto->isChecked() ? 0 : 1, {RBAuto});
+  b_.ManualScale = RBAuto->isChecked() ? 0 : 1;
   b_.XMin = xMinEdit->Value(), b_.XMax = xMaxEdit->Value(), b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value();
-  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
-  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
   if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax)) {
     Error(b_, 1120);
     return false;
@@ -331,8 +328,8 @@ bool TRecorderDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.TimePerDiv = tDivEdit->Value();
   for (int k = 1; k <= 3; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
-  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
-  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
   return true;
 }
 
@@ -349,9 +346,9 @@ bool TScopeDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.TimePerDiv = tDivEdit->Value();
   for (int k = 1; k <= 2; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
-  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
-  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
-  Untouched.Take(b_.Colored, CBColored->isChecked() ? 1 : 0, {CBColored});
+  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
+  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  b_.Colored = CBColored->isChecked() ? 1 : 0;
   return true;
 }
 

@@ -111,17 +111,17 @@ void TZeitverlaufDialog::UpdateEnabling() {
 bool TZeitverlaufDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   TTimePlotData& p = plot_.Plot;
-  Untouched.Take(p.ManualScaling, BManu->isChecked() ? 1 : 0, {BManu});
+  p.ManualScaling = BManu->isChecked() ? 1 : 0;
   for (int i = 1; i <= 3; ++i) {
     p.YMin[i] = yMinEdit[i]->Value();
     p.YMax[i] = yMaxEdit[i]->Value();
-    Untouched.Take(p.LogScale[i], BLog[i]->isChecked() ? 1 : 0, {BLog[i]});
+    p.LogScale[i] = BLog[i]->isChecked() ? 1 : 0;
   }
   p.TMin = static_cast<float>(tMinEdit->Value());
   p.TMax = static_cast<float>(tMaxEdit->Value());
   p.LineWidth = static_cast<uint8_t>(LineWidthEdit->Value());
-  Untouched.Take(p.Grid, BGrid->isChecked() ? 1 : 0, {BGrid});
-  Untouched.Take(p.OneDiagram, BOneDiagram->isChecked() ? 1 : 0, {BOneDiagram});
+  p.Grid = BGrid->isChecked() ? 1 : 0;
+  p.OneDiagram = BOneDiagram->isChecked() ? 1 : 0;
   return plot_.CheckLogBounds();
 }
 
@@ -194,11 +194,10 @@ void TDigitalDisplayDialog::UpdateEnabling() {
 bool TDigitalDisplayDialog::OKBtnClickChecked() {
   if (!FieldsValid({FactorEdit, Nr1Edit, Nr2Edit})) return false;
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(display_.ColorIndex, static_cast<uint8_t>(std::max(0, ColorComboBox->currentIndex())),
-                 {ColorComboBox});
+  display_.ColorIndex = static_cast<uint8_t>(std::max(0, ColorComboBox->currentIndex()));
   display_.UnitText = UnitEdit->text().toStdString();
-  Untouched.Take(display_.TrendOn, TrendBox->isChecked() ? 1 : 0, {TrendBox});
-  Untouched.Take(display_.AutoFormat, AutoButton->isChecked() ? 1 : 0, {AutoButton});
+  display_.TrendOn = TrendBox->isChecked() ? 1 : 0;
+  display_.AutoFormat = AutoButton->isChecked() ? 1 : 0;
   display_.TotalDigits = Nr1Edit->Value();
   display_.Decimals = Nr2Edit->Value();
   display_.ScaleFactor = FactorEdit->Value();

@@ -24,7 +24,7 @@ TAdaPIDDialog::TAdaPIDDialog(QWidget* owner, blocks::TAdaPID& block)
 
 void TAdaPIDDialog::TakeValues() {
   TPIDDialog::TakeValues();
-  Untouched.Take(ada_.Variation, RBMult->isChecked() ? 0 : 1, {RBMult});
+  ada_.Variation = RBMult->isChecked() ? 0 : 1;
 }
 
 }  // namespace velix::ui

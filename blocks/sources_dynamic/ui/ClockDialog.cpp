@@ -44,10 +44,10 @@ TClockDialog::TClockDialog(QWidget* owner, blocks::TClock& block)
 }
 
 void TClockDialog::Apply() {
-  Untouched.Take(block_.AlarmHour, static_cast<int16_t>(UpDown1->Position()), {UpDown1->Associate()});
-  Untouched.Take(block_.AlarmMinute, static_cast<int16_t>(UpDown2->Position()), {UpDown2->Associate()});
-  Untouched.Take(block_.AlarmSecond, static_cast<int16_t>(UpDown3->Position()), {UpDown3->Associate()});
-  Untouched.Take(block_.Acoustic, CheckBox1->isChecked(), {CheckBox1});
+  block_.AlarmHour = static_cast<int16_t>(UpDown1->Position());
+  block_.AlarmMinute = static_cast<int16_t>(UpDown2->Position());
+  block_.AlarmSecond = static_cast<int16_t>(UpDown3->Position());
+  block_.Acoustic = CheckBox1->isChecked();
 }
 
 }  // namespace velix::ui

@@ -23,7 +23,7 @@ TConstDialog::TConstDialog(QWidget* owner, blocks::TConst& block)
 
 void TConstDialog::Apply() {
   block_.C = RealEdit1->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

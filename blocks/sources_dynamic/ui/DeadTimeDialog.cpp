@@ -33,7 +33,7 @@ void TDeadTimeDialog::Apply() {
   block_.K = KEdit->Value();
   block_.Tt = TtEdit->Value();
   block_.Y0 = y0Edit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

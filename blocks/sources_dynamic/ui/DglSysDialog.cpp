@@ -110,19 +110,19 @@ void TDglSysDialog::OKBtnClick() {
   // Everything typed is taken first and stays in the block when a check below keeps the dialog
   // open, also after a later Cancel.
   TVeBlockDialog::OKBtnClick();
-  Untouched.Take(block_.Order, UpDown2->Position(), {UpDown2->Associate()});
+  block_.Order = UpDown2->Position();
   for (int i = 0; i < kRows; ++i) {
     block_.Equations[i + 1] = Equations[i]->text().toStdString();
     model::At(block_.X0, i + 1) = Values[i]->Value();
   }
   block_.OutputFormula = yEdit->text().toStdString();
-  Untouched.Take(block_.StatesAsOutputs, CheckBox1->isChecked(), {CheckBox1});
+  block_.StatesAsOutputs = CheckBox1->isChecked();
   const int inputs = UpDown1->Position();
   if (inputs < block_.LastConnectedInput()) {
     MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
     return;
   }
-  if (inputs != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
+  if (inputs != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(inputs);
     block_.UpdateSize();
   }

@@ -66,8 +66,7 @@ bool TFileInputDialog::Check() {
 void TFileInputDialog::TakeValues() {
   if (block_.Owner() && block_.Owner()->Running) return;
   block_.FileName = WithSimExtension(Edit1->text().toStdString());
-  Untouched.Take(block_.Interpolation, RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear,
-                 {RadioButton1});
+  block_.Interpolation = RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear;
 }
 
 }  // namespace velix::ui

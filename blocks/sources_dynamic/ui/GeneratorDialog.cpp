@@ -194,12 +194,10 @@ void TGeneratorDialog::Change() {
 }
 
 void TGeneratorDialog::TakeValues() {
-  Untouched.Take(gen_.SignalType,
-                 RadioButton1->isChecked()   ? blocks::TGenerator::kSine
-                 : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
-                 : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
-                                             : blocks::TGenerator::kPulse,
-                 {RadioButton1});
+  gen_.SignalType = RadioButton1->isChecked()   ? blocks::TGenerator::kSine
+                    : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
+                    : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
+                                                : blocks::TGenerator::kPulse;
   gen_.Formula = CutToCharacters(FunctionNameEdit->text().toStdString(), 255);
   gen_.Amplitude = AmplitudeEdit->Value();
   gen_.Offset = OffsetEdit->Value();
@@ -210,7 +208,7 @@ void TGeneratorDialog::TakeValues() {
   gen_.TRise = TRiseEdit->Value();
   gen_.TPeriod = TPeriodEdit->Value();
   gen_.TFall = TFallEdit->Value();
-  Untouched.Take(gen_.JumpAtZero, ZeroStartCheckbox->isChecked(), {ZeroStartCheckbox});
+  gen_.JumpAtZero = ZeroStartCheckbox->isChecked();
 }
 
 bool TGeneratorDialog::Check() {

@@ -59,10 +59,10 @@ void TInduPIDDialog::Change() {
 
 void TInduPIDDialog::TakeValues() {
   TPIDDialog::TakeValues();
-  Untouched.Take(indu_.WInternal, wIntCB->isChecked(), {wIntCB});
+  indu_.WInternal = wIntCB->isChecked();
   indu_.WMax = wIntEdit->Value();
-  Untouched.Take(indu_.ShowParameters, RB1->isChecked(), {RB1});
-  Untouched.Take(indu_.Manual, ManModeCB->isChecked(), {ManModeCB});
+  indu_.ShowParameters = RB1->isChecked();
+  indu_.Manual = ManModeCB->isChecked();
   indu_.YManMax = yManEdit->Value();
 }
 

@@ -37,7 +37,7 @@ void TIntDialog::Apply() {
   block_.Y0 = y0Edit->Value();
   block_.YMin = yminEdit->Value();
   block_.YMax = ymaxEdit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

@@ -60,7 +60,7 @@ void TNamedLinkDialog::PartnerDblClick() {
   if (QListWidgetItem* item = partner->currentItem()) BlocknameEdit->setText(item->text());
 }
 
-void TNamedLinkDialog::Apply() { Untouched.Take(global_, RB1->isChecked(), {RB1}); }
+void TNamedLinkDialog::Apply() { global_ = RB1->isChecked(); }
 
 TSourceDialog::TSourceDialog(QWidget* owner, blocks::TQuelle& block)
     : TNamedLinkDialog(owner, block, block.Global, true, QStringLiteral("Signalquelle")) {}

@@ -25,7 +25,7 @@ TPDialog::TPDialog(QWidget* owner, blocks::TP& block)
 
 void TPDialog::Apply() {
   block_.KR = KREdit->Value();
-  Untouched.Take(block_.Exported, CBExport->isChecked(), {CBExport});
+  block_.Exported = CBExport->isChecked();
 }
 
 }  // namespace velix::ui

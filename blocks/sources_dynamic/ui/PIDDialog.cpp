@@ -161,11 +161,11 @@ void TPIDDialog::TakeValues() {
   f_.Y0 = y0Edit->Value();
   f_.YMin = yMinEdit->Value();
   f_.YMax = yMaxEdit->Value();
-  Untouched.Take(f_.POn, RBPOn->isChecked(), {RBPOn});
-  Untouched.Take(f_.IOn, RBIOn->isChecked(), {RBIOn});
-  Untouched.Take(f_.DOn, RBDOn->isChecked(), {RBDOn});
-  Untouched.Take(f_.Limit, RBBegrOn->isChecked(), {RBBegrOn});
-  Untouched.Take(f_.AWMode, AW2->isChecked() ? 1 : 0, {AW2});
+  f_.POn = RBPOn->isChecked();
+  f_.IOn = RBIOn->isChecked();
+  f_.DOn = RBDOn->isChecked();
+  f_.Limit = RBBegrOn->isChecked();
+  f_.AWMode = AW2->isChecked() ? 1 : 0;
   if (ExportCB) Block.Exported = ExportCB->isChecked();
 }
 

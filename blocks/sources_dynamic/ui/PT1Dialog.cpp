@@ -32,7 +32,7 @@ void TPT1Dialog::Apply() {
   block_.K = KEdit->Value();
   block_.T = TEdit->Value();
   block_.Y0 = y0Edit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

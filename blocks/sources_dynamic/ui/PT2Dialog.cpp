@@ -38,7 +38,7 @@ void TPT2Dialog::Apply() {
   block_.Omega = wEdit->Value();
   block_.Y0 = y0Edit->Value();
   block_.Yp0 = yp0Edit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

@@ -81,10 +81,10 @@ void TPTNDialog::Scroll() {
 }
 
 void TPTNDialog::Apply() {
-  Untouched.Take(ptn_.Exported, ExportCB->isChecked(), {ExportCB});
+  ptn_.Exported = ExportCB->isChecked();
   ptn_.K = KEdit->Value();
   ptn_.T = TEdit->Value();
-  Untouched.Take(ptn_.N, UpDown1->Position(), {UpDown1->Associate()});
+  ptn_.N = UpDown1->Position();
   StorePage();
   for (int j = 1; j <= 8; ++j) model::At(ptn_.X0, j) = x0_[j];
 }

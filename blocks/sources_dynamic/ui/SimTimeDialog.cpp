@@ -24,11 +24,9 @@ TSimTimeDialog::TSimTimeDialog(QWidget* owner, blocks::TSimTime& block)
 }
 
 void TSimTimeDialog::Apply() {
-  Untouched.Take(block_.Mode,
-                 RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
-                 : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
-                                             : blocks::TSimTime::kTime,
-                 {RadioButton1});
+  block_.Mode = RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
+                : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
+                                            : blocks::TSimTime::kTime;
 }
 
 }  // namespace velix::ui

@@ -206,8 +206,8 @@ void TTransFctDialog::Scroll() {
 }
 
 bool TTransFctDialog::DegreeCheck() {
-  Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
-  Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
+  data_.m = UpDown1->Position();
+  data_.n = UpDown2->Position();
   if (data_.n < data_.m) {
     MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
     return false;

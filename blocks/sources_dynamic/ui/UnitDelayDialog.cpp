@@ -76,13 +76,13 @@ void TUnitDelayDialog::TakeValues() {
   block_.T = TEdit->Value();
   const long double y0 = y0Edit->Value();
   for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) block_.Y0[i] = y0;
-  Untouched.Take(block_.SampleIsStep, RB2->isChecked(), {RB2});
-  Untouched.Take(block_.ToAll, ToAllCB->isChecked(), {ToAllCB});
+  block_.SampleIsStep = RB2->isChecked();
+  block_.ToAll = ToAllCB->isChecked();
 }
 
 void TUnitDelayDialog::Apply() {
   const int count = UpDown1->Position();
-  if (count != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
+  if (count != block_.NumInputs) {
     block_.NumInputs = block_.NumOutputs = static_cast<uint8_t>(count);
     block_.UpdateSize();
   }

@@ -57,8 +57,8 @@ void TVCODialog::Apply() {
   block_.BaseOmega = FEdit->Value();
   block_.Amplitude = AEdit->Value();
   block_.Offset = OEdit->Value();
-  Untouched.Take(block_.Exponential, RB1->isChecked() ? 0 : 1, {RB1});
-  Untouched.Take(block_.StepControl, CheckBox1->isChecked() ? 1 : 0, {CheckBox1});
+  block_.Exponential = RB1->isChecked() ? 0 : 1;
+  block_.StepControl = CheckBox1->isChecked() ? 1 : 0;
   block_.StepFactor = wFacEdit->Value();
 }
 

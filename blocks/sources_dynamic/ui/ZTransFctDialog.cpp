@@ -27,7 +27,7 @@ void TZTransFctDialog::OKBtnClick() {
   TTransFctDialog::OKBtnClick();
   if (FieldRefused(*TEdit)) return;
   ztf_.T = TEdit->Value();
-  Untouched.Take(ztf_.ToAll, ToAllCB->isChecked(), {ToAllCB});
+  ztf_.ToAll = ToAllCB->isChecked();
   if (!ztf_.ToAll || !ztf_.Owner()) return;
   // Only the time-discrete blocks take the sample time; every other block ignores it.
   const model::TBlockList& blocks = ztf_.Owner()->BlockList;

@@ -41,7 +41,7 @@ bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || Ref
 void TBandDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 TLimiterDialog::TLimiterDialog(QWidget* owner, blocks::TLimiter& block)

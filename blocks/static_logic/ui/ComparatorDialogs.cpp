@@ -28,7 +28,7 @@ TComparatorDialog::TComparatorDialog(QWidget* owner, blocks::TComparator& block)
 }
 
 void TComparatorDialog::Apply() {
-  if (const int tag = SelectedTag(RBGroupBox); tag && Untouched.Changed({RBGroupBox})) block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(RBGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
 }
 
 TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminator& block)
@@ -64,7 +64,7 @@ bool TDiscriminatorDialog::Check() {
 }
 
 void TDiscriminatorDialog::Apply() {
-  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : 1, {RB1});
+  block_.Mode = RB1->isChecked() ? 0 : 1;
   block_.xMin = xMinEdit->Value();
   block_.xMax = xMaxEdit->Value();
   block_.TMin = TMinEdit->Value();

@@ -27,9 +27,7 @@ TZeroDetectDialog::TZeroDetectDialog(QWidget* owner, blocks::TZeroDetect& block)
   (block.Mode == 0 ? RB1 : block.Mode == 1 ? RB2 : RB3)->setChecked(true);
 }
 
-void TZeroDetectDialog::Apply() {
-  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2, {RB1});
-}
+void TZeroDetectDialog::Apply() { block_.Mode = RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2; }
 
 TLogChangeDialog::TLogChangeDialog(QWidget* owner, blocks::TLogChange& block)
     : TParamDialog(owner, block, QStringLiteral("Logischer Flankendetektor")), block_(block) {
@@ -51,13 +49,14 @@ TLogChangeDialog::TLogChangeDialog(QWidget* owner, blocks::TLogChange& block)
 }
 
 void TLogChangeDialog::Apply() {
-  if (Untouched.Changed({RB1, RB2, RB3})) {
-    if (RB1->isChecked()) block_.Mode = 0;
-    if (RB2->isChecked()) block_.Mode = 1;
-    if (RB3->isChecked()) block_.Mode = 2;
-  }
-  // A stored byte other than 0 and 1 also means Low; it stays unless a level is chosen.
-  Untouched.Take(block_.InitialLevel, RB5->isChecked() ? 1 : 0, {RB4, RB5});
+  if (RB1->isChecked()) block_.Mode = 0;
+  if (RB2->isChecked()) block_.Mode = 1;
+  if (RB3->isChecked()) block_.Mode = 2;
+  // A stored byte other than 0 and 1 also means Low; it stays unless the choice changes.
+  if (RB5->isChecked())
+    block_.InitialLevel = 1;
+  else if (block_.InitialLevel == 1)
+    block_.InitialLevel = 0;
 }
 
 TMonoFlopDialog::TMonoFlopDialog(QWidget* owner, blocks::TMonoFlop& block)
@@ -91,7 +90,7 @@ TCounterDialog::TCounterDialog(QWidget* owner, blocks::TCounter& block)
 
 void TCounterDialog::Apply() {
   block_.InitialValue = InitialValueEdit->Value();
-  Untouched.Take(block_.Direction, RB1->isChecked() ? 1 : RB2->isChecked() ? -1 : 0, {RB1, RB2});
+  block_.Direction = RB1->isChecked() ? 1 : RB2->isChecked() ? -1 : 0;
 }
 
 }  // namespace velix::ui

@@ -131,17 +131,15 @@ void TTabFileInputDialog::Button1Click() {
 }
 
 void TTabFileInputDialog::Apply() {
-  Untouched.Take(block_.SepMode,
-                 RB2->isChecked()   ? blocks::TTabFileInput::kSemicolon
-                 : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
-                                    : blocks::TTabFileInput::kTab,
-                 {RB1});
+  block_.SepMode = RB2->isChecked() ? blocks::TTabFileInput::kSemicolon
+                   : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
+                                      : blocks::TTabFileInput::kTab;
   // An empty field keeps the separator there was.
   const std::string sep = rtl::Utf8ToCp1252(SepEdit->text().toStdString());
   if (!sep.empty()) block_.SepChar = sep[0];
   block_.FileName = FilenameEdit->text().toStdString();
-  Untouched.Take(block_.FirstLine, UpDown1->Position(), {UpDown1->Associate()});
-  Untouched.Take(block_.TimeColumn, UpDown2->Position(), {UpDown2->Associate()});
+  block_.FirstLine = UpDown1->Position();
+  block_.TimeColumn = UpDown2->Position();
   // A file that cannot be opened now gets the same box as one that cannot be read; the
   // parameters stay in the block.
   if (blocks::ResolveDataFile(block_, block_.FileName).empty()) {
@@ -177,7 +175,7 @@ TState2FileDialog::TState2FileDialog(QWidget* owner, blocks::TState2File& block)
 
 void TState2FileDialog::Apply() {
   block_.FileName = FilenameEdit->text().toStdString();
-  Untouched.Take(block_.SaveOutputs, CheckBox1->isChecked(), {CheckBox1});
+  block_.SaveOutputs = CheckBox1->isChecked();
 }
 
 TFile2StateDialog::TFile2StateDialog(QWidget* owner, blocks::TFile2State& block)

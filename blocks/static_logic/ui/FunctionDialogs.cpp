@@ -108,7 +108,7 @@ bool TFctNDialog::Check() {
   // open with the new count already applied.
   const int n = UpDown1->Position();
   if (n < block_.LastConnectedInput()) return RefuseWith(1105);
-  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
+  if (n != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }

@@ -224,7 +224,7 @@ void TKennfeldDialog::Apply() {
   block_.xMax = xMaxEdit->Value();
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  Untouched.Take(block_.interpolate, InterpolCB->isChecked() ? 1 : 0, {InterpolCB});
+  block_.interpolate = InterpolCB->isChecked() ? 1 : 0;
 }
 
 void TKennfeldDialog::Button2Click() {

@@ -24,7 +24,6 @@ TLogic1Dialog::TLogic1Dialog(QWidget* owner, blocks::TLogic1& block)
 }
 
 void TLogic1Dialog::Apply() {
-  if (!Untouched.Changed({RB1})) return;
   if (RB1->isChecked()) block_.Mode = 0;
   if (RB2->isChecked()) block_.Mode = 1;
   if (RB3->isChecked()) block_.Mode = 2;
@@ -40,8 +39,7 @@ TLogic2Dialog::TLogic2Dialog(QWidget* owner, blocks::TLogic2& block)
 }
 
 void TLogic2Dialog::Apply() {
-  if (const int tag = SelectedTag(ModeGroupBox); tag && Untouched.Changed({ModeGroupBox}))
-    block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(ModeGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
 }
 
 TLogicDialog::TLogicDialog(QWidget* owner, blocks::TLogic& block)
@@ -65,10 +63,9 @@ bool TLogicDialog::Check() {
 }
 
 void TLogicDialog::Apply() {
-  if (const int tag = SelectedTag(ModeGroupBox); tag && Untouched.Changed({ModeGroupBox}))
-    block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(ModeGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
   const int n = IntegerEdit1->Value();
-  if (n != block_.NumInputs && Untouched.Changed({IntegerEdit1})) {
+  if (n != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }

@@ -131,7 +131,7 @@ void TParameterBlockDialog::Apply() {
   block_.TargetParName = ParEdit->text().toStdString();
   block_.TargetParKind = ModParTypeLabel->text().toStdString();
   block_.TargetTypeId = BlockIdLabel->text().toInt();
-  Untouched.Take(block_.RunWithInvalid, CB1->isChecked(), {CB1});
+  block_.RunWithInvalid = CB1->isChecked();
 }
 
 TParValDialog::TParValDialog(QWidget* owner, blocks::TParVal& block)

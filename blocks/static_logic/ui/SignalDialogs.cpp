@@ -43,7 +43,7 @@ TMuxWidthDialog::TMuxWidthDialog(QWidget* owner, model::TBlock& block, const QSt
 void TMuxWidthDialog::Apply() {
   const int n = UpDown1->Position();
   uint8_t& width = inputs_ ? Block.NumInputs : Block.NumOutputs;
-  if (n == width || !Untouched.Changed({UpDown1->Associate()})) return;
+  if (n == width) return;
   width = static_cast<uint8_t>(n);
   Block.UpdateSize();
 }
@@ -161,10 +161,9 @@ void TQuantizerDialog::Change() {
 }
 
 void TQuantizerDialog::Apply() {
-  Untouched.Take(block_.Mode, RB1->isChecked() ? blocks::TQuantizer::kFixedResolution : blocks::TQuantizer::kConverter,
-                 {RB1});
-  Untouched.Take(block_.QuantMode, RB3->isChecked() ? blocks::TQuantizer::kCutOff : blocks::TQuantizer::kRound, {RB3});
-  Untouched.Take(block_.Bits, UpDown1->Position(), {UpDown1->Associate()});
+  block_.Mode = RB1->isChecked() ? blocks::TQuantizer::kFixedResolution : blocks::TQuantizer::kConverter;
+  block_.QuantMode = RB3->isChecked() ? blocks::TQuantizer::kCutOff : blocks::TQuantizer::kRound;
+  block_.Bits = UpDown1->Position();
   block_.Res = ResEdit->Value();
   block_.Min = MinEdit->Value();
   block_.Max = MaxEdit->Value();
@@ -188,7 +187,7 @@ TLinSkalDialog::TLinSkalDialog(QWidget* owner, blocks::TLinSkal& block)
 void TLinSkalDialog::Apply() {
   block_.a = aEdit->Value();
   block_.b = bEdit->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 }  // namespace velix::ui

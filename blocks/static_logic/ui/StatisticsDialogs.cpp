@@ -81,7 +81,7 @@ TExtrValueDialog::TExtrValueDialog(QWidget* owner, blocks::TExtrValue& block)
 void TExtrValueDialog::Apply() {
   QRadioButton* buttons[] = {RB1, RB2, RB3, RB4};
   for (uint8_t m = 0; m < 4; ++m)
-    if (buttons[m]->isChecked() && Untouched.Changed({RB1})) block_.Mode = m;
+    if (buttons[m]->isChecked()) block_.Mode = m;
 }
 
 // ---- maximum / minimum -----------------------------------------------------------------------------
@@ -110,11 +110,11 @@ bool TMaxMinDialog::Check() {
 
 void TMaxMinDialog::Apply() {
   const int n = UpDown1->Position();
-  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
+  if (n != block_.NumInputs) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }
-  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : 1, {RB1});
+  block_.Mode = RB1->isChecked() ? 0 : 1;
 }
 
 // ---- actuators -------------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ void TActuatorDialog::Apply() {
   block_.vPos = vPosEdit->Value();
   if (auto* a2 = dynamic_cast<blocks::TActuator2*>(&block_)) a2->DeadZone = DeadZoneEdit->Value();
   block_.y0 = y0Edit->Value();
-  Untouched.Take(block_.y0FromInput, y0CB->isChecked() ? 1 : 0, {y0CB});
+  block_.y0FromInput = y0CB->isChecked() ? 1 : 0;
 }
 
 TActuator1Dialog::TActuator1Dialog(QWidget* owner, blocks::TActuator1& block)

@@ -28,7 +28,7 @@ TAnaSwitchDialog::TAnaSwitchDialog(QWidget* owner, blocks::TAnaSwitch& block, co
   (block.SwitchOnHigh ? RB1 : RB2)->setChecked(true);
 }
 
-void TAnaSwitchDialog::Apply() { Untouched.Take(block_.SwitchOnHigh, RB1->isChecked(), {RB1}); }
+void TAnaSwitchDialog::Apply() { block_.SwitchOnHigh = RB1->isChecked(); }
 
 TAnaSwitch2Dialog::TAnaSwitch2Dialog(QWidget* owner, blocks::TAnaSwitch2& block)
     : TAnaSwitchDialog(owner, block, QStringLiteral("Analogumschalter")) {}
@@ -53,7 +53,7 @@ bool TMultiSwitchDialog::Check() {
 
 void TMultiSwitchDialog::Apply() {
   const int inputs = IntegerEdit1->Value() + 1;
-  if (inputs == block_.NumInputs || !Untouched.Changed({IntegerEdit1})) return;
+  if (inputs == block_.NumInputs) return;
   block_.NumInputs = static_cast<uint8_t>(inputs);
   block_.UpdateSize();
 }

@@ -27,7 +27,7 @@ TSingleDelayDialog::TSingleDelayDialog(QWidget* owner, blocks::TSingleDelay& blo
 
 void TSingleDelayDialog::Apply() {
   block_.T1 = RealEdit1->Value();
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.Exported = ExportCB->isChecked();
 }
 
 TOnDelayDialog::TOnDelayDialog(QWidget* owner, blocks::TOnDelay& block)
@@ -58,9 +58,9 @@ TOnOffDelayDialog::TOnOffDelayDialog(QWidget* owner, blocks::TOnOffDelay& block)
 void TOnOffDelayDialog::Apply() {
   block_.T1 = RealEdit1->Value();
   block_.T2 = RealEdit2->Value();
-  Untouched.Take(block_.RetriggerMode, CheckBox1->isChecked(), {CheckBox1});
-  Untouched.Take(block_.TriggerMode, CheckBox2->isChecked(), {CheckBox2});
-  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
+  block_.RetriggerMode = CheckBox1->isChecked();
+  block_.TriggerMode = CheckBox2->isChecked();
+  block_.Exported = ExportCB->isChecked();
 }
 
 TPWMDialog::TPWMDialog(QWidget* owner, blocks::TPWM& block)

@@ -170,8 +170,8 @@ void TUserCurveDialog::Apply() {
     block_.XValues[k] = XValues[k];
     block_.YValues[k] = YValues[k];
   }
-  Untouched.Take(block_.Interpolation, RB1->isChecked() ? 0 : 1, {RB1});
-  Untouched.Take(block_.OutputKind, RB3->isChecked() ? 1 : 0, {RB3});
+  block_.Interpolation = RB1->isChecked() ? 0 : 1;
+  block_.OutputKind = RB3->isChecked() ? 1 : 0;
 }
 
 void TUserCurveDialog::Button1Click() {
