@@ -51,7 +51,8 @@ TModelServices::TModelServices(TMainForm& form, const std::string& programDir)
   TBlockDialogServices& services = BlockDialogServices();
   services.SystemFileName = [&form] { return form.SystemFileName; };
   services.ProjectInfo = [&form] { return form.ProjectInfo; };
-  services.ToolLibraryFolder = QString::fromStdString(programDir);
+  // The tool libraries lie beside the program, unless whoever built this window chose a folder.
+  if (services.ToolLibraryFolder.isEmpty()) services.ToolLibraryFolder = QString::fromStdString(programDir);
 }
 
 TModelServices::~TModelServices() {
