@@ -51,11 +51,6 @@
 namespace velix::frontend::test {
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // The writers a row can name. S is the fit system's own signal output ("Antwort"); it is passive
 // in rows that do not name it, so that only the named writers write.
 enum class W { S, S2, T, T2, Z, Z2, M, P };

@@ -32,11 +32,6 @@ extern char** environ;
 namespace velix::frontend::test {
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 int CountLines(const std::string& text) {
   int n = 0;
   for (char c : text) n += c == '\n';

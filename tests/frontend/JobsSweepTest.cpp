@@ -41,11 +41,6 @@ extern char** environ;
 namespace velix::frontend::test {
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -244,8 +239,9 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
           ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
           ASSERT_EQ(send(fd, "WM 0x7F0C\n", 10, MSG_NOSIGNAL), 10);
           // The command is answered in the run going on and carried out after its answer,
-          // which may fall into the next run.
-          extraRuns = 1;
+          // which may fall into the next run; held between two runs, the answer itself comes in
+          // the next one, and the command may then fall into the one after it.
+          extraRuns = 2;
         } else {
           kill(pid, stop.Stop == TStop::Term ? SIGTERM : SIGINT);
         }

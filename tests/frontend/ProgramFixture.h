@@ -15,6 +15,12 @@ namespace velix::frontend::test {
 
 namespace fs = std::filesystem;
 
+// A file's bytes as they stand; empty when it is not there.
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {

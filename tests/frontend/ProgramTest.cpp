@@ -36,11 +36,6 @@ void AddFileOutput(TMainForm& f, model::TBlock* src, const std::string& file) {
   Wire(f, src, out);
 }
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
   bool lower = false;
   for (const TExampleSystem& e : ExampleSystems()) {

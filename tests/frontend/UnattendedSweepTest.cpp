@@ -31,11 +31,6 @@
 namespace velix::frontend::test {
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // `text` with every `from` replaced by `to`; at least one must be there.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   size_t at = text.find(from);
