@@ -103,6 +103,13 @@ int TCodeGenerator::Generate() {
   if (ErrorCode == 0 && !model::KnownIntegrationMethod(Form.IntegrationMethod)) {
     ErrorCode = 27;
   }
+  // A fixed-point format stored wider than a 32-bit signal holds (a settings file written by
+  // hand keeps it through the options dialog) is refused here, not turned into another format.
+  if (ErrorCode == 0 && !Settings.FloatingPoint() &&
+      (Settings.IntegerPart < 0 || Settings.FractionPart < 0 ||
+       int64_t{Settings.IntegerPart} + Settings.FractionPart > 32)) {
+    ErrorCode = 28;
+  }
   for (const auto* table : {&ExternalInputs, &ExternalOutputs}) {
     const int bit = table == &ExternalInputs ? 2 : 4;
     for (const TNumIO& e : *table) {
@@ -204,6 +211,9 @@ std::string TCodeGenerator::ErrorText() const {
     case 25: return join({info, "Kein gültiger Zahlenwert in CAssign: " + ErrorDetail});
     case 26: return join({info, "Liste darf keine Duplikate enthalten: " + ErrorDetail});
     case 27: return model::UnknownIntegrationMethodText(Form.IntegrationMethod);
+    case 28:
+      return "Das Festkommaformat mit " + std::to_string(Settings.IntegerPart) + " Vorkomma- und " +
+             std::to_string(Settings.FractionPart) + " Nachkommabits kann nicht erzeugt werden (höchstens 32 Bit).";
     default:
       return "Unknown mistake!(Nr:" + std::to_string(ErrorCode) + ", " + info +
              ") Please contact Kontrix-TEAM to correct this problem.";

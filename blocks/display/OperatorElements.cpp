@@ -251,9 +251,10 @@ void TSpinEdit::ReadFromFile(rtl::TTextReader& file) {
   const long double spinMax = ReadRecordReal(file, *this, "Maximalwert");
   const long double increment = ReadRecordReal(file, *this, "Inkrement");
   file.ReadLn();
-  // The control takes the value under the limits it has now, with every digit the record holds
-  // (the control shows ten of them); the stored limits follow.
-  TakeValue(value);
+  // The control takes the value with every digit the record holds (the control shows ten of
+  // them): under the limits it has now, as the control is given the value before its limits,
+  // and also under the record's own limits, so that what was saved reads back.
+  if (TNumberLimits{SpinMin, SpinMax}.InRange(value) || TNumberLimits{spinMin, spinMax}.InRange(value)) Value = value;
   SpinMin = spinMin, SpinMax = spinMax, SpinIncrement = increment;
   InvalidateView();
 }

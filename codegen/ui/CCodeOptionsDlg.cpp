@@ -69,7 +69,7 @@ QWidget* FileRow(QWidget* owner, QLineEdit* edit, const char* buttonName, bool o
 }  // namespace
 
 TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
-    : QDialog(owner), settings_(settings) {
+    : TRecordDialog(owner), settings_(settings) {
   setWindowTitle("Einstellungen zur C-Code-Generierung");
   setObjectName("TCCodeOptionsDlg");
   PageControl1 = Named(new QTabWidget, "PageControl1");
@@ -102,6 +102,7 @@ TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
     });
   UpdateControls();
   filling_ = false;
+  NoteFilled();
 }
 
 QWidget* TCCodeOptionsDlg::GeneralPage() {
@@ -198,7 +199,8 @@ void TCCodeOptionsDlg::Fill() {
   FracbitsEdit->SetValue(p.FractionPart);
   IntBitsEdit->SetValue(p.IntegerPart);
   (p.SignalBitSize > 32 ? FloatNumbox : FixedNumBox)->setChecked(true);
-  FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : 1);
+  // A type no item names shows none and stays until one is chosen.
+  FloatTypeBox->setCurrentIndex(p.FloatType >= 0 && p.FloatType <= 2 ? p.FloatType : -1);
   UseShift->setChecked(p.Modus & 1);
   RightShift->setChecked(p.Modus & 2);
   UseSignal->setChecked(p.Modus & 4);
@@ -258,7 +260,7 @@ bool TCCodeOptionsDlg::OkBtnClick() {
     }
   TCCodeParameterstruct& p = settings_.Params;
   p.ReferenceFileName = RefFileEdit->text().toStdString();
-  p.MainFctName = MainFctBox->currentText().toStdString();
+  Untouched.Take(p.MainFctName, MainFctBox->currentText().toStdString(), {MainFctBox});
   p.CFileName = CFileEdit->text().toStdString();
   p.ConstFileName = ConstFileEdit->text().toStdString();
   p.ParameterFileName = ParamFileEdit->text().toStdString();
@@ -267,12 +269,18 @@ bool TCCodeOptionsDlg::OkBtnClick() {
   // point would otherwise be saved wider than 32 bits, that is as floating point).
   p.FractionPart = std::clamp(FracbitsEdit->Value(), Fracbits->Min(), Fracbits->Max());
   p.IntegerPart = std::clamp(IntBitsEdit->Value(), IntBits->Min(), IntBits->Max());
-  p.ParameterAsConstant = ParamsAsConst->isChecked();
-  p.SignalBitSize = FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart;
-  p.FloatType = FloatTypeBox->currentIndex();
-  p.Modus = (UseShift->isChecked() ? 1 : 0) + (RightShift->isChecked() ? 2 : 0) + (UseSignal->isChecked() ? 4 : 0) +
-            (CheckSignals->isChecked() ? 8 : 0);
-  p.AsExample = StdIOBox->isChecked() ? 1 : SimBox->isChecked() ? 2 : DLLbox->isChecked() ? 3 : 0;
+  Untouched.Take(p.ParameterAsConstant, ParamsAsConst->isChecked(), {ParamsAsConst});
+  // The number type and the signal size follow the bits only when one of them was changed: a
+  // stored format the generator cannot form (more than 32 bits) stays as it came, and the
+  // generator refuses it with its message.
+  Untouched.Take(p.SignalBitSize, FloatNumbox->isChecked() ? 33 : p.FractionPart + p.IntegerPart,
+                 {FloatNumbox, FracbitsEdit, IntBitsEdit});
+  Untouched.Take(p.FloatType, FloatTypeBox->currentIndex(), {FloatTypeBox});
+  // Each switch of the mode word is its own bit; bits no box shows stay as they came.
+  const std::pair<QCheckBox*, int> bits[] = {{UseShift, 1}, {RightShift, 2}, {UseSignal, 4}, {CheckSignals, 8}};
+  for (const auto& [box, bit] : bits) Untouched.Take(p.Modus, box->isChecked() ? p.Modus | bit : p.Modus & ~bit, {box});
+  Untouched.Take(p.AsExample, StdIOBox->isChecked() ? 1 : SimBox->isChecked() ? 2 : DLLbox->isChecked() ? 3 : 0,
+                 {StdIOBox});
   return true;
 }
 

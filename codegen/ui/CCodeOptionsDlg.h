@@ -1,7 +1,7 @@
 #pragma once
 // "Einstellungen zur C-Code-Generierung": number format, options, files and frame of the
 // generator settings, edited directly on the settings object and stored on "OK".
-#include <QDialog>
+#include "foundation/ui/UntouchedControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ class TUpDown;
 
 namespace velix::codegen::ui {
 
-class TCCodeOptionsDlg : public QDialog {
+class TCCodeOptionsDlg : public ::velix::ui::TRecordDialog {
   Q_OBJECT
 
  public:

@@ -14,7 +14,7 @@
 
 namespace velix::ui {
 
-TVeBlockDialog::TVeBlockDialog(QWidget* owner, model::TBlock& block) : QDialog(owner), Block(block) {
+TVeBlockDialog::TVeBlockDialog(QWidget* owner, model::TBlock& block) : TRecordDialog(owner), Block(block) {
   UseBlockDialogFont(this);
   Image1 = new QLabel(this);
   Image1->setGeometry(12, 13, 26, 26);

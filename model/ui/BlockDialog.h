@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "foundation/ui/UntouchedControls.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +17,8 @@ class TBlock;
 
 namespace velix::ui {
 
-class TVeBlockDialog : public QDialog {
+// OK takes a choice, flag or count only from a control the user changed (Untouched).
+class TVeBlockDialog : public TRecordDialog {
  public:
   // The block is set before the form is built, as the form's creation reads it.
   TVeBlockDialog(QWidget* owner, model::TBlock& block);

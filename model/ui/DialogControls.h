@@ -22,6 +22,8 @@ class TUpDown : public QWidget {
   // New bounds for the steps and for the associated field, as the constructor sets them.
   void SetRange(int min, int max);
   int Min() const { return min_; }
+  // The integer field the steps go to (what the user sees and changes).
+  TIntegerEdit* Associate() const { return associate_; }
   int Max() const { return max_; }
 
  private:

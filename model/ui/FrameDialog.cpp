@@ -16,7 +16,7 @@
 
 namespace velix::ui {
 
-TFrameDlg::TFrameDlg(QWidget* owner, model::TFrame& frame) : QDialog(owner), frame_(frame) {
+TFrameDlg::TFrameDlg(QWidget* owner, model::TFrame& frame) : TRecordDialog(owner), frame_(frame) {
   setWindowTitle(QStringLiteral("Gruppenrahmen"));
   auto* grid = new QGridLayout;
   int row = 0;
@@ -87,6 +87,7 @@ TFrameDlg::TFrameDlg(QWidget* owner, model::TFrame& frame) : QDialog(owner), fra
   (frame.LineStyle == 1 ? RadioButton2 : frame.LineStyle == 2 ? RadioButton3 : RadioButton1)->setChecked(true);
   NoBorderCB->setChecked(frame.NoBorder);
   NoFrameCB->setChecked(frame.NoFill);
+  NoteFilled();
 }
 
 void TFrameDlg::Button1Click() {
@@ -94,9 +95,10 @@ void TFrameDlg::Button1Click() {
   frame_.FillColour = RectColorPanel->Color();
   frame_.LineWidth = static_cast<uint8_t>(IntegerEdit1->Value());
   frame_.Distance = IntegerEdit2->Value();
-  frame_.LineStyle = RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0;
-  frame_.NoBorder = NoBorderCB->isChecked();
-  frame_.NoFill = NoFrameCB->isChecked();
+  Untouched.Take(frame_.LineStyle, RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0,
+                 {RadioButton2, RadioButton3});
+  Untouched.Take(frame_.NoBorder, NoBorderCB->isChecked(), {NoBorderCB});
+  Untouched.Take(frame_.NoFill, NoFrameCB->isChecked(), {NoFrameCB});
 }
 
 }  // namespace velix::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Gruppenrahmen": border and fill colour, border width, distance to the blocks, line style and
 // the no-border and no-fill switches of a group frame.
-#include <QDialog>
+#include "foundation/ui/UntouchedControls.h"
 
 class QCheckBox;
 class QPushButton;
@@ -17,7 +17,7 @@ class TColorPanel;
 class TIntegerEdit;
 class TUpDown;
 
-class TFrameDlg : public QDialog {
+class TFrameDlg : public ::velix::ui::TRecordDialog {
  public:
   TFrameDlg(QWidget* owner, model::TFrame& frame);
 

@@ -50,7 +50,7 @@ std::string ProjectInfoText(const std::string (&labels)[4], const std::string (&
   return out;
 }
 
-TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : QDialog(owner), block_(block) {
+TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : TRecordDialog(owner), block_(block) {
   setWindowTitle(QStringLiteral("Kommentartext"));
   Memo1 = new QPlainTextEdit(this);
   Memo1->setMinimumSize(320, 120);
@@ -153,6 +153,7 @@ TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : Q
   (block.DisplayMode == 0 ? RBDisp1 : RBDisp2)->setChecked(true);
   FontPanel->setText(QString::fromStdString(block.FontName));
   FrameCB->setChecked(block.Framed);
+  NoteFilled();
 }
 
 void TTextBlockDialog::Button4Click() {
@@ -172,13 +173,14 @@ void TTextBlockDialog::Button7Click() {
 
 void TTextBlockDialog::Button1Click() {
   block_.Text = FromMemo(Memo1->toPlainText());
-  block_.FontSize = IntegerEdit1->Value();
+  Untouched.Take(block_.FontSize, IntegerEdit1->Value(), {IntegerEdit1});
   block_.TextColour = ColorPanel->Color();
   block_.BackColour = BackColorPanel->Color();
-  block_.Alignment = RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0;
-  block_.DisplayMode = RBDisp1->isChecked() ? 0 : 1;
+  Untouched.Take(block_.Alignment, RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0,
+                 {RadioButton2, RadioButton3});
+  Untouched.Take(block_.DisplayMode, RBDisp1->isChecked() ? 0 : 1, {RBDisp1});
   block_.FontName = FontPanel->text().toStdString();
-  block_.Framed = FrameCB->isChecked();
+  Untouched.Take(block_.Framed, FrameCB->isChecked(), {FrameCB});
 }
 
 void RegisterTextBlockDialog(QWidget* owner) {

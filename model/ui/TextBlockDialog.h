@@ -1,7 +1,7 @@
 #pragma once
 // "Kommentartext": text, size, alignment, colours, font, frame and display mode of a text
 // annotation.
-#include <QDialog>
+#include "foundation/ui/UntouchedControls.h"
 #include <string>
 
 class QCheckBox;
@@ -20,7 +20,7 @@ class TColorPanel;
 class TIntegerEdit;
 class TUpDown;
 
-class TTextBlockDialog : public QDialog {
+class TTextBlockDialog : public ::velix::ui::TRecordDialog {
  public:
   TTextBlockDialog(QWidget* owner, model::TTextBlock& block);
 

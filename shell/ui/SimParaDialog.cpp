@@ -32,7 +32,7 @@ QWidget* Page(QTabWidget* pages, const QString& title) {
 }  // namespace
 
 TVeSimParaDialog::TVeSimParaDialog(QWidget* owner, TMainForm& form, int64_t counterFrequency)
-    : QDialog(owner), form_(form), counterFrequency_(counterFrequency) {
+    : TRecordDialog(owner), form_(form), counterFrequency_(counterFrequency) {
   setWindowTitle(QStringLiteral("Simulationsparameter"));
   setMinimumWidth(520);  // all four page tabs in view
   auto* layout = new QVBoxLayout(this);
@@ -53,6 +53,7 @@ TVeSimParaDialog::TVeSimParaDialog(QWidget* owner, TMainForm& form, int64_t coun
   connect(TEdit, &QLineEdit::textChanged, this, [this] { Change(); });
   connect(RealTimeCheckBox, &QCheckBox::clicked, this, [this] { Change(); });
   FormCreate();
+  NoteFilled();
 }
 
 void TVeSimParaDialog::CreatePages() {
@@ -177,7 +178,7 @@ void TVeSimParaDialog::Change() {
 }
 
 void TVeSimParaDialog::OKBtnClick() {
-  shell::TSimParameters p;
+  shell::TSimParameters p = shell::SimParametersOf(form_);
   auto end = TextValue(TSimuEdit), step = TextValue(TEdit);
   if (TSimuEdit->text() == loadedEndText_) end = loadedEnd_;
   if (TEdit->text() == loadedStepText_) step = loadedStep_;
@@ -187,22 +188,25 @@ void TVeSimParaDialog::OKBtnClick() {
     form_.MessageBox(shell::kStepCountFault, "Fehler", MB_ICONERROR);
     return;
   }
+  // Only a typed value is held to the field's bounds: a step the file brought (one saved where
+  // the real-time clock allows a longer one) stays as it came; the run paces it in 64-bit ticks.
   for (TRealEdit* field : {TSimuEdit, TEdit})
-    if (const int code = field->CheckValueText()) {
+    if (const int code = field->CheckValueText(); code && !field->ShowsStoredValue()) {
       field->setFocus(Qt::OtherFocusReason);
       field->ShowNumberError(code);
       return;
     }
-  p.RealTime = RealTimeCheckBox->isChecked();
+  Untouched.Take(p.RealTime, RealTimeCheckBox->isChecked(), {RealTimeCheckBox});
   p.RealTimeProcess = StoppOtherThreadsBox->isChecked();
-  p.AbortOnLateness = IgnoreCheckBox->isChecked();
-  p.ProgressDisplay = Proc1RB->isChecked() ? 0 : Proc2RB->isChecked() ? 1 : 2;
-  p.RangeCheck = CheckLimitsCheckBox->isChecked();
-  p.ShowValueInTitle = SimControlCheckBox->isChecked();
-  p.BeepAtEnd = SimBeepCheckBox->isChecked();
-  p.ToolTipOutput = ToolTipCheckBox->isChecked();
-  p.IntegrationMethod = IntegRadio[1]->isChecked() ? 1 : IntegRadio[2]->isChecked() ? 2 : 0;
-  p.ThreadPriority = static_cast<uint8_t>(TrackBar1->value());
+  Untouched.Take(p.AbortOnLateness, IgnoreCheckBox->isChecked(), {IgnoreCheckBox});
+  Untouched.Take(p.ProgressDisplay, Proc1RB->isChecked() ? 0 : Proc2RB->isChecked() ? 1 : 2, {Proc1RB});
+  Untouched.Take(p.RangeCheck, CheckLimitsCheckBox->isChecked(), {CheckLimitsCheckBox});
+  Untouched.Take(p.ShowValueInTitle, SimControlCheckBox->isChecked(), {SimControlCheckBox});
+  Untouched.Take(p.BeepAtEnd, SimBeepCheckBox->isChecked(), {SimBeepCheckBox});
+  Untouched.Take(p.ToolTipOutput, ToolTipCheckBox->isChecked(), {ToolTipCheckBox});
+  Untouched.Take(p.IntegrationMethod, IntegRadio[1]->isChecked() ? 1 : IntegRadio[2]->isChecked() ? 2 : 0,
+                 {IntegRadio[0]});
+  Untouched.Take(p.ThreadPriority, TrackBar1->value(), {TrackBar1});
   shell::StoreSimParameters(form_, p);
   accept();
 }

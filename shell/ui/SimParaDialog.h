@@ -2,7 +2,7 @@
 // "Simulationsparameter": end time, step, real time, progress display and switches, the
 // integration method, the real-time options and the pacing thread's priority, on four pages.
 #include <QCheckBox>
-#include <QDialog>
+#include "foundation/ui/UntouchedControls.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +19,7 @@ namespace velix::ui {
 
 class TRealEdit;
 
-class TVeSimParaDialog : public QDialog {
+class TVeSimParaDialog : public ::velix::ui::TRecordDialog {
  public:
   // `counterFrequency`: ticks a second of the clock the run paces with (the real-time limits).
   TVeSimParaDialog(QWidget* owner, TMainForm& form, int64_t counterFrequency);

@@ -56,7 +56,7 @@ TRealEdit* Real(long double min, long double max, long double value) {
 }  // namespace
 
 TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& p)
-    : QDialog(owner), pars_(p) {
+    : TRecordDialog(owner), pars_(p) {
   setWindowTitle("Optimierungs-Steuerparameter");
   nIndEdit = UpDownCount(2, 500, p.nInd);
   nMutEdit = UpDownCount(1, 100, p.nMut);
@@ -128,24 +128,25 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
     if (Dialogs().ExecuteOpen(name, LoadResString(1526) + " (*.*)|*.*"))
       ProtFilenameEdit->setText(QString::fromStdString(name));
   });
+  NoteFilled();
 }
 
 void TParOptCtrlParDialog::OKClick() {
-  pars_.nInd = nIndUpDown->Position();
-  pars_.nMut = nMutUpDown->Position();
-  pars_.nGen = nGenUpDown->Position();
-  pars_.nNisch = nNischUpDown->Position();
-  pars_.nOut = nOutUpDown->Position();
-  pars_.nOutOpt = nOutOptUpDown->Position();
-  pars_.nOutGraph = nOutGraphUpDown->Position();
+  Untouched.Take(pars_.nInd, nIndUpDown->Position(), {nIndUpDown->Associate()});
+  Untouched.Take(pars_.nMut, nMutUpDown->Position(), {nMutUpDown->Associate()});
+  Untouched.Take(pars_.nGen, nGenUpDown->Position(), {nGenUpDown->Associate()});
+  Untouched.Take(pars_.nNisch, nNischUpDown->Position(), {nNischUpDown->Associate()});
+  Untouched.Take(pars_.nOut, nOutUpDown->Position(), {nOutUpDown->Associate()});
+  Untouched.Take(pars_.nOutOpt, nOutOptUpDown->Position(), {nOutOptUpDown->Associate()});
+  Untouched.Take(pars_.nOutGraph, nOutGraphUpDown->Position(), {nOutGraphUpDown->Associate()});
   pars_.Seed = nRandomEdit->Value();
   pars_.Letalfaktor = LetalfaktorEdit->Value();
   pars_.Sollvielfalt = SollvielfaltEdit->Value();
   pars_.QMin = QMinEdit->Value();
   pars_.ProtFilename = ProtFilenameEdit->text().toStdString();
-  pars_.ProtActive = CBProt->isChecked();
-  pars_.AutoAccept = AutoCB->isChecked();
-  pars_.InitMode = x0RB1->isChecked() ? 1 : 2;
+  Untouched.Take(pars_.ProtActive, CBProt->isChecked(), {CBProt});
+  Untouched.Take(pars_.AutoAccept, AutoCB->isChecked(), {AutoCB});
+  Untouched.Take(pars_.InitMode, x0RB1->isChecked() ? 1 : 2, {x0RB1});
 }
 
 }  // namespace velix::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Optimierungs-Steuerparameter": the settings that steer the optimisation on three pages
 // ("Optimierung", "Strategie", "Protokollierung"); OK takes every control back into the record.
-#include <QDialog>
+#include "foundation/ui/UntouchedControls.h"
 #include <functional>
 #include <string>
 
@@ -22,7 +22,7 @@ class TIntegerEdit;
 class TRealEdit;
 class TUpDown;
 
-class TParOptCtrlParDialog : public QDialog {
+class TParOptCtrlParDialog : public ::velix::ui::TRecordDialog {
  public:
   TParOptCtrlParDialog(QWidget* owner, studies::TParOptControlPars& pars);
 

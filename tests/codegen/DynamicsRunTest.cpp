@@ -287,6 +287,39 @@ TEST(PidAgainstEngine, EveryChoiceOfPartsCompilesCleanAndFollowsTheEngine) {
   }
 }
 
+// A fixed-point format wider than a 32-bit signal (stored by hand, kept through the options
+// dialog) stops the generation with its message before anything is written; the widest that
+// fits generates, and so does floating point whatever bits are stored beside it.
+TEST(DynamicsText, FixedPointFormatBeyondThirtyTwoBitsStopsTheGeneration) {
+  struct Case {
+    int Integer, Fraction, SignalBits;
+    int Result;
+  } cases[] = {
+      {24, 8, 32, 0},   // the widest that fits
+      {25, 10, 16, 28}, // 35 bits stored beside a 16-bit signal size
+      {33, 0, 32, 28},
+      {10, -1, 9, 28},
+      {25, 10, 33, 0},  // floating point: the bits are not used
+  };
+  for (const Case& k : cases) {
+    TEngineCompare c(0.1L, 0, 1);
+    One<blocks::TPT1>([](auto&) {})(c);
+    c.SetFixedPoint(k.Integer, k.Fraction);
+    c.Config.Params.SignalBitSize = k.SignalBits;
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    ASSERT_TRUE(shell::ComputeEvalOrder(c.Form, ui, env));
+    TCodeGenerator g(c.Form, c.Config, c.Form.EvalOrder, ProgramEmitters(), FixedStamp());
+    const std::string what = std::to_string(k.Integer) + "." + std::to_string(k.Fraction);
+    EXPECT_EQ(g.Generate(), k.Result) << what << ": " << g.ErrorText();
+    if (k.Result == 0) continue;
+    EXPECT_EQ(g.ErrorText(), "Das Festkommaformat mit " + std::to_string(k.Integer) + " Vorkomma- und " +
+                                 std::to_string(k.Fraction) +
+                                 " Nachkommabits kann nicht erzeugt werden (höchstens 32 Bit).");
+    EXPECT_FALSE(std::filesystem::exists(c.Dir / "ctrl.c")) << what;
+  }
+}
+
 // A method number outside the three the blocks know stops the generation before anything is
 // written, with the run's refusal text; the three known ones generate.
 TEST(DynamicsText, UnknownIntegrationMethodStopsTheGeneration) {

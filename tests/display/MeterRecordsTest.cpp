@@ -240,7 +240,8 @@ TEST(MeterRecordFields, SpinValueReadsBackWithEveryDigitOfItsRecord) {
       {0.12345678901234567L, -1e30L, 1e30L, -1e30L, 1e30L, 0.123456789012346L},
       {3.14159265358979L, -1e30L, 1e30L, -1e30L, 1e30L, 3.14159265358979L},
       {5, 0, 1, -1e30L, 1e30L, 5},                  // stored outside its own limits: kept
-      {5e30L, -1e31L, 1e31L, -1e30L, 1e30L, 0},     // outside the limits of the moment
+      {5e30L, -1e31L, 1e31L, -1e30L, 1e30L, 5e30L}, // outside the limits of the moment, inside its own
+      {5e30L, 0, 1, -1e30L, 1e30L, 0},             // outside both: the value there was
       {5e30L, -1e31L, 1e31L, 0, 0, 5e30L},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ class TFC : public display::TOutputBlock {
   bool ApplyFuzzyFileName(std::string& editText);
   // "%2d: name" per input (or output) variable in pin order.
   std::vector<std::string> VariableListLines(bool inputs) const;
-  // OK: pins follow the file's variables, the debugger is switched on or off.
-  void ConfirmFuzzyDialog(bool debuggerActive);
+  // OK: pins follow the file's variables, the debugger is switched on or off; without a choice
+  // (the box untouched) the stored byte stays, also one the box cannot show.
+  void ConfirmFuzzyDialog(std::optional<bool> debuggerActive);
   // After a file was chosen: the debugger starts over with the first output.
   void NewFileChosen();
   // "Bearbeiten": the design program on the applied file. A name that cannot be applied is

@@ -93,12 +93,12 @@ std::vector<std::string> TFC::VariableListLines(bool inputs) const {
   return NumberedLines(names);
 }
 
-void TFC::ConfirmFuzzyDialog(bool debuggerActive) {
+void TFC::ConfirmFuzzyDialog(std::optional<bool> debuggerActive) {
   NumInputs = static_cast<uint8_t>(CountFuzzyInputVariables(VariableTable));
   NumOutputs = static_cast<uint8_t>(CountFuzzyOutputVariables(VariableTable));
   UpdateSize();
   Debugger.SizeGrids(*this);
-  DebuggerActive = debuggerActive ? 1 : 0;
+  if (debuggerActive) DebuggerActive = *debuggerActive ? 1 : 0;
   NotifyWindow();
 }
 

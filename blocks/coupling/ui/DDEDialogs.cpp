@@ -53,6 +53,7 @@ TDDEInDialog::TDDEInDialog(QWidget* owner, TDDEBlock& block, const char* caption
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
   Timer1Timer();
+  NoteFilled();
 }
 
 void TDDEInDialog::Timer1Timer() { Button1->setEnabled(!LinkData().isEmpty()); }
@@ -110,6 +111,7 @@ TDDEOutDialog::TDDEOutDialog(QWidget* owner, TDDEOut& block)
   UpDown1->setValue(block.TotalDigits);
   UpDown2->setValue(block.Decimals);
   RadioButtonClick();
+  NoteFilled();
 }
 
 void TDDEOutDialog::RadioButtonClick() {
@@ -120,11 +122,11 @@ void TDDEOutDialog::RadioButtonClick() {
 
 void TDDEOutDialog::OKBtnClick() {
   TDDEInDialog::OKBtnClick();
-  out_.DecimalPoint = B1->isChecked() ? 1 : 0;
-  out_.StaticTrigger = B3->isChecked() ? 1 : 0;
-  out_.AutoFormat = RadioButton1->isChecked() ? 1 : 0;
-  out_.TotalDigits = UpDown1->value();
-  out_.Decimals = UpDown2->value();
+  Untouched.Take(out_.DecimalPoint, B1->isChecked() ? 1 : 0, {B1});
+  Untouched.Take(out_.StaticTrigger, B3->isChecked() ? 1 : 0, {B3});
+  Untouched.Take(out_.AutoFormat, RadioButton1->isChecked() ? 1 : 0, {RadioButton1});
+  Untouched.Take(out_.TotalDigits, UpDown1->value(), {UpDown1});
+  Untouched.Take(out_.Decimals, UpDown2->value(), {UpDown2});
 }
 
 }  // namespace velix::coupling::ui

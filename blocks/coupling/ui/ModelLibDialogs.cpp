@@ -58,6 +58,7 @@ TModelLibDialog::TModelLibDialog(QWidget* owner, TModelLibraryBlock& block, cons
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   display::ui::CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   FillLists();
+  NoteFilled();
 }
 
 void TModelLibDialog::FillLists() {
@@ -174,6 +175,7 @@ TAlaskaDialog::TAlaskaDialog(QWidget* owner, TAlaska& block)
   connect(IntegratorCtrlCB, &QCheckBox::toggled, this, [this] { Change(); });
   connect(IntegratorTypeCB, &QComboBox::currentIndexChanged, this, [this] { Change(); });
   Change();
+  NoteFilled();
 }
 
 void TAlaskaDialog::Change() {
@@ -191,10 +193,10 @@ void TAlaskaDialog::Change() {
 
 void TAlaskaDialog::TakeControls() {
   TModelLibraryParams& p = lib_.Params;
-  p.SwitchValue[0] = StateFileCB->isChecked() ? 1 : 0;
-  p.SwitchValue[1] = IntegratorCtrlCB->isChecked() ? 1 : 0;
-  p.SwitchValue[2] = HasDelayCB->isChecked() ? 1 : 0;
-  p.IntValue[0] = IntegratorTypeCB->currentIndex();
+  Untouched.Take(p.SwitchValue[0], StateFileCB->isChecked() ? 1 : 0, {StateFileCB});
+  Untouched.Take(p.SwitchValue[1], IntegratorCtrlCB->isChecked() ? 1 : 0, {IntegratorCtrlCB});
+  Untouched.Take(p.SwitchValue[2], HasDelayCB->isChecked() ? 1 : 0, {HasDelayCB});
+  Untouched.Take(p.IntValue[0], IntegratorTypeCB->currentIndex(), {IntegratorTypeCB});
   p.FloatValue[0] = static_cast<double>(StepSizeEdit->Value());
   p.FloatValue[1] = static_cast<double>(RelPrecEdit->Value());
   p.FloatValue[2] = static_cast<double>(AbsPrecEdit->Value());
@@ -208,9 +210,12 @@ TNeuroModelDialog::TNeuroModelDialog(QWidget* owner, TNeuroModel& block)
   CB1 = new QCheckBox(U("V&ardex®-Block"));
   static_cast<QGridLayout*>(GroupBox1->layout())->addWidget(CB1, 1, 0, 1, 2);
   CB1->setChecked(block.Params.SwitchValue[0] == 1);
+  NoteFilled();
 }
 
-void TNeuroModelDialog::TakeControls() { lib_.Params.SwitchValue[0] = CB1->isChecked() ? 1 : 0; }
+void TNeuroModelDialog::TakeControls() {
+  Untouched.Take(lib_.Params.SwitchValue[0], CB1->isChecked() ? 1 : 0, {CB1});
+}
 
 TFuzzyTECHDialog::TFuzzyTECHDialog(QWidget* owner, TFuzzyTECH& block)
     : TModelLibDialog(owner, block, "fuzzyTECH-Block", "fuzzyTECH-System") {}

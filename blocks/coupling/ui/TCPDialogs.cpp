@@ -60,17 +60,18 @@ TTCPDialog::TTCPDialog(QWidget* owner, TTCPBlock& block, const char* caption)
   UpDown3 = Spin(1, model::kMaxPins, block.ValuePins());
   pins->addRow(outputBlock ? U("&Eingänge:") : U("&Ausgänge:"), UpDown3);
   display::ui::CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TTCPDialog::OKBtnClickChecked() {
   // The pin check comes first: a refusal takes nothing, not even a changed block name.
   if (!tcp_.ValuePinsFit(UpDown3->value())) return false;
   TVeBlockDialog::OKBtnClick();
-  tcp_.Port = UpDown1->value();
+  Untouched.Take(tcp_.Port, UpDown1->value(), {UpDown1});
   tcp_.RequestCommand = RequestEdit->text().toStdString();
   if (auto* c = dynamic_cast<TTCPClientBlock*>(&tcp_)) {
     c->ServerName = Edit1->text().toStdString();
-    c->TimeOut = UpDown2->value();
+    Untouched.Take(c->TimeOut, UpDown2->value(), {UpDown2});
   }
   if (auto* o = dynamic_cast<TTCPOutClient*>(&tcp_)) o->ConfirmCommand = ReadyEdit->text().toStdString();
   if (auto* s = dynamic_cast<TTCPInServer*>(&tcp_)) s->ConfirmCommand = ReadyEdit->text().toStdString();

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "foundation/FileClaims.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
@@ -63,6 +64,7 @@ TFileOutputDialog::TFileOutputDialog(QWidget* owner, TFileOutput& block) : TVeBl
   g->addWidget(RB1, 3, 0, 1, 3);
   g->addWidget(RB2, 4, 0, 1, 3);
   connect(Button1, &QPushButton::clicked, this, [this] { SearchFileInto(this, FilenameEdit, AllFilesFilter()); });
+  NoteFilled();
 }
 
 void TFileOutputDialog::OKBtnClick() {
@@ -70,7 +72,7 @@ void TFileOutputDialog::OKBtnClick() {
   if (out_.Owner()->Running) return;  // during a run only the name changes
   out_.FileName = TFileOutput::WithDefaultExtension(FilenameEdit->text().toStdString());
   out_.OutputInterval = OutputIntervalEdit->Value();
-  out_.Offline = RB2->isChecked() ? 1 : 0;
+  Untouched.Take(out_.Offline, RB2->isChecked() ? 1 : 0, {RB2});
 }
 
 // ---- table-file output --------------------------------------------------------------------
@@ -170,6 +172,7 @@ TTabFileOutputDialog::TTabFileOutputDialog(QWidget* owner, TTabFileOutput& block
 
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 void TTabFileOutputDialog::Change() {
@@ -182,20 +185,26 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   std::string name = FilenameEdit->text().toStdString();
   if (name.find('.') == std::string::npos) name += ".XLS";
   out_.FileName = name;
-  out_.AppendToFile = CBAppend->isChecked();
+  Untouched.Take(out_.AppendToFile, CBAppend->isChecked(), {CBAppend});
   out_.OutputInterval = OutputIntervalEdit->Value();
-  out_.WriteNames = RBWriteNames->isChecked();
-  out_.SemicolonSeparator = RBSep2->isChecked();
-  out_.FirstColumnComma = RBFirstDec2->isChecked();
-  out_.OtherColumnsComma = RBOtherDec2->isChecked();
+  Untouched.Take(out_.WriteNames, RBWriteNames->isChecked(), {RBWriteNames});
+  Untouched.Take(out_.SemicolonSeparator, RBSep2->isChecked(), {RBSep2});
+  Untouched.Take(out_.FirstColumnComma, RBFirstDec2->isChecked(), {RBFirstDec2});
+  Untouched.Take(out_.OtherColumnsComma, RBOtherDec2->isChecked(), {RBOtherDec2});
   for (int k = 0; k < 4; ++k)
-    if (RBTime[k]->isChecked()) out_.TimeColumn = static_cast<uint8_t>(k);
-  out_.AutoFormat = RBF1->isChecked();
-  out_.FixedWidth = Nr1Edit->Value();
-  out_.FixedDecimals = Nr2Edit->Value();
-  out_.EdgeTrigger = RBTrig2->isChecked();
+    if (RBTime[k]->isChecked() && Untouched.Changed({RBTime[0]})) out_.TimeColumn = static_cast<uint8_t>(k);
+  Untouched.Take(out_.AutoFormat, RBF1->isChecked(), {RBF1});
+  Untouched.Take(out_.FixedWidth, Nr1Edit->Value(), {Nr1Edit});
+  Untouched.Take(out_.FixedDecimals, Nr2Edit->Value(), {Nr2Edit});
+  Untouched.Take(out_.EdgeTrigger, RBTrig2->isChecked(), {RBTrig2});
   if (!out_.SetDataInputCount(InputsEdit->Value())) return false;
-  return out_.CanSimulate();
+  // The check claims the file as a run does, and the claim ends with the check: the block's next
+  // OK, another block's and other programs find the file free until a run claims it.
+  TFileClaims& claims = out_.Owner()->FileClaims;
+  claims.BeginRun();
+  const bool writable = out_.CanSimulate();
+  claims.EndRun();
+  return writable;
 }
 
 // ---- message block ------------------------------------------------------------------------
@@ -257,6 +266,7 @@ TMessageDialog::TMessageDialog(QWidget* owner, TVeMessage& block) : TVeBlockDial
   OnWAVEdit->setText(QString::fromStdString(block.OnWavFile));
   OffWAVEdit->setText(QString::fromStdString(block.OffWavFile));
   Change();
+  NoteFilled();
 }
 
 void TMessageDialog::Change() {
@@ -270,12 +280,14 @@ void TMessageDialog::Change() {
 
 void TMessageDialog::OKBtnClick() {
   TVeBlockDialog::OKBtnClick();
-  msg_.OnActive = CBOn->isChecked(), msg_.OffActive = CBOff->isChecked();
+  Untouched.Take(msg_.OnActive, CBOn->isChecked(), {CBOn});
+  Untouched.Take(msg_.OffActive, CBOff->isChecked(), {CBOff});
   msg_.OnMessage = OnMessageEdit->text().toStdString();
   msg_.OffMessage = OffMessageEdit->text().toStdString();
-  msg_.OnPriority = static_cast<uint8_t>(OnCombobox->currentIndex());
-  msg_.OffPriority = static_cast<uint8_t>(OffCombobox->currentIndex());
-  msg_.OnPlay = CBOnPlay->isChecked(), msg_.OffPlay = CBOffPlay->isChecked();
+  Untouched.Take(msg_.OnPriority, static_cast<uint8_t>(OnCombobox->currentIndex()), {OnCombobox});
+  Untouched.Take(msg_.OffPriority, static_cast<uint8_t>(OffCombobox->currentIndex()), {OffCombobox});
+  Untouched.Take(msg_.OnPlay, CBOnPlay->isChecked(), {CBOnPlay});
+  Untouched.Take(msg_.OffPlay, CBOffPlay->isChecked(), {CBOffPlay});
   msg_.OnWavFile = OnWAVEdit->text().toStdString();
   msg_.OffWavFile = OffWAVEdit->text().toStdString();
 }

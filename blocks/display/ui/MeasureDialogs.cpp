@@ -162,7 +162,7 @@ void TVeMeasureDlg::closeEvent(QCloseEvent* event) {
 
 // ---- tolerance-band dialog -------------------------------------------------------------------
 
-TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : QDialog(owner), plot_(plot) {
+TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : TRecordDialog(owner), plot_(plot) {
   setWindowTitle("Toleranzband");
   auto* outer = new QVBoxLayout(this);
   for (int k = 1; k <= 3; ++k) {
@@ -208,6 +208,7 @@ TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : QDialog(
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  NoteFilled();
 }
 
 void TVeToleranceDlg::showEvent(QShowEvent* event) {
@@ -220,7 +221,7 @@ void TVeToleranceDlg::Button1Click() {
   for (int k = 1; k <= 3; ++k) {
     plot_.ToleranceRef[k] = RefEdit[k]->Value();
     plot_.TolerancePercent[k] = PercentEdit[k]->Value();
-    plot_.ToleranceOn[k] = OnBox[k]->isChecked() ? 1 : 0;
+    Untouched.Take(plot_.ToleranceOn[k], OnBox[k]->isChecked() ? 1 : 0, {OnBox[k]});
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "blocks/display/TimePlotMeasure.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/UntouchedControls.h"
 
 namespace velix::display::ui {
 
@@ -42,7 +43,7 @@ class TVeMeasureDlg : public QDialog {
   std::array<std::optional<TMeasureValues>, 4> shown_{};  // what the edits of input i show
 };
 
-class TVeToleranceDlg : public QDialog {
+class TVeToleranceDlg : public velix::ui::TRecordDialog {
  public:
   TVeToleranceDlg(QWidget* owner, TTimePlotData& plot);
 

@@ -114,6 +114,7 @@ TAnalogDisplayDialog::TAnalogDisplayDialog(QWidget* owner, TAnalogDisplay& block
   connect(CBRed, &QCheckBox::clicked, this, [this] { Change(); });
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 void TAnalogDisplayDialog::Change() {
@@ -135,11 +136,12 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
   // also after a Cancel.
   TVeBlockDialog::OKBtnClick();
   meter_.YMin = yMinEdit->Value(), meter_.YMax = yMaxEdit->Value(), meter_.ScaleFactor = FactorEdit->Value();
-  meter_.GreenRange = CBGreen->isChecked(), meter_.RedRange = CBRed->isChecked();
+  Untouched.Take(meter_.GreenRange, CBGreen->isChecked(), {CBGreen});
+  Untouched.Take(meter_.RedRange, CBRed->isChecked(), {CBRed});
   meter_.GreenMin = GreenMinEdit->Value(), meter_.GreenMax = GreenMaxEdit->Value();
   meter_.RedMin = RedMinEdit->Value(), meter_.RedMax = RedMaxEdit->Value();
   meter_.UnitText = UnitEdit->text().toStdString();
-  meter_.ShowDigital = CBDigital->isChecked();
+  Untouched.Take(meter_.ShowDigital, CBDigital->isChecked(), {CBDigital});
   const int check = AnalogDisplayCheck(meter_.YMin, meter_.YMax, meter_.GreenMin, meter_.GreenMax, meter_.RedMin,
                                        meter_.RedMax);
   if (check > 0) {
@@ -185,14 +187,15 @@ TStatusDisplayDialog::TStatusDisplayDialog(QWidget* owner, TStatusDisplay& block
   off->addRow(U("F&arbe:"), CBOff);
   off->addRow(U("T&ext:"), EditOffText);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TStatusDisplayDialog::OKBtnClickChecked() {
   if (!FieldsValid({ThresholdEdit})) return false;
   TVeBlockDialog::OKBtnClick();
-  lamp_.OnAbove = RBType1->isChecked() ? 1 : 0;
+  Untouched.Take(lamp_.OnAbove, RBType1->isChecked() ? 1 : 0, {RBType1, RBType2});
   lamp_.Threshold = ThresholdEdit->Value();
-  lamp_.Acoustic = CBAcustic->isChecked();
+  Untouched.Take(lamp_.Acoustic, CBAcustic->isChecked(), {CBAcustic});
   // A lamp index no item names (one read from a file) stays as it is until an item is chosen.
   if (CBOn->currentIndex() >= 0) lamp_.OnLamp = static_cast<uint8_t>(CBOn->currentIndex());
   if (CBOff->currentIndex() >= 0) lamp_.OffLamp = static_cast<uint8_t>(CBOff->currentIndex());
@@ -219,14 +222,15 @@ TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(ow
   CB = NoInputBox("ohne &Eingang", block);
   g->addRow(CB);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TSliderDialog::OKBtnClickChecked() {
   if (!FieldsValid({KEdit})) return false;
   TVeBlockDialog::OKBtnClick();
   slider_.Gain = KEdit->Value();
-  slider_.DisplayMode = RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2;
-  slider_.NumInputs = CB->isChecked() ? 0 : 1;
+  Untouched.Take(slider_.DisplayMode, RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2, {RB1, RB2, RB3});
+  Untouched.Take(slider_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
   return true;
 }
 
@@ -240,6 +244,7 @@ TVeButtonDialog::TVeButtonDialog(QWidget* owner, TVeButton& block) : TVeBlockDia
   g->addRow(U("&EIN-Zustand (grün):"), OnEdit);
   g->addRow(U("&AUS-Zustand (rot):"), OffEdit);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TVeButtonDialog::OKBtnClickChecked() {
@@ -262,6 +267,7 @@ TRotKnobDialog::TRotKnobDialog(QWidget* owner, TRotKnob& block) : TVeBlockDialog
   CB = NoInputBox("ohne &Eingang", block);
   g->addRow(CB);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TRotKnobDialog::OKBtnClickChecked() {
@@ -269,7 +275,7 @@ bool TRotKnobDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   knob_.ScaleMin = yMinEdit->Value();
   knob_.ScaleMax = yMaxEdit->Value();
-  knob_.NumInputs = CB->isChecked() ? 0 : 1;
+  Untouched.Take(knob_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
   return true;
 }
 
@@ -286,6 +292,7 @@ TSpinEditDialog::TSpinEditDialog(QWidget* owner, TSpinEdit& block) : TVeBlockDia
   g->addRow(U("M&aximalwert:"), MaxEdit);
   g->addRow(U("&Inkrement:"), IncEdit);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TSpinEditDialog::OKBtnClickChecked() {
@@ -294,7 +301,7 @@ bool TSpinEditDialog::OKBtnClickChecked() {
   spin_.SpinMin = MinEdit->Value();
   spin_.SpinMax = MaxEdit->Value();
   spin_.SpinIncrement = IncEdit->Value();
-  spin_.NumInputs = CB->isChecked() ? 0 : 1;
+  Untouched.Take(spin_.NumInputs, CB->isChecked() ? 0 : 1, {CB});
   return true;
 }
 
@@ -307,7 +314,8 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   auto* layout = Body(*this, 440, 680);
   ComboBox1 = new QComboBox;
   ComboBox1->addItems({"0", "1"});
-  ComboBox1->setCurrentIndex(block.JoystickId == 1 ? 1 : 0);
+  // An id no item names (one read from a file) shows no item and stays until one is chosen.
+  ComboBox1->setCurrentIndex(block.JoystickId == 0 || block.JoystickId == 1 ? block.JoystickId : -1);
   auto* top = new QFormLayout;
   top->addRow(U("&Joystick-ID:"), ComboBox1);
   layout->addLayout(top);
@@ -349,6 +357,7 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   timer->start();
   RB2Click();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 void TJoystickDialog::RB2Click() {
@@ -358,9 +367,13 @@ void TJoystickDialog::RB2Click() {
   for (auto* e : Edits) e->setEnabled(on);
 }
 
+int TJoystickDialog::ShownId() const {
+  return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentIndex() : joystick_.JoystickId;
+}
+
 void TJoystickDialog::MidButtonClick() {
   TJoyPosition pos;
-  if (!Joysticks(joystick_.Owner()).Position(ComboBox1->currentIndex(), pos)) return;
+  if (!Joysticks(joystick_.Owner()).Position(ShownId(), pos)) return;
   Edits[0]->SetValue(static_cast<int>(pos.X));
   Edits[1]->SetValue(static_cast<int>(pos.Y));
   Edits[2]->SetValue(static_cast<int>(pos.Z));
@@ -368,7 +381,7 @@ void TJoystickDialog::MidButtonClick() {
 
 void TJoystickDialog::Timer1Timer() {
   TJoyPosition pos;
-  if (!AutoCB->isChecked() || !Joysticks(joystick_.Owner()).Position(ComboBox1->currentIndex(), pos)) return;
+  if (!AutoCB->isChecked() || !Joysticks(joystick_.Owner()).Position(ShownId(), pos)) return;
   const int p[3] = {static_cast<int>(pos.X), static_cast<int>(pos.Y), static_cast<int>(pos.Z)};
   for (int axis = 0; axis < 3; ++axis) {
     auto* lo = Edits[3 + 2 * axis];
@@ -395,8 +408,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
         return false;
       }
   TVeBlockDialog::OKBtnClick();
-  joystick_.JoystickId = ComboBox1->currentIndex();
-  joystick_.Normalized = normalized ? 1 : 0;
+  Untouched.Take(joystick_.JoystickId, ComboBox1->currentIndex(), {ComboBox1});
+  Untouched.Take(joystick_.Normalized, normalized ? 1 : 0, {RB1, RB2});
   if (normalized) {
     int32_t* fields[9] = {&joystick_.CentreX, &joystick_.CentreY, &joystick_.CentreZ,
                           &joystick_.MinX,    &joystick_.MaxX,    &joystick_.MinY,
@@ -419,11 +432,12 @@ TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDia
   UpDown1->setValue(block.DelayMs);
   g->addRow(U("&Verzögerungszeit in ms:"), UpDown1);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TSimDelayDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
-  delay_.DelayMs = UpDown1->value();
+  Untouched.Take(delay_.DelayMs, UpDown1->value(), {UpDown1});
   return true;
 }
 
@@ -439,11 +453,12 @@ TSimCancelDialog::TSimCancelDialog(QWidget* owner, TSimCancel& block)
   g->addRow(RB1);
   g->addRow(RB2);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TSimCancelDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
-  cancel_.CancelMode = RB1->isChecked() ? 1 : 0;
+  Untouched.Take(cancel_.CancelMode, RB1->isChecked() ? 1 : 0, {RB1, RB2});
   return true;
 }
 

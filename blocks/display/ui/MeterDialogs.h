@@ -104,6 +104,8 @@ class TJoystickDialog : public velix::ui::TVeBlockDialog {
   bool OKBtnClickChecked();
 
  private:
+  // The device the calibration reads: the chosen item, else the stored id no item names.
+  int ShownId() const;
   TJoystick& joystick_;
 };
 

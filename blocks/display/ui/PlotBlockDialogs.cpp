@@ -99,13 +99,14 @@ TBodePlotDialog::TBodePlotDialog(QWidget* owner, TBodePlot& block) : TVeBlockDia
   g->addRow(line);
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TBodePlotDialog::OKBtnClickChecked() {
   if (!FieldsValid({nPerEdit})) return false;
   TVeBlockDialog::OKBtnClick();
-  b_.AutoStop = AutoCB->isChecked() ? 1 : 0;
-  b_.SettlePeriods = nPerEdit->Value();
+  Untouched.Take(b_.AutoStop, AutoCB->isChecked() ? 1 : 0, {AutoCB});
+  Untouched.Take(b_.SettlePeriods, nPerEdit->Value(), {nPerEdit});
   return true;
 }
 
@@ -119,7 +120,8 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   Row(t, "&Zeitfenster T:", TEdit);
   nComboBox = new QComboBox(Parent(t));
   for (const char* n : {"64", "128", "256", "512", "1024"}) nComboBox->addItem(n);
-  nComboBox->setCurrentIndex(static_cast<int>(std::lround(std::log2(static_cast<double>(block.PointCount)))) - 6);
+  // A count no item names (the reader takes any from 2 to 1024) shows none and stays.
+  nComboBox->setCurrentIndex(nComboBox->findText(QString::number(block.PointCount)));
   Row(t, "&Stützpunkte:", nComboBox);
   QFormLayout* f = Group(body, "Frequenzbereich");
   RBSkal1 = new QRadioButton("&automatisch", Parent(f));
@@ -137,6 +139,7 @@ TFFTDialog::TFFTDialog(QWidget* owner, TFFT& block) : TVeBlockDialog(owner, bloc
   d->addRow(CBGrid);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
+  NoteFilled();
 }
 
 bool TFFTDialog::OKBtnClickChecked() {
@@ -144,11 +147,11 @@ bool TFFTDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.Period = TEdit->Value();
   const int item = nComboBox->currentIndex();
-  b_.PointCount = item < 0 ? 32 : 1 << (item + 6);
-  b_.AutoFreq = RBSkal1->isChecked() ? 1 : 0;
+  Untouched.Take(b_.PointCount, item < 0 ? 32 : 1 << (item + 6), {nComboBox});
+  Untouched.Take(b_.AutoFreq, RBSkal1->isChecked() ? 1 : 0, {RBSkal1});
   b_.FreqMax = static_cast<float>(wMaxEdit->Value());
-  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
-  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
+  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
   return true;
 }
 
@@ -197,6 +200,7 @@ TBargraphDialog::TBargraphDialog(QWidget* owner, TBargraph& block) : TVeBlockDia
   m->addRow(CBStoreMax);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
+  NoteFilled();
 }
 
 bool TBargraphDialog::OKBtnClickChecked() {
@@ -210,10 +214,12 @@ bool TBargraphDialog::OKBtnClickChecked() {
   }
   b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value(), b_.ScaleFactor = FactorEdit->Value();
   b_.UnitText = UnitNameEdit->text().toStdString();
-  b_.ShowDigital = CBDigital->isChecked() ? 1 : 0;
+  Untouched.Take(b_.ShowDigital, CBDigital->isChecked() ? 1 : 0, {CBDigital});
   b_.Mark1 = Mark1Edit->Value(), b_.Mark2 = Mark2Edit->Value();
-  b_.Mark1On = CBMark1->isChecked() ? 1 : 0, b_.Mark2On = CBMark2->isChecked() ? 1 : 0;
-  b_.MinMarkerOn = CBStoreMin->isChecked() ? 1 : 0, b_.MaxMarkerOn = CBStoreMax->isChecked() ? 1 : 0;
+  Untouched.Take(b_.Mark1On, CBMark1->isChecked() ? 1 : 0, {CBMark1});
+  Untouched.Take(b_.Mark2On, CBMark2->isChecked() ? 1 : 0, {CBMark2});
+  Untouched.Take(b_.MinMarkerOn, CBStoreMin->isChecked() ? 1 : 0, {CBStoreMin});
+  Untouched.Take(b_.MaxMarkerOn, CBStoreMax->isChecked() ? 1 : 0, {CBStoreMax});
   return true;
 }
 
@@ -248,6 +254,7 @@ TXYPlotDialog::TXYPlotDialog(QWidget* owner, TXYPlot& block) : TVeBlockDialog(ow
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
+  NoteFilled();
 }
 
 void TXYPlotDialog::Change() {
@@ -262,10 +269,10 @@ bool TXYPlotDialog::OKBtnClickChecked() {
   // Everything is copied before the check: a refused range stays in the block, also after a
   // Cancel (the painter draws an empty or inverted range flat).
   TVeBlockDialog::OKBtnClick();
-  b_.ManualScale = RBAuto->isChecked() ? 0 : 1;
+  Untouched.Take(b_.ManualScale, RBAuto->isChecked() ? 0 : 1, {RBAuto});
   b_.XMin = xMinEdit->Value(), b_.XMax = xMaxEdit->Value(), b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value();
-  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
-  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
+  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
   if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax)) {
     Error(b_, 1120);
     return false;
@@ -308,6 +315,7 @@ TChannelsDialog::TChannelsDialog(QWidget* owner, model::TBlock& block, const cha
     d->addRow(CBColored);
   }
   FitBody(body, [this](int h) { SetClientSize(width(), h); });
+  NoteFilled();
 }
 
 bool TChannelsDialog::FieldsOk() {
@@ -321,6 +329,7 @@ TRecorderDialog::TRecorderDialog(QWidget* owner, TRecorder& block)
                       block.OffsetDiv.data(), block.LineWidth, block.Grid == 1, 1e-20L),
       b_(block) {
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TRecorderDialog::OKBtnClickChecked() {
@@ -328,8 +337,8 @@ bool TRecorderDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.TimePerDiv = tDivEdit->Value();
   for (int k = 1; k <= 3; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
-  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
-  b_.Grid = CBGrid->isChecked() ? 1 : 0;
+  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
+  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
   return true;
 }
 
@@ -339,6 +348,7 @@ TScopeDialog::TScopeDialog(QWidget* owner, TScope& block)
       b_(block) {
   CBColored->setChecked(block.Colored == 1);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TScopeDialog::OKBtnClickChecked() {
@@ -346,9 +356,9 @@ bool TScopeDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   b_.TimePerDiv = tDivEdit->Value();
   for (int k = 1; k <= 2; ++k) b_.AmplPerDiv[k] = DivEdit[k]->Value(), b_.OffsetDiv[k] = OffEdit[k]->Value();
-  b_.LineWidth = static_cast<uint8_t>(LineThicknessEdit->Value());
-  b_.Grid = CBGrid->isChecked() ? 1 : 0;
-  b_.Colored = CBColored->isChecked() ? 1 : 0;
+  Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
+  Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
+  Untouched.Take(b_.Colored, CBColored->isChecked() ? 1 : 0, {CBColored});
   return true;
 }
 
@@ -358,6 +368,7 @@ TMultiPlotDialog::TMultiPlotDialog(QWidget* owner, TMultiPlot& block) : TVeBlock
   setWindowTitle("Mehrfach-Plotter");
   SetClientSize(300, 100);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 bool TMultiPlotDialog::OKBtnClickChecked() {

@@ -92,6 +92,7 @@ TZeitverlaufDialog::TZeitverlaufDialog(QWidget* owner, TZeitverlauf& block)
   connect(BManu, &QRadioButton::clicked, this, [this] { UpdateEnabling(); });
   UpdateEnabling();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 void TZeitverlaufDialog::UpdateEnabling() {
@@ -111,17 +112,17 @@ void TZeitverlaufDialog::UpdateEnabling() {
 bool TZeitverlaufDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   TTimePlotData& p = plot_.Plot;
-  p.ManualScaling = BManu->isChecked() ? 1 : 0;
+  Untouched.Take(p.ManualScaling, BManu->isChecked() ? 1 : 0, {BManu});
   for (int i = 1; i <= 3; ++i) {
     p.YMin[i] = yMinEdit[i]->Value();
     p.YMax[i] = yMaxEdit[i]->Value();
-    p.LogScale[i] = BLog[i]->isChecked() ? 1 : 0;
+    Untouched.Take(p.LogScale[i], BLog[i]->isChecked() ? 1 : 0, {BLog[i]});
   }
   p.TMin = static_cast<float>(tMinEdit->Value());
   p.TMax = static_cast<float>(tMaxEdit->Value());
   p.LineWidth = static_cast<uint8_t>(LineWidthEdit->Value());
-  p.Grid = BGrid->isChecked() ? 1 : 0;
-  p.OneDiagram = BOneDiagram->isChecked() ? 1 : 0;
+  Untouched.Take(p.Grid, BGrid->isChecked() ? 1 : 0, {BGrid});
+  Untouched.Take(p.OneDiagram, BOneDiagram->isChecked() ? 1 : 0, {BOneDiagram});
   return plot_.CheckLogBounds();
 }
 
@@ -184,6 +185,7 @@ TDigitalDisplayDialog::TDigitalDisplayDialog(QWidget* owner, TDigitalDisplay& bl
   connect(FixedButton, &QRadioButton::clicked, this, [this] { UpdateEnabling(); });
   UpdateEnabling();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 void TDigitalDisplayDialog::UpdateEnabling() {
@@ -194,10 +196,11 @@ void TDigitalDisplayDialog::UpdateEnabling() {
 bool TDigitalDisplayDialog::OKBtnClickChecked() {
   if (!FieldsValid({FactorEdit, Nr1Edit, Nr2Edit})) return false;
   TVeBlockDialog::OKBtnClick();
-  display_.ColorIndex = static_cast<uint8_t>(std::max(0, ColorComboBox->currentIndex()));
+  Untouched.Take(display_.ColorIndex, static_cast<uint8_t>(std::max(0, ColorComboBox->currentIndex())),
+                 {ColorComboBox});
   display_.UnitText = UnitEdit->text().toStdString();
-  display_.TrendOn = TrendBox->isChecked() ? 1 : 0;
-  display_.AutoFormat = AutoButton->isChecked() ? 1 : 0;
+  Untouched.Take(display_.TrendOn, TrendBox->isChecked() ? 1 : 0, {TrendBox});
+  Untouched.Take(display_.AutoFormat, AutoButton->isChecked() ? 1 : 0, {AutoButton});
   display_.TotalDigits = Nr1Edit->Value();
   display_.Decimals = Nr2Edit->Value();
   display_.ScaleFactor = FactorEdit->Value();

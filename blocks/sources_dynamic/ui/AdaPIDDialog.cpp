@@ -20,11 +20,12 @@ TAdaPIDDialog::TAdaPIDDialog(QWidget* owner, blocks::TAdaPID& block)
   PageControl->addTab(page, QStringLiteral("Parametervariation"));
   FinishLayout();
   (block.Variation == 0 ? RBMult : RBAdd)->setChecked(true);
+  NoteFilled();
 }
 
 void TAdaPIDDialog::TakeValues() {
   TPIDDialog::TakeValues();
-  ada_.Variation = RBMult->isChecked() ? 0 : 1;
+  Untouched.Take(ada_.Variation, RBMult->isChecked() ? 0 : 1, {RBMult});
 }
 
 }  // namespace velix::ui

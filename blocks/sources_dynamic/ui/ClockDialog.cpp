@@ -41,13 +41,14 @@ TClockDialog::TClockDialog(QWidget* owner, blocks::TClock& block)
   UpDown2->SetPosition(block.AlarmMinute);
   UpDown3->SetPosition(block.AlarmSecond);
   CheckBox1->setChecked(block.Acoustic);
+  NoteFilled();
 }
 
 void TClockDialog::Apply() {
-  block_.AlarmHour = static_cast<int16_t>(UpDown1->Position());
-  block_.AlarmMinute = static_cast<int16_t>(UpDown2->Position());
-  block_.AlarmSecond = static_cast<int16_t>(UpDown3->Position());
-  block_.Acoustic = CheckBox1->isChecked();
+  Untouched.Take(block_.AlarmHour, static_cast<int16_t>(UpDown1->Position()), {UpDown1->Associate()});
+  Untouched.Take(block_.AlarmMinute, static_cast<int16_t>(UpDown2->Position()), {UpDown2->Associate()});
+  Untouched.Take(block_.AlarmSecond, static_cast<int16_t>(UpDown3->Position()), {UpDown3->Associate()});
+  Untouched.Take(block_.Acoustic, CheckBox1->isChecked(), {CheckBox1});
 }
 
 }  // namespace velix::ui

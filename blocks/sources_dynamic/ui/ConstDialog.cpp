@@ -19,11 +19,12 @@ TConstDialog::TConstDialog(QWidget* owner, blocks::TConst& block)
   FinishLayout();
   RealEdit1->SetValue(block.C);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TConstDialog::Apply() {
   block_.C = RealEdit1->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -27,13 +27,14 @@ TDeadTimeDialog::TDeadTimeDialog(QWidget* owner, blocks::TDeadTime& block)
   TtEdit->SetValue(block.Tt);
   y0Edit->SetValue(block.Y0);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TDeadTimeDialog::Apply() {
   block_.K = KEdit->Value();
   block_.Tt = TtEdit->Value();
   block_.Y0 = y0Edit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -94,6 +94,7 @@ TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
   LimitTyping(yEdit, 255);
   CheckBox1->setChecked(block.StatesAsOutputs);
   Change();
+  NoteFilled();
 }
 
 void TDglSysDialog::Change() {
@@ -110,19 +111,19 @@ void TDglSysDialog::OKBtnClick() {
   // Everything typed is taken first and stays in the block when a check below keeps the dialog
   // open, also after a later Cancel.
   TVeBlockDialog::OKBtnClick();
-  block_.Order = UpDown2->Position();
+  Untouched.Take(block_.Order, UpDown2->Position(), {UpDown2->Associate()});
   for (int i = 0; i < kRows; ++i) {
     block_.Equations[i + 1] = Equations[i]->text().toStdString();
     model::At(block_.X0, i + 1) = Values[i]->Value();
   }
   block_.OutputFormula = yEdit->text().toStdString();
-  block_.StatesAsOutputs = CheckBox1->isChecked();
+  Untouched.Take(block_.StatesAsOutputs, CheckBox1->isChecked(), {CheckBox1});
   const int inputs = UpDown1->Position();
   if (inputs < block_.LastConnectedInput()) {
     MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
     return;
   }
-  if (inputs != block_.NumInputs) {
+  if (inputs != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
     block_.NumInputs = static_cast<uint8_t>(inputs);
     block_.UpdateSize();
   }

@@ -41,6 +41,7 @@ TFileInputDialog::TFileInputDialog(QWidget* owner, blocks::TFileInput& block)
   TakeValuesFirst = true;
   Edit1->setText(QString::fromStdString(block.FileName));
   (block.Interpolation == blocks::TFileInput::kHold ? RadioButton1 : RadioButton2)->setChecked(true);
+  NoteFilled();
 }
 
 std::string TFileInputDialog::WithSimExtension(const std::string& name) {
@@ -66,7 +67,8 @@ bool TFileInputDialog::Check() {
 void TFileInputDialog::TakeValues() {
   if (block_.Owner() && block_.Owner()->Running) return;
   block_.FileName = WithSimExtension(Edit1->text().toStdString());
-  block_.Interpolation = RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear;
+  Untouched.Take(block_.Interpolation, RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear,
+                 {RadioButton1});
 }
 
 }  // namespace velix::ui

@@ -161,6 +161,7 @@ TGeneratorDialog::TGeneratorDialog(QWidget* owner, blocks::TGenerator& block)
   ZeroStartCheckbox->setChecked(block.JumpAtZero);
   TestButton->setEnabled(!block.Owner()->Running);
   Change();
+  NoteFilled();
 }
 
 TGeneratorDialog::TValues TGeneratorDialog::Read() const {
@@ -194,10 +195,12 @@ void TGeneratorDialog::Change() {
 }
 
 void TGeneratorDialog::TakeValues() {
-  gen_.SignalType = RadioButton1->isChecked()   ? blocks::TGenerator::kSine
-                    : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
-                    : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
-                                                : blocks::TGenerator::kPulse;
+  Untouched.Take(gen_.SignalType,
+                 RadioButton1->isChecked()   ? blocks::TGenerator::kSine
+                 : RadioButton3->isChecked() ? blocks::TGenerator::kNoise
+                 : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
+                                             : blocks::TGenerator::kPulse,
+                 {RadioButton1});
   gen_.Formula = CutToCharacters(FunctionNameEdit->text().toStdString(), 255);
   gen_.Amplitude = AmplitudeEdit->Value();
   gen_.Offset = OffsetEdit->Value();
@@ -208,7 +211,7 @@ void TGeneratorDialog::TakeValues() {
   gen_.TRise = TRiseEdit->Value();
   gen_.TPeriod = TPeriodEdit->Value();
   gen_.TFall = TFallEdit->Value();
-  gen_.JumpAtZero = ZeroStartCheckbox->isChecked();
+  Untouched.Take(gen_.JumpAtZero, ZeroStartCheckbox->isChecked(), {ZeroStartCheckbox});
 }
 
 bool TGeneratorDialog::Check() {

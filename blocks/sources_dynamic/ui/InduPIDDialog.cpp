@@ -47,6 +47,7 @@ TInduPIDDialog::TInduPIDDialog(QWidget* owner, blocks::TInduPID& block)
   ManModeCB->setChecked(block.Manual);
   yManEdit->SetValue(block.YManMax);
   Change();
+  NoteFilled();
 }
 
 void TInduPIDDialog::Change() {
@@ -59,10 +60,10 @@ void TInduPIDDialog::Change() {
 
 void TInduPIDDialog::TakeValues() {
   TPIDDialog::TakeValues();
-  indu_.WInternal = wIntCB->isChecked();
+  Untouched.Take(indu_.WInternal, wIntCB->isChecked(), {wIntCB});
   indu_.WMax = wIntEdit->Value();
-  indu_.ShowParameters = RB1->isChecked();
-  indu_.Manual = ManModeCB->isChecked();
+  Untouched.Take(indu_.ShowParameters, RB1->isChecked(), {RB1});
+  Untouched.Take(indu_.Manual, ManModeCB->isChecked(), {ManModeCB});
   indu_.YManMax = yManEdit->Value();
 }
 

@@ -30,6 +30,7 @@ TIntDialog::TIntDialog(QWidget* owner, blocks::TInt& block)
   yminEdit->SetValue(block.YMin);
   ymaxEdit->SetValue(block.YMax);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TIntDialog::Apply() {
@@ -37,7 +38,7 @@ void TIntDialog::Apply() {
   block_.Y0 = y0Edit->Value();
   block_.YMin = yminEdit->Value();
   block_.YMax = ymaxEdit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -80,6 +80,7 @@ TJunctionDialog::TJunctionDialog(QWidget* owner, blocks::TJunction& block)
   }
   // A changed name is taken even when the input count is refused; the rest waits for the check.
   TakeValuesFirst = true;
+  NoteFilled();
 }
 
 void TJunctionDialog::StringGrid1DblClick(int row, int column) {
@@ -95,15 +96,19 @@ bool TJunctionDialog::Check() {
 }
 
 void TJunctionDialog::Apply() {
-  block_.Operation = RadioButton2->isChecked()   ? blocks::TJunction::kProduct
-                     : RadioButton3->isChecked() ? blocks::TJunction::kQuotient
-                                                 : blocks::TJunction::kSum;
+  Untouched.Take(block_.Operation,
+                 RadioButton2->isChecked()   ? blocks::TJunction::kProduct
+                 : RadioButton3->isChecked() ? blocks::TJunction::kQuotient
+                                             : blocks::TJunction::kSum,
+                 {RadioButton1});
   const int n = UpDown1->Position();
   // Every row's sign is taken, also beyond the input count (the record keeps only those of
   // the existing inputs).
   for (int i = 1; i <= kRows; ++i)
-    block_.Negate[i] = StringGrid1->item(i - 1, 1)->text().contains('-') ? 1 : 0;
-  if (n != block_.NumInputs) {
+    // A row still showing what its stored sign put there keeps the stored byte.
+    if (StringGrid1->item(i - 1, 1)->text() != kPad + (block_.Negate[i] == 1 ? "-" : "+"))
+      block_.Negate[i] = StringGrid1->item(i - 1, 1)->text().contains('-') ? 1 : 0;
+  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }

@@ -53,6 +53,7 @@ TNamedLinkDialog::TNamedLinkDialog(QWidget* owner, model::TBlock& block, bool& g
     }
   }
   (global ? RB1 : RB2)->setChecked(true);
+  NoteFilled();
 }
 
 void TNamedLinkDialog::PartnerDblClick() {
@@ -60,7 +61,7 @@ void TNamedLinkDialog::PartnerDblClick() {
   if (QListWidgetItem* item = partner->currentItem()) BlocknameEdit->setText(item->text());
 }
 
-void TNamedLinkDialog::Apply() { global_ = RB1->isChecked(); }
+void TNamedLinkDialog::Apply() { Untouched.Take(global_, RB1->isChecked(), {RB1}); }
 
 TSourceDialog::TSourceDialog(QWidget* owner, blocks::TQuelle& block)
     : TNamedLinkDialog(owner, block, block.Global, true, QStringLiteral("Signalquelle")) {}

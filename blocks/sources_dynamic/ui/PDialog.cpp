@@ -21,11 +21,12 @@ TPDialog::TPDialog(QWidget* owner, blocks::TP& block)
   FinishLayout();
   KREdit->SetValue(block.KR);
   CBExport->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TPDialog::Apply() {
   block_.KR = KREdit->Value();
-  block_.Exported = CBExport->isChecked();
+  Untouched.Take(block_.Exported, CBExport->isChecked(), {CBExport});
 }
 
 }  // namespace velix::ui

@@ -63,12 +63,14 @@ TPIDDialog::TPIDDialog(QWidget* owner, blocks::TPID& block, const QString& capti
     : TParamDialog(owner, block, caption), f_(FieldsOf(block)) {
   Build(true);
   FinishLayout();
+  NoteFilled();
 }
 
 TPIDDialog::TPIDDialog(QWidget* owner, model::TBlock& block, TPidFields fields, const QString& caption,
                        bool withExport)
     : TParamDialog(owner, block, caption), f_(fields) {
   Build(withExport);
+  NoteFilled();
 }
 
 void TPIDDialog::Build(bool withExport) {
@@ -161,11 +163,11 @@ void TPIDDialog::TakeValues() {
   f_.Y0 = y0Edit->Value();
   f_.YMin = yMinEdit->Value();
   f_.YMax = yMaxEdit->Value();
-  f_.POn = RBPOn->isChecked();
-  f_.IOn = RBIOn->isChecked();
-  f_.DOn = RBDOn->isChecked();
-  f_.Limit = RBBegrOn->isChecked();
-  f_.AWMode = AW2->isChecked() ? 1 : 0;
+  Untouched.Take(f_.POn, RBPOn->isChecked(), {RBPOn});
+  Untouched.Take(f_.IOn, RBIOn->isChecked(), {RBIOn});
+  Untouched.Take(f_.DOn, RBDOn->isChecked(), {RBDOn});
+  Untouched.Take(f_.Limit, RBBegrOn->isChecked(), {RBBegrOn});
+  Untouched.Take(f_.AWMode, AW2->isChecked() ? 1 : 0, {AW2});
   if (ExportCB) Block.Exported = ExportCB->isChecked();
 }
 

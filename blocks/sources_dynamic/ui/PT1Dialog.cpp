@@ -26,13 +26,14 @@ TPT1Dialog::TPT1Dialog(QWidget* owner, blocks::TPT1& block)
   TEdit->SetValue(block.T);
   y0Edit->SetValue(block.Y0);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TPT1Dialog::Apply() {
   block_.K = KEdit->Value();
   block_.T = TEdit->Value();
   block_.Y0 = y0Edit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -30,6 +30,7 @@ TPT1T2Dialog::TPT1T2Dialog(QWidget* owner, blocks::TPT1T2& block)
   y0Edit->SetValue(block.Y0);
   yp0Edit->SetValue(block.Yp0);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TPT1T2Dialog::Apply() {
@@ -38,7 +39,7 @@ void TPT1T2Dialog::Apply() {
   block_.T2 = T2Edit->Value();
   block_.Y0 = y0Edit->Value();
   block_.Yp0 = yp0Edit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

@@ -54,6 +54,7 @@ TPTNDialog::TPTNDialog(QWidget* owner, blocks::TPTN& block)
   x0Page->ScrollBar->setEnabled(block.N > 5);
   connect(nEdit, &QLineEdit::textChanged, this, [this] { ChangeOrder(); });
   x0Page->OnScroll = [this] { Scroll(); };
+  NoteFilled();
 }
 
 void TPTNDialog::StorePage() {
@@ -81,10 +82,10 @@ void TPTNDialog::Scroll() {
 }
 
 void TPTNDialog::Apply() {
-  ptn_.Exported = ExportCB->isChecked();
+  Untouched.Take(ptn_.Exported, ExportCB->isChecked(), {ExportCB});
   ptn_.K = KEdit->Value();
   ptn_.T = TEdit->Value();
-  ptn_.N = UpDown1->Position();
+  Untouched.Take(ptn_.N, UpDown1->Position(), {UpDown1->Associate()});
   StorePage();
   for (int j = 1; j <= 8; ++j) model::At(ptn_.X0, j) = x0_[j];
 }

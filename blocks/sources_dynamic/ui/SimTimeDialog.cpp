@@ -21,12 +21,15 @@ TSimTimeDialog::TSimTimeDialog(QWidget* owner, blocks::TSimTime& block)
    : block.Mode == blocks::TSimTime::kEndTime ? RadioButton3
                                               : RadioButton1)
       ->setChecked(true);
+  NoteFilled();
 }
 
 void TSimTimeDialog::Apply() {
-  block_.Mode = RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
-                : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
-                                            : blocks::TSimTime::kTime;
+  Untouched.Take(block_.Mode,
+                 RadioButton2->isChecked()   ? blocks::TSimTime::kStepSize
+                 : RadioButton3->isChecked() ? blocks::TSimTime::kEndTime
+                                             : blocks::TSimTime::kTime,
+                 {RadioButton1});
 }
 
 }  // namespace velix::ui

@@ -138,6 +138,7 @@ TTransFctDialog::TTransFctDialog(QWidget* owner, blocks::TTransFct& block, const
   info_.Clear();
   ShowAll();
   FinishLayout();
+  NoteFilled();
 }
 
 TTransFctDialog::~TTransFctDialog() = default;
@@ -206,8 +207,8 @@ void TTransFctDialog::Scroll() {
 }
 
 bool TTransFctDialog::DegreeCheck() {
-  data_.m = UpDown1->Position();
-  data_.n = UpDown2->Position();
+  Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
+  Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
   if (data_.n < data_.m) {
     MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
     return false;

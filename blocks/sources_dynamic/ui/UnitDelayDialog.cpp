@@ -55,6 +55,7 @@ TUnitDelayDialog::TUnitDelayDialog(QWidget* owner, blocks::TUnitDelay& block)
   Change();
   // The sample time, initial value and switches are taken also when the count is refused.
   TakeValuesFirst = true;
+  NoteFilled();
 }
 
 void TUnitDelayDialog::Change() { TEdit->setEnabled(RB1->isChecked()); }
@@ -76,13 +77,13 @@ void TUnitDelayDialog::TakeValues() {
   block_.T = TEdit->Value();
   const long double y0 = y0Edit->Value();
   for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) block_.Y0[i] = y0;
-  block_.SampleIsStep = RB2->isChecked();
-  block_.ToAll = ToAllCB->isChecked();
+  Untouched.Take(block_.SampleIsStep, RB2->isChecked(), {RB2});
+  Untouched.Take(block_.ToAll, ToAllCB->isChecked(), {ToAllCB});
 }
 
 void TUnitDelayDialog::Apply() {
   const int count = UpDown1->Position();
-  if (count != block_.NumInputs) {
+  if (count != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
     block_.NumInputs = block_.NumOutputs = static_cast<uint8_t>(count);
     block_.UpdateSize();
   }

@@ -49,6 +49,7 @@ TVCODialog::TVCODialog(QWidget* owner, blocks::TVCO& block)
   CheckBox1->setChecked(block.StepControl != 0);
   wFacEdit->SetValue(block.StepFactor);
   CheckBox1Click();
+  NoteFilled();
 }
 
 void TVCODialog::CheckBox1Click() { wFacEdit->setEnabled(CheckBox1->isChecked()); }
@@ -57,8 +58,8 @@ void TVCODialog::Apply() {
   block_.BaseOmega = FEdit->Value();
   block_.Amplitude = AEdit->Value();
   block_.Offset = OEdit->Value();
-  block_.Exponential = RB1->isChecked() ? 0 : 1;
-  block_.StepControl = CheckBox1->isChecked() ? 1 : 0;
+  Untouched.Take(block_.Exponential, RB1->isChecked() ? 0 : 1, {RB1});
+  Untouched.Take(block_.StepControl, CheckBox1->isChecked() ? 1 : 0, {CheckBox1});
   block_.StepFactor = wFacEdit->Value();
 }
 

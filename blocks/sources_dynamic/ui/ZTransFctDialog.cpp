@@ -21,13 +21,14 @@ TZTransFctDialog::TZTransFctDialog(QWidget* owner, blocks::TZTransFct& block)
   FinishLayout();
   TEdit->SetValue(block.T);
   ToAllCB->setChecked(block.ToAll);
+  NoteFilled();
 }
 
 void TZTransFctDialog::OKBtnClick() {
   TTransFctDialog::OKBtnClick();
   if (FieldRefused(*TEdit)) return;
   ztf_.T = TEdit->Value();
-  ztf_.ToAll = ToAllCB->isChecked();
+  Untouched.Take(ztf_.ToAll, ToAllCB->isChecked(), {ToAllCB});
   if (!ztf_.ToAll || !ztf_.Owner()) return;
   // Only the time-discrete blocks take the sample time; every other block ignores it.
   const model::TBlockList& blocks = ztf_.Owner()->BlockList;

@@ -34,6 +34,7 @@ TBandDialog::TBandDialog(QWidget* owner, blocks::TBandBlock& block, const QStrin
   yMinEdit->SetValue(block.yMin);
   yMaxEdit->SetValue(block.yMax);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1109); }
@@ -41,7 +42,7 @@ bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || Ref
 void TBandDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 TLimiterDialog::TLimiterDialog(QWidget* owner, blocks::TLimiter& block)
@@ -64,6 +65,7 @@ TPreLoadDialog::TPreLoadDialog(QWidget* owner, blocks::TPreLoad& block)
   KEdit->SetValue(block.K);
   NegOffsetEdit->SetValue(block.NegOffset);
   PosOffsetEdit->SetValue(block.PosOffset);
+  NoteFilled();
 }
 
 void TPreLoadDialog::Apply() {
@@ -90,6 +92,7 @@ TDeadZoneDialog::TDeadZoneDialog(QWidget* owner, blocks::TDeadZone& block)
   xMaxEdit->SetValue(block.xMax);
   KInEdit->SetValue(block.KIn);
   KOutEdit->SetValue(block.KOut);
+  NoteFilled();
 }
 
 bool TDeadZoneDialog::Check() { return xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(1101); }
@@ -121,6 +124,7 @@ TThreePointDialog::TThreePointDialog(QWidget* owner, blocks::TThreePoint& block)
   yMaxEdit->SetValue(block.yMax);
   xMinEdit->SetValue(block.xMin);
   xMaxEdit->SetValue(block.xMax);
+  NoteFilled();
 }
 
 bool TThreePointDialog::Check() {
@@ -160,6 +164,7 @@ THysteresisDialog::THysteresisDialog(QWidget* owner, blocks::THysteresis& block)
   KEdit->SetValue(block.K);
   HEdit->SetValue(block.H);
   y0Edit->SetValue(block.y0);
+  NoteFilled();
 }
 
 bool THysteresisDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108); }
@@ -190,6 +195,7 @@ TTPHystDialog::TTPHystDialog(QWidget* owner, blocks::TTPHyst& block)
   yAPEdit->SetValue(block.yAP);
   DeltaXEdit->SetValue(block.DeltaX);
   y0Edit->SetValue(block.y0);
+  NoteFilled();
 }
 
 bool TTPHystDialog::Check() {

@@ -25,10 +25,11 @@ TComparatorDialog::TComparatorDialog(QWidget* owner, blocks::TComparator& block)
   BodyLayout->addWidget(RBGroupBox);
   FinishLayout();
   SelectByTag(RBGroupBox, block.Mode + 1);
+  NoteFilled();
 }
 
 void TComparatorDialog::Apply() {
-  if (const int tag = SelectedTag(RBGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(RBGroupBox); tag && Untouched.Changed({RBGroupBox})) block_.Mode = static_cast<uint8_t>(tag - 1);
 }
 
 TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminator& block)
@@ -55,6 +56,7 @@ TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminato
   xMinEdit->SetValue(block.xMin);
   xMaxEdit->SetValue(block.xMax);
   TMinEdit->SetValue(block.TMin);
+  NoteFilled();
 }
 
 bool TDiscriminatorDialog::Check() {
@@ -64,7 +66,7 @@ bool TDiscriminatorDialog::Check() {
 }
 
 void TDiscriminatorDialog::Apply() {
-  block_.Mode = RB1->isChecked() ? 0 : 1;
+  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : 1, {RB1});
   block_.xMin = xMinEdit->Value();
   block_.xMax = xMaxEdit->Value();
   block_.TMin = TMinEdit->Value();

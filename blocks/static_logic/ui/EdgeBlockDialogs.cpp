@@ -25,9 +25,12 @@ TZeroDetectDialog::TZeroDetectDialog(QWidget* owner, blocks::TZeroDetect& block)
   BodyLayout->addWidget(RBGroupBox);
   FinishLayout();
   (block.Mode == 0 ? RB1 : block.Mode == 1 ? RB2 : RB3)->setChecked(true);
+  NoteFilled();
 }
 
-void TZeroDetectDialog::Apply() { block_.Mode = RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2; }
+void TZeroDetectDialog::Apply() {
+  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : RB2->isChecked() ? 1 : 2, {RB1});
+}
 
 TLogChangeDialog::TLogChangeDialog(QWidget* owner, blocks::TLogChange& block)
     : TParamDialog(owner, block, QStringLiteral("Logischer Flankendetektor")), block_(block) {
@@ -46,17 +49,17 @@ TLogChangeDialog::TLogChangeDialog(QWidget* owner, blocks::TLogChange& block)
   if (block.Mode == 1) RB2->setChecked(true);
   if (block.Mode == 2) RB3->setChecked(true);
   (block.InitialLevel == 1 ? RB5 : RB4)->setChecked(true);
+  NoteFilled();
 }
 
 void TLogChangeDialog::Apply() {
-  if (RB1->isChecked()) block_.Mode = 0;
-  if (RB2->isChecked()) block_.Mode = 1;
-  if (RB3->isChecked()) block_.Mode = 2;
-  // A stored byte other than 0 and 1 also means Low; it stays unless the choice changes.
-  if (RB5->isChecked())
-    block_.InitialLevel = 1;
-  else if (block_.InitialLevel == 1)
-    block_.InitialLevel = 0;
+  if (Untouched.Changed({RB1, RB2, RB3})) {
+    if (RB1->isChecked()) block_.Mode = 0;
+    if (RB2->isChecked()) block_.Mode = 1;
+    if (RB3->isChecked()) block_.Mode = 2;
+  }
+  // A stored byte other than 0 and 1 also means Low; it stays unless a level is chosen.
+  Untouched.Take(block_.InitialLevel, RB5->isChecked() ? 1 : 0, {RB4, RB5});
 }
 
 TMonoFlopDialog::TMonoFlopDialog(QWidget* owner, blocks::TMonoFlop& block)
@@ -66,6 +69,7 @@ TMonoFlopDialog::TMonoFlopDialog(QWidget* owner, blocks::TMonoFlop& block)
   Row(form, QStringLiteral("&Impulsdauer T:"), TEdit = RealField(0, 1e20L));
   FinishLayout();
   TEdit->SetValue(block.T);
+  NoteFilled();
 }
 
 void TMonoFlopDialog::Apply() { block_.T = TEdit->Value(); }
@@ -86,11 +90,12 @@ TCounterDialog::TCounterDialog(QWidget* owner, blocks::TCounter& block)
   FinishLayout();
   (block.Direction == 1 ? RB1 : block.Direction == -1 ? RB2 : RB3)->setChecked(true);
   InitialValueEdit->SetValue(block.InitialValue);
+  NoteFilled();
 }
 
 void TCounterDialog::Apply() {
   block_.InitialValue = InitialValueEdit->Value();
-  block_.Direction = RB1->isChecked() ? 1 : RB2->isChecked() ? -1 : 0;
+  Untouched.Take(block_.Direction, RB1->isChecked() ? 1 : RB2->isChecked() ? -1 : 0, {RB1, RB2});
 }
 
 }  // namespace velix::ui

@@ -105,6 +105,7 @@ TTabFileInputDialog::TTabFileInputDialog(QWidget* owner, blocks::TTabFileInput& 
   UpDown2->SetPosition(block.TimeColumn);
   ShowFileLines();
   RBClick();
+  NoteFilled();
 }
 
 void TTabFileInputDialog::RBClick() { SepEdit->setEnabled(RB3->isChecked()); }
@@ -131,15 +132,17 @@ void TTabFileInputDialog::Button1Click() {
 }
 
 void TTabFileInputDialog::Apply() {
-  block_.SepMode = RB2->isChecked() ? blocks::TTabFileInput::kSemicolon
-                   : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
-                                      : blocks::TTabFileInput::kTab;
+  Untouched.Take(block_.SepMode,
+                 RB2->isChecked()   ? blocks::TTabFileInput::kSemicolon
+                 : RB3->isChecked() ? blocks::TTabFileInput::kOwnChar
+                                    : blocks::TTabFileInput::kTab,
+                 {RB1});
   // An empty field keeps the separator there was.
   const std::string sep = rtl::Utf8ToCp1252(SepEdit->text().toStdString());
   if (!sep.empty()) block_.SepChar = sep[0];
   block_.FileName = FilenameEdit->text().toStdString();
-  block_.FirstLine = UpDown1->Position();
-  block_.TimeColumn = UpDown2->Position();
+  Untouched.Take(block_.FirstLine, UpDown1->Position(), {UpDown1->Associate()});
+  Untouched.Take(block_.TimeColumn, UpDown2->Position(), {UpDown2->Associate()});
   // A file that cannot be opened now gets the same box as one that cannot be read; the
   // parameters stay in the block.
   if (blocks::ResolveDataFile(block_, block_.FileName).empty()) {
@@ -155,6 +158,7 @@ TStateFileDialog::TStateFileDialog(QWidget* owner, model::TBlock& block, const Q
     : TParamDialog(owner, block, caption), save_(save) {
   BodyLayout->addLayout(FileRow(this, QStringLiteral("&Dateiname:"), QStringLiteral("..."), FilenameEdit, Button1));
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  NoteFilled();
 }
 
 void TStateFileDialog::Button1Click() {
@@ -171,17 +175,19 @@ TState2FileDialog::TState2FileDialog(QWidget* owner, blocks::TState2File& block)
   FinishLayout();
   FilenameEdit->setText(QString::fromStdString(block.FileName));
   CheckBox1->setChecked(block.SaveOutputs);
+  NoteFilled();
 }
 
 void TState2FileDialog::Apply() {
   block_.FileName = FilenameEdit->text().toStdString();
-  block_.SaveOutputs = CheckBox1->isChecked();
+  Untouched.Take(block_.SaveOutputs, CheckBox1->isChecked(), {CheckBox1});
 }
 
 TFile2StateDialog::TFile2StateDialog(QWidget* owner, blocks::TFile2State& block)
     : TStateFileDialog(owner, block, QStringLiteral("Zustands-Eingabedatei"), false), block_(block) {
   FinishLayout();
   FilenameEdit->setText(QString::fromStdString(block.FileName));
+  NoteFilled();
 }
 
 void TFile2StateDialog::Apply() { block_.FileName = FilenameEdit->text().toStdString(); }

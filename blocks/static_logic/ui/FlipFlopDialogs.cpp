@@ -27,16 +27,14 @@ TFlipFlopDialog::TFlipFlopDialog(QWidget* owner, blocks::TFlipFlop& block, const
   BodyLayout->addWidget(group);
   (block.InitialLevel == 1 ? RB2 : RB1)->setChecked(true);
   CB->setChecked(block.RunTimeEmulation);
+  NoteFilled();
 }
 
 void TFlipFlopDialog::Apply() {
   // A stored byte other than 0 and 1 is shown as LOW (the run takes it as High); it stays as it
-  // came unless the user chooses the other level, so an untouched OK does not change the run.
-  if (RB2->isChecked())
-    block_.InitialLevel = 1;
-  else if (block_.InitialLevel == 1)
-    block_.InitialLevel = 0;
-  block_.RunTimeEmulation = CB->isChecked();
+  // came unless the user chooses a level.
+  Untouched.Take(block_.InitialLevel, RB2->isChecked() ? 1 : 0, {RB1, RB2});
+  Untouched.Take(block_.RunTimeEmulation, CB->isChecked(), {CB});
 }
 
 TRSFlipFlopDialog::TRSFlipFlopDialog(QWidget* owner, blocks::TRSFlipFlop& block)
@@ -50,24 +48,29 @@ TRSFlipFlopDialog::TRSFlipFlopDialog(QWidget* owner, blocks::TRSFlipFlop& block)
   FinishLayout();
   (block.Triggering != 0 ? RB4 : RB3)->setChecked(true);
   if (block.BothActiveRule >= 0 && block.BothActiveRule <= 2) r[static_cast<size_t>(block.BothActiveRule)]->setChecked(true);
+  NoteFilled();
 }
 
 void TRSFlipFlopDialog::Apply() {
   TFlipFlopDialog::Apply();
-  rs_.Triggering = RB3->isChecked() ? 0 : 1;
-  if (RadioButton1->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kToggle;
-  if (RadioButton2->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kSetDominates;
-  if (RadioButton3->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kResetDominates;
+  Untouched.Take(rs_.Triggering, RB3->isChecked() ? 0 : 1, {RB3, RB4});
+  if (Untouched.Changed({RadioButton1, RadioButton2, RadioButton3})) {
+    if (RadioButton1->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kToggle;
+    if (RadioButton2->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kSetDominates;
+    if (RadioButton3->isChecked()) rs_.BothActiveRule = blocks::TRSFlipFlop::kResetDominates;
+  }
 }
 
 TDFlipFlopDialog::TDFlipFlopDialog(QWidget* owner, blocks::TDFlipFlop& block)
     : TFlipFlopDialog(owner, block, QStringLiteral("D-Flip-Flop")) {
   FinishLayout();
+  NoteFilled();
 }
 
 TJKFlipFlopDialog::TJKFlipFlopDialog(QWidget* owner, blocks::TJKFlipFlop& block)
     : TFlipFlopDialog(owner, block, QStringLiteral("JK-Flip-Flop")) {
   FinishLayout();
+  NoteFilled();
 }
 
 }  // namespace velix::ui

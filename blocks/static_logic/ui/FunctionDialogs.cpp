@@ -48,6 +48,7 @@ TFctDialog::TFctDialog(QWidget* owner, blocks::TFormulaBlock& block, uint8_t& fu
   LimitTyping(FctEdit, 255);
   connect(Buttons, &QButtonGroup::idClicked, this, [this](int) { Change(); });
   Change();
+  NoteFilled();
 }
 
 QRadioButton* TFctDialog::Button(int tag) const {
@@ -99,6 +100,7 @@ TFctNDialog::TFctNDialog(QWidget* owner, blocks::TFctn& block)
   UpDown1->SetPosition(block.NumInputs);
   FctEdit->setText(QString::fromStdString(block.Formula));
   LimitTyping(FctEdit, 255);
+  NoteFilled();
 }
 
 void TFctNDialog::TakeValues() { block_.Formula = CutToCharacters(FctEdit->text().toStdString(), blocks::kMaxFormulaChars); }
@@ -108,7 +110,7 @@ bool TFctNDialog::Check() {
   // open with the new count already applied.
   const int n = UpDown1->Position();
   if (n < block_.LastConnectedInput()) return RefuseWith(1105);
-  if (n != block_.NumInputs) {
+  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }

@@ -165,6 +165,7 @@ TKennfeldDialog::TKennfeldDialog(QWidget* owner, blocks::TKennfeld& block, TData
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { Repaint(); });
+  NoteFilled();
 }
 
 TKennfeldDialog::~TKennfeldDialog() = default;
@@ -224,7 +225,7 @@ void TKennfeldDialog::Apply() {
   block_.xMax = xMaxEdit->Value();
   block_.yMin = yMinEdit->Value();
   block_.yMax = yMaxEdit->Value();
-  block_.interpolate = InterpolCB->isChecked() ? 1 : 0;
+  Untouched.Take(block_.interpolate, InterpolCB->isChecked() ? 1 : 0, {InterpolCB});
 }
 
 void TKennfeldDialog::Button2Click() {

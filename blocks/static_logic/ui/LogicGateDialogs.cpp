@@ -21,9 +21,11 @@ TLogic1Dialog::TLogic1Dialog(QWidget* owner, blocks::TLogic1& block)
   RB1 = b[0], RB2 = b[1], RB3 = b[2];
   FinishLayout();
   if (block.Mode < 3) b[block.Mode]->setChecked(true);
+  NoteFilled();
 }
 
 void TLogic1Dialog::Apply() {
+  if (!Untouched.Changed({RB1})) return;
   if (RB1->isChecked()) block_.Mode = 0;
   if (RB2->isChecked()) block_.Mode = 1;
   if (RB3->isChecked()) block_.Mode = 2;
@@ -36,10 +38,12 @@ TLogic2Dialog::TLogic2Dialog(QWidget* owner, blocks::TLogic2& block)
   BodyLayout->addWidget(ModeGroupBox);
   FinishLayout();
   SelectByTag(ModeGroupBox, block.Mode + 1);
+  NoteFilled();
 }
 
 void TLogic2Dialog::Apply() {
-  if (const int tag = SelectedTag(ModeGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(ModeGroupBox); tag && Untouched.Changed({ModeGroupBox}))
+    block_.Mode = static_cast<uint8_t>(tag - 1);
 }
 
 TLogicDialog::TLogicDialog(QWidget* owner, blocks::TLogic& block)
@@ -54,6 +58,7 @@ TLogicDialog::TLogicDialog(QWidget* owner, blocks::TLogic& block)
   FinishLayout();
   UpDown1->SetPosition(block.NumInputs);
   SelectByTag(ModeGroupBox, block.Mode + 1);
+  NoteFilled();
 }
 
 bool TLogicDialog::Check() {
@@ -63,9 +68,10 @@ bool TLogicDialog::Check() {
 }
 
 void TLogicDialog::Apply() {
-  if (const int tag = SelectedTag(ModeGroupBox)) block_.Mode = static_cast<uint8_t>(tag - 1);
+  if (const int tag = SelectedTag(ModeGroupBox); tag && Untouched.Changed({ModeGroupBox}))
+    block_.Mode = static_cast<uint8_t>(tag - 1);
   const int n = IntegerEdit1->Value();
-  if (n != block_.NumInputs) {
+  if (n != block_.NumInputs && Untouched.Changed({IntegerEdit1})) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }

@@ -79,6 +79,7 @@ TParameterBlockDialog::TParameterBlockDialog(QWidget* owner, blocks::TParameterB
   BlockIdLabel->setText(QString::number(block.TargetTypeId));
   CB1->setChecked(block.RunWithInvalid);
   FillGrid();
+  NoteFilled();
 }
 
 void TParameterBlockDialog::FillGrid() {
@@ -131,7 +132,7 @@ void TParameterBlockDialog::Apply() {
   block_.TargetParName = ParEdit->text().toStdString();
   block_.TargetParKind = ModParTypeLabel->text().toStdString();
   block_.TargetTypeId = BlockIdLabel->text().toInt();
-  block_.RunWithInvalid = CB1->isChecked();
+  Untouched.Take(block_.RunWithInvalid, CB1->isChecked(), {CB1});
 }
 
 TParValDialog::TParValDialog(QWidget* owner, blocks::TParVal& block)

@@ -25,6 +25,7 @@ namespace velix::ui {
 
 TLabelDialog::TLabelDialog(QWidget* owner, blocks::TVeLabel& block) : TParamDialog(owner, block, QStringLiteral("Label")) {
   FinishLayout();
+  NoteFilled();
 }
 
 TMuxWidthDialog::TMuxWidthDialog(QWidget* owner, model::TBlock& block, const QString& caption, const QString& label,
@@ -38,12 +39,13 @@ TMuxWidthDialog::TMuxWidthDialog(QWidget* owner, model::TBlock& block, const QSt
   BodyLayout->addLayout(form);
   FinishLayout();
   UpDown1->SetPosition(inputs ? block.NumInputs : block.NumOutputs);
+  NoteFilled();
 }
 
 void TMuxWidthDialog::Apply() {
   const int n = UpDown1->Position();
   uint8_t& width = inputs_ ? Block.NumInputs : Block.NumOutputs;
-  if (n == width) return;
+  if (n == width || !Untouched.Changed({UpDown1->Associate()})) return;
   width = static_cast<uint8_t>(n);
   Block.UpdateSize();
 }
@@ -73,6 +75,7 @@ TCtrlDrivingCurveDialog::TCtrlDrivingCurveDialog(QWidget* owner, blocks::TCtrlDr
   TWEdit->SetValue(block.TW);
   TV2Edit->SetValue(block.TV2);
   TBEdit->SetValue(block.TB);
+  NoteFilled();
 }
 
 bool TCtrlDrivingCurveDialog::Check() {
@@ -103,6 +106,7 @@ TVarDelayDialog::TVarDelayDialog(QWidget* owner, blocks::TVarDelay& block)
   FinishLayout();
   KEdit->SetValue(block.K);
   y0Edit->SetValue(block.y0);
+  NoteFilled();
 }
 
 void TVarDelayDialog::Apply() {
@@ -153,6 +157,7 @@ TQuantizerDialog::TQuantizerDialog(QWidget* owner, blocks::TQuantizer& block)
   MinEdit->SetValue(block.Min);
   MaxEdit->SetValue(block.Max);
   Change();
+  NoteFilled();
 }
 
 void TQuantizerDialog::Change() {
@@ -161,9 +166,10 @@ void TQuantizerDialog::Change() {
 }
 
 void TQuantizerDialog::Apply() {
-  block_.Mode = RB1->isChecked() ? blocks::TQuantizer::kFixedResolution : blocks::TQuantizer::kConverter;
-  block_.QuantMode = RB3->isChecked() ? blocks::TQuantizer::kCutOff : blocks::TQuantizer::kRound;
-  block_.Bits = UpDown1->Position();
+  Untouched.Take(block_.Mode, RB1->isChecked() ? blocks::TQuantizer::kFixedResolution : blocks::TQuantizer::kConverter,
+                 {RB1});
+  Untouched.Take(block_.QuantMode, RB3->isChecked() ? blocks::TQuantizer::kCutOff : blocks::TQuantizer::kRound, {RB3});
+  Untouched.Take(block_.Bits, UpDown1->Position(), {UpDown1->Associate()});
   block_.Res = ResEdit->Value();
   block_.Min = MinEdit->Value();
   block_.Max = MaxEdit->Value();
@@ -182,12 +188,13 @@ TLinSkalDialog::TLinSkalDialog(QWidget* owner, blocks::TLinSkal& block)
   aEdit->SetValue(block.a);
   bEdit->SetValue(block.b);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TLinSkalDialog::Apply() {
   block_.a = aEdit->Value();
   block_.b = bEdit->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 }  // namespace velix::ui

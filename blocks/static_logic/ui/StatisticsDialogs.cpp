@@ -48,6 +48,7 @@ TStatisticsDialog::TStatisticsDialog(QWidget* owner, blocks::TStatistics& block)
   TimeEdit->SetValue(block.TimeWindow);
   connect(Buttons, &QButtonGroup::idClicked, this, [this](int) { Change(); });
   Change();
+  NoteFilled();
 }
 
 void TStatisticsDialog::Change() {
@@ -76,12 +77,13 @@ TExtrValueDialog::TExtrValueDialog(QWidget* owner, blocks::TExtrValue& block)
   FinishLayout();
   QRadioButton* buttons[] = {RB1, RB2, RB3, RB4};
   if (block.Mode < 4) buttons[block.Mode]->setChecked(true);
+  NoteFilled();
 }
 
 void TExtrValueDialog::Apply() {
   QRadioButton* buttons[] = {RB1, RB2, RB3, RB4};
   for (uint8_t m = 0; m < 4; ++m)
-    if (buttons[m]->isChecked()) block_.Mode = m;
+    if (buttons[m]->isChecked() && Untouched.Changed({RB1})) block_.Mode = m;
 }
 
 // ---- maximum / minimum -----------------------------------------------------------------------------
@@ -102,6 +104,7 @@ TMaxMinDialog::TMaxMinDialog(QWidget* owner, blocks::TMaxMin& block)
   FinishLayout();
   UpDown1->SetPosition(block.NumInputs);
   (block.Mode == 0 ? RB1 : RB2)->setChecked(true);
+  NoteFilled();
 }
 
 bool TMaxMinDialog::Check() {
@@ -110,11 +113,11 @@ bool TMaxMinDialog::Check() {
 
 void TMaxMinDialog::Apply() {
   const int n = UpDown1->Position();
-  if (n != block_.NumInputs) {
+  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }
-  block_.Mode = RB1->isChecked() ? 0 : 1;
+  Untouched.Take(block_.Mode, RB1->isChecked() ? 0 : 1, {RB1});
 }
 
 // ---- actuators -------------------------------------------------------------------------------------
@@ -151,6 +154,7 @@ TActuatorDialog::TActuatorDialog(QWidget* owner, blocks::TActuatorBase& block,
   if (auto* a2 = dynamic_cast<blocks::TActuator2*>(&block)) DeadZoneEdit->SetValue(a2->DeadZone);
   y0Edit->SetValue(block.y0);
   y0CB->setChecked(block.y0FromInput != 0);
+  NoteFilled();
 }
 
 bool TActuatorDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108); }
@@ -162,7 +166,7 @@ void TActuatorDialog::Apply() {
   block_.vPos = vPosEdit->Value();
   if (auto* a2 = dynamic_cast<blocks::TActuator2*>(&block_)) a2->DeadZone = DeadZoneEdit->Value();
   block_.y0 = y0Edit->Value();
-  block_.y0FromInput = y0CB->isChecked() ? 1 : 0;
+  Untouched.Take(block_.y0FromInput, y0CB->isChecked() ? 1 : 0, {y0CB});
 }
 
 TActuator1Dialog::TActuator1Dialog(QWidget* owner, blocks::TActuator1& block)

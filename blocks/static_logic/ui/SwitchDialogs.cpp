@@ -26,9 +26,10 @@ TAnaSwitchDialog::TAnaSwitchDialog(QWidget* owner, blocks::TAnaSwitch& block, co
   RB1 = b[0], RB2 = b[1];
   FinishLayout();
   (block.SwitchOnHigh ? RB1 : RB2)->setChecked(true);
+  NoteFilled();
 }
 
-void TAnaSwitchDialog::Apply() { block_.SwitchOnHigh = RB1->isChecked(); }
+void TAnaSwitchDialog::Apply() { Untouched.Take(block_.SwitchOnHigh, RB1->isChecked(), {RB1}); }
 
 TAnaSwitch2Dialog::TAnaSwitch2Dialog(QWidget* owner, blocks::TAnaSwitch2& block)
     : TAnaSwitchDialog(owner, block, QStringLiteral("Analogumschalter")) {}
@@ -43,6 +44,7 @@ TMultiSwitchDialog::TMultiSwitchDialog(QWidget* owner, blocks::TMultiSwitch& blo
   BodyLayout->addLayout(CountRow(this, QString::fromUtf8("Daten&eingänge:"), IntegerEdit1, UpDown1));
   FinishLayout();
   UpDown1->SetPosition(block.NumInputs - 1);
+  NoteFilled();
 }
 
 bool TMultiSwitchDialog::Check() {
@@ -53,7 +55,7 @@ bool TMultiSwitchDialog::Check() {
 
 void TMultiSwitchDialog::Apply() {
   const int inputs = IntegerEdit1->Value() + 1;
-  if (inputs == block_.NumInputs) return;
+  if (inputs == block_.NumInputs || !Untouched.Changed({IntegerEdit1})) return;
   block_.NumInputs = static_cast<uint8_t>(inputs);
   block_.UpdateSize();
 }
@@ -65,6 +67,7 @@ TSampleHoldDialog::TSampleHoldDialog(QWidget* owner, blocks::TSampleHold& block)
   Row(form, QStringLiteral("&Abtastzeit T:"), TEdit = RealField(0, 1e20L));
   FinishLayout();
   TEdit->SetValue(block.T);
+  NoteFilled();
 }
 
 void TSampleHoldDialog::Apply() { block_.T = TEdit->Value(); }
@@ -72,6 +75,7 @@ void TSampleHoldDialog::Apply() { block_.T = TEdit->Value(); }
 TTrigSampleHoldDialog::TTrigSampleHoldDialog(QWidget* owner, blocks::TTrigSampleHold& block)
     : TParamDialog(owner, block, QStringLiteral("Triggerbares Abtast-/Halteglied")) {
   FinishLayout();
+  NoteFilled();
 }
 
 }  // namespace velix::ui

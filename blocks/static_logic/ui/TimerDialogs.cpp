@@ -23,11 +23,12 @@ TSingleDelayDialog::TSingleDelayDialog(QWidget* owner, blocks::TSingleDelay& blo
   FinishLayout();
   RealEdit1->SetValue(block.T1);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TSingleDelayDialog::Apply() {
   block_.T1 = RealEdit1->Value();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 TOnDelayDialog::TOnDelayDialog(QWidget* owner, blocks::TOnDelay& block)
@@ -53,14 +54,15 @@ TOnOffDelayDialog::TOnOffDelayDialog(QWidget* owner, blocks::TOnOffDelay& block)
   CheckBox1->setChecked(block.RetriggerMode);
   CheckBox2->setChecked(block.TriggerMode);
   ExportCB->setChecked(block.Exported);
+  NoteFilled();
 }
 
 void TOnOffDelayDialog::Apply() {
   block_.T1 = RealEdit1->Value();
   block_.T2 = RealEdit2->Value();
-  block_.RetriggerMode = CheckBox1->isChecked();
-  block_.TriggerMode = CheckBox2->isChecked();
-  block_.Exported = ExportCB->isChecked();
+  Untouched.Take(block_.RetriggerMode, CheckBox1->isChecked(), {CheckBox1});
+  Untouched.Take(block_.TriggerMode, CheckBox2->isChecked(), {CheckBox2});
+  Untouched.Take(block_.Exported, ExportCB->isChecked(), {ExportCB});
 }
 
 TPWMDialog::TPWMDialog(QWidget* owner, blocks::TPWM& block)
@@ -72,6 +74,7 @@ TPWMDialog::TPWMDialog(QWidget* owner, blocks::TPWM& block)
   FinishLayout();
   T0Edit->SetValue(block.T0);
   x0Edit->SetValue(block.x0);
+  NoteFilled();
 }
 
 void TPWMDialog::Apply() {

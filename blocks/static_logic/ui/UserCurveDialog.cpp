@@ -89,6 +89,7 @@ TUserCurveDialog::TUserCurveDialog(QWidget* owner, blocks::TUserCurve& block, TD
   connect(RB4, &QRadioButton::clicked, this, [this] { RBClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  NoteFilled();
 }
 
 TUserCurveDialog::~TUserCurveDialog() = default;
@@ -170,8 +171,8 @@ void TUserCurveDialog::Apply() {
     block_.XValues[k] = XValues[k];
     block_.YValues[k] = YValues[k];
   }
-  block_.Interpolation = RB1->isChecked() ? 0 : 1;
-  block_.OutputKind = RB3->isChecked() ? 1 : 0;
+  Untouched.Take(block_.Interpolation, RB1->isChecked() ? 0 : 1, {RB1});
+  Untouched.Take(block_.OutputKind, RB3->isChecked() ? 1 : 0, {RB3});
 }
 
 void TUserCurveDialog::Button1Click() {

@@ -172,6 +172,41 @@ TEST_F(TOptions, StoredFormatOutsideTheBoundsStaysUntilABitCountIsChanged) {
   }
 }
 
+// A stored signal size that does not match the stored bits (a settings file written by hand:
+// 25 + 10 bits beside a 16-bit signal) comes back from an untouched OK as it was, fixed point;
+// the generator refuses the format with its message. The size follows the bits once the number
+// type or a bit count is changed, within the 32 bits of a fixed-point signal.
+TEST_F(TOptions, StoredSignalSizeFollowsTheBitsOnlyWhenTheFormatIsChanged) {
+  struct Case {
+    const char* What;
+    std::function<void(ui::TCCodeOptionsDlg&)> Change;
+    int Integer, Fraction, SignalBits;  // -1: the bits' sum as the dialog holds them
+  };
+  const Case cases[] = {
+      {"untouched", nullptr, 25, 10, 16},
+      {"floating point chosen", [](ui::TCCodeOptionsDlg& d) { d.FloatNumbox->setChecked(true); }, -1, -1, 33},
+      {"fraction bits changed", [](ui::TCCodeOptionsDlg& d) { d.Fracbits->Step(-1); }, -1, 9, -1},
+      {"integer bits changed", [](ui::TCCodeOptionsDlg& d) { d.IntBits->SetPosition(20); }, 20, 10, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCCodeParameterstruct& p = config.Params;
+    p.IntegerPart = 25, p.FractionPart = 10, p.SignalBitSize = 16;
+    ui::TCCodeOptionsDlg d(nullptr, config);
+    EXPECT_TRUE(d.FixedNumBox->isChecked());
+    if (c.Change) c.Change(d);
+    ASSERT_TRUE(d.OkBtnClick());
+    if (c.Integer >= 0) EXPECT_EQ(p.IntegerPart, c.Integer);
+    if (c.Fraction >= 0) EXPECT_EQ(p.FractionPart, c.Fraction);
+    if (c.SignalBits >= 0) {
+      EXPECT_EQ(p.SignalBitSize, c.SignalBits);
+    } else {
+      EXPECT_EQ(p.SignalBitSize, p.IntegerPart + p.FractionPart);
+      EXPECT_LE(p.SignalBitSize, 32);
+    }
+  }
+}
+
 // More than 16 fraction bits leave no integer bit count that keeps the format within 32 bits,
 // and a wider format is floating point: the fraction bits stop at 16, and whatever the user
 // sets is stored as the fixed-point format the dialog shows.

@@ -174,6 +174,15 @@ TEST_F(DisplayDialogs, FileOutputsAndMessage) {
     EXPECT_TRUE(d.OKBtnClickChecked());
     EXPECT_EQ(tab->DataInputs(), 5);
     EXPECT_EQ(tab->FileName, F.File("tab") + ".XLS");
+    // The check holds no claim on the file after it: the block's next OK is not refused as the
+    // file's other writer, nor is a second table output's check on the same file.
+    const size_t boxes = Ui.Boxes().size();
+    EXPECT_TRUE(d.OKBtnClickChecked());
+    auto* other = Add(F.Form, new TTabFileOutput(&F.Form));
+    ui::TTabFileOutputDialog second(nullptr, *other);
+    second.FilenameEdit->setText(QString::fromStdString(F.File("tab")));
+    EXPECT_TRUE(second.OKBtnClickChecked());
+    EXPECT_EQ(Ui.Boxes().size(), boxes) << Ui.Boxes().back().Text;
   }
   auto* msg = Add(F.Form, new TVeMessage(&F.Form));
   {

@@ -9,9 +9,19 @@
 //              new block opens the dialog with the same value;
 //   focused    an out-of-range text typed into a bounded field that keeps the focus when OK is
 //              clicked is refused with a box, or held within the bounds; never stored beyond them;
-//   cancelled  Esc and the close box change nothing, whatever was typed.
+//   cancelled  Esc and the close box change nothing, whatever was typed;
+//   beyond     a real or an integer beyond its field's bounds, as a hand-made record may hold it,
+//              stays as it came through an untouched OK;
+//   stored     every integer of the record's own part (the stored choices of radio groups and
+//              combo boxes, flags, counts) replaced in turn by values the dialog may not show
+//              (7, -1, the value + 37; the full sweep adds 2), read back by a new block: an
+//              untouched OK writes that record back byte for byte and is not refused (where a
+//              stored value cannot run, the run refuses it). A stored value that brings up
+//              number fields the new record did not (another mode) has those fields swept too.
 // The block types come from the factory's table, so a block or dialog added later is swept too;
-// a type whose GetParameter shows no dialog is named in kWithoutDialog.
+// a type whose GetParameter shows no dialog is named in kWithoutDialog, and the types a new
+// record leaves without a file their dialog accepts are swept once more with a file
+// (kGivenFiles). The dialogs of the whole system are swept in the same cases.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -24,22 +34,36 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/tcp/TCPBlocks.h"
+#include "blocks/display/FFTBlock.h"
+#include "blocks/display/OutputBlock.h"
+#include "blocks/display/RunControlBlocks.h"
+#include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Junction.h"
+#include "blocks/static_logic/Quantizer.h"
+#include "blocks/sources_dynamic/Lag.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/UntouchedControls.h"
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -70,12 +94,16 @@ std::string RecordOf(model::TBlock& b) {
 }
 
 // Reads a record written by RecordOf (its type line skipped, as the system-file reader does);
-// false when the reader failed.
+// false when the reader failed or refused the record.
 bool ReadRecord(model::TBlock& b, const std::string& bytes) {
   rtl::TTextReader r;
   r.SetBytes(bytes);
   r.ReadLn();
-  b.ReadFromFile(r);
+  try {
+    b.ReadFromFile(r);
+  } catch (const std::exception&) {
+    return false;
+  }
   return !r.Failed();
 }
 
@@ -179,6 +207,9 @@ struct TShowing {
   bool Accepted = false;
   bool Refused = false;  // OK left the dialog open
   int Nested = 0;        // further modal windows, cancelled
+  // A record dialog whose controls show something else when it comes up than when its
+  // constructor noted them: OK would take a fill that ran after the note as the user's change.
+  bool FilledAfterNote = false;
 };
 
 // Runs `open`, which shows a dialog modally and returns when it has closed; `act` gets the first
@@ -203,6 +234,7 @@ TShowing Show(const std::function<void()>& open, const std::function<void(QDialo
         w->close();
         return;
       }
+      if (auto* r = dynamic_cast<TRecordDialog*>(d)) s.FilledAfterNote = r->Untouched.Noted() && r->Untouched.AnyChanged();
       act(*d, s);
       if (first && first->isVisible()) d->reject();
       return;
@@ -238,6 +270,8 @@ struct TTarget {
   std::function<void()> Open;
   std::function<std::string()> Record;
   std::function<TTarget(const std::string& record, bool& read)> ReadBack;
+  // Where the target's window stands, when it has one (its window group: placement and state).
+  std::function<std::string()> Window;
 };
 
 struct TRow {
@@ -249,7 +283,7 @@ struct TRow {
 
 struct TSweep {
   std::vector<TRow> Rows;
-  int Dialogs = 0, Fields = 0;
+  int Dialogs = 0, Fields = 0, Stored = 0;
   std::string Table() const {
     std::ostringstream table;
     for (const TRow& r : Rows)
@@ -258,52 +292,40 @@ struct TSweep {
   }
 };
 
-// The four cases on one target; returns false when no dialog came up.
-bool SweepDialog(int32_t typeId, const std::string& name, TTarget& target, TSweep& sweep, TScriptedUiServices& ui) {
-  std::string dialog;
+// The indices (in NumberFields order) of the number fields the user reaches in the dialog.
+std::set<int> ReachableFields(QDialog& d) {
+  std::set<int> reachable;
+  const std::vector<TNumberEdit*> fields = NumberFields(d);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (Reachable(*fields[i], d)) reachable.insert(static_cast<int>(i));
+  return reachable;
+}
+
+// "OK refused", with the text of the box shown since `boxes` (none: refused without a word).
+std::string Refused(TScriptedUiServices& ui, size_t boxes) {
+  return ui.Boxes().size() > boxes ? "OK refused: " + ui.Boxes().back().Text : std::string("OK refused");
+}
+
+// The typed, focused and beyond-bounds cases on the number fields of a target, but those in
+// `skip`; `prefix` begins each row's case (the stored value that brought the fields up).
+void SweepFields(int32_t typeId, const std::string& name, const std::string& dialog, const std::string& prefix,
+                 TTarget& target, const std::set<int>& skip, TSweep& sweep, TScriptedUiServices& ui) {
   auto finding = [&](const std::string& c, int field, const std::string& what) {
-    sweep.Rows.push_back({typeId, name, dialog, c, field, what});
+    sweep.Rows.push_back({typeId, name, dialog, prefix + c, field, what});
   };
-  // "OK refused", with the text of the box shown since `boxes` (none: refused without a word).
-  auto refused = [&](size_t boxes) {
-    return ui.Boxes().size() > boxes ? "OK refused: " + ui.Boxes().back().Text : std::string("OK refused");
-  };
-  size_t boxes = ui.Boxes().size();
-  const std::string fresh = target.Record();
   size_t fieldCount = 0;
-  TShowing untouched = Show(target.Open, [&](QDialog& d, TShowing& s) {
+  Show(target.Open, [&](QDialog& d, TShowing& s) {
     fieldCount = NumberFields(d).size();
     ClickOk(d, s);
   });
-  if (untouched.Dialog.empty()) return false;
-  ++sweep.Dialogs;
-  dialog = untouched.Dialog;
-  if (!untouched.Accepted) finding("untouched", -1, untouched.Refused ? refused(boxes) : "no OK button");
-  if (target.Record() != fresh) finding("untouched", -1, "record changed");
-  const std::string base = target.Record();
-
-  // Esc and the close box after typing into every field.
-  for (const char* how : {"esc", "close"}) {
-    Show(target.Open, [&](QDialog& d, TShowing&) {
-      for (TNumberEdit* f : NumberFields(d))
-        if (Reachable(*f, d)) f->setText(QString::fromStdString(ValidText(*f, ValueOf(*f))));
-      if (std::string(how) == "esc") {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&d, &esc);
-      } else {
-        d.close();
-      }
-    });
-    if (target.Record() != base) finding(how, -1, "record changed");
-  }
-
   for (size_t i = 0; i < fieldCount; ++i) {
     const int field = static_cast<int>(i);
+    if (skip.count(field)) continue;
     // A typed valid value: into the record with every digit, read back the same.
     bool reachable = false;
     long double typed = 0;
     std::string text;
-    boxes = ui.Boxes().size();
+    size_t boxes = ui.Boxes().size();
     TShowing t = Show(target.Open, [&](QDialog& d, TShowing& s) {
       TNumberEdit* f = NumberFields(d)[i];
       reachable = Reachable(*f, d);
@@ -318,7 +340,7 @@ bool SweepDialog(int32_t typeId, const std::string& name, TTarget& target, TSwee
     ++sweep.Fields;
     const std::string c = "typed " + text;
     if (!t.Accepted) {
-      finding(c, field, refused(boxes));
+      finding(c, field, Refused(ui, boxes));
       continue;
     }
     const std::string record = target.Record();
@@ -370,25 +392,198 @@ bool SweepDialog(int32_t typeId, const std::string& name, TTarget& target, TSwee
         finding("focused " + out, field, "stored beyond the bounds");
     }
 
-    // A real beyond the field's bounds, as a record written by hand may hold it, stays as it
-    // came through an untouched OK.
-    if (!bounded || limits.Integer) continue;
+    // A number beyond the field's bounds (a real or an integer), as a record written by hand
+    // may hold it, stays as it came through an untouched OK.
+    if (!bounded) continue;
     const std::string plain = copy.Record();
     Show(copy.Open, [&](QDialog& d, TShowing& s) {
-      auto* f = static_cast<TRealEdit*>(NumberFields(d)[i]);
+      TNumberEdit* f = NumberFields(d)[i];
       const long double beyond = std::strtold(OutOfRangeText(*f).c_str(), nullptr);
-      f->SetMinValue(0);
-      f->SetMaxValue(0);
-      f->SetValue(beyond);
+      if (auto* integer = dynamic_cast<TIntegerEdit*>(f)) {
+        integer->SetMinValue(0);
+        integer->SetMaxValue(0);
+        integer->SetValue(static_cast<int>(beyond));
+      } else {
+        auto* real = static_cast<TRealEdit*>(f);
+        real->SetMinValue(0);
+        real->SetMaxValue(0);
+        real->SetValue(beyond);
+      }
       ClickOk(d, s);
     });
     const std::string stored = copy.Record();
     if (stored == plain) continue;  // the dialog's own check kept it out
     boxes = ui.Boxes().size();
     const TShowing again = Show(copy.Open, [&](QDialog& d, TShowing& s) { ClickOk(d, s); });
-    if (!again.Accepted) finding("beyond bounds, untouched", field, refused(boxes));
+    if (!again.Accepted) finding("beyond bounds, untouched", field, Refused(ui, boxes));
     if (copy.Record() != stored) finding("beyond bounds", field, "record changed by an untouched OK");
   }
+}
+
+// The integers of a record from its line `firstLine` on (counted from 0): where their texts
+// stand and what they hold. Reals (with a point or an exponent) and texts are left out.
+struct TStoredInteger {
+  size_t Pos, Len;
+  long long Value;
+};
+std::vector<TStoredInteger> StoredIntegers(const std::string& record, int firstLine) {
+  std::vector<TStoredInteger> integers;
+  int line = 0;
+  size_t i = 0;
+  // A settings line "Key=value" holds its value after the sign.
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '='; };
+  while (i < record.size()) {
+    if (record[i] == '\n') {
+      ++line, ++i;
+      continue;
+    }
+    if (blank(record[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < record.size() && !blank(record[end])) ++end;
+    const std::string word = record.substr(i, end - i);
+    const size_t digits = word[0] == '-' ? 1 : 0;
+    const bool integer = word.size() > digits && word.size() - digits <= 10 &&
+                         word.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (line >= firstLine && integer) integers.push_back({i, end - i, std::stoll(word)});
+    i = end;
+  }
+  return integers;
+}
+
+// The first line in which two records differ, as "<line a> -> <line b>".
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string la, lb;
+  while (true) {
+    const bool ha = static_cast<bool>(std::getline(x, la)), hb = static_cast<bool>(std::getline(y, lb));
+    if (!ha && !hb) return "same";
+    if (la != lb || ha != hb) {
+      auto trim = [](std::string s) {
+        if (!s.empty() && s.back() == '\r') s.pop_back();
+        return s.size() > 60 ? s.substr(0, 60) + "..." : s;
+      };
+      return "[" + trim(ha ? la : "") + "] -> [" + trim(hb ? lb : "") + "]";
+    }
+  }
+}
+
+// A record with its place line blanked when it is a block's (firstLine beyond it): the copies a
+// sweep reads back stand on one place, and a face whose pins change is moved off its
+// neighbours; where a block stands is no value of its dialog.
+std::string WithoutPlace(const std::string& record, int firstLine) {
+  if (firstLine <= 2) return record;
+  size_t at = 0;
+  for (int line = 0; line < 2 && at != std::string::npos; ++line) at = record.find('\n', at) + 1;
+  const size_t end = record.find('\n', at);
+  if (at == 0 || end == std::string::npos) return record;
+  return record.substr(0, at) + record.substr(end);
+}
+
+// Stored values a dialog's choices, flags and counts may not show: a byte beyond 0/1, one
+// beyond a radio group's or combo box's items, a negative one and one beyond any upper bound.
+// The default run takes the first three; VELIX_FULL_SWEEP adds the fourth.
+std::vector<long long> StoredVariants(long long value) {
+  std::vector<long long> variants = {7, -1, value + 37};
+  if (std::getenv("VELIX_FULL_SWEEP")) variants.insert(variants.begin(), 2);
+  return variants;
+}
+
+// Every integer of the target's own record part replaced in turn by the stored variants, read
+// back (a record the reader does not keep is left to the reader's rows), and the dialog opened
+// and closed with OK untouched: the record must come back byte for byte, and the OK must not be
+// refused. A stored value that brings up number fields the fresh record did not (another mode)
+// has its fields swept as well.
+void SweepStoredIntegers(int32_t typeId, const std::string& name, const std::string& dialog, TTarget& target,
+                         int firstLine, const std::set<int>& swept, TSweep& sweep, TScriptedUiServices& ui) {
+  if (!target.ReadBack) return;
+  const std::string plain = target.Record();
+  const std::vector<TStoredInteger> integers = StoredIntegers(plain, firstLine);
+  std::set<std::set<int>> modes = {swept};
+  bool plainRead = false;
+  const TTarget plainCopy = target.ReadBack(plain, plainRead);
+  const std::string plainWindow = plainRead && plainCopy.Window ? plainCopy.Window() : "";
+  for (size_t k = 0; k < integers.size(); ++k) {
+    const TStoredInteger& n = integers[k];
+    for (long long v : StoredVariants(n.Value)) {
+      if (v == n.Value) continue;
+      std::string stored = plain;
+      stored.replace(n.Pos, n.Len, std::to_string(v));
+      bool read = false;
+      TTarget copy = target.ReadBack(stored, read);
+      if (!read || copy.Record() != stored) continue;
+      // The window group is where the display window stands, which the window itself keeps
+      // current (moved, minimised) with or without a dialog: left to the window rows.
+      if (copy.Window && copy.Window() != plainWindow) continue;
+      const size_t boxes = ui.Boxes().size();
+      std::set<int> reachable;
+      const TShowing s = Show(copy.Open, [&](QDialog& d, TShowing& sh) {
+        reachable = ReachableFields(d);
+        ClickOk(d, sh);
+      });
+      if (s.Dialog.empty()) continue;
+      ++sweep.Stored;
+      const std::string c = "stored " + plain.substr(n.Pos, n.Len) + " as " + std::to_string(v);
+      if (s.FilledAfterNote)
+        sweep.Rows.push_back({typeId, name, dialog, c + ", shown", static_cast<int>(k),
+                              "controls changed between the fill and the showing"});
+      if (!s.Accepted) sweep.Rows.push_back({typeId, name, dialog, c + ", untouched", static_cast<int>(k), Refused(ui, boxes)});
+      else if (WithoutPlace(copy.Record(), firstLine) != WithoutPlace(stored, firstLine))
+        sweep.Rows.push_back({typeId, name, dialog, c + ", untouched", static_cast<int>(k),
+                              "record changed " + FirstDifference(stored, copy.Record())});
+      if (!s.Accepted || modes.count(reachable)) continue;
+      modes.insert(reachable);
+      // Fields this stored value brings up: swept on a record that holds it.
+      bool again = false;
+      TTarget mode = target.ReadBack(stored, again);
+      if (again) SweepFields(typeId, name, dialog, c + ": ", mode, swept, sweep, ui);
+    }
+  }
+  bool read = false;
+  target.ReadBack(plain, read);  // a target that holds its record in place gets it back
+}
+
+// The cases on one target; returns false when no dialog came up. `firstLine`: where the
+// target's own part of its record begins (the integers from there on are varied).
+bool SweepDialog(int32_t typeId, const std::string& name, TTarget& target, int firstLine, TSweep& sweep,
+                 TScriptedUiServices& ui) {
+  std::string dialog;
+  auto finding = [&](const std::string& c, int field, const std::string& what) {
+    sweep.Rows.push_back({typeId, name, dialog, c, field, what});
+  };
+  size_t boxes = ui.Boxes().size();
+  const std::string fresh = target.Record();
+  std::set<int> reachable;
+  TShowing untouched = Show(target.Open, [&](QDialog& d, TShowing& s) {
+    reachable = ReachableFields(d);
+    ClickOk(d, s);
+  });
+  if (untouched.Dialog.empty()) return false;
+  ++sweep.Dialogs;
+  dialog = untouched.Dialog;
+  if (!untouched.Accepted) finding("untouched", -1, untouched.Refused ? Refused(ui, boxes) : "no OK button");
+  if (target.Record() != fresh) finding("untouched", -1, "record changed");
+  if (untouched.FilledAfterNote) finding("shown", -1, "controls changed between the fill and the showing");
+  const std::string base = target.Record();
+
+  // Esc and the close box after typing into every field.
+  for (const char* how : {"esc", "close"}) {
+    Show(target.Open, [&](QDialog& d, TShowing&) {
+      for (TNumberEdit* f : NumberFields(d))
+        if (Reachable(*f, d)) f->setText(QString::fromStdString(ValidText(*f, ValueOf(*f))));
+      if (std::string(how) == "esc") {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &esc);
+      } else {
+        d.close();
+      }
+    });
+    if (target.Record() != base) finding(how, -1, "record changed");
+  }
+
+  SweepFields(typeId, name, dialog, "", target, {}, sweep, ui);
 
   // A text longer than its edit lets the user type, as a record written by hand or by another
   // program may hold it (the text repeated, so that a formula stays a formula), stays as it came
@@ -417,11 +612,40 @@ bool SweepDialog(int32_t typeId, const std::string& name, TTarget& target, TSwee
     if (!tried || stored == plain) continue;
     boxes = ui.Boxes().size();
     const TShowing again = Show(target.Open, [&](QDialog& d, TShowing& s) { ClickOk(d, s); });
-    if (!again.Accepted) finding("longer text, untouched", static_cast<int>(i), refused(boxes));
+    if (!again.Accepted) finding("longer text, untouched", static_cast<int>(i), Refused(ui, boxes));
     if (target.Record() != stored) finding("longer text", static_cast<int>(i), "record changed by an untouched OK");
   }
+
+  // Nothing reaches the record of a dialog that refuses its untouched OK (a block that names no
+  // file yet): its stored values are swept where it has one.
+  if (untouched.Accepted) SweepStoredIntegers(typeId, name, dialog, target, firstLine, reachable, sweep, ui);
   return true;
 }
+
+// A block's record as RecordOf gives it: its first six lines (type, name, place, pins, flags) are
+// the part every block shares, which no parameter dialog edits.
+constexpr int kBlockPartLine = 6;
+
+// The blocks whose new record names no file their dialog accepts (a file pattern), and a file
+// for each: copied from the suite's data, written here, or (Source empty and no Text) left for
+// the block to create.
+struct TGivenFile {
+  int32_t TypeId;
+  const char* Stored;  // the record's line that names the file
+  const char* Name;    // the file's name in the test's folder
+  const char* Source;  // a file of the suite's data to copy, or nullptr
+  const char* Text;    // else the file's text, or nullptr
+};
+const char kModelFile[] = "inputs 1\noutputs 1\ngain 2\n";
+const TGivenFile kGivenFiles[] = {
+    {305, "*.SIM", "Eingang.SIM", "tests/data/sources/fileinput_fixture.sim", nullptr},
+    {339, "*.FUZ", "Regler.FUZ", "tests/data/fuzzy/loop.FUZ", nullptr},
+    {374, "*.XLS", "Tabelle.XLS", nullptr, nullptr},
+    {393, "*.*", "Netz.NET", nullptr, kModelFile},
+    {394, "*.*", "Regler.FTR", nullptr, kModelFile},
+    {407, "*.*", "Modell.MDL", nullptr, kModelFile},
+    {408, "*.FUZ", "Regler.FUZ", "tests/data/fuzzy/loop.FUZ", nullptr},
+};
 
 // Types of the factory's table whose GetParameter shows no dialog of its own: the hardware block
 // shows the dialog of its driver, and none is loaded here.
@@ -489,17 +713,52 @@ class DialogSweep : public ::testing::Test {
   void TearDown() override {
     SetAppUiServices(nullptr);
     main_.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   TMainForm& Form() { return main_->Form(); }
+  // The given file in the test's own folder (made on first use); its full path.
+  std::string GiveFile(const TGivenFile& given) {
+    if (folder_.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "dialogsweepXXXXXX").string();
+      EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+      folder_ = pattern;
+    }
+    const std::filesystem::path path = folder_ / given.Name;
+    if (given.Source) {
+      std::filesystem::copy_file(std::filesystem::path(VELIX_SOURCE_DIR) / given.Source, path,
+                                 std::filesystem::copy_options::overwrite_existing);
+    } else if (given.Text) {
+      std::ofstream(path, std::ios::binary) << given.Text;
+    }
+    return path.string();
+  }
   model::TBlock* Make(int32_t typeId) {
     model::TBlock* b = Form().CreateBlock(typeId, false, false, true, -1, false);
     if (b) b->BlockName = kName;
     return b;
   }
+  // Sweeps a block once more in a state a new block does not have (`what`); its rows' cases
+  // begin with it.
+  void SweepAgain(model::TBlock* block, const std::string& what, TSweep& sweep) {
+    TTarget target = BlockTarget(block);
+    const std::string name = std::to_string(block->TypeId) + " " + what;
+    TSweep again;
+    EXPECT_TRUE(SweepDialog(block->TypeId, name, target, kBlockPartLine, again, ui_)) << name;
+    for (TRow& r : again.Rows) r.Case = what + ": " + r.Case;
+    sweep.Rows.insert(sweep.Rows.end(), again.Rows.begin(), again.Rows.end());
+    sweep.Dialogs += again.Dialogs, sweep.Fields += again.Fields, sweep.Stored += again.Stored;
+  }
   TTarget BlockTarget(model::TBlock* b) {
     TTarget t;
     t.Open = [b] { b->GetParameter(); };
     t.Record = [b] { return RecordOf(*b); };
+    t.Window = [b] {
+      auto* o = dynamic_cast<display::TOutputBlock*>(b);
+      if (!o) return std::string();
+      const display::TWindowData& w = o->Window;
+      return std::to_string(o->WindowMinimized) + " " + std::to_string(w.Minimized) + " " + std::to_string(w.Left) +
+             " " + std::to_string(w.Top) + " " + std::to_string(w.Width) + " " + std::to_string(w.Height);
+    };
     const int32_t type = b->TypeId;
     t.ReadBack = [this, type](const std::string& record, bool& read) {
       model::TBlock* copy = Make(type);
@@ -511,6 +770,7 @@ class DialogSweep : public ::testing::Test {
 
   TScriptedUiServices ui_;
   std::unique_ptr<TMainWindow> main_;
+  std::filesystem::path folder_;
 };
 
 TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
@@ -521,11 +781,49 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     ASSERT_NE(block, nullptr) << info.TypeId;
     TTarget target = BlockTarget(block);
     const std::string name = std::to_string(info.TypeId) + " " + info.TypeName;
-    if (!SweepDialog(info.TypeId, name, target, sweep, ui_) && !kWithoutDialog.count(info.TypeId))
+    if (!SweepDialog(info.TypeId, name, target, kBlockPartLine, sweep, ui_) && !kWithoutDialog.count(info.TypeId))
       sweep.Rows.push_back({info.TypeId, name, "", "dialog", -1, "GetParameter showed no dialog"});
+    Form().ClearModel();  // the copies read back
+  }
+  // The blocks a new record leaves without a file their dialog accepts, once more with a file
+  // in the test's folder, so that their fields and stored values reach a record.
+  for (const TGivenFile& given : kGivenFiles) {
+    model::TBlock* fresh = Make(given.TypeId);
+    ASSERT_NE(fresh, nullptr) << given.TypeId;
+    std::string record = RecordOf(*fresh);
+    const std::string stored = std::string("\r\n") + given.Stored + "\r\n";
+    const size_t at = record.find(stored);
+    ASSERT_NE(at, std::string::npos) << given.TypeId << " names no " << given.Stored;
+    const std::string path = GiveFile(given);
+    record.replace(at + 2, stored.size() - 4, path);
+    model::TBlock* block = Make(given.TypeId);
+    ASSERT_TRUE(ReadRecord(*block, record)) << given.TypeId;
+    // The first OK takes what the file gives (the pins of its variables).
+    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    SweepAgain(block, std::string("with ") + given.Name, sweep);
+    Form().ClearModel();
+  }
+  // The parameter blocks with a target present: a PT1 offers its parameters, and the block's
+  // record names one of them (chosen in the dialog's list by a double click).
+  for (int32_t type : {406, 412}) {
+    auto* target = dynamic_cast<blocks::TPT1*>(Make(314));
+    ASSERT_NE(target, nullptr);
+    target->BlockName = "Ziel Größe €";
+    target->Exported = true;
+    model::TBlock* block = Make(type);
+    ASSERT_NE(block, nullptr) << type;
+    const std::string plain = RecordOf(*block);
+    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) {
+      if (auto* grid = d.findChild<QTableWidget*>(); grid && grid->rowCount() > 0) emit grid->cellDoubleClicked(0, 0);
+      ClickOk(d, s);
+    });
+    EXPECT_NE(RecordOf(*block), plain) << type << ": no target chosen";
+    SweepAgain(block, "with a target", sweep);
+    Form().ClearModel();
   }
   if (std::getenv("VELIX_SWEEP_TABLE"))
-    std::cout << "dialogs " << sweep.Dialogs << ", fields " << sweep.Fields << "\n" << sweep.Table();
+    std::cout << "dialogs " << sweep.Dialogs << ", fields " << sweep.Fields << ", stored " << sweep.Stored << "\n"
+              << sweep.Table();
   std::vector<int> met(std::size(kStated));
   for (const TRow& r : sweep.Rows) {
     int stated = -1;
@@ -541,10 +839,53 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
   EXPECT_GE(sweep.Fields, 230);
 }
 
+// Stored choices, flags and counts that the dialogs cannot show, each as a record written by hand
+// or by another program may hold it, read into a block and closed with an untouched OK through
+// the block's GetParameter: the record comes back byte for byte (a value that cannot run is the
+// run's to refuse). The rows name what an OK that rebuilt every choice from its controls changed.
+TEST_F(DialogSweep, StoredValuesNoControlShowsSurviveAnUntouchedOk) {
+  struct Case {
+    int32_t TypeId;
+    const char* What;
+    std::function<void(model::TBlock&)> Store;
+  } cases[] = {
+      {378, "run cancel mode 2 (does nothing; the OK made it single-step mode)",
+       [](model::TBlock& b) { dynamic_cast<display::TSimCancel&>(b).CancelMode = 2; }},
+      {418, "joystick id 2 (the combo offers 0 and 1)",
+       [](model::TBlock& b) { dynamic_cast<display::TJoystick&>(b).JoystickId = 2; }},
+      {418, "joystick normalised byte 7", [](model::TBlock& b) { dynamic_cast<display::TJoystick&>(b).Normalized = 7; }},
+      {375, "FFT point count 16 (the combo starts at 64)",
+       [](model::TBlock& b) { dynamic_cast<display::TFFT&>(b).PointCount = 16; }},
+      {417, "quantizer bits 49", [](model::TBlock& b) { dynamic_cast<blocks::TQuantizer&>(b).Bits = 49; }},
+      {417, "quantizer bits -1", [](model::TBlock& b) { dynamic_cast<blocks::TQuantizer&>(b).Bits = -1; }},
+      {312, "clock alarm hour 49", [](model::TBlock& b) { dynamic_cast<blocks::TClock&>(b).AlarmHour = 49; }},
+      {343, "junction operation 7", [](model::TBlock& b) { dynamic_cast<blocks::TJunction&>(b).Operation = 7; }},
+      {343, "junction sign byte 2", [](model::TBlock& b) { dynamic_cast<blocks::TJunction&>(b).Negate[1] = 2; }},
+      {397, "TCP port -1", [](model::TBlock& b) { dynamic_cast<coupling::TTCPBlock&>(b).Port = -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    model::TBlock* block = Make(c.TypeId);
+    ASSERT_NE(block, nullptr) << c.TypeId;
+    c.Store(*block);
+    const std::string stored = RecordOf(*block);
+    model::TBlock* copy = Make(c.TypeId);
+    ASSERT_TRUE(ReadRecord(*copy, stored));
+    ASSERT_EQ(RecordOf(*copy), stored) << "the reader keeps the value";
+    const TShowing s = Show([copy] { copy->GetParameter(); }, [](QDialog& d, TShowing& sh) { ClickOk(d, sh); });
+    ASSERT_FALSE(s.Dialog.empty());
+    EXPECT_TRUE(s.Accepted);
+    EXPECT_EQ(RecordOf(*copy), stored) << FirstDifference(stored, RecordOf(*copy));
+    Form().ClearModel();
+  }
+}
+
 // The dialogs of the whole system: the simulation parameters and the optimisation control
-// parameters (their record: the system file's body), and the C code options (their record: the
-// settings file's lines). The counts of the optimisation are held within their up-down controls'
-// bounds as the dialog fills them, so an untouched OK keeps the record of counts inside them.
+// parameters (their record: the system file's body, read back into the main form), and the C
+// code options (their record: the settings file's lines). The simulation parameters are shown
+// with a counter of 10 MHz and with one of 1 GHz, whose real-time step is bounded at 2.14 s: a
+// system saved where the bound lies higher keeps its longer real-time step through an untouched
+// OK (the run paces in 64-bit ticks).
 TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
   Form().StepSize = 0.012345678901234L;
   Form().EndTime = 12.3456789012345L;
@@ -552,28 +893,72 @@ TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
   codegen::TCCodeConfigObject config;
   config.Params.CFileName = "/tmp/Regler_ä.c", config.Params.ConstFileName = "/tmp/Regler_ä.h";
   config.Params.ParameterFileName = "/tmp/Größe €.par";
-  auto body = [this] {
-    rtl::TTextWriter w;
-    Form().WriteSystemBody(w);
-    return w.Bytes();
+  std::function<TTarget(std::function<void()>)> body = [&](std::function<void()> open) {
+    TTarget t;
+    t.Open = open;
+    t.Record = [this] {
+      rtl::TTextWriter w;
+      Form().WriteSystemBody(w);
+      return w.Bytes();
+    };
+    t.ReadBack = [this, open, &body](const std::string& record, bool& read) {
+      rtl::TTextReader r;
+      r.SetBytes(record);
+      try {
+        Form().ReadSystemBody(r);
+        read = !r.Failed();
+      } catch (const std::exception&) {
+        read = false;
+      }
+      return body(open);
+    };
+    return t;
+  };
+  std::function<TTarget()> options = [&] {
+    TTarget t;
+    t.Open = [&] { codegen::ui::TCCodeOptionsDlg(main_.get(), config).exec(); };
+    t.Record = [&] { return config.WriteSettings(""); };
+    t.ReadBack = [&](const std::string& record, bool& read) {
+      std::vector<std::string> lines;
+      std::istringstream in(record);
+      for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+      }
+      read = config.ReadSettings(lines).empty();
+      return options();
+    };
+    return t;
   };
   struct TSystemDialog {
     const char* Name;
     TTarget Target;
+    std::function<void()> Prepare;
   } dialogs[] = {
-      {"simulation parameters", {[this] { TVeSimParaDialog(main_.get(), Form(), 10'000'000).exec(); }, body, nullptr}},
+      {"simulation parameters", body([this] { TVeSimParaDialog(main_.get(), Form(), 10'000'000).exec(); }), nullptr},
+      {"simulation parameters, 1 GHz counter, real-time step 5 s",
+       body([this] { TVeSimParaDialog(main_.get(), Form(), 1'000'000'000).exec(); }),
+       [this] {
+         Form().RealTime = true;
+         Form().StepSize = 5;
+       }},
       {"optimisation control parameters",
-       {[this] { TParOptCtrlParDialog(main_.get(), Form().OptControlPars).exec(); }, body, nullptr}},
-      {"C code options",
-       {[&] { codegen::ui::TCCodeOptionsDlg(main_.get(), config).exec(); }, [&] { return config.WriteSettings(""); },
-        nullptr}},
+       body([this] { TParOptCtrlParDialog(main_.get(), Form().OptControlPars).exec(); }), nullptr},
+      {"C code options", options(), nullptr},
+      {"C code options, fixed point of 25 + 10 bits stored beside a 16-bit signal size", options(),
+       [&] { config.Params.IntegerPart = 25, config.Params.FractionPart = 10, config.Params.SignalBitSize = 16; }},
   };
   TSweep sweep;
-  for (TSystemDialog& d : dialogs) EXPECT_TRUE(SweepDialog(-1, d.Name, d.Target, sweep, ui_)) << d.Name;
+  for (TSystemDialog& d : dialogs) {
+    if (d.Prepare) d.Prepare();
+    EXPECT_TRUE(SweepDialog(-1, d.Name, d.Target, 0, sweep, ui_)) << d.Name;
+  }
   if (std::getenv("VELIX_SWEEP_TABLE"))
-    std::cout << "dialogs " << sweep.Dialogs << ", fields " << sweep.Fields << "\n" << sweep.Table();
+    std::cout << "dialogs " << sweep.Dialogs << ", fields " << sweep.Fields << ", stored " << sweep.Stored << "\n"
+              << sweep.Table();
   EXPECT_TRUE(sweep.Rows.empty()) << sweep.Table();
   EXPECT_GE(sweep.Fields, 15);
+  EXPECT_GE(sweep.Stored, 90);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdlib>
 
 #include "blocks/coupling/userdll/ui/UserDLLDialog.h"
@@ -77,6 +78,30 @@ TEST_F(DialogTest, AValueIsStoredWhereItWasShown) {
   EXPECT_EQ(d.FloatEdit(2)->Value(), 42.5L);
   d.Button1Click();
   EXPECT_EQ(u->Params.FloatValue[1], 42.5L);
+}
+
+// A stored switch byte other than 0 and 1 (the box shows it checked) comes back from an untouched
+// OK as it came, also after its row scrolled out of view and back; a box changed writes 0 or 1.
+TEST_F(DialogTest, SwitchesKeepTheirStoredBytesUntilTheirBoxIsChanged) {
+  Configure("switches 7\n");
+  TUser1* u = Add("R");
+  const uint8_t stored[7] = {2, 0, 255, 1, 7, 0, 9};
+  std::copy(std::begin(stored), std::end(stored), u->Params.SwitchValue);
+  {
+    TUserDLLParDialog d(nullptr, *u);
+    d.BScrollBar->setValue(3);
+    d.BScrollBar->setValue(1);
+    d.Button1Click();
+  }
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(u->Params.SwitchValue[k], stored[k]) << k;
+  TUserDLLParDialog d(nullptr, *u);
+  d.SwitchCheckBox(1)->setChecked(false);  // switch 1
+  d.BScrollBar->setValue(3);
+  d.SwitchCheckBox(3)->setChecked(false);  // switch 5, stored 7
+  d.SwitchCheckBox(4)->setChecked(true);   // switch 6, stored 0
+  d.Button1Click();
+  const uint8_t expected[7] = {0, 0, 255, 1, 0, 1, 9};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(u->Params.SwitchValue[k], expected[k]) << k;
 }
 
 TEST_F(DialogTest, IntegerRowsKeepTheirBounds) {

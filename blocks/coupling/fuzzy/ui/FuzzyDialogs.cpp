@@ -89,6 +89,7 @@ TFCDialog::TFCDialog(QWidget* owner, TFC& block) : TVeBlockDialog(owner, block),
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
   display::ui::CheckedOk(*this, [this] { return Confirm(); });
   if (block.FuzzyFileName.find('*') == std::string::npos && Apply()) FillLists();
+  NoteFilled();
 }
 
 bool TFCDialog::Apply() {
@@ -120,7 +121,7 @@ void TFCDialog::Button2Click() {
 bool TFCDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
   if (!Apply()) return false;
-  fc_.ConfirmFuzzyDialog(CheckBox1->isChecked());
+  fc_.ConfirmFuzzyDialog(Untouched.Changed({CheckBox1}) ? std::optional<bool>(CheckBox1->isChecked()) : std::nullopt);
   return true;
 }
 

@@ -198,8 +198,12 @@ void TUserDLLParDialog::SaveRows() {
     FloatEdit(r)->SetMaxValue(work_.FloatHigh[k]);
     work_.FloatValue[k] = FloatEdit(r)->Value();
   }
-  for (int r = 1; r <= std::min<int>(work_.SwitchCount, kRows); ++r)
-    work_.SwitchValue[switchPos_ + r - 2] = SwitchCheckBox(r)->isChecked() ? 1 : 0;
+  // A switch is taken where its box was changed: a stored byte other than 0 and 1 (the box shows
+  // it checked) stays as it came.
+  for (int r = 1; r <= std::min<int>(work_.SwitchCount, kRows); ++r) {
+    uint8_t& value = work_.SwitchValue[switchPos_ + r - 2];
+    if (SwitchCheckBox(r)->isChecked() != (value != 0)) value = SwitchCheckBox(r)->isChecked() ? 1 : 0;
+  }
   intPos_ = IScrollBar->value();
   floatPos_ = EScrollBar->value();
   switchPos_ = BScrollBar->value();

@@ -1,0 +1,63 @@
+#pragma once
+// What a dialog's controls showed once the dialog was filled from its record, so that its OK
+// changes only what the user changed. A radio group, combo box, check box, spin box or slider
+// shows a stored choice, flag or count only as far as its items and bounds reach: a mode beyond
+// the radio buttons, a byte 7 behind a check box, a count beyond a combo box's list. OK copies a
+// control into its record field only when the control shows something else than after the
+// fill; an untouched control leaves the field as it came, also a value the control cannot show.
+// Where such a value cannot run, the run refuses it with its message, never the dialog.
+// (Number fields keep their stored values themselves: TNumberEdit::ShowsStoredValue.)
+//
+// The note is taken where the dialog's constructor has filled it (NoteFilled at its end), not
+// when it is shown: a dialog closed with OK without having been shown changes nothing either.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <initializer_list>
+#include <map>
+
+class QWidget;
+
+namespace velix::ui {
+
+class TUntouchedControls {
+ public:
+  // Notes what every control below `dialog` shows now; called once the dialog is filled, before
+  // the user can act. A later call notes anew (a derived dialog's fill after its base's).
+  void Note(const QWidget& dialog);
+  bool Noted() const { return noted_; }
+  // Whether one of the controls shows another state than when noted (a control not noted, and
+  // every control before Note, counts as changed).
+  bool Changed(std::initializer_list<const QWidget*> controls) const;
+  // Whether any control noted shows another state now (a fill that ran after the note).
+  bool AnyChanged() const;
+  // Sets `field` to `chosen` when one of the controls changed; otherwise `field` keeps what it
+  // holds, the value the record came with.
+  template <class TField, class TChosen>
+  void Take(TField& field, TChosen chosen, std::initializer_list<const QWidget*> controls) const {
+    if (Changed(controls)) field = static_cast<TField>(chosen);
+  }
+
+ private:
+  bool Changed(const QWidget& control) const;
+  std::map<const QWidget*, std::pair<QPointer<const QWidget>, QString>> shown_;
+  bool noted_ = false;
+};
+
+// A dialog that edits a record. Each such dialog calls NoteFilled at the end of its constructor,
+// once its controls show the record.
+class TRecordDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  TUntouchedControls Untouched;
+
+ protected:
+  void NoteFilled() { Untouched.Note(*this); }
+};
+
+// The state of a control as the user sees it (check state, chosen item and its text, spin
+// text, slider position, edit text, the checked buttons of a group box); empty for a widget
+// that is no control.
+QString ControlState(const QWidget& control);
+
+}  // namespace velix::ui
