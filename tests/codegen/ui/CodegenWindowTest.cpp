@@ -196,8 +196,12 @@ TEST_F(TOptions, StoredSignalSizeFollowsTheBitsOnlyWhenTheFormatIsChanged) {
     EXPECT_TRUE(d.FixedNumBox->isChecked());
     if (c.Change) c.Change(d);
     ASSERT_TRUE(d.OkBtnClick());
-    if (c.Integer >= 0) EXPECT_EQ(p.IntegerPart, c.Integer);
-    if (c.Fraction >= 0) EXPECT_EQ(p.FractionPart, c.Fraction);
+    if (c.Integer >= 0) {
+      EXPECT_EQ(p.IntegerPart, c.Integer);
+    }
+    if (c.Fraction >= 0) {
+      EXPECT_EQ(p.FractionPart, c.Fraction);
+    }
     if (c.SignalBits >= 0) {
       EXPECT_EQ(p.SignalBitSize, c.SignalBits);
     } else {

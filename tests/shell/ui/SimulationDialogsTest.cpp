@@ -123,6 +123,30 @@ TEST_F(DialogForm, RealTimeLimitsAndTheProcessBox) {
   EXPECT_EQ(again.TEdit->MaxValue(), 1e30L);
 }
 
+// A real-time step saved where the pacing counter allows a longer one (5 s, where this 1 GHz
+// counter bounds the field at 2.14 s) stays through an untouched OK: the run paces in 64-bit
+// ticks. Only a step the user types is held to this clock's bound.
+TEST_F(DialogForm, AStoredRealTimeStepBeyondThisClocksBoundIsCheckedOnlyWhenTyped) {
+  constexpr int64_t kFastCounter = 1'000'000'000;
+  form.RealTime = true;
+  form.StepSize = 5;
+  {
+    TVeSimParaDialog d(nullptr, form, kFastCounter);
+    ASSERT_LT(d.TEdit->MaxValue(), 5.0L);
+    d.OKBtnClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(form.StepSize, 5);
+    EXPECT_TRUE(form.RealTime);
+  }
+  TVeSimParaDialog d(nullptr, form, kFastCounter);
+  d.TEdit->setText("6");
+  d.OKBtnClick();
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Boxes().size(), 1u);
+  EXPECT_EQ(form.StepSize, 5) << "nothing stored";
+}
+
 class TCountingBlock : public model::TBlock {
  public:
   explicit TCountingBlock(TMainForm* f) : TBlock(f, "P", 313, 1, 1, 0, 0, 72, 52, false, -1) {}

@@ -242,27 +242,41 @@ TEST_F(StudyDialogs, ControlParameterFieldsKeepTheirLastValidValue) {
   EXPECT_EQ(form.OptControlPars.Seed, 0);
 }
 
-// The counts that up-down controls hold enter the dialog within the controls' bounds (a hand-made
-// record may hold any 32-bit count), so OK hands back counts inside them; a count beyond 16 bits
-// is held at the bound, not wrapped. The seed, which has no up-down control, keeps its value.
-TEST_F(StudyDialogs, UpDownCountsEnterWithinTheirBounds) {
-  struct Case { int32_t studies::TParOptControlPars::*Count; int32_t Stored, Held; };
+// The counts that up-down controls hold are shown within the controls' bounds (a hand-made
+// record may hold any 32-bit count); an untouched OK hands them back as they came (the study
+// refuses a population size it cannot form, the other counts it takes as they are), and a count
+// the user steps is held within its bounds, not wrapped. The seed, which has no up-down control,
+// keeps its value.
+TEST_F(StudyDialogs, UpDownCountsShowWithinTheirBoundsAndStayUntilChanged) {
+  using P = studies::TParOptControlPars;
+  // Stored, shown within the bounds, and one step of the arrows from there.
+  struct Case { int32_t P::*Count; TUpDown* TParOptCtrlParDialog::*Arrows; int32_t Stored, Shown, Step, Stepped; };
   const Case cases[] = {
-      {&studies::TParOptControlPars::nInd, 1000, 500},     {&studies::TParOptControlPars::nMut, 0, 1},
-      {&studies::TParOptControlPars::nGen, 40000, 32767},  {&studies::TParOptControlPars::nNisch, 70000, 10},
-      {&studies::TParOptControlPars::nOut, -5, 1},         {&studies::TParOptControlPars::nOutOpt, 1 << 30, 32767},
-      {&studies::TParOptControlPars::nOutGraph, 0, 1},
+      {&P::nInd, &TParOptCtrlParDialog::nIndUpDown, 1000, 500, -1, 499},
+      {&P::nMut, &TParOptCtrlParDialog::nMutUpDown, 0, 1, 1, 2},
+      {&P::nGen, &TParOptCtrlParDialog::nGenUpDown, 40000, 32767, -1, 32766},
+      {&P::nNisch, &TParOptCtrlParDialog::nNischUpDown, 70000, 10, -1, 9},
+      {&P::nOut, &TParOptCtrlParDialog::nOutUpDown, -5, 1, 1, 2},
+      {&P::nOutOpt, &TParOptCtrlParDialog::nOutOptUpDown, 1 << 30, 32767, -1, 32766},
+      {&P::nOutGraph, &TParOptCtrlParDialog::nOutGraphUpDown, 0, 1, 1, 2},
   };
   for (const Case& c : cases) form.OptControlPars.*c.Count = c.Stored;
   form.OptControlPars.Seed = 0;
   {
     TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
-    EXPECT_EQ(ctrl.nGenEdit->text().trimmed().toStdString(), "32767");
+    for (const Case& c : cases) EXPECT_EQ((ctrl.*c.Arrows)->Position(), c.Shown) << c.Stored;
     ctrl.Button1->click();
     EXPECT_EQ(ctrl.result(), QDialog::Accepted);
   }
-  for (const Case& c : cases) EXPECT_EQ(form.OptControlPars.*c.Count, c.Held) << c.Stored;
+  for (const Case& c : cases) EXPECT_EQ(form.OptControlPars.*c.Count, c.Stored) << c.Stored;
   EXPECT_EQ(form.OptControlPars.Seed, 0);
+  {
+    TParOptCtrlParDialog ctrl(nullptr, form.OptControlPars);
+    for (const Case& c : cases) (ctrl.*c.Arrows)->Step(c.Step);
+    ctrl.Button1->click();
+    EXPECT_EQ(ctrl.result(), QDialog::Accepted);
+  }
+  for (const Case& c : cases) EXPECT_EQ(form.OptControlPars.*c.Count, c.Stepped) << c.Stored;
 }
 
 // "&Suchen..." opens the program's open dialog on the current protocol name with the filter of
