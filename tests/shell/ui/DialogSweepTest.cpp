@@ -57,9 +57,12 @@
 #include "blocks/display/FFTBlock.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/RunControlBlocks.h"
+#include "blocks/display/TimePlot.h"
+#include "blocks/display/ui/MeasureDialogs.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/static_logic/Quantizer.h"
+#include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
@@ -803,6 +806,25 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     SweepAgain(block, std::string("with ") + given.Name, sweep);
     Form().ClearModel();
   }
+  // A display window's dialog that edits its block's record: the time plot's tolerance bands,
+  // swept on the block's record as its own dialog is.
+  {
+    std::function<TTarget(model::TBlock*)> tolerance = [&](model::TBlock* b) {
+      TTarget t = BlockTarget(b);
+      t.Open = [this, b] {
+        display::ui::TVeToleranceDlg(main_.get(), dynamic_cast<display::TZeitverlauf&>(*b).Plot).exec();
+      };
+      t.ReadBack = [this, &tolerance](const std::string& record, bool& read) {
+        model::TBlock* copy = Make(display::TZeitverlauf::kTypeId);
+        read = copy && ReadRecord(*copy, record);
+        return copy ? tolerance(copy) : TTarget{};
+      };
+      return t;
+    };
+    TTarget target = tolerance(Make(display::TZeitverlauf::kTypeId));
+    EXPECT_TRUE(SweepDialog(display::TZeitverlauf::kTypeId, "364 tolerance bands", target, kBlockPartLine, sweep, ui_));
+    Form().ClearModel();
+  }
   // The parameter blocks with a target present: a PT1 offers its parameters, and the block's
   // record names one of them (chosen in the dialog's list by a double click).
   for (int32_t type : {406, 412}) {
@@ -944,6 +966,7 @@ TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
        }},
       {"optimisation control parameters",
        body([this] { TParOptCtrlParDialog(main_.get(), Form().OptControlPars).exec(); }), nullptr},
+      {"logic levels", body([this] { TVeLevelDialog(main_.get(), Form()).exec(); }), nullptr},
       {"C code options", options(), nullptr},
       {"C code options, fixed point of 25 + 10 bits stored beside a 16-bit signal size", options(),
        [&] { config.Params.IntegerPart = 25, config.Params.FractionPart = 10, config.Params.SignalBitSize = 16; }},
