@@ -538,12 +538,14 @@ void AddSources(std::vector<TSweepRow>& rows) {
                           auto* v = Row(c, t, New<blocks::TVCO>(c), {s.Slow});
                           v->BaseOmega = 3, v->Amplitude = 0.75L, v->Offset = 0.125L, v->Exponential = exponential;
                         }));
-  // The fixed-point exponential and sine approximate to about 2^-26 of their argument's scale;
-  // the phase sums them up step by step.
-  // The phase sums the angular step omega h, which the exponential approximates to 2^-26 of its
-  // argument's scale and the product truncates (a quantum): over the run's 24 steps the phase
-  // moves by at most 24 quanta, the sine by amplitude 0.75 times that: 18, and its own 2: 20.
-  rows.back().Quanta = 20;
+  // The angle (2F fraction bits) advances by h W = 0.375 (exact) times u or 10^u: the step's one
+  // truncation (under a unit of 2^-2F), 10^u within 7 parts in 2^30 (h omega < 12, so below 2^-23
+  // a step), the turn held to half a unit per wrap (24 steps of at most 12 rad: 46 wraps; linear: 0.6 rad). Over
+  // the run: 24 + 23 units and 24 2^-23, under 0.8 of a quantum in 10.6 and less in the wider
+  // fractions. The sine is within 4 quanta of the exact one (the model's check), the product with
+  // the amplitude 0.75 truncates once: 0.75 (0.8 + 4) + 1 + the offset exact: 5, and the input's
+  // own value exact (steps of 1/16): 5 quanta, both modes.
+  rows.back().Quanta = rows[rows.size() - 2].Quanta = 5;
   for (long double tv : {0.5L, 0.0L})
     rows.push_back(
         Same("DrivingCurve", tv > 0 ? "smoothed" : "ramp", [tv](TEngineCompare& c, const S&, const std::string& t) {
